@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+//! What the command line asks of the program.
+struct ShellOptions
+{
+	std::string dataDir;   // the application folder (the generated bundle by default)
+	std::string saveDir;   // the documents folder
+	std::string lang;      // forced language code, empty for the environment's
+	std::string logLevel = "warning";
+	long frames = -1;      // stop after this many frames; -1 for no limit
+	bool fixedStep = false;
+	bool headless = false;
+	bool help = false;
+};
+
+//! Reads the options; false with a message for an unknown option or a bad value.
+bool ParseShellOptions(int argc, char** argv, ShellOptions& options, std::string& error);
+//! The --help text.
+const char* ShellUsage();
+//! The documents folder when --save-dir is not given: $XDG_DATA_HOME/marrowick, else
+//! ~/.local/share/marrowick; empty when neither variable is usable.
+std::string DefaultSaveDir();

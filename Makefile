@@ -1,0 +1,41 @@
+# The two front-door commands: `make run` plays, `make test` runs every test.
+# Both install what the machine lacks first (scripts/install-deps.sh).
+
+JOBS ?= $(shell nproc)
+RELEASE_DIR := build/release
+TEST_DIR := build/test
+ARGS ?=
+
+.PHONY: run test deps build-release build-test fuzz bench clean
+
+deps:
+	@./scripts/install-deps.sh
+
+build-release: deps
+	@cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DMW_TESTS=OFF >/dev/null
+	@cmake --build $(RELEASE_DIR) -j $(JOBS)
+
+run: build-release
+	./$(RELEASE_DIR)/marrowick $(ARGS)
+
+build-test: deps
+	@cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMW_SANITIZE=ON -DMW_TESTS=ON >/dev/null
+	@cmake --build $(TEST_DIR) -j $(JOBS)
+
+test: build-test
+	cd $(TEST_DIR) && SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null \
+		ctest --output-on-failure -j $(JOBS) --timeout 300
+
+# Longer fuzz runs (clang + libFuzzer), not part of the tests: make fuzz TARGET=menustr SECONDS=60
+fuzz: deps
+	@cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+		-DCMAKE_CXX_COMPILER=clang++ -DMW_FUZZ=ON -DMW_TESTS=OFF >/dev/null
+	@cmake --build build/fuzz -j $(JOBS)
+	./scripts/run-fuzz.sh build/fuzz $(TARGET) $(SECONDS)
+
+bench: deps
+	@cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DMW_TESTS=OFF -DMW_BENCH=ON >/dev/null
+	@cmake --build build/bench -j $(JOBS)
+
+clean:
+	rm -rf build

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstddef>
+
+//! The user's preferred language as a lower-case code ("en", "fr", "ja"), from LANGUAGE (its first
+//! entry), LC_ALL, LC_MESSAGES or LANG, the first that names one; "C", "POSIX" and unset variables
+//! are skipped and "en" is the answer when none names a language. A forced code (the --lang
+//! option) wins over the environment. Values longer than the variables may sensibly hold are
+//! refused rather than cut. Writes at most capacity bytes including the terminator.
+void Platform_GetPreferredLanguage(char* out, std::size_t capacity);
+
+//! Forces the answer of Platform_GetPreferredLanguage (null or "" goes back to the environment).
+//! Answers false, changing nothing, when code is not 2 or 3 ASCII letters.
+bool Platform_ForceLanguage(const char* code);

@@ -1,0 +1,39 @@
+#pragma once
+
+// The configuration scripts: one Lua state for the whole program, the three scripts run into it
+// at start-up, and getConfigValue, the one-line form every tuning reader uses.
+
+#include "lua_tinker.h"
+
+//! The program's only Lua state; null until InitLua.
+extern lua_State* L;
+
+//! Size of the one buffer every script is read into before it runs; a script may take at most
+//! MAX_SCRIPT_BUFFER - 4 bytes.
+const int MAX_SCRIPT_BUFFER = 131072;
+
+//! Creates the Lua state with the libraries the scripts may use (base, table, string, math) and
+//! runs the scripts (RefreshLua). Answers RefreshLua's result.
+bool InitLua();
+
+//! Runs "data/game_config.lua", "data/level_config.lua" and "data/sound_config.lua" in that
+//! order in the one state; true when all three ran.
+bool RefreshLua();
+
+//! Reads one script through the engine's file system and runs it. A missing, oversized or
+//! unreadable script, and any Lua error, stops the program; otherwise answers true.
+bool ExecuteLua(lua_State* state, const char* fileName);
+
+//! Closes the Lua state when it exists.
+void ReleaseLua();
+
+//! Calls the script function `name` (a path such as "a.b.f" or "a.b:f" is allowed), which
+//! returns a table, and reads its field `key` as T (float, int or lua_tinker::table). A missing
+//! field, or a result that is not a table, reads as 0, 0.0 or an invalid table handle. Every call
+//! runs the script function again.
+template <typename T>
+T getConfigValue(const char* key, const char* name)
+{
+	lua_tinker::table config = lua_tinker_ext::call<lua_tinker::table>(L, name);
+	return config.get<T>(key);
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Singleton.h"
+
+namespace irr
+{
+class IrrlichtDevice;
+namespace video
+{
+class IVideoDriver;
+}
+namespace scene
+{
+class ISceneManager;
+}
+} // namespace irr
+
+class Graphics;
+class CApplication;
+class InputDevice;
+
+//! The process-wide holder of the engine objects, the application and the cached input devices.
+//! It points to them and frees nothing: the shell owns the device and the application.
+class Root : public Singleton<Root>
+{
+public:
+	Root();
+
+	//! Stores the scene manager and registers the game's scene-node and animator factories with
+	//! it. The GL view calls it once with the device's scene manager.
+	void RegisterSceneManager(irr::scene::ISceneManager* sceneManager);
+
+	// GetKeyBoard(), GetMouse() and GetTouchPad() (the input devices looked up by name and cached)
+	// come with the input manager.
+
+	irr::IrrlichtDevice* GetDevice() const { return m_device; }
+	irr::video::IVideoDriver* GetVideoDriver() const { return m_driver; }
+	Graphics* GetGraphics() const { return m_graphics; }
+	CApplication* GetApplication() const { return m_application; }
+	irr::scene::ISceneManager* GetSceneManager() const { return m_sceneManager; }
+
+	irr::IrrlichtDevice* m_device;
+	irr::video::IVideoDriver* m_driver;
+	Graphics* m_graphics; // owned: made by CApplication::StartUp, deleted by CApplication::ShutDown
+	CApplication* m_application;
+	irr::scene::ISceneManager* m_sceneManager;
+	InputDevice* m_keyboard;
+	InputDevice* m_mouse;
+	InputDevice* m_touchPad;
+};

@@ -1,0 +1,250 @@
+#include "CApplication.h"
+
+#include "BCMaterialRenderer.h"
+#include "BCTextSceneNode.h"
+#include "CAttachActorManager.h"
+#include "CSoundManager.h"
+#include "DeviceHelpers.h"
+#include "FadeInOut.h"
+#include "Font.h"
+#include "FontManager.h"
+#include "GSManager.h"
+#include "Game.h"
+#include "GameAssert.h"
+#include "GameGlobals.h"
+#include "Graphics.h"
+#include "IGMEditor.h"
+#include "IGPSendInfo.h"
+#include "InGameMediaPlayer.h"
+#include "LangMgr.h"
+#include "LuaScript.h"
+#include "Root.h"
+#include "SafeDelete.h"
+#include "Stream.h"
+#include "TextureCache.h"
+#include "UniqueTimer.h"
+#include "mzDialogBox.h"
+
+#include "IFileSystem.h"
+#include "IrrlichtDevice.h"
+
+#include <cstdio>
+#include <cstring>
+#include <cwchar>
+
+char appPath[1024];
+bool gSysLangNotSupport = false;
+bool gSingleStepEnabled = false;
+bool gStepForward = true;
+
+bool g_bDrawActorColBox = false;
+bool g_bDrawShootLine = false;
+bool g_bUnlockAllLevel = false;
+bool g_bShowFPS = false;
+bool g_bWireMode = false;
+bool g_bUnlimitHP = false;
+bool g_bMoveWormFreely = false;
+bool g_bAddLife = false;
+bool g_bDie = false;
+bool g_bForceRefreshLua = false;
+
+namespace
+{
+constexpr int kMenuStringCount = 486;
+constexpr unsigned long kScratchStreamSize = 1024;
+
+irr::io::IFileSystem* DeviceFileSystem()
+{
+	irr::IrrlichtDevice* device = Root::GetSingletonPtr()->m_device;
+	return device ? device->getFileSystem() : nullptr;
+}
+} // namespace
+
+int MapDeviceLanguage(const char* code, bool* supported)
+{
+	static const char* const kCodes[] = {"en", "fr", "it", "de", "es", "ja"};
+	for (int id = 0; id < 6; ++id)
+	{
+		if (code && std::strcmp(code, kCodes[id]) == 0)
+		{
+			if (supported)
+				*supported = true;
+			return id;
+		}
+	}
+	if (supported)
+		*supported = false;
+	return 0;
+}
+
+CApplication::CApplication()
+	: m_timer(nullptr), m_fade(nullptr), m_isInIGP(false), m_IGPClosed(false), m_IGPSendInfo(nullptr),
+	  m_textLayer(nullptr), m_mediaPlayer(nullptr), m_scratchStream(nullptr)
+{
+	m_timer = new UniqueTimer();
+	m_scratchStream = new CMemoryStream(new char[kScratchStreamSize], kScratchStreamSize);
+	m_scratchStream->m_ownsData = true;
+	m_fade = new FadeInOut();
+}
+
+CApplication::~CApplication()
+{
+	SAFE_DELETE(m_IGPSendInfo);
+	SAFE_DELETE(m_timer);
+	SAFE_DROP(m_textLayer);
+	SAFE_DELETE(m_fade);
+	SAFE_DELETE(m_scratchStream);
+}
+
+bool CApplication::StartUp()
+{
+	Singleton<TextureCache>::GetSingletonPtr();
+
+	Root* root = Root::GetSingletonPtr();
+	irr::io::IFileSystem* fs = DeviceFileSystem();
+	if (!fs)
+		return false;
+	fs->addFolderFileArchive(appPath, true, true);
+
+	if (!InitVideoDriver(root->m_driver))
+		return false;
+
+	if (!Singleton<CSoundManager>::GetSingletonPtr()->StartUp())
+		return false;
+
+	// The device language picks one of the six menu tables; any other language reads English.
+	char code[32] = {0};
+	GetDeviceLanguage(code);
+	bool supported = true;
+	const int langId = MapDeviceLanguage(code, &supported);
+	if (!supported)
+		gSysLangNotSupport = true;
+	LangMgr::SetLangId(static_cast<LangMgr::MULTILANG>(langId));
+	if (!LangMgr::LoadStringRes(LangMgr::GetLangResPath(LangMgr::GetLangId()), 0, kMenuStringCount))
+		return false;
+
+	root->m_graphics = new Graphics();
+
+	DetectUpdate();
+
+	// The text layer: the quads of the frame's 2D passes are batched into it.
+	m_textLayer = new BCTextSceneNode();
+	m_textLayer->setName("TEXT_NODE_LAYER_00");
+	m_textLayer->setPosition(irr::core::vector3df(0.0f, 0.0f, 330.0f));
+	m_textLayer->ChangeCacheMode(static_cast<BCTextSceneNode::CACHE_MODE>(1));
+
+	if (!InitLua())
+		return false;
+
+	GSManager::GetSingletonPtr()->ChangeGameState(GSManager::GS_LOGO, nullptr, false);
+
+	m_mediaPlayer = new InGameMediaPlayer();
+	return true;
+}
+
+void CApplication::Update(int elapsedMs)
+{
+	if (gSingleStepEnabled && !gStepForward)
+		return;
+	gStepForward = false;
+
+	m_timer->Tick(elapsedMs);
+
+	if (IsResourceError())
+	{
+		if (irr::IrrlichtDevice* device = Root::GetSingletonPtr()->m_device)
+			device->closeDevice();
+		return;
+	}
+
+	Singleton<CSoundManager>::GetSingletonPtr()->Update();
+
+	if (!Game::UpdateTask())
+		GSManager::GetSingletonPtr()->Update();
+
+	Singleton<InGameMediaPlayer>::GetSingletonPtr()->Update(static_cast<float>(elapsedMs));
+}
+
+void CApplication::Render()
+{
+	if (IsResourceError())
+		return;
+
+	GSManager::GetSingletonPtr()->Draw();
+	Game::RenderTask();
+	Singleton<InGameMediaPlayer>::GetSingletonPtr()->Render();
+
+	if (m_textLayer)
+		m_textLayer->ClearMeshBuffers();
+
+	GetIGMEditor()->Render();
+	m_fade->draw();
+
+	// The frame counter is drawn directly, not batched into the text layer.
+	FontManager* fonts = Singleton<FontManager>::msSingleton;
+	Font* font = fonts ? fonts->GetFont(static_cast<FontManager::FontType>(1)) : nullptr;
+	if (g_bShowFPS && font)
+	{
+		GFX_StartUIRender();
+		if (Graphics* gfx = Root::GetSingletonPtr()->m_graphics)
+			gfx->m_batching = false;
+		wchar_t text[32];
+		std::swprintf(text, 32, L"FPS:%d", static_cast<int>(gFps));
+		const unsigned int previous = font->GetFontColor();
+		font->SetFontColor(0xFFFFFFFFu);
+		font->DrawText(text, static_cast<float>(SCREEN_WIDTH - 300), 54.0f, static_cast<Font::FontAlign>(2), -1,
+			nullptr, 16);
+		font->SetFontColor(previous);
+		GFX_EndUIRender();
+	}
+}
+
+void CApplication::ShutDown()
+{
+	SAFE_DELETE(Singleton<GSManager>::msSingleton);
+	SAFE_DELETE(Singleton<CAttachActorManager>::msSingleton);
+	ReleaseIGMEditor();
+	if (CSoundManager* sound = Singleton<CSoundManager>::msSingleton)
+		sound->ShutDown();
+	g_HelpDialog.Release();
+	SAFE_DELETE(Root::GetSingletonPtr()->m_graphics);
+	ReleaseLua();
+	Game::ReleaseAllTasks();
+	if (InGameMediaPlayer* player = Singleton<InGameMediaPlayer>::msSingleton)
+		player->ShutDown(true);
+}
+
+bool CApplication::DetectUpdate()
+{
+	irr::io::IFileSystem* fs = DeviceFileSystem();
+	GAME_ASSERT(fs, "false");
+
+	// The update folder lies in the application folder, wherever the program was started from.
+	const irr::core::stringc previous = fs->getWorkingDirectory();
+	const irr::core::stringc updateFolder = irr::core::stringc(appPath) + "data/update";
+	if (!fs->changeWorkingDirectoryTo(updateFolder.c_str()))
+		return false;
+
+	irr::io::IFileList* list = fs->createFileList();
+	if (!fs->changeWorkingDirectoryTo(previous.c_str()))
+	{
+		if (list)
+			list->drop();
+		return false;
+	}
+	if (!list)
+		return false;
+
+	// Walked from the last entry to the first; only names ending in ".zip" (lower case) count.
+	for (irr::s32 i = list->getFileCount() - 1; i >= 0; --i)
+	{
+		const irr::core::stringc fullName = list->getFullFileName(i);
+		const irr::s32 dot = fullName.findLast('.');
+		if (dot < 0)
+			continue;
+		if (fullName.subString(dot + 1, fullName.size() - dot - 1) == "zip")
+			fs->addZipFileArchive(fullName.c_str(), true, false);
+	}
+	list->drop();
+	return true;
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+class UniqueTimer;
+class FadeInOut;
+class IGPSendInfo;
+class BCTextSceneNode;
+class InGameMediaPlayer;
+class CMemoryStream;
+
+//! The game's application object: owns the game clock, the screen fade, the text layer and the
+//! in-game music player, and fixes the order in which the game's services start, update, draw
+//! and stop. The shell makes exactly one after the engine device and Root exist.
+class CApplication
+{
+public:
+	//! Creates the game clock, the scratch stream and the fade.
+	CApplication();
+	virtual ~CApplication();
+
+	//! One frame of logic; elapsedMs is the real time since the previous game frame.
+	virtual void Update(int elapsedMs);
+	//! One frame of drawing, between the driver's begin and end of scene.
+	virtual void Render();
+	//! Brings the game's services up; false at the first step that fails.
+	virtual bool StartUp();
+	//! Stops the game's services; the caller deletes the application afterwards.
+	virtual void ShutDown();
+	//! Mounts every "*.zip" of "data/update" as an archive; false without that folder.
+	virtual bool DetectUpdate();
+
+	UniqueTimer* GetTimer() const { return m_timer; }
+	FadeInOut* GetFade() const { return m_fade; }
+	BCTextSceneNode* GetTextLayer() const { return m_textLayer; }
+	InGameMediaPlayer* GetMediaPlayer() const { return m_mediaPlayer; }
+
+	UniqueTimer* m_timer;
+	FadeInOut* m_fade;
+	bool m_isInIGP;       // the catalogue runs
+	bool m_IGPClosed;     // the catalogue reported that it finished
+	IGPSendInfo* m_IGPSendInfo;
+	BCTextSceneNode* m_textLayer;
+	InGameMediaPlayer* m_mediaPlayer;
+	CMemoryStream* m_scratchStream;
+};
+
+//! The application folder with its trailing "/", written once by the program's entry.
+extern char appPath[1024];
+//! The device language is none of the six the game speaks (the splash then offers a choice).
+extern bool gSysLangNotSupport;
+//! Single-step debugging: with stepping on, each step request lets exactly one frame through.
+extern bool gSingleStepEnabled;
+extern bool gStepForward;
+
+// Switches for development builds; nothing in a release sets them.
+extern bool g_bDrawActorColBox;
+extern bool g_bDrawShootLine;
+extern bool g_bUnlockAllLevel;
+extern bool g_bShowFPS;
+extern bool g_bWireMode;
+extern bool g_bUnlimitHP;
+extern bool g_bMoveWormFreely;
+extern bool g_bAddLife;
+extern bool g_bDie;
+extern bool g_bForceRefreshLua;
+
+//! Maps a device language code to a language id (0 English ... 5 Japanese); unknown codes give
+//! English and set *supported to false.
+int MapDeviceLanguage(const char* code, bool* supported);

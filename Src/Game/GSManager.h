@@ -1,0 +1,75 @@
+#pragma once
+
+#include "Singleton.h"
+
+#include <irrlicht/irrArray.h>
+
+class GameState;
+class StateParamPool;
+
+//! Owns the game states: creates a state from its id, keeps a stack of live states whose last
+//! element is the current one, forwards the frame's update and draw to it, and replaces, covers
+//! or uncovers states on request.
+class GSManager : public Singleton<GSManager>
+{
+public:
+	enum GameStateName
+	{
+		GS_LOGO = 0,
+		GS_LEGAL = 1,
+		GS_SPLASH = 2,
+		GS_MAIN_MENU = 3,
+		GS_IGM_MENU = 4,   // the in-game menu, pushed over a level
+		GS_LEVEL = 6,
+		GS_CONTINUE = 7,
+		GS_SUMMARY = 8,
+		GS_IGP = 9,        // the catalogue
+		GS_TSLIVE = 10,    // the online community
+		GS_LAST = GS_TSLIVE
+	};
+
+	//! Makes the state for an id; see SetStateCreator.
+	typedef GameState* (*StateCreator)(GameStateName id);
+
+	GSManager();
+	//! Exits and deletes every state, top first.
+	virtual ~GSManager();
+
+	//! A new state of the class that belongs to the id; any other id is a programming error.
+	GameState* CreateGameState(GameStateName id);
+
+	//! Replaces the current state: it gets Exit() and leaves the stack; with deleteOld it is
+	//! deleted at once, otherwise it is kept alive until the next change. Then the new state is
+	//! created, stacked and entered. The parameter pool is not used. A change while a pushed state
+	//! covers another is a programming error: pop first.
+	void ChangeGameState(GameStateName id, StateParamPool* params = nullptr, bool deleteOld = true);
+
+	//! Covers the current state (it gets no Exit()) with a new, entered one.
+	void PushGameState(GameStateName id);
+
+	//! Exits and deletes the state on top; the one below becomes current and gets Resume().
+	void PopGameState();
+
+	//! One frame: the current state's Update() (skipped while the music player is maximised),
+	//! then the menu page pops requested during it.
+	void Update();
+	//! The current state's Draw().
+	void Draw() const;
+
+	GameState* GetCurrentState() const { return m_pCurrentState; }
+	GameState* GetKeptState() const { return m_pKeptState; }
+	irr::u32 GetStateCount() const { return m_stateStack.size(); }
+
+	//! The tests' hook: while set, CreateGameState asks this function first and uses the state it
+	//! answers; a null answer falls back to the game's own state classes. Null removes the hook.
+	static void SetStateCreator(StateCreator creator);
+
+	GameState* m_pCurrentState;
+	GameState* m_pKeptState;  // replaced by the last change and not deleted, or covered by the last push
+	irr::core::array<GameState*> m_stateStack;
+
+private:
+	void DeleteKeptStateOffStack();
+
+	static StateCreator s_stateCreator;
+};

@@ -1,0 +1,42 @@
+// Stands in for the level state until the level runtime exists.
+#pragma once
+
+#include "GameState.h"
+
+#include <irrlicht/irrArray.h>
+
+class CActor;
+class CLinePhysics;
+class IPhonePad;
+
+//! Game state 6, the running level. Nothing loads yet: the level counts as loaded at once, has
+//! no players, no pad and no tutorial picture.
+class GSLevel : public GameState
+{
+public:
+	GSLevel();
+
+	void Enter() override {}
+	void Exit() override {}
+	void Update() override {}
+	void Draw() const override {}
+	void Resume() override {}
+
+	//! True once the stepwise loading is over.
+	bool HasLoadingFinished() const { return m_loadingStep < 0; }
+	int GetMainPlayerCount() const { return static_cast<int>(m_mainPlayers.size()); }
+	//! Main player i; i must be below the count.
+	CActor* GetMainPlayer(int i) const { return m_mainPlayers[i]; }
+	//! Deactivates the actor (there is no active set yet).
+	void InActivateActor(CActor* actor) {}
+	//! Ends the level toward nextLevel with a transition type and a save flag.
+	void EndLevel(int nextLevel, int transition, bool save);
+
+	int m_loadingStep;        // next loading step; below 0 once loaded
+	bool m_bShowTutorial;     // the tutorial picture is shown and waits for a tap
+	IPhonePad* m_pPad;        // the on-screen pad, created and deleted by the level
+	CLinePhysics* m_pLinePhysics;
+	irr::core::array<CActor*> m_mainPlayers;
+	bool m_bLevelEnded;
+	int m_nextLevel;
+};

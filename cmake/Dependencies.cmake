@@ -1,0 +1,15 @@
+# System packages (scripts/install-deps.sh installs them).
+
+find_package(PkgConfig REQUIRED)
+find_package(ZLIB REQUIRED)
+pkg_check_modules(LUA51 REQUIRED IMPORTED_TARGET lua5.1)
+
+# Header-only core templates of the engine package: included as <irrlicht/...>, never linked.
+find_path(IRR_CORE_INCLUDE_DIR irrlicht/irrArray.h REQUIRED)
+add_library(irr_core_templates INTERFACE)
+target_include_directories(irr_core_templates SYSTEM INTERFACE "${IRR_CORE_INCLUDE_DIR}")
+
+if(MW_TESTS)
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+endif()

@@ -1,0 +1,176 @@
+--[[
+	Marrowick: the level table.
+
+	Levels are numbered from 1 here, in play order; the game counts them from 0.
+	A level whose en_name starts with "@" cannot be picked in the level select: it
+	belongs to the main level before it (a boss room, a second stage, a duel round).
+
+	Level order of the full game (the menu titles come from the menu texts in this
+	order): 1 @zazuded, 2 scrapTown, 3 space_1, 4 inferno_1, 5 @inferno_2,
+	6 @fireCatBoss, 7 space_2, 8 underWater_1, 9 underWater_2, 10 space_3,
+	11 bungee_01, 12 @bungee_02, 13 @bungee_03, 14 space_4, 15 lab_01, 16 @lab_02,
+	17 @lab_03, 18 space_5, 19 doggy, 20 space_6, 21 organ, 22 space_7,
+	23 thorn_01, 24 @thorn_02, 25 @end. This sample bundle carries the first six.
+
+	Level keys:
+	  en_name, menu_title, menu_animID  name used by the game's scripts and triggers,
+	                                    title for menus (lines split at "#"), level-select animation
+	  ltype                             1 platform, 2 space race, 3 bungee duel, 4 falling, 5 ending
+	  phy_map, trigger, actor, bg,      the level's files: physics, triggers, actors, background, bonuses
+	  bonus                             (bonus "" for none; the space race has no background file)
+	  far_bg, far_bg_type, far_bg_anim  far background sprite ("" for none); 1 parallax, 2 sway,
+	                                    3 lightning sky, 4 thorn backdrop, other values fixed;
+	                                    animation laid over it ("" for none)
+	  zov_textures                      hero texture names, separated by "," or ";" ("" for the defaults)
+	  camera_offset_y                   camera target height above the hero (0 keeps the camera's own)
+	  worm_jump_modifier_x              added to the hero's air steering speed
+	  bg_sound, sound_file              music name below "MUSIC/", sound bank of sound_config.lua
+	  rightFringe, bottomFringe         right and bottom edge of the playing area, world pixels
+	  pass_time_threshold               par time in ms for the level score (0 keeps the previous one)
+	  settings                          per difficulty: share of hurt-ground damage taken away, percent
+]]
+
+local function Files(name)
+	local dir = "data/levels/" .. name .. "/" .. name
+	return dir .. "_phy.bin", dir .. "_trigger.xml", dir .. "_actor.bin", dir .. "_bg.bin", dir .. "_bonus.xml"
+end
+
+local function Level(t)
+	local name = t.en_name
+	if string.sub(name, 1, 1) == "@" then
+		name = string.sub(name, 2)
+	end
+	local phy, trigger, actor, bg, bonus = Files(name)
+	t.phy_map = t.phy_map or phy
+	t.trigger = t.trigger or trigger
+	t.actor = t.actor or actor
+	t.bg = t.bg or bg
+	t.bonus = t.bonus or bonus
+	t.far_bg = t.far_bg or ""
+	t.far_bg_type = t.far_bg_type or 0
+	t.far_bg_anim = t.far_bg_anim or ""
+	t.zov_textures = t.zov_textures or ""
+	t.camera_offset_y = t.camera_offset_y or 0
+	t.worm_jump_modifier_x = t.worm_jump_modifier_x or 0
+	t.settings = t.settings or {
+		easy = { hurt_box_damage_reduce_percent = 50 },
+		normal = { hurt_box_damage_reduce_percent = 0 },
+		hard = { hurt_box_damage_reduce_percent = 0 },
+		original = { hurt_box_damage_reduce_percent = 0 },
+	}
+	return t
+end
+
+-- Foreground decorations, drawn over or behind the scenery and placed around the camera.
+-- ground_type: 0 cloud, 1 lava, 2 lab frame, 3 lab ball, 4 static overlay, 5 floating cloud
+-- layer: 2 behind the scenery (far), 1 behind the actors, 0 in front of the actors, -1 over the screen
+-- animID: the only animation played, or -1 for all of the sprite's animations
+-- initAnimNum: how many start when the level loads (-1: none until the level asks)
+-- vx_near, vy: px/s; pos_min, pos_max, pos_v_0: shares of the view; interval_time_*: ms
+local SCRAP_CLOUDS = {
+	ground_type = 0, anim = "data/2d/lv_scraptown/cloud.bsprite", animID = -1, initAnimNum = 3,
+	layer = 2, vx_near = -60, vy = 0, pos_min = 0.55, pos_max = 0.95, pos_v_0 = 2.0,
+	interval_time_min = 3000, interval_time_max = 8000,
+}
+
+local LAVA_BUBBLES = {
+	ground_type = 1, anim = "data/2d/lv03/lava_bubble.bsprite", animID = -1, initAnimNum = 4,
+	layer = 0, vx_near = 30, vy = 0, pos_min = 0.0, pos_max = 0.05, pos_v_0 = 1.0,
+	interval_time_min = 800, interval_time_max = 2000,
+}
+
+local LAVA_SMOKE = {
+	ground_type = 5, anim = "data/2d/lv03/smoke.bsprite", animID = 0, initAnimNum = 2,
+	layer = 1, vx_near = -25, vy = 0, pos_min = 0.6, pos_max = 0.9, pos_v_0 = 1.5,
+	interval_time_min = 4000, interval_time_max = 9000,
+}
+
+-- Max-health factor of the level's enemies per difficulty; 0 uses the game-wide factor.
+local DEFAULT_DIFFICULTY = { easy = 0, normal = 0, hard = 0, original = 0 }
+
+local LEVELS = {
+	-- the raven duel, reached by losing a space race; counts toward that race
+	Level {
+		en_name = "@zazuded", menu_title = "Raven#Duel", menu_animID = 1,
+		ltype = 1, far_bg = "data/2d/lv02/bg_sky.bsprite", far_bg_type = 2,
+		camera_offset_y = 120, bg_sound = "m_boss", sound_file = "SPACE",
+		rightFringe = 2400, bottomFringe = 1400, pass_time_threshold = 120000,
+		bonus = "",
+		difficulty = DEFAULT_DIFFICULTY,
+	},
+	Level {
+		en_name = "scrapTown", menu_title = "Scrap#Town", menu_animID = 0,
+		ltype = 1, far_bg = "data/2d/lv_scraptown/bg.bsprite", far_bg_type = 1,
+		bg_sound = "m_scraptown", sound_file = "SCRAP_TOWN",
+		rightFringe = 17600, bottomFringe = 2400, pass_time_threshold = 360000,
+		foreground = { SCRAP_CLOUDS },
+		difficulty = DEFAULT_DIFFICULTY,
+	},
+	Level {
+		en_name = "space_1", menu_title = "Space Race#One", menu_animID = 2,
+		ltype = 2, bg = "", bg_sound = "m_space", sound_file = "SPACE",
+		rightFringe = 0, bottomFringe = 0, pass_time_threshold = 150000,
+		bonus = "",
+		difficulty = DEFAULT_DIFFICULTY,
+	},
+	Level {
+		en_name = "inferno_1", menu_title = "Inferno", menu_animID = 3,
+		ltype = 1, far_bg = "data/2d/lv03/bg.bsprite", far_bg_type = 1,
+		bg_sound = "m_inferno", sound_file = "INFERNO",
+		rightFringe = 14400, bottomFringe = 3200, pass_time_threshold = 300000,
+		foreground = { LAVA_BUBBLES, LAVA_SMOKE },
+		difficulty = DEFAULT_DIFFICULTY,
+	},
+	Level {
+		en_name = "@inferno_2", menu_title = "Inferno#Depths", menu_animID = 3,
+		ltype = 1, far_bg = "data/2d/lv03/bg.bsprite", far_bg_type = 1,
+		worm_jump_modifier_x = 40,
+		bg_sound = "m_inferno", sound_file = "INFERNO",
+		rightFringe = 12800, bottomFringe = 4000, pass_time_threshold = 300000,
+		foreground = { LAVA_BUBBLES },
+		difficulty = DEFAULT_DIFFICULTY,
+	},
+	Level {
+		en_name = "@fireCatBoss", menu_title = "Fire Cat's#Lair", menu_animID = 3,
+		ltype = 1, far_bg = "data/2d/lv03/bg.bsprite", far_bg_type = 0,
+		camera_offset_y = 100, bg_sound = "m_boss", sound_file = "INFERNO",
+		rightFringe = 3200, bottomFringe = 1600, pass_time_threshold = 180000,
+		bonus = "",
+		foreground = { LAVA_BUBBLES },
+		-- the cat's nine lives are fixed; only its arena helpers scale
+		difficulty = { easy = 0.8, normal = 1.0, hard = 1.2, original = 1.4 },
+	},
+}
+
+function GetLevelNumber()
+	return #LEVELS
+end
+
+-- n from 1; a level past the end has no table
+function GetLevelInfo(n)
+	return LEVELS[n]
+end
+
+function GetForegroundAnimNum(n)
+	local level = LEVELS[n]
+	if level == nil or level.foreground == nil then
+		return 0
+	end
+	return #level.foreground
+end
+
+function GetForegroundProperty(n, k)
+	local level = LEVELS[n]
+	if level == nil or level.foreground == nil then
+		return nil
+	end
+	return level.foreground[k]
+end
+
+function GetLevelDifficulty(n)
+	local level = LEVELS[n]
+	if level == nil then
+		return DEFAULT_DIFFICULTY
+	end
+	return level.difficulty
+end

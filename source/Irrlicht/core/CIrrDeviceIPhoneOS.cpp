@@ -1,0 +1,106 @@
+#include "CIrrDeviceIPhoneOS.h"
+
+#include "CCursorControl.h"
+#include "COSOperator.h"
+#include "ITimer.h"
+#include "irrAlloc.h"
+#include "os.h"
+
+#include <sched.h>
+#include <sys/utsname.h>
+
+#include <cerrno>
+#include <ctime>
+
+namespace irr
+{
+
+CIrrDeviceIPhoneOS::CIrrDeviceIPhoneOS(const SIrrlichtCreationParameters& params)
+	: CIrrDeviceStub(params), IsRunning(true)
+{
+	setDebugName("CIrrDeviceIPhoneOS");
+
+	utsname info;
+	const c8* version = uname(&info) == 0 ? info.version : "";
+	Operator = new (EMH_DEFAULT) COSOperator(version);
+	os::Printer::log(version, ELL_INFORMATION);
+
+	CursorControl = new (EMH_DEFAULT) gui::CCursorControl(CreationParams.WindowSize);
+
+	createDriver();
+	createGUIAndScene();
+}
+
+void CIrrDeviceIPhoneOS::createDriver()
+{
+	switch (CreationParams.DriverType)
+	{
+	case video::EDT_NULL:
+		// The null driver over FileSystem and the window size is made here once it exists.
+		break;
+	case video::EDT_OGLES1:
+		// The OpenGL ES 1 driver over the parameters, FileSystem and this device is made here
+		// once it exists.
+		break;
+	case 16:
+	case 24:
+		os::Printer::log("This driver is not available in OSX. Try OpenGL or Software renderer.", ELL_ERROR);
+		break;
+	default:
+		os::Printer::log("Unable to create video driver of unknown type.", ELL_ERROR);
+		break;
+	}
+}
+
+bool CIrrDeviceIPhoneOS::run()
+{
+	os::Timer::tick();
+	return IsRunning;
+}
+
+void CIrrDeviceIPhoneOS::yield()
+{
+	sched_yield();
+}
+
+void CIrrDeviceIPhoneOS::sleep(u32 timeMs, bool pauseTimer)
+{
+	const bool pause = pauseTimer && !Timer->isStopped();
+	if (pause)
+		Timer->stop();
+
+	timespec ts;
+	ts.tv_sec = static_cast<time_t>(timeMs / 1000);
+	ts.tv_nsec = static_cast<long>(timeMs % 1000) * 1000000L;
+	while (nanosleep(&ts, &ts) == -1 && errno == EINTR)
+	{
+	}
+
+	if (pause)
+		Timer->start();
+}
+
+void CIrrDeviceIPhoneOS::setWindowCaption(const wchar_t* text) {}
+bool CIrrDeviceIPhoneOS::isWindowActive() const { return true; }
+bool CIrrDeviceIPhoneOS::isWindowFocused() const { return true; }
+bool CIrrDeviceIPhoneOS::isWindowMinimized() const { return false; }
+void CIrrDeviceIPhoneOS::setResizeAble(bool resize) {}
+void CIrrDeviceIPhoneOS::flush() {}
+
+void CIrrDeviceIPhoneOS::closeDevice()
+{
+	IsRunning = false;
+}
+
+IrrlichtDevice* createDeviceEx(const SIrrlichtCreationParameters& parameters)
+{
+	CIrrDeviceIPhoneOS* device = new (EMH_DEFAULT) CIrrDeviceIPhoneOS(parameters);
+	if (!device->getVideoDriver() && parameters.DriverType != video::EDT_NULL)
+	{
+		device->drop();
+		return 0;
+	}
+	return device;
+}
+
+} // end namespace irr

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <irrlicht/irrTypes.h>
+#include <irrlicht/dimension2d.h>
+
+namespace irr
+{
+class IEventReceiver;
+
+namespace video
+{
+//! Driver types the device can create (the engine's own numbering).
+enum E_DRIVER_TYPE
+{
+	EDT_NULL = 0,
+	EDT_OGLES1 = 9
+};
+} // end namespace video
+
+//! What the device is made with. Fields the engine only copies are kept for its callers.
+struct SIrrlichtCreationParameters
+{
+	SIrrlichtCreationParameters()
+		: DriverType(video::EDT_OGLES1), WindowSize(800, 600), Bits(16), ZBufferBits(16),
+		  Fullscreen(false), Stencilbuffer(false), Vsync(false), AntiAlias(false),
+		  WithAlphaChannel(0), HighPrecisionFPU(false), IgnoreInput(false), Doublebuffer(false),
+		  EventReceiver(0), WindowId(0), DisplayX(-1), DisplayY(-1), SDK_version_do_not_use("1.4.2")
+	{
+	}
+
+	s32 DriverType;
+	core::dimension2d<s32> WindowSize;
+	u8 Bits;
+	u8 ZBufferBits;
+	bool Fullscreen;
+	bool Stencilbuffer;
+	bool Vsync;
+	bool AntiAlias;
+	s32 WithAlphaChannel;
+	bool HighPrecisionFPU;
+	bool IgnoreInput;
+	bool Doublebuffer;
+	IEventReceiver* EventReceiver;
+	void* WindowId;
+	s32 DisplayX;
+	s32 DisplayY;
+	const c8* SDK_version_do_not_use;
+};
+
+} // end namespace irr

@@ -1,0 +1,196 @@
+#include "CFileSystem.h"
+
+#include "CFileList.h"
+#include "CMemoryReadFile.h"
+#include "irrAlloc.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+
+namespace irr
+{
+namespace io
+{
+
+namespace
+{
+
+void dropAll(core::array<IArchiveReader*>& readers)
+{
+	for (u32 i = 0; i < readers.size(); ++i)
+		readers[i]->drop();
+	readers.clear();
+}
+
+IReadFile* openIn(core::array<IArchiveReader*>& readers, const c8* filename)
+{
+	for (u32 i = 0; i < readers.size(); ++i)
+		if (IReadFile* file = readers[i]->openFile(filename))
+			return file;
+	return 0;
+}
+
+bool existIn(core::array<IArchiveReader*>& readers, const c8* filename)
+{
+	for (u32 i = 0; i < readers.size(); ++i)
+		if (readers[i]->existFile(filename))
+			return true;
+	return false;
+}
+
+// The last "/" or "\\" of a name, or -1.
+s32 lastSeparator(const core::stringc& filename)
+{
+	return core::max_(filename.findLast('/'), filename.findLast('\\'));
+}
+
+} // namespace
+
+CFileSystem::CFileSystem()
+{
+	setDebugName("CFileSystem");
+}
+
+CFileSystem::~CFileSystem()
+{
+	dropAll(ZipFileSystems);
+	dropAll(PakFileSystems);
+	dropAll(UnZipFileSystems);
+}
+
+FILE* CFileSystem::open(const c8* name, const c8* mode)
+{
+	return std::fopen(name, mode);
+}
+
+IReadFile* CFileSystem::createAndOpenFile(const c8* filename)
+{
+	if (!filename)
+		return 0;
+	if (IReadFile* file = openIn(ZipFileSystems, filename))
+		return file;
+	if (IReadFile* file = openIn(PakFileSystems, filename))
+		return file;
+	if (IReadFile* file = openIn(UnZipFileSystems, filename))
+		return file;
+	return createReadFile(filename);
+}
+
+IReadFile* CFileSystem::createMemoryReadFile(void* memory, s32 len, const c8* fileName, bool deleteMemoryWhenDropped)
+{
+	if (!memory)
+		return 0;
+	return io::createMemoryReadFile(memory, len, fileName, deleteMemoryWhenDropped);
+}
+
+IWriteFile* CFileSystem::createAndWriteFile(const c8* filename, bool append)
+{
+	return createWriteFile(filename, append);
+}
+
+bool CFileSystem::addZipFileArchive(const c8* filename, bool ignoreCase, bool ignorePaths)
+{
+	IReadFile* file = createAndOpenFile(filename);
+	if (!file)
+		return false;
+	IArchiveReader* reader = createZipReader(file, ignoreCase, ignorePaths);
+	file->drop();
+	if (!reader)
+		return false;
+	ZipFileSystems.push_back(reader);
+	return true;
+}
+
+bool CFileSystem::addFolderFileArchive(const c8* filename, bool ignoreCase, bool ignorePaths)
+{
+	UnZipFileSystems.push_back(createFolderReader(filename, ignoreCase, ignorePaths));
+	return true;
+}
+
+bool CFileSystem::addPakFileArchive(const c8* filename, bool ignoreCase, bool ignorePaths)
+{
+	IReadFile* file = createAndOpenFile(filename);
+	if (!file)
+		return false;
+	IArchiveReader* reader = createPakReader(file, ignoreCase, ignorePaths);
+	file->drop();
+	if (!reader)
+		return false;
+	PakFileSystems.push_back(reader);
+	return true;
+}
+
+const c8* CFileSystem::getWorkingDirectory()
+{
+	static c8 WorkingDirectory[1024];
+	if (!getcwd(WorkingDirectory, sizeof(WorkingDirectory)))
+		WorkingDirectory[0] = 0;
+	return WorkingDirectory;
+}
+
+bool CFileSystem::changeWorkingDirectoryTo(const c8* newDirectory)
+{
+	return newDirectory && chdir(newDirectory) == 0;
+}
+
+core::stringc CFileSystem::getAbsolutePath(const core::stringc& filename) const
+{
+	c8 resolved[PATH_MAX > 4096 ? PATH_MAX : 4096];
+	if (!realpath(filename.c_str(), resolved))
+		return filename;
+	return core::stringc(resolved);
+}
+
+core::stringc CFileSystem::getFileDir(const core::stringc& filename) const
+{
+	const s32 slash = lastSeparator(filename);
+	if (slash < 0)
+		return ".";
+	return filename.subString(0, slash);
+}
+
+core::stringc CFileSystem::getFileBasename(const core::stringc& filename, bool keepExtension) const
+{
+	const s32 slash = lastSeparator(filename);
+	const s32 begin = slash + 1;
+	s32 end = static_cast<s32>(filename.size());
+	if (!keepExtension)
+	{
+		// Only a dot in the last component starts an extension.
+		const s32 dot = filename.findLast('.');
+		if (dot >= begin)
+			end = dot;
+	}
+	return filename.subString(static_cast<u32>(begin), end - begin);
+}
+
+IFileList* CFileSystem::createFileList()
+{
+	return new (EMH_DEFAULT) CFileList();
+}
+
+bool CFileSystem::existFile(const c8* filename)
+{
+	if (!filename)
+		return false;
+	if (existIn(ZipFileSystems, filename) || existIn(PakFileSystems, filename) || existIn(UnZipFileSystems, filename))
+		return true;
+
+	// The disk is asked directly, not through the open hook.
+	if (FILE* f = std::fopen(filename, "rb"))
+	{
+		std::fclose(f);
+		return true;
+	}
+	return false;
+}
+
+bool CFileSystem::existFile(const core::stringc& filename)
+{
+	return existFile(filename.c_str());
+}
+
+} // end namespace io
+} // end namespace irr

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "GameGlobals.h"
+#include "Root.h"
+
+#include "IrrlichtDevice.h"
+#include "SIrrCreationParameters.h"
+
+//! A test with an engine device (no video driver) stored in Root, as the GL view sets it up.
+class DeviceTest : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		irr::SIrrlichtCreationParameters params;
+		params.DriverType = irr::video::EDT_NULL;
+		m_device = irr::createDeviceEx(params);
+		ASSERT_NE(m_device, nullptr);
+		Root::GetSingletonPtr()->m_device = m_device;
+	}
+
+	void TearDown() override
+	{
+		ReleaseAllSingleton();
+		if (m_device)
+			m_device->drop();
+	}
+
+	irr::IrrlichtDevice* m_device = nullptr;
+};

@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GSManager.h"
+#include "GameGlobals.h"
+#include "GameState.h"
+#include "SafeDelete.h"
+
+#include "CMenuStateMachine.h"
+#include "GSMainMenu.h"
+#include "InGameMediaPlayer.h"
+
+namespace
+{
+
+std::vector<std::string> g_log;
+
+void Log(const std::string& line)
+{
+	g_log.push_back(line);
+}
+
+std::vector<std::string> TakeLog()
+{
+	std::vector<std::string> taken;
+	taken.swap(g_log);
+	return taken;
+}
+
+// A state that writes every call it gets, with its id, to the log.
+class RecordingState : public GameState
+{
+public:
+	explicit RecordingState(GSManager::GameStateName id)
+	{
+		m_stateId = id;
+		Log("new " + Id());
+	}
+	~RecordingState() override { Log("delete " + Id()); }
+
+	void Enter() override { Log("enter " + Id()); }
+	void Exit() override { Log("exit " + Id()); }
+	void Update() override { Log("update " + Id()); }
+	void Draw() const override { Log("draw " + Id()); }
+	void Resume() override { Log("resume " + Id()); }
+
+private:
+	std::string Id() const { return std::to_string(m_stateId); }
+};
+
+GameState* CreateRecordingState(GSManager::GameStateName id)
+{
+	return new RecordingState(id);
+}
+
+class StateManager : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		GSManager::SetStateCreator(CreateRecordingState);
+		m_manager = GSManager::GetSingletonPtr();
+	}
+
+	void TearDown() override
+	{
+		SAFE_DELETE(Singleton<GSManager>::msSingleton);
+		SAFE_DELETE(Singleton<InGameMediaPlayer>::msSingleton);
+		GSManager::SetStateCreator(nullptr);
+		g_log.clear();
+	}
+
+	GSManager* m_manager = nullptr;
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(StateManager, ChangeExitsAndDeletesTheOldStateBeforeMakingTheNewOne)
+{
+	m_manager->ChangeGameState(GSManager::GS_MAIN_MENU, nullptr, true);
+	EXPECT_EQ(TakeLog(), (Lines{"new 3", "enter 3"}));
+
+	m_manager->ChangeGameState(GSManager::GS_MAIN_MENU, nullptr, true);
+	EXPECT_EQ(TakeLog(), (Lines{"exit 3", "delete 3", "new 3", "enter 3"}));
+	EXPECT_EQ(m_manager->GetStateCount(), 1u);
+	EXPECT_EQ(m_manager->GetKeptState(), nullptr);
+
+	m_manager->Update();
+	m_manager->Draw();
+	EXPECT_EQ(TakeLog(), (Lines{"update 3", "draw 3"}));
+}
+
+TEST_F(StateManager, ChangeWithoutDeleteKeepsTheOldStateOffTheStackUntilTheNextChange)
+{
+	m_manager->ChangeGameState(GSManager::GS_LOGO, nullptr, false);
+	EXPECT_EQ(m_manager->GetKeptState(), nullptr) << "no state existed to keep";
+	GameState* logo = m_manager->GetCurrentState();
+
+	m_manager->ChangeGameState(GSManager::GS_LEGAL, nullptr, false);
+	EXPECT_EQ(m_manager->GetKeptState(), logo);
+	EXPECT_EQ(m_manager->GetStateCount(), 1u);
+	EXPECT_EQ(m_manager->GetCurrentState()->GetStateId(), GSManager::GS_LEGAL);
+	EXPECT_EQ(TakeLog(), (Lines{"new 0", "enter 0", "exit 0", "new 1", "enter 1"}));
+
+	m_manager->ChangeGameState(GSManager::GS_SPLASH, nullptr, true);
+	EXPECT_EQ(TakeLog(), (Lines{"delete 0", "exit 1", "delete 1", "new 2", "enter 2"}));
+	EXPECT_EQ(m_manager->GetKeptState(), nullptr);
+}
+
+TEST_F(StateManager, PushedStateCoversAndPopResumesTheStateBelow)
+{
+	m_manager->ChangeGameState(GSManager::GS_LEVEL);
+	m_manager->PushGameState(GSManager::GS_IGM_MENU);
+	EXPECT_EQ(TakeLog(), (Lines{"new 6", "enter 6", "new 4", "enter 4"}));
+	EXPECT_EQ(m_manager->GetStateCount(), 2u);
+	EXPECT_EQ(m_manager->GetCurrentState()->GetStateId(), GSManager::GS_IGM_MENU);
+	EXPECT_EQ(m_manager->GetKeptState()->GetStateId(), GSManager::GS_LEVEL);
+
+	m_manager->Update();
+	m_manager->Draw();
+	EXPECT_EQ(TakeLog(), (Lines{"update 4", "draw 4"}));
+
+	m_manager->PopGameState();
+	EXPECT_EQ(TakeLog(), (Lines{"exit 4", "delete 4", "resume 6"}));
+	EXPECT_EQ(m_manager->GetCurrentState()->GetStateId(), GSManager::GS_LEVEL);
+	EXPECT_EQ(m_manager->GetKeptState(), nullptr);
+
+	m_manager->PopGameState();
+	EXPECT_EQ(TakeLog(), (Lines{"exit 6", "delete 6"}));
+	EXPECT_EQ(m_manager->GetCurrentState(), nullptr);
+	EXPECT_EQ(m_manager->GetStateCount(), 0u);
+	m_manager->Update();
+	m_manager->Draw();
+	EXPECT_TRUE(TakeLog().empty());
+}
+
+TEST_F(StateManager, DeletingTheManagerExitsEveryStateTopFirst)
+{
+	m_manager->ChangeGameState(GSManager::GS_LEVEL);
+	m_manager->PushGameState(GSManager::GS_IGM_MENU);
+	TakeLog();
+	SAFE_DELETE(Singleton<GSManager>::msSingleton);
+	EXPECT_EQ(TakeLog(), (Lines{"exit 4", "delete 4", "exit 6", "delete 6"}));
+}
+
+TEST_F(StateManager, AStateKeptOffTheStackIsNeverLost)
+{
+	// Left alive by a change without deletion, then covered by a push: deleted before the push.
+	m_manager->ChangeGameState(GSManager::GS_LOGO);
+	m_manager->ChangeGameState(GSManager::GS_LEVEL, nullptr, false);
+	TakeLog();
+	m_manager->PushGameState(GSManager::GS_IGM_MENU);
+	EXPECT_EQ(TakeLog(), (Lines{"delete 0", "new 4", "enter 4"}));
+	m_manager->PopGameState();
+	EXPECT_EQ(TakeLog(), (Lines{"exit 4", "delete 4", "resume 6"}));
+
+	// The same when a pop or the manager's end comes first.
+	m_manager->ChangeGameState(GSManager::GS_SUMMARY, nullptr, false);
+	TakeLog();
+	m_manager->PopGameState();
+	EXPECT_EQ(TakeLog(), (Lines{"delete 6", "exit 8", "delete 8"}));
+
+	m_manager->ChangeGameState(GSManager::GS_CONTINUE);
+	m_manager->ChangeGameState(GSManager::GS_MAIN_MENU, nullptr, false);
+	TakeLog();
+	SAFE_DELETE(Singleton<GSManager>::msSingleton);
+	EXPECT_EQ(TakeLog(), (Lines{"delete 7", "exit 3", "delete 3"}));
+}
+
+TEST_F(StateManager, NothingUpdatesWhileTheMusicPlayerIsMaximised)
+{
+	IPHONE_SYSTEM_VERSION = 3; // the only system the music player runs on
+	InGameMediaPlayer* player = InGameMediaPlayer::GetSingletonPtr();
+	m_manager->ChangeGameState(GSManager::GS_LEVEL);
+	TakeLog();
+
+	player->SwitchState(3);
+	player->Update(16.0f);
+	m_manager->Update();
+	m_manager->Draw();
+	EXPECT_EQ(TakeLog(), (Lines{"draw 6"}));
+
+	player->SwitchState(2);
+	player->Update(16.0f);
+	m_manager->Update();
+	EXPECT_EQ(TakeLog(), (Lines{"update 6"}));
+}
+
+TEST_F(StateManager, WithoutATestHookEveryIdMakesItsOwnStateClass)
+{
+	GSManager::SetStateCreator(nullptr);
+	const GSManager::GameStateName ids[] = {GSManager::GS_LOGO, GSManager::GS_LEGAL, GSManager::GS_SPLASH,
+		GSManager::GS_MAIN_MENU, GSManager::GS_IGM_MENU, GSManager::GS_LEVEL, GSManager::GS_CONTINUE,
+		GSManager::GS_SUMMARY, GSManager::GS_IGP, GSManager::GS_TSLIVE};
+	for (GSManager::GameStateName id : ids)
+	{
+		GameState* state = m_manager->CreateGameState(id);
+		EXPECT_EQ(state->GetStateId(), id);
+		delete state;
+	}
+}
+
+// A page that asks for its own removal while it updates.
+class LeavingPage : public CMenuState
+{
+public:
+	explicit LeavingPage(CMenuStateMachine* machine) : m_machine(machine) {}
+	~LeavingPage() override { Log("page deleted"); }
+	void Update() override
+	{
+		m_machine->PopState();
+		Log("page asked to leave");
+	}
+	void Exit() override { Log("page exit"); }
+
+private:
+	CMenuStateMachine* m_machine;
+};
+
+class BasePage : public CMenuState
+{
+public:
+	void Enter(bool resumed) override { Log(resumed ? "base resumed" : "base entered"); }
+};
+
+class RecordingMainMenu : public GSMainMenu
+{
+public:
+	void Update() override
+	{
+		GSMainMenu::Update();
+		Log("menu update returned");
+	}
+};
+
+GameState* CreateRecordingMainMenu(GSManager::GameStateName id)
+{
+	return id == GSManager::GS_MAIN_MENU ? new RecordingMainMenu() : nullptr;
+}
+
+TEST_F(StateManager, MenuPagesLeaveOnlyAfterTheWholeStateUpdate)
+{
+	GSManager::SetStateCreator(CreateRecordingMainMenu);
+	m_manager->ChangeGameState(GSManager::GS_MAIN_MENU);
+	ASSERT_NE(g_gsMainMenu, nullptr);
+	g_gsMainMenu->PushState(new BasePage());
+	g_gsMainMenu->PushState(new LeavingPage(g_gsMainMenu));
+	TakeLog();
+
+	m_manager->Update();
+	EXPECT_EQ(TakeLog(),
+		(Lines{"page asked to leave", "menu update returned", "page exit", "page deleted", "base resumed"}));
+	EXPECT_EQ(g_gsMainMenu->m_nPendingPops, 0);
+
+	m_manager->ChangeGameState(GSManager::GS_LOGO);
+	EXPECT_EQ(g_gsMainMenu, nullptr);
+}
+
+using StateManagerDeathTest = StateManager;
+
+TEST_F(StateManagerDeathTest, MisuseIsFatal)
+{
+	EXPECT_DEATH(m_manager->PopGameState(), "Assertion failed: m_stateStack.size\\(\\) > 0");
+	EXPECT_DEATH(m_manager->ChangeGameState(static_cast<GSManager::GameStateName>(11)), "Assertion failed: 0");
+	EXPECT_DEATH(m_manager->PushGameState(static_cast<GSManager::GameStateName>(11)), "Assertion failed: 0");
+
+	GSManager::SetStateCreator(nullptr);
+	EXPECT_DEATH(m_manager->CreateGameState(static_cast<GSManager::GameStateName>(5)), "Assertion failed: 0");
+}
+
+TEST_F(StateManagerDeathTest, ChangingWhileAStateIsCoveredIsFatal)
+{
+	// The covered level would be deleted while the stack still holds it.
+	m_manager->ChangeGameState(GSManager::GS_LEVEL);
+	m_manager->PushGameState(GSManager::GS_IGM_MENU);
+	EXPECT_DEATH(m_manager->ChangeGameState(GSManager::GS_MAIN_MENU), "Assertion failed: m_stateStack.size\\(\\) <= 1");
+}
+
+} // namespace

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace mwtest
+{
+
+//! A fresh folder under the system's temporary folder, removed with everything in it when the
+//! object goes. Tests run in parallel, so each test makes its own.
+class TempDir
+{
+public:
+	TempDir();
+	~TempDir();
+	TempDir(const TempDir&) = delete;
+	TempDir& operator=(const TempDir&) = delete;
+
+	const std::string& path() const { return m_path; }
+	//! path() joined with a relative name.
+	std::string file(const std::string& name) const;
+
+private:
+	std::string m_path;
+};
+
+//! Writes bytes to a file, creating the folders on the way.
+void WriteFile(const std::string& path, const std::string& bytes);
+void WriteFile(const std::string& path, const std::vector<unsigned char>& bytes);
+//! The whole content of a file; an empty string when it cannot be read.
+std::string ReadFile(const std::string& path);
+bool FileExists(const std::string& path);
+void MakeDirs(const std::string& path);
+
+//! The generated bundle (the application folder with "data/..."), with a trailing "/".
+std::string BundleDir();
+//! The source tree's root, with a trailing "/".
+std::string SourceDir();
+
+} // namespace mwtest

@@ -1,0 +1,94 @@
+// bundlegen: writes the game's data bundle from the hand-written sources in samples/bundle.
+// The output depends on nothing but those sources, so two runs write the same bytes.
+//
+//   bundlegen --samples DIR --out DIR
+//
+// OUT/data is cleared first and then written: the configuration scripts and the six menu string
+// tables.
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "TextAssets.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+void PrintUsage(std::FILE* to)
+{
+	std::fprintf(to,
+		"usage: bundlegen --samples DIR --out DIR\n"
+		"  --samples DIR  the bundle's sources (scripts/, texts/)\n"
+		"  --out DIR      the application folder to write; DIR/data is replaced\n");
+}
+
+// One step of the bundle: a name for messages and the writer.
+struct Step
+{
+	const char* what;
+	bool (*run)(const std::string& samplesDir, const std::string& dataDir, std::string& error);
+};
+
+const Step kSteps[] = {
+	{"configuration scripts", bundle::CopyConfigScripts},
+	{"menu string tables", bundle::WriteMenuStringTables},
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+	std::string samplesDir;
+	std::string outDir;
+	for (int i = 1; i < argc; ++i)
+	{
+		const char* arg = argv[i];
+		if (!std::strcmp(arg, "--help") || !std::strcmp(arg, "-h"))
+		{
+			PrintUsage(stdout);
+			return 0;
+		}
+		if ((!std::strcmp(arg, "--samples") || !std::strcmp(arg, "--out")) && i + 1 < argc)
+		{
+			(arg[2] == 's' ? samplesDir : outDir) = argv[++i];
+			continue;
+		}
+		std::fprintf(stderr, "bundlegen: unexpected argument \"%s\"\n", arg);
+		PrintUsage(stderr);
+		return 2;
+	}
+	if (samplesDir.empty() || outDir.empty())
+	{
+		PrintUsage(stderr);
+		return 2;
+	}
+	if (!fs::is_directory(samplesDir))
+	{
+		std::fprintf(stderr, "bundlegen: the sources folder %s does not exist\n", samplesDir.c_str());
+		return 1;
+	}
+
+	const fs::path dataDir = fs::path(outDir) / "data";
+	std::error_code ec;
+	fs::remove_all(dataDir, ec);
+	if (ec || !fs::create_directories(dataDir, ec))
+	{
+		std::fprintf(stderr, "bundlegen: cannot prepare %s: %s\n", dataDir.string().c_str(), ec.message().c_str());
+		return 1;
+	}
+
+	for (const Step& step : kSteps)
+	{
+		std::string error;
+		if (!step.run(samplesDir, dataDir.string(), error))
+		{
+			std::fprintf(stderr, "bundlegen: %s: %s\n", step.what, error.c_str());
+			return 1;
+		}
+	}
+	return 0;
+}

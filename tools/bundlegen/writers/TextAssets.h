@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+namespace bundle
+{
+
+//! The configuration scripts, in the order the game runs them.
+extern const char* const kConfigScripts[3];
+//! Language codes of the menu string tables, in the game's language-id order.
+extern const char* const kMenuLanguages[6];
+//! Strings in a menu table.
+const int kMenuStringCount = 486;
+//! Largest script the game's script buffer takes.
+const long kMaxScriptBytes = 131068;
+
+//! Copies samplesDir/scripts/<name> to dataDir/<name> for each configuration script. False with
+//! a message in `error` when one is missing, unreadable or too large for the game.
+bool CopyConfigScripts(const std::string& samplesDir, const std::string& dataDir, std::string& error);
+
+//! Writes dataDir/texts/menustr_<code>.bin for every language from the text source
+//! samplesDir/texts/menustr_<code>.txt. English must define every id; another language's file may
+//! be missing or define only some ids, the others taking the English text. False with a message
+//! in `error` on the first problem.
+bool WriteMenuStringTables(const std::string& samplesDir, const std::string& dataDir, std::string& error);
+
+} // namespace bundle
