@@ -8,6 +8,8 @@
 #include "GameState.h"
 #include "SafeDelete.h"
 
+#include "RecordingState.h"
+
 #include "CMenuStateMachine.h"
 #include "GSMainMenu.h"
 #include "InGameMediaPlayer.h"
@@ -15,44 +17,12 @@
 namespace
 {
 
-std::vector<std::string> g_log;
+using mwtest::CreateRecordingState;
+using mwtest::TakeStateLog;
 
 void Log(const std::string& line)
 {
-	g_log.push_back(line);
-}
-
-std::vector<std::string> TakeLog()
-{
-	std::vector<std::string> taken;
-	taken.swap(g_log);
-	return taken;
-}
-
-// A state that writes every call it gets, with its id, to the log.
-class RecordingState : public GameState
-{
-public:
-	explicit RecordingState(GSManager::GameStateName id)
-	{
-		m_stateId = id;
-		Log("new " + Id());
-	}
-	~RecordingState() override { Log("delete " + Id()); }
-
-	void Enter() override { Log("enter " + Id()); }
-	void Exit() override { Log("exit " + Id()); }
-	void Update() override { Log("update " + Id()); }
-	void Draw() const override { Log("draw " + Id()); }
-	void Resume() override { Log("resume " + Id()); }
-
-private:
-	std::string Id() const { return std::to_string(m_stateId); }
-};
-
-GameState* CreateRecordingState(GSManager::GameStateName id)
-{
-	return new RecordingState(id);
+	mwtest::StateLog().push_back(line);
 }
 
 class StateManager : public ::testing::Test
@@ -69,7 +39,7 @@ protected:
 		SAFE_DELETE(Singleton<GSManager>::msSingleton);
 		SAFE_DELETE(Singleton<InGameMediaPlayer>::msSingleton);
 		GSManager::SetStateCreator(nullptr);
-		g_log.clear();
+		mwtest::StateLog().clear();
 	}
 
 	GSManager* m_manager = nullptr;
@@ -80,16 +50,16 @@ using Lines = std::vector<std::string>;
 TEST_F(StateManager, ChangeExitsAndDeletesTheOldStateBeforeMakingTheNewOne)
 {
 	m_manager->ChangeGameState(GSManager::GS_MAIN_MENU, nullptr, true);
-	EXPECT_EQ(TakeLog(), (Lines{"new 3", "enter 3"}));
+	EXPECT_EQ(TakeStateLog(), (Lines{"new 3", "enter 3"}));
 
 	m_manager->ChangeGameState(GSManager::GS_MAIN_MENU, nullptr, true);
-	EXPECT_EQ(TakeLog(), (Lines{"exit 3", "delete 3", "new 3", "enter 3"}));
+	EXPECT_EQ(TakeStateLog(), (Lines{"exit 3", "delete 3", "new 3", "enter 3"}));
 	EXPECT_EQ(m_manager->GetStateCount(), 1u);
 	EXPECT_EQ(m_manager->GetKeptState(), nullptr);
 
 	m_manager->Update();
 	m_manager->Draw();
-	EXPECT_EQ(TakeLog(), (Lines{"update 3", "draw 3"}));
+	EXPECT_EQ(TakeStateLog(), (Lines{"update 3", "draw 3"}));
 }
 
 TEST_F(StateManager, ChangeWithoutDeleteKeepsTheOldStateOffTheStackUntilTheNextChange)
@@ -102,10 +72,10 @@ TEST_F(StateManager, ChangeWithoutDeleteKeepsTheOldStateOffTheStackUntilTheNextC
 	EXPECT_EQ(m_manager->GetKeptState(), logo);
 	EXPECT_EQ(m_manager->GetStateCount(), 1u);
 	EXPECT_EQ(m_manager->GetCurrentState()->GetStateId(), GSManager::GS_LEGAL);
-	EXPECT_EQ(TakeLog(), (Lines{"new 0", "enter 0", "exit 0", "new 1", "enter 1"}));
+	EXPECT_EQ(TakeStateLog(), (Lines{"new 0", "enter 0", "exit 0", "new 1", "enter 1"}));
 
 	m_manager->ChangeGameState(GSManager::GS_SPLASH, nullptr, true);
-	EXPECT_EQ(TakeLog(), (Lines{"delete 0", "exit 1", "delete 1", "new 2", "enter 2"}));
+	EXPECT_EQ(TakeStateLog(), (Lines{"delete 0", "exit 1", "delete 1", "new 2", "enter 2"}));
 	EXPECT_EQ(m_manager->GetKeptState(), nullptr);
 }
 
@@ -113,36 +83,36 @@ TEST_F(StateManager, PushedStateCoversAndPopResumesTheStateBelow)
 {
 	m_manager->ChangeGameState(GSManager::GS_LEVEL);
 	m_manager->PushGameState(GSManager::GS_IGM_MENU);
-	EXPECT_EQ(TakeLog(), (Lines{"new 6", "enter 6", "new 4", "enter 4"}));
+	EXPECT_EQ(TakeStateLog(), (Lines{"new 6", "enter 6", "new 4", "enter 4"}));
 	EXPECT_EQ(m_manager->GetStateCount(), 2u);
 	EXPECT_EQ(m_manager->GetCurrentState()->GetStateId(), GSManager::GS_IGM_MENU);
 	EXPECT_EQ(m_manager->GetKeptState()->GetStateId(), GSManager::GS_LEVEL);
 
 	m_manager->Update();
 	m_manager->Draw();
-	EXPECT_EQ(TakeLog(), (Lines{"update 4", "draw 4"}));
+	EXPECT_EQ(TakeStateLog(), (Lines{"update 4", "draw 4"}));
 
 	m_manager->PopGameState();
-	EXPECT_EQ(TakeLog(), (Lines{"exit 4", "delete 4", "resume 6"}));
+	EXPECT_EQ(TakeStateLog(), (Lines{"exit 4", "delete 4", "resume 6"}));
 	EXPECT_EQ(m_manager->GetCurrentState()->GetStateId(), GSManager::GS_LEVEL);
 	EXPECT_EQ(m_manager->GetKeptState(), nullptr);
 
 	m_manager->PopGameState();
-	EXPECT_EQ(TakeLog(), (Lines{"exit 6", "delete 6"}));
+	EXPECT_EQ(TakeStateLog(), (Lines{"exit 6", "delete 6"}));
 	EXPECT_EQ(m_manager->GetCurrentState(), nullptr);
 	EXPECT_EQ(m_manager->GetStateCount(), 0u);
 	m_manager->Update();
 	m_manager->Draw();
-	EXPECT_TRUE(TakeLog().empty());
+	EXPECT_TRUE(TakeStateLog().empty());
 }
 
 TEST_F(StateManager, DeletingTheManagerExitsEveryStateTopFirst)
 {
 	m_manager->ChangeGameState(GSManager::GS_LEVEL);
 	m_manager->PushGameState(GSManager::GS_IGM_MENU);
-	TakeLog();
+	TakeStateLog();
 	SAFE_DELETE(Singleton<GSManager>::msSingleton);
-	EXPECT_EQ(TakeLog(), (Lines{"exit 4", "delete 4", "exit 6", "delete 6"}));
+	EXPECT_EQ(TakeStateLog(), (Lines{"exit 4", "delete 4", "exit 6", "delete 6"}));
 }
 
 TEST_F(StateManager, AStateKeptOffTheStackIsNeverLost)
@@ -150,23 +120,23 @@ TEST_F(StateManager, AStateKeptOffTheStackIsNeverLost)
 	// Left alive by a change without deletion, then covered by a push: deleted before the push.
 	m_manager->ChangeGameState(GSManager::GS_LOGO);
 	m_manager->ChangeGameState(GSManager::GS_LEVEL, nullptr, false);
-	TakeLog();
+	TakeStateLog();
 	m_manager->PushGameState(GSManager::GS_IGM_MENU);
-	EXPECT_EQ(TakeLog(), (Lines{"delete 0", "new 4", "enter 4"}));
+	EXPECT_EQ(TakeStateLog(), (Lines{"delete 0", "new 4", "enter 4"}));
 	m_manager->PopGameState();
-	EXPECT_EQ(TakeLog(), (Lines{"exit 4", "delete 4", "resume 6"}));
+	EXPECT_EQ(TakeStateLog(), (Lines{"exit 4", "delete 4", "resume 6"}));
 
 	// The same when a pop or the manager's end comes first.
 	m_manager->ChangeGameState(GSManager::GS_SUMMARY, nullptr, false);
-	TakeLog();
+	TakeStateLog();
 	m_manager->PopGameState();
-	EXPECT_EQ(TakeLog(), (Lines{"delete 6", "exit 8", "delete 8"}));
+	EXPECT_EQ(TakeStateLog(), (Lines{"delete 6", "exit 8", "delete 8"}));
 
 	m_manager->ChangeGameState(GSManager::GS_CONTINUE);
 	m_manager->ChangeGameState(GSManager::GS_MAIN_MENU, nullptr, false);
-	TakeLog();
+	TakeStateLog();
 	SAFE_DELETE(Singleton<GSManager>::msSingleton);
-	EXPECT_EQ(TakeLog(), (Lines{"delete 7", "exit 3", "delete 3"}));
+	EXPECT_EQ(TakeStateLog(), (Lines{"delete 7", "exit 3", "delete 3"}));
 }
 
 TEST_F(StateManager, NothingUpdatesWhileTheMusicPlayerIsMaximised)
@@ -174,18 +144,18 @@ TEST_F(StateManager, NothingUpdatesWhileTheMusicPlayerIsMaximised)
 	IPHONE_SYSTEM_VERSION = 3; // the only system the music player runs on
 	InGameMediaPlayer* player = InGameMediaPlayer::GetSingletonPtr();
 	m_manager->ChangeGameState(GSManager::GS_LEVEL);
-	TakeLog();
+	TakeStateLog();
 
 	player->SwitchState(3);
 	player->Update(16.0f);
 	m_manager->Update();
 	m_manager->Draw();
-	EXPECT_EQ(TakeLog(), (Lines{"draw 6"}));
+	EXPECT_EQ(TakeStateLog(), (Lines{"draw 6"}));
 
 	player->SwitchState(2);
 	player->Update(16.0f);
 	m_manager->Update();
-	EXPECT_EQ(TakeLog(), (Lines{"update 6"}));
+	EXPECT_EQ(TakeStateLog(), (Lines{"update 6"}));
 }
 
 TEST_F(StateManager, WithoutATestHookEveryIdMakesItsOwnStateClass)
@@ -247,10 +217,10 @@ TEST_F(StateManager, MenuPagesLeaveOnlyAfterTheWholeStateUpdate)
 	ASSERT_NE(g_gsMainMenu, nullptr);
 	g_gsMainMenu->PushState(new BasePage());
 	g_gsMainMenu->PushState(new LeavingPage(g_gsMainMenu));
-	TakeLog();
+	TakeStateLog();
 
 	m_manager->Update();
-	EXPECT_EQ(TakeLog(),
+	EXPECT_EQ(TakeStateLog(),
 		(Lines{"page asked to leave", "menu update returned", "page exit", "page deleted", "base resumed"}));
 	EXPECT_EQ(g_gsMainMenu->m_nPendingPops, 0);
 

@@ -9,6 +9,7 @@
 
 #include "IFileSystem.h"
 #include "IrrlichtDevice.h"
+#include "DeviceFixture.h"
 #include "LangMgr.h"
 #include "MenuStringWriter.h"
 #include "Root.h"
@@ -48,16 +49,12 @@ Parsed Parse(const std::vector<unsigned char>& bytes, int expectCount)
 	return p;
 }
 
-class StringTableTest : public ::testing::Test
+class StringTableTest : public DeviceTest
 {
 protected:
 	void SetUp() override
 	{
-		irr::SIrrlichtCreationParameters params;
-		params.DriverType = irr::video::EDT_NULL;
-		m_device = irr::createDeviceEx(params);
-		ASSERT_NE(m_device, nullptr);
-		Root::GetSingletonPtr()->m_device = m_device;
+		DeviceTest::SetUp();
 		Mount(m_dir.path());
 	}
 
@@ -65,13 +62,7 @@ protected:
 	{
 		for (int kind = 0; kind < LangMgr::TEXT_CONTENT_COUNT; ++kind)
 			LangMgr::UnloadStringRes(kind);
-		delete Root::msSingleton;
-		m_device->drop();
-	}
-
-	void Mount(const std::string& folder)
-	{
-		ASSERT_TRUE(m_device->getFileSystem()->addFolderFileArchive(folder.c_str(), true, true));
+		DeviceTest::TearDown();
 	}
 
 	std::string WriteTable(const std::string& name, const MenuStringWriter& writer)
@@ -81,7 +72,6 @@ protected:
 	}
 
 	mwtest::TempDir m_dir;
-	irr::IrrlichtDevice* m_device = nullptr;
 };
 
 } // namespace

@@ -9,21 +9,14 @@
 
 void ScriptTest::SetUp()
 {
-	irr::SIrrlichtCreationParameters params;
-	params.DriverType = irr::video::EDT_NULL;
-	m_device = irr::createDeviceEx(params);
-	ASSERT_NE(m_device, nullptr);
-	Root::GetSingletonPtr()->m_device = m_device;
+	DeviceTest::SetUp();
 	Mount(m_dir.path());
 }
 
 void ScriptTest::TearDown()
 {
 	ReleaseLua();
-	if (Root::msSingleton)
-		delete Root::msSingleton;
-	if (m_device)
-		m_device->drop();
+	DeviceTest::TearDown();
 }
 
 void ScriptTest::WriteScript(const std::string& name, const std::string& content)
@@ -37,11 +30,6 @@ void ScriptTest::Start(const std::string& gameConfig)
 	WriteScript("level_config.lua", "-- no levels\n");
 	WriteScript("sound_config.lua", "-- no sounds\n");
 	ASSERT_TRUE(InitLua());
-}
-
-void ScriptTest::Mount(const std::string& folder)
-{
-	ASSERT_TRUE(m_device->getFileSystem()->addFolderFileArchive(folder.c_str(), true, true));
 }
 
 void ScriptTest::ReportToStderr()

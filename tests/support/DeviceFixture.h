@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "GameGlobals.h"
 #include "Root.h"
 
+#include "IFileSystem.h"
 #include "IrrlichtDevice.h"
 #include "SIrrCreationParameters.h"
 
@@ -26,6 +29,12 @@ protected:
 		ReleaseAllSingleton();
 		if (m_device)
 			m_device->drop();
+	}
+
+	//! Mounts a folder as an application folder of the device's file system.
+	void Mount(const std::string& folder)
+	{
+		ASSERT_TRUE(m_device->getFileSystem()->addFolderFileArchive(folder.c_str(), true, true));
 	}
 
 	irr::IrrlichtDevice* m_device = nullptr;

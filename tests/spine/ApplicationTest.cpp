@@ -1,0 +1,255 @@
+// The application spine started against the generated bundle: start-up order, the scripts, the
+// menu strings, the state manager driven frame by frame, update archives and shut-down.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "CApplication.h"
+#include "GSManager.h"
+#include "Game.h"
+#include "GameGlobals.h"
+#include "GameTaskInterface.h"
+#include "LangMgr.h"
+#include "LuaScript.h"
+#include "PlatformLocale.h"
+#include "Root.h"
+#include "UniqueTimer.h"
+
+#include "IFileSystem.h"
+#include "IrrlichtDevice.h"
+#include "SIrrCreationParameters.h"
+#include "os.h"
+
+#include "RecordingState.h"
+#include "TestSupport.h"
+#include "ZipWriter.h"
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+namespace
+{
+
+class ApplicationTest : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		irr::os::Timer::setVirtualRealTime(true, 1000);
+		GSManager::SetStateCreator(mwtest::CreateRecordingState);
+		Platform_ForceLanguage("en");
+		UseAppFolder(mwtest::BundleDir());
+
+		irr::SIrrlichtCreationParameters params;
+		params.DriverType = irr::video::EDT_NULL;
+		m_device = irr::createDeviceEx(params);
+		ASSERT_NE(m_device, nullptr);
+		Root* root = Root::GetSingletonPtr();
+		root->m_device = m_device;
+		m_app = new CApplication();
+		root->m_application = m_app;
+	}
+
+	void TearDown() override
+	{
+		m_app->ShutDown();
+		delete m_app;
+		ReleaseAllSingleton();
+		m_device->drop();
+		GSManager::SetStateCreator(nullptr);
+		Platform_ForceLanguage(nullptr);
+	}
+
+	static void UseAppFolder(const std::string& folder)
+	{
+		ASSERT_LT(folder.size(), sizeof(appPath));
+		std::snprintf(appPath, sizeof(appPath), "%s", folder.c_str());
+	}
+
+	// A copy of the bundle in a temporary folder, used as the application folder.
+	void UseBundleCopy()
+	{
+		fs::copy(mwtest::BundleDir(), m_copy.path(), fs::copy_options::recursive);
+		UseAppFolder(m_copy.path() + "/");
+	}
+
+	void Frame(int elapsedMs)
+	{
+		m_app->Update(elapsedMs);
+		m_app->Render();
+	}
+
+	mwtest::TempDir m_copy;
+	irr::IrrlichtDevice* m_device = nullptr;
+	CApplication* m_app = nullptr;
+};
+
+std::wstring Text(int id)
+{
+	const wchar_t* s = LangMgr::GetString(0, id);
+	return s ? std::wstring(s) : std::wstring(L"<null>");
+}
+
+TEST_F(ApplicationTest, StartsUpAgainstTheBundle)
+{
+	ASSERT_TRUE(m_app->StartUp());
+
+	// The three scripts ran in one state: each one's functions answer.
+	ASSERT_NE(L, nullptr);
+	EXPECT_EQ(getConfigValue<int>("SHAKE_INTERVAL", "CameraCfg"), 40);
+	EXPECT_GT(lua_tinker::call<int>(L, "GetLevelNumber"), 0);
+	EXPECT_GT(lua_tinker::call<int>(L, "GetSFXCount", "ALL_LEVEL"), 0);
+
+	// The English menu strings, and numbers grouped the English way.
+	EXPECT_EQ(LangMgr::GetLangId(), LangMgr::LANG_EN);
+	EXPECT_FALSE(gSysLangNotSupport);
+	EXPECT_EQ(Text(2), L"OK");
+	EXPECT_EQ(Text(121), L"Scrap#Town");
+	wchar_t number[16] = L"1234567";
+	EXPECT_EQ(std::wstring(LangMgr::GetLocalizedNumberString(number)), L"1,234,567");
+
+	// The logo state was entered, the text layer and the music player exist.
+	EXPECT_EQ(mwtest::TakeStateLog(), (Lines{"new 0", "enter 0"}));
+	EXPECT_NE(m_app->GetTextLayer(), nullptr);
+	EXPECT_NE(m_app->GetMediaPlayer(), nullptr);
+	EXPECT_NE(Root::GetSingletonPtr()->m_graphics, nullptr);
+}
+
+TEST_F(ApplicationTest, StatesRunFrameByFrameOnTheCappedClock)
+{
+	ASSERT_TRUE(m_app->StartUp());
+	mwtest::TakeStateLog();
+
+	Frame(16);
+	EXPECT_EQ(m_app->GetTimer()->GetIntervalTime(), 16u);
+	Frame(200);
+	EXPECT_EQ(m_app->GetTimer()->GetIntervalTime(), 60u);
+	Frame(-5);
+	EXPECT_EQ(m_app->GetTimer()->GetIntervalTime(), 60u);
+	EXPECT_EQ(m_app->GetTimer()->GetCurrentTime(), 136u);
+	EXPECT_EQ(mwtest::TakeStateLog(), (Lines{"update 0", "draw 0", "update 0", "draw 0", "update 0", "draw 0"}));
+
+	GSManager* states = GSManager::GetSingletonPtr();
+	states->ChangeGameState(GSManager::GS_LEVEL);
+	states->PushGameState(GSManager::GS_IGM_MENU);
+	Frame(16);
+	states->PopGameState();
+	Frame(16);
+	EXPECT_EQ(mwtest::TakeStateLog(), (Lines{"exit 0", "delete 0", "new 6", "enter 6", "new 4", "enter 4",
+		"update 4", "draw 4", "exit 4", "delete 4", "resume 6", "update 6", "draw 6"}));
+}
+
+// A task that holds the game for a number of frames.
+class HoldingTask : public GameTaskInterface
+{
+public:
+	explicit HoldingTask(int frames) : GameTaskInterface(7), m_frames(frames) {}
+	bool DoWork() override { return --m_frames < 0; }
+	void Draw() override { mwtest::StateLog().push_back("task draw"); }
+	int GetTaskType() override { return 0; }
+	bool StopGame() override { return true; }
+
+private:
+	int m_frames;
+};
+
+TEST_F(ApplicationTest, ATaskHoldsTheStateUpdateButNotItsDrawing)
+{
+	ASSERT_TRUE(m_app->StartUp());
+	mwtest::TakeStateLog();
+	Game::PushTask(new HoldingTask(1));
+	Frame(16); // the task works and holds the state
+	Frame(16); // the task finishes: the state updates again
+	EXPECT_EQ(mwtest::TakeStateLog(), (Lines{"draw 0", "task draw", "update 0", "draw 0"}));
+}
+
+TEST_F(ApplicationTest, SingleSteppingFreezesUpdatesButNotDrawing)
+{
+	ASSERT_TRUE(m_app->StartUp());
+	mwtest::TakeStateLog();
+	gSingleStepEnabled = true;
+	gStepForward = false;
+	Frame(16);
+	EXPECT_EQ(m_app->GetTimer()->GetCurrentTime(), 0u);
+	gStepForward = true;
+	Frame(16);
+	Frame(16);
+	EXPECT_EQ(m_app->GetTimer()->GetCurrentTime(), 16u);
+	EXPECT_EQ(mwtest::TakeStateLog(), (Lines{"draw 0", "update 0", "draw 0", "draw 0"}));
+	gSingleStepEnabled = false;
+}
+
+TEST_F(ApplicationTest, AResourceErrorClosesTheDeviceAndStopsTheFrame)
+{
+	ASSERT_TRUE(m_app->StartUp());
+	mwtest::TakeStateLog();
+	SetResourceError();
+	Frame(16);
+	EXPECT_EQ(m_app->GetTimer()->GetCurrentTime(), 16u); // the clock still ticked
+	EXPECT_FALSE(m_device->run());
+	EXPECT_TRUE(mwtest::TakeStateLog().empty());
+}
+
+TEST_F(ApplicationTest, UpdateArchivesOverrideBundleFiles)
+{
+	UseBundleCopy();
+	const std::string update = m_copy.file("data/update/");
+	mwtest::MakeDirs(update);
+
+	const std::string patched = mwtest::ReadFile(m_copy.file("data/game_config.lua")) +
+		"\nfunction PatchCfg() return { value = 7 } end\n";
+	bundle::ZipWriter patch;
+	patch.AddFile("data/game_config.lua", patched);
+	ASSERT_TRUE(patch.WriteTo(update + "patch.zip"));
+
+	bundle::ZipWriter dotted;
+	dotted.AddFile("data/dotted.txt", std::string("two dots"), bundle::ZipWriter::Method::Stored);
+	ASSERT_TRUE(dotted.WriteTo(update + "extra.v2.zip"));
+
+	bundle::ZipWriter upper;
+	upper.AddFile("data/upper.txt", std::string("never mounted"));
+	ASSERT_TRUE(upper.WriteTo(update + "UPPER.ZIP"));
+
+	ASSERT_TRUE(m_app->StartUp());
+	EXPECT_EQ(getConfigValue<int>("value", "PatchCfg"), 7);
+	irr::io::IFileSystem* files = m_device->getFileSystem();
+	EXPECT_TRUE(files->existFile("data/dotted.txt"));
+	EXPECT_FALSE(files->existFile("data/upper.txt"));
+}
+
+TEST_F(ApplicationTest, WithoutAnUpdateFolderNothingIsMounted)
+{
+	ASSERT_TRUE(m_app->StartUp());
+	EXPECT_FALSE(m_app->DetectUpdate());
+}
+
+TEST_F(ApplicationTest, AnUnsupportedLanguageReadsEnglish)
+{
+	Platform_ForceLanguage("pt");
+	ASSERT_TRUE(m_app->StartUp());
+	EXPECT_TRUE(gSysLangNotSupport);
+	EXPECT_EQ(LangMgr::GetLangId(), LangMgr::LANG_EN);
+	EXPECT_EQ(Text(2), L"OK");
+}
+
+TEST(DeviceLanguage, MapsTheSixCodes)
+{
+	const struct
+	{
+		const char* code;
+		int id;
+		bool supported;
+	} cases[] = {{"en", 0, true}, {"fr", 1, true}, {"it", 2, true}, {"de", 3, true}, {"es", 4, true},
+		{"ja", 5, true}, {"pt", 0, false}, {"jp", 0, false}, {"", 0, false}, {nullptr, 0, false}};
+	for (const auto& c : cases)
+	{
+		bool supported = !c.supported;
+		EXPECT_EQ(MapDeviceLanguage(c.code, &supported), c.id) << (c.code ? c.code : "null");
+		EXPECT_EQ(supported, c.supported) << (c.code ? c.code : "null");
+	}
+}
+
+} // namespace

@@ -1,0 +1,142 @@
+// The program's front door: the command line, the documents folder, the device language, and a
+// whole headless run of the marrowick binary.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+#include "PlatformLocale.h"
+#include "ShellOptions.h"
+#include "TestSupport.h"
+
+namespace
+{
+
+struct RunResult
+{
+	int exitCode;
+	std::string output;
+};
+
+// Runs the binary with the arguments (each quoted for the shell) and collects stdout and stderr.
+RunResult RunMarrowick(const std::vector<std::string>& args, const std::string& env = "")
+{
+	std::string command = env + " '" MW_MARROWICK_PATH "'";
+	for (const std::string& a : args)
+		command += " '" + a + "'";
+	command += " 2>&1";
+	RunResult result{-1, ""};
+	FILE* pipe = popen(command.c_str(), "r");
+	if (!pipe)
+		return result;
+	char buffer[512];
+	size_t n;
+	while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
+		result.output.append(buffer, n);
+	const int status = pclose(pipe);
+	result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+	return result;
+}
+
+TEST(Program, RunsHeadlessForTheFramesAskedAndShutsDown)
+{
+	mwtest::TempDir saves;
+	const RunResult run = RunMarrowick({"--headless", "--frames", "12", "--fixed-step", "--save-dir",
+		saves.path() + "/docs", "--lang", "de"});
+	EXPECT_EQ(run.exitCode, 0) << run.output;
+	EXPECT_NE(run.output.find("ran 12 frames"), std::string::npos) << run.output;
+	// Twelve frames of 1000/60 ms, the first of which measures no time.
+	EXPECT_NE(run.output.find("game time 183 ms"), std::string::npos) << run.output;
+	EXPECT_NE(run.output.find("language 3"), std::string::npos) << run.output;
+	EXPECT_NE(run.output.find("App Terminated."), std::string::npos) << run.output;
+	EXPECT_TRUE(mwtest::FileExists(saves.path() + "/docs"));
+}
+
+TEST(Program, RefusesBadCommandLines)
+{
+	for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+			 {"--bogus"}, {"--frames"}, {"--frames", "ten"}, {"--frames", "-3"}, {"--log-level", "loud"},
+			 {"--lang", "english"}})
+	{
+		const RunResult run = RunMarrowick(args);
+		EXPECT_EQ(run.exitCode, 2) << args[0] << ": " << run.output;
+	}
+	const RunResult help = RunMarrowick({"--help"});
+	EXPECT_EQ(help.exitCode, 0);
+	EXPECT_NE(help.output.find("--fixed-step"), std::string::npos);
+}
+
+TEST(Program, AMissingBundleStopsStartUp)
+{
+	mwtest::TempDir empty;
+	const RunResult run = RunMarrowick({"--headless", "--frames", "1", "--data", empty.path(), "--save-dir",
+		empty.path() + "/docs"});
+	EXPECT_NE(run.exitCode, 0);
+	EXPECT_EQ(run.output.find("ran 1 frames"), std::string::npos) << run.output;
+}
+
+TEST(ShellOptions, DefaultDocumentsFolder)
+{
+	setenv("XDG_DATA_HOME", "/data/home", 1);
+	EXPECT_EQ(DefaultSaveDir(), "/data/home/marrowick");
+	setenv("XDG_DATA_HOME", "relative", 1); // not an absolute path: ignored
+	setenv("HOME", "/home/player", 1);
+	EXPECT_EQ(DefaultSaveDir(), "/home/player/.local/share/marrowick");
+}
+
+TEST(DeviceLanguage, ReadsTheEnvironmentInOrder)
+{
+	const std::string longValue(300, 'x');
+	const struct
+	{
+		const char* language;
+		const char* lcAll;
+		const char* lcMessages;
+		const char* lang;
+		const char* expected;
+	} cases[] = {
+		{nullptr, nullptr, nullptr, nullptr, "en"},
+		{nullptr, nullptr, nullptr, "fr_FR.UTF-8", "fr"},
+		{"de:en", nullptr, nullptr, "fr_FR.UTF-8", "de"},
+		{nullptr, "C", nullptr, "ja_JP.UTF-8", "ja"},
+		{nullptr, "POSIX", "C.UTF-8", "es_ES", "es"},
+		{nullptr, nullptr, "it_IT@euro", "fr_FR", "it"},
+		{"", nullptr, nullptr, "pt_BR", "pt"},
+		{longValue.c_str(), nullptr, nullptr, "de_DE", "de"}, // an over-long value is refused, not cut
+		{nullptr, nullptr, nullptr, "1234", "en"},
+	};
+	for (const auto& c : cases)
+	{
+		auto set = [](const char* name, const char* value) {
+			if (value)
+				setenv(name, value, 1);
+			else
+				unsetenv(name);
+		};
+		set("LANGUAGE", c.language);
+		set("LC_ALL", c.lcAll);
+		set("LC_MESSAGES", c.lcMessages);
+		set("LANG", c.lang);
+		char out[32] = "garbage";
+		Platform_GetPreferredLanguage(out, sizeof(out));
+		EXPECT_STREQ(out, c.expected) << (c.lang ? c.lang : "");
+	}
+
+	// A forced code wins; an invalid one is refused and changes nothing.
+	EXPECT_TRUE(Platform_ForceLanguage("ja"));
+	EXPECT_FALSE(Platform_ForceLanguage("japanese"));
+	char out[32];
+	Platform_GetPreferredLanguage(out, sizeof(out));
+	EXPECT_STREQ(out, "ja");
+	// No room for the code: an empty answer rather than a cut one.
+	char tiny[2] = "x";
+	Platform_GetPreferredLanguage(tiny, sizeof(tiny));
+	EXPECT_STREQ(tiny, "");
+	Platform_ForceLanguage(nullptr);
+}
+
+} // namespace
