@@ -1,8 +1,122 @@
 #include "DeviceHelpers.h"
 
+#include "GameGlobals.h"
+#include "PlatformDevice.h"
 #include "PlatformLocale.h"
+
+#include <cstdio>
+
+IGP* igp = nullptr;
+
+namespace
+{
+constexpr double kFastAccelerometerInterval = 1.0 / 15.0;
+constexpr double kSlowAccelerometerInterval = 3.0;
+constexpr float kMotionSensorLimit = 0.5f;
+
+float s_motionSensor = 0.0f;
+bool s_lastAccelerometerSwitch = true;
+
+void OnAcceleration(void* context, double x, double y, double z)
+{
+	static_cast<Accelerometer*>(context)->didAccelerate(x, y, z);
+}
+} // namespace
+
+Accelerometer::Accelerometer() : x(0.0), y(0.0), z(0.0)
+{
+	Platform_SetAccelerometerUpdateInterval(kFastAccelerometerInterval);
+	Platform_SetAccelerometerDelegate(OnAcceleration, this);
+}
+
+Accelerometer* Accelerometer::getSharedInstance()
+{
+	// Lives from its first use to the end of the process.
+	static Accelerometer* instance = new Accelerometer();
+	return instance;
+}
+
+void Accelerometer::didAccelerate(double ax, double ay, double az)
+{
+	x = ax;
+	y = ay;
+	z = az;
+}
+
+void GetAccelerometerParams(float* x, float* y, float* z)
+{
+	const Accelerometer* accelerometer = Accelerometer::getSharedInstance();
+	*x = static_cast<float>(accelerometer->x);
+	*y = static_cast<float>(accelerometer->y);
+	*z = static_cast<float>(accelerometer->z);
+}
+
+void SetMotionSensor(float value)
+{
+	if (value > kMotionSensorLimit)
+		value = kMotionSensorLimit;
+	else if (value < -kMotionSensorLimit)
+		value = -kMotionSensorLimit;
+	s_motionSensor = value;
+}
+
+float GetMotionSensor()
+{
+	return s_motionSensor;
+}
+
+void SetIdleTimer(bool enabled)
+{
+	Platform_SetIdleTimerDisabled(!enabled);
+}
+
+void EnableAccelerometer(bool on)
+{
+	if (on == s_lastAccelerometerSwitch)
+		return;
+	if (on)
+	{
+		Platform_SetAccelerometerUpdateInterval(kFastAccelerometerInterval);
+		SetIdleTimer(false);
+		std::printf("Enable Acc\n");
+	}
+	else
+	{
+		Platform_SetAccelerometerUpdateInterval(kSlowAccelerometerInterval);
+		SetIdleTimer(true);
+		std::printf("Disable Acc\n");
+	}
+	s_lastAccelerometerSwitch = on;
+}
 
 void GetDeviceLanguage(char* out)
 {
 	Platform_GetPreferredLanguage(out, 32);
+}
+
+bool isInIGP()
+{
+	return igp != nullptr;
+}
+
+void LoadIGP(int language)
+{
+	igp = new IGP(g_sharedInstanceUIApplication, g_sharedInstanceUIWindow, g_sharedInstanceUIView, language);
+}
+
+int DrawIGP()
+{
+	if (!igp)
+		return 0;
+	if (igp->PaintIGP() != 1)
+		return 0;
+	delete igp;
+	igp = nullptr;
+	return 1;
+}
+
+void handleTouchInIGP2(Touch touch)
+{
+	if (igp)
+		igp->handleTouch(touch);
 }

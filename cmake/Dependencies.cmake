@@ -3,6 +3,7 @@
 find_package(PkgConfig REQUIRED)
 find_package(ZLIB REQUIRED)
 pkg_check_modules(LUA51 REQUIRED IMPORTED_TARGET lua5.1)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 
 # Header-only core templates of the engine package: included as <irrlicht/...>, never linked.
 find_path(IRR_CORE_INCLUDE_DIR irrlicht/irrArray.h REQUIRED)

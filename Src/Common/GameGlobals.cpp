@@ -9,6 +9,7 @@
 #include "FontManager.h"
 #include "Graphics.h"
 #include "InGameMediaPlayer.h"
+#include "InputManager.h"
 #include "Physics.h"
 #include "TextureCache.h"
 
@@ -123,7 +124,7 @@ void GFX_EndUIRender()
 void ReleaseAllSingleton()
 {
 	SAFE_DELETE(Singleton<CSoundManager>::msSingleton);
-	// InputManager goes here, between the sound manager and the sprite manager.
+	SAFE_DELETE(Singleton<InputManager>::msSingleton);
 	SAFE_DELETE(Singleton<ASpriteManager>::msSingleton);
 	SAFE_DELETE(Singleton<FontManager>::msSingleton);
 	SAFE_DELETE(Singleton<Physics>::msSingleton);

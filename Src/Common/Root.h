@@ -18,6 +18,9 @@ class ISceneManager;
 class Graphics;
 class CApplication;
 class InputDevice;
+class Keyboard;
+class Mouse;
+class TouchPad;
 
 //! The process-wide holder of the engine objects, the application and the cached input devices.
 //! It points to them and frees nothing: the shell owns the device and the application.
@@ -30,8 +33,12 @@ public:
 	//! it. The GL view calls it once with the device's scene manager.
 	void RegisterSceneManager(irr::scene::ISceneManager* sceneManager);
 
-	// GetKeyBoard(), GetMouse() and GetTouchPad() (the input devices looked up by name and cached)
-	// come with the input manager.
+	//! The devices "KEYBOARD_0", "MOUSE_0" and "TOUCHPAD_0", looked up in the input manager on
+	//! first use and cached. Before the devices exist the answer is null, which is not cached,
+	//! so the lookup is tried again at the next call.
+	Keyboard* GetKeyBoard();
+	Mouse* GetMouse();
+	TouchPad* GetTouchPad();
 
 	irr::IrrlichtDevice* GetDevice() const { return m_device; }
 	irr::video::IVideoDriver* GetVideoDriver() const { return m_driver; }

@@ -5,6 +5,7 @@
 #include "CAttachActorManager.h"
 #include "CSoundManager.h"
 #include "DeviceHelpers.h"
+#include "ExampleEventReceiver.h"
 #include "FadeInOut.h"
 #include "Font.h"
 #include "FontManager.h"
@@ -16,6 +17,8 @@
 #include "IGMEditor.h"
 #include "IGPSendInfo.h"
 #include "InGameMediaPlayer.h"
+#include "InputManager.h"
+#include "Keyboard.h"
 #include "LangMgr.h"
 #include "LuaScript.h"
 #include "Root.h"
@@ -79,12 +82,13 @@ int MapDeviceLanguage(const char* code, bool* supported)
 
 CApplication::CApplication()
 	: m_timer(nullptr), m_fade(nullptr), m_isInIGP(false), m_IGPClosed(false), m_IGPSendInfo(nullptr),
-	  m_textLayer(nullptr), m_mediaPlayer(nullptr), m_scratchStream(nullptr)
+	  m_eventReceiver(nullptr), m_textLayer(nullptr), m_mediaPlayer(nullptr), m_scratchStream(nullptr)
 {
 	m_timer = new UniqueTimer();
 	m_scratchStream = new CMemoryStream(new char[kScratchStreamSize], kScratchStreamSize);
 	m_scratchStream->m_ownsData = true;
 	m_fade = new FadeInOut();
+	m_eventReceiver = new ExampleEventReceiver();
 }
 
 CApplication::~CApplication()
@@ -93,6 +97,11 @@ CApplication::~CApplication()
 	SAFE_DELETE(m_timer);
 	SAFE_DROP(m_textLayer);
 	SAFE_DELETE(m_fade);
+	// The device must not keep calling a receiver that is gone.
+	irr::IrrlichtDevice* device = Root::msSingleton ? Root::msSingleton->m_device : nullptr;
+	if (device && device->getEventReceiver() == m_eventReceiver)
+		device->setEventReceiver(nullptr);
+	SAFE_DELETE(m_eventReceiver);
 	SAFE_DELETE(m_scratchStream);
 }
 
@@ -123,6 +132,14 @@ bool CApplication::StartUp()
 	if (!LangMgr::LoadStringRes(LangMgr::GetLangResPath(LangMgr::GetLangId()), 0, kMenuStringCount))
 		return false;
 
+	root->m_device->setEventReceiver(m_eventReceiver);
+
+	InputManager* input = InputManager::GetSingletonPtr();
+	for (const char* name : KEYBOARD_NAMES)
+		input->CreateInputDevice(INPUT_DEVICE_KEYBOARD, name);
+	input->CreateInputDevice(INPUT_DEVICE_MOUSE, "MOUSE_0");
+	input->CreateInputDevice(INPUT_DEVICE_TOUCHPAD, "TOUCHPAD_0");
+
 	root->m_graphics = new Graphics();
 
 	DetectUpdate();
@@ -135,6 +152,10 @@ bool CApplication::StartUp()
 
 	if (!InitLua())
 		return false;
+
+	Game::InitLevelInfo();
+	Game::ReadOptionData();
+	Game::ReadSaveGameData();
 
 	GSManager::GetSingletonPtr()->ChangeGameState(GSManager::GS_LOGO, nullptr, false);
 
@@ -158,6 +179,7 @@ void CApplication::Update(int elapsedMs)
 	}
 
 	Singleton<CSoundManager>::GetSingletonPtr()->Update();
+	InputManager::GetSingletonPtr()->Update();
 
 	if (!Game::UpdateTask())
 		GSManager::GetSingletonPtr()->Update();
@@ -209,9 +231,15 @@ void CApplication::ShutDown()
 	g_HelpDialog.Release();
 	SAFE_DELETE(Root::GetSingletonPtr()->m_graphics);
 	ReleaseLua();
+	Game::ReleaseLevelInfo();
 	Game::ReleaseAllTasks();
 	if (InGameMediaPlayer* player = Singleton<InGameMediaPlayer>::msSingleton)
 		player->ShutDown(true);
+}
+
+void StopInGameMediaPlayer()
+{
+	Singleton<InGameMediaPlayer>::GetSingletonPtr()->Stop();
 }
 
 bool CApplication::DetectUpdate()

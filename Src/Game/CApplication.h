@@ -3,6 +3,7 @@
 class UniqueTimer;
 class FadeInOut;
 class IGPSendInfo;
+class ExampleEventReceiver;
 class BCTextSceneNode;
 class InGameMediaPlayer;
 class CMemoryStream;
@@ -13,7 +14,7 @@ class CMemoryStream;
 class CApplication
 {
 public:
-	//! Creates the game clock, the scratch stream and the fade.
+	//! Creates the game clock, the scratch stream, the fade and the event receiver.
 	CApplication();
 	virtual ~CApplication();
 
@@ -38,6 +39,7 @@ public:
 	bool m_isInIGP;       // the catalogue runs
 	bool m_IGPClosed;     // the catalogue reported that it finished
 	IGPSendInfo* m_IGPSendInfo;
+	ExampleEventReceiver* m_eventReceiver;
 	BCTextSceneNode* m_textLayer;
 	InGameMediaPlayer* m_mediaPlayer;
 	CMemoryStream* m_scratchStream;
@@ -66,3 +68,15 @@ extern bool g_bForceRefreshLua;
 //! Maps a device language code to a language id (0 English ... 5 Japanese); unknown codes give
 //! English and set *supported to false.
 int MapDeviceLanguage(const char* code, bool* supported);
+
+//! Writes the live settings (volumes, pad scheme, language, tilt sensitivity, re-orientation) to
+//! the option file; called when the application terminates.
+void SaveGameOptions();
+
+//! The game's reaction to the application resigning (true) or regaining (false) the active
+//! state: held game keys are let go and the music player is told; on resigning, a running level
+//! that is loaded and not showing its tutorial picture is paused under the in-game menu.
+void SetInterrupt(bool interrupted);
+
+//! Stops the user's music (when the application terminates).
+void StopInGameMediaPlayer();

@@ -1,6 +1,8 @@
 // Stands in for the online community client's game-side object until that client exists.
 #pragma once
 
+#include <vector>
+
 class CTSLive;
 
 //! The game's handle on the online community client. There is no client to create yet: the
@@ -27,8 +29,10 @@ public:
 	void touchesBegan(float x, float y) {}
 	void touchesMove(float x, float y) {}
 	void touchesEnded(float x, float y) {}
-	//! Marks a trophy as earned on the community service.
-	void NotifyTrophy(int) {}
+	//! Marks a trophy as earned on the community service. Without a client the ids are only
+	//! remembered, in the order they came.
+	static void NotifyTrophy(int id) { s_notifiedTrophies.push_back(id); }
+	static inline std::vector<int> s_notifiedTrophies;
 
 	bool m_bRunning;
 	CTSLive* m_pTSLive;

@@ -6,6 +6,7 @@
 #include <irrlicht/irrArray.h>
 
 class CActor;
+class CWormBase;
 class CLinePhysics;
 class IPhonePad;
 
@@ -25,10 +26,11 @@ public:
 	//! True once the stepwise loading is over.
 	bool HasLoadingFinished() const { return m_loadingStep < 0; }
 	int GetMainPlayerCount() const { return static_cast<int>(m_mainPlayers.size()); }
-	//! Main player i; i must be below the count.
-	CActor* GetMainPlayer(int i) const { return m_mainPlayers[i]; }
-	//! Deactivates the actor (there is no active set yet).
-	void InActivateActor(CActor* actor) {}
+	//! Main player i (a hero body); i must be below the count.
+	CWormBase* GetMainPlayer(int i) const { return m_mainPlayers[i]; }
+	//! Deactivates the actor: there is no active set or physics yet, so only its active flag
+	//! clears.
+	void InActivateActor(CActor* actor);
 	//! Ends the level toward nextLevel with a transition type and a save flag.
 	void EndLevel(int nextLevel, int transition, bool save);
 
@@ -36,7 +38,9 @@ public:
 	bool m_bShowTutorial;     // the tutorial picture is shown and waits for a tap
 	IPhonePad* m_pPad;        // the on-screen pad, created and deleted by the level
 	CLinePhysics* m_pLinePhysics;
-	irr::core::array<CActor*> m_mainPlayers;
+	irr::core::array<CWormBase*> m_mainPlayers; // not owned
 	bool m_bLevelEnded;
 	int m_nextLevel;
+	int m_endTransition;
+	bool m_bEndSave;
 };

@@ -12,7 +12,10 @@
 #include "Game.h"
 #include "GameGlobals.h"
 #include "GameTaskInterface.h"
+#include "ExampleEventReceiver.h"
 #include "LangMgr.h"
+#include "InputManager.h"
+#include "Keyboard.h"
 #include "LuaScript.h"
 #include "PlatformLocale.h"
 #include "Root.h"
@@ -42,6 +45,8 @@ protected:
 		GSManager::SetStateCreator(mwtest::CreateRecordingState);
 		Platform_ForceLanguage("en");
 		UseAppFolder(mwtest::BundleDir());
+		std::snprintf(SAVE_GAME_FILE_NAME, sizeof(SAVE_GAME_FILE_NAME), "%s/game.sav", m_docs.path().c_str());
+		std::snprintf(SAVE_OPTION_FILE_NAME, sizeof(SAVE_OPTION_FILE_NAME), "%s/option.sav", m_docs.path().c_str());
 
 		irr::SIrrlichtCreationParameters params;
 		params.DriverType = irr::video::EDT_NULL;
@@ -83,6 +88,7 @@ protected:
 	}
 
 	mwtest::TempDir m_copy;
+	mwtest::TempDir m_docs;
 	irr::IrrlichtDevice* m_device = nullptr;
 	CApplication* m_app = nullptr;
 };
@@ -116,6 +122,30 @@ TEST_F(ApplicationTest, StartsUpAgainstTheBundle)
 	EXPECT_NE(m_app->GetTextLayer(), nullptr);
 	EXPECT_NE(m_app->GetMediaPlayer(), nullptr);
 	EXPECT_NE(Root::GetSingletonPtr()->m_graphics, nullptr);
+
+	// The input devices exist and the event receiver listens to the device.
+	Root* root = Root::GetSingletonPtr();
+	EXPECT_NE(root->GetKeyBoard(), nullptr);
+	EXPECT_NE(root->GetMouse(), nullptr);
+	EXPECT_NE(root->GetTouchPad(), nullptr);
+	EXPECT_NE(InputManager::GetSingletonPtr()->GetInputDevice("KEYBOARD_3"), nullptr);
+	EXPECT_EQ(m_device->getEventReceiver(), m_app->m_eventReceiver);
+
+	// The level table came from the scripts; without save files a new game starts.
+	EXPECT_GT(Game::m_totalLevelNumber, 0);
+	EXPECT_EQ(std::wstring(Game::GetLevelMenuTitle(1)), Text(121));
+	EXPECT_FALSE(Game::HasSaveGameData());
+}
+
+TEST_F(ApplicationTest, StartUpAppliesTheOptionFile)
+{
+	// Effect volume 1.0, music 0.5, control scheme 1, German, sensitivity 0, re-orientation on.
+	mwtest::WriteFile(m_docs.file("option.sav"),
+		std::string("\x01\xE8\x03\xF4\x01\x01\x00\x03\x00\xF4\x01\x01\x00", 13));
+	ASSERT_TRUE(m_app->StartUp());
+	EXPECT_EQ(LangMgr::GetLangId(), LangMgr::LANG_DE);
+	EXPECT_EQ(touchpad_mode, 1);
+	EXPECT_EQ(Text(2), L"OK"); // the German table repeats English until it is translated
 }
 
 TEST_F(ApplicationTest, StatesRunFrameByFrameOnTheCappedClock)

@@ -89,7 +89,8 @@ local LAVA_SMOKE = {
 local DEFAULT_DIFFICULTY = { easy = 0, normal = 0, hard = 0, original = 0 }
 
 local LEVELS = {
-	-- the raven duel, reached by losing a space race; counts toward that race
+	-- the raven duel, reached by losing a space race; its progress counts toward the first main
+	-- level (the game measures its first level as the one after it, scrapTown)
 	Level {
 		en_name = "@zazuded", menu_title = "Raven#Duel", menu_animID = 1,
 		ltype = 1, far_bg = "data/2d/lv02/bg_sky.bsprite", far_bg_type = 2,

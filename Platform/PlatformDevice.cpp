@@ -1,0 +1,62 @@
+#include "PlatformDevice.h"
+
+#include <SDL.h>
+
+namespace
+{
+PlatformAccelerationHandler s_handler = nullptr;
+void* s_handlerContext = nullptr;
+double s_updateInterval = 0.0;
+double s_acceleration[3] = {0.0, 0.0, 0.0};
+bool s_idleTimerDisabled = false;
+} // namespace
+
+void Platform_SetAccelerometerDelegate(PlatformAccelerationHandler handler, void* context)
+{
+	s_handler = handler;
+	s_handlerContext = handler ? context : nullptr;
+}
+
+void Platform_SetAccelerometerUpdateInterval(double seconds)
+{
+	s_updateInterval = seconds;
+}
+
+double Platform_GetAccelerometerUpdateInterval()
+{
+	return s_updateInterval;
+}
+
+void Platform_SetAcceleration(double x, double y, double z)
+{
+	s_acceleration[0] = x;
+	s_acceleration[1] = y;
+	s_acceleration[2] = z;
+	if (s_handler)
+		s_handler(s_handlerContext, x, y, z);
+}
+
+void Platform_GetAcceleration(double* x, double* y, double* z)
+{
+	if (x)
+		*x = s_acceleration[0];
+	if (y)
+		*y = s_acceleration[1];
+	if (z)
+		*z = s_acceleration[2];
+}
+
+void Platform_SetIdleTimerDisabled(bool disabled)
+{
+	s_idleTimerDisabled = disabled;
+	// Without SDL's video both calls do nothing; the recorded value remains for the window.
+	if (disabled)
+		SDL_DisableScreenSaver();
+	else
+		SDL_EnableScreenSaver();
+}
+
+bool Platform_IsIdleTimerDisabled()
+{
+	return s_idleTimerDisabled;
+}

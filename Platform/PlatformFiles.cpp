@@ -1,0 +1,63 @@
+#include "PlatformFiles.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+
+// Flushes the file to disk; false when it cannot be opened, is not a regular file of the
+// expected size, or the flush fails.
+bool SyncFile(const char* path, unsigned long expectedSize)
+{
+	const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+	if (fd < 0)
+		return false;
+	struct stat st;
+	bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+		static_cast<unsigned long long>(st.st_size) == static_cast<unsigned long long>(expectedSize);
+	if (ok)
+		ok = ::fsync(fd) == 0;
+	::close(fd);
+	return ok;
+}
+
+// Flushes the folder holding path, so the rename itself survives a power loss. File systems that
+// cannot sync a folder answer EINVAL; the rename has still happened then.
+void SyncFolderOf(const char* path)
+{
+	std::string folder(path);
+	const std::string::size_type slash = folder.find_last_of('/');
+	folder = slash == std::string::npos ? std::string(".") : (slash == 0 ? std::string("/") : folder.substr(0, slash));
+	const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+	if (fd < 0)
+		return;
+	::fsync(fd);
+	::close(fd);
+}
+
+} // namespace
+
+bool Platform_CommitFile(const char* temp, const char* target, unsigned long expectedSize)
+{
+	if (!temp || !target)
+		return false;
+	if (!SyncFile(temp, expectedSize) || std::rename(temp, target) != 0)
+	{
+		Platform_DiscardFile(temp);
+		return false;
+	}
+	SyncFolderOf(target);
+	return true;
+}
+
+void Platform_DiscardFile(const char* temp)
+{
+	if (temp)
+		::unlink(temp);
+}

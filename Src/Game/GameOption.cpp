@@ -1,0 +1,151 @@
+// The option file "option.sav": the player's settings, applied at start-up and written by the
+// settings menus and when the application terminates.
+
+#include "Game.h"
+
+#include "CApplication.h"
+#include "CSoundManager.h"
+#include "DeviceHelpers.h"
+#include "GameGlobals.h"
+#include "LangMgr.h"
+#include "SignIn.h"
+#include "Stream.h"
+
+namespace
+{
+
+constexpr unsigned char kOptionVersion = 1;
+constexpr unsigned long kOptionFileBytes = 13;
+
+// The six values in file order.
+void ToValues(const OPTION_DATA& data, short (&values)[6])
+{
+	values[0] = data.m_sfxVolume;
+	values[1] = data.m_bgmVolume;
+	values[2] = data.m_controlMode;
+	values[3] = data.m_language;
+	values[4] = data.m_motionSensor;
+	values[5] = data.m_reorientation;
+}
+
+void FromValues(const short (&values)[6], OPTION_DATA& data)
+{
+	data.m_sfxVolume = values[0];
+	data.m_bgmVolume = values[1];
+	data.m_controlMode = values[2];
+	data.m_language = values[3];
+	data.m_motionSensor = values[4];
+	data.m_reorientation = values[5];
+}
+
+} // namespace
+
+OPTION_DATA& Game::GetOptionData()
+{
+	return m_saveData[0].m_options;
+}
+
+void Game::BuildOptionData(const OPTION_DATA& data, unsigned char out[13])
+{
+	CMemoryStream stream(reinterpret_cast<char*>(out), kOptionFileBytes);
+	short values[6];
+	ToValues(data, values);
+	stream.WriteUChar(kOptionVersion);
+	for (short value : values)
+		stream.WriteShort(value);
+}
+
+int Game::ParseOptionData(const void* data, unsigned long size, OPTION_DATA& out)
+{
+	if (!data || size == 0)
+		return -1;
+	CMemoryStream stream(static_cast<char*>(const_cast<void*>(data)), size);
+	if (stream.ReadUChar() != kOptionVersion)
+		return 0;
+	// A record cut short would read its missing values as 0 (silence, the lowest tilt): such a
+	// file counts as unreadable instead.
+	if (size < kOptionFileBytes)
+		return -1;
+	short values[6];
+	for (short& value : values)
+		value = stream.ReadShort();
+	FromValues(values, out);
+	return 1;
+}
+
+void Game::SaveOptionData(const OPTION_DATA& data)
+{
+	if (!signin::open_content_write(0, "save", nullptr, false))
+	{
+		SaveError("[save]option:content_write");
+		return;
+	}
+
+	GetOptionData() = data;
+	unsigned char bytes[kOptionFileBytes];
+	BuildOptionData(data, bytes);
+	if (!WriteDocumentFile(SAVE_OPTION_FILE_NAME, bytes, kOptionFileBytes))
+		SaveError("[save]option:write");
+
+	signin::close_content("save", nullptr);
+}
+
+void Game::ReadOptionData()
+{
+	if (!signin::open_content_read(0, "save", nullptr))
+		return;
+
+	OPTION_DATA& options = GetOptionData();
+	CFileStream file;
+	int result = -1;
+	if (file.RequestRead(SAVE_OPTION_FILE_NAME))
+	{
+		OPTION_DATA read = options;
+		result = ParseOptionData(file.GetBuffer(), file.GetSize(), read);
+		if (result == 1)
+			options = read;
+	}
+
+	CSoundManager* sound = Singleton<CSoundManager>::GetSingletonPtr();
+	if (result == 1)
+	{
+		touchpad_mode = options.m_controlMode;
+		LangMgr::SetLangId(static_cast<LangMgr::MULTILANG>(options.m_language));
+		LangMgr::LoadStringRes(LangMgr::GetLangResPath(LangMgr::GetLangId()), LangMgr::TEXT_CONTENT_MENU,
+			LangMgr::MENU_STRING_COUNT);
+		SetMotionSensor(static_cast<float>(options.m_motionSensor) / 1000.0f - 0.5f);
+		SetReorientationEnabled(options.m_reorientation != 0);
+		if (sound->m_bStarted)
+		{
+			sound->SetSFXVolume(static_cast<float>(options.m_sfxVolume) / 1000.0f);
+			sound->SetBGMVolume(static_cast<float>(options.m_bgmVolume) / 1000.0f);
+		}
+	}
+	else if (result < 0)
+	{
+		// No usable file: default settings; the language, tilt and re-orientation in use stay.
+		options.m_sfxVolume = 1000;
+		options.m_bgmVolume = 1000;
+		options.m_controlMode = 0;
+		options.m_motionSensor = 500;
+		options.m_reorientation = 1;
+		touchpad_mode = 0;
+		sound->SetSFXVolume(1.0f);
+		sound->SetBGMVolume(1.0f);
+	}
+
+	signin::close_content("save", nullptr);
+}
+
+void SaveGameOptions()
+{
+	CSoundManager* sound = Singleton<CSoundManager>::GetSingletonPtr();
+	OPTION_DATA data = Game::GetOptionData();
+	data.m_sfxVolume = static_cast<short>(TruncateToInt(sound->GetSFXVolume() * 1000.0f));
+	data.m_bgmVolume = static_cast<short>(TruncateToInt(sound->GetBGMVolume() * 1000.0f));
+	data.m_controlMode = static_cast<short>(touchpad_mode);
+	data.m_language = static_cast<short>(LangMgr::GetLangId());
+	data.m_motionSensor = static_cast<short>(TruncateToInt((GetMotionSensor() + 0.5f) * 1000.0f));
+	data.m_reorientation = IsReorientationEnabled() ? 1 : 0;
+	Game::SaveOptionData(data);
+}

@@ -1,0 +1,14 @@
+// Stands in for the platform hero until the hero exists.
+#pragma once
+
+#include "CWormBase.h"
+
+//! The hero of the platform levels: only its bare state.
+class CWorm : public CWormBase
+{
+public:
+	//! The hero lost (true) or wears (false) his suit.
+	void SetBareState(bool bare) { m_bBare = bare; }
+
+	bool m_bBare = false;
+};

@@ -1,0 +1,373 @@
+// The save file: a new game's bytes, a full round trip, lists of other lengths than the level
+// table's, damaged and hostile files, and saves that must never lose the previous file.
+
+#include "DataFixture.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Game.h"
+#include "PlatformFiles.h"
+
+namespace
+{
+
+using Ints = std::vector<int>;
+
+// The fields of a save file; the counts follow the lists unless a test overrides them.
+struct SaveSpec
+{
+	unsigned version = 1;
+	unsigned unlocked = 0;
+	unsigned current = 0;
+	unsigned difficulty = 1;
+	unsigned cans = 0;
+	std::vector<unsigned> achievementWords = {0};
+	int reservedCounter = 0;
+	Ints scores;
+	int totalBestTime = 0;
+	Ints bestTimes;
+	Ints lastTimes;
+	Ints reserved = {0, 0, 0};
+	std::optional<long long> pairCount; // default: the number of countA entries
+	Ints countA;
+	Ints countB;
+	std::string diedFlags = std::string(30, '\0');
+};
+
+std::string Build(const SaveSpec& spec)
+{
+	Bytes b;
+	b.U8(spec.version).U8(spec.unlocked).U8(spec.current).U8(spec.difficulty).U8(spec.cans);
+	b.U8(static_cast<unsigned>(spec.achievementWords.size()));
+	for (unsigned w : spec.achievementWords)
+		b.I32(w);
+	b.I32(spec.reservedCounter);
+	b.U8(static_cast<unsigned>(spec.scores.size()));
+	for (int v : spec.scores)
+		b.I32(v);
+	b.I32(spec.totalBestTime);
+	b.U8(static_cast<unsigned>(spec.bestTimes.size()));
+	for (int v : spec.bestTimes)
+		b.I32(v);
+	for (int v : spec.lastTimes)
+		b.I32(v);
+	for (int v : spec.reserved)
+		b.I32(v);
+	b.I32(spec.pairCount.value_or(static_cast<long long>(spec.countA.size())));
+	for (size_t i = 0; i < spec.countA.size(); ++i)
+		b.I32(spec.countA[i]).I32(spec.countB[i]);
+	b.Raw(spec.diedFlags);
+	return b.str();
+}
+
+// A valid file for 5 levels and 3 main levels.
+SaveSpec ValidSpec()
+{
+	SaveSpec spec;
+	spec.unlocked = 2;
+	spec.current = 1;
+	spec.scores = {100, 200, 300};
+	spec.bestTimes = {1, 2, 3, 4, 5};
+	spec.lastTimes = {0, 9, 0, 0, 0};
+	spec.countA = {1, 2, 3};
+	spec.countB = {4, 5, 6};
+	return spec;
+}
+
+bool Exists(const std::string& path)
+{
+	return std::filesystem::exists(path);
+}
+
+} // namespace
+
+TEST_F(DataTest, NewGameFileBytes)
+{
+	SetLevelCounts(5, 3);
+	Game::CreateSaveGameData(0);
+	Game::FlushSaveGameData();
+
+	SaveSpec spec;
+	spec.scores = Ints(3, 0);
+	spec.bestTimes = Ints(5, 0);
+	spec.lastTimes = Ints(5, 0);
+	spec.countA = Ints(3, 0);
+	spec.countB = Ints(3, 0);
+	const std::string file = SaveFile();
+	EXPECT_EQ(file.size(), 142u);
+	EXPECT_EQ(file, Build(spec));
+	EXPECT_FALSE(Exists(SavePath() + ".tmp"));
+	EXPECT_TRUE(SaveErrors().empty());
+}
+
+TEST_F(DataTest, SaveRoundTrip)
+{
+	SetLevelCounts(5, 3);
+	Game::CreateSaveGameData(0);
+	SAVEDATA& s = Game::m_saveData[0];
+	s.m_unlockedMainLevel = 2;
+	s.m_curMainLevel = 1;
+	s.m_difficulty = 3;
+	s.m_cans = 7;
+	s.m_achievement.m_data[0] = 0x8421;
+	s.m_achievement.m_data[1] = 0x5; // only the first word is stored
+	s.m_reservedCounter = -5;
+	s.m_bestScores = {100, 200, 300};
+	s.m_totalBestTime = 12345.9f;
+	s.m_bestTimes = {1, 2, 3, 4, 5};
+	s.m_lastTimes = {0, 9, 0, 0, 0};
+	s.m_reserved[0] = 1;
+	s.m_reserved[1] = 65535;
+	s.m_reserved[2] = 7;
+	s.m_bestCountA = {1, 2, 3};
+	s.m_bestCountB = {4, 5, 6};
+	s.m_diedFlags[3] = 1;
+	s.m_diedFlags[29] = 1;
+	Game::FlushSaveGameData();
+	const SAVEDATA written = s;
+
+	Game::CleanGameData(0);
+	s.m_diedFlags[3] = 0;
+	s.m_diedFlags[29] = 0;
+	Game::ReadSaveGameData();
+
+	ASSERT_TRUE(Game::HasSaveGameData());
+	EXPECT_EQ(s.m_unlockedMainLevel, 2);
+	EXPECT_EQ(s.m_curMainLevel, 1);
+	EXPECT_EQ(Game::GetDifficulty(), 3);
+	EXPECT_EQ(Game::GetWormCansCollect(), 7);
+	EXPECT_EQ(s.m_achievement.m_data[0], 0x8421u);
+	EXPECT_EQ(s.m_achievement.m_data[1], 0u);
+	EXPECT_EQ(s.m_reservedCounter, -5);
+	EXPECT_EQ(s.m_bestScores, written.m_bestScores);
+	EXPECT_FLOAT_EQ(s.m_totalBestTime, 12345.0f);
+	EXPECT_EQ(s.m_bestTimes, written.m_bestTimes);
+	EXPECT_EQ(s.m_lastTimes, written.m_lastTimes);
+	EXPECT_EQ(s.m_reserved[1], 65535);
+	EXPECT_EQ(s.m_reserved[2], 7);
+	EXPECT_EQ(s.m_bestCountA, written.m_bestCountA);
+	EXPECT_EQ(s.m_bestCountB, written.m_bestCountB);
+	EXPECT_EQ(s.m_diedFlags[3], 1);
+	EXPECT_EQ(s.m_diedFlags[29], 1);
+	EXPECT_EQ(s.m_diedFlags[4], 0);
+}
+
+TEST_F(DataTest, ListsOfOtherLengthsThanTheLevelTable)
+{
+	SetLevelCounts(5, 3);
+	SaveSpec longer = ValidSpec();
+	longer.achievementWords = {0x3, 0xFFFF, 0xFFFF};
+	longer.scores = {10, 20, 30, 40, 50, 60, 70, 80};
+	longer.bestTimes = {1, 2, 3, 4, 5, 6, 7};
+	longer.lastTimes = {0, 0, 0, 0, 0, 0, 77};
+	longer.countA = {1, 2, 3, 4};
+	longer.countB = {5, 6, 7, 8};
+	WriteSave(Build(longer));
+	Game::ReadSaveGameData();
+	const SAVEDATA& s = Game::m_saveData[0];
+	ASSERT_TRUE(Game::HasSaveGameData());
+	EXPECT_EQ(s.m_achievement.m_data[0], 0x3u);
+	EXPECT_EQ(s.m_bestScores, (Ints{10, 20, 30}));
+	EXPECT_EQ(s.m_bestTimes, (Ints{1, 2, 3, 4, 5}));
+	EXPECT_EQ(s.m_lastTimes, (Ints{0, 0, 0, 0, 0}));
+	EXPECT_EQ(s.m_bestCountB, (Ints{5, 6, 7}));
+
+	SaveSpec shorter = ValidSpec();
+	shorter.scores = {10, 20};
+	shorter.bestTimes = {1};
+	shorter.lastTimes = {2};
+	shorter.countA = {9};
+	shorter.countB = {8};
+	WriteSave(Build(shorter));
+	Game::ReadSaveGameData();
+	EXPECT_EQ(s.m_bestScores, (Ints{10, 20, 0}));
+	EXPECT_EQ(s.m_bestTimes, (Ints{1, 0, 0, 0, 0}));
+	EXPECT_EQ(s.m_lastTimes, (Ints{2, 0, 0, 0, 0}));
+	EXPECT_EQ(s.m_bestCountA, (Ints{9, 0, 0}));
+}
+
+TEST_F(DataTest, StoredMainLevelsAreClampedToTheTable)
+{
+	SetLevelCounts(8, 5);
+	SaveSpec spec = ValidSpec();
+	spec.unlocked = 9;
+	spec.current = 7;
+	WriteSave(Build(spec));
+	Game::ReadSaveGameData();
+	EXPECT_EQ(Game::m_saveData[0].m_unlockedMainLevel, 4);
+	EXPECT_EQ(Game::m_saveData[0].m_curMainLevel, 4);
+}
+
+TEST_F(DataTest, UnusableSaveFilesGiveNoGame)
+{
+	SetLevelCounts(5, 3);
+	const std::string valid = Build(ValidSpec());
+	SaveSpec hugePairs = ValidSpec();
+	hugePairs.pairCount = 0x7FFFFFFF;
+	SaveSpec negativePairs = ValidSpec();
+	negativePairs.pairCount = -2;
+	SaveSpec claimedScores = ValidSpec();
+	claimedScores.scores.clear();
+
+	struct Case
+	{
+		const char* name;
+		std::string bytes;
+		bool write;
+	};
+	std::string manyScores = Build(claimedScores);
+	manyScores[14] = static_cast<char>(255); // 255 scores announced, a few bytes follow
+	const Case cases[] = {
+		{"missing", "", false},
+		{"empty", "", true},
+		{"no game", std::string(1, '\0'), true},
+		{"version 2", "\x02" + valid.substr(1), true},
+		{"version only", "\x01", true},
+		{"last died flag missing", valid.substr(0, valid.size() - 1), true},
+		{"cut in the best times", valid.substr(0, 40), true},
+		{"2^31-1 pairs", Build(hugePairs), true},
+		{"negative pairs", Build(negativePairs), true},
+		{"255 scores announced", manyScores, true},
+	};
+	for (const Case& c : cases)
+	{
+		std::filesystem::remove(SavePath());
+		if (c.write)
+			WriteSave(c.bytes);
+		Game::CreateSaveGameData(0);
+		Game::m_saveData[0].m_difficulty = 3;
+		Game::m_saveData[0].m_bestScores[0] = 55;
+		Game::ReadSaveGameData();
+		EXPECT_FALSE(Game::HasSaveGameData()) << c.name;
+		EXPECT_EQ(Game::GetDifficulty(), 1) << c.name;
+		EXPECT_TRUE(Game::m_saveData[0].m_bestScores.empty()) << c.name;
+	}
+	EXPECT_TRUE(SaveErrors().empty());
+
+	WriteSave(valid);
+	Game::ReadSaveGameData();
+	EXPECT_TRUE(Game::HasSaveGameData());
+}
+
+TEST_F(DataTest, ClearedGameIsOneByte)
+{
+	SetLevelCounts(5, 3);
+	Game::SaveGameDifficulty(2);
+	ASSERT_TRUE(Game::HasSaveGameData());
+	Game::CleanGameData(0);
+	Game::FlushSaveGameData();
+	EXPECT_EQ(SaveFile(), std::string(1, '\0'));
+	Game::ReadSaveGameData();
+	EXPECT_FALSE(Game::HasSaveGameData());
+}
+
+TEST_F(DataTest, DifficultyAndCurrentMainLevel)
+{
+	SetLevelCounts(5, 3);
+	Game::SaveGameDifficulty(2);
+	const SAVEDATA& s = Game::m_saveData[0];
+	ASSERT_TRUE(Game::HasSaveGameData());
+	EXPECT_EQ(s.m_bestScores.size(), 3u);
+	EXPECT_EQ(s.m_bestTimes.size(), 5u);
+	EXPECT_EQ(SaveFile()[3], 2);
+
+	// Unchanged values write nothing.
+	std::filesystem::remove(SavePath());
+	Game::SaveGameDifficulty(2);
+	Game::SaveGameCurMainLevel(0);
+	Game::SaveGameCurMainLevel(1); // above the highest unlocked main level (0)
+	Game::SaveGameCurMainLevel(-1);
+	EXPECT_FALSE(Exists(SavePath()));
+	EXPECT_EQ(s.m_curMainLevel, 0);
+
+	Game::m_saveData[0].m_unlockedMainLevel = 2;
+	Game::m_mainLevelStartIndex = new int[3]{0, 2, 3};
+	Game::SaveGameCurLevel(4); // level 4 begins nothing: it belongs to main level 2
+	EXPECT_EQ(s.m_curMainLevel, 2);
+	EXPECT_EQ(SaveFile()[2], 2);
+}
+
+TEST_F(DataTest, FailedSaveKeepsTheOldFileAndReportsOnce)
+{
+	SetLevelCounts(5, 3);
+	Game::SaveGameDifficulty(0);
+	const std::string old = SaveFile();
+	ASSERT_EQ(old.size(), 142u);
+
+	// The temporary file cannot be created: the save fails before the old file is touched.
+	std::filesystem::create_directory(SavePath() + ".tmp");
+	Game::SaveGameDifficulty(3);
+	Game::m_saveData[0].m_cans = 9;
+	Game::FlushSaveGameData();
+	EXPECT_EQ(SaveFile(), old);
+	EXPECT_EQ(SaveErrors(), (std::vector<std::string>{"[save]write"}));
+
+	// Once writing works again the next change writes the whole record.
+	std::filesystem::remove(SavePath() + ".tmp");
+	Game::FlushSaveGameData();
+	ASSERT_EQ(SaveFile().size(), 142u);
+	EXPECT_EQ(SaveFile()[3], 3);
+	EXPECT_EQ(SaveFile()[4], 9);
+}
+
+TEST_F(DataTest, LargeLevelTablesFitTheFile)
+{
+	// 100 levels in 80 main levels: far more than a 1024-byte block holds.
+	SetLevelCounts(100, 80);
+	Game::CreateSaveGameData(0);
+	SAVEDATA& s = Game::m_saveData[0];
+	for (int i = 0; i < 100; ++i)
+		s.m_bestTimes[i] = 1000 + i;
+	s.m_bestScores[79] = 4242;
+	s.m_bestCountB[79] = 17;
+	s.m_diedFlags[29] = 1;
+	Game::FlushSaveGameData();
+	EXPECT_EQ(SaveFile().size(), 66u + 4 * 80 + 8 * 100 + 8 * 80);
+	EXPECT_TRUE(SaveErrors().empty());
+
+	Game::CleanGameData(0);
+	Game::ReadSaveGameData();
+	ASSERT_TRUE(Game::HasSaveGameData());
+	EXPECT_EQ(s.m_bestTimes[99], 1099);
+	EXPECT_EQ(s.m_bestScores[79], 4242);
+	EXPECT_EQ(s.m_bestCountB[79], 17);
+	EXPECT_EQ(s.m_diedFlags[29], 1);
+}
+
+TEST_F(DataTest, ListsTooLongForTheirCountAreRefused)
+{
+	SetLevelCounts(5, 3);
+	Game::CreateSaveGameData(0);
+	Game::FlushSaveGameData();
+	const std::string old = SaveFile();
+
+	SetLevelCounts(300, 10);
+	Game::CreateSaveGameData(0);
+	Game::FlushSaveGameData();
+	EXPECT_EQ(SaveFile(), old);
+	EXPECT_FALSE(Exists(SavePath() + ".tmp"));
+	EXPECT_EQ(SaveErrors(), (std::vector<std::string>{"[save]write"}));
+}
+
+TEST_F(DataTest, CommitReplacesOnlyWithACompleteFile)
+{
+	const std::string target = m_docs.file("target.sav");
+	const std::string temp = target + ".tmp";
+	mwtest::WriteFile(target, "old");
+
+	mwtest::WriteFile(temp, "new!");
+	EXPECT_FALSE(Platform_CommitFile(temp.c_str(), target.c_str(), 5)); // short: not what was written
+	EXPECT_EQ(mwtest::ReadFile(target), "old");
+	EXPECT_FALSE(Exists(temp));
+
+	EXPECT_FALSE(Platform_CommitFile(temp.c_str(), target.c_str(), 4)); // no temporary file at all
+	EXPECT_EQ(mwtest::ReadFile(target), "old");
+
+	mwtest::WriteFile(temp, "new!");
+	EXPECT_TRUE(Platform_CommitFile(temp.c_str(), target.c_str(), 4));
+	EXPECT_EQ(mwtest::ReadFile(target), "new!");
+	EXPECT_FALSE(Exists(temp));
+}

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "DeviceHelpers.h"
+#include "PlatformDevice.h"
+
+namespace
+{
+
+TEST(MotionSensor, IsKeptWithinHalfAUnitEitherWay)
+{
+	const struct
+	{
+		float given, stored;
+	} cases[] = {{0.8f, 0.5f}, {-3.0f, -0.5f}, {0.2f, 0.2f}, {0.5f, 0.5f}, {-0.5f, -0.5f}, {0.0f, 0.0f}};
+	for (const auto& c : cases)
+	{
+		SetMotionSensor(c.given);
+		EXPECT_FLOAT_EQ(GetMotionSensor(), c.stored) << "given " << c.given;
+	}
+}
+
+TEST(Accelerometer, FirstReadingIsZeroThenFollowsTheDevice)
+{
+	// The shell's launch slows the sensor down before the game's accelerometer exists.
+	Platform_SetAccelerometerUpdateInterval(3.0);
+	Platform_SetAcceleration(0.3, 0.2, 0.1);
+
+	float x = 1, y = 1, z = 1;
+	GetAccelerometerParams(&x, &y, &z);
+	EXPECT_EQ(x, 0.0f);
+	EXPECT_EQ(y, 0.0f);
+	EXPECT_EQ(z, 0.0f);
+	EXPECT_NEAR(Platform_GetAccelerometerUpdateInterval(), 1.0 / 15.0, 1e-12) << "taken over at 1/15 s";
+	EXPECT_EQ(Accelerometer::getSharedInstance(), Accelerometer::getSharedInstance());
+
+	Platform_SetAcceleration(0.6, 0.0, -0.8);
+	GetAccelerometerParams(&x, &y, &z);
+	EXPECT_FLOAT_EQ(x, 0.6f);
+	EXPECT_FLOAT_EQ(y, 0.0f);
+	EXPECT_FLOAT_EQ(z, -0.8f);
+}
+
+TEST(EnableAccelerometer, ActsOnlyWhenTheSwitchChanges)
+{
+	Platform_SetAccelerometerUpdateInterval(0.5);
+	const struct
+	{
+		bool on;
+		const char* printed;
+		double interval;
+		bool screenKeptAwake;
+	} steps[] = {
+		{true, "", 0.5, false}, // the switch starts on: nothing happens
+		{false, "Disable Acc\n", 3.0, false},
+		{false, "", 3.0, false},
+		{true, "Enable Acc\n", 1.0 / 15.0, true},
+		{true, "", 1.0 / 15.0, true},
+	};
+	for (const auto& s : steps)
+	{
+		testing::internal::CaptureStdout();
+		EnableAccelerometer(s.on);
+		EXPECT_EQ(testing::internal::GetCapturedStdout(), s.printed);
+		EXPECT_NEAR(Platform_GetAccelerometerUpdateInterval(), s.interval, 1e-12);
+		EXPECT_EQ(Platform_IsIdleTimerDisabled(), s.screenKeptAwake);
+	}
+}
+
+TEST(IdleTimer, SwitchesTheScreenSaver)
+{
+	ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+	SetIdleTimer(false);
+	EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+	EXPECT_TRUE(Platform_IsIdleTimerDisabled());
+	SetIdleTimer(true);
+	EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+	EXPECT_FALSE(Platform_IsIdleTimerDisabled());
+	SDL_QuitSubSystem(SDL_INIT_VIDEO);
+	SDL_Quit();
+}
+
+TEST(Catalogue, LivesFromLoadUntilItsLastFrame)
+{
+	EXPECT_FALSE(isInIGP());
+	EXPECT_EQ(DrawIGP(), 0) << "no catalogue, nothing to run";
+	handleTouchInIGP2(Touch{0, 1, 2, 3, 4, 1});
+
+	LoadIGP(2);
+	EXPECT_TRUE(isInIGP());
+	ASSERT_NE(igp, nullptr);
+	handleTouchInIGP2(Touch{0, 1, 2, 3, 4, 1});
+	// The stand-in catalogue closes at its first frame: gone in the same frame.
+	EXPECT_EQ(DrawIGP(), 1);
+	EXPECT_FALSE(isInIGP());
+	EXPECT_EQ(igp, nullptr);
+}
+
+} // namespace

@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "InputFixture.h"
+
+#include "AnimObject2D.h"
+#include "IPhonePad.h"
+#include "PlatformDevice.h"
+
+namespace
+{
+
+struct TouchPoint
+{
+	long id;
+	float x, y;
+};
+
+class PadTest : public InputTest
+{
+protected:
+	void SetUp() override
+	{
+		InputTest::SetUp();
+		m_pad = std::make_unique<IPhonePad>();
+	}
+
+	void TearDown() override
+	{
+		m_pad.reset();
+		InputTest::TearDown();
+	}
+
+	//! One game frame: the pad turns the touches into keys, then the keyboard takes its snapshot.
+	void Frame()
+	{
+		m_pad->Update();
+		NextFrame();
+	}
+
+	void Touch(const std::vector<TouchPoint>& points)
+	{
+		for (const TouchPoint& p : points)
+			Begin(p.id, p.x, p.y);
+	}
+
+	int Held() const { return m_keyboard->m_frameHeld; }
+
+	//! Lets go of everything, as the level does before it clears the pad.
+	void ResetKeys()
+	{
+		m_keyboard->ReleaseAllKeys();
+		m_pad->ClearAllKeys();
+	}
+
+	std::vector<int> DrawnFrames()
+	{
+		AnimObject2D* sprite = m_pad->GetSprite();
+		sprite->m_painted.clear();
+		m_pad->Draw();
+		std::vector<int> frames;
+		for (const AnimObject2D::PaintedFrame& painted : sprite->m_painted)
+			frames.push_back(painted.frame);
+		return frames;
+	}
+
+	std::unique_ptr<IPhonePad> m_pad;
+};
+
+TEST_F(PadTest, TouchesBecomeGameKeysInEveryMode)
+{
+	const TouchPoint up{1, 72, 180}, upRight{1, 130, 200}, right{1, 132, 242}, left{1, 12, 242}, down{1, 72, 300},
+		downLeft{1, 30, 290}, deadZone{1, 82, 242}, nowhere{1, 240, 160}, jump{2, 423, 300}, whip{2, 423, 200},
+		shoot{2, 373, 250}, actionRight{2, 470, 250}, menu{2, 449, 30};
+	const struct
+	{
+		int buttonMode;
+		std::vector<TouchPoint> touches;
+		int held;
+	} cases[] = {
+		{0, {up}, GAME_KEY_UP},
+		{0, {upRight}, GAME_KEY_UP | GAME_KEY_RIGHT},
+		{0, {right}, GAME_KEY_RIGHT},
+		{0, {left}, GAME_KEY_LEFT},
+		{0, {down}, GAME_KEY_DOWN},
+		{0, {downLeft}, GAME_KEY_DOWN | GAME_KEY_LEFT},
+		{0, {deadZone}, 0},
+		{0, {nowhere}, 0},
+		{0, {jump}, GAME_KEY_JUMP},
+		{0, {whip}, GAME_KEY_WHIP},
+		{0, {shoot}, GAME_KEY_SHOOT},
+		{0, {actionRight}, 0},
+		{0, {menu}, GAME_KEY_PAUSE},
+		{0, {right, jump}, GAME_KEY_RIGHT | GAME_KEY_JUMP},
+		{1, {right, jump}, GAME_KEY_JUMP},
+		{2, {upRight, whip}, GAME_KEY_WHIP},
+		{3, {right, jump}, 0},
+		{4, {right, shoot}, GAME_KEY_RIGHT},
+		{5, {left, whip}, GAME_KEY_LEFT},
+		{6, {down, jump}, GAME_KEY_DOWN | GAME_KEY_JUMP},
+		{7, {right, shoot}, GAME_KEY_RIGHT | GAME_KEY_SHOOT},
+		// Three fingers: only the two with the smallest ids count.
+		{0, {{3, 423, 300}, {1, 132, 242}, {2, 423, 200}}, GAME_KEY_RIGHT | GAME_KEY_WHIP},
+	};
+	int row = 0;
+	for (const auto& c : cases)
+	{
+		ResetKeys();
+		m_pad->SetButtonMode(static_cast<BUTTON_MODE>(c.buttonMode));
+		Touch(c.touches);
+		Frame();
+		EXPECT_EQ(Held(), c.held) << "row " << row << ", mode " << c.buttonMode;
+		++row;
+	}
+}
+
+TEST_F(PadTest, TheTouchStickSchemeKeepsTheStickFingerAroundTheCentre)
+{
+	// The finger started the stick and slid far to the right, outside the stick area.
+	for (int scheme : {1, 0})
+	{
+		touchpad_mode = scheme;
+		ResetKeys();
+		Begin(1, 60.0f, 250.0f);
+		Move(1, 200.0f, 250.0f, 60.0f, 250.0f);
+		Frame();
+		EXPECT_EQ(Held(), scheme ? GAME_KEY_RIGHT : 0) << "scheme " << scheme;
+	}
+}
+
+TEST_F(PadTest, OnlyChangesReachTheKeyboard)
+{
+	Begin(1, 130.0f, 200.0f); // up-right
+	Frame();
+	EXPECT_TRUE(m_keyboard->WasKeyPressed(GAME_KEY_UP));
+	EXPECT_TRUE(m_keyboard->WasKeyPressed(GAME_KEY_RIGHT));
+
+	Move(1, 132.0f, 242.0f, 130.0f, 200.0f); // right
+	Frame();
+	EXPECT_EQ(Held(), GAME_KEY_RIGHT);
+	EXPECT_TRUE(m_keyboard->WasKeyReleased(GAME_KEY_UP));
+	EXPECT_FALSE(m_keyboard->WasKeyPressed(GAME_KEY_RIGHT)) << "right stayed held";
+
+	// Switching to a tilt mode lets go of the stick at the next update.
+	m_pad->SetButtonMode(BUTTON_MODE_TILT);
+	Frame();
+	EXPECT_EQ(Held(), 0);
+	EXPECT_TRUE(m_keyboard->WasKeyReleased(GAME_KEY_RIGHT));
+
+	End(1, 132.0f, 242.0f);
+	m_pad->SetButtonMode(BUTTON_MODE_NORMAL);
+	Frame();
+	EXPECT_EQ(m_keyboard->m_frameReleased, 0) << "nothing was held, nothing is released";
+}
+
+TEST_F(PadTest, FrozenPadLeavesKeysAsTheyAre)
+{
+	Begin(1, 423.0f, 300.0f);
+	Frame();
+	m_pad->SetButtonMode(BUTTON_MODE_FROZEN);
+	End(1, 423.0f, 300.0f);
+	Begin(2, 373.0f, 250.0f);
+	Frame();
+	EXPECT_EQ(Held(), GAME_KEY_JUMP);
+	EXPECT_TRUE(m_pad->IsPadKeyDown(PAD_KEY_JUMP));
+}
+
+TEST_F(PadTest, HoldingTheMenuButtonPlaysTheSoundOnce)
+{
+	auto countPlays = [](const std::string& out) {
+		int n = 0;
+		for (std::size_t at = out.find("SFX/BROWSE"); at != std::string::npos; at = out.find("SFX/BROWSE", at + 1))
+			++n;
+		return n;
+	};
+	testing::internal::CaptureStdout();
+	Begin(1, 449.0f, 30.0f);
+	Frame();
+	Frame();
+	Frame();
+	End(1, 449.0f, 30.0f);
+	Frame();
+	Begin(1, 449.0f, 30.0f);
+	Frame();
+	EXPECT_EQ(countPlays(testing::internal::GetCapturedStdout()), 2);
+}
+
+TEST_F(PadTest, InitAndClearResetTheTouchPadAndTheKeyboard)
+{
+	EXPECT_EQ(m_pad->GetButtonMode(), BUTTON_MODE_NORMAL);
+	EXPECT_EQ(m_pad->GetSprite()->m_spriteFile, "data/2d/stick_buttons.bsprite");
+	EXPECT_DOUBLE_EQ(Platform_GetAccelerometerUpdateInterval(), 3.0) << "the pad starts with the accelerometer off";
+
+	m_pad->SetButtonMode(BUTTON_MODE_SPACE_RACE);
+	EXPECT_NEAR(Platform_GetAccelerometerUpdateInterval(), 1.0 / 15.0, 1e-12);
+	m_pad->SetButtonMode(BUTTON_MODE_RAT);
+	EXPECT_DOUBLE_EQ(Platform_GetAccelerometerUpdateInterval(), 3.0);
+
+	Begin(1, 423.0f, 300.0f);
+	m_keyboard->PressKey(PAD_KEY_LEFT);
+	NextFrame();
+	m_pad->ClearAllKeys();
+	EXPECT_EQ(m_touchPad->GetTouchCount(), 0);
+	EXPECT_FALSE(m_keyboard->IsAnyKeyDown());
+
+	// A pad made over a touch and a snapshot starts from nothing.
+	Begin(2, 423.0f, 200.0f);
+	NextFrame();
+	m_pad = std::make_unique<IPhonePad>();
+	EXPECT_EQ(m_touchPad->GetTouchCount(), 0);
+	EXPECT_FALSE(m_keyboard->IsAnyKeyDown());
+}
+
+TEST_F(PadTest, DrawsTheFramesOfModeSchemeAndKeys)
+{
+	const TouchPoint upRight{1, 130, 200}, jump{2, 423, 300}, menu{2, 449, 30};
+	const struct
+	{
+		int scheme;
+		int buttonMode;
+		std::vector<TouchPoint> touches;
+		std::vector<int> frames;
+	} cases[] = {
+		{0, 0, {}, {6, 22, 2, 4, 0}},
+		{1, 0, {}, {32, 33, 22, 2, 4, 0}},
+		{0, 0, {upRight, jump}, {8, 22, 2, 5, 0}},
+		{1, 0, {upRight, jump}, {36, 34, 22, 2, 5, 0}},
+		{1, 1, {menu}, {21}},
+		{0, 2, {}, {22}},
+		{0, 3, {}, {}},
+		{1, 4, {jump}, {22, 24}},
+		{0, 5, {}, {6, 22, 30}},
+		{0, 6, {jump}, {6, 22, 26}},
+		{0, 7, {jump}, {6, 22, 5}},
+	};
+	int row = 0;
+	for (const auto& c : cases)
+	{
+		touchpad_mode = c.scheme;
+		m_pad->SetButtonMode(BUTTON_MODE_NORMAL);
+		m_pad->ClearAllKeys();
+		m_pad->SetButtonMode(static_cast<BUTTON_MODE>(c.buttonMode));
+		Touch(c.touches);
+		m_pad->Update();
+		EXPECT_EQ(DrawnFrames(), c.frames) << "row " << row;
+		++row;
+	}
+
+	// Every frame is drawn at (96, 0) but the touched knob, which follows the stick finger.
+	touchpad_mode = 1;
+	m_pad->SetButtonMode(BUTTON_MODE_NORMAL);
+	m_pad->ClearAllKeys();
+	Begin(1, 80.0f, 250.0f);
+	Move(1, 100.5f, 230.0f, 80.0f, 250.0f);
+	m_pad->Update();
+	DrawnFrames();
+	const AnimObject2D::PaintedFrame& base = m_pad->GetSprite()->m_painted[0];
+	const AnimObject2D::PaintedFrame& knob = m_pad->GetSprite()->m_painted[1];
+	EXPECT_EQ(base.frame, 36);
+	EXPECT_FLOAT_EQ(base.x, 96.0f);
+	EXPECT_FLOAT_EQ(base.y, 0.0f);
+	EXPECT_EQ(base.flags, 0);
+	EXPECT_EQ(knob.frame, 34);
+	EXPECT_FLOAT_EQ(knob.x, 96.0f + 20.0f);
+	EXPECT_FLOAT_EQ(knob.y, -20.0f);
+}
+
+} // namespace
