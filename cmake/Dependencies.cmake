@@ -4,6 +4,10 @@ find_package(PkgConfig REQUIRED)
 find_package(ZLIB REQUIRED)
 pkg_check_modules(LUA51 REQUIRED IMPORTED_TARGET lua5.1)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(GLES1 REQUIRED IMPORTED_TARGET glesv1_cm)
+pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+find_package(PNG REQUIRED)
+find_package(JPEG REQUIRED)
 
 # Header-only core templates of the engine package: included as <irrlicht/...>, never linked.
 find_path(IRR_CORE_INCLUDE_DIR irrlicht/irrArray.h REQUIRED)
