@@ -85,7 +85,7 @@ TEST(Device, NullDriverTypeGivesAWorkingDevice)
 	EXPECT_NE(device->getCursorControl(), nullptr);
 	EXPECT_NE(device->getOSOperator(), nullptr);
 	EXPECT_EQ(device->getLogger(), &log.logger);
-	EXPECT_EQ(device->getVideoDriver(), nullptr);
+	EXPECT_NE(device->getVideoDriver(), nullptr);
 	EXPECT_EQ(device->getGUIEnvironment(), nullptr);
 	EXPECT_EQ(device->getSceneManager(), nullptr);
 	EXPECT_EQ(device->getVideoModeList(), nullptr);

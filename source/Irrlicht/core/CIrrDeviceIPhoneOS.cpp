@@ -1,6 +1,7 @@
 #include "CIrrDeviceIPhoneOS.h"
 
 #include "CCursorControl.h"
+#include "CNullDriver.h"
 #include "COSOperator.h"
 #include "ITimer.h"
 #include "irrAlloc.h"
@@ -36,7 +37,7 @@ void CIrrDeviceIPhoneOS::createDriver()
 	switch (CreationParams.DriverType)
 	{
 	case video::EDT_NULL:
-		// The null driver over FileSystem and the window size is made here once it exists.
+		VideoDriver = video::createNullDriver(FileSystem, CreationParams.WindowSize);
 		break;
 	case video::EDT_OGLES1:
 		// The OpenGL ES 1 driver over the parameters, FileSystem and this device is made here

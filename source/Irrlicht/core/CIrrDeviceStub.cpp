@@ -6,6 +6,7 @@
 #include "ICursorControl.h"
 #include "IFileSystem.h"
 #include "IOSOperator.h"
+#include "IVideoDriver.h"
 #include "irrAlloc.h"
 #include "os.h"
 
@@ -60,8 +61,9 @@ CIrrDeviceStub::CIrrDeviceStub(const SIrrlichtCreationParameters& params)
 CIrrDeviceStub::~CIrrDeviceStub()
 {
 	dropLink(FileSystem);
-	// The GUI environment, the video driver and the scene managers are dropped here, in that
-	// order, once the device makes them; until then it never holds one.
+	// The GUI environment is dropped here, before the driver, once the device makes one.
+	dropLink(VideoDriver);
+	// The scene managers are dropped here, in that order, once the device makes them.
 	dropLink(CursorControl);
 	dropLink(Operator);
 	dropLink(Timer);

@@ -1,6 +1,7 @@
 #include "CIrrFactory.h"
 
 #include "CFileSystem.h"
+#include "CTextureManager.h"
 #include "irrAlloc.h"
 
 namespace irr
@@ -21,6 +22,11 @@ CIrrFactory* CIrrFactory::getInstance()
 io::IFileSystem* CIrrFactory::createFileSystem()
 {
 	return new (EMH_DEFAULT) io::CFileSystem();
+}
+
+video::CTextureManager* CIrrFactory::createTextureManager(video::CNullDriver* driver)
+{
+	return new (EMH_DEFAULT) video::CTextureManager(driver);
 }
 
 } // end namespace irr

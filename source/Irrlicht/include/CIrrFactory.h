@@ -6,6 +6,11 @@ namespace io
 {
 class IFileSystem;
 }
+namespace video
+{
+class CNullDriver;
+class CTextureManager;
+}
 
 //! Makes the managers a device needs. A program may store a derived factory in s_instance before
 //! the device is created to supply its own managers.
@@ -19,6 +24,9 @@ public:
 
 	//! A new file system with one reference, owned by the caller.
 	virtual io::IFileSystem* createFileSystem();
+
+	//! A new texture manager for the driver, owned (and deleted) by the driver.
+	virtual video::CTextureManager* createTextureManager(video::CNullDriver* driver);
 
 	static CIrrFactory* s_instance;
 };

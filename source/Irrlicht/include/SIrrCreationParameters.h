@@ -3,19 +3,11 @@
 #include <irrlicht/irrTypes.h>
 #include <irrlicht/dimension2d.h>
 
+#include "EDriverTypes.h"
+
 namespace irr
 {
 class IEventReceiver;
-
-namespace video
-{
-//! Driver types the device can create (the engine's own numbering).
-enum E_DRIVER_TYPE
-{
-	EDT_NULL = 0,
-	EDT_OGLES1 = 9
-};
-} // end namespace video
 
 //! What the device is made with. Fields the engine only copies are kept for its callers.
 struct SIrrlichtCreationParameters
