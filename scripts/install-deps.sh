@@ -9,7 +9,7 @@ PACKAGES=(
   # tests, benchmarks, fuzzing
   googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   # engine core templates (headers only), archives, scripts
-  libirrlicht-dev zlib1g-dev liblua5.1-0-dev
+  libirrlicht-dev zlib1g-dev liblua5.1-0-dev libpugixml-dev
   # window, input and the platform layer; OpenGL ES 1.1 on Mesa; images; URL requests
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri libpng-dev libjpeg62-turbo-dev libcurl4-openssl-dev
   xdg-utils
