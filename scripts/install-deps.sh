@@ -13,6 +13,8 @@ PACKAGES=(
   # window, input and the platform layer; OpenGL ES 1.1 on Mesa; images; URL requests
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri libpng-dev libjpeg62-turbo-dev libcurl4-openssl-dev
   xdg-utils
+  # sound: effects on openal-soft, files through libsndfile
+  libopenal-dev libsndfile1-dev
 )
 
 missing=()
