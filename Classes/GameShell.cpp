@@ -1,30 +1,36 @@
 #include "GameShell.h"
 
 #include "CApplication.h"
+#include "DesktopControls.h"
+#include "EAGLView.h"
 #include "GSManager.h"
 #include "GameGlobals.h"
 #include "GameState.h"
 #include "LangMgr.h"
-#include "PlatformLocale.h"
-#include "ProcessBufferHeap.h"
+#include "MarrowickAppDelegate.h"
 #include "Root.h"
+#include "ScriptedInput.h"
+#include "ShellDriver.h"
 #include "ShellOptions.h"
 #include "UniqueTimer.h"
 
-#include "CLogger.h"
-#include "irrAlloc.h"
-#include "IrrlichtDevice.h"
-#include "SIrrCreationParameters.h"
+#include "PlatformDevice.h"
+#include "PlatformFiles.h"
+#include "PlatformHttp.h"
+#include "PlatformLocale.h"
+#include "PlatformTimer.h"
+#include "PlatformWindow.h"
+
+#include "ILogger.h"
 #include "os.h"
 
+#include <algorithm>
 #include <atomic>
-#include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <sys/stat.h>
-#include <thread>
+#include <map>
+#include <utility>
 
 namespace
 {
@@ -33,35 +39,6 @@ std::atomic<bool> s_stopRequested{false};
 void OnStopSignal(int)
 {
 	s_stopRequested = true;
-}
-
-// Creates every folder of path (like mkdir -p); false when one cannot be made.
-bool MakeFolders(const std::string& path)
-{
-	std::string partial;
-	for (size_t i = 0; i <= path.size(); ++i)
-	{
-		if (i == path.size() || path[i] == '/')
-		{
-			if (!partial.empty() && mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST)
-				return false;
-		}
-		if (i < path.size())
-			partial += path[i];
-	}
-	return true;
-}
-
-// Writes "<folder>/<name>" into a fixed buffer; false, leaving it empty, when it does not fit.
-bool FormatPath(char (&out)[1024], const std::string& folder, const char* name)
-{
-	const int n = std::snprintf(out, sizeof(out), "%s/%s", folder.c_str(), name);
-	if (n < 0 || static_cast<size_t>(n) >= sizeof(out))
-	{
-		out[0] = '\0';
-		return false;
-	}
-	return true;
 }
 
 irr::ELOG_LEVEL LogLevelOf(const std::string& name)
@@ -75,140 +52,306 @@ irr::ELOG_LEVEL LogLevelOf(const std::string& name)
 	return irr::ELL_WARNING;
 }
 
-// The frame clock: real time paced at 60 Hz, or a virtual clock that advances exactly
-// 1000/60 ms per frame (kept in whole milliseconds without drift).
-class FrameClock
+// A headless run with nothing to end it stops after five seconds of frames.
+constexpr long kHeadlessFrames = 300;
+// The longest the loop sleeps, so a stop request is seen soon.
+constexpr std::uint64_t kLongestWait = 100000;
+
+// The character a named key types, for the engine's key event of a scripted key.
+wchar_t CharacterOfKey(irr::EKEY_CODE key)
+{
+	if (key >= irr::KEY_KEY_A && key <= irr::KEY_KEY_Z)
+		return static_cast<wchar_t>('a' + (key - irr::KEY_KEY_A));
+	if (key >= irr::KEY_KEY_0 && key <= irr::KEY_KEY_9)
+		return static_cast<wchar_t>('0' + (key - irr::KEY_KEY_0));
+	return key == irr::KEY_SPACE ? L' ' : 0;
+}
+
+class GameShell
 {
 public:
-	explicit FrameClock(bool fixedStep) : m_fixedStep(fixedStep) {}
-
-	void AfterFrame(long frameIndex)
-	{
-		if (m_fixedStep)
-		{
-			const irr::u32 target = static_cast<irr::u32>((frameIndex + 1) * 1000 / 60);
-			irr::os::Timer::advanceVirtualRealTime(target - static_cast<irr::u32>(frameIndex * 1000 / 60));
-			return;
-		}
-		m_next += std::chrono::microseconds(16667);
-		const auto now = std::chrono::steady_clock::now();
-		if (m_next < now)
-			m_next = now; // a slow frame does not make the next ones hurry
-		else
-			std::this_thread::sleep_until(m_next);
-	}
+	explicit GameShell(const ShellOptions& options) : m_options(options) {}
+	int Run();
 
 private:
-	bool m_fixedStep;
-	std::chrono::steady_clock::time_point m_next = std::chrono::steady_clock::now();
+	bool Launch();
+	void Loop();
+	void HandleEvent(const PlatformEvent& event);
+	void HandlePointer(const PlatformEvent& event);
+	void DeliverTouch(PlatformEventType phase, long id, float viewX, float viewY, int tapCount);
+	bool ApplyScript(long frame, bool& screenshot);
+	void Screenshot(long frame);
+
+	const ShellOptions& m_options;
+	ScriptedInput m_script;
+	MarrowickAppDelegate m_delegate;
+	DesktopControls m_controls;
+	std::map<long, std::pair<float, float>> m_touchPoints; // last view point of each touch down
+	long m_frameLimit = -1;
+	long m_frames = 0;
+	bool m_quit = false;
+	bool m_layoutPending = false;
+	bool m_screenshotFailed = false;
 };
-} // namespace
 
-int RunGameShell(const ShellOptions& options)
+int GameShell::Run()
 {
-	// Application folder, with its trailing "/".
-	std::string data = options.dataDir;
-	if (data.empty() || data.back() != '/')
-		data += '/';
-	if (data.size() >= sizeof(appPath))
+	if (!m_options.inputFile.empty())
 	{
-		std::fprintf(stderr, "marrowick: the application folder path is too long\n");
-		return 1;
+		std::vector<std::string> errors;
+		if (!m_script.Load(m_options.inputFile, errors))
+		{
+			for (const std::string& e : errors)
+				std::fprintf(stderr, "marrowick: %s: %s\n", m_options.inputFile.c_str(), e.c_str());
+			return 2;
+		}
 	}
-	std::memcpy(appPath, data.c_str(), data.size() + 1);
-
-	// Documents folder and the two save files in it.
-	const std::string saveDir = options.saveDir.empty() ? DefaultSaveDir() : options.saveDir;
-	if (saveDir.empty() || !MakeFolders(saveDir))
+	if (m_script.HasScreenshots() && m_options.screenshotDir.empty())
 	{
-		std::fprintf(stderr, "marrowick: cannot use the documents folder '%s'\n", saveDir.c_str());
-		return 1;
-	}
-	if (!FormatPath(SAVE_GAME_FILE_NAME, saveDir, "game.sav") ||
-		!FormatPath(SAVE_OPTION_FILE_NAME, saveDir, "option.sav"))
-	{
-		std::fprintf(stderr, "marrowick: the documents folder path is too long\n");
-		return 1;
-	}
-
-	if (!options.lang.empty() && !Platform_ForceLanguage(options.lang.c_str()))
-	{
-		std::fprintf(stderr, "marrowick: '%s' is not a language code\n", options.lang.c_str());
+		std::fprintf(stderr, "marrowick: the script takes screenshots: --screenshot-dir is needed\n");
 		return 2;
 	}
+	if (!m_options.screenshotDir.empty() && !Platform_MakeFolders(m_options.screenshotDir))
+	{
+		std::fprintf(stderr, "marrowick: cannot use the screenshot folder '%s'\n", m_options.screenshotDir.c_str());
+		return 1;
+	}
 
-	if (options.fixedStep)
+	if (!m_options.lang.empty() && !Platform_ForceLanguage(m_options.lang.c_str()))
+	{
+		std::fprintf(stderr, "marrowick: '%s' is not a language code\n", m_options.lang.c_str());
+		return 2;
+	}
+	if (m_options.fixedStep)
 		irr::os::Timer::setVirtualRealTime(true, 0);
-
 	std::signal(SIGINT, OnStopSignal);
 	std::signal(SIGTERM, OnStopSignal);
 
-	// The engine device. There is no video driver in this build yet: the null device type.
-	irr::SIrrlichtCreationParameters params;
-	params.DriverType = irr::video::EDT_NULL;
-	params.WindowSize = irr::core::dimension2d<irr::s32>(LOGIC_SCREEN_HEIGHT, LOGIC_SCREEN_WIDTH);
-	params.Bits = 16;
-	// The engine logger exists before the device, which takes it over.
-	irr::CLogger* logger = new (irr::EMH_DEFAULT) irr::CLogger(nullptr);
-	logger->setLogLevel(LogLevelOf(options.logLevel));
-	irr::os::Printer::Logger = logger;
-	irr::IrrlichtDevice* device = irr::createDeviceEx(params);
-	if (!device)
-		irr::os::Printer::Logger = nullptr;
-	logger->drop();
-	if (!device)
-	{
-		std::fprintf(stderr, "marrowick: the engine device could not be created\n");
+	if (!Launch())
 		return 1;
+
+	m_frameLimit = m_options.frames;
+	if (m_frameLimit < 0 && Platform_IsHeadless() && !m_script.HasQuit())
+		m_frameLimit = kHeadlessFrames;
+	Loop();
+
+	const GameState* state = GSManager::GetSingletonPtr()->GetCurrentState();
+	std::printf("Marrowick ran %ld frames %s: game time %u ms, language %d, game state %d.\n", m_frames,
+		Platform_IsHeadless() ? "headless" : "in a window",
+		Root::GetSingletonPtr()->m_application->GetTimer()->GetCurrentTime(), LangMgr::GetLangId(),
+		state ? static_cast<int>(state->GetStateId()) : -1);
+
+	m_delegate.applicationWillTerminate();
+	return 0;
+}
+
+// The window and the view; a view that cannot be made, or a game that does not start, ends the
+// run before any frame.
+bool GameShell::Launch()
+{
+	PlatformWindowSettings settings;
+	settings.headless = m_options.headless;
+	std::string error;
+	if (!Platform_OpenWindow(settings, error))
+	{
+		std::fprintf(stderr, "marrowick: %s\n", error.c_str());
+		return false;
 	}
-	irr::setProcessBufferHeapSize(262144);
 
-	Root* root = Root::GetSingletonPtr();
-	root->m_device = device;
-	root->m_driver = device->getVideoDriver();
-
-	CApplication* app = new CApplication();
-	root->m_application = app;
-
-	int exitCode = 0;
-	long frames = 0;
-	if (!app->StartUp())
+	const std::string saveDir = m_options.saveDir.empty() ? DefaultSaveDir() : m_options.saveDir;
+	EAGLView::Settings viewSettings;
+	viewSettings.documentsFolder = saveDir;
+	viewSettings.logLevel = LogLevelOf(m_options.logLevel);
+	m_delegate.glView = new EAGLView();
+	if (saveDir.empty() || !m_delegate.glView->initWithCoder(viewSettings))
+	{
+		std::fprintf(stderr, "marrowick: the game view could not be made\n");
+		return false;
+	}
+	if (!m_delegate.glView->IsApplicationStarted())
 	{
 		std::fprintf(stderr, "marrowick: start-up failed\n");
-		exitCode = 1;
+		return false;
 	}
-	else
+	m_delegate.applicationDidFinishLaunching();
+	return true;
+}
+
+void GameShell::Loop()
+{
+	EAGLView* view = m_delegate.glView;
+	PlatformFrameTimer& timer = view->GetAnimationTimer();
+	while (!m_quit && !s_stopRequested)
 	{
-		// Without a window there is nothing to close, so a run without --frames stops after five
-		// seconds of frames.
-		const long frameLimit = options.frames >= 0 ? options.frames : 300;
-		FrameClock clock(options.fixedStep);
-		irr::u32 recTime = app->GetTimer()->GetRealTime();
-		while (!s_stopRequested && frames < frameLimit)
+		if (!m_options.fixedStep)
 		{
-			if (!device->run())
-				break;
-			const irr::u32 now = app->GetTimer()->GetRealTime();
-			const int elapsed = static_cast<int>(now - recTime);
-			recTime = now;
-			app->Update(elapsed);
-			app->Render();
-			clock.AfterFrame(frames);
-			++frames;
+			const std::uint64_t wait = timer.TimeUntilDue(Platform_GetMicroseconds());
+			if (wait > 0)
+				Platform_WaitForEvents(std::min(wait, kLongestWait));
 		}
+		PlatformEvent event;
+		while (!m_quit && Platform_PollEvent(event))
+			HandleEvent(event);
+		if (m_quit || s_stopRequested)
+			break;
 
-		const GameState* state = GSManager::GetSingletonPtr()->GetCurrentState();
-		std::printf("Marrowick ran %ld frames headless (no video driver in this build yet): game time %u ms, "
-		            "language %d, game state %d.\n",
-		            frames, app->GetTimer()->GetCurrentTime(), LangMgr::GetLangId(),
-		            state ? static_cast<int>(state->GetStateId()) : -1);
+		// Fixed steps run frame after frame; otherwise the timer says when.
+		const bool due = m_options.fixedStep ? timer.IsRunning() : timer.IsDue(Platform_GetMicroseconds());
+		if (!due)
+			continue;
+		if (m_frameLimit >= 0 && m_frames >= m_frameLimit)
+			break;
+		bool screenshot = false;
+		if (!ApplyScript(m_frames, screenshot))
+			break;
+		if (!m_options.fixedStep)
+			timer.Fired(Platform_GetMicroseconds());
+
+		Platform_ReportAccelerationIfDue(irr::os::Timer::getRealTime() / 1000.0);
+		if (m_layoutPending)
+		{
+			m_layoutPending = false;
+			view->layoutSubviews();
+		}
+		else
+			view->drawView();
+
+		if (screenshot || (m_options.screenshotEvery > 0 && m_frames % m_options.screenshotEvery == 0))
+			Screenshot(m_frames);
+		Platform_PollUrlRequests();
+
+		if (m_options.fixedStep)
+		{
+			// Whole milliseconds without drift: frame n ends at (n + 1) * 1000 / 60.
+			const irr::u32 from = static_cast<irr::u32>(m_frames * 1000 / 60);
+			const irr::u32 to = static_cast<irr::u32>((m_frames + 1) * 1000 / 60);
+			irr::os::Timer::advanceVirtualRealTime(to - from);
+		}
+		++m_frames;
 	}
+}
 
-	app->ShutDown();
-	delete app;
-	root->m_application = nullptr;
-	ReleaseAllSingleton();
-	device->drop();
-	std::printf("App Terminated.\n");
-	return exitCode;
+void GameShell::HandleEvent(const PlatformEvent& event)
+{
+	switch (event.type)
+	{
+	case PlatformEventType::Quit: m_quit = true; break;
+	case PlatformEventType::FocusLost:
+		m_controls.ReleaseAll();
+		m_delegate.applicationWillResignActive();
+		break;
+	case PlatformEventType::FocusGained: m_delegate.applicationDidBecomeActive(); break;
+	case PlatformEventType::Resized: m_layoutPending = true; break;
+	case PlatformEventType::PointerDown:
+	case PlatformEventType::PointerMove:
+	case PlatformEventType::PointerUp: HandlePointer(event); break;
+	case PlatformEventType::KeyDown:
+	case PlatformEventType::KeyUp:
+		m_controls.OnKey(event.key, event.character, event.type == PlatformEventType::KeyDown, event.repeat,
+			event.shift, event.control);
+		break;
+	case PlatformEventType::ControllerButtonDown:
+	case PlatformEventType::ControllerButtonUp:
+		m_controls.OnControllerButton(event.controller, event.button,
+			event.type == PlatformEventType::ControllerButtonDown);
+		break;
+	case PlatformEventType::ControllerAxis: m_controls.OnControllerAxis(event.controller, event.axis, event.value); break;
+	case PlatformEventType::None: break;
+	}
+}
+
+void GameShell::HandlePointer(const PlatformEvent& event)
+{
+	const int orientation = Driver_GetOrthoOrientation(Root::GetSingletonPtr()->m_driver);
+	float vx, vy;
+	Platform_WindowToView(Platform_GetPictureRect(orientation), orientation, event.x, event.y, &vx, &vy);
+	DeliverTouch(event.type, event.pointerId, vx, vy, event.tapCount);
+}
+
+// Hands one touch to the view with where it was before (its own point when it is new).
+void GameShell::DeliverTouch(PlatformEventType phase, long id, float viewX, float viewY, int tapCount)
+{
+	const auto known = m_touchPoints.find(id);
+	const std::pair<float, float> previous = known != m_touchPoints.end() ? known->second : std::make_pair(viewX, viewY);
+	const EAGLView::Touch touch{id, viewX, viewY, previous.first, previous.second,
+		irr::os::Timer::getRealTime() / 1000.0, tapCount};
+	EAGLView* view = m_delegate.glView;
+	if (phase == PlatformEventType::PointerUp)
+	{
+		m_touchPoints.erase(id);
+		view->touchesEnded({touch});
+		return;
+	}
+	m_touchPoints[id] = std::make_pair(viewX, viewY);
+	if (phase == PlatformEventType::PointerDown)
+		view->touchesBegan({touch});
+	else
+		view->touchesMoved({touch});
+}
+
+// The script's events of the frame; false when the script ends the run here.
+bool GameShell::ApplyScript(long frame, bool& screenshot)
+{
+	for (const ScriptedEvent& e : m_script.TakeEvents(frame))
+	{
+		switch (e.kind)
+		{
+		case ScriptedEvent::QUIT: return false;
+		case ScriptedEvent::SCREENSHOT: screenshot = true; break;
+		case ScriptedEvent::TILT: Platform_SetAcceleration(e.tilt[0], e.tilt[1], e.tilt[2]); break;
+		case ScriptedEvent::KEY_DOWN:
+		case ScriptedEvent::KEY_UP:
+			m_controls.OnKey(e.key, CharacterOfKey(e.key), e.kind == ScriptedEvent::KEY_DOWN, false, false, false);
+			break;
+		case ScriptedEvent::TOUCH_DOWN:
+		case ScriptedEvent::TOUCH_MOVE:
+		case ScriptedEvent::TOUCH_UP:
+		{
+			const irr::core::vector2df p = EAGLView::ViewPointForGamePoint(e.x, e.y);
+			const PlatformEventType phase = e.kind == ScriptedEvent::TOUCH_DOWN
+				? PlatformEventType::PointerDown
+				: (e.kind == ScriptedEvent::TOUCH_UP ? PlatformEventType::PointerUp : PlatformEventType::PointerMove);
+			DeliverTouch(phase, e.touchId, p.X, p.Y, 1);
+			break;
+		}
+		}
+	}
+	return true;
+}
+
+void GameShell::Screenshot(long frame)
+{
+	char name[64];
+	std::snprintf(name, sizeof(name), "/frame_%06ld.png", frame);
+	std::string error;
+	if (!m_delegate.glView->TakeScreenshot(m_options.screenshotDir + name, error) && !m_screenshotFailed)
+	{
+		// Said once: a full disk would otherwise repeat it every frame.
+		std::fprintf(stderr, "marrowick: screenshot of frame %ld not written: %s\n", frame, error.c_str());
+		m_screenshotFailed = true;
+	}
+}
+} // namespace
+
+bool RecordAppPath(const std::string& folder)
+{
+	std::string path = folder;
+	if (path.empty() || path.back() != '/')
+		path += '/';
+	if (path.size() >= sizeof(appPath))
+		return false;
+	std::memcpy(appPath, path.c_str(), path.size() + 1);
+	return true;
+}
+
+int RunGameShell(const ShellOptions& options)
+{
+	int result;
+	{
+		// The shell, with its delegate, view and window, goes before libcurl is released.
+		GameShell shell(options);
+		result = shell.Run();
+	}
+	Platform_ShutdownUrlRequests();
+	return result;
 }

@@ -1,5 +1,8 @@
 #include "ShellOptions.h"
 
+#include "DesktopControls.h"
+#include "ShareLink.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -22,16 +25,37 @@ bool ParseCount(const char* text, long& out)
 
 const char* ShellUsage()
 {
-	return "usage: marrowick [options]\n"
-	       "  --data DIR        application folder (default: the bundle the build generates)\n"
-	       "  --save-dir DIR    documents folder for game.sav and option.sav\n"
-	       "                    (default: $XDG_DATA_HOME/marrowick or ~/.local/share/marrowick)\n"
-	       "  --headless        run without a window\n"
-	       "  --frames N        stop after N frames\n"
-	       "  --fixed-step      every frame advances the clock by exactly 1000/60 ms\n"
-	       "  --lang CODE       language code instead of the environment's (en, fr, it, de, es, ja)\n"
-	       "  --log-level L     engine log level: information, warning, error or none\n"
-	       "  --help            this text\n";
+	static const std::string text = std::string(
+		"usage: marrowick [options]\n"
+		"  --data DIR              application folder (default: the bundle the build generates)\n"
+		"  --save-dir DIR          documents folder for game.sav and option.sav\n"
+		"                          (default: $XDG_DATA_HOME/marrowick or ~/.local/share/marrowick)\n"
+		"  --headless              run without a window (also when neither DISPLAY nor\n"
+		"                          WAYLAND_DISPLAY is set); a headless run without --frames or a\n"
+		"                          scripted quit stops after 300 frames\n"
+		"  --frames N              stop after N frames\n"
+		"  --fixed-step            every frame advances the clock by exactly 1000/60 ms and frames\n"
+		"                          run back to back, so runs repeat exactly\n"
+		"  --input FILE            scripted input: one event a line, frames counted from 0, '#'\n"
+		"                          comments; events of a frame happen before it runs:\n"
+		"                            30 touch down 1 400 280   (down, move or up; id; landscape point)\n"
+		"                            40 key down right         (down or up; a key name as below)\n"
+		"                            120 tilt 0.6 0.0 -0.8     (accelerometer reading in g)\n"
+		"                            200 screenshot            (the picture of frame 200)\n"
+		"                            300 quit                  (the run ends before frame 300)\n"
+		"  --screenshot-dir DIR    where screenshots go, as frame_NNNNNN.png (landscape 480 x 320)\n"
+		"  --screenshot-every K    a screenshot of every K-th frame (0, K, 2K ...)\n"
+		"  --lang CODE             language code instead of the environment's (en, fr, it, de, es, ja)\n"
+		"  --log-level L           engine log level: information, warning, error or none\n"
+		"  --help                  this text\n") +
+		DesktopControls::DescribeBindings() +
+		"share link:\n"
+		"  The information page's share button asks the redirect service named by the\n"
+		"  environment variable " + SHARE_HOST_VARIABLE + " (host or host:port, optionally with\n"
+		"  http:// or https:// in front) for the share address and opens it in the browser\n"
+		"  with xdg-open; unset, sharing reports that no server can be reached. No device\n"
+		"  identifier is sent.\n";
+	return text.c_str();
 }
 
 bool ParseShellOptions(int argc, char** argv, ShellOptions& options, std::string& error)
@@ -53,7 +77,8 @@ bool ParseShellOptions(int argc, char** argv, ShellOptions& options, std::string
 			options.headless = true;
 		else if (arg == "--fixed-step")
 			options.fixedStep = true;
-		else if (arg == "--data" || arg == "--save-dir" || arg == "--lang" || arg == "--log-level")
+		else if (arg == "--data" || arg == "--save-dir" || arg == "--lang" || arg == "--log-level" ||
+			arg == "--input" || arg == "--screenshot-dir")
 		{
 			const char* v = value(arg.c_str());
 			if (!v)
@@ -64,8 +89,23 @@ bool ParseShellOptions(int argc, char** argv, ShellOptions& options, std::string
 				options.saveDir = v;
 			else if (arg == "--lang")
 				options.lang = v;
+			else if (arg == "--input")
+				options.inputFile = v;
+			else if (arg == "--screenshot-dir")
+				options.screenshotDir = v;
 			else
 				options.logLevel = v;
+		}
+		else if (arg == "--screenshot-every")
+		{
+			const char* v = value("--screenshot-every");
+			if (!v)
+				return false;
+			if (!ParseCount(v, options.screenshotEvery) || options.screenshotEvery == 0)
+			{
+				error = "--screenshot-every needs a whole number of frames above 0";
+				return false;
+			}
 		}
 		else if (arg == "--frames")
 		{
@@ -91,6 +131,11 @@ bool ParseShellOptions(int argc, char** argv, ShellOptions& options, std::string
 	if (!levelOk)
 	{
 		error = "--log-level must be information, warning, error or none";
+		return false;
+	}
+	if (options.screenshotEvery > 0 && options.screenshotDir.empty())
+	{
+		error = "--screenshot-every needs --screenshot-dir";
 		return false;
 	}
 	return true;

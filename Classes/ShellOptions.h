@@ -9,6 +9,9 @@ struct ShellOptions
 	std::string saveDir;   // the documents folder
 	std::string lang;      // forced language code, empty for the environment's
 	std::string logLevel = "warning";
+	std::string inputFile;     // scripted input
+	std::string screenshotDir; // where screenshots go
+	long screenshotEvery = 0;  // a screenshot every this many frames; 0 for none
 	long frames = -1;      // stop after this many frames; -1 for no limit
 	bool fixedStep = false;
 	bool headless = false;

@@ -1,10 +1,19 @@
-// The program's entry: reads the command line, builds the engine device, Root and the
-// application, runs the frame loop and tears everything down in order.
+// The program's entry: reads the command line, records the application folder and hands over to
+// the shell's application loop.
 
 #include "ShellOptions.h"
 #include "GameShell.h"
 
 #include <cstdio>
+
+#if defined(MW_SANITIZED)
+// In a windowed run SDL talks to the desktop's message bus, whose library keeps a buffer until
+// the process ends; it is not ours to free, so the leak checker is told to let it be.
+extern "C" const char* __lsan_default_suppressions()
+{
+	return "leak:libdbus-1.so\n";
+}
+#endif
 
 int main(int argc, char** argv)
 {
@@ -22,5 +31,10 @@ int main(int argc, char** argv)
 	}
 	if (options.dataDir.empty())
 		options.dataDir = MW_DEFAULT_BUNDLE_DIR;
+	if (!RecordAppPath(options.dataDir))
+	{
+		std::fprintf(stderr, "marrowick: the application folder path is too long\n");
+		return 1;
+	}
 	return RunGameShell(options);
 }

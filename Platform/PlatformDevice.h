@@ -16,6 +16,10 @@ double Platform_GetAccelerometerUpdateInterval();
 
 //! The device's acceleration becomes (x, y, z), reported at once to the delegate.
 void Platform_SetAcceleration(double x, double y, double z);
+//! A sensor reports all the time, not only when the reading changes: the frame loop calls this
+//! every frame with its clock (seconds), and the current reading goes to the delegate again once
+//! the update interval has passed since the last report.
+void Platform_ReportAccelerationIfDue(double nowSeconds);
 //! The device's current acceleration (0, 0, 0 until set).
 void Platform_GetAcceleration(double* x, double* y, double* z);
 
@@ -24,3 +28,11 @@ void Platform_SetIdleTimerDisabled(bool disabled);
 //! The last value given to Platform_SetIdleTimerDisabled (false before any), so a window made
 //! later can apply it.
 bool Platform_IsIdleTimerDisabled();
+
+#include <string>
+
+//! The system's version, the leading digits and dots of the kernel release ("6.1.0"); "0" when
+//! it cannot be read.
+std::string Platform_GetSystemVersion();
+//! What kind of device runs the game, in words ("Linux desktop").
+std::string Platform_GetDeviceModel();

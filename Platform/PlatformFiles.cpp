@@ -61,3 +61,22 @@ void Platform_DiscardFile(const char* temp)
 	if (temp)
 		::unlink(temp);
 }
+
+bool Platform_MakeFolders(const std::string& path)
+{
+	if (path.empty())
+		return false;
+	std::string partial;
+	for (std::string::size_type i = 0; i <= path.size(); ++i)
+	{
+		if (i == path.size() || path[i] == '/')
+		{
+			if (!partial.empty() && ::mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST)
+				return false;
+		}
+		if (i < path.size())
+			partial += path[i];
+	}
+	struct stat st;
+	return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}

@@ -12,3 +12,9 @@ bool Platform_CommitFile(const char* temp, const char* target, unsigned long exp
 
 //! Removes a temporary file that will not be committed; a missing file is no error.
 void Platform_DiscardFile(const char* temp);
+
+#include <string>
+
+//! Creates a folder and every folder above it that is missing (as mkdir -p); false when one
+//! cannot be made.
+bool Platform_MakeFolders(const std::string& path);

@@ -75,3 +75,28 @@ void Platform_GetPreferredLanguage(char* out, std::size_t capacity)
 	}
 	CopyOut("en", out, capacity);
 }
+
+void Platform_GetCountryCode(char* out, std::size_t capacity)
+{
+	static const char* const kVariables[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+	for (const char* name : kVariables)
+	{
+		const char* value = std::getenv(name);
+		char language[4];
+		if (!value || !ExtractCode(value, language))
+			continue;
+		// "ll_CC" followed by the end, an encoding or a modifier.
+		const char* territory = value + std::strlen(language);
+		if (territory[0] != '_' || !std::isalpha(static_cast<unsigned char>(territory[1])) ||
+			!std::isalpha(static_cast<unsigned char>(territory[2])))
+			continue;
+		const char end = territory[3];
+		if (end != '\0' && end != '.' && end != '@')
+			continue;
+		const char code[3] = {static_cast<char>(std::toupper(static_cast<unsigned char>(territory[1]))),
+			static_cast<char>(std::toupper(static_cast<unsigned char>(territory[2]))), '\0'};
+		CopyOut(code, out, capacity);
+		return;
+	}
+	CopyOut("", out, capacity);
+}

@@ -12,3 +12,8 @@ void Platform_GetPreferredLanguage(char* out, std::size_t capacity);
 //! Forces the answer of Platform_GetPreferredLanguage (null or "" goes back to the environment).
 //! Answers false, changing nothing, when code is not 2 or 3 ASCII letters.
 bool Platform_ForceLanguage(const char* code);
+
+//! The user's country as two upper-case letters, from the territory of the first of LC_ALL,
+//! LC_MESSAGES and LANG that names one ("fr_CA.UTF-8" gives "CA"); empty when none does.
+//! Writes at most capacity bytes including the terminator (an empty answer when 3 do not fit).
+void Platform_GetCountryCode(char* out, std::size_t capacity);

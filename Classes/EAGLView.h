@@ -1,0 +1,157 @@
+#pragma once
+
+// The game's full-screen GL view: it owns the OpenGL ES context's framebuffer, builds the engine
+// device, Root and the application, runs one frame each time its timer fires, turns touches
+// into the game's landscape frame, presents the picture and tears everything down at the end.
+// On Linux the phone's layer is a portrait texture of the phone's size that presenting draws,
+// turned and scaled, into the desktop window (Platform/PlatformWindow.h).
+
+#include "PlatformHttp.h"
+#include "PlatformTimer.h"
+
+#include "ILogger.h"
+
+#include <irrlicht/irrTypes.h>
+#include <irrlicht/vector2d.h>
+
+#include <string>
+#include <vector>
+
+namespace irr
+{
+class IrrlichtDevice;
+}
+class CTSLiveobject;
+
+//! The online client's game-side object, created with the view.
+extern CTSLiveobject* g_pTSLiveObj;
+//! Real time (ms) of the last game frame, and the real time since it.
+extern irr::u32 recTime;
+extern irr::u32 gRealTimeInterval;
+//! Frames and milliseconds counted towards the next frame-rate figure (gFps).
+extern irr::u32 gFrameElapsed;
+extern irr::u32 gFrameTimeElapsed;
+//! True while a share request is under way or after it succeeded; false after a failure.
+extern bool s_bTwitterOK;
+
+class EAGLView : public IUrlRequestDelegate
+{
+public:
+	//! One touch as the platform reports it, in view points (portrait 320 x 480, y down).
+	struct Touch
+	{
+		long identity;
+		float x;
+		float y;
+		float previousX;
+		float previousY;
+		double timestamp; // seconds
+		int tapCount;
+	};
+
+	//! What the view is made with.
+	struct Settings
+	{
+		std::string documentsFolder;                 // where game.sav and option.sav live
+		irr::ELOG_LEVEL logLevel = irr::ELL_WARNING; // the engine logger's level
+	};
+
+	//! The frame periods: active and inactive.
+	static constexpr double ACTIVE_INTERVAL = 1.0 / 60.0;
+	static constexpr double INACTIVE_INTERVAL = 0.2;
+	//! The most a share answer may hold.
+	static constexpr std::size_t MAX_SHARE_ANSWER = 64 * 1024;
+
+	//! An empty view: no framebuffer, device or application yet.
+	EAGLView();
+	//! The view's teardown: shuts the application down and deletes it, deletes the online
+	//! client's object, releases the singletons, drops the engine device, stops the timer and
+	//! lets go of the context.
+	~EAGLView() override;
+
+	//! Builds the view on the window's game context (open already): framebuffer, documents
+	//! folder paths, engine device, Root, the application (started) and the online client's
+	//! object. False, leaving the view unusable, when the framebuffer or the device cannot be
+	//! made; a start-up that fails leaves IsApplicationStarted() false.
+	bool initWithCoder(const Settings& settings);
+	bool IsApplicationStarted() const { return m_applicationStarted; }
+
+	//! A view point to the game's landscape frame, by the driver's orthographic orientation:
+	//! 3 gives (y, 320 - x'), 1 gives (480 - y, x'), with x' the view x truncated to a 16-bit
+	//! integer; other orientations leave the point as it is.
+	static irr::core::vector2df ConvertCoordP(float x, float y);
+	//! The view point that ConvertCoordP turns into the given landscape point (for scripted
+	//! touches, which are written in the game's frame).
+	static irr::core::vector2df ViewPointForGamePoint(float x, float y);
+
+	//! One frame: update, draw and present, in the order of the frame loop.
+	void drawView();
+	//! Starts the repeating frame timer with the animation interval; stopAnimation stops it.
+	void startAnimation();
+	void stopAnimation();
+	//! Stores the frame period and restarts a running timer with it.
+	void setAnimationInterval(double seconds);
+	double GetAnimationInterval() const { return m_animationInterval; }
+	PlatformFrameTimer& GetAnimationTimer() { return m_animationTimer; }
+	//! Makes the context current, makes the framebuffer anew and draws a frame.
+	void layoutSubviews();
+
+	//! Makes the game's framebuffer (portrait colour texture and 16-bit depth of the phone's
+	//! size); false, logged, when it is not complete.
+	bool createFramebuffer();
+	void destroyFramebuffer();
+	//! The colour texture the game renders into.
+	unsigned GetFramebufferTexture() const { return m_viewColorTexture; }
+
+	//! Touches from the platform; each is converted and handed to the touch pad and the online
+	//! client, or, while the catalogue is open, to the catalogue unconverted.
+	void touchesBegan(const std::vector<Touch>& touches);
+	void touchesMoved(const std::vector<Touch>& touches);
+	void touchesEnded(const std::vector<Touch>& touches);
+	void touchesCancelled(const std::vector<Touch>& touches);
+
+	//! Reads the game's framebuffer back and writes it as a PNG as the player sees it (landscape
+	//! 480 x 320 in the game's orientations). False, with a message, when it cannot be written.
+	bool TakeScreenshot(const std::string& path, std::string& error);
+
+	//! The share link: asks the redirect service for the share address; true when the request
+	//! was started, false after showing the failure alert.
+	bool startTwitter();
+	//! Whether the busy indicator of the share link shows.
+	bool IsActivityShown() const { return m_activityShown; }
+
+	void didReceiveResponse(PlatformUrlRequest* request) override;
+	void didReceiveData(PlatformUrlRequest* request, const char* data, std::size_t size) override;
+	void didFailWithError(PlatformUrlRequest* request, const std::string& description) override;
+	void didFinishLoading(PlatformUrlRequest* request) override;
+
+	//! The failure alert of the share link, shown as a log line while the game has no dialog.
+	static void ShowShareFailureAlert();
+
+private:
+	enum TouchPhase
+	{
+		TOUCH_BEGAN = 0,
+		TOUCH_MOVED = 1,
+		TOUCH_ENDED = 3,
+		TOUCH_CANCELLED = 4
+	};
+
+	void HandleTouches(const std::vector<Touch>& touches, TouchPhase phase);
+	void handleTouchInIGP(const std::vector<Touch>& touches, TouchPhase phase);
+	void Present();
+	void ShowActivity(bool shown);
+
+	int m_backingWidth;
+	int m_backingHeight;
+	unsigned m_viewFramebuffer;
+	unsigned m_viewColorTexture; // the phone's colour renderbuffer, as a texture we can draw
+	unsigned m_depthRenderbuffer;
+	PlatformFrameTimer m_animationTimer;
+	double m_animationInterval;
+	std::string m_receivedData;
+	bool m_activityShown;
+	PlatformUrlRequest* m_connection;
+	irr::IrrlichtDevice* m_device; // the view's own reference, dropped at teardown
+	bool m_applicationStarted;
+};

@@ -1,0 +1,93 @@
+#include "MarrowickAppDelegate.h"
+
+#include "CApplication.h"
+#include "DeviceHelpers.h"
+#include "EAGLView.h"
+#include "GameGlobals.h"
+#include "IGP.h"
+#include "SoundEngine.h"
+
+#include "PlatformDevice.h"
+#include "PlatformScreen.h"
+#include "PlatformWindow.h"
+
+#include <cstdio>
+
+namespace
+{
+constexpr double kSlowAccelerometerInterval = 3.0;
+} // namespace
+
+MarrowickAppDelegate::MarrowickAppDelegate() : glView(nullptr)
+{
+}
+
+MarrowickAppDelegate::~MarrowickAppDelegate()
+{
+	delete glView;
+	glView = nullptr;
+	Platform_CloseWindow();
+}
+
+void MarrowickAppDelegate::accelerometerDidAccelerate(void*, double, double, double)
+{
+}
+
+void MarrowickAppDelegate::applicationDidFinishLaunching()
+{
+	g_sharedInstanceUIApplication = this;
+	g_sharedInstanceUIWindow = Platform_GetNativeWindow();
+	g_sharedInstanceUIView = glView;
+
+	// The view fills the window: the phone's portrait screen.
+	std::printf("CENTER = (%f, %f).\n", PHONE_VIEW_WIDTH * 0.5, PHONE_VIEW_HEIGHT * 0.5);
+	std::printf("WIDTH = %f, HEIGHT = %f.\n", static_cast<double>(PHONE_VIEW_WIDTH),
+		static_cast<double>(PHONE_VIEW_HEIGHT));
+
+	Platform_SetAccelerometerUpdateInterval(kSlowAccelerometerInterval);
+	Platform_SetAccelerometerDelegate(&MarrowickAppDelegate::accelerometerDidAccelerate, this);
+
+	if (glView)
+	{
+		glView->setAnimationInterval(EAGLView::ACTIVE_INTERVAL);
+		glView->startAnimation();
+	}
+}
+
+void MarrowickAppDelegate::applicationWillResignActive()
+{
+	std::printf("Application will resign active.\n");
+	if (glView)
+		glView->setAnimationInterval(EAGLView::INACTIVE_INTERVAL);
+	g_isInterrupted = true;
+	if (igp)
+		igp->HideNotify();
+	SoundEngine_SetBackgroundMusicVolume(0.0f);
+	if (isPausing)
+		SoundEngine_ResumeBackgroundMusic(); // it plays on, silently, while the game is away
+	SetInterrupt(true);
+}
+
+void MarrowickAppDelegate::applicationDidBecomeActive()
+{
+	std::printf("Application did become active.\n");
+	if (glView)
+		glView->setAnimationInterval(EAGLView::ACTIVE_INTERVAL);
+	if (!g_isInterrupted)
+		return;
+	g_isInterrupted = false;
+	if (igp)
+		igp->ShowNotify();
+	SoundEngine_SetBackgroundMusicVolume(BGMVolume);
+	if (isPausing)
+		SoundEngine_PauseBackgroundMusic();
+	SetInterrupt(false);
+}
+
+void MarrowickAppDelegate::applicationWillTerminate()
+{
+	if (g_saveOptWhenQuit)
+		SaveGameOptions();
+	StopInGameMediaPlayer();
+	std::printf("App Terminated.\n");
+}

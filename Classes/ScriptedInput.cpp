@@ -1,0 +1,204 @@
+#include "ScriptedInput.h"
+
+#include "PlatformKeys.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace
+{
+constexpr float kLandscapeWidth = 480.0f;
+constexpr float kLandscapeHeight = 320.0f;
+constexpr double kMaxTilt = 16.0; // g; far beyond any real reading
+
+bool ParseWhole(const std::string& token, long low, long high, long& out)
+{
+	if (token.empty())
+		return false;
+	char* end = nullptr;
+	errno = 0;
+	const long v = std::strtol(token.c_str(), &end, 10);
+	if (errno != 0 || *end != '\0' || v < low || v > high)
+		return false;
+	out = v;
+	return true;
+}
+
+bool ParseReal(const std::string& token, double low, double high, double& out)
+{
+	if (token.empty())
+		return false;
+	char* end = nullptr;
+	errno = 0;
+	const double v = std::strtod(token.c_str(), &end);
+	if (errno != 0 || *end != '\0' || !std::isfinite(v) || v < low || v > high)
+		return false;
+	out = v;
+	return true;
+}
+
+// One line without its comment, split at blanks; answers the error text, empty when the line
+// is good (or blank).
+std::string ParseLine(const std::vector<std::string>& t, ScriptedEvent& event, bool& hasEvent)
+{
+	hasEvent = false;
+	if (t.empty())
+		return std::string();
+	if (!ParseWhole(t[0], 0, ScriptedInput::MAX_FRAME, event.frame))
+		return "'" + t[0] + "' is not a frame number (0 to " + std::to_string(ScriptedInput::MAX_FRAME) + ")";
+	if (t.size() < 2)
+		return "an event must follow the frame number";
+
+	const std::string& what = t[1];
+	auto expectCount = [&](std::size_t n) { return t.size() == n; };
+	if (what == "touch")
+	{
+		if (!expectCount(6))
+			return "touch needs down, move or up, an id and a point: touch down 1 400 280";
+		if (t[2] == "down")
+			event.kind = ScriptedEvent::TOUCH_DOWN;
+		else if (t[2] == "move")
+			event.kind = ScriptedEvent::TOUCH_MOVE;
+		else if (t[2] == "up")
+			event.kind = ScriptedEvent::TOUCH_UP;
+		else
+			return "'" + t[2] + "' is not down, move or up";
+		if (!ParseWhole(t[3], 0, ScriptedInput::MAX_TOUCH_ID, event.touchId))
+			return "'" + t[3] + "' is not a touch id (0 to " + std::to_string(ScriptedInput::MAX_TOUCH_ID) + ")";
+		double x, y;
+		if (!ParseReal(t[4], 0.0, kLandscapeWidth, x) || !ParseReal(t[5], 0.0, kLandscapeHeight, y))
+			return "the point must lie on the 480 x 320 screen";
+		event.x = static_cast<float>(x);
+		event.y = static_cast<float>(y);
+	}
+	else if (what == "key")
+	{
+		if (!expectCount(4))
+			return "key needs down or up and a key name: key down right";
+		if (t[2] == "down")
+			event.kind = ScriptedEvent::KEY_DOWN;
+		else if (t[2] == "up")
+			event.kind = ScriptedEvent::KEY_UP;
+		else
+			return "'" + t[2] + "' is not down or up";
+		if (!Platform_KeyFromName(t[3].c_str(), &event.key))
+			return "'" + t[3] + "' is not a key name";
+	}
+	else if (what == "tilt")
+	{
+		if (!expectCount(5))
+			return "tilt needs three values: tilt 0.6 0.0 -0.8";
+		for (int i = 0; i < 3; ++i)
+		{
+			if (!ParseReal(t[2 + i], -kMaxTilt, kMaxTilt, event.tilt[i]))
+				return "'" + t[2 + i] + "' is not a tilt value (-16 to 16)";
+		}
+		event.kind = ScriptedEvent::TILT;
+	}
+	else if (what == "screenshot" || what == "quit")
+	{
+		if (!expectCount(2))
+			return what + " takes nothing more";
+		event.kind = what == "quit" ? ScriptedEvent::QUIT : ScriptedEvent::SCREENSHOT;
+	}
+	else
+		return "'" + what + "' is not an event (touch, key, tilt, screenshot, quit)";
+	hasEvent = true;
+	return std::string();
+}
+} // namespace
+
+bool ScriptedInput::Parse(const std::string& text, std::vector<std::string>& errors)
+{
+	errors.clear();
+	m_events.clear();
+	m_next = 0;
+	std::vector<ScriptedEvent> events;
+	std::istringstream in(text);
+	std::string line;
+	int number = 0;
+	while (std::getline(in, line))
+	{
+		++number;
+		if (line.size() > MAX_LINE_LENGTH)
+		{
+			errors.push_back("line " + std::to_string(number) + ": the line is too long");
+			continue;
+		}
+		const std::string::size_type hash = line.find('#');
+		if (hash != std::string::npos)
+			line.erase(hash);
+		std::istringstream words(line);
+		std::vector<std::string> tokens;
+		std::string word;
+		while (words >> word)
+			tokens.push_back(word);
+
+		ScriptedEvent event;
+		event.line = number;
+		bool hasEvent = false;
+		const std::string error = ParseLine(tokens, event, hasEvent);
+		if (!error.empty())
+			errors.push_back("line " + std::to_string(number) + ": " + error);
+		else if (hasEvent)
+			events.push_back(event);
+	}
+	if (!errors.empty())
+		return false;
+	std::stable_sort(events.begin(), events.end(),
+		[](const ScriptedEvent& a, const ScriptedEvent& b) { return a.frame < b.frame; });
+	m_events = std::move(events);
+	return true;
+}
+
+bool ScriptedInput::Load(const std::string& path, std::vector<std::string>& errors)
+{
+	errors.clear();
+	std::ifstream file(path, std::ios::binary);
+	if (!file)
+	{
+		errors.push_back("cannot read " + path);
+		return false;
+	}
+	std::string text;
+	char buffer[4096];
+	while (file.read(buffer, sizeof(buffer)) || file.gcount() > 0)
+	{
+		text.append(buffer, static_cast<std::size_t>(file.gcount()));
+		if (text.size() > MAX_SCRIPT_BYTES)
+		{
+			errors.push_back(path + " is larger than " + std::to_string(MAX_SCRIPT_BYTES) + " bytes");
+			return false;
+		}
+	}
+	return Parse(text, errors);
+}
+
+std::vector<ScriptedEvent> ScriptedInput::TakeEvents(long frame)
+{
+	std::vector<ScriptedEvent> due;
+	while (m_next < m_events.size() && m_events[m_next].frame <= frame)
+	{
+		if (m_events[m_next].frame == frame)
+			due.push_back(m_events[m_next]);
+		++m_next;
+	}
+	return due;
+}
+
+bool ScriptedInput::HasScreenshots() const
+{
+	return std::any_of(m_events.begin(), m_events.end(),
+		[](const ScriptedEvent& e) { return e.kind == ScriptedEvent::SCREENSHOT; });
+}
+
+bool ScriptedInput::HasQuit() const
+{
+	return std::any_of(m_events.begin(), m_events.end(),
+		[](const ScriptedEvent& e) { return e.kind == ScriptedEvent::QUIT; });
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+// Scripted input: a file of timed events that drives the game as a player would, for tests,
+// demo recordings and repeatable runs. One event a line, frames counted from 0, '#' starts a
+// comment:
+//
+//   30  touch down 1 400 280    # touch 1 at the landscape point (400, 280)
+//   34  touch up   1 400 280
+//   40  key down right          # a desktop key, by its name, mapped as in play
+//   90  key up right
+//   120 tilt 0.6 0.0 -0.8       # an accelerometer reading, in g
+//   200 screenshot              # the picture of frame 200, once it is drawn
+//   300 quit                    # the run ends before frame 300
+//
+// The events of a frame happen before that frame runs, in the order of their lines.
+
+#include <irrlicht/Keycodes.h>
+
+#include <string>
+#include <vector>
+
+struct ScriptedEvent
+{
+	enum Kind
+	{
+		TOUCH_DOWN,
+		TOUCH_MOVE,
+		TOUCH_UP,
+		KEY_DOWN,
+		KEY_UP,
+		TILT,
+		SCREENSHOT,
+		QUIT
+	};
+
+	long frame = 0;
+	Kind kind = QUIT;
+	int line = 0;        // where it was written
+	long touchId = 0;
+	float x = 0.0f;      // landscape point, 0 .. 480 and 0 .. 320
+	float y = 0.0f;
+	irr::EKEY_CODE key = irr::KEY_KEY_CODES_COUNT;
+	double tilt[3] = {0.0, 0.0, 0.0};
+};
+
+class ScriptedInput
+{
+public:
+	//! The largest frame number and touch id a script may name.
+	static constexpr long MAX_FRAME = 100000000;
+	static constexpr long MAX_TOUCH_ID = 1000000;
+	//! The largest script read, and the longest line.
+	static constexpr std::size_t MAX_SCRIPT_BYTES = 1024 * 1024;
+	static constexpr std::size_t MAX_LINE_LENGTH = 1024;
+
+	//! Reads a script. Every bad line is reported ("line 3: ..."); with any, nothing is kept and
+	//! the answer is false.
+	bool Parse(const std::string& text, std::vector<std::string>& errors);
+	//! The same for a file; a file that cannot be read, or is too large, is one error.
+	bool Load(const std::string& path, std::vector<std::string>& errors);
+
+	//! The events of one frame, in line order. Frames must be asked for in increasing order.
+	std::vector<ScriptedEvent> TakeEvents(long frame);
+	const std::vector<ScriptedEvent>& GetEvents() const { return m_events; }
+	//! Whether some event is a screenshot or a quit.
+	bool HasScreenshots() const;
+	bool HasQuit() const;
+
+private:
+	std::vector<ScriptedEvent> m_events; // in frame order, line order within a frame
+	std::size_t m_next = 0;
+};

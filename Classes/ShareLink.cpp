@@ -1,0 +1,173 @@
+#include "ShareLink.h"
+
+#include "PlatformLink.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <strings.h>
+
+namespace
+{
+const char kRequestTemplate[] = "/redir/?from=FROMGAME&op=IPHO&pp=1&t=twitter&game=TOGAME&ver=VERSION&lg=LANG"
+                                "&country=COUNTRY&d=DEVICE&f=FIRMWARE&udid=UDIDPHONE";
+
+// Indexed by the alert language, which orders German before Italian.
+const ShareAlert kAlerts[] = {
+	{"OK", "Cannot connect to server. No network found. Please try again later."},
+	{"OK", "Impossible de se connecter au serveur. Aucun réseau trouvé.Veuillez réessayer plus tard."},
+	{"OK", "Verbindung zum Server konnte nicht hergestellt werden. Kein Netzwerk gefunden. Versuche es "
+	       "bittespäter noch einmal."},
+	{"OK", "Impossibile connettersi al server. Rete non trovata. Si prega di riprovare più tardi."},
+	{"Acep.", "No se puede conectarcon el servidor. No se encuentra ninguna red de conexión. Por favor, "
+	          "inténtalo mástarde."},
+	{"Ok", "サーバーに接続できません。ネットワークが見つかりません。のちほどもう一度お試しください。"},
+};
+
+void ReplaceAll(std::string& text, const std::string& what, const std::string& with)
+{
+	std::string::size_type at = 0;
+	while ((at = text.find(what, at)) != std::string::npos)
+	{
+		text.replace(at, what.size(), with);
+		at += with.size();
+	}
+}
+
+std::string PercentEncode(const std::string& value)
+{
+	static const char kHex[] = "0123456789ABCDEF";
+	std::string out;
+	for (const char c : value)
+	{
+		const unsigned char u = static_cast<unsigned char>(c);
+		if (std::isalnum(u) || c == '-' || c == '.' || c == '_' || c == '~')
+			out += c;
+		else
+		{
+			out += '%';
+			out += kHex[u >> 4];
+			out += kHex[u & 15];
+		}
+	}
+	return out;
+}
+
+bool IsHostChar(char c)
+{
+	return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-';
+}
+
+// "host", "host:port", "[v6]" or "[v6]:port".
+bool IsHostAndPort(const std::string& text)
+{
+	std::string::size_type i = 0;
+	if (!text.empty() && text[0] == '[')
+	{
+		const std::string::size_type close = text.find(']');
+		if (close == std::string::npos || close == 1)
+			return false;
+		for (i = 1; i < close; ++i)
+		{
+			if (!std::isxdigit(static_cast<unsigned char>(text[i])) && text[i] != ':' && text[i] != '.')
+				return false;
+		}
+		i = close + 1;
+	}
+	else
+	{
+		while (i < text.size() && IsHostChar(text[i]))
+			++i;
+		if (i == 0)
+			return false;
+	}
+	if (i == text.size())
+		return true;
+	if (text[i] != ':' || i + 1 == text.size() || text.size() - i - 1 > 5)
+		return false;
+	long port = 0;
+	for (std::string::size_type j = i + 1; j < text.size(); ++j)
+	{
+		if (!std::isdigit(static_cast<unsigned char>(text[j])))
+			return false;
+		port = port * 10 + (text[j] - '0');
+	}
+	return port >= 1 && port <= 65535;
+}
+
+std::string Trim(const std::string& text)
+{
+	std::string::size_type first = 0, last = text.size();
+	while (first < last && std::isspace(static_cast<unsigned char>(text[first])))
+		++first;
+	while (last > first && std::isspace(static_cast<unsigned char>(text[last - 1])))
+		--last;
+	return text.substr(first, last - first);
+}
+} // namespace
+
+std::string ShareRedirectBaseOf(const std::string& setting)
+{
+	std::string scheme = "http://";
+	std::string host = setting;
+	if (strncasecmp(host.c_str(), "http://", 7) == 0)
+		host = host.substr(7);
+	else if (strncasecmp(host.c_str(), "https://", 8) == 0)
+	{
+		scheme = "https://";
+		host = host.substr(8);
+	}
+	if (!host.empty() && host.back() == '/')
+		host.pop_back();
+	return IsHostAndPort(host) ? scheme + host : std::string();
+}
+
+std::string GetShareRedirectBase()
+{
+	const char* setting = std::getenv(SHARE_HOST_VARIABLE);
+	return setting ? ShareRedirectBaseOf(setting) : std::string();
+}
+
+std::string BuildShareRequestUrl(const std::string& base, const std::string& country, const std::string& model,
+	const std::string& firmware, const std::string& deviceId)
+{
+	std::string device = model;
+	ReplaceAll(device, " ", "_");
+	// Every value is encoded before it goes in, so none can look like a later placeholder.
+	std::string request = kRequestTemplate;
+	ReplaceAll(request, "FROMGAME", "ZOVU");
+	ReplaceAll(request, "TOGAME", "ZOVU");
+	ReplaceAll(request, "VERSION", "1.0.0");
+	ReplaceAll(request, "LANG", "EN");
+	ReplaceAll(request, "COUNTRY", PercentEncode(country));
+	ReplaceAll(request, "DEVICE", PercentEncode(device));
+	ReplaceAll(request, "FIRMWARE", PercentEncode(firmware));
+	ReplaceAll(request, "UDIDPHONE", PercentEncode(deviceId));
+	return base + request;
+}
+
+std::string ShareAnswerToLink(const std::string& body)
+{
+	if (body.find("Sorry") != std::string::npos)
+		return std::string();
+	const std::string link = Trim(body);
+	return Platform_IsOpenableLink(link) ? link : std::string();
+}
+
+const ShareAlert& GetShareFailureAlert(int langId)
+{
+	// Game language ids: 0 English, 1 French, 2 Italian, 3 German, 4 Spanish, 5 Japanese.
+	static const int kAlertIndex[] = {0, 1, 3, 2, 4, 5};
+	const int index = langId >= 0 && langId < 6 ? kAlertIndex[langId] : 0;
+	return kAlerts[index];
+}
+
+std::string PrintableText(const std::string& text, std::size_t maxLength)
+{
+	std::string out;
+	for (std::size_t i = 0; i < text.size() && out.size() < maxLength; ++i)
+	{
+		const unsigned char u = static_cast<unsigned char>(text[i]);
+		out += (u >= 0x20 && u < 0x7f) ? text[i] : '?';
+	}
+	return out;
+}

@@ -1,0 +1,99 @@
+#include "ShellDriver.h"
+
+#include "PlatformGLES.h"
+
+#include "EDriverTypes.h"
+#include "IVideoDriver.h"
+#include "SColor.h"
+
+namespace
+{
+// What the shell keeps while the device's driver is the null driver.
+int s_orientation3D = 0;
+int s_orthoOrientation = 0;
+irr::u32 s_clearColor = 0xFF000000u;
+
+// A driver that draws keeps its own orientations and clears for itself.
+bool DriverDraws(irr::video::IVideoDriver* driver)
+{
+	return driver && driver->getDriverType() != irr::video::EDT_NULL;
+}
+} // namespace
+
+irr::s32 Driver_DeviceDriverType()
+{
+	return irr::video::EDT_NULL;
+}
+
+int Driver_GetOrthoOrientation(irr::video::IVideoDriver* driver)
+{
+	return DriverDraws(driver) ? static_cast<int>(driver->getOrthoOrientation()) : s_orthoOrientation;
+}
+
+int Driver_GetOrientation3D(irr::video::IVideoDriver* driver)
+{
+	return DriverDraws(driver) ? static_cast<int>(driver->getOrientation3D()) : s_orientation3D;
+}
+
+void Driver_SetOrthoOrientation(irr::video::IVideoDriver* driver, int orientation)
+{
+	if (DriverDraws(driver))
+		driver->setOrthoOrientation(static_cast<irr::video::E_ORTHO_ORIENTATION>(orientation));
+	else
+		s_orthoOrientation = orientation;
+}
+
+void Driver_SetOrientations(irr::video::IVideoDriver* driver, int orientation)
+{
+	if (DriverDraws(driver))
+	{
+		driver->setOrientation3D(static_cast<irr::video::E_ORTHO_ORIENTATION>(orientation));
+		driver->setOrthoOrientation(static_cast<irr::video::E_ORTHO_ORIENTATION>(orientation));
+		return;
+	}
+	s_orientation3D = orientation;
+	s_orthoOrientation = orientation;
+}
+
+void Driver_SetClearColor(irr::video::IVideoDriver* driver, irr::u32 argb)
+{
+	s_clearColor = argb;
+	if (driver)
+		driver->setClearColor(irr::video::SColor(argb));
+}
+
+void Driver_BeginScene(irr::video::IVideoDriver* driver)
+{
+	if (driver)
+		driver->beginScene();
+}
+
+void Driver_EndScene(irr::video::IVideoDriver* driver)
+{
+	if (driver)
+		driver->endScene();
+}
+
+void Driver_ClearBuffers(irr::video::IVideoDriver* driver, int flags)
+{
+	if (DriverDraws(driver))
+	{
+		driver->clearBuffers(flags);
+		return;
+	}
+	GLbitfield bits = 0;
+	if (flags & 1)
+	{
+		glClearColor(((s_clearColor >> 16) & 0xFF) / 255.0f, ((s_clearColor >> 8) & 0xFF) / 255.0f,
+			(s_clearColor & 0xFF) / 255.0f, ((s_clearColor >> 24) & 0xFF) / 255.0f);
+		bits |= GL_COLOR_BUFFER_BIT;
+	}
+	if (flags & 2)
+	{
+		glDepthMask(GL_TRUE);
+		glClearDepthf(1.0f);
+		bits |= GL_DEPTH_BUFFER_BIT;
+	}
+	if (bits)
+		glClear(bits);
+}

@@ -1,0 +1,78 @@
+#include "PlatformGLES.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+namespace oes
+{
+PFNGLISRENDERBUFFEROESPROC glIsRenderbufferOES = nullptr;
+PFNGLBINDRENDERBUFFEROESPROC glBindRenderbufferOES = nullptr;
+PFNGLDELETERENDERBUFFERSOESPROC glDeleteRenderbuffersOES = nullptr;
+PFNGLGENRENDERBUFFERSOESPROC glGenRenderbuffersOES = nullptr;
+PFNGLRENDERBUFFERSTORAGEOESPROC glRenderbufferStorageOES = nullptr;
+PFNGLGETRENDERBUFFERPARAMETERIVOESPROC glGetRenderbufferParameterivOES = nullptr;
+PFNGLISFRAMEBUFFEROESPROC glIsFramebufferOES = nullptr;
+PFNGLBINDFRAMEBUFFEROESPROC glBindFramebufferOES = nullptr;
+PFNGLDELETEFRAMEBUFFERSOESPROC glDeleteFramebuffersOES = nullptr;
+PFNGLGENFRAMEBUFFERSOESPROC glGenFramebuffersOES = nullptr;
+PFNGLCHECKFRAMEBUFFERSTATUSOESPROC glCheckFramebufferStatusOES = nullptr;
+PFNGLFRAMEBUFFERRENDERBUFFEROESPROC glFramebufferRenderbufferOES = nullptr;
+PFNGLFRAMEBUFFERTEXTURE2DOESPROC glFramebufferTexture2DOES = nullptr;
+PFNGLGETFRAMEBUFFERATTACHMENTPARAMETERIVOESPROC glGetFramebufferAttachmentParameterivOES = nullptr;
+} // namespace oes
+
+namespace
+{
+bool s_loaded = false;
+
+struct EntryPoint
+{
+	const char* name;
+	void* slot; // the address of one of the pointers above
+};
+
+#define MW_OES_ENTRY(fn) {#fn, static_cast<void*>(&oes::fn)}
+const EntryPoint kEntryPoints[] = {
+	MW_OES_ENTRY(glIsRenderbufferOES),
+	MW_OES_ENTRY(glBindRenderbufferOES),
+	MW_OES_ENTRY(glDeleteRenderbuffersOES),
+	MW_OES_ENTRY(glGenRenderbuffersOES),
+	MW_OES_ENTRY(glRenderbufferStorageOES),
+	MW_OES_ENTRY(glGetRenderbufferParameterivOES),
+	MW_OES_ENTRY(glIsFramebufferOES),
+	MW_OES_ENTRY(glBindFramebufferOES),
+	MW_OES_ENTRY(glDeleteFramebuffersOES),
+	MW_OES_ENTRY(glGenFramebuffersOES),
+	MW_OES_ENTRY(glCheckFramebufferStatusOES),
+	MW_OES_ENTRY(glFramebufferRenderbufferOES),
+	MW_OES_ENTRY(glFramebufferTexture2DOES),
+	MW_OES_ENTRY(glGetFramebufferAttachmentParameterivOES),
+};
+#undef MW_OES_ENTRY
+} // namespace
+
+bool Platform_LoadFramebufferEntryPoints()
+{
+	for (const EntryPoint& entry : kEntryPoints)
+	{
+		void* address = SDL_GL_GetProcAddress(entry.name);
+		if (!address)
+		{
+			for (const EntryPoint& e : kEntryPoints)
+				std::memset(e.slot, 0, sizeof(void*));
+			s_loaded = false;
+			return false;
+		}
+		// Function and object pointers have the same size and form on our platforms.
+		static_assert(sizeof(oes::glGenFramebuffersOES) == sizeof(void*), "pointer sizes differ");
+		std::memcpy(entry.slot, &address, sizeof(address));
+	}
+	s_loaded = true;
+	return true;
+}
+
+bool Platform_HasFramebufferEntryPoints()
+{
+	return s_loaded;
+}

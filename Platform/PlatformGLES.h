@@ -1,0 +1,33 @@
+#pragma once
+
+// OpenGL ES 1.1 as the game uses it on Linux. The core entry points come from the system's
+// GLESv1_CM library; the framebuffer-object extension (OES) is not exported there, so its entry
+// points are looked up through SDL once a context exists and kept in our own pointers below.
+// Call them as oes::glGenFramebuffersOES(...).
+
+#include <GLES/gl.h>
+#include <GLES/glext.h>
+
+namespace oes
+{
+extern PFNGLISRENDERBUFFEROESPROC glIsRenderbufferOES;
+extern PFNGLBINDRENDERBUFFEROESPROC glBindRenderbufferOES;
+extern PFNGLDELETERENDERBUFFERSOESPROC glDeleteRenderbuffersOES;
+extern PFNGLGENRENDERBUFFERSOESPROC glGenRenderbuffersOES;
+extern PFNGLRENDERBUFFERSTORAGEOESPROC glRenderbufferStorageOES;
+extern PFNGLGETRENDERBUFFERPARAMETERIVOESPROC glGetRenderbufferParameterivOES;
+extern PFNGLISFRAMEBUFFEROESPROC glIsFramebufferOES;
+extern PFNGLBINDFRAMEBUFFEROESPROC glBindFramebufferOES;
+extern PFNGLDELETEFRAMEBUFFERSOESPROC glDeleteFramebuffersOES;
+extern PFNGLGENFRAMEBUFFERSOESPROC glGenFramebuffersOES;
+extern PFNGLCHECKFRAMEBUFFERSTATUSOESPROC glCheckFramebufferStatusOES;
+extern PFNGLFRAMEBUFFERRENDERBUFFEROESPROC glFramebufferRenderbufferOES;
+extern PFNGLFRAMEBUFFERTEXTURE2DOESPROC glFramebufferTexture2DOES;
+extern PFNGLGETFRAMEBUFFERATTACHMENTPARAMETERIVOESPROC glGetFramebufferAttachmentParameterivOES;
+} // namespace oes
+
+//! Looks the OES framebuffer entry points up for the current context. False, leaving every
+//! pointer null, when one of them is missing (the context cannot render offscreen then).
+bool Platform_LoadFramebufferEntryPoints();
+//! Whether the entry points were loaded.
+bool Platform_HasFramebufferEntryPoints();

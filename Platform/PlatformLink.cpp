@@ -1,0 +1,108 @@
+#include "PlatformLink.h"
+
+#include "PlatformWindow.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <spawn.h>
+#include <strings.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace
+{
+constexpr std::size_t kMaxLinkLength = 2048;
+
+PlatformLinkLauncher s_launcher = nullptr;
+std::vector<pid_t> s_children;
+
+// Collects the openers that have finished, so none lingers as a zombie.
+void ReapChildren()
+{
+	for (auto it = s_children.begin(); it != s_children.end();)
+	{
+		int status = 0;
+		const pid_t r = waitpid(*it, &status, WNOHANG);
+		if (r == *it || (r < 0 && errno == ECHILD))
+			it = s_children.erase(it);
+		else
+			++it;
+	}
+}
+
+bool SpawnOpener(const std::vector<std::string>& arguments)
+{
+	ReapChildren();
+	std::vector<char*> argv;
+	for (const std::string& a : arguments)
+		argv.push_back(const_cast<char*>(a.c_str()));
+	argv.push_back(nullptr);
+
+	posix_spawnattr_t attributes;
+	if (posix_spawnattr_init(&attributes) != 0)
+		return false;
+	// Its own session: the browser it starts does not go when the game's terminal does.
+	posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+	pid_t pid = 0;
+	const int result = posix_spawnp(&pid, argv[0], nullptr, &attributes, argv.data(), environ);
+	posix_spawnattr_destroy(&attributes);
+	if (result != 0)
+	{
+		std::fprintf(stderr, "marrowick: cannot start %s\n", argv[0]);
+		return false;
+	}
+	s_children.push_back(pid);
+	return true;
+}
+
+bool StartsWithNoCase(const std::string& text, const char* prefix, std::size_t length)
+{
+	return text.size() >= length && strncasecmp(text.c_str(), prefix, length) == 0;
+}
+} // namespace
+
+bool Platform_IsOpenableLink(const std::string& url)
+{
+	if (url.empty() || url.size() > kMaxLinkLength)
+		return false;
+	std::size_t rest;
+	if (StartsWithNoCase(url, "http://", 7))
+		rest = 7;
+	else if (StartsWithNoCase(url, "https://", 8))
+		rest = 8;
+	else
+		return false;
+	// A host must follow the scheme.
+	if (rest >= url.size() || url[rest] == '/' || url[rest] == '?' || url[rest] == '#')
+		return false;
+	for (const char c : url)
+	{
+		const unsigned char u = static_cast<unsigned char>(c);
+		if (u <= 0x20 || u >= 0x7f)
+			return false;
+	}
+	return true;
+}
+
+std::vector<std::string> Platform_LinkOpenArguments(const std::string& url)
+{
+	return {"xdg-open", url};
+}
+
+bool Platform_OpenLink(const std::string& url)
+{
+	if (!Platform_IsOpenableLink(url))
+		return false;
+	const std::vector<std::string> arguments = Platform_LinkOpenArguments(url);
+	if (s_launcher)
+		return s_launcher(arguments);
+	if (!Platform_IsWindowOpen() || Platform_IsHeadless())
+		return false;
+	return SpawnOpener(arguments);
+}
+
+void Platform_SetLinkLauncher(PlatformLinkLauncher launcher)
+{
+	s_launcher = launcher;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+// Where the phone's screen sits in the desktop window. The game renders into a portrait
+// framebuffer of the phone's size (the "view", 320 x 480, y down from the top of the phone);
+// the driver's orthographic orientation says how the player holds the phone, so the picture is
+// shown turned accordingly: landscape (480 x 320) for orientations 1 and 3, portrait for 0 and
+// 2, scaled to fit the window and centred with black bars. Touches and screenshots use the same
+// mapping, so what the player sees, clicks and saves always agree.
+
+//! The phone's screen in portrait, in view points (one point per framebuffer pixel).
+constexpr int PHONE_VIEW_WIDTH = 320;
+constexpr int PHONE_VIEW_HEIGHT = 480;
+
+//! The rectangle of the window the picture fills, in window units, top-left origin.
+struct PictureRect
+{
+	float x;
+	float y;
+	float width;
+	float height;
+};
+
+//! Size of the picture as the player sees it: 480 x 320 for orientations 1 and 3, else 320 x 480.
+void Platform_ShownSize(int orientation, int* width, int* height);
+
+//! The largest rectangle with the shown picture's proportions centred in a window of the given
+//! size (an empty window gives an empty rectangle).
+PictureRect Platform_FitPicture(int windowWidth, int windowHeight, int orientation);
+
+//! A point of the picture as shown (0 .. shown width, 0 .. shown height) to the view point it
+//! shows, and back. For orientations 3 and 1 the shown point is the game's landscape point.
+void Platform_ShownToView(int orientation, float shownX, float shownY, float* viewX, float* viewY);
+void Platform_ViewToShown(int orientation, float viewX, float viewY, float* shownX, float* shownY);
+
+//! A window point to the view point under it. Points over the black bars are moved to the
+//! nearest edge of the picture, so a finger sliding off the picture stays on its border.
+void Platform_WindowToView(const PictureRect& picture, int orientation, float windowX, float windowY, float* viewX,
+	float* viewY);

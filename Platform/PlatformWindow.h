@@ -1,0 +1,116 @@
+#pragma once
+
+// The window, its OpenGL ES 1.1 contexts, presenting the game's picture, and the window's
+// events (pointers, keys, game controllers, focus, closing), in place of the phone's
+// application framework.
+
+#include "PlatformScreen.h"
+
+#include <irrlicht/Keycodes.h>
+
+#include <string>
+
+//! What Platform_OpenWindow makes.
+struct PlatformWindowSettings
+{
+	bool headless = false; // SDL's offscreen driver: no window on screen
+	int width = 960;       // the 480 x 320 screen at 2x
+	int height = 640;
+	const char* title = "Marrowick";
+};
+
+//! Starts SDL's video and game controllers and opens the window with two OpenGL ES 1.1 contexts
+//! that share their objects: the game's context, current afterwards, and a small one that only
+//! presents the picture, so presenting never touches the GL state the engine's driver keeps.
+//! Loads the OES framebuffer entry points. The run is headless (SDL's offscreen driver) when
+//! asked, when neither DISPLAY nor WAYLAND_DISPLAY is set, or when SDL_VIDEODRIVER says
+//! "offscreen". False, with a message and nothing left open, when a part cannot be made.
+bool Platform_OpenWindow(const PlatformWindowSettings& settings, std::string& error);
+//! Deletes the contexts, closes the window and stops SDL's video. Nothing when none is open.
+void Platform_CloseWindow();
+bool Platform_IsWindowOpen();
+//! True when the run has no window on screen.
+bool Platform_IsHeadless();
+//! The SDL window, for code that hands the window on (null when none is open).
+void* Platform_GetNativeWindow();
+
+//! Makes the game's context current; false when there is none.
+bool Platform_MakeGameContextCurrent();
+//! Makes no context current.
+void Platform_ClearCurrentContext();
+bool Platform_IsGameContextCurrent();
+
+//! The window's size in window units, the units pointer positions come in.
+void Platform_GetWindowSize(int* width, int* height);
+//! Where the picture of the orientation sits in the window now.
+PictureRect Platform_GetPictureRect(int orientation);
+
+//! Draws the texture holding the game's portrait framebuffer into the window, turned for the
+//! orientation and scaled to fit, with black bars around. The presenting context stays current
+//! until Platform_ShowPicture, so what was drawn can still be read back.
+void Platform_DrawPicture(unsigned texture, int orientation);
+//! Shows what was drawn, then makes the game's context current again.
+void Platform_ShowPicture();
+
+enum class PlatformEventType
+{
+	None,
+	Quit,        // the window was closed
+	FocusLost,
+	FocusGained,
+	Resized,
+	PointerDown, // a finger or the left mouse button
+	PointerMove,
+	PointerUp,
+	KeyDown,
+	KeyUp,
+	ControllerButtonDown,
+	ControllerButtonUp,
+	ControllerAxis
+};
+
+enum class ControllerButton
+{
+	A,
+	B,
+	X,
+	Y,
+	Back,
+	Start,
+	DPadUp,
+	DPadDown,
+	DPadLeft,
+	DPadRight,
+	Other
+};
+
+enum class ControllerAxis
+{
+	LeftX,
+	LeftY,
+	Other
+};
+
+//! One event of the window. Pointer ids: 1 is the mouse, fingers take the lowest free id from 2
+//! while they are down.
+struct PlatformEvent
+{
+	PlatformEventType type = PlatformEventType::None;
+	long pointerId = 0;
+	float x = 0.0f; // window units
+	float y = 0.0f;
+	int tapCount = 0;
+	irr::EKEY_CODE key = irr::KEY_KEY_CODES_COUNT;
+	wchar_t character = 0;
+	bool shift = false;
+	bool control = false;
+	bool repeat = false;
+	int controller = 0; // the controller's instance number
+	ControllerButton button = ControllerButton::Other;
+	ControllerAxis axis = ControllerAxis::Other;
+	float value = 0.0f; // axis position, -1 .. 1
+};
+
+//! The next event the game cares about; false when none is waiting. Game controllers are opened
+//! and closed here as they come and go.
+bool Platform_PollEvent(PlatformEvent& event);

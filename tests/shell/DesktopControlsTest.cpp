@@ -1,0 +1,186 @@
+// The desktop's keys and game controllers as the game's controls: engine key events, game keys
+// held as the on-screen pad would hold them, and the tilt of the arrows.
+
+#include <gtest/gtest.h>
+
+#include "CApplication.h"
+#include "DesktopControls.h"
+#include "ExampleEventReceiver.h"
+#include "GameGlobals.h"
+#include "InputManager.h"
+#include "Keyboard.h"
+#include "Root.h"
+#include "ShellDriver.h"
+
+#include "PlatformDevice.h"
+
+#include "IrrlichtDevice.h"
+#include "SIrrCreationParameters.h"
+
+namespace
+{
+
+class DesktopControlsTest : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		irr::SIrrlichtCreationParameters params;
+		params.DriverType = irr::video::EDT_NULL;
+		m_device = irr::createDeviceEx(params);
+		ASSERT_NE(m_device, nullptr);
+		m_device->setEventReceiver(&m_receiver);
+		Root::GetSingletonPtr()->m_device = m_device;
+		InputManager* input = InputManager::GetSingletonPtr();
+		for (const char* name : KEYBOARD_NAMES)
+			input->CreateInputDevice(INPUT_DEVICE_KEYBOARD, name);
+		m_keyboard = Root::GetSingletonPtr()->GetKeyBoard();
+		ASSERT_NE(m_keyboard, nullptr);
+		Driver_SetOrientations(nullptr, 3);
+		Platform_SetAcceleration(0.0, 0.0, 0.0);
+	}
+
+	void TearDown() override
+	{
+		m_device->setEventReceiver(nullptr);
+		ReleaseAllSingleton();
+		m_device->drop();
+	}
+
+	void Key(irr::EKEY_CODE key, bool down, bool repeat = false)
+	{
+		m_controls.OnKey(key, 0, down, repeat, false, false);
+	}
+
+	double TiltY() const
+	{
+		double x, y, z;
+		Platform_GetAcceleration(&x, &y, &z);
+		return y;
+	}
+
+	irr::IrrlichtDevice* m_device = nullptr;
+	ExampleEventReceiver m_receiver;
+	Keyboard* m_keyboard = nullptr;
+	DesktopControls m_controls;
+};
+
+TEST_F(DesktopControlsTest, KeysHoldGameKeysUntilTheLastOfThemIsLetGo)
+{
+	const struct
+	{
+		irr::EKEY_CODE key;
+		int mask;
+	} bindings[] = {
+		{irr::KEY_LEFT, GAME_KEY_LEFT}, {irr::KEY_RIGHT, GAME_KEY_RIGHT}, {irr::KEY_UP, GAME_KEY_UP},
+		{irr::KEY_DOWN, GAME_KEY_DOWN}, {irr::KEY_KEY_Z, GAME_KEY_JUMP}, {irr::KEY_SPACE, GAME_KEY_JUMP},
+		{irr::KEY_KEY_X, GAME_KEY_WHIP}, {irr::KEY_KEY_C, GAME_KEY_SHOOT}, {irr::KEY_ESCAPE, GAME_KEY_PAUSE},
+		{irr::KEY_KEY_P, GAME_KEY_PAUSE},
+	};
+	for (const auto& b : bindings)
+	{
+		Key(b.key, true);
+		EXPECT_EQ(m_keyboard->m_held, b.mask) << b.key;
+		Key(b.key, false);
+		EXPECT_EQ(m_keyboard->m_held, 0) << b.key;
+	}
+
+	// Z and space both jump: one press, and the key stays held while either is down.
+	Key(irr::KEY_KEY_Z, true);
+	m_keyboard->Update();
+	Key(irr::KEY_SPACE, true);
+	Key(irr::KEY_KEY_Z, true, true); // the system repeating a held key changes nothing
+	Key(irr::KEY_KEY_Z, false);
+	EXPECT_EQ(m_keyboard->m_held, GAME_KEY_JUMP);
+	EXPECT_EQ(m_keyboard->m_pendingPressed, 0) << "no second press";
+	EXPECT_EQ(m_keyboard->m_pendingReleased, 0);
+	Key(irr::KEY_SPACE, false);
+	EXPECT_EQ(m_keyboard->m_held, 0);
+
+	// Keys without a binding hold nothing.
+	Key(irr::KEY_KEY_Q, true);
+	EXPECT_EQ(m_keyboard->m_held, 0);
+}
+
+TEST_F(DesktopControlsTest, EveryKeyAlsoReachesTheEngine)
+{
+	// The application's receiver toggles single stepping when "1" goes up: only an engine key
+	// event gets there.
+	const bool stepping = gSingleStepEnabled;
+	Key(irr::KEY_KEY_1, true);
+	Key(irr::KEY_KEY_1, false);
+	EXPECT_NE(gSingleStepEnabled, stepping);
+	Key(irr::KEY_KEY_1, true);
+	Key(irr::KEY_KEY_1, false);
+	EXPECT_EQ(gSingleStepEnabled, stepping);
+
+	// The receiver reads a key's low byte as a pad key code: tab shoots.
+	Key(irr::KEY_TAB, true);
+	EXPECT_EQ(m_keyboard->m_held, GAME_KEY_SHOOT);
+	Key(irr::KEY_TAB, false);
+	EXPECT_EQ(m_keyboard->m_held, 0);
+}
+
+TEST_F(DesktopControlsTest, ArrowsTiltTheDeviceTheWayThePictureFaces)
+{
+	Platform_SetAcceleration(-0.9, 0.0, -0.3); // a reading set by a script stays in x and z
+	Key(irr::KEY_LEFT, true);
+	EXPECT_DOUBLE_EQ(TiltY(), DesktopControls::TILT) << "the phone's top, on the left, goes down";
+	Key(irr::KEY_RIGHT, true);
+	EXPECT_DOUBLE_EQ(TiltY(), 0.0) << "both arrows cancel out";
+	Key(irr::KEY_LEFT, false);
+	EXPECT_DOUBLE_EQ(TiltY(), -DesktopControls::TILT);
+	double x, y, z;
+	Platform_GetAcceleration(&x, &y, &z);
+	EXPECT_DOUBLE_EQ(x, -0.9);
+	EXPECT_DOUBLE_EQ(z, -0.3);
+	Key(irr::KEY_RIGHT, false);
+	EXPECT_DOUBLE_EQ(TiltY(), 0.0);
+
+	// Held the other way round, the phone's axes are too.
+	Driver_SetOrientations(nullptr, 1);
+	Key(irr::KEY_LEFT, true);
+	EXPECT_DOUBLE_EQ(TiltY(), -DesktopControls::TILT);
+	Key(irr::KEY_LEFT, false);
+
+	// Up and down do not tilt; a script's reading stays until an arrow changes the tilt.
+	Platform_SetAcceleration(0.0, 0.3, 0.0);
+	Key(irr::KEY_UP, true);
+	EXPECT_DOUBLE_EQ(TiltY(), 0.3);
+}
+
+TEST_F(DesktopControlsTest, ControllersWorkLikeThePad)
+{
+	m_controls.OnControllerButton(0, ControllerButton::A, true);
+	m_controls.OnControllerButton(1, ControllerButton::X, true);
+	EXPECT_EQ(m_keyboard->m_held, GAME_KEY_JUMP | GAME_KEY_SHOOT);
+	m_controls.OnControllerButton(0, ControllerButton::A, false);
+	EXPECT_EQ(m_keyboard->m_held, GAME_KEY_SHOOT);
+	m_controls.OnControllerButton(1, ControllerButton::X, false);
+
+	// The stick holds a direction from half way out and lets go under about a third; across, it
+	// also tilts.
+	const struct
+	{
+		float value;
+		int held;
+	} steps[] = {{-0.3f, 0}, {-0.6f, GAME_KEY_LEFT}, {-0.4f, GAME_KEY_LEFT}, {-0.2f, 0}, {0.9f, GAME_KEY_RIGHT},
+		{0.0f, 0}};
+	for (const auto& s : steps)
+	{
+		m_controls.OnControllerAxis(0, ControllerAxis::LeftX, s.value);
+		EXPECT_EQ(m_keyboard->m_held, s.held) << s.value;
+		EXPECT_NEAR(TiltY(), -s.value * DesktopControls::TILT, 1e-6) << s.value;
+	}
+	m_controls.OnControllerAxis(0, ControllerAxis::LeftY, 0.7f);
+	EXPECT_EQ(m_keyboard->m_held, GAME_KEY_DOWN);
+
+	// Losing the focus lets go of everything at once.
+	m_controls.OnControllerButton(0, ControllerButton::Start, true);
+	Key(irr::KEY_LEFT, true);
+	m_controls.ReleaseAll();
+	EXPECT_EQ(m_keyboard->m_held, 0);
+	EXPECT_DOUBLE_EQ(TiltY(), 0.0);
+}
+
+} // namespace

@@ -1,0 +1,183 @@
+// The game's framebuffer on real OpenGL ES 1.1 (Mesa, headless): presenting it turned into the
+// window and reading it back as a screenshot. The framebuffer is painted in four coloured
+// quarters of the phone's portrait screen; whatever the orientation, the window and the
+// screenshot must show at each landscape point the colour of the view point the touch conversion
+// of the phone sends there.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "EAGLView.h"
+#include "GameGlobals.h"
+#include "ShellDriver.h"
+#include "ShellTestUtil.h"
+#include "TestSupport.h"
+
+#include "PlatformGLES.h"
+#include "PlatformScreen.h"
+#include "PlatformWindow.h"
+
+namespace
+{
+
+constexpr unsigned kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kWhite = 0xFFFFFF;
+
+// The colour painted at a view point: quarters of the portrait screen, top row red and green.
+unsigned QuarterColour(float vx, float vy)
+{
+	if (vy < PHONE_VIEW_HEIGHT / 2)
+		return vx < PHONE_VIEW_WIDTH / 2 ? kRed : kGreen;
+	return vx < PHONE_VIEW_WIDTH / 2 ? kBlue : kWhite;
+}
+
+// The view point the phone's conversion sends to a landscape point, worked out from the
+// conversion's own formulas: orientation 3 sends (x, y) to (y, 320 - x), 1 to (480 - y, x).
+void ViewPointOf(int orientation, float gx, float gy, float* vx, float* vy)
+{
+	if (orientation == 3)
+	{
+		*vx = 320.0f - gy;
+		*vy = gx;
+	}
+	else
+	{
+		*vx = gy;
+		*vy = 480.0f - gx;
+	}
+}
+
+class ScreenTest : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		PlatformWindowSettings settings;
+		settings.headless = true;
+		std::string error;
+		ASSERT_TRUE(Platform_OpenWindow(settings, error)) << error;
+		ASSERT_TRUE(Platform_IsHeadless());
+		ASSERT_TRUE(m_view.createFramebuffer());
+		PaintQuarters();
+	}
+
+	void TearDown() override
+	{
+		m_view.destroyFramebuffer();
+		Platform_CloseWindow();
+	}
+
+	// Paints the framebuffer with GL clears; GL's rows run up from the bottom of the phone.
+	void PaintQuarters()
+	{
+		GLint framebuffer = 0;
+		glGetIntegerv(GL_FRAMEBUFFER_BINDING_OES, &framebuffer);
+		ASSERT_NE(framebuffer, 0) << "the view's framebuffer is bound after it is made";
+		glEnable(GL_SCISSOR_TEST);
+		const struct
+		{
+			int x, y;
+			float r, g, b;
+		} quarters[] = {{0, 240, 1, 0, 0}, {160, 240, 0, 1, 0}, {0, 0, 0, 0, 1}, {160, 0, 1, 1, 1}};
+		for (const auto& q : quarters)
+		{
+			glScissor(q.x, q.y, 160, 240);
+			glClearColor(q.r, q.g, q.b, 1.0f);
+			glClear(GL_COLOR_BUFFER_BIT);
+		}
+		glDisable(GL_SCISSOR_TEST);
+		ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+	}
+
+	EAGLView m_view;
+};
+
+TEST_F(ScreenTest, ScreenshotsAreLandscapeAsThePlayerSeesThem)
+{
+	mwtest::TempDir dir;
+	for (int orientation : {3, 1})
+	{
+		Driver_SetOrientations(nullptr, orientation);
+		const std::string path = dir.file("shot" + std::to_string(orientation) + ".png");
+		std::string error;
+		ASSERT_TRUE(m_view.TakeScreenshot(path, error)) << error;
+		shelltest::Picture picture;
+		ASSERT_TRUE(shelltest::ReadPicture(path, picture));
+		ASSERT_EQ(picture.width, 480);
+		ASSERT_EQ(picture.height, 320);
+		for (int gy = 5; gy < 320; gy += 10)
+		{
+			for (int gx = 5; gx < 480; gx += 10)
+			{
+				float vx, vy;
+				ViewPointOf(orientation, gx + 0.5f, gy + 0.5f, &vx, &vy);
+				ASSERT_EQ(picture.Pixel(gx, gy), QuarterColour(vx, vy))
+					<< "orientation " << orientation << " at (" << gx << ", " << gy << ")";
+			}
+		}
+	}
+
+	// Upright (the catalogue's way), the screenshot is the portrait screen itself.
+	Driver_SetOrientations(nullptr, 0);
+	std::string error;
+	ASSERT_TRUE(m_view.TakeScreenshot(dir.file("upright.png"), error)) << error;
+	shelltest::Picture upright;
+	ASSERT_TRUE(shelltest::ReadPicture(dir.file("upright.png"), upright));
+	EXPECT_EQ(upright.width, 320);
+	EXPECT_EQ(upright.height, 480);
+	EXPECT_EQ(upright.Pixel(10, 10), kRed);
+	EXPECT_EQ(upright.Pixel(310, 470), kWhite);
+
+	EXPECT_FALSE(m_view.TakeScreenshot(dir.file("no/such/folder/x.png"), error));
+	EXPECT_FALSE(error.empty());
+}
+
+TEST_F(ScreenTest, PresentingTurnsThePictureIntoTheWindow)
+{
+	int windowW, windowH;
+	Platform_GetWindowSize(&windowW, &windowH);
+	ASSERT_EQ(windowW, 960);
+	ASSERT_EQ(windowH, 640);
+	for (int orientation : {3, 1})
+	{
+		Driver_SetOrientations(nullptr, orientation);
+		Platform_DrawPicture(m_view.GetFramebufferTexture(), orientation);
+		std::vector<unsigned char> pixels(static_cast<size_t>(windowW) * windowH * 4);
+		glReadPixels(0, 0, windowW, windowH, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+		Platform_ShowPicture();
+		EXPECT_TRUE(Platform_IsGameContextCurrent()) << "presenting gives the context back to the game";
+
+		for (int wy = 3; wy < windowH; wy += 20)
+		{
+			for (int wx = 3; wx < windowW; wx += 20)
+			{
+				// Window rows as read run up from the bottom.
+				const unsigned char* p = &pixels[(static_cast<size_t>(windowH - 1 - wy) * windowW + wx) * 4];
+				const unsigned shown = (p[0] << 16) | (p[1] << 8) | p[2];
+				float vx, vy;
+				ViewPointOf(orientation, (wx + 0.5f) / 2, (wy + 0.5f) / 2, &vx, &vy);
+				ASSERT_EQ(shown, QuarterColour(vx, vy))
+					<< "orientation " << orientation << " at window (" << wx << ", " << wy << ")";
+			}
+		}
+	}
+}
+
+TEST_F(ScreenTest, TheFramebufferIsThePhonesPortraitScreenWithDepth)
+{
+	GLint depthBits = 0;
+	glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+	EXPECT_EQ(depthBits, 16);
+	GLint viewport[4] = {};
+	glGetIntegerv(GL_VIEWPORT, viewport);
+	EXPECT_EQ(viewport[2], 320);
+	EXPECT_EQ(viewport[3], 480);
+
+	// Made anew (as on a resize), the framebuffer is complete again and still draws.
+	m_view.destroyFramebuffer();
+	EXPECT_EQ(m_view.GetFramebufferTexture(), 0u);
+	ASSERT_TRUE(m_view.createFramebuffer());
+	EXPECT_NE(m_view.GetFramebufferTexture(), 0u);
+}
+
+} // namespace

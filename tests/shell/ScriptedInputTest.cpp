@@ -1,0 +1,143 @@
+// The scripted-input reader: the events it accepts, the lines it refuses and the order in which
+// a frame's events come out.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ScriptedInput.h"
+#include "TestSupport.h"
+
+namespace
+{
+
+TEST(ScriptedInput, ReadsEveryKindOfEvent)
+{
+	const std::string script = "# a demo\n"
+	                           "\n"
+	                           "30  touch down 1 400 280    # touch id 1\n"
+	                           "32\ttouch move 1 410.5 281\n"
+	                           "34  touch up   1 410.5 281\n"
+	                           "40  key down right\n"
+	                           "90  key up Z\n"
+	                           "120 tilt 0.6 0.0 -0.8\n"
+	                           "200 screenshot\n"
+	                           "300 quit";
+	ScriptedInput input;
+	std::vector<std::string> errors;
+	ASSERT_TRUE(input.Parse(script, errors)) << (errors.empty() ? "" : errors[0]);
+	const std::vector<ScriptedEvent>& e = input.GetEvents();
+	ASSERT_EQ(e.size(), 8u);
+
+	EXPECT_EQ(e[0].frame, 30);
+	EXPECT_EQ(e[0].kind, ScriptedEvent::TOUCH_DOWN);
+	EXPECT_EQ(e[0].touchId, 1);
+	EXPECT_FLOAT_EQ(e[0].x, 400.0f);
+	EXPECT_FLOAT_EQ(e[0].y, 280.0f);
+	EXPECT_EQ(e[0].line, 3);
+	EXPECT_EQ(e[1].kind, ScriptedEvent::TOUCH_MOVE);
+	EXPECT_FLOAT_EQ(e[1].x, 410.5f);
+	EXPECT_EQ(e[2].kind, ScriptedEvent::TOUCH_UP);
+	EXPECT_EQ(e[3].kind, ScriptedEvent::KEY_DOWN);
+	EXPECT_EQ(e[3].key, irr::KEY_RIGHT);
+	EXPECT_EQ(e[4].kind, ScriptedEvent::KEY_UP);
+	EXPECT_EQ(e[4].key, irr::KEY_KEY_Z) << "key names are read without regard to case";
+	EXPECT_EQ(e[5].kind, ScriptedEvent::TILT);
+	EXPECT_DOUBLE_EQ(e[5].tilt[0], 0.6);
+	EXPECT_DOUBLE_EQ(e[5].tilt[2], -0.8);
+	EXPECT_EQ(e[6].kind, ScriptedEvent::SCREENSHOT);
+	EXPECT_EQ(e[7].kind, ScriptedEvent::QUIT);
+	EXPECT_EQ(e[7].frame, 300);
+	EXPECT_TRUE(input.HasScreenshots());
+	EXPECT_TRUE(input.HasQuit());
+}
+
+TEST(ScriptedInput, RefusesBadLinesWithTheirNumbers)
+{
+	const struct
+	{
+		const char* line;
+		const char* says;
+	} cases[] = {
+		{"touch down 1 400 280", "is not a frame number"},
+		{"-1 quit", "is not a frame number"},
+		{"100000001 quit", "is not a frame number"},
+		{"12abc quit", "is not a frame number"},
+		{"5", "an event must follow"},
+		{"5 jump", "is not an event"},
+		{"5 touch press 1 10 10", "is not down, move or up"},
+		{"5 touch down 1 10", "touch needs"},
+		{"5 touch down 1 10 10 10", "touch needs"},
+		{"5 touch down -2 10 10", "is not a touch id"},
+		{"5 touch down 1 481 10", "480 x 320"},
+		{"5 touch down 1 10 -0.5", "480 x 320"},
+		{"5 touch down 1 nan 10", "480 x 320"},
+		{"5 key down", "key needs"},
+		{"5 key hold right", "is not down or up"},
+		{"5 key down meta", "is not a key name"},
+		{"5 tilt 0.6 0.0", "tilt needs three"},
+		{"5 tilt 0.6 inf 0", "is not a tilt value"},
+		{"5 tilt 0.6 0 17", "is not a tilt value"},
+		{"5 screenshot now", "takes nothing more"},
+		{"5 quit 6", "takes nothing more"},
+	};
+	for (const auto& c : cases)
+	{
+		ScriptedInput input;
+		std::vector<std::string> errors;
+		const std::string script = "0 quit\n# fine so far\n" + std::string(c.line) + "\n";
+		EXPECT_FALSE(input.Parse(script, errors)) << c.line;
+		ASSERT_EQ(errors.size(), 1u) << c.line;
+		EXPECT_EQ(errors[0].rfind("line 3: ", 0), 0u) << errors[0];
+		EXPECT_NE(errors[0].find(c.says), std::string::npos) << errors[0];
+		EXPECT_TRUE(input.GetEvents().empty()) << "a refused script keeps nothing";
+	}
+
+	// Every bad line is reported, not only the first.
+	ScriptedInput input;
+	std::vector<std::string> errors;
+	EXPECT_FALSE(input.Parse("x quit\n1 quit\n2 bogus\n", errors));
+	ASSERT_EQ(errors.size(), 2u);
+	EXPECT_EQ(errors[1].rfind("line 3: ", 0), 0u);
+
+	EXPECT_FALSE(input.Parse("1 quit\n" + std::string(ScriptedInput::MAX_LINE_LENGTH + 1, ' ') + "\n", errors));
+	EXPECT_NE(errors[0].find("line 2: the line is too long"), std::string::npos);
+}
+
+TEST(ScriptedInput, HandsOutEachFrameInLineOrder)
+{
+	ScriptedInput input;
+	std::vector<std::string> errors;
+	ASSERT_TRUE(input.Parse("5 key down x\n2 tilt 0 0 0\n5 key up x\n5 touch down 3 1 1\n9 quit\n", errors));
+	EXPECT_FALSE(input.HasScreenshots());
+	EXPECT_TRUE(input.TakeEvents(0).empty());
+	ASSERT_EQ(input.TakeEvents(2).size(), 1u);
+	const std::vector<ScriptedEvent> five = input.TakeEvents(5);
+	ASSERT_EQ(five.size(), 3u);
+	EXPECT_EQ(five[0].kind, ScriptedEvent::KEY_DOWN);
+	EXPECT_EQ(five[1].kind, ScriptedEvent::KEY_UP);
+	EXPECT_EQ(five[2].kind, ScriptedEvent::TOUCH_DOWN);
+	EXPECT_TRUE(input.TakeEvents(5).empty()) << "a frame's events come out once";
+	EXPECT_EQ(input.TakeEvents(9).size(), 1u);
+}
+
+TEST(ScriptedInput, LoadsFilesWithinTheLimit)
+{
+	mwtest::TempDir dir;
+	ScriptedInput input;
+	std::vector<std::string> errors;
+	EXPECT_FALSE(input.Load(dir.file("missing.txt"), errors));
+	ASSERT_EQ(errors.size(), 1u);
+	EXPECT_NE(errors[0].find("cannot read"), std::string::npos);
+
+	mwtest::WriteFile(dir.file("big.txt"), std::string(ScriptedInput::MAX_SCRIPT_BYTES + 1, '#'));
+	EXPECT_FALSE(input.Load(dir.file("big.txt"), errors));
+	EXPECT_NE(errors[0].find("larger than"), std::string::npos);
+
+	mwtest::WriteFile(dir.file("ok.txt"), "3 screenshot\n");
+	EXPECT_TRUE(input.Load(dir.file("ok.txt"), errors));
+	EXPECT_EQ(input.GetEvents().size(), 1u);
+}
+
+} // namespace

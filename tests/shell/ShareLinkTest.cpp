@@ -1,0 +1,338 @@
+// The share link: its request, the setting naming the redirect service, which answers are opened
+// and how, the failure alert in the game's language, and whole requests against a small HTTP
+// server on the loopback address. Nothing is ever opened: a launcher that only records stands in
+// for xdg-open.
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <chrono>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "EAGLView.h"
+#include "LangMgr.h"
+#include "ShareLink.h"
+
+#include "PlatformDevice.h"
+#include "PlatformHttp.h"
+#include "PlatformLink.h"
+
+namespace
+{
+
+std::vector<std::vector<std::string>> s_launched;
+
+bool RecordLaunch(const std::vector<std::string>& arguments)
+{
+	s_launched.push_back(arguments);
+	return true;
+}
+
+// Answers one HTTP request on 127.0.0.1 with the given body, and keeps what was asked.
+class OneShotServer
+{
+public:
+	explicit OneShotServer(std::string body) : m_body(std::move(body))
+	{
+		m_socket = socket(AF_INET, SOCK_STREAM, 0);
+		sockaddr_in address{};
+		address.sin_family = AF_INET;
+		address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+		socklen_t length = sizeof(address);
+		if (bind(m_socket, reinterpret_cast<sockaddr*>(&address), length) != 0 || listen(m_socket, 1) != 0 ||
+			getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+			return;
+		m_port = ntohs(address.sin_port);
+		m_thread = std::thread([this] { Serve(); });
+	}
+
+	~OneShotServer()
+	{
+		shutdown(m_socket, SHUT_RDWR);
+		if (m_thread.joinable())
+			m_thread.join();
+		close(m_socket);
+	}
+
+	int Port() const { return m_port; }
+	//! What was asked, once the answer went out.
+	std::string Request()
+	{
+		if (m_thread.joinable())
+			m_thread.join();
+		return m_request;
+	}
+
+private:
+	void Serve()
+	{
+		const int client = accept(m_socket, nullptr, nullptr);
+		if (client < 0)
+			return;
+		char buffer[4096];
+		ssize_t n;
+		while (m_request.find("\r\n\r\n") == std::string::npos && (n = read(client, buffer, sizeof(buffer))) > 0)
+			m_request.append(buffer, static_cast<size_t>(n));
+		const std::string answer = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
+			std::to_string(m_body.size()) + "\r\nConnection: close\r\n\r\n" + m_body;
+		size_t sent = 0;
+		while (sent < answer.size())
+		{
+			const ssize_t w = send(client, answer.data() + sent, answer.size() - sent, MSG_NOSIGNAL);
+			if (w <= 0)
+				break;
+			sent += static_cast<size_t>(w);
+		}
+		close(client);
+	}
+
+	std::string m_body;
+	std::string m_request;
+	int m_socket = -1;
+	int m_port = 0;
+	std::thread m_thread;
+};
+
+class ShareLinkTest : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		s_launched.clear();
+		Platform_SetLinkLauncher(&RecordLaunch);
+		setenv("LC_ALL", "fr_FR.UTF-8", 1);
+		LangMgr::SetLangId(LangMgr::LANG_EN);
+	}
+
+	void TearDown() override
+	{
+		Platform_SetLinkLauncher(nullptr);
+		Platform_ShutdownUrlRequests();
+	}
+
+	//! Polls the requests, once a frame as the frame loop does, until none is left.
+	static void RunRequests()
+	{
+		const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+		while (Platform_HasUrlRequests() && std::chrono::steady_clock::now() < give_up)
+		{
+			Platform_PollUrlRequests();
+			std::this_thread::sleep_for(std::chrono::milliseconds(2));
+		}
+		ASSERT_FALSE(Platform_HasUrlRequests());
+	}
+
+	//! Shares against a server answering body; answers what the game printed.
+	std::string Share(OneShotServer& server)
+	{
+		setenv(SHARE_HOST_VARIABLE, ("127.0.0.1:" + std::to_string(server.Port())).c_str(), 1);
+		testing::internal::CaptureStdout();
+		const bool started = m_view.startTwitter();
+		EXPECT_TRUE(started);
+		EXPECT_TRUE(s_bTwitterOK) << "true while the request runs";
+		EXPECT_TRUE(m_view.IsActivityShown());
+		RunRequests();
+		return testing::internal::GetCapturedStdout();
+	}
+
+	EAGLView m_view;
+};
+
+TEST(ShareRequest, IsTheTemplateWithEncodedValuesAndNoDeviceIdentifier)
+{
+	EXPECT_EQ(BuildShareRequestUrl("http://share.example:8080", "FR", "iPod touch", "6.1.0", ""),
+		"http://share.example:8080/redir/?from=ZOVU&op=IPHO&pp=1&t=twitter&game=ZOVU&ver=1.0.0&lg=EN&country=FR"
+		"&d=iPod_touch&f=6.1.0&udid=");
+	// Values cannot add fields or break the address.
+	const std::string odd = BuildShareRequestUrl("http://h", "&x=1", "A B/C?", "1 2", "LANG");
+	EXPECT_NE(odd.find("country=%26x%3D1&d=A_B%2FC%3F&f=1%202&udid=LANG"), std::string::npos) << odd;
+}
+
+TEST(ShareRequest, TheSettingNamesOnlyAHost)
+{
+	const struct
+	{
+		const char* setting;
+		const char* base;
+	} cases[] = {
+		{"share.example", "http://share.example"},
+		{"share.example:8080", "http://share.example:8080"},
+		{"HTTPS://share.example/", "https://share.example"},
+		{"http://127.0.0.1:9", "http://127.0.0.1:9"},
+		{"[::1]:8080", "http://[::1]:8080"},
+		{"", ""},
+		{"share.example:0", ""},
+		{"share.example:70000", ""},
+		{"share.example/path", ""},
+		{"user@share.example", ""},
+		{"ftp://share.example", ""},
+		{"share example", ""},
+	};
+	for (const auto& c : cases)
+		EXPECT_EQ(ShareRedirectBaseOf(c.setting), c.base) << c.setting;
+}
+
+TEST(ShareAnswer, OnlyHttpAndHttpsAddressesAreOpened)
+{
+	const struct
+	{
+		std::string body;
+		std::string link;
+	} cases[] = {
+		{"https://example.org/share?text=Hi%20there", "https://example.org/share?text=Hi%20there"},
+		{"  http://example.org/a\r\n", "http://example.org/a"},
+		{"HTTP://EXAMPLE.ORG", "HTTP://EXAMPLE.ORG"},
+		{"Sorry, location not found", ""},
+		{"http://example.org/Sorry", ""},
+		{"javascript:alert(1)", ""},
+		{"file:///etc/passwd", ""},
+		{"-http://example.org", ""},
+		{"http:///path", ""},
+		{"http://example.org/a b", ""},
+		{"http://example.org/\x1b[2J", ""},
+		{"http://example.org/\xc3\xa9", ""},
+		{"http://example.org/" + std::string(2100, 'a'), ""},
+		{"", ""},
+	};
+	for (const auto& c : cases)
+		EXPECT_EQ(ShareAnswerToLink(c.body), c.link) << c.body.substr(0, 60);
+
+	EXPECT_EQ(Platform_LinkOpenArguments("https://example.org/x?a=1&b=2"),
+		(std::vector<std::string>{"xdg-open", "https://example.org/x?a=1&b=2"}));
+}
+
+TEST(ShareAnswer, NothingIsOpenedWithoutAWindow)
+{
+	// No launcher set and no window on screen: nothing is started, whatever the address.
+	EXPECT_FALSE(Platform_OpenLink("https://example.org/"));
+	EXPECT_FALSE(Platform_OpenLink("file:///etc/passwd"));
+}
+
+TEST(ShareAlert, SpeaksTheGamesLanguage)
+{
+	const struct
+	{
+		int lang;
+		const char* button;
+		const char* begins;
+	} cases[] = {
+		{0, "OK", "Cannot connect to server."},
+		{1, "OK", "Impossible de se connecter"},
+		{2, "OK", "Impossibile connettersi"},
+		{3, "OK", "Verbindung zum Server"},
+		{4, "Acep.", "No se puede conectarcon"},
+		{5, "Ok", "サーバーに接続できません。"},
+		{9, "OK", "Cannot connect to server."},
+	};
+	for (const auto& c : cases)
+	{
+		const ShareAlert& alert = GetShareFailureAlert(c.lang);
+		EXPECT_STREQ(alert.button, c.button) << c.lang;
+		EXPECT_EQ(std::string(alert.message).rfind(c.begins, 0), 0u) << c.lang;
+	}
+}
+
+TEST_F(ShareLinkTest, TheAnsweredAddressIsOpened)
+{
+	const std::string answer = "https://example.org/share?text=Marrowick\n";
+	OneShotServer server(answer);
+	ASSERT_NE(server.Port(), 0);
+	const std::string printed = Share(server);
+
+	const std::string request = server.Request();
+	const std::string expected = "GET /redir/?from=ZOVU&op=IPHO&pp=1&t=twitter&game=ZOVU&ver=1.0.0&lg=EN&country=FR&d=" +
+		std::string("Linux_desktop") + "&f=" + Platform_GetSystemVersion() + "&udid= HTTP/1.1\r\n";
+	EXPECT_EQ(request.rfind(expected, 0), 0u) << request;
+	EXPECT_NE(request.find("Cache-Control: no-cache"), std::string::npos) << request;
+
+	ASSERT_EQ(s_launched.size(), 1u) << printed;
+	EXPECT_EQ(s_launched[0], (std::vector<std::string>{"xdg-open", "https://example.org/share?text=Marrowick"}));
+	EXPECT_TRUE(s_bTwitterOK);
+	EXPECT_NE(printed.find("Button Pressed!\n"), std::string::npos);
+	EXPECT_NE(printed.find("Succeeded! Received " + std::to_string(answer.size()) + " bytes of data\n"),
+		std::string::npos)
+		<< printed;
+}
+
+TEST_F(ShareLinkTest, AnswersThatAreNoAddressShowTheAlert)
+{
+	LangMgr::SetLangId(LangMgr::LANG_ES);
+	for (const std::string body : {"Sorry, game not found", "javascript:alert(1)", "\x1b]0;title\x07"})
+	{
+		s_launched.clear();
+		OneShotServer server(body);
+		const std::string printed = Share(server);
+		EXPECT_TRUE(s_launched.empty()) << body;
+		EXPECT_FALSE(s_bTwitterOK) << body;
+		EXPECT_NE(printed.find("No se puede conectarcon el servidor"), std::string::npos) << printed;
+		EXPECT_NE(printed.find("[Acep.]"), std::string::npos) << printed;
+		EXPECT_NE(printed.find("URL Error: location not found.\n"), std::string::npos) << printed;
+		EXPECT_EQ(printed.find('\x1b'), std::string::npos) << "the answer is printed as plain text";
+	}
+}
+
+TEST_F(ShareLinkTest, AFailedConnectionShowsTheAlert)
+{
+	LangMgr::SetLangId(LangMgr::LANG_DE);
+	// A port nobody listens on: taken, then let go.
+	int port;
+	{
+		OneShotServer closed("");
+		port = closed.Port();
+	}
+	setenv(SHARE_HOST_VARIABLE, ("127.0.0.1:" + std::to_string(port)).c_str(), 1);
+	testing::internal::CaptureStdout();
+	EXPECT_TRUE(m_view.startTwitter());
+	RunRequests();
+	const std::string printed = testing::internal::GetCapturedStdout();
+	EXPECT_FALSE(s_bTwitterOK);
+	EXPECT_FALSE(m_view.IsActivityShown());
+	EXPECT_NE(printed.find("Connection failed! Error - "), std::string::npos) << printed;
+	EXPECT_NE(printed.find("Verbindung zum Server konnte nicht hergestellt werden."), std::string::npos) << printed;
+	EXPECT_TRUE(s_launched.empty());
+}
+
+TEST_F(ShareLinkTest, AnAnswerTooLargeFails)
+{
+	OneShotServer server("https://example.org/" + std::string(EAGLView::MAX_SHARE_ANSWER, 'a'));
+	const std::string printed = Share(server);
+	EXPECT_FALSE(s_bTwitterOK);
+	EXPECT_NE(printed.find("the reply is too large"), std::string::npos) << printed.substr(0, 400);
+	EXPECT_TRUE(s_launched.empty());
+}
+
+TEST_F(ShareLinkTest, WithoutARedirectServiceSharingFailsAtOnce)
+{
+	unsetenv(SHARE_HOST_VARIABLE);
+	testing::internal::CaptureStdout();
+	EXPECT_FALSE(m_view.startTwitter());
+	const std::string printed = testing::internal::GetCapturedStdout();
+	EXPECT_FALSE(s_bTwitterOK);
+	EXPECT_FALSE(m_view.IsActivityShown());
+	EXPECT_FALSE(Platform_HasUrlRequests());
+	EXPECT_NE(printed.find("Cannot connect to server."), std::string::npos) << printed;
+}
+
+TEST_F(ShareLinkTest, ASecondShareReplacesTheFirst)
+{
+	OneShotServer first("https://example.org/first");
+	OneShotServer second("https://example.org/second");
+	setenv(SHARE_HOST_VARIABLE, ("127.0.0.1:" + std::to_string(first.Port())).c_str(), 1);
+	testing::internal::CaptureStdout();
+	ASSERT_TRUE(m_view.startTwitter());
+	setenv(SHARE_HOST_VARIABLE, ("127.0.0.1:" + std::to_string(second.Port())).c_str(), 1);
+	ASSERT_TRUE(m_view.startTwitter());
+	RunRequests();
+	testing::internal::GetCapturedStdout();
+	ASSERT_EQ(s_launched.size(), 1u);
+	EXPECT_EQ(s_launched[0][1], "https://example.org/second");
+}
+
+} // namespace

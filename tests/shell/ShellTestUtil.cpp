@@ -1,0 +1,70 @@
+#include "ShellTestUtil.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace shelltest
+{
+
+bool ReadPicture(const std::string& path, Picture& picture)
+{
+	png_image image{};
+	image.version = PNG_IMAGE_VERSION;
+	if (!png_image_begin_read_from_file(&image, path.c_str()))
+		return false;
+	image.format = PNG_FORMAT_RGB;
+	picture.width = static_cast<int>(image.width);
+	picture.height = static_cast<int>(image.height);
+	picture.rgb.assign(PNG_IMAGE_SIZE(image), 0);
+	if (!png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr))
+	{
+		png_image_free(&image);
+		return false;
+	}
+	return true;
+}
+
+RunResult RunMarrowick(const std::vector<std::string>& args)
+{
+	RunResult result;
+	int pipeFds[2];
+	if (pipe(pipeFds) != 0)
+		return result;
+	posix_spawn_file_actions_t actions;
+	posix_spawn_file_actions_init(&actions);
+	posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+	posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
+	posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+	std::vector<char*> argv;
+	argv.push_back(const_cast<char*>(MW_MARROWICK_PATH));
+	for (const std::string& a : args)
+		argv.push_back(const_cast<char*>(a.c_str()));
+	argv.push_back(nullptr);
+	pid_t pid = 0;
+	const int spawned = posix_spawn(&pid, MW_MARROWICK_PATH, &actions, nullptr, argv.data(), environ);
+	posix_spawn_file_actions_destroy(&actions);
+	close(pipeFds[1]);
+	if (spawned != 0)
+	{
+		close(pipeFds[0]);
+		return result;
+	}
+	char buffer[1024];
+	ssize_t n;
+	while ((n = read(pipeFds[0], buffer, sizeof(buffer))) > 0)
+		result.output.append(buffer, static_cast<size_t>(n));
+	close(pipeFds[0]);
+	int status = 0;
+	waitpid(pid, &status, 0);
+	result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+	return result;
+}
+
+} // namespace shelltest

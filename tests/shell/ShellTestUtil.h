@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace shelltest
+{
+
+//! An 8-bit RGB picture read from a PNG file.
+struct Picture
+{
+	int width = 0;
+	int height = 0;
+	std::vector<unsigned char> rgb;
+
+	//! The pixel at (x, y) as 0xRRGGBB.
+	unsigned Pixel(int x, int y) const
+	{
+		const unsigned char* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+		return (p[0] << 16) | (p[1] << 8) | p[2];
+	}
+};
+
+//! Reads a PNG as RGB; false when it is not a readable PNG.
+bool ReadPicture(const std::string& path, Picture& picture);
+
+struct RunResult
+{
+	int exitCode = -1;
+	std::string output; // standard output and error together
+};
+
+//! Runs the marrowick binary with the arguments, each passed as it is (no shell).
+RunResult RunMarrowick(const std::vector<std::string>& args);
+
+} // namespace shelltest
