@@ -3,8 +3,8 @@
 //
 //   bundlegen --samples DIR --out DIR
 //
-// OUT/data is cleared first and then written: the configuration scripts and the six menu string
-// tables.
+// OUT/data is cleared first and then written: the configuration scripts, the six menu string
+// tables and the sounds.
 
 #include <cstdio>
 #include <cstring>
@@ -12,6 +12,7 @@
 #include <string>
 
 #include "TextAssets.h"
+#include "WavWriter.h"
 
 namespace fs = std::filesystem;
 
@@ -36,6 +37,7 @@ struct Step
 const Step kSteps[] = {
 	{"configuration scripts", bundle::CopyConfigScripts},
 	{"menu string tables", bundle::WriteMenuStringTables},
+	{"sounds", bundle::WriteSounds},
 };
 
 } // namespace

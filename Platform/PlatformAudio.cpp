@@ -1,0 +1,526 @@
+#include "PlatformAudio.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+
+// The one output of the process.
+struct AudioOutput
+{
+	ALCdevice* device = nullptr;
+	ALCcontext* context = nullptr;
+	int users = 0;
+	bool silent = false;  // a loopback device that nobody hears
+	int silentRate = 0;
+	std::chrono::steady_clock::time_point lastRender;
+};
+AudioOutput s_output;
+
+struct AudioSession
+{
+	bool initialised = false;
+	bool active = false;
+	AudioSessionInterruptionListener listener = nullptr;
+	void* userData = nullptr;
+};
+AudioSession s_session;
+
+// Every live queue, so the run loop can reach them.
+std::vector<PlatformAudioQueue*> s_queues;
+
+bool IsLiveQueue(PlatformAudioQueue* queue)
+{
+	return std::find(s_queues.begin(), s_queues.end(), queue) != s_queues.end();
+}
+
+ALCdevice* OpenSilentDevice()
+{
+	if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback"))
+		return nullptr;
+	auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+	return openLoopback ? openLoopback(nullptr) : nullptr;
+}
+
+// A silent output only moves on when it is rendered: render the real time passed since the last
+// call (at most a second, so a long stall does not cost a long render).
+void AdvanceSilentOutput()
+{
+	if (!s_output.device || !s_output.silent)
+		return;
+	static auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(s_output.device, "alcRenderSamplesSOFT"));
+	if (!render)
+		return;
+	const auto now = std::chrono::steady_clock::now();
+	const double seconds = std::min(1.0, std::chrono::duration<double>(now - s_output.lastRender).count());
+	s_output.lastRender = now;
+	long frames = static_cast<long>(seconds * s_output.silentRate);
+	static short scratch[2 * 4096];
+	while (frames > 0)
+	{
+		const long n = std::min<long>(frames, 4096);
+		render(s_output.device, scratch, static_cast<ALCsizei>(n));
+		frames -= n;
+	}
+}
+
+// One stored sample of linear PCM as a 16-bit value.
+short ToSample16(const unsigned char* p, const SAudioFormat& f)
+{
+	const bool big = (f.formatFlags & AUDIO_FLAG_BIG_ENDIAN) != 0;
+	const unsigned bytes = f.bitsPerChannel / 8;
+	unsigned char b[8];
+	for (unsigned i = 0; i < bytes; ++i)
+		b[i] = big ? p[bytes - 1 - i] : p[i]; // little-endian order from here on
+	if (f.formatFlags & AUDIO_FLAG_FLOAT)
+	{
+		double v = 0.0;
+		if (bytes == 4)
+		{
+			float x;
+			std::memcpy(&x, b, 4);
+			v = x;
+		}
+		else
+			std::memcpy(&v, b, 8);
+		if (!(v == v))
+			v = 0.0;
+		v = std::max(-1.0, std::min(1.0, v));
+		return static_cast<short>(v * 32767.0);
+	}
+	if (bytes == 1)
+		return static_cast<short>((static_cast<int>(b[0]) - 128) * 256);
+	// The two most significant bytes of a signed sample.
+	const std::uint16_t top = static_cast<std::uint16_t>(b[bytes - 2] | (b[bytes - 1] << 8));
+	return static_cast<short>(top);
+}
+
+} // namespace
+
+EAudioOutputFailure PlatformAudio_AcquireOutput(float mixerRate)
+{
+	if (s_output.users > 0)
+	{
+		++s_output.users;
+		alcMakeContextCurrent(s_output.context);
+		return AUDIO_OUTPUT_OK;
+	}
+
+	const int rate = mixerRate > 0.0f ? static_cast<int>(mixerRate) : 0;
+	s_output.silent = false;
+	s_output.device = alcOpenDevice(nullptr);
+	if (!s_output.device)
+		s_output.device = alcOpenDevice("No Output");
+	if (!s_output.device)
+	{
+		s_output.silent = true;
+		s_output.silentRate = rate > 0 ? rate : 44100;
+		s_output.device = OpenSilentDevice();
+		if (!s_output.device)
+			return AUDIO_OUTPUT_NO_DEVICE;
+		std::fprintf(stderr, "marrowick: no audio device could be opened; the game runs without sound\n");
+	}
+
+	ALCint attributes[8] = {0};
+	int n = 0;
+	if (s_output.silent)
+	{
+		attributes[n++] = ALC_FORMAT_CHANNELS_SOFT;
+		attributes[n++] = ALC_STEREO_SOFT;
+		attributes[n++] = ALC_FORMAT_TYPE_SOFT;
+		attributes[n++] = ALC_SHORT_SOFT;
+		attributes[n++] = ALC_FREQUENCY;
+		attributes[n++] = s_output.silentRate;
+	}
+	else if (rate > 0)
+	{
+		attributes[n++] = ALC_FREQUENCY;
+		attributes[n++] = rate;
+	}
+	s_output.context = alcCreateContext(s_output.device, attributes);
+	if (!s_output.context)
+	{
+		alcCloseDevice(s_output.device);
+		s_output.device = nullptr;
+		return AUDIO_OUTPUT_NO_CONTEXT;
+	}
+	if (!alcMakeContextCurrent(s_output.context))
+	{
+		alcDestroyContext(s_output.context);
+		alcCloseDevice(s_output.device);
+		s_output.context = nullptr;
+		s_output.device = nullptr;
+		return AUDIO_OUTPUT_NOT_CURRENT;
+	}
+	s_output.lastRender = std::chrono::steady_clock::now();
+	s_output.users = 1;
+	return AUDIO_OUTPUT_OK;
+}
+
+void PlatformAudio_ReleaseOutput()
+{
+	if (s_output.users <= 0 || --s_output.users > 0)
+		return;
+	alcMakeContextCurrent(nullptr);
+	alcDestroyContext(s_output.context);
+	alcCloseDevice(s_output.device);
+	s_output.context = nullptr;
+	s_output.device = nullptr;
+	s_output.silent = false;
+}
+
+bool PlatformAudio_HasOutput()
+{
+	return s_output.users > 0;
+}
+
+bool PlatformAudio_IsOutputSilent()
+{
+	return s_output.users > 0 && s_output.silent;
+}
+
+void PlatformAudio_RunLoop()
+{
+	AdvanceSilentOutput();
+	// A callback or listener may dispose queues, its own included: work on a copy of the list and
+	// skip those that have gone.
+	const std::vector<PlatformAudioQueue*> queues = s_queues;
+	for (PlatformAudioQueue* queue : queues)
+	{
+		if (IsLiveQueue(queue))
+			queue->Service();
+	}
+}
+
+int PlatformAudioSession_Initialize(AudioSessionInterruptionListener listener, void* userData)
+{
+	s_session.initialised = true;
+	s_session.listener = listener;
+	s_session.userData = userData;
+	return AUDIO_OK;
+}
+
+int PlatformAudioSession_SetActive(bool active)
+{
+	if (!s_session.initialised)
+		return AUDIO_ERR_SESSION;
+	s_session.active = active;
+	return AUDIO_OK;
+}
+
+int PlatformAudioSession_GetOtherAudioIsPlaying(std::uint32_t* value, std::uint32_t* valueSize)
+{
+	if (!s_session.initialised)
+		return AUDIO_ERR_SESSION;
+	*value = 0;
+	*valueSize = sizeof(std::uint32_t);
+	return AUDIO_OK;
+}
+
+void PlatformAudioSession_Interrupt(bool begin)
+{
+	if (s_session.listener)
+		s_session.listener(s_session.userData, begin ? 1ul : 0ul);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+PlatformAudioQueue::PlatformAudioQueue()
+	: m_format(), m_callback(nullptr), m_userData(nullptr), m_listener(nullptr), m_listenerData(nullptr), m_source(0),
+	  m_playedFrames(0), m_volume(1.0f), m_running(false), m_paused(false), m_stopping(false)
+{
+}
+
+PlatformAudioQueue::~PlatformAudioQueue()
+{
+}
+
+int PlatformAudioQueue::Create(const SAudioFormat& format, OutputCallback callback, void* userData, PlatformAudioQueue** out)
+{
+	if (!out || !callback)
+		return AUDIO_ERR_PARAMETER;
+	*out = nullptr;
+	const bool pcm = format.formatID == AUDIO_FORMAT_LINEAR_PCM;
+	const bool decoded = format.formatID == AUDIO_FORMAT_DECODED;
+	if ((!pcm && !decoded) || format.channelsPerFrame < 1 || format.channelsPerFrame > 2 || format.sampleRate < 1.0 ||
+		format.sampleRate > 384000.0)
+		return AUDIO_ERR_FORMAT;
+	if (pcm)
+	{
+		const unsigned bits = format.bitsPerChannel;
+		const bool isFloat = (format.formatFlags & AUDIO_FLAG_FLOAT) != 0;
+		if (isFloat ? (bits != 32 && bits != 64) : (bits != 8 && bits != 16 && bits != 24 && bits != 32))
+			return AUDIO_ERR_FORMAT;
+		if (format.bytesPerFrame != bits / 8 * format.channelsPerFrame)
+			return AUDIO_ERR_FORMAT;
+	}
+	if (!PlatformAudio_HasOutput())
+		return AUDIO_ERR_NO_OUTPUT;
+
+	alGetError();
+	ALuint source = 0;
+	alGenSources(1, &source);
+	if (alGetError() != AL_NO_ERROR)
+		return AUDIO_ERR_NO_OUTPUT;
+	// Music is not placed in space.
+	alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+	alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
+
+	PlatformAudioQueue* queue = new PlatformAudioQueue();
+	queue->m_format = format;
+	queue->m_callback = callback;
+	queue->m_userData = userData;
+	queue->m_source = source;
+	s_queues.push_back(queue);
+	*out = queue;
+	return AUDIO_OK;
+}
+
+void PlatformAudioQueue::Dispose()
+{
+	s_queues.erase(std::remove(s_queues.begin(), s_queues.end(), this), s_queues.end());
+	if (PlatformAudio_HasOutput())
+	{
+		alSourceStop(m_source);
+		alSourcei(m_source, AL_BUFFER, 0);
+		alDeleteSources(1, &m_source);
+		for (const Entry& e : m_queued)
+			m_spareAlBuffers.push_back(e.alBuffer);
+		if (!m_spareAlBuffers.empty())
+			alDeleteBuffers(static_cast<ALsizei>(m_spareAlBuffers.size()), m_spareAlBuffers.data());
+	}
+	for (SAudioQueueBuffer* buffer : m_buffers)
+	{
+		std::free(buffer->audioData);
+		delete buffer;
+	}
+	delete this;
+}
+
+int PlatformAudioQueue::AllocateBuffer(std::uint32_t capacity, SAudioQueueBuffer** out)
+{
+	if (!out || capacity == 0)
+		return AUDIO_ERR_PARAMETER;
+	SAudioQueueBuffer* buffer = new SAudioQueueBuffer();
+	buffer->audioData = std::calloc(capacity, 1);
+	if (!buffer->audioData)
+	{
+		delete buffer;
+		return AUDIO_ERR_PARAMETER;
+	}
+	buffer->audioDataBytesCapacity = capacity;
+	buffer->audioDataByteSize = 0;
+	m_buffers.push_back(buffer);
+	*out = buffer;
+	return AUDIO_OK;
+}
+
+int PlatformAudioQueue::FreeBuffer(SAudioQueueBuffer* buffer)
+{
+	auto it = std::find(m_buffers.begin(), m_buffers.end(), buffer);
+	if (it == m_buffers.end())
+		return AUDIO_ERR_PARAMETER;
+	for (const Entry& e : m_queued)
+	{
+		if (e.buffer == buffer)
+			return AUDIO_ERR_PARAMETER;
+	}
+	m_buffers.erase(it);
+	std::free(buffer->audioData);
+	delete buffer;
+	return AUDIO_OK;
+}
+
+int PlatformAudioQueue::EnqueueBuffer(SAudioQueueBuffer* buffer, std::uint32_t, const SAudioPacketDescription*)
+{
+	if (!buffer || std::find(m_buffers.begin(), m_buffers.end(), buffer) == m_buffers.end() ||
+		buffer->audioDataByteSize > buffer->audioDataBytesCapacity)
+		return AUDIO_ERR_PARAMETER;
+	// A queue stopping at its end plays what it holds and takes nothing more.
+	if (m_stopping)
+		return AUDIO_ERR_STOPPING;
+
+	const std::uint32_t channels = m_format.channelsPerFrame;
+	const std::uint32_t frameBytes =
+		m_format.formatID == AUDIO_FORMAT_LINEAR_PCM ? m_format.bytesPerFrame : channels * 2u;
+	const std::uint32_t frames = buffer->audioDataByteSize / frameBytes;
+	if (frames == 0)
+		return AUDIO_ERR_BUFFER_EMPTY;
+
+	const void* data = buffer->audioData;
+	ALenum alFormat = channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
+	ALsizei bytes = static_cast<ALsizei>(frames * channels * 2u);
+	const bool plain8 = m_format.formatID == AUDIO_FORMAT_LINEAR_PCM && m_format.bitsPerChannel == 8;
+	const bool plain16 = m_format.formatID == AUDIO_FORMAT_DECODED ||
+		(m_format.bitsPerChannel == 16 && (m_format.formatFlags & (AUDIO_FLAG_FLOAT | AUDIO_FLAG_BIG_ENDIAN)) == 0);
+	if (plain8)
+	{
+		alFormat = channels == 1 ? AL_FORMAT_MONO8 : AL_FORMAT_STEREO8;
+		bytes = static_cast<ALsizei>(frames * channels);
+	}
+	else if (!plain16)
+	{
+		// Other widths, byte orders and floats become 16-bit samples.
+		const std::uint32_t sampleBytes = m_format.bitsPerChannel / 8;
+		m_convert.resize(static_cast<size_t>(frames) * channels);
+		const unsigned char* p = static_cast<const unsigned char*>(buffer->audioData);
+		for (size_t i = 0; i < m_convert.size(); ++i)
+			m_convert[i] = ToSample16(p + i * sampleBytes, m_format);
+		data = m_convert.data();
+	}
+
+	alGetError();
+	ALuint alBuffer = 0;
+	if (!m_spareAlBuffers.empty())
+	{
+		alBuffer = m_spareAlBuffers.back();
+		m_spareAlBuffers.pop_back();
+	}
+	else
+		alGenBuffers(1, &alBuffer);
+	alBufferData(alBuffer, alFormat, data, bytes, static_cast<ALsizei>(m_format.sampleRate));
+	alSourceQueueBuffers(m_source, 1, &alBuffer);
+	const ALenum error = alGetError();
+	if (error != AL_NO_ERROR)
+	{
+		m_spareAlBuffers.push_back(alBuffer);
+		return error;
+	}
+	m_queued.push_back({alBuffer, buffer, frames});
+
+	// A running queue that had run dry plays again.
+	if (m_running && !m_paused)
+	{
+		ALint state = 0;
+		alGetSourcei(m_source, AL_SOURCE_STATE, &state);
+		if (state != AL_PLAYING)
+			alSourcePlay(m_source);
+	}
+	return AUDIO_OK;
+}
+
+int PlatformAudioQueue::Prime()
+{
+	return AUDIO_OK;
+}
+
+int PlatformAudioQueue::Start()
+{
+	if (!m_running)
+		m_playedFrames = 0;
+	m_paused = false;
+	if (!m_queued.empty())
+		alSourcePlay(m_source);
+	SetRunning(true);
+	return AUDIO_OK;
+}
+
+int PlatformAudioQueue::Pause()
+{
+	if (m_running)
+	{
+		m_paused = true;
+		alSourcePause(m_source);
+	}
+	return AUDIO_OK;
+}
+
+int PlatformAudioQueue::Stop(bool immediate)
+{
+	if (!immediate)
+	{
+		m_stopping = true;
+		return AUDIO_OK;
+	}
+	TakeBackAll();
+	m_paused = false;
+	m_stopping = false;
+	SetRunning(false);
+	return AUDIO_OK;
+}
+
+int PlatformAudioQueue::SetVolume(float gain)
+{
+	m_volume = gain;
+	alSourcef(m_source, AL_GAIN, std::max(0.0f, gain));
+	return AUDIO_OK;
+}
+
+void PlatformAudioQueue::SetRunningListener(RunningListener listener, void* userData)
+{
+	m_listener = listener;
+	m_listenerData = userData;
+}
+
+double PlatformAudioQueue::GetCurrentTime() const
+{
+	ALint offset = 0;
+	if (!m_queued.empty())
+		alGetSourcei(m_source, AL_SAMPLE_OFFSET, &offset);
+	return (static_cast<double>(m_playedFrames) + offset) / m_format.sampleRate;
+}
+
+void PlatformAudioQueue::Service()
+{
+	if (!m_running || m_paused)
+		return;
+
+	ALint processed = 0;
+	alGetSourcei(m_source, AL_BUFFERS_PROCESSED, &processed);
+	for (ALint i = 0; i < processed && !m_queued.empty(); ++i)
+	{
+		const Entry entry = m_queued.front();
+		ALuint alBuffer = entry.alBuffer;
+		alSourceUnqueueBuffers(m_source, 1, &alBuffer);
+		m_queued.pop_front();
+		m_spareAlBuffers.push_back(alBuffer);
+		m_playedFrames += entry.frames;
+		m_callback(m_userData, this, entry.buffer);
+		// The callback may have stopped or disposed this queue.
+		if (!IsLiveQueue(this) || !m_running)
+			return;
+	}
+
+	ALint state = 0;
+	alGetSourcei(m_source, AL_SOURCE_STATE, &state);
+	if (m_queued.empty())
+	{
+		if (m_stopping)
+		{
+			m_stopping = false;
+			SetRunning(false);
+		}
+	}
+	else if (state != AL_PLAYING)
+		alSourcePlay(m_source); // starved for a moment: go on with what came since
+}
+
+void PlatformAudioQueue::SetRunning(bool running)
+{
+	if (m_running == running)
+		return;
+	m_running = running;
+	if (m_listener)
+		m_listener(m_listenerData, this);
+}
+
+void PlatformAudioQueue::TakeBackAll()
+{
+	alSourceStop(m_source);
+	for (const Entry& e : m_queued)
+	{
+		ALuint alBuffer = e.alBuffer;
+		alSourceUnqueueBuffers(m_source, 1, &alBuffer);
+		m_spareAlBuffers.push_back(alBuffer);
+	}
+	m_queued.clear();
+	alGetError();
+}

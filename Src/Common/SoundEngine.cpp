@@ -1,0 +1,925 @@
+#include "SoundEngine.h"
+
+#include "GameAssert.h"
+#include "GameGlobals.h"
+#include "PlatformAudio.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+float BGMVolume = 1.0f;
+float SFXVolume = 1.0f;
+float gMasterVolumeGain = 1.0f;
+int g_iIsOtherAudioPlaying = 0;
+PreloadedSound allinfos[SOUND_ENGINE_MAX_PRELOADED];
+int allinfoCnt = 0;
+
+namespace
+{
+
+// ---------------------------------------------------------------------------------------------
+// Effects: one OpenAL source and one buffer holding a copy of a preloaded slot's samples.
+
+class SoundEngineEffect
+{
+public:
+	SoundEngineEffect() : m_source(0), m_buffer(0), m_status(AL_NO_ERROR)
+	{
+		alGetError();
+		alGenSources(1, &m_source);
+		m_status = alGetError();
+		if (m_status != AL_NO_ERROR)
+			m_source = 0;
+	}
+
+	~SoundEngineEffect()
+	{
+		if (m_source)
+		{
+			alSourceStop(m_source);
+			alSourcei(m_source, AL_BUFFER, 0);
+			alDeleteSources(1, &m_source);
+		}
+		if (m_buffer)
+			alDeleteBuffers(1, &m_buffer);
+		alGetError();
+	}
+
+	ALenum GetConstructionStatus() const { return m_status; }
+	ALuint GetSource() const { return m_source; }
+
+	//! Fills a new buffer with the slot's samples and attaches it; answers the OpenAL error.
+	ALenum Load(const PreloadedSound& info)
+	{
+		alGetError();
+		alGenBuffers(1, &m_buffer);
+		ALenum error = alGetError();
+		if (error != AL_NO_ERROR)
+		{
+			m_buffer = 0;
+			return error;
+		}
+		alBufferData(m_buffer, AlFormatOf(info.format), info.data, static_cast<ALsizei>(info.size),
+			static_cast<ALsizei>(info.format.sampleRate));
+		error = alGetError();
+		if (error != AL_NO_ERROR)
+			return error;
+		alSourcei(m_source, AL_BUFFER, static_cast<ALint>(m_buffer));
+		return alGetError();
+	}
+
+	//! The OpenAL format of 8- or 16-bit mono or stereo linear PCM; anything else gets the
+	//! invalid format 4, so filling the buffer fails.
+	static ALenum AlFormatOf(const SAudioFormat& f)
+	{
+		if (f.formatID != AUDIO_FORMAT_LINEAR_PCM)
+			return 4;
+		if (f.bitsPerChannel == 8)
+			return f.channelsPerFrame == 1 ? AL_FORMAT_MONO8 : f.channelsPerFrame == 2 ? AL_FORMAT_STEREO8 : 4;
+		if (f.bitsPerChannel == 16 && !(f.formatFlags & (AUDIO_FLAG_FLOAT | AUDIO_FLAG_BIG_ENDIAN)))
+			return f.channelsPerFrame == 1 ? AL_FORMAT_MONO16 : f.channelsPerFrame == 2 ? AL_FORMAT_STEREO16 : 4;
+		return 4;
+	}
+
+private:
+	ALuint m_source;
+	ALuint m_buffer;
+	ALenum m_status;
+};
+
+//! Effects by id (the source name), in id order.
+class SoundEngineEffectMap
+{
+public:
+	~SoundEngineEffectMap()
+	{
+		for (auto& entry : m_effects)
+			delete entry.second;
+	}
+
+	void Add(std::uint32_t id, SoundEngineEffect* effect) { m_effects.insert({id, effect}); }
+
+	SoundEngineEffect* Get(std::uint32_t id) const
+	{
+		auto it = m_effects.find(id);
+		return it == m_effects.end() ? nullptr : it->second;
+	}
+
+	//! Takes the effect out of the map; the caller destroys it.
+	SoundEngineEffect* Remove(std::uint32_t id)
+	{
+		auto it = m_effects.find(id);
+		if (it == m_effects.end())
+			return nullptr;
+		SoundEngineEffect* effect = it->second;
+		m_effects.erase(it);
+		return effect;
+	}
+
+	SoundEngineEffect* GetEffectByIndex(size_t index) const
+	{
+		if (index >= m_effects.size())
+			return nullptr;
+		auto it = m_effects.begin();
+		std::advance(it, static_cast<long>(index));
+		return it->second;
+	}
+
+	size_t Size() const { return m_effects.size(); }
+
+private:
+	std::multimap<std::uint32_t, SoundEngineEffect*> m_effects;
+};
+
+//! The audio output as the effects use it, and the effects.
+class OpenALObject
+{
+public:
+	explicit OpenALObject(float mixerOutputRate) : m_mixerOutputRate(mixerOutputRate), m_hasOutput(false) {}
+
+	~OpenALObject() { Teardown(); }
+
+	int Initialize()
+	{
+		switch (PlatformAudio_AcquireOutput(m_mixerOutputRate))
+		{
+		case AUDIO_OUTPUT_OK:
+			m_hasOutput = true;
+			return 0;
+		case AUDIO_OUTPUT_NO_DEVICE:
+			debug_printf("%s: %x\n", "Error opening output device", AUDIO_ERR_NO_OUTPUT);
+			break;
+		case AUDIO_OUTPUT_NO_CONTEXT:
+			debug_printf("%s: %x\n", "Error creating OpenAL context", AUDIO_ERR_NO_OUTPUT);
+			break;
+		case AUDIO_OUTPUT_NOT_CURRENT:
+			debug_printf("%s: %x\n", "Error setting current OpenAL context", AUDIO_ERR_NO_OUTPUT);
+			break;
+		}
+		return AUDIO_ERR_NO_OUTPUT;
+	}
+
+	void Teardown()
+	{
+		if (m_effects)
+		{
+			while (SoundEngineEffect* effect = m_effects->GetEffectByIndex(0))
+				delete m_effects->Remove(effect->GetSource());
+			m_effects.reset();
+		}
+		if (m_hasOutput)
+			PlatformAudio_ReleaseOutput();
+		m_hasOutput = false;
+	}
+
+	bool HasOutput() const { return m_hasOutput; }
+	SoundEngineEffectMap& Effects()
+	{
+		if (!m_effects)
+			m_effects.reset(new SoundEngineEffectMap());
+		return *m_effects;
+	}
+
+private:
+	float m_mixerOutputRate;
+	bool m_hasOutput;
+	std::unique_ptr<SoundEngineEffectMap> m_effects;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Music
+
+struct BG_FileInfo
+{
+	std::string path;
+	std::unique_ptr<PlatformAudioFile> file;  // open while the track is read
+	SAudioFormat format;
+	std::uint64_t byteCount;
+	bool loadAtOnce;  // the whole track plays from one buffer
+	bool dataInQueue; // that one buffer already holds the data
+};
+
+constexpr int kMusicBuffers = 3;
+constexpr std::uint32_t kMaxBufferSize = 0x10000;
+constexpr std::uint32_t kMinBufferSize = 0x4000;
+constexpr double kBufferSeconds = 0.5;
+// A whole-file buffer larger than this streams instead.
+constexpr std::uint64_t kMaxWholeFileBytes = 64u << 20;
+
+bool FormatsMatch(const SAudioFormat& a, const SAudioFormat& b)
+{
+	auto same = [](double x, double y) { return x == 0.0 || y == 0.0 || x == y; };
+	auto sameU = [](std::uint32_t x, std::uint32_t y) { return x == 0 || y == 0 || x == y; };
+	std::uint32_t fa = a.formatFlags;
+	std::uint32_t fb = b.formatFlags;
+	if (a.formatID == AUDIO_FORMAT_LINEAR_PCM && b.formatID == AUDIO_FORMAT_LINEAR_PCM)
+	{
+		std::uint32_t ignore = AUDIO_FLAG_NON_MIXABLE;
+		if ((a.bitsPerChannel && a.bitsPerChannel <= 8) || (b.bitsPerChannel && b.bitsPerChannel <= 8))
+			ignore |= AUDIO_FLAG_PACKED | AUDIO_FLAG_BIG_ENDIAN;
+		fa &= ~ignore;
+		fb &= ~ignore;
+	}
+	return same(a.sampleRate, b.sampleRate) && sameU(a.formatID, b.formatID) && sameU(fa, fb) &&
+		sameU(a.bytesPerPacket, b.bytesPerPacket) && sameU(a.framesPerPacket, b.framesPerPacket) &&
+		sameU(a.bytesPerFrame, b.bytesPerFrame) && sameU(a.channelsPerFrame, b.channelsPerFrame) &&
+		sameU(a.bitsPerChannel, b.bitsPerChannel);
+}
+
+int OpenTrackFile(BG_FileInfo* info)
+{
+	if (info->path.empty())
+		return SOUND_ENGINE_ERR_BAD_PATH;
+	std::unique_ptr<PlatformAudioFile> file(new PlatformAudioFile());
+	if (!file->Open(info->path.c_str()))
+		return AUDIO_FILE_ERR_OPEN;
+	info->format = file->GetFormat();
+	info->byteCount = file->GetDataByteCount();
+	info->file = std::move(file);
+	return 0;
+}
+
+//! The music streamer: a play list of tracks read packet by packet into the buffers of one
+//! output queue.
+class BackgroundTrackMgr
+{
+public:
+	BackgroundTrackMgr()
+		: mQueue(nullptr), mBuffers(), mBufferByteSize(0), mCurrentPacket(0), mNumPacketsToRead(0), mVolume(1.0f),
+		  mCurrentFileIndex(0), mMakeNewQueueWhenStopped(false), mStopAtEnd(false), mLoop(false), mHasOutput(false)
+	{
+	}
+
+	~BackgroundTrackMgr()
+	{
+		DisposeQueue();
+		mPlayList.clear(); // closes the files
+		if (mHasOutput)
+			PlatformAudio_ReleaseOutput();
+	}
+
+	int LoadTrack(const char* path, bool addToQueue, bool loadAtOnce)
+	{
+		std::unique_ptr<BG_FileInfo> info(new BG_FileInfo());
+		info->path = path ? path : "";
+		info->format = SAudioFormat();
+		info->byteCount = 0;
+		const int status = OpenTrackFile(info.get());
+		if (status)
+			return status;
+		info->loadAtOnce = loadAtOnce;
+		info->dataInQueue = false;
+
+		if (!addToQueue)
+		{
+			DisposeQueue();
+			mPlayList.clear();
+			mCurrentFileIndex = 0;
+			mCurrentPacket = 0;
+		}
+		mPlayList.push_back(std::move(info));
+
+		BG_FileInfo* track = mPlayList.back().get();
+		if (mPlayList.size() == 1)
+		{
+			int result = SetupQueue(track);
+			if (!result)
+				result = SetupBuffers(track);
+			if (result)
+				return result;
+		}
+		else
+			track->file.reset(); // reopened when its turn comes
+		debug_printf("play music: %s\n", path);
+		return 0;
+	}
+
+	int Start(bool loop)
+	{
+		mLoop = loop;
+		mStopAtEnd = false;
+		if (!mQueue)
+			return AUDIO_ERR_PARAMETER;
+		int status = mQueue->Prime();
+		if (status)
+		{
+			debug_printf("Error priming queue");
+			return status;
+		}
+		return mQueue->Start();
+	}
+
+	int Stop(bool stopAtEnd)
+	{
+		if (stopAtEnd)
+		{
+			mStopAtEnd = true;
+			return 0;
+		}
+		return mQueue ? mQueue->Stop(true) : 0;
+	}
+
+	int Pause() { return mQueue ? mQueue->Pause() : 0; }
+	int Resume() { return mQueue ? mQueue->Start() : 0; }
+	bool IsRunning() const { return mQueue && mQueue->IsRunning(); }
+
+	int SetVolume(float volume)
+	{
+		mVolume = volume;
+		return mQueue ? mQueue->SetVolume(volume * gMasterVolumeGain) : 0;
+	}
+
+private:
+	BG_FileInfo* CurrentTrack() const
+	{
+		return mCurrentFileIndex < mPlayList.size() ? mPlayList[mCurrentFileIndex].get() : nullptr;
+	}
+
+	bool IsVariableBitRate(const BG_FileInfo* info) const
+	{
+		return info->format.bytesPerPacket == 0 || info->format.framesPerPacket == 0;
+	}
+
+	void DisposeQueue()
+	{
+		if (mQueue)
+			mQueue->Dispose(); // frees its buffers too
+		mQueue = nullptr;
+		std::fill(std::begin(mBuffers), std::end(mBuffers), nullptr);
+		mBuffersToDispose.clear();
+		mPacketDescs.clear();
+	}
+
+	int SetupQueue(BG_FileInfo* info)
+	{
+		if (!mHasOutput)
+		{
+			if (PlatformAudio_AcquireOutput(0.0f) != AUDIO_OUTPUT_OK)
+				return AUDIO_ERR_NO_OUTPUT;
+			mHasOutput = true;
+		}
+		const int status = PlatformAudioQueue::Create(info->format, &BackgroundTrackMgr::QueueCallback, this, &mQueue);
+		if (status)
+		{
+			mQueue = nullptr;
+			return status;
+		}
+		mQueue->SetRunningListener(&BackgroundTrackMgr::QueueStoppedProc, this);
+		mMakeNewQueueWhenStopped = false;
+		mQueue->SetVolume(mVolume * gMasterVolumeGain);
+		return 0;
+	}
+
+	int SetupBuffers(BG_FileInfo* info)
+	{
+		const std::uint32_t maxPacketSize = info->file ? info->file->GetMaximumPacketSize() : 0;
+		if (maxPacketSize == 0)
+			return AUDIO_ERR_FORMAT;
+
+		std::uint32_t size;
+		if (info->format.framesPerPacket)
+			size = static_cast<std::uint32_t>(info->format.sampleRate / info->format.framesPerPacket * kBufferSeconds * maxPacketSize);
+		else
+			size = std::max(maxPacketSize, kMaxBufferSize);
+		if (size > kMaxBufferSize && maxPacketSize < kMaxBufferSize)
+			size = kMaxBufferSize;
+		if (size < kMinBufferSize)
+			size = kMinBufferSize;
+		mNumPacketsToRead = size / maxPacketSize;
+		mBufferByteSize = size;
+
+		int bufferCount = kMusicBuffers;
+		const bool wholeFile = info->byteCount < static_cast<std::uint64_t>(kMusicBuffers) * size || info->loadAtOnce;
+		if (wholeFile && info->byteCount > 0 && info->byteCount <= kMaxWholeFileBytes)
+		{
+			mNumPacketsToRead = static_cast<std::uint32_t>(info->file->GetPacketCount());
+			mBufferByteSize = static_cast<std::uint32_t>(info->byteCount);
+			info->loadAtOnce = true;
+			bufferCount = 1;
+		}
+		else
+			info->loadAtOnce = false;
+		if (mNumPacketsToRead == 0)
+			return AUDIO_ERR_FORMAT;
+
+		mPacketDescs.assign(IsVariableBitRate(info) ? mNumPacketsToRead : 0, SAudioPacketDescription());
+		for (int i = 0; i < bufferCount; ++i)
+		{
+			const int status = mQueue->AllocateBuffer(mBufferByteSize, &mBuffers[i]);
+			if (status)
+				return status;
+			QueueCallback(this, mQueue, mBuffers[i]);
+			if (!mQueue)
+				break;
+		}
+		return 0;
+	}
+
+	// Which of four ways the play list goes on from the current track to the next.
+	int NextTrackState(BG_FileInfo* current, BG_FileInfo* next)
+	{
+		const bool equal = FormatsMatch(current->format, next->format);
+		current->dataInQueue = false;
+		if (!equal)
+			return 4;
+		if (current->loadAtOnce && next->loadAtOnce && current->byteCount >= next->byteCount)
+			return 1;
+		if (!current->loadAtOnce && !next->loadAtOnce)
+			return 2;
+		return 3;
+	}
+
+	static void QueueCallback(void* userData, PlatformAudioQueue* queue, SAudioQueueBuffer* buffer)
+	{
+		static_cast<BackgroundTrackMgr*>(userData)->OnBufferDone(queue, buffer);
+	}
+
+	void OnBufferDone(PlatformAudioQueue* queue, SAudioQueueBuffer* buffer)
+	{
+		auto disposed = std::find(mBuffersToDispose.begin(), mBuffersToDispose.end(), buffer);
+		if (disposed != mBuffersToDispose.end())
+		{
+			mBuffersToDispose.erase(disposed);
+			queue->FreeBuffer(buffer);
+			return;
+		}
+
+		BG_FileInfo* current = CurrentTrack();
+		if (!current)
+			return;
+		if (current->loadAtOnce && current->dataInQueue && mPlayList.size() == 1 && !mStopAtEnd && mLoop)
+		{
+			queue->EnqueueBuffer(buffer, 0, nullptr);
+			return;
+		}
+
+		// Every track of the list may end without giving a packet (empty or unreadable files): after
+		// one full round of them the queue stops instead of going round for ever.
+		for (size_t ends = 0;; ++ends)
+		{
+			if (ends > mPlayList.size())
+			{
+				queue->Stop(false);
+				return;
+			}
+			current = CurrentTrack();
+			std::uint32_t bytes = 0;
+			const std::uint32_t packets = current->file
+				? current->file->ReadPackets(static_cast<std::uint64_t>(mCurrentPacket), mNumPacketsToRead,
+					  buffer->audioData, &bytes, mPacketDescs.empty() ? nullptr : mPacketDescs.data())
+				: 0;
+			if (packets > 0 && bytes <= buffer->audioDataBytesCapacity)
+			{
+				buffer->audioDataByteSize = bytes;
+				queue->EnqueueBuffer(buffer, mPacketDescs.empty() ? 0 : packets,
+					mPacketDescs.empty() ? nullptr : mPacketDescs.data());
+				mCurrentPacket += packets;
+				if (current->loadAtOnce)
+					current->dataInQueue = true;
+				return;
+			}
+
+			// The end of the track.
+			mCurrentPacket = 0;
+			if (current->loadAtOnce)
+				current->dataInQueue = true;
+			size_t nextIndex;
+			if (mCurrentFileIndex + 1 < mPlayList.size())
+				nextIndex = mCurrentFileIndex + 1;
+			else if (mStopAtEnd || !mLoop)
+			{
+				queue->Stop(false);
+				return;
+			}
+			else
+				nextIndex = 0;
+
+			BG_FileInfo* next = mPlayList[nextIndex].get();
+			const int state = NextTrackState(current, next);
+			if (nextIndex != mCurrentFileIndex)
+			{
+				current->file.reset();
+				mCurrentFileIndex = nextIndex;
+				if (OpenTrackFile(next))
+				{
+					debug_printf("\t[QueueCallback] %s\n", next->path.c_str());
+					return;
+				}
+			}
+
+			switch (state)
+			{
+			case 1:
+				mBufferByteSize = static_cast<std::uint32_t>(next->byteCount);
+				break;
+			case 2:
+				break;
+			case 3:
+				// The buffers do not suit the next track: this one goes, new ones are made and filled.
+				queue->FreeBuffer(buffer);
+				for (SAudioQueueBuffer*& b : mBuffers)
+				{
+					if (b == buffer)
+						b = nullptr;
+					else if (b)
+						mBuffersToDispose.push_back(b);
+				}
+				SetupBuffers(next);
+				return;
+			case 4:
+				// Another format needs another queue: it is made once this one has stopped.
+				mMakeNewQueueWhenStopped = true;
+				queue->Stop(true); // the queue and this buffer are gone after this
+				return;
+			}
+		}
+	}
+
+	static void QueueStoppedProc(void* userData, PlatformAudioQueue* queue)
+	{
+		BackgroundTrackMgr* self = static_cast<BackgroundTrackMgr*>(userData);
+		if (queue->IsRunning() || !self->mMakeNewQueueWhenStopped)
+			return;
+		self->DisposeQueue();
+		BG_FileInfo* current = self->CurrentTrack();
+		if (!current || self->SetupQueue(current) || self->SetupBuffers(current))
+			return;
+		self->Start(self->mLoop);
+	}
+
+	PlatformAudioQueue* mQueue;
+	SAudioQueueBuffer* mBuffers[kMusicBuffers];
+	std::uint32_t mBufferByteSize;
+	std::int64_t mCurrentPacket;
+	std::uint32_t mNumPacketsToRead;
+	float mVolume;
+	std::vector<SAudioPacketDescription> mPacketDescs;
+	std::vector<std::unique_ptr<BG_FileInfo>> mPlayList;
+	size_t mCurrentFileIndex;
+	bool mMakeNewQueueWhenStopped;
+	bool mStopAtEnd;
+	std::vector<SAudioQueueBuffer*> mBuffersToDispose;
+	bool mLoop;
+	bool mHasOutput;
+};
+
+OpenALObject* sOpenALObject = nullptr;
+BackgroundTrackMgr* sBackgroundTrackMgr = nullptr;
+
+BackgroundTrackMgr* NewTrackMgr()
+{
+	BackgroundTrackMgr* mgr = new BackgroundTrackMgr();
+	mgr->SetVolume(BGMVolume);
+	return mgr;
+}
+
+int CreateOpenALObject(float mixerRate)
+{
+	sOpenALObject = new OpenALObject(mixerRate);
+	const int status = sOpenALObject->Initialize();
+	if (status)
+	{
+		delete sOpenALObject;
+		sOpenALObject = nullptr;
+		return status;
+	}
+	return SoundEngine_SetListenerGain(SFXVolume);
+}
+
+SoundEngineEffect* FindEffect(std::uint32_t id)
+{
+	return sOpenALObject ? sOpenALObject->Effects().Get(id) : nullptr;
+}
+
+ALenum LogALError(const char* what)
+{
+	const ALenum error = alGetError();
+	if (error != AL_NO_ERROR)
+		debug_printf("%s: %x\n", what, error);
+	return error;
+}
+
+// Whether the engine can play the samples: 8- or 16-bit linear PCM of one or two channels, the
+// 16-bit kind in little-endian order.
+bool IsPlayableFormat(const SAudioFormat& f)
+{
+	if (f.formatID != AUDIO_FORMAT_LINEAR_PCM || (f.formatFlags & AUDIO_FLAG_FLOAT))
+		return false;
+	if (f.channelsPerFrame < 1 || f.channelsPerFrame > 2)
+		return false;
+	if (f.bitsPerChannel == 8)
+		return true;
+	return f.bitsPerChannel == 16 && !(f.formatFlags & AUDIO_FLAG_BIG_ENDIAN);
+}
+
+void FreeSlot(PreloadedSound& info)
+{
+	std::free(info.data);
+	info.data = nullptr;
+	info.size = 0;
+	info.name = -1;
+}
+
+} // namespace
+
+int SoundEngine_InitAudioSession(SoundEngineInterruptionListener listener, void* userData)
+{
+	int status = PlatformAudioSession_Initialize(listener, userData);
+	if (status)
+	{
+		debug_printf("Error initialize audio session. (%d)\n", status);
+		return status;
+	}
+	status = PlatformAudioSession_SetActive(true);
+	if (status)
+		debug_printf("Error set audio session active. (%d)\n", status);
+	return status;
+}
+
+int SoundEngine_InitAudioSession_3(void*)
+{
+	const int status = PlatformAudioSession_SetActive(true);
+	if (status)
+		debug_printf("Error set audio session active. (%d)\n", status);
+	return status;
+}
+
+int SoundEngine_isOtherAudioPlaying()
+{
+	std::uint32_t value = 0;
+	std::uint32_t size = sizeof(value);
+	const int status = PlatformAudioSession_GetOtherAudioIsPlaying(&value, &size);
+	if (status)
+	{
+		debug_printf("Get audio session property error: %d.\n", status);
+		return -1;
+	}
+	if (size != sizeof(value))
+	{
+		debug_printf("Audio session property size is wrong: %d.\n", static_cast<int>(size));
+		return -1;
+	}
+	if (IPHONE_SYSTEM_VERSION >= 3)
+		return value ? 1 : 0;
+	// Older systems report other audio unreliably: keep saying so for a while after it stops.
+	if (value == 1)
+		g_iIsOtherAudioPlaying = 0;
+	else if (g_iIsOtherAudioPlaying < 40)
+		++g_iIsOtherAudioPlaying;
+	return g_iIsOtherAudioPlaying <= 29 ? 1 : 0;
+}
+
+int SoundEngine_Initialize(float mixerRate)
+{
+	delete sOpenALObject;
+	sOpenALObject = nullptr;
+	delete sBackgroundTrackMgr;
+	sBackgroundTrackMgr = NewTrackMgr();
+	allinfoCnt = 0;
+	return CreateOpenALObject(mixerRate);
+}
+
+int SoundEngine_Teardown()
+{
+	// The streamer first: its queue lives in the output the effects hold.
+	delete sBackgroundTrackMgr;
+	sBackgroundTrackMgr = nullptr;
+	delete sOpenALObject;
+	sOpenALObject = nullptr;
+	SoundEngine_ReleaseSoundFile(-1);
+	return 0;
+}
+
+void SoundEngine_Update()
+{
+	PlatformAudio_RunLoop();
+}
+
+int SoundEngine_PreloadSoundFile(const char* path)
+{
+	int slot = allinfoCnt;
+	for (int i = 0; i < allinfoCnt; ++i)
+	{
+		if (allinfos[i].name < 0)
+		{
+			slot = i;
+			break;
+		}
+	}
+	// A full table refuses the file: more sounds than slots is bad data, not a reason to stop.
+	if (slot >= SOUND_ENGINE_MAX_PRELOADED)
+	{
+		debug_printf("\t[SoundEngine_PreloadSoundFile] no free slot for %s\n", path ? path : "");
+		return -1;
+	}
+
+	PreloadedSound& info = allinfos[slot];
+	info.data = nullptr;
+
+	PlatformAudioFile file;
+	if (!path || !*path || !file.Open(path))
+	{
+		debug_printf("\t[OpenFile] %s\n", path ? path : "");
+		debug_printf("\t[LoadFileDataInfo] %s\n", path ? path : "");
+		debug_printf("\t[SoundEngine_PreloadSoundFile] %s\n", path ? path : "");
+		return -1;
+	}
+
+	const SAudioFormat format = file.GetFormat();
+	const std::uint64_t bytes = file.GetDataByteCount();
+	if (!IsPlayableFormat(format) || bytes == 0 || bytes > SOUND_ENGINE_MAX_PRELOAD_BYTES)
+		return -1;
+
+	info.format = format;
+	info.size = static_cast<std::uint32_t>(bytes);
+	info.data = std::malloc(info.size);
+	std::uint32_t read = 0;
+	if (!info.data ||
+		file.ReadPackets(0, static_cast<std::uint32_t>(file.GetPacketCount()), info.data, &read, nullptr) == 0 ||
+		read != info.size)
+	{
+		std::free(info.data);
+		info.data = nullptr;
+		info.size = 0;
+		return -1;
+	}
+
+	info.name = slot;
+	if (slot == allinfoCnt)
+		allinfoCnt = slot + 1;
+	return slot;
+}
+
+int SoundEngine_ReleaseSoundFile(int slot)
+{
+	if (slot == -1)
+	{
+		for (int i = 0; i < allinfoCnt; ++i)
+		{
+			if (allinfos[i].name >= 0)
+				FreeSlot(allinfos[i]);
+		}
+		allinfoCnt = 0;
+		return 0;
+	}
+	if (slot < 0 || slot >= allinfoCnt)
+		return AUDIO_ERR_PARAMETER;
+	if (allinfos[slot].name >= 0)
+		FreeSlot(allinfos[slot]);
+	return 0;
+}
+
+int SoundEngine_LoadEffect(int slot, std::uint32_t* effectId)
+{
+	if (!effectId)
+		return AUDIO_ERR_PARAMETER;
+	// Only slots of a successful preload can be loaded; a failed preload (-1) is refused here.
+	if (slot < 0 || slot >= allinfoCnt)
+		return AL_INVALID_VALUE;
+	if (!sOpenALObject)
+	{
+		const int status = CreateOpenALObject(0.0f);
+		if (!sOpenALObject)
+			return status;
+	}
+
+	std::unique_ptr<SoundEngineEffect> effect(new SoundEngineEffect());
+	if (effect->GetConstructionStatus() != AL_NO_ERROR)
+	{
+		debug_printf("SoundEngineEffect ctor error %x\n", effect->GetConstructionStatus());
+		return effect->GetConstructionStatus();
+	}
+	const PreloadedSound& info = allinfos[slot];
+	GAME_ASSERT(info.name >= 0, "info.name >= 0");
+
+	const ALenum error = effect->Load(info);
+	if (error != AL_NO_ERROR)
+	{
+		debug_printf("%s: %x\n", "Error loading effect", error);
+		return error;
+	}
+	*effectId = effect->GetSource();
+	sOpenALObject->Effects().Add(*effectId, effect.release());
+	return 0;
+}
+
+int SoundEngine_StartEffect(std::uint32_t effectId)
+{
+	if (!sOpenALObject)
+		return SOUND_ENGINE_ERR_NOT_STARTED;
+	SoundEngineEffect* effect = FindEffect(effectId);
+	if (!effect)
+		return SOUND_ENGINE_ERR_UNKNOWN_EFFECT;
+	alGetError();
+	alSourceStop(effect->GetSource());
+	if (const ALenum error = LogALError("Error stopping source"))
+		return error;
+	alSourcePlay(effect->GetSource());
+	return LogALError("Error starting source");
+}
+
+int SoundEngine_StopEffect(std::uint32_t effectId, bool)
+{
+	if (!sOpenALObject)
+		return SOUND_ENGINE_ERR_NOT_STARTED;
+	SoundEngineEffect* effect = FindEffect(effectId);
+	if (!effect)
+		return SOUND_ENGINE_ERR_UNKNOWN_EFFECT;
+	alGetError();
+	alSourceStop(effect->GetSource());
+	return LogALError("Error stopping source");
+}
+
+int SoundEngine_UnloadEffect(std::uint32_t effectId)
+{
+	if (!sOpenALObject)
+		return SOUND_ENGINE_ERR_NOT_STARTED;
+	delete sOpenALObject->Effects().Remove(effectId);
+	return 0;
+}
+
+bool SoundEngine_IsEffectPlaying(std::uint32_t effectId)
+{
+	SoundEngineEffect* effect = FindEffect(effectId);
+	if (!effect)
+		return false;
+	ALint state = 0;
+	alGetSourcei(effect->GetSource(), AL_SOURCE_STATE, &state);
+	return state == AL_PLAYING;
+}
+
+int SoundEngine_SetEffectsVolume(float gain)
+{
+	if (!sOpenALObject)
+		return SOUND_ENGINE_ERR_NOT_STARTED;
+	SoundEngineEffectMap& effects = sOpenALObject->Effects();
+	alGetError();
+	for (size_t i = 0; i < effects.Size(); ++i)
+	{
+		alSourcef(effects.GetEffectByIndex(i)->GetSource(), AL_GAIN, gain * gMasterVolumeGain);
+		if (const ALenum error = LogALError("Error setting source gain"))
+			return error;
+	}
+	return 0;
+}
+
+int SoundEngine_SetListenerGain(float gain)
+{
+	if (!sOpenALObject)
+		return SOUND_ENGINE_ERR_NOT_STARTED;
+	alGetError();
+	alListenerf(AL_GAIN, gain);
+	return alGetError();
+}
+
+int SoundEngine_LoadBackgroundMusicTrack(const char* path, bool addToQueue, bool loadAtOnce)
+{
+	if (!sBackgroundTrackMgr)
+		sBackgroundTrackMgr = NewTrackMgr();
+	return sBackgroundTrackMgr->LoadTrack(path, addToQueue, loadAtOnce);
+}
+
+int SoundEngine_UnloadBackgroundMusicTrack()
+{
+	delete sBackgroundTrackMgr;
+	sBackgroundTrackMgr = nullptr;
+	return 0;
+}
+
+int SoundEngine_StartBackgroundMusic(bool loop)
+{
+	return sBackgroundTrackMgr ? sBackgroundTrackMgr->Start(loop) : SOUND_ENGINE_ERR_NOT_STARTED;
+}
+
+int SoundEngine_StopBackgroundMusic(bool stopAtEnd)
+{
+	return sBackgroundTrackMgr ? sBackgroundTrackMgr->Stop(stopAtEnd) : SOUND_ENGINE_ERR_NOT_STARTED;
+}
+
+int SoundEngine_PauseBackgroundMusic()
+{
+	return sBackgroundTrackMgr ? sBackgroundTrackMgr->Pause() : SOUND_ENGINE_ERR_NOT_STARTED;
+}
+
+int SoundEngine_ResumeBackgroundMusic()
+{
+	return sBackgroundTrackMgr ? sBackgroundTrackMgr->Resume() : SOUND_ENGINE_ERR_NOT_STARTED;
+}
+
+bool SoundEngine_IsBackgroundMusicPlaying()
+{
+	return sBackgroundTrackMgr && sBackgroundTrackMgr->IsRunning();
+}
+
+int SoundEngine_SetBackgroundMusicVolume(float volume)
+{
+	return sBackgroundTrackMgr ? sBackgroundTrackMgr->SetVolume(volume) : SOUND_ENGINE_ERR_NOT_STARTED;
+}

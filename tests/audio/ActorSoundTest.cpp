@@ -1,0 +1,93 @@
+// An actor's sound list over the sound manager.
+
+#include "AudioFixture.h"
+
+#include "CMySoundManager.h"
+#include "CSoundManager.h"
+#include "SoundEngine.h"
+
+namespace
+{
+
+using audiotest::PumpUntil;
+using audiotest::Tone;
+
+class ActorSoundTest : public AudioTest
+{
+protected:
+	void SetUp() override
+	{
+		AudioTest::SetUp();
+		WriteSound("SFX/step", Tone(0.1, 22050, 1));
+		WriteSound("SFX/hum", Tone(2.0, 22050, 1));
+		RunScripts("function GetSFXCount(b) return 2 end\n"
+				   "function GetSFXFileNames(b, i) return i == 1 and 'SFX/step' or 'SFX/hum' end\n");
+		m_sound = CSoundManager::GetSingletonPtr();
+		ASSERT_TRUE(m_sound->StartUp());
+		ASSERT_TRUE(m_sound->LoadSound("ACTOR"));
+	}
+
+	CSoundManager* m_sound = nullptr;
+	CMySoundManager m_list;
+};
+
+TEST_F(ActorSoundTest, AUniqueNameAnswersTheListedSoundUntilItIsDropped)
+{
+	const CSoundHandel step = m_list.MyPlaySound("SFX/step", true, false, false, 0);
+	ASSERT_GE(step, 0);
+	EXPECT_EQ(m_list.MyPlaySound("SFX/step", true, false, false, 0), step);
+	EXPECT_EQ(m_list.GetSounds().size(), 1u);
+
+	// Ended but not yet reaped by the manager: still the listed handle.
+	ASSERT_TRUE(PumpUntil([&] { return !SoundEngine_IsEffectPlaying(static_cast<std::uint32_t>(step)); }, 3.0));
+	m_list.MySoundUpdate();
+	EXPECT_EQ(m_list.MyPlaySound("SFX/step", true, false, false, 0), step);
+
+	m_sound->Update();
+	m_list.MySoundUpdate();
+	EXPECT_TRUE(m_list.GetSounds().empty());
+	const CSoundHandel next = m_list.MyPlaySound("SFX/step", true, false, false, 0);
+	EXPECT_GE(next, 0);
+	EXPECT_NE(m_list.MyPlaySound("SFX/step", false, false, false, 0), next) << "not unique: a new one";
+}
+
+TEST_F(ActorSoundTest, StopMarkedCutsOnlyTheMarkedSounds)
+{
+	ASSERT_GE(m_list.MyPlaySound("SFX/hum", false, true, false, 0), 0); // marked
+	const CSoundHandel plain = m_list.MyPlaySound("SFX/hum", false, false, false, 0);
+	const CSoundHandel fresh = m_list.MyPlaySound("SFX/step", false, true, true, 0);
+	ASSERT_GE(fresh, 0);
+	EXPECT_FALSE(m_sound->IsFinishedPlay(plain));
+	EXPECT_EQ(m_sound->m_playingSounds.size(), 2u) << "the marked sound was stopped";
+	ASSERT_EQ(m_list.GetSounds().size(), 2u);
+	EXPECT_EQ(m_list.GetSounds()[0].handle, plain);
+	EXPECT_EQ(m_list.GetSounds()[1].handle, fresh);
+
+	EXPECT_TRUE(m_list.MyStopSound("SFX/hum"));
+	EXPECT_TRUE(m_sound->IsFinishedPlay(plain));
+	EXPECT_EQ(m_list.GetSounds().size(), 2u) << "entries go at the next update";
+	m_list.MySoundUpdate();
+	EXPECT_EQ(m_list.GetSounds().size(), 1u);
+}
+
+TEST_F(ActorSoundTest, SoundsThatDidNotStartAreListedUntilTheNextUpdate)
+{
+	EXPECT_EQ(m_list.MyPlaySound("SFX/none", false, false, false, 0), -1);
+	m_sound->ShutDown();
+	EXPECT_EQ(m_list.MyPlaySound("SFX/step", false, false, false, 0), -1);
+	EXPECT_EQ(m_list.GetSounds().size(), 2u);
+	m_list.MySoundUpdate();
+	EXPECT_TRUE(m_list.GetSounds().empty());
+}
+
+TEST_F(ActorSoundTest, DeletingTheListLeavesItsSoundsPlaying)
+{
+	CSoundHandel hum;
+	{
+		CMySoundManager list;
+		hum = list.MyPlaySound("SFX/hum", false, true, false, 0);
+	}
+	EXPECT_FALSE(m_sound->IsFinishedPlay(hum));
+}
+
+} // namespace

@@ -1,0 +1,294 @@
+// The in-game music player over a folder of music: the media wrapper's handles, queries and
+// lists, playing and pausing the user's music against the game's, and the browser's touches.
+
+#include "AudioFixture.h"
+
+#include "CSoundManager.h"
+#include "Game.h"
+#include "InGameMediaPlayer.h"
+#include "InputManager.h"
+#include "MediaPlayerWrapper.h"
+#include "Mouse.h"
+#include "PlatformMusicLibrary.h"
+#include "Root.h"
+#include "cMediaPlayer.h"
+
+namespace
+{
+
+using audiotest::PumpUntil;
+using audiotest::Tone;
+
+class MediaPlayerTest : public AudioTest
+{
+protected:
+	//! Songs of 0.4 s in two album folders, and a playlist; the library reads the folder.
+	void MakeLibrary(int songsA, int songsB)
+	{
+		bundle::WavFormat stereo;
+		stereo.channels = 2;
+		for (int i = 0; i < songsA + songsB; ++i)
+		{
+			const std::string album = i < songsA ? "AlbumA" : "AlbumB";
+			const std::string name = "song" + std::string(i < 10 ? "0" : "") + std::to_string(i);
+			bundle::WriteBytes(m_music.file(album + "/" + name + ".wav"), bundle::EncodeWav(Tone(0.4, 22050, 2), stereo));
+		}
+		mwtest::WriteFile(m_music.file("mix.m3u"), "#EXTM3U\nAlbumB/song0" + std::to_string(songsA) + ".wav\n"
+			"AlbumA/song00.wav\nnot/there.wav\n");
+		PlatformMusicLibrary::Get().Scan(m_music.path());
+	}
+
+	mwtest::TempDir m_music;
+};
+
+std::wstring Text(int (*get)(int, int, wchar_t*), int a, int b)
+{
+	wchar_t out[MP_MAX_TEXT + 1] = {0};
+	return get(a, b, out) >= 0 ? std::wstring(out) : L"<error>";
+}
+
+TEST_F(MediaPlayerTest, TheWrapperListsTheFolderBySongAlbumArtistAndPlaylist)
+{
+	MakeLibrary(2, 1);
+	MP_Initialize();
+	const int songs = MP_createQuery(MP_QUERY_SONGS);
+	const int albums = MP_createQuery(MP_QUERY_ALBUMS);
+	const int artists = MP_createQuery(MP_QUERY_ARTISTS);
+	const int lists = MP_createQuery(MP_QUERY_PLAYLISTS);
+	const int player = MP_CreateMusicPlayerController(MP_APPLICATION_PLAYER);
+	EXPECT_EQ(songs, 1);
+	EXPECT_EQ(player, 5);
+
+	EXPECT_EQ(MP_GetCollectionSize(songs), 3);
+	EXPECT_EQ(Text(MP_GetCollectionItem, songs, 0), L"1. Unknown Artist - song00");
+	EXPECT_EQ(Text(MP_GetCollectionItem, songs, 2), L"3. Unknown Artist - song02");
+	EXPECT_EQ(Text(MP_GetCollectionItem, songs, 3), L"<error>");
+	EXPECT_EQ(Text(MP_GetCollectionItem, songs, -1), L"<error>");
+
+	EXPECT_EQ(MP_GetCollectionSize(albums), 2);
+	EXPECT_EQ(Text(MP_GetCollectionItem, albums, 1), L"AlbumB");
+	EXPECT_EQ(MP_GetCollectionSize(artists), 1);
+	EXPECT_EQ(Text(MP_GetCollectionItem, artists, 0), L"Unknown Artist");
+
+	EXPECT_EQ(MP_GetCollectionSize(lists), 1);
+	EXPECT_EQ(Text(MP_GetCollectionItem, lists, 0), L"mix");
+	EXPECT_EQ(MP_SetPlaylist(player, 1), -2);
+	EXPECT_EQ(MP_SetPlaylist(player, 0), 0);
+	EXPECT_EQ(MP_GetCollectionSizeNoQuery(), 2) << "the playlist's two songs that exist";
+	wchar_t out[MP_MAX_TEXT + 1];
+	EXPECT_EQ(MP_GetCollectionItemNoQuery(0, out), 26);
+	EXPECT_EQ(std::wstring(out), L"1. Unknown Artist - song02");
+
+	EXPECT_EQ(MP_GetPlayingItemName(player, out), 0) << "nothing plays";
+	EXPECT_EQ(MP_createQuery(11), -2);
+	EXPECT_EQ(MP_CreateMusicPlayerController(3), -2);
+	EXPECT_EQ(MP_Play(0), -2);
+	EXPECT_EQ(MP_Play(32), -2);
+	EXPECT_EQ(MP_Skip(player, 4), -2);
+	EXPECT_DOUBLE_EQ(MP_GetPlaybackTime(9), -2.0);
+
+	// 31 handles, then none; a released one is given out again.
+	while (MP_createQuery(MP_QUERY_EMPTY) > 0)
+		;
+	EXPECT_EQ(MP_createQuery(MP_QUERY_EMPTY), -1);
+	EXPECT_EQ(MP_ReleaseMediaObject(albums), 0);
+	EXPECT_EQ(MP_createQuery(MP_QUERY_SONGS), albums);
+	MP_ShutDown();
+	EXPECT_EQ(MP_Play(player), -2);
+}
+
+class MusicPlayerOverlayTest : public MediaPlayerTest
+{
+protected:
+	void SetUp() override
+	{
+		MediaPlayerTest::SetUp();
+		bundle::WavFormat stereo;
+		stereo.channels = 2;
+		WriteSound("MUSIC/m_level", Tone(0.5, 22050, 2), stereo);
+		RunScripts("function GetSFXCount(b) return 0 end\nfunction GetSFXFileNames(b, i) return nil end\n");
+		m_sound = CSoundManager::GetSingletonPtr();
+		ASSERT_TRUE(m_sound->StartUp());
+		Game::m_curLevelBG_Sound = "m_level";
+	}
+
+	void Start(int songsA, int songsB)
+	{
+		MakeLibrary(songsA, songsB);
+		m_player = InGameMediaPlayer::GetSingletonPtr();
+		ASSERT_TRUE(m_player->m_bAvailable);
+		m_player->StartUp();
+	}
+
+	//! One frame with the touch at (x, y): down, moved or released.
+	void Touch(int x, int y, bool down)
+	{
+		Mouse* mouse = Root::GetSingletonPtr()->GetMouse();
+		mouse->m_cursorX = x;
+		mouse->m_cursorY = y;
+		if (down && !mouse->IsButtonDown(0))
+			mouse->PressButton(0);
+		if (!down)
+			mouse->ReleaseButton(0);
+		mouse->Update();
+		m_player->Update(16.0f);
+	}
+
+	void Tap(int x, int y)
+	{
+		Touch(x, y, true);
+		Touch(x, y, false);
+	}
+
+	CSoundManager* m_sound = nullptr;
+	InGameMediaPlayer* m_player = nullptr;
+};
+
+TEST_F(MusicPlayerOverlayTest, TheUsersMusicSilencesTheGameAndPausingBringsItBack)
+{
+	Start(2, 1);
+	EXPECT_EQ(m_player->m_itemCount, 3);
+	m_sound->PlaySoundAsBG("MUSIC/m_level", -1);
+	ASSERT_TRUE(m_sound->IsBGMPlaying());
+
+	m_player->OnItemClicked(1);
+	EXPECT_TRUE(m_player->IsPlaying());
+	EXPECT_FALSE(m_sound->IsBGMPlaying()) << "the game's music stopped";
+	EXPECT_FALSE(m_sound->m_bEnabled);
+	m_sound->PlaySoundAsBG("MUSIC/m_level", -1);
+	EXPECT_FALSE(m_sound->IsBGMPlaying()) << "and stays off while the user's music plays";
+
+	EXPECT_TRUE(PumpUntil([&] { return m_player->m_pPlayer->GetPlaybackTime() > 0.1; }, 3.0)) << "the song plays";
+	wchar_t name[256];
+	m_player->m_pPlayer->GetCurrentPlayingName(name);
+	EXPECT_EQ(std::wstring(name), L"Unknown Artist - song01");
+	// At the end of the song the next one follows.
+	EXPECT_TRUE(PumpUntil([&] {
+		m_player->m_pPlayer->GetCurrentPlayingName(name);
+		return std::wstring(name) == L"Unknown Artist - song02";
+	}, 3.0));
+
+	m_player->OnPausePressed();
+	EXPECT_FALSE(m_player->IsPlaying());
+	EXPECT_TRUE(m_sound->m_bEnabled);
+	EXPECT_TRUE(m_sound->IsBGMPlaying()) << "the level's music is back";
+
+	// An interruption while paused does not start the user's music again.
+	m_player->InterruptNotify(true);
+	m_player->InterruptNotify(false);
+	EXPECT_FALSE(m_player->IsPlaying());
+
+	m_player->OnPausePressed();
+	EXPECT_TRUE(m_player->IsPlaying());
+	EXPECT_FALSE(m_sound->IsBGMPlaying());
+	m_player->InterruptNotify(true);
+	EXPECT_FALSE(m_player->IsPlaying());
+	m_player->InterruptNotify(false);
+	EXPECT_TRUE(m_player->IsPlaying());
+
+	// Pausing under the in-game menu re-enables the game's sound but starts no music.
+	g_isInIGM = true;
+	m_player->OnPausePressed();
+	g_isInIGM = false;
+	EXPECT_TRUE(m_sound->m_bEnabled);
+	EXPECT_FALSE(m_sound->IsBGMPlaying());
+}
+
+TEST_F(MusicPlayerOverlayTest, TheBrowserScrollsSelectsAndOpens)
+{
+	InputManager::GetSingletonPtr()->CreateInputDevice(INPUT_DEVICE_MOUSE, "MOUSE_0");
+	Start(7, 5);
+	m_player->SwitchState(MEDIA_STATE_MAXIMISED);
+	m_player->SwitchState(MEDIA_STATE_MAXIMISED);
+	m_player->Update(16.0f);
+	EXPECT_EQ(m_player->m_state, MEDIA_STATE_MAXIMISED);
+	m_player->SwitchState(MEDIA_STATE_MAXIMISED);
+	EXPECT_EQ(m_player->m_requestedState, -1) << "the state already current is not requested";
+	m_player->SwitchState(4);
+	EXPECT_EQ(m_player->m_requestedState, -1);
+	EXPECT_EQ(m_player->m_itemCount, 12);
+
+	// Dragging up scrolls, at most to 12 x 40 - 220.
+	Touch(300, 280, true);
+	Touch(300, 100, true);
+	EXPECT_FLOAT_EQ(m_player->m_scroll, 180.0f);
+	Touch(300, -400, true);
+	Touch(300, -400, false);
+	EXPECT_FLOAT_EQ(m_player->m_scroll, 260.0f);
+
+	// A release 39 pixels from the press is a tap, 40 is not. The tap's own drag moves the list
+	// by 39 first: the row under the release is (99 + 221 - 56) / 40.
+	Touch(300, 60, true);
+	Touch(300, 99, false);
+	EXPECT_FLOAT_EQ(m_player->m_scroll, 221.0f);
+	EXPECT_EQ(m_player->m_selected, 6);
+	const int selected = m_player->m_selected;
+	Touch(300, 100, true);
+	Touch(300, 140, false);
+	EXPECT_EQ(m_player->m_selected, selected);
+	EXPECT_FALSE(m_player->IsPlaying());
+
+	// A second tap on the selected row plays it (the short drag above scrolled by 40).
+	Tap(300, selected * 40 + 56 - static_cast<int>(m_player->m_scroll) + 20);
+	EXPECT_TRUE(m_player->IsPlaying());
+
+	// The albums: two entries; a tap selects the second, then two taps on the first open its
+	// seven songs.
+	Tap(200, 300);
+	m_player->Update(16.0f);
+	EXPECT_EQ(m_player->m_listMode, MEDIA_LIST_ALBUMS);
+	EXPECT_EQ(m_player->m_itemCount, 2);
+	Touch(300, 200, true);
+	Touch(300, 400, false);
+	EXPECT_FLOAT_EQ(m_player->m_scroll, 0.0f) << "five entries or fewer do not scroll";
+	Tap(300, 110);
+	EXPECT_EQ(m_player->m_selected, 1);
+	Tap(300, 70);
+	EXPECT_EQ(m_player->m_selected, 0);
+	Tap(300, 70);
+	m_player->Update(16.0f);
+	EXPECT_EQ(m_player->m_listMode, MEDIA_LIST_ALBUM_SONGS);
+	EXPECT_EQ(m_player->m_itemCount, 7);
+	EXPECT_EQ(std::wstring(m_player->m_pPlayer->m_title), L"AlbumA");
+
+	// Back: to the albums, then out to the icon.
+	Tap(420, 300);
+	EXPECT_EQ(m_player->m_listMode, MEDIA_LIST_ALBUMS);
+	EXPECT_EQ(m_player->m_itemCount, 2);
+	Tap(420, 300);
+	EXPECT_EQ(m_player->m_requestedState, MEDIA_STATE_ICON);
+	m_player->Update(16.0f);
+	EXPECT_EQ(m_player->m_state, MEDIA_STATE_ICON);
+	EXPECT_EQ(m_player->m_prevState, MEDIA_STATE_MAXIMISED);
+}
+
+TEST(MusicPlayerRolling, ALongTitleRollsLeftAndComesBackFromTheRight)
+{
+	float offset = 0.0f;
+	for (int ms = 0; ms < 1000; ms += 10)
+		offset = InGameMediaPlayer::RollText(offset, 200.0f, 10.0f, 120.0f);
+	EXPECT_NEAR(offset, -50.0f, 1e-3f) << "50 pixels a second";
+	for (int ms = 1000; ms < 2000; ms += 10)
+		offset = InGameMediaPlayer::RollText(offset, 200.0f, 10.0f, 120.0f);
+	EXPECT_NEAR(offset, -100.0f, 1e-3f) << "not past -100 yet";
+	EXPECT_FLOAT_EQ(InGameMediaPlayer::RollText(offset, 200.0f, 10.0f, 120.0f), 120.0f);
+	EXPECT_FLOAT_EQ(InGameMediaPlayer::MaxScroll(12), 260.0f);
+	EXPECT_FLOAT_EQ(InGameMediaPlayer::MaxScroll(3), 0.0f);
+}
+
+TEST(MusicPlayerUnavailable, DoesNothingOnOtherSystems)
+{
+	IPHONE_SYSTEM_VERSION = 2;
+	InGameMediaPlayer* player = InGameMediaPlayer::GetSingletonPtr();
+	EXPECT_FALSE(player->m_bAvailable);
+	EXPECT_EQ(player->m_pPlayer, nullptr);
+	player->SwitchState(1);
+	player->Update(16.0f);
+	EXPECT_EQ(player->m_state, MEDIA_STATE_HIDDEN);
+	player->InterruptNotify(true);
+	EXPECT_FALSE(player->m_bInterrupted);
+	EXPECT_FALSE(player->IsPlaying());
+	delete player;
+}
+
+} // namespace
