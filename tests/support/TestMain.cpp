@@ -1,0 +1,13 @@
+// The test programs' entry: every test runs headless and silent unless the caller asks otherwise.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+int main(int argc, char** argv)
+{
+	setenv("SDL_VIDEODRIVER", "offscreen", 0);
+	setenv("ALSOFT_DRIVERS", "null", 0);
+	::testing::InitGoogleTest(&argc, argv);
+	return RUN_ALL_TESTS();
+}
