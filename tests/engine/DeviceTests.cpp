@@ -87,7 +87,7 @@ TEST(Device, NullDriverTypeGivesAWorkingDevice)
 	EXPECT_EQ(device->getLogger(), &log.logger);
 	EXPECT_NE(device->getVideoDriver(), nullptr);
 	EXPECT_EQ(device->getGUIEnvironment(), nullptr);
-	EXPECT_EQ(device->getSceneManager(), nullptr);
+	EXPECT_NE(device->getSceneManager(), nullptr);
 	EXPECT_EQ(device->getVideoModeList(), nullptr);
 	EXPECT_STREQ(device->getVersion(), "1.4.2");
 	EXPECT_EQ(device->getColorFormat(), 1);

@@ -3,6 +3,7 @@
 #include "CCursorControl.h"
 #include "CNullDriver.h"
 #include "COSOperator.h"
+#include "COpenGLESDriver.h"
 #include "ITimer.h"
 #include "irrAlloc.h"
 #include "os.h"
@@ -40,8 +41,7 @@ void CIrrDeviceIPhoneOS::createDriver()
 		VideoDriver = video::createNullDriver(FileSystem, CreationParams.WindowSize);
 		break;
 	case video::EDT_OGLES1:
-		// The OpenGL ES 1 driver over the parameters, FileSystem and this device is made here
-		// once it exists.
+		VideoDriver = video::createOpenGLES1Driver(CreationParams, FileSystem, this);
 		break;
 	case 16:
 	case 24:

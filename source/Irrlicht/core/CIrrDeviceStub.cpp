@@ -6,6 +6,7 @@
 #include "ICursorControl.h"
 #include "IFileSystem.h"
 #include "IOSOperator.h"
+#include "ISceneManager.h"
 #include "IVideoDriver.h"
 #include "irrAlloc.h"
 #include "os.h"
@@ -63,7 +64,8 @@ CIrrDeviceStub::~CIrrDeviceStub()
 	dropLink(FileSystem);
 	// The GUI environment is dropped here, before the driver, once the device makes one.
 	dropLink(VideoDriver);
-	// The scene managers are dropped here, in that order, once the device makes them.
+	dropLink(SceneManager);
+	dropLink(InputReceivingSceneManager);
 	dropLink(CursorControl);
 	dropLink(Operator);
 	dropLink(Timer);
@@ -82,7 +84,9 @@ CIrrDeviceStub::~CIrrDeviceStub()
 
 void CIrrDeviceStub::createGUIAndScene()
 {
-	// The factory makes the GUI environment and the scene manager here once they exist.
+	// The factory makes the GUI environment here once it exists; until then it stays null.
+	SceneManager = CIrrFactory::getInstance()->createSceneManager(VideoDriver, FileSystem, CursorControl,
+		GUIEnvironment);
 	setEventReceiver(UserReceiver);
 }
 
@@ -140,16 +144,20 @@ IEventReceiver* CIrrDeviceStub::getEventReceiver()
 
 bool CIrrDeviceStub::postEventFromUser(const SEvent& event)
 {
-	// The user receiver first; then the GUI environment, then the input-receiving scene manager
-	// (or the scene manager), once the device makes them.
+	// The user receiver first; then the GUI environment (asked here once it exists), then the
+	// input-receiving scene manager or else the scene manager.
 	if (UserReceiver && UserReceiver->OnEvent(event))
 		return true;
-	return false;
+	scene::ISceneManager* inputManager = InputReceivingSceneManager ? InputReceivingSceneManager : SceneManager;
+	return inputManager && inputManager->postEventFromUser(event);
 }
 
 void CIrrDeviceStub::setInputReceivingSceneManager(scene::ISceneManager* sceneManager)
 {
-	// Held with a reference once the scene manager exists; until then only recorded.
+	if (sceneManager)
+		sceneManager->grab();
+	if (InputReceivingSceneManager)
+		InputReceivingSceneManager->drop();
 	InputReceivingSceneManager = sceneManager;
 }
 

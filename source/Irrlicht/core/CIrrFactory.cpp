@@ -1,6 +1,7 @@
 #include "CIrrFactory.h"
 
 #include "CFileSystem.h"
+#include "CSceneManager.h"
 #include "CTextureManager.h"
 #include "irrAlloc.h"
 
@@ -22,6 +23,12 @@ CIrrFactory* CIrrFactory::getInstance()
 io::IFileSystem* CIrrFactory::createFileSystem()
 {
 	return new (EMH_DEFAULT) io::CFileSystem();
+}
+
+scene::ISceneManager* CIrrFactory::createSceneManager(video::IVideoDriver* driver, io::IFileSystem* fs,
+	gui::ICursorControl* cursorControl, gui::IGUIEnvironment* guiEnvironment)
+{
+	return new (EMH_DEFAULT) scene::CSceneManager(driver, fs, cursorControl, 0, guiEnvironment);
 }
 
 video::CTextureManager* CIrrFactory::createTextureManager(video::CNullDriver* driver)

@@ -43,6 +43,14 @@ public:
 	bool existFile(const c8* filename) override;
 	bool existFile(const core::stringc& filename) override;
 
+	IXMLReader* createXMLReader(const c8* filename) override;
+	IXMLReader* createXMLReader(IReadFile* file) override;
+	IXMLReaderUTF8* createXMLReaderUTF8(const c8* filename) override;
+	IXMLReaderUTF8* createXMLReaderUTF8(IReadFile* file) override;
+	IXMLWriter* createXMLWriter(const c8* filename) override;
+	IXMLWriter* createXMLWriter(IWriteFile* file) override;
+	IAttributes* createEmptyAttributes(video::IVideoDriver* driver = 0) override;
+
 private:
 	core::array<IArchiveReader*> ZipFileSystems;
 	core::array<IArchiveReader*> PakFileSystems;

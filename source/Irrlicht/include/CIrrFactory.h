@@ -6,10 +6,20 @@ namespace io
 {
 class IFileSystem;
 }
+namespace gui
+{
+class ICursorControl;
+class IGUIEnvironment;
+}
+namespace scene
+{
+class ISceneManager;
+}
 namespace video
 {
 class CNullDriver;
 class CTextureManager;
+class IVideoDriver;
 }
 
 //! Makes the managers a device needs. A program may store a derived factory in s_instance before
@@ -24,6 +34,11 @@ public:
 
 	//! A new file system with one reference, owned by the caller.
 	virtual io::IFileSystem* createFileSystem();
+
+	//! A new scene manager over the driver, file system, cursor control and GUI environment (each
+	//! may be null), with its own mesh cache; one reference, owned by the caller.
+	virtual scene::ISceneManager* createSceneManager(video::IVideoDriver* driver, io::IFileSystem* fs,
+		gui::ICursorControl* cursorControl, gui::IGUIEnvironment* guiEnvironment);
 
 	//! A new texture manager for the driver, owned (and deleted) by the driver.
 	virtual video::CTextureManager* createTextureManager(video::CNullDriver* driver);

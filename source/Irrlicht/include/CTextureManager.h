@@ -4,6 +4,7 @@
 #include <irrlicht/irrArray.h>
 #include <irrlicht/irrString.h>
 
+#include "ITexture.h"
 #include "SColor.h"
 
 namespace irr
@@ -16,7 +17,26 @@ namespace video
 {
 class CNullDriver;
 class IImage;
-class ITexture;
+
+//! The search key of the texture manager: a texture that is only a name (lower-cased like
+//! every texture name) and the size 0 x 0. lock gives null, the colour format and pitch 0.
+class SDummyTexture : public ITexture
+{
+public:
+	explicit SDummyTexture(const c8* name) : ITexture(name), Size(0, 0) {}
+
+	void* lock(bool readOnly = false) override { return 0; }
+	void unlock() override {}
+	const core::dimension2d<s32>& getOriginalSize() const override { return Size; }
+	const core::dimension2d<s32>& getSize() const override { return Size; }
+	E_DRIVER_TYPE getDriverType() const override { return EDT_NULL; }
+	ECOLOR_FORMAT getColorFormat() const override { return ECF_A1R5G5B5; }
+	u32 getPitch() const override { return 0; }
+	void regenerateMipMapLevels() override {}
+
+private:
+	core::dimension2d<s32> Size;
+};
 
 //! Keeps every texture of a driver in one list sorted by name and is the one place where a
 //! texture is looked up, loaded and registered. A file that begins with "BTEX" becomes a native
@@ -27,8 +47,6 @@ class CTextureManager
 public:
 	//! An empty list for the driver (not grabbed), full-path mode on.
 	explicit CTextureManager(CNullDriver* driver);
-	//! Drops every texture still listed.
-	virtual ~CTextureManager();
 
 	//! Makes a texture from an open file without registering it; the caller owns the reference.
 	//! name (or the file's name when null) names the texture. Null when nothing could be made.
@@ -47,6 +65,9 @@ public:
 	virtual void renameTexture(ITexture* texture, const c8* name);
 	//! A new texture over a new empty image of the size and format, listed; null on failure.
 	virtual ITexture* addTexture(const core::dimension2d<s32>& size, const c8* name, ECOLOR_FORMAT format);
+	//! Drops every texture still listed (declared after the operations above so that their
+	//! table slots come first).
+	virtual ~CTextureManager();
 
 	//! The listed texture of a name (lower-cased first; null is the empty name); loads nothing.
 	ITexture* findTexture(const c8* name);

@@ -4,13 +4,21 @@
 #include "IReadFile.h"
 #include "IWriteFile.h"
 #include "IFileList.h"
+#include "IXMLReader.h"
+#include "IXMLWriter.h"
 
 #include <irrlicht/irrString.h>
 
 namespace irr
 {
+namespace video
+{
+class IVideoDriver;
+}
 namespace io
 {
+
+class IAttributes;
 
 //! The engine's one way to files: reading searches the mounted archives (zip, then pak, then
 //! folder archives, each in mounting order) before the disk; writing always goes to the disk.
@@ -55,6 +63,25 @@ public:
 
 	virtual bool existFile(const c8* filename) = 0;
 	virtual bool existFile(const core::stringc& filename) = 0;
+
+	//! An XML reader with wide strings over a file opened with createAndOpenFile; null when the
+	//! file cannot be opened.
+	virtual IXMLReader* createXMLReader(const c8* filename) = 0;
+	//! An XML reader with wide strings over the rest of an open file; null for a null file.
+	virtual IXMLReader* createXMLReader(IReadFile* file) = 0;
+	//! The same with UTF-8 strings.
+	virtual IXMLReaderUTF8* createXMLReaderUTF8(const c8* filename) = 0;
+	virtual IXMLReaderUTF8* createXMLReaderUTF8(IReadFile* file) = 0;
+
+	//! An XML writer over a new disk file (createAndWriteFile, not appending); null when the file
+	//! cannot be created.
+	virtual IXMLWriter* createXMLWriter(const c8* filename) = 0;
+	//! An XML writer over an open file; null for a null file.
+	virtual IXMLWriter* createXMLWriter(IWriteFile* file) = 0;
+
+	//! A new empty attribute list; texture attributes are looked up through the driver (may be
+	//! null).
+	virtual IAttributes* createEmptyAttributes(video::IVideoDriver* driver = 0) = 0;
 };
 
 } // end namespace io

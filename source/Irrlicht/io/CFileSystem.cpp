@@ -1,7 +1,10 @@
 #include "CFileSystem.h"
 
+#include "CAttributes.h"
 #include "CFileList.h"
 #include "CMemoryReadFile.h"
+#include "CXMLReader.h"
+#include "CXMLWriter.h"
 #include "irrAlloc.h"
 
 #include <unistd.h>
@@ -190,6 +193,56 @@ bool CFileSystem::existFile(const c8* filename)
 bool CFileSystem::existFile(const core::stringc& filename)
 {
 	return existFile(filename.c_str());
+}
+
+IXMLReader* CFileSystem::createXMLReader(const c8* filename)
+{
+	IReadFile* file = createAndOpenFile(filename);
+	if (!file)
+		return 0;
+	IXMLReader* reader = createIXMLReader(file);
+	file->drop();
+	return reader;
+}
+
+IXMLReader* CFileSystem::createXMLReader(IReadFile* file)
+{
+	return file ? createIXMLReader(file) : 0;
+}
+
+IXMLReaderUTF8* CFileSystem::createXMLReaderUTF8(const c8* filename)
+{
+	IReadFile* file = createAndOpenFile(filename);
+	if (!file)
+		return 0;
+	IXMLReaderUTF8* reader = createIXMLReaderUTF8(file);
+	file->drop();
+	return reader;
+}
+
+IXMLReaderUTF8* CFileSystem::createXMLReaderUTF8(IReadFile* file)
+{
+	return file ? createIXMLReaderUTF8(file) : 0;
+}
+
+IXMLWriter* CFileSystem::createXMLWriter(const c8* filename)
+{
+	IWriteFile* file = createAndWriteFile(filename, false);
+	if (!file)
+		return 0;
+	IXMLWriter* writer = new (EMH_DEFAULT) CXMLWriter(file);
+	file->drop();
+	return writer;
+}
+
+IXMLWriter* CFileSystem::createXMLWriter(IWriteFile* file)
+{
+	return file ? new (EMH_DEFAULT) CXMLWriter(file) : 0;
+}
+
+IAttributes* CFileSystem::createEmptyAttributes(video::IVideoDriver* driver)
+{
+	return new (EMH_DEFAULT) CAttributes(driver);
 }
 
 } // end namespace io

@@ -1,6 +1,8 @@
 #include "CNullDriver.h"
 
+#include "CAttributes.h"
 #include "CFPSCounter.h"
+#include "CImage.h"
 #include "CIrrFactory.h"
 #include "CMeshManipulator.h"
 #include "CNullMaterialRenderer.h"
@@ -13,6 +15,7 @@
 #include "IReadFile.h"
 #include "ITexture.h"
 #include "IWriteFile.h"
+#include "ImageLoaders.h"
 #include "irrAlloc.h"
 #include "os.h"
 
@@ -71,9 +74,17 @@ CNullDriver::CNullDriver(io::IFileSystem* io, const core::dimension2d<s32>& scre
 	if (FileSystem)
 		FileSystem->grab();
 
-	// The stock image loaders (BMP, JPEG, TGA and PNG, in this order) and the BMP writer are
-	// registered here once the engine's image facilities exist; until then a driver decodes
-	// only through loaders added with addExternalImageLoader.
+	// The stock image loaders, in the order they are asked, and the BMP writer.
+	IImageLoader* loaders[] = {createImageLoaderBMP(), createImageLoaderJPG(), createImageLoaderTGA(),
+		createImageLoaderPNG()};
+	for (IImageLoader* loader : loaders)
+	{
+		addExternalImageLoader(loader);
+		loader->drop();
+	}
+	IImageWriter* writer = createImageWriterBMP();
+	addExternalImageWriter(writer);
+	writer->drop();
 
 	for (u32 i = 0; i < EVDF_COUNT; ++i)
 		FeatureEnabled[i] = true;
@@ -657,21 +668,26 @@ bool CNullDriver::writeImageToFile(IImage* image, const c8* filename, u32 param)
 	return false;
 }
 
-// The stock image class comes with the engine's image facilities; until it exists no image
-// can be made here and these answer null.
 IImage* CNullDriver::createImageFromData(ECOLOR_FORMAT format, const core::dimension2d<s32>& size, void* data,
 	bool ownForeignMemory, bool deleteMemory)
 {
-	return 0;
+	return new (EMH_DEFAULT) CImage(format, size, data, ownForeignMemory, deleteMemory);
 }
 
-IImage* CNullDriver::createImage(ECOLOR_FORMAT format, const core::dimension2d<s32>& size) { return 0; }
-IImage* CNullDriver::createImage(ECOLOR_FORMAT format, IImage* imageToConvert) { return 0; }
+IImage* CNullDriver::createImage(ECOLOR_FORMAT format, const core::dimension2d<s32>& size)
+{
+	return new (EMH_DEFAULT) CImage(format, size);
+}
+
+IImage* CNullDriver::createImage(ECOLOR_FORMAT format, IImage* imageToConvert)
+{
+	return new (EMH_DEFAULT) CImage(format, imageToConvert);
+}
 
 IImage* CNullDriver::createImage(IImage* imageToCopy, const core::position2d<s32>& pos,
 	const core::dimension2d<s32>& size)
 {
-	return 0;
+	return new (EMH_DEFAULT) CImage(imageToCopy, pos, size);
 }
 
 void CNullDriver::OnResize(const core::dimension2d<s32>& size)
@@ -736,10 +752,93 @@ void CNullDriver::deleteMaterialRenders()
 	MaterialRenderers.clear();
 }
 
-// The attribute list comes with the engine's attribute facilities; until it exists a material
-// cannot be written to or read from one.
-io::IAttributes* CNullDriver::createAttributesFromMaterial(const SMaterial& material) { return 0; }
-void CNullDriver::fillMaterialStructureFromAttributes(SMaterial& outMaterial, io::IAttributes* attributes) {}
+// Material attributes: the flags in the order they are written, around "ZBufferFunc".
+namespace
+{
+struct SMaterialFlagName
+{
+	const c8* Name;
+	E_MATERIAL_FLAG Flag;
+};
+const SMaterialFlagName FlagsBeforeZFunc[] = {{"Wireframe", EMF_WIREFRAME}, {"GouraudShading", EMF_GOURAUD_SHADING},
+	{"Lighting", EMF_LIGHTING}, {"ZWriteEnable", EMF_ZWRITE_ENABLE}, {"ZBuffer", EMF_ZBUFFER}};
+const SMaterialFlagName FlagsAfterZFunc[] = {{"BackfaceCulling", EMF_BACK_FACE_CULLING},
+	{"FrontfaceCulling", EMF_FRONT_FACE_CULLING}, {"FogEnable", EMF_FOG_ENABLE}, {"NormalizeNormals", EMF_NORMALIZE_NORMALS}};
+const c8* const TextureNames[MATERIAL_MAX_TEXTURES] = {"Texture1", "Texture2", "Texture3", "Texture4"};
+} // namespace
+
+io::IAttributes* CNullDriver::createAttributesFromMaterial(const SMaterial& material)
+{
+	io::IAttributes* attr = new (EMH_DEFAULT) io::CAttributes(this);
+
+	// The built-in names, then the names of the renderers registered after them (the game's), so
+	// that their materials read back as well.
+	std::vector<const c8*> typeNames(sBuiltInMaterialTypeNames, sBuiltInMaterialTypeNames + BUILT_IN_MATERIAL_TYPE_COUNT);
+	for (u32 i = BUILT_IN_MATERIAL_TYPE_COUNT; i < MaterialRenderers.size(); ++i)
+		typeNames.push_back(MaterialRenderers[i].Name.c_str());
+	typeNames.push_back(0);
+	attr->addEnum("Type", static_cast<s32>(material.MaterialType), typeNames.data());
+
+	attr->addColor("Ambient", material.AmbientColor);
+	attr->addColor("Diffuse", material.DiffuseColor);
+	attr->addColor("Emissive", material.EmissiveColor);
+	attr->addColor("Specular", material.SpecularColor);
+	attr->addFloat("Shininess", material.Shininess);
+	attr->addFloat("Param1", material.MaterialTypeParam);
+	attr->addFloat("Param2", material.MaterialTypeParam2);
+	for (u32 i = 0; i < MATERIAL_MAX_TEXTURES; ++i)
+		attr->addTexture(TextureNames[i], material.getTexture(i));
+	for (const SMaterialFlagName& f : FlagsBeforeZFunc)
+		attr->addBool(f.Name, material.getFlag(f.Flag));
+	attr->addInt("ZBufferFunc", static_cast<s32>(material.getZBufferFunc()));
+	for (const SMaterialFlagName& f : FlagsAfterZFunc)
+		attr->addBool(f.Name, material.getFlag(f.Flag));
+	return attr;
+}
+
+// Only the entries present are taken over, so a partial list changes only what it names.
+void CNullDriver::fillMaterialStructureFromAttributes(SMaterial& outMaterial, io::IAttributes* attributes)
+{
+	if (!attributes)
+		return;
+
+	const c8* type = attributes->getAttributeAsEnumeration("Type");
+	if (type && *type)
+		for (u32 i = 0; i < MaterialRenderers.size(); ++i)
+			if (MaterialRenderers[i].Name == type)
+			{
+				outMaterial.setMaterialType(static_cast<E_MATERIAL_TYPE>(i));
+				break;
+			}
+
+	auto has = [attributes](const c8* name) { return attributes->existsAttribute(name); };
+	if (has("Ambient"))
+		outMaterial.setAmbientColor(attributes->getAttributeAsColor("Ambient"));
+	if (has("Diffuse"))
+		outMaterial.setDiffuseColor(attributes->getAttributeAsColor("Diffuse"));
+	if (has("Emissive"))
+		outMaterial.setEmissiveColor(attributes->getAttributeAsColor("Emissive"));
+	if (has("Specular"))
+		outMaterial.setSpecularColor(attributes->getAttributeAsColor("Specular"));
+	if (has("Shininess"))
+		outMaterial.setShininess(attributes->getAttributeAsFloat("Shininess"));
+	if (has("Param1"))
+		outMaterial.setMaterialTypeParam(1, attributes->getAttributeAsFloat("Param1"));
+	if (has("Param2"))
+		outMaterial.setMaterialTypeParam(2, attributes->getAttributeAsFloat("Param2"));
+	for (u32 i = 0; i < MATERIAL_MAX_TEXTURES; ++i)
+		if (has(TextureNames[i]))
+			outMaterial.setTexture(i, attributes->getAttributeAsTexture(TextureNames[i]));
+	for (const SMaterialFlagName& f : FlagsBeforeZFunc)
+		if (has(f.Name))
+			outMaterial.setFlag(f.Flag, attributes->getAttributeAsBool(f.Name));
+	if (has("ZBufferFunc"))
+		outMaterial.setZBufferFunc(static_cast<u32>(attributes->getAttributeAsInt("ZBufferFunc")));
+	for (const SMaterialFlagName& f : FlagsAfterZFunc)
+		if (has(f.Name))
+			outMaterial.setFlag(f.Flag, attributes->getAttributeAsBool(f.Name));
+	outMaterial.checkIfDiffuseIsBatchable();
+}
 
 // Miscellaneous
 

@@ -1,10 +1,12 @@
 #include "CTextureManager.h"
 
+#include "CImage.h"
 #include "CNullDriver.h"
 #include "IFileSystem.h"
 #include "IImage.h"
 #include "IReadFile.h"
 #include "ITexture.h"
+#include "irrAlloc.h"
 #include "os.h"
 
 #include <algorithm>
@@ -17,25 +19,6 @@ namespace video
 
 namespace
 {
-// The search key of findTexture: a texture that is only a (lower-cased) name.
-class SDummyTexture : public ITexture
-{
-public:
-	explicit SDummyTexture(const c8* name) : ITexture(name), Size(0, 0) {}
-
-	void* lock(bool readOnly) override { return 0; }
-	void unlock() override {}
-	const core::dimension2d<s32>& getOriginalSize() const override { return Size; }
-	const core::dimension2d<s32>& getSize() const override { return Size; }
-	E_DRIVER_TYPE getDriverType() const override { return EDT_NULL; }
-	ECOLOR_FORMAT getColorFormat() const override { return ECF_A1R5G5B5; }
-	u32 getPitch() const override { return 0; }
-	void regenerateMipMapLevels() override {}
-
-private:
-	core::dimension2d<s32> Size;
-};
-
 // Name order: byte by byte as signed characters; a name that is a prefix of another comes first.
 bool nameLess(const core::stringc& a, const core::stringc& b)
 {
@@ -193,9 +176,7 @@ ITexture* CTextureManager::addTexture(const core::dimension2d<s32>& size, const 
 {
 	if (!name)
 		return 0;
-	IImage* image = Driver->createImage(format, size);
-	if (!image)
-		return 0;
+	IImage* image = new (EMH_DEFAULT) CImage(format, size);
 	ITexture* texture = Driver->createDeviceDependentTexture(image, name);
 	image->drop();
 	if (texture)
