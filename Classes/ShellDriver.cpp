@@ -8,7 +8,7 @@
 
 namespace
 {
-// What the shell keeps while the device's driver is the null driver.
+// What the shell keeps while there is no drawing driver (a null driver, or none at all).
 int s_orientation3D = 0;
 int s_orthoOrientation = 0;
 irr::u32 s_clearColor = 0xFF000000u;
@@ -22,7 +22,7 @@ bool DriverDraws(irr::video::IVideoDriver* driver)
 
 irr::s32 Driver_DeviceDriverType()
 {
-	return irr::video::EDT_NULL;
+	return irr::video::EDT_OGLES1;
 }
 
 int Driver_GetOrthoOrientation(irr::video::IVideoDriver* driver)

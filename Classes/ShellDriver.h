@@ -1,10 +1,10 @@
 #pragma once
 
 // Every call the shell makes into the engine's video driver, in one place. The device is made
-// with the null driver until the OpenGL ES driver exists. The null driver keeps no orientation
-// and draws nothing, so while it is the device's driver the shell keeps the orientations itself
-// and clears the game's framebuffer with plain GL; a driver of any other type is asked and told
-// directly. Switching to the OpenGL ES driver is then Driver_DeviceDriverType alone.
+// with the OpenGL ES driver, which keeps the orientations and clears for itself. Without a
+// drawing driver (none yet, or the null driver) the shell keeps the orientations itself and
+// clears the game's framebuffer with plain GL, so the view's own arithmetic (touch conversion,
+// presenting) works the same in either case.
 
 #include <irrlicht/irrTypes.h>
 
@@ -16,7 +16,7 @@ class IVideoDriver;
 }
 } // namespace irr
 
-//! The driver type the device is created with: 0, the null driver, for now.
+//! The driver type the device is created with: the OpenGL ES 1 driver.
 irr::s32 Driver_DeviceDriverType();
 
 //! The orthographic (2D) orientation, 0 to 3, and the 3D orientation.

@@ -2,77 +2,54 @@
 
 #include <SDL.h>
 
-#include <cstring>
-
-namespace oes
-{
-PFNGLISRENDERBUFFEROESPROC glIsRenderbufferOES = nullptr;
-PFNGLBINDRENDERBUFFEROESPROC glBindRenderbufferOES = nullptr;
-PFNGLDELETERENDERBUFFERSOESPROC glDeleteRenderbuffersOES = nullptr;
-PFNGLGENRENDERBUFFERSOESPROC glGenRenderbuffersOES = nullptr;
-PFNGLRENDERBUFFERSTORAGEOESPROC glRenderbufferStorageOES = nullptr;
-PFNGLGETRENDERBUFFERPARAMETERIVOESPROC glGetRenderbufferParameterivOES = nullptr;
-PFNGLISFRAMEBUFFEROESPROC glIsFramebufferOES = nullptr;
-PFNGLBINDFRAMEBUFFEROESPROC glBindFramebufferOES = nullptr;
-PFNGLDELETEFRAMEBUFFERSOESPROC glDeleteFramebuffersOES = nullptr;
-PFNGLGENFRAMEBUFFERSOESPROC glGenFramebuffersOES = nullptr;
-PFNGLCHECKFRAMEBUFFERSTATUSOESPROC glCheckFramebufferStatusOES = nullptr;
-PFNGLFRAMEBUFFERRENDERBUFFEROESPROC glFramebufferRenderbufferOES = nullptr;
-PFNGLFRAMEBUFFERTEXTURE2DOESPROC glFramebufferTexture2DOES = nullptr;
-PFNGLGETFRAMEBUFFERATTACHMENTPARAMETERIVOESPROC glGetFramebufferAttachmentParameterivOES = nullptr;
-} // namespace oes
-
-namespace
-{
-bool s_loaded = false;
-
-struct EntryPoint
-{
-	const char* name;
-	void* slot; // the address of one of the pointers above
-};
-
-#define MW_OES_ENTRY(fn) {#fn, static_cast<void*>(&oes::fn)}
-const EntryPoint kEntryPoints[] = {
-	MW_OES_ENTRY(glIsRenderbufferOES),
-	MW_OES_ENTRY(glBindRenderbufferOES),
-	MW_OES_ENTRY(glDeleteRenderbuffersOES),
-	MW_OES_ENTRY(glGenRenderbuffersOES),
-	MW_OES_ENTRY(glRenderbufferStorageOES),
-	MW_OES_ENTRY(glGetRenderbufferParameterivOES),
-	MW_OES_ENTRY(glIsFramebufferOES),
-	MW_OES_ENTRY(glBindFramebufferOES),
-	MW_OES_ENTRY(glDeleteFramebuffersOES),
-	MW_OES_ENTRY(glGenFramebuffersOES),
-	MW_OES_ENTRY(glCheckFramebufferStatusOES),
-	MW_OES_ENTRY(glFramebufferRenderbufferOES),
-	MW_OES_ENTRY(glFramebufferTexture2DOES),
-	MW_OES_ENTRY(glGetFramebufferAttachmentParameterivOES),
-};
-#undef MW_OES_ENTRY
-} // namespace
-
 bool Platform_LoadFramebufferEntryPoints()
 {
-	for (const EntryPoint& entry : kEntryPoints)
-	{
-		void* address = SDL_GL_GetProcAddress(entry.name);
-		if (!address)
-		{
-			for (const EntryPoint& e : kEntryPoints)
-				std::memset(e.slot, 0, sizeof(void*));
-			s_loaded = false;
-			return false;
-		}
-		// Function and object pointers have the same size and form on our platforms.
-		static_assert(sizeof(oes::glGenFramebuffersOES) == sizeof(void*), "pointer sizes differ");
-		std::memcpy(entry.slot, &address, sizeof(address));
-	}
-	s_loaded = true;
-	return true;
+	return irr::video::loadFramebufferEntryPoints([](const char* name) { return SDL_GL_GetProcAddress(name); });
 }
 
 bool Platform_HasFramebufferEntryPoints()
 {
-	return s_loaded;
+	return irr::video::hasFramebufferEntryPoints();
+}
+
+bool Platform_CreateFramebuffer(int width, int height, bool depthStencil, PlatformFramebuffer& out)
+{
+	out = PlatformFramebuffer();
+	if (!irr::video::hasFramebufferEntryPoints())
+		return false;
+	oes::glGenFramebuffersOES(1, &out.framebuffer);
+	oes::glBindFramebufferOES(GL_FRAMEBUFFER_OES, out.framebuffer);
+	oes::glGenRenderbuffersOES(1, &out.color);
+	oes::glBindRenderbufferOES(GL_RENDERBUFFER_OES, out.color);
+	oes::glRenderbufferStorageOES(GL_RENDERBUFFER_OES, GL_RGBA8_OES, width, height);
+	oes::glFramebufferRenderbufferOES(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_RENDERBUFFER_OES, out.color);
+	if (depthStencil)
+	{
+		oes::glGenRenderbuffersOES(1, &out.depthStencil);
+		oes::glBindRenderbufferOES(GL_RENDERBUFFER_OES, out.depthStencil);
+		oes::glRenderbufferStorageOES(GL_RENDERBUFFER_OES, GL_DEPTH24_STENCIL8_OES, width, height);
+		oes::glFramebufferRenderbufferOES(GL_FRAMEBUFFER_OES, GL_DEPTH_ATTACHMENT_OES, GL_RENDERBUFFER_OES,
+			out.depthStencil);
+		oes::glFramebufferRenderbufferOES(GL_FRAMEBUFFER_OES, GL_STENCIL_ATTACHMENT_OES, GL_RENDERBUFFER_OES,
+			out.depthStencil);
+	}
+	if (oes::glCheckFramebufferStatusOES(GL_FRAMEBUFFER_OES) != GL_FRAMEBUFFER_COMPLETE_OES)
+	{
+		Platform_DestroyFramebuffer(out);
+		return false;
+	}
+	return true;
+}
+
+void Platform_DestroyFramebuffer(PlatformFramebuffer& framebuffer)
+{
+	if (!framebuffer.framebuffer || !irr::video::hasFramebufferEntryPoints())
+		return;
+	oes::glBindFramebufferOES(GL_FRAMEBUFFER_OES, 0);
+	oes::glDeleteFramebuffersOES(1, &framebuffer.framebuffer);
+	if (framebuffer.color)
+		oes::glDeleteRenderbuffersOES(1, &framebuffer.color);
+	if (framebuffer.depthStencil)
+		oes::glDeleteRenderbuffersOES(1, &framebuffer.depthStencil);
+	framebuffer = PlatformFramebuffer();
 }

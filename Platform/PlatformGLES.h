@@ -1,33 +1,26 @@
 #pragma once
 
-// OpenGL ES 1.1 as the game uses it on Linux. The core entry points come from the system's
-// GLESv1_CM library; the framebuffer-object extension (OES) is not exported there, so its entry
-// points are looked up through SDL once a context exists and kept in our own pointers below.
-// Call them as oes::glGenFramebuffersOES(...).
+// OpenGL ES 1.1 as the game uses it on Linux: the engine keeps the framebuffer-object entry
+// points (GLESEntryPoints.h); the platform looks them up through SDL once a context exists.
 
-#include <GLES/gl.h>
-#include <GLES/glext.h>
-
-namespace oes
-{
-extern PFNGLISRENDERBUFFEROESPROC glIsRenderbufferOES;
-extern PFNGLBINDRENDERBUFFEROESPROC glBindRenderbufferOES;
-extern PFNGLDELETERENDERBUFFERSOESPROC glDeleteRenderbuffersOES;
-extern PFNGLGENRENDERBUFFERSOESPROC glGenRenderbuffersOES;
-extern PFNGLRENDERBUFFERSTORAGEOESPROC glRenderbufferStorageOES;
-extern PFNGLGETRENDERBUFFERPARAMETERIVOESPROC glGetRenderbufferParameterivOES;
-extern PFNGLISFRAMEBUFFEROESPROC glIsFramebufferOES;
-extern PFNGLBINDFRAMEBUFFEROESPROC glBindFramebufferOES;
-extern PFNGLDELETEFRAMEBUFFERSOESPROC glDeleteFramebuffersOES;
-extern PFNGLGENFRAMEBUFFERSOESPROC glGenFramebuffersOES;
-extern PFNGLCHECKFRAMEBUFFERSTATUSOESPROC glCheckFramebufferStatusOES;
-extern PFNGLFRAMEBUFFERRENDERBUFFEROESPROC glFramebufferRenderbufferOES;
-extern PFNGLFRAMEBUFFERTEXTURE2DOESPROC glFramebufferTexture2DOES;
-extern PFNGLGETFRAMEBUFFERATTACHMENTPARAMETERIVOESPROC glGetFramebufferAttachmentParameterivOES;
-} // namespace oes
+#include "GLESEntryPoints.h"
 
 //! Looks the OES framebuffer entry points up for the current context. False, leaving every
 //! pointer null, when one of them is missing (the context cannot render offscreen then).
 bool Platform_LoadFramebufferEntryPoints();
 //! Whether the entry points were loaded.
 bool Platform_HasFramebufferEntryPoints();
+
+//! A framebuffer of its own: a colour renderbuffer and, when asked, a depth-stencil one.
+struct PlatformFramebuffer
+{
+	GLuint framebuffer = 0;
+	GLuint color = 0;
+	GLuint depthStencil = 0;
+};
+
+//! Makes and binds a width x height framebuffer in the current context; false (nothing kept) when
+//! it is not complete.
+bool Platform_CreateFramebuffer(int width, int height, bool depthStencil, PlatformFramebuffer& out);
+//! Unbinds and deletes it; an empty one is ignored.
+void Platform_DestroyFramebuffer(PlatformFramebuffer& framebuffer);

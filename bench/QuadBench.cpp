@@ -29,8 +29,7 @@ const s32 Height = 480;
 struct SScreen
 {
 	IVideoDriver* Driver = nullptr;
-	GLuint Framebuffer = 0;
-	GLuint Color = 0;
+	PlatformFramebuffer Target;
 
 	bool open()
 	{
@@ -42,12 +41,11 @@ struct SScreen
 			std::fprintf(stderr, "quad_bench: %s\n", error.c_str());
 			return false;
 		}
-		oes::glGenFramebuffersOES(1, &Framebuffer);
-		oes::glBindFramebufferOES(GL_FRAMEBUFFER_OES, Framebuffer);
-		oes::glGenRenderbuffersOES(1, &Color);
-		oes::glBindRenderbufferOES(GL_RENDERBUFFER_OES, Color);
-		oes::glRenderbufferStorageOES(GL_RENDERBUFFER_OES, GL_RGBA8_OES, Width, Height);
-		oes::glFramebufferRenderbufferOES(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_RENDERBUFFER_OES, Color);
+		if (!Platform_CreateFramebuffer(Width, Height, false, Target))
+		{
+			std::fprintf(stderr, "quad_bench: no offscreen framebuffer\n");
+			return false;
+		}
 
 		SIrrlichtCreationParameters params;
 		params.WindowSize = core::dimension2d<s32>(Width, Height);
@@ -64,8 +62,7 @@ struct SScreen
 		if (Driver)
 			Driver->drop();
 		Driver = nullptr;
-		oes::glDeleteFramebuffersOES(1, &Framebuffer);
-		oes::glDeleteRenderbuffersOES(1, &Color);
+		Platform_DestroyFramebuffer(Target);
 		Platform_CloseWindow();
 	}
 };

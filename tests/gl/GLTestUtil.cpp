@@ -145,20 +145,8 @@ void GLFixture::SetUp()
 	ASSERT_TRUE(Platform_OpenWindow(settings, error)) << error;
 
 	// The picture goes into an offscreen framebuffer, as the game's does.
-	oes::glGenFramebuffersOES(1, &Framebuffer);
-	oes::glBindFramebufferOES(GL_FRAMEBUFFER_OES, Framebuffer);
-	oes::glGenRenderbuffersOES(1, &Color);
-	oes::glBindRenderbufferOES(GL_RENDERBUFFER_OES, Color);
-	oes::glRenderbufferStorageOES(GL_RENDERBUFFER_OES, GL_RGBA8_OES, Width, Height);
-	oes::glFramebufferRenderbufferOES(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_RENDERBUFFER_OES, Color);
-	oes::glGenRenderbuffersOES(1, &DepthStencil);
-	oes::glBindRenderbufferOES(GL_RENDERBUFFER_OES, DepthStencil);
-	oes::glRenderbufferStorageOES(GL_RENDERBUFFER_OES, GL_DEPTH24_STENCIL8_OES, Width, Height);
-	oes::glFramebufferRenderbufferOES(GL_FRAMEBUFFER_OES, GL_DEPTH_ATTACHMENT_OES, GL_RENDERBUFFER_OES, DepthStencil);
-	oes::glFramebufferRenderbufferOES(GL_FRAMEBUFFER_OES, GL_STENCIL_ATTACHMENT_OES, GL_RENDERBUFFER_OES,
-		DepthStencil);
-	ASSERT_EQ(oes::glCheckFramebufferStatusOES(GL_FRAMEBUFFER_OES), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE_OES));
-	s_framebuffer = Framebuffer;
+	ASSERT_TRUE(Platform_CreateFramebuffer(Width, Height, true, Target));
+	s_framebuffer = Target.framebuffer;
 
 	SIrrlichtCreationParameters params;
 	params.WindowSize = core::dimension2d<s32>(Width, Height);
@@ -171,13 +159,7 @@ void GLFixture::TearDown()
 	if (Driver)
 		Driver->drop();
 	Driver = nullptr;
-	if (Framebuffer)
-	{
-		oes::glBindFramebufferOES(GL_FRAMEBUFFER_OES, 0);
-		oes::glDeleteFramebuffersOES(1, &Framebuffer);
-		oes::glDeleteRenderbuffersOES(1, &Color);
-		oes::glDeleteRenderbuffersOES(1, &DepthStencil);
-	}
+	Platform_DestroyFramebuffer(Target);
 	s_framebuffer = 0;
 	Platform_CloseWindow();
 }

@@ -10,6 +10,7 @@
 #include "IMeshBuffer.h"
 #include "ITexture.h"
 #include "S3DVertex.h"
+#include "PlatformGLES.h"
 #include "SIrrCreationParameters.h"
 
 #include <GLES/gl.h>
@@ -191,9 +192,7 @@ protected:
 	s32 Width;
 	s32 Height;
 	TestGLDriver* Driver = nullptr;
-	GLuint Framebuffer = 0;
-	GLuint Color = 0;
-	GLuint DepthStencil = 0;
+	PlatformFramebuffer Target;
 };
 
 //! The game's own framebuffer: portrait 320 x 480.

@@ -69,7 +69,7 @@ protected:
 	}
 
 	irr::u32 GameTime() const { return Root::GetSingletonPtr()->m_application->GetTimer()->GetCurrentTime(); }
-	int Ortho() const { return Driver_GetOrthoOrientation(nullptr); }
+	int Ortho() const { return Driver_GetOrthoOrientation(Root::GetSingletonPtr()->m_driver); }
 
 	mwtest::TempDir m_docs;
 	EAGLView* m_view = nullptr;
@@ -85,7 +85,7 @@ TEST_F(ViewFrameTest, BuildsTheGameOnTheView)
 	ASSERT_NE(root->m_application, nullptr);
 	EXPECT_NE(g_pTSLiveObj, nullptr);
 	EXPECT_EQ(Ortho(), 3);
-	EXPECT_EQ(Driver_GetOrientation3D(nullptr), 3);
+	EXPECT_EQ(Driver_GetOrientation3D(Root::GetSingletonPtr()->m_driver), 3);
 	EXPECT_EQ(recTime, 1000u);
 	EXPECT_EQ(IPHONE_SYSTEM_VERSION, Platform_GetSystemVersion()[0] > '2' ? 3 : 2);
 	const GameState* state = GSManager::GetSingletonPtr()->GetCurrentState();
@@ -145,7 +145,7 @@ TEST_F(ViewFrameTest, TiltingTurnsThePictureOutsideARunningLevel)
 		Platform_SetAcceleration(s.x, 0.0, 0.0);
 		Frame(16);
 		EXPECT_EQ(Ortho(), s.orientation) << s.when;
-		EXPECT_EQ(Driver_GetOrientation3D(nullptr), s.orientation) << s.when;
+		EXPECT_EQ(Driver_GetOrientation3D(Root::GetSingletonPtr()->m_driver), s.orientation) << s.when;
 	}
 
 	// A level that is playing keeps its picture; on its tutorial picture it turns.

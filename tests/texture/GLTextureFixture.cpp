@@ -20,13 +20,7 @@ void GLTextureFixture::SetUp()
 	std::string error;
 	ASSERT_TRUE(Platform_OpenWindow(settings, error)) << error;
 
-	oes::glGenFramebuffersOES(1, &Framebuffer);
-	oes::glBindFramebufferOES(GL_FRAMEBUFFER_OES, Framebuffer);
-	oes::glGenRenderbuffersOES(1, &Color);
-	oes::glBindRenderbufferOES(GL_RENDERBUFFER_OES, Color);
-	oes::glRenderbufferStorageOES(GL_RENDERBUFFER_OES, GL_RGBA8_OES, Width, Height);
-	oes::glFramebufferRenderbufferOES(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_RENDERBUFFER_OES, Color);
-	ASSERT_EQ(oes::glCheckFramebufferStatusOES(GL_FRAMEBUFFER_OES), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE_OES));
+	ASSERT_TRUE(Platform_CreateFramebuffer(Width, Height, false, Target));
 
 	SIrrlichtCreationParameters params;
 	params.WindowSize = core::dimension2d<s32>(Width, Height);
@@ -43,12 +37,7 @@ void GLTextureFixture::TearDown()
 	if (FileSystem)
 		FileSystem->drop();
 	FileSystem = nullptr;
-	if (Framebuffer)
-	{
-		oes::glBindFramebufferOES(GL_FRAMEBUFFER_OES, 0);
-		oes::glDeleteFramebuffersOES(1, &Framebuffer);
-		oes::glDeleteRenderbuffersOES(1, &Color);
-	}
+	Platform_DestroyFramebuffer(Target);
 	Platform_CloseWindow();
 }
 

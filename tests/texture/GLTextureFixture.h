@@ -7,6 +7,7 @@
 #include "COpenGLESDriver.h"
 #include "IFileSystem.h"
 #include "COpenGLESTexture.h"
+#include "PlatformGLES.h"
 #include "SIrrCreationParameters.h"
 
 #include <GLES/gl.h>
@@ -60,8 +61,7 @@ protected:
 	static constexpr s32 Height = 32;
 	io::IFileSystem* FileSystem = nullptr;
 	TestESDriver* Driver = nullptr;
-	GLuint Framebuffer = 0;
-	GLuint Color = 0;
+	PlatformFramebuffer Target;
 };
 
 //! A GL enum or integer state.

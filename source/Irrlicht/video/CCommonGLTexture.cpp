@@ -9,28 +9,12 @@
 #include "irrAlloc.h"
 #include "os.h"
 
-#include <GLES/glext.h>
+#include "GLESEntryPoints.h"
 
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
-namespace oes
-{
-// The frame-buffer entry points are looked up by the platform layer once a context exists.
-// They are referenced weakly: a program built without that layer sees them null, and its
-// render targets then have no frame buffer.
-extern PFNGLBINDRENDERBUFFEROESPROC glBindRenderbufferOES __attribute__((weak));
-extern PFNGLDELETERENDERBUFFERSOESPROC glDeleteRenderbuffersOES __attribute__((weak));
-extern PFNGLGENRENDERBUFFERSOESPROC glGenRenderbuffersOES __attribute__((weak));
-extern PFNGLRENDERBUFFERSTORAGEOESPROC glRenderbufferStorageOES __attribute__((weak));
-extern PFNGLBINDFRAMEBUFFEROESPROC glBindFramebufferOES __attribute__((weak));
-extern PFNGLDELETEFRAMEBUFFERSOESPROC glDeleteFramebuffersOES __attribute__((weak));
-extern PFNGLGENFRAMEBUFFERSOESPROC glGenFramebuffersOES __attribute__((weak));
-extern PFNGLCHECKFRAMEBUFFERSTATUSOESPROC glCheckFramebufferStatusOES __attribute__((weak));
-extern PFNGLFRAMEBUFFERRENDERBUFFEROESPROC glFramebufferRenderbufferOES __attribute__((weak));
-extern PFNGLFRAMEBUFFERTEXTURE2DOESPROC glFramebufferTexture2DOES __attribute__((weak));
-} // namespace oes
 
 namespace irr
 {
@@ -45,22 +29,6 @@ const GLenum GLBGRA = 0x80E1;
 const GLint FilterMap[] = {GL_NEAREST, GL_LINEAR, GL_NEAREST_MIPMAP_NEAREST, GL_LINEAR_MIPMAP_NEAREST,
 	GL_NEAREST_MIPMAP_LINEAR, GL_LINEAR_MIPMAP_LINEAR};
 const GLint WrapModeMap[] = {GL_REPEAT, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE, GL_MIRRORED_REPEAT_OES};
-
-// Whether a weakly referenced entry point exists and has been looked up.
-template <class F>
-bool loaded(F* slot)
-{
-	return slot && *slot;
-}
-
-bool hasFramebufferFunctions()
-{
-	return loaded(&oes::glGenFramebuffersOES) && loaded(&oes::glBindFramebufferOES) &&
-		loaded(&oes::glDeleteFramebuffersOES) && loaded(&oes::glCheckFramebufferStatusOES) &&
-		loaded(&oes::glFramebufferTexture2DOES) && loaded(&oes::glFramebufferRenderbufferOES) &&
-		loaded(&oes::glGenRenderbuffersOES) && loaded(&oes::glBindRenderbufferOES) &&
-		loaded(&oes::glDeleteRenderbuffersOES) && loaded(&oes::glRenderbufferStorageOES);
-}
 
 // Binds a texture on the active unit for the life of the guard, then puts back what was
 // bound there, so the driver's record of the unit stays true.
@@ -268,7 +236,7 @@ CCommonGLTexture::CCommonGLTexture(const core::dimension2d<s32>& size, const c8*
 {
 	setDebugName("CCommonGLTexture");
 	setIsRenderTarget(true);
-	const bool frameBuffers = hasFramebufferFunctions();
+	const bool frameBuffers = hasFramebufferEntryPoints();
 
 	GLint previousTexture = 0;
 	glGetIntegerv(GL_TEXTURE_BINDING_2D, &previousTexture);
@@ -352,7 +320,7 @@ CCommonGLTexture::CCommonGLTexture(const core::dimension2d<s32>& size, const c8*
 
 CCommonGLTexture::~CCommonGLTexture()
 {
-	const bool frameBuffers = hasFramebufferFunctions();
+	const bool frameBuffers = hasFramebufferEntryPoints();
 	if (ColorFrameBuffer && frameBuffers)
 		oes::glDeleteFramebuffersOES(1, &ColorFrameBuffer);
 	if (DepthRenderBuffer)
@@ -621,7 +589,7 @@ void CCommonGLTexture::updateParameters() const
 void CCommonGLTexture::bindRTT()
 {
 	glViewport(0, 0, getSize().Width, getSize().Height);
-	if (ColorFrameBuffer && hasFramebufferFunctions())
+	if (ColorFrameBuffer && hasFramebufferEntryPoints())
 	{
 		glGetIntegerv(GL_FRAMEBUFFER_BINDING_OES, &PreviousFrameBuffer);
 		oes::glBindFramebufferOES(GL_FRAMEBUFFER_OES, ColorFrameBuffer);
@@ -630,7 +598,7 @@ void CCommonGLTexture::bindRTT()
 
 void CCommonGLTexture::unbindRTT()
 {
-	if (ColorFrameBuffer && hasFramebufferFunctions())
+	if (ColorFrameBuffer && hasFramebufferEntryPoints())
 	{
 		oes::glBindFramebufferOES(GL_FRAMEBUFFER_OES, static_cast<GLuint>(PreviousFrameBuffer));
 		return;
