@@ -28,6 +28,7 @@
 #include "UniqueTimer.h"
 #include "mzDialogBox.h"
 
+#include "CNullDriver.h"
 #include "IFileSystem.h"
 #include "IrrlichtDevice.h"
 
@@ -110,6 +111,10 @@ bool CApplication::StartUp()
 	Singleton<TextureCache>::GetSingletonPtr();
 
 	Root* root = Root::GetSingletonPtr();
+	// Textures are known by their file names alone, not by their full paths.
+	if (auto* driver = dynamic_cast<irr::video::CNullDriver*>(root->m_driver))
+		driver->setTextureFullPathMode(false);
+
 	irr::io::IFileSystem* fs = DeviceFileSystem();
 	if (!fs)
 		return false;
