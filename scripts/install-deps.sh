@@ -11,7 +11,7 @@ PACKAGES=(
   # engine core templates (headers only), archives, scripts
   libirrlicht-dev zlib1g-dev liblua5.1-0-dev libpugixml-dev
   # window, input and the platform layer; OpenGL ES 1.1 on Mesa; images; URL requests
-  libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri libpng-dev libjpeg62-turbo-dev libcurl4-openssl-dev
+  libsdl2-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libpng-dev libjpeg62-turbo-dev libcurl4-openssl-dev
   xdg-utils
   # sound: effects on openal-soft, files through libsndfile
   libopenal-dev libsndfile1-dev
