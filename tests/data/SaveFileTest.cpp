@@ -17,7 +17,7 @@ namespace
 using Ints = std::vector<int>;
 
 // The fields of a save file; the counts follow the lists unless a test overrides them.
-struct SaveSpec
+struct SaveLayout
 {
 	unsigned version = 1;
 	unsigned unlocked = 0;
@@ -37,44 +37,44 @@ struct SaveSpec
 	std::string diedFlags = std::string(30, '\0');
 };
 
-std::string Build(const SaveSpec& spec)
+std::string Build(const SaveLayout& layout)
 {
 	Bytes b;
-	b.U8(spec.version).U8(spec.unlocked).U8(spec.current).U8(spec.difficulty).U8(spec.cans);
-	b.U8(static_cast<unsigned>(spec.achievementWords.size()));
-	for (unsigned w : spec.achievementWords)
+	b.U8(layout.version).U8(layout.unlocked).U8(layout.current).U8(layout.difficulty).U8(layout.cans);
+	b.U8(static_cast<unsigned>(layout.achievementWords.size()));
+	for (unsigned w : layout.achievementWords)
 		b.I32(w);
-	b.I32(spec.reservedCounter);
-	b.U8(static_cast<unsigned>(spec.scores.size()));
-	for (int v : spec.scores)
+	b.I32(layout.reservedCounter);
+	b.U8(static_cast<unsigned>(layout.scores.size()));
+	for (int v : layout.scores)
 		b.I32(v);
-	b.I32(spec.totalBestTime);
-	b.U8(static_cast<unsigned>(spec.bestTimes.size()));
-	for (int v : spec.bestTimes)
+	b.I32(layout.totalBestTime);
+	b.U8(static_cast<unsigned>(layout.bestTimes.size()));
+	for (int v : layout.bestTimes)
 		b.I32(v);
-	for (int v : spec.lastTimes)
+	for (int v : layout.lastTimes)
 		b.I32(v);
-	for (int v : spec.reserved)
+	for (int v : layout.reserved)
 		b.I32(v);
-	b.I32(spec.pairCount.value_or(static_cast<long long>(spec.countA.size())));
-	for (size_t i = 0; i < spec.countA.size(); ++i)
-		b.I32(spec.countA[i]).I32(spec.countB[i]);
-	b.Raw(spec.diedFlags);
+	b.I32(layout.pairCount.value_or(static_cast<long long>(layout.countA.size())));
+	for (size_t i = 0; i < layout.countA.size(); ++i)
+		b.I32(layout.countA[i]).I32(layout.countB[i]);
+	b.Raw(layout.diedFlags);
 	return b.str();
 }
 
 // A valid file for 5 levels and 3 main levels.
-SaveSpec ValidSpec()
+SaveLayout ValidSpec()
 {
-	SaveSpec spec;
-	spec.unlocked = 2;
-	spec.current = 1;
-	spec.scores = {100, 200, 300};
-	spec.bestTimes = {1, 2, 3, 4, 5};
-	spec.lastTimes = {0, 9, 0, 0, 0};
-	spec.countA = {1, 2, 3};
-	spec.countB = {4, 5, 6};
-	return spec;
+	SaveLayout layout;
+	layout.unlocked = 2;
+	layout.current = 1;
+	layout.scores = {100, 200, 300};
+	layout.bestTimes = {1, 2, 3, 4, 5};
+	layout.lastTimes = {0, 9, 0, 0, 0};
+	layout.countA = {1, 2, 3};
+	layout.countB = {4, 5, 6};
+	return layout;
 }
 
 bool Exists(const std::string& path)
@@ -90,15 +90,15 @@ TEST_F(DataTest, NewGameFileBytes)
 	Game::CreateSaveGameData(0);
 	Game::FlushSaveGameData();
 
-	SaveSpec spec;
-	spec.scores = Ints(3, 0);
-	spec.bestTimes = Ints(5, 0);
-	spec.lastTimes = Ints(5, 0);
-	spec.countA = Ints(3, 0);
-	spec.countB = Ints(3, 0);
+	SaveLayout layout;
+	layout.scores = Ints(3, 0);
+	layout.bestTimes = Ints(5, 0);
+	layout.lastTimes = Ints(5, 0);
+	layout.countA = Ints(3, 0);
+	layout.countB = Ints(3, 0);
 	const std::string file = SaveFile();
 	EXPECT_EQ(file.size(), 142u);
-	EXPECT_EQ(file, Build(spec));
+	EXPECT_EQ(file, Build(layout));
 	EXPECT_FALSE(Exists(SavePath() + ".tmp"));
 	EXPECT_TRUE(SaveErrors().empty());
 }
@@ -158,7 +158,7 @@ TEST_F(DataTest, SaveRoundTrip)
 TEST_F(DataTest, ListsOfOtherLengthsThanTheLevelTable)
 {
 	SetLevelCounts(5, 3);
-	SaveSpec longer = ValidSpec();
+	SaveLayout longer = ValidSpec();
 	longer.achievementWords = {0x3, 0xFFFF, 0xFFFF};
 	longer.scores = {10, 20, 30, 40, 50, 60, 70, 80};
 	longer.bestTimes = {1, 2, 3, 4, 5, 6, 7};
@@ -175,7 +175,7 @@ TEST_F(DataTest, ListsOfOtherLengthsThanTheLevelTable)
 	EXPECT_EQ(s.m_lastTimes, (Ints{0, 0, 0, 0, 0}));
 	EXPECT_EQ(s.m_bestCountB, (Ints{5, 6, 7}));
 
-	SaveSpec shorter = ValidSpec();
+	SaveLayout shorter = ValidSpec();
 	shorter.scores = {10, 20};
 	shorter.bestTimes = {1};
 	shorter.lastTimes = {2};
@@ -192,10 +192,10 @@ TEST_F(DataTest, ListsOfOtherLengthsThanTheLevelTable)
 TEST_F(DataTest, StoredMainLevelsAreClampedToTheTable)
 {
 	SetLevelCounts(8, 5);
-	SaveSpec spec = ValidSpec();
-	spec.unlocked = 9;
-	spec.current = 7;
-	WriteSave(Build(spec));
+	SaveLayout layout = ValidSpec();
+	layout.unlocked = 9;
+	layout.current = 7;
+	WriteSave(Build(layout));
 	Game::ReadSaveGameData();
 	EXPECT_EQ(Game::m_saveData[0].m_unlockedMainLevel, 4);
 	EXPECT_EQ(Game::m_saveData[0].m_curMainLevel, 4);
@@ -205,11 +205,11 @@ TEST_F(DataTest, UnusableSaveFilesGiveNoGame)
 {
 	SetLevelCounts(5, 3);
 	const std::string valid = Build(ValidSpec());
-	SaveSpec hugePairs = ValidSpec();
+	SaveLayout hugePairs = ValidSpec();
 	hugePairs.pairCount = 0x7FFFFFFF;
-	SaveSpec negativePairs = ValidSpec();
+	SaveLayout negativePairs = ValidSpec();
 	negativePairs.pairCount = -2;
-	SaveSpec claimedScores = ValidSpec();
+	SaveLayout claimedScores = ValidSpec();
 	claimedScores.scores.clear();
 
 	struct Case
