@@ -1,11 +1,15 @@
-// Colour quads per frame through the OpenGL ES driver on the headless GLES 1.1 context: each
-// iteration is one whole frame (begin, clear, 2D mode, N rectangles, end, finish), batched
-// (option 128, one GL draw per run of equal materials) against one GL draw per quad. Reports
-// CPU time per frame and, as counters, the GL draw calls and quads of a frame.
+// Quads per frame through the OpenGL ES driver on the headless GLES 1.1 context: each iteration
+// is one whole frame (begin, clear, 2D mode, N quads, end, finish). Colour quads, batched
+// (option 128, one GL draw per run of equal materials) against one GL draw per quad; and
+// textured quads over 1 to 8 textures, drawn in texture order against interleaved, where every
+// texture switch ends a batch. Reports CPU time per frame and, as counters, the GL draw calls,
+// texture bindings and quads of a frame.
 //
 //   quad_bench [--benchmark_filter=...]   (SDL_VIDEODRIVER=offscreen is set here)
 
 #include "COpenGLESDriver.h"
+#include "IImage.h"
+#include "ITexture.h"
 #include "PlatformGLES.h"
 #include "PlatformWindow.h"
 #include "SIrrCreationParameters.h"
@@ -16,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 using namespace irr;
 using namespace irr::video;
@@ -30,6 +35,7 @@ struct SScreen
 {
 	IVideoDriver* Driver = nullptr;
 	PlatformFramebuffer Target;
+	std::vector<ITexture*> Textures;
 
 	bool open()
 	{
@@ -57,8 +63,23 @@ struct SScreen
 		return true;
 	}
 
+	//! The textures of the textured benchmarks, made once: 16 x 16 pictures of a colour each.
+	const std::vector<ITexture*>& textures()
+	{
+		if (Textures.empty())
+			for (u32 i = 0; i < 8; ++i)
+			{
+				IImage* image = Driver->createImage(ECF_A8R8G8B8, core::dimension2d<s32>(16, 16));
+				image->fill(SColor(255, 64 + i * 24, 255 - i * 24, (i * 97) & 0xFF));
+				Textures.push_back(Driver->addTexture(("bench" + std::to_string(i)).c_str(), image));
+				image->drop();
+			}
+		return Textures;
+	}
+
 	void close()
 	{
+		Textures.clear(); // the driver's texture list holds them
 		if (Driver)
 			Driver->drop();
 		Driver = nullptr;
@@ -110,6 +131,49 @@ BENCHMARK(BM_ColourQuads)
 	->Args({1000, 0})
 	->Args({4000, 1})
 	->Args({4000, 0})
+	->Unit(benchmark::kMicrosecond);
+
+// One frame of textured quads in the same grid over the first `count` textures: in texture
+// order (all quads of texture 0, then of texture 1, ...) or interleaved (quad i takes texture
+// i mod count), batched as the 2D mode does.
+void DrawTexturedFrame(IVideoDriver* driver, const std::vector<ITexture*>& textures, s64 quads, s64 count,
+	bool interleaved)
+{
+	driver->beginScene();
+	driver->setClearColor(SColor(255, 0, 0, 0));
+	driver->clearBuffers(ECBF_COLOR);
+	driver->beginScene2D();
+	const core::rect<s32> source(0, 0, 16, 16);
+	for (s64 i = 0; i < quads; ++i)
+	{
+		const s64 texture = interleaved ? i % count : i * count / quads;
+		const s32 x = static_cast<s32>(i % 60) * 8;
+		const s32 y = static_cast<s32>((i / 60) % 40) * 8;
+		driver->draw2DImage(textures[static_cast<size_t>(texture)], core::rect<s32>(x, y, x + 7, y + 7), source);
+	}
+	driver->endScene2D();
+	driver->endScene();
+	glFinish();
+}
+
+void BM_TexturedQuads(benchmark::State& state)
+{
+	IVideoDriver* driver = s_screen.Driver;
+	const std::vector<ITexture*>& textures = s_screen.textures();
+	const s64 quads = state.range(0);
+	const s64 count = state.range(1);
+	const bool interleaved = state.range(2) != 0;
+	for (auto _ : state)
+		DrawTexturedFrame(driver, textures, quads, count, interleaved);
+	state.counters["draw_calls"] = driver->getDrawCallCount() + driver->getDrawCall2DCount();
+	state.counters["bindings"] = driver->getTextureBindingCount();
+	state.counters["quads"] = static_cast<double>(driver->getPrimitiveCountDrawn() / 2);
+}
+
+// 1000 quads a frame over 1, 2, 4 and 8 textures, in texture order and interleaved.
+BENCHMARK(BM_TexturedQuads)
+	->ArgNames({"quads", "textures", "interleaved"})
+	->ArgsProduct({{1000}, {1, 2, 4, 8}, {0, 1}})
 	->Unit(benchmark::kMicrosecond);
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "CApplication.h"
 
 #include "BCMaterialRenderer.h"
+#include "BCSceneNodeFactory.h"
 #include "BCTextSceneNode.h"
 #include "CAttachActorManager.h"
 #include "CSoundManager.h"
@@ -30,6 +31,7 @@
 
 #include "CNullDriver.h"
 #include "IFileSystem.h"
+#include "ISceneManager.h"
 #include "IrrlichtDevice.h"
 
 #include <cstdio>
@@ -149,11 +151,20 @@ bool CApplication::StartUp()
 
 	DetectUpdate();
 
-	// The text layer: the quads of the frame's 2D passes are batched into it.
-	m_textLayer = new BCTextSceneNode();
-	m_textLayer->setName("TEXT_NODE_LAYER_00");
-	m_textLayer->setPosition(irr::core::vector3df(0.0f, 0.0f, 330.0f));
-	m_textLayer->ChangeCacheMode(static_cast<BCTextSceneNode::CACHE_MODE>(1));
+	// The text layer: the quads of the frame's 2D passes are batched into it. The scene root holds
+	// it; the application keeps one more reference.
+	irr::scene::ISceneManager* smgr = root->m_sceneManager;
+	irr::scene::ISceneNodeFactory* factory = GetGameSceneNodeFactory(smgr);
+	irr::scene::ISceneNode* layer =
+		factory ? factory->addSceneNode(BCTextSceneNode::SceneNodeTypeName, smgr->getRootSceneNode()) : nullptr;
+	if (layer)
+	{
+		m_textLayer = static_cast<BCTextSceneNode*>(layer);
+		m_textLayer->setName("TEXT_NODE_LAYER_00");
+		m_textLayer->setPosition(irr::core::vector3df(0.0f, 0.0f, 330.0f));
+		m_textLayer->ChangeCacheMode(BCTextSceneNode::CACHE_MODE_IMMEDIATE);
+		m_textLayer->grab();
+	}
 
 	if (!InitLua())
 		return false;

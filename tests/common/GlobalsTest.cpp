@@ -15,6 +15,9 @@
 #include "Physics.h"
 #include "TextureCache.h"
 
+#include "IrrlichtDevice.h"
+#include "SIrrCreationParameters.h"
+
 namespace
 {
 
@@ -39,6 +42,14 @@ TEST(GameGlobals, DrawingWrappersWaitForTheGraphicsObject)
 	Root* root = Root::GetSingletonPtr();
 	GFX_StartUIRender();
 
+	// Graphics draws through the engine; a device with the null driver is enough here.
+	irr::SIrrlichtCreationParameters params;
+	params.DriverType = irr::video::EDT_NULL;
+	irr::IrrlichtDevice* device = irr::createDeviceEx(params);
+	ASSERT_NE(device, nullptr);
+	root->m_device = device;
+	root->m_driver = device->getVideoDriver();
+	root->m_sceneManager = device->getSceneManager();
 	Graphics* graphics = new Graphics();
 	root->m_graphics = graphics;
 
@@ -58,6 +69,7 @@ TEST(GameGlobals, DrawingWrappersWaitForTheGraphicsObject)
 	delete graphics;
 	root->m_graphics = nullptr;
 	ReleaseAllSingleton();
+	device->drop();
 }
 
 // Each stand-in records its own deletion, and whether Root was still alive at that moment.

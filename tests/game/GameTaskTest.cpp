@@ -14,6 +14,8 @@
 #include "Graphics.h"
 
 #include "ILogger.h"
+#include "IrrlichtDevice.h"
+#include "SIrrCreationParameters.h"
 #include "os.h"
 
 namespace
@@ -164,12 +166,21 @@ public:
 
 TEST(GameResources, ReleaseLeavesTwoDBatchingAndReportsIt)
 {
+	// Graphics draws through the engine; a device with the null driver is enough here.
+	irr::SIrrlichtCreationParameters params;
+	params.DriverType = irr::video::EDT_NULL;
+	irr::IrrlichtDevice* device = irr::createDeviceEx(params);
+	ASSERT_NE(device, nullptr);
+	Root* root = Root::GetSingletonPtr();
+	root->m_device = device;
+	root->m_driver = device->getVideoDriver();
+	root->m_sceneManager = device->getSceneManager();
 	LineLogger logger;
 	irr::os::Printer::Logger = &logger;
 	Graphics* graphics = new Graphics();
-	Root::GetSingletonPtr()->m_graphics = graphics;
+	root->m_graphics = graphics;
 	graphics->Start2DRender(0.0f, 0.0f);
-	BCTextSceneNode* node = new BCTextSceneNode();
+	BCTextSceneNode* node = new BCTextSceneNode(nullptr, device->getSceneManager());
 	graphics->m_cacheNode = node;
 
 	testing::internal::CaptureStdout();
@@ -188,6 +199,7 @@ TEST(GameResources, ReleaseLeavesTwoDBatchingAndReportsIt)
 	node->drop();
 	SAFE_DELETE(Singleton<CAttachActorManager>::msSingleton);
 	ReleaseAllSingleton();
+	device->drop();
 }
 
 } // namespace

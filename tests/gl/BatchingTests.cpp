@@ -12,6 +12,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 
 using namespace gltest;
 using enginetest::ScopedGlobalLogger;
@@ -586,6 +587,60 @@ TEST_F(GLFixture, HardwareBuffersUploadOnceAndFollowChanges)
 		EXPECT_EQ(Driver->getBufferLink(nullptr), nullptr);
 		mb->drop();
 	}
+}
+
+TEST_F(GLFixture, HardwareBuffersUploadOnlyAfterAChange)
+{
+	GLMeshBuffer* mb = new (EMH_DEFAULT) GLMeshBuffer();
+	mb->Vertices = RectVertices(10, 10, 20, 20, Red);
+	mb->Indices = RectIndices();
+	mb->Hint = scene::EHM_STATIC;
+	auto drawFrame = [&] {
+		Frame2D frame(this, Driver);
+		Driver->drawMeshBuffer(mb);
+		Driver->flush();
+		return std::make_pair(CountPixels(RedRGB), CountPixels(GreenRGB));
+	};
+	EXPECT_EQ(drawFrame(), std::make_pair(100u, 0u));
+	auto* link = static_cast<CCommonGLDriver::SHWBufferLink_opengl*>(Driver->getBufferLink(mb));
+	ASSERT_NE(link, nullptr);
+	const GLuint vertexBuffer = link->vbo_verticesID;
+	const GLuint indexBuffer = link->vbo_indicesID;
+	ASSERT_NE(vertexBuffer, 0u);
+	ASSERT_NE(indexBuffer, 0u);
+
+	// Vertices changed behind the mesh buffer's counter are not uploaded: GL draws its copy.
+	for (S3DVertex& v : mb->Vertices)
+		v.Color = Green;
+	EXPECT_EQ(drawFrame(), std::make_pair(100u, 0u));
+	EXPECT_EQ(link->ChangedID_Vertex, mb->getChangedID_Vertex());
+
+	// Counted as changed, they are uploaded once more, over the same buffer of the same size.
+	mb->setDirty(scene::EBT_VERTEX);
+	EXPECT_EQ(drawFrame(), std::make_pair(0u, 100u));
+	EXPECT_EQ(link->ChangedID_Vertex, mb->getChangedID_Vertex());
+	EXPECT_EQ(link->vbo_verticesID, vertexBuffer);
+	EXPECT_EQ(link->vbo_indicesID, indexBuffer);
+	EXPECT_EQ(link->vbo_verticesSize, 4u * 36u);
+	glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+	GLint size = 0;
+	glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &size);
+	glBindBuffer(GL_ARRAY_BUFFER, 0);
+	EXPECT_EQ(size, 4 * 36);
+
+	// New indices reach GL the same way: one triangle is left.
+	mb->Indices = {0, 1, 2, 0, 1, 2};
+	mb->setDirty(scene::EBT_INDEX);
+	const auto halves = drawFrame();
+	EXPECT_EQ(halves.first, 0u);
+	EXPECT_GT(halves.second, 40u);
+	EXPECT_LT(halves.second, 60u);
+	EXPECT_EQ(link->ChangedID_Index, mb->getChangedID_Index());
+
+	Driver->removeHardwareBuffer(mb);
+	EXPECT_FALSE(glIsBuffer(vertexBuffer));
+	EXPECT_FALSE(glIsBuffer(indexBuffer));
+	mb->drop();
 }
 
 TEST_F(GLFixture, StencilShadowCountsTheVolumeAndRestoresState)

@@ -1,9 +1,11 @@
-// The GL driver as a whole: start-up, the device hook, texture units, transforms, the 2D scene
-// mode, view port and scissor, and the 2D material switches.
+// The GL driver as a whole: start-up, the device hook, texture units, transforms (the
+// render-target flip directly and in the batch), the 2D scene mode, view port and scissor, the 2D
+// material switches and screen shots.
 
 #include "GLTestUtil.h"
 
 #include "EngineTestUtil.h"
+#include "IImage.h"
 #include "IrrlichtDevice.h"
 #include "PlatformWindow.h"
 
@@ -14,6 +16,13 @@ using enginetest::ScopedGlobalLogger;
 
 namespace
 {
+
+// A screen whose rows are not a whole number of 4-byte words long.
+class OddScreen : public GLFixture
+{
+protected:
+	OddScreen() : GLFixture(30, 20) {}
+};
 
 bool SameMatrix(const core::matrix4& a, const core::matrix4& b)
 {
@@ -196,6 +205,38 @@ TEST_F(GLFixture, TextureMatrixOfARenderTargetFlipsV)
 	EXPECT_FLOAT_EQ(t[5], -1.0f);
 	EXPECT_FLOAT_EQ(t[13], 1.0f);
 	EXPECT_FLOAT_EQ(t[0], 1.0f);
+
+	// The batch is drawn with identity texture matrices: batched coordinates take the turn
+	// themselves, under the material's own texture matrix too (v turned first, then halved).
+	// Compile mode records them as given, since its batches are drawn again like mesh buffers.
+	scene::CBatchBuffer* batch = Driver->getBatchBuffer();
+	core::matrix4 half;
+	half.setScale(core::vector3df(1.0f, 0.5f, 1.0f));
+	const struct
+	{
+		const core::matrix4* Matrix;
+		bool Compile;
+		f32 TopV, BottomV;
+	} cases[] = {{nullptr, false, 1.0f, 0.0f}, {&half, false, 0.5f, 0.0f}, {nullptr, true, 0.0f, 1.0f}};
+	for (const auto& c : cases)
+	{
+		TestRecorder recorder;
+		if (c.Compile)
+			Driver->beginCompile(&recorder);
+		Driver->setOption(EDO_BATCHING, true);
+		SMaterial batched = m;
+		if (c.Matrix)
+			batched.setTextureMatrix(0, *c.Matrix);
+		Driver->setMaterial(batched);
+		Driver->drawVertexPrimitiveList(v.data(), i.data(), 0, 4, 2);
+		ASSERT_EQ(batch->getVertexCount(), 4u);
+		EXPECT_FLOAT_EQ(batch->getTCoords(0, 0)->Y, c.TopV) << "compile " << c.Compile;
+		EXPECT_FLOAT_EQ(batch->getTCoords(3, 0)->Y, c.BottomV) << "compile " << c.Compile;
+		EXPECT_FLOAT_EQ(batch->getTCoords(3, 0)->X, 1.0f);
+		if (c.Compile)
+			Driver->endCompile();
+		Driver->setOption(EDO_BATCHING, false);
+	}
 	Driver->endScene();
 	Driver->disableTextures(0);
 	m.setTexture(0, nullptr);
@@ -461,4 +502,30 @@ TEST_F(GLFixture, ImagesAndRectanglesBecomeQuadsOfTheBatch)
 	Driver->disableTextures(0);
 	texture->drop();
 	target->drop();
+}
+
+TEST_F(OddScreen, ScreenShotsKeepEveryRowTopFirst)
+{
+	Driver->beginScene();
+	ClearBlack();
+	Driver->beginScene2D();
+	Driver->draw2DRectangle(core::rect<s32>(0, 0, 30, 20), SColor(0xFFFF0000), SColor(0xFF0000FF), SColor(0xFF00FF00),
+		SColor(0xFFFFFFFF));
+	Driver->draw2DRectangle(SColor(0xFF00FF00), core::rect<s32>(3, 1, 7, 2));
+	Driver->endScene2D();
+
+	IImage* shot = Driver->createScreenShot();
+	ASSERT_NE(shot, nullptr);
+	ASSERT_EQ(shot->getDimension(), core::dimension2d<s32>(30, 20));
+	EXPECT_EQ(shot->getColorFormat(), ECF_R8G8B8);
+	EXPECT_EQ(shot->getPixel(4, 1).toARGB(), 0xFF00FF00u) << "row 1 from the top";
+	u32 differing = 0;
+	for (s32 y = 0; y < 20; ++y)
+		for (s32 x = 0; x < 30; ++x)
+			if ((shot->getPixel(x, y).toARGB() & 0xFFFFFF) != Pixel(x, y))
+				++differing;
+	EXPECT_EQ(differing, 0u);
+	EXPECT_EQ(GetInt(GL_PACK_ALIGNMENT), 4) << "the pack alignment is put back";
+	shot->drop();
+	Driver->endScene();
 }

@@ -146,6 +146,86 @@ TEST_F(Renderers, EachTypeLeavesItsGLState)
 	}
 }
 
+TEST_F(Renderers, EachTypeUndoesItsStateWhenTheNextTakesOver)
+{
+	// After a type, an unsupported one is set: it sets nothing, so what GL holds then is what
+	// the type's unset step left. 0 means "not checked"; the second block is what the type set
+	// on unit 1 beyond the table above.
+	const GLint M = GL_MODULATE, P = GL_PREVIOUS, T = GL_TEXTURE, PC = GL_PRIMARY_COLOR;
+	const struct
+	{
+		E_MATERIAL_TYPE Type;
+		f32 Param;
+		GLint Unit1Operand2, Unit1Alpha, Unit1AlphaSrc0, Unit1AlphaSrc1;
+		bool Blend, AlphaTest;
+		GLint Unit0Mode, Unit0Alpha, Unit0Src0, Unit0Src1;
+		GLfloat Unit0Scale;
+		GLint Unit1Mode, Unit1Operand2After;
+		GLfloat Unit1Scale;
+	} cases[] = {
+		{EMT_SOLID, 0, 0, 0, 0, 0, false, false, M, 0, 0, 0, 0, 0, 0, 0},
+		{EMT_SOLID_2_LAYER, 0, GL_SRC_ALPHA, GL_REPLACE, PC, 0, false, false, 0, 0, 0, 0, 0, M, GL_SRC_COLOR, 0},
+		{EMT_SOLID_2_LAYER_DECAL, 0, GL_SRC_ALPHA, GL_REPLACE, PC, 0, false, false, 0, 0, 0, 0, 0, M, GL_SRC_COLOR, 0},
+		{EMT_LIGHTMAP, 0, 0, M, P, P, false, false, M, 0, 0, 0, 0, M, 0, 1.0f},
+		{EMT_LIGHTMAP_M4, 0, 0, M, P, P, false, false, M, 0, 0, 0, 0, M, 0, 1.0f},
+		{EMT_LIGHTMAP_LIGHTING_M2, 0, 0, M, P, P, false, false, M, 0, 0, 0, 0, M, 0, 1.0f},
+		{EMT_DETAIL_MAP, 0, 0, 0, 0, 0, false, false, 0, 0, 0, 0, 0, M, 0, 0},
+		{EMT_SPHERE_MAP, 0, 0, 0, 0, 0, false, false, 0, 0, 0, 0, 0, 0, 0, 0},
+		{EMT_REFLECTION_2_LAYER, 0, 0, 0, 0, 0, false, false, 0, 0, 0, 0, 0, M, 0, 0},
+		{EMT_TRANSPARENT_ADD_COLOR, 0, 0, 0, 0, 0, false, false, 0, 0, 0, 0, 0, 0, 0, 0},
+		{EMT_TRANSPARENT_ALPHA_CHANNEL, 0, 0, 0, 0, 0, false, false, 0, 0, 0, 0, 0, 0, 0, 0},
+		{EMT_TRANSPARENT_ALPHA_CHANNEL_REF, 0, 0, 0, 0, 0, false, false, 0, 0, 0, 0, 0, 0, 0, 0},
+		{EMT_TRANSPARENT_VERTEX_ALPHA, 0, 0, 0, 0, 0, false, false, M, M, T, P, 0, 0, 0, 0},
+		{EMT_TRANSPARENT_REFLECTION_2_LAYER, 0, 0, 0, 0, 0, false, false, 0, 0, 0, 0, 0, M, 0, 0},
+		{EMT_ONETEXTURE_BLEND, 2 * 65536.0f + 6 * 256 + 7, 0, 0, 0, 0, false, false, M, 0, 0, P, 1.0f, 0, 0, 0},
+		{EMT_TRANSPARENT_TEXTURE_VERTEX_ALPHA, 0, 0, 0, 0, 0, false, false, 0, 0, 0, 0, 0, 0, 0, 0},
+		{EMT_2D_ALPHA, 0, 0, 0, 0, 0, false, false, M, 0, 0, 0, 0, 0, 0, 0},
+	};
+	ScopedGlobalLogger log; // the unsupported type warns
+	auto scale = [](u32 unit) {
+		glActiveTexture(GL_TEXTURE0 + unit);
+		GLfloat value = 0;
+		glGetTexEnvfv(GL_TEXTURE_ENV, GL_RGB_SCALE, &value);
+		return value;
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(testing::Message() << "type " << c.Type);
+		Draw(Material(EMT_SOLID));
+		Draw(Material(c.Type, c.Param));
+		ExpectEnv(1, GL_OPERAND2_RGB, c.Unit1Operand2, "unit 1 operand 2", c.Type);
+		ExpectEnv(1, GL_COMBINE_ALPHA, c.Unit1Alpha, "unit 1 alpha", c.Type);
+		ExpectEnv(1, GL_SRC0_ALPHA, c.Unit1AlphaSrc0, "unit 1 alpha source 0", c.Type);
+		ExpectEnv(1, GL_SRC1_ALPHA, c.Unit1AlphaSrc1, "unit 1 alpha source 1", c.Type);
+		if (c.Type == EMT_TRANSPARENT_ALPHA_CHANNEL_REF)
+		{
+			GLfloat ref = 0;
+			glGetFloatv(GL_ALPHA_TEST_REF, &ref);
+			EXPECT_EQ(GetInt(GL_ALPHA_TEST_FUNC), GL_GREATER);
+			EXPECT_FLOAT_EQ(ref, 0.5f);
+		}
+
+		Draw(Material(EMT_NORMAL_MAP_SOLID));
+		EXPECT_EQ(glIsEnabled(GL_BLEND) == GL_TRUE, c.Blend);
+		EXPECT_EQ(glIsEnabled(GL_ALPHA_TEST) == GL_TRUE, c.AlphaTest);
+		EXPECT_EQ(Driver->getTextureGenerationStages(), 0u);
+		ExpectEnv(0, GL_TEXTURE_ENV_MODE, c.Unit0Mode, "unit 0 mode after", c.Type);
+		ExpectEnv(0, GL_COMBINE_ALPHA, c.Unit0Alpha, "unit 0 alpha after", c.Type);
+		ExpectEnv(0, GL_SRC0_RGB, c.Unit0Src0, "unit 0 source 0 after", c.Type);
+		ExpectEnv(0, GL_SRC1_RGB, c.Unit0Src1, "unit 0 source 1 after", c.Type);
+		if (c.Unit0Scale != 0.0f)
+		{
+			EXPECT_EQ(scale(0), c.Unit0Scale);
+		}
+		ExpectEnv(1, GL_TEXTURE_ENV_MODE, c.Unit1Mode, "unit 1 mode after", c.Type);
+		ExpectEnv(1, GL_OPERAND2_RGB, c.Unit1Operand2After, "unit 1 operand 2 after", c.Type);
+		if (c.Unit1Scale != 0.0f)
+		{
+			EXPECT_EQ(scale(1), c.Unit1Scale);
+		}
+	}
+}
+
 TEST_F(Renderers, TypesAnswerTheirVertexNeedsAndTransparency)
 {
 	const struct

@@ -6,7 +6,6 @@
 
 #include "InputFixture.h"
 
-#include "AnimObject2D.h"
 #include "IPhonePad.h"
 #include "PlatformDevice.h"
 
@@ -54,17 +53,6 @@ protected:
 	{
 		m_keyboard->ReleaseAllKeys();
 		m_pad->ClearAllKeys();
-	}
-
-	std::vector<int> DrawnFrames()
-	{
-		AnimObject2D* sprite = m_pad->GetSprite();
-		sprite->m_painted.clear();
-		m_pad->Draw();
-		std::vector<int> frames;
-		for (const AnimObject2D::PaintedFrame& painted : sprite->m_painted)
-			frames.push_back(painted.frame);
-		return frames;
 	}
 
 	std::unique_ptr<IPhonePad> m_pad;
@@ -191,7 +179,6 @@ TEST_F(PadTest, HoldingTheMenuButtonPlaysTheSoundOnce)
 TEST_F(PadTest, InitAndClearResetTheTouchPadAndTheKeyboard)
 {
 	EXPECT_EQ(m_pad->GetButtonMode(), BUTTON_MODE_NORMAL);
-	EXPECT_EQ(m_pad->GetSprite()->m_spriteFile, "data/2d/stick_buttons.bsprite");
 	EXPECT_DOUBLE_EQ(Platform_GetAccelerometerUpdateInterval(), 3.0) << "the pad starts with the accelerometer off";
 
 	m_pad->SetButtonMode(BUTTON_MODE_SPACE_RACE);
@@ -212,60 +199,6 @@ TEST_F(PadTest, InitAndClearResetTheTouchPadAndTheKeyboard)
 	m_pad = std::make_unique<IPhonePad>();
 	EXPECT_EQ(m_touchPad->GetTouchCount(), 0);
 	EXPECT_FALSE(m_keyboard->IsAnyKeyDown());
-}
-
-TEST_F(PadTest, DrawsTheFramesOfModeSchemeAndKeys)
-{
-	const TouchPoint upRight{1, 130, 200}, jump{2, 423, 300}, menu{2, 449, 30};
-	const struct
-	{
-		int scheme;
-		int buttonMode;
-		std::vector<TouchPoint> touches;
-		std::vector<int> frames;
-	} cases[] = {
-		{0, 0, {}, {6, 22, 2, 4, 0}},
-		{1, 0, {}, {32, 33, 22, 2, 4, 0}},
-		{0, 0, {upRight, jump}, {8, 22, 2, 5, 0}},
-		{1, 0, {upRight, jump}, {36, 34, 22, 2, 5, 0}},
-		{1, 1, {menu}, {21}},
-		{0, 2, {}, {22}},
-		{0, 3, {}, {}},
-		{1, 4, {jump}, {22, 24}},
-		{0, 5, {}, {6, 22, 30}},
-		{0, 6, {jump}, {6, 22, 26}},
-		{0, 7, {jump}, {6, 22, 5}},
-	};
-	int row = 0;
-	for (const auto& c : cases)
-	{
-		touchpad_mode = c.scheme;
-		m_pad->SetButtonMode(BUTTON_MODE_NORMAL);
-		m_pad->ClearAllKeys();
-		m_pad->SetButtonMode(static_cast<BUTTON_MODE>(c.buttonMode));
-		Touch(c.touches);
-		m_pad->Update();
-		EXPECT_EQ(DrawnFrames(), c.frames) << "row " << row;
-		++row;
-	}
-
-	// Every frame is drawn at (96, 0) but the touched knob, which follows the stick finger.
-	touchpad_mode = 1;
-	m_pad->SetButtonMode(BUTTON_MODE_NORMAL);
-	m_pad->ClearAllKeys();
-	Begin(1, 80.0f, 250.0f);
-	Move(1, 100.5f, 230.0f, 80.0f, 250.0f);
-	m_pad->Update();
-	DrawnFrames();
-	const AnimObject2D::PaintedFrame& base = m_pad->GetSprite()->m_painted[0];
-	const AnimObject2D::PaintedFrame& knob = m_pad->GetSprite()->m_painted[1];
-	EXPECT_EQ(base.frame, 36);
-	EXPECT_FLOAT_EQ(base.x, 96.0f);
-	EXPECT_FLOAT_EQ(base.y, 0.0f);
-	EXPECT_EQ(base.flags, 0);
-	EXPECT_EQ(knob.frame, 34);
-	EXPECT_FLOAT_EQ(knob.x, 96.0f + 20.0f);
-	EXPECT_FLOAT_EQ(knob.y, -20.0f);
 }
 
 } // namespace

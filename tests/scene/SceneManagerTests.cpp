@@ -543,8 +543,10 @@ TEST(SceneManager, FactoriesAreAskedInRegistrationOrder)
 		const char* Name;
 	};
 
+	// The manager's own default factories are index 0; the game's come after them.
 	Scene s;
-	EXPECT_EQ(s.Manager->getDefaultSceneNodeFactory(), nullptr);
+	ISceneNodeFactory* stockNodes = s.Manager->getDefaultSceneNodeFactory();
+	ASSERT_NE(stockNodes, nullptr);
 	NodeFactory* stock = new (EMH_DEFAULT) NodeFactory("stock", &s);
 	NodeFactory* game = new (EMH_DEFAULT) NodeFactory("game", &s);
 	s.Manager->registerSceneNodeFactory(stock);
@@ -552,11 +554,13 @@ TEST(SceneManager, FactoriesAreAskedInRegistrationOrder)
 	s.Manager->registerSceneNodeFactory(0);
 	stock->drop();
 	game->drop();
-	EXPECT_EQ(s.Manager->getRegisteredSceneNodeFactoryCount(), 2u);
-	EXPECT_EQ(s.Manager->getDefaultSceneNodeFactory(), stock);
-	EXPECT_EQ(s.Manager->getSceneNodeFactory(1), game);
-	EXPECT_EQ(s.Manager->getSceneNodeFactory(2), nullptr);
+	EXPECT_EQ(s.Manager->getRegisteredSceneNodeFactoryCount(), 3u);
+	EXPECT_EQ(s.Manager->getDefaultSceneNodeFactory(), stockNodes);
+	EXPECT_EQ(s.Manager->getSceneNodeFactory(1), stock);
+	EXPECT_EQ(s.Manager->getSceneNodeFactory(2), game);
+	EXPECT_EQ(s.Manager->getSceneNodeFactory(3), nullptr);
 	EXPECT_STREQ(s.Manager->getSceneNodeTypeName(ESNT_UNKNOWN), "game") << "last registered first";
+	EXPECT_STREQ(s.Manager->getSceneNodeTypeName(ESNT_EMPTY), "game") << "even for the default factory's types";
 	EXPECT_STREQ(s.Manager->addSceneNode("shared")->getName(), "game");
 	EXPECT_STREQ(s.Manager->addSceneNode("stock")->getName(), "stock");
 	EXPECT_EQ(s.Manager->addSceneNode("nobody"), nullptr);
@@ -567,9 +571,11 @@ TEST(SceneManager, FactoriesAreAskedInRegistrationOrder)
 	s.Manager->registerSceneNodeAnimatorFactory(gameAnimators);
 	stockAnimators->drop();
 	gameAnimators->drop();
-	EXPECT_EQ(s.Manager->getRegisteredSceneNodeAnimatorFactoryCount(), 2u);
-	EXPECT_EQ(s.Manager->getSceneNodeAnimatorFactory(2), nullptr);
-	EXPECT_STREQ(s.Manager->getAnimatorTypeName(ESNAT_ROTATION), "stock") << "first registered first";
+	EXPECT_EQ(s.Manager->getRegisteredSceneNodeAnimatorFactoryCount(), 3u);
+	EXPECT_EQ(s.Manager->getSceneNodeAnimatorFactory(1), stockAnimators);
+	EXPECT_EQ(s.Manager->getSceneNodeAnimatorFactory(3), nullptr);
+	EXPECT_STREQ(s.Manager->getAnimatorTypeName(ESNAT_ROTATION), "rotation") << "first registered first";
+	EXPECT_STREQ(s.Manager->getAnimatorTypeName(ESNAT_UNKNOWN), "stock") << "the default factory has no name for it";
 }
 
 TEST(SceneManager, AttributesOfTheRootResetItsTransformation)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "BCTextSceneNode.h"
 #include "CApplication.h"
 #include "GSManager.h"
 #include "Game.h"
@@ -22,6 +23,8 @@
 #include "UniqueTimer.h"
 
 #include "IFileSystem.h"
+#include "ISceneManager.h"
+#include "IVideoDriver.h"
 #include "IrrlichtDevice.h"
 #include "SIrrCreationParameters.h"
 #include "os.h"
@@ -54,8 +57,10 @@ protected:
 		ASSERT_NE(m_device, nullptr);
 		Root* root = Root::GetSingletonPtr();
 		root->m_device = m_device;
+		root->m_driver = m_device->getVideoDriver();
 		m_app = new CApplication();
 		root->m_application = m_app;
+		root->RegisterSceneManager(m_device->getSceneManager());
 	}
 
 	void TearDown() override
@@ -119,8 +124,18 @@ TEST_F(ApplicationTest, StartsUpAgainstTheBundle)
 
 	// The logo state was entered, the text layer and the music player exist.
 	EXPECT_EQ(mwtest::TakeStateLog(), (Lines{"new 0", "enter 0"}));
-	EXPECT_NE(m_app->GetTextLayer(), nullptr);
 	EXPECT_NE(m_app->GetMediaPlayer(), nullptr);
+	// The text layer came from the game's node factory: under the scene root, held by it and by
+	// the application, batching one material at a time.
+	BCTextSceneNode* layer = m_app->GetTextLayer();
+	ASSERT_NE(layer, nullptr);
+	EXPECT_STREQ(layer->getName(), "TEXT_NODE_LAYER_00");
+	EXPECT_EQ(layer->getParent(), m_device->getSceneManager()->getRootSceneNode());
+	EXPECT_EQ(layer->getPosition(), irr::core::vector3df(0.0f, 0.0f, 330.0f));
+	EXPECT_EQ(layer->GetCacheMode(), BCTextSceneNode::CACHE_MODE_IMMEDIATE);
+	EXPECT_EQ(layer->getReferenceCount(), 2);
+	// The game's materials exist on the driver.
+	EXPECT_STREQ(m_device->getVideoDriver()->getMaterialRendererName(27), "BC vertex alpha trans");
 	EXPECT_NE(Root::GetSingletonPtr()->m_graphics, nullptr);
 
 	// The input devices exist and the event receiver listens to the device.

@@ -21,7 +21,7 @@ namespace gltexturetest
 using namespace irr;
 using namespace irr::video;
 
-//! The OpenGL ES driver with switches for the two features textures ask about.
+//! The OpenGL ES driver with switches for the features textures and render targets ask about.
 class TestESDriver : public COpenGLESDriver
 {
 public:
@@ -33,11 +33,14 @@ public:
 			return false;
 		if (feature == EVDF_MIP_MAP_AUTO_UPDATE && !AutomaticMipMaps)
 			return false;
+		if (feature == EVDF_FRAMEBUFFER_OBJECT && !FramebufferObjects)
+			return false;
 		return COpenGLESDriver::queryFeature(feature);
 	}
 
 	bool NonPowerOfTwo = true;
 	bool AutomaticMipMaps = true;
+	bool FramebufferObjects = true;
 };
 
 //! Bytes red, green, blue, alpha as 0xRRGGBBAA.

@@ -4,13 +4,14 @@
 //   bundlegen --samples DIR --out DIR
 //
 // OUT/data is cleared first and then written: the configuration scripts, the six menu string
-// tables and the sounds.
+// tables, the sounds and the sprites with their pictures.
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
+#include "SpriteAssets.h"
 #include "TextAssets.h"
 #include "WavWriter.h"
 
@@ -38,6 +39,7 @@ const Step kSteps[] = {
 	{"configuration scripts", bundle::CopyConfigScripts},
 	{"menu string tables", bundle::WriteMenuStringTables},
 	{"sounds", bundle::WriteSounds},
+	{"sprites", bundle::WriteSprites},
 };
 
 } // namespace

@@ -104,7 +104,8 @@ public:
 	// Meshes
 
 	//! The mesh of a file, loaded through the mesh loaders and kept by the mesh cache (which owns
-	//! it); null on failure.
+	//! it); null on failure. The build brings no loaders of its own: only those added with
+	//! addExternalMeshLoader read files.
 	virtual IAnimatedMesh* getMesh(const c8* filename) = 0;
 	virtual IAnimatedMesh* getMesh(io::IReadFile* file) = 0;
 	//! Scenes of that format are not read by this engine: always null.
@@ -115,7 +116,9 @@ public:
 	virtual gui::IGUIEnvironment* getGUIEnvironment() = 0;
 
 	// Node creation: the parent defaults to the root; the parent holds the only reference of the
-	// returned node. Rotations are Euler angles in radians.
+	// returned node. Rotations are Euler angles in radians. The kinds this build does not carry
+	// (terrain, octree, water, sky box and dome, volume light, shader, animated mesh and text
+	// nodes, first-person and orbiting cameras) log that they are not available and answer null.
 
 	virtual ISceneNode* addVolumeLightSceneNode(ISceneNode* parent = 0, s32 id = -1, u32 subdivU = 32,
 		u32 subdivV = 32, video::SColor foot = video::SColor(51, 0, 230, 180),
@@ -257,7 +260,9 @@ public:
 	virtual void disableCulling() = 0;
 	virtual bool isCullingEnabled() const = 0;
 
-	// Animators and selectors: the caller owns the returned reference.
+	// Animators and selectors: the caller owns the returned reference. The collision response
+	// animator and the triangle selectors are not carried by this build: they log so and answer
+	// null.
 
 	//! Turns a node by rotationPerTime (Euler radians) every 10 milliseconds.
 	virtual ISceneNodeAnimator* createRotationAnimator(const core::vector3df& rotationPerTime) = 0;
@@ -323,10 +328,16 @@ public:
 	//! environment, with a copy of this scene when cloneContent is set; owned by the caller.
 	virtual ISceneManager* createNewSceneManager(bool cloneContent = false) = 0;
 
-	// Scene files
+	// Scene files: an "irr_scene" element for the root and a "node" element (with its "type")
+	// for every node that is not a debug object, each holding its "attributes", "materials",
+	// "animators", the serializer's "userData" and its child nodes.
 
+	//! Writes the whole scene; true only when the file took all of it.
 	virtual bool saveScene(const c8* filename, ISceneUserDataSerializer* userDataSerializer = 0) = 0;
 	virtual bool saveScene(io::IWriteFile* file, ISceneUserDataSerializer* userDataSerializer = 0) = 0;
+	//! Adds the scene of a file to this one, making nodes and animators through the factories.
+	//! Nodes of types no factory makes are logged and skipped (their child nodes join the
+	//! parent); false for a file that cannot be opened or is no XML document.
 	virtual bool loadScene(const c8* filename, ISceneUserDataSerializer* userDataSerializer = 0) = 0;
 	virtual bool loadScene(io::IReadFile* file, ISceneUserDataSerializer* userDataSerializer = 0) = 0;
 	//! The engine has no mesh writers: always null.

@@ -59,6 +59,33 @@ private:
 	static u32 StaticTime;
 };
 
+//! The engine's shared random numbers (particle emitters and affectors draw from it): a
+//! multiplicative congruential generator, so a seed gives the same sequence on every machine.
+class Randomizer
+{
+public:
+	//! Restarts the sequence; a seed that is not in 1 .. 2^31 - 2 is folded into that range.
+	static void reset(s32 seed = 0x0f0f0f0f)
+	{
+		s64 s = static_cast<s64>(seed) % Modulus;
+		if (s <= 0)
+			s += Modulus - 1;
+		Seed = static_cast<s32>(s);
+	}
+
+	//! The next number of the sequence, in 1 .. 2^31 - 2.
+	static s32 rand()
+	{
+		Seed = static_cast<s32>((static_cast<s64>(Seed) * Multiplier) % Modulus);
+		return Seed;
+	}
+
+private:
+	static constexpr s64 Multiplier = 16807;
+	static constexpr s64 Modulus = 2147483647;
+	static inline s32 Seed = 0x0f0f0f0f;
+};
+
 //! Byte order helpers (the engine runs on little-endian hosts).
 class Byteswap
 {

@@ -1,22 +1,45 @@
 #include "CSceneManager.h"
 
+#include "CBillboardSceneNode.h"
 #include "CCameraSceneNode.h"
 #include "CCameraTargetTrackerSceneNode.h"
+#include "CCubeSceneNode.h"
+#include "CDefaultSceneNodeAnimatorFactory.h"
+#include "CDefaultSceneNodeFactory.h"
+#include "CDummyTransformationSceneNode.h"
+#include "CEmptySceneNode.h"
+#include "CGeometryCreator.h"
+#include "CLightSceneNode.h"
 #include "CMeshCache.h"
 #include "CMeshSceneNode.h"
+#include "CParticleSystemSceneNode.h"
+#include "CSceneNodeAnimatorDelete.h"
+#include "CSceneNodeAnimatorFlyCircle.h"
+#include "CSceneNodeAnimatorFlyStraight.h"
+#include "CSceneNodeAnimatorFollowSpline.h"
 #include "CSceneNodeAnimatorRotation.h"
+#include "CSceneNodeAnimatorTexture.h"
+#include "CSphereSceneNode.h"
 #include "IAttributes.h"
 #include "ICursorControl.h"
 #include "IFileSystem.h"
 #include "IMaterialRenderer.h"
 #include "IMeshCache.h"
 #include "IMeshLoader.h"
+#include "IReadFile.h"
 #include "ISceneNodeAnimatorFactory.h"
 #include "ISceneNodeFactory.h"
+#include "ISceneUserDataSerializer.h"
 #include "IVideoDriver.h"
+#include "IWriteFile.h"
+#include "IXMLReader.h"
+#include "IXMLWriter.h"
+#include "SAnimatedMesh.h"
 #include "SMaterial.h"
+#include "UnavailableFacilities.h"
 #include "irrAlloc.h"
 #include "os.h"
+#include "utf8.h"
 
 #include <cstring>
 #include <strings.h>
@@ -29,6 +52,26 @@ namespace scene
 namespace
 {
 const s32 OwnLayer = SCENE_NODE_OWN_LAYER;
+
+// Elements of a scene file nested deeper than this are skipped: the graph's own walks recurse,
+// and no scene of the game comes near it.
+const u32 MaxSceneFileDepth = 128;
+
+// Whether scene files of other formats would make instances (they are not read by this build).
+const c8* const ColladaInstancesParameter = "COLLADA_CreateSceneInstances";
+
+// Moves the reader past the end of the element it stands on.
+void skipElement(io::IXMLReader* reader)
+{
+	u32 open = 1;
+	while (open && reader->read())
+	{
+		if (reader->getNodeType() == io::EXN_ELEMENT)
+			++open;
+		else if (reader->getNodeType() == io::EXN_ELEMENT_END)
+			--open;
+	}
+}
 
 template <class T>
 void dropAndClear(core::array<T*>& list)
@@ -130,10 +173,10 @@ CSceneManager::CSceneManager(video::IVideoDriver* driver, io::IFileSystem* fs, g
 	IMeshCache* cache, gui::IGUIEnvironment* guiEnvironment)
 	: ISceneNode(-1, core::vector3df(0, 0, 0), core::quaternion(0, 0, 0, 1), core::vector3df(1.0f, 1.0f, 1.0f)),
 	  Driver(driver), FileSystem(fs), GUIEnvironment(guiEnvironment), CursorControl(cursorControl),
-	  CollisionManager(0), ActiveCamera(0), ShadowColor(150, 0, 0, 0), AmbientLight(0.0f, 0.0f, 0.0f, 0.0f),
-	  Parameters(0), MeshCache(cache), RenderPass(ESNRP_NONE), SceneElementName(L"irr_scene"),
-	  NodeElementName(L"node"), TypeAttributeName(L"type"), CullingEnabled(true), Time(0.0f),
-	  TransparentAsSolid(false), StatsCalls(0), StatsCulled(0)
+	  CollisionManager(0), GeometryCreator(0), ActiveCamera(0), ShadowColor(150, 0, 0, 0),
+	  AmbientLight(0.0f, 0.0f, 0.0f, 0.0f), Parameters(0), MeshCache(cache), RenderPass(ESNRP_NONE),
+	  SceneElementName(L"irr_scene"), NodeElementName(L"node"), TypeAttributeName(L"type"), CullingEnabled(true),
+	  Time(0.0f), TransparentAsSolid(false), StatsCalls(0), StatsCulled(0)
 {
 	ISceneNode::setDebugName("CSceneManager");
 	// The root node belongs to this manager.
@@ -157,14 +200,19 @@ CSceneManager::CSceneManager(video::IVideoDriver* driver, io::IFileSystem* fs, g
 
 	Parameters = FileSystem ? FileSystem->createEmptyAttributes(0) : 0;
 
-	// The collision manager is made here: picking is not available in this build, so it stays
-	// null.
+	// Picking is not carried by this build, so there is no collision manager; neither are the
+	// mesh loaders of the stock formats, so the loader list starts empty (getMesh names the
+	// loader a file would have needed).
+	GeometryCreator = new (EMH_DEFAULT) CGeometryCreator();
 
-	// The stock mesh loaders are appended here in their order (.irrmesh first, B3D last) with
-	// the mesh files.
-
-	// The stock default scene-node and animator factories are registered here (index 0 of their
-	// lists) with node creation by type; the game's factories follow them.
+	// The default factories are index 0 of their lists; the game's own follow them.
+	ISceneNodeFactory* nodeFactory = new (EMH_DEFAULT) CDefaultSceneNodeFactory(this);
+	registerSceneNodeFactory(nodeFactory);
+	nodeFactory->drop();
+	ISceneNodeAnimatorFactory* animatorFactory =
+		new (EMH_DEFAULT) CDefaultSceneNodeAnimatorFactory(this, CursorControl);
+	registerSceneNodeAnimatorFactory(animatorFactory);
+	animatorFactory->drop();
 }
 
 CSceneManager::~CSceneManager()
@@ -178,6 +226,9 @@ CSceneManager::~CSceneManager()
 		CursorControl->drop();
 	CursorControl = 0;
 	// The collision manager and the GUI environment are dropped here once they exist.
+	if (GeometryCreator)
+		GeometryCreator->drop();
+	GeometryCreator = 0;
 
 	dropAndClear(MeshLoaderList);
 
@@ -208,91 +259,460 @@ void CSceneManager::onDelete()
 	ISceneNode::onDelete();
 }
 
-// Meshes and scene files -------------------------------------------------------------------
+// Meshes ----------------------------------------------------------------------------------------
 
-IAnimatedMesh* CSceneManager::getMesh(const c8*)
+IAnimatedMesh* CSceneManager::getMesh(const c8* filename)
 {
-	// Loading through the mesh loaders and the mesh cache comes with the mesh files.
+	if (!filename)
+		return 0;
+	if (IAnimatedMesh* cached = MeshCache->getMeshByFilename(filename))
+		return cached;
+
+	io::IReadFile* file = FileSystem ? FileSystem->createAndOpenFile(filename) : 0;
+	if (!file)
+	{
+		os::Printer::log("Could not load mesh, because file could not be opened.", filename, ELL_ERROR);
+		return 0;
+	}
+	IAnimatedMesh* mesh = loadMesh(file, filename);
+	file->drop();
+	return mesh;
+}
+
+IAnimatedMesh* CSceneManager::getMesh(io::IReadFile* file)
+{
+	if (!file)
+		return 0;
+	if (IAnimatedMesh* cached = MeshCache->getMeshByFilename(file->getFileName()))
+		return cached;
+	return loadMesh(file, file->getFileName());
+}
+
+IAnimatedMesh* CSceneManager::loadMesh(io::IReadFile* file, const c8* name)
+{
+	// The extension test sees the name in lower case; the cache keeps it as asked.
+	core::stringc lowerName = name;
+	lowerName.make_lower();
+
+	IAnimatedMesh* mesh = 0;
+	for (s32 i = static_cast<s32>(MeshLoaderList.size()) - 1; i >= 0 && !mesh; --i)
+	{
+		if (!MeshLoaderList[i]->isALoadableFileExtension(lowerName.c_str()))
+			continue;
+		file->seek(0);
+		mesh = MeshLoaderList[i]->createMesh(file);
+		if (mesh)
+		{
+			MeshCache->addMesh(name, mesh);
+			mesh->drop();
+		}
+	}
+
+	if (mesh)
+	{
+		os::Printer::log("Loaded mesh", name, ELL_INFORMATION);
+		return mesh;
+	}
+	const E_UNAVAILABLE_FACILITY loader = getUnavailableMeshLoader(lowerName.c_str());
+	if (loader != EUF_COUNT)
+		reportUnavailable(loader);
+	os::Printer::log("Could not load mesh, file format seems to be unsupported", name, ELL_ERROR);
 	return 0;
 }
 
-IAnimatedMesh* CSceneManager::getMesh(io::IReadFile*)
+ISceneCollisionManager* CSceneManager::getSceneCollisionManager()
 {
-	// Loading through the mesh loaders and the mesh cache comes with the mesh files.
-	return 0;
+	if (!CollisionManager)
+		reportUnavailable(EUF_PICKING);
+	return CollisionManager;
 }
 
-IAnimatedMesh* CSceneManager::loadColladaScene(const c8*)
+IAnimatedMesh* CSceneManager::loadColladaScene(const c8* filename)
 {
-	// Opening the file (and logging when it cannot be opened) comes with the mesh files.
-	return 0;
+	io::IReadFile* file = (filename && FileSystem) ? FileSystem->createAndOpenFile(filename) : 0;
+	if (!file)
+	{
+		os::Printer::log("Could not load mesh, because file could not be opened.", filename ? filename : "",
+			ELL_ERROR);
+		return 0;
+	}
+	IAnimatedMesh* mesh = loadColladaScene(file);
+	file->drop();
+	return mesh;
 }
 
 IAnimatedMesh* CSceneManager::loadColladaScene(io::IReadFile*)
 {
+	reportUnavailable(EUF_SCENE_INSTANCE_FILES);
 	return 0;
 }
 
-IAnimatedMesh* CSceneManager::addHillPlaneMesh(const c8*, const core::dimension2d<f32>&,
-	const core::dimension2d<u32>&, video::SMaterial*, f32, const core::dimension2d<f32>&,
-	const core::dimension2d<f32>&)
+IAnimatedMesh* CSceneManager::cacheBuiltMesh(const c8* name, IMesh* built)
 {
-	// Built through the geometry creator and kept by the mesh cache with the mesh files.
-	return 0;
+	if (!built)
+		return 0;
+	SAnimatedMesh* animated = new (EMH_DEFAULT) SAnimatedMesh();
+	animated->addMesh(built);
+	built->drop();
+	animated->recalculateBoundingBox();
+	MeshCache->addMesh(name, animated);
+	animated->drop();
+	return animated;
 }
 
-IAnimatedMesh* CSceneManager::addTerrainMesh(const c8*, video::IImage*, video::IImage*,
-	const core::dimension2d<f32>&, f32, const core::dimension2d<s32>&)
+IAnimatedMesh* CSceneManager::addHillPlaneMesh(const c8* name, const core::dimension2d<f32>& tileSize,
+	const core::dimension2d<u32>& tileCount, video::SMaterial* material, f32 hillHeight,
+	const core::dimension2d<f32>& countHills, const core::dimension2d<f32>& textureRepeatCount)
 {
-	// Built through the geometry creator and kept by the mesh cache with the mesh files.
-	return 0;
+	if (!name)
+		return 0;
+	if (IAnimatedMesh* cached = MeshCache->getMeshByFilename(name))
+		return cached;
+	return cacheBuiltMesh(name, GeometryCreator->createHillPlaneMesh(tileSize, tileCount, material, hillHeight,
+		countHills, textureRepeatCount));
 }
 
-IAnimatedMesh* CSceneManager::addArrowMesh(const c8*, video::SColor, video::SColor, u32, u32, f32, f32, f32, f32)
+IAnimatedMesh* CSceneManager::addTerrainMesh(const c8* name, video::IImage* texture, video::IImage* heightmap,
+	const core::dimension2d<f32>& stretchSize, f32 maxHeight, const core::dimension2d<s32>& defaultVertexBlockSize)
 {
-	// Built through the geometry creator and kept by the mesh cache with the mesh files.
-	return 0;
+	if (!name)
+		return 0;
+	if (IAnimatedMesh* cached = MeshCache->getMeshByFilename(name))
+		return cached;
+	return cacheBuiltMesh(name, GeometryCreator->createTerrainMesh(texture, heightmap, stretchSize, maxHeight, Driver,
+		defaultVertexBlockSize));
 }
 
-IAnimatedMesh* CSceneManager::addSphereMesh(const c8*, f32, u32, u32)
+IAnimatedMesh* CSceneManager::addArrowMesh(const c8* name, video::SColor vtxColor0, video::SColor vtxColor1,
+	u32 tesselationCylinder, u32 tesselationCone, f32 height, f32 cylinderHeight, f32 width0, f32 width1)
 {
-	// Built through the geometry creator and kept by the mesh cache with the mesh files.
-	return 0;
+	if (!name)
+		return 0;
+	if (IAnimatedMesh* cached = MeshCache->getMeshByFilename(name))
+		return cached;
+	return cacheBuiltMesh(name, GeometryCreator->createArrowMesh(tesselationCylinder, tesselationCone, height,
+		cylinderHeight, width0, width1, vtxColor0, vtxColor1));
 }
 
-void CSceneManager::addExternalMeshLoader(IMeshLoader*)
+IAnimatedMesh* CSceneManager::addSphereMesh(const c8* name, f32 radius, u32 polyCountX, u32 polyCountY)
 {
-	// Loaders are grabbed and appended here with the mesh files.
+	if (!name)
+		return 0;
+	if (IAnimatedMesh* cached = MeshCache->getMeshByFilename(name))
+		return cached;
+	return cacheBuiltMesh(name, GeometryCreator->createSphereMesh(radius, polyCountX, polyCountY));
 }
 
-bool CSceneManager::saveScene(const c8*, ISceneUserDataSerializer*)
+void CSceneManager::addExternalMeshLoader(IMeshLoader* externalLoader)
 {
-	// Writing scene files comes with the scene files.
-	return false;
-}
-
-bool CSceneManager::saveScene(io::IWriteFile*, ISceneUserDataSerializer*)
-{
-	// Writing scene files comes with the scene files.
-	return false;
-}
-
-bool CSceneManager::loadScene(const c8*, ISceneUserDataSerializer*)
-{
-	// Reading scene files comes with the scene files.
-	return false;
-}
-
-bool CSceneManager::loadScene(io::IReadFile*, ISceneUserDataSerializer*)
-{
-	// Reading scene files comes with the scene files.
-	return false;
+	if (!externalLoader)
+		return;
+	externalLoader->grab();
+	MeshLoaderList.push_back(externalLoader);
 }
 
 IMeshWriter* CSceneManager::createMeshWriter(s32)
 {
-	// The engine has no mesh writers.
+	reportUnavailable(EUF_MESH_WRITERS);
 	return 0;
+}
+
+// Scene files -----------------------------------------------------------------------------------
+
+bool CSceneManager::saveScene(const c8* filename, ISceneUserDataSerializer* userDataSerializer)
+{
+	io::IWriteFile* file = (filename && FileSystem) ? FileSystem->createAndWriteFile(filename) : 0;
+	if (!file)
+		return false;
+	const bool written = saveScene(file, userDataSerializer);
+	file->drop();
+	return written;
+}
+
+bool CSceneManager::saveScene(io::IWriteFile* file, ISceneUserDataSerializer* userDataSerializer)
+{
+	io::IXMLWriter* writer = (file && FileSystem) ? FileSystem->createXMLWriter(file) : 0;
+	if (!writer)
+		return false;
+	writer->writeXMLHeader();
+	writeSceneNode(writer, this, userDataSerializer);
+	// A file that could not take the whole scene is not a saved scene.
+	const bool written = !writer->hasWriteError();
+	writer->drop();
+	return written;
+}
+
+bool CSceneManager::loadScene(const c8* filename, ISceneUserDataSerializer* userDataSerializer)
+{
+	io::IReadFile* file = (filename && FileSystem) ? FileSystem->createAndOpenFile(filename) : 0;
+	if (!file)
+	{
+		os::Printer::log("Unable to open scene file", filename ? filename : "", ELL_ERROR);
+		return false;
+	}
+	const bool read = loadScene(file, userDataSerializer);
+	file->drop();
+	return read;
+}
+
+bool CSceneManager::loadScene(io::IReadFile* file, ISceneUserDataSerializer* userDataSerializer)
+{
+	if (!file)
+	{
+		os::Printer::log("Unable to open scene file", ELL_ERROR);
+		return false;
+	}
+	io::IXMLReader* reader = FileSystem ? FileSystem->createXMLReader(file) : 0;
+	// A document the parser rejects has no nodes at all: nothing was read.
+	if (!reader || !reader->read())
+	{
+		os::Printer::log("Scene is not a valid XML file", file->getFileName(), ELL_ERROR);
+		if (reader)
+			reader->drop();
+		return false;
+	}
+
+	// Scene instances of other formats are not made while a scene file is read.
+	const bool createInstances = Parameters ? Parameters->getAttributeAsBool(ColladaInstancesParameter) : false;
+	if (Parameters)
+		Parameters->setAttribute(ColladaInstancesParameter, false);
+
+	do
+		readSceneNode(reader, 0, userDataSerializer, 0);
+	while (reader->read());
+
+	if (Parameters)
+		Parameters->setAttribute(ColladaInstancesParameter, createInstances);
+	reader->drop();
+	return true;
+}
+
+void CSceneManager::readSceneNode(io::IXMLReader* reader, ISceneNode* parent,
+	ISceneUserDataSerializer* userDataSerializer, u32 depth)
+{
+	if (reader->getNodeType() != io::EXN_ELEMENT)
+		return;
+
+	if (depth >= MaxSceneFileDepth)
+	{
+		// No scene nests this deep; reading on would only exhaust the stack.
+		os::Printer::log("Scene file nests its elements too deeply, skipped", ELL_ERROR);
+		skipElement(reader);
+		return;
+	}
+
+	const core::stringw element = reader->getNodeName();
+	ISceneNode* node = 0;
+	bool nodeElement = false;
+	if (!parent && element == SceneElementName)
+	{
+		node = this;
+		nodeElement = true;
+	}
+	else if (parent && element == NodeElementName)
+	{
+		nodeElement = true;
+		const core::stringc typeName = io::wideToUtf8(reader->getAttributeValueSafe(TypeAttributeName.c_str()));
+		for (s32 i = static_cast<s32>(SceneNodeFactoryList.size()) - 1; i >= 0 && !node; --i)
+			node = SceneNodeFactoryList[i]->addSceneNode(typeName.c_str(), parent);
+		if (!node)
+			os::Printer::log("Could not create scene node of unknown type", typeName, ELL_WARNING);
+	}
+	else
+	{
+		node = parent;
+	}
+
+	// The content of a node that could not be made is read into no node, but its child nodes
+	// still join the scene, under the parent it would have had.
+	ISceneNode* childParent = node ? node : parent;
+
+	// Every element, an empty one too, ends with its own end node.
+	while (reader->read())
+	{
+		const io::EXML_NODE type = reader->getNodeType();
+		const wchar_t* name = reader->getNodeName();
+		if (type == io::EXN_ELEMENT_END)
+		{
+			if (SceneElementName == name || NodeElementName == name)
+				break;
+			continue;
+		}
+		if (type != io::EXN_ELEMENT)
+			continue;
+
+		if (core::stringw(L"attributes") == name)
+		{
+			io::IAttributes* attributes = FileSystem->createEmptyAttributes(Driver);
+			attributes->read(reader, true);
+			if (node)
+				node->deserializeAttributes(attributes);
+			attributes->drop();
+		}
+		else if (core::stringw(L"materials") == name)
+			readMaterials(reader, node);
+		else if (core::stringw(L"animators") == name)
+			readAnimators(reader, node);
+		else if (core::stringw(L"userData") == name)
+			readUserData(reader, node, userDataSerializer);
+		else if (SceneElementName == name || NodeElementName == name)
+			readSceneNode(reader, childParent, userDataSerializer, depth + 1);
+		else
+			os::Printer::log("Found unknown element in irrlicht scene file", io::wideToUtf8(name), ELL_WARNING);
+	}
+
+	if (nodeElement && node && userDataSerializer)
+		userDataSerializer->OnCreateNode(node);
+}
+
+void CSceneManager::readMaterials(io::IXMLReader* reader, ISceneNode* node)
+{
+	u32 index = 0;
+	while (reader->read())
+	{
+		const wchar_t* name = reader->getNodeName();
+		if (reader->getNodeType() == io::EXN_ELEMENT_END && core::stringw(L"materials") == name)
+			return;
+		if (reader->getNodeType() != io::EXN_ELEMENT || core::stringw(L"attributes") != name)
+			continue;
+		io::IAttributes* attributes = FileSystem->createEmptyAttributes(Driver);
+		attributes->read(reader, true);
+		if (node && Driver && index < node->getMaterialCount())
+			Driver->fillMaterialStructureFromAttributes(node->getMaterial(index), attributes);
+		attributes->drop();
+		++index;
+	}
+}
+
+void CSceneManager::readAnimators(io::IXMLReader* reader, ISceneNode* node)
+{
+	while (reader->read())
+	{
+		const wchar_t* name = reader->getNodeName();
+		if (reader->getNodeType() == io::EXN_ELEMENT_END && core::stringw(L"animators") == name)
+			return;
+		if (reader->getNodeType() != io::EXN_ELEMENT || core::stringw(L"attributes") != name)
+			continue;
+		io::IAttributes* attributes = FileSystem->createEmptyAttributes(Driver);
+		attributes->read(reader, true);
+		if (node)
+		{
+			const core::stringc typeName = attributes->getAttributeAsString("Type");
+			ISceneNodeAnimator* animator = 0;
+			for (u32 i = 0; i < SceneNodeAnimatorFactoryList.size() && !animator; ++i)
+				animator = SceneNodeAnimatorFactoryList[i]->createSceneNodeAnimator(typeName.c_str(), node);
+			if (animator)
+			{
+				animator->deserializeAttributes(attributes);
+				animator->drop();
+			}
+		}
+		attributes->drop();
+	}
+}
+
+void CSceneManager::readUserData(io::IXMLReader* reader, ISceneNode* node, ISceneUserDataSerializer* userDataSerializer)
+{
+	while (reader->read())
+	{
+		const wchar_t* name = reader->getNodeName();
+		if (reader->getNodeType() == io::EXN_ELEMENT_END && core::stringw(L"userData") == name)
+			return;
+		if (reader->getNodeType() != io::EXN_ELEMENT || core::stringw(L"attributes") != name)
+			continue;
+		io::IAttributes* attributes = FileSystem->createEmptyAttributes(Driver);
+		attributes->read(reader, true);
+		if (userDataSerializer)
+			userDataSerializer->OnReadUserData(node, attributes);
+		attributes->drop();
+	}
+}
+
+void CSceneManager::writeSceneNode(io::IXMLWriter* writer, ISceneNode* node, ISceneUserDataSerializer* userDataSerializer)
+{
+	if (!node || node->isDebugObject())
+		return;
+
+	const wchar_t* element = 0;
+	if (node == this)
+	{
+		element = SceneElementName.c_str();
+		writer->writeElement(element, false);
+	}
+	else
+	{
+		element = NodeElementName.c_str();
+		const c8* typeName = getSceneNodeTypeName(node->getType());
+		const core::stringw type = io::utf8ToWide(typeName ? typeName : "");
+		writer->writeElement(element, false, TypeAttributeName.c_str(), type.c_str());
+	}
+	writer->writeLineBreak();
+	writer->writeLineBreak();
+
+	io::IAttributes* attributes = FileSystem->createEmptyAttributes(Driver);
+	node->serializeAttributes(attributes);
+	if (attributes->getAttributeCount())
+	{
+		attributes->write(writer);
+		writer->writeLineBreak();
+	}
+
+	if (node->getMaterialCount() && Driver)
+	{
+		writer->writeElement(L"materials");
+		writer->writeLineBreak();
+		for (u32 i = 0; i < node->getMaterialCount(); ++i)
+		{
+			io::IAttributes* material = Driver->createAttributesFromMaterial(node->getMaterial(i));
+			if (material)
+			{
+				material->write(writer);
+				material->drop();
+			}
+		}
+		writer->writeClosingTag(L"materials");
+		writer->writeLineBreak();
+	}
+
+	if (!node->getAnimators().empty())
+	{
+		writer->writeElement(L"animators");
+		writer->writeLineBreak();
+		for (ISceneNodeAnimatorList::ConstIterator it = node->getAnimators().begin(); it != node->getAnimators().end();
+			 ++it)
+		{
+			attributes->clear();
+			const c8* typeName = getAnimatorTypeName((*it)->getType());
+			attributes->addString("Type", typeName ? typeName : "");
+			(*it)->serializeAttributes(attributes);
+			attributes->write(writer);
+		}
+		writer->writeClosingTag(L"animators");
+		writer->writeLineBreak();
+	}
+	attributes->drop();
+
+	if (userDataSerializer)
+	{
+		if (io::IAttributes* userData = userDataSerializer->createUserData(node))
+		{
+			writer->writeLineBreak();
+			writer->writeElement(L"userData");
+			writer->writeLineBreak();
+			userData->write(writer);
+			writer->writeClosingTag(L"userData");
+			writer->writeLineBreak();
+			writer->writeLineBreak();
+			userData->drop();
+		}
+	}
+
+	for (ISceneNodeList::ConstIterator it = node->getChildren().begin(); it != node->getChildren().end(); ++it)
+		writeSceneNode(writer, *it, userDataSerializer);
+
+	writer->writeClosingTag(element);
+	writer->writeLineBreak();
+	writer->writeLineBreak();
 }
 
 // Node creation --------------------------------------------------------------------------------
@@ -322,6 +742,18 @@ ICameraSceneNode* CSceneManager::addCameraSceneNodeTargetTraker(ISceneNode* pare
 	return camera;
 }
 
+ICameraSceneNode* CSceneManager::addCameraSceneNodeMaya(ISceneNode*, f32, f32, f32, s32)
+{
+	reportUnavailable(EUF_ORBIT_CAMERA);
+	return 0;
+}
+
+ICameraSceneNode* CSceneManager::addCameraSceneNodeFPS(ISceneNode*, f32, f32, s32, SKeyMap*, s32, bool, f32)
+{
+	reportUnavailable(EUF_FPS_CAMERA);
+	return 0;
+}
+
 IMeshSceneNode* CSceneManager::addMeshSceneNode(IMesh* mesh, ISceneNode* parent, s32 id,
 	const core::vector3df& position, const core::vector3df& rotation, const core::vector3df& scale,
 	bool alsoAddIfMeshPointerZero)
@@ -332,187 +764,246 @@ IMeshSceneNode* CSceneManager::addMeshSceneNode(IMesh* mesh, ISceneNode* parent,
 		new (EMH_DEFAULT) CMeshSceneNode(mesh, id, position, QuaternionFromEulerRadians(rotation), scale), parent);
 }
 
+IMeshSceneNode* CSceneManager::addCubeSceneNode(f32 size, ISceneNode* parent, s32 id, const core::vector3df& position,
+	const core::vector3df& rotation, const core::vector3df& scale)
+{
+	return attachNew(
+		new (EMH_DEFAULT) CCubeSceneNode(size, id, position, QuaternionFromEulerRadians(rotation), scale), parent);
+}
+
+IMeshSceneNode* CSceneManager::addSphereSceneNode(f32 radius, s32 polyCount, ISceneNode* parent, s32 id,
+	const core::vector3df& position, const core::vector3df& rotation, const core::vector3df& scale)
+{
+	const u32 count = static_cast<u32>(core::max_(polyCount, 0));
+	return attachNew(new (EMH_DEFAULT)
+						 CSphereSceneNode(radius, count, count, id, position, QuaternionFromEulerRadians(rotation), scale),
+		parent);
+}
+
+IParticleSystemSceneNode* CSceneManager::addParticleSystemSceneNode(bool withDefaultEmitter, ISceneNode* parent,
+	s32 id, const core::vector3df& position, const core::vector3df& rotation, const core::vector3df& scale)
+{
+	return attachNew(
+		new (EMH_DEFAULT) CParticleSystemSceneNode(withDefaultEmitter, id, position, rotation, scale), parent);
+}
+
+ILightSceneNode* CSceneManager::addLightSceneNode(ISceneNode* parent, const core::vector3df& position,
+	video::SColorf color, f32 radius, s32 id)
+{
+	return attachNew(new (EMH_DEFAULT) CLightSceneNode(id, position, color, radius), parent);
+}
+
+IBillboardSceneNode* CSceneManager::addBillboardSceneNode(ISceneNode* parent, const core::dimension2d<f32>& size,
+	const core::vector3df& position, s32 id, video::SColor colorTop, video::SColor colorBottom)
+{
+	return attachNew(new (EMH_DEFAULT) CBillboardSceneNode(id, position, size, colorTop, colorBottom), parent);
+}
+
+ISceneNode* CSceneManager::addEmptySceneNode(ISceneNode* parent, s32 id)
+{
+	return attachNew(new (EMH_DEFAULT) CEmptySceneNode(id), parent);
+}
+
+IDummyTransformationSceneNode* CSceneManager::addDummyTransformationSceneNode(ISceneNode* parent, s32 id)
+{
+	return attachNew(new (EMH_DEFAULT) CDummyTransformationSceneNode(id), parent);
+}
+
+// The nodes below are not carried by this build. Where the stock node answers null for missing
+// arguments the same null comes back silently; otherwise the facility is reported.
+
+ISceneNode* CSceneManager::addVolumeLightSceneNode(ISceneNode*, s32, u32, u32, video::SColor, video::SColor,
+	const core::vector3df&, const core::vector3df&, const core::vector3df&)
+{
+	reportUnavailable(EUF_VOLUME_LIGHT_NODE);
+	return 0;
+}
+
+IAnimatedMeshSceneNode* CSceneManager::addAnimatedMeshSceneNode(IAnimatedMesh* mesh, ISceneNode*, s32,
+	const core::vector3df&, const core::vector3df&, const core::vector3df&, bool alsoAddIfMeshPointerZero)
+{
+	if (!mesh && !alsoAddIfMeshPointerZero)
+		return 0;
+	reportUnavailable(EUF_ANIMATED_MESH_NODE);
+	return 0;
+}
+
+ISceneNode* CSceneManager::addWaterSurfaceSceneNode(IMesh* mesh, f32, f32, f32, ISceneNode*, s32,
+	const core::vector3df&, const core::vector3df&, const core::vector3df&)
+{
+	if (!mesh)
+		return 0;
+	reportUnavailable(EUF_WATER_SURFACE_NODE);
+	return 0;
+}
+
+ISceneNode* CSceneManager::addOctTreeSceneNode(IAnimatedMesh* mesh, ISceneNode* parent, s32 id,
+	s32 minimalPolysPerNode, bool alsoAddIfMeshPointerZero)
+{
+	if (!alsoAddIfMeshPointerZero && (!mesh || !mesh->getFrameCount()))
+		return 0;
+	return addOctTreeSceneNode(mesh ? mesh->getMesh(0, 255, -1, -1) : static_cast<IMesh*>(0), parent, id,
+		minimalPolysPerNode, alsoAddIfMeshPointerZero);
+}
+
+ISceneNode* CSceneManager::addOctTreeSceneNode(IMesh* mesh, ISceneNode*, s32, s32, bool alsoAddIfMeshPointerZero)
+{
+	if (!mesh && !alsoAddIfMeshPointerZero)
+		return 0;
+	reportUnavailable(EUF_OCTREE_NODE);
+	return 0;
+}
+
+ITerrainSceneNode* CSceneManager::addTerrainSceneNode(const c8* heightMapFileName, ISceneNode* parent, s32 id,
+	const core::vector3df& position, const core::vector3df& rotation, const core::vector3df& scale,
+	video::SColor vertexColor, s32 maxLOD, s32 patchSize, s32 smoothFactor, bool addAlsoIfHeightmapEmpty)
+{
+	io::IReadFile* file = (heightMapFileName && FileSystem) ? FileSystem->createAndOpenFile(heightMapFileName) : 0;
+	if (!file && !addAlsoIfHeightmapEmpty)
+	{
+		os::Printer::log("Could not load terrain, because file could not be opened.",
+			heightMapFileName ? heightMapFileName : "", ELL_ERROR);
+		return 0;
+	}
+	ITerrainSceneNode* terrain = addTerrainSceneNode(file, parent, id, position, rotation, scale, vertexColor, maxLOD,
+		patchSize, smoothFactor, addAlsoIfHeightmapEmpty);
+	if (file)
+		file->drop();
+	return terrain;
+}
+
+ITerrainSceneNode* CSceneManager::addTerrainSceneNode(io::IReadFile* heightMapFile, ISceneNode*, s32,
+	const core::vector3df&, const core::vector3df&, const core::vector3df&, video::SColor, s32, s32, s32,
+	bool addAlsoIfHeightmapEmpty)
+{
+	if (!heightMapFile && !addAlsoIfHeightmapEmpty)
+	{
+		os::Printer::log("Could not load terrain, because file could not be opened.", ELL_ERROR);
+		return 0;
+	}
+	reportUnavailable(EUF_TERRAIN_NODE);
+	return 0;
+}
+
+ISceneNode* CSceneManager::addSkyBoxSceneNode(video::ITexture*, video::ITexture*, video::ITexture*,
+	video::ITexture*, video::ITexture*, video::ITexture*, ISceneNode*, s32)
+{
+	reportUnavailable(EUF_SKY_BOX_NODE);
+	return 0;
+}
+
+ISceneNode* CSceneManager::addSkyDomeSceneNode(video::ITexture*, u32, u32, f64, f64, ISceneNode*, s32)
+{
+	reportUnavailable(EUF_SKY_DOME_NODE);
+	return 0;
+}
+
+ISceneNode* CSceneManager::addQuake3SceneNode(IMeshBuffer*, const quake3::SShader* shader, ISceneNode*, s32)
+{
+	if (!shader)
+		return 0;
+	reportUnavailable(EUF_SHADER_NODE);
+	return 0;
+}
+
+ITextSceneNode* CSceneManager::addTextSceneNode(gui::IGUIFont* font, const wchar_t*, video::SColor, ISceneNode*,
+	const core::vector3df&, s32)
+{
+	if (!font)
+		return 0;
+	reportUnavailable(EUF_TEXT_NODE);
+	return 0;
+}
+
+IBillboardSceneNode* CSceneManager::addBillboardTextSceneNode(gui::IGUIFont* font, const wchar_t*, ISceneNode*,
+	const core::dimension2d<f32>&, const core::vector3df&, s32, video::SColor, video::SColor)
+{
+	if (!font)
+		return 0;
+	reportUnavailable(EUF_BILLBOARD_TEXT_NODE);
+	return 0;
+}
+
+// Animators and selectors ----------------------------------------------------------------------
+
 ISceneNodeAnimator* CSceneManager::createRotationAnimator(const core::vector3df& rotationPerTime)
 {
 	return new (EMH_DEFAULT)
 		CSceneNodeAnimatorRotation(os::Timer::getTime(), QuaternionFromEulerRadians(rotationPerTime));
 }
 
-// The stock nodes, animators and selectors below are made with node creation by type; each
-// body is the place where its node or animator is built.
-
-ISceneNode* CSceneManager::addVolumeLightSceneNode(ISceneNode*, s32, u32, u32, video::SColor, video::SColor,
-	const core::vector3df&, const core::vector3df&, const core::vector3df&)
+ISceneNodeAnimator* CSceneManager::createFlyCircleAnimator(const core::vector3df& center, f32 radius, f32 speed,
+	const core::vector3df& direction)
 {
-	return 0; // node creation: stock volume-light node
+	return new (EMH_DEFAULT) CSceneNodeAnimatorFlyCircle(os::Timer::getTime(), center, radius, speed, direction);
 }
 
-IMeshSceneNode* CSceneManager::addCubeSceneNode(f32, ISceneNode*, s32, const core::vector3df&,
-	const core::vector3df&, const core::vector3df&)
+ISceneNodeAnimator* CSceneManager::createFlyStraightAnimator(const core::vector3df& startPoint,
+	const core::vector3df& endPoint, u32 timeForWay, bool loop)
 {
-	return 0; // node creation: stock cube node
+	return new (EMH_DEFAULT)
+		CSceneNodeAnimatorFlyStraight(startPoint, endPoint, timeForWay, loop, os::Timer::getTime());
 }
 
-IMeshSceneNode* CSceneManager::addSphereSceneNode(f32, s32, ISceneNode*, s32, const core::vector3df&,
-	const core::vector3df&, const core::vector3df&)
+ISceneNodeAnimator* CSceneManager::createTextureAnimator(const core::array<video::ITexture*>& textures,
+	s32 timePerFrame, bool loop)
 {
-	return 0; // node creation: stock sphere node
+	return new (EMH_DEFAULT) CSceneNodeAnimatorTexture(textures, timePerFrame, loop, os::Timer::getTime());
 }
 
-IAnimatedMeshSceneNode* CSceneManager::addAnimatedMeshSceneNode(IAnimatedMesh*, ISceneNode*, s32,
-	const core::vector3df&, const core::vector3df&, const core::vector3df&, bool)
+ISceneNodeAnimator* CSceneManager::createDeleteAnimator(u32 timeMs)
 {
-	return 0; // node creation: stock animated-mesh node
+	return new (EMH_DEFAULT) CSceneNodeAnimatorDelete(this, os::Timer::getTime() + timeMs);
 }
 
-ISceneNode* CSceneManager::addWaterSurfaceSceneNode(IMesh*, f32, f32, f32, ISceneNode*, s32,
-	const core::vector3df&, const core::vector3df&, const core::vector3df&)
+ISceneNodeAnimatorCollisionResponse* CSceneManager::createCollisionResponseAnimator(ITriangleSelector*, ISceneNode*,
+	const core::vector3df&, const core::vector3df&, const core::vector3df&, f32)
 {
-	return 0; // node creation: stock water-surface node
+	reportUnavailable(EUF_COLLISION_RESPONSE_ANIMATOR);
+	return 0;
 }
 
-ISceneNode* CSceneManager::addOctTreeSceneNode(IAnimatedMesh*, ISceneNode*, s32, s32, bool)
+ISceneNodeAnimator* CSceneManager::createFollowSplineAnimator(s32 startTime,
+	const core::array<core::vector3df>& points, f32 speed, f32 tightness)
 {
-	return 0; // node creation: stock octree node
+	return new (EMH_DEFAULT)
+		CSceneNodeAnimatorFollowSpline(static_cast<u32>(startTime), points, speed, tightness);
 }
 
-ISceneNode* CSceneManager::addOctTreeSceneNode(IMesh*, ISceneNode*, s32, s32, bool)
+ITriangleSelector* CSceneManager::createTriangleSelector(IMesh* mesh, ISceneNode* node)
 {
-	return 0; // node creation: stock octree node
+	if (!mesh || !node)
+		return 0;
+	reportUnavailable(EUF_TRIANGLE_SELECTORS);
+	return 0;
 }
 
-ICameraSceneNode* CSceneManager::addCameraSceneNodeMaya(ISceneNode*, f32, f32, f32, s32)
+ITriangleSelector* CSceneManager::createTriangleSelectorFromBoundingBox(ISceneNode* node)
 {
-	return 0; // node creation: camera with the stock orbiting animator
+	if (!node)
+		return 0;
+	reportUnavailable(EUF_TRIANGLE_SELECTORS);
+	return 0;
 }
 
-ICameraSceneNode* CSceneManager::addCameraSceneNodeFPS(ISceneNode*, f32, f32, s32, SKeyMap*, s32, bool, f32)
+ITriangleSelector* CSceneManager::createOctTreeTriangleSelector(IMesh* mesh, ISceneNode* node, s32)
 {
-	return 0; // node creation: camera with the stock first-person animator
-}
-
-ILightSceneNode* CSceneManager::addLightSceneNode(ISceneNode*, const core::vector3df&, video::SColorf, f32, s32)
-{
-	return 0; // node creation: stock light node
-}
-
-IBillboardSceneNode* CSceneManager::addBillboardSceneNode(ISceneNode*, const core::dimension2d<f32>&,
-	const core::vector3df&, s32, video::SColor, video::SColor)
-{
-	return 0; // node creation: stock billboard node
-}
-
-ISceneNode* CSceneManager::addSkyBoxSceneNode(video::ITexture*, video::ITexture*, video::ITexture*,
-	video::ITexture*, video::ITexture*, video::ITexture*, ISceneNode*, s32)
-{
-	return 0; // node creation: stock sky-box node
-}
-
-ISceneNode* CSceneManager::addSkyDomeSceneNode(video::ITexture*, u32, u32, f64, f64, ISceneNode*, s32)
-{
-	return 0; // node creation: stock sky-dome node
-}
-
-IParticleSystemSceneNode* CSceneManager::addParticleSystemSceneNode(bool, ISceneNode*, s32,
-	const core::vector3df&, const core::vector3df&, const core::vector3df&)
-{
-	return 0; // node creation: the particle system node
-}
-
-ITerrainSceneNode* CSceneManager::addTerrainSceneNode(const c8*, ISceneNode*, s32, const core::vector3df&,
-	const core::vector3df&, const core::vector3df&, video::SColor, s32, s32, s32, bool)
-{
-	return 0; // node creation: stock terrain node
-}
-
-ITerrainSceneNode* CSceneManager::addTerrainSceneNode(io::IReadFile*, ISceneNode*, s32, const core::vector3df&,
-	const core::vector3df&, const core::vector3df&, video::SColor, s32, s32, s32, bool)
-{
-	return 0; // node creation: stock terrain node
-}
-
-ISceneNode* CSceneManager::addQuake3SceneNode(IMeshBuffer*, const quake3::SShader*, ISceneNode*, s32)
-{
-	return 0; // node creation: stock shader node
-}
-
-ISceneNode* CSceneManager::addEmptySceneNode(ISceneNode*, s32)
-{
-	return 0; // node creation: stock empty node
-}
-
-IDummyTransformationSceneNode* CSceneManager::addDummyTransformationSceneNode(ISceneNode*, s32)
-{
-	return 0; // node creation: stock dummy transformation node
-}
-
-ITextSceneNode* CSceneManager::addTextSceneNode(gui::IGUIFont*, const wchar_t*, video::SColor, ISceneNode*,
-	const core::vector3df&, s32)
-{
-	return 0; // node creation: stock text node
-}
-
-IBillboardSceneNode* CSceneManager::addBillboardTextSceneNode(gui::IGUIFont*, const wchar_t*, ISceneNode*,
-	const core::dimension2d<f32>&, const core::vector3df&, s32, video::SColor, video::SColor)
-{
-	return 0; // node creation: stock billboard text node
-}
-
-ISceneNodeAnimator* CSceneManager::createFlyCircleAnimator(const core::vector3df&, f32, f32, const core::vector3df&)
-{
-	return 0; // node creation: stock fly-circle animator
-}
-
-ISceneNodeAnimator* CSceneManager::createFlyStraightAnimator(const core::vector3df&, const core::vector3df&, u32,
-	bool)
-{
-	return 0; // node creation: stock fly-straight animator
-}
-
-ISceneNodeAnimator* CSceneManager::createTextureAnimator(const core::array<video::ITexture*>&, s32, bool)
-{
-	return 0; // node creation: stock texture animator
-}
-
-ISceneNodeAnimator* CSceneManager::createDeleteAnimator(u32)
-{
-	return 0; // node creation: stock delete animator (queues its node with addToDeletionQueue)
-}
-
-ISceneNodeAnimatorCollisionResponse* CSceneManager::createCollisionResponseAnimator(ITriangleSelector*,
-	ISceneNode*, const core::vector3df&, const core::vector3df&, const core::vector3df&, f32)
-{
-	return 0; // node creation: stock collision-response animator
-}
-
-ISceneNodeAnimator* CSceneManager::createFollowSplineAnimator(s32, const core::array<core::vector3df>&, f32, f32)
-{
-	return 0; // node creation: stock spline animator
-}
-
-ITriangleSelector* CSceneManager::createTriangleSelector(IMesh*, ISceneNode*)
-{
-	return 0; // node creation: stock triangle selector
-}
-
-ITriangleSelector* CSceneManager::createTriangleSelectorFromBoundingBox(ISceneNode*)
-{
-	return 0; // node creation: stock box selector
-}
-
-ITriangleSelector* CSceneManager::createOctTreeTriangleSelector(IMesh*, ISceneNode*, s32)
-{
-	return 0; // node creation: stock octree selector
+	if (!mesh || !node)
+		return 0;
+	reportUnavailable(EUF_TRIANGLE_SELECTORS);
+	return 0;
 }
 
 IMetaTriangleSelector* CSceneManager::createMetaTriangleSelector()
 {
-	return 0; // node creation: stock meta selector
+	reportUnavailable(EUF_TRIANGLE_SELECTORS);
+	return 0;
 }
 
 ITriangleSelector* CSceneManager::createTerrainTriangleSelector(ITerrainSceneNode*, s32)
 {
-	return 0; // node creation: stock terrain selector
+	reportUnavailable(EUF_TRIANGLE_SELECTORS);
+	return 0;
 }
 
 // Factories ------------------------------------------------------------------------------------

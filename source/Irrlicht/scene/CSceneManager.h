@@ -5,6 +5,7 @@
 
 #include "ISceneManager.h"
 #include "ISceneNode.h"
+#include "IXMLReader.h"
 #include "SColor.h"
 
 namespace irr
@@ -12,10 +13,12 @@ namespace irr
 namespace io
 {
 class IFileSystem;
-}
+class IXMLWriter;
+} // namespace io
 
 namespace scene
 {
+class IGeometryCreator;
 
 //! The engine's scene manager and, through its second base, the root node of the scene graph.
 //! It keeps one render list per pass, filled by registerNodeForRendering during drawAll's
@@ -182,7 +185,8 @@ public:
 	ITriangleSelector* createTerrainTriangleSelector(ITerrainSceneNode* node, s32 LOD = 0) override;
 
 	void addExternalMeshLoader(IMeshLoader* externalLoader) override;
-	ISceneCollisionManager* getSceneCollisionManager() override { return CollisionManager; }
+	//! Picking is not carried by this build: reports it and answers null.
+	ISceneCollisionManager* getSceneCollisionManager() override;
 	IMeshManipulator* getMeshManipulator() override;
 	void addToDeletionQueue(ISceneNode* node) override;
 	bool postEventFromUser(const SEvent& event) override;
@@ -303,12 +307,29 @@ private:
 	//! Attaches a new node under parent (the root when null) and drops the creation reference.
 	template <class TNode>
 	TNode* attachNew(TNode* node, ISceneNode* parent);
+	//! The built mesh (its creation reference is taken over) as the single frame of a new
+	//! animated mesh kept by the cache under name; null when nothing was built.
+	IAnimatedMesh* cacheBuiltMesh(const c8* name, IMesh* built);
+	//! Offers an open file to the mesh loaders (last added first); the first mesh made is kept
+	//! by the cache under name.
+	IAnimatedMesh* loadMesh(io::IReadFile* file, const c8* name);
+
+	// Scene files
+	//! Reads the element the reader stands on and everything inside it; depth counts the scene
+	//! and node elements around it.
+	void readSceneNode(io::IXMLReader* reader, ISceneNode* parent, ISceneUserDataSerializer* userDataSerializer,
+		u32 depth);
+	void readMaterials(io::IXMLReader* reader, ISceneNode* node);
+	void readAnimators(io::IXMLReader* reader, ISceneNode* node);
+	void readUserData(io::IXMLReader* reader, ISceneNode* node, ISceneUserDataSerializer* userDataSerializer);
+	void writeSceneNode(io::IXMLWriter* writer, ISceneNode* node, ISceneUserDataSerializer* userDataSerializer);
 
 	video::IVideoDriver* Driver;
 	io::IFileSystem* FileSystem;
 	gui::IGUIEnvironment* GUIEnvironment;
 	gui::ICursorControl* CursorControl;
 	ISceneCollisionManager* CollisionManager;
+	IGeometryCreator* GeometryCreator;
 
 	core::array<SUnsortedNodeEntry> CameraList;
 	core::array<SDistanceNodeEntry> LightList;

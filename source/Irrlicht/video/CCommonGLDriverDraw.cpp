@@ -205,10 +205,31 @@ bool CCommonGLDriver::appendToBatch(const void* vertices, const void* indices, u
 		arrays = &ScratchArrays;
 	}
 
+	// A render-target texture is stored upside down. Drawn directly, its GL texture matrix turns
+	// v over; the batch is drawn with identity texture matrices, so the coordinates it takes in
+	// 3D get the same turn here. 2D quads come turned already, and compile mode records the
+	// coordinates as given because its batches are drawn again later like any mesh buffer.
+	core::matrix4 unturned[VERTEX_COMPONENT_TEXTURE_UNITS];
+	u32 turned = 0;
+	if (CurrentRenderMode != ERM_2D && !CompileData && !RTTTextureMatrixIsIdentity)
+		for (u32 i = 0; i < VERTEX_COMPONENT_TEXTURE_UNITS; ++i)
+		{
+			const ITexture* texture = BatchBuffer->getMaterial().getTexture(i);
+			if (!texture || !texture->isRenderTarget())
+				continue;
+			core::matrix4& m = Matrices[ETS_TEXTURE_0 + i];
+			unturned[i] = m;
+			m = m * RTTTextureMatrix;
+			turned |= 1u << i;
+		}
+
 	const u32 firstIndex = BatchBuffer->append(static_cast<const u16*>(indices), static_cast<u16>(vertexStart),
 		primitiveCount, pType);
 	const u32 firstVertex =
 		BatchBuffer->append(*arrays, static_cast<u16>(vertexStart), static_cast<u16>(vertexEnd));
+	for (u32 i = 0; i < VERTEX_COMPONENT_TEXTURE_UNITS; ++i)
+		if (turned & (1u << i))
+			Matrices[ETS_TEXTURE_0 + i] = unturned[i];
 
 	if (CompileData)
 	{
