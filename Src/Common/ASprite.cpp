@@ -107,6 +107,30 @@ bool LeavesFolder(const char* name)
 	}
 }
 
+// A child's flags under its parent's flags f: the parent's flips mirror the child's offset (ox,
+// oy, changed in place), and every flip or turn of the parent over a turned child swaps that
+// child's own two flips.
+int ComposeChildFlags(int childFlags, int f, int& ox, int& oy)
+{
+	const bool childRotated = (childFlags & ASprite::FLAG_ROTATE_90) != 0;
+	int combined = f ^ (childFlags & 15);
+	if (f & ASprite::FLAG_FLIP_X)
+	{
+		ox = -ox;
+		if (childRotated)
+			combined ^= 3;
+	}
+	if (f & ASprite::FLAG_FLIP_Y)
+	{
+		oy = -oy;
+		if (childRotated)
+			combined ^= 3;
+	}
+	if ((f & ASprite::FLAG_ROTATE_90) && childRotated)
+		combined ^= 3;
+	return combined;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -700,27 +724,10 @@ float ASprite::ScaleY(const RenderFX* rfx) const
 
 ASprite::Placement ASprite::PlaceFModule(const FModule& fm, int f) const
 {
-	const int c = fm.flags & 15;
-	const bool childRotated = (c & FLAG_ROTATE_90) != 0;
-	int combined = f ^ c;
+	const bool childRotated = (fm.flags & FLAG_ROTATE_90) != 0;
 	int ox = fm.x, oy = fm.y;
-	if (f & FLAG_FLIP_X)
-	{
-		ox = -ox;
-		if (childRotated)
-			combined ^= 3;
-	}
-	if (f & FLAG_FLIP_Y)
-	{
-		oy = -oy;
-		if (childRotated)
-			combined ^= 3;
-	}
-	if ((f & FLAG_ROTATE_90) && childRotated)
-		combined ^= 3;
-
 	Placement p;
-	p.flags = combined;
+	p.flags = ComposeChildFlags(fm.flags, f, ox, oy);
 	p.draw = true;
 	if (fm.flags & FLAG_NESTED_FRAME)
 	{
@@ -749,26 +756,9 @@ ASprite::Placement ASprite::PlaceFModule(const FModule& fm, int f) const
 
 ASprite::Placement ASprite::PlaceAFrame(const AFrame& af, int f) const
 {
-	const int c = af.flags & 15;
-	const bool childRotated = (c & FLAG_ROTATE_90) != 0;
-	int combined = f ^ c;
 	int ox = af.x, oy = af.y;
-	if (f & FLAG_FLIP_X)
-	{
-		ox = -ox;
-		if (childRotated)
-			combined ^= 3;
-	}
-	if (f & FLAG_FLIP_Y)
-	{
-		oy = -oy;
-		if (childRotated)
-			combined ^= 3;
-	}
-	if ((f & FLAG_ROTATE_90) && childRotated)
-		combined ^= 3;
 	Placement p;
-	p.flags = combined;
+	p.flags = ComposeChildFlags(af.flags, f, ox, oy);
 	p.draw = true;
 	p.offsetX = static_cast<float>((f & FLAG_ROTATE_90) ? -oy : ox);
 	p.offsetY = static_cast<float>((f & FLAG_ROTATE_90) ? ox : oy);

@@ -6,6 +6,7 @@
 // loads and records what is drawn, the scene manager with the game's factories, the
 // application's text layer and Graphics.
 
+#include "FakeTexture.h"
 #include "SpriteWriter.h"
 #include "TestSupport.h"
 
@@ -51,22 +52,7 @@ bundle::SpriteDef SampleSprite();
 void Poke16(Bytes& bytes, std::uint32_t at, std::uint32_t value);
 void Poke32(Bytes& bytes, std::uint32_t at, std::uint32_t value);
 
-//! A texture that is only a name and a size.
-class FakeTexture : public video::ITexture
-{
-public:
-	FakeTexture(const c8* name, core::dimension2d<s32> size) : ITexture(name), Size(size) {}
-	void* lock(bool) override { return 0; }
-	void unlock() override {}
-	const core::dimension2d<s32>& getOriginalSize() const override { return Size; }
-	const core::dimension2d<s32>& getSize() const override { return Size; }
-	video::E_DRIVER_TYPE getDriverType() const override { return video::EDT_NULL; }
-	video::ECOLOR_FORMAT getColorFormat() const override { return video::ECF_A8R8G8B8; }
-	u32 getPitch() const override { return 0; }
-	void regenerateMipMapLevels() override {}
-
-	core::dimension2d<s32> Size;
-};
+using mwtest::FakeTexture;
 
 //! A null driver over a file system that makes a FakeTexture of every picture it loads and
 //! records every draw with the texture of the material current at that moment.

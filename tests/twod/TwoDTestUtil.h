@@ -4,6 +4,7 @@
 // only a name, and a scene (device, recording driver, scene manager with the game's factories,
 // application with its text layer) made and released in order.
 
+#include "FakeTexture.h"
 #include "BCSceneNodeFactory.h"
 #include "BCTextSceneNode.h"
 #include "CApplication.h"
@@ -31,22 +32,7 @@ namespace twodtest
 
 using namespace irr;
 
-//! A texture that is only a name and a size.
-class FakeTexture : public video::ITexture
-{
-public:
-	explicit FakeTexture(const c8* name) : ITexture(name), Size(16, 16) {}
-	void* lock(bool) override { return 0; }
-	void unlock() override {}
-	const core::dimension2d<s32>& getOriginalSize() const override { return Size; }
-	const core::dimension2d<s32>& getSize() const override { return Size; }
-	video::E_DRIVER_TYPE getDriverType() const override { return video::EDT_NULL; }
-	video::ECOLOR_FORMAT getColorFormat() const override { return video::ECF_A8R8G8B8; }
-	u32 getPitch() const override { return 0; }
-	void regenerateMipMapLevels() override {}
-
-	core::dimension2d<s32> Size;
-};
+using mwtest::FakeTexture;
 
 //! A null driver with the built-in material types that records materials, transforms, options and
 //! every draw with a copy of its geometry and the material current at that moment.
