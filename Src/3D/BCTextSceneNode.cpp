@@ -24,16 +24,36 @@ BCTextSceneNode::~BCTextSceneNode()
 	m_MeshIndexBufs.clear();
 }
 
+namespace
+{
+constexpr u32 kMaxSlotVertices = 65536;
+} // namespace
+
 void BCTextSceneNode::AppendQuad(video::SMaterial& material, void* vertices, u32 vertexCount, const u16* indices,
 	u32 indexCount)
 {
+	// The material's latest slot: a slot that filled up is followed by another of the same material.
 	s32 find = -1;
-	for (u32 i = 0; i < m_MeshMatBufs.size(); ++i)
+	for (u32 i = m_MeshMatBufs.size(); i-- > 0;)
 		if (m_MeshMatBufs[i] == material)
 		{
 			find = static_cast<s32>(i);
 			break;
 		}
+
+	// Indices are 16 bits: a slot never holds more than 65536 vertices. A full slot is drawn at
+	// once (immediate mode) or continued in a new slot of the same material.
+	if (find != -1 && m_MeshVerticeBufs[find].size() + vertexCount > kMaxSlotVertices)
+	{
+		if (m_CacheMode == CACHE_MODE_IMMEDIATE)
+		{
+			renderIMM();
+			m_MeshVerticeBufs[find].set_used(0);
+			m_MeshIndexBufs[find].set_used(0);
+		}
+		else
+			find = -1;
+	}
 
 	if (m_CacheMode == CACHE_MODE_IMMEDIATE && find == -1 && !m_MeshMatBufs.empty())
 	{

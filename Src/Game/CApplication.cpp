@@ -220,8 +220,8 @@ void CApplication::Render()
 
 	// The frame counter is drawn directly, not batched into the text layer.
 	FontManager* fonts = Singleton<FontManager>::msSingleton;
-	Font* font = fonts ? fonts->GetFont(static_cast<FontManager::FontType>(1)) : nullptr;
-	if (g_bShowFPS && font)
+	Font* font = g_bShowFPS && fonts ? fonts->GetFont(static_cast<FontManager::FontType>(1)) : nullptr;
+	if (font)
 	{
 		GFX_StartUIRender();
 		if (Graphics* gfx = Root::GetSingletonPtr()->m_graphics)

@@ -23,3 +23,8 @@ void GSLevel::InActivateActor(CActor* actor)
 	if (actor)
 		actor->m_bActive = false;
 }
+
+void GSLevel::RenderLayer(int layer, bool force) const
+{
+	m_renderLayerCalls.push_back(irr::core::position2d<int>(layer, force ? 1 : 0));
+}

@@ -1,9 +1,11 @@
 // Stands in for the level state until the level runtime exists.
 #pragma once
 
+#include "Camera.h"
 #include "GameState.h"
 
 #include <irrlicht/irrArray.h>
+#include <irrlicht/position2d.h>
 
 class CActor;
 class CWormBase;
@@ -33,6 +35,10 @@ public:
 	void InActivateActor(CActor* actor);
 	//! Ends the level toward nextLevel with a transition type and a save flag.
 	void EndLevel(int nextLevel, int transition, bool save);
+	//! Draws what lies between the level background's layer groups (actors, effects, bonuses).
+	//! There are none yet: the stand-in only keeps each call as (layer, force) in
+	//! m_renderLayerCalls.
+	void RenderLayer(int layer, bool force) const;
 
 	int m_loadingStep;        // next loading step; below 0 once loaded
 	bool m_bShowTutorial;     // the tutorial picture is shown and waits for a tap
@@ -43,4 +49,6 @@ public:
 	int m_nextLevel;
 	int m_endTransition;
 	bool m_bEndSave;
+	Camera m_camera; // its centre is the view centre in level pixels
+	mutable irr::core::array<irr::core::position2d<int> > m_renderLayerCalls;
 };

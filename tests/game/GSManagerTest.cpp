@@ -224,7 +224,7 @@ TEST_F(StateManager, MenuPagesLeaveOnlyAfterTheWholeStateUpdate)
 		(Lines{"page asked to leave", "menu update returned", "page exit", "page deleted", "base resumed"}));
 	EXPECT_EQ(g_gsMainMenu->m_nPendingPops, 0);
 
-	m_manager->ChangeGameState(GSManager::GS_LOGO);
+	m_manager->ChangeGameState(GSManager::GS_SUMMARY);
 	EXPECT_EQ(g_gsMainMenu, nullptr);
 }
 

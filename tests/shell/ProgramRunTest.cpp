@@ -33,16 +33,17 @@ TEST(ProgramRun, ScriptedRunWritesTheScreenshotsItWasAskedFor)
 	EXPECT_NE(run.output.find("App Terminated."), std::string::npos);
 
 	// Every fourth frame from 0, and the scripted one.
+	shelltest::Picture logo;
+	ASSERT_TRUE(shelltest::ReadPicture(mwtest::BundleDir() + "data/tessaron_logo.png", logo));
 	for (const char* name : {"frame_000000.png", "frame_000003.png", "frame_000004.png"})
 	{
 		shelltest::Picture picture;
 		ASSERT_TRUE(shelltest::ReadPicture(dir.file(std::string("shots/") + name), picture)) << name;
 		EXPECT_EQ(picture.width, 480) << name;
 		EXPECT_EQ(picture.height, 320) << name;
-		// Until the driver draws, a frame is the clear colour: opaque black.
-		for (int y = 0; y < picture.height; y += 8)
-			for (int x = 0; x < picture.width; x += 8)
-				ASSERT_EQ(picture.Pixel(x, y), 0u) << name << " at " << x << "," << y;
+		// The first frames show the maker's logo picture above the animated title.
+		std::string where;
+		EXPECT_TRUE(shelltest::PicturesAgree(picture, logo, 0, 200, &where)) << name << " at " << where;
 	}
 	for (const char* name : {"frame_000001.png", "frame_000002.png", "frame_000007.png", "frame_000008.png"})
 		EXPECT_FALSE(mwtest::FileExists(dir.file(std::string("shots/") + name))) << name;

@@ -67,4 +67,28 @@ RunResult RunMarrowick(const std::vector<std::string>& args)
 	return result;
 }
 
+bool PicturesAgree(const Picture& a, const Picture& b, int top, int bottom, std::string* where)
+{
+	if (a.width != b.width || a.height != b.height)
+	{
+		if (where)
+			*where = "sizes differ";
+		return false;
+	}
+	for (int y = top; y < bottom && y < a.height; y += 8)
+		for (int x = 0; x < a.width; x += 8)
+			for (int shift = 0; shift <= 16; shift += 8)
+			{
+				const int ca = (a.Pixel(x, y) >> shift) & 0xFF;
+				const int cb = (b.Pixel(x, y) >> shift) & 0xFF;
+				if (ca - cb > 3 || cb - ca > 3)
+				{
+					if (where)
+						*where = std::to_string(x) + "," + std::to_string(y);
+					return false;
+				}
+			}
+	return true;
+}
+
 } // namespace shelltest

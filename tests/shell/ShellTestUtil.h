@@ -24,6 +24,10 @@ struct Picture
 //! Reads a PNG as RGB; false when it is not a readable PNG.
 bool ReadPicture(const std::string& path, Picture& picture);
 
+//! Whether two pictures of one size agree, within a small tolerance per channel, at every eighth
+//! pixel of the rows from top to bottom (exclusive).
+bool PicturesAgree(const Picture& a, const Picture& b, int top, int bottom, std::string* where = nullptr);
+
 struct RunResult
 {
 	int exitCode = -1;

@@ -92,16 +92,16 @@ TEST_F(ViewFrameTest, BuildsTheGameOnTheView)
 	ASSERT_NE(state, nullptr);
 	EXPECT_EQ(state->GetStateId(), GSManager::GS_LOGO);
 
-	// A frame until the driver draws is the clear colour, opaque black, everywhere.
+	// The first frame shows the maker's logo picture (the animated title is drawn over its lower part).
 	Frame(17);
 	const std::string path = m_docs.file("frame.png");
 	std::string error;
 	ASSERT_TRUE(m_view->TakeScreenshot(path, error)) << error;
-	shelltest::Picture picture;
+	shelltest::Picture picture, logo;
 	ASSERT_TRUE(shelltest::ReadPicture(path, picture));
-	ASSERT_EQ(picture.width * picture.height, 480 * 320);
-	for (int i = 0; i < 480 * 320; i += 97)
-		ASSERT_EQ(picture.Pixel(i % 480, i / 480), 0u) << i;
+	ASSERT_TRUE(shelltest::ReadPicture(mwtest::BundleDir() + "data/tessaron_logo.png", logo));
+	std::string where;
+	EXPECT_TRUE(shelltest::PicturesAgree(picture, logo, 0, 200, &where)) << where;
 }
 
 TEST_F(ViewFrameTest, FramesStepTheGameAndMeasureTheFrameRate)

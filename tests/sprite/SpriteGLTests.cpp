@@ -4,32 +4,11 @@
 #include "ASprite.h"
 #include "ASpriteManager.h"
 #include "AnimObject2D.h"
-#include "BCMaterialRenderer.h"
-#include "BCSceneNodeFactory.h"
-#include "BCTextSceneNode.h"
-#include "CApplication.h"
-#include "GameGlobals.h"
-#include "Graphics.h"
+#include "GraphicsGLFixture.h"
 #include "PngWriter.h"
 #include "RenderFX.h"
-#include "Root.h"
 #include "SpriteWriter.h"
-#include "TestSupport.h"
 #include "WavWriter.h"
-
-#include "CIrrFactory.h"
-#include "COpenGLESDriver.h"
-#include "IFileSystem.h"
-#include "ISceneManager.h"
-#include "IrrlichtDevice.h"
-#include "SIrrCreationParameters.h"
-#include "irrAlloc.h"
-
-#include "PlatformGLES.h"
-#include "PlatformWindow.h"
-
-#include <GLES/gl.h>
-#include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
@@ -44,72 +23,22 @@ namespace
 constexpr u32 kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kYellow = 0xFFFF00;
 
 // The design screen (1280 x 720) shown at half size.
-class SpriteGL : public ::testing::Test
+class SpriteGL : public mwtest::GraphicsGLFixture
 {
 protected:
-	static constexpr s32 Width = 640;
-	static constexpr s32 Height = 360;
+	SpriteGL() : GraphicsGLFixture(640, 360) {}
 
 	void SetUp() override
 	{
-		PlatformWindowSettings settings;
-		settings.headless = true;
-		settings.width = Width;
-		settings.height = Height;
-		std::string error;
-		ASSERT_TRUE(Platform_OpenWindow(settings, error)) << error;
-		ASSERT_TRUE(Platform_CreateFramebuffer(Width, Height, true, Target));
-
-		// One file system for the sprite files and the pictures: the device's.
-		SIrrlichtCreationParameters nullParams;
-		nullParams.DriverType = video::EDT_NULL;
-		Device = createDeviceEx(nullParams);
-		ASSERT_NE(Device, nullptr);
-		io::IFileSystem* files = Device->getFileSystem();
-		ASSERT_TRUE(files->addFolderFileArchive(App.path().c_str(), true, true));
-		ASSERT_TRUE(files->addFolderFileArchive(mwtest::BundleDir().c_str(), true, true));
-
-		SIrrlichtCreationParameters params;
-		params.WindowSize = core::dimension2d<s32>(Width, Height);
-		Driver = new (EMH_DEFAULT) video::COpenGLESDriver(params, files, 0);
-		ASSERT_TRUE(Driver->initDriver(params.WindowSize, false, true));
-		Driver->setTextureFullPathMode(false);
-		ASSERT_TRUE(InitVideoDriver(Driver));
-		Smgr = CIrrFactory::getInstance()->createSceneManager(Driver, files, 0, 0);
-
-		Root* root = Root::GetSingletonPtr();
-		root->m_device = Device;
-		root->m_driver = Driver;
-		root->RegisterSceneManager(Smgr);
-		Application = new CApplication();
-		root->m_application = Application;
-		auto* layer = static_cast<BCTextSceneNode*>(GetGameSceneNodeFactory(Smgr)->addSceneNode("BCTextSceneNode"));
-		layer->ChangeCacheMode(BCTextSceneNode::CACHE_MODE_IMMEDIATE);
-		layer->grab();
-		Application->m_textLayer = layer;
-		Gfx = new Graphics();
-		root->m_graphics = Gfx;
-
-		WriteQuarters();
+		GraphicsGLFixture::SetUp();
+		if (!HasFatalFailure())
+			WriteQuarters();
 	}
 
 	void TearDown() override
 	{
 		sprite.reset(); // its textures go while the driver is there
-		Root* root = Root::GetSingletonPtr();
-		delete Gfx;
-		root->m_graphics = nullptr;
-		delete Application;
-		root->m_application = nullptr;
-		ReleaseAllSingleton();
-		if (Smgr)
-			Smgr->drop();
-		if (Driver)
-			Driver->drop();
-		if (Device)
-			Device->drop();
-		Platform_DestroyFramebuffer(Target);
-		Platform_CloseWindow();
+		GraphicsGLFixture::TearDown();
 	}
 
 	// "quarters.bsprite": module 0 is the whole 64 x 64 picture as 80 x 80 units; frame 0 holds
@@ -138,22 +67,15 @@ protected:
 	//! Clears to black, runs paint in an interface pass and finishes the frame.
 	void Draw(const std::function<void()>& paint)
 	{
-		Driver->beginScene();
-		Driver->setClearColor(video::SColor(255, 0, 0, 0));
-		Driver->clearBuffers(video::ECBF_COLOR | video::ECBF_DEPTH);
-		Gfx->StartUIRender();
-		paint();
-		Gfx->EndUIRender();
-		Driver->endScene();
+		Frame([&] {
+			Gfx->StartUIRender();
+			paint();
+			Gfx->EndUIRender();
+		});
 	}
 
 	//! The pixel at design-screen point (x, y), as 0xRRGGBB.
-	u32 At(int x, int y) const
-	{
-		GLubyte p[4] = {0, 0, 0, 0};
-		glReadPixels(x / 2, Height - 1 - y / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
-		return (p[0] << 16) | (p[1] << 8) | p[2];
-	}
+	u32 At(int x, int y) const { return Pixel(x / 2, y / 2); }
 
 	//! The colours at the centres of the four quarters of the 80 x 80 unit box at (x, y).
 	std::vector<u32> Quarters(int x, int y) const
@@ -161,13 +83,6 @@ protected:
 		return {At(x + 20, y + 20), At(x + 60, y + 20), At(x + 60, y + 60), At(x + 20, y + 60)};
 	}
 
-	mwtest::TempDir App;
-	PlatformFramebuffer Target;
-	video::COpenGLESDriver* Driver = nullptr;
-	scene::ISceneManager* Smgr = nullptr;
-	IrrlichtDevice* Device = nullptr;
-	CApplication* Application = nullptr;
-	Graphics* Gfx = nullptr;
 	ASpritePtr sprite;
 };
 

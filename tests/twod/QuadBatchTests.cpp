@@ -91,6 +91,33 @@ TEST_F(QuadBatch, AnotherMaterialFlushesTheImmediateBatchFirst)
 	EXPECT_EQ(Driver->Draws[2].Vertices[0].Pos.X, 90.0f);
 }
 
+TEST_F(QuadBatch, ASlotNeverOutgrowsSixteenBitIndices)
+{
+	// 16384 quads fill 65536 vertices; the next quad of the material must not wrap its indices.
+	for (BCTextSceneNode::CACHE_MODE mode : {BCTextSceneNode::CACHE_MODE_IMMEDIATE, BCTextSceneNode::CACHE_MODE_BATCHED})
+	{
+		Driver->Draws.clear();
+		BCTextSceneNode* node = AddBatch(mode);
+		video::SMaterial m = Material("many");
+		for (int i = 0; i <= 16384; ++i)
+			Append(node, m, static_cast<f32>(i % 100));
+		if (mode == BCTextSceneNode::CACHE_MODE_IMMEDIATE)
+		{
+			ASSERT_EQ(Driver->Draws.size(), 1u) << "the full slot was drawn when the next quad came";
+			EXPECT_EQ(Driver->Draws[0].Vertices.size(), 65536u);
+			EXPECT_EQ(node->GetVertices(0).size(), 4u);
+			EXPECT_EQ(node->GetIndices(0)[0], 0u);
+		}
+		else
+		{
+			ASSERT_EQ(node->getMaterialCount(), 2u) << "the quad went to a new slot of the same material";
+			EXPECT_EQ(node->GetVertices(0).size(), 65536u);
+			EXPECT_EQ(node->GetVertices(1).size(), 4u);
+			EXPECT_EQ(node->GetIndices(1)[0], 0u);
+		}
+	}
+}
+
 TEST_F(QuadBatch, ClearingAnImmediateBatchKeepsItsSlot)
 {
 	BCTextSceneNode* node = AddBatch(BCTextSceneNode::CACHE_MODE_IMMEDIATE);

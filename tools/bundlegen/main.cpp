@@ -4,13 +4,16 @@
 //   bundlegen --samples DIR --out DIR
 //
 // OUT/data is cleared first and then written: the configuration scripts, the six menu string
-// tables, the sounds and the sprites with their pictures.
+// tables, the sounds, the sprites with their pictures, the pictures of the screens before the
+// main menu and the level backgrounds with their textures.
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
+#include "FrontEndAssets.h"
+#include "LevelBackgroundAssets.h"
 #include "SpriteAssets.h"
 #include "TextAssets.h"
 #include "WavWriter.h"
@@ -40,6 +43,8 @@ const Step kSteps[] = {
 	{"menu string tables", bundle::WriteMenuStringTables},
 	{"sounds", bundle::WriteSounds},
 	{"sprites", bundle::WriteSprites},
+	{"front-end pictures", bundle::WriteFrontEnd},
+	{"level backgrounds", bundle::WriteLevelBackgrounds},
 };
 
 } // namespace

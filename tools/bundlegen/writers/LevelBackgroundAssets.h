@@ -1,0 +1,48 @@
+#pragma once
+
+// The bundle's level backgrounds and their pictures, drawn in code: the scenery of the sample
+// level "scrapTown" (the file its entry in samples/bundle/scripts/level_config.lua names). Each
+// background is a file description plus the PNG textures its layers name, so tests can load the
+// very same files.
+
+#include "LevelBackgroundWriter.h"
+#include "PngWriter.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace bundle
+{
+
+//! A level background file with its textures, named by their paths below the application folder.
+struct LevelBackgroundAsset
+{
+	std::string path; //!< e.g. "data/levels/scrapTown/scrapTown_bg.bin"
+	LevelBackgroundDef background;
+	std::vector<std::pair<std::string, Canvas>> images; //!< path, picture (the names in background.textures)
+};
+
+//! The scrapTown level: 17600 x 2400 level units with the ground's top at y 1900. Five layers,
+//! back to front: distant scrap heaps and towers with crates (group 0), the ground and floating
+//! girders (group 1), then sign posts and their boards numbered 0 to 16, one every 1080 units
+//! from x 540 (group 2). Blocks are 1080 x 720 from the origin, listed for a view zoomed out to
+//! 1620 x 1080.
+LevelBackgroundAsset MakeScrapTownBackground();
+
+//! Where the ground's top and the sign boards lie, for tests that look at the picture.
+constexpr float kScrapTownGroundTop = 1900.0f;
+constexpr float kScrapTownSignSpacing = 1080.0f;
+constexpr float kScrapTownFirstSignX = 540.0f;
+
+//! Every level background of the bundle.
+std::vector<LevelBackgroundAsset> BundleLevelBackgrounds();
+
+//! Writes an asset's background file and textures below appDir. False with a message in `error`.
+bool WriteLevelBackgroundAsset(const LevelBackgroundAsset& asset, const std::string& appDir, std::string& error);
+
+//! Writes every level background of the bundle into dataDir's application folder (dataDir is
+//! ".../data").
+bool WriteLevelBackgrounds(const std::string& samplesDir, const std::string& dataDir, std::string& error);
+
+} // namespace bundle
