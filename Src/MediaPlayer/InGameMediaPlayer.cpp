@@ -1,76 +1,86 @@
 #include "InGameMediaPlayer.h"
 
+#include "ASprite.h"
 #include "AnimObject2D.h"
 #include "CSoundManager.h"
 #include "Font.h"
 #include "FontManager.h"
 #include "Game.h"
 #include "GameGlobals.h"
+#include "Graphics.h"
 #include "LangMgr.h"
+#include "MediaPlayerWrapper.h"
 #include "Mouse.h"
 #include "Root.h"
 #include "cMediaPlayer.h"
-#include "MediaPlayerWrapper.h"
+
+#include "EDriverTypes.h"
+#include "ICameraSceneNode.h"
+#include "ISceneManager.h"
+#include "IVideoDriver.h"
+
+#include <irrlicht/irrMath.h>
+#include <irrlicht/matrix4.h>
 
 #include <cfloat>
 #include <cmath>
 #include <string>
 
+MediaTextView* gTitleView = nullptr;
+MediaTextLabel* gTitleLabel = nullptr;
+MediaTextView* gPlayListView = nullptr;
+MediaTextLabel* gPlayListLabel[InGameMediaPlayer::LIST_ROWS] = {};
+
 namespace
 {
 
 using Rect = irr::core::rect<int>;
+using RectF = irr::core::rect<float>;
 
 const char* const kSpriteFile = "data/2d/music_player.bsprite";
 
-// Where the sprite's frames lie on the interface screen (480 x 320): the buttons are touched
-// where their frames are drawn.
-const Rect kToggleFrame(142, 30, 176, 64);     // frame 2
-const Rect kPreviousFrame(302, 30, 330, 64);   // frame 7
-const Rect kPlayPauseFrame(330, 30, 360, 64);  // frame 6
-const Rect kNextFrame(360, 30, 388, 64);       // frame 5
-const Rect kMaximiseFrame(388, 30, 420, 64);   // frame 8
-const Rect kAlbumFrame(161, 294, 237, 318);    // frame 9
-const Rect kArtistFrame(237, 294, 313, 318);   // frame 10
-const Rect kAllSongsFrame(313, 294, 389, 318); // frame 11
-const Rect kBackFrame(389, 294, 467, 318);     // frame 12
-const Rect kRowFrame(0, 0, 306, 40);           // frame 13, moved to the origin
+// The title's area decides whether the playing name rolls; the list's area takes the drags and
+// taps and clips the rows.
 const Rect kTitleArea(180, 42, 300, 54);
 const Rect kListArea(161, 56, 467, 293);
-
-const float kTitleScale = 0.45f;
-
-// Frames of the sprite.
-enum
-{
-	FRAME_ICON = 2,
-	FRAME_ICON_DOWN = 3,
-	FRAME_NEXT_DOWN = 5,
-	FRAME_PLAYING = 6,
-	FRAME_PREVIOUS_DOWN = 7,
-	FRAME_ALBUM_DOWN = 9,
-	FRAME_ARTIST_DOWN = 10,
-	FRAME_ALL_SONGS_DOWN = 11,
-	FRAME_BACK_DOWN = 12,
-	FRAME_ROW_SELECTED = 13,
-	FRAME_ROW = 14,
-	FRAME_BROWSER = 15,
-	FRAME_BROWSER_TEXT = 16,
-	FRAME_WINDOW_TEXT = 22,
-	FRAME_MAXIMISE_DOWN = 28
-};
 
 // Menu strings of the browser's buttons.
 const int kAlbumCaption = 275;
 const int kArtistCaption = 276;
 const int kAllSongsCaption = 277;
 
-// The bitmap fonts do not measure text yet; until they do, every text counts as fitting its place
-// and nothing rolls.
-float MeasureText(Font*, const std::wstring&, float)
+// The view the player draws in: an orthographic camera whose view volume is 320 units high
+// (the field of view of an orthographic camera is half that height).
+const float kInterfaceHalfHeight = 160.0f;
+
+// The text views in the display's portrait points: size, and for the two screen orientations the
+// upper left they are made at, the centre a turn of the screen moves them to and their own turn.
+struct ViewPlacement
 {
-	return 0.0f;
+	float madeX, madeY;     // upper left when made
+	float turnedX, turnedY; // centre after a turn of the screen
+};
+struct OrientationLayout
+{
+	ViewPlacement title;
+	ViewPlacement list;
+	float rotation;
+};
+const float kTitleViewSize[2] = {120.0f, 12.0f};
+const float kListViewSize[2] = {246.0f, 237.0f};
+const OrientationLayout kLayoutRot270 = {{212.0f, 235.0f, 272.0f, 241.0f}, {24.0f, 224.0f, 147.0f, 343.0f},
+	irr::core::HALF_PI};
+const OrientationLayout kLayoutOther = {{-12.0f, 233.0f, 48.0f, 239.0f}, {51.0f, 18.0f, 174.0f, 137.0f},
+	3.0f * irr::core::HALF_PI};
+
+const OrientationLayout& LayoutFor(int orientation)
+{
+	return orientation == irr::video::EOO_ROT270 ? kLayoutRot270 : kLayoutOther;
 }
+
+// The labels inside the views: the title is one line of the title view's height, each list row
+// a line 40 high; all are as wide as the screen.
+const float kLabelWidth = 480.0f;
 
 Mouse* Pointer()
 {
@@ -78,15 +88,126 @@ Mouse* Pointer()
 	return root ? root->GetMouse() : nullptr;
 }
 
+irr::video::IVideoDriver* Driver()
+{
+	Root* root = Singleton<Root>::msSingleton;
+	return root ? root->m_driver : nullptr;
+}
+
+int OrthoOrientation()
+{
+	irr::video::IVideoDriver* driver = Driver();
+	return driver ? static_cast<int>(driver->getOrthoOrientation()) : irr::video::EOO_NONE;
+}
+
 int LanguageId()
 {
 	return static_cast<int>(LangMgr::GetLangId());
 }
 
-void DrawLabel(Font* font, const std::wstring& text, float x, float y)
+// The language's frame offset: languages 1 to 5 have frames of their own, anything else uses
+// the first.
+int LanguageFrame(int lang)
 {
-	if (font && !text.empty())
-		font->DrawText(text.c_str(), x, y, Font::ALIGN_LEFT);
+	return lang >= 1 && lang <= 5 ? lang : 0;
+}
+
+// While it lives, the font takes every character as a glyph: a label shows what it is given.
+class LiteralText
+{
+public:
+	explicit LiteralText(Font* font)
+		: m_font(font), m_lineBreak(font->m_lineBreak), m_breakHint(font->m_breakHint), m_symbolMark(font->m_symbolMark)
+	{
+		font->m_lineBreak = 0;
+		font->m_breakHint = 0;
+		font->m_symbolMark = 0;
+	}
+	~LiteralText()
+	{
+		m_font->m_lineBreak = m_lineBreak;
+		m_font->m_breakHint = m_breakHint;
+		m_font->m_symbolMark = m_symbolMark;
+	}
+	LiteralText(const LiteralText&) = delete;
+	LiteralText& operator=(const LiteralText&) = delete;
+
+private:
+	Font* m_font;
+	wchar_t m_lineBreak, m_breakHint, m_symbolMark;
+};
+
+// While it lives, Graphics draws every quad at once in the player's own view: outside any pass,
+// culled against the landscape screen the player lays out on (culling outside a pass compares
+// quads moved by half the design screen).
+class PlayerDrawing
+{
+public:
+	explicit PlayerDrawing(Graphics* gfx)
+		: m_gfx(gfx), m_visibleRect(gfx->m_visibleRect), m_batching(gfx->m_batching), m_uiMode(gfx->m_uiMode),
+		  m_immediate(gfx->m_immediate)
+	{
+		gfx->m_batching = false;
+		gfx->m_uiMode = false;
+		gfx->m_immediate = true;
+		gfx->m_visibleRect = Rect(SCREEN_WIDTH / 2 - 1, SCREEN_HEIGHT / 2 - 1, SCREEN_WIDTH / 2 + LOGIC_SCREEN_WIDTH + 1,
+			SCREEN_HEIGHT / 2 + LOGIC_SCREEN_HEIGHT + 1);
+	}
+	~PlayerDrawing()
+	{
+		m_gfx->m_visibleRect = m_visibleRect;
+		m_gfx->m_batching = m_batching;
+		m_gfx->m_uiMode = m_uiMode;
+		m_gfx->m_immediate = m_immediate;
+	}
+	PlayerDrawing(const PlayerDrawing&) = delete;
+	PlayerDrawing& operator=(const PlayerDrawing&) = delete;
+
+private:
+	Graphics* m_gfx;
+	Rect m_visibleRect;
+	bool m_batching, m_uiMode, m_immediate;
+};
+
+// Limits drawing to a rectangle of the landscape screen (in its points), converted to the pixels
+// of the render target, which shows the whole screen.
+void Scissor(const RectF& area)
+{
+	irr::video::IVideoDriver* driver = Driver();
+	if (!driver)
+		return;
+	const irr::core::dimension2d<irr::s32>& size = driver->getCurrentRenderTargetSize();
+	const irr::video::E_ORTHO_ORIENTATION turn = driver->getOrientation3D();
+	const bool turned = turn == irr::video::EOO_ROT90 || turn == irr::video::EOO_ROT270;
+	const float width = static_cast<float>(turned ? size.Height : size.Width);
+	const float height = static_cast<float>(turned ? size.Width : size.Height);
+	const float kx = width / static_cast<float>(LOGIC_SCREEN_WIDTH);
+	const float ky = height / static_cast<float>(LOGIC_SCREEN_HEIGHT);
+	Rect pixels(static_cast<int>(std::floor(area.UpperLeftCorner.X * kx)), static_cast<int>(std::floor(area.UpperLeftCorner.Y * ky)),
+		static_cast<int>(std::ceil(area.LowerRightCorner.X * kx)), static_cast<int>(std::ceil(area.LowerRightCorner.Y * ky)));
+	pixels.clipAgainst(Rect(0, 0, static_cast<int>(width), static_cast<int>(height)));
+	if (!pixels.isValid())
+		pixels = Rect(0, 0, 0, 0);
+	driver->setScissor(pixels);
+}
+
+void ResetScissor()
+{
+	if (irr::video::IVideoDriver* driver = Driver())
+		driver->resetScissor();
+}
+
+RectF ToRectF(const Rect& r)
+{
+	return RectF(static_cast<float>(r.UpperLeftCorner.X), static_cast<float>(r.UpperLeftCorner.Y),
+		static_cast<float>(r.LowerRightCorner.X), static_cast<float>(r.LowerRightCorner.Y));
+}
+
+// Draws text at (x, y) with every character taken literally, at the font's current scale.
+void DrawLiteral(Font* font, const std::wstring& text, float x, float y)
+{
+	LiteralText literal(font);
+	font->DrawText(text.c_str(), x, y, Font::ALIGN_LEFT);
 }
 
 } // namespace
@@ -95,9 +216,9 @@ InGameMediaPlayer::InGameMediaPlayer()
 	: m_bAvailable(IPHONE_SYSTEM_VERSION == 3), m_pPlayer(nullptr), m_pSprite(nullptr), m_state(MEDIA_STATE_HIDDEN),
 	  m_requestedState(-1), m_prevState(MEDIA_STATE_HIDDEN), m_bStateChanged(false), m_bPlaying(false),
 	  m_bInterrupted(false), m_bWasPlaying(false), m_titleFont(nullptr), m_listFont(nullptr), m_captionFont(nullptr),
-	  m_rollOffset(0.0f), m_scroll(0.0f), m_itemCount(0), m_selected(0), m_bDragging(false), m_pressX(0.0f),
-	  m_pressY(0.0f), m_lastY(0.0f), m_listMode(MEDIA_LIST_SONGS), m_requestedListMode(-1), m_lastPlaybackTime(DBL_MAX),
-	  m_lastStep(0.0f), m_bTitleVisible(false), m_bListVisible(false)
+	  m_rollOffset(0.0f), m_captionRoll(0.0f), m_scroll(0.0f), m_itemCount(0), m_selected(0), m_bDragging(false),
+	  m_pressX(0.0f), m_pressY(0.0f), m_lastY(0.0f), m_listMode(MEDIA_LIST_SONGS), m_requestedListMode(-1),
+	  m_lastPlaybackTime(DBL_MAX), m_lastStep(0.0f), m_orientation(-1)
 {
 	if (!m_bAvailable)
 		return;
@@ -129,36 +250,46 @@ void InGameMediaPlayer::StartUp()
 		m_pSprite = new AnimObject2D();
 		m_pSprite->Load(kSpriteFile, true);
 	}
-	m_rcToggle = kToggleFrame;
-	m_rcPrevious = kPreviousFrame;
-	m_rcPlayPause = kPlayPauseFrame;
-	m_rcNext = kNextFrame;
-	m_rcMaximise = kMaximiseFrame;
-	m_rcAlbum = kAlbumFrame;
-	m_rcArtist = kArtistFrame;
-	m_rcAllSongs = kAllSongsFrame;
-	m_rcBack = kBackFrame;
-	m_rcRow = kRowFrame;
+	m_pSprite->m_update = true;
+
+	// The frames are laid out in screen points: whatever design size the file names, they are
+	// drawn unscaled.
+	const ASpritePtr sprite = m_pSprite->GetASpritePtr();
+	if (sprite)
+		m_pSprite->GetRenderFX().SetScale(1.0f / sprite->GetDimScaleX(), 1.0f / sprite->GetDimScaleY());
+
+	// The buttons are touched where their frames are drawn.
+	auto frameBox = [&sprite](int frame) {
+		return sprite && frame < sprite->GetNumberOfFrames() ? sprite->GetFrameBoundingRect(frame, 0) : Rect(0, 0, 0, 0);
+	};
+	m_rcToggle = frameBox(FRAME_ICON);
+	m_rcPrevious = frameBox(FRAME_PREVIOUS_DOWN);
+	m_rcPlayPause = frameBox(FRAME_PLAYING);
+	m_rcNext = frameBox(FRAME_NEXT_DOWN);
+	m_rcMaximise = frameBox(FRAME_MAXIMISE);
+	m_rcAlbum = frameBox(FRAME_ALBUM_DOWN);
+	m_rcArtist = frameBox(FRAME_ARTIST_DOWN);
+	m_rcAllSongs = frameBox(FRAME_ALL_SONGS_DOWN);
+	m_rcBack = frameBox(FRAME_BACK_DOWN);
+	m_rcRow = frameBox(FRAME_ROW_SELECTED);
+	m_rcRow.UpperLeftCorner = irr::core::position2d<int>(0, 0);
 	m_rcTitle = kTitleArea;
 	m_rcList = kListArea;
-	if (FontManager* fonts = Singleton<FontManager>::msSingleton)
+
+	if (FontManager* fonts = Singleton<FontManager>::GetSingletonPtr())
 	{
 		m_titleFont = fonts->GetFont(FontManager::FONT_T);
 		m_listFont = m_titleFont;
-		m_captionFont = fonts->GetFont(FontManager::FONT_M);
+		m_captionFont = fonts->GetFontEn(FontManager::FONT_M);
 	}
-	m_bTitleVisible = false;
-	m_bListVisible = false;
+	CreateTextViews();
 }
 
 void InGameMediaPlayer::ShutDown(bool deletePlayer)
 {
 	if (m_bAvailable)
 	{
-		m_bTitleVisible = false;
-		m_bListVisible = false;
-		m_titleLabel.clear();
-		ClearListLabels();
+		ReleaseTextViews();
 		if (deletePlayer)
 		{
 			if (m_pPlayer)
@@ -170,6 +301,78 @@ void InGameMediaPlayer::ShutDown(bool deletePlayer)
 	}
 	delete m_pSprite;
 	m_pSprite = nullptr;
+}
+
+void InGameMediaPlayer::CreateTextViews()
+{
+	const int orientation = OrthoOrientation();
+	const OrientationLayout& layout = LayoutFor(orientation);
+	auto makeView = [&layout](MediaTextView*& view, const float size[2], const ViewPlacement& at) {
+		if (!view)
+			view = new MediaTextView{size[0], size[1], at.madeX + size[0] / 2, at.madeY + size[1] / 2, 0.0f, true};
+		view->rotation = layout.rotation;
+		view->hidden = true;
+	};
+	makeView(gTitleView, kTitleViewSize, layout.title);
+	makeView(gPlayListView, kListViewSize, layout.list);
+	if (!gTitleLabel)
+		gTitleLabel = new MediaTextLabel{L"", kLabelWidth, kTitleViewSize[1], kLabelWidth / 2, kTitleViewSize[1] / 2};
+	for (int k = 0; k < LIST_ROWS; ++k)
+		if (!gPlayListLabel[k])
+			gPlayListLabel[k] = new MediaTextLabel{L"", kLabelWidth, static_cast<float>(ROW_HEIGHT), 60.0f + kLabelWidth / 2,
+				static_cast<float>(ROW_HEIGHT * k + ROW_HEIGHT / 2)};
+	m_orientation = orientation;
+}
+
+void InGameMediaPlayer::PlaceTextViews(int orientation)
+{
+	const OrientationLayout& layout = LayoutFor(orientation);
+	if (gTitleView)
+	{
+		gTitleView->centreX = layout.title.turnedX;
+		gTitleView->centreY = layout.title.turnedY;
+		gTitleView->rotation = layout.rotation;
+	}
+	if (gPlayListView)
+	{
+		gPlayListView->centreX = layout.list.turnedX;
+		gPlayListView->centreY = layout.list.turnedY;
+		gPlayListView->rotation = layout.rotation;
+	}
+	m_orientation = orientation;
+}
+
+void InGameMediaPlayer::ReleaseTextViews()
+{
+	delete gTitleLabel;
+	gTitleLabel = nullptr;
+	delete gTitleView;
+	gTitleView = nullptr;
+	delete gPlayListView;
+	gPlayListView = nullptr;
+	for (MediaTextLabel*& label : gPlayListLabel)
+	{
+		delete label;
+		label = nullptr;
+	}
+}
+
+irr::core::rect<float> InGameMediaPlayer::ViewOnScreen(const MediaTextView& view, int orientation)
+{
+	// The portrait display seen on the landscape screen: turned a quarter one way for orientation
+	// 3 and the other way for the rest.
+	const float screenW = static_cast<float>(LOGIC_SCREEN_WIDTH);
+	const float screenH = static_cast<float>(LOGIC_SCREEN_HEIGHT);
+	const bool rot270 = orientation == irr::video::EOO_ROT270;
+	const float x = rot270 ? view.centreY : screenW - view.centreY;
+	const float y = rot270 ? screenH - view.centreX : view.centreX;
+	const float screenTurn = rot270 ? irr::core::HALF_PI : 3.0f * irr::core::HALF_PI;
+	// A view turned with the screen lies along it; one a quarter off lies across it.
+	const float off = std::fmod(std::fabs(view.rotation - screenTurn), irr::core::PI);
+	const bool across = std::fabs(off - irr::core::HALF_PI) < 0.01f;
+	const float w = across ? view.height : view.width;
+	const float h = across ? view.width : view.height;
+	return RectF(x - w / 2, y - h / 2, x + w / 2, y + h / 2);
 }
 
 void InGameMediaPlayer::SwitchState(int state)
@@ -223,6 +426,18 @@ float InGameMediaPlayer::MaxScroll(int count)
 	return std::fmax(0.0f, static_cast<float>(count * ROW_HEIGHT - 220));
 }
 
+float InGameMediaPlayer::MeasureText(Font* font, const std::wstring& text, float scale)
+{
+	if (!font || !font->IsLoaded() || text.empty())
+		return 0.0f;
+	LiteralText literal(font);
+	font->SetScale(scale);
+	int width = 0, height = 0;
+	font->GetLinesWidthHeight(text.c_str(), width, height);
+	font->SetScale(1.0f);
+	return static_cast<float>(width);
+}
+
 void InGameMediaPlayer::Update(float ms)
 {
 	if (!m_bAvailable)
@@ -238,8 +453,11 @@ void InGameMediaPlayer::Update(float ms)
 	if (!m_pSprite)
 		return;
 
-	m_bTitleVisible = false;
-	m_bListVisible = false;
+	m_pSprite->Update(ms);
+	if (gTitleView)
+		gTitleView->hidden = true;
+	if (gPlayListView)
+		gPlayListView->hidden = true;
 	switch (m_state)
 	{
 	case MEDIA_STATE_ICON: UpdateIcon(); break;
@@ -247,6 +465,9 @@ void InGameMediaPlayer::Update(float ms)
 	case MEDIA_STATE_MAXIMISED: UpdateMaximised(); break;
 	default: break;
 	}
+	const int orientation = OrthoOrientation();
+	if (orientation != m_orientation)
+		PlaceTextViews(orientation);
 	m_bStateChanged = false;
 }
 
@@ -266,8 +487,19 @@ bool InGameMediaPlayer::PressedInside(const Rect& rc) const
 
 void InGameMediaPlayer::UpdateIcon()
 {
+	if (m_bStateChanged)
+	{
+		m_pSprite->SetAnimation(0, -1, true);
+		m_pSprite->SetPosition(0.0f, 0.0f, 0.0f);
+	}
 	if (Released(m_rcToggle))
 		SwitchState(MEDIA_STATE_WINDOW);
+}
+
+void InGameMediaPlayer::RecentreTitle()
+{
+	if (gTitleLabel)
+		gTitleLabel->centreX = gTitleLabel->width / 2 + m_rollOffset;
 }
 
 void InGameMediaPlayer::UpdateWindow()
@@ -275,17 +507,21 @@ void InGameMediaPlayer::UpdateWindow()
 	if (m_bStateChanged)
 	{
 		m_rollOffset = 0.0f;
+		RecentreTitle();
 	}
-	m_bTitleVisible = true;
+	if (gTitleView)
+		gTitleView->hidden = false;
 
 	if (Released(m_rcToggle))
 	{
-		m_bTitleVisible = false;
+		if (gTitleView)
+			gTitleView->hidden = true;
 		SwitchState(MEDIA_STATE_ICON);
 	}
 	else if (Released(m_rcMaximise))
 	{
-		m_bTitleVisible = false;
+		if (gTitleView)
+			gTitleView->hidden = true;
 		SwitchState(MEDIA_STATE_MAXIMISED);
 	}
 	else if (Released(m_rcNext) || Released(m_rcPrevious))
@@ -295,6 +531,7 @@ void InGameMediaPlayer::UpdateWindow()
 			m_pPlayer->Skip(Released(m_rcNext) ? MP_SKIP_NEXT : MP_SKIP_PREVIOUS);
 			ResetPlaybackTime();
 			m_rollOffset = 0.0f;
+			RecentreTitle();
 		}
 	}
 	else if (Released(m_rcPlayPause))
@@ -382,7 +619,8 @@ void InGameMediaPlayer::UpdateMaximised()
 	}
 
 	// The list: drag to scroll, tap to select, tap the selected row to open or play it.
-	m_bListVisible = true;
+	if (gPlayListView)
+		gPlayListView->hidden = false;
 	Mouse* mouse = Pointer();
 	if (!mouse)
 		return;
@@ -468,12 +706,14 @@ void InGameMediaPlayer::OnPausePressed()
 	}
 	ResetPlaybackTime();
 	m_rollOffset = 0.0f;
+	RecentreTitle();
 }
 
 void InGameMediaPlayer::ClearListLabels()
 {
-	for (std::wstring& label : m_listLabels)
-		label.clear();
+	for (MediaTextLabel* label : gPlayListLabel)
+		if (label)
+			label->text.clear();
 }
 
 void InGameMediaPlayer::ResetPlaybackTime()
@@ -498,7 +738,36 @@ void InGameMediaPlayer::Render()
 {
 	if (!m_bAvailable || !m_pSprite)
 		return;
-	GFX_StartUIRender();
+	Root* root = Singleton<Root>::msSingleton;
+	irr::video::IVideoDriver* driver = root ? root->m_driver : nullptr;
+	irr::scene::ICameraSceneNode* camera =
+		root && root->m_sceneManager ? root->m_sceneManager->getActiveCamera() : nullptr;
+	if (!driver || !camera || !root->m_graphics)
+		return;
+
+	// An orthographic camera looking from the origin along +z that shows the 480 x 320 screen.
+	camera->setProjectionMatrix(irr::core::matrix4(), true);
+	camera->setPosition(irr::core::vector3df(0.0f, 0.0f, 0.0f));
+	camera->setTarget(irr::core::vector3df(0.0f, 0.0f, 1.0f));
+	camera->setFOV(kInterfaceHalfHeight);
+	camera->updateAbsolutePosition();
+	camera->OnRegisterSceneNode();
+	camera->render(0);
+
+	// The screen's upper left goes to the display's corner (points arrive with y negated).
+	const float halfW = static_cast<float>(LOGIC_SCREEN_WIDTH / 2);
+	const float halfH = static_cast<float>(LOGIC_SCREEN_HEIGHT / 2);
+	irr::core::matrix4 shift;
+	switch (driver->getOrientation3D())
+	{
+	case irr::video::EOO_ROT90: shift.setTranslation(irr::core::vector3df(-halfH, -halfW, 0.0f)); break;
+	case irr::video::EOO_ROT270: shift.setTranslation(irr::core::vector3df(halfH, halfW, 0.0f)); break;
+	default: break;
+	}
+	driver->setTransform(irr::video::ETS_PROJECTION, driver->getTransform(irr::video::ETS_PROJECTION) * shift);
+	driver->setTransform(irr::video::ETS_WORLD, irr::core::matrix4());
+
+	PlayerDrawing drawing(root->m_graphics);
 	switch (m_state)
 	{
 	case MEDIA_STATE_ICON: DrawIcon(); break;
@@ -506,18 +775,19 @@ void InGameMediaPlayer::Render()
 	case MEDIA_STATE_MAXIMISED: DrawMaximised(); break;
 	default: break;
 	}
-	GFX_EndUIRender();
+	DrawTextViews();
 }
 
 void InGameMediaPlayer::DrawIcon()
 {
 	m_pSprite->PaintFrame(PressedInside(m_rcToggle) ? FRAME_ICON_DOWN : FRAME_ICON, 0.0f, 0.0f, 0);
+	m_pSprite->Draw();
 }
 
 void InGameMediaPlayer::DrawWindow()
 {
-	const int lang = LanguageId();
-	m_pSprite->PaintFrame(FRAME_WINDOW_TEXT + (lang >= 1 && lang <= 5 ? lang : 0), 0.0f, 0.0f, 0);
+	const int lang = LanguageFrame(LanguageId());
+	m_pSprite->PaintFrame(FRAME_WINDOW + lang, 0.0f, 0.0f, 0);
 	Mouse* mouse = Pointer();
 	if (mouse && mouse->IsButtonDown(0))
 	{
@@ -533,56 +803,52 @@ void InGameMediaPlayer::DrawWindow()
 		m_pSprite->PaintFrame(FRAME_ICON, 0.0f, 0.0f, 0);
 	if (m_bPlaying)
 		m_pSprite->PaintFrame(FRAME_PLAYING, 0.0f, 0.0f, 0);
+	m_pSprite->Draw();
 
-	if (m_bPlaying && m_pPlayer)
+	if (!m_bPlaying || !m_pPlayer)
+		return;
+	// A new song started (its time went back): show its name.
+	const double time = m_pPlayer->GetPlaybackTime();
+	if (time < m_lastPlaybackTime)
 	{
-		// A new song started (its time went back): show its name.
-		const double time = m_pPlayer->GetPlaybackTime();
-		if (time < m_lastPlaybackTime)
-		{
-			m_pPlayer->GetCurrentPlayingName(m_pPlayer->m_playingName);
-			m_titleLabel = m_pPlayer->m_playingName;
-		}
-		m_lastPlaybackTime = time;
-
-		const float width = MeasureText(m_titleFont, m_titleLabel, kTitleScale);
-		if (width > static_cast<float>(m_rcTitle.getWidth()))
-			m_rollOffset = RollText(m_rollOffset, width, m_lastStep, static_cast<float>(m_rcTitle.getWidth()));
+		m_pPlayer->GetCurrentPlayingName(m_pPlayer->m_playingName);
+		if (gTitleLabel)
+			gTitleLabel->text = m_pPlayer->m_playingName;
 	}
-	if (m_bTitleVisible)
-		DrawLabel(m_titleFont, m_titleLabel, static_cast<float>(m_rcTitle.UpperLeftCorner.X) + m_rollOffset,
-			static_cast<float>(m_rcTitle.UpperLeftCorner.Y));
+	m_lastPlaybackTime = time;
+
+	// A name wider than the title's area rolls through it.
+	const float width = MeasureText(m_titleFont, m_pPlayer->m_playingName, TITLE_SCALE);
+	const float room = static_cast<float>(m_rcTitle.getWidth());
+	if (width > room)
+	{
+		m_rollOffset = RollText(m_rollOffset, width, m_lastStep, room);
+		RecentreTitle();
+	}
 }
 
 void InGameMediaPlayer::DrawMaximised()
 {
 	const int lang = LanguageId();
 	m_pSprite->PaintFrame(FRAME_BROWSER, 0.0f, 0.0f, 0);
-	m_pSprite->PaintFrame(FRAME_BROWSER_TEXT + (lang >= 1 && lang <= 5 ? lang : 0), 0.0f, 0.0f, 0);
+	m_pSprite->PaintFrame(FRAME_BROWSER_TEXT + LanguageFrame(lang), 0.0f, 0.0f, 0);
 	const struct
 	{
 		const Rect& rc;
 		int frame;
-		int caption;
-	} kButtons[] = {{m_rcAlbum, FRAME_ALBUM_DOWN, kAlbumCaption}, {m_rcArtist, FRAME_ARTIST_DOWN, kArtistCaption},
-		{m_rcAllSongs, FRAME_ALL_SONGS_DOWN, kAllSongsCaption}, {m_rcBack, FRAME_BACK_DOWN, -1}};
+	} kButtons[] = {{m_rcAlbum, FRAME_ALBUM_DOWN}, {m_rcArtist, FRAME_ARTIST_DOWN}, {m_rcAllSongs, FRAME_ALL_SONGS_DOWN},
+		{m_rcBack, FRAME_BACK_DOWN}};
 	for (const auto& button : kButtons)
-	{
 		if (PressedInside(button.rc))
 			m_pSprite->PaintFrame(button.frame, 0.0f, 0.0f, 0);
-		if (button.caption >= 0)
-		{
-			const wchar_t* caption = LangMgr::GetString(0, button.caption);
-			if (caption)
-				DrawLabel(m_captionFont, caption, static_cast<float>(button.rc.UpperLeftCorner.X),
-					static_cast<float>(button.rc.UpperLeftCorner.Y) + 12.0f);
-		}
-	}
+	DrawCaptions(lang);
 
 	if (m_itemCount <= 0 || !m_pPlayer)
 		return;
+	const float scale = lang == LangMgr::LANG_JP ? LIST_SCALE_JAPANESE : LIST_SCALE;
 	const int first = static_cast<int>(m_scroll) / ROW_HEIGHT;
 	const int c = static_cast<int>(m_scroll) % ROW_HEIGHT;
+	Scissor(ToRectF(m_rcList));
 	ClearListLabels();
 	for (int k = 0; k < LIST_ROWS && first + k < m_itemCount; ++k)
 	{
@@ -592,19 +858,116 @@ void InGameMediaPlayer::DrawMaximised()
 			m_pSprite->PaintFrame(FRAME_ROW_SELECTED, 161.0f, rowY + 57.0f, 0);
 		m_pSprite->PaintFrame(FRAME_ROW, 180.0f, rowY + 61.0f, 0);
 
+		MediaTextLabel* label = gPlayListLabel[k];
+		if (!label)
+			continue;
 		wchar_t text[MP_MAX_TEXT + 1] = {0};
 		m_pPlayer->GetGroupName(entry, text);
-		m_listLabels[k] = text;
-		float x = static_cast<float>(m_rcList.UpperLeftCorner.X) + 60.0f;
+		label->text = text;
+		label->centreX = label->width / 2;
+		label->centreY = (static_cast<float>(k) + 0.5f) * ROW_HEIGHT - static_cast<float>(c);
 		if (entry == m_selected)
 		{
-			const float width = MeasureText(m_listFont, m_listLabels[k], lang == 5 ? 0.45f : 0.6f);
+			const float width = MeasureText(m_listFont, label->text, scale);
 			const float room = static_cast<float>(m_rcRow.getWidth() - 50);
 			if (width > room)
 				m_rollOffset = RollText(m_rollOffset, width, m_lastStep, room);
-			x += m_rollOffset;
+			label->centreX += m_rollOffset;
 		}
-		if (m_bListVisible && rowY >= 0.0f && rowY + ROW_HEIGHT <= static_cast<float>(m_rcList.getHeight()))
-			DrawLabel(m_listFont, m_listLabels[k], x, static_cast<float>(m_rcList.UpperLeftCorner.Y) + rowY);
+	}
+	ResetScissor();
+}
+
+void InGameMediaPlayer::DrawCaptions(int lang)
+{
+	Font* font = m_captionFont;
+	if (!font || !font->IsLoaded())
+		return;
+	const float buttonScale = lang == LangMgr::LANG_DE ? 0.25f : 0.3f;
+	// Centred on the button, a little below the middle of its height.
+	auto centred = [font](const wchar_t* text, const Rect& button) {
+		const float y = static_cast<float>(button.UpperLeftCorner.Y +
+			(button.getHeight() - font->GetCharHeight(L'M')) / 2 + 12);
+		font->DrawText(text, static_cast<float>(button.getCenter().X), y, Font::ALIGN_CENTER);
+	};
+	font->SetScale(buttonScale);
+	if (const wchar_t* albums = LangMgr::GetString(LangMgr::TEXT_CONTENT_MENU, kAlbumCaption))
+		centred(albums, m_rcAlbum);
+	if (const wchar_t* artists = LangMgr::GetString(LangMgr::TEXT_CONTENT_MENU, kArtistCaption))
+		centred(artists, m_rcArtist);
+
+	font->SetScale(lang == LangMgr::LANG_IT ? 0.3f : lang == LangMgr::LANG_DE ? 0.22f : 0.25f);
+	if (const wchar_t* allSongs = LangMgr::GetString(LangMgr::TEXT_CONTENT_MENU, kAllSongsCaption))
+	{
+		if (lang == LangMgr::LANG_FR)
+		{
+			// Too long for the button in French: it rolls through the button's middle.
+			const Rect clip(m_rcAllSongs.UpperLeftCorner.X + 16, m_rcAllSongs.UpperLeftCorner.Y,
+				m_rcAllSongs.LowerRightCorner.X - 25, m_rcAllSongs.LowerRightCorner.Y);
+			int width = 0, height = 0;
+			font->GetLinesWidthHeight(allSongs, width, height);
+			m_captionRoll -= ROLL_SPEED * m_lastStep;
+			if (m_captionRoll < -static_cast<float>(width))
+				m_captionRoll = static_cast<float>(clip.getWidth());
+			Scissor(ToRectF(clip));
+			font->DrawText(allSongs, static_cast<float>(clip.UpperLeftCorner.X) + m_captionRoll,
+				static_cast<float>(clip.UpperLeftCorner.Y + 12), Font::ALIGN_LEFT);
+			ResetScissor();
+		}
+		else
+			centred(allSongs, m_rcAllSongs);
+	}
+	font->SetScale(1.0f);
+}
+
+void InGameMediaPlayer::DrawTextViews()
+{
+	const int orientation = OrthoOrientation();
+	const int lang = LanguageId();
+	// The title in white, the list rows in black on the list's paper.
+	const struct
+	{
+		MediaTextView* view;
+		MediaTextLabel* const* labels;
+		int count;
+		Font* font;
+		float scale;
+		irr::u32 colour;
+	} kViews[] = {
+		{gTitleView, &gTitleLabel, 1, m_titleFont, TITLE_SCALE, 0xFFFFFFFFu},
+		{gPlayListView, gPlayListLabel, LIST_ROWS, m_listFont,
+			lang == LangMgr::LANG_JP ? LIST_SCALE_JAPANESE : LIST_SCALE, 0xFF000000u},
+	};
+	for (const auto& v : kViews)
+	{
+		if (!v.view || v.view->hidden || !v.font || !v.font->IsLoaded())
+			continue;
+		const RectF area = ViewOnScreen(*v.view, orientation);
+		const irr::u32 colour = v.font->GetFontColor();
+		v.font->SetFontColor(v.colour);
+		v.font->SetScale(v.scale);
+		const float line = static_cast<float>(v.font->GetFrameHeight(v.font->FontMap(L'H')));
+		// A line of the bitmap font is taller than a native label's: the view never cuts one
+		// off at its top or bottom.
+		RectF clip = area;
+		if (clip.getHeight() < line)
+		{
+			const float grow = (line - clip.getHeight()) / 2;
+			clip.UpperLeftCorner.Y -= grow;
+			clip.LowerRightCorner.Y += grow;
+		}
+		Scissor(clip);
+		for (int k = 0; k < v.count; ++k)
+		{
+			const MediaTextLabel* label = v.labels[k];
+			if (!label || label->text.empty())
+				continue;
+			const float x = area.UpperLeftCorner.X + label->centreX - label->width / 2;
+			const float y = area.UpperLeftCorner.Y + label->centreY - line / 2;
+			DrawLiteral(v.font, label->text, x, y);
+		}
+		ResetScissor();
+		v.font->SetScale(1.0f);
+		v.font->SetFontColor(colour);
 	}
 }

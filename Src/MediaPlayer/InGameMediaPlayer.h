@@ -4,6 +4,12 @@
 // icon, a control window (previous, play/pause, next and the rolling title of the playing song)
 // and a maximised browser with a scrolling list of songs, albums or artists. Playing the user's
 // music switches the game's music off through the sound manager; pausing it brings it back.
+//
+// The pictures come from "data/2d/music_player.bsprite", laid out on the 480 x 320 landscape
+// screen; the touch rectangles are its frames' bounding boxes. Song names may hold any
+// character, so the title and the list rows are text views laid over the picture: views placed
+// and turned in the display's own (portrait) points as the screen's orientation asks, holding
+// labels whose text is shown literally.
 
 #include <string>
 
@@ -34,6 +40,28 @@ enum MEDIA_LIST_MODE
 	MEDIA_LIST_ARTIST_SONGS = 4
 };
 
+//! A view of text laid over the picture: its size, centre and turn in the display's portrait
+//! points (320 x 480), whether it is hidden; it clips what it holds to its bounds.
+struct MediaTextView
+{
+	float width;
+	float height;
+	float centreX;
+	float centreY;
+	float rotation; //!< radians
+	bool hidden;
+};
+
+//! A line of text inside a view, left aligned: its size and centre in the view's own points.
+struct MediaTextLabel
+{
+	std::wstring text;
+	float width;
+	float height;
+	float centreX;
+	float centreY;
+};
+
 class InGameMediaPlayer : public Singleton<InGameMediaPlayer>
 {
 public:
@@ -42,6 +70,31 @@ public:
 	static constexpr int ROW_HEIGHT = 40;
 	//! The roll speed of texts too wide for their place, in pixels per millisecond (leftwards).
 	static constexpr float ROLL_SPEED = 0.05f;
+	//! Scales the title and the list rows are measured and shown at.
+	static constexpr float TITLE_SCALE = 0.45f;
+	static constexpr float LIST_SCALE = 0.6f;
+	static constexpr float LIST_SCALE_JAPANESE = 0.45f;
+
+	//! Frames of the sprite the player draws and takes its touch rectangles from.
+	enum
+	{
+		FRAME_ICON = 2,
+		FRAME_ICON_DOWN = 3,
+		FRAME_NEXT_DOWN = 5,
+		FRAME_PLAYING = 6,
+		FRAME_PREVIOUS_DOWN = 7,
+		FRAME_MAXIMISE = 8,
+		FRAME_ALBUM_DOWN = 9,
+		FRAME_ARTIST_DOWN = 10,
+		FRAME_ALL_SONGS_DOWN = 11,
+		FRAME_BACK_DOWN = 12,
+		FRAME_ROW_SELECTED = 13,
+		FRAME_ROW = 14,
+		FRAME_BROWSER = 15,
+		FRAME_BROWSER_TEXT = 16, //!< + language id
+		FRAME_WINDOW = 22,       //!< + language id
+		FRAME_MAXIMISE_DOWN = 28 //!< + language id
+	};
 
 	//! Available only on system version 3; then it opens the media wrapper with a player and a
 	//! songs query, and lists the songs.
@@ -49,19 +102,21 @@ public:
 	//! ShutDown(true).
 	virtual ~InGameMediaPlayer();
 
-	//! Per level, while it loads: stops the game's sounds, hides the overlay, loads the sprite and
-	//! takes the fonts.
+	//! Per level, while it loads: stops the game's sounds, hides the overlay, loads the sprite,
+	//! takes the touch rectangles from its frames, takes the fonts and makes the text views
+	//! (placed for the screen's orientation, hidden).
 	void StartUp();
-	//! Hides the overlay's texts; with true also stops the music, deletes the platform player and
-	//! frees every media handle. The sprite goes in both cases.
+	//! Hides and releases the text views; with true also stops the music, deletes the platform
+	//! player and frees every media handle. The sprite goes in both cases.
 	void ShutDown(bool deletePlayer);
 
 	//! Requests display state 0 to 3 for the next update; ignored when unavailable, out of range
 	//! or already current.
 	void SwitchState(int state);
-	//! Applies a requested state and runs the current state's touch handling (ms: frame step).
+	//! Applies a requested state, runs the current state's touch handling (ms: frame step) and
+	//! turns the text views when the screen turned.
 	void Update(float ms);
-	//! Draws the overlay of the current state through the 2D helper.
+	//! Draws the overlay of the current state on the landscape screen, then the shown text views.
 	void Render();
 
 	//! The user's music plays (false without a player).
@@ -82,6 +137,11 @@ public:
 	static float RollText(float offset, float textWidth, float ms, float restart);
 	//! The largest scroll of a list of `count` rows (0 when it fits).
 	static float MaxScroll(int count);
+	//! The width of text in a font at a scale, every character taken literally (a label shows
+	//! line breaks, break hints and icon codes as the characters they are); 0 without a font.
+	static float MeasureText(Font* font, const std::wstring& text, float scale);
+	//! Where a view lies on the landscape screen while the display has this 2D orientation.
+	static irr::core::rect<float> ViewOnScreen(const MediaTextView& view, int orientation);
 
 	bool m_bAvailable;
 	cMediaPlayer* m_pPlayer;
@@ -99,6 +159,7 @@ public:
 	Font* m_captionFont;
 
 	float m_rollOffset;
+	float m_captionRoll;    // the rolling caption of the all-songs button
 	float m_scroll;
 	int m_itemCount;
 	int m_selected;
@@ -110,17 +171,12 @@ public:
 	int m_requestedListMode;
 	double m_lastPlaybackTime;
 	float m_lastStep;       // the latest frame step, for rolling texts while drawing
+	int m_orientation;      // the 2D orientation the views were last placed for, -1 before
 
 	// Touch rectangles in interface coordinates.
 	irr::core::rect<int> m_rcToggle, m_rcPrevious, m_rcPlayPause, m_rcNext, m_rcMaximise;
 	irr::core::rect<int> m_rcAlbum, m_rcArtist, m_rcAllSongs, m_rcBack;
 	irr::core::rect<int> m_rcTitle, m_rcList, m_rcRow;
-
-	// The texts laid over the overlay: the playing song's title and the visible list rows.
-	bool m_bTitleVisible;
-	bool m_bListVisible;
-	std::wstring m_titleLabel;
-	std::wstring m_listLabels[LIST_ROWS];
 
 private:
 	void UpdateIcon();
@@ -129,12 +185,25 @@ private:
 	void DrawIcon();
 	void DrawWindow();
 	void DrawMaximised();
+	void DrawCaptions(int lang);
+	void DrawTextViews();
 	void ApplyListMode();
 	void ShowTopList(int mode);
 	void ClearListLabels();
+	void RecentreTitle();
+	void CreateTextViews();
+	void PlaceTextViews(int orientation);
+	void ReleaseTextViews();
 	void ResetPlaybackTime();
 	void StopGameSound();
 	void SetGameSoundEnabled(bool enabled);
 	bool Released(const irr::core::rect<int>& rc) const;
 	bool PressedInside(const irr::core::rect<int>& rc) const;
 };
+
+//! The text views, made by the first StartUp and released by ShutDown (null while there are none):
+//! the title view with the playing song's label, and the list view with a label per list row.
+extern MediaTextView* gTitleView;
+extern MediaTextLabel* gTitleLabel;
+extern MediaTextView* gPlayListView;
+extern MediaTextLabel* gPlayListLabel[InGameMediaPlayer::LIST_ROWS];

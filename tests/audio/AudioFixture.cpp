@@ -9,6 +9,8 @@
 #include "CSoundManager.h"
 #include "Game.h"
 #include "LuaScript.h"
+#include "Mouse.h"
+#include "Root.h"
 #include "PlatformAudio.h"
 #include "SoundEngine.h"
 
@@ -45,6 +47,17 @@ bool PumpUntil(const std::function<bool()>& done, double seconds)
 void Pump(double seconds)
 {
 	PumpUntil([] { return false; }, seconds);
+}
+
+void SetTouch(int x, int y, bool down)
+{
+	Mouse* mouse = Root::GetSingletonPtr()->GetMouse();
+	mouse->m_cursorX = x;
+	mouse->m_cursorY = y;
+	if (down && !mouse->IsButtonDown(0))
+		mouse->PressButton(0);
+	if (!down)
+		mouse->ReleaseButton(0);
 }
 
 } // namespace audiotest

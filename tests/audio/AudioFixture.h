@@ -26,6 +26,9 @@ bool PumpUntil(const std::function<bool()>& done, double seconds);
 //! Runs the audio run loop for `seconds` of real time.
 void Pump(double seconds);
 
+//! Puts the touch at (x, y) for the next frame: pressed (or moved while down) or released.
+void SetTouch(int x, int y, bool down);
+
 } // namespace audiotest
 
 //! An engine device in Root, a temporary application folder (appPath) and the music player

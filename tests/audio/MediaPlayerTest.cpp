@@ -3,7 +3,10 @@
 
 #include "AudioFixture.h"
 
+#include "CNullDriver.h"
 #include "CSoundManager.h"
+#include "FakeTexture.h"
+#include "IImage.h"
 #include "Game.h"
 #include "InGameMediaPlayer.h"
 #include "InputManager.h"
@@ -97,12 +100,31 @@ TEST_F(MediaPlayerTest, TheWrapperListsTheFolderBySongAlbumArtistAndPlaylist)
 	EXPECT_EQ(MP_Play(player), -2);
 }
 
+//! A null driver that makes a texture of every picture it loads: the player's sprite loads
+//! with its pictures, so its frames give the touch rectangles.
+class PictureDriver : public irr::video::CNullDriver
+{
+public:
+	explicit PictureDriver(irr::io::IFileSystem* files) : CNullDriver(files, irr::core::dimension2d<irr::s32>(320, 480))
+	{
+		setTextureFullPathMode(false);
+	}
+	irr::video::ITexture* createDeviceDependentTexture(irr::video::IImage* image, const irr::c8* name) override
+	{
+		return new (irr::EMH_DEFAULT) mwtest::FakeTexture(name, image->getDimension());
+	}
+};
+
 class MusicPlayerOverlayTest : public MediaPlayerTest
 {
 protected:
 	void SetUp() override
 	{
 		MediaPlayerTest::SetUp();
+		// The player's sprite and the fonts come from the generated bundle.
+		Mount(mwtest::BundleDir());
+		m_pictures = new (irr::EMH_DEFAULT) PictureDriver(m_device->getFileSystem());
+		Root::GetSingletonPtr()->m_driver = m_pictures;
 		bundle::WavFormat stereo;
 		stereo.channels = 2;
 		WriteSound("MUSIC/m_level", Tone(0.5, 22050, 2), stereo);
@@ -123,14 +145,8 @@ protected:
 	//! One frame with the touch at (x, y): down, moved or released.
 	void Touch(int x, int y, bool down)
 	{
-		Mouse* mouse = Root::GetSingletonPtr()->GetMouse();
-		mouse->m_cursorX = x;
-		mouse->m_cursorY = y;
-		if (down && !mouse->IsButtonDown(0))
-			mouse->PressButton(0);
-		if (!down)
-			mouse->ReleaseButton(0);
-		mouse->Update();
+		audiotest::SetTouch(x, y, down);
+		Root::GetSingletonPtr()->GetMouse()->Update();
 		m_player->Update(16.0f);
 	}
 
@@ -140,8 +156,16 @@ protected:
 		Touch(x, y, false);
 	}
 
+	void TearDown() override
+	{
+		MediaPlayerTest::TearDown();
+		if (m_pictures)
+			m_pictures->drop();
+	}
+
 	CSoundManager* m_sound = nullptr;
 	InGameMediaPlayer* m_player = nullptr;
+	PictureDriver* m_pictures = nullptr;
 };
 
 TEST_F(MusicPlayerOverlayTest, TheUsersMusicSilencesTheGameAndPausingBringsItBack)

@@ -5,7 +5,7 @@
 //
 // OUT/data is cleared first and then written: the configuration scripts, the six menu string
 // tables, the sounds, the sprites with their pictures, the pictures of the screens before the
-// main menu and the level backgrounds with their textures.
+// main menu, the level backgrounds with their textures and the music player.
 
 #include <cstdio>
 #include <cstring>
@@ -14,6 +14,7 @@
 
 #include "FrontEndAssets.h"
 #include "LevelBackgroundAssets.h"
+#include "MusicPlayerAssets.h"
 #include "SpriteAssets.h"
 #include "TextAssets.h"
 #include "WavWriter.h"
@@ -45,6 +46,7 @@ const Step kSteps[] = {
 	{"sprites", bundle::WriteSprites},
 	{"front-end pictures", bundle::WriteFrontEnd},
 	{"level backgrounds", bundle::WriteLevelBackgrounds},
+	{"music player", bundle::WriteMusicPlayer},
 };
 
 } // namespace
