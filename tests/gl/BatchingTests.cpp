@@ -547,7 +547,7 @@ TEST_F(GLFixture, HardwareBuffersUploadOnceAndFollowChanges)
 		GLMeshBuffer* mb = new (EMH_DEFAULT) GLMeshBuffer();
 		mb->Vertices = RectVertices(10, 10, 20, 20, Red);
 		mb->Indices = RectIndices();
-		mb->Hint = c.hint;
+		mb->SetHint(c.hint);
 		{
 			Frame2D frame(this, Driver);
 			// A hardware buffer is never batched: what the batch holds goes first.
@@ -594,7 +594,7 @@ TEST_F(GLFixture, HardwareBuffersUploadOnlyAfterAChange)
 	GLMeshBuffer* mb = new (EMH_DEFAULT) GLMeshBuffer();
 	mb->Vertices = RectVertices(10, 10, 20, 20, Red);
 	mb->Indices = RectIndices();
-	mb->Hint = scene::EHM_STATIC;
+	mb->SetHint(scene::EHM_STATIC);
 	auto drawFrame = [&] {
 		Frame2D frame(this, Driver);
 		Driver->drawMeshBuffer(mb);

@@ -12,6 +12,7 @@
 #include "S3DVertex.h"
 #include "PlatformGLES.h"
 #include "SIrrCreationParameters.h"
+#include "StandardMeshBuffer.h"
 
 #include <GLES/gl.h>
 
@@ -122,46 +123,14 @@ public:
 	std::vector<const scene::IMeshBuffer*> Registered;
 };
 
-//! A mesh buffer over standard vertices with chosen hints and primitive type.
-class GLMeshBuffer : public scene::IMeshBuffer
+//! A mesh buffer over standard vertices with chosen hints and primitive type; it starts changed
+//! once.
+class GLMeshBuffer : public mwtest::StandardMeshBuffer
 {
 public:
-	scene::E_PRIMITIVE_TYPE getPrimitiveType() const override { return Primitive; }
-	SMaterial& getMaterial() override { return Material; }
-	const SMaterial& getMaterial() const override { return Material; }
-	E_VERTEX_TYPE getVertexType() const override { return EVT_STANDARD; }
-	const void* getVertices() const override { return Vertices.data(); }
-	void* getVertices() override { return Vertices.data(); }
-	u32 getVertexCount() const override { return static_cast<u32>(Vertices.size()); }
-	E_INDEX_TYPE getIndexType() const override { return EIT_16BIT; }
-	const u16* getIndices() const override { return Indices.data(); }
-	u16* getIndices() override { return Indices.data(); }
-	u32 getIndexCount() const override { return static_cast<u32>(Indices.size()); }
-	const core::aabbox3df& getBoundingBox() const override { return Box; }
-	void setBoundingBox(const core::aabbox3df& box) override { Box = box; }
-	void recalculateBoundingBox() override {}
-	const core::vector3df* getPosition(u32 i) const override { return &Vertices[i].Pos; }
-	core::vector3df* getPosition(u32 i) override { return &Vertices[i].Pos; }
-	const core::vector3df* getNormal(u32 i) const override { return &Vertices[i].Normal; }
-	core::vector3df* getNormal(u32 i) override { return &Vertices[i].Normal; }
-	const core::vector2df* getTCoords(u32 i, u32) const override { return &Vertices[i].TCoords; }
-	core::vector2df* getTCoords(u32 i, u32) override { return &Vertices[i].TCoords; }
-	void append(const void*, u32, const u16*, u32) override {}
-	void append(const IMeshBuffer*) override {}
-	scene::E_HARDWARE_MAPPING getHardwareMappingHint_Vertex() const override { return Hint; }
-	scene::E_HARDWARE_MAPPING getHardwareMappingHint_Index() const override { return Hint; }
-	void setHardwareMappingHint(scene::E_HARDWARE_MAPPING hint, scene::E_BUFFER_TYPE) override { Hint = hint; }
-	void setDirty(scene::E_BUFFER_TYPE) override { ++ChangedID; }
-	u32 getChangedID_Vertex() const override { return ChangedID; }
-	u32 getChangedID_Index() const override { return ChangedID; }
-
-	std::vector<S3DVertex> Vertices;
-	std::vector<u16> Indices;
-	SMaterial Material;
-	core::aabbox3df Box;
-	scene::E_PRIMITIVE_TYPE Primitive = scene::EPT_TRIANGLES;
-	scene::E_HARDWARE_MAPPING Hint = scene::EHM_NEVER;
-	u32 ChangedID = 1;
+	GLMeshBuffer() { ChangedID = 1; }
+	//! Sets both mapping hints.
+	void SetHint(scene::E_HARDWARE_MAPPING hint) { setHardwareMappingHint(hint, scene::EBT_VERTEX_AND_INDEX); }
 };
 
 //! Standard vertices of an axis-aligned rectangle (upper left, upper right, lower left, lower

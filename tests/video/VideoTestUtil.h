@@ -8,6 +8,7 @@
 #include "IMeshBuffer.h"
 #include "ITexture.h"
 #include "S3DVertex.h"
+#include "StandardMeshBuffer.h"
 #include "irrAlloc.h"
 
 #include <string>
@@ -74,53 +75,16 @@ public:
 	core::dimension2d<s32> Size;
 };
 
-//! A mesh buffer over standard vertices with settable mapping hints.
-class TestMeshBuffer : public scene::IMeshBuffer
+//! A mesh buffer of one quad drawn as a strip (and nine indices), with settable mapping hints.
+class TestMeshBuffer : public mwtest::StandardMeshBuffer
 {
 public:
-	scene::E_PRIMITIVE_TYPE getPrimitiveType() const override { return Primitive; }
-	SMaterial& getMaterial() override { return Material; }
-	const SMaterial& getMaterial() const override { return Material; }
-	E_VERTEX_TYPE getVertexType() const override { return EVT_STANDARD; }
-	const void* getVertices() const override { return Vertices.data(); }
-	void* getVertices() override { return Vertices.data(); }
-	u32 getVertexCount() const override { return static_cast<u32>(Vertices.size()); }
-	E_INDEX_TYPE getIndexType() const override { return EIT_16BIT; }
-	const u16* getIndices() const override { return Indices.data(); }
-	u16* getIndices() override { return Indices.data(); }
-	u32 getIndexCount() const override { return static_cast<u32>(Indices.size()); }
-	const core::aabbox3df& getBoundingBox() const override { return Box; }
-	void setBoundingBox(const core::aabbox3df& box) override { Box = box; }
-	void recalculateBoundingBox() override {}
-	const core::vector3df* getPosition(u32 i) const override { return &Vertices[i].Pos; }
-	core::vector3df* getPosition(u32 i) override { return &Vertices[i].Pos; }
-	const core::vector3df* getNormal(u32 i) const override { return &Vertices[i].Normal; }
-	core::vector3df* getNormal(u32 i) override { return &Vertices[i].Normal; }
-	const core::vector2df* getTCoords(u32 i, u32) const override { return &Vertices[i].TCoords; }
-	core::vector2df* getTCoords(u32 i, u32) override { return &Vertices[i].TCoords; }
-	void append(const void*, u32, const u16*, u32) override {}
-	void append(const IMeshBuffer*) override {}
-	scene::E_HARDWARE_MAPPING getHardwareMappingHint_Vertex() const override { return VertexHint; }
-	scene::E_HARDWARE_MAPPING getHardwareMappingHint_Index() const override { return IndexHint; }
-	void setHardwareMappingHint(scene::E_HARDWARE_MAPPING hint, scene::E_BUFFER_TYPE buffer) override
+	TestMeshBuffer()
 	{
-		if (buffer == scene::EBT_VERTEX || buffer == scene::EBT_VERTEX_AND_INDEX)
-			VertexHint = hint;
-		if (buffer == scene::EBT_INDEX || buffer == scene::EBT_VERTEX_AND_INDEX)
-			IndexHint = hint;
+		Vertices.resize(4);
+		Indices = {0, 1, 2, 2, 1, 3, 0, 1, 2};
+		Primitive = scene::EPT_TRIANGLE_STRIP;
 	}
-	void setDirty(scene::E_BUFFER_TYPE) override { ++ChangedID; }
-	u32 getChangedID_Vertex() const override { return ChangedID; }
-	u32 getChangedID_Index() const override { return ChangedID; }
-
-	std::vector<S3DVertex> Vertices = std::vector<S3DVertex>(4);
-	std::vector<u16> Indices = {0, 1, 2, 2, 1, 3, 0, 1, 2};
-	SMaterial Material;
-	core::aabbox3df Box;
-	scene::E_PRIMITIVE_TYPE Primitive = scene::EPT_TRIANGLE_STRIP;
-	scene::E_HARDWARE_MAPPING VertexHint = scene::EHM_NEVER;
-	scene::E_HARDWARE_MAPPING IndexHint = scene::EHM_NEVER;
-	u32 ChangedID = 0;
 };
 
 //! A null driver that makes fake textures, records the draws it receives, makes plain
