@@ -3,6 +3,7 @@
 
 #include "CBatchBuffer.h"
 #include "CNullDriver.h"
+#include "GLTestUtil.h"
 #include "IMaterialRenderer.h"
 #include "irrAlloc.h"
 
@@ -317,6 +318,50 @@ TEST_F(BatchBuffer, SnapshotOwnsExactCopiesLaidOutForItsMaterial)
 	EXPECT_NE(copy->getVertexMemory(), batch->getVertexMemory());
 	EXPECT_EQ(*copy->getPosition(2), core::vector3df(2.0f, 2.0f, 3.0f));
 	copy->drop();
+}
+
+TEST_F(BatchBuffer, MaterialNeedsKeepOnlyTexturedUnitsZeroAndOne)
+{
+	const u32 everything = EVA_POSITION | EVA_COLOR | 16 | 32 | 64 | 128;
+	IMaterialRenderer* renderer = new (EMH_DEFAULT) MaskRenderer(everything);
+	driver->addMaterialRenderer(renderer, "all");
+	renderer->drop();
+	ITexture* texture = new (EMH_DEFAULT) gltest::ForeignTexture(EDT_NULL);
+
+	const struct
+	{
+		bool lit;
+		bool diffuseBatchable;
+		u32 texturedUnits;
+		u32 mask;
+	} cases[] = {
+		{false, true, 0xF, EVA_POSITION | EVA_COLOR | EVA_TCOORD0 | EVA_TCOORD1},
+		{true, true, 0x2, EVA_POSITION | EVA_NORMAL | EVA_COLOR | EVA_TCOORD1},
+		{true, false, 0x1, EVA_POSITION | EVA_NORMAL | EVA_TCOORD0},
+		{true, true, 0xC, EVA_POSITION | EVA_NORMAL | EVA_COLOR},
+	};
+	for (const auto& c : cases)
+	{
+		SMaterial& m = batch->getMaterial();
+		m = SMaterial();
+		m.setFlag(EMF_LIGHTING, c.lit);
+		if (!c.diffuseBatchable)
+		{
+			m.setFlag(EMF_COLOR_MATERIAL, false);
+			m.setDiffuseColor(SColor(255, 1, 2, 3));
+			m.checkIfDiffuseIsBatchable();
+		}
+		for (u32 i = 0; i < MATERIAL_MAX_TEXTURES; ++i)
+			m.setTexture(i, c.texturedUnits & (1u << i) ? texture : 0);
+		EXPECT_EQ(batch->getMaterialComponentMask(), c.mask) << c.texturedUnits;
+
+		// A snapshot lays itself out for the same needs.
+		CBatchBuffer* copy = new (EMH_DEFAULT) CBatchBuffer(batch);
+		EXPECT_EQ(copy->getComponentMask(), c.mask) << c.texturedUnits;
+		copy->drop();
+	}
+	batch->getMaterial() = SMaterial();
+	texture->drop();
 }
 
 TEST_F(BatchBuffer, MeshBufferAppendRefusesWhatDoesNotFit)

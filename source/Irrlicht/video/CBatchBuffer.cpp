@@ -96,19 +96,7 @@ CBatchBuffer::CBatchBuffer(const CBatchBuffer* source)
 {
 	setDebugName("CBatchBuffer");
 
-	// The vertex needs of the material, as the driver computes them when it sets a material.
-	video::IMaterialRenderer* renderer =
-		Driver ? Driver->getMaterialRenderer(static_cast<u32>(Material.MaterialType)) : 0;
-	u32 mask = (renderer ? renderer->getVertexAttributeMask() : 0) | EVA_POSITION;
-	if (Material.Flags & video::EMF_LIGHTING)
-	{
-		mask |= EVA_NORMAL;
-		if (!(Material.Flags & video::EMF_DIFFUSE_IS_BATCHABLE))
-			mask &= ~static_cast<u32>(EVA_COLOR);
-	}
-	for (u32 i = 0; i < 8; ++i)
-		if (i >= video::MATERIAL_MAX_TEXTURES || !Material.getTexture(i))
-			mask &= ~(static_cast<u32>(EVA_TCOORD0) << i);
+	const u32 mask = getMaterialComponentMask();
 	if (mask != ComponentMask)
 	{
 		ComponentMask = mask;
@@ -211,6 +199,26 @@ void CBatchBuffer::setDirty(E_BUFFER_TYPE buffer)
 {
 	if (buffer == EBT_VERTEX || buffer == EBT_VERTEX_AND_INDEX)
 		++ChangedID_Vertex;
+}
+
+u32 CBatchBuffer::getMaterialComponentMask() const
+{
+	video::IMaterialRenderer* renderer =
+		Driver ? Driver->getMaterialRenderer(static_cast<u32>(Material.MaterialType)) : 0;
+	// Positions always: geometry of a type without a renderer (or an unsupported one) is still
+	// drawn with whatever state is current.
+	u32 mask = (renderer ? renderer->getVertexAttributeMask() : 0) | EVA_POSITION;
+	if (Material.Flags & video::EMF_LIGHTING)
+	{
+		mask |= EVA_NORMAL;
+		if (!(Material.Flags & video::EMF_DIFFUSE_IS_BATCHABLE))
+			mask &= ~static_cast<u32>(EVA_COLOR);
+	}
+	for (u32 i = 0; i < video::MATERIAL_MAX_TEXTURES; ++i)
+		if (!Material.getTexture(i))
+			mask &= ~(static_cast<u32>(EVA_TCOORD0) << i);
+	// The batch keeps the coordinates of units 0 and 1.
+	return mask & ~(~0u << (4 + BatchTextureUnits));
 }
 
 void CBatchBuffer::layout(u32 mask)

@@ -80,6 +80,10 @@ public:
 	//! lays the vertex out for it; existing vertices are not converted. Answers the mask.
 	u32 commitMaterialChanges(u32 mask);
 	u32 getComponentMask() const { return ComponentMask; }
+	//! The components the batch's material needs: its renderer's attribute mask and positions;
+	//! normals under lighting, and then colours only while the diffuse colour is batchable; the
+	//! coordinates of textured units 0 and 1 only.
+	u32 getMaterialComponentMask() const;
 	//! Bytes of one vertex of the current layout.
 	u32 getVertexStride() const { return Vertices.Position.Stride; }
 

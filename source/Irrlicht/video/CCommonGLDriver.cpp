@@ -62,6 +62,23 @@ void loadTextureMatrix(const core::matrix4& m)
 	glLoadMatrixf(values);
 }
 
+// The material type of 2D drawing: "2d_alpha" while either 2D alpha flag is set, else solid.
+E_MATERIAL_TYPE materialType2D(const SMaterial& material)
+{
+	return material.Flags & (EMF_2D_USE_TEXTURE_ALPHA | EMF_2D_USE_VERTEX_ALPHA) ? EMT_2D_ALPHA : EMT_SOLID;
+}
+
+// Sets or clears one of the two 2D alpha flags; the material type follows them.
+void set2DAlphaFlag(SMaterial& material, u32 flag, bool value)
+{
+	if (value)
+		material.Flags |= flag;
+	else
+		material.Flags &= ~flag;
+	material.DirtyBits |= EMD_STATE;
+	material.setMaterialType(materialType2D(material));
+}
+
 // The two materials draw alike in one batch: the packed key first, then the fields the key only
 // hashes; the diffuse colour counts only while it cannot be written into the vertices.
 bool batchEqual(const SMaterial& a, const SMaterial& b)
@@ -222,30 +239,9 @@ bool CCommonGLDriver::queryFeature(E_VIDEO_DRIVER_FEATURE feature) const
 
 // Materials
 
-u32 CCommonGLDriver::computeAttributeMask(const SMaterial& material) const
-{
-	IMaterialRenderer* renderer =
-		const_cast<CCommonGLDriver*>(this)->getMaterialRenderer(static_cast<u32>(material.MaterialType));
-	// Positions always: geometry of a type without a renderer (or an unsupported one) is still
-	// drawn with whatever state is current.
-	u32 mask = (renderer ? renderer->getVertexAttributeMask() : 0) | EVA_POSITION;
-	if (material.Flags & EMF_LIGHTING)
-	{
-		mask |= EVA_NORMAL;
-		if (!(material.Flags & EMF_DIFFUSE_IS_BATCHABLE))
-			mask &= ~static_cast<u32>(EVA_COLOR);
-	}
-	for (u32 i = 0; i < MATERIAL_MAX_TEXTURES; ++i)
-		if (!material.getTexture(i))
-			mask &= ~(static_cast<u32>(EVA_TCOORD0) << i);
-	// The batch keeps the coordinates of units 0 and 1.
-	mask &= ~(~0u << (4 + VERTEX_COMPONENT_TEXTURE_UNITS));
-	return mask;
-}
-
 void CCommonGLDriver::commitAttributeMask()
 {
-	const u32 mask = computeAttributeMask(BatchBuffer->getMaterial());
+	const u32 mask = BatchBuffer->getMaterialComponentMask();
 	if (mask != BatchBuffer->getComponentMask())
 		BatchBuffer->commitMaterialChanges(mask);
 }
@@ -288,8 +284,7 @@ void CCommonGLDriver::set2DMaterial(SMaterial& material)
 	const u32 threeD = EMF_LIGHTING | EMF_ZBUFFER | EMF_ZWRITE_ENABLE | EMF_BACK_FACE_CULLING;
 	if (material.Flags & threeD)
 	{
-		const bool alpha = (material.Flags & (EMF_2D_USE_TEXTURE_ALPHA | EMF_2D_USE_VERTEX_ALPHA)) != 0;
-		material.setMaterialType(alpha ? EMT_2D_ALPHA : EMT_SOLID);
+		material.setMaterialType(materialType2D(material));
 		material.Flags &= ~static_cast<u32>(EMF_ZBUFFER | EMF_ZWRITE_ENABLE | EMF_BACK_FACE_CULLING | EMF_LIGHTING);
 		material.Flags |= EMF_DIFFUSE_IS_BATCHABLE;
 		material.DirtyBits |= EMD_STATE | EMD_TYPE_AND_FLAGS;
@@ -312,13 +307,7 @@ void CCommonGLDriver::set2DTexture(const ITexture* texture, bool useAlphaChannel
 	if (getOption(EDO_BATCHING))
 		flush();
 
-	const bool vertexAlpha = (current.Flags & EMF_2D_USE_VERTEX_ALPHA) != 0;
-	current.setMaterialType(useAlphaChannel || vertexAlpha ? EMT_2D_ALPHA : EMT_SOLID);
-	if (useAlphaChannel)
-		current.Flags |= EMF_2D_USE_TEXTURE_ALPHA;
-	else
-		current.Flags &= ~static_cast<u32>(EMF_2D_USE_TEXTURE_ALPHA);
-	current.DirtyBits |= EMD_STATE;
+	set2DAlphaFlag(current, EMF_2D_USE_TEXTURE_ALPHA, useAlphaChannel);
 	current.setTexture(0, const_cast<ITexture*>(texture));
 	commitAttributeMask();
 }
@@ -333,13 +322,7 @@ void CCommonGLDriver::set2DUseVertexAlpha(bool useVertexAlpha)
 	if (getOption(EDO_BATCHING))
 		flush();
 
-	const bool textureAlpha = (current.Flags & EMF_2D_USE_TEXTURE_ALPHA) != 0;
-	current.setMaterialType(useVertexAlpha || textureAlpha ? EMT_2D_ALPHA : EMT_SOLID);
-	if (useVertexAlpha)
-		current.Flags |= EMF_2D_USE_VERTEX_ALPHA;
-	else
-		current.Flags &= ~static_cast<u32>(EMF_2D_USE_VERTEX_ALPHA);
-	current.DirtyBits |= EMD_STATE;
+	set2DAlphaFlag(current, EMF_2D_USE_VERTEX_ALPHA, useVertexAlpha);
 	commitAttributeMask();
 }
 

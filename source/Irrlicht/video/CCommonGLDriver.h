@@ -321,7 +321,6 @@ private:
 	};
 
 	void setCurrentMaterial(const SMaterial& material);
-	u32 computeAttributeMask(const SMaterial& material) const;
 	void commitAttributeMask();
 	void storeMatrix(E_TRANSFORMATION_STATE state, const core::matrix4& mat, bool identity);
 	bool appendToBatch(const void* vertices, const void* indices, u32 vertexStart, u32 vertexEnd, u32 primitiveCount,

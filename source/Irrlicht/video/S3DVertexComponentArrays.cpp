@@ -22,7 +22,7 @@ const u32 ColorOffset = 24;
 const u32 TCoordsOffset = 28;
 const u32 TCoords2Offset = 36;
 
-// The texture units of a component mask, lowest first.
+// Whether a component mask holds the coordinates of a texture unit.
 bool hasUnit(u32 mask, u32 unit) { return (mask & (EVA_TCOORD0 << unit)) != 0; }
 } // namespace
 
