@@ -69,7 +69,7 @@ public:
 	//! The type of the driver that made the texture; a driver refuses textures of other types.
 	virtual E_DRIVER_TYPE getDriverType() const = 0;
 	virtual ECOLOR_FORMAT getColorFormat() const = 0;
-	//! Bytes per row of the locked pixels; 0 when nothing is locked.
+	//! Bytes per row of the pixels lock() gives; 0 while the texture holds no pixels.
 	virtual u32 getPitch() const = 0;
 	//! Rebuilds the mip-map levels from level 0.
 	virtual void regenerateMipMapLevels() = 0;

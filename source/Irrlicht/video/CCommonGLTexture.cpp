@@ -74,14 +74,11 @@ private:
 // levels into a new GL texture; answers the texture's name, 0 on failure. levelCount is set as
 // soon as the header is read; size only when the levels were uploaded.
 GLuint loadPVRTexture(io::IReadFile* file, core::dimension2d<s32>& size, GLint& internalFormat, GLenum& pixelFormat,
-	GLenum& pixelType, u32& levelCount, CCommonGLDriver* driver, u32 consumed)
+	GLenum& pixelType, u32& levelCount, CCommonGLDriver* driver)
 {
 	// The rest of the file from where the signature ended.
-	const long rest = file->getSize() - file->getPos();
-	if (rest <= 0 || static_cast<u64>(rest) > imageio::maxFileBytes())
-		return 0;
-	std::vector<u8> data(static_cast<size_t>(rest));
-	if (file->read(data.data(), static_cast<u32>(rest)) != rest)
+	std::vector<u8> data;
+	if (!imageio::readRest(file, data))
 		return 0;
 
 	SBTexTexture texture;
@@ -99,7 +96,6 @@ GLuint loadPVRTexture(io::IReadFile* file, core::dimension2d<s32>& size, GLint& 
 	if (!name)
 		return 0;
 	glBindTexture(GL_TEXTURE_2D, name);
-	SUnpackAlignment alignment;
 	const u8* levels = data.data() + BTEX_PVR_HEADER_SIZE;
 	for (u32 i = 0; i < texture.Levels.size(); ++i)
 	{
@@ -178,10 +174,7 @@ bool checkFBOStatus(CCommonGLDriver* driver)
 }
 
 CCommonGLTexture::CCommonGLTexture(IImage* image, const c8* name, CCommonGLDriver* driver)
-	: ITexture(name), ImageSize(0, 0), Driver(driver), Image(0), TextureName(0), InternalFormat(GL_RGBA),
-	  PixelFormat(GLBGRA), PixelType(GL_UNSIGNED_BYTE), ColorFrameBuffer(0), DepthRenderBuffer(0),
-	  StencilRenderBuffer(0), AutomaticMipmapUpdate(false), DepthAsTexture(false), ReadOnlyLock(false),
-	  PreviousFrameBuffer(0)
+	: ITexture(name), ImageSize(0, 0), Driver(driver)
 {
 	setDebugName("CCommonGLTexture");
 	setHasMipMaps(Driver->getOption(EDO_MIP_MAPS));
@@ -199,10 +192,7 @@ CCommonGLTexture::CCommonGLTexture(IImage* image, const c8* name, CCommonGLDrive
 }
 
 CCommonGLTexture::CCommonGLTexture(io::IReadFile* file, const c8* name, CCommonGLDriver* driver)
-	: ITexture(name), ImageSize(0, 0), Driver(driver), Image(0), TextureName(0), InternalFormat(GL_RGBA),
-	  PixelFormat(GLBGRA), PixelType(GL_UNSIGNED_BYTE), ColorFrameBuffer(0), DepthRenderBuffer(0),
-	  StencilRenderBuffer(0), AutomaticMipmapUpdate(false), DepthAsTexture(false), ReadOnlyLock(false),
-	  PreviousFrameBuffer(0)
+	: ITexture(name), ImageSize(0, 0), Driver(driver)
 {
 	setDebugName("CCommonGLTexture");
 	setHasMipMaps(Driver->getOption(EDO_MIP_MAPS));
@@ -215,8 +205,7 @@ CCommonGLTexture::CCommonGLTexture(io::IReadFile* file, const c8* name, CCommonG
 	GLint previous = 0;
 	glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
 	u32 levelCount = 0;
-	TextureName = loadPVRTexture(file, ImageSize, InternalFormat, PixelFormat, PixelType, levelCount, Driver,
-		BTEX_SIGNATURE_SIZE);
+	TextureName = loadPVRTexture(file, ImageSize, InternalFormat, PixelFormat, PixelType, levelCount, Driver);
 	if (levelCount < 2)
 		setHasMipMaps(false);
 	if (TextureName)
@@ -229,10 +218,7 @@ CCommonGLTexture::CCommonGLTexture(io::IReadFile* file, const c8* name, CCommonG
 
 CCommonGLTexture::CCommonGLTexture(const core::dimension2d<s32>& size, const c8* name, CCommonGLDriver* driver,
 	bool depthAsTexture, bool flag1, bool flag2)
-	: ITexture(name), ImageSize(size), Driver(driver), Image(0), TextureName(0), InternalFormat(GL_RGBA),
-	  PixelFormat(GL_RGBA), PixelType(GL_UNSIGNED_BYTE), ColorFrameBuffer(0), DepthRenderBuffer(0),
-	  StencilRenderBuffer(0), AutomaticMipmapUpdate(false), DepthAsTexture(depthAsTexture), ReadOnlyLock(false),
-	  PreviousFrameBuffer(0)
+	: ITexture(name), ImageSize(size), Driver(driver), PixelFormat(GL_RGBA), DepthAsTexture(depthAsTexture)
 {
 	setDebugName("CCommonGLTexture");
 	setIsRenderTarget(true);

@@ -79,19 +79,20 @@ protected:
 
 	core::dimension2d<s32> ImageSize;
 	CCommonGLDriver* Driver;
-	IImage* Image;
-	GLuint TextureName;
-	GLint InternalFormat;
-	GLenum PixelFormat;
-	GLenum PixelType;
-	GLuint ColorFrameBuffer;
-	GLuint DepthRenderBuffer;
-	GLuint StencilRenderBuffer;
-	bool AutomaticMipmapUpdate;
-	bool DepthAsTexture;
-	bool ReadOnlyLock;
+	IImage* Image = 0;
+	GLuint TextureName = 0;
+	GLint InternalFormat = GL_RGBA;
+	//! GL_BGRA (the engine's A8R8G8B8 byte order) until set otherwise.
+	GLenum PixelFormat = 0x80E1;
+	GLenum PixelType = GL_UNSIGNED_BYTE;
+	GLuint ColorFrameBuffer = 0;
+	GLuint DepthRenderBuffer = 0;
+	GLuint StencilRenderBuffer = 0;
+	bool AutomaticMipmapUpdate = false;
+	bool DepthAsTexture = false;
+	bool ReadOnlyLock = false;
 	//! The frame buffer that was bound when bindRTT ran.
-	GLint PreviousFrameBuffer;
+	GLint PreviousFrameBuffer = 0;
 };
 
 //! True when the bound frame buffer is complete; otherwise logs why and "FBO error".

@@ -177,13 +177,8 @@ ITexture* CTextureManager::addTexture(const core::dimension2d<s32>& size, const 
 	if (!name)
 		return 0;
 	IImage* image = new (EMH_DEFAULT) CImage(format, size);
-	ITexture* texture = Driver->createDeviceDependentTexture(image, name);
+	ITexture* texture = addTexture(name, image);
 	image->drop();
-	if (texture)
-	{
-		addTexture(texture);
-		texture->drop();
-	}
 	return texture;
 }
 
