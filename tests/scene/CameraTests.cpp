@@ -22,13 +22,6 @@ core::vector3df viewOf(const core::matrix4& view, const core::vector3df& p)
 	view.transformVect(out, p);
 	return out;
 }
-
-void expectNear(const core::vector3df& a, const core::vector3df& b, f32 tolerance = 1e-4f)
-{
-	EXPECT_NEAR(a.X, b.X, tolerance);
-	EXPECT_NEAR(a.Y, b.Y, tolerance);
-	EXPECT_NEAR(a.Z, b.Z, tolerance);
-}
 } // namespace
 
 TEST(Camera, NewCameraHasTheDefaultsAndTakesItsAspectFromTheDriverWhenAttached)

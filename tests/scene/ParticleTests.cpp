@@ -101,13 +101,6 @@ SParticle particleBorn(u32 startTime, u32 endTime)
 	p.endTime = endTime;
 	return p;
 }
-
-void expectNear(const core::vector3df& a, const core::vector3df& b, f32 tolerance = 1e-4f)
-{
-	EXPECT_NEAR(a.X, b.X, tolerance);
-	EXPECT_NEAR(a.Y, b.Y, tolerance);
-	EXPECT_NEAR(a.Z, b.Z, tolerance);
-}
 } // namespace
 
 TEST(ParticleSystem, EmitsFromTheSecondUpdateAndRemovesParticlesOnlyAfterTheirEnd)

@@ -2,7 +2,7 @@
 
 // Fixtures shared by the scene suites: a null driver that records what the scene draws, a node
 // that registers as told and records its render calls, a small mesh, and a scene (file system,
-// driver and manager) made and released in the right order.
+// driver and manager) made and released in the right order, and a vector comparison.
 
 #include "CIrrFactory.h"
 #include "CSceneManager.h"
@@ -15,6 +15,8 @@
 
 #include "VideoTestUtil.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -23,6 +25,14 @@ namespace scenetest
 
 using namespace irr;
 using namespace irr::scene;
+
+//! Expects two vectors to agree component by component.
+inline void expectNear(const core::vector3df& a, const core::vector3df& b, f32 tolerance = 1e-4f)
+{
+	EXPECT_NEAR(a.X, b.X, tolerance);
+	EXPECT_NEAR(a.Y, b.Y, tolerance);
+	EXPECT_NEAR(a.Z, b.Z, tolerance);
+}
 
 class SolidRenderer : public video::IMaterialRenderer
 {

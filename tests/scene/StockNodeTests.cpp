@@ -29,13 +29,6 @@ namespace
 SceneDriver* DriverSeen = 0;
 size_t DrawsBeforeSolid = 0;
 
-void expectNear(const core::vector3df& a, const core::vector3df& b, f32 tolerance = 1e-4f)
-{
-	EXPECT_NEAR(a.X, b.X, tolerance);
-	EXPECT_NEAR(a.Y, b.Y, tolerance);
-	EXPECT_NEAR(a.Z, b.Z, tolerance);
-}
-
 //! Writes a node's or animator's attributes and reads them into another of its kind.
 template <class TFrom, class TTo>
 void copyAttributes(Scene& s, TFrom* from, TTo* to)
