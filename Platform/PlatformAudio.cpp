@@ -36,6 +36,7 @@ AudioSession s_session;
 
 // Every live queue, so the run loop can reach them.
 std::vector<PlatformAudioQueue*> s_queues;
+std::uint64_t s_lastQueueSerial = 0;
 
 bool IsLiveQueue(PlatformAudioQueue* queue)
 {
@@ -235,7 +236,8 @@ void PlatformAudioSession_Interrupt(bool begin)
 
 PlatformAudioQueue::PlatformAudioQueue()
 	: m_format(), m_callback(nullptr), m_userData(nullptr), m_listener(nullptr), m_listenerData(nullptr), m_source(0),
-	  m_playedFrames(0), m_volume(1.0f), m_running(false), m_paused(false), m_stopping(false)
+	  m_playedFrames(0), m_volume(1.0f), m_running(false), m_paused(false), m_stopping(false),
+	  m_serial(++s_lastQueueSerial)
 {
 }
 
@@ -473,6 +475,7 @@ void PlatformAudioQueue::Service()
 	if (!m_running || m_paused)
 		return;
 
+	const std::uint64_t serial = m_serial;
 	ALint processed = 0;
 	alGetSourcei(m_source, AL_BUFFERS_PROCESSED, &processed);
 	for (ALint i = 0; i < processed && !m_queued.empty(); ++i)
@@ -484,8 +487,9 @@ void PlatformAudioQueue::Service()
 		m_spareAlBuffers.push_back(alBuffer);
 		m_playedFrames += entry.frames;
 		m_callback(m_userData, this, entry.buffer);
-		// The callback may have stopped or disposed this queue.
-		if (!IsLiveQueue(this) || !m_running)
+		// The callback may have stopped or disposed this queue; a queue it made in its place may
+		// even live at the same address, and its buffers are not this queue's.
+		if (!IsLiveQueue(this) || m_serial != serial || !m_running)
 			return;
 	}
 

@@ -141,4 +141,5 @@ private:
 	bool m_running;
 	bool m_paused;
 	bool m_stopping;
+	std::uint64_t m_serial; // tells this queue from a later one made at the same address
 };

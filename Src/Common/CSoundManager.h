@@ -54,8 +54,8 @@ public:
 	CSoundHandel PlaySound(const char* name, int, bool allowOverlap);
 	//! Stops and forgets one effect; true only when it was one of the manager's effects.
 	bool StopSound(CSoundHandel handle);
-	//! With which = -1 stops every effect and the music (true); other values do nothing (true);
-	//! false when nothing could be stopped (not started, or not enabled).
+	//! With which = -1 stops every effect and the music (true). False when nothing was stopped:
+	//! another value, or the manager is not started or not enabled.
 	bool StopSound(int, int which);
 	//! False while the handle is listed as playing (until the next Update after it ended).
 	bool IsFinishedPlay(CSoundHandel handle) const;

@@ -683,7 +683,8 @@ int SoundEngine_Initialize(float mixerRate)
 	sOpenALObject = nullptr;
 	delete sBackgroundTrackMgr;
 	sBackgroundTrackMgr = NewTrackMgr();
-	allinfoCnt = 0;
+	// The table starts empty: samples still held from before are freed, not dropped.
+	SoundEngine_ReleaseSoundFile(-1);
 	return CreateOpenALObject(mixerRate);
 }
 

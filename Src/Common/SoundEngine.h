@@ -58,8 +58,8 @@ int SoundEngine_InitAudioSession_3(void* userData);
 //! 1 when other programs' audio plays, 0 when not, -1 when the session cannot tell.
 int SoundEngine_isOtherAudioPlaying();
 
-//! Creates the OpenAL object and the music streamer, replacing existing ones; the listener gain
-//! becomes SFXVolume. mixerRate 0 leaves the output's rate alone.
+//! Creates the OpenAL object and the music streamer, replacing existing ones, and empties the
+//! preload table; the listener gain becomes SFXVolume. mixerRate 0 leaves the output's rate alone.
 int SoundEngine_Initialize(float mixerRate);
 //! Deletes the OpenAL object and the music streamer and releases every preloaded file. Always 0.
 int SoundEngine_Teardown();

@@ -3,6 +3,10 @@
 
 #include "AudioFixture.h"
 
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
 #include "PlatformAudio.h"
 #include "SoundEngine.h"
 
@@ -94,6 +98,13 @@ TEST_F(SoundEngineTest, PreloadSlotsAreReusedAndAFullTableRefuses)
 
 	EXPECT_EQ(SoundEngine_ReleaseSoundFile(-1), 0);
 	EXPECT_EQ(allinfoCnt, 0);
+
+	// A restart of the engine empties the table and frees the samples it held.
+	ASSERT_EQ(SoundEngine_PreloadSoundFile(path.c_str()), 0);
+	ASSERT_EQ(SoundEngine_Initialize(0.0f), 0);
+	EXPECT_EQ(allinfoCnt, 0);
+	EXPECT_EQ(allinfos[0].data, nullptr);
+	EXPECT_EQ(SoundEngine_PreloadSoundFile(path.c_str()), 0);
 }
 
 TEST(SoundEngineBeforeStart, NothingCountsAsPlaying)
@@ -178,6 +189,71 @@ TEST_F(SoundEngineTest, APlayListGoesOnToItsNextTrack)
 	// The second track has another format: a new queue takes over and plays it to its end.
 	EXPECT_FALSE(PumpUntil([] { return !SoundEngine_IsBackgroundMusicPlaying(); }, 0.45));
 	EXPECT_TRUE(PumpUntil([] { return !SoundEngine_IsBackgroundMusicPlaying(); }, 3.0));
+}
+
+// Enqueues `seconds` of silence of 16-bit mono at 22050 Hz.
+void EnqueueSilence(PlatformAudioQueue* queue, double seconds)
+{
+	const std::uint32_t bytes = static_cast<std::uint32_t>(seconds * 22050) * 2;
+	SAudioQueueBuffer* buffer = nullptr;
+	ASSERT_EQ(queue->AllocateBuffer(bytes, &buffer), AUDIO_OK);
+	buffer->audioDataByteSize = bytes;
+	ASSERT_EQ(queue->EnqueueBuffer(buffer, 0, nullptr), AUDIO_OK);
+}
+
+// A callback that disposes its own queue and makes another in its place, as a change of track
+// format does: the buffers of the new queue never come back for the old one, even when the new
+// queue lives where the old one did and the old one had more buffers played.
+TEST_F(SoundEngineTest, AQueueReplacedFromItsCallbackHandsBackNothingMore)
+{
+	struct Replacing
+	{
+		SAudioFormat format;
+		PlatformAudioQueue* replacement = nullptr;
+		int oldReturns = 0;
+		int newReturns = 0;
+	} ctx;
+	ctx.format = SAudioFormat();
+	ctx.format.sampleRate = 22050;
+	ctx.format.formatID = AUDIO_FORMAT_LINEAR_PCM;
+	ctx.format.formatFlags = AUDIO_FLAG_SIGNED_INTEGER | AUDIO_FLAG_PACKED;
+	ctx.format.bytesPerPacket = ctx.format.bytesPerFrame = 2;
+	ctx.format.framesPerPacket = ctx.format.channelsPerFrame = 1;
+	ctx.format.bitsPerChannel = 16;
+
+	auto onOld = [](void* user, PlatformAudioQueue* queue, SAudioQueueBuffer*) {
+		Replacing* c = static_cast<Replacing*>(user);
+		if (++c->oldReturns > 1)
+			return;
+		auto onNew = [](void* u, PlatformAudioQueue*, SAudioQueueBuffer*) { ++static_cast<Replacing*>(u)->newReturns; };
+		// Blocks of a queue's size freed first fill the allocator's cache for that size, so the
+		// disposed queue's block is the next one given out and the new queue takes its address
+		// (not under AddressSanitizer, which keeps freed blocks back).
+		void* blocks[7];
+		for (void*& block : blocks)
+			block = std::calloc(1, sizeof(PlatformAudioQueue));
+		for (void* block : blocks)
+			std::free(block);
+		queue->Dispose();
+		ASSERT_EQ(PlatformAudioQueue::Create(c->format, onNew, c, &c->replacement), AUDIO_OK);
+		EnqueueSilence(c->replacement, 2.0);
+		EnqueueSilence(c->replacement, 2.0);
+		c->replacement->Start();
+	};
+
+	PlatformAudioQueue* queue = nullptr;
+	ASSERT_EQ(PlatformAudioQueue::Create(ctx.format, onOld, &ctx, &queue), AUDIO_OK);
+	for (int i = 0; i < 3; ++i)
+		EnqueueSilence(queue, 0.01);
+	ASSERT_EQ(queue->Start(), AUDIO_OK);
+	std::this_thread::sleep_for(std::chrono::milliseconds(300)); // all three have played by now
+	PlatformAudio_RunLoop();
+
+	EXPECT_EQ(ctx.oldReturns, 1) << "the disposed queue's other buffers went with it";
+	EXPECT_EQ(ctx.newReturns, 0) << "the new queue's buffers have not played yet";
+	ASSERT_NE(ctx.replacement, nullptr);
+	EXPECT_TRUE(ctx.replacement->IsRunning());
+	ctx.replacement->Dispose();
 }
 
 TEST_F(SoundEngineTest, MusicThatCannotBeOpenedIsReported)
