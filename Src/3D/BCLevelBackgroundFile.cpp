@@ -82,24 +82,6 @@ void BCLevelBackgroundFile::NormaliseTextureName(core::stringc& name)
 		name[0] = 'd';
 }
 
-bool BCLevelBackgroundFile::IsNameInsideFolder(const char* name)
-{
-	if (ASprite::IsAbsolutePath(name))
-		return false;
-	const char* part = name;
-	for (const char* p = name;; ++p)
-	{
-		if (*p == '/' || *p == '\\' || *p == 0)
-		{
-			if (p - part == 2 && part[0] == '.' && part[1] == '.')
-				return false;
-			if (*p == 0)
-				return true;
-			part = p + 1;
-		}
-	}
-}
-
 bool BCLevelBackgroundFile::Read(const void* data, u32 size)
 {
 	Clear();
@@ -165,7 +147,7 @@ bool BCLevelBackgroundFile::ReadTextures(Cursor& in, s32 count)
 		text[length] = 0;
 		name = text;
 		NormaliseTextureName(name);
-		if (!IsNameInsideFolder(name.c_str()))
+		if (!ASprite::IsNameInsideFolder(name.c_str()))
 			return Refuse("a texture name leaves the application folder");
 	}
 	return true;

@@ -93,9 +93,6 @@ public:
 
 	//! A texture name as the game looks it up: a leading 'D' becomes 'd'.
 	static void NormaliseTextureName(irr::core::stringc& name);
-	//! Whether a texture name stays inside the application folder: not absolute and without a
-	//! ".." component.
-	static bool IsNameInsideFolder(const char* name);
 
 private:
 	class Cursor;

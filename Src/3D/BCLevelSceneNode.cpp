@@ -92,14 +92,15 @@ bool BCLevelSceneNode::LoadLevelDataFromMemory(const void* data, u32 size)
 	for (s32 layer = 0; layer < m_layerCount; ++layer)
 	{
 		BCLevelBackgroundFile::Layer& source = m_file.m_layers[layer];
-		video::SMaterial& material = materials[source.textureIndex];
 		GrowLayers(static_cast<u32>(layer) + 1);
-		m_layerVertices[layer].reallocate(static_cast<u32>(source.vertices.size()));
-		for (u32 q = 0; q < source.GetQuadCount(); ++q)
+		if (!source.vertices.empty())
 		{
+			// The layer's quads, all at once, with its texture's material as the game's 2D material.
+			video::SMaterial& material = materials[source.textureIndex];
 			material.setMaterialType(static_cast<video::E_MATERIAL_TYPE>(kMaterialVertexAlphaTrans));
 			material.setMaterialTypeParam(1, 0.0f);
-			AppendQuad(material, &source.vertices[q * 4], 4, 0, 0, layer);
+			m_layerVertices[layer].reallocate(static_cast<u32>(source.vertices.size()));
+			AppendQuad(material, source.vertices.data(), static_cast<u32>(source.vertices.size()), 0, 0, layer);
 		}
 		source.vertices.clear();
 		source.vertices.shrink_to_fit();

@@ -36,7 +36,7 @@ public:
 
 	//! Adds geometry under a material: callers pass one quad, 4 vertices with the indices
 	//! 0, 1, 3, 3, 1, 2. Every vertex's z is lowered by 0.01 in the caller's array before it is
-	//! copied, so later quads of a pass lie in front of earlier ones.
+	//! copied.
 	void AppendQuad(irr::video::SMaterial& material, void* vertices, irr::u32 vertexCount, const irr::u16* indices,
 		irr::u32 indexCount);
 	//! Empties the batch. In immediate mode the one slot stays (with a default material and its

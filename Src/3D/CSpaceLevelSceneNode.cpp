@@ -11,21 +11,35 @@ namespace
 // The backdrops' pi.
 constexpr f32 kPi = 3.14159274f;
 constexpr f32 kSpaceAngle = 0.5235988f; // 30 degrees
+} // namespace
 
-void TurnAboutMinusZ(scene::ISceneNode* node, f32 angle)
+BCBackdropSceneNode::BCBackdropSceneNode(scene::ISceneNode* parent, scene::ISceneManager* mgr, s32 id,
+	const core::vector3df& position, const core::quaternion& rotation, const core::vector3df& scale, f32 scroll,
+	f32 angle)
+	: BCTextSceneNode(parent, mgr, id, position, rotation, scale), m_scroll(scroll), m_angle(angle)
 {
-	core::quaternion q;
-	q.fromAngleAxis(angle, core::vector3df(0.0f, 0.0f, -1.0f));
-	node->setRotation(q);
+	init();
 }
 
-// The state every backdrop draws its one material with; its texture repeats so shifted
-// coordinates wrap around the picture.
-bool PrepareMaterial(BCTextSceneNode& node)
+void BCBackdropSceneNode::init()
 {
-	if (node.m_MeshMatBufs.empty() || node.m_MeshVerticeBufs.empty())
+	core::quaternion q;
+	q.fromAngleAxis(m_angle, core::vector3df(0.0f, 0.0f, -1.0f));
+	setRotation(q);
+}
+
+void BCBackdropSceneNode::SetAlpha(float degrees)
+{
+	m_angle = degrees / 180.0f * kPi;
+	init();
+}
+
+// The texture repeats so shifted coordinates wrap around the picture.
+bool BCBackdropSceneNode::PrepareMaterial()
+{
+	if (m_MeshMatBufs.empty() || m_MeshVerticeBufs.empty())
 		return false;
-	video::SMaterial& material = node.m_MeshMatBufs[0];
+	video::SMaterial& material = m_MeshMatBufs[0];
 	video::ITexture* texture = material.getTexture(0);
 	if (!texture)
 		return false;
@@ -33,33 +47,20 @@ bool PrepareMaterial(BCTextSceneNode& node)
 	material.setFlag(video::EMF_ZWRITE_ENABLE, true);
 	material.setFlag(video::EMF_BACK_FACE_CULLING, false);
 	texture->setWrap(video::ETW_REPEAT);
-	return node.m_MeshVerticeBufs[0].size() >= 4;
+	return m_MeshVerticeBufs[0].size() >= 4;
 }
-} // namespace
 
 CSpaceLevelSceneNode::CSpaceLevelSceneNode(scene::ISceneNode* parent, scene::ISceneManager* mgr, s32 id,
 	const core::vector3df& position, const core::quaternion& rotation, const core::vector3df& scale)
-	: BCTextSceneNode(parent, mgr, id, position, rotation, scale), m_scroll(50.0f), m_angle(kSpaceAngle)
+	: BCBackdropSceneNode(parent, mgr, id, position, rotation, scale, 50.0f, kSpaceAngle)
 {
-	init();
 }
 
 CSpaceLevelSceneNode::~CSpaceLevelSceneNode() {}
 
-void CSpaceLevelSceneNode::init()
-{
-	TurnAboutMinusZ(this, m_angle);
-}
-
-void CSpaceLevelSceneNode::SetAlpha(float degrees)
-{
-	m_angle = degrees / 180.0f * kPi;
-	init();
-}
-
 void CSpaceLevelSceneNode::render(void* renderData)
 {
-	if (!PrepareMaterial(*this))
+	if (!PrepareMaterial())
 		return;
 	video::S3DVertex* v = m_MeshVerticeBufs[0].pointer();
 	f32 a = v[0].TCoords.X - m_scroll;
@@ -80,27 +81,15 @@ void CSpaceLevelSceneNode::render(void* renderData)
 
 CThornLevelSceneNode::CThornLevelSceneNode(scene::ISceneNode* parent, scene::ISceneManager* mgr, s32 id,
 	const core::vector3df& position, const core::quaternion& rotation, const core::vector3df& scale)
-	: BCTextSceneNode(parent, mgr, id, position, rotation, scale), m_scroll(0.0f), m_angle(0.0f)
+	: BCBackdropSceneNode(parent, mgr, id, position, rotation, scale, 0.0f, 0.0f)
 {
-	init();
 }
 
 CThornLevelSceneNode::~CThornLevelSceneNode() {}
 
-void CThornLevelSceneNode::init()
-{
-	TurnAboutMinusZ(this, m_angle);
-}
-
-void CThornLevelSceneNode::SetAlpha(float degrees)
-{
-	m_angle = degrees / 180.0f * kPi;
-	init();
-}
-
 void CThornLevelSceneNode::render(void* renderData)
 {
-	if (!PrepareMaterial(*this))
+	if (!PrepareMaterial())
 		return;
 	video::S3DVertex* v = m_MeshVerticeBufs[0].pointer();
 	f32 u = v[0].TCoords.X - SHIFT_PER_DRAW;

@@ -73,12 +73,6 @@ f32 GetF32(const u8* p)
 	return value;
 }
 
-Graphics* CurrentGraphics()
-{
-	Root* root = Root::msSingleton;
-	return root ? root->m_graphics : nullptr;
-}
-
 const RenderFX* OrDefault(const RenderFX* rfx)
 {
 	return rfx ? rfx : &g_rfx;
@@ -88,23 +82,6 @@ const RenderFX* OrDefault(const RenderFX* rfx)
 f32 DimScale(const core::dimension2d<s32>& dim)
 {
 	return dim.Height > 0 ? static_cast<f32>(SCREEN_HEIGHT) / static_cast<f32>(dim.Height) : 1.0f;
-}
-
-// Whether a path has a ".." component (either separator).
-bool LeavesFolder(const char* name)
-{
-	const char* part = name;
-	for (const char* p = name;; ++p)
-	{
-		if (*p == '/' || *p == '\\' || *p == 0)
-		{
-			if (p - part == 2 && part[0] == '.' && part[1] == '.')
-				return true;
-			if (*p == 0)
-				return false;
-			part = p + 1;
-		}
-	}
 }
 
 // A child's flags under its parent's flags f: the parent's flips mirror the child's offset (ox,
@@ -362,7 +339,7 @@ bool ASprite::ReadImageNames(const char* fileName)
 			name[index] = 0;
 			if (imageID >= m_header.m_imageCount)
 				return Refuse("more image names than images");
-			if (IsAbsolutePath(name) || LeavesFolder(name))
+			if (!IsNameInsideFolder(name))
 				return Refuse("an image name leaves the application folder");
 			char merged[2 * BUFFER_SIZE];
 			MergeFileName(folder, name, merged, sizeof(merged));
@@ -431,6 +408,10 @@ bool ASprite::MapTex(int id, const char* name)
 		return false;
 	texture->grab();
 	m_texPtrBuffer[id] = texture;
+	// Painting keeps the texture of the image it selected last; an image mapped after it was
+	// selected (or painted while still unmapped) paints with its texture from now on.
+	if (id == m_curTexId)
+		m_curTex = texture;
 	return true;
 }
 
@@ -880,7 +861,7 @@ void ASprite::PaintModule(int module, float x, float y, int flags, void* p1, voi
 	SelectTexture(m.image);
 	GAME_ASSERT(m.sizeX > 0 && m.sizeY > 0, "sizeX >0 && sizeY >0");
 
-	Graphics* graphics = CurrentGraphics();
+	Graphics* graphics = Graphics::Current();
 	if (!graphics)
 		return;
 	if (!rfx->IsRotated())
@@ -980,6 +961,24 @@ bool ASprite::IsAbsolutePath(const char* name)
 		return true;
 	const bool letter = (name[0] >= 'a' && name[0] <= 'z') || (name[0] >= 'A' && name[0] <= 'Z');
 	return letter && name[1] == ':' && (name[2] == '/' || name[2] == '\\');
+}
+
+bool ASprite::IsNameInsideFolder(const char* name)
+{
+	if (!name || IsAbsolutePath(name))
+		return false;
+	const char* part = name;
+	for (const char* p = name;; ++p)
+	{
+		if (*p == '/' || *p == '\\' || *p == 0)
+		{
+			if (p - part == 2 && part[0] == '.' && part[1] == '.')
+				return false;
+			if (*p == 0)
+				return true;
+			part = p + 1;
+		}
+	}
 }
 
 void ASprite::MergeFileName(const char* folder, const char* name, char* buffer, u32 bufferSize)

@@ -155,7 +155,8 @@ public:
 	irr::f32 GetDimScaleY() const { return m_dimScaleY; }
 
 	//! Names image id and fetches its texture from the texture cache (grabbed for the sprite's
-	//! life); whether a texture came back. Each image is mapped at most once.
+	//! life); whether a texture came back. Each image is mapped at most once. When id is the image
+	//! painting uses now (selected, or painted last while unmapped), it paints with the texture.
 	bool MapTex(int id, const char* name);
 	//! Paints every module with image id's texture; false when there is no such image.
 	bool SetCurTexIdById(int id);
@@ -244,6 +245,9 @@ public:
 	static void MergeFileName(const char* folder, const char* name, char* buffer, irr::u32 bufferSize);
 	//! Whether MergeFileName would keep a name unchanged.
 	static bool IsAbsolutePath(const char* name);
+	//! Whether a name read from a data file stays inside the folder it is resolved against: not
+	//! absolute and without a ".." component (either separator).
+	static bool IsNameInsideFolder(const char* name);
 
 	//! A rectangle transformed by flags, kept normalised.
 	static void TransformRectByFlags(irr::core::rect<irr::s32>& rect, int flags);

@@ -4,7 +4,6 @@
 #include "GameAssert.h"
 #include "GameGlobals.h"
 #include "Graphics.h"
-#include "Root.h"
 
 #include <irrlicht/rect.h>
 
@@ -131,7 +130,7 @@ void AnimObject2D::TakeCacheEntry()
 void AnimObject2D::AddTime(float dt)
 {
 	// The owner may set m_anim directly; an index the sprite lacks holds still.
-	if (!m_sprite || m_anim == -1 || m_loopCount == 0 || m_anim < 0 || m_anim >= m_sprite->GetNumberOfAnims())
+	if (!m_sprite || m_loopCount == 0 || m_anim < 0 || m_anim >= m_sprite->GetNumberOfAnims())
 		return;
 	if (m_trail)
 		TakeCacheEntry();
@@ -268,6 +267,6 @@ void AnimObject2D::Draw()
 		}
 		m_sprite->PaintAFrame(m_anim, clamp(m_aframe), m_posX, m_posY, m_drawFlags, nullptr, nullptr, &m_renderFX);
 	}
-	if (Graphics* graphics = Root::msSingleton ? Root::msSingleton->m_graphics : nullptr)
+	if (Graphics* graphics = Graphics::Current())
 		graphics->m_materialMode = Graphics::MATERIAL_MODE_STANDARD;
 }

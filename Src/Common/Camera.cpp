@@ -46,11 +46,6 @@ constexpr float kZoomInShare = 0.75f;
 constexpr float kBungeeMaxDistance = 1200.0f;
 constexpr float kBungeeMaxLead = 400.0f;
 
-Graphics* Gfx()
-{
-	return Root::msSingleton ? Root::msSingleton->m_graphics : nullptr;
-}
-
 // The game clock's frame step.
 irr::u32 FrameMilliseconds()
 {
@@ -177,19 +172,19 @@ void Camera::ResetSightOffsetX()
 
 int Camera::GetCameraWidth() const
 {
-	Graphics* gfx = Gfx();
+	Graphics* gfx = Graphics::Current();
 	return static_cast<int>(CAMERA_WIDTH / (gfx ? gfx->GetWorldScale() : 1.0f));
 }
 
 int Camera::GetCameraHeight() const
 {
-	Graphics* gfx = Gfx();
+	Graphics* gfx = Graphics::Current();
 	return static_cast<int>(CAMERA_HEIGHT / (gfx ? gfx->GetWorldScale() : 1.0f));
 }
 
 irr::core::rect<float> Camera::GetCameraRect() const
 {
-	Graphics* gfx = Gfx();
+	Graphics* gfx = Graphics::Current();
 	const float scale = gfx ? gfx->GetWorldScale() : 1.0f;
 	const float w = CAMERA_WIDTH / scale;
 	const float h = CAMERA_HEIGHT / scale;
@@ -368,7 +363,7 @@ void Camera::UpdateFollow()
 		else
 			targetY = static_cast<float>((static_cast<double>(minY) + maxY) * 0.5 + m_targetOffsetY);
 
-		Graphics* gfx = Gfx();
+		Graphics* gfx = Graphics::Current();
 		irr::video::IVideoDriver* driver = Root::msSingleton ? Root::msSingleton->m_driver : nullptr;
 		if (gfx && driver)
 		{
@@ -466,7 +461,7 @@ void Camera::UpdateBungee()
 		minY = std::min(minY, player.y);
 		maxY = std::max(maxY, player.y);
 	}
-	if (Graphics* gfx = Gfx())
+	if (Graphics* gfx = Graphics::Current())
 		gfx->ZoomBungee(0.0f, maxY - minY, 0.0f, kBungeeMaxDistance);
 	m_x = (minX + maxX) / 2;
 	const float leaderY = m_level->GetMainPlayerInfo(leader).y;

@@ -3,7 +3,6 @@
 #include "ASprite.h"
 #include "GameAssert.h"
 #include "Graphics.h"
-#include "Root.h"
 
 #include <irrlicht/rect.h>
 
@@ -28,7 +27,7 @@ constexpr int kPageRowHeightLimit = 4200;
 
 void SetStandardMaterialMode()
 {
-	if (Graphics* graphics = Root::msSingleton ? Root::msSingleton->m_graphics : nullptr)
+	if (Graphics* graphics = Graphics::Current())
 		graphics->m_materialMode = Graphics::MATERIAL_MODE_STANDARD;
 }
 
@@ -295,13 +294,14 @@ void Font::DrawChar(wchar_t c, float x, float y, FontAlign align, int& width)
 	width = 0;
 	if (c == m_lineBreak || c == m_breakHint || !m_pSprite)
 		return;
-	width = GetCharWidth(c);
+	const int frame = FontMap(c);
+	width = GetFrameWidth(frame);
 	if (align == ALIGN_RIGHT)
 		x -= width;
 	else if (align == ALIGN_CENTER)
 		x -= width / 2;
 	SetStandardMaterialMode();
-	m_pSprite->PaintFrame(FontMap(c), x, y, 0, nullptr, nullptr, &m_renderFX);
+	m_pSprite->PaintFrame(frame, x, y, 0, nullptr, nullptr, &m_renderFX);
 	SetStandardMaterialMode();
 }
 

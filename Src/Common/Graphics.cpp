@@ -90,6 +90,12 @@ Graphics::Graphics()
 	}
 }
 
+Graphics* Graphics::Current()
+{
+	Root* root = Root::msSingleton;
+	return root ? root->m_graphics : 0;
+}
+
 Graphics::~Graphics()
 {
 	if (m_camera)
@@ -105,11 +111,12 @@ scene::ISceneManager* Graphics::SceneManager() const
 	return mIrrDevice ? mIrrDevice->getSceneManager() : 0;
 }
 
-scene::ICameraSceneNode* Graphics::Camera()
+scene::ICameraSceneNode* Graphics::Camera(scene::ISceneManager* smgr)
 {
 	if (!m_camera)
 	{
-		scene::ISceneManager* smgr = SceneManager();
+		if (!smgr)
+			smgr = SceneManager();
 		m_camera = smgr ? smgr->getActiveCamera() : 0;
 		// Held, so a camera the scene lets go of cannot leave a dangling pointer here.
 		if (m_camera)
@@ -137,18 +144,11 @@ void Graphics::ResetIrrSceneManagerCamera()
 
 float Graphics::GetFocalLength(scene::ISceneManager* sceneManager)
 {
-	if (!m_camera)
-	{
-		if (!sceneManager)
-			sceneManager = SceneManager();
-		m_camera = sceneManager ? sceneManager->getActiveCamera() : 0;
-		if (m_camera)
-			m_camera->grab();
-	}
-	if (!m_camera)
+	scene::ICameraSceneNode* camera = Camera(sceneManager);
+	if (!camera)
 		return 0.0f;
 	const double halfHeight = SCREEN_HEIGHT / 2;
-	m_focalLength = static_cast<float>(halfHeight / std::tan(static_cast<double>(m_camera->getFOV()) / 2.0));
+	m_focalLength = static_cast<float>(halfHeight / std::tan(static_cast<double>(camera->getFOV()) / 2.0));
 	return m_focalLength;
 }
 

@@ -57,6 +57,9 @@ public:
 	Graphics();
 	virtual ~Graphics();
 
+	//! Root's Graphics; null before start-up and after shut-down (Root is not created by asking).
+	static Graphics* Current();
+
 	//! Makes sure the active camera looks from the origin along +z (adding one with id 255 when
 	//! there is none) with a field of view of 27 degrees.
 	void ResetIrrSceneManagerCamera();
@@ -138,5 +141,6 @@ public:
 
 private:
 	irr::scene::ISceneManager* SceneManager() const;
-	irr::scene::ICameraSceneNode* Camera();
+	// The kept camera, or the active camera of smgr (null: Root's manager) taken and held now.
+	irr::scene::ICameraSceneNode* Camera(irr::scene::ISceneManager* smgr = 0);
 };

@@ -369,6 +369,30 @@ TEST_F(Painting, TheSelectedImagePaintsEveryModule)
 	EXPECT_EQ(textures(), (std::vector<const irr::video::ITexture*>{a, a}));
 }
 
+TEST_F(SpriteScene, AnImageMappedAfterItWasSelectedPaintsWithItsTexture)
+{
+	WriteSprite("data/2d/sample.bsprite", SampleSprite());
+	ASpriteManager* manager = Singleton<ASpriteManager>::GetSingletonPtr();
+	ASpritePtr sprite = manager->CreateASprite("s", "data/2d/sample.bsprite", false);
+	ASSERT_TRUE(sprite);
+	auto paint = [&](int module) { return PaintedInUI([&] { sprite->PaintModule(module, 100.0f, 100.0f, 0); }); };
+
+	// Painted while its image is unmapped: nothing; once mapped, the picture shows.
+	EXPECT_TRUE(paint(0).empty());
+	ASSERT_TRUE(manager->LoadSpriteImage(sprite, "*a.png"));
+	std::vector<PaintedQuad> quads = paint(0);
+	ASSERT_EQ(quads.size(), 1u);
+	EXPECT_EQ(quads[0].texture, sprite->GetTex(0));
+
+	// The same for an image selected by hand before it is mapped.
+	EXPECT_TRUE(sprite->SetCurTexIdById(1));
+	EXPECT_TRUE(paint(1).empty());
+	ASSERT_TRUE(manager->LoadSpriteImage(sprite, "*b.png"));
+	quads = paint(1);
+	ASSERT_EQ(quads.size(), 1u);
+	EXPECT_EQ(quads[0].texture, sprite->GetTex(1));
+}
+
 TEST_F(Painting, OffScreenQuadsAreCulled)
 {
 	EXPECT_TRUE(PaintedInUI([&] { sprite->PaintModule(0, 5000.0f, 0.0f, 0); }).empty());

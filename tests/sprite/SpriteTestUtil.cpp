@@ -93,23 +93,14 @@ void SpriteScene::SetUp()
 	root->m_driver = Driver;
 	root->RegisterSceneManager(Smgr);
 
-	Application = new CApplication();
-	root->m_application = Application;
-	auto* layer = static_cast<BCTextSceneNode*>(GetGameSceneNodeFactory(Smgr)->addSceneNode("BCTextSceneNode"));
-	layer->ChangeCacheMode(BCTextSceneNode::CACHE_MODE_IMMEDIATE);
-	layer->grab();
-	Application->m_textLayer = layer;
-	Gfx = new Graphics();
-	root->m_graphics = Gfx;
+	Scene2D.Attach(Smgr);
+	Application = Scene2D.App;
+	Gfx = Scene2D.Gfx;
 }
 
 void SpriteScene::TearDown()
 {
-	Root* root = Root::GetSingletonPtr();
-	delete Gfx;
-	root->m_graphics = nullptr;
-	delete Application;
-	root->m_application = nullptr;
+	Scene2D.Detach();
 	ReleaseAllSingleton();
 	if (Smgr)
 		Smgr->drop();

@@ -7,6 +7,7 @@
 // application's text layer and Graphics.
 
 #include "FakeTexture.h"
+#include "Game2DScene.h"
 #include "SpriteWriter.h"
 #include "TestSupport.h"
 
@@ -99,6 +100,7 @@ protected:
 	std::vector<PaintedQuad> PaintedInUI(const std::function<void()>& paint);
 
 	mwtest::TempDir App;
+	mwtest::Game2DScene Scene2D;
 	IrrlichtDevice* Device = nullptr;
 	TextureDriver* Driver = nullptr;
 	scene::ISceneManager* Smgr = nullptr;

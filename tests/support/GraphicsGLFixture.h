@@ -13,6 +13,7 @@
 #include "BCSceneNodeFactory.h"
 #include "BCTextSceneNode.h"
 #include "CApplication.h"
+#include "Game2DScene.h"
 #include "GameGlobals.h"
 #include "Graphics.h"
 #include "Root.h"
@@ -84,24 +85,17 @@ protected:
 		root->m_device = Device;
 		root->m_driver = Driver;
 		root->RegisterSceneManager(Smgr);
-		Application = new CApplication();
-		root->m_application = Application;
-		auto* layer = static_cast<BCTextSceneNode*>(GetGameSceneNodeFactory(Smgr)->addSceneNode("BCTextSceneNode"));
-		layer->ChangeCacheMode(BCTextSceneNode::CACHE_MODE_IMMEDIATE);
-		layer->grab();
-		Application->m_textLayer = layer;
-		Gfx = new Graphics();
-		root->m_graphics = Gfx;
+		Scene.Attach(Smgr);
+		Application = Scene.App;
+		Gfx = Scene.Gfx;
 	}
 
 	//! Suites release what holds textures (sprites, nodes) before calling this.
 	void TearDown() override
 	{
-		Root* root = Root::GetSingletonPtr();
-		delete Gfx;
-		root->m_graphics = nullptr;
-		delete Application;
-		root->m_application = nullptr;
+		Scene.Detach();
+		Gfx = nullptr;
+		Application = nullptr;
 		ReleaseAllSingleton();
 		if (Smgr)
 			Smgr->drop();
@@ -165,6 +159,7 @@ protected:
 	irr::video::COpenGLESDriver* Driver = nullptr;
 	irr::scene::ISceneManager* Smgr = nullptr;
 	irr::IrrlichtDevice* Device = nullptr;
+	Game2DScene Scene;
 	CApplication* Application = nullptr;
 	Graphics* Gfx = nullptr;
 };

@@ -2,6 +2,7 @@
 // they leave and the pixels they make, and Graphics passes drawn into the game's portrait
 // framebuffer turned as the shell turns it, read back in landscape.
 
+#include "Game2DScene.h"
 #include "GLTestUtil.h"
 
 #include "BCCOpenGLMaterialRenderer.h"
@@ -54,14 +55,9 @@ public:
 		root->RegisterSceneManager(Smgr);
 		RendererCount = Driver->getMaterialRendererCount();
 		ASSERT_TRUE(InitVideoDriver(Driver));
-		App = new CApplication();
-		root->m_application = App;
-		App->m_textLayer =
-			static_cast<BCTextSceneNode*>(GetGameSceneNodeFactory(Smgr)->addSceneNode("BCTextSceneNode"));
-		App->m_textLayer->ChangeCacheMode(BCTextSceneNode::CACHE_MODE_IMMEDIATE);
-		App->m_textLayer->grab();
-		Gfx = new Graphics();
-		root->m_graphics = Gfx;
+		Scene2D.Attach(Smgr);
+		App = Scene2D.App;
+		Gfx = Scene2D.Gfx;
 
 		Driver->beginScene();
 		ClearBlack();
@@ -71,11 +67,7 @@ public:
 	{
 		if (Driver)
 			Driver->endScene();
-		Root* root = Root::GetSingletonPtr();
-		delete Gfx;
-		root->m_graphics = nullptr;
-		delete App;
-		root->m_application = nullptr;
+		Scene2D.Detach();
 		ReleaseAllSingleton();
 		for (ITexture* t : Textures)
 			t->drop();
@@ -130,6 +122,7 @@ public:
 
 	IrrlichtDevice* Device = nullptr;
 	scene::ISceneManager* Smgr = nullptr;
+	mwtest::Game2DScene Scene2D;
 	CApplication* App = nullptr;
 	Graphics* Gfx = nullptr;
 	u32 RendererCount = 0;

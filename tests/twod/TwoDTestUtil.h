@@ -5,6 +5,7 @@
 // application with its text layer) made and released in order.
 
 #include "FakeTexture.h"
+#include "Game2DScene.h"
 #include "BCSceneNodeFactory.h"
 #include "BCTextSceneNode.h"
 #include "CApplication.h"
@@ -166,22 +167,14 @@ protected:
 	{
 		SceneFixture::SetUp();
 		Driver->Orientation = video::EOO_ROT270;
-		Root* root = Root::GetSingletonPtr();
-		App = new CApplication();
-		root->m_application = App;
-		App->m_textLayer = AddBatch(BCTextSceneNode::CACHE_MODE_IMMEDIATE);
-		App->m_textLayer->grab();
-		Gfx = new Graphics();
-		root->m_graphics = Gfx;
+		Scene2D.Attach(Smgr);
+		App = Scene2D.App;
+		Gfx = Scene2D.Gfx;
 	}
 
 	void TearDown() override
 	{
-		Root* root = Root::GetSingletonPtr();
-		delete Gfx;
-		root->m_graphics = nullptr;
-		delete App;
-		root->m_application = nullptr;
+		Scene2D.Detach();
 		for (FakeTexture* t : Textures)
 			t->drop();
 		SceneFixture::TearDown();
@@ -193,6 +186,7 @@ protected:
 		return Textures.back();
 	}
 
+	mwtest::Game2DScene Scene2D;
 	CApplication* App = nullptr;
 	Graphics* Gfx = nullptr;
 	std::vector<FakeTexture*> Textures;
