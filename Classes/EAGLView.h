@@ -71,8 +71,8 @@ public:
 
 	//! Builds the view on the window's game context (open already): framebuffer, documents
 	//! folder paths, engine device, Root, the application (started) and the online client's
-	//! object. False, leaving the view unusable, when the framebuffer or the device cannot be
-	//! made; a start-up that fails leaves IsApplicationStarted() false.
+	//! object. False, leaving the view unusable, when the framebuffer, the documents folder or
+	//! the device cannot be made; a start-up that fails leaves IsApplicationStarted() false.
 	bool initWithCoder(const Settings& settings);
 	bool IsApplicationStarted() const { return m_applicationStarted; }
 

@@ -13,5 +13,6 @@ bool RecordAppPath(const std::string& folder);
 //! launches, then runs the frame timer, the window's events, scripted input, screenshots and URL
 //! requests until the frame count is reached, the script quits, the window is closed or the
 //! process is asked to stop; then terminates and tears everything down in order. Returns the
-//! process exit code: 0, 1 when the game could not start, 2 for a refused script.
+//! process exit code: 0, 1 when the game could not start, 2 for a refused script or language
+//! code.
 int RunGameShell(const ShellOptions& options);

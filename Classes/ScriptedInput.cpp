@@ -176,6 +176,12 @@ bool ScriptedInput::Load(const std::string& path, std::vector<std::string>& erro
 			return false;
 		}
 	}
+	// A folder opens like a file and then fails to read: it is no script, not an empty one.
+	if (file.bad())
+	{
+		errors.push_back("cannot read " + path);
+		return false;
+	}
 	return Parse(text, errors);
 }
 

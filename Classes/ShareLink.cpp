@@ -132,7 +132,7 @@ std::string BuildShareRequestUrl(const std::string& base, const std::string& cou
 {
 	std::string device = model;
 	ReplaceAll(device, " ", "_");
-	// Every value is encoded before it goes in, so none can look like a later placeholder.
+	// Every outside value is percent-encoded, so none can add a parameter or break the address.
 	std::string request = kRequestTemplate;
 	ReplaceAll(request, "FROMGAME", "ZOVU");
 	ReplaceAll(request, "TOGAME", "ZOVU");

@@ -32,7 +32,9 @@
 #include "CNullDriver.h"
 #include "IFileSystem.h"
 #include "ISceneManager.h"
+#include "IVideoDriver.h"
 #include "IrrlichtDevice.h"
+#include "SMaterial.h"
 
 #include <cstdio>
 #include <cstring>
@@ -56,7 +58,6 @@ bool g_bForceRefreshLua = false;
 
 namespace
 {
-constexpr int kMenuStringCount = 486;
 constexpr unsigned long kScratchStreamSize = 1024;
 
 irr::io::IFileSystem* DeviceFileSystem()
@@ -136,7 +137,8 @@ bool CApplication::StartUp()
 	if (!supported)
 		gSysLangNotSupport = true;
 	LangMgr::SetLangId(static_cast<LangMgr::MULTILANG>(langId));
-	if (!LangMgr::LoadStringRes(LangMgr::GetLangResPath(LangMgr::GetLangId()), 0, kMenuStringCount))
+	if (!LangMgr::LoadStringRes(LangMgr::GetLangResPath(LangMgr::GetLangId()), LangMgr::TEXT_CONTENT_MENU,
+			LangMgr::MENU_STRING_COUNT))
 		return false;
 
 	root->m_device->setEventReceiver(m_eventReceiver);
@@ -234,6 +236,14 @@ void CApplication::Render()
 			nullptr, 16);
 		font->SetFontColor(previous);
 		GFX_EndUIRender();
+	}
+
+	// The next frame starts from a known material state; the open catalogue keeps its own.
+	irr::video::IVideoDriver* driver = Root::GetSingletonPtr()->m_driver;
+	if (driver && !isInIGP())
+	{
+		static const irr::video::SMaterial defaultMaterial;
+		driver->setMaterial(defaultMaterial);
 	}
 }
 

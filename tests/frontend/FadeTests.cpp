@@ -2,26 +2,15 @@
 // fade-in, a fade-out and the hero's white flash, what it draws before and after, and when it
 // counts as ready.
 
-#include "GLTestUtil.h"
-
-#include "BCMaterialRenderer.h"
-#include "BCSceneNodeFactory.h"
-#include "BCTextSceneNode.h"
-#include "CApplication.h"
 #include "FadeInOut.h"
-#include "GameGlobals.h"
-#include "Graphics.h"
-#include "Root.h"
+#include "GraphicsGLFixture.h"
 #include "UniqueTimer.h"
-
-#include "CIrrFactory.h"
-#include "ISceneManager.h"
-#include "IrrlichtDevice.h"
 
 #include <functional>
 #include <vector>
 
-using namespace gltest;
+using namespace irr;
+using namespace irr::video;
 
 namespace
 {
@@ -46,32 +35,15 @@ bool Near(u32 rgb, u32 expected, u32 tolerance = 3)
 
 // The game's portrait framebuffer with the 2D layer over it, as start-up leaves it, and a game
 // clock the test steps by hand.
-class FadeOnScreen : public PortraitFixture
+class FadeOnScreen : public mwtest::GraphicsGLFixture
 {
 public:
+	FadeOnScreen() : GraphicsGLFixture(320, 480, EOO_ROT270) {}
+
 	void SetUp() override
 	{
-		PortraitFixture::SetUp();
+		GraphicsGLFixture::SetUp();
 		ASSERT_NE(Driver, nullptr);
-		SIrrlichtCreationParameters params;
-		params.DriverType = EDT_NULL;
-		Device = createDeviceEx(params);
-		ASSERT_NE(Device, nullptr);
-		Smgr = CIrrFactory::getInstance()->createSceneManager(Driver, Device->getFileSystem(), 0, 0);
-		Driver->setOrientation3D(EOO_ROT270);
-		Driver->setOrthoOrientation(EOO_ROT270);
-		Root* root = Root::GetSingletonPtr();
-		root->m_device = Device;
-		root->m_driver = Driver;
-		root->RegisterSceneManager(Smgr);
-		ASSERT_TRUE(InitVideoDriver(Driver));
-		App = new CApplication();
-		root->m_application = App;
-		App->m_textLayer =
-			static_cast<BCTextSceneNode*>(GetGameSceneNodeFactory(Smgr)->addSceneNode("BCTextSceneNode"));
-		App->m_textLayer->ChangeCacheMode(BCTextSceneNode::CACHE_MODE_IMMEDIATE);
-		App->m_textLayer->grab();
-		root->m_graphics = new Graphics();
 		Driver->beginScene();
 	}
 
@@ -79,17 +51,7 @@ public:
 	{
 		if (Driver)
 			Driver->endScene();
-		Root* root = Root::GetSingletonPtr();
-		delete root->m_graphics;
-		root->m_graphics = nullptr;
-		delete App;
-		root->m_application = nullptr;
-		ReleaseAllSingleton();
-		if (Smgr)
-			Smgr->drop();
-		if (Device)
-			Device->drop();
-		PortraitFixture::TearDown();
+		GraphicsGLFixture::TearDown();
 	}
 
 	//! ms of game time in frames of at most 50 ms (the game clock takes no longer steps), each
@@ -100,7 +62,7 @@ public:
 		do
 		{
 			const int step = ms < 50 ? ms : 50;
-			App->GetTimer()->Tick(step);
+			Application->GetTimer()->Tick(step);
 			Driver->setClearColor(SColor(0xFF000000u | background));
 			Driver->clearBuffers(ECBF_COLOR | ECBF_DEPTH);
 			fade.draw();
@@ -109,10 +71,6 @@ public:
 		Driver->flush();
 		return Pixel(Width / 2, Height / 2);
 	}
-
-	IrrlichtDevice* Device = nullptr;
-	scene::ISceneManager* Smgr = nullptr;
-	CApplication* App = nullptr;
 };
 
 struct SFrame

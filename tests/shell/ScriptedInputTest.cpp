@@ -127,9 +127,12 @@ TEST(ScriptedInput, LoadsFilesWithinTheLimit)
 	mwtest::TempDir dir;
 	ScriptedInput input;
 	std::vector<std::string> errors;
-	EXPECT_FALSE(input.Load(dir.file("missing.txt"), errors));
-	ASSERT_EQ(errors.size(), 1u);
-	EXPECT_NE(errors[0].find("cannot read"), std::string::npos);
+	for (const std::string& unreadable : {dir.file("missing.txt"), dir.path()})
+	{
+		EXPECT_FALSE(input.Load(unreadable, errors)) << unreadable;
+		ASSERT_EQ(errors.size(), 1u);
+		EXPECT_NE(errors[0].find("cannot read"), std::string::npos);
+	}
 
 	mwtest::WriteFile(dir.file("big.txt"), std::string(ScriptedInput::MAX_SCRIPT_BYTES + 1, '#'));
 	EXPECT_FALSE(input.Load(dir.file("big.txt"), errors));

@@ -24,6 +24,10 @@
 #include "TouchPad.h"
 #include "UniqueTimer.h"
 
+#include "CBatchBuffer.h"
+#include "CCommonGLDriver.h"
+#include "SMaterial.h"
+
 #include "PlatformDevice.h"
 #include "PlatformLocale.h"
 #include "PlatformWindow.h"
@@ -211,7 +215,7 @@ TEST_F(ViewFrameTest, TheOnlineClientTakesWholeFrames)
 
 	// Back to the game: the first frame sees all the time since as elapsed, capped by the clock.
 	g_pTSLiveObj->stopRun();
-	Driver_SetOrthoOrientation(nullptr, 3);
+	Driver_SetOrthoOrientation(Root::GetSingletonPtr()->m_driver, 3);
 	Frame(16);
 	EXPECT_EQ(GameTime(), time + 48);
 	Frame(200);
@@ -228,6 +232,20 @@ TEST_F(ViewFrameTest, AResourceErrorStopsTheFrames)
 	Frame(16);
 	Frame(16);
 	EXPECT_EQ(GameTime(), time) << "a closed device runs no more frames";
+}
+
+TEST_F(ViewFrameTest, EveryFrameLeavesTheDriverWithTheDefaultMaterialUnlessTheCatalogueIsOpen)
+{
+	auto* driver = static_cast<irr::video::CCommonGLDriver*>(Root::GetSingletonPtr()->m_driver);
+	const irr::video::SMaterial defaults;
+	Frame(16);
+	EXPECT_TRUE(driver->getBatchBuffer()->getMaterial() == defaults);
+
+	// The open catalogue keeps the material the frame's drawing left.
+	LoadIGP(0);
+	Frame(16);
+	EXPECT_FALSE(driver->getBatchBuffer()->getMaterial() == defaults);
+	EXPECT_EQ(DrawIGP(), 1);
 }
 
 TEST_F(ViewFrameTest, LayingOutMakesTheFramebufferAnewAndDraws)
