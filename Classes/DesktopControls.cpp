@@ -197,9 +197,9 @@ void DesktopControls::ApplyTilt()
 	if (tilt == m_appliedTilt)
 		return;
 	m_appliedTilt = tilt;
-	// Held the other way round (orientation 1), the phone's axes point the other way too.
+	// Held the other way round (EOO_ROT90), the phone's axes point the other way too.
 	Root* root = Singleton<Root>::msSingleton;
-	if (Driver_GetOrthoOrientation(root ? root->m_driver : nullptr) == 1)
+	if (Driver_GetOrthoOrientation(root ? root->m_driver : nullptr) == irr::video::EOO_ROT90)
 		tilt = -tilt;
 	double x, y, z;
 	Platform_GetAcceleration(&x, &y, &z);

@@ -1,12 +1,10 @@
 #include "DeviceHelpers.h"
 
-#include "GameGlobals.h"
 #include "PlatformDevice.h"
+#include "PlatformLink.h"
 #include "PlatformLocale.h"
 
 #include <cstdio>
-
-IGP* igp = nullptr;
 
 namespace
 {
@@ -94,29 +92,24 @@ void GetDeviceLanguage(char* out)
 	Platform_GetPreferredLanguage(out, 32);
 }
 
-bool isInIGP()
+std::string GetDeviceModel()
 {
-	return igp != nullptr;
+	return Platform_GetDeviceModel();
 }
 
-void LoadIGP(int language)
+std::string GetDeviceSystemVersion()
 {
-	igp = new IGP(g_sharedInstanceUIApplication, g_sharedInstanceUIWindow, g_sharedInstanceUIView, language);
+	return Platform_GetSystemVersion();
 }
 
-int DrawIGP()
+std::string GetDeviceCountryCode()
 {
-	if (!igp)
-		return 0;
-	if (igp->PaintIGP() != 1)
-		return 0;
-	delete igp;
-	igp = nullptr;
-	return 1;
+	char country[8];
+	Platform_GetCountryCode(country, sizeof(country));
+	return country;
 }
 
-void handleTouchInIGP2(Touch touch)
+bool OpenLink(const std::string& url)
 {
-	if (igp)
-		igp->handleTouch(touch);
+	return Platform_OpenLink(url);
 }

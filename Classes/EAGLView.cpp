@@ -7,29 +7,22 @@
 #include "GSManager.h"
 #include "Game.h"
 #include "GameGlobals.h"
-#include "GameState.h"
 #include "IGP.h"
-#include "LangMgr.h"
+#include "ProcessSingletons.h"
 #include "Root.h"
 #include "ShareLink.h"
 #include "ShellDriver.h"
 #include "TouchPad.h"
 #include "UniqueTimer.h"
 
-#include "PlatformDevice.h"
 #include "PlatformFiles.h"
-#include "PlatformGLES.h"
 #include "PlatformImage.h"
-#include "PlatformLink.h"
-#include "PlatformLocale.h"
 #include "PlatformScreen.h"
 #include "PlatformWindow.h"
 
-#include "CLogger.h"
 #include "IrrlichtDevice.h"
 #include "ProcessBufferHeap.h"
 #include "SIrrCreationParameters.h"
-#include "irrAlloc.h"
 #include "os.h"
 
 #include <cstdio>
@@ -40,13 +33,16 @@ irr::u32 recTime = 0;
 irr::u32 gRealTimeInterval = 0;
 irr::u32 gFrameElapsed = 0;
 irr::u32 gFrameTimeElapsed = 0;
-bool s_bTwitterOK = true;
 
 namespace
 {
+using irr::video::E_ORTHO_ORIENTATION;
+using irr::video::EOO_NONE;
+using irr::video::EOO_ROT90;
+using irr::video::EOO_ROT270;
+
 constexpr irr::u32 kOpaqueBlack = 0xFF000000u;
 constexpr int kProcessBufferHeapSize = 262144;
-constexpr double kShareTimeoutSeconds = 13.0;
 
 // Writes "<folder>/<name>" into a fixed buffer; false, leaving it empty, when it does not fit.
 bool FormatPath(char (&out)[1024], const std::string& folder, const char* name)
@@ -77,12 +73,7 @@ bool IsLevelRunning()
 }
 } // namespace
 
-EAGLView::EAGLView()
-	: m_backingWidth(0), m_backingHeight(0), m_viewFramebuffer(0), m_viewColorTexture(0), m_depthRenderbuffer(0),
-	  m_animationInterval(ACTIVE_INTERVAL), m_activityShown(false), m_connection(nullptr), m_device(nullptr),
-	  m_applicationStarted(false)
-{
-}
+EAGLView::EAGLView() : m_animationInterval(ACTIVE_INTERVAL), m_device(nullptr), m_applicationStarted(false) {}
 
 bool EAGLView::initWithCoder(const Settings& settings)
 {
@@ -114,7 +105,7 @@ bool EAGLView::initWithCoder(const Settings& settings)
 	params.WindowSize = irr::core::dimension2d<irr::s32>(LOGIC_SCREEN_HEIGHT, LOGIC_SCREEN_WIDTH);
 	params.Bits = 16;
 	params.AntiAlias = false;
-	irr::CLogger* logger = new (irr::EMH_DEFAULT) irr::CLogger(nullptr);
+	irr::ILogger* logger = irr::createLogger(nullptr);
 	logger->setLogLevel(settings.logLevel);
 	irr::os::Printer::Logger = logger;
 	m_device = irr::createDeviceEx(params);
@@ -127,7 +118,7 @@ bool EAGLView::initWithCoder(const Settings& settings)
 		return false;
 	}
 
-	const std::string systemVersion = Platform_GetSystemVersion();
+	const std::string systemVersion = GetDeviceSystemVersion();
 	if (!systemVersion.empty() && systemVersion[0] - '0' > 2)
 		IPHONE_SYSTEM_VERSION = 3;
 
@@ -136,7 +127,7 @@ bool EAGLView::initWithCoder(const Settings& settings)
 	Root* root = Root::GetSingletonPtr();
 	root->m_device = m_device;
 	root->m_driver = m_device->getVideoDriver();
-	Driver_SetOrientations(root->m_driver, 3);
+	Driver_SetOrientations(root->m_driver, GAME_ORIENTATION);
 
 	CApplication* app = new CApplication();
 	root->m_application = app;
@@ -150,11 +141,7 @@ bool EAGLView::initWithCoder(const Settings& settings)
 
 EAGLView::~EAGLView()
 {
-	if (m_connection)
-	{
-		m_connection->Cancel();
-		m_connection = nullptr;
-	}
+	CancelShareLink();
 	Root* root = Singleton<Root>::msSingleton;
 	if (root && root->m_application)
 	{
@@ -181,20 +168,20 @@ EAGLView::~EAGLView()
 irr::core::vector2df EAGLView::ConvertCoordP(float x, float y)
 {
 	irr::video::IVideoDriver* driver = CurrentDriver();
-	const int o = Driver_GetOrthoOrientation(driver);
+	const E_ORTHO_ORIENTATION o = Driver_GetOrthoOrientation(driver);
 	Driver_GetOrientation3D(driver); // read as on the phone, not used
 	const float xt = static_cast<float>(static_cast<irr::s16>(static_cast<int>(x)));
-	if (o == 3)
-		return irr::core::vector2df(y, 320.0f - xt);
-	if (o == 1)
-		return irr::core::vector2df(480.0f - y, xt);
+	if (o == EOO_ROT270)
+		return irr::core::vector2df(y, PHONE_VIEW_WIDTH - xt);
+	if (o == EOO_ROT90)
+		return irr::core::vector2df(PHONE_VIEW_HEIGHT - y, xt);
 	return irr::core::vector2df(x, y);
 }
 
 irr::core::vector2df EAGLView::ViewPointForGamePoint(float x, float y)
 {
-	const int o = Driver_GetOrthoOrientation(CurrentDriver());
-	if (o != 1 && o != 3)
+	const E_ORTHO_ORIENTATION o = Driver_GetOrthoOrientation(CurrentDriver());
+	if (o != EOO_ROT90 && o != EOO_ROT270)
 		return irr::core::vector2df(x, y);
 	float vx, vy;
 	Platform_ShownToView(o, x, y, &vx, &vy);
@@ -207,7 +194,7 @@ void EAGLView::drawView()
 		return;
 
 	Platform_MakeGameContextCurrent();
-	oes::glBindFramebufferOES(GL_FRAMEBUFFER_OES, m_viewFramebuffer);
+	oes::glBindFramebufferOES(GL_FRAMEBUFFER_OES, m_framebuffer.framebuffer);
 	Root* root = Root::GetSingletonPtr();
 	irr::IrrlichtDevice* device = root->m_device;
 	irr::video::IVideoDriver* driver = root->m_driver;
@@ -231,14 +218,14 @@ void EAGLView::drawView()
 			g_pTSLiveObj->createTSLive(g_sharedInstanceUIApplication, g_sharedInstanceUIWindow,
 				g_sharedInstanceUIView, 0, nullptr);
 			g_pTSLiveObj->SetOrientation(false);
-			Driver_SetOrthoOrientation(driver, 0);
+			Driver_SetOrthoOrientation(driver, EOO_NONE);
 			return;
 		}
 		if (g_pTSLiveObj->isTerminal())
 		{
 			g_pTSLiveObj->stopRun();
 			g_pTSLiveObj->removeTSLive();
-			Driver_SetOrthoOrientation(driver, 3);
+			Driver_SetOrthoOrientation(driver, GAME_ORIENTATION);
 		}
 		else
 			g_pTSLiveObj->update();
@@ -247,7 +234,7 @@ void EAGLView::drawView()
 	{
 		app->Update(static_cast<int>(now - recTime));
 		Driver_BeginScene(driver);
-		Driver_ClearBuffers(driver, 3);
+		Driver_ClearBuffers(driver, irr::video::ECBF_COLOR | irr::video::ECBF_DEPTH);
 		app->Render();
 		Driver_EndScene(driver);
 
@@ -258,9 +245,9 @@ void EAGLView::drawView()
 			float x, y, z;
 			GetAccelerometerParams(&x, &y, &z);
 			if (x < -0.5f)
-				Driver_SetOrientations(driver, 3);
+				Driver_SetOrientations(driver, EOO_ROT270);
 			else if (x > 0.5f)
-				Driver_SetOrientations(driver, 1);
+				Driver_SetOrientations(driver, EOO_ROT90);
 		}
 
 		gFrameTimeElapsed += gRealTimeInterval;
@@ -280,7 +267,7 @@ void EAGLView::drawView()
 
 void EAGLView::Present()
 {
-	Platform_DrawPicture(m_viewColorTexture, Driver_GetOrthoOrientation(CurrentDriver()));
+	Platform_DrawPicture(m_framebuffer.colorTexture, Driver_GetOrthoOrientation(CurrentDriver()));
 	Platform_ShowPicture();
 }
 
@@ -316,54 +303,19 @@ bool EAGLView::createFramebuffer()
 {
 	if (!Platform_HasFramebufferEntryPoints())
 		return false;
-	GLint previousTexture = 0;
-	glGetIntegerv(GL_TEXTURE_BINDING_2D, &previousTexture);
-
-	oes::glGenFramebuffersOES(1, &m_viewFramebuffer);
-	oes::glBindFramebufferOES(GL_FRAMEBUFFER_OES, m_viewFramebuffer);
-
 	// The phone's colour storage: portrait, its screen's size, 8 bits a channel.
-	m_backingWidth = PHONE_VIEW_WIDTH;
-	m_backingHeight = PHONE_VIEW_HEIGHT;
-	glGenTextures(1, &m_viewColorTexture);
-	glBindTexture(GL_TEXTURE_2D, m_viewColorTexture);
-	glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, m_backingWidth, m_backingHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-	glTexParameterx(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-	glTexParameterx(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-	glTexParameterx(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-	glTexParameterx(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-	glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previousTexture));
-	oes::glFramebufferTexture2DOES(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_TEXTURE_2D, m_viewColorTexture, 0);
-
-	oes::glGenRenderbuffersOES(1, &m_depthRenderbuffer);
-	oes::glBindRenderbufferOES(GL_RENDERBUFFER_OES, m_depthRenderbuffer);
-	oes::glRenderbufferStorageOES(GL_RENDERBUFFER_OES, GL_DEPTH_COMPONENT16_OES, m_backingWidth, m_backingHeight);
-	oes::glFramebufferRenderbufferOES(GL_FRAMEBUFFER_OES, GL_DEPTH_ATTACHMENT_OES, GL_RENDERBUFFER_OES,
-		m_depthRenderbuffer);
-
-	const GLenum status = oes::glCheckFramebufferStatusOES(GL_FRAMEBUFFER_OES);
-	if (status != GL_FRAMEBUFFER_COMPLETE_OES)
+	if (!Platform_CreateFramebuffer(PHONE_VIEW_WIDTH, PHONE_VIEW_HEIGHT, false, m_framebuffer))
 	{
-		std::printf("failed to make complete framebuffer object %x\n", status);
+		std::printf("failed to make complete framebuffer object\n");
 		return false;
 	}
-	glViewport(0, 0, m_backingWidth, m_backingHeight);
+	glViewport(0, 0, m_framebuffer.width, m_framebuffer.height);
 	return true;
 }
 
 void EAGLView::destroyFramebuffer()
 {
-	if (!Platform_HasFramebufferEntryPoints())
-		return;
-	if (m_viewFramebuffer)
-		oes::glDeleteFramebuffersOES(1, &m_viewFramebuffer);
-	if (m_viewColorTexture)
-		glDeleteTextures(1, &m_viewColorTexture);
-	if (m_depthRenderbuffer)
-		oes::glDeleteRenderbuffersOES(1, &m_depthRenderbuffer);
-	m_viewFramebuffer = 0;
-	m_viewColorTexture = 0;
-	m_depthRenderbuffer = 0;
+	Platform_DestroyFramebuffer(m_framebuffer);
 }
 
 void EAGLView::touchesBegan(const std::vector<Touch>& touches)
@@ -433,22 +385,18 @@ void EAGLView::handleTouchInIGP(const std::vector<Touch>& touches, TouchPhase ph
 
 bool EAGLView::TakeScreenshot(const std::string& path, std::string& error)
 {
-	if (!m_viewFramebuffer || !Platform_MakeGameContextCurrent())
+	if (!m_framebuffer.framebuffer || !Platform_MakeGameContextCurrent())
 	{
 		error = "no framebuffer";
 		return false;
 	}
-	GLint previousFramebuffer = 0;
-	glGetIntegerv(GL_FRAMEBUFFER_BINDING_OES, &previousFramebuffer);
-	oes::glBindFramebufferOES(GL_FRAMEBUFFER_OES, m_viewFramebuffer);
-	std::vector<unsigned char> rgba(static_cast<size_t>(m_backingWidth) * m_backingHeight * 4);
-	glPixelStorei(GL_PACK_ALIGNMENT, 4);
-	glReadPixels(0, 0, m_backingWidth, m_backingHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-	oes::glBindFramebufferOES(GL_FRAMEBUFFER_OES, static_cast<GLuint>(previousFramebuffer));
+	const std::vector<unsigned char> rgba = Platform_ReadFramebuffer(m_framebuffer);
+	const int width = m_framebuffer.width;
+	const int height = m_framebuffer.height;
 
 	// Each pixel of the picture as shown takes the view pixel under its centre; GL's rows run
 	// up from the bottom of the phone.
-	const int orientation = Driver_GetOrthoOrientation(CurrentDriver());
+	const E_ORTHO_ORIENTATION orientation = Driver_GetOrthoOrientation(CurrentDriver());
 	int shownW, shownH;
 	Platform_ShownSize(orientation, &shownW, &shownH);
 	std::vector<unsigned char> rgb(static_cast<size_t>(shownW) * shownH * 3);
@@ -459,8 +407,8 @@ bool EAGLView::TakeScreenshot(const std::string& path, std::string& error)
 			float vx, vy;
 			Platform_ShownToView(orientation, sx + 0.5f, sy + 0.5f, &vx, &vy);
 			const int px = static_cast<int>(vx);
-			const int row = m_backingHeight - 1 - static_cast<int>(vy);
-			const unsigned char* src = &rgba[(static_cast<size_t>(row) * m_backingWidth + px) * 4];
+			const int row = height - 1 - static_cast<int>(vy);
+			const unsigned char* src = &rgba[(static_cast<size_t>(row) * width + px) * 4];
 			unsigned char* dst = &rgb[(static_cast<size_t>(sy) * shownW + sx) * 3];
 			dst[0] = src[0];
 			dst[1] = src[1];
@@ -470,101 +418,12 @@ bool EAGLView::TakeScreenshot(const std::string& path, std::string& error)
 	return Platform_WritePNG(path, rgb.data(), shownW, shownH, error);
 }
 
-void EAGLView::ShowActivity(bool shown)
-{
-	m_activityShown = shown;
-}
-
-void EAGLView::ShowShareFailureAlert()
-{
-	const ShareAlert& alert = GetShareFailureAlert(LangMgr::GetLangId());
-	std::printf("%s [%s]\n", alert.message, alert.button);
-}
-
 bool EAGLView::startTwitter()
 {
-	std::printf("Button Pressed!\n");
-	s_bTwitterOK = true;
-	// One request at a time: a request still under way would write into the new answer.
-	if (m_connection)
-	{
-		m_connection->Cancel();
-		m_connection = nullptr;
-	}
-
-	// No device identifier is sent: the identifier field stays empty.
-	const std::string base = GetShareRedirectBase();
-	std::string address;
-	if (!base.empty())
-	{
-		char country[8];
-		Platform_GetCountryCode(country, sizeof(country));
-		address = BuildShareRequestUrl(base, country, Platform_GetDeviceModel(), Platform_GetSystemVersion(), "");
-	}
-	ShowActivity(true);
-	if (address.empty())
-		std::printf("request link: none, %s names no redirect service\n", SHARE_HOST_VARIABLE);
-	else
-		std::printf("request link: %s\n", address.c_str());
-
-	std::string error;
-	if (!address.empty())
-		m_connection = PlatformUrlRequest::Start(address, kShareTimeoutSeconds, true, MAX_SHARE_ANSWER, this, error);
-	if (m_connection)
-	{
-		m_receivedData.clear();
-		return true;
-	}
-	ShowActivity(false);
-	ShowShareFailureAlert();
-	s_bTwitterOK = false;
-	return false;
+	return StartShareLink();
 }
 
-void EAGLView::didReceiveResponse(PlatformUrlRequest* request)
+bool EAGLView::IsActivityShown() const
 {
-	if (request == m_connection)
-		m_receivedData.clear();
-}
-
-void EAGLView::didReceiveData(PlatformUrlRequest* request, const char* data, std::size_t size)
-{
-	if (request == m_connection)
-		m_receivedData.append(data, size);
-}
-
-void EAGLView::didFailWithError(PlatformUrlRequest* request, const std::string& description)
-{
-	if (request != m_connection)
-		return;
-	s_bTwitterOK = false;
-	const std::string address = request->GetUrl();
-	m_connection = nullptr; // the request goes by itself after this call
-	m_receivedData.clear();
-	std::printf("Connection failed! Error - %s %s\n", description.c_str(), address.c_str());
-	ShowActivity(false);
-	ShowShareFailureAlert();
-}
-
-void EAGLView::didFinishLoading(PlatformUrlRequest* request)
-{
-	if (request != m_connection)
-		return;
-	const std::string body = m_receivedData;
-	std::printf("Succeeded! Received %d bytes of data\n", static_cast<int>(body.size()));
-	m_connection = nullptr;
-	m_receivedData.clear();
-	// The answer comes from the network: printed only as plain, bounded text.
-	std::printf("Opening URL %s\n", PrintableText(body, 512).c_str());
-
-	const std::string link = ShareAnswerToLink(body);
-	if (link.empty())
-	{
-		ShowShareFailureAlert();
-		s_bTwitterOK = false;
-		std::printf("URL Error: location not found.\n");
-		return;
-	}
-	if (!Platform_OpenLink(link))
-		std::printf("The link is not opened: no browser in a run without a window.\n");
+	return IsShareActivityShown();
 }

@@ -6,9 +6,10 @@
 // On Linux the phone's layer is a portrait texture of the phone's size that presenting draws,
 // turned and scaled, into the desktop window (Platform/PlatformWindow.h).
 
-#include "PlatformHttp.h"
+#include "PlatformGLES.h"
 #include "PlatformTimer.h"
 
+#include "EDriverTypes.h"
 #include "ILogger.h"
 
 #include <irrlicht/irrTypes.h>
@@ -31,10 +32,8 @@ extern irr::u32 gRealTimeInterval;
 //! Frames and milliseconds counted towards the next frame-rate figure (gFps).
 extern irr::u32 gFrameElapsed;
 extern irr::u32 gFrameTimeElapsed;
-//! True while a share request is under way or after it succeeded; false after a failure.
-extern bool s_bTwitterOK;
 
-class EAGLView : public IUrlRequestDelegate
+class EAGLView
 {
 public:
 	//! One touch as the platform reports it, in view points (portrait 320 x 480, y down).
@@ -59,15 +58,15 @@ public:
 	//! The frame periods: active and inactive.
 	static constexpr double ACTIVE_INTERVAL = 1.0 / 60.0;
 	static constexpr double INACTIVE_INTERVAL = 0.2;
-	//! The most a share answer may hold.
-	static constexpr std::size_t MAX_SHARE_ANSWER = 64 * 1024;
+	//! The orientation the game's picture is drawn in: landscape, the phone turned to the left.
+	static constexpr irr::video::E_ORTHO_ORIENTATION GAME_ORIENTATION = irr::video::EOO_ROT270;
 
 	//! An empty view: no framebuffer, device or application yet.
 	EAGLView();
-	//! The view's teardown: shuts the application down and deletes it, deletes the online
-	//! client's object, releases the singletons, drops the engine device, stops the timer and
-	//! lets go of the context.
-	~EAGLView() override;
+	//! The view's teardown: stops a share under way, shuts the application down and deletes it,
+	//! deletes the online client's object, releases the singletons, drops the engine device,
+	//! stops the timer and lets go of the context.
+	~EAGLView();
 
 	//! Builds the view on the window's game context (open already): framebuffer, documents
 	//! folder paths, engine device, Root, the application (started) and the online client's
@@ -77,8 +76,8 @@ public:
 	bool IsApplicationStarted() const { return m_applicationStarted; }
 
 	//! A view point to the game's landscape frame, by the driver's orthographic orientation:
-	//! 3 gives (y, 320 - x'), 1 gives (480 - y, x'), with x' the view x truncated to a 16-bit
-	//! integer; other orientations leave the point as it is.
+	//! EOO_ROT270 gives (y, 320 - x'), EOO_ROT90 gives (480 - y, x'), with x' the view x truncated
+	//! to a 16-bit integer; other orientations leave the point as it is.
 	static irr::core::vector2df ConvertCoordP(float x, float y);
 	//! The view point that ConvertCoordP turns into the given landscape point (for scripted
 	//! touches, which are written in the game's frame).
@@ -97,11 +96,12 @@ public:
 	void layoutSubviews();
 
 	//! Makes the game's framebuffer (portrait colour texture and 16-bit depth of the phone's
-	//! size); false, logged, when it is not complete.
+	//! size, Platform_CreateFramebuffer) and sets the viewport to it; false, logged, when it is
+	//! not complete.
 	bool createFramebuffer();
 	void destroyFramebuffer();
 	//! The colour texture the game renders into.
-	unsigned GetFramebufferTexture() const { return m_viewColorTexture; }
+	unsigned GetFramebufferTexture() const { return m_framebuffer.colorTexture; }
 
 	//! Touches from the platform; each is converted and handed to the touch pad and the online
 	//! client, or, while the catalogue is open, to the catalogue unconverted.
@@ -114,19 +114,11 @@ public:
 	//! 480 x 320 in the game's orientations). False, with a message, when it cannot be written.
 	bool TakeScreenshot(const std::string& path, std::string& error);
 
-	//! The share link: asks the redirect service for the share address; true when the request
-	//! was started, false after showing the failure alert.
+	//! The share link (ShareLink.h): asks the redirect service for the share address; true when
+	//! the request was started, false after showing the failure alert.
 	bool startTwitter();
 	//! Whether the busy indicator of the share link shows.
-	bool IsActivityShown() const { return m_activityShown; }
-
-	void didReceiveResponse(PlatformUrlRequest* request) override;
-	void didReceiveData(PlatformUrlRequest* request, const char* data, std::size_t size) override;
-	void didFailWithError(PlatformUrlRequest* request, const std::string& description) override;
-	void didFinishLoading(PlatformUrlRequest* request) override;
-
-	//! The failure alert of the share link, shown as a log line while the game has no dialog.
-	static void ShowShareFailureAlert();
+	bool IsActivityShown() const;
 
 private:
 	enum TouchPhase
@@ -140,18 +132,11 @@ private:
 	void HandleTouches(const std::vector<Touch>& touches, TouchPhase phase);
 	void handleTouchInIGP(const std::vector<Touch>& touches, TouchPhase phase);
 	void Present();
-	void ShowActivity(bool shown);
 
-	int m_backingWidth;
-	int m_backingHeight;
-	unsigned m_viewFramebuffer;
-	unsigned m_viewColorTexture; // the phone's colour renderbuffer, as a texture we can draw
-	unsigned m_depthRenderbuffer;
+	// The phone's colour renderbuffer is a texture here, so presenting can draw it.
+	PlatformFramebuffer m_framebuffer;
 	PlatformFrameTimer m_animationTimer;
 	double m_animationInterval;
-	std::string m_receivedData;
-	bool m_activityShown;
-	PlatformUrlRequest* m_connection;
 	irr::IrrlichtDevice* m_device; // the view's own reference, dropped at teardown
 	bool m_applicationStarted;
 };

@@ -1,10 +1,17 @@
 #include "ShareLink.h"
 
+#include "LangMgr.h"
+
+#include "PlatformHttp.h"
 #include "PlatformLink.h"
+#include "PlatformLocale.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <strings.h>
+
+bool s_bTwitterOK = true;
 
 namespace
 {
@@ -170,4 +177,146 @@ std::string PrintableText(const std::string& text, std::size_t maxLength)
 		out += (u >= 0x20 && u < 0x7f) ? text[i] : '?';
 	}
 	return out;
+}
+
+namespace
+{
+// The one share request: it gathers the answer and opens the address the service sends.
+class ShareRequest : public IUrlRequestDelegate
+{
+public:
+	bool Start();
+	void Cancel();
+	bool IsActivityShown() const { return m_activityShown; }
+
+	void didReceiveResponse(PlatformUrlRequest* request) override;
+	void didReceiveData(PlatformUrlRequest* request, const char* data, std::size_t size) override;
+	void didFailWithError(PlatformUrlRequest* request, const std::string& description) override;
+	void didFinishLoading(PlatformUrlRequest* request) override;
+
+private:
+	std::string m_receivedData;
+	bool m_activityShown = false;
+	PlatformUrlRequest* m_connection = nullptr;
+};
+
+ShareRequest s_share;
+
+bool ShareRequest::Start()
+{
+	std::printf("Button Pressed!\n");
+	s_bTwitterOK = true;
+	// One request at a time: a request still under way would write into the new answer.
+	Cancel();
+
+	// No device identifier is sent: the identifier field stays empty.
+	const std::string base = GetShareRedirectBase();
+	std::string address;
+	if (!base.empty())
+	{
+		char country[8];
+		Platform_GetCountryCode(country, sizeof(country));
+		address = BuildShareRequestUrl(base, country, GetDeviceModel(), GetDeviceSystemVersion(), "");
+	}
+	m_activityShown = true;
+	if (address.empty())
+		std::printf("request link: none, %s names no redirect service\n", SHARE_HOST_VARIABLE);
+	else
+		std::printf("request link: %s\n", address.c_str());
+
+	std::string error;
+	if (!address.empty())
+		m_connection =
+			PlatformUrlRequest::Start(address, SHARE_TIMEOUT_SECONDS, true, MAX_SHARE_ANSWER, this, error);
+	if (m_connection)
+	{
+		m_receivedData.clear();
+		return true;
+	}
+	m_activityShown = false;
+	ShowShareFailureAlert();
+	s_bTwitterOK = false;
+	return false;
+}
+
+void ShareRequest::Cancel()
+{
+	if (m_connection)
+		m_connection->Cancel();
+	m_connection = nullptr;
+}
+
+void ShareRequest::didReceiveResponse(PlatformUrlRequest* request)
+{
+	if (request == m_connection)
+		m_receivedData.clear();
+}
+
+void ShareRequest::didReceiveData(PlatformUrlRequest* request, const char* data, std::size_t size)
+{
+	if (request == m_connection)
+		m_receivedData.append(data, size);
+}
+
+void ShareRequest::didFailWithError(PlatformUrlRequest* request, const std::string& description)
+{
+	if (request != m_connection)
+		return;
+	s_bTwitterOK = false;
+	const std::string address = request->GetUrl();
+	m_connection = nullptr; // the request goes by itself after this call
+	m_receivedData.clear();
+	std::printf("Connection failed! Error - %s %s\n", description.c_str(), address.c_str());
+	m_activityShown = false;
+	ShowShareFailureAlert();
+}
+
+void ShareRequest::didFinishLoading(PlatformUrlRequest* request)
+{
+	if (request != m_connection)
+		return;
+	const std::string body = m_receivedData;
+	std::printf("Succeeded! Received %d bytes of data\n", static_cast<int>(body.size()));
+	m_connection = nullptr;
+	m_receivedData.clear();
+	// The answer comes from the network: printed only as plain, bounded text.
+	std::printf("Opening URL %s\n", PrintableText(body, 512).c_str());
+
+	const std::string link = ShareAnswerToLink(body);
+	if (link.empty())
+	{
+		ShowShareFailureAlert();
+		s_bTwitterOK = false;
+		std::printf("URL Error: location not found.\n");
+		return;
+	}
+	if (!OpenLink(link))
+		std::printf("The link is not opened: no browser in a run without a window.\n");
+}
+} // namespace
+
+bool StartShareLink()
+{
+	return s_share.Start();
+}
+
+bool IsShareLinkOK()
+{
+	return s_bTwitterOK;
+}
+
+bool IsShareActivityShown()
+{
+	return s_share.IsActivityShown();
+}
+
+void CancelShareLink()
+{
+	s_share.Cancel();
+}
+
+void ShowShareFailureAlert()
+{
+	const ShareAlert& alert = GetShareFailureAlert(LangMgr::GetLangId());
+	std::printf("%s [%s]\n", alert.message, alert.button);
 }

@@ -1,9 +1,29 @@
 #pragma once
 
-// What the share link needs besides the view: the request address, the setting that
-// names the redirect service, the answer's check and the failure alert's texts.
+// The share link: a request to the redirect service whose answer, an address, is opened in the
+// browser. The game starts it through StartShareLink (DeviceServices.h); one share runs at a
+// time. Beside it: the request address, the setting that names the redirect service, the
+// answer's check and the failure alert's texts.
 
+#include "DeviceServices.h"
+
+#include <cstddef>
 #include <string>
+
+//! True while a share request is under way or after it succeeded; false after a failure.
+extern bool s_bTwitterOK;
+
+//! The most a share answer may hold.
+constexpr std::size_t MAX_SHARE_ANSWER = 64 * 1024;
+//! How long the redirect service may take to answer.
+constexpr double SHARE_TIMEOUT_SECONDS = 13.0;
+
+//! Whether the busy indicator of the share link shows (from the start of a request to its end).
+bool IsShareActivityShown();
+//! Stops a share under way; its answer is never opened (the view's teardown).
+void CancelShareLink();
+//! The failure alert of the share link, shown as a log line while the game has no dialog.
+void ShowShareFailureAlert();
 
 //! The environment variable naming the redirect service: "host", "host:port", optionally with
 //! "http://" or "https://" in front. Unset, there is no service and sharing reports a failure.

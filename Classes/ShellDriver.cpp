@@ -2,15 +2,16 @@
 
 #include "PlatformGLES.h"
 
-#include "EDriverTypes.h"
 #include "IVideoDriver.h"
 #include "SColor.h"
 
 namespace
 {
+using irr::video::E_ORTHO_ORIENTATION;
+
 // What the shell keeps while there is no drawing driver (a null driver, or none at all).
-int s_orientation3D = 0;
-int s_orthoOrientation = 0;
+E_ORTHO_ORIENTATION s_orientation3D = irr::video::EOO_NONE;
+E_ORTHO_ORIENTATION s_orthoOrientation = irr::video::EOO_NONE;
 irr::u32 s_clearColor = 0xFF000000u;
 
 // A driver that draws keeps its own orientations and clears for itself.
@@ -25,30 +26,30 @@ irr::s32 Driver_DeviceDriverType()
 	return irr::video::EDT_OGLES1;
 }
 
-int Driver_GetOrthoOrientation(irr::video::IVideoDriver* driver)
+E_ORTHO_ORIENTATION Driver_GetOrthoOrientation(irr::video::IVideoDriver* driver)
 {
-	return DriverDraws(driver) ? static_cast<int>(driver->getOrthoOrientation()) : s_orthoOrientation;
+	return DriverDraws(driver) ? driver->getOrthoOrientation() : s_orthoOrientation;
 }
 
-int Driver_GetOrientation3D(irr::video::IVideoDriver* driver)
+E_ORTHO_ORIENTATION Driver_GetOrientation3D(irr::video::IVideoDriver* driver)
 {
-	return DriverDraws(driver) ? static_cast<int>(driver->getOrientation3D()) : s_orientation3D;
+	return DriverDraws(driver) ? driver->getOrientation3D() : s_orientation3D;
 }
 
-void Driver_SetOrthoOrientation(irr::video::IVideoDriver* driver, int orientation)
+void Driver_SetOrthoOrientation(irr::video::IVideoDriver* driver, E_ORTHO_ORIENTATION orientation)
 {
 	if (DriverDraws(driver))
-		driver->setOrthoOrientation(static_cast<irr::video::E_ORTHO_ORIENTATION>(orientation));
+		driver->setOrthoOrientation(orientation);
 	else
 		s_orthoOrientation = orientation;
 }
 
-void Driver_SetOrientations(irr::video::IVideoDriver* driver, int orientation)
+void Driver_SetOrientations(irr::video::IVideoDriver* driver, E_ORTHO_ORIENTATION orientation)
 {
 	if (DriverDraws(driver))
 	{
-		driver->setOrientation3D(static_cast<irr::video::E_ORTHO_ORIENTATION>(orientation));
-		driver->setOrthoOrientation(static_cast<irr::video::E_ORTHO_ORIENTATION>(orientation));
+		driver->setOrientation3D(orientation);
+		driver->setOrthoOrientation(orientation);
 		return;
 	}
 	s_orientation3D = orientation;
@@ -74,7 +75,7 @@ void Driver_EndScene(irr::video::IVideoDriver* driver)
 		driver->endScene();
 }
 
-void Driver_ClearBuffers(irr::video::IVideoDriver* driver, int flags)
+void Driver_ClearBuffers(irr::video::IVideoDriver* driver, irr::s32 flags)
 {
 	if (DriverDraws(driver))
 	{
@@ -82,13 +83,13 @@ void Driver_ClearBuffers(irr::video::IVideoDriver* driver, int flags)
 		return;
 	}
 	GLbitfield bits = 0;
-	if (flags & 1)
+	if (flags & irr::video::ECBF_COLOR)
 	{
 		glClearColor(((s_clearColor >> 16) & 0xFF) / 255.0f, ((s_clearColor >> 8) & 0xFF) / 255.0f,
 			(s_clearColor & 0xFF) / 255.0f, ((s_clearColor >> 24) & 0xFF) / 255.0f);
 		bits |= GL_COLOR_BUFFER_BIT;
 	}
-	if (flags & 2)
+	if (flags & irr::video::ECBF_DEPTH)
 	{
 		glDepthMask(GL_TRUE);
 		glClearDepthf(1.0f);

@@ -5,22 +5,32 @@
 
 #include "GLESEntryPoints.h"
 
+#include <vector>
+
 //! Looks the OES framebuffer entry points up for the current context. False, leaving every
 //! pointer null, when one of them is missing (the context cannot render offscreen then).
 bool Platform_LoadFramebufferEntryPoints();
 //! Whether the entry points were loaded.
 bool Platform_HasFramebufferEntryPoints();
 
-//! A framebuffer of its own: a colour renderbuffer and, when asked, a depth-stencil one.
+//! The one kind of offscreen framebuffer: what the game draws into and what the drawing tests draw
+//! into. Its colour is a texture (RGBA, 8 bits a channel, nearest sampling, clamped at the edges)
+//! that can be drawn onto the screen and read back; its depth is a 16-bit renderbuffer, or, when a
+//! stencil is asked for, a 24-bit depth with an 8-bit stencil.
 struct PlatformFramebuffer
 {
 	GLuint framebuffer = 0;
-	GLuint color = 0;
-	GLuint depthStencil = 0;
+	GLuint colorTexture = 0;
+	GLuint depth = 0;
+	int width = 0;
+	int height = 0;
 };
 
-//! Makes and binds a width x height framebuffer in the current context; false (nothing kept) when
-//! it is not complete.
-bool Platform_CreateFramebuffer(int width, int height, bool depthStencil, PlatformFramebuffer& out);
+//! Makes and binds a width x height framebuffer in the current context (the bound texture stays
+//! as it was); false, with nothing kept, when the entry points are missing or it is not complete.
+bool Platform_CreateFramebuffer(int width, int height, bool stencil, PlatformFramebuffer& out);
 //! Unbinds and deletes it; an empty one is ignored.
 void Platform_DestroyFramebuffer(PlatformFramebuffer& framebuffer);
+//! Reads the framebuffer's pixels as RGBA rows from the bottom, binding it for the read and
+//! binding the previous framebuffer again after; empty for an empty framebuffer.
+std::vector<unsigned char> Platform_ReadFramebuffer(const PlatformFramebuffer& framebuffer);

@@ -55,7 +55,7 @@ struct SScreen
 
 		SIrrlichtCreationParameters params;
 		params.WindowSize = core::dimension2d<s32>(Width, Height);
-		Driver = createOpenGLES1Driver(params, 0, 0);
+		Driver = createOpenGLES1Driver(params, 0);
 		if (!Driver)
 			return false;
 		Driver->setOrthoOrientation(EOO_ROT270);

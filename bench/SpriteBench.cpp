@@ -14,6 +14,7 @@
 #include "CApplication.h"
 #include "GameGlobals.h"
 #include "Graphics.h"
+#include "ProcessSingletons.h"
 #include "Root.h"
 #include "SpriteWriter.h"
 
@@ -67,7 +68,7 @@ struct SGame
 			std::fprintf(stderr, "sprite_bench: %s\n", error.c_str());
 			return false;
 		}
-		if (!Platform_CreateFramebuffer(Width, Height, true, Target))
+		if (!Platform_CreateFramebuffer(Width, Height, false, Target))
 		{
 			std::fprintf(stderr, "sprite_bench: no offscreen framebuffer\n");
 			return false;
@@ -82,7 +83,7 @@ struct SGame
 			return false;
 		SIrrlichtCreationParameters params;
 		params.WindowSize = core::dimension2d<s32>(Width, Height);
-		Driver = new (EMH_DEFAULT) video::COpenGLESDriver(params, Device->getFileSystem(), 0);
+		Driver = new (EMH_DEFAULT) video::COpenGLESDriver(params, Device->getFileSystem());
 		if (!Driver->initDriver(params.WindowSize, false, true))
 			return false;
 		Driver->setTextureFullPathMode(false);

@@ -1,6 +1,6 @@
 #include "BC2DSceneNode.h"
 
-#include "CApplication.h"
+#include "DebugFlags.h"
 
 #include "IAttributes.h"
 #include "ISceneManager.h"

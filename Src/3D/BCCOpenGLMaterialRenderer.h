@@ -19,7 +19,7 @@ public:
 		bool resetAllRenderstates, irr::video::IMaterialRendererServices* services) override;
 	void onUnsetMaterial() override;
 	bool isTransparent() const override { return true; }
-	irr::u32 getVertexAttributeMask() const override { return 21; }
+	irr::u32 getVertexAttributeMask() const override { return irr::video::EVA_COLORED_TEXTURED; }
 };
 
 //! Material 28: the glyph (texture 0 times vertex colour) with texture 1 added to its colour;
@@ -32,7 +32,7 @@ public:
 		bool resetAllRenderstates, irr::video::IMaterialRendererServices* services) override;
 	void onUnsetMaterial() override;
 	bool isTransparent() const override { return true; }
-	irr::u32 getVertexAttributeMask() const override { return 21; }
+	irr::u32 getVertexAttributeMask() const override { return irr::video::EVA_COLORED_TEXTURED; }
 };
 
 //! Materials 29 and 30: the texture added to what is drawn, weighted by the destination alpha.
@@ -44,5 +44,5 @@ public:
 		bool resetAllRenderstates, irr::video::IMaterialRendererServices* services) override;
 	void onUnsetMaterial() override;
 	bool isTransparent() const override { return true; }
-	irr::u32 getVertexAttributeMask() const override { return 21; }
+	irr::u32 getVertexAttributeMask() const override { return irr::video::EVA_COLORED_TEXTURED; }
 };

@@ -1,10 +1,9 @@
 #include "BCLevelSceneNode.h"
 
-#include "CApplication.h"
-#include "Game.h"
+#include "BCMaterialRenderer.h"
+#include "DebugFlags.h"
 #include "GameAssert.h"
 #include "GameGlobals.h"
-#include "GSLevel.h"
 #include "Root.h"
 #include "Stream.h"
 #include "TextureCache.h"
@@ -19,11 +18,16 @@ using namespace irr;
 
 namespace
 {
-// The game's standard 2D material: texture colour times vertex colour, blended by alpha.
-constexpr s32 kMaterialVertexAlphaTrans = 27;
+BCLevelSceneNode::RunningLevelQuery s_runningLevel = 0;
 } // namespace
 
-BCLevelSceneNode::BCLevelSceneNode(scene::ISceneNode* parent, scene::ISceneManager* mgr, s32 id, GSLevel* level,
+void BCLevelSceneNode::SetRunningLevelQuery(RunningLevelQuery query)
+{
+	s_runningLevel = query;
+}
+
+BCLevelSceneNode::BCLevelSceneNode(scene::ISceneNode* parent, scene::ISceneManager* mgr, s32 id,
+	IBackgroundLevel* level,
 	const core::vector3df& position, const core::quaternion& rotation, const core::vector3df& scale)
 	: BCSceneNodeBase(parent, mgr, id, position, rotation, scale), m_level(level), m_header(0), m_textureCount(0),
 	  m_layerCount(0), g_vertBuffersLength(0), m_currentBlock(-1), m_Alpha(255), m_maxQuads(0), m_loadError(""),
@@ -97,7 +101,7 @@ bool BCLevelSceneNode::LoadLevelDataFromMemory(const void* data, u32 size)
 		{
 			// The layer's quads, all at once, with its texture's material as the game's 2D material.
 			video::SMaterial& material = materials[source.textureIndex];
-			material.setMaterialType(static_cast<video::E_MATERIAL_TYPE>(kMaterialVertexAlphaTrans));
+			material.setMaterialType(static_cast<video::E_MATERIAL_TYPE>(EBCMT_VERTEX_ALPHA_TRANS));
 			material.setMaterialTypeParam(1, 0.0f);
 			m_layerVertices[layer].reallocate(static_cast<u32>(source.vertices.size()));
 			AppendQuad(material, source.vertices.data(), static_cast<u32>(source.vertices.size()), 0, 0, layer);
@@ -211,9 +215,10 @@ s32 BCLevelSceneNode::GetOptimizedBlkBuffer(int layer, video::S3DVertex** vertic
 
 void BCLevelSceneNode::RefreshOptimizedBlkBuffer()
 {
-	// The running level's camera, as the level draws through the node of its own background.
-	GSLevel* level = Game::m_Curlevel ? Game::m_Curlevel : m_level;
-	RefreshOptimizedBlkBuffer(level->m_camera.m_x, level->m_camera.m_y);
+	// The running level's view, as the level draws through the node of its own background.
+	IBackgroundLevel* running = s_runningLevel ? s_runningLevel() : 0;
+	const core::vector2df centre = (running ? running : m_level)->GetViewCentre();
+	RefreshOptimizedBlkBuffer(centre.X, centre.Y);
 }
 
 void BCLevelSceneNode::RefreshOptimizedBlkBuffer(float x, float y)

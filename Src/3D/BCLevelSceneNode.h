@@ -2,12 +2,11 @@
 
 #include "BCLevelBackgroundFile.h"
 #include "BCSceneNodeBase.h"
+#include "BackgroundLevel.h"
 #include "S3DVertex.h"
 #include "SMaterial.h"
 
 #include <irrlicht/irrArray.h>
-
-class GSLevel;
 
 //! A platform level's scenery: the layers of textured quads of the level background file, drawn
 //! back to front, with the level's own drawing (actors, effects, foreground) called between
@@ -23,7 +22,8 @@ public:
 
 	//! The engine node constructor; level is the owning level state and must not be null
 	//! (fatal assertion "l").
-	BCLevelSceneNode(irr::scene::ISceneNode* parent, irr::scene::ISceneManager* mgr, irr::s32 id, GSLevel* level,
+	BCLevelSceneNode(irr::scene::ISceneNode* parent, irr::scene::ISceneManager* mgr, irr::s32 id,
+		IBackgroundLevel* level,
 		const irr::core::vector3df& position = irr::core::vector3df(0, 0, 0),
 		const irr::core::quaternion& rotation = irr::core::quaternion(0, 0, 0, 1),
 		const irr::core::vector3df& scale = irr::core::vector3df(1.0f, 1.0f, 1.0f));
@@ -60,8 +60,8 @@ public:
 	//! block vertex buffer and returns its quad count; null and 0 while the current block is -1 or
 	//! nothing is loaded.
 	irr::s32 GetOptimizedBlkBuffer(int layer, irr::video::S3DVertex** vertices);
-	//! Refills the block vertex buffer when the camera centre of the running level lies in another
-	//! block than at the last refill.
+	//! Refills the block vertex buffer when the view centre of the running level (the node's own
+	//! level while the query finds none) lies in another block than at the last refill.
 	void RefreshOptimizedBlkBuffer();
 	//! The same for a given centre (level units).
 	void RefreshOptimizedBlkBuffer(float x, float y);
@@ -69,8 +69,8 @@ public:
 	irr::s32 GetCurrentBlock() const { return m_currentBlock; }
 
 	//! Draws the visible layers' quads of the current block at the node's transformation, with
-	//! GSLevel::RenderLayer(group, false) before each change of layer group and
-	//! GSLevel::RenderLayer(last group, true) after the last layer. Nothing without layers.
+	//! the level's RenderLayer(group, false) before each change of layer group and
+	//! RenderLayer(last group, true) after the last layer. Nothing without layers.
 	void render(void* renderData) override;
 	const irr::core::aabbox3d<irr::f32>& getBoundingBox() const override { return m_Box; }
 	//! Layer material i; i must be below getMaterialCount().
@@ -86,10 +86,15 @@ public:
 	virtual BCLevelSceneNode* clone(irr::scene::ISceneNode* parent, irr::scene::ISceneManager* mgr);
 	using irr::scene::ISceneNode::clone;
 
+	//! The level that runs now, asked by every node whose block buffer follows the view; the game
+	//! sets it at start-up. Without it (or while it answers null) a node follows its own level.
+	typedef IBackgroundLevel* (*RunningLevelQuery)();
+	static void SetRunningLevelQuery(RunningLevelQuery query);
+
 	//! The file's bounds: the level uses the first as the left and the third as the top of its
 	//! area (after its own scaling).
 	const irr::f32* GetBounds() const { return m_file.m_bounds; }
-	GSLevel* GetLevel() const { return m_level; }
+	IBackgroundLevel* GetLevel() const { return m_level; }
 	irr::u32 GetLayerCount() const { return m_layerCount; }
 	const irr::core::array<VertexData>& GetLayerVertices(irr::u32 layer) const { return m_layerVertices[layer]; }
 	irr::u8 GetLayerGroup(irr::u32 layer) const { return m_layerGroups[layer]; }
@@ -97,7 +102,7 @@ public:
 	//! The most quads of any block, over all layers (the block buffer's size in quads).
 	irr::u32 GetMaxQuads() const { return m_maxQuads; }
 
-	GSLevel* m_level;
+	IBackgroundLevel* m_level;
 	irr::s32 m_header;
 	irr::s32 m_textureCount;
 	irr::s32 m_layerCount;

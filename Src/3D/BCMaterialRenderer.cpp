@@ -60,7 +60,7 @@ class BCNullMaterialRenderer : public IMaterialRenderer
 {
 public:
 	bool isTransparent() const override { return true; }
-	u32 getVertexAttributeMask() const override { return 21; }
+	u32 getVertexAttributeMask() const override { return EVA_COLORED_TEXTURED; }
 };
 
 const c8* const kMaterialNames[4] = {"BC vertex alpha trans", "BC Font", "BC shoot material", "BC sunlight material"};

@@ -1,12 +1,6 @@
 #include "CSoundManager.h"
 
-#include "CApplication.h"
-#include "GSLevel.h"
-#include "GSManager.h"
-#include "Game.h"
 #include "GameGlobals.h"
-#include "GameState.h"
-#include "InGameMediaPlayer.h"
 #include "LuaScript.h"
 #include "SoundEngine.h"
 
@@ -31,11 +25,7 @@ void PrintNotStarted(const char* format, ...)
 	std::printf("\n");
 }
 
-bool IsUserMusicPlaying()
-{
-	InGameMediaPlayer* player = Singleton<InGameMediaPlayer>::msSingleton;
-	return player && player->IsPlaying();
-}
+SoundManagerHooks s_hooks;
 
 // Other audio keeps an interruption from ending; a session that cannot tell (-1) does not.
 bool IsOtherAudioPlaying()
@@ -44,6 +34,16 @@ bool IsOtherAudioPlaying()
 }
 
 } // namespace
+
+void SetSoundManagerHooks(const SoundManagerHooks& hooks)
+{
+	s_hooks = hooks;
+}
+
+bool IsUserMusicPlaying()
+{
+	return s_hooks.isUserMusicPlaying && s_hooks.isUserMusicPlaying();
+}
 
 bool IsSafeSoundName(const char* name)
 {
@@ -431,19 +431,6 @@ void interruptionListener(void* userData, unsigned long state)
 	manager->SetBGMVolume(BGMVolume);
 	manager->SetSFXVolume(SFXVolume);
 	manager->LoadSound("ALL_LEVEL");
-	if (!Game::m_curLevel_SoundBank.empty())
-		manager->LoadSound(Game::m_curLevel_SoundBank.c_str());
-
-	// The level's music comes back when a level plays on, not paused under the in-game menu.
-	if (!g_isInterrupted && !Game::m_curLevelBG_Sound.empty() && !manager->IsBGMPlaying() && !g_isInIGM &&
-		Game::m_Curlevel && !IsUserMusicPlaying())
-	{
-		const std::string music = std::string("MUSIC/") + Game::m_curLevelBG_Sound.c_str();
-		manager->PlaySoundAsBG(music.c_str(), -1);
-	}
-
-	GSManager* states = Singleton<GSManager>::msSingleton;
-	GameState* current = states ? states->GetCurrentState() : nullptr;
-	if (!g_isInterrupted && current && current->GetStateId() == GSManager::GS_MAIN_MENU && !manager->IsBGMPlaying())
-		manager->PlaySoundAsBG("MUSIC/m_menu", -1);
+	if (s_hooks.restoreGameSound)
+		s_hooks.restoreGameSound(*manager);
 }

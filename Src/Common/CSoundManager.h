@@ -101,6 +101,21 @@ std::string MakePathName(const std::string& name);
 bool IsSafeSoundName(const char* name);
 
 //! The audio-session interruption handler: state 1 begins an interruption (every sound stops and
-//! the engine shuts down), state 0 ends it (the engine starts again with the volumes, the banks
-//! and the music of the level or the main menu).
+//! the engine shuts down), state 0 ends it (the engine starts again with the volumes and the
+//! common bank "ALL_LEVEL", then the game's sound comes back through its hook).
 void interruptionListener(void* manager, unsigned long state);
+
+//! What the manager asks of the game; the game sets them at start-up (InstallServiceHooks).
+//! Without them there is no user music, and an interruption ends with the common bank alone.
+struct SoundManagerHooks
+{
+	//! Whether the player's own music is playing: game sound stays off, and an interruption does
+	//! not end, while it plays.
+	bool (*isUserMusicPlaying)() = nullptr;
+	//! The game's part of the end of an interruption, with the engine running again: the banks
+	//! and the music of what the game is showing.
+	void (*restoreGameSound)(CSoundManager& manager) = nullptr;
+};
+void SetSoundManagerHooks(const SoundManagerHooks& hooks);
+//! Whether the hook answers that the player's own music is playing (false without it).
+bool IsUserMusicPlaying();

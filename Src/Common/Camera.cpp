@@ -2,8 +2,8 @@
 
 #include "ASprite.h"
 #include "AnimObject2D.h"
-#include "CApplication.h"
 #include "CameraLevel.h"
+#include "DebugFlags.h"
 #include "GameGlobals.h"
 #include "Graphics.h"
 #include "IVideoDriver.h"
@@ -49,8 +49,7 @@ constexpr float kBungeeMaxLead = 400.0f;
 // The game clock's frame step.
 irr::u32 FrameMilliseconds()
 {
-	CApplication* app = Root::msSingleton ? Root::msSingleton->m_application : nullptr;
-	UniqueTimer* timer = app ? app->GetTimer() : nullptr;
+	UniqueTimer* timer = Root::msSingleton ? Root::msSingleton->m_gameClock : nullptr;
 	return timer ? timer->GetIntervalTime() : 0;
 }
 

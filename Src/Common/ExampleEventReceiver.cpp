@@ -1,7 +1,6 @@
 #include "ExampleEventReceiver.h"
 
-#include "CApplication.h"
-#include "IGMEditor.h"
+#include "DebugFlags.h"
 #include "Keyboard.h"
 #include "Mouse.h"
 #include "Root.h"
@@ -11,19 +10,17 @@ bool ExampleEventReceiver::OnEvent(const irr::SEvent& event)
 	switch (event.EventType)
 	{
 	case irr::EET_KEY_INPUT_EVENT:
-		if (IGMEditor* editor = GetIGMEditor())
-			editor->OnEvent(event);
+		if (m_editor)
+			m_editor(event);
 		OnKeyEvent(event.KeyInput);
 		return false;
 	case irr::EET_MOUSE_INPUT_EVENT:
-		if (IGMEditor* editor = GetIGMEditor())
-			editor->OnEvent(event);
+		if (m_editor)
+			m_editor(event);
 		OnMouseEvent(event.MouseInput);
 		return false;
 	case irr::EET_GUI_EVENT:
-		if (IGMEditor* editor = GetIGMEditor())
-			return editor->OnEvent(event);
-		return false;
+		return m_editor && m_editor(event);
 	default:
 		return false;
 	}

@@ -8,6 +8,13 @@
 class ExampleEventReceiver : public irr::IEventReceiver
 {
 public:
+	//! The level editor's event handler (the game's, handed over by the application): true when
+	//! the editor consumed the event.
+	typedef bool (*EditorHandler)(const irr::SEvent& event);
+
+	//! A receiver without an editor: key and mouse events feed the devices, GUI events are unused.
+	explicit ExampleEventReceiver(EditorHandler editor = nullptr) : m_editor(editor) {}
+
 	bool OnEvent(const irr::SEvent& event) override;
 
 private:
@@ -16,4 +23,6 @@ private:
 	void OnKeyEvent(const irr::SEvent::SKeyInput& key);
 	//! Buttons and cursor of the mouse; the wheel is ignored.
 	void OnMouseEvent(const irr::SEvent::SMouseInput& input);
+
+	EditorHandler m_editor;
 };

@@ -1,17 +1,7 @@
 #include "GameGlobals.h"
 
-#include "Root.h"
-#include "SafeDelete.h"
-
-#include "ASpriteManager.h"
-#include "BinaryPackageManager.h"
-#include "CSoundManager.h"
-#include "FontManager.h"
 #include "Graphics.h"
-#include "InGameMediaPlayer.h"
-#include "InputManager.h"
-#include "Physics.h"
-#include "TextureCache.h"
+#include "Root.h"
 
 int SCREEN_WIDTH = 1280;
 int SCREEN_HEIGHT = 720;
@@ -26,6 +16,7 @@ bool g_reorientationEnabled = true;
 bool g_isInIGM = false;
 int IPHONE_SYSTEM_VERSION = 2;
 float gFps = 0.0f;
+char appPath[1024];
 char SAVE_GAME_FILE_NAME[1024];
 char SAVE_OPTION_FILE_NAME[1024];
 int touchpad_mode = 0;
@@ -119,17 +110,4 @@ void GFX_EndUIRender()
 {
 	if (Graphics* g = CurrentGraphics())
 		g->EndUIRender();
-}
-
-void ReleaseAllSingleton()
-{
-	SAFE_DELETE(Singleton<CSoundManager>::msSingleton);
-	SAFE_DELETE(Singleton<InputManager>::msSingleton);
-	SAFE_DELETE(Singleton<ASpriteManager>::msSingleton);
-	SAFE_DELETE(Singleton<FontManager>::msSingleton);
-	SAFE_DELETE(Singleton<Physics>::msSingleton);
-	SAFE_DELETE(Singleton<BinaryPackageManager>::msSingleton);
-	SAFE_DELETE(Singleton<TextureCache>::msSingleton);
-	SAFE_DELETE(Singleton<Root>::msSingleton);
-	SAFE_DELETE(Singleton<InGameMediaPlayer>::msSingleton);
 }

@@ -29,6 +29,8 @@ extern bool g_isInIGM;
 extern int IPHONE_SYSTEM_VERSION;
 //! Frames per second measured by the frame loop.
 extern float gFps;
+//! The application folder with its trailing "/", written once by the program's entry.
+extern char appPath[1024];
 //! Full paths of "game.sav" and "option.sav" in the documents folder.
 extern char SAVE_GAME_FILE_NAME[1024];
 extern char SAVE_OPTION_FILE_NAME[1024];
@@ -62,7 +64,3 @@ void GFX_Start2DRender(float x, float y);
 void GFX_End2DRender();
 void GFX_StartUIRender();
 void GFX_EndUIRender();
-
-//! Deletes the process singletons in their fixed order, Root among them. Called once when the
-//! GL view goes, after the application was shut down and before the engine device is dropped.
-void ReleaseAllSingleton();

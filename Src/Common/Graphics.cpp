@@ -1,7 +1,7 @@
 #include "Graphics.h"
 
+#include "BCMaterialRenderer.h"
 #include "BCTextSceneNode.h"
-#include "CApplication.h"
 #include "GameAssert.h"
 #include "GameGlobals.h"
 #include "RenderFX.h"
@@ -25,8 +25,6 @@ namespace
 {
 // The driver type whose views are shifted by the texel offsets.
 constexpr int kTexelOffsetDriverType = 24;
-// The game's standard 2D material: texture colour times vertex colour, blended by alpha.
-constexpr s32 kMaterialVertexAlphaTrans = 27;
 constexpr f32 kCameraFov = 0.4712389f;
 // For an orthographic camera the field of view is half the view volume's height.
 constexpr f32 kOrthoHalfHeight = 360.0f;
@@ -55,7 +53,7 @@ Graphics::Graphics()
 	: m_screenRect(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT), m_camera(0), mIrrDevice(0), mVideoDriver(0), m_uiMode(false),
 	  m_materialMode(MATERIAL_MODE_STANDARD), m_immediate(true), m_batching(false), m_cacheNode(0),
 	  m_indices{0, 1, 3, 3, 1, 2}, m_focalLength(0.0f), m_worldScale(1.0f), m_zoomLevel(kZoomLevels),
-	  m_savedWorldScale(1.0f), m_savedZoomLevel(kZoomLevels)
+	  m_savedWorldScale(1.0f), m_savedZoomLevel(kZoomLevels), m_batchNode(0)
 {
 	Root* root = Root::GetSingletonPtr();
 	mIrrDevice = root->m_device;
@@ -213,8 +211,7 @@ void Graphics::Start2DRender(float x, float y)
 	m_uiMode = false;
 	m_immediate = true;
 	m_batching = true;
-	CApplication* app = Root::GetSingletonPtr()->m_application;
-	m_cacheNode = app ? app->m_textLayer : 0;
+	m_cacheNode = m_batchNode;
 	if (m_cacheNode)
 	{
 		m_cacheNode->setPosition(core::vector3df(0.0f, 0.0f, 0.0f));
@@ -326,7 +323,7 @@ void Graphics::RenderQuadPerspective(video::S3DVertex* vertices, video::ITexture
 
 	if (m_materialMode == MATERIAL_MODE_STANDARD)
 	{
-		m_material = FlatMaterial(kMaterialVertexAlphaTrans, depth);
+		m_material = FlatMaterial(EBCMT_VERTEX_ALPHA_TRANS, depth);
 		m_material.setTexture(0, texture);
 		if (gRenderingLevelEndRock)
 		{

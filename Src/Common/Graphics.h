@@ -38,8 +38,9 @@ extern bool gRenderingLevelEndRock;
 //! orthographic 2D camera and opens two kinds of pass: the world pass draws in world units around
 //! the camera centre at the world scale (vertex y negated: the pass works with y up), the
 //! interface pass in units of the 1280 x 720 design screen with (0, 0) at the top left. Inside a
-//! pass every textured quad goes into the application's 2D cache node, which batches quads by
-//! material; outside one, quads are drawn at once. Root owns the one instance.
+//! pass every textured quad goes into the batch node the application hands over at start-up (its
+//! text layer), which batches quads by material; outside one, or without a batch node, quads are
+//! drawn at once. Root owns the one instance.
 class Graphics
 {
 public:
@@ -59,6 +60,11 @@ public:
 
 	//! Root's Graphics; null before start-up and after shut-down (Root is not created by asking).
 	static Graphics* Current();
+
+	//! The node 2D passes batch their quads into (the application's text layer; not held: its
+	//! owner outlives Graphics). Null: passes draw every quad at once.
+	void SetBatchNode(BCTextSceneNode* node) { m_batchNode = node; }
+	BCTextSceneNode* GetBatchNode() const { return m_batchNode; }
 
 	//! Makes sure the active camera looks from the origin along +z (adding one with id 255 when
 	//! there is none) with a field of view of 27 degrees.
@@ -128,7 +134,7 @@ public:
 	bool m_immediate;
 	//! A 2D pass is on and quads go to the cache node.
 	bool m_batching;
-	//! The 2D cache node during a pass, null outside.
+	//! The 2D cache node during a pass (the batch node), null outside.
 	BCTextSceneNode* m_cacheNode;
 	irr::video::SMaterial m_material;
 	//! The two triangles of a quad: 0, 1, 3 and 3, 1, 2.
@@ -140,6 +146,8 @@ public:
 	float m_savedZoomLevel;
 
 private:
+	BCTextSceneNode* m_batchNode;
+
 	irr::scene::ISceneManager* SceneManager() const;
 	// The kept camera, or the active camera of smgr (null: Root's manager) taken and held now.
 	irr::scene::ICameraSceneNode* Camera(irr::scene::ISceneManager* smgr = 0);

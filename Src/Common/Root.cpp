@@ -18,7 +18,7 @@ InputDevice* FindInputDevice(const char* name, int type)
 
 Root::Root()
 	: m_device(nullptr), m_driver(nullptr), m_graphics(nullptr), m_application(nullptr),
-	  m_sceneManager(nullptr), m_keyboard(nullptr), m_mouse(nullptr), m_touchPad(nullptr)
+	  m_sceneManager(nullptr), m_keyboard(nullptr), m_mouse(nullptr), m_touchPad(nullptr), m_gameClock(nullptr)
 {
 }
 

@@ -17,13 +17,16 @@ class ISceneManager;
 
 class Graphics;
 class CApplication;
+class UniqueTimer;
 class InputDevice;
 class Keyboard;
 class Mouse;
 class TouchPad;
 
 //! The process-wide holder of the engine objects, the application and the cached input devices.
-//! It points to them and frees nothing: the shell owns the device and the application.
+//! It points to them and frees nothing: the shell owns the device and the application. The
+//! application is only a name here: the game's services reach what they need of it through what
+//! it hands down (the game clock below, Graphics' batch node).
 class Root : public Singleton<Root>
 {
 public:
@@ -44,6 +47,8 @@ public:
 	irr::video::IVideoDriver* GetVideoDriver() const { return m_driver; }
 	Graphics* GetGraphics() const { return m_graphics; }
 	CApplication* GetApplication() const { return m_application; }
+	//! The application's game clock, handed down when the application is made; null without one.
+	UniqueTimer* GetGameClock() const { return m_gameClock; }
 	irr::scene::ISceneManager* GetSceneManager() const { return m_sceneManager; }
 
 	irr::IrrlichtDevice* m_device;
@@ -54,4 +59,5 @@ public:
 	InputDevice* m_keyboard;
 	InputDevice* m_mouse;
 	InputDevice* m_touchPad;
+	UniqueTimer* m_gameClock;
 };

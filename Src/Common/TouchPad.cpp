@@ -1,12 +1,14 @@
 #include "TouchPad.h"
 
-#include "CMenuStateMachine.h"
 #include "GameGlobals.h"
 #include "Mouse.h"
 #include "Root.h"
 
 #include <cmath>
 #include <limits>
+
+int scrollScreen_x = 0;
+int scrollScreen_y = 0;
 
 int TouchEventListener::msNextID = 0;
 

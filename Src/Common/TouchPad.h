@@ -6,6 +6,11 @@
 
 #include <map>
 
+//! The move of the latest touch-move event in screen points (current minus previous position,
+//! truncated). The touch pad writes both on every move; the menu pages read and clear them.
+extern int scrollScreen_x;
+extern int scrollScreen_y;
+
 //! Base of the objects that want every touch the touch pad gets (the level-select page has
 //! one). Each listener takes the next number of a process-wide counter, from 0.
 class TouchEventListener

@@ -158,12 +158,6 @@ float read<float>(lua_State* L, int index)
 }
 
 template <>
-LEVEL_TYPE read<LEVEL_TYPE>(lua_State* L, int index)
-{
-	return static_cast<LEVEL_TYPE>(read<int>(L, index));
-}
-
-template <>
 void push<int>(lua_State* L, int value)
 {
 	lua_pushnumber(L, value);

@@ -6,7 +6,7 @@
 
 #include <lua.hpp>
 
-#include "LevelTypes.h"
+#include <type_traits>
 
 namespace lua_tinker
 {
@@ -30,11 +30,13 @@ void dobuffer(lua_State* L, const char* buffer, unsigned long size);
 
 //! Converts the value at a stack index. Numbers: a value that is not a number reads as 0.
 //! Strings: Lua's own memory, valid while Lua still references the value; null for a value
-//! that is neither a string nor a number.
+//! that is neither a string nor a number. An enumeration with a fixed integer type (a level type
+//! ...) reads as that integer.
 template <typename T>
 T read(lua_State* L, int index)
 {
-	static_assert(sizeof(T) == 0, "lua_tinker::read has no conversion for this type");
+	static_assert(std::is_enum<T>::value, "lua_tinker::read has no conversion for this type");
+	return static_cast<T>(read<typename std::underlying_type<T>::type>(L, index));
 }
 template <> char* read<char*>(lua_State* L, int index);
 template <> const char* read<const char*>(lua_State* L, int index);
@@ -43,7 +45,6 @@ template <> int read<int>(lua_State* L, int index);
 //! Converted to an integer and cut to its low 16 bits.
 template <> unsigned short read<unsigned short>(lua_State* L, int index);
 template <> float read<float>(lua_State* L, int index);
-template <> LEVEL_TYPE read<LEVEL_TYPE>(lua_State* L, int index);
 
 //! Pushes an argument: integers as Lua numbers, C strings as Lua strings.
 template <typename T>

@@ -5,7 +5,7 @@
 #include "BCTextSceneNode.h"
 #include "CAttachActorManager.h"
 #include "CSoundManager.h"
-#include "DeviceHelpers.h"
+#include "DeviceServices.h"
 #include "ExampleEventReceiver.h"
 #include "FadeInOut.h"
 #include "Font.h"
@@ -16,6 +16,7 @@
 #include "GameGlobals.h"
 #include "Graphics.h"
 #include "IGMEditor.h"
+#include "IGP.h"
 #include "IGPSendInfo.h"
 #include "InGameMediaPlayer.h"
 #include "InputManager.h"
@@ -24,12 +25,12 @@
 #include "LuaScript.h"
 #include "Root.h"
 #include "SafeDelete.h"
+#include "ServiceHooks.h"
 #include "Stream.h"
 #include "TextureCache.h"
 #include "UniqueTimer.h"
 #include "mzDialogBox.h"
 
-#include "CNullDriver.h"
 #include "IFileSystem.h"
 #include "ISceneManager.h"
 #include "IVideoDriver.h"
@@ -40,25 +41,17 @@
 #include <cstring>
 #include <cwchar>
 
-char appPath[1024];
 bool gSysLangNotSupport = false;
-bool gSingleStepEnabled = false;
-bool gStepForward = true;
-
-bool g_bDrawActorColBox = false;
-bool g_bDrawShootLine = false;
-bool g_bUnlockAllLevel = false;
-bool g_bShowFPS = false;
-bool g_bWireMode = false;
-bool g_bUnlimitHP = false;
-bool g_bMoveWormFreely = false;
-bool g_bAddLife = false;
-bool g_bDie = false;
-bool g_bForceRefreshLua = false;
 
 namespace
 {
 constexpr unsigned long kScratchStreamSize = 1024;
+
+// The level editor sees key and mouse events before the game's devices, and answers GUI events.
+bool EditorEvent(const irr::SEvent& event)
+{
+	return GetIGMEditor()->OnEvent(event);
+}
 
 irr::io::IFileSystem* DeviceFileSystem()
 {
@@ -89,16 +82,24 @@ CApplication::CApplication()
 	  m_eventReceiver(nullptr), m_textLayer(nullptr), m_mediaPlayer(nullptr), m_scratchStream(nullptr)
 {
 	m_timer = new UniqueTimer();
+	// The game's services read the frame step from Root.
+	Root::GetSingletonPtr()->m_gameClock = m_timer;
 	m_scratchStream = new CMemoryStream(new char[kScratchStreamSize], kScratchStreamSize);
 	m_scratchStream->m_ownsData = true;
 	m_fade = new FadeInOut();
-	m_eventReceiver = new ExampleEventReceiver();
+	m_eventReceiver = new ExampleEventReceiver(&EditorEvent);
+	InstallServiceHooks();
 }
 
 CApplication::~CApplication()
 {
 	SAFE_DELETE(m_IGPSendInfo);
+	if (Root::msSingleton && Root::msSingleton->m_gameClock == m_timer)
+		Root::msSingleton->m_gameClock = nullptr;
 	SAFE_DELETE(m_timer);
+	Graphics* graphics = Root::msSingleton ? Root::msSingleton->m_graphics : nullptr;
+	if (graphics && graphics->GetBatchNode() == m_textLayer)
+		graphics->SetBatchNode(nullptr);
 	SAFE_DROP(m_textLayer);
 	SAFE_DELETE(m_fade);
 	// The device must not keep calling a receiver that is gone.
@@ -107,6 +108,7 @@ CApplication::~CApplication()
 		device->setEventReceiver(nullptr);
 	SAFE_DELETE(m_eventReceiver);
 	SAFE_DELETE(m_scratchStream);
+	RemoveServiceHooks();
 }
 
 bool CApplication::StartUp()
@@ -115,8 +117,8 @@ bool CApplication::StartUp()
 
 	Root* root = Root::GetSingletonPtr();
 	// Textures are known by their file names alone, not by their full paths.
-	if (auto* driver = dynamic_cast<irr::video::CNullDriver*>(root->m_driver))
-		driver->setTextureFullPathMode(false);
+	if (root->m_driver)
+		root->m_driver->setTextureFullPathMode(false);
 
 	irr::io::IFileSystem* fs = DeviceFileSystem();
 	if (!fs)
@@ -167,6 +169,7 @@ bool CApplication::StartUp()
 		m_textLayer->ChangeCacheMode(BCTextSceneNode::CACHE_MODE_IMMEDIATE);
 		m_textLayer->grab();
 	}
+	root->m_graphics->SetBatchNode(m_textLayer);
 
 	if (!InitLua())
 		return false;

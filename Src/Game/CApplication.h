@@ -1,5 +1,9 @@
 #pragma once
 
+// The application folder (appPath) is kept with the other process-wide values in GameGlobals.h,
+// the development switches in DebugFlags.h: the game's services read them too.
+#include "DebugFlags.h"
+
 class UniqueTimer;
 class FadeInOut;
 class IGPSendInfo;
@@ -45,25 +49,8 @@ public:
 	CMemoryStream* m_scratchStream;
 };
 
-//! The application folder with its trailing "/", written once by the program's entry.
-extern char appPath[1024];
 //! The device language is none of the six the game speaks (the splash then offers a choice).
 extern bool gSysLangNotSupport;
-//! Single-step debugging: with stepping on, each step request lets exactly one frame through.
-extern bool gSingleStepEnabled;
-extern bool gStepForward;
-
-// Switches for development builds; nothing in a release sets them.
-extern bool g_bDrawActorColBox;
-extern bool g_bDrawShootLine;
-extern bool g_bUnlockAllLevel;
-extern bool g_bShowFPS;
-extern bool g_bWireMode;
-extern bool g_bUnlimitHP;
-extern bool g_bMoveWormFreely;
-extern bool g_bAddLife;
-extern bool g_bDie;
-extern bool g_bForceRefreshLua;
 
 //! Maps a device language code to a language id (0 English ... 5 Japanese); unknown codes give
 //! English and set *supported to false.

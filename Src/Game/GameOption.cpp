@@ -5,7 +5,7 @@
 
 #include "CApplication.h"
 #include "CSoundManager.h"
-#include "DeviceHelpers.h"
+#include "DeviceServices.h"
 #include "GameGlobals.h"
 #include "LangMgr.h"
 #include "SignIn.h"

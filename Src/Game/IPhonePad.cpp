@@ -2,7 +2,7 @@
 
 #include "AnimObject2D.h"
 #include "CSoundManager.h"
-#include "DeviceHelpers.h"
+#include "DeviceServices.h"
 #include "GameGlobals.h"
 #include "Root.h"
 #include "SafeDelete.h"

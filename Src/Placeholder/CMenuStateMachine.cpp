@@ -1,9 +1,6 @@
 // Stands in for the menu-page stack until the front end exists.
 #include "CMenuStateMachine.h"
 
-int scrollScreen_x = 0;
-int scrollScreen_y = 0;
-
 CMenuStateMachine::CMenuStateMachine() : m_pCurState(nullptr), m_pPrevState(nullptr), m_nPendingPops(0)
 {
 }

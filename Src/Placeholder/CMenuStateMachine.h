@@ -1,14 +1,13 @@
 // Stands in for the menu-page stack until the front end exists.
 #pragma once
 
+// The scroll values the top menu page reads and clears (scrollScreen_x, scrollScreen_y) are the
+// touch pad's.
+#include "TouchPad.h"
+
 #include <irrlicht/irrArray.h>
 
 class CMenuStateMachine;
-
-//! Move of the latest touch-move event in screen points; the touch pad writes them, the top menu
-//! page reads and clears them.
-extern int scrollScreen_x;
-extern int scrollScreen_y;
 
 //! A menu page. The base does nothing; pages are owned by the machine that stacks them.
 class CMenuState

@@ -1,6 +1,7 @@
 // Stands in for the level state until the level runtime exists.
 #pragma once
 
+#include "BackgroundLevel.h"
 #include "Camera.h"
 #include "GameState.h"
 
@@ -14,7 +15,7 @@ class IPhonePad;
 
 //! Game state 6, the running level. Nothing loads yet: the level counts as loaded at once, has
 //! no players, no pad and no tutorial picture.
-class GSLevel : public GameState
+class GSLevel : public GameState, public IBackgroundLevel
 {
 public:
 	GSLevel();
@@ -38,7 +39,9 @@ public:
 	//! Draws what lies between the level background's layer groups (actors, effects, bonuses).
 	//! There are none yet: the stand-in only keeps each call as (layer, force) in
 	//! m_renderLayerCalls.
-	void RenderLayer(int layer, bool force) const;
+	void RenderLayer(int layer, bool force) const override;
+	//! The level camera's centre.
+	irr::core::vector2df GetViewCentre() const override { return irr::core::vector2df(m_camera.m_x, m_camera.m_y); }
 
 	int m_loadingStep;        // next loading step; below 0 once loaded
 	bool m_bShowTutorial;     // the tutorial picture is shown and waits for a tap

@@ -32,3 +32,15 @@ public:
 
 //! Set when the catalogue state exits; the main-menu pages read it, the next touch clears it.
 extern bool g_justQuitFromIGP;
+
+//! The promotion catalogue while it is open, else null.
+extern IGP* igp;
+
+//! True while the promotion catalogue is open.
+bool isInIGP();
+//! Opens the catalogue in the given language.
+void LoadIGP(int language);
+//! Runs one catalogue frame; 1 when the catalogue finished (it is then deleted), else 0.
+int DrawIGP();
+//! Hands one touch to the open catalogue.
+void handleTouchInIGP2(Touch touch);

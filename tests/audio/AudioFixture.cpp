@@ -12,6 +12,7 @@
 #include "Mouse.h"
 #include "Root.h"
 #include "PlatformAudio.h"
+#include "ServiceHooks.h"
 #include "SoundEngine.h"
 
 namespace audiotest
@@ -66,6 +67,8 @@ void AudioTest::SetUp()
 {
 	DeviceTest::SetUp();
 	IPHONE_SYSTEM_VERSION = 3;
+	// What the game answers the sound manager, as the application sets it when it is made.
+	InstallServiceHooks();
 	const std::string app = m_app.path() + "/";
 	std::strncpy(appPath, app.c_str(), sizeof(appPath) - 1);
 	Mount(m_app.path());
@@ -80,6 +83,7 @@ void AudioTest::TearDown()
 	Game::m_curLevelBG_Sound = "";
 	Game::m_curLevel_SoundBank = "";
 	Game::m_Curlevel = nullptr;
+	RemoveServiceHooks();
 	DeviceTest::TearDown();
 }
 

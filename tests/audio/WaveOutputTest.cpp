@@ -74,6 +74,7 @@ protected:
 		m_mix = m_app.file("mix.wav");
 		const std::string conf = m_app.file("alsoft.conf");
 		mwtest::WriteFile(conf, "[general]\ndrivers = wave\n[wave]\nfile = " + m_mix + "\n");
+		m_savedValues.KeepEnvironment("ALSOFT_CONF").KeepEnvironment("ALSOFT_DRIVERS");
 		setenv("ALSOFT_CONF", conf.c_str(), 1);
 		setenv("ALSOFT_DRIVERS", "wave", 1);
 	}

@@ -4,6 +4,8 @@
 // node empty.
 
 #include "BackgroundTestUtil.h"
+#include "ProcessSingletons.h"
+#include "ServiceHooks.h"
 #include "TwoDTestUtil.h"
 
 #include "BCLevelSceneNode.h"
@@ -80,6 +82,8 @@ public:
 		root->m_driver = Driver;
 		root->RegisterSceneManager(Smgr);
 
+		// The game tells background nodes which level runs, as the application does when it is made.
+		InstallServiceHooks();
 		Level = new GSLevel();
 		Game::m_Curlevel = Level;
 		Driver->Level = Level;
@@ -92,6 +96,7 @@ public:
 	void TearDown() override
 	{
 		Game::m_Curlevel = nullptr;
+		RemoveServiceHooks();
 		ReleaseAllSingleton();
 		if (Smgr)
 			Smgr->drop();

@@ -19,6 +19,7 @@
 
 #include <lua.hpp>
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -48,6 +49,37 @@ SCameraPlayer Player(float x, float y, bool faceRight = true, float speedX = 0.0
 	return p;
 }
 
+// The tuning values and the follow state are process-wide: each test starts from what it found (the
+// compiled-in values) and leaves that behind, whatever it or the tuning table changed.
+class SavedCameraTuning
+{
+public:
+	SavedCameraTuning() : m_targetOffsetY(CAMERA_TARGET_OFFSET_Y), m_faceRight(Camera::ms_faceRight)
+	{
+		for (size_t i = 0; i < kValues.size(); ++i)
+			m_values[i] = *kValues[i];
+		m_speedRamp = Camera::ms_speedRamp;
+	}
+	~SavedCameraTuning()
+	{
+		for (size_t i = 0; i < kValues.size(); ++i)
+			*kValues[i] = m_values[i];
+		CAMERA_TARGET_OFFSET_Y = m_targetOffsetY;
+		Camera::ms_faceRight = m_faceRight;
+		Camera::ms_speedRamp = m_speedRamp;
+	}
+
+private:
+	static constexpr std::array<float*, 10> kValues = {&SHAKE_INTERVAL, &CAMERA_MIN_TOP_OFFSET_Y,
+		&CAMERA_SPEED_MAX_X, &CAMERA_SPEED_MAX_Y, &CAMERA_SPEED_MIN_X, &CAMERA_SPEED_MIN_Y,
+		&CAMERA_SPEED_COEFFICIENT_X, &CAMERA_SPEED_COEFFICIENT_Y, &CAMERA_SPEED_FOLLOW_ACTOR_X,
+		&CAMERA_SPEED_FOLLOW_ACTOR_Y};
+	std::array<float, 10> m_values;
+	int m_targetOffsetY;
+	bool m_faceRight;
+	float m_speedRamp;
+};
+
 class CameraTest : public GraphicsFixture
 {
 protected:
@@ -67,6 +99,7 @@ protected:
 		camera.Update();
 	}
 
+	SavedCameraTuning tuning; // made before the camera reads any table, restored after it went
 	Keyboard* keyboard = nullptr;
 	FakeLevel level;
 	Camera camera;

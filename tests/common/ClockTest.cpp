@@ -60,10 +60,20 @@ TEST_F(GameClock, RealTimeAndTicksComeFromTheDeviceTimer)
 	irr::os::Timer::setVirtualRealTime(false);
 }
 
-TEST(Random, AFreshProcessDrawsTheSameSequence)
+// The generator is process-wide: each test starts it where a fresh process has it, at 0, and puts
+// back what it found.
+class Random : public ::testing::Test
+{
+protected:
+	void SetUp() override { Math::m_randomSeed = 0; }
+	void TearDown() override { Math::m_randomSeed = m_saved; }
+
+	const irr::u64 m_saved = Math::m_randomSeed;
+};
+
+TEST_F(Random, AFreshProcessDrawsTheSameSequence)
 {
 	// The generator starts at 0; its first step gives state 11, whose bits 16 to 47 are 0.
-	EXPECT_EQ(Math::m_randomSeed, 0u);
 	const int expected[] = {0, 4232237, 178803790, 758674372, 1565954732, 392261992, 396415378,
 		2092582042, 2032592072 /* the draw was -2032592072 */};
 	for (int value : expected)
@@ -72,7 +82,7 @@ TEST(Random, AFreshProcessDrawsTheSameSequence)
 	EXPECT_EQ(Math::m_randomSeed >> 48, 0u);
 }
 
-TEST(Random, TheDrawWithoutAnAbsoluteValueStaysNonNegative)
+TEST_F(Random, TheDrawWithoutAnAbsoluteValueStaysNonNegative)
 {
 	// A state whose next draw is -2147483648.
 	const irr::u64 seed = 0x2162fae3352dull;
@@ -82,7 +92,7 @@ TEST(Random, TheDrawWithoutAnAbsoluteValueStaysNonNegative)
 	EXPECT_EQ(Math::Rand(), INT_MAX);
 }
 
-TEST(Random, RangesAreInclusiveInEitherOrder)
+TEST_F(Random, RangesAreInclusiveInEitherOrder)
 {
 	EXPECT_EQ(Math::Rand(5, 5, 0), 5);
 	EXPECT_EQ(Math::m_randomSeed, 0u) << "equal bounds draw nothing";

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "GameGlobals.h"
+#include "ProcessSingletons.h"
 #include "Root.h"
 
 #include "ASpriteManager.h"

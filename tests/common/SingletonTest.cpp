@@ -24,6 +24,7 @@ public:
 
 TEST(Singleton, FirstAccessCreatesOneInstanceAndDeletionUnregistersIt)
 {
+	g_deleted = 0;
 	EXPECT_EQ(Manager::msSingleton, nullptr);
 	Manager* first = Manager::GetSingletonPtr();
 	ASSERT_NE(first, nullptr);

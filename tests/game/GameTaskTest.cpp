@@ -6,6 +6,8 @@
 #include "Game.h"
 #include "GameGlobals.h"
 #include "GameTaskInterface.h"
+#include "GameValues.h"
+#include "ProcessSingletons.h"
 #include "Root.h"
 #include "SafeDelete.h"
 
@@ -61,11 +63,15 @@ private:
 class GameTasks : public ::testing::Test
 {
 protected:
+	void SetUp() override { mwtest::KeepGameValues(m_savedValues); }
 	void TearDown() override
 	{
 		Game::ReleaseAllTasks();
 		g_log.clear();
+		m_savedValues.Restore();
 	}
+
+	mwtest::SavedValues m_savedValues;
 };
 
 TEST_F(GameTasks, TasksWithoutAQueueAreRefused)

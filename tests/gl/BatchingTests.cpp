@@ -643,7 +643,14 @@ TEST_F(GLFixture, HardwareBuffersUploadOnlyAfterAChange)
 	mb->drop();
 }
 
-TEST_F(GLFixture, StencilShadowCountsTheVolumeAndRestoresState)
+// The game's framebuffer has no stencil; stencil shadows draw into one that has.
+class StencilFixture : public GLFixture
+{
+protected:
+	StencilFixture() : GLFixture(64, 64, true) {}
+};
+
+TEST_F(StencilFixture, StencilShadowCountsTheVolumeAndRestoresState)
 {
 	Driver->beginScene();
 	Driver->setClearColor(SColor(255, 0, 0, 0));

@@ -1,4 +1,4 @@
-// The GL driver as a whole: start-up, the device hook, texture units, transforms (the
+// The GL driver as a whole: start-up, the device and its present callback, texture units, transforms (the
 // render-target flip directly and in the batch), the 2D scene mode, view port and scissor, the 2D
 // material switches and screen shots.
 
@@ -85,12 +85,19 @@ TEST(GLDevice, DriverTypeNineMakesTheOpenGLESDriverOverTheCurrentContext)
 	SIrrlichtCreationParameters params;
 	params.DriverType = EDT_OGLES1;
 	params.WindowSize = core::dimension2d<s32>(320, 480);
+	int presented = 0;
+	params.PresentFrame = [](void* count) { ++*static_cast<int*>(count); };
+	params.PresentContext = &presented;
 	IrrlichtDevice* device = createDeviceEx(params);
 	ASSERT_NE(device, nullptr);
 	ASSERT_NE(device->getVideoDriver(), nullptr);
 	EXPECT_EQ(device->getVideoDriver()->getDriverType(), EDT_OPENGLES);
 	EXPECT_EQ(device->getVideoDriver()->getScreenSize(), core::dimension2d<s32>(320, 480));
+	device->getVideoDriver()->beginScene();
+	device->getVideoDriver()->endScene();
+	EXPECT_EQ(presented, 0) << "the end of a scene presents nothing";
 	EXPECT_TRUE(device->getVideoDriver()->swapBuffers(0));
+	EXPECT_EQ(presented, 1) << "a swap hands the frame to the platform's present callback";
 	device->drop();
 	Platform_CloseWindow();
 }
@@ -99,7 +106,7 @@ TEST(GLDevice, WithoutAContextThereIsNoDriver)
 {
 	ScopedGlobalLogger log;
 	SIrrlichtCreationParameters params;
-	EXPECT_EQ(video::createOpenGLES1Driver(params, nullptr, nullptr), nullptr);
+	EXPECT_EQ(video::createOpenGLES1Driver(params, nullptr), nullptr);
 	EXPECT_TRUE(log.logger.has("OpenGL|ES driver needs a current OpenGL ES context.", ELL_WARNING));
 }
 

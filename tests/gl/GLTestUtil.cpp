@@ -1,10 +1,5 @@
 #include "GLTestUtil.h"
 
-#include "PlatformGLES.h"
-#include "PlatformWindow.h"
-
-#include <string>
-
 namespace gltest
 {
 
@@ -137,21 +132,15 @@ SMaterial FlatMaterial(E_MATERIAL_TYPE type)
 
 void GLFixture::SetUp()
 {
-	PlatformWindowSettings settings;
-	settings.headless = true;
-	settings.width = Width;
-	settings.height = Height;
-	std::string error;
-	ASSERT_TRUE(Platform_OpenWindow(settings, error)) << error;
-
-	// The picture goes into an offscreen framebuffer, as the game's does.
-	ASSERT_TRUE(Platform_CreateFramebuffer(Width, Height, true, Target));
+	GLSurfaceTest::SetUp();
+	if (HasFatalFailure())
+		return;
 	s_framebuffer = Target.framebuffer;
 
 	SIrrlichtCreationParameters params;
 	params.WindowSize = core::dimension2d<s32>(Width, Height);
 	Driver = new (EMH_DEFAULT) TestGLDriver(params);
-	ASSERT_TRUE(Driver->initDriver(params.WindowSize, false, true));
+	ASSERT_TRUE(Driver->initDriver(params.WindowSize, false, Stencil));
 }
 
 void GLFixture::TearDown()
@@ -159,27 +148,8 @@ void GLFixture::TearDown()
 	if (Driver)
 		Driver->drop();
 	Driver = nullptr;
-	Platform_DestroyFramebuffer(Target);
 	s_framebuffer = 0;
-	Platform_CloseWindow();
-}
-
-u32 GLFixture::Pixel(s32 x, s32 y) const
-{
-	GLubyte p[4] = {0, 0, 0, 0};
-	glReadPixels(x, Height - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
-	return (p[0] << 16) | (p[1] << 8) | p[2];
-}
-
-u32 GLFixture::CountPixels(u32 rgb) const
-{
-	std::vector<GLubyte> p(static_cast<size_t>(Width) * Height * 4);
-	glReadPixels(0, 0, Width, Height, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
-	u32 count = 0;
-	for (size_t i = 0; i < p.size(); i += 4)
-		if (static_cast<u32>((p[i] << 16) | (p[i + 1] << 8) | p[i + 2]) == rgb)
-			++count;
-	return count;
+	GLSurfaceTest::TearDown();
 }
 
 void GLFixture::ClearBlack()

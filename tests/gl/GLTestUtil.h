@@ -1,16 +1,15 @@
 #pragma once
 
-// The GL suites' fixture: the shell's headless window with its OpenGL ES 1.1 context (Mesa
-// through SDL's offscreen driver), an offscreen framebuffer of a chosen size to draw into and
-// read back, and the OpenGL ES driver over it. Also small stand-ins: a GL texture of this driver,
-// a recorder for compile mode, and vertex helpers.
+// The GL suites' fixture: the shared GL surface (support/GLSurface.h: the headless window and an
+// offscreen framebuffer of the game's kind) with the OpenGL ES driver over it. Also small
+// stand-ins: a GL texture of this driver, a recorder for compile mode, and vertex helpers.
 
 #include "CBatchBuffer.h"
 #include "COpenGLESDriver.h"
+#include "GLSurface.h"
 #include "IMeshBuffer.h"
 #include "ITexture.h"
 #include "S3DVertex.h"
-#include "PlatformGLES.h"
 #include "SIrrCreationParameters.h"
 #include "StandardMeshBuffer.h"
 
@@ -31,7 +30,7 @@ using namespace irr::video;
 class TestGLDriver : public COpenGLESDriver
 {
 public:
-	explicit TestGLDriver(const SIrrlichtCreationParameters& params) : COpenGLESDriver(params, 0, 0) {}
+	explicit TestGLDriver(const SIrrlichtCreationParameters& params) : COpenGLESDriver(params, 0) {}
 
 	u32 drawCalls() const { return DrawCallCount; }
 	u32 drawCalls2D() const { return DrawCall2DCount; }
@@ -142,26 +141,18 @@ std::vector<u16> RectIndices(u16 first = 0);
 //! An unlit material that draws vertex colours with no depth test or culling.
 SMaterial FlatMaterial(E_MATERIAL_TYPE type = EMT_SOLID);
 
-//! The headless window, an offscreen framebuffer of Width x Height (colour, depth 24 and
-//! stencil 8) bound for drawing, and the driver over it (window size Width x Height).
-class GLFixture : public ::testing::Test
+//! The shared GL surface of Width x Height and the driver over it (window size Width x Height).
+class GLFixture : public mwtest::GLSurfaceTest
 {
 protected:
-	GLFixture(s32 width = 64, s32 height = 64) : Width(width), Height(height) {}
+	GLFixture(s32 width = 64, s32 height = 64, bool stencil = false) : GLSurfaceTest(width, height, stencil) {}
 	void SetUp() override;
 	void TearDown() override;
 
-	//! The framebuffer pixel at (x, y), y counted down from the top, as 0xRRGGBB.
-	u32 Pixel(s32 x, s32 y) const;
-	//! The number of pixels of exactly this colour (0xRRGGBB).
-	u32 CountPixels(u32 rgb) const;
 	//! Clears the framebuffer to opaque black with the driver.
 	void ClearBlack();
 
-	s32 Width;
-	s32 Height;
 	TestGLDriver* Driver = nullptr;
-	PlatformFramebuffer Target;
 };
 
 //! The game's own framebuffer: portrait 320 x 480.

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "DeviceHelpers.h"
+#include "IGP.h"
 #include "PlatformDevice.h"
 
 namespace
@@ -44,6 +45,10 @@ TEST(Accelerometer, FirstReadingIsZeroThenFollowsTheDevice)
 
 TEST(EnableAccelerometer, ActsOnlyWhenTheSwitchChanges)
 {
+	// Where a fresh process starts (an earlier test may have switched): the switch on, the screen
+	// free to dim.
+	EnableAccelerometer(true);
+	Platform_SetIdleTimerDisabled(false);
 	Platform_SetAccelerometerUpdateInterval(0.5);
 	const struct
 	{

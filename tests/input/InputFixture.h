@@ -3,18 +3,22 @@
 #include <gtest/gtest.h>
 
 #include "GameGlobals.h"
+#include "GameValues.h"
 #include "InputManager.h"
 #include "Keyboard.h"
 #include "Mouse.h"
+#include "ProcessSingletons.h"
 #include "Root.h"
 #include "TouchPad.h"
 
-//! The input devices as start-up creates them, reached through Root as the game reaches them.
+//! The input devices as start-up creates them, reached through Root as the game reaches them. The
+//! game's process-wide values are handed back as they were when the test ends.
 class InputTest : public ::testing::Test
 {
 protected:
 	void SetUp() override
 	{
+		mwtest::KeepGameValues(m_savedValues);
 		InputManager* manager = InputManager::GetSingletonPtr();
 		for (const char* name : KEYBOARD_NAMES)
 			manager->CreateInputDevice(INPUT_DEVICE_KEYBOARD, name);
@@ -30,7 +34,11 @@ protected:
 		ASSERT_NE(m_touchPad, nullptr);
 	}
 
-	void TearDown() override { ReleaseAllSingleton(); }
+	void TearDown() override
+	{
+		ReleaseAllSingleton();
+		m_savedValues.Restore();
+	}
 
 	//! The frame's snapshot, as the application update takes it.
 	void NextFrame() { InputManager::GetSingletonPtr()->Update(); }
@@ -46,4 +54,5 @@ protected:
 	Keyboard* m_keyboard = nullptr;
 	Mouse* m_mouse = nullptr;
 	TouchPad* m_touchPad = nullptr;
+	mwtest::SavedValues m_savedValues;
 };

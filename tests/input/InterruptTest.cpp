@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "InputFixture.h"
+#include "ProcessSingletons.h"
 
 #include "CApplication.h"
 #include "GSLevel.h"

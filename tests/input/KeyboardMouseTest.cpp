@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "InputFixture.h"
+#include "ProcessSingletons.h"
 
 #include "CApplication.h"
 #include "DeviceFixture.h"
@@ -190,8 +191,13 @@ TEST_F(MouseTest, LogicCursorScalesToTheScreenHeightAndCentres)
 TEST(MouseDeathTest, LogicDisplayWiderThanTheScaledScreenStops)
 {
 	Mouse mouse("MOUSE_0");
-	LOGIC_SCREEN_WIDTH = 640;
-	EXPECT_DEATH(mouse.GetLogicCursorX(), "Assertion failed: delta >= 0");
+	// Only the dying child sees the wider display.
+	EXPECT_DEATH(
+		{
+			LOGIC_SCREEN_WIDTH = 640;
+			mouse.GetLogicCursorX();
+		},
+		"Assertion failed: delta >= 0");
 }
 
 TEST(InputManagerTest, StartUpDevicesGetTheirTypesNamesAndRisingIds)

@@ -10,9 +10,20 @@
 
 #include "Game.h"
 #include "LangMgr.h"
+#include "SavedValues.h"
 
 namespace
 {
+
+// The language is process-wide: each test hands it back as it found it.
+class LangMgrTest : public ::testing::Test
+{
+protected:
+	void SetUp() override { m_saved.Keep(LangMgr::s_idLang); }
+	void TearDown() override { m_saved.Restore(); }
+
+	mwtest::SavedValues m_saved;
+};
 
 void SetLang(int id)
 {
@@ -32,7 +43,7 @@ std::vector<wchar_t> Decode(const std::vector<unsigned char>& bytes, unsigned lo
 
 } // namespace
 
-TEST(LangMgr, StartsInEnglishWithNothingLoaded)
+TEST_F(LangMgrTest, StartsInEnglishWithNothingLoaded)
 {
 	EXPECT_EQ(LangMgr::GetLangId(), LangMgr::LANG_EN);
 	EXPECT_EQ(LangMgr::GetString(0, 5), nullptr);
@@ -41,7 +52,7 @@ TEST(LangMgr, StartsInEnglishWithNothingLoaded)
 	EXPECT_EQ(LangMgr::GetString(1, 3), nullptr);
 }
 
-TEST(LangMgr, IndexOutsideTheMenuTablePrintsAndGivesNull)
+TEST_F(LangMgrTest, IndexOutsideTheMenuTablePrintsAndGivesNull)
 {
 	struct Case
 	{
@@ -61,7 +72,7 @@ TEST(LangMgr, IndexOutsideTheMenuTablePrintsAndGivesNull)
 	}
 }
 
-TEST(LangMgr, LanguageIdsAndTheirFiles)
+TEST_F(LangMgrTest, LanguageIdsAndTheirFiles)
 {
 	const char* const files[] = {"data/texts/menustr_en.bin", "data/texts/menustr_fr.bin",
 		"data/texts/menustr_it.bin", "data/texts/menustr_de.bin", "data/texts/menustr_es.bin",
@@ -84,7 +95,7 @@ TEST(LangMgr, LanguageIdsAndTheirFiles)
 	EXPECT_FALSE(LangMgr::IsSpanish());
 }
 
-TEST(LangMgr, AnimationsFollowTheLanguage)
+TEST_F(LangMgrTest, AnimationsFollowTheLanguage)
 {
 	for (int id = 0; id < LangMgr::LANG_COUNT; ++id)
 	{
@@ -94,7 +105,7 @@ TEST(LangMgr, AnimationsFollowTheLanguage)
 	}
 }
 
-TEST(LangMgr, DecodesUtf8)
+TEST_F(LangMgrTest, DecodesUtf8)
 {
 	struct Case
 	{
@@ -129,7 +140,7 @@ TEST(LangMgr, DecodesUtf8)
 	EXPECT_EQ(count, 0u);
 }
 
-TEST(LangMgr, GroupsDigitsByLanguage)
+TEST_F(LangMgrTest, GroupsDigitsByLanguage)
 {
 	struct Case
 	{
@@ -178,7 +189,7 @@ TEST(LangMgr, GroupsDigitsByLanguage)
 	EXPECT_STREQ(LangMgr::GetLocalizedNumberString(tight), L"1234567");
 }
 
-TEST(LangMgr, NumbersLongerThanTheLimitAreNotTouched)
+TEST_F(LangMgrTest, NumbersLongerThanTheLimitAreNotTouched)
 {
 	SetLang(LangMgr::LANG_EN);
 	// No terminator within the allowed length: the string is left alone and nothing past

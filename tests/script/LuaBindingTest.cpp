@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "LevelTypes.h"
 #include "ScriptFixture.h"
 
 using lua_tinker::table;

@@ -1,6 +1,7 @@
 // Loading and running the configuration scripts: order, size limits, missing and broken scripts,
 // the libraries a script may reach, and a start-up over the generated bundle.
 
+#include "LevelTypes.h"
 #include "ScriptFixture.h"
 
 using lua_tinker::table;

@@ -9,8 +9,10 @@
 #include "GameGlobals.h"
 #include "InputManager.h"
 #include "Keyboard.h"
+#include "ProcessSingletons.h"
 #include "Root.h"
 #include "ShellDriver.h"
+#include "ShellTestUtil.h"
 
 #include "PlatformDevice.h"
 
@@ -25,6 +27,7 @@ class DesktopControlsTest : public ::testing::Test
 protected:
 	void SetUp() override
 	{
+		shelltest::KeepShellValues(m_saved);
 		irr::SIrrlichtCreationParameters params;
 		params.DriverType = irr::video::EDT_NULL;
 		m_device = irr::createDeviceEx(params);
@@ -36,7 +39,7 @@ protected:
 			input->CreateInputDevice(INPUT_DEVICE_KEYBOARD, name);
 		m_keyboard = Root::GetSingletonPtr()->GetKeyBoard();
 		ASSERT_NE(m_keyboard, nullptr);
-		Driver_SetOrientations(nullptr, 3);
+		Driver_SetOrientations(nullptr, irr::video::EOO_ROT270);
 		Platform_SetAcceleration(0.0, 0.0, 0.0);
 	}
 
@@ -45,6 +48,7 @@ protected:
 		m_device->setEventReceiver(nullptr);
 		ReleaseAllSingleton();
 		m_device->drop();
+		m_saved.Restore();
 	}
 
 	void Key(irr::EKEY_CODE key, bool down, bool repeat = false)
@@ -63,6 +67,7 @@ protected:
 	ExampleEventReceiver m_receiver;
 	Keyboard* m_keyboard = nullptr;
 	DesktopControls m_controls;
+	mwtest::SavedValues m_saved;
 };
 
 TEST_F(DesktopControlsTest, KeysHoldGameKeysUntilTheLastOfThemIsLetGo)
@@ -138,7 +143,7 @@ TEST_F(DesktopControlsTest, ArrowsTiltTheDeviceTheWayThePictureFaces)
 	EXPECT_DOUBLE_EQ(TiltY(), 0.0);
 
 	// Held the other way round, the phone's axes are too.
-	Driver_SetOrientations(nullptr, 1);
+	Driver_SetOrientations(nullptr, irr::video::EOO_ROT90);
 	Key(irr::KEY_LEFT, true);
 	EXPECT_DOUBLE_EQ(TiltY(), -DesktopControls::TILT);
 	Key(irr::KEY_LEFT, false);

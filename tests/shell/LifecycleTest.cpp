@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "CApplication.h"
+#include "ShellTestUtil.h"
 #include "EAGLView.h"
 #include "GSLevel.h"
 #include "GSManager.h"
@@ -16,6 +17,7 @@
 #include "InputManager.h"
 #include "Keyboard.h"
 #include "MarrowickAppDelegate.h"
+#include "ProcessSingletons.h"
 #include "Root.h"
 #include "SafeDelete.h"
 #include "TouchPad.h"
@@ -33,6 +35,7 @@ class LifecycleTest : public ::testing::Test
 protected:
 	void SetUp() override
 	{
+		shelltest::KeepShellValues(m_saved);
 		InputManager* input = InputManager::GetSingletonPtr();
 		for (const char* name : KEYBOARD_NAMES)
 			input->CreateInputDevice(INPUT_DEVICE_KEYBOARD, name);
@@ -57,6 +60,7 @@ protected:
 		Game::m_Curlevel = nullptr;
 		SAFE_DELETE(Singleton<GSManager>::msSingleton);
 		ReleaseAllSingleton();
+		m_saved.Restore();
 	}
 
 	//! A level playing: loaded, no tutorial picture, registered as the current level.
@@ -87,6 +91,7 @@ protected:
 	Keyboard* m_keyboard = nullptr;
 	InGameMediaPlayer* m_player = nullptr;
 	GSManager* m_states = nullptr;
+	mwtest::SavedValues m_saved;
 };
 
 TEST_F(LifecycleTest, ResignAndReturnDuringALevelLeavesItPausedUnderTheMenu)

@@ -52,6 +52,7 @@ class ScreenTest : public ::testing::Test
 protected:
 	void SetUp() override
 	{
+		shelltest::KeepShellValues(m_saved);
 		PlatformWindowSettings settings;
 		settings.headless = true;
 		std::string error;
@@ -65,6 +66,7 @@ protected:
 	{
 		m_view.destroyFramebuffer();
 		Platform_CloseWindow();
+		m_saved.Restore();
 	}
 
 	// Paints the framebuffer with GL clears; GL's rows run up from the bottom of the phone.
@@ -90,12 +92,13 @@ protected:
 	}
 
 	EAGLView m_view;
+	mwtest::SavedValues m_saved;
 };
 
 TEST_F(ScreenTest, ScreenshotsAreLandscapeAsThePlayerSeesThem)
 {
 	mwtest::TempDir dir;
-	for (int orientation : {3, 1})
+	for (irr::video::E_ORTHO_ORIENTATION orientation : {irr::video::EOO_ROT270, irr::video::EOO_ROT90})
 	{
 		Driver_SetOrientations(nullptr, orientation);
 		const std::string path = dir.file("shot" + std::to_string(orientation) + ".png");
@@ -118,7 +121,7 @@ TEST_F(ScreenTest, ScreenshotsAreLandscapeAsThePlayerSeesThem)
 	}
 
 	// Upright (the catalogue's way), the screenshot is the portrait screen itself.
-	Driver_SetOrientations(nullptr, 0);
+	Driver_SetOrientations(nullptr, irr::video::EOO_NONE);
 	std::string error;
 	ASSERT_TRUE(m_view.TakeScreenshot(dir.file("upright.png"), error)) << error;
 	shelltest::Picture upright;
@@ -138,7 +141,7 @@ TEST_F(ScreenTest, PresentingTurnsThePictureIntoTheWindow)
 	Platform_GetWindowSize(&windowW, &windowH);
 	ASSERT_EQ(windowW, 960);
 	ASSERT_EQ(windowH, 640);
-	for (int orientation : {3, 1})
+	for (irr::video::E_ORTHO_ORIENTATION orientation : {irr::video::EOO_ROT270, irr::video::EOO_ROT90})
 	{
 		Driver_SetOrientations(nullptr, orientation);
 		Platform_DrawPicture(m_view.GetFramebufferTexture(), orientation);

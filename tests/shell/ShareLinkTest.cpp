@@ -18,7 +18,9 @@
 
 #include "EAGLView.h"
 #include "LangMgr.h"
+#include "SavedValues.h"
 #include "ShareLink.h"
+#include "ShellTestUtil.h"
 
 #include "PlatformDevice.h"
 #include "PlatformHttp.h"
@@ -107,15 +109,21 @@ protected:
 	{
 		s_launched.clear();
 		Platform_SetLinkLauncher(&RecordLaunch);
+		shelltest::KeepShellValues(m_saved);
+		m_saved.KeepEnvironment("LC_ALL").KeepEnvironment(SHARE_HOST_VARIABLE);
 		setenv("LC_ALL", "fr_FR.UTF-8", 1);
 		LangMgr::SetLangId(LangMgr::LANG_EN);
 	}
 
 	void TearDown() override
 	{
+		CancelShareLink();
 		Platform_SetLinkLauncher(nullptr);
 		Platform_ShutdownUrlRequests();
+		m_saved.Restore();
 	}
+
+	mwtest::SavedValues m_saved;
 
 	//! Polls the requests, once a frame as the frame loop does, until none is left.
 	static void RunRequests()
@@ -301,7 +309,7 @@ TEST_F(ShareLinkTest, AFailedConnectionShowsTheAlert)
 
 TEST_F(ShareLinkTest, AnAnswerTooLargeFails)
 {
-	OneShotServer server("https://example.org/" + std::string(EAGLView::MAX_SHARE_ANSWER, 'a'));
+	OneShotServer server("https://example.org/" + std::string(MAX_SHARE_ANSWER, 'a'));
 	const std::string printed = Share(server);
 	EXPECT_FALSE(s_bTwitterOK);
 	EXPECT_NE(printed.find("the reply is too large"), std::string::npos) << printed.substr(0, 400);

@@ -1,5 +1,12 @@
 #include "ShellTestUtil.h"
 
+#include "EAGLView.h"
+#include "GameValues.h"
+#include "ShareLink.h"
+#include "ShellDriver.h"
+
+#include "os.h"
+
 #include <png.h>
 
 #include <cstdio>
@@ -12,6 +19,22 @@ extern char** environ;
 
 namespace shelltest
 {
+
+void KeepShellValues(mwtest::SavedValues& saved)
+{
+	mwtest::KeepGameValues(saved);
+	saved.Keep(recTime).Keep(gRealTimeInterval).Keep(gFrameElapsed).Keep(gFrameTimeElapsed).Keep(s_bTwitterOK);
+	// Put back in the reverse order: the 3D orientation (which sets both), then the 2D one.
+	saved.KeepThrough([] { return Driver_GetOrthoOrientation(nullptr); },
+		[](irr::video::E_ORTHO_ORIENTATION o) { Driver_SetOrthoOrientation(nullptr, o); });
+	saved.KeepThrough([] { return Driver_GetOrientation3D(nullptr); },
+		[](irr::video::E_ORTHO_ORIENTATION o) { Driver_SetOrientations(nullptr, o); });
+	saved.KeepThrough([] { return irr::os::Timer::isVirtualRealTime(); },
+		[](bool on) {
+			if (!on)
+				irr::os::Timer::setVirtualRealTime(false);
+		});
+}
 
 bool ReadPicture(const std::string& path, Picture& picture)
 {

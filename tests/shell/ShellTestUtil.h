@@ -1,10 +1,17 @@
 #pragma once
 
+#include "SavedValues.h"
+
 #include <string>
 #include <vector>
 
 namespace shelltest
 {
+
+//! The game's process-wide values (GameValues.h) and the shell's beside them: the frame loop's
+//! times and counters, the share link's state, the orientations the shell keeps without a drawing
+//! driver, and the engine's clock (back to the system clock when the test ends).
+void KeepShellValues(mwtest::SavedValues& saved);
 
 //! An 8-bit RGB picture read from a PNG file.
 struct Picture

@@ -11,8 +11,14 @@
 
 namespace
 {
+using irr::video::E_ORTHO_ORIENTATION;
+using irr::video::EOO_NONE;
+using irr::video::EOO_ROT90;
+using irr::video::EOO_ROT180;
+using irr::video::EOO_ROT270;
 
-irr::core::vector2df WindowToGame(int windowW, int windowH, int orientation, float wx, float wy)
+
+irr::core::vector2df WindowToGame(int windowW, int windowH, E_ORTHO_ORIENTATION orientation, float wx, float wy)
 {
 	Driver_SetOrientations(nullptr, orientation);
 	float vx, vy;
@@ -24,18 +30,18 @@ TEST(TouchConversion, ViewPointsReachTheLandscapeFrameAsOnThePhone)
 {
 	const struct
 	{
-		int orientation;
+		E_ORTHO_ORIENTATION orientation;
 		float x, y;
 		float gameX, gameY;
 	} cases[] = {
-		{3, 10.0f, 100.0f, 100.0f, 310.0f},
-		{1, 10.0f, 100.0f, 380.0f, 10.0f},
-		{0, 10.0f, 100.0f, 10.0f, 100.0f},
-		{2, 10.0f, 100.0f, 10.0f, 100.0f},
-		{3, 10.9f, 100.0f, 100.0f, 310.0f}, // the view x is truncated first
-		{1, 10.9f, 100.5f, 379.5f, 10.0f},  // ... and only the x
-		{3, 0.0f, 0.0f, 0.0f, 320.0f},
-		{3, 320.0f, 480.0f, 480.0f, 0.0f},
+		{EOO_ROT270, 10.0f, 100.0f, 100.0f, 310.0f},
+		{EOO_ROT90, 10.0f, 100.0f, 380.0f, 10.0f},
+		{EOO_NONE, 10.0f, 100.0f, 10.0f, 100.0f},
+		{EOO_ROT180, 10.0f, 100.0f, 10.0f, 100.0f},
+		{EOO_ROT270, 10.9f, 100.0f, 100.0f, 310.0f}, // the view x is truncated first
+		{EOO_ROT90, 10.9f, 100.5f, 379.5f, 10.0f},  // ... and only the x
+		{EOO_ROT270, 0.0f, 0.0f, 0.0f, 320.0f},
+		{EOO_ROT270, 320.0f, 480.0f, 480.0f, 0.0f},
 	};
 	for (const auto& c : cases)
 	{
@@ -50,23 +56,24 @@ TEST(TouchConversion, WindowPointsLandWhereThePictureShowsThem)
 {
 	const struct
 	{
-		int windowW, windowH, orientation;
+		int windowW, windowH;
+		E_ORTHO_ORIENTATION orientation;
 		float wx, wy;
 		float gameX, gameY;
 	} cases[] = {
 		// The default window, the 480 x 320 screen at 2x, either way round.
-		{960, 640, 3, 800.0f, 560.0f, 400.0f, 280.0f},
-		{960, 640, 1, 800.0f, 560.0f, 400.0f, 280.0f},
-		{960, 640, 3, 0.0f, 0.0f, 0.0f, 0.0f},
-		{960, 640, 3, 959.0f, 639.0f, 479.5f, 320.0f}, // the last pixel: x' truncation loses the half
+		{960, 640, EOO_ROT270, 800.0f, 560.0f, 400.0f, 280.0f},
+		{960, 640, EOO_ROT90, 800.0f, 560.0f, 400.0f, 280.0f},
+		{960, 640, EOO_ROT270, 0.0f, 0.0f, 0.0f, 0.0f},
+		{960, 640, EOO_ROT270, 959.0f, 639.0f, 479.5f, 320.0f}, // the last pixel: x' truncation loses the half
 		// A wider window: black bars left and right, a click on a bar stays on the edge.
-		{1200, 640, 3, 920.0f, 560.0f, 400.0f, 280.0f},
-		{1200, 640, 3, 10.0f, 320.0f, 0.0f, 160.0f},
-		{1200, 640, 1, 1195.0f, 0.0f, 480.0f, 0.0f},
+		{1200, 640, EOO_ROT270, 920.0f, 560.0f, 400.0f, 280.0f},
+		{1200, 640, EOO_ROT270, 10.0f, 320.0f, 0.0f, 160.0f},
+		{1200, 640, EOO_ROT90, 1195.0f, 0.0f, 480.0f, 0.0f},
 		// A taller window at 1x: bars above and below.
-		{480, 400, 3, 240.0f, 200.0f, 240.0f, 160.0f},
+		{480, 400, EOO_ROT270, 240.0f, 200.0f, 240.0f, 160.0f},
 		// Held upright (the catalogue and the online client), the picture is portrait.
-		{960, 640, 0, 480.0f, 320.0f, 160.0f, 240.0f},
+		{960, 640, EOO_NONE, 480.0f, 320.0f, 160.0f, 240.0f},
 	};
 	for (const auto& c : cases)
 	{
@@ -80,7 +87,7 @@ TEST(TouchConversion, WindowPointsLandWhereThePictureShowsThem)
 // point: never more than the one point the view's truncation can take.
 TEST(TouchConversion, TheWholeWindowIsTheScreenAtTwiceItsSize)
 {
-	for (int orientation : {3, 1})
+	for (E_ORTHO_ORIENTATION orientation : {EOO_ROT270, EOO_ROT90})
 	{
 		for (int wy = 0; wy < 640; wy += 7)
 		{
@@ -98,7 +105,7 @@ TEST(TouchConversion, TheWholeWindowIsTheScreenAtTwiceItsSize)
 // to exactly that point.
 TEST(TouchConversion, ScriptedPointsComeBackUnchanged)
 {
-	for (int orientation : {3, 1, 0})
+	for (E_ORTHO_ORIENTATION orientation : {EOO_ROT270, EOO_ROT90, EOO_NONE})
 	{
 		Driver_SetOrientations(nullptr, orientation);
 		for (const auto& point : {irr::core::vector2df(400, 280), irr::core::vector2df(0, 0),

@@ -42,6 +42,7 @@ class ViewFrameTest : public ::testing::Test
 protected:
 	void SetUp() override
 	{
+		shelltest::KeepShellValues(m_saved);
 		irr::os::Timer::setVirtualRealTime(true, 1000);
 		Platform_ForceLanguage("en");
 		std::snprintf(appPath, sizeof(appPath), "%s", mwtest::BundleDir().c_str());
@@ -63,6 +64,7 @@ protected:
 		delete m_view;
 		Platform_CloseWindow();
 		Platform_ForceLanguage(nullptr);
+		m_saved.Restore();
 	}
 
 	//! One frame after ms milliseconds of real time.
@@ -77,6 +79,7 @@ protected:
 
 	mwtest::TempDir m_docs;
 	EAGLView* m_view = nullptr;
+	mwtest::SavedValues m_saved;
 };
 
 TEST_F(ViewFrameTest, BuildsTheGameOnTheView)
@@ -215,7 +218,7 @@ TEST_F(ViewFrameTest, TheOnlineClientTakesWholeFrames)
 
 	// Back to the game: the first frame sees all the time since as elapsed, capped by the clock.
 	g_pTSLiveObj->stopRun();
-	Driver_SetOrthoOrientation(Root::GetSingletonPtr()->m_driver, 3);
+	Driver_SetOrthoOrientation(Root::GetSingletonPtr()->m_driver, EAGLView::GAME_ORIENTATION);
 	Frame(16);
 	EXPECT_EQ(GameTime(), time + 48);
 	Frame(200);

@@ -13,12 +13,14 @@
 #include "Game.h"
 #include "GameGlobals.h"
 #include "GameTaskInterface.h"
+#include "GameValues.h"
 #include "ExampleEventReceiver.h"
 #include "LangMgr.h"
 #include "InputManager.h"
 #include "Keyboard.h"
 #include "LuaScript.h"
 #include "PlatformLocale.h"
+#include "ProcessSingletons.h"
 #include "Root.h"
 #include "UniqueTimer.h"
 
@@ -44,6 +46,8 @@ class ApplicationTest : public ::testing::Test
 protected:
 	void SetUp() override
 	{
+		mwtest::KeepGameValues(m_savedValues);
+		mwtest::TakeStateLog(); // what earlier tests' states logged is not this test's
 		irr::os::Timer::setVirtualRealTime(true, 1000);
 		GSManager::SetStateCreator(mwtest::CreateRecordingState);
 		Platform_ForceLanguage("en");
@@ -71,6 +75,8 @@ protected:
 		m_device->drop();
 		GSManager::SetStateCreator(nullptr);
 		Platform_ForceLanguage(nullptr);
+		irr::os::Timer::setVirtualRealTime(false);
+		m_savedValues.Restore();
 	}
 
 	static void UseAppFolder(const std::string& folder)
@@ -96,6 +102,7 @@ protected:
 	mwtest::TempDir m_docs;
 	irr::IrrlichtDevice* m_device = nullptr;
 	CApplication* m_app = nullptr;
+	mwtest::SavedValues m_savedValues;
 };
 
 std::wstring Text(int id)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "PlatformLocale.h"
+#include "SavedValues.h"
 #include "ShellOptions.h"
 #include "TestSupport.h"
 
@@ -81,6 +82,8 @@ TEST(Program, AMissingBundleStopsStartUp)
 
 TEST(ShellOptions, DefaultDocumentsFolder)
 {
+	mwtest::SavedValues environment;
+	environment.KeepEnvironment("XDG_DATA_HOME").KeepEnvironment("HOME");
 	setenv("XDG_DATA_HOME", "/data/home", 1);
 	EXPECT_EQ(DefaultSaveDir(), "/data/home/marrowick");
 	setenv("XDG_DATA_HOME", "relative", 1); // not an absolute path: ignored
@@ -90,6 +93,9 @@ TEST(ShellOptions, DefaultDocumentsFolder)
 
 TEST(DeviceLanguage, ReadsTheEnvironmentInOrder)
 {
+	mwtest::SavedValues environment;
+	for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
+		environment.KeepEnvironment(name);
 	const std::string longValue(300, 'x');
 	const struct
 	{

@@ -1,6 +1,7 @@
 // Sprite animation: binding to shared sprites, frame timing with loops and zero-tick frames,
 // going back in time, the trail, frame metrics and drawing.
 
+#include "ProcessSingletons.h"
 #include "SpriteTestUtil.h"
 
 #include "ASprite.h"

@@ -1,6 +1,7 @@
 // The sprite file as read: header counts, records and descriptions, image names and the design
 // size, the path helpers, and every way a damaged or hostile file is refused.
 
+#include "ProcessSingletons.h"
 #include "SpriteTestUtil.h"
 
 #include "ASprite.h"

@@ -1,6 +1,7 @@
 // The sprite registry and the texture cache: sharing by name, fetching the images' textures at
 // once or by name patterns, forgetting sprites, and the wildcard rule.
 
+#include "ProcessSingletons.h"
 #include "SpriteTestUtil.h"
 
 #include "ASprite.h"

@@ -6,6 +6,7 @@
 #include "GameGlobals.h"
 #include "Graphics.h"
 #include "PngWriter.h"
+#include "ProcessSingletons.h"
 #include "Root.h"
 #include "WavWriter.h"
 

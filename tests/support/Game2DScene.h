@@ -1,9 +1,10 @@
 #pragma once
 
 // What start-up adds to Root for the game's 2D drawing once the device, the driver and the scene
-// manager are in place: the application with its text layer (a batch node from the game's node
-// factory, in immediate mode, held by the application) and Graphics. Fixtures attach it in their
-// SetUp and detach it in their TearDown, before they release the scene manager and the driver.
+// manager are in place: the application (which hands Root its game clock) with its text layer (a
+// batch node from the game's node factory, in immediate mode, held by the application) and
+// Graphics, which batches into the text layer. Fixtures attach it in their SetUp and detach it in
+// their TearDown, before they release the scene manager and the driver.
 //
 // Suites that use it link mwgame.
 
@@ -35,6 +36,7 @@ struct Game2DScene
 		App->m_textLayer->ChangeCacheMode(BCTextSceneNode::CACHE_MODE_IMMEDIATE);
 		App->m_textLayer->grab();
 		Gfx = new Graphics();
+		Gfx->SetBatchNode(App->m_textLayer);
 		root->m_graphics = Gfx;
 	}
 

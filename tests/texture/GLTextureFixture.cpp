@@ -1,27 +1,16 @@
 #include "GLTextureFixture.h"
 
 #include "CIrrFactory.h"
-
-#include "PlatformGLES.h"
-#include "PlatformWindow.h"
 #include "irrAlloc.h"
-
-#include <string>
 
 namespace gltexturetest
 {
 
 void GLTextureFixture::SetUp()
 {
-	PlatformWindowSettings settings;
-	settings.headless = true;
-	settings.width = Width;
-	settings.height = Height;
-	std::string error;
-	ASSERT_TRUE(Platform_OpenWindow(settings, error)) << error;
-
-	ASSERT_TRUE(Platform_CreateFramebuffer(Width, Height, false, Target));
-
+	GLSurfaceTest::SetUp();
+	if (HasFatalFailure())
+		return;
 	SIrrlichtCreationParameters params;
 	params.WindowSize = core::dimension2d<s32>(Width, Height);
 	FileSystem = CIrrFactory::getInstance()->createFileSystem();
@@ -37,8 +26,7 @@ void GLTextureFixture::TearDown()
 	if (FileSystem)
 		FileSystem->drop();
 	FileSystem = nullptr;
-	Platform_DestroyFramebuffer(Target);
-	Platform_CloseWindow();
+	GLSurfaceTest::TearDown();
 }
 
 std::vector<u32> GLTextureFixture::ReadTexture(GLuint texture, s32 width, s32 height, GLint level) const
@@ -59,13 +47,6 @@ std::vector<u32> GLTextureFixture::ReadTexture(GLuint texture, s32 width, s32 he
 	oes::glBindFramebufferOES(GL_FRAMEBUFFER_OES, static_cast<GLuint>(previous));
 	oes::glDeleteFramebuffersOES(1, &reader);
 	return pixels;
-}
-
-u32 GLTextureFixture::FramebufferPixel(s32 x, s32 y) const
-{
-	GLubyte p[4] = {0, 0, 0, 0};
-	glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
-	return rgba(p[0], p[1], p[2], p[3]);
 }
 
 GLint GLTextureFixture::TexParameter(GLuint texture, GLenum name) const

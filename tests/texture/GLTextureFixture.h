@@ -1,13 +1,12 @@
 #pragma once
 
-// The GL texture suite's fixture: the shell's headless window with its OpenGL ES 1.1 context,
-// an offscreen framebuffer bound as the game's is, and the OpenGL ES driver over it. Textures
-// are read back by attaching them to a framebuffer of their own.
+// The GL texture suite's fixture: the shared GL surface (support/GLSurface.h) and the OpenGL ES
+// driver over it. Textures are read back by attaching them to a framebuffer of their own.
 
 #include "COpenGLESDriver.h"
-#include "IFileSystem.h"
 #include "COpenGLESTexture.h"
-#include "PlatformGLES.h"
+#include "GLSurface.h"
+#include "IFileSystem.h"
 #include "SIrrCreationParameters.h"
 
 #include <GLES/gl.h>
@@ -25,7 +24,7 @@ using namespace irr::video;
 class TestESDriver : public COpenGLESDriver
 {
 public:
-	TestESDriver(const SIrrlichtCreationParameters& params, io::IFileSystem* fs) : COpenGLESDriver(params, fs, 0) {}
+	TestESDriver(const SIrrlichtCreationParameters& params, io::IFileSystem* fs) : COpenGLESDriver(params, fs) {}
 
 	bool queryFeature(E_VIDEO_DRIVER_FEATURE feature) const override
 	{
@@ -46,25 +45,23 @@ public:
 //! Bytes red, green, blue, alpha as 0xRRGGBBAA.
 inline u32 rgba(u32 r, u32 g, u32 b, u32 a) { return r << 24 | g << 16 | b << 8 | a; }
 
-class GLTextureFixture : public ::testing::Test
+class GLTextureFixture : public mwtest::GLSurfaceTest
 {
 protected:
+	static constexpr s32 Size = 32;
+
+	GLTextureFixture() : GLSurfaceTest(Size, Size) {}
 	void SetUp() override;
 	void TearDown() override;
 
 	//! The pixels of a texture level, rows from the first uploaded one, as 0xRRGGBBAA; empty
 	//! when the level cannot be attached to a framebuffer.
 	std::vector<u32> ReadTexture(GLuint texture, s32 width, s32 height, GLint level = 0) const;
-	//! The pixel of the fixture's framebuffer at (x, y), rows from the bottom, as 0xRRGGBBAA.
-	u32 FramebufferPixel(s32 x, s32 y) const;
 	//! A texture parameter of a GL texture (the binding of the active unit is kept).
 	GLint TexParameter(GLuint texture, GLenum name) const;
 
-	static constexpr s32 Width = 32;
-	static constexpr s32 Height = 32;
 	io::IFileSystem* FileSystem = nullptr;
 	TestESDriver* Driver = nullptr;
-	PlatformFramebuffer Target;
 };
 
 //! A GL enum or integer state.

@@ -90,14 +90,11 @@ protected:
 			Driver->setOption(option, true);
 	}
 
-	// The framebuffer pixel at (x, y), y counted down from the top, as 0xRRGGBB.
-	u32 Screen(s32 x, s32 y) const { return FramebufferPixel(x, Height - 1 - y) >> 8; }
-
 	// The colours at the centres of the four quadrants of the square (x, y, size), y down.
 	std::vector<u32> QuadrantsAt(s32 x, s32 y, s32 size) const
 	{
 		const s32 q = size / 4;
-		return {Screen(x + q, y + q), Screen(x + 3 * q, y + q), Screen(x + q, y + 3 * q), Screen(x + 3 * q, y + 3 * q)};
+		return {Pixel(x + q, y + q), Pixel(x + 3 * q, y + q), Pixel(x + q, y + 3 * q), Pixel(x + 3 * q, y + 3 * q)};
 	}
 
 	void Clear()
@@ -135,8 +132,8 @@ protected:
 		material.setTexture(0, texture);
 		Driver->setMaterial(material);
 		// Pixels to clip space, y up.
-		auto cx = [](s32 px) { return px * 2.0f / Width - 1.0f; };
-		auto cy = [](s32 py) { return 1.0f - py * 2.0f / Height; };
+		auto cx = [](s32 px) { return px * 2.0f / Size - 1.0f; };
+		auto cy = [](s32 py) { return 1.0f - py * 2.0f / Size; };
 		const SColor white(0xFFFFFFFF);
 		const S3DVertex vertices[4] = {S3DVertex(cx(x), cy(y), 0, 0, 0, -1, white, 0, 0),
 			S3DVertex(cx(x + size), cy(y), 0, 0, 0, -1, white, 1, 0),
@@ -212,7 +209,7 @@ TEST_F(TextureDrawTest, FilesDrawAsImagesAndQuadsUnderEveryTextureOption)
 			EXPECT_EQ(QuadrantsAt(0, 0, 16), expected) << texture->getName().c_str() << " as an image";
 			EXPECT_EQ(QuadrantsAt(16, 16, 16), expected) << texture->getName().c_str() << " on a quad";
 			EXPECT_EQ(QuadrantsAt(16, 0, 16), expected) << texture->getName().c_str() << " on a batched quad";
-			EXPECT_EQ(Screen(4, 24), Black);
+			EXPECT_EQ(Pixel(4, 24), Black);
 
 			// The draws bound the texture, so GL holds its sampling parameters.
 			EXPECT_EQ(TexParameter(GLName(texture), GL_TEXTURE_MIN_FILTER), c.MinFilter);
@@ -223,10 +220,10 @@ TEST_F(TextureDrawTest, FilesDrawAsImagesAndQuadsUnderEveryTextureOption)
 		ASSERT_NE(glass, nullptr);
 		DrawImage(glass, 0, 0, 8, true);
 		DrawImage(glass, 8, 0, 8, false);
-		const u32 blended = Screen(4, 4);
+		const u32 blended = Pixel(4, 4);
 		EXPECT_NEAR(static_cast<int>(blended >> 16), static_cast<int>(c.Glass >> 16), 1) << std::hex << blended;
 		EXPECT_EQ(blended & 0xFF, (blended >> 16) & 0xFF) << std::hex << blended;
-		EXPECT_EQ(Screen(12, 4), White) << "drawn without its alpha";
+		EXPECT_EQ(Pixel(12, 4), White) << "drawn without its alpha";
 
 		// GL makes the PNG's levels; the BTEX file brings its own.
 		EXPECT_EQ(TexParameter(GLName(png), GL_GENERATE_MIPMAP), c.MinFilter == GL_LINEAR ? GL_FALSE : GL_TRUE);
@@ -279,16 +276,16 @@ TEST_F(TextureDrawTest, MinifiedDrawsSampleTheMipMapLevels)
 		DrawQuad(levels, 0, 0, 4);
 		DrawQuad(levels, 8, 0, 2);
 		DrawQuad(levels, 12, 0, 1);
-		EXPECT_EQ(Screen(1, 1), c.Levels[0]);
-		EXPECT_EQ(Screen(8, 0), c.Levels[1]);
-		EXPECT_EQ(Screen(9, 1), c.Levels[1]);
-		EXPECT_EQ(Screen(12, 0), c.Levels[2]);
+		EXPECT_EQ(Pixel(1, 1), c.Levels[0]);
+		EXPECT_EQ(Pixel(8, 0), c.Levels[1]);
+		EXPECT_EQ(Pixel(9, 1), c.Levels[1]);
+		EXPECT_EQ(Pixel(12, 0), c.Levels[2]);
 
 		ITexture* png = Driver->getTexture("columns.png");
 		ASSERT_NE(png, nullptr);
 		DrawQuad(png, 0, 16, 2);
-		const u32 left = Screen(0, 16);
-		EXPECT_EQ(Screen(1, 16), Blue);
+		const u32 left = Pixel(0, 16);
+		EXPECT_EQ(Pixel(1, 16), Blue);
 		if (!c.MipMaps)
 		{
 			EXPECT_EQ(left, Blue);
@@ -348,7 +345,7 @@ TEST_F(TextureDrawTest, TheTextureListFindsRenamesAndRemovesByFoldedName)
 	Driver->beginScene2D();
 	Driver->draw2DImage(Driver->findTexture("missing.png"), core::rect<s32>(0, 0, 32, 32), core::rect<s32>(0, 0, 4, 4));
 	Driver->endScene2D();
-	EXPECT_EQ(Screen(16, 16), Black);
+	EXPECT_EQ(Pixel(16, 16), Black);
 
 	// A rename keeps the list sorted: the new name is found and sorts last.
 	Driver->renameTexture(quads, "zz_renamed");
@@ -414,7 +411,7 @@ TEST_F(TextureDrawTest, ARenderTargetIsDrawnIntoThenSampledOnScreen)
 		EXPECT_EQ(Driver->getCurrentRenderTargetSize(), Driver->getScreenSize());
 		if (framebufferObjects)
 		{
-			EXPECT_EQ(Screen(4, 20), Black) << "the picture went into the target only";
+			EXPECT_EQ(Pixel(4, 20), Black) << "the picture went into the target only";
 		}
 		Clear();
 
@@ -426,7 +423,7 @@ TEST_F(TextureDrawTest, ARenderTargetIsDrawnIntoThenSampledOnScreen)
 		EXPECT_EQ(QuadrantsAt(0, 0, 16), expected) << "as an image";
 		EXPECT_EQ(QuadrantsAt(16, 16, 16), expected) << "on a quad";
 		EXPECT_EQ(QuadrantsAt(16, 0, 16), expected) << "on a batched quad";
-		EXPECT_EQ(Screen(4, 24), Black);
+		EXPECT_EQ(Pixel(4, 24), Black);
 		Driver->endScene();
 
 		// The plain texture made in place of a framebuffer target comes with a reference of
@@ -469,7 +466,7 @@ TEST_F(TextureDrawTest, AScreenShotWrittenAsBMPReadsBackAsDrawn)
 	u32 differing = 0;
 	for (s32 y = 0; y < Height; ++y)
 		for (s32 x = 0; x < Width; ++x)
-			if ((read->getPixel(x, y).toARGB() & 0xFFFFFF) != Screen(x, y))
+			if ((read->getPixel(x, y).toARGB() & 0xFFFFFF) != Pixel(x, y))
 				++differing;
 	EXPECT_EQ(differing, 0u);
 	read->drop();
@@ -516,7 +513,7 @@ TEST_F(TextureDrawTest, InterleavedTexturesCostOneDrawPerSwitchAndLandWhereDrawn
 		EXPECT_EQ(Driver->getDrawCallCount() + Driver->getDrawCall2DCount(), c.Draws);
 		EXPECT_EQ(Driver->getPrimitiveCountDrawn(), 32u);
 		for (u32 k = 0; k < 16; ++k)
-			EXPECT_EQ(Screen(static_cast<s32>(k % 4) * 8 + 4, static_cast<s32>(k / 4) * 8 + 4), colors[c.TextureOf(k)])
+			EXPECT_EQ(Pixel(static_cast<s32>(k % 4) * 8 + 4, static_cast<s32>(k / 4) * 8 + 4), colors[c.TextureOf(k)])
 				<< "image " << k;
 	}
 }

@@ -3,6 +3,7 @@
 // material, and the solid rectangles and lines.
 
 #include "RenderFX.h"
+#include "ProcessSingletons.h"
 #include "TwoDTestUtil.h"
 
 #include "ICameraSceneNode.h"

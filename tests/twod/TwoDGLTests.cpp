@@ -4,6 +4,7 @@
 
 #include "Game2DScene.h"
 #include "GLTestUtil.h"
+#include "ProcessSingletons.h"
 
 #include "BCCOpenGLMaterialRenderer.h"
 #include "BCMaterialRenderer.h"

@@ -11,6 +11,7 @@
 #include "CApplication.h"
 #include "GameGlobals.h"
 #include "Graphics.h"
+#include "ProcessSingletons.h"
 #include "Root.h"
 
 #include "CIrrFactory.h"

@@ -41,7 +41,7 @@ void CIrrDeviceIPhoneOS::createDriver()
 		VideoDriver = video::createNullDriver(FileSystem, CreationParams.WindowSize);
 		break;
 	case video::EDT_OGLES1:
-		VideoDriver = video::createOpenGLES1Driver(CreationParams, FileSystem, this);
+		VideoDriver = video::createOpenGLES1Driver(CreationParams, FileSystem);
 		break;
 	case 16:
 	case 24:
@@ -86,7 +86,6 @@ bool CIrrDeviceIPhoneOS::isWindowActive() const { return true; }
 bool CIrrDeviceIPhoneOS::isWindowFocused() const { return true; }
 bool CIrrDeviceIPhoneOS::isWindowMinimized() const { return false; }
 void CIrrDeviceIPhoneOS::setResizeAble(bool resize) {}
-void CIrrDeviceIPhoneOS::flush() {}
 
 void CIrrDeviceIPhoneOS::closeDevice()
 {

@@ -22,9 +22,6 @@ public:
 	void closeDevice() override;
 	void setResizeAble(bool resize = false) override;
 
-	//! Called by the GL driver when it swaps; the shell presents, so nothing is left to do.
-	void flush();
-
 private:
 	//! Makes the video driver of the parameters' driver type; the only place drivers are made.
 	void createDriver();

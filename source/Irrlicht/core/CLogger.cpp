@@ -1,5 +1,7 @@
 #include "CLogger.h"
 
+#include "irrAlloc.h"
+
 #include <cstdio>
 #include <string>
 
@@ -127,6 +129,11 @@ void CLogger::setReceiver(IEventReceiver* r)
 IEventReceiver* CLogger::getReceiver() const
 {
 	return Receiver;
+}
+
+ILogger* createLogger(IEventReceiver* receiver)
+{
+	return new (EMH_DEFAULT) CLogger(receiver);
 }
 
 } // end namespace irr

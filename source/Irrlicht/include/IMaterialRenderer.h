@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EVertexAttributes.h"
 #include "IReferenceCounted.h"
 #include "S3DVertex.h"
 

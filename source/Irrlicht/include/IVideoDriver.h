@@ -376,6 +376,10 @@ public:
 	//! A new binding of this driver (the caller owns it); null when the driver makes none.
 	virtual IDriverBinding* createBinding() = 0;
 
+	//! Whether getTexture makes names absolute before looking them up (on at first); the game
+	//! switches it off at start-up, so a texture is known by the name it is asked for.
+	virtual void setTextureFullPathMode(bool fullPath) = 0;
+
 	~IVideoDriver() override {}
 };
 

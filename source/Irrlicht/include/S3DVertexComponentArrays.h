@@ -2,6 +2,7 @@
 
 #include <irrlicht/vector3d.h>
 
+#include "EVertexAttributes.h"
 #include "S3DVertex.h"
 
 namespace irr
@@ -21,17 +22,6 @@ enum E_VERTEX_COMPONENT_TYPE
 	EVCT_RESERVED_4 = 4,
 	EVCT_RESERVED_5 = 5,
 	EVCT_FLOAT = 6
-};
-
-//! Bits of a vertex component mask: which components a vertex layout, a batch or a material
-//! renderer uses. Texture unit i is EVA_TCOORD0 shifted left by i.
-enum E_VERTEX_ATTRIBUTE
-{
-	EVA_POSITION = 1,
-	EVA_NORMAL = 2,
-	EVA_COLOR = 4,
-	EVA_TCOORD0 = 16,
-	EVA_TCOORD1 = 32
 };
 
 //! Texture units the component arrays describe.

@@ -101,8 +101,7 @@ bool batchEqual(const SMaterial& a, const SMaterial& b)
 }
 } // namespace
 
-CCommonGLDriver::CCommonGLDriver(const SIrrlichtCreationParameters& params, io::IFileSystem* io,
-	CIrrDeviceIPhoneOS* device)
+CCommonGLDriver::CCommonGLDriver(const SIrrlichtCreationParameters& params, io::IFileSystem* io)
 	: CNullDriver(io, params.WindowSize), MatrixDirty(0), ProjectionOriented(false), CurrentRenderMode(ERM_NONE),
 	  OrthoOrientation(EOO_NONE), Orientation3D(EOO_NONE), ClearColor(0, 0, 0, 0), ClearDepth(1.0f),
 	  ResetRenderStates(true), BatchingBefore2D(false), FlushingBatch(false), AppliedFlushingBatch(false),
@@ -110,7 +109,7 @@ CCommonGLDriver::CCommonGLDriver(const SIrrlichtCreationParameters& params, io::
 	  CompileRange(-1), CompileSubRange(-1), SavedVertexLimit(0), SavedVertexBytes(0), SavedIndexBytes(0),
 	  SavedBatching(false), BatchVertexBytes(32768), BatchIndexBytes(4096), CurrentRenderTarget(0), LastSetLight(-1),
 	  CurrentRendertargetSize(0, 0), RTTTextureMatrixIsIdentity(true), TexGenStages(0), ColorFormat(ECF_R8G8B8),
-	  Device(device)
+	  PresentFrame(params.PresentFrame), PresentContext(params.PresentContext)
 {
 	setDebugName("CCommonGLDriver");
 	for (u32 i = 0; i < ETS_COUNT; ++i)

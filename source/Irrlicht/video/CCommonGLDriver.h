@@ -13,7 +13,6 @@
 
 namespace irr
 {
-class CIrrDeviceIPhoneOS;
 struct SIrrlichtCreationParameters;
 
 namespace scene
@@ -121,8 +120,9 @@ public:
 		E_DRIVER_TYPE getDriverType() const override { return EDT_COMMON_GL; }
 	};
 
-	//! The driver over the creation parameters' window size; initDriver must run before use.
-	CCommonGLDriver(const SIrrlichtCreationParameters& params, io::IFileSystem* io, CIrrDeviceIPhoneOS* device);
+	//! The driver over the creation parameters' window size, presenting finished frames through
+	//! their PresentFrame callback; initDriver must run before use.
+	CCommonGLDriver(const SIrrlichtCreationParameters& params, io::IFileSystem* io);
 	~CCommonGLDriver() override;
 
 	//! Start-up with the GL context current; false (nothing usable) when GL answers nothing.
@@ -310,7 +310,6 @@ protected:
 	void unsetMaterialForDirectGL();
 	//! Enables exactly the client arrays of mask (the position array is always on).
 	void setupArrayEnables(u32 mask);
-	CIrrDeviceIPhoneOS* getDevice() const { return Device; }
 
 private:
 	struct SQuadVertex
@@ -382,7 +381,18 @@ private:
 	u32 TexGenModes[MATERIAL_MAX_TEXTURES];
 	ECOLOR_FORMAT ColorFormat;
 	S3DVertexComponentArrays ScratchArrays;
-	CIrrDeviceIPhoneOS* Device;
+
+protected:
+	//! Hands the finished frame to the platform, when it asked for it.
+	void presentFrame() const
+	{
+		if (PresentFrame)
+			PresentFrame(PresentContext);
+	}
+
+private:
+	void (*PresentFrame)(void* context);
+	void* PresentContext;
 };
 
 } // end namespace video

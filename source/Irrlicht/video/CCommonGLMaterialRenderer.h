@@ -42,7 +42,7 @@ public:
 	using CCommonGLMaterialRenderer::CCommonGLMaterialRenderer;
 	void onSetMaterial(const SMaterial& material, const SMaterial& lastMaterial, bool resetAllRenderstates,
 		IMaterialRendererServices* services) override;
-	u32 getVertexAttributeMask() const override { return 21; }
+	u32 getVertexAttributeMask() const override { return EVA_COLORED_TEXTURED; }
 };
 
 //! Type 1 "solid_2layer": the second texture blended over the first by the vertex alpha.
@@ -53,7 +53,7 @@ public:
 	void onSetMaterial(const SMaterial& material, const SMaterial& lastMaterial, bool resetAllRenderstates,
 		IMaterialRendererServices* services) override;
 	void onUnsetMaterial() override;
-	u32 getVertexAttributeMask() const override { return 53; }
+	u32 getVertexAttributeMask() const override { return EVA_COLORED_TEXTURED | EVA_TCOORD1; }
 
 protected:
 	//! Unit 1 interpolates between the two sources by source 2's alpha.
@@ -78,7 +78,7 @@ public:
 	void onSetMaterial(const SMaterial& material, const SMaterial& lastMaterial, bool resetAllRenderstates,
 		IMaterialRendererServices* services) override;
 	void onUnsetMaterial() override;
-	u32 getVertexAttributeMask() const override { return 53; }
+	u32 getVertexAttributeMask() const override { return EVA_COLORED_TEXTURED | EVA_TCOORD1; }
 };
 
 //! Type 10 "detail_map": the second texture added signed to the first.
@@ -89,7 +89,7 @@ public:
 	void onSetMaterial(const SMaterial& material, const SMaterial& lastMaterial, bool resetAllRenderstates,
 		IMaterialRendererServices* services) override;
 	void onUnsetMaterial() override;
-	u32 getVertexAttributeMask() const override { return 53; }
+	u32 getVertexAttributeMask() const override { return EVA_COLORED_TEXTURED | EVA_TCOORD1; }
 };
 
 //! Type 11 "sphere_map": texture coordinates of unit 0 generated from the normals.
@@ -100,7 +100,7 @@ public:
 	void onSetMaterial(const SMaterial& material, const SMaterial& lastMaterial, bool resetAllRenderstates,
 		IMaterialRendererServices* services) override;
 	void onUnsetMaterial() override;
-	u32 getVertexAttributeMask() const override { return 23; }
+	u32 getVertexAttributeMask() const override { return EVA_COLORED_TEXTURED | EVA_NORMAL; }
 };
 
 //! Type 12 "reflection_2layer": a generated reflection on unit 1 added to the first texture.
@@ -111,7 +111,7 @@ public:
 	void onSetMaterial(const SMaterial& material, const SMaterial& lastMaterial, bool resetAllRenderstates,
 		IMaterialRendererServices* services) override;
 	void onUnsetMaterial() override;
-	u32 getVertexAttributeMask() const override { return 55; }
+	u32 getVertexAttributeMask() const override { return EVA_COLORED_TEXTURED | EVA_NORMAL | EVA_TCOORD1; }
 };
 
 //! Type 13 "trans_add": added to what is drawn already.
@@ -123,7 +123,7 @@ public:
 		IMaterialRendererServices* services) override;
 	void onUnsetMaterial() override;
 	bool isTransparent() const override { return true; }
-	u32 getVertexAttributeMask() const override { return 21; }
+	u32 getVertexAttributeMask() const override { return EVA_COLORED_TEXTURED; }
 };
 
 //! Type 14 "trans_alphach": blended by the texture's alpha.
@@ -135,7 +135,7 @@ public:
 		IMaterialRendererServices* services) override;
 	void onUnsetMaterial() override;
 	bool isTransparent() const override { return true; }
-	u32 getVertexAttributeMask() const override { return 21; }
+	u32 getVertexAttributeMask() const override { return EVA_COLORED_TEXTURED; }
 };
 
 //! Type 15 "trans_alphach_ref": cut out where the texture's alpha is at most one half; drawn as
@@ -147,7 +147,7 @@ public:
 	void onSetMaterial(const SMaterial& material, const SMaterial& lastMaterial, bool resetAllRenderstates,
 		IMaterialRendererServices* services) override;
 	void onUnsetMaterial() override;
-	u32 getVertexAttributeMask() const override { return 21; }
+	u32 getVertexAttributeMask() const override { return EVA_COLORED_TEXTURED; }
 };
 
 //! Type 16 "trans_vertex_alpha": blended by the vertex alpha.
@@ -159,7 +159,7 @@ public:
 		IMaterialRendererServices* services) override;
 	void onUnsetMaterial() override;
 	bool isTransparent() const override { return true; }
-	u32 getVertexAttributeMask() const override { return 21; }
+	u32 getVertexAttributeMask() const override { return EVA_COLORED_TEXTURED; }
 };
 
 //! Type 17 "trans_reflection_2layer": the reflection of type 12, blended.
@@ -182,7 +182,7 @@ public:
 	void onSetMaterial(const SMaterial& material, const SMaterial& lastMaterial, bool resetAllRenderstates,
 		IMaterialRendererServices* services) override;
 	void onUnsetMaterial() override;
-	u32 getVertexAttributeMask() const override { return 21; }
+	u32 getVertexAttributeMask() const override { return EVA_COLORED_TEXTURED; }
 };
 
 //! Type 25 "trans_texture_vertex_alpha": modulated and blended by the combined alpha.
@@ -194,7 +194,7 @@ public:
 		IMaterialRendererServices* services) override;
 	void onUnsetMaterial() override;
 	bool isTransparent() const override { return true; }
-	u32 getVertexAttributeMask() const override { return 21; }
+	u32 getVertexAttributeMask() const override { return EVA_COLORED_TEXTURED; }
 };
 
 //! Type 26 "2d_alpha": the 2D drawing renderer, blended, taking alpha from the texture, the
@@ -207,7 +207,7 @@ public:
 		IMaterialRendererServices* services) override;
 	void onUnsetMaterial() override;
 	bool isTransparent() const override { return true; }
-	u32 getVertexAttributeMask() const override { return 21; }
+	u32 getVertexAttributeMask() const override { return EVA_COLORED_TEXTURED; }
 };
 
 //! Types 18 to 23 (normal and parallax maps, one renderer registered six times): not drawable

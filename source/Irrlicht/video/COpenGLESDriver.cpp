@@ -2,7 +2,6 @@
 
 #include "CCommonGLMaterialRenderer.h"
 #include "COpenGLESTexture.h"
-#include "CIrrDeviceIPhoneOS.h"
 #include "SIrrCreationParameters.h"
 #include "irrAlloc.h"
 
@@ -78,9 +77,8 @@ struct SSavedStencilState
 };
 } // namespace
 
-COpenGLESDriver::COpenGLESDriver(const SIrrlichtCreationParameters& params, io::IFileSystem* io,
-	CIrrDeviceIPhoneOS* device)
-	: CCommonGLDriver(params, io, device)
+COpenGLESDriver::COpenGLESDriver(const SIrrlichtCreationParameters& params, io::IFileSystem* io)
+	: CCommonGLDriver(params, io)
 {
 	setDebugName("COpenGLESDriver");
 }
@@ -92,9 +90,7 @@ COpenGLESDriver::~COpenGLESDriver()
 
 bool COpenGLESDriver::swapBuffers(s32 clearFlags)
 {
-	CIrrDeviceIPhoneOS* device = getDevice();
-	if (device)
-		device->flush();
+	presentFrame();
 	if (clearFlags)
 		clearBuffers(clearFlags);
 	return true;
@@ -234,10 +230,9 @@ void COpenGLESDriver::drawStencilShadow(bool clearStencilBuffer, SColor leftUpEd
 	saved.restore();
 }
 
-IVideoDriver* createOpenGLES1Driver(const SIrrlichtCreationParameters& params, io::IFileSystem* io,
-	CIrrDeviceIPhoneOS* device)
+IVideoDriver* createOpenGLES1Driver(const SIrrlichtCreationParameters& params, io::IFileSystem* io)
 {
-	COpenGLESDriver* driver = new (EMH_DEFAULT) COpenGLESDriver(params, io, device);
+	COpenGLESDriver* driver = new (EMH_DEFAULT) COpenGLESDriver(params, io);
 	if (!driver->initDriver(params.WindowSize, params.Vsync, params.Stencilbuffer))
 	{
 		driver->drop();

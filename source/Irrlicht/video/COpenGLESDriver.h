@@ -10,13 +10,16 @@ namespace video
 //! The OpenGL ES 1.1 driver the device makes for driver type 9. It reports driver type 10, makes
 //! textures of its own texture class, registers the built-in material renderers in the order
 //! that numbers the material types, and draws stencil shadows with state queries in place of
-//! attribute stacks. Presenting the frame is the platform shell's work.
+//! attribute stacks. Presenting the frame is the platform's work: swapBuffers hands it to the
+//! creation parameters' present callback, and the game's shell, which has none, presents by
+//! itself after the frame.
 class COpenGLESDriver : public CCommonGLDriver
 {
 public:
-	COpenGLESDriver(const SIrrlichtCreationParameters& params, io::IFileSystem* io, CIrrDeviceIPhoneOS* device);
+	COpenGLESDriver(const SIrrlichtCreationParameters& params, io::IFileSystem* io);
 
-	//! Ends the frame on the device (nothing to present here) and clears clearFlags after.
+	//! Presents the frame through the present callback, when there is one, and clears
+	//! clearFlags after.
 	bool swapBuffers(s32 clearFlags) override;
 	void drawStencilShadowVolume(const core::vector3df* triangles, s32 count, bool zfail = true) override;
 	void drawStencilShadow(bool clearStencilBuffer = false, SColor leftUpEdge = SColor(0, 0, 0, 0),
@@ -34,8 +37,7 @@ public:
 
 //! Makes the OpenGL ES 1 driver over the current GL context; null (nothing left behind) when it
 //! cannot start.
-IVideoDriver* createOpenGLES1Driver(const SIrrlichtCreationParameters& params, io::IFileSystem* io,
-	CIrrDeviceIPhoneOS* device);
+IVideoDriver* createOpenGLES1Driver(const SIrrlichtCreationParameters& params, io::IFileSystem* io);
 
 } // end namespace video
 } // end namespace irr

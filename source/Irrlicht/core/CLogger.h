@@ -8,7 +8,8 @@ namespace irr
 
 //! The engine logger. Every line at or above the log level is first offered to the receiver as
 //! an EET_LOG_TEXT_EVENT; when the receiver does not absorb it, "level: text" goes to stderr.
-//! The platform shell makes one and stores it in os::Printer::Logger before creating the device;
+//! The platform shell makes one (createLogger, ILogger.h) and stores it in os::Printer::Logger
+//! before creating the device;
 //! the device grabs it, and when the device drops the last reference it clears that pointer.
 class CLogger : public ILogger
 {

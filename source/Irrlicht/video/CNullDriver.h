@@ -233,8 +233,8 @@ public:
 		scene::E_HARDWARE_MAPPING Mapped_Index;
 	};
 
-	//! Whether getTexture makes names absolute first (the application switches it off).
-	virtual void setTextureFullPathMode(bool fullPath);
+	//! Sets the texture manager's full-path switch.
+	void setTextureFullPathMode(bool fullPath) override;
 	//! The hardware buffer of a mesh buffer: the kept link, or a new one when the hints ask for
 	//! one; null for null, for buffers whose hints say never, and when none could be made.
 	virtual SHWBufferLink* getBufferLink(const scene::IMeshBuffer* mb);

@@ -1,0 +1,44 @@
+#pragma once
+
+// What the game asks of the device it runs on: the motion sensor, the screen's idle timer, the
+// user's language, facts about the device, opening links and the share link. The game declares
+// it here; the platform shell implements it (Classes/DeviceHelpers.cpp, Classes/ShareLink.cpp)
+// and is linked in with the game wherever the game runs.
+
+#include <string>
+
+//! The last acceleration the device reported (0, 0, 0 until the first report).
+void GetAccelerometerParams(float* x, float* y, float* z);
+
+//! The player's motion sensitivity, kept within -0.5 .. 0.5.
+void SetMotionSensor(float value);
+float GetMotionSensor();
+
+//! true lets the screen dim and lock when untouched; false keeps it awake.
+void SetIdleTimer(bool enabled);
+
+//! Switches the accelerometer between fast updates (the screen kept awake) and slow ones;
+//! nothing happens when the value equals the last one.
+void EnableAccelerometer(bool on);
+
+//! Copies the user's preferred language code ("en", "ja" ...) into out, zero-terminated. The
+//! caller's buffer holds 32 characters.
+void GetDeviceLanguage(char* out);
+
+//! What kind of device runs the game, in words.
+std::string GetDeviceModel();
+//! The system's version ("6.1.0"; "0" when it cannot be read).
+std::string GetDeviceSystemVersion();
+//! The user's country as two upper-case letters; empty when unknown.
+std::string GetDeviceCountryCode();
+
+//! Opens an http or https address in the user's browser; false, opening nothing, for any other
+//! address and where no browser can be shown (runs without a window).
+bool OpenLink(const std::string& url);
+
+//! The share link: asks the redirect service for the share address, which is opened in the
+//! browser when it arrives. True when the request was started; false after showing the failure
+//! alert. A share still under way is replaced.
+bool StartShareLink();
+//! True while a share is under way or after it succeeded; false after a failure.
+bool IsShareLinkOK();
