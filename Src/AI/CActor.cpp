@@ -105,6 +105,9 @@ void CActor::CopyFrom(const CActor& other)
 
 CActor::~CActor()
 {
+	// A world must not keep a body that points at an actor that is gone.
+	if (m_pBody && !m_pBody->GetWorld()->IsLocked())
+		m_pBody->GetWorld()->DestroyBody(m_pBody);
 	CActor::Release();
 }
 

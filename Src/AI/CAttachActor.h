@@ -38,6 +38,7 @@ public:
 	bool HasCollision() override { return true; }
 	//! A hero's kind-0x8000 message binds the attach actor to the message's object.
 	void ReceiveMsg(MZ_MESSAGE_PACK& pack) override;
+	using CActor::Init;
 	//! The sprite animates; the tag is MZ_TAG_ATTACH_ACTOR.
 	bool Init() override;
 	//! Frees nothing (the destructor does).

@@ -49,6 +49,7 @@ public:
 	void CleanMsgPool() { m_packs.clear(); }
 
 	int GetSize() const { return static_cast<int>(m_packs.size()); }
+	const std::deque<MZ_MESSAGE_PACK>& GetPacks() const { return m_packs; }
 
 private:
 	std::deque<MZ_MESSAGE_PACK> m_packs;

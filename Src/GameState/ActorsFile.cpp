@@ -1,6 +1,6 @@
 #include "ActorsFile.h"
 
-#include "SimpleWScanf.h"
+#include "ASprite.h"
 
 #include "IXMLReader.h"
 #include "IXMLWriter.h"
@@ -70,7 +70,7 @@ bool ReadXmlActors(irr::io::IIrrXMLReader<wchar_t>* reader, const ActorRecordSin
 				continue;
 			const int j = seen++;
 			int value = 0;
-			simple_wscanf(reader->getAttributeValueSafe(L"data"), 0, L"%d", &value);
+			simple_wscanf(reader->getAttributeValueSafe(L"data"), -1, L"%d", &value);
 			const wchar_t* name = reader->getNodeName();
 			const int slot = FindActorParamSlot(name);
 			if (slot >= 0)
