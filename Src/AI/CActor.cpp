@@ -215,7 +215,7 @@ void CActor::AddAttacker(CActor* attacker, int damage, int kind)
 	info.m_pAttacker = attacker;
 	info.m_damage = damage;
 	info.m_kind = kind;
-	CActor::AddAttacker(info);
+	AddAttacker(info);
 }
 
 void CActor::CleanAttackerInfo()

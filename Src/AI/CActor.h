@@ -120,7 +120,8 @@ public:
 	irr::core::position2d<float> GetWorldPos() override;
 	virtual void SetPosition(float x, float y, float z);
 	virtual bool IsDead() { return m_HP < 1; }
-	//! The strongest attack between two updates stays (of equal ones the later).
+	//! The strongest attack between two updates stays (of equal ones the later). The second form
+	//! builds the record and calls the first.
 	void AddAttacker(const AttackerInfo& info) override;
 	void AddAttacker(CActor* attacker, int damage, int kind) override;
 	virtual const AttackerInfo& GetAttackerInfo(int) { return m_attacker; }

@@ -79,15 +79,6 @@ void FakeHero::AddAttacker(const AttackerInfo& info)
 	CWormBase::AddAttacker(info);
 }
 
-void FakeHero::AddAttacker(CActor* attacker, int damage, int kind)
-{
-	AttackerInfo info;
-	info.m_pAttacker = attacker;
-	info.m_damage = damage;
-	info.m_kind = kind;
-	FakeHero::AddAttacker(info);
-}
-
 void FakeHero::Update()
 {
 	if (!m_bActive)

@@ -83,8 +83,9 @@ public:
 
 	bool HasCollision() override { return m_collision; }
 	void ReceiveMsg(MZ_MESSAGE_PACK& pack) override;
+	using CWormBase::AddAttacker;
+	//! Both forms of AddAttacker end here.
 	void AddAttacker(const AttackerInfo& info) override;
-	void AddAttacker(CActor* attacker, int damage, int kind) override;
 	//! The script, the base update (state machine, sprite, sounds), then the queue is emptied
 	//! (after the messages of the frame were copied to m_lastMessages).
 	void Update() override;
