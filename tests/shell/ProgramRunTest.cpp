@@ -90,4 +90,23 @@ TEST(ProgramRun, HelpListsTheOptionsKeysAndShareSetting)
 		EXPECT_NE(run.output.find(text), std::string::npos) << text;
 }
 
+#if defined(MW_TLS_PROBE_PATH)
+// A sanitizer-built run ends in a leak check. It must not die on a dynamic TLS block that lies 16
+// bytes into a page (it did, with a fatal error and exit 1 after a clean run, as often as that
+// layout came about), and it must still report a real leak.
+TEST(ProgramRun, TheLeakCheckSurvivesDynamicTlsAndStillFindsLeaks)
+{
+	const shelltest::RunResult clean = shelltest::RunProgram(MW_TLS_PROBE_PATH, {MW_TLS_PROBE_MODULE});
+	ASSERT_NE(clean.output.find("dynamic TLS block at page offset 16\n"), std::string::npos)
+		<< "the probe no longer reaches the layout: " << clean.output;
+	EXPECT_EQ(clean.exitCode, 0) << clean.output;
+	EXPECT_EQ(clean.output.find("Sanitizer"), std::string::npos) << clean.output;
+
+	const shelltest::RunResult leaky = shelltest::RunProgram(MW_TLS_PROBE_PATH, {MW_TLS_PROBE_MODULE, "leak"});
+	EXPECT_NE(leaky.exitCode, 0) << leaky.output;
+	EXPECT_NE(leaky.output.find("detected memory leaks"), std::string::npos) << leaky.output;
+	EXPECT_NE(leaky.output.find("40 byte(s) leaked in 1 allocation(s)"), std::string::npos) << leaky.output;
+}
+#endif
+
 } // namespace

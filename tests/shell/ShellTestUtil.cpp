@@ -33,6 +33,11 @@ bool ReadPicture(const std::string& path, Picture& picture)
 
 RunResult RunMarrowick(const std::vector<std::string>& args)
 {
+	return RunProgram(MW_MARROWICK_PATH, args);
+}
+
+RunResult RunProgram(const char* path, const std::vector<std::string>& args)
+{
 	RunResult result;
 	int pipeFds[2];
 	if (pipe(pipeFds) != 0)
@@ -43,12 +48,12 @@ RunResult RunMarrowick(const std::vector<std::string>& args)
 	posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
 	posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
 	std::vector<char*> argv;
-	argv.push_back(const_cast<char*>(MW_MARROWICK_PATH));
+	argv.push_back(const_cast<char*>(path));
 	for (const std::string& a : args)
 		argv.push_back(const_cast<char*>(a.c_str()));
 	argv.push_back(nullptr);
 	pid_t pid = 0;
-	const int spawned = posix_spawn(&pid, MW_MARROWICK_PATH, &actions, nullptr, argv.data(), environ);
+	const int spawned = posix_spawn(&pid, path, &actions, nullptr, argv.data(), environ);
 	posix_spawn_file_actions_destroy(&actions);
 	close(pipeFds[1]);
 	if (spawned != 0)

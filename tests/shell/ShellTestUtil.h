@@ -34,7 +34,9 @@ struct RunResult
 	std::string output; // standard output and error together
 };
 
-//! Runs the marrowick binary with the arguments, each passed as it is (no shell).
+//! Runs a program with the arguments, each passed as it is (no shell).
+RunResult RunProgram(const char* path, const std::vector<std::string>& args);
+//! Runs the marrowick binary so.
 RunResult RunMarrowick(const std::vector<std::string>& args);
 
 } // namespace shelltest
