@@ -12,11 +12,11 @@
 namespace
 {
 
-// Every Lua error ends here, after its report.
+// Every Lua error ends here, after its report: the scripts are data, so the program ends with
+// an error rather than an abort.
 [[noreturn]] void Stop()
 {
-	GAME_ASSERT(!"lua tinker error.", "!\"lua tinker error.\"");
-	std::abort(); // not reached
+	GameFatalError("lua tinker error: a configuration script failed, the game cannot go on");
 }
 
 const char* ErrorText(lua_State* L, int index)
