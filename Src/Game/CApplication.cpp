@@ -112,6 +112,8 @@ CApplication::~CApplication()
 
 bool CApplication::StartUp()
 {
+	// A start begins with no failure on record (tests start the game more than once a process).
+	ClearGameFailure();
 	Singleton<TextureCache>::GetSingletonPtr();
 
 	Root* root = Root::GetSingletonPtr();

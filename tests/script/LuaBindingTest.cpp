@@ -176,8 +176,8 @@ TEST_F(ScriptTest, RunTimeErrorReportsTheCallStack)
 		"attempt to perform arithmetic on field 'x' \\(a nil value\\)\n"
 		"\t<call stack>\n"
 		"->\t[^\n]*\n"
-		"\tInner\\(\\) : line 2 \\[lua_tinker::dobuffer\\(\\) : line 1\\]\n"
-		"\tunknown : line 5 \\[lua_tinker::dobuffer\\(\\) : line 4\\]\n"
+		"\tInner\\(\\) : line 2 \\[data/game_config.lua : line 1\\]\n"
+		"\tunknown : line 5 \\[data/game_config.lua : line 4\\]\n"
 		".*marrowick: lua tinker error");
 }
 

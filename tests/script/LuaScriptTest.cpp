@@ -65,7 +65,7 @@ TEST_F(ScriptTest, MissingOrBrokenScriptsAreReportedWithTheirFile)
 		{"absent.lua", "", "data/absent.lua: the script is missing or is not a regular file"},
 		{"empty.lua", "", "data/empty.lua: the script is empty"},
 		{"syntax.lua", "x = = 1\n", "data/syntax.lua: line 1: unexpected symbol near '='"},
-		{"cut.lua", "function F()\n  return 1\n", "data/cut.lua: line 2: 'end' expected (to close 'function' at line 1) near '<eof>'"},
+		{"cut.lua", "function F()\n  return 1\n", "data/cut.lua: line 3: 'end' expected (to close 'function' at line 1) near '<eof>'"},
 		{"runtime.lua", "local t = nil\nt.x = 1\n", "data/runtime.lua: line 2: attempt to index local 't' (a nil value)"},
 		{"garbled.lua", "\xff\xfe = 3\n", "data/garbled.lua: line 1: unexpected symbol near '\\xFF'"},
 		// Precompiled chunks carry unverified bytecode and are refused.

@@ -13,6 +13,7 @@
 #include "GameGlobals.h"
 #include "GameState.h"
 #include "InGameMediaPlayer.h"
+#include "PlatformMusicLibrary.h"
 #include "InputManager.h"
 #include "Keyboard.h"
 #include "MarrowickAppDelegate.h"
@@ -42,6 +43,7 @@ protected:
 		ASSERT_NE(m_keyboard, nullptr);
 
 		IPHONE_SYSTEM_VERSION = 3; // the music player is available
+		PlatformMusicLibrary::Get().Scan(m_music.path()); // searched already, and empty
 		m_player = InGameMediaPlayer::GetSingletonPtr();
 		m_states = GSManager::GetSingletonPtr();
 
@@ -85,6 +87,7 @@ protected:
 
 	MarrowickAppDelegate m_delegate;
 	Keyboard* m_keyboard = nullptr;
+	mwtest::TempDir m_music;
 	InGameMediaPlayer* m_player = nullptr;
 	GSManager* m_states = nullptr;
 };
