@@ -95,10 +95,12 @@ bool Platform_ReadFile(const std::string& path, std::size_t maxBytes, std::strin
 		error = errno == EINVAL ? "is not a regular file" : std::string("cannot be read: ") + std::strerror(errno);
 		return false;
 	}
+	// A size past the limit is known before anything is read.
+	struct stat info;
+	bool tooLarge = !cutAtLimit && ::fstat(fileno(file), &info) == 0 && static_cast<unsigned long long>(info.st_size) > maxBytes;
 	char buffer[65536];
-	bool tooLarge = false;
 	std::size_t n;
-	while ((n = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
+	while (!tooLarge && (n = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
 	{
 		if (out.size() + n > maxBytes)
 		{

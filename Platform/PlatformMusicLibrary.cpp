@@ -129,6 +129,20 @@ bool PlatformMusicLibrary::IsReady()
 	return m_scanned;
 }
 
+void PlatformMusicLibrary::Forget()
+{
+	if (m_worker.joinable())
+	{
+		m_cancel = true;
+		m_worker.join();
+	}
+	m_workerResult = Found();
+	m_items.clear();
+	m_playlists.clear();
+	m_folder.clear();
+	m_scanned = false;
+}
+
 void PlatformMusicLibrary::ScanInBackground(const std::string& folder)
 {
 	if (m_scanned || m_worker.joinable())
@@ -162,12 +176,7 @@ const SMusicItem* PlatformMusicLibrary::GetItem(int index)
 
 void PlatformMusicLibrary::Scan(const std::string& folder)
 {
-	if (m_worker.joinable())
-	{
-		m_cancel = true;
-		m_worker.join();
-		m_workerResult = Found();
-	}
+	Forget();
 	m_folder = folder;
 	const std::atomic<bool> never{false};
 	Found found = Search(folder, never);

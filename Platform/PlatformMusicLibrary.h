@@ -67,6 +67,8 @@ public:
 	void ScanInBackground(const std::string& folder = std::string());
 	//! Whether a search has finished, without waiting for one under way.
 	bool IsReady();
+	//! Stops a search under way and forgets what was found: the next use searches again.
+	void Forget();
 
 	//! The folder searched, or being searched.
 	const std::string& GetFolder() const { return m_folder; }
