@@ -187,6 +187,7 @@ TEST(ProgramRun, ADamagedBundleIsReportedWithItsFileAndEndsTheRun)
 		EXPECT_EQ(run.output.find("Assertion failed"), std::string::npos) << c.what;
 		EXPECT_EQ(run.output.find("ran " + std::to_string(c.frames) + " frames"), std::string::npos) << c.what;
 	}
+	unsetenv("LANGUAGE");
 }
 
 // Where the game can go on, it does, and says so once rather than every frame.
