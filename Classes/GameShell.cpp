@@ -4,7 +4,9 @@
 #include "DesktopControls.h"
 #include "EAGLView.h"
 #include "GSManager.h"
+#include "Game.h"
 #include "GameGlobals.h"
+#include "GameTaskInterface.h"
 #include "GameState.h"
 #include "LangMgr.h"
 #include "MarrowickAppDelegate.h"
@@ -12,6 +14,7 @@
 #include "ScriptedInput.h"
 #include "ShellDriver.h"
 #include "ShellOptions.h"
+#include "TaskSaveError.h"
 #include "UniqueTimer.h"
 
 #include "PlatformDevice.h"
@@ -24,7 +27,11 @@
 #include "ILogger.h"
 #include "os.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <string>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -74,7 +81,9 @@ public:
 	int Run();
 
 private:
-	bool Launch();
+	bool Launch(const std::string& saveDir);
+	void ReportFailure(const std::string& text);
+	bool ReportSaveFailure();
 	void Loop();
 	void HandleEvent(const PlatformEvent& event);
 	void HandlePointer(const PlatformEvent& event);
@@ -122,12 +131,31 @@ int GameShell::Run()
 		std::fprintf(stderr, "marrowick: '%s' is not a language code\n", m_options.lang.c_str());
 		return 2;
 	}
+	// The application folder must be a folder; what is missing inside it, start-up tells.
+	struct stat data;
+	const bool found = ::stat(appPath, &data) == 0;
+	if (!found || !S_ISDIR(data.st_mode))
+	{
+		std::fprintf(stderr, "marrowick: cannot start: the application folder '%s' %s\n", appPath,
+			found || errno == ENOTDIR ? "is not a folder" : (std::string("cannot be used: ") + std::strerror(errno)).c_str());
+		return 1;
+	}
+	const std::string saveDir = AbsoluteSaveDir(m_options.saveDir);
+	if (saveDir.empty())
+	{
+		std::fprintf(stderr, "marrowick: no save folder could be found: neither HOME nor XDG_DATA_HOME names an "
+							 "absolute folder; name one with --save-dir\n");
+		return 1;
+	}
+
 	if (m_options.fixedStep)
 		irr::os::Timer::setVirtualRealTime(true, 0);
-	std::signal(SIGINT, OnStopSignal);
-	std::signal(SIGTERM, OnStopSignal);
+	// A closed terminal stops the game as an interrupt or a termination request does: the
+	// options are written on the way out.
+	for (const int stopSignal : {SIGINT, SIGTERM, SIGHUP})
+		std::signal(stopSignal, OnStopSignal);
 
-	if (!Launch())
+	if (!Launch(saveDir))
 		return 1;
 
 	m_frameLimit = m_options.frames;
@@ -141,13 +169,40 @@ int GameShell::Run()
 		Root::GetSingletonPtr()->m_application->GetTimer()->GetCurrentTime(), LangMgr::GetLangId(),
 		state ? static_cast<int>(state->GetStateId()) : -1);
 
+	// A resource error ends the run and is shown: the frames stopped with it.
+	const bool resourceError = IsResourceError();
+	if (resourceError)
+		ReportFailure(std::string("the game cannot go on: ") + (*GetGameFailure() ? GetGameFailure() : "a resource failed to load"));
 	m_delegate.applicationWillTerminate();
-	return 0;
+	const bool saved = ReportSaveFailure();
+	return resourceError || !saved ? 1 : 0;
+}
+
+// Said on the error stream and, in a window, in a message box the player sees.
+void GameShell::ReportFailure(const std::string& text)
+{
+	std::fprintf(stderr, "marrowick: %s\n", text.c_str());
+	std::fflush(stderr);
+	Platform_ShowError(text);
+}
+
+// A save that failed at the end, when no frame is left to show its message: reported here.
+// False when one failed.
+bool GameShell::ReportSaveFailure()
+{
+	const GameTaskInterface* task = Game::FindTaskByTag(GameTaskInterface::TASK_SAVE_ERROR);
+	if (!task)
+		return true;
+	const std::string message = static_cast<const TaskSaveError*>(task)->GetMessage();
+	const bool options = message.compare(0, 13, "[save]option:") == 0;
+	ReportFailure(std::string(options ? "the options could not be written to '" : "the game could not be saved to '") +
+		(options ? SAVE_OPTION_FILE_NAME : SAVE_GAME_FILE_NAME) + "' (" + message + ")");
+	return false;
 }
 
 // The window and the view; a view that cannot be made, or a game that does not start, ends the
 // run before any frame.
-bool GameShell::Launch()
+bool GameShell::Launch(const std::string& saveDir)
 {
 	PlatformWindowSettings settings;
 	settings.headless = m_options.headless;
@@ -158,19 +213,21 @@ bool GameShell::Launch()
 		return false;
 	}
 
-	const std::string saveDir = m_options.saveDir.empty() ? DefaultSaveDir() : m_options.saveDir;
 	EAGLView::Settings viewSettings;
 	viewSettings.documentsFolder = saveDir;
 	viewSettings.logLevel = LogLevelOf(m_options.logLevel);
 	m_delegate.glView = new EAGLView();
-	if (saveDir.empty() || !m_delegate.glView->initWithCoder(viewSettings))
+	if (!m_delegate.glView->initWithCoder(viewSettings))
 	{
 		std::fprintf(stderr, "marrowick: the game view could not be made\n");
 		return false;
 	}
 	if (!m_delegate.glView->IsApplicationStarted())
 	{
-		std::fprintf(stderr, "marrowick: start-up failed\n");
+		// The game says which file stopped it and why.
+		const char* failure = GetGameFailure();
+		ReportFailure(std::string("cannot start: ") + (*failure ? failure : "start-up failed") +
+			" (application folder '" + appPath + "')");
 		return false;
 	}
 	m_delegate.applicationDidFinishLaunching();
@@ -215,6 +272,8 @@ void GameShell::Loop()
 		}
 		else
 			view->drawView();
+		if (IsResourceError())
+			break;
 
 		if (screenshot || (m_options.screenshotEvery > 0 && m_frames % m_options.screenshotEvery == 0))
 			Screenshot(m_frames);

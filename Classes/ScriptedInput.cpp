@@ -1,13 +1,14 @@
 #include "ScriptedInput.h"
 
+#include "PlatformFiles.h"
 #include "PlatformKeys.h"
+#include "TextEscape.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 namespace
@@ -42,6 +43,12 @@ bool ParseReal(const std::string& token, double low, double high, double& out)
 	return true;
 }
 
+// A token of the script as an error shows it: quoted, escaped and short, whatever bytes it holds.
+std::string Quoted(const std::string& token)
+{
+	return "'" + EscapeText(token, 32) + "'";
+}
+
 // One line without its comment, split at blanks; answers the error text, empty when the line
 // is good (or blank).
 std::string ParseLine(const std::vector<std::string>& t, ScriptedEvent& event, bool& hasEvent)
@@ -50,7 +57,7 @@ std::string ParseLine(const std::vector<std::string>& t, ScriptedEvent& event, b
 	if (t.empty())
 		return std::string();
 	if (!ParseWhole(t[0], 0, ScriptedInput::MAX_FRAME, event.frame))
-		return "'" + t[0] + "' is not a frame number (0 to " + std::to_string(ScriptedInput::MAX_FRAME) + ")";
+		return Quoted(t[0]) + " is not a frame number (0 to " + std::to_string(ScriptedInput::MAX_FRAME) + ")";
 	if (t.size() < 2)
 		return "an event must follow the frame number";
 
@@ -67,9 +74,9 @@ std::string ParseLine(const std::vector<std::string>& t, ScriptedEvent& event, b
 		else if (t[2] == "up")
 			event.kind = ScriptedEvent::TOUCH_UP;
 		else
-			return "'" + t[2] + "' is not down, move or up";
+			return Quoted(t[2]) + " is not down, move or up";
 		if (!ParseWhole(t[3], 0, ScriptedInput::MAX_TOUCH_ID, event.touchId))
-			return "'" + t[3] + "' is not a touch id (0 to " + std::to_string(ScriptedInput::MAX_TOUCH_ID) + ")";
+			return Quoted(t[3]) + " is not a touch id (0 to " + std::to_string(ScriptedInput::MAX_TOUCH_ID) + ")";
 		double x, y;
 		if (!ParseReal(t[4], 0.0, kLandscapeWidth, x) || !ParseReal(t[5], 0.0, kLandscapeHeight, y))
 			return "the point must lie on the 480 x 320 screen";
@@ -85,9 +92,9 @@ std::string ParseLine(const std::vector<std::string>& t, ScriptedEvent& event, b
 		else if (t[2] == "up")
 			event.kind = ScriptedEvent::KEY_UP;
 		else
-			return "'" + t[2] + "' is not down or up";
+			return Quoted(t[2]) + " is not down or up";
 		if (!Platform_KeyFromName(t[3].c_str(), &event.key))
-			return "'" + t[3] + "' is not a key name";
+			return Quoted(t[3]) + " is not a key name";
 	}
 	else if (what == "tilt")
 	{
@@ -96,7 +103,7 @@ std::string ParseLine(const std::vector<std::string>& t, ScriptedEvent& event, b
 		for (int i = 0; i < 3; ++i)
 		{
 			if (!ParseReal(t[2 + i], -kMaxTilt, kMaxTilt, event.tilt[i]))
-				return "'" + t[2 + i] + "' is not a tilt value (-16 to 16)";
+				return Quoted(t[2 + i]) + " is not a tilt value (-16 to 16)";
 		}
 		event.kind = ScriptedEvent::TILT;
 	}
@@ -107,7 +114,7 @@ std::string ParseLine(const std::vector<std::string>& t, ScriptedEvent& event, b
 		event.kind = what == "quit" ? ScriptedEvent::QUIT : ScriptedEvent::SCREENSHOT;
 	}
 	else
-		return "'" + what + "' is not an event (touch, key, tilt, screenshot, quit)";
+		return Quoted(what) + " is not an event (touch, key, tilt, screenshot, quit)";
 	hasEvent = true;
 	return std::string();
 }
@@ -125,28 +132,37 @@ bool ScriptedInput::Parse(const std::string& text, std::vector<std::string>& err
 	while (std::getline(in, line))
 	{
 		++number;
-		if (line.size() > MAX_LINE_LENGTH)
+		// A binary file would fill the screen with errors: the first few say enough.
+		if (errors.size() >= MAX_ERRORS)
 		{
-			errors.push_back("line " + std::to_string(number) + ": the line is too long");
-			continue;
+			errors.push_back("stopped after " + std::to_string(MAX_ERRORS) + " errors");
+			break;
 		}
-		const std::string::size_type hash = line.find('#');
-		if (hash != std::string::npos)
-			line.erase(hash);
-		std::istringstream words(line);
-		std::vector<std::string> tokens;
-		std::string word;
-		while (words >> word)
-			tokens.push_back(word);
+		std::string error;
+		if (line.size() > MAX_LINE_LENGTH)
+			error = "the line is too long";
+		else if (line.find('\0') != std::string::npos)
+			error = "the line holds a zero byte: a script is text";
+		else
+		{
+			const std::string::size_type hash = line.find('#');
+			if (hash != std::string::npos)
+				line.erase(hash);
+			std::istringstream words(line);
+			std::vector<std::string> tokens;
+			std::string word;
+			while (words >> word)
+				tokens.push_back(word);
 
-		ScriptedEvent event;
-		event.line = number;
-		bool hasEvent = false;
-		const std::string error = ParseLine(tokens, event, hasEvent);
+			ScriptedEvent event;
+			event.line = number;
+			bool hasEvent = false;
+			error = ParseLine(tokens, event, hasEvent);
+			if (error.empty() && hasEvent)
+				events.push_back(event);
+		}
 		if (!error.empty())
 			errors.push_back("line " + std::to_string(number) + ": " + error);
-		else if (hasEvent)
-			events.push_back(event);
 	}
 	if (!errors.empty())
 		return false;
@@ -159,27 +175,10 @@ bool ScriptedInput::Parse(const std::string& text, std::vector<std::string>& err
 bool ScriptedInput::Load(const std::string& path, std::vector<std::string>& errors)
 {
 	errors.clear();
-	std::ifstream file(path, std::ios::binary);
-	if (!file)
+	std::string text, error;
+	if (!Platform_ReadFile(path, MAX_SCRIPT_BYTES, text, error))
 	{
-		errors.push_back("cannot read " + path);
-		return false;
-	}
-	std::string text;
-	char buffer[4096];
-	while (file.read(buffer, sizeof(buffer)) || file.gcount() > 0)
-	{
-		text.append(buffer, static_cast<std::size_t>(file.gcount()));
-		if (text.size() > MAX_SCRIPT_BYTES)
-		{
-			errors.push_back(path + " is larger than " + std::to_string(MAX_SCRIPT_BYTES) + " bytes");
-			return false;
-		}
-	}
-	// A folder opens like a file and then fails to read: it is no script, not an empty one.
-	if (file.bad())
-	{
-		errors.push_back("cannot read " + path);
+		errors.push_back("the script " + error);
 		return false;
 	}
 	return Parse(text, errors);

@@ -52,11 +52,15 @@ public:
 	//! The largest script read, and the longest line.
 	static constexpr std::size_t MAX_SCRIPT_BYTES = 1024 * 1024;
 	static constexpr std::size_t MAX_LINE_LENGTH = 1024;
+	//! The most bad lines reported; reading stops after them.
+	static constexpr std::size_t MAX_ERRORS = 5;
 
-	//! Reads a script. Every bad line is reported ("line 3: ..."); with any, nothing is kept and
-	//! the answer is false.
+	//! Reads a script. Every bad line is reported ("line 3: ..."), up to MAX_ERRORS of them and a
+	//! last error saying that reading stopped; its words are quoted escaped, so a binary file
+	//! shows no raw bytes. With any error nothing is kept and the answer is false.
 	bool Parse(const std::string& text, std::vector<std::string>& errors);
-	//! The same for a file; a file that cannot be read, or is too large, is one error.
+	//! The same for a file; a file that cannot be read, is not a regular file (a FIFO is refused
+	//! at once) or is too large is one error.
 	bool Load(const std::string& path, std::vector<std::string>& errors);
 
 	//! The events of one frame, in line order. Frames must be asked for in increasing order.

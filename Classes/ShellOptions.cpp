@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 namespace
 {
@@ -150,4 +151,16 @@ std::string DefaultSaveDir()
 	if (home && *home == '/')
 		return std::string(home) + "/.local/share/marrowick";
 	return std::string();
+}
+
+std::string AbsoluteSaveDir(const std::string& given)
+{
+	const std::string folder = given.empty() ? DefaultSaveDir() : given;
+	if (folder.empty() || folder[0] == '/')
+		return folder;
+	std::error_code error;
+	const std::filesystem::path current = std::filesystem::current_path(error);
+	if (error)
+		return std::string();
+	return (current / folder).lexically_normal().string();
 }

@@ -25,3 +25,8 @@ const char* ShellUsage();
 //! The documents folder when --save-dir is not given: $XDG_DATA_HOME/marrowick, else
 //! ~/.local/share/marrowick; empty when neither variable is usable.
 std::string DefaultSaveDir();
+//! The documents folder to use, as an absolute path made once at start-up: the given folder
+//! (relative to the working folder when it is relative), else DefaultSaveDir(). Its files are
+//! then read and written at that path only, never looked up in the application folder or its
+//! archives. Empty when no folder can be found.
+std::string AbsoluteSaveDir(const std::string& given);

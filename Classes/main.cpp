@@ -6,15 +6,6 @@
 
 #include <cstdio>
 
-#if defined(MW_SANITIZED)
-// In a windowed run SDL talks to the desktop's message bus, whose library keeps a buffer until
-// the process ends; it is not ours to free, so the leak checker is told to let it be.
-extern "C" const char* __lsan_default_suppressions()
-{
-	return "leak:libdbus-1.so\n";
-}
-#endif
-
 int main(int argc, char** argv)
 {
 	ShellOptions options;

@@ -106,6 +106,43 @@ short ToSample16(const unsigned char* p, const SAudioFormat& f)
 
 } // namespace
 
+const char* PlatformAudio_FormatProblem(const SAudioFormat& format)
+{
+	const bool pcm = format.formatID == AUDIO_FORMAT_LINEAR_PCM;
+	if (!pcm && format.formatID != AUDIO_FORMAT_DECODED)
+		return "not a sample format the game plays";
+	if (format.channelsPerFrame < 1 || format.channelsPerFrame > 2)
+		return "more than two channels";
+	if (!(format.sampleRate >= 1.0 && format.sampleRate <= 384000.0))
+		return "sample rate out of range";
+	if (pcm)
+	{
+		const unsigned bits = format.bitsPerChannel;
+		const bool isFloat = (format.formatFlags & AUDIO_FLAG_FLOAT) != 0;
+		if (isFloat ? (bits != 32 && bits != 64) : (bits != 8 && bits != 16 && bits != 24 && bits != 32))
+			return "sample width not supported";
+		if (format.bytesPerFrame != bits / 8 * format.channelsPerFrame)
+			return "frame size does not match the samples";
+	}
+	return nullptr;
+}
+
+bool PlatformAudio_PlaysAsStored(const SAudioFormat& format)
+{
+	if (format.formatID == AUDIO_FORMAT_DECODED)
+		return true;
+	return format.bitsPerChannel == 8 ||
+		(format.bitsPerChannel == 16 && (format.formatFlags & (AUDIO_FLAG_FLOAT | AUDIO_FLAG_BIG_ENDIAN)) == 0);
+}
+
+void PlatformAudio_ConvertTo16(const void* stored, std::size_t count, const SAudioFormat& format, short* out)
+{
+	const std::uint32_t sampleBytes = format.bitsPerChannel / 8;
+	const unsigned char* p = static_cast<const unsigned char*>(stored);
+	for (std::size_t i = 0; i < count; ++i)
+		out[i] = ToSample16(p + i * sampleBytes, format);
+}
+
 EAudioOutputFailure PlatformAudio_AcquireOutput(float mixerRate)
 {
 	if (s_output.users > 0)
@@ -250,20 +287,8 @@ int PlatformAudioQueue::Create(const SAudioFormat& format, OutputCallback callba
 	if (!out || !callback)
 		return AUDIO_ERR_PARAMETER;
 	*out = nullptr;
-	const bool pcm = format.formatID == AUDIO_FORMAT_LINEAR_PCM;
-	const bool decoded = format.formatID == AUDIO_FORMAT_DECODED;
-	if ((!pcm && !decoded) || format.channelsPerFrame < 1 || format.channelsPerFrame > 2 || format.sampleRate < 1.0 ||
-		format.sampleRate > 384000.0)
+	if (PlatformAudio_FormatProblem(format))
 		return AUDIO_ERR_FORMAT;
-	if (pcm)
-	{
-		const unsigned bits = format.bitsPerChannel;
-		const bool isFloat = (format.formatFlags & AUDIO_FLAG_FLOAT) != 0;
-		if (isFloat ? (bits != 32 && bits != 64) : (bits != 8 && bits != 16 && bits != 24 && bits != 32))
-			return AUDIO_ERR_FORMAT;
-		if (format.bytesPerFrame != bits / 8 * format.channelsPerFrame)
-			return AUDIO_ERR_FORMAT;
-	}
 	if (!PlatformAudio_HasOutput())
 		return AUDIO_ERR_NO_OUTPUT;
 
@@ -360,22 +385,16 @@ int PlatformAudioQueue::EnqueueBuffer(SAudioQueueBuffer* buffer, std::uint32_t, 
 	const void* data = buffer->audioData;
 	ALenum alFormat = channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
 	ALsizei bytes = static_cast<ALsizei>(frames * channels * 2u);
-	const bool plain8 = m_format.formatID == AUDIO_FORMAT_LINEAR_PCM && m_format.bitsPerChannel == 8;
-	const bool plain16 = m_format.formatID == AUDIO_FORMAT_DECODED ||
-		(m_format.bitsPerChannel == 16 && (m_format.formatFlags & (AUDIO_FLAG_FLOAT | AUDIO_FLAG_BIG_ENDIAN)) == 0);
-	if (plain8)
+	if (m_format.formatID == AUDIO_FORMAT_LINEAR_PCM && m_format.bitsPerChannel == 8)
 	{
 		alFormat = channels == 1 ? AL_FORMAT_MONO8 : AL_FORMAT_STEREO8;
 		bytes = static_cast<ALsizei>(frames * channels);
 	}
-	else if (!plain16)
+	else if (!PlatformAudio_PlaysAsStored(m_format))
 	{
 		// Other widths, byte orders and floats become 16-bit samples.
-		const std::uint32_t sampleBytes = m_format.bitsPerChannel / 8;
 		m_convert.resize(static_cast<size_t>(frames) * channels);
-		const unsigned char* p = static_cast<const unsigned char*>(buffer->audioData);
-		for (size_t i = 0; i < m_convert.size(); ++i)
-			m_convert[i] = ToSample16(p + i * sampleBytes, m_format);
+		PlatformAudio_ConvertTo16(buffer->audioData, m_convert.size(), m_format, m_convert.data());
 		data = m_convert.data();
 	}
 

@@ -10,6 +10,7 @@
 // library has already settled on a backend that cannot open, to a silent loopback device that
 // the run loop advances in real time, so sounds still start, play for their length and end.
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <vector>
@@ -52,6 +53,17 @@ bool PlatformAudio_IsOutputSilent();
 //! back to its queue's callback; queues that were stopped at the end and have played out stop
 //! running and tell their listener.
 void PlatformAudio_RunLoop();
+
+//! Why samples of `format` cannot be played, or null when they can: linear PCM of 8, 16, 24 or
+//! 32-bit integers or 32 or 64-bit floats (any byte order), or a compressed file's decoded
+//! packets, in one or two channels at 1 to 384000 Hz.
+const char* PlatformAudio_FormatProblem(const SAudioFormat& format);
+//! OpenAL takes the samples as they are: unsigned 8-bit and little-endian 16-bit linear PCM, and
+//! decoded packets. Every other playable kind goes through PlatformAudio_ConvertTo16 first.
+bool PlatformAudio_PlaysAsStored(const SAudioFormat& format);
+//! Converts `count` stored samples of linear PCM in `format` to signed 16-bit ones (floats
+//! clipped to -1..1, wider integers cut to their top 16 bits).
+void PlatformAudio_ConvertTo16(const void* stored, std::size_t count, const SAudioFormat& format, short* out);
 
 //! The audio-session interruption listener: state 1 an interruption begins, 0 it ends.
 typedef void (*AudioSessionInterruptionListener)(void* userData, unsigned long state);

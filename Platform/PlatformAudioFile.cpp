@@ -8,13 +8,35 @@
 namespace
 {
 
+// Containers that store their samples as plain PCM or float data, which is handed out raw. In
+// every other one (FLAC, Ogg, MP3 ...) even a "16-bit" subtype is coded, so libsndfile decodes it.
+bool StoresPlainSamples(int major)
+{
+	switch (major)
+	{
+	case SF_FORMAT_WAV:
+	case SF_FORMAT_WAVEX:
+	case SF_FORMAT_W64:
+	case SF_FORMAT_RF64:
+	case SF_FORMAT_AIFF:
+	case SF_FORMAT_AU:
+	case SF_FORMAT_CAF:
+	case SF_FORMAT_RAW:
+		return true;
+	default:
+		return false;
+	}
+}
+
 // Bytes of one stored sample of the plain PCM and float kinds; 0 for everything libsndfile
 // decodes itself.
-int StoredSampleBytes(int subtype, bool* isFloat, bool* isSigned)
+int StoredSampleBytes(int format, bool* isFloat, bool* isSigned)
 {
 	*isFloat = false;
 	*isSigned = true;
-	switch (subtype)
+	if (!StoresPlainSamples(format & SF_FORMAT_TYPEMASK))
+		return 0;
+	switch (format & SF_FORMAT_SUBMASK)
 	{
 	case SF_FORMAT_PCM_S8: return 1;
 	case SF_FORMAT_PCM_U8: *isSigned = false; return 1;
@@ -64,7 +86,7 @@ bool PlatformAudioFile::Open(const char* path)
 
 	bool isFloat = false;
 	bool isSigned = true;
-	const int sampleBytes = StoredSampleBytes(info.format & SF_FORMAT_SUBMASK, &isFloat, &isSigned);
+	const int sampleBytes = StoredSampleBytes(info.format, &isFloat, &isSigned);
 	if (sampleBytes > 0)
 	{
 		m_format.formatID = AUDIO_FORMAT_LINEAR_PCM;

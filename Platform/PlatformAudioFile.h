@@ -77,6 +77,8 @@ public:
 	const SAudioFormat& GetFormat() const { return m_format; }
 	//! Bytes of the whole data as ReadPackets hands it out.
 	std::uint64_t GetDataByteCount() const;
+	//! Frames (one sample of every channel) of the whole file.
+	std::uint64_t GetFrameCount() const { return m_file ? static_cast<std::uint64_t>(m_frames) : 0; }
 	std::uint64_t GetPacketCount() const;
 	//! The largest packet in bytes.
 	std::uint32_t GetMaximumPacketSize() const;

@@ -2,7 +2,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
+
+#include "IFileSystem.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -79,4 +82,43 @@ bool Platform_MakeFolders(const std::string& path)
 	}
 	struct stat st;
 	return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool Platform_ReadFile(const std::string& path, std::size_t maxBytes, std::string& out, std::string& error,
+	bool cutAtLimit)
+{
+	out.clear();
+	errno = 0;
+	std::FILE* file = irr::io::openDiskFile(path.c_str(), "rb");
+	if (!file)
+	{
+		error = errno == EINVAL ? "is not a regular file" : std::string("cannot be read: ") + std::strerror(errno);
+		return false;
+	}
+	// A size past the limit is known before anything is read.
+	struct stat info;
+	bool tooLarge = !cutAtLimit && ::fstat(fileno(file), &info) == 0 && static_cast<unsigned long long>(info.st_size) > maxBytes;
+	char buffer[65536];
+	std::size_t n;
+	while (!tooLarge && (n = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
+	{
+		if (out.size() + n > maxBytes)
+		{
+			if (cutAtLimit)
+				out.append(buffer, maxBytes - out.size());
+			else
+				tooLarge = true;
+			break;
+		}
+		out.append(buffer, n);
+	}
+	const bool failed = std::ferror(file) != 0;
+	std::fclose(file);
+	if (tooLarge || failed)
+	{
+		out.clear();
+		error = tooLarge ? "is larger than " + std::to_string(maxBytes) + " bytes" : "cannot be read";
+		return false;
+	}
+	return true;
 }

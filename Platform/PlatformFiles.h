@@ -13,8 +13,17 @@ bool Platform_CommitFile(const char* temp, const char* target, unsigned long exp
 //! Removes a temporary file that will not be committed; a missing file is no error.
 void Platform_DiscardFile(const char* temp);
 
+#include <cstddef>
 #include <string>
 
 //! Creates a folder and every folder above it that is missing (as mkdir -p); false when one
 //! cannot be made.
 bool Platform_MakeFolders(const std::string& path);
+
+//! Reads a whole file from the disk (never from the application's archives) into `out`. Only a
+//! regular file is read, and a FIFO or device in its place never makes it wait. False, with
+//! `error` saying why ("cannot be read: No such file or directory", "is not a regular file",
+//! "is larger than N bytes"), when it cannot be read whole or holds more than maxBytes bytes;
+//! with cutAtLimit a longer file gives its first maxBytes bytes instead.
+bool Platform_ReadFile(const std::string& path, std::size_t maxBytes, std::string& out, std::string& error,
+	bool cutAtLimit = false);

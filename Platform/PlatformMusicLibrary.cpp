@@ -1,10 +1,13 @@
 #include "PlatformMusicLibrary.h"
 
+#include "PlatformFiles.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <map>
 #include <tuple>
 
@@ -12,9 +15,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-
-// A library larger than this is cut: the browser lists songs one by one.
-constexpr size_t kMaxItems = 20000;
 
 const char* const kSoundExtensions[] = {".wav", ".flac", ".ogg", ".oga", ".opus", ".mp3", ".aif", ".aiff", ".au",
 	".caf", ".w64", ".wv"};
@@ -98,10 +98,62 @@ std::string PlatformMusicLibrary::DefaultFolder()
 	return HomeFolder() + "/Music";
 }
 
+PlatformMusicLibrary::~PlatformMusicLibrary()
+{
+	m_cancel = true;
+	if (m_worker.joinable())
+		m_worker.join();
+}
+
 void PlatformMusicLibrary::EnsureScanned()
 {
-	if (!m_scanned)
+	if (m_worker.joinable())
+		FinishBackground();
+	else if (!m_scanned)
 		Scan(DefaultFolder());
+}
+
+void PlatformMusicLibrary::FinishBackground()
+{
+	m_worker.join();
+	m_items = std::move(m_workerResult.items);
+	m_playlists = std::move(m_workerResult.playlists);
+	m_workerResult = Found();
+	m_scanned = true;
+}
+
+bool PlatformMusicLibrary::IsReady()
+{
+	if (m_worker.joinable() && m_workerDone)
+		FinishBackground();
+	return m_scanned;
+}
+
+void PlatformMusicLibrary::Forget()
+{
+	if (m_worker.joinable())
+	{
+		m_cancel = true;
+		m_worker.join();
+	}
+	m_workerResult = Found();
+	m_items.clear();
+	m_playlists.clear();
+	m_folder.clear();
+	m_scanned = false;
+}
+
+void PlatformMusicLibrary::ScanInBackground(const std::string& folder)
+{
+	if (m_scanned || m_worker.joinable())
+		return;
+	m_folder = folder.empty() ? DefaultFolder() : folder;
+	m_workerDone = false;
+	m_cancel = false;
+	m_worker = std::thread([this, searched = m_folder]() {
+		m_workerResult = Search(searched, m_cancel);
+		m_workerDone = true;
+	});
 }
 
 const std::vector<SMusicItem>& PlatformMusicLibrary::GetItems()
@@ -124,29 +176,46 @@ const SMusicItem* PlatformMusicLibrary::GetItem(int index)
 
 void PlatformMusicLibrary::Scan(const std::string& folder)
 {
+	Forget();
 	m_folder = folder;
+	const std::atomic<bool> never{false};
+	Found found = Search(folder, never);
+	m_items = std::move(found.items);
+	m_playlists = std::move(found.playlists);
 	m_scanned = true;
-	m_items.clear();
-	m_playlists.clear();
+}
 
+PlatformMusicLibrary::Found PlatformMusicLibrary::Search(const std::string& folder, const std::atomic<bool>& cancel)
+{
+	Found found;
 	std::vector<fs::path> songs;
 	std::vector<fs::path> lists;
 	std::error_code ec;
+	size_t entries = 0;
 	fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
-	for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+	for (; !ec && it != fs::recursive_directory_iterator() && !cancel; it.increment(ec))
 	{
+		if (++entries > MAX_ENTRIES)
+			break;
+		if (it.depth() >= MAX_DEPTH)
+			it.disable_recursion_pending();
 		if (!it->is_regular_file(ec))
 			continue;
 		const fs::path& path = it->path();
 		const std::string ext = Lower(path.extension().string());
 		if (ext == ".m3u" || ext == ".m3u8")
-			lists.push_back(path);
-		else if (IsSoundFile(path) && songs.size() < kMaxItems)
+		{
+			if (lists.size() < MAX_PLAYLISTS)
+				lists.push_back(path);
+		}
+		else if (IsSoundFile(path) && songs.size() < MAX_ITEMS)
 			songs.push_back(path);
 	}
 
 	for (const fs::path& path : songs)
 	{
+		if (cancel)
+			return Found();
 		PlatformAudioFile file;
 		if (!file.Open(path.string().c_str()))
 			continue;
@@ -156,38 +225,46 @@ void PlatformMusicLibrary::Scan(const std::string& folder)
 		item.artist = file.GetArtist().empty() ? "Unknown Artist" : file.GetArtist();
 		item.album = file.GetAlbum().empty() ? path.parent_path().filename().string() : file.GetAlbum();
 		item.genre = file.GetGenre();
-		m_items.push_back(item);
+		found.items.push_back(item);
 	}
-	std::sort(m_items.begin(), m_items.end(), [](const SMusicItem& a, const SMusicItem& b) {
+	std::sort(found.items.begin(), found.items.end(), [](const SMusicItem& a, const SMusicItem& b) {
 		return std::tie(a.artist, a.album, a.title, a.path) < std::tie(b.artist, b.album, b.title, b.path);
 	});
 
 	std::map<std::string, int> byPath;
-	for (size_t i = 0; i < m_items.size(); ++i)
-		byPath[m_items[i].path] = static_cast<int>(i);
+	for (size_t i = 0; i < found.items.size(); ++i)
+		byPath[found.items[i].path] = static_cast<int>(i);
 
 	std::sort(lists.begin(), lists.end());
 	for (const fs::path& path : lists)
 	{
+		if (cancel)
+			return Found();
 		SMusicPlaylist list;
 		list.name = path.stem().string();
-		std::ifstream in(path);
+		// A playlist larger than the cap is read up to it; its first entries still count.
+		std::string text, error;
+		Platform_ReadFile(path.string(), MAX_PLAYLIST_BYTES, text, error, true);
+		std::istringstream in(text);
 		std::string line;
-		while (std::getline(in, line))
+		size_t entriesRead = 0;
+		while (entriesRead < MAX_PLAYLIST_ENTRIES && std::getline(in, line))
 		{
 			if (!line.empty() && line.back() == '\r')
 				line.pop_back();
 			if (line.empty() || line[0] == '#')
 				continue;
+			++entriesRead;
 			fs::path entry(line);
 			if (entry.is_relative())
 				entry = path.parent_path() / entry;
-			auto found = byPath.find(Canonical(entry));
-			if (found != byPath.end())
-				list.items.push_back(found->second);
+			auto item = byPath.find(Canonical(entry));
+			if (item != byPath.end())
+				list.items.push_back(item->second);
 		}
-		m_playlists.push_back(list);
+		found.playlists.push_back(list);
 	}
+	return found;
 }
 
 // ---------------------------------------------------------------------------------------------

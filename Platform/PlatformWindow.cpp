@@ -340,6 +340,12 @@ bool Platform_IsHeadless()
 	return s_headless;
 }
 
+void Platform_ShowError(const std::string& text)
+{
+	if (s_window && !s_headless)
+		SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Marrowick", text.c_str(), s_window);
+}
+
 void* Platform_GetNativeWindow()
 {
 	return s_window;

@@ -31,6 +31,9 @@ void Platform_CloseWindow();
 bool Platform_IsWindowOpen();
 //! True when the run has no window on screen.
 bool Platform_IsHeadless();
+//! Shows an error the game cannot go on from in a message box over the window, and waits until
+//! the player closes it; nothing in a headless run or without a window.
+void Platform_ShowError(const std::string& text);
 //! The SDL window, for code that hands the window on (null when none is open).
 void* Platform_GetNativeWindow();
 

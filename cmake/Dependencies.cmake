@@ -11,6 +11,8 @@ pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 find_package(pugixml REQUIRED)
 find_package(PNG REQUIRED)
 find_package(JPEG REQUIRED)
+# Box2D 2.4: the level's contact detection (Src/Game/Physics).
+find_package(box2d REQUIRED)
 
 # Header-only core templates of the engine package: included as <irrlicht/...>, never linked.
 find_path(IRR_CORE_INCLUDE_DIR irrlicht/irrArray.h REQUIRED)

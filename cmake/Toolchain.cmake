@@ -14,8 +14,10 @@ add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 
 if(MW_FUZZ)
   # The whole engine and game are instrumented, so the fuzzer sees the coverage of the code it
-  # feeds; the fuzz programs add the fuzzer's own entry.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  # feeds; the fuzz programs add the fuzzer's own entry. Undefined behaviour stops the run, as in
+  # the test build, so the fuzzer keeps every input that shows it.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
 

@@ -44,6 +44,15 @@ constexpr u32 kAFrameSize = 12;
 constexpr int kMaxFrameNesting = 16;
 constexpr u64 kMaxModulesPerFrame = 65536;
 
+// Frame boxes and collision rectangles are mirrored, turned and moved by 16-bit offsets, and the
+// game adds positions to them; coordinates held to this bound keep all of that well inside an int.
+constexpr s32 kMaxCoordinate = 1 << 24;
+
+bool CoordinateFits(s32 v)
+{
+	return v >= -kMaxCoordinate && v <= kMaxCoordinate;
+}
+
 u16 Get16(const u8* p)
 {
 	return static_cast<u16>(p[0] | (p[1] << 8));
@@ -252,6 +261,15 @@ bool ASprite::Validate()
 			return Refuse("a frame's modules or rectangles lie outside the file");
 		if (!descOk(f.descOffset))
 			return Refuse("a description offset is out of range");
+		bool fits = CoordinateFits(f.left) && CoordinateFits(f.top) && CoordinateFits(f.right) && CoordinateFits(f.bottom);
+		for (s32 k = 0; k < f.numRects && fits; ++k)
+		{
+			const core::rect<s32> r = ReadRect(f.startRect + k);
+			fits = CoordinateFits(r.UpperLeftCorner.X) && CoordinateFits(r.UpperLeftCorner.Y) &&
+				CoordinateFits(r.LowerRightCorner.X) && CoordinateFits(r.LowerRightCorner.Y);
+		}
+		if (!fits)
+			return Refuse("a frame's box or rectangle lies too far out");
 		for (s32 k = 0; k < f.numFModules; ++k)
 		{
 			const FModule fm = ReadFModule(f.startFModule + k);

@@ -32,10 +32,16 @@ ASpritePtr ASpriteManager::GetASprite(const char* name) const
 ASpritePtr ASpriteManager::CreateASprite(const char* name, const char* fileName, bool loadImages)
 {
 	if (!name || m_sprites.count(name))
+	{
+		m_createError = name ? "the sprite is loaded already" : "no sprite name";
 		return ASpritePtr();
+	}
 	ASpritePtr sprite = std::make_shared<ASprite>();
 	if (!sprite->Load(fileName))
+	{
+		m_createError = std::string("the sprite file is refused: ") + sprite->GetLoadError();
 		return ASpritePtr();
+	}
 	if (loadImages)
 	{
 		TextureCache* cache = Singleton<TextureCache>::GetSingletonPtr();
@@ -44,7 +50,10 @@ ASpritePtr ASpriteManager::CreateASprite(const char* name, const char* fileName,
 			const irr::core::stringc path = ForwardSlashes(sprite->GetTexNameById(i));
 			debug_printf("LOAD TEXTURE: %s\n", path.c_str());
 			if (path.empty() || !cache->getTexture(path.c_str()) || !sprite->MapTex(i, path.c_str()))
+			{
+				m_createError = std::string("its picture '") + path.c_str() + "' is missing or damaged";
 				return ASpritePtr();
+			}
 		}
 	}
 	m_sprites[name] = sprite;

@@ -31,6 +31,8 @@ public:
 	//! name is already registered (the existing sprite is not returned) or the file cannot be
 	//! loaded.
 	ASpritePtr CreateASprite(const char* name, const char* fileName, bool loadImages);
+	//! Why the last CreateASprite that gave an empty pointer failed, for the player to read.
+	const std::string& GetCreateError() const { return m_createError; }
 	//! Maps every unmapped image of the sprite whose name matches pattern; false at the first
 	//! image that cannot be mapped (those mapped before stay mapped).
 	bool LoadSpriteImage(const ASpritePtr& sprite, const char* pattern);
@@ -49,4 +51,5 @@ public:
 
 private:
 	std::map<std::string, ASpritePtr> m_sprites;
+	std::string m_createError;
 };

@@ -35,7 +35,7 @@ bool AnimObject2D::Load(const char* fileName, bool loadImages)
 	{
 		// A missing or broken sprite is the game's resource error, shown by the application.
 		debug_printf("AnimObject2D's bsprite %s not found.\n", fileName);
-		SetResourceError();
+		SetResourceError(fileName, manager->GetCreateError().c_str());
 		return false;
 	}
 	if (std::find(m_names.begin(), m_names.end(), fileName) == m_names.end())

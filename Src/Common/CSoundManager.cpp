@@ -144,7 +144,7 @@ bool CSoundManager::LoadSound(const char* bank)
 		// A name that would leave the sounds folder is never opened; it plays as a failed preload.
 		if (!IsSafeSoundName(name.c_str()))
 		{
-			debug_printf("Sound name %s refused: it leaves data/sounds/.\n", name.c_str());
+			SoundEngine_LogRefused("Sound effect", name.c_str(), "the name leaves data/sounds/");
 			m_soundSlots[name] = -1;
 			continue;
 		}
@@ -291,7 +291,7 @@ void CSoundManager::PlaySoundAsBG(const char* name, int loop)
 		return;
 	if (!IsSafeSoundName(name))
 	{
-		debug_printf("Sound name %s refused: it leaves data/sounds/.\n", name ? name : "");
+		SoundEngine_LogRefused("Music track", name, "the name leaves data/sounds/");
 		return;
 	}
 	isPausing = false;

@@ -25,6 +25,8 @@ extern bool isPausing;
 //! An audio-session interruption has begun and its end is not yet handled.
 extern bool audioInterrupted;
 
+//! Playing, stopping and the finished test are virtual so that a test can stand a recording
+//! manager in for the real one.
 class CSoundManager : public Singleton<CSoundManager>
 {
 public:
@@ -51,14 +53,14 @@ public:
 
 	//! Starts a preloaded sound as a one-shot and answers its handle, -1 when nothing started.
 	//! Without allowOverlap a sound of that name still listed is answered instead of a new one.
-	CSoundHandel PlaySound(const char* name, int, bool allowOverlap);
+	virtual CSoundHandel PlaySound(const char* name, int, bool allowOverlap);
 	//! Stops and forgets one effect; true only when it was one of the manager's effects.
-	bool StopSound(CSoundHandel handle);
+	virtual bool StopSound(CSoundHandel handle);
 	//! With which = -1 stops every effect and the music (true). False when nothing was stopped:
 	//! another value, or the manager is not started or not enabled.
 	bool StopSound(int, int which);
 	//! False while the handle is listed as playing (until the next Update after it ended).
-	bool IsFinishedPlay(CSoundHandel handle) const;
+	virtual bool IsFinishedPlay(CSoundHandel handle) const;
 
 	//! Plays a sound as the only background music; it loops when loop is -1.
 	void PlaySoundAsBG(const char* name, int loop);

@@ -78,8 +78,7 @@ bool Font::LoadSpecialSymbol(const char* fileName)
 	m_pSpecialSymbolSprite = fileName ? manager->GetASprite(fileName) : ASpritePtr();
 	if (!m_pSpecialSymbolSprite && fileName)
 		m_pSpecialSymbolSprite = manager->CreateASprite(fileName, fileName, true);
-	GAME_ASSERT(m_pSpecialSymbolSprite, "m_pSpecialSymbolSprite");
-	return true;
+	return m_pSpecialSymbolSprite != nullptr;
 }
 
 void Font::MapSpecialSymbol(const symbol_map* pairs, int count)

@@ -76,8 +76,8 @@ public:
 	//! first use), builds the glyph table and resets the render effect. False when the sprite
 	//! cannot be had.
 	bool LoadFont(const char* fileName);
-	//! Takes the shared sprite of the button icons; true at once when one is there already. A
-	//! sprite that cannot be loaded is a fatal assertion ("m_pSpecialSymbolSprite").
+	//! Takes the shared sprite of the button icons; true at once when one is there already, false
+	//! when the sprite cannot be loaded.
 	bool LoadSpecialSymbol(const char* fileName);
 	//! Replaces the icon table with count pairs, each icon sized by its frame's bounding box.
 	//! Null pairs or count 0 leave the table empty. Needs the icon sprite.

@@ -1,8 +1,14 @@
 #include "FontManager.h"
 
+#include "ASpriteManager.h"
 #include "Font.h"
 #include "LangMgr.h"
 #include "SafeDelete.h"
+
+#include "ILogger.h"
+#include "os.h"
+
+#include <string>
 
 const char* const FontManager::BUTTON_ICON_FILE = "data/2d/botton.bsprite";
 
@@ -17,7 +23,7 @@ const Font::symbol_map kButtonIcons[] = {{L'A', 3}, {L'B', 5}, {L'X', 2}, {L'Y',
 
 } // namespace
 
-FontManager::FontManager() : m_fonts() {}
+FontManager::FontManager() : m_fonts(), m_failed() {}
 
 FontManager::~FontManager()
 {
@@ -62,6 +68,10 @@ bool FontManager::AddFont(FontType type)
 		m_fonts[FONT_JP] = new Font();
 	if (m_fonts[type])
 		return true;
+	// A font that failed is not tried again: the bundle does not change while the game runs, and
+	// the failure is logged once, not once a frame.
+	if (m_failed[type])
+		return false;
 
 	Font* font = new Font();
 	m_fonts[type] = font;
@@ -88,6 +98,13 @@ bool FontManager::AddFont(FontType type)
 		// at the next request.
 		m_fonts[type] = nullptr;
 		delete font;
+		m_failed[type] = true;
+		const bool textFont = type == FONT_M || type == FONT_T;
+		const std::string message = std::string("Font ") + kFontFiles[type] +
+			(textFont ? std::string(" (with ") + kFontFiles[FONT_JP] + " and " + BUTTON_ICON_FILE + ")" : "") +
+			" cannot be loaded, its texts are not drawn: " +
+			Singleton<ASpriteManager>::GetSingletonPtr()->GetCreateError();
+		irr::os::Printer::log(message.c_str(), irr::ELL_WARNING);
 	}
 	return loaded;
 }
@@ -95,5 +112,8 @@ bool FontManager::AddFont(FontType type)
 void FontManager::Destory()
 {
 	for (int i = 0; i < FONT_EMPTY; ++i)
+	{
 		SAFE_DELETE(m_fonts[i]);
+		m_failed[i] = false;
+	}
 }

@@ -34,7 +34,8 @@ public:
 	//! Makes the slot's font when it has none: FONT_M and FONT_T load the Japanese font into its
 	//! slot, then their own, both with the button icons; FONT_SPACE_NUMBERS loads its sprite;
 	//! FONT_JP and FONT_EMPTY load nothing. True when the slot holds a font; false for a type
-	//! above 4 or a failed load, which leaves the slot empty so a later request tries again.
+	//! above 4 or a failed load, which leaves the slot empty, is logged once as a warning and is
+	//! not tried again until Destory().
 	bool AddFont(FontType type);
 	//! Deletes the fonts of slots 0 to 3; they are made again on the next request.
 	void Destory();
@@ -46,4 +47,5 @@ private:
 	bool LoadTextFont(Font* font, const char* fileName);
 
 	Font* m_fonts[FONT_COUNT];
+	bool m_failed[FONT_COUNT];
 };

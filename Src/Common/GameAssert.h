@@ -5,3 +5,8 @@
 [[noreturn]] void GameFatalAssert(const char* text, const char* file, int line);
 
 #define GAME_ASSERT(cond, text) ((cond) ? (void)0 : GameFatalAssert((text), __FILE__, __LINE__))
+
+//! Ends the program for a fault in its data that it cannot go on from (a configuration script
+//! that fails while the game runs): prints "marrowick: <text>" on the error stream and exits
+//! with code 1, without unwinding or the abort a programming error gets.
+[[noreturn]] void GameFatalError(const char* text);

@@ -3,6 +3,8 @@
 #include "Graphics.h"
 #include "Root.h"
 
+#include <string>
+
 int SCREEN_WIDTH = 1280;
 int SCREEN_HEIGHT = 720;
 int LOGIC_SCREEN_WIDTH = 480;
@@ -30,11 +32,36 @@ void* g_sharedInstanceUIView = nullptr;
 namespace
 {
 int s_tickPerFrameHint = 33;
-}
+std::string s_gameFailure;
+} // namespace
 
 void SetResourceError()
 {
 	g_resourceError = true;
+}
+
+void SetResourceError(const char* file, const char* problem)
+{
+	ReportGameFailure(file, problem);
+	g_resourceError = true;
+}
+
+void ReportGameFailure(const char* file, const char* problem)
+{
+	if (!s_gameFailure.empty())
+		return;
+	s_gameFailure = std::string(file ? file : "?") + ": " + (problem ? problem : "cannot be used");
+}
+
+const char* GetGameFailure()
+{
+	return s_gameFailure.c_str();
+}
+
+void ClearGameFailure()
+{
+	s_gameFailure.clear();
+	g_resourceError = false;
 }
 
 bool IsResourceError()

@@ -16,7 +16,17 @@ extern int CAMERA_HEIGHT;
 //! A resource failed to load; from then on the application neither updates nor draws.
 extern bool g_resourceError;
 void SetResourceError();
+//! The same, saying which file failed and what is wrong with it (ReportGameFailure).
+void SetResourceError(const char* file, const char* problem);
 bool IsResourceError();
+
+//! Records why the game cannot start or go on, as "<file>: <problem>", for the platform shell to
+//! show. Only the first report is kept: later failures usually follow from it.
+void ReportGameFailure(const char* file, const char* problem);
+//! The recorded failure; empty when there is none.
+const char* GetGameFailure();
+//! Forgets the recorded failure and clears the resource-error flag (a new start in one process).
+void ClearGameFailure();
 
 //! The player allows turning the picture by the accelerometer.
 extern bool g_reorientationEnabled;

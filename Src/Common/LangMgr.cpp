@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GameAssert.h"
+#include "GameGlobals.h"
 #include "IFileSystem.h"
 #include "IReadFile.h"
 #include "IrrlichtDevice.h"
@@ -31,6 +32,30 @@ const wchar_t kDigitGroupSeparator[LangMgr::LANG_COUNT] = {L',', L' ', L' ', L'.
 
 // Strings of a table are decoded through a scratch buffer of this many wide characters.
 const int kDecodeBufferSize = 1024;
+
+// The largest table file read: far above any table of whole strings.
+const long kMaxTableBytes = 16L * 1024 * 1024;
+
+// What a broken condition of ParseStringTable means to the player.
+const char* DescribeTableFailure(const char* failure)
+{
+	static const struct
+	{
+		const char* condition;
+		const char* description;
+	} kDescriptions[] = {
+		{"stringCount == expectCount", "the string table does not hold the number of strings the game needs"},
+		{"nLength >= 0", "the string table is damaged (a negative string length)"},
+		{"nLength < buffersize - 1", "the string table is damaged (a string is too long)"},
+		{"nUnicodeLen < buffersize", "the string table is damaged (a string is too long)"},
+	};
+	for (const auto& d : kDescriptions)
+	{
+		if (std::strcmp(failure, d.condition) == 0)
+			return d.description;
+	}
+	return "the string table is cut short or damaged";
+}
 
 bool ValidKind(LangMgr::TextContent kind)
 {
@@ -159,24 +184,38 @@ bool LangMgr::LoadStringRes(const char* path, TextContent textContent, int expec
 	Root* root = Root::GetSingletonPtr();
 	irr::io::IFileSystem* fs = root->m_device ? root->m_device->getFileSystem() : nullptr;
 	GAME_ASSERT(fs != nullptr, "false");
-	irr::io::IReadFile* file = fs->createAndOpenFile(path);
-	GAME_ASSERT(file != nullptr, "false");
 
+	// The tables belong to the bundle, but a damaged bundle is the player's to mend: every
+	// failure is reported with the file and what is wrong, and the caller decides what follows.
+	irr::io::IReadFile* file = path ? fs->createAndOpenFile(path) : nullptr;
+	if (!file)
+	{
+		ReportGameFailure(path, "the string table is missing or is not a regular file");
+		return false;
+	}
 	const long size = file->getSize();
-	if (size <= 0)
+	if (size <= 0 || size > kMaxTableBytes)
 	{
 		file->drop();
-		GAME_ASSERT(false, "false");
+		ReportGameFailure(path, size <= 0 ? "the string table is empty" : "the string table is too large");
+		return false;
 	}
 	std::vector<unsigned char> block(static_cast<size_t>(size));
 	const irr::s32 got = file->read(block.data(), static_cast<irr::u32>(size));
 	file->drop();
-	GAME_ASSERT(got > 0 && got == size, "false");
+	if (got != size)
+	{
+		ReportGameFailure(path, "the string table cannot be read");
+		return false;
+	}
 
 	StringTable table;
 	const char* failure = "false";
-	const bool parsed = ParseStringTable(block.data(), size, expectCount, table, &failure);
-	GAME_ASSERT(parsed, failure);
+	if (!ParseStringTable(block.data(), size, expectCount, table, &failure))
+	{
+		ReportGameFailure(path, DescribeTableFailure(failure));
+		return false;
+	}
 
 	s_pResource[textContent][s_idLang] = table;
 	s_pIsStringLoaded[textContent][s_idLang] = true;

@@ -53,8 +53,9 @@ public:
 	static const char* GetLangResPath(MULTILANG id);
 
 	//! Loads the table of kind `textContent` for the current language from `path` through the
-	//! engine's file system, expecting `expectCount` strings. A table that cannot be read or is
-	//! malformed stops the program (it is part of the bundle); otherwise answers true.
+	//! engine's file system, expecting `expectCount` strings. A table that is missing, cannot be
+	//! read or is malformed answers false, with the file and the fault reported
+	//! (ReportGameFailure); nothing is loaded for the kind then.
 	static bool LoadStringRes(const char* path, TextContent textContent, int expectCount);
 
 	//! Frees the table of the kind for the current language.

@@ -1,8 +1,11 @@
 #include "LuaScript.h"
 
 #include <cstring>
+#include <string>
 
 #include "GameAssert.h"
+#include "GameGlobals.h"
+#include "TextEscape.h"
 #include "IFileSystem.h"
 #include "IReadFile.h"
 #include "IrrlichtDevice.h"
@@ -35,8 +38,7 @@ int OnPanic(lua_State* state)
 {
 	const char* msg = lua_tostring(state, -1);
 	lua_tinker::print_error(state, "%s", msg ? msg : "(error object is not a string)");
-	GAME_ASSERT(!"lua tinker error.", "!\"lua tinker error.\"");
-	return 0;
+	GameFatalError("lua tinker error: a configuration script failed, the game cannot go on");
 }
 
 } // namespace
@@ -82,27 +84,51 @@ bool ExecuteLua(lua_State* state, const char* fileName)
 	irr::io::IFileSystem* fs = root->m_device ? root->m_device->getFileSystem() : nullptr;
 	GAME_ASSERT(fs != nullptr, "false");
 
-	irr::io::IReadFile* file = fs->createAndOpenFile(fileName);
-	GAME_ASSERT(file != nullptr, "0 && \"Script not found.\"");
-
+	irr::io::IReadFile* file = fileName ? fs->createAndOpenFile(fileName) : nullptr;
+	if (!file)
+	{
+		ReportGameFailure(fileName, "the script is missing or is not a regular file");
+		return false;
+	}
 	const long sz = file->getSize();
-	if (sz < 0)
+	const char* problem = nullptr;
+	if (sz <= 0)
+		problem = "the script is empty";
+	else if (sz > MAX_SCRIPT_BUFFER - 4)
+		problem = "the script is too large";
+	else
 	{
-		file->drop();
-		GAME_ASSERT(false, "false");
+		std::memset(s_scriptBuffer, 0, sizeof(s_scriptBuffer));
+		if (file->read(s_scriptBuffer, static_cast<irr::u32>(sz)) != sz)
+			problem = "the script cannot be read";
 	}
-	GAME_ASSERT(((sz + 3) & ~0x3) < MAX_SCRIPT_BUFFER, "((sz + 3) & ~0x3) < MAX_SCRIPT_BUFFER && \"Script is too large.\"");
-
-	std::memset(s_scriptBuffer, 0, sizeof(s_scriptBuffer));
-	const irr::s32 got = file->read(s_scriptBuffer, static_cast<irr::u32>(sz));
-	if (got <= 0 || got < sz)
-	{
-		file->drop();
-		GAME_ASSERT(false, "false");
-	}
-
-	lua_tinker::dobuffer(state, s_scriptBuffer, static_cast<unsigned long>(sz));
 	file->drop();
+	if (problem)
+	{
+		ReportGameFailure(fileName, problem);
+		return false;
+	}
+
+	// Precompiled chunks are refused: Lua 5.1 does not verify bytecode. Errors name the file
+	// (the chunk is called by it) and are shown escaped, since a damaged script holds any bytes.
+	if (s_scriptBuffer[0] == LUA_SIGNATURE[0])
+	{
+		ReportGameFailure(fileName, "precompiled scripts are not accepted");
+		return false;
+	}
+	const std::string chunk = std::string("=") + fileName;
+	if (luaL_loadbuffer(state, s_scriptBuffer, static_cast<size_t>(sz), chunk.c_str()) != 0 ||
+		lua_pcall(state, 0, 0, 0) != 0)
+	{
+		const char* message = lua_tostring(state, -1);
+		const std::string shown = EscapeText(message ? message : "(error object is not a string)", 300);
+		lua_pop(state, 1);
+		// The message starts with the chunk name, which is the file name.
+		const std::string prefix = std::string(fileName) + ":";
+		ReportGameFailure(fileName,
+			(shown.compare(0, prefix.size(), prefix) == 0 ? "line " + shown.substr(prefix.size()) : shown).c_str());
+		return false;
+	}
 	return true;
 }
 

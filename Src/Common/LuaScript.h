@@ -20,8 +20,9 @@ bool InitLua();
 //! order in the one state; true when all three ran.
 bool RefreshLua();
 
-//! Reads one script through the engine's file system and runs it. A missing, oversized or
-//! unreadable script, and any Lua error, stops the program; otherwise answers true.
+//! Reads one script through the engine's file system and runs it. A missing, empty, oversized,
+//! unreadable or precompiled script, and any error while it compiles or runs, answers false with
+//! the file and the fault reported (ReportGameFailure); the state keeps what ran before.
 bool ExecuteLua(lua_State* state, const char* fileName);
 
 //! Closes the Lua state when it exists.

@@ -4,6 +4,8 @@
 #include "GameGlobals.h"
 #include "PlatformAudio.h"
 
+#include "os.h"
+
 #include <AL/al.h>
 #include <AL/alc.h>
 
@@ -234,17 +236,32 @@ bool FormatsMatch(const SAudioFormat& a, const SAudioFormat& b)
 		sameU(a.bitsPerChannel, b.bitsPerChannel);
 }
 
+// Opens a music track; a track that cannot be opened is logged with the reason.
 int OpenTrackFile(BG_FileInfo* info)
 {
 	if (info->path.empty())
+	{
+		SoundEngine_LogRefused("Music track", info->path.c_str(), "no file name");
 		return SOUND_ENGINE_ERR_BAD_PATH;
+	}
 	std::unique_ptr<PlatformAudioFile> file(new PlatformAudioFile());
 	if (!file->Open(info->path.c_str()))
+	{
+		SoundEngine_LogRefused("Music track", info->path.c_str(), file->GetError().c_str());
 		return AUDIO_FILE_ERR_OPEN;
+	}
 	info->format = file->GetFormat();
 	info->byteCount = file->GetDataByteCount();
 	info->file = std::move(file);
 	return 0;
+}
+
+// Logs a track whose queue or buffers could not be set up.
+void LogUnplayableTrack(const BG_FileInfo& info, int status)
+{
+	const char* problem = PlatformAudio_FormatProblem(info.format);
+	SoundEngine_LogRefused("Music track", info.path.c_str(),
+		problem ? problem : status == AUDIO_ERR_NO_OUTPUT ? "no audio output" : "its samples cannot be queued");
 }
 
 //! The music streamer: a play list of tracks read packet by packet into the buffers of one
@@ -294,7 +311,10 @@ public:
 			if (!result)
 				result = SetupBuffers(track);
 			if (result)
+			{
+				LogUnplayableTrack(*track, result);
 				return result;
+			}
 		}
 		else
 			track->file.reset(); // reopened when its turn comes
@@ -509,10 +529,7 @@ private:
 				current->file.reset();
 				mCurrentFileIndex = nextIndex;
 				if (OpenTrackFile(next))
-				{
-					debug_printf("\t[QueueCallback] %s\n", next->path.c_str());
 					return;
-				}
 			}
 
 			switch (state)
@@ -550,8 +567,16 @@ private:
 			return;
 		self->DisposeQueue();
 		BG_FileInfo* current = self->CurrentTrack();
-		if (!current || self->SetupQueue(current) || self->SetupBuffers(current))
+		if (!current)
 			return;
+		int status = self->SetupQueue(current);
+		if (!status)
+			status = self->SetupBuffers(current);
+		if (status)
+		{
+			LogUnplayableTrack(*current, status);
+			return;
+		}
 		self->Start(self->mLoop);
 	}
 
@@ -607,17 +632,84 @@ ALenum LogALError(const char* what)
 	return error;
 }
 
-// Whether the engine can play the samples: 8- or 16-bit linear PCM of one or two channels, the
-// 16-bit kind in little-endian order.
-bool IsPlayableFormat(const SAudioFormat& f)
+// 16-bit little-endian linear PCM of `channels` at `rate`: what effects are converted to.
+SAudioFormat Pcm16Format(std::uint32_t channels, double rate)
 {
-	if (f.formatID != AUDIO_FORMAT_LINEAR_PCM || (f.formatFlags & AUDIO_FLAG_FLOAT))
-		return false;
-	if (f.channelsPerFrame < 1 || f.channelsPerFrame > 2)
-		return false;
-	if (f.bitsPerChannel == 8)
-		return true;
-	return f.bitsPerChannel == 16 && !(f.formatFlags & AUDIO_FLAG_BIG_ENDIAN);
+	SAudioFormat f = SAudioFormat();
+	f.sampleRate = rate;
+	f.formatID = AUDIO_FORMAT_LINEAR_PCM;
+	f.formatFlags = AUDIO_FLAG_SIGNED_INTEGER | AUDIO_FLAG_PACKED;
+	f.bitsPerChannel = 16;
+	f.channelsPerFrame = channels;
+	f.bytesPerFrame = f.bytesPerPacket = 2 * channels;
+	f.framesPerPacket = 1;
+	return f;
+}
+
+// Reads a whole effect into info (format, size and samples, which info then owns): 8-bit samples
+// as stored, everything else as 16-bit samples, converted where OpenAL does not take them as
+// they are. Answers null, or why the file is refused (info then holds nothing).
+const char* ReadEffectSamples(PlatformAudioFile& file, PreloadedSound& info)
+{
+	const SAudioFormat stored = file.GetFormat();
+	if (const char* problem = PlatformAudio_FormatProblem(stored))
+		return problem;
+	const bool pcm = stored.formatID == AUDIO_FORMAT_LINEAR_PCM;
+	const bool eightBit = pcm && stored.bitsPerChannel == 8;
+	const bool asStored = PlatformAudio_PlaysAsStored(stored);
+	const std::uint64_t frames = file.GetFrameCount();
+	if (frames == 0)
+		return "no samples";
+	if (frames > SOUND_ENGINE_MAX_PRELOAD_BYTES)
+		return "longer than an effect may be";
+	const std::uint64_t bytes = frames * stored.channelsPerFrame * (eightBit ? 1u : 2u);
+	if (bytes > SOUND_ENGINE_MAX_PRELOAD_BYTES)
+		return "longer than an effect may be";
+
+	info.format = eightBit ? stored : Pcm16Format(stored.channelsPerFrame, stored.sampleRate);
+	info.size = static_cast<std::uint32_t>(bytes);
+	info.data = std::malloc(info.size);
+	if (!info.data)
+	{
+		info.size = 0;
+		return "out of memory";
+	}
+
+	// A block of packets at a time: read, then copied or converted into place.
+	const std::uint32_t packetBytes = file.GetMaximumPacketSize();
+	const std::uint32_t blockPackets = std::max<std::uint32_t>(1, 0x10000 / std::max<std::uint32_t>(1, packetBytes));
+	std::vector<unsigned char> block(static_cast<size_t>(blockPackets) * packetBytes);
+	unsigned char* out = static_cast<unsigned char*>(info.data);
+	std::uint64_t done = 0;
+	for (std::uint64_t packet = 0; done < bytes;)
+	{
+		std::uint32_t read = 0;
+		const std::uint32_t packets = file.ReadPackets(packet, blockPackets, block.data(), &read, nullptr);
+		if (packets == 0)
+			break;
+		packet += packets;
+		if (asStored)
+		{
+			const std::uint64_t n = std::min<std::uint64_t>(read, bytes - done);
+			std::memcpy(out + done, block.data(), static_cast<size_t>(n));
+			done += n;
+		}
+		else
+		{
+			const std::uint64_t samples = std::min<std::uint64_t>(read / (stored.bitsPerChannel / 8), (bytes - done) / 2);
+			PlatformAudio_ConvertTo16(block.data(), static_cast<size_t>(samples), stored,
+				reinterpret_cast<short*>(out + done));
+			done += samples * 2;
+		}
+	}
+	if (done != bytes)
+	{
+		std::free(info.data);
+		info.data = nullptr;
+		info.size = 0;
+		return "its samples end before their stated length";
+	}
+	return nullptr;
 }
 
 void FreeSlot(PreloadedSound& info)
@@ -718,38 +810,26 @@ int SoundEngine_PreloadSoundFile(const char* path)
 	// A full table refuses the file: more sounds than slots is bad data, not a reason to stop.
 	if (slot >= SOUND_ENGINE_MAX_PRELOADED)
 	{
-		debug_printf("\t[SoundEngine_PreloadSoundFile] no free slot for %s\n", path ? path : "");
+		SoundEngine_LogRefused("Sound effect", path, "every preload slot is taken");
 		return -1;
 	}
 
 	PreloadedSound& info = allinfos[slot];
 	info.data = nullptr;
-
 	PlatformAudioFile file;
-	if (!path || !*path || !file.Open(path))
+	if (!path || !*path)
 	{
-		debug_printf("\t[OpenFile] %s\n", path ? path : "");
-		debug_printf("\t[LoadFileDataInfo] %s\n", path ? path : "");
-		debug_printf("\t[SoundEngine_PreloadSoundFile] %s\n", path ? path : "");
+		SoundEngine_LogRefused("Sound effect", path, "no file name");
 		return -1;
 	}
-
-	const SAudioFormat format = file.GetFormat();
-	const std::uint64_t bytes = file.GetDataByteCount();
-	if (!IsPlayableFormat(format) || bytes == 0 || bytes > SOUND_ENGINE_MAX_PRELOAD_BYTES)
-		return -1;
-
-	info.format = format;
-	info.size = static_cast<std::uint32_t>(bytes);
-	info.data = std::malloc(info.size);
-	std::uint32_t read = 0;
-	if (!info.data ||
-		file.ReadPackets(0, static_cast<std::uint32_t>(file.GetPacketCount()), info.data, &read, nullptr) == 0 ||
-		read != info.size)
+	if (!file.Open(path))
 	{
-		std::free(info.data);
-		info.data = nullptr;
-		info.size = 0;
+		SoundEngine_LogRefused("Sound effect", path, file.GetError().c_str());
+		return -1;
+	}
+	if (const char* problem = ReadEffectSamples(file, info))
+	{
+		SoundEngine_LogRefused("Sound effect", path, problem);
 		return -1;
 	}
 
@@ -757,6 +837,12 @@ int SoundEngine_PreloadSoundFile(const char* path)
 	if (slot == allinfoCnt)
 		allinfoCnt = slot + 1;
 	return slot;
+}
+
+void SoundEngine_LogRefused(const char* what, const char* path, const char* why)
+{
+	const std::string line = std::string(what ? what : "Sound file") + " refused (" + (why && *why ? why : "no reason given") + ")";
+	irr::os::Printer::log(line.c_str(), path ? path : "", irr::ELL_ERROR);
 }
 
 int SoundEngine_ReleaseSoundFile(int slot)

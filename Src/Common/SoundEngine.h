@@ -30,7 +30,7 @@ struct PreloadedSound
 	std::int32_t name;    // the entry's own index while in use; -1 once released
 	void* data;           // the samples, owned by the entry
 	std::uint32_t size;   // bytes of samples
-	SAudioFormat format;
+	SAudioFormat format;  // unsigned 8-bit or little-endian 16-bit linear PCM
 };
 
 //! Music volume 0..1, kept across engine restarts (1.0 at start).
@@ -67,8 +67,13 @@ int SoundEngine_Teardown();
 void SoundEngine_Update();
 
 //! Reads a sound file's samples into a free slot and answers the slot, or -1 when the file cannot
-//! be opened or read, its samples are not linear PCM the engine plays, or every slot is taken.
+//! be opened or read, its samples cannot be played (more than two channels, say), it is longer
+//! than SOUND_ENGINE_MAX_PRELOAD_BYTES of samples, or every slot is taken. Every sample kind music
+//! plays is taken: 8-bit samples stay as they are, all others become 16-bit ones. A refused file
+//! is logged with the reason.
 int SoundEngine_PreloadSoundFile(const char* path);
+//! Logs a sound file the game does not play, at error level: "<what> refused (<why>): <path>".
+void SoundEngine_LogRefused(const char* what, const char* path, const char* why);
 //! Frees one slot's samples, or with -1 every entry in use (allinfoCnt becomes 0).
 int SoundEngine_ReleaseSoundFile(int slot);
 
@@ -89,6 +94,8 @@ int SoundEngine_SetListenerGain(float gain);
 
 //! Loads a music track (creating the streamer, at BGMVolume, when missing). addToQueue appends it
 //! to the play list instead of replacing the list; loadAtOnce plays it from one whole-file buffer.
+//! A track that cannot be opened or played is logged with the reason (a queued one when its turn
+//! comes).
 int SoundEngine_LoadBackgroundMusicTrack(const char* path, bool addToQueue, bool loadAtOnce);
 //! Deletes the music streamer. Always 0.
 int SoundEngine_UnloadBackgroundMusicTrack();

@@ -3,7 +3,10 @@
 #include "GameAssert.h"
 #include "Root.h"
 
+#include "PlatformFiles.h"
+
 #include <cstring>
+#include <string>
 
 #include "IFileSystem.h"
 #include "IrrlichtDevice.h"
@@ -169,7 +172,8 @@ bool CFileStream::RequestRead(const char* name)
 
 	const long size = file->getSize();
 	Clean();
-	if (size < 0)
+	// A size that does not fit the buffer is refused whole, never cut to its low bits.
+	if (size < 0 || static_cast<unsigned long>(size) > MAX_FILE_BYTES)
 	{
 		file->drop();
 		return false;
@@ -180,6 +184,18 @@ bool CFileStream::RequestRead(const char* name)
 	const irr::s32 count = file->read(m_pBuffer, m_size);
 	file->drop();
 	return count > 0 && static_cast<unsigned int>(count) == m_size;
+}
+
+bool CFileStream::RequestReadDocument(const char* path)
+{
+	Clean();
+	std::string data, error;
+	if (!path || !Platform_ReadFile(path, MAX_FILE_BYTES, data, error) || data.empty())
+		return false;
+	m_size = static_cast<unsigned int>(data.size());
+	m_pBuffer = new char[(static_cast<unsigned long>(m_size) + 3) & ~3ul];
+	std::memcpy(m_pBuffer, data.data(), data.size());
+	return true;
 }
 
 bool CFileStream::RequestWrite(const char* name, void* data, unsigned long size)

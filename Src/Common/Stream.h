@@ -80,9 +80,17 @@ public:
 	CFileStream(const CFileStream&) = delete;
 	CFileStream& operator=(const CFileStream&) = delete;
 
+	//! The largest file either read takes.
+	static constexpr unsigned long MAX_FILE_BYTES = 256ul * 1024 * 1024;
+
 	//! Loads the whole file into a new buffer (its size rounded up to a multiple of 4, the padding
-	//! zero). False when the file cannot be opened (nothing changes), is empty, or reads short.
+	//! zero). False when the file cannot be opened (nothing changes), is empty, is larger than
+	//! MAX_FILE_BYTES, or reads short.
 	bool RequestRead(const char* name);
+	//! The same for a file of the player's documents folder, read from the disk at its full path
+	//! and never looked up in the application's archives. False when it is missing, not a regular
+	//! file, empty, larger than MAX_FILE_BYTES or unreadable; the buffer is empty then.
+	bool RequestReadDocument(const char* path);
 
 	//! Creates or truncates the file and writes size bytes of data in one call; true when all of
 	//! them were written. A null data is a programming error.

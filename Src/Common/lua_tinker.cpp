@@ -12,11 +12,11 @@
 namespace
 {
 
-// Every Lua error ends here, after its report.
+// Every Lua error ends here, after its report: the scripts are data, so the program ends with
+// an error rather than an abort.
 [[noreturn]] void Stop()
 {
-	GAME_ASSERT(!"lua tinker error.", "!\"lua tinker error.\"");
-	std::abort(); // not reached
+	GameFatalError("lua tinker error: a configuration script failed, the game cannot go on");
 }
 
 const char* ErrorText(lua_State* L, int index)
@@ -33,6 +33,9 @@ void PrintCallStack(lua_State* L)
 	for (int level = 0; lua_getstack(L, level, &ar) == 1; ++level)
 	{
 		lua_getinfo(L, "nSlu", &ar);
+		// A chunk named after its file ("=data/x.lua") shows the file.
+		if (ar.source && (ar.source[0] == '=' || ar.source[0] == '@'))
+			++ar.source;
 		const char* indent = level == 0 ? "->\t" : "\t";
 		if (ar.name)
 			print_error(L, "%s%s() : line %d [%s : line %d]", indent, ar.name, ar.currentline, ar.source,

@@ -36,6 +36,7 @@
 #include "IVideoDriver.h"
 #include "IrrlichtDevice.h"
 #include "SMaterial.h"
+#include "os.h"
 
 #include <cstdio>
 #include <cstring>
@@ -113,6 +114,8 @@ CApplication::~CApplication()
 
 bool CApplication::StartUp()
 {
+	// A start begins with no failure on record (tests start the game more than once a process).
+	ClearGameFailure();
 	Singleton<TextureCache>::GetSingletonPtr();
 
 	Root* root = Root::GetSingletonPtr();
@@ -124,6 +127,9 @@ bool CApplication::StartUp()
 	if (!fs)
 		return false;
 	fs->addFolderFileArchive(appPath, true, true);
+	// Update archives go over the bundle before anything is read from it, the menu strings
+	// included, so an update can replace any file.
+	DetectUpdate();
 
 	if (!InitVideoDriver(root->m_driver))
 		return false;
@@ -153,8 +159,6 @@ bool CApplication::StartUp()
 
 	root->m_graphics = new Graphics();
 
-	DetectUpdate();
-
 	// The text layer: the quads of the frame's 2D passes are batched into it. The scene root holds
 	// it; the application keeps one more reference.
 	irr::scene::ISceneManager* smgr = root->m_sceneManager;
@@ -176,6 +180,9 @@ bool CApplication::StartUp()
 
 	Game::InitLevelInfo();
 	Game::ReadOptionData();
+	// The option file may have chosen another language, whose table must load as well.
+	if (!LangMgr::GetString(LangMgr::TEXT_CONTENT_MENU, 0))
+		return false;
 	Game::ReadSaveGameData();
 
 	GSManager::GetSingletonPtr()->ChangeGameState(GSManager::GS_LOGO, nullptr, false);
@@ -299,8 +306,9 @@ bool CApplication::DetectUpdate()
 		const irr::s32 dot = fullName.findLast('.');
 		if (dot < 0)
 			continue;
-		if (fullName.subString(dot + 1, fullName.size() - dot - 1) == "zip")
-			fs->addZipFileArchive(fullName.c_str(), true, false);
+		if (fullName.subString(dot + 1, fullName.size() - dot - 1) == "zip" &&
+			!fs->addZipFileArchive(fullName.c_str(), true, false))
+			irr::os::Printer::log("Update archive ignored: not a readable zip file", fullName.c_str(), irr::ELL_WARNING);
 	}
 	list->drop();
 	return true;

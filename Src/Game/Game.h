@@ -198,8 +198,10 @@ public:
 	//! Reads "option.sav" and applies it (pad scheme, language, tilt, re-orientation, volumes);
 	//! without a readable file the defaults are applied; a wrong version changes nothing.
 	static void ReadOptionData();
-	//! Decodes the 13 bytes of an option file. 1: a record; 0: wrong version (the record is
-	//! left alone); -1: the file is too short to hold a record.
+	//! Decodes the 13 bytes of an option file. 1: a record, every value brought into its range
+	//! (volumes and tilt 0 to 1000, control scheme 0 to 2, re-orientation 0 or 1, a language id
+	//! outside 0 to 5 replaced by the current language); 0: wrong version (the record is left
+	//! alone); -1: the file is too short to hold a record.
 	static int ParseOptionData(const void* data, unsigned long size, OPTION_DATA& out);
 	//! The 13 bytes of an option file holding the record.
 	static void BuildOptionData(const OPTION_DATA& data, unsigned char out[13]);

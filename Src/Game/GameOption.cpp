@@ -11,11 +11,15 @@
 #include "SignIn.h"
 #include "Stream.h"
 
+#include <cmath>
+
 namespace
 {
 
 constexpr unsigned char kOptionVersion = 1;
 constexpr unsigned long kOptionFileBytes = 13;
+constexpr short kWholeScale = 1000;
+constexpr short kLastControlScheme = 2;
 
 // The six values in file order.
 void ToValues(const OPTION_DATA& data, short (&values)[6])
@@ -28,14 +32,29 @@ void ToValues(const OPTION_DATA& data, short (&values)[6])
 	values[5] = data.m_reorientation;
 }
 
+short Clamp(short value, short low, short high)
+{
+	return value < low ? low : (value > high ? high : value);
+}
+
+// The values of a file, each brought into its range: volumes and tilt 0 to 1000, the control
+// scheme 0 to 2, re-orientation 0 or 1. A language id outside the six keeps the language in use.
 void FromValues(const short (&values)[6], OPTION_DATA& data)
 {
-	data.m_sfxVolume = values[0];
-	data.m_bgmVolume = values[1];
-	data.m_controlMode = values[2];
-	data.m_language = values[3];
-	data.m_motionSensor = values[4];
-	data.m_reorientation = values[5];
+	data.m_sfxVolume = Clamp(values[0], 0, kWholeScale);
+	data.m_bgmVolume = Clamp(values[1], 0, kWholeScale);
+	data.m_controlMode = Clamp(values[2], 0, kLastControlScheme);
+	data.m_language = values[3] >= 0 && values[3] < LangMgr::LANG_COUNT ? values[3]
+																		 : static_cast<short>(LangMgr::GetLangId());
+	data.m_motionSensor = Clamp(values[4], 0, kWholeScale);
+	data.m_reorientation = values[5] != 0 ? 1 : 0;
+}
+
+// A live setting stored as thousandths, rounded to the nearest: the float round trip of a value
+// read from the file then gives the same value back (251 stays 251).
+short Thousandths(float value)
+{
+	return static_cast<short>(std::lround(static_cast<double>(value) * kWholeScale));
 }
 
 } // namespace
@@ -98,7 +117,7 @@ void Game::ReadOptionData()
 	OPTION_DATA& options = GetOptionData();
 	CFileStream file;
 	int result = -1;
-	if (file.RequestRead(SAVE_OPTION_FILE_NAME))
+	if (file.RequestReadDocument(SAVE_OPTION_FILE_NAME))
 	{
 		OPTION_DATA read = options;
 		result = ParseOptionData(file.GetBuffer(), file.GetSize(), read);
@@ -141,11 +160,11 @@ void SaveGameOptions()
 {
 	CSoundManager* sound = Singleton<CSoundManager>::GetSingletonPtr();
 	OPTION_DATA data = Game::GetOptionData();
-	data.m_sfxVolume = static_cast<short>(TruncateToInt(sound->GetSFXVolume() * 1000.0f));
-	data.m_bgmVolume = static_cast<short>(TruncateToInt(sound->GetBGMVolume() * 1000.0f));
+	data.m_sfxVolume = Thousandths(sound->GetSFXVolume());
+	data.m_bgmVolume = Thousandths(sound->GetBGMVolume());
 	data.m_controlMode = static_cast<short>(touchpad_mode);
 	data.m_language = static_cast<short>(LangMgr::GetLangId());
-	data.m_motionSensor = static_cast<short>(TruncateToInt((GetMotionSensor() + 0.5f) * 1000.0f));
+	data.m_motionSensor = Thousandths(GetMotionSensor() + 0.5f);
 	data.m_reorientation = IsReorientationEnabled() ? 1 : 0;
 	Game::SaveOptionData(data);
 }

@@ -151,7 +151,7 @@ void Game::ReadSaveGameData()
 
 	CFileStream file;
 	bool valid = false;
-	if (file.RequestRead(SAVE_GAME_FILE_NAME))
+	if (file.RequestReadDocument(SAVE_GAME_FILE_NAME))
 	{
 		CMemoryStream stream(nullptr, 0);
 		stream.Attach(file);

@@ -1,7 +1,6 @@
 #include "GSLogo.h"
 
 #include "AnimObject2D.h"
-#include "GameAssert.h"
 #include "GameGlobals.h"
 #include "Root.h"
 #include "SafeDelete.h"
@@ -32,11 +31,10 @@ void GSLogo::Enter()
 	if (!m_picture)
 	{
 		m_picture = driver->getTexture(kPictureFile);
+		// The first picture of the game: without it the game stops with a resource error,
+		// which the shell reports.
 		if (!m_picture)
-		{
-			SetResourceError();
-			GAME_ASSERT(false, "false");
-		}
+			SetResourceError(kPictureFile, "the picture is missing or damaged");
 	}
 
 	if (!m_logo)

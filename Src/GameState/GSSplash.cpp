@@ -87,7 +87,7 @@ void GSSplash::Enter()
 	{
 		// No option file yet: the game has never run here, so the player picks the language.
 		CFileStream options;
-		if (!options.RequestRead(SAVE_OPTION_FILE_NAME))
+		if (!options.RequestReadDocument(SAVE_OPTION_FILE_NAME))
 		{
 			debug_printf("This is the first launch.\n");
 			if (!m_flags)

@@ -220,8 +220,12 @@ InGameMediaPlayer::InGameMediaPlayer()
 	  m_pressX(0.0f), m_pressY(0.0f), m_lastY(0.0f), m_listMode(MEDIA_LIST_SONGS), m_requestedListMode(-1),
 	  m_lastPlaybackTime(DBL_MAX), m_lastStep(0.0f), m_orientation(-1)
 {
-	if (!m_bAvailable)
-		return;
+	if (m_bAvailable && MP_IsLibraryReady())
+		OpenLibrary();
+}
+
+void InGameMediaPlayer::OpenLibrary()
+{
 	MP_Initialize();
 	m_pPlayer = new cMediaPlayer(MP_APPLICATION_PLAYER, MP_QUERY_SONGS, m_bPlaying);
 	m_pPlayer->SetMainQueryType(MP_QUERY_SONGS);
@@ -450,6 +454,8 @@ void InGameMediaPlayer::Update(float ms)
 		m_requestedState = -1;
 		m_bStateChanged = true;
 	}
+	if (!m_pPlayer && (m_state != MEDIA_STATE_HIDDEN || MP_IsLibraryReady()))
+		OpenLibrary();
 	if (!m_pSprite)
 		return;
 

@@ -97,7 +97,9 @@ public:
 	};
 
 	//! Available only on system version 3; then it opens the media wrapper with a player and a
-	//! songs query, and lists the songs.
+	//! songs query, and lists the songs (OpenLibrary). The user's folder is searched in the
+	//! background meanwhile: the songs are listed at the first update after the search ends, or
+	//! when the player is first shown, waiting for the search then.
 	InGameMediaPlayer();
 	//! ShutDown(true).
 	virtual ~InGameMediaPlayer();
@@ -179,6 +181,7 @@ public:
 	irr::core::rect<int> m_rcTitle, m_rcList, m_rcRow;
 
 private:
+	void OpenLibrary();
 	void UpdateIcon();
 	void UpdateWindow();
 	void UpdateMaximised();

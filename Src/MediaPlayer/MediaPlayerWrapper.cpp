@@ -208,6 +208,13 @@ void MP_Initialize()
 	g_pCollections = CurrentList();
 }
 
+bool MP_IsLibraryReady()
+{
+	PlatformMusicLibrary& library = PlatformMusicLibrary::Get();
+	library.ScanInBackground();
+	return library.IsReady();
+}
+
 int MP_GetNextFreeIndex()
 {
 	for (int i = g_CurrentMediaObjectIndex + 1; i <= MP_MAX_HANDLES; ++i)

@@ -42,6 +42,9 @@ enum MP_SKIP
 
 //! Empties every slot; the current index becomes 0.
 void MP_Initialize();
+//! Whether the music library has been searched; starts searching the user's folder in the
+//! background when no search was made or started yet. Queries made before it is ready wait.
+bool MP_IsLibraryReady();
 //! The first empty slot after the current index, then from 1; it becomes the current index; -1
 //! when all are taken.
 int MP_GetNextFreeIndex();

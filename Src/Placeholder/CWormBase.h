@@ -1,18 +1,41 @@
-// Stands in for the hero body base until the hero exists.
+// Stands in for the hero body base until the hero exists. What the level and the actors need of
+// any hero body is here as virtual operations, so they never name a concrete hero class.
 #pragma once
 
 #include "CActor.h"
 #include "CWeaponInfo.h"
+#include "GameRecords.h"
 
 //! The base of every body the player steers: which player it is, its lives, a second counter
 //! carried between levels and its weapons.
 class CWormBase : public CActor
 {
 public:
+	CWormBase* AsHero() override { return this; }
+	//! The level activates its main players itself, never by the view.
+	bool CheckActivate(float, float) override { return false; }
+	//! A hero body goes to sleep only while disabled.
+	bool CheckInActivate(float, float) override { return m_bDisabled; }
+	//! A hero body is never an auto-aim target.
+	bool IsAutoAimingTarget(int) override { return false; }
+
+	//! Brings the body back after a death.
+	virtual void Rebirth() { Reset(); }
+	//! Fills a rebirth point (game time, x, y - 1) for the body, or refuses (null): without
+	//! permission, without a record, or while inactive.
+	virtual MAINPLAYER_REBIRTH_POINT* CreateRebirthPointData(MAINPLAYER_REBIRTH_POINT* point, bool allowed);
+	//! Moves the body on behalf of the level; false while inactive or without a state.
+	virtual bool Drag(float x, float y);
+	//! Whether a death plays the dying animation first.
+	virtual bool IsDieAnimNeeded() { return false; }
+	//! The player number under which its kills and bonuses are counted.
+	virtual int GetAchievementPlayer() const { return m_achievementPlayer; }
+
 	void AddLife(int count) { m_lives += count; }
 
 	int m_playerIndex = 0;
 	int m_counter = 0; // the second counter carried between levels
 	int m_lives = 9;
+	int m_achievementPlayer = 0;
 	CWeaponInfo m_weaponInfo;
 };

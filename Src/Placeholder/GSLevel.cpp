@@ -1,13 +1,16 @@
 // Stands in for the level state until the level runtime exists.
 #include "GSLevel.h"
 
-#include "CActor.h"
-
 GSLevel::GSLevel()
-	: m_loadingStep(-1), m_bShowTutorial(false), m_pPad(nullptr), m_pLinePhysics(nullptr),
-	  m_bLevelEnded(false), m_nextLevel(-1), m_endTransition(-1), m_bEndSave(false)
+	: m_loadingStep(-1), m_bShowTutorial(false), m_pPad(nullptr), m_pLinePhysics(nullptr), m_maxDepth(-1),
+	  m_spaceObjectManagerIndex(-1), m_bLevelEnded(false), m_nextLevel(-1), m_endTransition(-1), m_bEndSave(false)
 {
 	m_stateId = GSManager::GS_LEVEL;
+}
+
+GSLevel::~GSLevel()
+{
+	ReleaseAllActors();
 }
 
 void GSLevel::EndLevel(int nextLevel, int transition, bool save)
@@ -18,13 +21,12 @@ void GSLevel::EndLevel(int nextLevel, int transition, bool save)
 	m_bEndSave = save;
 }
 
-void GSLevel::InActivateActor(CActor* actor)
-{
-	if (actor)
-		actor->m_bActive = false;
-}
-
 void GSLevel::RenderLayer(int layer, bool force) const
 {
 	m_renderLayerCalls.push_back(irr::core::position2d<int>(layer, force ? 1 : 0));
+}
+
+void GSLevel::PlayLevelEffect(int type, float x, float y, float z, int flags)
+{
+	m_effectCalls.push_back({type, x, y, z, flags});
 }

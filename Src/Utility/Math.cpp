@@ -3,6 +3,14 @@
 #include <climits>
 
 irr::u64 Math::m_randomSeed = 0;
+Math::DrawSource Math::ms_drawSource = nullptr;
+void* Math::ms_drawContext = nullptr;
+
+void Math::SetDrawSource(DrawSource source, void* context)
+{
+	ms_drawSource = source;
+	ms_drawContext = context;
+}
 
 namespace
 {
@@ -13,6 +21,8 @@ const irr::u64 kMask48 = (1ull << 48) - 1;
 
 int Math::NextRandom(int bits)
 {
+	if (ms_drawSource)
+		return ms_drawSource(ms_drawContext);
 	m_randomSeed = (m_randomSeed * kMultiplier + kIncrement) & kMask48;
 	return static_cast<int>(static_cast<irr::u32>(m_randomSeed >> (48 - bits)));
 }

@@ -21,4 +21,13 @@ public:
 
 	//! The generator state; only its low 48 bits are used.
 	static irr::u64 m_randomSeed;
+
+	//! Where draws come from instead of the generator while set (tests script the numbers an
+	//! actor sees): NextRandom answers source(context).
+	typedef int (*DrawSource)(void* context);
+	static void SetDrawSource(DrawSource source, void* context);
+
+private:
+	static DrawSource ms_drawSource;
+	static void* ms_drawContext;
 };

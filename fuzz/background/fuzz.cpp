@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "BCLevelBackgroundFile.h"
@@ -19,11 +20,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	if (!file.Read(data, static_cast<irr::u32>(size)))
 		return 0;
 
+	// Every probe answers a block of the grid or -1.
 	const float probes[] = {-1e30f, -1.0f, 0.0f, 0.5f, 99.0f, 1080.0f, 5000.0f, 1e30f};
-	irr::s32 sum = 0;
 	for (float x : probes)
 		for (float y : probes)
-			sum += file.GetScreenBlockIndex(x * file.m_blockWidth + file.m_originX, y * file.m_blockHeight + file.m_originY);
+		{
+			const irr::s32 block =
+				file.GetScreenBlockIndex(x * file.m_blockWidth + file.m_originX, y * file.m_blockHeight + file.m_originY);
+			if (block < -1 || (block >= 0 && (!file.m_hasGrid || block >= file.GetBlockCount())))
+				std::abort();
+		}
 
 	// The node's refill, block by block: quads of every layer one after another into a buffer of
 	// 4 x m_maxQuads vertices.
@@ -40,6 +46,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 					buffer.at(4 * n + k) = layer.vertices.at(4 * static_cast<size_t>(quads[i]) + k);
 		}
 	}
-	(void)sum;
 	return 0;
 }

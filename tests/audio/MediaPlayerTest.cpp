@@ -286,6 +286,59 @@ TEST_F(MusicPlayerOverlayTest, TheBrowserScrollsSelectsAndOpens)
 	EXPECT_EQ(m_player->m_prevState, MEDIA_STATE_MAXIMISED);
 }
 
+// The folder is searched within bounds: a huge playlist is read only up to its caps, so no
+// music folder can hold the game up.
+TEST_F(MediaPlayerTest, PlaylistsAreReadWithinTheirCaps)
+{
+	bundle::WavFormat mono;
+	bundle::WriteBytes(m_music.file("one.wav"), bundle::EncodeWav(Tone(0.1, 22050, 1), mono));
+	// Past the entry cap the song is listed again; none of those lines counts.
+	std::string longList;
+	for (size_t i = 0; i < PlatformMusicLibrary::MAX_PLAYLIST_ENTRIES; ++i)
+		longList += "missing" + std::to_string(i) + ".wav\n";
+	mwtest::WriteFile(m_music.file("long.m3u"), longList + "one.wav\n");
+	// Past the byte cap likewise, in a file of comments.
+	mwtest::WriteFile(m_music.file("wide.m3u"),
+		"one.wav\n" + std::string(PlatformMusicLibrary::MAX_PLAYLIST_BYTES, '#') + "\none.wav\n");
+	PlatformMusicLibrary& library = PlatformMusicLibrary::Get();
+	library.Scan(m_music.path());
+	ASSERT_EQ(library.GetItems().size(), 1u);
+	ASSERT_EQ(library.GetPlaylists().size(), 2u);
+	EXPECT_EQ(library.GetPlaylists()[0].name, "long");
+	EXPECT_TRUE(library.GetPlaylists()[0].items.empty());
+	EXPECT_EQ(library.GetPlaylists()[1].items, std::vector<int>{0});
+}
+
+// Start-up does not wait for the user's folder: it is searched in the background, and the
+// player lists the songs once the search is over, or waits for it when it is first shown.
+TEST_F(MediaPlayerTest, TheLibraryIsSearchedInTheBackgroundAndReadOnce)
+{
+	bundle::WavFormat mono;
+	for (const char* name : {"a.wav", "b.wav"})
+		bundle::WriteBytes(m_music.file(name), bundle::EncodeWav(Tone(0.1, 22050, 1), mono));
+	setenv("MARROWICK_MUSIC_DIR", m_music.path().c_str(), 1);
+
+	// A library not searched yet: the player starts the search and does not open it meanwhile
+	// unless it is ready.
+	PlatformMusicLibrary library;
+	library.ScanInBackground(m_music.path());
+	library.ScanInBackground("/elsewhere"); // one search at a time
+	EXPECT_EQ(library.GetFolder(), m_music.path());
+	EXPECT_EQ(library.GetItems().size(), 2u) << "a reader waits for the search";
+	EXPECT_TRUE(library.IsReady());
+
+	IPHONE_SYSTEM_VERSION = 3;
+	PlatformMusicLibrary::Get().Forget();
+	InGameMediaPlayer* player = InGameMediaPlayer::GetSingletonPtr();
+	ASSERT_TRUE(player->m_bAvailable);
+	EXPECT_EQ(PlatformMusicLibrary::Get().GetFolder(), m_music.path()) << "the search has started";
+	player->SwitchState(MEDIA_STATE_ICON);
+	player->Update(16.0f);
+	EXPECT_NE(player->m_pPlayer, nullptr) << "shown, the player has its songs";
+	EXPECT_EQ(player->m_itemCount, 2);
+	unsetenv("MARROWICK_MUSIC_DIR");
+}
+
 TEST(MusicPlayerRolling, ALongTitleRollsLeftAndComesBackFromTheRight)
 {
 	float offset = 0.0f;

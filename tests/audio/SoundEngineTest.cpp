@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <thread>
 
+#include <sndfile.h>
+
+#include "EngineTestUtil.h"
 #include "PlatformAudio.h"
 #include "SoundEngine.h"
 
@@ -24,6 +27,29 @@ protected:
 	{
 		AudioTest::SetUp();
 		ASSERT_EQ(SoundEngine_Initialize(0.0f), 0);
+		mwtest::MakeDirs(SoundPath(""));
+	}
+
+	std::string SoundPath(const std::string& name) const { return m_app.file("data/sounds/" + name); }
+
+	//! Writes data/sounds/<name> through libsndfile in a major format and sample kind of its own
+	//! (shorts scaled to the kind, to floats by 1/32768).
+	std::string WriteSndfile(const std::string& name, int format, int channels, const std::vector<short>& samples)
+	{
+		const std::string path = SoundPath(name);
+		SF_INFO info = {};
+		info.samplerate = 22050;
+		info.channels = channels;
+		info.format = format;
+		SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+		EXPECT_NE(file, nullptr) << name << ": " << sf_strerror(nullptr);
+		if (file)
+		{
+			sf_command(file, SFC_SET_SCALE_INT_FLOAT_WRITE, nullptr, SF_TRUE);
+			sf_write_short(file, samples.data(), static_cast<sf_count_t>(samples.size()));
+			sf_close(file);
+		}
+		return path;
 	}
 };
 
@@ -37,40 +63,110 @@ bundle::WavFormat Format(int channels, int bits, bool bigEndian = false, int rat
 	return f;
 }
 
-TEST_F(SoundEngineTest, TakesOnlySamplesItCanPlay)
+// Effects take every sample kind music plays: 8-bit samples stay as they are, all others become
+// little-endian 16-bit samples equal to what was written (floats within one step).
+TEST_F(SoundEngineTest, EffectsTakeEverySampleKindMusicPlays)
 {
+	const std::vector<short> mono = Tone(0.1, 22050, 1);
+	const std::vector<short> stereo = Tone(0.1, 22050, 2, 330.0);
 	const struct
 	{
 		const char* name;
-		bundle::WavFormat format;
-		bool taken;
+		int format; // libsndfile's, or 0 for the bundle's writer with `bundleFormat`
+		bundle::WavFormat bundleFormat;
+		int channels;
+		int tolerance;
 	} cases[] = {
-		{"mono16", Format(1, 16), true},
-		{"stereo16", Format(2, 16), true},
-		{"mono8", Format(1, 8), true},
-		{"stereo8_big_endian", Format(2, 8, true), true}, // byte order means nothing to 8-bit samples
-		{"mono16_big_endian", Format(1, 16, true), false},
-		{"three_channels", Format(3, 16), false},
-		{"six_channels_8bit", Format(6, 8), false},
+		{"mono16", 0, Format(1, 16), 1, 0},
+		{"stereo16", 0, Format(2, 16), 2, 0},
+		{"mono8", 0, Format(1, 8), 1, -1},
+		{"stereo8_big_endian", 0, Format(2, 8, true), 2, -1}, // byte order means nothing to 8-bit samples
+		{"mono16_big_endian", 0, Format(1, 16, true), 1, 0},
+		{"mono24.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, {}, 1, 0},
+		{"stereo24_big_endian.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_24, {}, 2, 0},
+		{"mono32.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_32, {}, 1, 0},
+		{"stereo_float.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, {}, 2, 1},
+		{"mono_double.wav", SF_FORMAT_WAV | SF_FORMAT_DOUBLE, {}, 1, 1},
+		{"stereo.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, {}, 2, 0},
 	};
 	for (const auto& c : cases)
 	{
-		const std::string path = WriteSound(c.name, Tone(0.1, c.format.sampleRate, c.format.channels), c.format);
+		const std::vector<short>& samples = c.channels == 1 ? mono : stereo;
+		const std::string path = c.format ? WriteSndfile(c.name, c.format, c.channels, samples)
+										  : WriteSound(c.name, samples, c.bundleFormat);
 		const int slot = SoundEngine_PreloadSoundFile(path.c_str());
-		EXPECT_EQ(slot >= 0, c.taken) << c.name;
-		if (slot < 0)
-			continue;
-		EXPECT_EQ(allinfos[slot].size, static_cast<std::uint32_t>(0.1 * 22050) * c.format.channels * c.format.bits / 8)
-			<< c.name;
+		ASSERT_GE(slot, 0) << c.name;
+		const PreloadedSound& info = allinfos[slot];
+		const bool eightBit = c.tolerance < 0;
+		EXPECT_EQ(info.format.bitsPerChannel, eightBit ? 8u : 16u) << c.name;
+		EXPECT_EQ(info.format.formatFlags & (AUDIO_FLAG_BIG_ENDIAN | AUDIO_FLAG_FLOAT), 0u) << c.name;
+		EXPECT_EQ(info.format.channelsPerFrame, static_cast<std::uint32_t>(c.channels)) << c.name;
+		ASSERT_EQ(info.size, samples.size() * (eightBit ? 1 : 2)) << c.name;
+		if (!eightBit)
+		{
+			const short* got = static_cast<const short*>(info.data);
+			size_t wrong = 0;
+			for (size_t i = 0; i < samples.size(); ++i)
+				if (std::abs(got[i] - samples[i]) > c.tolerance && wrong++ == 0)
+					ADD_FAILURE() << c.name << ": sample " << i << " is " << got[i] << ", written " << samples[i];
+			EXPECT_EQ(wrong, 0u) << c.name;
+		}
 		std::uint32_t effect = 0;
 		EXPECT_EQ(SoundEngine_LoadEffect(slot, &effect), 0) << c.name;
+		EXPECT_EQ(SoundEngine_StartEffect(effect), 0) << c.name;
 		EXPECT_EQ(SoundEngine_UnloadEffect(effect), 0);
 	}
+}
 
-	mwtest::WriteFile(m_app.file("data/sounds/garbage.wav"), "RIFF\x10\0\0\0WAVEjunkjunkjunk");
-	EXPECT_EQ(SoundEngine_PreloadSoundFile(m_app.file("data/sounds/garbage.wav").c_str()), -1);
-	EXPECT_EQ(SoundEngine_PreloadSoundFile(m_app.file("data/sounds/missing.wav").c_str()), -1);
-	EXPECT_EQ(SoundEngine_PreloadSoundFile(nullptr), -1);
+// Every file the engine does not take is logged once, with the file and the reason.
+TEST_F(SoundEngineTest, RefusedFilesAreLoggedWithTheReason)
+{
+	enginetest::ScopedGlobalLogger log;
+	const std::string wide = WriteSound("six", Tone(0.1, 22050, 6), Format(6, 16));
+	const std::string three = WriteSound("three_8bit", Tone(0.1, 22050, 3), Format(3, 8));
+	const std::string garbage = SoundPath("garbage.wav");
+	mwtest::WriteFile(garbage, std::string("RIFF\x10\0\0\0WAVEjunkjunkjunk", 24));
+	const std::string empty = WriteSound("empty", {});
+	const std::string missing = SoundPath("missing.wav");
+
+	const struct
+	{
+		const char* path;
+		const char* reason; // null: libsndfile's own words, whatever they are
+	} cases[] = {
+		{wide.c_str(), "more than two channels"},
+		{three.c_str(), "more than two channels"},
+		{empty.c_str(), "no samples"},
+		{garbage.c_str(), nullptr},
+		{missing.c_str(), nullptr},
+		{nullptr, "no file name"},
+	};
+	for (const auto& c : cases)
+	{
+		log.logger.lines.clear();
+		EXPECT_EQ(SoundEngine_PreloadSoundFile(c.path), -1) << (c.path ? c.path : "null");
+		ASSERT_EQ(log.logger.lines.size(), 1u) << (c.path ? c.path : "null");
+		const std::string& line = log.logger.lines[0].first;
+		EXPECT_EQ(log.logger.lines[0].second, irr::ELL_ERROR);
+		EXPECT_EQ(line.rfind("Sound effect refused (", 0), 0u) << line;
+		EXPECT_NE(line.find(std::string("): ") + (c.path ? c.path : "")), std::string::npos) << line;
+		if (c.reason)
+		{
+			EXPECT_NE(line.find(std::string("(") + c.reason + ")"), std::string::npos) << line;
+		}
+		else
+		{
+			EXPECT_EQ(line.find("()"), std::string::npos) << "a reason is given: " << line;
+		}
+	}
+
+	// Music says why as well: a track it cannot open, and one it cannot play.
+	log.logger.lines.clear();
+	EXPECT_NE(SoundEngine_LoadBackgroundMusicTrack(missing.c_str(), false, false), 0);
+	EXPECT_NE(SoundEngine_LoadBackgroundMusicTrack(wide.c_str(), false, false), 0);
+	ASSERT_EQ(log.logger.lines.size(), 2u);
+	EXPECT_EQ(log.logger.lines[0].first.rfind("Music track refused (", 0), 0u) << log.logger.lines[0].first;
+	EXPECT_EQ(log.logger.lines[1].first, "Music track refused (more than two channels): " + wide);
 }
 
 TEST_F(SoundEngineTest, PreloadSlotsAreReusedAndAFullTableRefuses)

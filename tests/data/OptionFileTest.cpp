@@ -149,3 +149,61 @@ TEST_F(DataTest, FailedOptionSaveKeepsTheOldFile)
 	EXPECT_EQ(mwtest::ReadFile(OptionPath()), kExample);
 	EXPECT_EQ(SaveErrors(), (std::vector<std::string>{"[save]option:write"}));
 }
+
+// Values outside their ranges are brought into them as the file is read, so a volume of 32767
+// never reaches the mixer as a gain of 32.8.
+TEST_F(DataTest, OptionValuesAreClampedOnRead)
+{
+	MountBundle();
+	ASSERT_TRUE(Sound()->StartUp());
+	LangMgr::SetLangId(LangMgr::LANG_FR);
+	ASSERT_TRUE(LangMgr::LoadStringRes(LangMgr::GetLangResPath(LangMgr::LANG_FR), 0, 486));
+	const struct
+	{
+		short stored[6];
+		short read[6];
+	} cases[] = {
+		{{32767, 1001, 3, 6, 1001, 2}, {1000, 1000, 2, LangMgr::LANG_FR, 1000, 1}},
+		{{-1, -32768, -1, -1, -5, -1}, {0, 0, 0, LangMgr::LANG_FR, 0, 1}},
+		{{0, 1000, 2, 5, 0, 0}, {0, 1000, 2, 5, 0, 0}},
+	};
+	for (const auto& c : cases)
+	{
+		Bytes file;
+		file.U8(1);
+		for (short v : c.stored)
+			file.I16(v);
+		OPTION_DATA read{};
+		ASSERT_EQ(Game::ParseOptionData(file.str().data(), 13, read), 1);
+		const short got[6] = {read.m_sfxVolume, read.m_bgmVolume, read.m_controlMode, read.m_language,
+			read.m_motionSensor, read.m_reorientation};
+		EXPECT_EQ(std::vector<short>(got, got + 6), std::vector<short>(c.read, c.read + 6)) << c.stored[0];
+	}
+
+	mwtest::WriteFile(OptionPath(), Bytes().U8(1).I16(32767).I16(32767).I16(9).I16(77).I16(32767).I16(1).str());
+	Game::ReadOptionData();
+	EXPECT_FLOAT_EQ(Sound()->GetSFXVolume(), 1.0f);
+	EXPECT_FLOAT_EQ(Sound()->GetBGMVolume(), 1.0f);
+	EXPECT_EQ(touchpad_mode, 2);
+	EXPECT_EQ(LangMgr::GetLangId(), LangMgr::LANG_FR) << "an unknown language keeps the one in use";
+	EXPECT_FLOAT_EQ(GetMotionSensor(), 0.5f);
+}
+
+// A value the file holds comes back unchanged when it is read and written again: the
+// settings are stored rounded, not cut (251 stays 251).
+TEST_F(DataTest, ReadingAndWritingOptionsChangesNoValue)
+{
+	MountBundle();
+	ASSERT_TRUE(Sound()->StartUp());
+	std::vector<short> values = {1, 250, 251, 333, 999, 1000};
+	for (short v = 0; v < 1000; v += 9)
+		values.push_back(v);
+	for (const short v : values)
+	{
+		const std::string file = Bytes().U8(1).I16(v).I16(static_cast<short>(1000 - v)).I16(1).I16(0).I16(v).I16(1).str();
+		mwtest::WriteFile(OptionPath(), file);
+		Game::ReadOptionData();
+		SaveGameOptions();
+		ASSERT_EQ(mwtest::ReadFile(OptionPath()), file) << "value " << v;
+	}
+}

@@ -18,6 +18,8 @@
 #include "CSoundManager.h"
 #include "EAGLView.h"
 #include "FadeInOut.h"
+#include "GameGlobals.h"
+#include "IrrlichtDevice.h"
 #include "FrontEndAssets.h"
 #include "GSLegal.h"
 #include "GSLogo.h"
@@ -306,13 +308,16 @@ TEST_F(StartScreens, AMissingNoticePictureLeavesTheNoticeBlackForItsTime)
 	EXPECT_EQ(StateId(), GSManager::GS_SPLASH);
 }
 
-using StartScreensDeathTest = StartScreens;
-
-TEST_F(StartScreensDeathTest, AMissingLogoPictureStopsTheGame)
+// The game's first picture missing is a resource error, said with the file: the frames stop.
+TEST_F(StartScreens, AMissingLogoPictureIsAResourceErrorNamingIt)
 {
 	fs::copy(mwtest::BundleDir(), m_temp.file("app"), fs::copy_options::recursive);
 	fs::remove(m_temp.file("app/data/tessaron_logo.png"));
-	EXPECT_DEATH(Start("en", m_temp.file("app/")), "Assertion failed: false");
+	Start("en", m_temp.file("app/"));
+	EXPECT_TRUE(IsResourceError());
+	EXPECT_STREQ(GetGameFailure(), "data/tessaron_logo.png: the picture is missing or damaged");
+	Frame();
+	EXPECT_FALSE(Root::GetSingletonPtr()->m_device->run()) << "the device closed";
 }
 
 // The splash

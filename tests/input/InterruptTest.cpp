@@ -12,6 +12,8 @@
 #include "GameState.h"
 #include "IPhonePad.h"
 #include "InGameMediaPlayer.h"
+#include "PlatformMusicLibrary.h"
+#include "TestSupport.h"
 #include "SafeDelete.h"
 
 namespace
@@ -25,6 +27,7 @@ protected:
 	{
 		InputTest::SetUp();
 		IPHONE_SYSTEM_VERSION = 3; // the music player is available
+		PlatformMusicLibrary::Get().Scan(m_music.path()); // searched already, and empty
 		m_player = InGameMediaPlayer::GetSingletonPtr();
 		m_player->m_state = 2;
 		m_states = GSManager::GetSingletonPtr();
@@ -74,6 +77,7 @@ protected:
 		EXPECT_FALSE(m_keyboard->IsAnyKeyDown()) << "nothing comes back at the next snapshot";
 	}
 
+	mwtest::TempDir m_music;
 	InGameMediaPlayer* m_player = nullptr;
 	GSManager* m_states = nullptr;
 	GSLevel* m_level = nullptr;

@@ -10,6 +10,7 @@
 #include "IFileSystem.h"
 #include "IrrlichtDevice.h"
 #include "DeviceFixture.h"
+#include "GameGlobals.h"
 #include "LangMgr.h"
 #include "MenuStringWriter.h"
 #include "Root.h"
@@ -178,7 +179,9 @@ TEST_F(StringTableTest, LoadsTheTableOfTheCurrentLanguage)
 	EXPECT_EQ(LangMgr::GetString(1, 2), nullptr);
 }
 
-TEST_F(StringTableTest, BrokenTablesStopTheProgram)
+// A broken table belongs to a damaged bundle: it is refused with the file and the fault, for the
+// start-up to report, and nothing is loaded.
+TEST_F(StringTableTest, BrokenTablesAreRefusedWithTheirFault)
 {
 	MenuStringWriter negative = NumberedTable(485);
 	negative.AddRaw(-5, "");
@@ -188,21 +191,25 @@ TEST_F(StringTableTest, BrokenTablesStopTheProgram)
 	{
 		const char* file;
 		std::vector<unsigned char> bytes;
-		const char* assertion;
+		const char* fault;
 	};
 	const Case cases[] = {
-		{"count.bin", NumberedTable(485).Bytes(), "stringCount == expectCount"},
-		{"negative.bin", negative.Bytes(), "nLength >= 0"},
-		{"past.bin", past.Bytes(), "Assertion failed: false"},
-		{"empty.bin", {}, "Assertion failed: false"},
+		{"count.bin", NumberedTable(485).Bytes(), "the string table does not hold the number of strings the game needs"},
+		{"negative.bin", negative.Bytes(), "the string table is damaged (a negative string length)"},
+		{"past.bin", past.Bytes(), "the string table is cut short or damaged"},
+		{"empty.bin", {}, "the string table is empty"},
+		{"absent.bin", {}, "the string table is missing or is not a regular file"},
 	};
 	for (const Case& c : cases)
 	{
-		mwtest::WriteFile(m_dir.file(std::string("data/texts/") + c.file), c.bytes);
 		const std::string path = std::string("data/texts/") + c.file;
-		EXPECT_DEATH(LangMgr::LoadStringRes(path.c_str(), 0, 486), c.assertion) << c.file;
+		if (std::string(c.file) != "absent.bin")
+			mwtest::WriteFile(m_dir.file(path), c.bytes);
+		ClearGameFailure();
+		EXPECT_FALSE(LangMgr::LoadStringRes(path.c_str(), 0, 486)) << c.file;
+		EXPECT_EQ(std::string(GetGameFailure()), path + ": " + c.fault);
+		EXPECT_EQ(LangMgr::GetString(0, 0), nullptr) << c.file;
 	}
-	EXPECT_DEATH(LangMgr::LoadStringRes("data/texts/absent.bin", 0, 486), "Assertion failed: false");
 }
 
 TEST_F(StringTableTest, BundleTablesLoadInEveryLanguage)

@@ -157,7 +157,9 @@ TEST_F(ScriptTest, ScriptErrorsStopWithTheirReport)
 	ReportToStderr();
 	for (const DeathCase& c : cases)
 	{
-		EXPECT_DEATH(getConfigValue<int>("x", c.call), std::string(c.report) + ".*lua tinker error\\.") << c.call;
+		EXPECT_EXIT(getConfigValue<int>("x", c.call), ::testing::ExitedWithCode(1),
+			std::string(c.report) + ".*marrowick: lua tinker error: a configuration script failed")
+			<< c.call;
 	}
 }
 
@@ -171,13 +173,13 @@ TEST_F(ScriptTest, RunTimeErrorReportsTheCallStack)
 		  "  return info\n"
 		  "end\n");
 	ReportToStderr();
-	EXPECT_DEATH(lua_tinker::call<table>(L, "GetLevelInfo", 1),
+	EXPECT_EXIT(lua_tinker::call<table>(L, "GetLevelInfo", 1), ::testing::ExitedWithCode(1),
 		"attempt to perform arithmetic on field 'x' \\(a nil value\\)\n"
 		"\t<call stack>\n"
 		"->\t[^\n]*\n"
-		"\tInner\\(\\) : line 2 \\[lua_tinker::dobuffer\\(\\) : line 1\\]\n"
-		"\tunknown : line 5 \\[lua_tinker::dobuffer\\(\\) : line 4\\]\n"
-		".*Assertion failed: !\"lua tinker error.\"");
+		"\tInner\\(\\) : line 2 \\[data/game_config.lua : line 1\\]\n"
+		"\tunknown : line 5 \\[data/game_config.lua : line 4\\]\n"
+		".*marrowick: lua tinker error");
 }
 
 TEST_F(ScriptTest, ReportsGoToAlertOrStandardOutput)

@@ -14,6 +14,7 @@
 #include "GameGlobals.h"
 #include "GameState.h"
 #include "InGameMediaPlayer.h"
+#include "PlatformMusicLibrary.h"
 #include "InputManager.h"
 #include "Keyboard.h"
 #include "MarrowickAppDelegate.h"
@@ -45,6 +46,7 @@ protected:
 		ASSERT_NE(m_keyboard, nullptr);
 
 		IPHONE_SYSTEM_VERSION = 3; // the music player is available
+		PlatformMusicLibrary::Get().Scan(m_music.path()); // searched already, and empty
 		m_player = InGameMediaPlayer::GetSingletonPtr();
 		m_states = GSManager::GetSingletonPtr();
 
@@ -89,6 +91,7 @@ protected:
 
 	MarrowickAppDelegate m_delegate;
 	Keyboard* m_keyboard = nullptr;
+	mwtest::TempDir m_music;
 	InGameMediaPlayer* m_player = nullptr;
 	GSManager* m_states = nullptr;
 	mwtest::SavedValues m_saved;

@@ -3,14 +3,47 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "ShellTestUtil.h"
 #include "TestSupport.h"
 
+namespace fs = std::filesystem;
+
 namespace
 {
+
+// Frames after which the start screens have reached the splash, which asks for the options to be
+// written at the end.
+constexpr int kSplashFrame = 600;
+
+// A copy of the generated bundle in the folder, to damage.
+std::string CopyBundle(const mwtest::TempDir& dir)
+{
+	const std::string copy = dir.file("app");
+	fs::copy(mwtest::BundleDir(), copy, fs::copy_options::recursive);
+	return copy + "/";
+}
+
+size_t Count(const std::string& text, const std::string& what)
+{
+	size_t n = 0;
+	for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+		++n;
+	return n;
+}
+
+// The first half of a file.
+void Cut(const std::string& path)
+{
+	const std::string bytes = mwtest::ReadFile(path);
+	mwtest::WriteFile(path, bytes.substr(0, bytes.size() / 2));
+}
 
 TEST(ProgramRun, ScriptedRunWritesTheScreenshotsItWasAskedFor)
 {
@@ -63,7 +96,7 @@ TEST(ProgramRun, RefusesBadScriptsBeforeStarting)
 		std::vector<std::string> says;
 	} cases[] = {
 		{{"--input", dir.file("bad.txt")}, {"line 3: the point must lie", "line 4: 'hyper' is not a key name"}},
-		{{"--input", dir.file("missing.txt")}, {"cannot read"}},
+		{{"--input", dir.file("missing.txt")}, {"the script cannot be read: No such file"}},
 		{{"--input", dir.file("shots.txt")}, {"--screenshot-dir is needed"}},
 		{{"--screenshot-every", "5"}, {"--screenshot-every needs --screenshot-dir"}},
 		{{"--screenshot-every", "0", "--screenshot-dir", dir.file("s")}, {"above 0"}},
@@ -88,6 +121,179 @@ TEST(ProgramRun, HelpListsTheOptionsKeysAndShareSetting)
 	for (const char* text : {"--input FILE", "--screenshot-dir DIR", "--screenshot-every K", "MARROWICK_SHARE_HOST",
 			 "left (and tilt left)", "jump", "whip", "shoot", "pause", "game controller"})
 		EXPECT_NE(run.output.find(text), std::string::npos) << text;
+}
+
+#if defined(MW_TLS_PROBE_PATH)
+// A sanitizer-built run ends in a leak check. It must not die on a dynamic TLS block that lies 16
+// bytes into a page (it did, with a fatal error and exit 1 after a clean run, as often as that
+// layout came about), and it must still report a real leak.
+TEST(ProgramRun, TheLeakCheckSurvivesDynamicTlsAndStillFindsLeaks)
+{
+	const shelltest::RunResult clean = shelltest::RunProgram(MW_TLS_PROBE_PATH, {MW_TLS_PROBE_MODULE});
+	ASSERT_NE(clean.output.find("dynamic TLS block at page offset 16\n"), std::string::npos)
+		<< "the probe no longer reaches the layout: " << clean.output;
+	EXPECT_EQ(clean.exitCode, 0) << clean.output;
+	EXPECT_EQ(clean.output.find("Sanitizer"), std::string::npos) << clean.output;
+
+	const shelltest::RunResult leaky = shelltest::RunProgram(MW_TLS_PROBE_PATH, {MW_TLS_PROBE_MODULE, "leak"});
+	EXPECT_NE(leaky.exitCode, 0) << leaky.output;
+	EXPECT_NE(leaky.output.find("detected memory leaks"), std::string::npos) << leaky.output;
+	EXPECT_NE(leaky.output.find("40 byte(s) leaked in 1 allocation(s)"), std::string::npos) << leaky.output;
+}
+#endif
+
+// A program that cannot start, or cannot go on, says which file and what is wrong and ends with
+// code 1, never with an abort.
+TEST(ProgramRun, ADamagedBundleIsReportedWithItsFileAndEndsTheRun)
+{
+	const struct
+	{
+		const char* what;
+		void (*damage)(const std::string& app);
+		int frames;
+		const char* says;
+	} cases[] = {
+		{"no folder", [](const std::string& app) { fs::remove_all(app); }, 3, "/app/' cannot be used: No such file"},
+		{"a file", [](const std::string& app) { fs::remove_all(app); mwtest::WriteFile(app.substr(0, app.size() - 1), "x"); },
+			3, "/app/' is not a folder"},
+		{"an empty folder", [](const std::string& app) { fs::remove_all(app); fs::create_directories(app); }, 3,
+			"data/texts/menustr_en.bin: the string table is missing"},
+		{"a cut string table", [](const std::string& app) { Cut(app + "data/texts/menustr_en.bin"); }, 3,
+			"data/texts/menustr_en.bin: the string table is cut short or damaged"},
+		{"a cut script", [](const std::string& app) { Cut(app + "data/game_config.lua"); }, 3,
+			"data/game_config.lua: line "},
+		{"a missing script", [](const std::string& app) { fs::remove(app + "data/sound_config.lua"); }, 3,
+			"data/sound_config.lua: the script is missing"},
+		{"a script without its functions", [](const std::string& app) { mwtest::WriteFile(app + "data/level_config.lua", "-- cut\n"); },
+			3, "lua tinker error: a configuration script failed"},
+		{"no logo picture", [](const std::string& app) { fs::remove(app + "data/tessaron_logo.png"); }, 3,
+			"the game cannot go on: data/tessaron_logo.png: the picture is missing or damaged"},
+		{"a garbled logo sprite", [](const std::string& app) { mwtest::WriteFile(app + "data/2d/zov_logo_iphone.bsprite", std::string(64, '\x7f')); },
+			3, "the game cannot go on: data/2d/zov_logo_iphone.bsprite: the sprite file is refused"},
+		{"a cut language page", [](const std::string& app) { Cut(app + "data/2d/menu_resource.bsprite"); },
+			kSplashFrame, "the game cannot go on: data/2d/menu_resource.bsprite: the sprite file is refused"},
+	};
+	// A language outside the six, on a first run, shows the language page.
+	setenv("LANGUAGE", "pt", 1);
+	for (const auto& c : cases)
+	{
+		mwtest::TempDir dir;
+		const std::string app = CopyBundle(dir);
+		c.damage(app);
+		const shelltest::RunResult run = shelltest::RunMarrowick({"--headless", "--fixed-step", "--frames",
+			std::to_string(c.frames), "--data", app, "--save-dir", dir.file("docs")});
+		EXPECT_EQ(run.exitCode, 1) << c.what << ": " << run.output;
+		EXPECT_NE(run.output.find(c.says), std::string::npos) << c.what << ": " << run.output;
+		EXPECT_EQ(run.output.find("Assertion failed"), std::string::npos) << c.what;
+		EXPECT_EQ(run.output.find("ran " + std::to_string(c.frames) + " frames"), std::string::npos) << c.what;
+	}
+	unsetenv("LANGUAGE");
+}
+
+// Where the game can go on, it does, and says so once rather than every frame.
+TEST(ProgramRun, AMissingFontPictureIsLoggedOnceAndTheGameGoesOn)
+{
+	mwtest::TempDir dir;
+	const std::string app = CopyBundle(dir);
+	fs::remove(app + "data/2d/font_t.png");
+	const shelltest::RunResult run = shelltest::RunMarrowick({"--headless", "--fixed-step", "--frames",
+		std::to_string(kSplashFrame + 60), "--data", app, "--save-dir", dir.file("docs")});
+	EXPECT_EQ(run.exitCode, 0) << run.output;
+	EXPECT_NE(run.output.find("game state 2"), std::string::npos) << "the splash asks for the font every frame";
+	EXPECT_EQ(Count(run.output, "Could not open file of texture: data/2d/font_t.png"), 1u) << run.output;
+	EXPECT_EQ(Count(run.output, "Font data/2d/font_t.bsprite"), 1u) << run.output;
+	EXPECT_NE(run.output.find("its picture 'data/2d/font_t.png' is missing or damaged"), std::string::npos);
+}
+
+// The documents folder is resolved once to an absolute path and read only there: a bundle that
+// holds the same path shadows nothing.
+TEST(ProgramRun, TheSaveFolderIsNeverLookedUpInsideTheBundle)
+{
+	mwtest::TempDir dir;
+	const std::string app = CopyBundle(dir);
+	// Option files choosing Italian (2) for the player and German (3) for the bundle's copies.
+	const std::string italian("\x01\xE8\x03\xE8\x03\x00\x00\x02\x00\xF4\x01\x01\x00", 13);
+	const std::string german("\x01\xE8\x03\xE8\x03\x00\x00\x03\x00\xF4\x01\x01\x00", 13);
+	const std::string absolute = dir.file("home/docs");
+	mwtest::WriteFile(dir.file("work/docs/option.sav"), italian);
+	mwtest::WriteFile(absolute + "/option.sav", italian);
+	mwtest::WriteFile(app + "docs/option.sav", german);
+	mwtest::WriteFile(app + absolute.substr(1) + "/option.sav", german);
+
+	for (const std::string& saveDir : {std::string("docs"), absolute})
+	{
+		shelltest::RunSettings settings;
+		settings.workingDir = dir.file("work");
+		const shelltest::RunResult run = shelltest::RunMarrowick(
+			{"--headless", "--fixed-step", "--frames", "3", "--data", app, "--save-dir", saveDir}, settings);
+		EXPECT_EQ(run.exitCode, 0) << run.output;
+		EXPECT_NE(run.output.find("language 2"), std::string::npos) << saveDir << ": " << run.output;
+	}
+}
+
+TEST(ProgramRun, WithoutAHomeNoSaveFolderIsFound)
+{
+	shelltest::RunSettings settings;
+	settings.unsetVariables = {"HOME", "XDG_DATA_HOME"};
+	const shelltest::RunResult run = shelltest::RunMarrowick({"--headless", "--frames", "1"}, settings);
+	EXPECT_EQ(run.exitCode, 1);
+	EXPECT_NE(run.output.find("no save folder could be found"), std::string::npos) << run.output;
+}
+
+// A FIFO in place of a file is refused at once: nothing waits for a writer that never comes.
+TEST(ProgramRun, FifosInPlaceOfFilesNeverHoldStartUp)
+{
+	mwtest::TempDir dir;
+	const std::string app = CopyBundle(dir);
+	mwtest::MakeDirs(dir.file("docs"));
+	mwtest::MakeDirs(app + "data/update");
+	for (const std::string& path :
+		{dir.file("input.txt"), dir.file("docs/option.sav"), dir.file("docs/game.sav"), app + "data/update/fifo.zip"})
+		ASSERT_EQ(mkfifo(path.c_str(), 0600), 0) << path;
+
+	const shelltest::RunResult script = shelltest::RunMarrowick({"--headless", "--frames", "3", "--data", app,
+		"--save-dir", dir.file("docs"), "--input", dir.file("input.txt")});
+	EXPECT_EQ(script.exitCode, 2);
+	EXPECT_NE(script.output.find("input.txt: the script is not a regular file"), std::string::npos) << script.output;
+
+	const shelltest::RunResult run = shelltest::RunMarrowick(
+		{"--headless", "--fixed-step", "--frames", "3", "--data", app, "--save-dir", dir.file("docs")});
+	EXPECT_EQ(run.exitCode, 0) << run.output;
+	EXPECT_NE(run.output.find("Update archive ignored: not a readable zip file: " + app + "data/update/fifo.zip"),
+		std::string::npos)
+		<< run.output;
+	EXPECT_NE(run.output.find("ran 3 frames"), std::string::npos);
+}
+
+// A closed terminal ends the run as an interrupt does: the options are written.
+TEST(ProgramRun, HangingUpWritesTheOptions)
+{
+	mwtest::TempDir dir;
+	mwtest::WriteFile(dir.file("shot.txt"), std::to_string(kSplashFrame) + " screenshot\n");
+	shelltest::RunSettings settings;
+	settings.signalFile = dir.file(std::string("shots/frame_000") + std::to_string(kSplashFrame) + ".png");
+	settings.signal = SIGHUP;
+	const shelltest::RunResult run = shelltest::RunMarrowick({"--headless", "--fixed-step", "--frames", "100000",
+		"--save-dir", dir.file("docs"), "--input", dir.file("shot.txt"), "--screenshot-dir", dir.file("shots")},
+		settings);
+	EXPECT_EQ(run.exitCode, 0) << run.output;
+	EXPECT_NE(run.output.find("App Terminated."), std::string::npos);
+	EXPECT_EQ(mwtest::ReadFile(dir.file("docs/option.sav")).size(), 13u);
+}
+
+// An option file that cannot be written is said, and the run does not end as a success.
+TEST(ProgramRun, AnOptionFileThatCannotBeWrittenIsReported)
+{
+	mwtest::TempDir dir;
+	// The new content is written beside the file first; a folder in that place refuses it, even
+	// to a user who may write anywhere.
+	mwtest::MakeDirs(dir.file("docs/option.sav.tmp"));
+	const shelltest::RunResult run = shelltest::RunMarrowick({"--headless", "--fixed-step", "--frames",
+		std::to_string(kSplashFrame), "--save-dir", dir.file("docs")});
+	EXPECT_EQ(run.exitCode, 1) << run.output;
+	EXPECT_NE(run.output.find("the options could not be written to '" + dir.file("docs/option.sav") + "'"),
+		std::string::npos)
+		<< run.output;
 }
 
 } // namespace

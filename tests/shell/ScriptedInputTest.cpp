@@ -105,6 +105,31 @@ TEST(ScriptedInput, RefusesBadLinesWithTheirNumbers)
 	EXPECT_NE(errors[0].find("line 2: the line is too long"), std::string::npos);
 }
 
+// A binary file given as a script: a few errors, its bytes shown escaped, then reading stops.
+TEST(ScriptedInput, ABinaryScriptShowsEscapedWordsAndStopsEarly)
+{
+	std::string binary;
+	for (int i = 0; i < 4000; ++i)
+		binary += static_cast<char>((i * 131 + 7) % 256);
+	ScriptedInput input;
+	std::vector<std::string> errors;
+	EXPECT_FALSE(input.Parse(binary, errors));
+	ASSERT_EQ(errors.size(), ScriptedInput::MAX_ERRORS + 1);
+	EXPECT_EQ(errors.back(), "stopped after 5 errors");
+	for (const std::string& e : errors)
+	{
+		EXPECT_LT(e.size(), 200u) << e;
+		for (const char c : e)
+			EXPECT_TRUE(c >= 0x20 && c < 0x7f) << "raw byte in: " << e;
+	}
+
+	EXPECT_FALSE(input.Parse(std::string("3 quit\n4 qu\0it\n5 \xC3\xA9t\xE9 \\ x\n", 26), errors));
+	EXPECT_EQ(errors, (std::vector<std::string>{"line 2: the line holds a zero byte: a script is text",
+						  "line 3: '\\xC3\\xA9t\\xE9' is not an event (touch, key, tilt, screenshot, quit)"}));
+	EXPECT_FALSE(input.Parse("1 " + std::string(100, 'k') + "\n", errors));
+	EXPECT_EQ(errors[0], "line 1: '" + std::string(32, 'k') + "...' is not an event (touch, key, tilt, screenshot, quit)");
+}
+
 TEST(ScriptedInput, HandsOutEachFrameInLineOrder)
 {
 	ScriptedInput input;
@@ -127,11 +152,19 @@ TEST(ScriptedInput, LoadsFilesWithinTheLimit)
 	mwtest::TempDir dir;
 	ScriptedInput input;
 	std::vector<std::string> errors;
-	for (const std::string& unreadable : {dir.file("missing.txt"), dir.path()})
+	const struct
 	{
-		EXPECT_FALSE(input.Load(unreadable, errors)) << unreadable;
+		std::string path;
+		const char* error;
+	} unreadable[] = {
+		{dir.file("missing.txt"), "the script cannot be read: No such file or directory"},
+		{dir.path(), "the script is not a regular file"},
+	};
+	for (const auto& u : unreadable)
+	{
+		EXPECT_FALSE(input.Load(u.path, errors)) << u.path;
 		ASSERT_EQ(errors.size(), 1u);
-		EXPECT_NE(errors[0].find("cannot read"), std::string::npos);
+		EXPECT_EQ(errors[0], u.error);
 	}
 
 	mwtest::WriteFile(dir.file("big.txt"), std::string(ScriptedInput::MAX_SCRIPT_BYTES + 1, '#'));

@@ -9,7 +9,10 @@
 
 #include <png.h>
 
+#include <atomic>
+#include <csignal>
 #include <cstdio>
+#include <thread>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -54,7 +57,12 @@ bool ReadPicture(const std::string& path, Picture& picture)
 	return true;
 }
 
-RunResult RunMarrowick(const std::vector<std::string>& args)
+RunResult RunMarrowick(const std::vector<std::string>& args, const RunSettings& settings)
+{
+	return RunProgram(MW_MARROWICK_PATH, args, settings);
+}
+
+RunResult RunProgram(const char* path, const std::vector<std::string>& args, const RunSettings& settings)
 {
 	RunResult result;
 	int pipeFds[2];
@@ -65,13 +73,26 @@ RunResult RunMarrowick(const std::vector<std::string>& args)
 	posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
 	posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
 	posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+	if (!settings.workingDir.empty())
+		posix_spawn_file_actions_addchdir_np(&actions, settings.workingDir.c_str());
 	std::vector<char*> argv;
-	argv.push_back(const_cast<char*>(MW_MARROWICK_PATH));
+	argv.push_back(const_cast<char*>(path));
 	for (const std::string& a : args)
 		argv.push_back(const_cast<char*>(a.c_str()));
 	argv.push_back(nullptr);
+	std::vector<char*> env;
+	for (char** e = environ; *e; ++e)
+	{
+		const std::string entry(*e);
+		bool keep = true;
+		for (const std::string& name : settings.unsetVariables)
+			keep = keep && entry.compare(0, name.size() + 1, name + "=") != 0;
+		if (keep)
+			env.push_back(*e);
+	}
+	env.push_back(nullptr);
 	pid_t pid = 0;
-	const int spawned = posix_spawn(&pid, MW_MARROWICK_PATH, &actions, nullptr, argv.data(), environ);
+	const int spawned = posix_spawn(&pid, path, &actions, nullptr, argv.data(), env.data());
 	posix_spawn_file_actions_destroy(&actions);
 	close(pipeFds[1]);
 	if (spawned != 0)
@@ -79,6 +100,21 @@ RunResult RunMarrowick(const std::vector<std::string>& args)
 		close(pipeFds[0]);
 		return result;
 	}
+	// The signal waits for its file (two minutes at most) beside the reading of the output.
+	std::atomic<bool> ended{false};
+	std::thread signaller;
+	if (!settings.signalFile.empty())
+		signaller = std::thread([&]() {
+			for (int i = 0; i < 2400 && !ended; ++i)
+			{
+				if (access(settings.signalFile.c_str(), F_OK) == 0)
+				{
+					kill(pid, settings.signal);
+					return;
+				}
+				usleep(50000);
+			}
+		});
 	char buffer[1024];
 	ssize_t n;
 	while ((n = read(pipeFds[0], buffer, sizeof(buffer))) > 0)
@@ -86,6 +122,9 @@ RunResult RunMarrowick(const std::vector<std::string>& args)
 	close(pipeFds[0]);
 	int status = 0;
 	waitpid(pid, &status, 0);
+	ended = true;
+	if (signaller.joinable())
+		signaller.join();
 	result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 	return result;
 }

@@ -41,7 +41,19 @@ struct RunResult
 	std::string output; // standard output and error together
 };
 
-//! Runs the marrowick binary with the arguments, each passed as it is (no shell).
-RunResult RunMarrowick(const std::vector<std::string>& args);
+//! How a run is started, beyond its arguments.
+struct RunSettings
+{
+	std::string workingDir;                 // empty: the test's own
+	std::vector<std::string> unsetVariables; // taken out of the environment
+	// When signalFile is named, `signal` is sent to the program once that file exists.
+	std::string signalFile;
+	int signal = 0;
+};
+
+//! Runs a program with the arguments, each passed as it is (no shell).
+RunResult RunProgram(const char* path, const std::vector<std::string>& args, const RunSettings& settings = RunSettings());
+//! Runs the marrowick binary so.
+RunResult RunMarrowick(const std::vector<std::string>& args, const RunSettings& settings = RunSettings());
 
 } // namespace shelltest

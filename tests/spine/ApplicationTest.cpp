@@ -33,6 +33,7 @@
 
 #include "RecordingState.h"
 #include "TestSupport.h"
+#include "MenuStringWriter.h"
 #include "ZipWriter.h"
 
 namespace fs = std::filesystem;
@@ -90,6 +91,12 @@ protected:
 	{
 		fs::copy(mwtest::BundleDir(), m_copy.path(), fs::copy_options::recursive);
 		UseAppFolder(m_copy.path() + "/");
+	}
+
+	static void CutInHalf(const std::string& path)
+	{
+		const std::string bytes = mwtest::ReadFile(path);
+		mwtest::WriteFile(path, bytes.substr(0, bytes.size() / 2));
 	}
 
 	void Frame(int elapsedMs)
@@ -253,8 +260,14 @@ TEST_F(ApplicationTest, UpdateArchivesOverrideBundleFiles)
 
 	const std::string patched = mwtest::ReadFile(m_copy.file("data/game_config.lua")) +
 		"\nfunction PatchCfg() return { value = 7 } end\n";
+	// The archives are mounted before the menu strings are read, so a table comes from them too.
+	bundle::MenuStringWriter strings;
+	for (int i = 0; i < LangMgr::MENU_STRING_COUNT; ++i)
+		strings.Add("patched " + std::to_string(i));
+	const std::vector<unsigned char> table = strings.Bytes();
 	bundle::ZipWriter patch;
 	patch.AddFile("data/game_config.lua", patched);
+	patch.AddFile("data/texts/menustr_en.bin", std::string(table.begin(), table.end()));
 	ASSERT_TRUE(patch.WriteTo(update + "patch.zip"));
 
 	bundle::ZipWriter dotted;
@@ -267,9 +280,36 @@ TEST_F(ApplicationTest, UpdateArchivesOverrideBundleFiles)
 
 	ASSERT_TRUE(m_app->StartUp());
 	EXPECT_EQ(getConfigValue<int>("value", "PatchCfg"), 7);
+	EXPECT_EQ(Text(2), L"patched 2");
 	irr::io::IFileSystem* files = m_device->getFileSystem();
 	EXPECT_TRUE(files->existFile("data/dotted.txt"));
 	EXPECT_FALSE(files->existFile("data/upper.txt"));
+}
+
+// A damaged bundle stops start-up with the file and the fault on record, for the shell to say.
+TEST_F(ApplicationTest, ACutStringTableStopsStartUpAndSaysWhy)
+{
+	UseBundleCopy();
+	CutInHalf(m_copy.file("data/texts/menustr_en.bin"));
+	EXPECT_FALSE(m_app->StartUp());
+	EXPECT_STREQ(GetGameFailure(), "data/texts/menustr_en.bin: the string table is cut short or damaged");
+}
+
+TEST_F(ApplicationTest, TheOptionFilesLanguageMustLoadToo)
+{
+	UseBundleCopy();
+	CutInHalf(m_copy.file("data/texts/menustr_de.bin"));
+	mwtest::WriteFile(m_docs.file("option.sav"), std::string("\x01\xE8\x03\xF4\x01\x01\x00\x03\x00\xF4\x01\x01\x00", 13));
+	EXPECT_FALSE(m_app->StartUp());
+	EXPECT_STREQ(GetGameFailure(), "data/texts/menustr_de.bin: the string table is cut short or damaged");
+}
+
+TEST_F(ApplicationTest, ACutScriptStopsStartUpAndSaysWhere)
+{
+	UseBundleCopy();
+	CutInHalf(m_copy.file("data/level_config.lua"));
+	EXPECT_FALSE(m_app->StartUp());
+	EXPECT_EQ(std::string(GetGameFailure()).rfind("data/level_config.lua: line ", 0), 0u) << GetGameFailure();
 }
 
 TEST_F(ApplicationTest, WithoutAnUpdateFolderNothingIsMounted)

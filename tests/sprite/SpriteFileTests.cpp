@@ -256,6 +256,13 @@ TEST(SpriteFile, RefusesDamagedFiles)
 			"an animation's frames lie outside the file"},
 		{"animation frame's frame out of range", [](Bytes& b, const auto& l) { Poke16(b, l.aframeOffset + 12, 3); },
 			"an animation frame's frame is out of range"},
+		// Boxes and rectangles are mirrored and moved: the most negative int cannot be mirrored.
+		{"frame box at the most negative int", [](Bytes& b, const auto& l) { Poke32(b, l.frameOffset + 4, 0x80000000); },
+			"a frame's box or rectangle lies too far out"},
+		{"frame box just past the bound", [](Bytes& b, const auto& l) { Poke32(b, l.frameOffset + 16, (1u << 24) + 1); },
+			"a frame's box or rectangle lies too far out"},
+		{"rectangle at the largest int", [](Bytes& b, const auto& l) { Poke32(b, l.rectOffset + 16 + 8, 0x7FFFFFFF); },
+			"a frame's box or rectangle lies too far out"},
 	};
 	bundle::SpriteFileLayout layout;
 	const Bytes good = Encode(SampleSprite(), &layout);

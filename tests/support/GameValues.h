@@ -2,11 +2,13 @@
 
 // The game's process-wide values, for fixtures that keep them (SavedValues.h): the globals of
 // GameGlobals.h and DebugFlags.h, the sound volumes and flags, the language, the random numbers,
-// the menu scroll values and the game's level, save and achievement records. Not what the game
-// owns (the level table's arrays, string tables, tasks, singletons): fixtures release those.
+// the menu scroll values, the sprites' render effects and the game's level, save and achievement
+// records. Not what the game owns (the level table's arrays, string tables, tasks, singletons):
+// fixtures release those.
 //
 // Suites that use it link mwgame.
 
+#include "ASprite.h"
 #include "CApplication.h"
 #include "CSoundManager.h"
 #include "CTSLiveobject.h"
@@ -17,9 +19,13 @@
 #include "IGP.h"
 #include "LangMgr.h"
 #include "Math.h"
+#include "Physics.h"
+#include "RenderFX.h"
 #include "SavedValues.h"
 #include "SoundEngine.h"
 #include "TouchPad.h"
+
+#include <string>
 
 namespace mwtest
 {
@@ -28,7 +34,16 @@ inline void KeepGameValues(SavedValues& saved)
 {
 	// GameGlobals.h
 	saved.Keep(SCREEN_WIDTH).Keep(SCREEN_HEIGHT).Keep(LOGIC_SCREEN_WIDTH).Keep(LOGIC_SCREEN_HEIGHT);
-	saved.Keep(CAMERA_WIDTH).Keep(CAMERA_HEIGHT).Keep(g_resourceError).Keep(g_reorientationEnabled).Keep(g_isInIGM).Keep(IPHONE_SYSTEM_VERSION);
+	saved.Keep(CAMERA_WIDTH).Keep(CAMERA_HEIGHT).Keep(g_resourceError);
+	// The failure report: put back before the resource-error flag it clears.
+	saved.KeepThrough([] { return std::string(GetGameFailure()); },
+		[](const std::string& failure) {
+			ClearGameFailure();
+			const std::string::size_type colon = failure.find(": ");
+			if (colon != std::string::npos)
+				ReportGameFailure(failure.substr(0, colon).c_str(), failure.substr(colon + 2).c_str());
+		});
+	saved.Keep(g_reorientationEnabled).Keep(g_isInIGM).Keep(IPHONE_SYSTEM_VERSION);
 	saved.Keep(gFps).Keep(appPath).Keep(SAVE_GAME_FILE_NAME).Keep(SAVE_OPTION_FILE_NAME).Keep(touchpad_mode);
 	saved.Keep(g_pausedByInterruption).Keep(g_isInterrupted).Keep(g_saveOptWhenQuit);
 	saved.Keep(g_sharedInstanceUIApplication).Keep(g_sharedInstanceUIWindow).Keep(g_sharedInstanceUIView);
@@ -58,6 +73,8 @@ inline void KeepGameValues(SavedValues& saved)
 	saved.Keep(Game::m_achieveDelayedShow).Keep(Game::m_bShowTrophyGot).Keep(Game::m_enterNextLevelIdByTrophyScreen);
 	saved.Keep(Game::m_enterNextLevelAnimType).Keep(Game::m_enterNextLevelNeedSave);
 	saved.Keep(Game::m_mainLevelTimeForRecord).Keep(Game::m_continueTimes).Keep(Game::m_curLevelEnemyCount);
+	// The sprites' shared render effects and the physics callback switch.
+	saved.Keep(g_rfx).Keep(g_vaildCallBack);
 	// What the stand-in of the online client was told.
 	saved.Keep(CTSLiveobject::s_notifiedTrophies);
 }

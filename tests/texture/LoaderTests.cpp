@@ -25,6 +25,7 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <memory>
@@ -68,7 +69,6 @@ protected:
 
 using BmpTest = LoaderFixture<CImageLoaderBMP>;
 using TgaTest = LoaderFixture<CImageLoaderTGA>;
-using PngTest = LoaderFixture<CImageLoaderPNG>;
 using JpgTest = LoaderFixture<CImageLoaderJPG>;
 
 Bytes repeat(const Bytes& unit, size_t times)
@@ -365,6 +365,24 @@ TEST_F(TgaTest, RunLengthGreyAndColourMapped)
 	EXPECT_EQ(image->getColorFormat(), ECF_R8G8B8);
 	EXPECT_EQ(argb(image.get(), 2, 0), 0xFF404040u);
 
+	// Grey with alpha, plain and run-length coded.
+	STga greyAlpha;
+	greyAlpha.Type = 3;
+	greyAlpha.Width = 2;
+	greyAlpha.Depth = 16;
+	greyAlpha.Descriptor = 8; // eight alpha bits
+	greyAlpha.Pixels = {0x40, 0x80, 0xFF, 0x00};
+	image = decode(makeTga(greyAlpha));
+	ASSERT_NE(image, nullptr);
+	EXPECT_EQ(image->getColorFormat(), ECF_A8R8G8B8);
+	EXPECT_EQ(argb(image.get(), 0, 0), 0x80404040u);
+	EXPECT_EQ(argb(image.get(), 1, 0), 0x00FFFFFFu);
+	greyAlpha.Type = 11;
+	greyAlpha.Pixels = {0x81, 0x20, 0xC0};
+	image = decode(makeTga(greyAlpha));
+	ASSERT_NE(image, nullptr);
+	EXPECT_EQ(argb(image.get(), 1, 0), 0xC0202020u);
+
 	// Map entries start at index 1; index 0 and indices past the map are black.
 	STga mapped;
 	mapped.Type = 1;
@@ -436,6 +454,108 @@ TEST_F(TgaTest, DamagedFilesAreRefused)
 	expectRefused(Bytes(10, 0), "TGA file too short");
 }
 
+namespace
+{
+// The pixel a decoder must give for (x, y) of a picture: stored values brought to 8 bits (16-bit
+// ones rounded to the nearest, smaller ones spread over the full range), grey as equal red,
+// green and blue, palette entries looked up, and the transparency chunk as alpha.
+u32 expectedPixel(const SPng& p, u32 x, u32 y)
+{
+	const int channels = p.ColorType == PNG_COLOR_TYPE_GRAY || p.ColorType == PNG_COLOR_TYPE_PALETTE ? 1
+		: p.ColorType == PNG_COLOR_TYPE_GRAY_ALPHA ? 2 : p.ColorType == PNG_COLOR_TYPE_RGB ? 3 : 4;
+	const u16* v = &p.Samples[(static_cast<size_t>(y) * p.Width + x) * channels];
+	auto to8 = [&](u32 s) {
+		return p.BitDepth == 16 ? (s * 255 + 32895) >> 16 : s * 255 / ((1u << p.BitDepth) - 1);
+	};
+	u32 r, g, b, a = 255;
+	switch (p.ColorType)
+	{
+	case PNG_COLOR_TYPE_PALETTE:
+		r = p.Palette[3 * v[0]];
+		g = p.Palette[3 * v[0] + 1];
+		b = p.Palette[3 * v[0] + 2];
+		if (v[0] < p.Transparency.size())
+			a = p.Transparency[v[0]];
+		break;
+	case PNG_COLOR_TYPE_GRAY:
+	case PNG_COLOR_TYPE_GRAY_ALPHA:
+		r = g = b = to8(v[0]);
+		if (channels == 2)
+			a = to8(v[1]);
+		else if (!p.Transparency.empty() && v[0] == p.Transparency[0])
+			a = 0;
+		break;
+	default:
+		r = to8(v[0]);
+		g = to8(v[1]);
+		b = to8(v[2]);
+		if (channels == 4)
+			a = to8(v[3]);
+		else if (!p.Transparency.empty() && v[0] == p.Transparency[0] && v[1] == p.Transparency[1] &&
+			v[2] == p.Transparency[2])
+			a = 0;
+	}
+	return a << 24 | r << 16 | g << 8 | b;
+}
+
+// A 9 x 7 picture (every Adam7 pass has pixels) of scattered values over the full range of the
+// colour type and depth, with a palette of every entry for palette pictures. With transparency,
+// the values of pixel (0, 0) are the transparent ones, or the first entries get alpha.
+SPng scatteredPng(int colorType, int depth, bool interlaced, bool transparency)
+{
+	SPng p;
+	p.Width = 9;
+	p.Height = 7;
+	p.ColorType = colorType;
+	p.BitDepth = depth;
+	p.Interlaced = interlaced;
+	const int channels = colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_PALETTE ? 1
+		: colorType == PNG_COLOR_TYPE_GRAY_ALPHA ? 2 : colorType == PNG_COLOR_TYPE_RGB ? 3 : 4;
+	const u32 top = (1u << depth) - 1;
+	for (u32 i = 0; i < p.Width * p.Height * channels; ++i)
+		p.Samples.push_back(static_cast<u16>((i * 2654435761u >> 7) & top));
+	if (colorType == PNG_COLOR_TYPE_PALETTE)
+		for (u32 e = 0; e <= top; ++e)
+			p.Palette.insert(p.Palette.end(),
+				{static_cast<u8>(e * 29 + 7), static_cast<u8>(e * 71 + 3), static_cast<u8>(255 - e * 13)});
+	if (transparency)
+	{
+		if (colorType == PNG_COLOR_TYPE_PALETTE)
+		{
+			// No more entries than the palette has.
+			const u16 alpha[] = {0, 0x40, 0x80, 0xC0};
+			p.Transparency.assign(alpha, alpha + std::min(4u, top + 1));
+		}
+		else
+			p.Transparency.assign(p.Samples.begin(), p.Samples.begin() + channels);
+	}
+	return p;
+}
+
+class PngTest : public LoaderFixture<CImageLoaderPNG>
+{
+protected:
+	// Decodes the picture written from png and compares every pixel with expectedPixel.
+	void expectStoredPixels(const SPng& png, const std::string& what)
+	{
+		const Bytes file = makePng(png);
+		ASSERT_FALSE(file.empty()) << what;
+		ImagePtr image = decode(file);
+		ASSERT_NE(image, nullptr) << what;
+		const bool alpha = (png.ColorType & PNG_COLOR_MASK_ALPHA) || !png.Transparency.empty();
+		EXPECT_EQ(image->getColorFormat(), alpha ? ECF_A8R8G8B8 : ECF_R8G8B8) << what;
+		ASSERT_EQ(image->getDimension(), core::dimension2d<s32>(png.Width, png.Height)) << what;
+		u32 wrong = 0;
+		for (u32 y = 0; y < png.Height; ++y)
+			for (u32 x = 0; x < png.Width; ++x)
+				if (argb(image.get(), x, y) != expectedPixel(png, x, y) && wrong++ == 0)
+					ADD_FAILURE() << what << ": pixel (" << x << ", " << y << ") is " << std::hex
+								  << argb(image.get(), x, y) << ", stored " << expectedPixel(png, x, y);
+		EXPECT_EQ(wrong, 0u) << what << ": pixels wrong";
+	}
+};
+} // namespace
+
 TEST_F(PngTest, ColourTypesBecomeRgbOrArgb)
 {
 	const Bytes rgb = {255, 0, 0, 0, 255, 0, 0, 0, 255, 10, 20, 30};
@@ -464,6 +584,62 @@ TEST_F(PngTest, ColourTypesBecomeRgbOrArgb)
 	EXPECT_EQ(image->getColorFormat(), ECF_A8R8G8B8);
 	EXPECT_EQ(argb(image.get(), 0, 0), 0xFFFFFF00u);
 	EXPECT_EQ(argb(image.get(), 1, 0) >> 24, 0u);
+}
+
+TEST_F(PngTest, EveryColourTypeDepthAndLayoutDecodesToTheStoredPixels)
+{
+	const struct
+	{
+		int ColorType;
+		const char* Name;
+		std::vector<int> Depths;
+		bool Transparency; // the type may carry a transparency chunk
+	} types[] = {
+		{PNG_COLOR_TYPE_GRAY, "grey", {1, 2, 4, 8, 16}, true},
+		{PNG_COLOR_TYPE_RGB, "rgb", {8, 16}, true},
+		{PNG_COLOR_TYPE_PALETTE, "palette", {1, 2, 4, 8}, true},
+		{PNG_COLOR_TYPE_GRAY_ALPHA, "grey+alpha", {8, 16}, false},
+		{PNG_COLOR_TYPE_RGB_ALPHA, "rgba", {8, 16}, false},
+	};
+	for (const auto& type : types)
+		for (int depth : type.Depths)
+			for (bool interlaced : {false, true})
+				for (bool transparency : {false, true})
+				{
+					if (transparency && !type.Transparency)
+						continue;
+					const std::string what = std::string(type.Name) + " " + std::to_string(depth) + " bits" +
+						(interlaced ? " interlaced" : "") + (transparency ? " with transparency" : "");
+					expectStoredPixels(scatteredPng(type.ColorType, depth, interlaced, transparency), what);
+				}
+}
+
+// A texture is used as stored: neither a gamma chunk nor a colour-space chunk changes a pixel.
+TEST_F(PngTest, GammaAndColourSpaceChunksLeavePixelsAsStored)
+{
+	const struct
+	{
+		int ColorType;
+		int Depth;
+		double Gamma;
+		bool Srgb;
+	} cases[] = {
+		{PNG_COLOR_TYPE_RGB, 8, 1.0, false},
+		{PNG_COLOR_TYPE_RGB_ALPHA, 8, 1.0, false},
+		{PNG_COLOR_TYPE_GRAY, 16, 1.0, false},
+		{PNG_COLOR_TYPE_GRAY_ALPHA, 8, 0.8, false},
+		{PNG_COLOR_TYPE_PALETTE, 8, 2.2, false},
+		{PNG_COLOR_TYPE_RGB, 16, 0.45455, true},
+	};
+	for (const auto& c : cases)
+	{
+		SPng png = scatteredPng(c.ColorType, c.Depth, false, false);
+		png.Gamma = c.Gamma;
+		png.Srgb = c.Srgb;
+		expectStoredPixels(png,
+			"colour type " + std::to_string(c.ColorType) + ", " + std::to_string(c.Depth) + " bits, gamma " +
+				std::to_string(c.Gamma));
+	}
 }
 
 TEST_F(PngTest, DamagedAndOversizedFilesAreRefused)
@@ -655,6 +831,18 @@ TEST(DriverImageTest, StockLoadersAndWriterAreRegisteredInOrder)
 	EXPECT_FALSE(driver->writeImageToFile(image, dir.file("out.png").c_str()));
 	EXPECT_TRUE(mwtest::FileExists(dir.file("out.bmp")));
 	image->drop();
+
+	// A TGA the loader refuses is named by its extension and known by its footer: one loader,
+	// one refusal, one line.
+	STga deep;
+	deep.Depth = 12;
+	deep.Pixels = {1, 2};
+	const std::string refused = dir.file("deep.tga");
+	mwtest::WriteFile(refused, makeTga(deep));
+	log.logger.lines.clear();
+	EXPECT_EQ(driver->createImageFromFile(refused.c_str()), nullptr);
+	ASSERT_EQ(log.logger.lines.size(), 1u);
+	EXPECT_EQ(log.logger.lines[0].first, "TGA image type or depth not supported: " + refused);
 
 	mwtest::WriteFile(dir.file("noise.dat"), std::string(64, '\x42'));
 	EXPECT_EQ(driver->createImageFromFile(dir.file("noise.dat").c_str()), nullptr);

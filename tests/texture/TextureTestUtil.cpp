@@ -148,6 +148,102 @@ Bytes makePng(u32 format, u32 width, u32 height, const Bytes& pixels, const Byte
 	return out;
 }
 
+namespace
+{
+void appendPng(png_structp png, png_bytep data, size_t length)
+{
+	Bytes* out = static_cast<Bytes*>(png_get_io_ptr(png));
+	out->insert(out->end(), data, data + length);
+}
+
+void flushPng(png_structp)
+{
+}
+
+// libpng's part, apart from everything with a destructor: its errors jump back here.
+bool writePng(const SPng& p, png_bytepp rows, Bytes* out)
+{
+	png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, 0, 0, 0);
+	png_infop info = png ? png_create_info_struct(png) : 0;
+	if (!info || setjmp(png_jmpbuf(png)))
+	{
+		png_destroy_write_struct(&png, info ? &info : 0);
+		return false;
+	}
+	png_set_write_fn(png, out, appendPng, flushPng);
+	png_set_IHDR(png, info, p.Width, p.Height, p.BitDepth, p.ColorType,
+		p.Interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+	png_color palette[256];
+	const int entries = static_cast<int>(p.Palette.size() / 3);
+	for (int i = 0; i < entries && i < 256; ++i)
+		palette[i] = {p.Palette[3 * i], p.Palette[3 * i + 1], p.Palette[3 * i + 2]};
+	if (entries > 0)
+		png_set_PLTE(png, info, palette, entries);
+	png_byte alpha[256];
+	png_color_16 key = {};
+	if (p.ColorType == PNG_COLOR_TYPE_PALETTE && !p.Transparency.empty())
+	{
+		for (size_t i = 0; i < p.Transparency.size() && i < 256; ++i)
+			alpha[i] = static_cast<png_byte>(p.Transparency[i]);
+		png_set_tRNS(png, info, alpha, static_cast<int>(p.Transparency.size()), 0);
+	}
+	else if (!p.Transparency.empty())
+	{
+		key.gray = p.Transparency[0];
+		if (p.Transparency.size() == 3)
+		{
+			key.red = p.Transparency[0];
+			key.green = p.Transparency[1];
+			key.blue = p.Transparency[2];
+		}
+		png_set_tRNS(png, info, 0, 0, &key);
+	}
+	if (p.Gamma > 0.0)
+		png_set_gAMA(png, info, p.Gamma);
+	if (p.Srgb)
+		png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
+	png_write_info(png, info);
+	png_set_interlace_handling(png);
+	png_write_image(png, rows);
+	png_write_end(png, 0);
+	png_destroy_write_struct(&png, &info);
+	return true;
+}
+} // namespace
+
+Bytes makePng(const SPng& p)
+{
+	// The samples packed as the file stores them: big-endian 16-bit values, or several small
+	// ones to a byte from the high bits down.
+	static const int channelsOf[7] = {1, 0, 3, 1, 2, 0, 4};
+	const u32 channels = static_cast<u32>(channelsOf[p.ColorType]);
+	const size_t rowBytes = (static_cast<size_t>(p.Width) * channels * p.BitDepth + 7) / 8;
+	Bytes packed(rowBytes * p.Height, 0);
+	for (u32 y = 0; y < p.Height; ++y)
+		for (u32 i = 0; i < p.Width * channels; ++i)
+		{
+			const u32 v = p.Samples.at(static_cast<size_t>(y) * p.Width * channels + i);
+			u8* row = packed.data() + y * rowBytes;
+			if (p.BitDepth == 16)
+			{
+				row[2 * i] = static_cast<u8>(v >> 8);
+				row[2 * i + 1] = static_cast<u8>(v);
+			}
+			else
+			{
+				const size_t bit = static_cast<size_t>(i) * p.BitDepth;
+				row[bit / 8] |= static_cast<u8>(v << (8 - p.BitDepth - bit % 8));
+			}
+		}
+	std::vector<png_bytep> rows(p.Height);
+	for (u32 y = 0; y < p.Height; ++y)
+		rows[y] = packed.data() + y * rowBytes;
+	Bytes out;
+	if (!writePng(p, rows.data(), &out))
+		return Bytes();
+	return out;
+}
+
 Bytes makeJpeg(u32 width, u32 height, u32 components, const Bytes& pixels, int quality)
 {
 	jpeg_compress_struct cinfo;

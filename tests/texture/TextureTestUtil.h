@@ -67,6 +67,27 @@ Bytes makeTga(const STga& tga);
 //! colour map (RGBA bytes) for PNG_FORMAT_FLAG_COLORMAP formats.
 Bytes makePng(u32 format, u32 width, u32 height, const Bytes& pixels, const Bytes& colorMap = Bytes());
 
+//! A PNG through libpng's row writer, for every colour type, depth and interlace method.
+struct SPng
+{
+	u32 Width = 1;
+	u32 Height = 1;
+	int ColorType = 2; //!< PNG_COLOR_TYPE_*
+	int BitDepth = 8;
+	bool Interlaced = false; //!< Adam7
+	//! One value per channel of every pixel (a palette index for palette pictures), row after row.
+	std::vector<u16> Samples;
+	//! Palette pictures: red, green, blue bytes of each entry.
+	Bytes Palette;
+	//! The transparency chunk: an alpha byte per palette entry, or the grey or red, green, blue
+	//! value that is transparent. Empty: no chunk.
+	std::vector<u16> Transparency;
+	//! A gAMA chunk with this gamma when not 0, and an sRGB chunk when asked.
+	double Gamma = 0.0;
+	bool Srgb = false;
+};
+Bytes makePng(const SPng& png);
+
 //! A baseline JPEG through libjpeg from 1 (grey) or 3 (RGB) components per pixel.
 Bytes makeJpeg(u32 width, u32 height, u32 components, const Bytes& pixels, int quality = 100);
 

@@ -9,6 +9,8 @@
 
 #include <irrlicht/irrString.h>
 
+#include <cstdio>
+
 namespace irr
 {
 namespace video
@@ -83,6 +85,11 @@ public:
 	//! null).
 	virtual IAttributes* createEmptyAttributes(video::IVideoDriver* driver = 0) = 0;
 };
+
+//! Opens a disk file as every engine file is opened (fopen modes): only a regular file is opened
+//! (a folder, FIFO or device is refused with EINVAL), and a FIFO never makes it wait. Null on
+//! failure, with errno set.
+FILE* openDiskFile(const c8* name, const c8* mode);
 
 } // end namespace io
 } // end namespace irr

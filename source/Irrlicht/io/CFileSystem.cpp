@@ -7,10 +7,14 @@
 #include "CXMLWriter.h"
 #include "irrAlloc.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 namespace irr
 {
@@ -63,9 +67,48 @@ CFileSystem::~CFileSystem()
 	dropAll(UnZipFileSystems);
 }
 
+FILE* openDiskFile(const c8* name, const c8* mode)
+{
+	return CFileSystem::open(name, mode);
+}
+
 FILE* CFileSystem::open(const c8* name, const c8* mode)
 {
-	return std::fopen(name, mode);
+	if (!name || !mode)
+		return 0;
+	// The mode as fopen reads it: r, w or a, with + for both directions.
+	int flags;
+	switch (mode[0])
+	{
+	case 'r': flags = 0; break;
+	case 'w': flags = O_CREAT | O_TRUNC; break;
+	case 'a': flags = O_CREAT | O_APPEND; break;
+	default: errno = EINVAL; return 0;
+	}
+	flags |= std::strchr(mode, '+') ? O_RDWR : (mode[0] == 'r' ? O_RDONLY : O_WRONLY);
+
+	// Opened without waiting, so a FIFO or a device in place of a file cannot hold the program;
+	// anything but a regular file is refused. (O_TRUNC does nothing to a FIFO or device.)
+	const int fd = ::open(name, flags | O_NONBLOCK | O_CLOEXEC, 0666);
+	if (fd < 0)
+		return 0;
+	struct stat info;
+	if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+	{
+		::close(fd);
+		errno = EINVAL;
+		return 0;
+	}
+	const int status = fcntl(fd, F_GETFL);
+	if (status == -1 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == -1)
+	{
+		::close(fd);
+		return 0;
+	}
+	FILE* file = fdopen(fd, mode);
+	if (!file)
+		::close(fd);
+	return file;
 }
 
 IReadFile* CFileSystem::createAndOpenFile(const c8* filename)
@@ -181,8 +224,8 @@ bool CFileSystem::existFile(const c8* filename)
 	if (existIn(ZipFileSystems, filename) || existIn(PakFileSystems, filename) || existIn(UnZipFileSystems, filename))
 		return true;
 
-	// The disk is asked directly, not through the open hook.
-	if (FILE* f = std::fopen(filename, "rb"))
+	// The disk is asked directly: a regular file that can be read.
+	if (FILE* f = open(filename, "rb"))
 	{
 		std::fclose(f);
 		return true;

@@ -20,7 +20,9 @@ public:
 	CFileSystem();
 	~CFileSystem() override;
 
-	//! The one place where the engine's file classes open disk files (fopen modes).
+	//! The one place where the engine's file classes open disk files (fopen modes). Only a
+	//! regular file is opened (a folder, FIFO or device is refused with EINVAL), and a FIFO never
+	//! makes it wait.
 	static FILE* open(const c8* name, const c8* mode);
 
 	IReadFile* createAndOpenFile(const c8* filename) override;

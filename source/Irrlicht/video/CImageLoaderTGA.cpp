@@ -128,7 +128,7 @@ IImage* CImageLoaderTGA::loadImage(io::IReadFile* file) const
 	const bool supported = type <= 11 && ((kind == TGA_MAPPED && colorMapType == 1 && depth == 8 && mapEntryOk) ||
 										   (kind == TGA_TRUE_COLOR && (depth == 15 || depth == 16 || depth == 24 ||
 																		  depth == 32)) ||
-										   (kind == TGA_GREY && depth == 8));
+										   (kind == TGA_GREY && (depth == 8 || depth == 16)));
 	if (!supported || colorMapType > 1)
 	{
 		refuse("TGA image type or depth not supported", file);
@@ -189,7 +189,7 @@ IImage* CImageLoaderTGA::loadImage(io::IReadFile* file) const
 	ECOLOR_FORMAT format = ECF_A8R8G8B8;
 	if (kind == TGA_TRUE_COLOR && pixelBytes == 2)
 		format = ECF_A1R5G5B5;
-	else if ((kind == TGA_TRUE_COLOR && pixelBytes == 3) || kind == TGA_GREY)
+	else if ((kind == TGA_TRUE_COLOR && pixelBytes == 3) || (kind == TGA_GREY && pixelBytes == 1))
 		format = ECF_R8G8B8;
 
 	CImage* image = new (EMH_DEFAULT) CImage(format, core::dimension2d<s32>(width, height));
@@ -213,7 +213,12 @@ IImage* CImageLoaderTGA::loadImage(io::IReadFile* file) const
 				std::memcpy(q, &argb, 4);
 			}
 			else if (kind == TGA_GREY)
-				q[0] = q[1] = q[2] = *p;
+			{
+				// Grey, then (16 bits) alpha.
+				q[0] = q[1] = q[2] = p[0];
+				if (pixelBytes == 2)
+					q[3] = p[1];
+			}
 			else if (depth == 15)
 			{
 				const u16 c16 = static_cast<u16>(le16(p) | 0x8000);

@@ -627,7 +627,8 @@ IImage* CNullDriver::createImageFromFile(io::IReadFile* file)
 	if (!file)
 		return 0;
 
-	// Loaders that know the extension first, then loaders that recognise the content.
+	// Loaders that know the extension first, then loaders that recognise the content. A loader
+	// that refused the file by its extension is not asked again, so a refusal is logged once.
 	for (u32 i = 0; i < SurfaceLoader.size(); ++i)
 		if (SurfaceLoader[i]->isALoadableFileExtension(file->getFileName()))
 		{
@@ -638,6 +639,8 @@ IImage* CNullDriver::createImageFromFile(io::IReadFile* file)
 
 	for (u32 i = 0; i < SurfaceLoader.size(); ++i)
 	{
+		if (SurfaceLoader[i]->isALoadableFileExtension(file->getFileName()))
+			continue;
 		file->seek(0);
 		if (SurfaceLoader[i]->isALoadableFileFormat(file))
 		{

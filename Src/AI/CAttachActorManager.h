@@ -1,0 +1,4 @@
+#pragma once
+
+// The pool of attach actors lives with the attach actor.
+#include "CAttachActor.h"

@@ -1,0 +1,528 @@
+// The level's actors: the actor list and its main players, the factory that turns actor records
+// into actors, the actors file and its writer, activation.
+
+#include "GSLevel.h"
+
+#include "ActorSprites.h"
+#include "ActorsFile.h"
+#include "CActor.h"
+#include "CLinePhysics.h"
+#include "CWormBase.h"
+#include "Game.h"
+#include "GameAssert.h"
+#include "GameGlobals.h"
+#include "ISpaceObjectManager.h"
+#include "Physics.h"
+#include "PlatformFiles.h"
+#include "Root.h"
+
+#include "IFileSystem.h"
+#include "IReadFile.h"
+#include "IWriteFile.h"
+#include "IXMLReader.h"
+#include "IXMLWriter.h"
+#include "IrrlichtDevice.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+enum
+{
+	CLASS_WORM = 1,
+	CLASS_FLY_WORM = 29,
+	CLASS_BUNGEE_WORM = 48,
+	CLASS_SPACE_RING = 23,
+	CLASS_SPACE_OBJECT_MANAGER = 34,
+	CLASS_ID_LAST = 147
+};
+
+irr::io::IFileSystem* FileSystem()
+{
+	Root* root = Singleton<Root>::msSingleton;
+	return root && root->m_device ? root->m_device->getFileSystem() : nullptr;
+}
+
+Physics* LevelPhysics()
+{
+	return Singleton<Physics>::GetSingletonPtr();
+}
+
+} // namespace
+
+int GSLevel::GetSpriteID(int classId)
+{
+	return GetActorSpriteID(classId);
+}
+
+bool GSLevel::IsMainPlayer(const CActor* actor) const
+{
+	for (irr::u32 i = 0; i < m_mainPlayers.size(); ++i)
+		if (static_cast<const CActor*>(m_mainPlayers[i]) == actor)
+			return true;
+	return false;
+}
+
+bool GSLevel::IsMainPlayerGameOver(int i) const
+{
+	if (i < 0 || i >= GetMainPlayerCount())
+		return true;
+	const CWormBase* hero = m_mainPlayers[i];
+	return !hero->m_bActive && hero->m_lives < 1;
+}
+
+int GSLevel::GetMainPlayerGameOverCount() const
+{
+	int count = 0;
+	for (int i = 0; i < GetMainPlayerCount(); ++i)
+		if (IsMainPlayerGameOver(i))
+			++count;
+	return count;
+}
+
+bool GSLevel::CheckFlagDifficult(unsigned short flags, int difficulty)
+{
+	const unsigned mask = (flags & 0xF0) ? (flags & 0xF0) : 0xF0;
+	return difficulty >= 0 && difficulty <= 3 && (mask & (0x10u << difficulty)) != 0;
+}
+
+bool GSLevel::CheckFlagCanActivateActor(unsigned short flags, bool loading) const
+{
+	const int players =
+		loading ? Game::GetMaxLocalLoadPlayers() : GetMainPlayerCount() - GetMainPlayerGameOverCount();
+	if (players <= static_cast<int>(flags & 15))
+		return false;
+	return CheckFlagDifficult(flags, Game::GetDifficulty());
+}
+
+void GSLevel::ActivateActor(CActor* actor, bool loading)
+{
+	if (!actor || actor->m_bActive || !CheckFlagCanActivateActor(actor->GetActorSysFlag(), loading))
+		return;
+	actor->InitActorColBox();
+	actor->Activate();
+	if (actor->HasCollision())
+		LevelPhysics()->AddActor(actor);
+}
+
+void GSLevel::InActivateActor(CActor* actor)
+{
+	if (!actor || !actor->m_bActive)
+		return;
+	actor->InActivate();
+	if (actor->HasCollision())
+		LevelPhysics()->RemoveActor(actor);
+}
+
+void GSLevel::ReleaseAllActors()
+{
+	// Every actor leaves the physics world and the walkable lines before it is deleted, so
+	// neither keeps pointing at it.
+	for (irr::u32 i = 0; i < m_actors.size(); ++i)
+	{
+		InActivateActor(m_actors[i]);
+		if (m_pLinePhysics)
+			m_pLinePhysics->RemoveActor(m_actors[i]);
+	}
+	m_mainPlayers.clear();
+	m_rebirthTimers.clear();
+	for (irr::u32 i = 0; i < m_actors.size(); ++i)
+		delete m_actors[i];
+	m_actors.clear();
+	m_spaceObjectManagerIndex = -1;
+}
+
+CActor* GSLevel::GetSpaceObjectManager() const
+{
+	if (m_spaceObjectManagerIndex < 0 || m_spaceObjectManagerIndex >= static_cast<int>(m_actors.size()))
+		return nullptr;
+	return m_actors[m_spaceObjectManagerIndex];
+}
+
+CActor* GSLevel::NotBuiltYet(int classId, const char* className)
+{
+	if (!m_reportedClasses.test(static_cast<size_t>(classId)))
+	{
+		m_reportedClasses.set(static_cast<size_t>(classId));
+		debug_printf("Actor class %d (%s) is not in the game yet: its records are skipped.\n", classId, className);
+	}
+	return nullptr;
+}
+
+// One case per class id of the game. Ids without a case have no class of their own (their records
+// are skipped); the space race's objects (16 to 19) and rings (23) go to its object manager.
+CActor* GSLevel::CreateActorOfClass(int classId)
+{
+	switch (classId)
+	{
+	case 1:
+		return NotBuiltYet(1, "CWorm");
+	case 13:
+		return NotBuiltYet(13, "CDog");
+	case 14:
+		return NotBuiltYet(14, "CRaven");
+	case 22:
+		return NotBuiltYet(22, "CSpaceZazUded");
+	case 24:
+		return NotBuiltYet(24, "CGarbageTruckBoss");
+	case 25:
+		return NotBuiltYet(25, "CChunkManager");
+	case 26:
+		return NotBuiltYet(26, "CZazuded");
+	case 27:
+		return NotBuiltYet(27, "CConveyBelt");
+	case 28:
+		return NotBuiltYet(28, "CFireCat");
+	case 29:
+		return NotBuiltYet(29, "CFlyWorm");
+	case 30:
+		return NotBuiltYet(30, "CSnowMan");
+	case 31:
+		return NotBuiltYet(31, "CSpaceCloud");
+	case 32:
+		return NotBuiltYet(32, "CBalloon");
+	case 33:
+		return NotBuiltYet(33, "CHercules");
+	case 35:
+		return NotBuiltYet(35, "CShadow");
+	case 36:
+		return NotBuiltYet(36, "CSquirrel");
+	case 37:
+		return NotBuiltYet(37, "CBigMouse");
+	case 38:
+		return NotBuiltYet(38, "COfficeWork");
+	case 39:
+		return NotBuiltYet(39, "CWheel");
+	case 41:
+		return NotBuiltYet(41, "CSpaceCloud2");
+	case 42:
+		return NotBuiltYet(42, "CGate");
+	case 43:
+		return NotBuiltYet(43, "CGateControl");
+	case 44:
+		return NotBuiltYet(44, "CZovo");
+	case 45:
+		return NotBuiltYet(45, "CRefrigerator");
+	case 46:
+		return NotBuiltYet(46, "CSupercow");
+	case 47:
+		return NotBuiltYet(47, "CGemTransfer");
+	case 48:
+		return NotBuiltYet(48, "CBungeeWorm");
+	case 49:
+		return NotBuiltYet(49, "CFireActor");
+	case 50:
+		return NotBuiltYet(50, "CSubmarine");
+	case 51:
+		return NotBuiltYet(51, "CBombCat");
+	case 52:
+		return NotBuiltYet(52, "CWeirdMouth");
+	case 53:
+		return NotBuiltYet(53, "CFireCatPillar");
+	case 54:
+		return NotBuiltYet(54, "CArmor");
+	case 56:
+		return NotBuiltYet(56, "CFireCatPlatform");
+	case 59:
+		return NotBuiltYet(59, "CValve");
+	case 60:
+		return NotBuiltYet(60, "CGreenOrganWorm");
+	case 62:
+		return NotBuiltYet(62, "CCentipede");
+	case 63:
+		return NotBuiltYet(63, "CLongTongue");
+	case 64:
+		return NotBuiltYet(64, "CHoneycomb");
+	case 66:
+		return NotBuiltYet(66, "CSwitch");
+	case 67:
+		return NotBuiltYet(67, "CBlueDoor");
+	case 68:
+		return NotBuiltYet(68, "CMaggot");
+	case 69:
+		return NotBuiltYet(69, "CMaggotPlatform");
+	case 70:
+		return NotBuiltYet(70, "CVulnus");
+	case 72:
+		return NotBuiltYet(72, "CQueen");
+	case 73:
+		return NotBuiltYet(73, "CQueenPlatform");
+	case 74:
+		return NotBuiltYet(74, "CTransferBelt");
+	case 75:
+		return NotBuiltYet(75, "CJumpBrain");
+	case 76:
+		return NotBuiltYet(76, "CLevinBall");
+	case 77:
+		return NotBuiltYet(77, "CEyeWindow");
+	case 78:
+		return NotBuiltYet(78, "CLabIronCage");
+	case 79:
+		return NotBuiltYet(79, "CVolt");
+	case 80:
+		return NotBuiltYet(80, "CDuzi");
+	case 81:
+		return NotBuiltYet(81, "CMoveHook");
+	case 82:
+		return NotBuiltYet(82, "CStairSwitch");
+	case 83:
+		return NotBuiltYet(83, "CPumpMonkey");
+	case 84:
+		return NotBuiltYet(84, "CSeesaw");
+	case 85:
+		return NotBuiltYet(85, "CLauncher");
+	case 86:
+		return NotBuiltYet(86, "CIronFish");
+	case 87:
+		return NotBuiltYet(87, "CShitBall1");
+	case 88:
+		return NotBuiltYet(88, "CFan");
+	case 89:
+		return NotBuiltYet(89, "CTower");
+	case 90:
+		return NotBuiltYet(90, "CCheckPoint");
+	case 91:
+		return NotBuiltYet(91, "CShitBall2");
+	case 92:
+		return NotBuiltYet(92, "COrganBoss");
+	case 93:
+		return NotBuiltYet(93, "CBottleMonkey");
+	case 94:
+		return NotBuiltYet(94, "CDuziDoor");
+	case 95:
+		return NotBuiltYet(95, "CMachine");
+	case 96:
+		return NotBuiltYet(96, "CPlant");
+	case 97:
+		return NotBuiltYet(97, "CEggCock");
+	case 98:
+		return NotBuiltYet(98, "CFlyChicken");
+	case 99:
+		return NotBuiltYet(99, "CUfo");
+	case 100:
+		return NotBuiltYet(100, "CMeteor");
+	case 101:
+		return NotBuiltYet(101, "CLucencyWall");
+	case 102:
+		return NotBuiltYet(102, "CSlidePlatform");
+	case 103:
+		return NotBuiltYet(103, "CSpider");
+	case 108:
+		return NotBuiltYet(108, "CLaserCamera");
+	case 110:
+		return NotBuiltYet(110, "CRoller");
+	case 112:
+		return NotBuiltYet(112, "CRollUpFan");
+	case 113:
+		return NotBuiltYet(113, "CElectLightening");
+	case 115:
+		return NotBuiltYet(115, "CSoftwareDiskPlatform");
+	case 116:
+		return NotBuiltYet(116, "CBombCapacitor");
+	case 117:
+		return NotBuiltYet(117, "CDvdTower");
+	case 118:
+		return NotBuiltYet(118, "CFishTank");
+	case 119:
+		return NotBuiltYet(119, "CElectSwitch");
+	case 120:
+		return NotBuiltYet(120, "CElectFan");
+	case 121:
+		return NotBuiltYet(121, "CDvdTowerManager");
+	case 122:
+		return NotBuiltYet(122, "CElectBee");
+	case 123:
+		return NotBuiltYet(123, "CSpaceStar");
+	case 134:
+		return NotBuiltYet(134, "CSpaceCloud3");
+	case 139:
+		return NotBuiltYet(139, "CUsbSnake");
+	case 142:
+		return NotBuiltYet(142, "CQueenPlatform");
+	case 143:
+		return NotBuiltYet(143, "CBeauty");
+	case 144:
+		return NotBuiltYet(144, "CZovFinal");
+	case 145:
+		return NotBuiltYet(145, "CLava");
+	case 146:
+		return NotBuiltYet(146, "CArrowRoad");
+	case 147:
+		return NotBuiltYet(147, "CRock");
+	case CLASS_SPACE_OBJECT_MANAGER:
+		return NotBuiltYet(classId, "CSpaceObjectManager");
+	default:
+		return nullptr;
+	}
+}
+
+bool GSLevel::LoadActor(const short* record)
+{
+	const int classId = record[CLASS_ID];
+	CActor* actor = nullptr;
+	if ((classId >= 16 && classId <= 19) || classId == CLASS_SPACE_RING)
+	{
+		ISpaceObjectManager* manager = dynamic_cast<ISpaceObjectManager*>(GetSpaceObjectManager());
+		if (!manager)
+			return true;
+		short* kept = const_cast<short*>(record);
+		actor = classId == CLASS_SPACE_RING ? manager->AddSpaceRing(kept) : manager->AddSpaceObject(kept);
+	}
+	else
+		actor = CreateActorOfClass(classId);
+	return actor ? AddCreatedActor(actor, record) : true;
+}
+
+bool GSLevel::AddCreatedActor(CActor* actor, const short* record)
+{
+	if (!actor)
+		return false;
+	const int classId = record[CLASS_ID];
+	if (classId == CLASS_SPACE_OBJECT_MANAGER)
+		m_spaceObjectManagerIndex = static_cast<int>(m_actors.size());
+	if (!actor->Init(record) || !actor->LoadRes())
+	{
+		delete actor;
+		return false;
+	}
+	if (actor->m_killScore != 0)
+		++Game::m_curLevelEnemyCount[static_cast<int>(actor->GetType())];
+	if (classId == CLASS_WORM || classId == CLASS_FLY_WORM || classId == CLASS_BUNGEE_WORM)
+	{
+		CWormBase* hero = actor->AsHero();
+		// A hero the filter refuses is listed but is no main player and stays asleep.
+		if (hero && CheckFlagCanActivateActor(actor->GetActorSysFlag(), true))
+		{
+			m_mainPlayers.push_back(hero);
+			m_rebirthTimers.push_back(0.0f);
+			ActivateActor(actor, true);
+		}
+	}
+	for (CActor* child : actor->m_children)
+	{
+		GAME_ASSERT(child, "tempActor");
+		InsertByDepth(child);
+	}
+	InsertByDepth(actor);
+	return true;
+}
+
+void GSLevel::InsertByDepth(CActor* actor)
+{
+	// In the space race the list keeps file order (it is sorted by depth every frame).
+	if (Game::m_curLevelType == LEVEL_TYPE_SPACE_RACE)
+	{
+		m_actors.push_back(actor);
+		return;
+	}
+	const float depth = actor->m_depth;
+	if (depth > static_cast<float>(m_maxDepth))
+	{
+		m_actors.push_back(actor);
+		m_maxDepth = static_cast<int>(depth);
+	}
+	else if (depth > -1.0f)
+	{
+		// Before the first actor at or below its depth: equal depths after the first come in
+		// reverse file order, as the levels were authored.
+		for (irr::u32 i = 0; i < m_actors.size(); ++i)
+			if (m_actors[i]->m_depth <= depth)
+			{
+				m_actors.insert(actor, i);
+				return;
+			}
+		m_actors.push_back(actor);
+	}
+	else
+		m_actors.insert(actor, 0);
+}
+
+bool GSLevel::LoadLayers(const char* file)
+{
+	irr::io::IFileSystem* fs = FileSystem();
+	const char* path = file ? file : Game::m_curLevelLayerFile.c_str();
+	if (!fs || !path)
+		return false;
+	const irr::core::stringc base = fs->getFileBasename(path, true);
+	if (base.empty())
+		return false;
+	m_maxDepth = -1;
+	m_reportedClasses.reset();
+	const ActorRecordSink sink = [this](const irr::s16* record) { return LoadActor(record); };
+	std::string why;
+
+	if (base.find(".xml") >= 0)
+	{
+		irr::io::IXMLReader* reader = fs->createXMLReader(path);
+		if (!reader)
+			return false;
+		const bool ok = ReadXmlActors(reader, sink, &why);
+		reader->drop();
+		if (!ok)
+		{
+			debug_printf("Actors file %s refused: %s\n", path, why.c_str());
+			return false;
+		}
+		for (irr::u32 i = 0; i < m_actors.size(); ++i)
+			if (m_actors[i]->m_classID == CLASS_SPACE_OBJECT_MANAGER)
+			{
+				m_spaceObjectManagerIndex = static_cast<int>(i);
+				break;
+			}
+		return true;
+	}
+
+	irr::io::IReadFile* in = fs->createAndOpenFile(path);
+	if (!in)
+		return false;
+	std::vector<unsigned char> bytes(static_cast<size_t>(in->getSize() > 0 ? in->getSize() : 0));
+	const irr::s32 read = bytes.empty() ? 0 : in->read(bytes.data(), static_cast<irr::u32>(bytes.size()));
+	in->drop();
+	if (read < 0 || static_cast<size_t>(read) != bytes.size())
+		return false;
+	if (!ReadBinaryActors(bytes.data(), static_cast<unsigned long>(bytes.size()), sink, &why))
+	{
+		debug_printf("Actors file %s refused: %s\n", path, why.c_str());
+		return false;
+	}
+	Game::CleanStartPosition();
+	return true;
+}
+
+bool GSLevel::SaveActors(const char* baseName)
+{
+	irr::io::IFileSystem* fs = FileSystem();
+	if (!fs)
+		return false;
+	const irr::core::stringc base = baseName ? irr::core::stringc(baseName) : fs->getFileBasename(Game::m_curLevelLayerFile, false);
+	const std::string target = std::string(base.c_str()) + "_saved.xml";
+	const std::string temp = target + ".tmp";
+
+	std::vector<ActorXmlEntry> entries;
+	entries.reserve(m_actors.size());
+	for (irr::u32 i = 0; i < m_actors.size(); ++i)
+	{
+		const CActor* actor = m_actors[i];
+		entries.push_back({actor->m_params, static_cast<irr::s16>(static_cast<int>(actor->m_initPos.X)),
+			static_cast<irr::s16>(static_cast<int>(actor->m_initPos.Y)), actor->m_bandTriggerIDs});
+	}
+
+	irr::io::IWriteFile* file = fs->createAndWriteFile(temp.c_str());
+	if (!file)
+		return false;
+	irr::io::IXMLWriter* writer = fs->createXMLWriter(file);
+	const bool written = WriteXmlActors(writer, entries);
+	const long size = file->getPos();
+	if (writer)
+		writer->drop();
+	file->drop();
+	if (!written || size < 0)
+	{
+		Platform_DiscardFile(temp.c_str());
+		return false;
+	}
+	return Platform_CommitFile(temp.c_str(), target.c_str(), static_cast<unsigned long>(size));
+}
