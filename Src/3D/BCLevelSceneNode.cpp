@@ -127,16 +127,15 @@ bool BCLevelSceneNode::LoadLevelDataFromMemory(const void* data, u32 size)
 	return true;
 }
 
-void BCLevelSceneNode::AppendQuad(video::SMaterial& material, void* vertices, u32 vertexCount, const u16*, u32,
-	int layer)
+void BCLevelSceneNode::AppendQuad(video::SMaterial& material, const VertexData* vertices, u32 vertexCount,
+	const u16*, u32, int layer)
 {
 	if (layer < 0)
 		return;
 	GrowLayers(static_cast<u32>(layer) + 1);
 	m_layerMaterials[layer] = material;
-	const VertexData* source = static_cast<const VertexData*>(vertices);
 	for (u32 i = 0; i < vertexCount; ++i)
-		m_layerVertices[layer].push_back(source[i]);
+		m_layerVertices[layer].push_back(vertices[i]);
 }
 
 void BCLevelSceneNode::GrowLayers(u32 count)

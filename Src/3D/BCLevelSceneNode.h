@@ -41,9 +41,10 @@ public:
 
 	//! Loader step: adds a quad to layer `layer` (growing the layer lists up to it, new layers
 	//! empty with a default material) and makes the layer's material a copy of `material`.
-	//! vertices are vertexCount VertexData records; the index arguments are ignored.
-	void AppendQuad(irr::video::SMaterial& material, void* vertices, irr::u32 vertexCount, const irr::u16* indices,
-		irr::u32 indexCount, int layer);
+	//! vertices are vertexCount VertexData records, copied as they are; the index arguments are
+	//! ignored.
+	void AppendQuad(irr::video::SMaterial& material, const VertexData* vertices, irr::u32 vertexCount,
+		const irr::u16* indices, irr::u32 indexCount, int layer);
 	//! Releases the layer materials, vertices, values, groups, visibility flags and block lists.
 	void ClearMeshBuffers();
 

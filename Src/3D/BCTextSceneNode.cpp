@@ -29,8 +29,8 @@ namespace
 constexpr u32 kMaxSlotVertices = 65536;
 } // namespace
 
-void BCTextSceneNode::AppendQuad(video::SMaterial& material, void* vertices, u32 vertexCount, const u16* indices,
-	u32 indexCount)
+void BCTextSceneNode::AppendQuad(video::SMaterial& material, video::S3DVertex* inOutVertices, u32 vertexCount,
+	const u16* indices, u32 indexCount)
 {
 	// The material's latest slot: a slot that filled up is followed by another of the same material.
 	s32 find = -1;
@@ -83,11 +83,10 @@ void BCTextSceneNode::AppendQuad(video::SMaterial& material, void* vertices, u32
 	core::array<u16>& indexBuffer = m_MeshIndexBufs[find];
 	const u32 base = vertexBuffer.size();
 
-	video::S3DVertex* source = static_cast<video::S3DVertex*>(vertices);
 	for (u32 i = 0; i < vertexCount; ++i)
 	{
-		source[i].Pos.Z -= 0.01f;
-		vertexBuffer.push_back(source[i]);
+		inOutVertices[i].Pos.Z -= 0.01f;
+		vertexBuffer.push_back(inOutVertices[i]);
 	}
 	for (u32 i = 0; i < indexCount; ++i)
 		indexBuffer.push_back(static_cast<u16>(base + indices[i]));

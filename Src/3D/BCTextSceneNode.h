@@ -35,10 +35,10 @@ public:
 	CACHE_MODE GetCacheMode() const { return m_CacheMode; }
 
 	//! Adds geometry under a material: callers pass one quad, 4 vertices with the indices
-	//! 0, 1, 3, 3, 1, 2. Every vertex's z is lowered by 0.01 in the caller's array before it is
-	//! copied.
-	void AppendQuad(irr::video::SMaterial& material, void* vertices, irr::u32 vertexCount, const irr::u16* indices,
-		irr::u32 indexCount);
+	//! 0, 1, 3, 3, 1, 2. The vertices are changed in place: each one's z is lowered by 0.01 in the
+	//! caller's array, and that lowered vertex is what the batch keeps.
+	void AppendQuad(irr::video::SMaterial& material, irr::video::S3DVertex* inOutVertices, irr::u32 vertexCount,
+		const irr::u16* indices, irr::u32 indexCount);
 	//! Empties the batch. In immediate mode the one slot stays (with a default material and its
 	//! buffers' storage), so a steady frame allocates nothing; in batched mode everything goes.
 	void ClearMeshBuffers();

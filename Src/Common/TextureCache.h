@@ -12,7 +12,7 @@ class ITexture;
 
 //! The process-wide entry through which sprites and level backgrounds get their textures: the
 //! video driver's texture of a path, loaded on first use. Created by the first
-//! GetSingletonPtr() (CApplication::StartUp makes it first).
+//! GetSingletonPtr() (the application's start-up makes it first).
 class TextureCache : public Singleton<TextureCache>
 {
 public:

@@ -8,8 +8,8 @@ class ITimer;
 }
 
 //! The game clock: turns the real time between frames into a frame step of at most 60 ms and
-//! sums the steps into the game time. The application owns the one clock; everybody reaches it
-//! through Root's application.
+//! sums the steps into the game time. The application owns the one clock; the game reaches it
+//! through Root's application, the game's services through Root's game clock.
 class UniqueTimer
 {
 public:

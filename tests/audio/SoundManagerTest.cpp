@@ -12,6 +12,7 @@
 #include "LuaScript.h"
 #include "PlatformAudio.h"
 #include "SafeDelete.h"
+#include "ServiceHooks.h"
 #include "SoundEngine.h"
 
 namespace
@@ -269,6 +270,35 @@ TEST_F(SoundManagerTest, InterruptionEndRestoresBanksAndMusic)
 		Game::m_Curlevel = nullptr;
 		SAFE_DELETE(Singleton<GSManager>::msSingleton);
 	}
+}
+
+// The sound manager knows nothing of the game: without the hooks the game hands it, the end of an
+// interruption brings back the engine and the common bank, and no level's bank or music.
+TEST_F(SoundManagerTest, WithoutTheGamesHooksAnInterruptionEndsWithTheCommonBankAlone)
+{
+	RemoveServiceHooks();
+	GSManager* states = GSManager::GetSingletonPtr();
+	states->ChangeGameState(GSManager::GS_LEVEL);
+	Game::m_Curlevel = static_cast<GSLevel*>(states->GetCurrentState());
+	Game::m_curLevelBG_Sound = "m_level";
+	Game::m_curLevel_SoundBank = "LEVEL";
+	ASSERT_TRUE(m_sound->StartUp());
+
+	PlatformAudioSession_Interrupt(true);
+	m_sound->Update();
+	EXPECT_FALSE(audioInterrupted);
+	EXPECT_TRUE(m_sound->m_bStarted);
+	EXPECT_GE(m_sound->m_soundSlots["SFX/a"], 0);
+	EXPECT_EQ(m_sound->m_soundSlots.count("SFX/c"), 0u) << "the level's bank is the game's to bring back";
+	EXPECT_FALSE(m_sound->IsBGMPlaying());
+	EXPECT_FALSE(IsUserMusicPlaying());
+
+	// The game's hooks, handed down again, bring the level back with its music.
+	InstallServiceHooks();
+	PlatformAudioSession_Interrupt(true);
+	m_sound->Update();
+	EXPECT_GE(m_sound->m_soundSlots["SFX/c"], 0);
+	EXPECT_EQ(m_sound->m_playingSounds[SOUND_HANDLE_MUSIC], "MUSIC/m_level");
 }
 
 TEST_F(SoundManagerTest, InterruptionEndUnderTheInGameMenuRestoresNoMusic)

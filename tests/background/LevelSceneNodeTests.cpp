@@ -355,6 +355,12 @@ TEST_F(LevelNode, TheRunningLevelsCameraChoosesTheBlock)
 	Level->m_camera.m_y = 20.0f;
 	Node->RefreshOptimizedBlkBuffer();
 	EXPECT_EQ(Node->GetCurrentBlock(), 0) << "without a running level, the owner's camera";
+
+	// The node knows the running level only through the query the game hands down.
+	RemoveServiceHooks();
+	Game::m_Curlevel = &running;
+	Node->RefreshOptimizedBlkBuffer();
+	EXPECT_EQ(Node->GetCurrentBlock(), 0) << "no query: the owner's camera";
 	Game::m_Curlevel = Level;
 }
 

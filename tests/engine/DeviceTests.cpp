@@ -211,7 +211,11 @@ TEST(Device, EventsGoToTheUserReceiverFirst)
 TEST(Device, SharesTheGlobalLoggerAndGivesItTheReceiver)
 {
 	Receiver receiver(true);
-	CLogger* logger = new (EMH_DEFAULT) CLogger(nullptr);
+	// Made as the shell makes it: the engine logger at information level, no receiver yet.
+	CLogger* logger = dynamic_cast<CLogger*>(createLogger(nullptr));
+	ASSERT_NE(logger, nullptr);
+	EXPECT_EQ(logger->getLogLevel(), ELL_INFORMATION);
+	EXPECT_EQ(logger->getReceiver(), nullptr);
 	os::Printer::Logger = logger;
 
 	SIrrlichtCreationParameters p = Params(0);

@@ -383,9 +383,40 @@ TEST_F(EventReceiverTest, OtherEventsAreNotUsed)
 {
 	irr::SEvent event{};
 	event.EventType = irr::EET_GUI_EVENT;
-	EXPECT_FALSE(m_device->postEventFromUser(event)) << "the editor does not consume it";
+	EXPECT_FALSE(m_device->postEventFromUser(event)) << "no editor handed over: nothing consumes it";
 	event.EventType = irr::EET_USER_EVENT;
 	EXPECT_FALSE(m_device->postEventFromUser(event));
+}
+
+// The level editor's handler, handed over by the game, sees key and mouse events before the
+// devices (which get them whatever it answers) and decides whether a GUI event is used.
+std::vector<irr::EEVENT_TYPE> g_editorEvents;
+bool g_editorConsumes = false;
+
+TEST_F(EventReceiverTest, TheEditorSeesKeyAndMouseEventsFirstAndAnswersGUIEvents)
+{
+	g_editorEvents.clear();
+	ExampleEventReceiver withEditor([](const irr::SEvent& event) {
+		g_editorEvents.push_back(event.EventType);
+		return g_editorConsumes;
+	});
+	m_device->setEventReceiver(&withEditor);
+
+	g_editorConsumes = true;
+	EXPECT_FALSE(Key(irr::KEY_TAB, true)) << "key events are never reported as used";
+	EXPECT_FALSE(MouseEvent(irr::EMIE_LMOUSE_PRESSED_DOWN, 10, 20));
+	EXPECT_EQ(m_keyboard->m_held, GAME_KEY_SHOOT) << "the devices get the events all the same";
+	m_mouse->Update();
+	EXPECT_TRUE(m_mouse->IsButtonDown(MOUSE_BUTTON_LEFT));
+
+	irr::SEvent gui{};
+	gui.EventType = irr::EET_GUI_EVENT;
+	EXPECT_TRUE(m_device->postEventFromUser(gui));
+	g_editorConsumes = false;
+	EXPECT_FALSE(m_device->postEventFromUser(gui));
+	EXPECT_EQ(g_editorEvents, (std::vector<irr::EEVENT_TYPE>{irr::EET_KEY_INPUT_EVENT, irr::EET_MOUSE_INPUT_EVENT,
+								  irr::EET_GUI_EVENT, irr::EET_GUI_EVENT}));
+	m_device->setEventReceiver(&m_receiver);
 }
 
 } // namespace

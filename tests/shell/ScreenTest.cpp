@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "EAGLView.h"
 #include "GameGlobals.h"
@@ -166,11 +167,31 @@ TEST_F(ScreenTest, PresentingTurnsThePictureIntoTheWindow)
 	}
 }
 
+GLint Integer(GLenum name)
+{
+	GLint value = -1;
+	glGetIntegerv(name, &value);
+	return value;
+}
+
+GLint ColourAttachment(GLenum what)
+{
+	GLint value = -1;
+	oes::glGetFramebufferAttachmentParameterivOES(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, what, &value);
+	return value;
+}
+
 TEST_F(ScreenTest, TheFramebufferIsThePhonesPortraitScreenWithDepth)
 {
-	GLint depthBits = 0;
-	glGetIntegerv(GL_DEPTH_BITS, &depthBits);
-	EXPECT_EQ(depthBits, 16);
+	// A colour texture (presenting draws it) and a 16-bit depth, no stencil: the one kind of
+	// offscreen framebuffer, which the drawing tests draw into too.
+	EXPECT_EQ(ColourAttachment(GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE_OES), GL_TEXTURE);
+	EXPECT_EQ(ColourAttachment(GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME_OES),
+		static_cast<GLint>(m_view.GetFramebufferTexture()));
+	EXPECT_EQ(Integer(GL_DEPTH_BITS), 16);
+	EXPECT_EQ(Integer(GL_STENCIL_BITS), 0);
+	EXPECT_EQ(Integer(GL_RED_BITS), 8);
+	EXPECT_EQ(Integer(GL_ALPHA_BITS), 8);
 	GLint viewport[4] = {};
 	glGetIntegerv(GL_VIEWPORT, viewport);
 	EXPECT_EQ(viewport[2], 320);
@@ -181,6 +202,31 @@ TEST_F(ScreenTest, TheFramebufferIsThePhonesPortraitScreenWithDepth)
 	EXPECT_EQ(m_view.GetFramebufferTexture(), 0u);
 	ASSERT_TRUE(m_view.createFramebuffer());
 	EXPECT_NE(m_view.GetFramebufferTexture(), 0u);
+}
+
+// The same kind with a stencil (for stencil shadows): the depth grows to 24 bits beside it. It
+// reads back as drawn, and the framebuffer bound before is bound again after the read.
+TEST_F(ScreenTest, AFramebufferWithAStencilReadsBackAsDrawn)
+{
+	const GLint viewFramebuffer = Integer(GL_FRAMEBUFFER_BINDING_OES);
+	PlatformFramebuffer stencilled;
+	ASSERT_TRUE(Platform_CreateFramebuffer(8, 4, true, stencilled));
+	EXPECT_EQ(ColourAttachment(GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE_OES), GL_TEXTURE);
+	EXPECT_EQ(Integer(GL_DEPTH_BITS), 24);
+	EXPECT_EQ(Integer(GL_STENCIL_BITS), 8);
+	glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+	glClear(GL_COLOR_BUFFER_BIT);
+	oes::glBindFramebufferOES(GL_FRAMEBUFFER_OES, static_cast<GLuint>(viewFramebuffer));
+
+	const std::vector<unsigned char> rgba = Platform_ReadFramebuffer(stencilled);
+	ASSERT_EQ(rgba.size(), 8u * 4u * 4u);
+	for (size_t i = 0; i < rgba.size(); i += 4)
+		ASSERT_EQ(rgba[i + 1], 255) << i / 4;
+	EXPECT_EQ(Integer(GL_FRAMEBUFFER_BINDING_OES), viewFramebuffer);
+
+	Platform_DestroyFramebuffer(stencilled);
+	EXPECT_EQ(stencilled.framebuffer, 0u);
+	EXPECT_FALSE(Platform_CreateFramebuffer(0, 4, false, stencilled)) << "no framebuffer without pixels";
 }
 
 } // namespace

@@ -316,14 +316,15 @@ TEST_F(ShareLinkTest, AnAnswerTooLargeFails)
 	EXPECT_TRUE(s_launched.empty());
 }
 
+// As the game asks for it (DeviceServices.h), without the view.
 TEST_F(ShareLinkTest, WithoutARedirectServiceSharingFailsAtOnce)
 {
 	unsetenv(SHARE_HOST_VARIABLE);
 	testing::internal::CaptureStdout();
-	EXPECT_FALSE(m_view.startTwitter());
+	EXPECT_FALSE(StartShareLink());
 	const std::string printed = testing::internal::GetCapturedStdout();
-	EXPECT_FALSE(s_bTwitterOK);
-	EXPECT_FALSE(m_view.IsActivityShown());
+	EXPECT_FALSE(IsShareLinkOK());
+	EXPECT_FALSE(IsShareActivityShown());
 	EXPECT_FALSE(Platform_HasUrlRequests());
 	EXPECT_NE(printed.find("Cannot connect to server."), std::string::npos) << printed;
 }

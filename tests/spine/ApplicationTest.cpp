@@ -14,6 +14,7 @@
 #include "GameGlobals.h"
 #include "GameTaskInterface.h"
 #include "GameValues.h"
+#include "Graphics.h"
 #include "ExampleEventReceiver.h"
 #include "LangMgr.h"
 #include "InputManager.h"
@@ -116,6 +117,24 @@ std::wstring Text(int id)
 {
 	const wchar_t* s = LangMgr::GetString(0, id);
 	return s ? std::wstring(s) : std::wstring(L"<null>");
+}
+
+// The application hands the game's services what they need of it, its clock from the start and its
+// text layer as Graphics' batch node at start-up, and takes them back when it goes.
+TEST_F(ApplicationTest, HandsItsClockAndTextLayerDownAndTakesThemBack)
+{
+	Root* root = Root::GetSingletonPtr();
+	EXPECT_EQ(root->GetGameClock(), m_app->GetTimer());
+	ASSERT_TRUE(m_app->StartUp());
+	ASSERT_NE(root->m_graphics, nullptr);
+	ASSERT_NE(m_app->GetTextLayer(), nullptr);
+	EXPECT_EQ(root->m_graphics->GetBatchNode(), m_app->GetTextLayer());
+
+	m_app->ShutDown();
+	delete m_app;
+	EXPECT_EQ(root->GetGameClock(), nullptr);
+	m_app = new CApplication(); // for the fixture's own shut-down
+	root->m_application = m_app;
 }
 
 TEST_F(ApplicationTest, StartsUpAgainstTheBundle)

@@ -188,6 +188,10 @@ TEST_F(TextureFixture, FullPathModeResolvesNamesFirst)
 	EXPECT_EQ(driver->ImageTextures.size(), 1u);
 	// Registered under its absolute name, it is not found by the plain name.
 	EXPECT_EQ(driver->findTexture("art/pic.img"), nullptr);
+
+	// Switched off through the driver's interface, as the game does at start-up.
+	static_cast<IVideoDriver*>(driver)->setTextureFullPathMode(false);
+	EXPECT_FALSE(driver->getTextureManager()->getFullPathMode());
 }
 
 TEST_F(TextureFixture, ListStaysSortedByNameAsSignedBytes)
