@@ -16,7 +16,6 @@
 #include "UniqueTimer.h"
 
 #include "PlatformFiles.h"
-#include "PlatformImage.h"
 #include "PlatformScreen.h"
 #include "PlatformWindow.h"
 
@@ -390,32 +389,7 @@ bool EAGLView::TakeScreenshot(const std::string& path, std::string& error)
 		error = "no framebuffer";
 		return false;
 	}
-	const std::vector<unsigned char> rgba = Platform_ReadFramebuffer(m_framebuffer);
-	const int width = m_framebuffer.width;
-	const int height = m_framebuffer.height;
-
-	// Each pixel of the picture as shown takes the view pixel under its centre; GL's rows run
-	// up from the bottom of the phone.
-	const E_ORTHO_ORIENTATION orientation = Driver_GetOrthoOrientation(CurrentDriver());
-	int shownW, shownH;
-	Platform_ShownSize(orientation, &shownW, &shownH);
-	std::vector<unsigned char> rgb(static_cast<size_t>(shownW) * shownH * 3);
-	for (int sy = 0; sy < shownH; ++sy)
-	{
-		for (int sx = 0; sx < shownW; ++sx)
-		{
-			float vx, vy;
-			Platform_ShownToView(orientation, sx + 0.5f, sy + 0.5f, &vx, &vy);
-			const int px = static_cast<int>(vx);
-			const int row = height - 1 - static_cast<int>(vy);
-			const unsigned char* src = &rgba[(static_cast<size_t>(row) * width + px) * 4];
-			unsigned char* dst = &rgb[(static_cast<size_t>(sy) * shownW + sx) * 3];
-			dst[0] = src[0];
-			dst[1] = src[1];
-			dst[2] = src[2];
-		}
-	}
-	return Platform_WritePNG(path, rgb.data(), shownW, shownH, error);
+	return Platform_WriteShownPicture(m_framebuffer, Driver_GetOrthoOrientation(CurrentDriver()), path, error);
 }
 
 bool EAGLView::startTwitter()

@@ -1,6 +1,10 @@
 #include "PlatformScreen.h"
 
+#include "PlatformGLES.h"
+#include "PlatformImage.h"
+
 #include <algorithm>
+#include <vector>
 
 namespace
 {
@@ -94,4 +98,35 @@ void Platform_WindowToView(const PictureRect& picture, int orientation, float wi
 	sx = std::clamp(sx, 0.0f, static_cast<float>(shownW));
 	sy = std::clamp(sy, 0.0f, static_cast<float>(shownH));
 	Platform_ShownToView(orientation, sx, sy, viewX, viewY);
+}
+
+bool Platform_WriteShownPicture(const PlatformFramebuffer& framebuffer, int orientation, const std::string& path,
+	std::string& error)
+{
+	const std::vector<unsigned char> rgba = Platform_ReadFramebuffer(framebuffer);
+	if (rgba.empty())
+	{
+		error = "no framebuffer";
+		return false;
+	}
+	// GL's rows run up from the bottom of the phone.
+	int shownW, shownH;
+	Platform_ShownSize(orientation, &shownW, &shownH);
+	std::vector<unsigned char> rgb(static_cast<size_t>(shownW) * shownH * 3);
+	for (int sy = 0; sy < shownH; ++sy)
+	{
+		for (int sx = 0; sx < shownW; ++sx)
+		{
+			float vx, vy;
+			Platform_ShownToView(orientation, sx + 0.5f, sy + 0.5f, &vx, &vy);
+			const int px = std::min(static_cast<int>(vx), framebuffer.width - 1);
+			const int row = framebuffer.height - 1 - std::min(static_cast<int>(vy), framebuffer.height - 1);
+			const unsigned char* src = &rgba[(static_cast<size_t>(row) * framebuffer.width + px) * 4];
+			unsigned char* dst = &rgb[(static_cast<size_t>(sy) * shownW + sx) * 3];
+			dst[0] = src[0];
+			dst[1] = src[1];
+			dst[2] = src[2];
+		}
+	}
+	return Platform_WritePNG(path, rgb.data(), shownW, shownH, error);
 }

@@ -7,6 +7,10 @@
 // 2, scaled to fit the window and centred with black bars. Touches and screenshots use the same
 // mapping, so what the player sees, clicks and saves always agree.
 
+#include <string>
+
+struct PlatformFramebuffer;
+
 //! The phone's screen in portrait, in view points (one point per framebuffer pixel).
 constexpr int PHONE_VIEW_WIDTH = 320;
 constexpr int PHONE_VIEW_HEIGHT = 480;
@@ -36,3 +40,10 @@ void Platform_ViewToShown(int orientation, float viewX, float viewY, float* show
 //! nearest edge of the picture, so a finger sliding off the picture stays on its border.
 void Platform_WindowToView(const PictureRect& picture, int orientation, float windowX, float windowY, float* viewX,
 	float* viewY);
+
+//! Writes the view's framebuffer (the phone's size) as a PNG of the picture as the player sees it
+//! in the given orientation: each pixel of the shown picture takes the view pixel under its
+//! centre (a smaller framebuffer gives its edge pixels for the view points it lacks). False, with
+//! the reason, when it has no pixels or cannot be written.
+bool Platform_WriteShownPicture(const PlatformFramebuffer& framebuffer, int orientation, const std::string& path,
+	std::string& error);
