@@ -80,7 +80,7 @@ bool IsLevelRunning()
 EAGLView::EAGLView()
 	: m_backingWidth(0), m_backingHeight(0), m_viewFramebuffer(0), m_viewColorTexture(0), m_depthRenderbuffer(0),
 	  m_animationInterval(ACTIVE_INTERVAL), m_activityShown(false), m_connection(nullptr), m_device(nullptr),
-	  m_applicationStarted(false)
+	  m_applicationStarted(false), m_presentRequested(false)
 {
 }
 
@@ -203,6 +203,8 @@ irr::core::vector2df EAGLView::ViewPointForGamePoint(float x, float y)
 
 void EAGLView::drawView()
 {
+	const bool present = !Platform_IsHeadless() || m_presentRequested;
+	m_presentRequested = false;
 	if (igp && !igp->MustRender())
 		return;
 
@@ -275,7 +277,10 @@ void EAGLView::drawView()
 
 	if (igp && !igp->MustRender())
 		return;
-	Present();
+	if (present)
+		Present();
+	else
+		glFlush(); // the frame's drawing goes to the renderer now, as presenting would send it
 }
 
 void EAGLView::Present()
