@@ -2,7 +2,9 @@
 #include "GSLevel.h"
 
 GSLevel::GSLevel()
-	: m_loadingStep(-1), m_bShowTutorial(false), m_pPad(nullptr), m_pLinePhysics(nullptr), m_maxDepth(-1),
+	: m_loadingStep(-1), m_bShowTutorial(false), m_bTutorialDone(false), m_pHintDialog(nullptr), m_bHintReady(false),
+	  m_bHintShown(false), m_pTextEffect(nullptr), m_bPlayerDying(false), m_round(0), m_bFlyingCowShown(false),
+	  m_maxTriggerId(0), m_pPad(nullptr), m_pLinePhysics(nullptr), m_maxDepth(-1),
 	  m_spaceObjectManagerIndex(-1), m_bLevelEnded(false), m_nextLevel(-1), m_endTransition(-1), m_bEndSave(false)
 {
 	m_stateId = GSManager::GS_LEVEL;
@@ -10,7 +12,9 @@ GSLevel::GSLevel()
 
 GSLevel::~GSLevel()
 {
+	ReleaseAllTriggers();
 	ReleaseAllActors();
+	ReleaseHintsAndTexts();
 }
 
 void GSLevel::EndLevel(int nextLevel, int transition, bool save)

@@ -7,12 +7,16 @@
 #include "GameState.h"
 
 #include <irrlicht/irrArray.h>
+#include <irrlicht/irrString.h>
 #include <irrlicht/position2d.h>
 
 #include <bitset>
 
+class AnimObject2D;
 class CActor;
+class CTrigger;
 class CWormBase;
+class mzBossHintDialog;
 class CLinePhysics;
 class IPhonePad;
 
@@ -87,8 +91,98 @@ public:
 	//! The actor at m_spaceObjectManagerIndex; null when out of range.
 	CActor* GetSpaceObjectManager() const;
 
-	int m_loadingStep;        // next loading step; below 0 once loaded
+	//! i in range and that main player active.
+	bool IsMainPlayerAlive(int i) const;
+	//! The n-th active main player in list order; main player 0 when fewer are active; null
+	//! without main players.
+	CWormBase* GetMainPlayerAlive(int n) const;
+	//! Rebuilds m_activeActors with the active actors in list order.
+	const irr::core::array<CActor*>& GetActiveActorList();
+
+	// ------------------------------------------------------------------------------------------
+	// Triggers (GSLevelTriggers.cpp): the trigger list, its file and its frame.
+
+	//! Deletes the current triggers and reads the trigger file (null: the level's,
+	//! Game::m_curLevelTriggersFile). False, with no triggers, for a file that cannot be opened
+	//! or whose data the level cannot use (an unknown type, an id or number out of range, a
+	//! transfer to an unknown level); the level treats it as a resource error.
+	bool LoadTriggers(const char* file);
+	//! Writes the triggers to `name` (null: the level's trigger file) below the application
+	//! folder. Triggers without an id (0) get the next ids in list order first, and actors linked
+	//! to such a trigger follow it to its new id. The file is written beside its target and then
+	//! put in its place, so a failed save keeps the old file; false then.
+	bool SaveTriggers(const char* name);
+	//! One frame: every trigger whose filter allows it, in list order, runs Update().
+	void UpdateTriggers();
+	//! The player-count and difficulty filter of the actors, on the trigger's system flag.
+	bool CheckCanUpdateTrigger(CTrigger* trigger) const;
+	//! A round restart: Reset() on every trigger that resets with the round.
+	void ResetTriggersWithRound();
+	//! The editor's additions: the trigger takes the next id and joins the list (the level owns it).
+	void AddTrigger(CTrigger* trigger);
+	//! Takes the trigger out of the list (the caller owns it then).
+	void RemoveTrigger(CTrigger* trigger);
+	//! Deletes every trigger.
+	void ReleaseAllTriggers();
+	//! Links every actor to the triggers its record names: the first trigger with each id gets
+	//! its link pin at the actor's starting place and is bound to it; ids without a trigger are
+	//! dropped from the actor.
+	void ActorTriggerBanded();
+
+	// ------------------------------------------------------------------------------------------
+	// Tutorial pictures, boss hints and the text effect (GSLevelHints.cpp).
+
+	//! The level's update before play starts: the tutorial picture is chosen, shown and
+	//! dismissed. True when the frame ends here; false once the tutorial is done and the level
+	//! may start (while m_loadingStep is still -2 the caller starts it), or while loading.
+	bool UpdateTutorial();
+	//! Draws the tutorial picture and its blinking prompt when it is shown, and nothing on the
+	//! frame after a tap. True when the level draws nothing else this frame.
+	bool DrawTutorial() const;
+	//! Loading is over: the tutorial starts afresh (flags cleared, no picture, no skipped frame).
+	void ResetTutorial();
+	//! The picture a level shows before it starts; null when none.
+	static const char* GetTutorialPicture(const wchar_t* levelName, int levelType);
+
+	//! Makes the hint dialog of loading step 7 (alignment 2, empty title and text).
+	bool CreateHintDialog();
+	//! Prepares the hint for the boss with that class id and actor id (the boss trigger's call).
+	void StartHintDialog(int classId, int id);
+	//! The dialog and its boss exist, a hint was prepared, and the boss is neither disabled nor dead.
+	bool IsHintDialogReady() const;
+	void EndHintDialog();
+	//! The hint's frame: automatic opening, taps, closing on death. True when the hint is shown
+	//! and nothing else of the level moves this frame.
+	bool UpdateHint();
+	//! Draws the dialog while the hint is shown.
+	void DrawHint() const;
+
+	//! Loads the big-font sprite of the text effect, hidden (part of loading step 9).
+	bool LoadTextEffect();
+	//! Shows and plays text animation id + the language id once; a running text restarts.
+	void SetTextEffect(int id);
+	bool HasTextEffectEnded() const;
+	//! Hides the text once its animation ended; while visible, centres and advances it.
+	void UpdateTextEffect(float dt);
+	//! Draws the text while it plays (inside the HUD's interface pass).
+	void DrawTextEffect() const;
+	//! The level's exit: hides and deletes the hint dialog, deletes the text effect.
+	void ReleaseHintsAndTexts();
+
+	int m_loadingStep;        // next loading step; below 0 once loaded (-2: waiting to start)
 	bool m_bShowTutorial;     // the tutorial picture is shown and waits for a tap
+	bool m_bTutorialDone;     // dismissed, none for this level, or difficulty 3
+	irr::core::stringc m_tutorialPicture;
+	mzBossHintDialog* m_pHintDialog; // owned
+	bool m_bHintReady;
+	bool m_bHintShown;
+	AnimObject2D* m_pTextEffect;     // owned
+	bool m_bPlayerDying;      // the death sequence runs
+	int m_round;              // the bungee duel's round index
+	bool m_bFlyingCowShown;   // the flying cow crosses the screen
+	irr::core::array<CTrigger*> m_triggers; // owned, in file order
+	int m_maxTriggerId;                     // the highest trigger id so far
+	irr::core::array<CActor*> m_activeActors;
 	IPhonePad* m_pPad;        // the on-screen pad, created and deleted by the level
 	CLinePhysics* m_pLinePhysics;
 	irr::core::array<CActor*> m_actors;         // every actor of the level in draw order, owned
