@@ -5,7 +5,8 @@
 //
 // OUT/data is cleared first and then written: the configuration scripts, the six menu string
 // tables, the sounds, the sprites with their pictures, the pictures of the screens before the
-// main menu, the level backgrounds with their textures and the music player.
+// main menu, the level backgrounds with their textures, the music player, the levels' trigger
+// files, the tutorial pictures and the big animated texts.
 
 #include <cstdio>
 #include <cstring>
@@ -14,9 +15,11 @@
 
 #include "FrontEndAssets.h"
 #include "LevelBackgroundAssets.h"
+#include "LevelOverlayAssets.h"
 #include "MusicPlayerAssets.h"
 #include "SpriteAssets.h"
 #include "TextAssets.h"
+#include "TriggerFileWriter.h"
 #include "WavWriter.h"
 
 namespace fs = std::filesystem;
@@ -47,6 +50,8 @@ const Step kSteps[] = {
 	{"front-end pictures", bundle::WriteFrontEnd},
 	{"level backgrounds", bundle::WriteLevelBackgrounds},
 	{"music player", bundle::WriteMusicPlayer},
+	{"trigger files", bundle::WriteTriggerFiles},
+	{"tutorial pictures and big texts", bundle::WriteLevelOverlays},
 };
 
 } // namespace
