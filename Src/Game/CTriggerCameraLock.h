@@ -35,13 +35,13 @@ public:
 	bool Load(TriggerXmlReader* reader, std::string* error) override;
 
 	void SetLockDirection(LOCK_CAMERA_DIRECTION dir) { m_direction = dir; }
-	LOCK_CAMERA_DIRECTION GetLockDirection() const { return m_direction; }
+	int GetLockDirection() const { return m_direction; }
 	void SetLockType(LOCK_CAMERA_TYPE type) { m_lockType = type; }
-	LOCK_CAMERA_TYPE GetLockType() const { return m_lockType; }
+	int GetLockType() const { return m_lockType; }
 
 	//! The lock bits and lines for a view of size w x h: what Update hands the camera.
 	int ComputeLock(float w, float h, irr::core::rect<float>& lock) const;
 
-	LOCK_CAMERA_DIRECTION m_direction;
-	LOCK_CAMERA_TYPE m_lockType;
+	int m_direction; //!< LOCK_CAMERA_DIRECTION bits
+	int m_lockType;  //!< LOCK_CAMERA_TYPE; other values lock nothing
 };

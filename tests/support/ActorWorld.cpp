@@ -8,6 +8,7 @@
 #include "GSLevel.h"
 #include "Game.h"
 #include "GameGlobals.h"
+#include "LuaScript.h"
 #include "Math.h"
 #include "Physics.h"
 #include "Root.h"
@@ -100,6 +101,7 @@ ActorWorld::ActorWorld(unsigned stepMs) : m_stepMs(stepMs), m_spriteWritten(ACTO
 	m_device = irr::createDeviceEx(params);
 	Root* root = Root::GetSingletonPtr();
 	root->m_device = m_device;
+	root->m_driver = m_device->getVideoDriver();
 	m_device->getFileSystem()->addFolderFileArchive(m_app.path().c_str(), true, true);
 
 	m_application = new CApplication();
@@ -118,6 +120,11 @@ ActorWorld::ActorWorld(unsigned stepMs) : m_stepMs(stepMs), m_spriteWritten(ACTO
 ActorWorld::~ActorWorld()
 {
 	Math::SetDrawSource(nullptr, nullptr);
+	Game::ExitCurLevel();
+	Game::ReleaseLevelInfo();
+	Game::m_totalLevelNumber = 0;
+	ReleaseLua();
+	m_level->ReleaseAllTriggers();
 	m_level->ReleaseAllActors();
 	delete Singleton<CAttachActorManager>::msSingleton;
 	delete Singleton<::Physics>::msSingleton;
@@ -265,6 +272,24 @@ void ActorWorld::SetCamera(float x, float y)
 	m_level->m_camera.SetPosition(x, y);
 }
 
+void ActorWorld::LevelTable(const std::vector<std::string>& names, int current)
+{
+	std::string script = "local LEVELS = {\n";
+	for (const std::string& name : names)
+		script += "\t{ en_name = \"" + name + "\", ltype = 1 },\n";
+	script += "}\nfunction GetLevelNumber() return #LEVELS end\nfunction GetLevelInfo(n) return LEVELS[n] end\n"
+			  "function GetForegroundAnimNum(n) return 0 end\nfunction GetForegroundProperty(n, k) return {} end\n"
+			  "function GetLevelDifficulty(n) return {} end\n";
+	ASSERT_TRUE(bundle::WriteBytes(m_app.file("data/game_config.lua"), std::vector<unsigned char>{'-', '-', '\n'}));
+	ASSERT_TRUE(bundle::WriteBytes(m_app.file("data/level_config.lua"), std::vector<unsigned char>(script.begin(), script.end())));
+	ASSERT_TRUE(bundle::WriteBytes(m_app.file("data/sound_config.lua"), std::vector<unsigned char>{'-', '-', '\n'}));
+	ASSERT_TRUE(InitLua());
+	Game::InitLevelInfo();
+	Game::m_nextLevelId = current;
+	Game::EnterNextLevel();
+	Game::m_curLevelType = LEVEL_TYPE_PLATFORM;
+}
+
 void ActorWorld::Step(int frames)
 {
 	for (int f = 0; f < frames; ++f, ++m_frame)
@@ -281,6 +306,7 @@ void ActorWorld::Step(int frames)
 		for (irr::u32 i = 0; i < actors.size(); ++i)
 			if (actors[i]->CheckInActivate(camX, camY))
 				m_level->InActivateActor(actors[i]);
+		m_level->UpdateTriggers();
 		PhysicsWorld().Update();
 		m_lines->Update();
 	}

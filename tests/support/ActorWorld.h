@@ -90,7 +90,14 @@ public:
 	//! (after the messages of the frame were copied to m_lastMessages).
 	void Update() override;
 
+	bool IsCanStand() const override { return m_canStand; }
+	bool IsBare() const override { return m_bare; }
+	bool IsWaitRunOrSquat() const override { return m_waitRunSquat; }
+
 	bool m_collision = true;
+	bool m_canStand = true;     //!< on the ground
+	bool m_bare = false;        //!< without his suit
+	bool m_waitRunSquat = true; //!< in a state a transfer pad takes
 	CMessagePool m_messages;
 	std::vector<MZ_MESSAGE_PACK> m_lastMessages; //!< the queue as it was at the end of the last update
 	std::vector<AttackerInfo> m_attacks;         //!< every AddAttacker call
@@ -139,10 +146,14 @@ public:
 	//! Next values of the game's random draws (Math::NextRandom); after them the generator again.
 	void ScriptRandom(std::initializer_list<int> values);
 	void SetCamera(float x, float y);
+	//! A level table of these names (script order, "@" for levels inside a main level) through
+	//! the configuration script, with level `current` the running one.
+	void LevelTable(const std::vector<std::string>& names, int current = 0);
 	void SetStep(unsigned ms) { m_stepMs = ms; }
 
 	//! Frames of the level's actor work: the clock advances; actors near the view wake; the awake
-	//! ones update in list order; far ones sleep; physics steps; the walkable lines update.
+	//! ones update in list order; far ones sleep; the triggers the filter allows update; physics
+	//! steps; the walkable lines update.
 	void Step(int frames = 1);
 
 	GSLevel& Level() { return *m_level; }
