@@ -84,11 +84,24 @@ bool CTriggerClimbUp::Load(TriggerXmlReader* reader, std::string* error)
 }
 
 // -----------------------------------------------------------------------------------------------
-// Roll up
+// Jump triggers: roll up and super jump
 
-CTriggerRollUp::CTriggerRollUp(const irr::core::rect<irr::s32>& rect) : CTrigger(rect), m_speed(0)
+CTriggerJumpParam::CTriggerJumpParam(const irr::core::rect<irr::s32>& rect, irr::s32 type) : CTrigger(rect), m_speed(0)
 {
-	m_type = TYPE_ROLL_UP;
+	m_type = type;
+}
+
+void CTriggerJumpParam::Save(irr::io::IXMLWriter* writer)
+{
+	CTrigger::Save(writer);
+	WriteNumberElement(writer, L"JumpParam", L"speed", m_speed);
+}
+
+bool CTriggerJumpParam::Load(TriggerXmlReader* reader, std::string* error)
+{
+	if (!IsTriggerElement(reader, L"JumpParam"))
+		return CTrigger::Load(reader, error);
+	return ReadTriggerInt(reader, L"speed", m_speed, error);
 }
 
 void CTriggerRollUp::Update()
@@ -99,19 +112,6 @@ void CTriggerRollUp::Update()
 		if (IsColWithTrigger(hero->GetActorColBoxInWorld()) && !hero->IsCanStand())
 			hero->AddTrigger(this);
 	});
-}
-
-void CTriggerRollUp::Save(irr::io::IXMLWriter* writer)
-{
-	CTrigger::Save(writer);
-	WriteNumberElement(writer, L"JumpParam", L"speed", m_speed);
-}
-
-bool CTriggerRollUp::Load(TriggerXmlReader* reader, std::string* error)
-{
-	if (!IsTriggerElement(reader, L"JumpParam"))
-		return CTrigger::Load(reader, error);
-	return ReadTriggerInt(reader, L"speed", m_speed, error);
 }
 
 // -----------------------------------------------------------------------------------------------
@@ -151,14 +151,6 @@ bool CTriggerSwing::Load(TriggerXmlReader* reader, std::string* error)
 	return ReadTriggerInt(reader, L"param", m_param, error);
 }
 
-// -----------------------------------------------------------------------------------------------
-// Super jump
-
-CTriggerSuperJump::CTriggerSuperJump(const irr::core::rect<irr::s32>& rect) : CTrigger(rect), m_speed(0)
-{
-	m_type = TYPE_SUPER_JUMP;
-}
-
 void CTriggerSuperJump::Update()
 {
 	GSLevel* level = TriggerLevel();
@@ -178,19 +170,6 @@ void CTriggerSuperJump::Update()
 			actor->ReceiveMsg(pack);
 		}
 	}
-}
-
-void CTriggerSuperJump::Save(irr::io::IXMLWriter* writer)
-{
-	CTrigger::Save(writer);
-	WriteNumberElement(writer, L"JumpParam", L"speed", m_speed);
-}
-
-bool CTriggerSuperJump::Load(TriggerXmlReader* reader, std::string* error)
-{
-	if (!IsTriggerElement(reader, L"JumpParam"))
-		return CTrigger::Load(reader, error);
-	return ReadTriggerInt(reader, L"speed", m_speed, error);
 }
 
 // -----------------------------------------------------------------------------------------------

@@ -33,16 +33,23 @@ public:
 	bool m_bClimbFromLeft;
 };
 
-//! The hero in the air inside the rectangle rolls up with the trigger's speed.
-class CTriggerRollUp : public CTrigger
+//! A trigger that starts a jump: its speed comes from the element "JumpParam".
+class CTriggerJumpParam : public CTrigger
 {
 public:
-	explicit CTriggerRollUp(const irr::core::rect<irr::s32>& rect);
-	void Update() override;
+	CTriggerJumpParam(const irr::core::rect<irr::s32>& rect, irr::s32 type);
 	void Save(irr::io::IXMLWriter* writer) override;
 	bool Load(TriggerXmlReader* reader, std::string* error) override;
 
 	irr::s32 m_speed;
+};
+
+//! The hero in the air inside the rectangle rolls up with the trigger's speed.
+class CTriggerRollUp : public CTriggerJumpParam
+{
+public:
+	explicit CTriggerRollUp(const irr::core::rect<irr::s32>& rect) : CTriggerJumpParam(rect, TYPE_ROLL_UP) {}
+	void Update() override;
 };
 
 //! A whip strike into the rectangle (not exactly at its centre x) swings the hero; with param 1
@@ -60,17 +67,13 @@ public:
 
 //! Throws the hero up with the trigger's speed, and lifts every awake suit (tag 0x80000800) in
 //! the rectangle.
-class CTriggerSuperJump : public CTrigger
+class CTriggerSuperJump : public CTriggerJumpParam
 {
 public:
 	static constexpr irr::u32 ARMOR_TAG = 0x80000800u;
 
-	explicit CTriggerSuperJump(const irr::core::rect<irr::s32>& rect);
+	explicit CTriggerSuperJump(const irr::core::rect<irr::s32>& rect) : CTriggerJumpParam(rect, TYPE_SUPER_JUMP) {}
 	void Update() override;
-	void Save(irr::io::IXMLWriter* writer) override;
-	bool Load(TriggerXmlReader* reader, std::string* error) override;
-
-	irr::s32 m_speed;
 };
 
 //! A vehicle whose box centre enters the rectangle with a hero on it gets {0x200000, 1024, 0, 0,

@@ -4,7 +4,6 @@
 
 #include "GSLevel.h"
 #include "Game.h"
-#include "LevelOverlayAssets.h"
 #include "Mouse.h"
 #include "Root.h"
 #include "mzDialogBox.h"
@@ -17,15 +16,6 @@ using namespace mwtest;
 
 namespace
 {
-
-// The big-font sprite without its picture: the null driver makes no textures.
-bool WriteTextSprite(const std::string& appDir, std::string& error)
-{
-	bundle::SpriteAsset asset = bundle::MakeBigFontSprite();
-	asset.sprite.images.clear();
-	asset.images.clear();
-	return bundle::WriteSpriteAsset(asset, appDir, error);
-}
 
 class RecordingBoss : public CActor
 {
@@ -196,8 +186,7 @@ TEST_F(OverlayWorld, NoAutomaticHintForABareHero)
 
 TEST_F(OverlayWorld, TextEffectRestartsAndIgnoresTextsTheSpriteLacks)
 {
-	std::string error;
-	ASSERT_TRUE(WriteTextSprite(world.AppDir(), error)) << error;
+	world.WriteTextEffectSprite();
 	GSLevel& level = world.Level();
 	ASSERT_TRUE(level.LoadTextEffect());
 	EXPECT_TRUE(level.HasTextEffectEnded());

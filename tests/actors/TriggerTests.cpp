@@ -11,7 +11,6 @@
 #include "CTriggerLevel.h"
 #include "GSLevel.h"
 #include "Game.h"
-#include "LevelOverlayAssets.h"
 #include "TriggerFileWriter.h"
 #include "WavWriter.h"
 
@@ -26,15 +25,6 @@ namespace tt = bundle::triggertype;
 
 namespace
 {
-
-// The big-font sprite without its picture: the null driver makes no textures.
-bool WriteTextSprite(const std::string& appDir, std::string& error)
-{
-	bundle::SpriteAsset asset = bundle::MakeBigFontSprite();
-	asset.sprite.images.clear();
-	asset.images.clear();
-	return bundle::WriteSpriteAsset(asset, appDir, error);
-}
 
 //! An actor that keeps every message and counts its wake-ups by trigger.
 class RecordingActor : public CActor
@@ -411,8 +401,7 @@ class BossWorld : public TriggerWorld
 protected:
 	BossWorld()
 	{
-		std::string error;
-		EXPECT_TRUE(WriteTextSprite(world.AppDir(), error)) << error;
+		world.WriteTextEffectSprite();
 		EXPECT_TRUE(world.Level().LoadTextEffect());
 		EXPECT_TRUE(world.Level().CreateHintDialog());
 		boss = world.Place<RecordingActor>({{CLASS_ID, 24}, {ID, 100}, {POSX, 9000}, {POSY, 500}, {FRAME_ID, 0}, {HP_ID, 100}});

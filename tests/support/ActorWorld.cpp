@@ -8,6 +8,7 @@
 #include "GSLevel.h"
 #include "Game.h"
 #include "GameGlobals.h"
+#include "LevelOverlayAssets.h"
 #include "LuaScript.h"
 #include "Math.h"
 #include "Physics.h"
@@ -167,6 +168,15 @@ bundle::SpriteDef ActorWorld::DefaultSprite()
 	def.anims.push_back({{{1, 4}}, u""});
 	def.anims.push_back({{{0, 1}}, u""});
 	return def;
+}
+
+void ActorWorld::WriteTextEffectSprite()
+{
+	bundle::SpriteAsset asset = bundle::MakeBigFontSprite();
+	asset.sprite.images.clear();
+	asset.images.clear();
+	std::string error;
+	ASSERT_TRUE(bundle::WriteSpriteAsset(asset, m_app.path(), error)) << error;
 }
 
 void ActorWorld::WriteClassSprite(int classId, const bundle::SpriteDef& def)

@@ -121,6 +121,9 @@ public:
 	//! frame 1 the same moved 10 pixels right; animation 0 plays frames 0 and 1 for 4 ticks
 	//! each, animation 1 frame 1, animation 2 frame 0 for 1 tick.
 	static bundle::SpriteDef DefaultSprite();
+	//! Writes the level's big-font sprite (the text effect's) into the application folder, without
+	//! its picture: the null driver makes no textures.
+	void WriteTextEffectSprite();
 	//! Writes the sprite file of a class id into the application folder.
 	void WriteClassSprite(int classId, const bundle::SpriteDef& def);
 
