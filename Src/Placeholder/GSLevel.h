@@ -3,19 +3,27 @@
 // level is the stand-in.
 #pragma once
 
+#include "ASpriteManager.h"
 #include "Camera.h"
 #include "GameState.h"
 
 #include <irrlicht/irrArray.h>
 #include <irrlicht/irrString.h>
 #include <irrlicht/position2d.h>
+#include <irrlicht/rect.h>
 
 #include <bitset>
 
 class AnimObject2D;
+class BCLevelSceneNode;
+class BCTextSceneNode;
+class BackGroundEffectManager;
 class CActor;
+class CEffectManager;
+class CForegroundAnimManager;
 class CTrigger;
 class CWormBase;
+class Lightning;
 class mzBossHintDialog;
 class CLinePhysics;
 class IPhonePad;
@@ -43,9 +51,10 @@ public:
 	//! There are none yet: the stand-in only keeps each call as (layer, force) in
 	//! m_renderLayerCalls.
 	void RenderLayer(int layer, bool force) const;
-	//! Plays effect `type` of the level's effect manager at (x, y, z). There is no effect manager
-	//! yet: the stand-in keeps each call in m_effectCalls.
-	void PlayLevelEffect(int type, float x, float y, float z, int flags);
+	//! A hit-point sparkle reached main player `player` at (x, y): the bonus manager gives him an
+	//! atom (a bonus of kind 0 in state 1 at that point). There is no bonus manager yet: the
+	//! stand-in keeps each call in m_bonusAtoms.
+	void GiveBonusAtom(CActor* player, int x, int y);
 
 	// ------------------------------------------------------------------------------------------
 	// Actors (GSLevelActors.cpp): the actor list, the main players, the factory and the actors
@@ -90,6 +99,58 @@ public:
 	void ReleaseAllActors();
 	//! The actor at m_spaceObjectManagerIndex; null when out of range.
 	CActor* GetSpaceObjectManager() const;
+
+	// ------------------------------------------------------------------------------------------
+	// Backdrops (GSLevelBackdrops.cpp): far background, its animation, the flying cow, the level
+	// background node, foregrounds, the lightning sky and the space and thorn backdrop nodes.
+
+	//! Builds the backdrops of the current level (loading step 10). False when a sprite, the
+	//! level background file, a foreground or the lightning does not load; what was made stays
+	//! with the level until ReleaseBackdrops.
+	bool LoadBackground();
+	//! Moves and animates the backdrops, foregrounds, lightning and cow (once a frame, after the
+	//! camera).
+	void UpdateBackGround();
+	//! Everything behind the level background node, inside a world pass at (0, 0).
+	void DrawBackGround() const;
+	//! The space race's star fields: painted into their nodes on the first call, then node i
+	//! drawn in player i's view (DrawSpaceBackGround).
+	void PaintSpaceBackdrops() const;
+	//! Backdrop node i at the focal distance of Graphics; a missing node draws nothing.
+	void DrawSpaceBackGround(int i) const;
+	void DrawThornBackGround(int i) const;
+	//! Foreground layer `layer` of the foreground manager.
+	void DrawForeground(int layer) const;
+	//! The level area in level pixels (left, top, right, bottom). Without a level background
+	//! node (the space race) the area is unbounded.
+	irr::core::rect<float> GetLevelArea() const;
+	//! Layer groups of the level background node; 0 without one.
+	int GetForgroundLayerNum() const;
+	bool GetForgroundLayerViewStatus(int group) const;
+	void SetForgroundLayerViewStatus(int group, bool visible);
+	//! Restarts foregrounds: with all, every entry plays its "initAnimNum"; otherwise only the
+	//! entries that start none at load play one.
+	void PlayForeground(bool all);
+	//! Sends the flying cow across the screen (the flying-cow trigger).
+	void ShowFlyingCow() { m_bFlyingCowShown = true; }
+	//! Removes and drops the backdrop nodes, deletes the sprite objects, the lightning and the
+	//! level background node. Safe to run twice.
+	void ReleaseBackdrops();
+
+	// Backdrop members, all owned by the level.
+	AnimObject2D* m_pFarBackground;     // null when the level has no far background
+	AnimObject2D* m_pFarBackgroundAnim; // null when it has no animation over it
+	AnimObject2D* m_pFlyingCow;
+	bool m_bFlyingCowShown;             // the cow is crossing the screen
+	float m_farBackgroundPhase;         // ms, background type 2's sway, 0 to 3000
+	irr::core::array<BCTextSceneNode*> m_backdropNodes; // space (one per player) or thorn (one)
+	ASpritePtr m_pBackdropSprite;       // painted into the backdrop nodes
+	BCLevelSceneNode* m_pLevelNode;     // null in the space race
+	Lightning* m_pLightning;            // background type 3 only
+	BackGroundEffectManager* m_pBackGroundEffectManager; // made with the level for its camera
+	CForegroundAnimManager* m_pForegroundManager;
+	CEffectManager* m_pEffectManager;   // the level's effects, filled while loading
+
 
 	//! i in range and that main player active.
 	bool IsMainPlayerAlive(int i) const;
@@ -196,13 +257,12 @@ public:
 	bool m_bEndSave;
 	Camera m_camera; // its centre is the view centre in level pixels
 	mutable irr::core::array<irr::core::position2d<int> > m_renderLayerCalls;
-	struct EffectCall
+	struct BonusAtom
 	{
-		int type;
-		float x, y, z;
-		int flags;
+		CActor* player;
+		int x, y;
 	};
-	irr::core::array<EffectCall> m_effectCalls;
+	irr::core::array<BonusAtom> m_bonusAtoms;
 
 private:
 	//! Class ids already reported as not in the game yet (one log line per class).

@@ -3,6 +3,8 @@
 #include "ActorRecord.h"
 #include "ActorSprites.h"
 #include "CApplication.h"
+#include "CEffectManager.h"
+#include "EffectAssets.h"
 #include "CAttachActor.h"
 #include "CLinePhysics.h"
 #include "GSLevel.h"
@@ -16,6 +18,8 @@
 #include "UniqueTimer.h"
 #include "WavWriter.h"
 
+#include "CNullDriver.h"
+#include "FakeTexture.h"
 #include "IFileSystem.h"
 #include "IrrlichtDevice.h"
 #include "SIrrCreationParameters.h"
@@ -23,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
 namespace mwtest
 {
@@ -102,7 +107,9 @@ ActorWorld::ActorWorld(unsigned stepMs) : m_stepMs(stepMs), m_spriteWritten(ACTO
 	m_device = irr::createDeviceEx(params);
 	Root* root = Root::GetSingletonPtr();
 	root->m_device = m_device;
+	// Sprites with pictures (effects, backdrops) fetch their textures from the null driver.
 	root->m_driver = m_device->getVideoDriver();
+	static_cast<irr::video::CNullDriver*>(root->m_driver)->setTextureFullPathMode(false);
 	m_device->getFileSystem()->addFolderFileArchive(m_app.path().c_str(), true, true);
 
 	m_application = new CApplication();
@@ -135,6 +142,7 @@ ActorWorld::~ActorWorld()
 	Game::m_curLevelEnemyCount.clear();
 	Game::m_curLevelType = LEVEL_TYPE_NONE;
 	Root::GetSingletonPtr()->m_application = nullptr;
+	Root::GetSingletonPtr()->m_driver = nullptr;
 	delete m_application;
 	ReleaseAllSingleton();
 	m_device->drop();
@@ -185,6 +193,32 @@ void ActorWorld::WriteClassSprite(int classId, const bundle::SpriteDef& def)
 	ASSERT_NE(file, nullptr) << "class " << classId << " has no sprite";
 	ASSERT_TRUE(bundle::WriteBytes(m_app.file(file), bundle::EncodeSprite(def)));
 	m_spriteWritten[static_cast<size_t>(classId)] = true;
+}
+
+void ActorWorld::WriteSprite(const bundle::SpriteAsset& asset)
+{
+	std::string error;
+	ASSERT_TRUE(bundle::WriteSpriteAsset(asset, m_app.path(), error)) << error;
+	// The null driver makes no textures of its own: each picture stands as a named texture.
+	irr::video::IVideoDriver* driver = m_device->getVideoDriver();
+	for (const auto& image : asset.images)
+		if (!driver->findTexture(image.first.c_str()))
+		{
+			FakeTexture* texture = new FakeTexture(image.first.c_str(),
+				irr::core::dimension2d<irr::s32>(image.second.Width(), image.second.Height()));
+			static_cast<irr::video::CNullDriver*>(driver)->addTexture(texture);
+			texture->drop();
+		}
+}
+
+CEffect* ActorWorld::PushEffect(CEffect::MZ_EFFECT_TYPE type)
+{
+	// Every effect sprite of the bundle: a kind may load more than one name.
+	for (const bundle::SpriteAsset& asset : bundle::BundleEffectSprites())
+		if (!std::ifstream(m_app.file(asset.path)).good())
+			WriteSprite(asset);
+	CEffectManager* effects = m_level->m_pEffectManager;
+	return effects->Push(type) ? effects->GetEffect(type) : nullptr;
 }
 
 CActor* ActorWorld::Load(const std::vector<short>& record)

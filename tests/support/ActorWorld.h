@@ -20,7 +20,9 @@
 #include "CMessagePool.h"
 #include "CSoundManager.h"
 #include "CWormBase.h"
+#include "CEffect.h"
 #include "LevelFileWriters.h"
+#include "SpriteAssets.h"
 #include "SpriteWriter.h"
 #include "TestSupport.h"
 
@@ -126,6 +128,12 @@ public:
 	void WriteTextEffectSprite();
 	//! Writes the sprite file of a class id into the application folder.
 	void WriteClassSprite(int classId, const bundle::SpriteDef& def);
+
+	//! Writes a sprite file and its pictures into the application folder.
+	void WriteSprite(const bundle::SpriteAsset& asset);
+	//! Writes the bundle's sprite of an effect type and pushes the effect into the level's
+	//! effect manager; the effect, null when the push failed.
+	CEffect* PushEffect(CEffect::MZ_EFFECT_TYPE type);
 
 	//! Through the factory (GSLevel::LoadActor): the actor the record made, null when it made none.
 	CActor* Load(const std::vector<short>& record);
