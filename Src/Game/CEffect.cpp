@@ -4,7 +4,7 @@
 #include "ActorSprites.h"
 #include "AnimObject2D.h"
 #include "CActor.h"
-#include "CWorm.h"
+#include "CWormBase.h"
 #include "GSLevel.h"
 #include "Game.h"
 #include "Graphics.h"
@@ -327,7 +327,7 @@ bool CDogHPBonusEffect::LoadEffect()
 	return true;
 }
 
-void CDogHPBonusEffect::Play(float x, float y, float z, CWorm* hero)
+void CDogHPBonusEffect::Play(float x, float y, float z, CActor* hero)
 {
 	if (m_anims.empty())
 		return;

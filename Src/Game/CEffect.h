@@ -15,7 +15,6 @@
 
 class AnimObject2D;
 class CActor;
-class CWorm;
 
 class CEffect
 {
@@ -179,7 +178,8 @@ public:
 	void Update(float dt) override;
 	void Draw() override;
 	void ClearAll() override;
-	void Play(float x, float y, float z, CWorm* hero);
+	//! hero: the hero the sparkles home in on (any actor with a collision box).
+	void Play(float x, float y, float z, CActor* hero);
 
 	struct Entry
 	{
