@@ -240,7 +240,6 @@ public:
 	AnimObject2D* m_pTextEffect;     // owned
 	bool m_bPlayerDying;      // the death sequence runs
 	int m_round;              // the bungee duel's round index
-	bool m_bFlyingCowShown;   // the flying cow crosses the screen
 	irr::core::array<CTrigger*> m_triggers; // owned, in file order
 	int m_maxTriggerId;                     // the highest trigger id so far
 	irr::core::array<CActor*> m_activeActors;
