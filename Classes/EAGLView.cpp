@@ -72,7 +72,10 @@ bool IsLevelRunning()
 }
 } // namespace
 
-EAGLView::EAGLView() : m_animationInterval(ACTIVE_INTERVAL), m_device(nullptr), m_applicationStarted(false) {}
+EAGLView::EAGLView()
+	: m_animationInterval(ACTIVE_INTERVAL), m_device(nullptr), m_applicationStarted(false), m_presentRequested(false)
+{
+}
 
 bool EAGLView::initWithCoder(const Settings& settings)
 {
@@ -189,6 +192,8 @@ irr::core::vector2df EAGLView::ViewPointForGamePoint(float x, float y)
 
 void EAGLView::drawView()
 {
+	const bool present = !Platform_IsHeadless() || m_presentRequested;
+	m_presentRequested = false;
 	if (igp && !igp->MustRender())
 		return;
 
@@ -261,7 +266,10 @@ void EAGLView::drawView()
 
 	if (igp && !igp->MustRender())
 		return;
-	Present();
+	if (present)
+		Present();
+	else
+		glFlush(); // the frame's drawing goes to the renderer now, as presenting would send it
 }
 
 void EAGLView::Present()

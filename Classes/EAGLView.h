@@ -83,8 +83,13 @@ public:
 	//! touches, which are written in the game's frame).
 	static irr::core::vector2df ViewPointForGamePoint(float x, float y);
 
-	//! One frame: update, draw and present, in the order of the frame loop.
+	//! One frame: update, draw and present, in the order of the frame loop. A headless run has
+	//! no one to show the picture to: its frames stay in the game's framebuffer (handed to the
+	//! renderer with a flush) and only a frame asked for with PresentNextFrame is presented.
 	void drawView();
+	//! Has the next drawView present its picture in a headless run too: the shell asks for it
+	//! on a frame whose screenshot is due, so the window holds what the screenshot shows.
+	void PresentNextFrame() { m_presentRequested = true; }
 	//! Starts the repeating frame timer with the animation interval; stopAnimation stops it.
 	void startAnimation();
 	void stopAnimation();
@@ -139,4 +144,5 @@ private:
 	double m_animationInterval;
 	irr::IrrlichtDevice* m_device; // the view's own reference, dropped at teardown
 	bool m_applicationStarted;
+	bool m_presentRequested; // for the next frame of a headless run
 };

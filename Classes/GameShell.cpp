@@ -265,6 +265,12 @@ void GameShell::Loop()
 			timer.Fired(Platform_GetMicroseconds());
 
 		Platform_ReportAccelerationIfDue(irr::os::Timer::getRealTime() / 1000.0);
+		// A headless frame is presented only when it is saved: the window then holds what the
+		// screenshot shows.
+		const bool shotDue =
+			screenshot || (m_options.screenshotEvery > 0 && m_frames % m_options.screenshotEvery == 0);
+		if (shotDue)
+			view->PresentNextFrame();
 		if (m_layoutPending)
 		{
 			m_layoutPending = false;
@@ -275,7 +281,7 @@ void GameShell::Loop()
 		if (IsResourceError())
 			break;
 
-		if (screenshot || (m_options.screenshotEvery > 0 && m_frames % m_options.screenshotEvery == 0))
+		if (shotDue)
 			Screenshot(m_frames);
 		Platform_PollUrlRequests();
 

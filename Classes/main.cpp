@@ -4,10 +4,14 @@
 #include "ShellOptions.h"
 #include "GameShell.h"
 
+#include "PlatformHeap.h"
+
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
+	// First, before anything sizeable is allocated: the renderer's freed blocks stay for reuse.
+	Platform_KeepFreedHeapForReuse();
 	ShellOptions options;
 	std::string error;
 	if (!ParseShellOptions(argc, argv, options, error))

@@ -228,13 +228,20 @@ bool PlatformAudio_IsOutputSilent()
 void PlatformAudio_RunLoop()
 {
 	AdvanceSilentOutput();
-	// A callback or listener may dispose queues, its own included: work on a copy of the list and
-	// skip those that have gone.
-	const std::vector<PlatformAudioQueue*> queues = s_queues;
-	for (PlatformAudioQueue* queue : queues)
+	// A callback or listener may dispose queues, its own included, and make new ones. The list
+	// keeps the order the queues were made in, so the pass goes by serial number: each queue that
+	// was live when the pass began and still is gets one service, queues made during the pass wait
+	// for the next one, and nothing is copied or allocated.
+	const std::uint64_t newest = s_lastQueueSerial;
+	std::uint64_t served = 0;
+	for (;;)
 	{
-		if (IsLiveQueue(queue))
-			queue->Service();
+		const auto next = std::find_if(s_queues.begin(), s_queues.end(),
+			[served](const PlatformAudioQueue* queue) { return queue->GetSerial() > served; });
+		if (next == s_queues.end() || (*next)->GetSerial() > newest)
+			return;
+		served = (*next)->GetSerial();
+		(*next)->Service();
 	}
 }
 

@@ -124,6 +124,9 @@ public:
 
 	//! One run-loop pass over this queue (PlatformAudio_RunLoop calls it).
 	void Service();
+	//! The queue's number: a queue made later has a larger one, even at the address of a
+	//! disposed queue.
+	std::uint64_t GetSerial() const { return m_serial; }
 
 private:
 	PlatformAudioQueue();

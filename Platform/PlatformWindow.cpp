@@ -24,6 +24,7 @@ SDL_Window* s_window = nullptr;
 SDL_GLContext s_gameContext = nullptr;
 SDL_GLContext s_presentContext = nullptr;
 bool s_headless = false;
+unsigned long s_picturesShown = 0;
 
 // Fingers by SDL's (touch device, finger) pair, each with the pointer id it was given.
 std::map<std::pair<SDL_TouchID, SDL_FingerID>, long> s_fingers;
@@ -309,6 +310,7 @@ bool Platform_OpenWindow(const PlatformWindowSettings& settings, std::string& er
 		return false;
 	}
 	SDL_GL_SetSwapInterval(0); // the frame timer paces the frames, not the display
+	s_picturesShown = 0;
 	SetUpPresentState();
 
 	if (!Platform_MakeGameContextCurrent() || !Platform_LoadFramebufferEntryPoints())
@@ -446,7 +448,13 @@ void Platform_ShowPicture()
 	if (!s_window)
 		return;
 	SDL_GL_SwapWindow(s_window);
+	++s_picturesShown;
 	Platform_MakeGameContextCurrent();
+}
+
+unsigned long Platform_GetPicturesShown()
+{
+	return s_picturesShown;
 }
 
 bool Platform_PollEvent(PlatformEvent& event)

@@ -54,6 +54,8 @@ PictureRect Platform_GetPictureRect(int orientation);
 void Platform_DrawPicture(unsigned texture, int orientation);
 //! Shows what was drawn, then makes the game's context current again.
 void Platform_ShowPicture();
+//! The pictures shown since the window opened.
+unsigned long Platform_GetPicturesShown();
 
 enum class PlatformEventType
 {

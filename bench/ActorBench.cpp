@@ -26,6 +26,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -222,7 +224,7 @@ void BM_ActorWorld(benchmark::State& state)
 	TimeFrames(state, [&s] { s.Frame(); });
 	state.counters["actors"] = static_cast<double>(s.level->m_actors.size());
 }
-BENCHMARK(BM_ActorWorld)->Arg(500)->Arg(2000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ActorWorld)->Arg(500)->Arg(2000)->Arg(5000)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_PhysicsStep(benchmark::State& state)
 {
@@ -252,7 +254,7 @@ void BM_PhysicsStep(benchmark::State& state)
 		physics->Update();
 	});
 }
-BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_WalkableLines(benchmark::State& state)
 {
@@ -281,8 +283,15 @@ void BM_WalkableLines(benchmark::State& state)
 		s.lines->Update();
 	});
 }
-BENCHMARK(BM_WalkableLines)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WalkableLines)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+	bench::SetUpProcess();
+	benchmark::Initialize(&argc, argv);
+	benchmark::RunSpecifiedBenchmarks();
+	benchmark::Shutdown();
+	return 0;
+}

@@ -2,10 +2,13 @@
 // is one whole frame (begin, clear, 2D mode, N quads, end, finish). Colour quads, batched
 // (option 128, one GL draw per run of equal materials) against one GL draw per quad; and
 // textured quads over 1 to 8 textures, drawn in texture order against interleaved, where every
-// texture switch ends a batch. Reports CPU time per frame and, as counters, the GL draw calls,
-// texture bindings and quads of a frame.
+// texture switch ends a batch. Reports wall and whole-process CPU time per frame and, as
+// counters, the calling thread's CPU, the GL draw calls against the fewest the frame could take
+// (one per texture), texture bindings and quads of a frame.
 //
-//   quad_bench [--benchmark_filter=...]   (SDL_VIDEODRIVER=offscreen is set here)
+//   quad_bench [--benchmark_filter=...]   (headless unless SDL_VIDEODRIVER says otherwise)
+
+#include "BenchSupport.h"
 
 #include "COpenGLESDriver.h"
 #include "IImage.h"
@@ -18,7 +21,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -116,9 +118,13 @@ void BM_ColourQuads(benchmark::State& state)
 	IVideoDriver* driver = s_screen.Driver;
 	const s64 quads = state.range(0);
 	const bool batched = state.range(1) != 0;
+	const double thread = bench::ThreadCpuSeconds();
 	for (auto _ : state)
 		DrawFrame(driver, quads, batched);
+	state.counters["main_thread_cpu"] =
+		benchmark::Counter(bench::ThreadCpuSeconds() - thread, benchmark::Counter::kAvgIterations);
 	state.counters["draw_calls"] = driver->getDrawCallCount() + driver->getDrawCall2DCount();
+	state.counters["draws_min"] = 1; // one material
 	state.counters["quads"] = static_cast<double>(driver->getPrimitiveCountDrawn() / 2);
 }
 
@@ -131,7 +137,9 @@ BENCHMARK(BM_ColourQuads)
 	->Args({1000, 0})
 	->Args({4000, 1})
 	->Args({4000, 0})
-	->Unit(benchmark::kMicrosecond);
+	->Unit(benchmark::kMicrosecond)
+	->MeasureProcessCPUTime()
+	->UseRealTime();
 
 // One frame of textured quads in the same grid over the first `count` textures: in texture
 // order (all quads of texture 0, then of texture 1, ...) or interleaved (quad i takes texture
@@ -163,9 +171,13 @@ void BM_TexturedQuads(benchmark::State& state)
 	const s64 quads = state.range(0);
 	const s64 count = state.range(1);
 	const bool interleaved = state.range(2) != 0;
+	const double thread = bench::ThreadCpuSeconds();
 	for (auto _ : state)
 		DrawTexturedFrame(driver, textures, quads, count, interleaved);
+	state.counters["main_thread_cpu"] =
+		benchmark::Counter(bench::ThreadCpuSeconds() - thread, benchmark::Counter::kAvgIterations);
 	state.counters["draw_calls"] = driver->getDrawCallCount() + driver->getDrawCall2DCount();
+	state.counters["draws_min"] = static_cast<double>(count); // one per texture
 	state.counters["bindings"] = driver->getTextureBindingCount();
 	state.counters["quads"] = static_cast<double>(driver->getPrimitiveCountDrawn() / 2);
 }
@@ -174,12 +186,14 @@ void BM_TexturedQuads(benchmark::State& state)
 BENCHMARK(BM_TexturedQuads)
 	->ArgNames({"quads", "textures", "interleaved"})
 	->ArgsProduct({{1000}, {1, 2, 4, 8}, {0, 1}})
-	->Unit(benchmark::kMicrosecond);
+	->Unit(benchmark::kMicrosecond)
+	->MeasureProcessCPUTime()
+	->UseRealTime();
 } // namespace
 
 int main(int argc, char** argv)
 {
-	setenv("SDL_VIDEODRIVER", "offscreen", 0);
+	bench::SetUpProcess();
 	benchmark::Initialize(&argc, argv);
 	if (!s_screen.open())
 		return 1;

@@ -2,10 +2,13 @@
 // one whole frame (begin, clear, an interface pass in which N sprites paint a module each through
 // Graphics into the application's immediate-mode batch, end, finish). The sprites use 1 to 8
 // textures, grouped by texture or interleaved, so the batch flushes at every texture switch.
-// Reports CPU time per frame and, as counters, the GL draw calls, the texture switches of the
-// painting order, the texture bindings and the quads of a frame.
+// Reports wall and whole-process CPU time per frame and, as counters, the calling thread's CPU,
+// the GL draw calls against the fewest the frame could take (one per texture), the texture
+// switches of the painting order, the texture bindings and the quads of a frame.
 //
-//   sprite_bench [--benchmark_filter=...]   (SDL_VIDEODRIVER=offscreen is set here)
+//   sprite_bench [--benchmark_filter=...]   (headless unless SDL_VIDEODRIVER says otherwise)
+
+#include "BenchSupport.h"
 
 #include "ASprite.h"
 #include "BCMaterialRenderer.h"
@@ -33,7 +36,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -181,13 +183,17 @@ void BM_Sprites(benchmark::State& state)
 	const s64 n = state.range(0);
 	const s64 count = state.range(1);
 	const bool interleaved = state.range(2) != 0;
+	const double thread = bench::ThreadCpuSeconds();
 	for (auto _ : state)
 		DrawFrame(n, count, interleaved);
+	state.counters["main_thread_cpu"] =
+		benchmark::Counter(bench::ThreadCpuSeconds() - thread, benchmark::Counter::kAvgIterations);
 	s64 switches = 0;
 	for (s64 i = 1; i < n; ++i)
 		switches += TextureOf(i, n, count, interleaved) != TextureOf(i - 1, n, count, interleaved);
 	video::IVideoDriver* driver = s_game.Driver;
 	state.counters["draw_calls"] = driver->getDrawCallCount() + driver->getDrawCall2DCount();
+	state.counters["draws_min"] = static_cast<double>(count); // one per texture
 	state.counters["texture_switches"] = static_cast<double>(switches);
 	state.counters["bindings"] = driver->getTextureBindingCount();
 	state.counters["quads"] = static_cast<double>(driver->getPrimitiveCountDrawn() / 2);
@@ -197,12 +203,14 @@ void BM_Sprites(benchmark::State& state)
 BENCHMARK(BM_Sprites)
 	->ArgNames({"sprites", "textures", "interleaved"})
 	->ArgsProduct({{100, 1000, 4000}, {1, 2, 8}, {0, 1}})
-	->Unit(benchmark::kMicrosecond);
+	->Unit(benchmark::kMicrosecond)
+	->MeasureProcessCPUTime()
+	->UseRealTime();
 } // namespace
 
 int main(int argc, char** argv)
 {
-	setenv("SDL_VIDEODRIVER", "offscreen", 0);
+	bench::SetUpProcess();
 	benchmark::Initialize(&argc, argv);
 	if (!s_game.open())
 		return 1;

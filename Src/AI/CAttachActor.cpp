@@ -1,6 +1,7 @@
 #include "CAttachActor.h"
 
 #include "ASprite.h"
+#include "CEffectManager.h"
 #include "CMessagePool.h"
 #include "CMySoundManager.h"
 #include "CSoundManager.h"
@@ -17,8 +18,6 @@
 namespace
 {
 
-// Effect type of the landing dust.
-constexpr int EFFECT_SMOKE = 2;
 // Kind of the hero's message that binds an attach actor to what he holds.
 constexpr irr::s32 HERO_BIND_KIND = 0x8000;
 
@@ -111,7 +110,8 @@ void CAttachActor::CheckCollision(b2Fixture* shape, const ContactPoint* contact)
 	const int kind = m_groundKind;
 	if (m_vel.Y >= 2.0f * dt * m_acc.Y / 1000.0f && kind != ATTACH_GROUND_BOUNCE_KEEP_X && kind != ATTACH_GROUND_REFLECT &&
 		kind != ATTACH_GROUND_BREAK && kind != ATTACH_GROUND_ROLL && Game::m_Curlevel)
-		Game::m_Curlevel->PlayLevelEffect(EFFECT_SMOKE, m_posX - c.X, m_posY, m_posY - c.Y, 0);
+		if (CEffect* smoke = Game::m_Curlevel->m_pEffectManager->GetEffect(CEffect::EFFECT_SMOKE))
+			smoke->Play(m_posX - c.X, m_posY, m_posY - c.Y, 0);
 
 	const float e = m_restitution;
 	irr::core::vector2d<float>& v = m_vel;

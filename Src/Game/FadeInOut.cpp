@@ -6,7 +6,25 @@
 #include "Root.h"
 #include "UniqueTimer.h"
 
+#include "IVideoDriver.h"
+
 #include <irrlicht/rect.h>
+
+namespace
+{
+// Fills the whole framebuffer with an opaque colour without drawing: false without a driver.
+bool CoverScreen(Root* root, irr::video::SColor color)
+{
+	irr::video::IVideoDriver* driver = root->m_driver;
+	if (!driver)
+		return false;
+	const irr::video::SColor previous = driver->getClearColor();
+	driver->setClearColor(color);
+	driver->clearBuffers(irr::video::ECBF_COLOR);
+	driver->setClearColor(previous);
+	return true;
+}
+} // namespace
 
 FadeInOut::FadeInOut()
 	: m_timeLeft(0), m_duration(0), m_mode(FADE_IDLE), m_colorA(0), m_colorB(0), m_colorFrom(0), m_colorTo(0)
@@ -89,6 +107,11 @@ void FadeInOut::draw()
 
 	Graphics* graphics = root->m_graphics;
 	if (!graphics)
+		return;
+	// Once its time is up a fade-out's colour stands still and nothing needs drawing: a clear
+	// colour hides nothing, and an opaque one hides everything under it, so the screen is cleared
+	// to it. Only a part-transparent end colour is still blended over the frame.
+	if (m_timeLeft <= 0 && (color.getAlpha() == 0 || (color.getAlpha() == 255 && CoverScreen(root, color))))
 		return;
 	GFX_StartUIRender();
 	graphics->Fill2DRect(irr::core::rect<irr::s32>(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT), color, 0.0f, false);

@@ -7,8 +7,8 @@
 //! A full-screen colour that changes linearly between two colours over a given time. The
 //! application owns one and draws it over everything every frame; screens start fades on it and
 //! wait until it is ready. A fade-in runs from the first colour of the pair to the second and
-//! then stops drawing; a fade-out runs from the second to the first and keeps drawing the first
-//! once its time is up, until it is reset or another fade starts.
+//! then stops drawing; a fade-out runs from the second to the first and keeps the screen in the
+//! first once its time is up, until it is reset or another fade starts.
 class FadeInOut
 {
 public:
@@ -40,7 +40,9 @@ public:
 	void reset();
 
 	//! Once a frame, after everything it covers: advances a running fade by the game clock's
-	//! step and fills the whole interface canvas with its colour.
+	//! step and fills the whole interface canvas with its colour. A finished fade draws nothing:
+	//! a clear end colour is left out, an opaque one clears the framebuffer to it (the same
+	//! picture, no draw); only a part-transparent end colour is still blended over the frame.
 	void draw();
 
 	irr::s32 m_timeLeft;  // ms still to run; goes below 0 once the fade is over

@@ -9,6 +9,7 @@ class CWorm : public CWormBase
 public:
 	//! The hero lost (true) or wears (false) his suit.
 	void SetBareState(bool bare) { m_bBare = bare; }
+	bool IsBare() const override { return m_bBare; }
 
 	bool m_bBare = false;
 };

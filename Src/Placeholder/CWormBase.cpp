@@ -1,6 +1,8 @@
 // Stands in for the hero body base until the hero exists.
 #include "CWormBase.h"
 
+#include "CMessagePool.h"
+#include "CTrigger.h"
 #include "GameClock.h"
 
 MAINPLAYER_REBIRTH_POINT* CWormBase::CreateRebirthPointData(MAINPLAYER_REBIRTH_POINT* point, bool allowed)
@@ -19,4 +21,17 @@ bool CWormBase::Drag(float x, float y)
 		return false;
 	SetPosition(x, y, 0.0f);
 	return true;
+}
+
+void CWormBase::AddTrigger(CTrigger* trigger)
+{
+	if (!m_bActive || !trigger)
+		return;
+	MZ_MESSAGE_PACK pack(static_cast<MZ_MESSAGE_TAG>(trigger->m_type), trigger->m_msgKind, -1, -1, trigger);
+	ReceiveMsg(pack);
+}
+
+bool CWormBase::IsFaceToThis(float x, float) const
+{
+	return m_bFaceRight ? m_posX < x : x < m_posX;
 }

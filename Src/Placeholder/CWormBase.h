@@ -6,6 +6,8 @@
 #include "CWeaponInfo.h"
 #include "GameRecords.h"
 
+class CTrigger;
+
 //! The base of every body the player steers: which player it is, its lives, a second counter
 //! carried between levels and its weapons.
 class CWormBase : public CActor
@@ -30,6 +32,19 @@ public:
 	virtual bool IsDieAnimNeeded() { return false; }
 	//! The player number under which its kills and bonuses are counted.
 	virtual int GetAchievementPlayer() const { return m_achievementPlayer; }
+
+	//! A trigger hands itself over: while active, the body queues {the trigger's type, its
+	//! message kind, -1, -1, the trigger} for its next update.
+	virtual void AddTrigger(CTrigger* trigger);
+	//! Whether the body faces the point: facing right, the point lies right of it; facing left,
+	//! left of it (y is not looked at).
+	virtual bool IsFaceToThis(float x, float y) const;
+	//! Whether the body stands on ground it can stand on (false in the air).
+	virtual bool IsCanStand() const { return false; }
+	//! Whether the hero has lost his suit.
+	virtual bool IsBare() const { return false; }
+	//! Whether the body waits, runs or squats: the states in which a transfer pad takes it.
+	virtual bool IsWaitRunOrSquat() const { return false; }
 
 	void AddLife(int count) { m_lives += count; }
 

@@ -3,17 +3,29 @@
 // level is the stand-in.
 #pragma once
 
+#include "ASpriteManager.h"
 #include "BackgroundLevel.h"
 #include "Camera.h"
 #include "GameState.h"
 
 #include <irrlicht/irrArray.h>
+#include <irrlicht/irrString.h>
 #include <irrlicht/position2d.h>
+#include <irrlicht/rect.h>
 
 #include <bitset>
 
+class AnimObject2D;
+class BCLevelSceneNode;
+class BCTextSceneNode;
+class BackGroundEffectManager;
 class CActor;
+class CEffectManager;
+class CForegroundAnimManager;
+class CTrigger;
 class CWormBase;
+class Lightning;
+class mzBossHintDialog;
 class CLinePhysics;
 class IPhonePad;
 
@@ -42,9 +54,10 @@ public:
 	void RenderLayer(int layer, bool force) const override;
 	//! The level camera's centre.
 	irr::core::vector2df GetViewCentre() const override { return irr::core::vector2df(m_camera.m_x, m_camera.m_y); }
-	//! Plays effect `type` of the level's effect manager at (x, y, z). There is no effect manager
-	//! yet: the stand-in keeps each call in m_effectCalls.
-	void PlayLevelEffect(int type, float x, float y, float z, int flags);
+	//! A hit-point sparkle reached main player `player` at (x, y): the bonus manager gives him an
+	//! atom (a bonus of kind 0 in state 1 at that point). There is no bonus manager yet: the
+	//! stand-in keeps each call in m_bonusAtoms.
+	void GiveBonusAtom(CActor* player, int x, int y);
 
 	// ------------------------------------------------------------------------------------------
 	// Actors (GSLevelActors.cpp): the actor list, the main players, the factory and the actors
@@ -90,8 +103,149 @@ public:
 	//! The actor at m_spaceObjectManagerIndex; null when out of range.
 	CActor* GetSpaceObjectManager() const;
 
-	int m_loadingStep;        // next loading step; below 0 once loaded
+	// ------------------------------------------------------------------------------------------
+	// Backdrops (GSLevelBackdrops.cpp): far background, its animation, the flying cow, the level
+	// background node, foregrounds, the lightning sky and the space and thorn backdrop nodes.
+
+	//! Builds the backdrops of the current level (loading step 10). False when a sprite, the
+	//! level background file, a foreground or the lightning does not load; what was made stays
+	//! with the level until ReleaseBackdrops.
+	bool LoadBackground();
+	//! Moves and animates the backdrops, foregrounds, lightning and cow (once a frame, after the
+	//! camera).
+	void UpdateBackGround();
+	//! Everything behind the level background node, inside a world pass at (0, 0).
+	void DrawBackGround() const;
+	//! The space race's star fields: painted into their nodes on the first call, then node i
+	//! drawn in player i's view (DrawSpaceBackGround).
+	void PaintSpaceBackdrops() const;
+	//! Backdrop node i at the focal distance of Graphics; a missing node draws nothing.
+	void DrawSpaceBackGround(int i) const;
+	void DrawThornBackGround(int i) const;
+	//! Foreground layer `layer` of the foreground manager.
+	void DrawForeground(int layer) const;
+	//! The level area in level pixels (left, top, right, bottom). Without a level background
+	//! node (the space race) the area is unbounded.
+	irr::core::rect<float> GetLevelArea() const;
+	//! Layer groups of the level background node; 0 without one.
+	int GetForgroundLayerNum() const;
+	bool GetForgroundLayerViewStatus(int group) const;
+	void SetForgroundLayerViewStatus(int group, bool visible);
+	//! Restarts foregrounds: with all, every entry plays its "initAnimNum"; otherwise only the
+	//! entries that start none at load play one.
+	void PlayForeground(bool all);
+	//! Sends the flying cow across the screen (the flying-cow trigger).
+	void ShowFlyingCow() { m_bFlyingCowShown = true; }
+	//! Removes and drops the backdrop nodes, deletes the sprite objects, the lightning and the
+	//! level background node. Safe to run twice.
+	void ReleaseBackdrops();
+
+	// Backdrop members, all owned by the level.
+	AnimObject2D* m_pFarBackground;     // null when the level has no far background
+	AnimObject2D* m_pFarBackgroundAnim; // null when it has no animation over it
+	AnimObject2D* m_pFlyingCow;
+	bool m_bFlyingCowShown;             // the cow is crossing the screen
+	float m_farBackgroundPhase;         // ms, background type 2's sway, 0 to 3000
+	irr::core::array<BCTextSceneNode*> m_backdropNodes; // space (one per player) or thorn (one)
+	ASpritePtr m_pBackdropSprite;       // painted into the backdrop nodes
+	BCLevelSceneNode* m_pLevelNode;     // null in the space race
+	Lightning* m_pLightning;            // background type 3 only
+	BackGroundEffectManager* m_pBackGroundEffectManager; // made with the level for its camera
+	CForegroundAnimManager* m_pForegroundManager;
+	CEffectManager* m_pEffectManager;   // the level's effects, filled while loading
+
+
+	//! i in range and that main player active.
+	bool IsMainPlayerAlive(int i) const;
+	//! The n-th active main player in list order; main player 0 when fewer are active; null
+	//! without main players.
+	CWormBase* GetMainPlayerAlive(int n) const;
+	//! Rebuilds m_activeActors with the active actors in list order.
+	const irr::core::array<CActor*>& GetActiveActorList();
+
+	// ------------------------------------------------------------------------------------------
+	// Triggers (GSLevelTriggers.cpp): the trigger list, its file and its frame.
+
+	//! Deletes the current triggers and reads the trigger file (null: the level's,
+	//! Game::m_curLevelTriggersFile). False, with no triggers, for a file that cannot be opened
+	//! or whose data the level cannot use (an unknown type, an id or number out of range, a
+	//! transfer to an unknown level); the level treats it as a resource error.
+	bool LoadTriggers(const char* file);
+	//! Writes the triggers to `name` (null: the level's trigger file) below the application
+	//! folder. Triggers without an id (0) get the next ids in list order first, and actors linked
+	//! to such a trigger follow it to its new id. The file is written beside its target and then
+	//! put in its place, so a failed save keeps the old file; false then.
+	bool SaveTriggers(const char* name);
+	//! One frame: every trigger whose filter allows it, in list order, runs Update().
+	void UpdateTriggers();
+	//! The player-count and difficulty filter of the actors, on the trigger's system flag.
+	bool CheckCanUpdateTrigger(CTrigger* trigger) const;
+	//! A round restart: Reset() on every trigger that resets with the round.
+	void ResetTriggersWithRound();
+	//! The editor's additions: the trigger takes the next id and joins the list (the level owns it).
+	void AddTrigger(CTrigger* trigger);
+	//! Takes the trigger out of the list (the caller owns it then).
+	void RemoveTrigger(CTrigger* trigger);
+	//! Deletes every trigger.
+	void ReleaseAllTriggers();
+	//! Links every actor to the triggers its record names: the first trigger with each id gets
+	//! its link pin at the actor's starting place and is bound to it; ids without a trigger are
+	//! dropped from the actor.
+	void ActorTriggerBanded();
+
+	// ------------------------------------------------------------------------------------------
+	// Tutorial pictures, boss hints and the text effect (GSLevelHints.cpp).
+
+	//! The level's update before play starts: the tutorial picture is chosen, shown and
+	//! dismissed. True when the frame ends here; false once the tutorial is done and the level
+	//! may start (while m_loadingStep is still -2 the caller starts it), or while loading.
+	bool UpdateTutorial();
+	//! Draws the tutorial picture and its blinking prompt when it is shown, and nothing on the
+	//! frame after a tap. True when the level draws nothing else this frame.
+	bool DrawTutorial() const;
+	//! Loading is over: the tutorial starts afresh (flags cleared, no picture, no skipped frame).
+	void ResetTutorial();
+	//! The picture a level shows before it starts; null when none.
+	static const char* GetTutorialPicture(const wchar_t* levelName, int levelType);
+
+	//! Makes the hint dialog of loading step 7 (alignment 2, empty title and text).
+	bool CreateHintDialog();
+	//! Prepares the hint for the boss with that class id and actor id (the boss trigger's call).
+	void StartHintDialog(int classId, int id);
+	//! The dialog and its boss exist, a hint was prepared, and the boss is neither disabled nor dead.
+	bool IsHintDialogReady() const;
+	void EndHintDialog();
+	//! The hint's frame: automatic opening, taps, closing on death. True when the hint is shown
+	//! and nothing else of the level moves this frame.
+	bool UpdateHint();
+	//! Draws the dialog while the hint is shown.
+	void DrawHint() const;
+
+	//! Loads the big-font sprite of the text effect, hidden (part of loading step 9).
+	bool LoadTextEffect();
+	//! Shows and plays text animation id + the language id once; a running text restarts.
+	void SetTextEffect(int id);
+	bool HasTextEffectEnded() const;
+	//! Hides the text once its animation ended; while visible, centres and advances it.
+	void UpdateTextEffect(float dt);
+	//! Draws the text while it plays (inside the HUD's interface pass).
+	void DrawTextEffect() const;
+	//! The level's exit: hides and deletes the hint dialog, deletes the text effect.
+	void ReleaseHintsAndTexts();
+
+	int m_loadingStep;        // next loading step; below 0 once loaded (-2: waiting to start)
 	bool m_bShowTutorial;     // the tutorial picture is shown and waits for a tap
+	bool m_bTutorialDone;     // dismissed, none for this level, or difficulty 3
+	irr::core::stringc m_tutorialPicture;
+	mzBossHintDialog* m_pHintDialog; // owned
+	bool m_bHintReady;
+	bool m_bHintShown;
+	AnimObject2D* m_pTextEffect;     // owned
+	bool m_bPlayerDying;      // the death sequence runs
+	int m_round;              // the bungee duel's round index
+	irr::core::array<CTrigger*> m_triggers; // owned, in file order
+	int m_maxTriggerId;                     // the highest trigger id so far
+	irr::core::array<CActor*> m_activeActors;
 	IPhonePad* m_pPad;        // the on-screen pad, created and deleted by the level
 	CLinePhysics* m_pLinePhysics;
 	irr::core::array<CActor*> m_actors;         // every actor of the level in draw order, owned
@@ -105,13 +259,12 @@ public:
 	bool m_bEndSave;
 	Camera m_camera; // its centre is the view centre in level pixels
 	mutable irr::core::array<irr::core::position2d<int> > m_renderLayerCalls;
-	struct EffectCall
+	struct BonusAtom
 	{
-		int type;
-		float x, y, z;
-		int flags;
+		CActor* player;
+		int x, y;
 	};
-	irr::core::array<EffectCall> m_effectCalls;
+	irr::core::array<BonusAtom> m_bonusAtoms;
 
 private:
 	//! Class ids already reported as not in the game yet (one log line per class).

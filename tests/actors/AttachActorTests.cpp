@@ -2,6 +2,7 @@
 
 #include "ActorWorld.h"
 
+#include "AnimObject2D.h"
 #include "CAttachActor.h"
 #include "CWeaponInfo.h"
 #include "GSLevel.h"
@@ -111,6 +112,8 @@ TEST(AttachActorGround, BounceOnceThenFallThrough)
 	ActorWorld world;
 	world.AddHero(-3000, -3000); // the level wakes actors only while it has a player
 	world.Ground(0, 400, 2000, 500);
+	auto* smoke = static_cast<CPooledEffect*>(world.PushEffect(CEffect::EFFECT_SMOKE));
+	ASSERT_NE(smoke, nullptr);
 	CAttachActor* egg = Launch(world, 300, 380, ATTACH_GROUND_BOUNCE_ONCE, 600.0f);
 	for (int i = 0; i < 10 && egg->m_bMoving; ++i)
 		Fly(world, egg);
@@ -119,8 +122,8 @@ TEST(AttachActorGround, BounceOnceThenFallThrough)
 	EXPECT_LT(egg->GetV().Y, 0.0f);
 	EXPECT_FLOAT_EQ(egg->GetA().Y, 2000.0f);
 	// Landing dust where it hit.
-	ASSERT_FALSE(world.Level().m_effectCalls.empty());
-	EXPECT_EQ(world.Level().m_effectCalls[0].type, 2);
+	ASSERT_EQ(smoke->GetRunningCount(), 1);
+	EXPECT_NEAR(smoke->GetInstance(0)->m_posX, 300.0f, 60.0f);
 	// From now on the floor is ignored and it drops through.
 	for (int i = 0; i < 60; ++i)
 		Fly(world, egg);

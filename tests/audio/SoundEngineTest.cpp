@@ -287,6 +287,19 @@ TEST_F(SoundEngineTest, APlayListGoesOnToItsNextTrack)
 	EXPECT_TRUE(PumpUntil([] { return !SoundEngine_IsBackgroundMusicPlaying(); }, 3.0));
 }
 
+// 16-bit mono at 22050 Hz, the format of the silence below.
+SAudioFormat Mono16()
+{
+	SAudioFormat format;
+	format.sampleRate = 22050;
+	format.formatID = AUDIO_FORMAT_LINEAR_PCM;
+	format.formatFlags = AUDIO_FLAG_SIGNED_INTEGER | AUDIO_FLAG_PACKED;
+	format.bytesPerPacket = format.bytesPerFrame = 2;
+	format.framesPerPacket = format.channelsPerFrame = 1;
+	format.bitsPerChannel = 16;
+	return format;
+}
+
 // Enqueues `seconds` of silence of 16-bit mono at 22050 Hz.
 void EnqueueSilence(PlatformAudioQueue* queue, double seconds)
 {
@@ -309,13 +322,7 @@ TEST_F(SoundEngineTest, AQueueReplacedFromItsCallbackHandsBackNothingMore)
 		int oldReturns = 0;
 		int newReturns = 0;
 	} ctx;
-	ctx.format = SAudioFormat();
-	ctx.format.sampleRate = 22050;
-	ctx.format.formatID = AUDIO_FORMAT_LINEAR_PCM;
-	ctx.format.formatFlags = AUDIO_FLAG_SIGNED_INTEGER | AUDIO_FLAG_PACKED;
-	ctx.format.bytesPerPacket = ctx.format.bytesPerFrame = 2;
-	ctx.format.framesPerPacket = ctx.format.channelsPerFrame = 1;
-	ctx.format.bitsPerChannel = 16;
+	ctx.format = Mono16();
 
 	auto onOld = [](void* user, PlatformAudioQueue* queue, SAudioQueueBuffer*) {
 		Replacing* c = static_cast<Replacing*>(user);
@@ -350,6 +357,46 @@ TEST_F(SoundEngineTest, AQueueReplacedFromItsCallbackHandsBackNothingMore)
 	ASSERT_NE(ctx.replacement, nullptr);
 	EXPECT_TRUE(ctx.replacement->IsRunning());
 	ctx.replacement->Dispose();
+}
+
+// One run-loop pass over three queues whose buffers have all played, in which the first one's
+// callback disposes the second: the first and third are served once each, the second not at all.
+TEST_F(SoundEngineTest, ARunLoopPassServesEachLiveQueueOnce)
+{
+	struct Served
+	{
+		PlatformAudioQueue* queues[3] = {};
+		int returns[3] = {};
+	} ctx;
+	struct Slot
+	{
+		Served* served;
+		int index;
+	} slots[3] = {{&ctx, 0}, {&ctx, 1}, {&ctx, 2}};
+	auto onPlayed = [](void* user, PlatformAudioQueue*, SAudioQueueBuffer*) {
+		const Slot* slot = static_cast<Slot*>(user);
+		++slot->served->returns[slot->index];
+		if (slot->index == 0 && slot->served->queues[1])
+		{
+			slot->served->queues[1]->Dispose();
+			slot->served->queues[1] = nullptr;
+		}
+	};
+	for (int i = 0; i < 3; ++i)
+	{
+		ASSERT_EQ(PlatformAudioQueue::Create(Mono16(), onPlayed, &slots[i], &ctx.queues[i]), AUDIO_OK);
+		EnqueueSilence(ctx.queues[i], 0.01);
+		ASSERT_EQ(ctx.queues[i]->Start(), AUDIO_OK);
+	}
+	std::this_thread::sleep_for(std::chrono::milliseconds(300)); // every buffer has played by now
+	PlatformAudio_RunLoop();
+
+	EXPECT_EQ(ctx.returns[0], 1);
+	EXPECT_EQ(ctx.returns[1], 0) << "disposed before its turn";
+	EXPECT_EQ(ctx.returns[2], 1);
+	EXPECT_EQ(ctx.queues[1], nullptr);
+	ctx.queues[0]->Dispose();
+	ctx.queues[2]->Dispose();
 }
 
 TEST_F(SoundEngineTest, MusicThatCannotBeOpenedIsReported)

@@ -1,6 +1,6 @@
 // The screen fade drawn through OpenGL ES on Mesa and read back: its colour over the time of a
-// fade-in, a fade-out and the hero's white flash, what it draws before and after, and when it
-// counts as ready.
+// fade-in, a fade-out and the hero's white flash, what it draws before and after (and that it
+// draws nothing once it has finished), and when it counts as ready.
 
 #include "FadeInOut.h"
 #include "GraphicsGLFixture.h"
@@ -40,37 +40,27 @@ class FadeOnScreen : public mwtest::GraphicsGLFixture
 public:
 	FadeOnScreen() : GraphicsGLFixture(320, 480, EOO_ROT270) {}
 
-	void SetUp() override
-	{
-		GraphicsGLFixture::SetUp();
-		ASSERT_NE(Driver, nullptr);
-		Driver->beginScene();
-	}
-
-	void TearDown() override
-	{
-		if (Driver)
-			Driver->endScene();
-		GraphicsGLFixture::TearDown();
-	}
-
 	//! ms of game time in frames of at most 50 ms (the game clock takes no longer steps), each
 	//! over a background of one colour that the fade then draws over; a frame of 0 ms when ms is
-	//! 0. The middle of the screen after the last frame.
+	//! 0. The middle of the screen after the last frame, whose GL draws LastDraws keeps.
 	u32 Run(FadeInOut& fade, int ms, u32 background)
 	{
 		do
 		{
 			const int step = ms < 50 ? ms : 50;
 			Application->GetTimer()->Tick(step);
+			Driver->beginScene();
 			Driver->setClearColor(SColor(0xFF000000u | background));
 			Driver->clearBuffers(ECBF_COLOR | ECBF_DEPTH);
 			fade.draw();
+			Driver->endScene();
 			ms -= step;
 		} while (ms > 0);
-		Driver->flush();
+		LastDraws = Driver->getDrawCallCount() + Driver->getDrawCall2DCount();
 		return Pixel(Width / 2, Height / 2);
 	}
+
+	u32 LastDraws = 0;
 };
 
 struct SFrame
@@ -125,6 +115,51 @@ TEST_F(FadeOnScreen, ColoursOverTheTimeOfAFade)
 			EXPECT_TRUE(Near(rgb, f.Rgb)) << std::hex << rgb << " instead of " << f.Rgb;
 			EXPECT_EQ(fade.isReady(), f.Ready);
 			EXPECT_EQ(fade.m_mode, f.Mode);
+		}
+	}
+}
+
+// Once its time is up a fade's colour stands still: it keeps the screen as it was at its end
+// without drawing, unless its end colour is only part transparent.
+TEST_F(FadeOnScreen, AFinishedFadeDrawsNothing)
+{
+	using Fade = FadeInOut;
+	const struct
+	{
+		const char* What;
+		u32 Background;
+		std::function<void(FadeInOut&)> Start;
+		u32 Rgb;
+		u32 Draws;
+	} cases[] = {
+		{"fade-out to opaque black", kWhite, [](Fade& f) { f.fadeOut(300); }, kBlack, 0},
+		{"the white flash, ending clear", kBlack,
+			[](Fade& f) {
+				f.setColor(SColor(0x00000000u), SColor(0xFFFFFFFFu));
+				f.fadeOut(300);
+			},
+			kBlack, 0},
+		{"fade-in", kWhite, [](Fade& f) { f.fadeIn(300); }, kWhite, 0},
+		{"fade-out to half-transparent black stays blended", kWhite,
+			[](Fade& f) {
+				f.setColor(SColor(0x80000000u), SColor(0x00000000u));
+				f.fadeOut(300);
+			},
+			0x7F7F7F, 1},
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.What);
+		FadeInOut fade;
+		c.Start(fade);
+		Run(fade, 150, c.Background);
+		EXPECT_EQ(LastDraws, 1u) << "a running fade draws one quad";
+		// Its last frame ends the fade's time; the ones after go on without it.
+		for (int ms : {150, 50, 50})
+		{
+			const u32 rgb = Run(fade, ms, c.Background);
+			EXPECT_TRUE(Near(rgb, c.Rgb)) << std::hex << rgb << " instead of " << c.Rgb;
+			EXPECT_EQ(LastDraws, c.Draws);
 		}
 	}
 }

@@ -1,6 +1,6 @@
 // The GL view built for real on the generated bundle, headless: what it sets up, and its frame in
-// order (the game frame and its clock, the frame rate, the picture turned by the accelerometer,
-// touches, the online client's frames, the resource error).
+// order (the game frame and its clock, presenting, the frame rate, the picture turned by the
+// accelerometer, touches, the online client's frames, the resource error).
 
 #include <gtest/gtest.h>
 
@@ -109,6 +109,22 @@ TEST_F(ViewFrameTest, BuildsTheGameOnTheView)
 	ASSERT_TRUE(shelltest::ReadPicture(mwtest::BundleDir() + "data/tessaron_logo.png", logo));
 	std::string where;
 	EXPECT_TRUE(shelltest::PicturesAgree(picture, logo, 0, 200, &where)) << where;
+}
+
+// Nobody sees a headless run's window: its frames are drawn (the screenshot above was taken
+// after one) but presented only when the shell asks, for a frame whose screenshot is due.
+TEST_F(ViewFrameTest, AHeadlessFrameIsPresentedOnlyWhenAsked)
+{
+	const unsigned long shown = Platform_GetPicturesShown();
+	Frame(16);
+	Frame(16);
+	EXPECT_EQ(Platform_GetPicturesShown(), shown);
+	m_view->PresentNextFrame();
+	Frame(16);
+	EXPECT_EQ(Platform_GetPicturesShown(), shown + 1);
+	EXPECT_TRUE(Platform_IsGameContextCurrent()) << "presenting gives the context back to the game";
+	Frame(16);
+	EXPECT_EQ(Platform_GetPicturesShown(), shown + 1) << "the request is for one frame";
 }
 
 TEST_F(ViewFrameTest, FramesStepTheGameAndMeasureTheFrameRate)

@@ -3,11 +3,15 @@
 #include "ActorRecord.h"
 #include "ActorSprites.h"
 #include "CApplication.h"
+#include "CEffectManager.h"
+#include "EffectAssets.h"
 #include "CAttachActor.h"
 #include "CLinePhysics.h"
 #include "GSLevel.h"
 #include "Game.h"
 #include "GameGlobals.h"
+#include "LevelOverlayAssets.h"
+#include "LuaScript.h"
 #include "Math.h"
 #include "Physics.h"
 #include "ProcessSingletons.h"
@@ -15,6 +19,8 @@
 #include "UniqueTimer.h"
 #include "WavWriter.h"
 
+#include "CNullDriver.h"
+#include "FakeTexture.h"
 #include "IFileSystem.h"
 #include "IrrlichtDevice.h"
 #include "SIrrCreationParameters.h"
@@ -22,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
 namespace mwtest
 {
@@ -101,6 +108,9 @@ ActorWorld::ActorWorld(unsigned stepMs) : m_stepMs(stepMs), m_spriteWritten(ACTO
 	m_device = irr::createDeviceEx(params);
 	Root* root = Root::GetSingletonPtr();
 	root->m_device = m_device;
+	// Sprites with pictures (effects, backdrops) fetch their textures from the null driver.
+	root->m_driver = m_device->getVideoDriver();
+	root->m_driver->setTextureFullPathMode(false);
 	m_device->getFileSystem()->addFolderFileArchive(m_app.path().c_str(), true, true);
 
 	m_application = new CApplication();
@@ -119,6 +129,11 @@ ActorWorld::ActorWorld(unsigned stepMs) : m_stepMs(stepMs), m_spriteWritten(ACTO
 ActorWorld::~ActorWorld()
 {
 	Math::SetDrawSource(nullptr, nullptr);
+	Game::ExitCurLevel();
+	Game::ReleaseLevelInfo();
+	Game::m_totalLevelNumber = 0;
+	ReleaseLua();
+	m_level->ReleaseAllTriggers();
 	m_level->ReleaseAllActors();
 	delete Singleton<CAttachActorManager>::msSingleton;
 	delete Singleton<::Physics>::msSingleton;
@@ -128,6 +143,7 @@ ActorWorld::~ActorWorld()
 	Game::m_curLevelEnemyCount.clear();
 	Game::m_curLevelType = LEVEL_TYPE_NONE;
 	Root::GetSingletonPtr()->m_application = nullptr;
+	Root::GetSingletonPtr()->m_driver = nullptr;
 	delete m_application;
 	ReleaseAllSingleton();
 	m_device->drop();
@@ -163,12 +179,47 @@ bundle::SpriteDef ActorWorld::DefaultSprite()
 	return def;
 }
 
+void ActorWorld::WriteTextEffectSprite()
+{
+	bundle::SpriteAsset asset = bundle::MakeBigFontSprite();
+	asset.sprite.images.clear();
+	asset.images.clear();
+	std::string error;
+	ASSERT_TRUE(bundle::WriteSpriteAsset(asset, m_app.path(), error)) << error;
+}
+
 void ActorWorld::WriteClassSprite(int classId, const bundle::SpriteDef& def)
 {
 	const char* file = GetActorSpriteFile(classId);
 	ASSERT_NE(file, nullptr) << "class " << classId << " has no sprite";
 	ASSERT_TRUE(bundle::WriteBytes(m_app.file(file), bundle::EncodeSprite(def)));
 	m_spriteWritten[static_cast<size_t>(classId)] = true;
+}
+
+void ActorWorld::WriteSprite(const bundle::SpriteAsset& asset)
+{
+	std::string error;
+	ASSERT_TRUE(bundle::WriteSpriteAsset(asset, m_app.path(), error)) << error;
+	// The null driver makes no textures of its own: each picture stands as a named texture.
+	irr::video::IVideoDriver* driver = m_device->getVideoDriver();
+	for (const auto& image : asset.images)
+		if (!driver->findTexture(image.first.c_str()))
+		{
+			FakeTexture* texture = new FakeTexture(image.first.c_str(),
+				irr::core::dimension2d<irr::s32>(image.second.Width(), image.second.Height()));
+			static_cast<irr::video::CNullDriver*>(driver)->addTexture(texture);
+			texture->drop();
+		}
+}
+
+CEffect* ActorWorld::PushEffect(CEffect::MZ_EFFECT_TYPE type)
+{
+	// Every effect sprite of the bundle: a kind may load more than one name.
+	for (const bundle::SpriteAsset& asset : bundle::BundleEffectSprites())
+		if (!std::ifstream(m_app.file(asset.path)).good())
+			WriteSprite(asset);
+	CEffectManager* effects = m_level->m_pEffectManager;
+	return effects->Push(type) ? effects->GetEffect(type) : nullptr;
 }
 
 CActor* ActorWorld::Load(const std::vector<short>& record)
@@ -266,6 +317,24 @@ void ActorWorld::SetCamera(float x, float y)
 	m_level->m_camera.SetPosition(x, y);
 }
 
+void ActorWorld::LevelTable(const std::vector<std::string>& names, int current)
+{
+	std::string script = "local LEVELS = {\n";
+	for (const std::string& name : names)
+		script += "\t{ en_name = \"" + name + "\", ltype = 1 },\n";
+	script += "}\nfunction GetLevelNumber() return #LEVELS end\nfunction GetLevelInfo(n) return LEVELS[n] end\n"
+			  "function GetForegroundAnimNum(n) return 0 end\nfunction GetForegroundProperty(n, k) return {} end\n"
+			  "function GetLevelDifficulty(n) return {} end\n";
+	ASSERT_TRUE(bundle::WriteBytes(m_app.file("data/game_config.lua"), std::vector<unsigned char>{'-', '-', '\n'}));
+	ASSERT_TRUE(bundle::WriteBytes(m_app.file("data/level_config.lua"), std::vector<unsigned char>(script.begin(), script.end())));
+	ASSERT_TRUE(bundle::WriteBytes(m_app.file("data/sound_config.lua"), std::vector<unsigned char>{'-', '-', '\n'}));
+	ASSERT_TRUE(InitLua());
+	Game::InitLevelInfo();
+	Game::m_nextLevelId = current;
+	Game::EnterNextLevel();
+	Game::m_curLevelType = LEVEL_TYPE_PLATFORM;
+}
+
 void ActorWorld::Step(int frames)
 {
 	for (int f = 0; f < frames; ++f, ++m_frame)
@@ -282,6 +351,7 @@ void ActorWorld::Step(int frames)
 		for (irr::u32 i = 0; i < actors.size(); ++i)
 			if (actors[i]->CheckInActivate(camX, camY))
 				m_level->InActivateActor(actors[i]);
+		m_level->UpdateTriggers();
 		PhysicsWorld().Update();
 		m_lines->Update();
 	}

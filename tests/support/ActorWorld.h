@@ -20,7 +20,9 @@
 #include "CMessagePool.h"
 #include "CSoundManager.h"
 #include "CWormBase.h"
+#include "CEffect.h"
 #include "LevelFileWriters.h"
+#include "SpriteAssets.h"
 #include "SpriteWriter.h"
 #include "TestSupport.h"
 
@@ -90,7 +92,14 @@ public:
 	//! (after the messages of the frame were copied to m_lastMessages).
 	void Update() override;
 
+	bool IsCanStand() const override { return m_canStand; }
+	bool IsBare() const override { return m_bare; }
+	bool IsWaitRunOrSquat() const override { return m_waitRunSquat; }
+
 	bool m_collision = true;
+	bool m_canStand = true;     //!< on the ground
+	bool m_bare = false;        //!< without his suit
+	bool m_waitRunSquat = true; //!< in a state a transfer pad takes
 	CMessagePool m_messages;
 	std::vector<MZ_MESSAGE_PACK> m_lastMessages; //!< the queue as it was at the end of the last update
 	std::vector<AttackerInfo> m_attacks;         //!< every AddAttacker call
@@ -114,8 +123,17 @@ public:
 	//! frame 1 the same moved 10 pixels right; animation 0 plays frames 0 and 1 for 4 ticks
 	//! each, animation 1 frame 1, animation 2 frame 0 for 1 tick.
 	static bundle::SpriteDef DefaultSprite();
+	//! Writes the level's big-font sprite (the text effect's) into the application folder, without
+	//! its picture: the null driver makes no textures.
+	void WriteTextEffectSprite();
 	//! Writes the sprite file of a class id into the application folder.
 	void WriteClassSprite(int classId, const bundle::SpriteDef& def);
+
+	//! Writes a sprite file and its pictures into the application folder.
+	void WriteSprite(const bundle::SpriteAsset& asset);
+	//! Writes the bundle's sprite of an effect type and pushes the effect into the level's
+	//! effect manager; the effect, null when the push failed.
+	CEffect* PushEffect(CEffect::MZ_EFFECT_TYPE type);
 
 	//! Through the factory (GSLevel::LoadActor): the actor the record made, null when it made none.
 	CActor* Load(const std::vector<short>& record);
@@ -139,10 +157,14 @@ public:
 	//! Next values of the game's random draws (Math::NextRandom); after them the generator again.
 	void ScriptRandom(std::initializer_list<int> values);
 	void SetCamera(float x, float y);
+	//! A level table of these names (script order, "@" for levels inside a main level) through
+	//! the configuration script, with level `current` the running one.
+	void LevelTable(const std::vector<std::string>& names, int current = 0);
 	void SetStep(unsigned ms) { m_stepMs = ms; }
 
 	//! Frames of the level's actor work: the clock advances; actors near the view wake; the awake
-	//! ones update in list order; far ones sleep; physics steps; the walkable lines update.
+	//! ones update in list order; far ones sleep; the triggers the filter allows update; physics
+	//! steps; the walkable lines update.
 	void Step(int frames = 1);
 
 	GSLevel& Level() { return *m_level; }

@@ -5,18 +5,23 @@
 //
 // OUT/data is cleared first and then written: the configuration scripts, the six menu string
 // tables, the sounds, the sprites with their pictures, the pictures of the screens before the
-// main menu, the level backgrounds with their textures and the music player.
+// main menu, the level backgrounds with their textures, the music player, the levels' trigger
+// files, the tutorial pictures and the big animated texts, and the effects', foregrounds' and
+// backdrops' sprites and pictures.
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
+#include "EffectAssets.h"
 #include "FrontEndAssets.h"
 #include "LevelBackgroundAssets.h"
+#include "LevelOverlayAssets.h"
 #include "MusicPlayerAssets.h"
 #include "SpriteAssets.h"
 #include "TextAssets.h"
+#include "TriggerFileWriter.h"
 #include "WavWriter.h"
 
 namespace fs = std::filesystem;
@@ -47,6 +52,9 @@ const Step kSteps[] = {
 	{"front-end pictures", bundle::WriteFrontEnd},
 	{"level backgrounds", bundle::WriteLevelBackgrounds},
 	{"music player", bundle::WriteMusicPlayer},
+	{"trigger files", bundle::WriteTriggerFiles},
+	{"tutorial pictures and big texts", bundle::WriteLevelOverlays},
+	{"effects, foregrounds and backdrops", bundle::WriteEffectAssets},
 };
 
 } // namespace

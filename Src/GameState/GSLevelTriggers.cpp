@@ -1,0 +1,220 @@
+// The level's triggers: the list, the trigger file and its writer, the triggers' frame, the links
+// between actors and triggers, and the main-player queries the triggers ask.
+
+#include "GSLevel.h"
+
+#include "CActor.h"
+#include "CApplication.h"
+#include "CTrigger.h"
+#include "CWormBase.h"
+#include "Game.h"
+#include "GameGlobals.h"
+#include "PlatformFiles.h"
+#include "Root.h"
+#include "TriggersFile.h"
+
+#include "IFileSystem.h"
+#include "IWriteFile.h"
+#include "IXMLReader.h"
+#include "IXMLWriter.h"
+#include "IrrlichtDevice.h"
+
+#include <algorithm>
+#include <string>
+
+namespace
+{
+
+irr::io::IFileSystem* FileSystem()
+{
+	Root* root = Singleton<Root>::msSingleton;
+	return root && root->m_device ? root->m_device->getFileSystem() : nullptr;
+}
+
+} // namespace
+
+bool GSLevel::IsMainPlayerAlive(int i) const
+{
+	return i >= 0 && i < GetMainPlayerCount() && m_mainPlayers[i]->m_bActive;
+}
+
+CWormBase* GSLevel::GetMainPlayerAlive(int n) const
+{
+	if (m_mainPlayers.empty())
+		return nullptr;
+	int seen = 0;
+	for (irr::u32 i = 0; i < m_mainPlayers.size(); ++i)
+		if (m_mainPlayers[i]->m_bActive && seen++ == n)
+			return m_mainPlayers[i];
+	return m_mainPlayers[0];
+}
+
+const irr::core::array<CActor*>& GSLevel::GetActiveActorList()
+{
+	m_activeActors.set_used(0);
+	for (irr::u32 i = 0; i < m_actors.size(); ++i)
+		if (m_actors[i]->m_bActive)
+			m_activeActors.push_back(m_actors[i]);
+	return m_activeActors;
+}
+
+void GSLevel::ReleaseAllTriggers()
+{
+	// Actors keep links to triggers; none may outlive them.
+	for (irr::u32 i = 0; i < m_actors.size(); ++i)
+		m_actors[i]->m_bandTriggers.clear();
+	for (irr::u32 i = 0; i < m_triggers.size(); ++i)
+		delete m_triggers[i];
+	m_triggers.clear();
+	m_maxTriggerId = 0;
+}
+
+bool GSLevel::LoadTriggers(const char* file)
+{
+	ReleaseAllTriggers();
+	irr::io::IFileSystem* fs = FileSystem();
+	const char* path = file ? file : Game::m_curLevelTriggersFile.c_str();
+	if (!fs || !path || !*path)
+		return false;
+	irr::io::IXMLReader* reader = fs->createXMLReader(path);
+	if (!reader)
+	{
+		debug_printf("Trigger file %s cannot be read.\n", path);
+		return false;
+	}
+	std::vector<std::unique_ptr<CTrigger> > triggers;
+	std::string why;
+	int highest = 0;
+	const bool ok = ReadTriggers(reader, triggers, &highest, &why);
+	reader->drop();
+	if (!ok)
+	{
+		debug_printf("Trigger file %s refused: %s\n", path, why.c_str());
+		return false;
+	}
+	for (std::unique_ptr<CTrigger>& trigger : triggers)
+		m_triggers.push_back(trigger.release());
+	m_maxTriggerId = highest;
+	return true;
+}
+
+bool GSLevel::SaveTriggers(const char* name)
+{
+	irr::io::IFileSystem* fs = FileSystem();
+	const char* target = name ? name : Game::m_curLevelTriggersFile.c_str();
+	if (!fs || !target || !*target)
+		return false;
+
+	// Triggers without an id get the next ones. An actor linked to such a trigger (by id 0)
+	// follows it to its new id instead of losing the link.
+	for (irr::u32 t = 0; t < m_triggers.size(); ++t)
+	{
+		CTrigger* trigger = m_triggers[t];
+		if (trigger->m_id != 0)
+			continue;
+		if (m_maxTriggerId >= CTrigger::MAX_TRIGGER_ID)
+		{
+			debug_printf("Trigger file %s not written: no trigger id is left.\n", target);
+			return false;
+		}
+		const int newId = ++m_maxTriggerId;
+		trigger->m_id = newId;
+		for (irr::u32 a = 0; a < m_actors.size(); ++a)
+			for (CActor::BoundTrigger& bound : m_actors[a]->m_bandTriggers)
+				if (bound.trigger == trigger)
+				{
+					std::replace(m_actors[a]->m_bandTriggerIDs.begin(), m_actors[a]->m_bandTriggerIDs.end(), bound.id, newId);
+					bound.id = newId;
+				}
+	}
+
+	// The editor names its files relative to the application folder; the process's own working
+	// folder is left alone.
+	const std::string finalPath = (target[0] != '/' && appPath[0]) ? std::string(appPath) + target : std::string(target);
+	const std::string temp = finalPath + ".tmp";
+	bool written = false;
+	long size = -1;
+	if (irr::io::IWriteFile* out = fs->createAndWriteFile(temp.c_str()))
+	{
+		irr::io::IXMLWriter* writer = fs->createXMLWriter(out);
+		written = WriteTriggers(writer, m_triggers);
+		size = out->getPos();
+		if (writer)
+			writer->drop();
+		out->drop();
+	}
+	bool committed = false;
+	if (!written || size < 0)
+		Platform_DiscardFile(temp.c_str());
+	else
+		committed = Platform_CommitFile(temp.c_str(), finalPath.c_str(), static_cast<unsigned long>(size));
+	if (!committed)
+		debug_printf("Trigger file %s not written.\n", target);
+	return committed;
+}
+
+bool GSLevel::CheckCanUpdateTrigger(CTrigger* trigger) const
+{
+	return CheckFlagCanActivateActor(static_cast<unsigned short>(trigger->GetTriggerSysFlag()), false);
+}
+
+void GSLevel::UpdateTriggers()
+{
+	for (irr::u32 i = 0; i < m_triggers.size(); ++i)
+		if (CheckCanUpdateTrigger(m_triggers[i]))
+			m_triggers[i]->Update();
+}
+
+void GSLevel::ResetTriggersWithRound()
+{
+	for (irr::u32 i = 0; i < m_triggers.size(); ++i)
+		if (m_triggers[i]->m_bResetWithRound)
+			m_triggers[i]->Reset();
+}
+
+void GSLevel::AddTrigger(CTrigger* trigger)
+{
+	if (!trigger)
+		return;
+	trigger->m_id = ++m_maxTriggerId;
+	m_triggers.push_back(trigger);
+}
+
+void GSLevel::RemoveTrigger(CTrigger* trigger)
+{
+	for (irr::u32 i = 0; i < m_triggers.size(); ++i)
+		if (m_triggers[i] == trigger)
+		{
+			m_triggers.erase(i);
+			break;
+		}
+	for (irr::u32 a = 0; a < m_actors.size(); ++a)
+	{
+		std::vector<CActor::BoundTrigger>& bound = m_actors[a]->m_bandTriggers;
+		bound.erase(std::remove_if(bound.begin(), bound.end(), [trigger](const CActor::BoundTrigger& b) { return b.trigger == trigger; }),
+			bound.end());
+	}
+}
+
+void GSLevel::ActorTriggerBanded()
+{
+	for (irr::u32 a = 0; a < m_actors.size(); ++a)
+	{
+		CActor* actor = m_actors[a];
+		const std::vector<int> ids = actor->m_bandTriggerIDs;
+		for (int id : ids)
+		{
+			CTrigger* found = nullptr;
+			for (irr::u32 t = 0; t < m_triggers.size() && !found; ++t)
+				if (m_triggers[t]->m_id == id)
+					found = m_triggers[t];
+			if (found)
+			{
+				found->debug_SetLinkerPinPos(static_cast<int>(actor->m_initPos.X), static_cast<int>(actor->m_initPos.Y));
+				actor->BandTrigger(found, id);
+			}
+			else
+				actor->UnBandTriggerID(id);
+		}
+	}
+}

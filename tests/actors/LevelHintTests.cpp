@@ -1,0 +1,207 @@
+// The level's overlays: the tutorial picture before a level starts, the boss hint and the big text.
+
+#include "ActorWorld.h"
+
+#include "GSLevel.h"
+#include "Game.h"
+#include "Mouse.h"
+#include "Root.h"
+#include "mzDialogBox.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace mwtest;
+
+namespace
+{
+
+class RecordingBoss : public CActor
+{
+};
+
+} // namespace
+
+TEST(TutorialPicture, NamesComeBeforeTypes)
+{
+	const struct
+	{
+		const wchar_t* name;
+		int type;
+		const char* picture;
+	} cases[] = {
+		{L"scrapTown", 1, "data/2d/tutorial_01.png"},
+		{L"scrapTown2", 2, "data/2d/tutorial_02.png"},
+		{L"space_9", 2, "data/2d/tutorial_03.png"},
+		{L"inferno_1", 1, "data/2d/tutorial_04.png"},
+		{L"underWater_2", 1, "data/2d/tutorial_05.png"},
+		{L"bungee_01", 3, "data/2d/tutorial_06.png"},
+		{L"doggy", 1, "data/2d/tutorial_07.png"},
+		{L"lab_01", 1, "data/2d/tutorial_08.png"},
+		{L"test_01", 1, nullptr},
+		{nullptr, 1, nullptr},
+	};
+	for (const auto& c : cases)
+	{
+		const char* picture = GSLevel::GetTutorialPicture(c.name, c.type);
+		if (c.picture)
+			EXPECT_STREQ(picture, c.picture) << c.type;
+		else
+			EXPECT_EQ(picture, nullptr) << c.type;
+	}
+}
+
+class OverlayWorld : public ::testing::Test
+{
+protected:
+	OverlayWorld() : mouse("MOUSE_0")
+	{
+		Root::GetSingletonPtr()->m_mouse = &mouse;
+		Game::m_saveData[0].m_difficulty = 1;
+	}
+	~OverlayWorld() override { Root::GetSingletonPtr()->m_mouse = nullptr; }
+
+	void Tap()
+	{
+		mouse.PressButton(0);
+		mouse.Update();
+		mouse.ReleaseButton(0);
+		mouse.Update();
+	}
+	void NoTap() { mouse.Update(); }
+
+	ActorWorld world;
+	Mouse mouse;
+};
+
+TEST_F(OverlayWorld, ATapDismissesTheTutorialAndTheNextFrameDrawsNothing)
+{
+	world.LevelTable({"scrapTown"});
+	GSLevel& level = world.Level();
+	level.ResetTutorial();
+	level.m_loadingStep = -2;
+	NoTap();
+	EXPECT_TRUE(level.UpdateTutorial());
+	EXPECT_TRUE(level.m_bShowTutorial);
+	EXPECT_STREQ(level.m_tutorialPicture.c_str(), "data/2d/tutorial_01.png");
+	EXPECT_TRUE(level.UpdateTutorial()); // waits for a tap
+	Tap();
+	EXPECT_TRUE(level.UpdateTutorial());
+	EXPECT_TRUE(level.m_bTutorialDone);
+	EXPECT_EQ(world.Sounds().Count("SFX/BROWSE"), 1);
+	EXPECT_EQ(world.Sounds().Count("SFX/WORMHOP2"), 1);
+	EXPECT_TRUE(level.DrawTutorial());  // the frame after the tap draws nothing
+	EXPECT_FALSE(level.DrawTutorial()); // then the level draws again
+	NoTap();
+	EXPECT_FALSE(level.UpdateTutorial()); // the level may start
+}
+
+// Without a picture, or on difficulty 3, the tutorial is done at once and the level may start.
+void ExpectNoTutorial(ActorWorld& world)
+{
+	GSLevel& level = world.Level();
+	level.ResetTutorial();
+	level.m_loadingStep = -2;
+	level.UpdateTutorial();
+	EXPECT_FALSE(level.m_bShowTutorial);
+	EXPECT_TRUE(level.m_bTutorialDone);
+	EXPECT_FALSE(level.UpdateTutorial());
+}
+
+TEST_F(OverlayWorld, NoTutorialOnDifficulty3)
+{
+	world.LevelTable({"scrapTown"});
+	Game::m_saveData[0].m_difficulty = 3;
+	ExpectNoTutorial(world);
+}
+
+TEST_F(OverlayWorld, NoTutorialInALevelWithoutOne)
+{
+	world.LevelTable({"test_01"});
+	ExpectNoTutorial(world);
+}
+
+TEST_F(OverlayWorld, HintOpensByItselfAfter150msAndCloses)
+{
+	world.LevelTable({"test_01"});
+	GSLevel& level = world.Level();
+	ASSERT_TRUE(level.CreateHintDialog());
+	auto* boss = world.Place<RecordingBoss>({{CLASS_ID, 24}, {ID, 5}, {POSX, 9000}, {POSY, 500}, {FRAME_ID, 0}, {HP_ID, 100}});
+	boss->m_HP = 100;
+	world.AddHero(300, 500);
+
+	level.StartHintDialog(13, 5); // no hint for that class
+	EXPECT_FALSE(level.IsHintDialogReady());
+	level.StartHintDialog(24, 5);
+	ASSERT_TRUE(level.IsHintDialogReady());
+	EXPECT_TRUE(level.m_pHintDialog->m_bAutoShow);
+	EXPECT_EQ(level.m_pHintDialog->m_boss, boss);
+
+	int frames = 0;
+	NoTap();
+	while (!level.UpdateHint() && frames < 100)
+	{
+		world.Step();
+		++frames;
+	}
+	// 16 ms frames: 1000 -> 856 after 9 (still waiting), 840 after 10.
+	EXPECT_EQ(frames, 10);
+	EXPECT_EQ(level.m_pHintDialog->m_countdown, 750.0f);
+	EXPECT_TRUE(level.m_bHintShown);
+	// A tap does not close it before its countdown has run out.
+	Tap();
+	EXPECT_TRUE(level.UpdateHint());
+	level.m_pHintDialog->m_countdown = 0.0f;
+	mouse.m_cursorX = 100;
+	mouse.m_cursorY = 100;
+	Tap();
+	EXPECT_FALSE(level.UpdateHint());
+	EXPECT_FALSE(level.m_bHintShown);
+	EXPECT_TRUE(level.IsHintDialogReady());
+
+	// A disabled or dead boss takes the hint away; a death sequence closes it.
+	boss->m_bDisabled = true;
+	EXPECT_FALSE(level.IsHintDialogReady());
+	boss->m_bDisabled = false;
+	level.m_bPlayerDying = true;
+	EXPECT_FALSE(level.UpdateHint());
+	EXPECT_FALSE(level.IsHintDialogReady());
+}
+
+TEST_F(OverlayWorld, NoAutomaticHintForABareHero)
+{
+	world.LevelTable({"test_01"});
+	GSLevel& level = world.Level();
+	ASSERT_TRUE(level.CreateHintDialog());
+	world.Place<RecordingBoss>({{CLASS_ID, 24}, {ID, 5}, {POSX, 9000}, {POSY, 500}, {FRAME_ID, 0}, {HP_ID, 100}})->m_HP = 100;
+	world.AddHero(300, 500)->m_bare = true;
+	level.StartHintDialog(24, 5);
+	EXPECT_TRUE(level.IsHintDialogReady());
+	EXPECT_FALSE(level.m_pHintDialog->m_bAutoShow);
+	NoTap();
+	for (int f = 0; f < 30; ++f)
+		EXPECT_FALSE(level.UpdateHint());
+}
+
+TEST_F(OverlayWorld, TextEffectRestartsAndIgnoresTextsTheSpriteLacks)
+{
+	world.WriteTextEffectSprite();
+	GSLevel& level = world.Level();
+	ASSERT_TRUE(level.LoadTextEffect());
+	EXPECT_TRUE(level.HasTextEffectEnded());
+	level.SetTextEffect(0);
+	level.UpdateTextEffect(500.0f);
+	EXPECT_FALSE(level.HasTextEffectEnded());
+	level.SetTextEffect(6); // the second text restarts from its start
+	EXPECT_EQ(level.m_pTextEffect->m_anim, 6);
+	EXPECT_EQ(level.m_pTextEffect->m_animTime, 0.0f);
+	for (int f = 0; f < 100; ++f)
+		level.UpdateTextEffect(50.0f);
+	EXPECT_TRUE(level.HasTextEffectEnded());
+	EXPECT_FALSE(level.m_pTextEffect->m_visible);
+
+	level.SetTextEffect(6 * 1000); // no such text: nothing shows, nothing waits for it
+	EXPECT_FALSE(level.m_pTextEffect->m_visible);
+	EXPECT_TRUE(level.HasTextEffectEnded());
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+// The bundle's effect, foreground and backdrop pictures, drawn in code: the effects' sprites
+// (smoke, dust, death puffs, explosions, shot flashes, whip sparks, the big shot, the bonus
+// sprite's sparkles, tyres, bubbles), the foreground sprites the level script names (clouds,
+// lava bubbles, smoke), the far backgrounds, the flying cow, the lightning bolts, the space and
+// thorn backdrop pictures and the bungee water texture.
+
+#include "SpriteAssets.h"
+
+#include <string>
+#include <vector>
+
+namespace bundle
+{
+
+//! A sprite of `anims` animations of `frames` frames each: discs (or rings) of `size` sprite units
+//! centred on the origin, growing frame by frame, each animation in its own shade of `colour`.
+//! Every frame shows `ticks` ticks.
+SpriteAsset MakeEffectSprite(const std::string& path, int anims, int frames, int size, Argb colour, int ticks = 2);
+//! A far background: frame 0 one picture of width x height sprite units from the origin down and
+//! right (a small texture stretched), animation 0 showing frame 0.
+SpriteAsset MakeFarBackgroundSprite(const std::string& path, int width, int height, Argb sky, Argb ground);
+
+//! Every effect, foreground and backdrop sprite of the bundle.
+std::vector<SpriteAsset> BundleEffectSprites();
+
+//! An uncompressed 32-bit TGA picture (origin at the top left).
+std::vector<unsigned char> EncodeTga(const Canvas& canvas);
+//! The bungee levels' water texture's path below the application folder.
+constexpr const char* kBungeeWaterTexture = "data/2d/lv_bungee/bungee_bg_water.tga";
+Canvas MakeBungeeWaterPicture();
+
+//! Writes them all into dataDir's application folder (dataDir is ".../data").
+bool WriteEffectAssets(const std::string& samplesDir, const std::string& dataDir, std::string& error);
+
+} // namespace bundle

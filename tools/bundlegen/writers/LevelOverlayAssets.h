@@ -1,0 +1,31 @@
+#pragma once
+
+// Pictures the level lays over play, drawn in code: the eight tutorial pictures shown before a
+// level starts ("data/2d/tutorial_01.png" to "_08.png", 480 x 320) and the big animated texts
+// ("data/2d/font_big.bsprite": animation text x 6 + language).
+
+#include "PngWriter.h"
+#include "SpriteAssets.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace bundle
+{
+
+//! Texts of the big font, by text id; each has one animation per language.
+constexpr int kBigTextWarning = 0;
+constexpr int kBigTextWellDone = 1;
+constexpr int kBigTextCount = 2;
+constexpr int kLanguageCount = 6;
+
+//! Tutorial picture n (1 to 8): a numbered panel with the moves it teaches.
+Canvas MakeTutorialPicture(int n);
+//! The big-font sprite: per text and language a centred word that blinks twice and then stays.
+SpriteAsset MakeBigFontSprite();
+
+//! Writes the tutorial pictures and the big-font sprite into dataDir's application folder.
+bool WriteLevelOverlays(const std::string& samplesDir, const std::string& dataDir, std::string& error);
+
+} // namespace bundle

@@ -1,0 +1,182 @@
+#include "TriggerFileWriter.h"
+
+#include "WavWriter.h"
+
+#include <filesystem>
+
+namespace bundle
+{
+
+namespace
+{
+
+std::string Escape(const std::string& text)
+{
+	std::string out;
+	for (char c : text)
+	{
+		switch (c)
+		{
+		case '&': out += "&amp;"; break;
+		case '<': out += "&lt;"; break;
+		case '>': out += "&gt;"; break;
+		case '"': out += "&quot;"; break;
+		default: out += c;
+		}
+	}
+	return out;
+}
+
+void EmptyElement(std::string& out, const std::string& name, const std::vector<std::pair<std::string, std::string> >& attributes)
+{
+	out += "\t\t<" + name;
+	for (const auto& a : attributes)
+		out += " " + a.first + "=\"" + Escape(a.second) + "\"";
+	out += " />\n";
+}
+
+std::string Flag(bool on)
+{
+	return on ? "1" : "0";
+}
+
+} // namespace
+
+TriggerDef Trigger(int type, int left, int top, int right, int bottom, int id, std::vector<TriggerElementDef> elements)
+{
+	TriggerDef def;
+	def.type = std::to_string(type);
+	def.left = left;
+	def.top = top;
+	def.right = right;
+	def.bottom = bottom;
+	def.id = id;
+	def.elements = std::move(elements);
+	return def;
+}
+
+TriggerElementDef CameraLockElement(const std::string& dir, const std::string& type)
+{
+	return {"lock", {{"dir", dir}, {"type", type}}};
+}
+
+TriggerElementDef ClimbDirElement(bool fromLeft)
+{
+	return {"climbdir", {{"data", fromLeft ? "true" : "false"}}};
+}
+
+TriggerElementDef JumpParamElement(int speed)
+{
+	return {"JumpParam", {{"speed", std::to_string(speed)}}};
+}
+
+TriggerElementDef SwingParamElement(int param)
+{
+	return {"Param", {{"param", std::to_string(param)}}};
+}
+
+TriggerElementDef TransferElement(const std::string& level, int x, int y, int timeMs)
+{
+	return {"transferparam", {{"id", level}, {"x", std::to_string(x)}, {"y", std::to_string(y)}, {"time", std::to_string(timeMs)}}};
+}
+
+TriggerElementDef BossIdElement(int bossId, bool warning, int textId, int type, bool reactivate)
+{
+	return {"bossid", {{"data", std::to_string(bossId)}, {"warning", Flag(warning)}, {"textid", std::to_string(textId)},
+						  {"type", std::to_string(type)}, {"reactivate", Flag(reactivate)}}};
+}
+
+TriggerElementDef BossDelayElement(int delayMs, bool multiPlayer)
+{
+	return {"delaytime", {{"data", std::to_string(delayMs)}, {"multiPlayerTrigger", Flag(multiPlayer)}}};
+}
+
+TriggerElementDef CheckPointElement(int index)
+{
+	return {"index", {{"data", std::to_string(index)}}};
+}
+
+TriggerElementDef FlyingCowElement(bool triggered)
+{
+	return {"triggered", {{"data", Flag(triggered)}}};
+}
+
+std::string EncodeTriggers(const std::vector<TriggerDef>& triggers)
+{
+	std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<Triggers>\n";
+	for (const TriggerDef& t : triggers)
+	{
+		out += "\t<Trigger Type=\"" + Escape(t.type) + "\">\n";
+		const std::string box = !t.boxData.empty() ? t.boxData
+			: std::to_string(t.left) + "," + std::to_string(t.top) + "," + std::to_string(t.right) + "," + std::to_string(t.bottom);
+		EmptyElement(out, "Box", {{"data", box}, {"id", std::to_string(t.id)}});
+		EmptyElement(out, "Flag", {{"flag", std::to_string(t.flag)}});
+		for (const TriggerElementDef& e : t.elements)
+			EmptyElement(out, e.name, e.attributes);
+		out += "\t</Trigger>\n";
+	}
+	out += "\n</Triggers>";
+	return out;
+}
+
+std::vector<std::pair<std::string, std::string> > BundleTriggerFiles()
+{
+	using namespace triggertype;
+	struct Level
+	{
+		const char* name;
+		int width, height; // the level's right and bottom fringe
+	};
+	// The levels of samples/bundle/scripts/level_config.lua.
+	const Level levels[] = {{"zazuded", 2400, 1400}, {"scrapTown", 17600, 2400}, {"space_1", 0, 0},
+		{"inferno_1", 14400, 3200}, {"inferno_2", 12800, 4000}, {"fireCatBoss", 3200, 1600}};
+
+	std::vector<std::pair<std::string, std::string> > files;
+	for (const Level& level : levels)
+	{
+		std::vector<TriggerDef> triggers;
+		const std::string name = level.name;
+		if (name == "scrapTown")
+		{
+			// One trigger of every kind along the way, the level end last; the ground's top is at
+			// y 1900.
+			triggers = {
+				Trigger(CAMERA_LOCK, 0, 0, 1200, 2400, 1, {CameraLockElement("left", "blocker")}),
+				Trigger(CHECK_POINT, 2000, 1700, 2200, 1900, 2, {CheckPointElement(0)}),
+				Trigger(CLIMB_UP, 3000, 1600, 3200, 1900, 3, {ClimbDirElement(true)}),
+				Trigger(ROLL_UP, 3600, 1400, 3800, 1800, 4, {JumpParamElement(900)}),
+				Trigger(SWING, 4400, 1300, 4600, 1500, 5, {SwingParamElement(0)}),
+				Trigger(SUPER_JUMP, 5200, 1800, 5400, 1900, 6, {JumpParamElement(-1500)}),
+				Trigger(VEHICLE_EXIT, 6000, 1500, 6400, 1900, 7),
+				Trigger(TREASURE_BOX, 6800, 1780, 6920, 1900, 8),
+				Trigger(FLYING_COW, 7600, 1000, 8000, 1900, 9, {FlyingCowElement(false)}),
+				Trigger(POSITION, 8400, 1800, 8500, 1900, 10),
+				Trigger(BOSS, 9200, 1000, 9600, 1900, 11, {BossIdElement(100, true, 0, 0, false), BossDelayElement(1000, false)}),
+				Trigger(TRANSFER, 10400, 1700, 10600, 1900, 12, {TransferElement("inferno_1", 400, 1800, 1000)}),
+				Trigger(CAMERA_LOCK, 16500, 0, 17600, 2400, 13, {CameraLockElement("right", "locker")}),
+				Trigger(LEVEL_END, 17200, 1500, 17600, 1900, 14),
+			};
+		}
+		else if (level.width > 0)
+			triggers = {Trigger(LEVEL_END, level.width - 400, 0, level.width, level.height, 1)};
+		files.emplace_back("data/levels/" + name + "/" + name + "_trigger.xml", EncodeTriggers(triggers));
+	}
+	return files;
+}
+
+bool WriteTriggerFiles(const std::string&, const std::string& dataDir, std::string& error)
+{
+	const std::filesystem::path appDir = std::filesystem::path(dataDir).parent_path();
+	for (const auto& file : BundleTriggerFiles())
+	{
+		const std::string path = (appDir / file.first).string();
+		if (!WriteBytes(path, std::vector<unsigned char>(file.second.begin(), file.second.end())))
+		{
+			error = "cannot write " + path;
+			return false;
+		}
+	}
+	return true;
+}
+
+} // namespace bundle
