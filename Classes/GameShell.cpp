@@ -3,6 +3,7 @@
 #include "CApplication.h"
 #include "DesktopControls.h"
 #include "EAGLView.h"
+#include "GSLevel.h"
 #include "GSManager.h"
 #include "Game.h"
 #include "GameGlobals.h"
@@ -36,6 +37,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
+#include <cstdlib>
 #include <map>
 #include <utility>
 
@@ -89,6 +92,8 @@ private:
 	void HandlePointer(const PlatformEvent& event);
 	void DeliverTouch(PlatformEventType phase, long id, float viewX, float viewY, int tapCount);
 	bool ApplyScript(long frame, bool& screenshot);
+	bool ResolveLevel();
+	void StartLevelFromSplash();
 	void Screenshot(long frame);
 
 	const ShellOptions& m_options;
@@ -101,6 +106,7 @@ private:
 	bool m_quit = false;
 	bool m_layoutPending = false;
 	bool m_screenshotFailed = false;
+	int m_levelToStart = -1; // --level, as the game's level index; -1 none or started
 };
 
 int GameShell::Run()
@@ -157,6 +163,12 @@ int GameShell::Run()
 
 	if (!Launch(saveDir))
 		return 1;
+	GSLevel::ForgetLastLoadFailure();
+	if (!ResolveLevel())
+	{
+		m_delegate.applicationWillTerminate();
+		return 2;
+	}
 
 	m_frameLimit = m_options.frames;
 	if (m_frameLimit < 0 && Platform_IsHeadless() && !m_script.HasQuit())
@@ -169,13 +181,22 @@ int GameShell::Run()
 		Root::GetSingletonPtr()->m_application->GetTimer()->GetCurrentTime(), LangMgr::GetLangId(),
 		state ? static_cast<int>(state->GetStateId()) : -1);
 
+	if (Game::m_Curlevel && state == Game::m_Curlevel)
+		std::printf("Level %ls: %s, %d actors, state hash %08x.\n", Game::GetLevelName(Game::GetCurLevelId()),
+			Game::m_Curlevel->HasLoadingFinished() ? "loaded" : "loading", static_cast<int>(Game::m_Curlevel->m_actors.size()),
+			Game::m_Curlevel->GetStateHash());
+
 	// A resource error ends the run and is shown: the frames stopped with it.
 	const bool resourceError = IsResourceError();
 	if (resourceError)
 		ReportFailure(std::string("the game cannot go on: ") + (*GetGameFailure() ? GetGameFailure() : "a resource failed to load"));
+	// A level that could not load went back to the menu; the run says why and fails.
+	const bool levelFailed = *GSLevel::GetLastLoadFailure() != '\0';
+	if (levelFailed)
+		ReportFailure(std::string("a level could not be loaded: ") + GSLevel::GetLastLoadFailure());
 	m_delegate.applicationWillTerminate();
 	const bool saved = ReportSaveFailure();
-	return resourceError || !saved ? 1 : 0;
+	return resourceError || levelFailed || !saved ? 1 : 0;
 }
 
 // Said on the error stream and, in a window, in a message box the player sees.
@@ -271,6 +292,7 @@ void GameShell::Loop()
 			screenshot || (m_options.screenshotEvery > 0 && m_frames % m_options.screenshotEvery == 0);
 		if (shotDue)
 			view->PresentNextFrame();
+		StartLevelFromSplash();
 		if (m_layoutPending)
 		{
 			m_layoutPending = false;
@@ -382,6 +404,49 @@ bool GameShell::ApplyScript(long frame, bool& screenshot)
 		}
 	}
 	return true;
+}
+
+// The level of --level as the game's index; false (with a message) for a level the table lacks.
+bool GameShell::ResolveLevel()
+{
+	if (m_options.level.empty())
+		return true;
+	const std::string& asked = m_options.level;
+	char* end = nullptr;
+	const long number = std::strtol(asked.c_str(), &end, 10);
+	if (end && *end == '\0' && !asked.empty())
+		m_levelToStart = number >= 1 && number <= Game::m_totalLevelNumber ? static_cast<int>(number - 1) : -1;
+	else
+	{
+		const std::string name = asked[0] == '@' ? asked.substr(1) : asked;
+		m_levelToStart = Game::GetLevelIdxByName(std::wstring(name.begin(), name.end()).c_str());
+	}
+	if (m_levelToStart >= 0)
+		return true;
+	std::string names;
+	for (int i = 0; i < Game::m_totalLevelNumber; ++i)
+	{
+		const wchar_t* name = Game::GetLevelName(i);
+		names += (i ? ", " : "") + std::to_string(i + 1) + " " + std::string(name, name + std::wcslen(name));
+	}
+	std::fprintf(stderr, "marrowick: --level %s: the level table has no such level (its levels: %s)\n", asked.c_str(),
+		names.c_str());
+	return false;
+}
+
+// The level asked for on the command line begins in place of the start screens (logo, legal
+// notice, splash), on the first frame.
+void GameShell::StartLevelFromSplash()
+{
+	if (m_levelToStart < 0)
+		return;
+	GSManager* states = GSManager::GetSingletonPtr();
+	const GameState* current = states->GetCurrentState();
+	if (!current || current->GetStateId() > GSManager::GS_SPLASH)
+		return;
+	Game::m_nextLevelId = m_levelToStart;
+	m_levelToStart = -1;
+	states->ChangeGameState(GSManager::GS_LEVEL, nullptr, true);
 }
 
 void GameShell::Screenshot(long frame)

@@ -47,6 +47,10 @@ const char* ShellUsage()
 		"  --screenshot-dir DIR    where screenshots go, as frame_NNNNNN.png (landscape 480 x 320)\n"
 		"  --screenshot-every K    a screenshot of every K-th frame (0, K, 2K ...)\n"
 		"  --lang CODE             language code instead of the environment's (en, fr, it, de, es, ja)\n"
+		"  --level NAME|N          skip the start screens and play a level at once: its name in the\n"
+		"                          level table (data/level_config.lua, without a leading '@') or its\n"
+		"                          place in that table counted from 1 (a level that cannot load goes\n"
+		"                          back to the main menu, and the run ends with code 1)\n"
 		"  --log-level L           engine log level: information, warning, error or none\n"
 		"  --help                  this text\n") +
 		DesktopControls::DescribeBindings() +
@@ -79,7 +83,7 @@ bool ParseShellOptions(int argc, char** argv, ShellOptions& options, std::string
 		else if (arg == "--fixed-step")
 			options.fixedStep = true;
 		else if (arg == "--data" || arg == "--save-dir" || arg == "--lang" || arg == "--log-level" ||
-			arg == "--input" || arg == "--screenshot-dir")
+			arg == "--input" || arg == "--screenshot-dir" || arg == "--level")
 		{
 			const char* v = value(arg.c_str());
 			if (!v)
@@ -94,6 +98,15 @@ bool ParseShellOptions(int argc, char** argv, ShellOptions& options, std::string
 				options.inputFile = v;
 			else if (arg == "--screenshot-dir")
 				options.screenshotDir = v;
+			else if (arg == "--level")
+			{
+				if (!*v)
+				{
+					error = "--level needs a level name or number";
+					return false;
+				}
+				options.level = v;
+			}
 			else
 				options.logLevel = v;
 		}

@@ -11,6 +11,7 @@ struct ShellOptions
 	std::string logLevel = "warning";
 	std::string inputFile;     // scripted input
 	std::string screenshotDir; // where screenshots go
+	std::string level;         // a level to go to from the splash screen: a name or a number from 1
 	long screenshotEvery = 0;  // a screenshot every this many frames; 0 for none
 	long frames = -1;      // stop after this many frames; -1 for no limit
 	bool fixedStep = false;

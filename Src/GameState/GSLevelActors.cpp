@@ -3,6 +3,8 @@
 
 #include "GSLevel.h"
 
+#include "CWorm.h"
+
 #include "ActorSprites.h"
 #include "ActorsFile.h"
 #include "CActor.h"
@@ -159,7 +161,7 @@ CActor* GSLevel::CreateActorOfClass(int classId)
 	switch (classId)
 	{
 	case 1:
-		return NotBuiltYet(1, "CWorm");
+		return new CWorm();
 	case 13:
 		return NotBuiltYet(13, "CDog");
 	case 14:

@@ -47,10 +47,14 @@ public:
 	virtual bool IsWaitRunOrSquat() const { return false; }
 
 	void AddLife(int count) { m_lives += count; }
+	//! The body is steered on this machine (not over the network).
+	void SetLocalPlayer(bool local) { m_bLocalPlayer = local; }
+	bool IsLocalPlayer() const { return m_bLocalPlayer; }
 
 	int m_playerIndex = 0;
 	int m_counter = 0; // the second counter carried between levels
 	int m_lives = 9;
 	int m_achievementPlayer = 0;
+	bool m_bLocalPlayer = false;
 	CWeaponInfo m_weaponInfo;
 };

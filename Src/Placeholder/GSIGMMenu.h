@@ -14,11 +14,9 @@ public:
 
 	void Enter() override {}
 	void Exit() override { ClearAllState(); }
-	void Update() override
-	{
-		if (m_pCurState)
-			m_pCurState->Update();
-	}
+	//! The top page's update. Without pages (the menu's pages are not built yet) the pause key
+	//! released again resumes the level below.
+	void Update() override;
 	void Draw() const override
 	{
 		if (m_pCurState)

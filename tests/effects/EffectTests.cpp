@@ -5,6 +5,7 @@
 #include "BCLevelSceneNode.h"
 #include "CEffectManager.h"
 #include "GSLevel.h"
+#include "LevelLifeStandIn.h"
 #include "Game.h"
 #include "GameGlobals.h"
 #include "Root.h"
@@ -225,8 +226,9 @@ TEST(EffectKinds, HitPointSparklesHomeInOnTheHeroWhoGetsAnAtomEach)
 	for (int i = 0; i < 400 && sparkles->m_bPlaying; ++i)
 		sparkles->Update(16.0f);
 	EXPECT_FALSE(sparkles->m_bPlaying);
-	ASSERT_EQ(world.Level().m_bonusAtoms.size(), 2u);
-	EXPECT_EQ(world.Level().m_bonusAtoms[0].player, hero);
+	const auto& atoms = static_cast<LevelLifeStandIn*>(world.Level().GetLife())->m_bonusAtoms;
+	ASSERT_EQ(atoms.size(), 2u);
+	EXPECT_EQ(atoms[0].player, hero);
 
 	sparkles->Play(200.0f, 380.0f, 0.0f, nullptr);
 	sparkles->ClearAll();

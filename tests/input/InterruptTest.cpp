@@ -33,15 +33,16 @@ protected:
 		m_states = GSManager::GetSingletonPtr();
 		m_states->ChangeGameState(GSManager::GS_LEVEL);
 		m_level = static_cast<GSLevel*>(m_states->GetCurrentState());
-		m_level->m_pPad = new IPhonePad();
+		ASSERT_NE(m_level->m_pPad, nullptr) << "the level makes its pad when it is entered";
+		// Loaded and playing.
+		m_level->m_loadingStep = -1;
+		m_level->m_loadState = 2;
 		Game::m_Curlevel = m_level;
 	}
 
 	void TearDown() override
 	{
 		Game::m_Curlevel = nullptr;
-		delete m_level->m_pPad;
-		m_level->m_pPad = nullptr;
 		SAFE_DELETE(Singleton<GSManager>::msSingleton);
 		InputTest::TearDown();
 	}

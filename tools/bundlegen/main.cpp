@@ -6,8 +6,9 @@
 // OUT/data is cleared first and then written: the configuration scripts, the six menu string
 // tables, the sounds, the sprites with their pictures, the pictures of the screens before the
 // main menu, the level backgrounds with their textures, the music player, the levels' trigger
-// files, the tutorial pictures and the big animated texts, and the effects', foregrounds' and
-// backdrops' sprites and pictures.
+// files, the tutorial pictures and the big animated texts, the effects', foregrounds' and
+// backdrops' sprites and pictures, and every level's physics, actors and bonus files with the
+// test hero's sprite.
 
 #include <cstdio>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include "EffectAssets.h"
 #include "FrontEndAssets.h"
 #include "LevelBackgroundAssets.h"
+#include "LevelDataAssets.h"
 #include "LevelOverlayAssets.h"
 #include "MusicPlayerAssets.h"
 #include "SpriteAssets.h"
@@ -55,6 +57,7 @@ const Step kSteps[] = {
 	{"trigger files", bundle::WriteTriggerFiles},
 	{"tutorial pictures and big texts", bundle::WriteLevelOverlays},
 	{"effects, foregrounds and backdrops", bundle::WriteEffectAssets},
+	{"level physics, actors, bonuses and the test hero", bundle::WriteLevelData},
 };
 
 } // namespace

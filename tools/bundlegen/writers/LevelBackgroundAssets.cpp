@@ -232,6 +232,87 @@ LevelBackgroundAsset MakeScrapTownBackground()
 	return asset;
 }
 
+namespace
+{
+Canvas Tinted(const Canvas& in, Argb tint)
+{
+	if (tint == 0xFFFFFFFFu)
+		return in;
+	Canvas out(in.Width(), in.Height());
+	for (int y = 0; y < in.Height(); ++y)
+		for (int x = 0; x < in.Width(); ++x)
+		{
+			const Argb p = in.Pixel(x, y);
+			if ((p >> 24) == 0)
+				continue;
+			auto channel = [p, tint](int shift) { return (((p >> shift) & 0xFF) * ((tint >> shift) & 0xFF) / 255) << shift; };
+			out.FillRect(x, y, x + 1, y + 1, (p & 0xFF000000u) | channel(16) | channel(8) | channel(0));
+		}
+	return out;
+}
+} // namespace
+
+LevelBackgroundAsset MakeScrapStyleBackground(const std::string& name, float width, float height, float ground,
+	const std::vector<std::pair<int, int>>& girders, const std::vector<int>& cratePiles, Argb tint)
+{
+	LevelBackgroundAsset asset;
+	const std::string folder = "data/levels/" + name + "/";
+	asset.path = folder + name + "_bg.bin";
+	asset.images = {{folder + name + "_far.png", Tinted(FarPicture(), tint)}, {folder + name + "_tiles.png", Tinted(TilePicture(), tint)}};
+	const Canvas& far = asset.images[0].second;
+	const Canvas& tiles = asset.images[1].second;
+
+	LevelBackgroundDef& bg = asset.background;
+	for (const auto& image : asset.images)
+		bg.textures.push_back(image.first);
+	bg.bounds[0] = 0.0f;
+	bg.bounds[1] = width / kBackgroundBoundsScale;
+	bg.bounds[2] = 0.0f;
+	bg.bounds[3] = height / kBackgroundBoundsScale;
+
+	enum
+	{
+		HEAPS,
+		CRATES,
+		GROUND,
+		LAYERS
+	};
+	bg.layers.resize(LAYERS);
+	const int textures[LAYERS] = {0, 1, 1};
+	const int groups[LAYERS] = {0, 0, 1};
+	for (int i = 0; i < LAYERS; ++i)
+	{
+		bg.layers[i].textureIndex = textures[i];
+		bg.layers[i].group = groups[i];
+		bg.layers[i].value = i;
+	}
+	const Uv farUv = CellUv(far, {0, 0, 256, 128});
+	for (float x = 0.0f; x < width; x += 1024.0f)
+		bg.layers[HEAPS].quads.push_back(RectQuad(x, ground - 512.0f, x + 1024.0f, ground, farUv));
+	const Uv crateUv = CellUv(tiles, kCrateCell);
+	for (int px : cratePiles)
+	{
+		const float x = static_cast<float>(px);
+		bg.layers[CRATES].quads.push_back(RectQuad(x, ground - 112.0f, x + 112.0f, ground, crateUv));
+		bg.layers[CRATES].quads.push_back(RectQuad(x + 30.0f, ground - 208.0f, x + 110.0f, ground - 112.0f, crateUv));
+	}
+	const Uv groundUv = CellUv(tiles, kGroundCell);
+	for (float y = ground; y < height; y += 256.0f)
+		for (float x = 0.0f; x < width; x += 256.0f)
+			bg.layers[GROUND].quads.push_back(RectQuad(x, y, x + 256.0f, y + 256.0f, groundUv));
+	const Uv girderUv = CellUv(tiles, kGirderCell);
+	for (const auto& g : girders)
+		for (int segment = 0; segment < 3; ++segment)
+			bg.layers[GROUND].quads.push_back(RectQuad(static_cast<float>(g.first + segment * 192),
+				static_cast<float>(g.second), static_cast<float>(g.first + (segment + 1) * 192), static_cast<float>(g.second + 48),
+				girderUv));
+
+	const int columns = static_cast<int>(std::ceil(width / 1080.0f));
+	const int rows = static_cast<int>(std::ceil(height / 720.0f));
+	ComputeBlockLists(bg, 0.0f, 0.0f, 1080.0f, 720.0f, columns, rows, 1620.0f, 1080.0f);
+	return asset;
+}
+
 std::vector<LevelBackgroundAsset> BundleLevelBackgrounds()
 {
 	return {MakeScrapTownBackground()};

@@ -35,6 +35,13 @@ constexpr float kScrapTownGroundTop = 1900.0f;
 constexpr float kScrapTownSignSpacing = 1080.0f;
 constexpr float kScrapTownFirstSignX = 540.0f;
 
+//! A background in scrapTown's style for level `name` ("data/levels/NAME/NAME_bg.bin" with its two
+//! pictures beside it, tinted): far heaps and the ground down to `height` from `ground`, girders
+//! of 576 x 48 at (left, top), and crate piles (112 wide and 112 high, with an 80 x 96 crate on
+//! top 30 units in) from each x.
+LevelBackgroundAsset MakeScrapStyleBackground(const std::string& name, float width, float height, float ground,
+	const std::vector<std::pair<int, int>>& girders, const std::vector<int>& cratePiles, Argb tint);
+
 //! Every level background of the bundle.
 std::vector<LevelBackgroundAsset> BundleLevelBackgrounds();
 

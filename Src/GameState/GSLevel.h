@@ -1,12 +1,16 @@
-// Stands in for the level state until the level runtime exists. The level's actors (the list, the
-// factory, the actors file, activation) are real and live in GSLevelActors.cpp; the rest of the
-// level is the stand-in.
+// Game state 6, the running level: its loading one step a frame behind the loading screen, its
+// frame of update and drawing, and the queries the actors, triggers and the camera ask of it.
+// The concerns live in their own sources: actors (GSLevelActors.cpp), backdrops
+// (GSLevelBackdrops.cpp), triggers (GSLevelTriggers.cpp), tutorial pictures, boss hints and the
+// text effect (GSLevelHints.cpp), loading (GSLevelLoading.cpp) and the state itself (GSLevel.cpp).
 #pragma once
 
 #include "ASpriteManager.h"
 #include "BackgroundLevel.h"
 #include "Camera.h"
+#include "CameraLevel.h"
 #include "GameState.h"
+#include "LevelLife.h"
 
 #include <irrlicht/irrArray.h>
 #include <irrlicht/irrString.h>
@@ -14,6 +18,7 @@
 #include <irrlicht/rect.h>
 
 #include <bitset>
+#include <string>
 
 class AnimObject2D;
 class BCLevelSceneNode;
@@ -29,41 +34,105 @@ class mzBossHintDialog;
 class CLinePhysics;
 class IPhonePad;
 
-//! Game state 6, the running level. Nothing loads yet: the level counts as loaded at once, has
-//! no pad and no tutorial picture.
-class GSLevel : public GameState, public IBackgroundLevel
+//! Game state 6. Construct -> Enter() -> loading frames (steps 0 to 12) -> loaded (-2: the
+//! tutorial picture, if any) -> running (-1) -> paused under the in-game menu (Resume() when it
+//! goes) -> the level's end -> Exit() -> destructor. A failed loading step stops the level with the
+//! resource error: it neither updates nor draws any more and the game goes back to the main menu.
+class GSLevel : public GameState, public ICameraLevel, public IBackgroundLevel
 {
 public:
+	//! The level's life services are made by this function (null: the stand-in's maker).
+	typedef ILevelLife* (*LevelLifeMaker)();
+	static void SetLevelLifeMaker(LevelLifeMaker maker);
+
+	//! The camera (reading the level), Game::EnterNextLevel() when a next level was chosen, step 0,
+	//! the camera's target offset from the level table, the managers that live with the level.
 	GSLevel();
-	//! Deletes the level's actors.
+	//! Exit() again, then the level is no longer the current one.
 	~GSLevel() override;
 
-	void Enter() override {}
-	void Exit() override {}
-	void Update() override {}
-	void Draw() const override {}
-	void Resume() override {}
+	//! Registers the level, makes the line physics, the pad and the HUDs, prepares the loading
+	//! screen (a failure: resource error), lets go of every held key.
+	void Enter() override;
+	//! Releases everything the level made; safe to run twice.
+	void Exit() override;
+	//! One frame: a loading step, the tutorial picture, the boss hint, the level end, pause, then
+	//! actors, triggers, depth sort, physics, lines, camera, backdrops and the text effect.
+	void Update() override;
+	//! The loading screen, the tutorial picture, or the level: backdrops, foreground layer 1, the
+	//! level background with the actors between its layer groups, foreground layers 0 and -1,
+	//! HUDs, the pad, the death screen and the hint.
+	void Draw() const override;
+	//! Back from the in-game menu: the hint dialog is set up again.
+	void Resume() override;
+
+	// Loading (GSLevelLoading.cpp).
+
+	//! Runs the loading step m_loadingStep and advances the counter (step 11 repeats until the
+	//! loading screen is over); false when the step failed (m_failedStep and the failure text
+	//! then say which and why).
+	bool UpdateLoading();
+	//! Step 2: the bonus store and the bonus file (an empty name: no bonuses).
+	bool LoadBonusManager();
+	//! Step 3: the physics world from the level's physics file.
+	bool LoadPhyEnv();
+	//! Step 7: the camera's place and mode by level type (also after a level reset).
+	void RePositionCamera();
+	//! The loading screen at m_loadingStep / 11.
+	void DrawLoading() const;
+	//! The level stopped before its steps: m_bResourceError, the failure reported (the file and
+	//! what is wrong with it), the main menu follows on the next frame.
+	void FailLoading(const char* file, const char* problem);
+	//! What stopped the last level that failed to load ("loading step N (what): file: problem");
+	//! empty when none did since the last ForgetLastLoadFailure().
+	static const char* GetLastLoadFailure();
+	static void ForgetLastLoadFailure();
 
 	//! True once the stepwise loading is over.
 	bool HasLoadingFinished() const { return m_loadingStep < 0; }
-	//! Ends the level toward nextLevel with a transition type and a save flag.
+	//! Ends the level toward nextLevel with a transition type and a save flag; the level-end
+	//! sequence of the level's life services takes over from the next frame.
 	void EndLevel(int nextLevel, int transition, bool save);
-	//! Draws what lies between the level background's layer groups (actors, effects, bonuses).
-	//! There are none yet: the stand-in only keeps each call as (layer, force) in
-	//! m_renderLayerCalls.
+	//! Draws what lies between the level background's layer groups: the actors (once a frame:
+	//! at layer 4, or at the first forced call of layer 3 or below), the effects and bonuses;
+	//! then the batch is put on screen. Each call is kept as (layer, force) in m_renderLayerCalls
+	//! for the frame.
 	void RenderLayer(int layer, bool force) const override;
 	//! The level camera's centre.
 	irr::core::vector2df GetViewCentre() const override { return irr::core::vector2df(m_camera.m_x, m_camera.m_y); }
-	//! A hit-point sparkle reached main player `player` at (x, y): the bonus manager gives him an
-	//! atom (a bonus of kind 0 in state 1 at that point). There is no bonus manager yet: the
-	//! stand-in keeps each call in m_bonusAtoms.
+	//! A hit-point sparkle reached main player `player` at (x, y): the bonus store gives him an
+	//! atom there.
 	void GiveBonusAtom(CActor* player, int x, int y);
+	//! The level's life services (never null).
+	ILevelLife* GetLife() const { return m_pLife; }
+	//! Sets the shake flag the camera's shake is started from.
+	void ShakeScreen(bool shake) { m_bShakeScreen = shake; }
+	//! Clears the active and sorted lists and deactivates every actor.
+	void InactivateAll();
+	//! The active main players.
+	int GetMainPlayerAliveCount() const;
+	//! Among the active main players the one nearest the actor (x when bit 0 of `orientation` is
+	//! set, y when bit 1 is), the first of equals; main player 0 when none is active; null without
+	//! main players.
+	CWormBase* GetNearestMainPlayer(CActor* actor, int orientation) const;
+	//! The level table's extra air speed of the hero.
+	float GetWormJumpSpeedModifier() const;
+	//! The level settings' share of hurt-ground damage taken away, percent.
+	int GetHurtBoxDamagePercent() const;
+
+	//! A hash of the level's state as play sees it: every actor's class, position, activity, hit
+	//! points, state and animation frame, in list order, and the camera's centre. Two runs that
+	//! played alike give the same hash.
+	unsigned GetStateHash() const;
+
+	// ICameraLevel
+	SCameraPlayer GetMainPlayerInfo(int i) const override;
 
 	// ------------------------------------------------------------------------------------------
 	// Actors (GSLevelActors.cpp): the actor list, the main players, the factory and the actors
 	// file, activation.
 
-	int GetMainPlayerCount() const { return static_cast<int>(m_mainPlayers.size()); }
+	int GetMainPlayerCount() const override { return static_cast<int>(m_mainPlayers.size()); }
 	//! Main player i (a hero body); i must be below the count.
 	CWormBase* GetMainPlayer(int i) const { return m_mainPlayers[i]; }
 	bool IsMainPlayer(const CActor* actor) const;
@@ -126,7 +195,7 @@ public:
 	void DrawForeground(int layer) const;
 	//! The level area in level pixels (left, top, right, bottom). Without a level background
 	//! node (the space race) the area is unbounded.
-	irr::core::rect<float> GetLevelArea() const;
+	irr::core::rect<float> GetLevelArea() const override;
 	//! Layer groups of the level background node; 0 without one.
 	int GetForgroundLayerNum() const;
 	bool GetForgroundLayerViewStatus(int group) const;
@@ -233,7 +302,15 @@ public:
 	//! The level's exit: hides and deletes the hint dialog, deletes the text effect.
 	void ReleaseHintsAndTexts();
 
+	int m_loadState;          // 0 while loading, 2 once loading is over (finished or failed)
 	int m_loadingStep;        // next loading step; below 0 once loaded (-2: waiting to start)
+	int m_failedStep;         // the loading step that failed; -1 none
+	bool m_bResourceError;    // a loading step failed: the level neither updates nor draws
+	bool m_bMusicStarted;
+	bool m_bDepthSort;        // active actors drawn sorted by depth (the space race)
+	bool m_bShakeScreen;
+	int m_viewportPlayer;     // the player whose view the space race draws
+	int m_endValue;           // -1: no fly-away message due
 	bool m_bShowTutorial;     // the tutorial picture is shown and waits for a tap
 	bool m_bTutorialDone;     // dismissed, none for this level, or difficulty 3
 	irr::core::stringc m_tutorialPicture;
@@ -246,6 +323,9 @@ public:
 	irr::core::array<CTrigger*> m_triggers; // owned, in file order
 	int m_maxTriggerId;                     // the highest trigger id so far
 	irr::core::array<CActor*> m_activeActors;
+	irr::core::array<CActor*> m_sortedActors;   // active actors by depth, rebuilt each frame with m_bDepthSort
+	AnimObject2D* m_pTrophyIcons;               // the trophy screen's sprites (loading step 10)
+	AnimObject2D* m_pMenuSprite;
 	IPhonePad* m_pPad;        // the on-screen pad, created and deleted by the level
 	CLinePhysics* m_pLinePhysics;
 	irr::core::array<CActor*> m_actors;         // every actor of the level in draw order, owned
@@ -258,15 +338,26 @@ public:
 	int m_endTransition;
 	bool m_bEndSave;
 	Camera m_camera; // its centre is the view centre in level pixels
-	mutable irr::core::array<irr::core::position2d<int> > m_renderLayerCalls;
-	struct BonusAtom
-	{
-		CActor* player;
-		int x, y;
-	};
-	irr::core::array<BonusAtom> m_bonusAtoms;
+	mutable irr::core::array<irr::core::position2d<int> > m_renderLayerCalls; // this frame's, cleared by Draw
+	mutable bool m_bRenderLayerOnce; // the actors were drawn this frame
+	ILevelLife* m_pLife;             // owned
 
 private:
+	void CheckAndActivateActors();
+	void CheckAndInActivateActors();
+	void SortActiveActorsByDepth();
+	void ReleaseHeldGameKeys(bool releaseAll);
+	bool UpdatePause();
+	void DrawLevel() const;
+	void DrawActorsAndEffects() const;
+	bool RunLoadingStep(int step);
+	void FailStep(int step, const char* file, const char* problem);
+	bool LoadEffects();
+	bool ReadBonusFile(const char* path);
+
+	bool m_bOwnLinePhysics; // made by Enter()
+
+	static LevelLifeMaker s_lifeMaker;
 	//! Class ids already reported as not in the game yet (one log line per class).
 	std::bitset<148> m_reportedClasses;
 	CActor* CreateActorOfClass(int classId);

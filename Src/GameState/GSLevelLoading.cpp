@@ -1,0 +1,462 @@
+// Loading a level: thirteen steps, one a frame behind the loading screen, each reading one part of
+// the level (sounds, bonuses, physics, triggers, actors, camera and hint, HUDs, effects,
+// backdrops, carried player data, music) and the fade-in at the end. A failing step stops the
+// level with the resource error, naming the file and the step.
+#include "GSLevel.h"
+
+#include "AnimObject2D.h"
+#include "CAttachActorManager.h"
+#include "CEffectManager.h"
+#include "CEyeWindow.h"
+#include "CSoundManager.h"
+#include "CWormBase.h"
+#include "FadeInOut.h"
+#include "Game.h"
+#include "GameGlobals.h"
+#include "IPhonePad.h"
+#include "InGameMediaPlayer.h"
+#include "Physics.h"
+#include "Root.h"
+#include "CApplication.h"
+
+#include "IFileSystem.h"
+#include "IXMLReader.h"
+#include "IrrlichtDevice.h"
+
+#include <cstdio>
+#include <cwchar>
+#include <string>
+
+namespace
+{
+
+constexpr int kLastLoadingStep = 12;
+constexpr int kStepWaitForLoadingScreen = 11;
+constexpr unsigned kFadeInMs = 1500;
+constexpr int kBonusClassCount = 9; // bonus classes 0 to 8
+
+const char* const kTextEffectSprite = "data/2d/font_big.bsprite";
+const char* const kTrophySprite = "data/2d/tslive.bsprite";
+const char* const kMenuSprite = "data/2d/menu_resource.bsprite";
+const char* const kCowSprite = "data/2d/cow.bsprite";
+
+// What each step reads, for the failure report.
+const char* const kStepNames[] = {"music player", "sound banks", "bonuses", "physics", "triggers", "actors",
+	"trigger links", "camera and boss hint", "HUDs", "effects", "backdrops", "carried player data", "music"};
+
+irr::io::IFileSystem* FileSystem()
+{
+	Root* root = Singleton<Root>::msSingleton;
+	return root && root->m_device ? root->m_device->getFileSystem() : nullptr;
+}
+
+bool IsLevelNamed(const wchar_t* name)
+{
+	const int index = Game::GetLevelIdxByName(name);
+	return index >= 0 && index == Game::GetCurLevelId();
+}
+
+// The first of the files that cannot be found, else the first one: the file a step blames.
+std::string Blame(std::initializer_list<const char*> files)
+{
+	irr::io::IFileSystem* fs = FileSystem();
+	const char* first = nullptr;
+	for (const char* f : files)
+	{
+		if (!f || !*f)
+			continue;
+		if (!first)
+			first = f;
+		if (fs && !fs->existFile(f))
+			return f;
+	}
+	return first ? first : "level data";
+}
+
+// The effect types of the level (after the five every level has).
+void LevelEffects(irr::core::array<CEffect::MZ_EFFECT_TYPE>& types)
+{
+	typedef CEffect E;
+	for (E::MZ_EFFECT_TYPE t : {E::EFFECT_SHOOT, E::EFFECT_BONUS, E::EFFECT_SMOKE, E::EFFECT_DIE, E::EFFECT_DUST})
+		types.push_back(t);
+	if (IsLevelNamed(L"scrapTown"))
+	{
+		types.push_back(E::EFFECT_TYRE);
+		types.push_back(E::EFFECT_DOG_HP_BONUS);
+	}
+	else if (IsLevelNamed(L"inferno_2"))
+	{
+		types.push_back(E::EFFECT_STONE);
+		types.push_back(E::EFFECT_SNOWMAN_SHOOT);
+		types.push_back(E::EFFECT_SNOWMAN_WHIP);
+	}
+	else if (IsLevelNamed(L"inferno_1"))
+		types.push_back(E::EFFECT_STONE);
+	else if (IsLevelNamed(L"underWater_1") || IsLevelNamed(L"underWater_2"))
+		types.push_back(E::EFFECT_BUBBLES);
+	else if (IsLevelNamed(L"thorn_02"))
+		types.push_back(E::EFFECT_MAGGOT_SHOOT);
+	else if (IsLevelNamed(L"lab_01") || IsLevelNamed(L"lab_03"))
+		types.push_back(E::EFFECT_BOMB);
+}
+
+// The last failure of a level load, kept for whoever reports it once the level is gone.
+std::string s_lastFailure;
+
+} // namespace
+
+const char* GSLevel::GetLastLoadFailure()
+{
+	return s_lastFailure.c_str();
+}
+
+void GSLevel::ForgetLastLoadFailure()
+{
+	s_lastFailure.clear();
+}
+
+void GSLevel::FailLoading(const char* file, const char* problem)
+{
+	FailStep(-1, file, problem);
+}
+
+void GSLevel::FailStep(int step, const char* file, const char* problem)
+{
+	m_failedStep = step;
+	// A loader that met a missing or broken file may have said so already, as the game's resource
+	// error: the level takes that report over, and the game goes on in the menu.
+	std::string reported = GetGameFailure();
+	if (IsResourceError() || !reported.empty())
+		ClearGameFailure();
+	std::string what = step < 0 ? std::string("entering the level")
+		: std::string("loading step ") + std::to_string(step) + " (" + (step <= kLastLoadingStep ? kStepNames[step] : "finish") + ")";
+	if (!reported.empty())
+		what += ": " + reported;
+	else
+		what += std::string(": ") + (file ? file : "?") + ": " + (problem ? problem : "cannot be used");
+	s_lastFailure = what;
+	m_bResourceError = true;
+	m_loadState = 2;
+	std::fprintf(stderr, "marrowick: the level stops at %s\n", what.c_str());
+}
+
+bool GSLevel::UpdateLoading()
+{
+	const int step = m_loadingStep;
+	const bool ok = RunLoadingStep(step);
+	++m_loadingStep;
+	return ok;
+}
+
+bool GSLevel::RunLoadingStep(int step)
+{
+	switch (step)
+	{
+	case 0:
+		if (InGameMediaPlayer* player = Singleton<InGameMediaPlayer>::msSingleton)
+			player->StartUp();
+		return true;
+
+	case 1:
+	{
+		CSoundManager* sound = Singleton<CSoundManager>::msSingleton;
+		// Without a started sound engine (no audio device) the level plays silent.
+		if (!sound || !sound->m_bStarted)
+			return true;
+		if (!sound->LoadSound("ALL_LEVEL") || !sound->LoadSound(Game::m_curLevel_SoundBank.c_str()))
+		{
+			FailStep(step, Game::m_curLevel_SoundBank.c_str(), "the sound bank cannot be loaded");
+			return false;
+		}
+		return true;
+	}
+
+	case 2:
+		if (!LoadBonusManager())
+		{
+			if (m_failedStep < 0)
+				FailStep(step, Blame({Game::m_curLevelBonusFile.c_str()}).c_str(), "the bonus file cannot be read");
+			return false;
+		}
+		return true;
+
+	case 3:
+		if (!LoadPhyEnv())
+		{
+			FailStep(step, Blame({Game::m_curLevelPhyFile.c_str()}).c_str(), "the physics file is missing or damaged");
+			return false;
+		}
+		return true;
+
+	case 4:
+		if (!LoadTriggers(nullptr))
+		{
+			FailStep(step, Blame({Game::m_curLevelTriggersFile.c_str()}).c_str(),
+				"the trigger file is missing or holds data the level cannot use");
+			return false;
+		}
+		return true;
+
+	case 5:
+	{
+		Singleton<CAttachActorManager>::GetSingletonPtr()->Reset();
+		CEyeWindow::ResetFlyEyePool();
+		if (!LoadLayers(nullptr))
+		{
+			FailStep(step, Blame({Game::m_curLevelLayerFile.c_str()}).c_str(),
+				"the actors file is missing, damaged, or names an actor that cannot be made");
+			return false;
+		}
+		// A platform or falling level needs a hero for every HUD: the HUDs and the attached
+		// actors read main players by index.
+		const int type = Game::m_curLevelType;
+		const int needed = Game::GetMaxLocalLoadPlayers();
+		if ((type == LEVEL_TYPE_PLATFORM || type == LEVEL_TYPE_FALLING) && GetMainPlayerCount() < needed)
+		{
+			FailStep(step, Game::m_curLevelLayerFile.c_str(),
+				"the actors file holds no hero the game can use (a class 1 record the difficulty and player count allow)");
+			return false;
+		}
+		return true;
+	}
+
+	case 6:
+		ActorTriggerBanded();
+		return true;
+
+	case 7:
+		RePositionCamera();
+		if (Game::m_curLevelType == LEVEL_TYPE_BUNGEE)
+		{
+			if (IsLevelNamed(L"bungee_01"))
+				m_round = 0;
+			else if (IsLevelNamed(L"bungee_02"))
+				m_round = 1;
+			else if (IsLevelNamed(L"bungee_03"))
+				m_round = 2;
+		}
+		m_bHintShown = false;
+		if (!CreateHintDialog())
+		{
+			FailStep(step, kMenuSprite, "the boss hint dialog cannot be made");
+			return false;
+		}
+		return true;
+
+	case 8:
+		if (!m_pLife->LoadHuds())
+		{
+			FailStep(step, "HUD", "the HUD's resources cannot be loaded");
+			return false;
+		}
+		return true;
+
+	case 9:
+		if (!LoadEffects())
+		{
+			if (m_failedStep < 0)
+				FailStep(step, "effect sprites", "an effect's sprite cannot be loaded");
+			return false;
+		}
+		if (!LoadTextEffect())
+		{
+			FailStep(step, kTextEffectSprite, "the big text sprite cannot be loaded");
+			return false;
+		}
+		if (m_pPad)
+			m_pPad->Init();
+		return true;
+
+	case 10:
+	{
+		// The trophy screen's sprites are optional: they are loaded only when they are there.
+		irr::io::IFileSystem* fs = FileSystem();
+		if (fs && fs->existFile(kTrophySprite))
+		{
+			m_pTrophyIcons = new AnimObject2D();
+			m_pTrophyIcons->Load(kTrophySprite, true);
+		}
+		if (fs && fs->existFile(kMenuSprite))
+		{
+			m_pMenuSprite = new AnimObject2D();
+			m_pMenuSprite->Load(kMenuSprite, true);
+		}
+		for (irr::u32 i = 0; i < m_mainPlayers.size(); ++i)
+		{
+			m_mainPlayers[i]->m_playerIndex = static_cast<int>(i);
+			m_mainPlayers[i]->SetLocalPlayer(true);
+		}
+		if (!LoadBackground())
+		{
+			std::string foregrounds;
+			for (irr::u32 i = 0; i < Game::m_foregroundProperties.size(); ++i)
+				if (fs && !fs->existFile(Game::m_foregroundProperties[i].anim.c_str()))
+				{
+					foregrounds = Game::m_foregroundProperties[i].anim.c_str();
+					break;
+				}
+			const std::string file = !foregrounds.empty() ? foregrounds
+				: Blame({Game::m_curLevelBackGroundFile.c_str(), Game::m_curLevelSceneNodeFile.c_str(),
+					  Game::m_curLevelBackGroundAnim.c_str(), kCowSprite});
+			FailStep(step, file.c_str(), "a backdrop is missing or damaged");
+			return false;
+		}
+		return true;
+	}
+
+	case kStepWaitForLoadingScreen:
+		// The loading screen shows its last picture first: the step comes again next frame.
+		if (!m_pLife->IsLoadingOver())
+		{
+			--m_loadingStep;
+			return true;
+		}
+		Game::LoadLevelData(true);
+		return true;
+
+	case kLastLoadingStep:
+		if (CSoundManager* sound = Singleton<CSoundManager>::msSingleton)
+		{
+			const std::string music = std::string("MUSIC/") + Game::m_curLevelBG_Sound.c_str();
+			sound->PlaySoundAsBG(music.c_str(), -1);
+		}
+		m_bMusicStarted = true;
+		return true;
+
+	default:
+		// Finished: the level fades in from black.
+		if (Root* root = Singleton<Root>::msSingleton)
+			if (CApplication* app = root->m_application)
+				if (FadeInOut* fade = app->GetFade())
+				{
+					fade->setColor(irr::video::SColor(255, 0, 0, 0), irr::video::SColor(0, 0, 0, 0));
+					fade->fadeIn(kFadeInMs);
+				}
+		m_loadingStep = -3;
+		return true;
+	}
+}
+
+bool GSLevel::LoadEffects()
+{
+	irr::core::array<CEffect::MZ_EFFECT_TYPE> types;
+	LevelEffects(types);
+	for (irr::u32 i = 0; i < types.size(); ++i)
+		if (!m_pEffectManager->Push(types[i]))
+		{
+			FailStep(9, ("effect type " + std::to_string(static_cast<int>(types[i]))).c_str(), "its sprite cannot be loaded");
+			return false;
+		}
+	return true;
+}
+
+bool GSLevel::LoadPhyEnv()
+{
+	return Singleton<Physics>::GetSingletonPtr()->Create(Game::m_curLevelPhyFile.c_str());
+}
+
+void GSLevel::RePositionCamera()
+{
+	m_camera.ShakeMe(Camera::SHAKE_NONE);
+	switch (Game::m_curLevelType)
+	{
+	case LEVEL_TYPE_SPACE_RACE:
+		m_camera.SetPosition(0.0f, 0.0f);
+		m_camera.SetCameraMode(0);
+		m_bDepthSort = true;
+		break;
+	case LEVEL_TYPE_BUNGEE:
+		m_camera.SetPosition(800.0f, 350.0f);
+		m_camera.SetCameraMode(Camera::MODE_BUNGEE);
+		break;
+	default:
+		if (!m_mainPlayers.empty())
+			m_camera.SetPosition(m_mainPlayers[0]->m_posX, m_mainPlayers[0]->m_posY);
+		m_camera.SetCameraMode(Camera::MODE_FOLLOW);
+		m_bDepthSort = false;
+		break;
+	}
+}
+
+bool GSLevel::LoadBonusManager()
+{
+	if (!m_pLife->InitBonuses(*this))
+	{
+		FailStep(2, "bonuses", "the bonus store cannot be prepared");
+		return false;
+	}
+	const char* path = Game::m_curLevelBonusFile.c_str();
+	if (!path[0])
+		return true;
+	return ReadBonusFile(path);
+}
+
+// Each <Bonus> holds three elements with a "data" attribute: CLASS_ID, POSX and POSY, in any
+// order, with anything between them that is no element passed over.
+bool GSLevel::ReadBonusFile(const char* path)
+{
+	irr::io::IFileSystem* fs = FileSystem();
+	irr::io::IXMLReader* reader = fs ? fs->createXMLReader(path) : nullptr;
+	if (!reader)
+		return false;
+	bool ok = true;
+	std::string problem;
+	while (ok && reader->read())
+	{
+		if (reader->getNodeType() != irr::io::EXN_ELEMENT || std::wcscmp(reader->getNodeName(), L"Bonus") != 0)
+			continue;
+		stBonus bonus;
+		bool haveClass = false, haveX = false, haveY = false;
+		int elements = 0;
+		while (elements < 3 && reader->read())
+		{
+			if (reader->getNodeType() == irr::io::EXN_ELEMENT_END && std::wcscmp(reader->getNodeName(), L"Bonus") == 0)
+				break;
+			if (reader->getNodeType() != irr::io::EXN_ELEMENT)
+				continue;
+			++elements;
+			const wchar_t* data = reader->getAttributeValue(L"data");
+			int value = 0;
+			if (!data || std::swscanf(data, L"%d", &value) != 1)
+			{
+				problem = "a bonus value is not a number";
+				ok = false;
+				break;
+			}
+			const wchar_t* name = reader->getNodeName();
+			if (std::wcscmp(name, L"CLASS_ID") == 0)
+			{
+				bonus.classId = value;
+				haveClass = true;
+			}
+			else if (std::wcscmp(name, L"POSX") == 0)
+			{
+				bonus.x = value;
+				haveX = true;
+			}
+			else if (std::wcscmp(name, L"POSY") == 0)
+			{
+				bonus.y = value;
+				haveY = true;
+			}
+		}
+		if (!ok)
+			break;
+		if (!haveClass || !haveX || !haveY)
+		{
+			problem = "a bonus lacks its CLASS_ID, POSX or POSY";
+			ok = false;
+		}
+		else if (bonus.classId < 0 || bonus.classId >= kBonusClassCount)
+		{
+			problem = "a bonus names class " + std::to_string(bonus.classId) + " (classes are 0 to 8)";
+			ok = false;
+		}
+		else
+			m_pLife->AddBonus(bonus);
+	}
+	reader->drop();
+	if (!ok)
+		FailStep(2, path, problem.c_str());
+	return ok;
+}

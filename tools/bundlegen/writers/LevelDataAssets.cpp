@@ -1,0 +1,209 @@
+#include "LevelDataAssets.h"
+
+#include "WavWriter.h"
+
+#include <cmath>
+#include <filesystem>
+
+namespace bundle
+{
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+constexpr int kGirderWidth = 576;
+constexpr int kGirderHeight = 48;
+constexpr int kWallThickness = 100;
+// Line type 4: a slope the hero walks on.
+constexpr int kSlopeLine = 4;
+constexpr int kActorSlots = 68;
+
+PlayableLevelLayout Layout(const std::string& name, int type, int width, int height, int ground, int startX,
+	bool background, bool bonuses, Argb tint)
+{
+	PlayableLevelLayout l;
+	l.name = name;
+	l.levelType = type;
+	l.width = width;
+	l.height = height;
+	l.groundTop = ground;
+	l.startX = startX;
+	l.background = background;
+	l.bonuses = bonuses;
+	l.tint = tint;
+	return l;
+}
+
+// Girders every `spacing` from `first`, their tops 300, 360 or 420 above the ground in turn, as
+// scrapTown's scenery places them; crate piles every `pileSpacing` from `firstPile`.
+void Scatter(PlayableLevelLayout& l, int first, int spacing, int firstPile, int pileSpacing)
+{
+	for (int x = first; x + kGirderWidth < l.width; x += spacing)
+		l.girders.emplace_back(x, l.groundTop - 300 - static_cast<int>(std::fmod(static_cast<double>(x), 3.0)) * 60);
+	for (int x = firstPile; x + 200 < l.width; x += pileSpacing)
+		l.cratePiles.push_back(x);
+}
+
+} // namespace
+
+std::vector<PlayableLevelLayout> BundleLevelLayouts()
+{
+	std::vector<PlayableLevelLayout> levels;
+
+	PlayableLevelLayout zazuded = Layout("zazuded", 1, 2400, 1400, 1200, 200, true, false, 0xFFB0C8FF);
+	Scatter(zazuded, 900, 1300, 460, 1600);
+	levels.push_back(zazuded);
+
+	// scrapTown's scenery is its own (LevelBackgroundAssets): the same girders and piles.
+	PlayableLevelLayout scrap = Layout("scrapTown", 1, 17600, 2400, static_cast<int>(kScrapTownGroundTop), 150, false,
+		true, 0xFFFFFFFF);
+	Scatter(scrap, 900, 1300, 460, 1600);
+	levels.push_back(scrap);
+
+	levels.push_back(Layout("space_1", 2, 0, 0, 0, 0, false, false, 0xFFFFFFFF));
+
+	PlayableLevelLayout inferno1 = Layout("inferno_1", 1, 14400, 3200, 2700, 200, true, true, 0xFFFF9070);
+	Scatter(inferno1, 1100, 1500, 560, 1800);
+	levels.push_back(inferno1);
+
+	PlayableLevelLayout inferno2 = Layout("inferno_2", 1, 12800, 4000, 3500, 200, true, true, 0xFFE07060);
+	Scatter(inferno2, 1000, 1400, 600, 2000);
+	levels.push_back(inferno2);
+
+	PlayableLevelLayout cat = Layout("fireCatBoss", 1, 3200, 1600, 1400, 200, true, false, 0xFFFF7040);
+	Scatter(cat, 1200, 1300, 560, 1600);
+	levels.push_back(cat);
+	return levels;
+}
+
+PlayableLevelLayout LevelLayout(const std::string& name)
+{
+	const std::vector<PlayableLevelLayout> levels = BundleLevelLayouts();
+	for (const PlayableLevelLayout& l : levels)
+		if (l.name == name)
+			return l;
+	return levels.front();
+}
+
+PhysicsFileDef MakeLevelPhysics(const PlayableLevelLayout& l)
+{
+	PhysicsFileDef def;
+	if (l.levelType == 2)
+		return def; // the space race has no ground
+	def.shapes.push_back(GroundBox(0, l.groundTop, l.width, l.height));
+	def.shapes.push_back(GroundBox(-kWallThickness, 0, 0, l.height));
+	def.shapes.push_back(GroundBox(l.width, 0, l.width + kWallThickness, l.height));
+	for (const auto& g : l.girders)
+		def.shapes.push_back(GroundBox(g.first, g.second, g.first + kGirderWidth, g.second + kGirderHeight));
+	// A slope up the pile: onto the lower crate, onto the upper one, across its top.
+	for (int x : l.cratePiles)
+		def.shapes.push_back(Polyline(kSlopeLine, {{x - 60, l.groundTop}, {x + 20, l.groundTop - 112},
+			{x + 60, l.groundTop - 208}, {x + 110, l.groundTop - 208}}));
+	return def;
+}
+
+std::vector<unsigned char> MakeLevelActors(const PlayableLevelLayout& l)
+{
+	const bool space = l.levelType == 2;
+	const std::vector<int16_t> hero = ActorValues(kActorSlots,
+		{{ACTOR_SLOT_CLASS_ID, space ? 29 : 1}, {ACTOR_SLOT_ID, 0}, {ACTOR_SLOT_POSX, space ? 0 : l.startX},
+			{ACTOR_SLOT_POSY, space ? 0 : l.groundTop}, {ACTOR_SLOT_FLAGS, 0}, {ACTOR_SLOT_EX_FLAGS, 0},
+			{ACTOR_SLOT_FRAME_ID, 0}, {ACTOR_SLOT_POSZ, 0}, {ACTOR_SLOT_KILLSCORE, 0}});
+	return EncodeBinaryActors({hero});
+}
+
+std::string MakeLevelBonuses(const PlayableLevelLayout& l)
+{
+	std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Bonuses>\n";
+	for (int i = 0; i < 9; ++i)
+	{
+		const int x = l.startX + 600 + i * 200;
+		out += "\t<Bonus>\n\t\t<CLASS_ID data=\"" + std::to_string(i) + "\" />\n\t\t<POSX data=\"" + std::to_string(x) +
+			"\" />\n\t\t<POSY data=\"" + std::to_string(l.groundTop - 60) + "\" />\n\t</Bonus>\n";
+	}
+	out += "</Bonuses>\n";
+	return out;
+}
+
+LevelBackgroundAsset MakeLevelBackground(const PlayableLevelLayout& l)
+{
+	return MakeScrapStyleBackground(l.name, static_cast<float>(l.width), static_cast<float>(l.height),
+		static_cast<float>(l.groundTop), l.girders, l.cratePiles, l.tint);
+}
+
+SpriteAsset MakeTestHeroSprite()
+{
+	SpriteAsset asset;
+	asset.path = "data/2d/zov.bsprite";
+	SpriteDef& sprite = asset.sprite;
+	sprite.images = {"zov.png"};
+	AtlasBuilder atlas(1, 256);
+	const int w = 2 * kTestHeroHalfWidth + 12, h = kTestHeroHeight + 6;
+	// Pose 0 stands, 1 and 2 step, 3 leaps; the figure faces right (the game mirrors it).
+	for (int pose = 0; pose < 4; ++pose)
+	{
+		const int module = atlas.AddModule(sprite, 0, w, h, [pose](Canvas& c, int x, int y, int cw, int ch) {
+			const Argb suit = 0xFF3C8CE0, skin = 0xFFF0C890, dark = 0xFF1E2A44, eye = 0xFF000000;
+			const int cx = x + cw / 2;
+			// Legs: apart while stepping, tucked in the air.
+			const int spread = pose == 1 ? 10 : (pose == 2 ? -10 : 0);
+			const int legTop = y + ch - 26;
+			if (pose == 3)
+			{
+				c.FillRect(cx - 12, legTop, cx - 2, legTop + 14, dark);
+				c.FillRect(cx + 2, legTop, cx + 12, legTop + 14, dark);
+			}
+			else
+			{
+				c.FillRect(cx - 10 + spread, legTop, cx - 2 + spread, y + ch, dark);
+				c.FillRect(cx + 2 - spread, legTop, cx + 10 - spread, y + ch, dark);
+			}
+			c.FillRect(cx - 14, y + 22, cx + 14, legTop + 2, suit);
+			c.FillRect(cx + 10, y + 28, cx + 22, y + 34, suit); // an arm pointing ahead
+			c.FillDisc(cx + 0.5, y + 13.0, 11.0, skin);
+			c.FillDisc(cx + 5.5, y + 11.0, 2.0, eye);
+		});
+		SpriteFrameDef frame;
+		frame.fmodules.push_back({module, -w / 2, -h, 0});
+		frame.rects.push_back({-kTestHeroHalfWidth, -kTestHeroHeight, kTestHeroHalfWidth, 0});
+		sprite.frames.push_back(frame);
+	}
+	sprite.anims.push_back({{{0, 4}}, u""});
+	sprite.anims.push_back({{{1, 3}, {2, 3}}, u""});
+	sprite.anims.push_back({{{3, 4}}, u""});
+	asset.images.emplace_back("data/2d/zov.png", atlas.Build(sprite));
+	FitFrameBoxes(sprite);
+	return asset;
+}
+
+bool WriteLevelData(const std::string&, const std::string& dataDir, std::string& error)
+{
+	const fs::path appDir = fs::path(dataDir).parent_path();
+	for (const PlayableLevelLayout& l : BundleLevelLayouts())
+	{
+		const std::string base = "data/levels/" + l.name + "/" + l.name;
+		const std::vector<unsigned char> physics = EncodePhysicsFile(MakeLevelPhysics(l));
+		if (!WriteBytes((appDir / (base + "_phy.bin")).string(), physics) ||
+			!WriteBytes((appDir / (base + "_actor.bin")).string(), MakeLevelActors(l)))
+		{
+			error = "cannot write the files of " + l.name;
+			return false;
+		}
+		if (l.bonuses)
+		{
+			const std::string xml = MakeLevelBonuses(l);
+			if (!WriteBytes((appDir / (base + "_bonus.xml")).string(), std::vector<unsigned char>(xml.begin(), xml.end())))
+			{
+				error = "cannot write " + base + "_bonus.xml";
+				return false;
+			}
+		}
+		if (l.background && !WriteLevelBackgroundAsset(MakeLevelBackground(l), appDir.string(), error))
+			return false;
+	}
+	return WriteSpriteAsset(MakeTestHeroSprite(), appDir.string(), error);
+}
+
+} // namespace bundle

@@ -1,0 +1,67 @@
+#pragma once
+
+// What makes every level of the bundle's level table playable: its physics file (the ground, walls
+// at both ends, floating girders and a walkable slope up a pile of crates), its actors file (the
+// hero's record at the start), its bonus file where the table names one, the level background of
+// the levels that have one besides scrapTown (drawn in the same style, with the same girders and
+// crates the physics holds), and the test hero's sprite. The level-end trigger of every level is
+// in TriggerFileWriter.
+
+#include "LevelBackgroundAssets.h"
+#include "LevelFileWriters.h"
+#include "SpriteAssets.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace bundle
+{
+
+//! Where a level's ground, girders and crate piles lie.
+struct PlayableLevelLayout
+{
+	std::string name;     //!< the level's name in the table, without "@"
+	int levelType = 1;    //!< 1 platform, 2 space race
+	int width = 0;        //!< right fringe, level pixels
+	int height = 0;       //!< bottom fringe
+	int groundTop = 0;    //!< top of the ground
+	int startX = 0;       //!< the hero's start, standing on the ground
+	bool background = true; //!< a level background file is written (scrapTown's is its own)
+	bool bonuses = false;   //!< the table names a bonus file
+	Argb tint = 0xFFFFFFFF; //!< multiplies the background's pictures
+	//! Girders (left, top): 576 x 48 each. Crate piles: x of the pile's left edge.
+	std::vector<std::pair<int, int>> girders;
+	std::vector<int> cratePiles;
+};
+
+//! The hero's collision box: 36 wide, 70 high, standing on his position.
+constexpr int kTestHeroHalfWidth = 18;
+constexpr int kTestHeroHeight = 70;
+
+//! The layout of every level of samples/bundle/scripts/level_config.lua, in table order.
+std::vector<PlayableLevelLayout> BundleLevelLayouts();
+//! The layout of the named level; the first one for an unknown name.
+PlayableLevelLayout LevelLayout(const std::string& name);
+
+//! The physics file of a layout: ground, side walls, girders (category 2, pushing up) and one
+//! walkable slope (line type 4) over every crate pile.
+PhysicsFileDef MakeLevelPhysics(const PlayableLevelLayout& layout);
+//! The binary actors file: the hero (class 1) at the start; in the space race the space hero
+//! (class 29).
+std::vector<unsigned char> MakeLevelActors(const PlayableLevelLayout& layout);
+//! The bonus file: a row of bonuses of classes 0 to 8 above the ground.
+std::string MakeLevelBonuses(const PlayableLevelLayout& layout);
+//! The level background of a layout in the style of scrapTown's (far heaps, ground, girders,
+//! crate piles), its pictures tinted.
+LevelBackgroundAsset MakeLevelBackground(const PlayableLevelLayout& layout);
+
+//! The test hero's sprite "data/2d/zov.bsprite": animation 0 standing, 1 walking (two frames),
+//! 2 in the air; rectangle 0 of every frame is the collision box.
+SpriteAsset MakeTestHeroSprite();
+
+//! Writes every level's physics, actors and bonus files, the other levels' backgrounds and the test
+//! hero's sprite into dataDir's application folder (dataDir is ".../data").
+bool WriteLevelData(const std::string& samplesDir, const std::string& dataDir, std::string& error);
+
+} // namespace bundle
