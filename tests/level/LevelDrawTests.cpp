@@ -1,0 +1,157 @@
+// The sample level loaded from the generated bundle and drawn by the OpenGL ES driver as the game
+// draws it (the portrait framebuffer shown in landscape): the loading screen while it loads, then
+// the far background, the level background's ground, the foreground clouds and an effect, each
+// read back from the picture.
+
+#include "AnimObject2D.h"
+#include "CEffectManager.h"
+#include "CForegroundAnim.h"
+#include "CForegroundAnimManager.h"
+#include "GSLevel.h"
+#include "Game.h"
+#include "GraphicsGLFixture.h"
+#include "LuaScript.h"
+#include "UniqueTimer.h"
+
+#include <cstdlib>
+#include <vector>
+
+using namespace irr;
+
+namespace
+{
+
+constexpr float kCameraX = 2000.0f;
+constexpr float kCameraY = 1700.0f;
+
+bool Near(u32 actual, u32 expected, int tolerance = 24)
+{
+	for (int shift : {16, 8, 0})
+		if (std::abs(static_cast<int>((actual >> shift) & 0xFF) - static_cast<int>((expected >> shift) & 0xFF)) > tolerance)
+			return false;
+	return true;
+}
+
+class LevelDraw : public mwtest::GraphicsGLFixture
+{
+protected:
+	LevelDraw() : GraphicsGLFixture(320, 480, video::EOO_ROT270) {}
+
+	void SetUp() override
+	{
+		GraphicsGLFixture::SetUp();
+		if (HasFatalFailure())
+			return;
+		ASSERT_TRUE(InitLua());
+		Game::InitLevelInfo();
+		Game::m_nextLevelId = Game::GetLevelIdxByName(L"scrapTown");
+		ASSERT_GE(Game::m_nextLevelId, 0);
+		Level = new GSLevel();
+		Level->Enter();
+	}
+
+	void TearDown() override
+	{
+		delete Level;
+		Game::ReleaseLevelInfo();
+		Game::m_totalLevelNumber = 0;
+		ReleaseLua();
+		GraphicsGLFixture::TearDown();
+	}
+
+	std::vector<unsigned char> DrawFrame()
+	{
+		Frame([this] { Level->Draw(); });
+		s32 w = 0, h = 0;
+		std::vector<unsigned char> rgb = ReadDisplayRGB(w, h);
+		EXPECT_EQ(w, 480);
+		return rgb;
+	}
+
+	static u32 At(const std::vector<unsigned char>& rgb, int x, int y)
+	{
+		const unsigned char* p = &rgb[(static_cast<size_t>(y) * 480 + x) * 3];
+		return (p[0] << 16) | (p[1] << 8) | p[2];
+	}
+
+	// A level point in the landscape picture seen from the test's camera.
+	static int PictureX(float x) { return static_cast<int>(240.0f + (x - kCameraX) * 480.0f / 1080.0f); }
+	static int PictureY(float y) { return static_cast<int>(160.0f + (y - kCameraY) * 480.0f / 1080.0f); }
+
+	GSLevel* Level = nullptr;
+};
+
+} // namespace
+
+TEST_F(LevelDraw, TheSampleLevelShowsItsBackdropGroundForegroundAndEffects)
+{
+	// Loading, one step a frame, behind the loading bar.
+	bool barSeen = false;
+	int frames = 0;
+	for (; frames < 40 && !Level->HasLoadingFinished(); ++frames)
+	{
+		// The camera is held where the test looks once the level has placed it (step 7), before
+		// the foregrounds are laid out around it (step 10).
+		if (Level->m_loadingStep == 8)
+		{
+			Level->m_camera.SetCameraMode(0);
+			Level->m_camera.SetPosition(kCameraX, kCameraY);
+		}
+		Level->Update();
+		ASSERT_FALSE(Level->m_bResourceError) << GSLevel::GetLastLoadFailure();
+		const std::vector<unsigned char> picture = DrawFrame();
+		// The bar's filled part (from 1/4 of the width, at 3/4 of the height) grows with the steps.
+		if (Level->m_loadingStep >= 3 && Level->m_loadingStep <= 12)
+			barSeen = barSeen || Near(At(picture, 125, 245), 0xE6AA28);
+	}
+	ASSERT_TRUE(Level->HasLoadingFinished());
+	EXPECT_EQ(frames, 14) << "thirteen steps and the finish, one a frame";
+	EXPECT_TRUE(barSeen) << "the loading bar was drawn";
+	ASSERT_EQ(Level->GetMainPlayerCount(), 1);
+
+	// Started without its tutorial picture.
+	Level->m_bTutorialDone = true;
+	Level->Update();
+	ASSERT_EQ(Level->m_loadingStep, -1);
+	ASSERT_EQ(Level->m_camera.m_x, kCameraX);
+	Application->m_timer->Tick(16);
+	Level->Update();
+	// The clouds enter at random places: one running cloud is put in the middle of the view.
+	CForegroundAnim* clouds = Level->m_pForegroundManager->GetForegroundAnim(0);
+	ASSERT_NE(clouds, nullptr);
+	int cloud = 0;
+	while (cloud < CForegroundAnim::POOL_SIZE && !clouds->IsRunning(cloud))
+		++cloud;
+	ASSERT_LT(cloud, CForegroundAnim::POOL_SIZE) << "the level started its clouds";
+	clouds->m_screenPos[cloud].X = 540.0f;
+	clouds->m_anims[cloud]->m_posX = Level->m_camera.GetCameraRect().UpperLeftCorner.X + 540.0f;
+
+	const std::vector<unsigned char> plain = DrawFrame();
+	CEffect* puff = Level->m_pEffectManager->GetEffect(CEffect::EFFECT_DIE);
+	ASSERT_NE(puff, nullptr);
+	puff->Play(kCameraX, kCameraY, 0.0f, 0);
+	const std::vector<unsigned char> withEffect = DrawFrame();
+
+	// The far background's sky above the scrap heaps.
+	int sky = 0;
+	for (int x : {20, 120, 240, 360, 460})
+		sky += Near(At(plain, x, 3), 0x8090A8) ? 1 : 0;
+	EXPECT_GE(sky, 3) << "sky at the top: " << std::hex << At(plain, 240, 3);
+	// The level background's ground: dirt and stones.
+	const u32 ground = At(plain, 240, PictureY(2000.0f));
+	EXPECT_TRUE(Near(ground, 0x6B4226) || Near(ground, 0x4E2F1A)) << std::hex << ground;
+	// The effect, drawn with the actors between the layer groups.
+	const u32 centre = At(withEffect, PictureX(kCameraX), PictureY(kCameraY));
+	EXPECT_NE(centre, At(plain, PictureX(kCameraX), PictureY(kCameraY)));
+	EXPECT_TRUE(Near(centre, 0xFFF0A0, 40)) << std::hex << centre;
+
+	// The clouds of the foreground: the picture changes where they were when they go.
+	Level->m_pForegroundManager->UnLoad();
+	const std::vector<unsigned char> noClouds = DrawFrame();
+	int changed = 0;
+	for (int y = 0; y < 320; y += 2)
+		for (int x = 0; x < 480; x += 2)
+			changed += At(noClouds, x, y) != At(withEffect, x, y) ? 1 : 0;
+	EXPECT_GT(changed, 50) << "the clouds covered part of the picture";
+	EXPECT_EQ(At(noClouds, 240, PictureY(2000.0f)), ground) << "the ground stays";
+}

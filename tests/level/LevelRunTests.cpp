@@ -1,0 +1,206 @@
+// The marrowick binary started straight into a level of the generated bundle (--level): every
+// level of the table loads and runs; a missing or damaged level file stops the level at its
+// loading step with the file named, the game goes back to the main menu and the run ends with
+// code 1, never with a crash; and a scripted run with fixed steps repeats exactly.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "LevelDataAssets.h"
+#include "LevelFileWriters.h"
+#include "ShellTestUtil.h"
+#include "TestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+// Enough frames for the thirteen loading steps and the finish.
+constexpr const char* kLoadFrames = "30";
+
+std::string CopyBundle(const mwtest::TempDir& dir)
+{
+	const std::string copy = dir.file("app");
+	fs::copy(mwtest::BundleDir(), copy, fs::copy_options::recursive);
+	return copy + "/";
+}
+
+shelltest::RunResult RunLevel(const std::string& level, const std::string& saveDir, const std::vector<std::string>& extra,
+	const std::string& dataDir = "")
+{
+	std::vector<std::string> args = {"--headless", "--fixed-step", "--save-dir", saveDir, "--level", level};
+	if (!dataDir.empty())
+	{
+		args.push_back("--data");
+		args.push_back(dataDir);
+	}
+	args.insert(args.end(), extra.begin(), extra.end());
+	return shelltest::RunMarrowick(args);
+}
+
+// Nothing of a crash or a sanitizer report.
+void ExpectNoCrash(const shelltest::RunResult& run, const std::string& what)
+{
+	EXPECT_EQ(run.output.find("Sanitizer"), std::string::npos) << what << "\n" << run.output;
+	EXPECT_EQ(run.output.find("runtime error"), std::string::npos) << what << "\n" << run.output;
+	EXPECT_EQ(run.output.find("Assertion"), std::string::npos) << what << "\n" << run.output;
+	EXPECT_NE(run.output.find("App Terminated."), std::string::npos) << what << ": the program ended in order\n" << run.output;
+}
+
+} // namespace
+
+TEST(LevelRun, EveryLevelOfTheTableLoadsAndRunsByNameOrNumber)
+{
+	mwtest::TempDir dir;
+	const std::vector<bundle::PlayableLevelLayout> levels = bundle::BundleLevelLayouts();
+	for (size_t i = 0; i < levels.size(); ++i)
+	{
+		// By number for some, by name for the others ("@" names with or without it).
+		const std::string asked = i % 2 ? std::to_string(i + 1) : (i == 0 ? "@" + levels[i].name : levels[i].name);
+		const shelltest::RunResult run = RunLevel(asked, dir.file("docs"), {"--frames", kLoadFrames});
+		EXPECT_EQ(run.exitCode, 0) << asked << "\n" << run.output;
+		EXPECT_NE(run.output.find("game state 6."), std::string::npos) << asked << "\n" << run.output;
+		EXPECT_NE(run.output.find("Level " + levels[i].name + ": loaded"), std::string::npos) << asked << "\n" << run.output;
+		ExpectNoCrash(run, asked);
+	}
+}
+
+TEST(LevelRun, AnUnknownLevelIsRefusedBeforeAnyFrameWithTheTableListed)
+{
+	mwtest::TempDir dir;
+	for (const char* asked : {"nowhere", "0", "7", "-1"})
+	{
+		const shelltest::RunResult run = RunLevel(asked, dir.file("docs"), {"--frames", "5"});
+		EXPECT_EQ(run.exitCode, 2) << asked << "\n" << run.output;
+		EXPECT_NE(run.output.find("the level table has no such level"), std::string::npos) << run.output;
+		EXPECT_NE(run.output.find("2 scrapTown"), std::string::npos) << run.output;
+		EXPECT_EQ(run.output.find("ran "), std::string::npos) << "no frame ran";
+	}
+	const shelltest::RunResult help = shelltest::RunMarrowick({"--help"});
+	EXPECT_NE(help.output.find("--level NAME|N"), std::string::npos);
+}
+
+// One table: a file of the sample level taken away, the loading step that stops.
+TEST(LevelRun, AMissingFileStopsTheLevelAtItsStepAndTheGameGoesBackToTheMenu)
+{
+	mwtest::TempDir dir;
+	const std::string app = CopyBundle(dir);
+	const struct
+	{
+		const char* file;
+		int step;
+	} cases[] = {
+		{"data/levels/scrapTown/scrapTown_bonus.xml", 2},
+		{"data/levels/scrapTown/scrapTown_phy.bin", 3},
+		{"data/levels/scrapTown/scrapTown_trigger.xml", 4},
+		{"data/levels/scrapTown/scrapTown_actor.bin", 5},
+		{"data/2d/zov.bsprite", 5},
+		{"data/2d/lv_common/effect_dust.bsprite", 9},
+		{"data/2d/lv_scraptown/tyres.bsprite", 9},
+		{"data/2d/font_big.bsprite", 9},
+		{"data/2d/lv_scraptown/bg.bsprite", 10},
+		{"data/levels/scrapTown/scrapTown_bg.bin", 10},
+		{"data/2d/lv_scraptown/cloud.bsprite", 10},
+		{"data/2d/cow.bsprite", 10},
+	};
+	for (const auto& c : cases)
+	{
+		const std::string path = app + c.file;
+		fs::rename(path, path + ".away");
+		const shelltest::RunResult run = RunLevel("scrapTown", dir.file("docs"), {"--frames", kLoadFrames}, app);
+		fs::rename(path + ".away", path);
+
+		EXPECT_EQ(run.exitCode, 1) << c.file << "\n" << run.output;
+		const std::string stop = "the level stops at loading step " + std::to_string(c.step) + " (";
+		EXPECT_NE(run.output.find(stop), std::string::npos) << c.file << "\n" << run.output;
+		EXPECT_NE(run.output.find(c.file), std::string::npos) << "the file is named\n" << run.output;
+		EXPECT_NE(run.output.find("game state 3."), std::string::npos) << c.file << ": back in the main menu\n" << run.output;
+		EXPECT_NE(run.output.find("a level could not be loaded"), std::string::npos) << run.output;
+		ExpectNoCrash(run, c.file);
+	}
+}
+
+TEST(LevelRun, DamagedLevelDataReturnsToTheMenuAndNeverAborts)
+{
+	mwtest::TempDir dir;
+	const std::string app = CopyBundle(dir);
+	const std::string level = "data/levels/zazuded/zazuded";
+	const bundle::PlayableLevelLayout layout = bundle::LevelLayout("zazuded");
+	std::vector<unsigned char> tooLong = bundle::MakeLevelActors(layout);
+	tooLong[0] = 200; // a record of 200 values: more than a record holds
+	const std::vector<unsigned char> noHero =
+		bundle::EncodeBinaryActors({bundle::ActorValues(68, {{bundle::ACTOR_SLOT_CLASS_ID, 13}, {bundle::ACTOR_SLOT_POSX, 500},
+			{bundle::ACTOR_SLOT_POSY, 1200}, {bundle::ACTOR_SLOT_EX_FLAGS, 0}})});
+	bundle::PhysicsFileDef tooManyPoints;
+	bundle::PhysicsShapeDef nine = bundle::GroundBox(0, 1200, 2400, 1400);
+	for (int i = 0; i < 5; ++i)
+		nine.points.push_back({2400 - i * 100, 1400 + i});
+	tooManyPoints.shapes.push_back(nine);
+	const std::string physics = mwtest::ReadFile(app + level + "_phy.bin");
+	const std::string background = mwtest::ReadFile(app + level + "_bg.bin");
+
+	const struct
+	{
+		const char* what;
+		std::string file;
+		std::string bytes;
+		int step;
+	} cases[] = {
+		{"an unknown trigger type", level + "_trigger.xml",
+			"<Triggers><Trigger Type=\"3\"><Box data=\"0,0,10,10\" id=\"1\" /><Flag flag=\"0\" /></Trigger></Triggers>", 4},
+		{"a trigger naming no level", level + "_trigger.xml",
+			"<Triggers><Trigger Type=\"131072\"><Box data=\"0,0,10,10\" id=\"1\" /><Flag flag=\"0\" />"
+			"<transferparam id=\"noSuchLevel\" x=\"1\" y=\"1\" time=\"1\" /></Trigger></Triggers>",
+			4},
+		{"a cut physics file", level + "_phy.bin", physics.substr(0, physics.size() / 2), 3},
+		{"a polygon of nine points", level + "_phy.bin",
+			[&] {
+				const std::vector<unsigned char> b = bundle::EncodePhysicsFile(tooManyPoints);
+				return std::string(b.begin(), b.end());
+			}(),
+			3},
+		{"an actor record too long", level + "_actor.bin", std::string(tooLong.begin(), tooLong.end()), 5},
+		{"no hero", level + "_actor.bin", std::string(noHero.begin(), noHero.end()), 5},
+		{"a cut background", level + "_bg.bin", background.substr(0, background.size() / 2), 10},
+	};
+	for (const auto& c : cases)
+	{
+		const std::string path = app + c.file;
+		const std::string kept = mwtest::ReadFile(path);
+		mwtest::WriteFile(path, c.bytes);
+		const shelltest::RunResult run = RunLevel("zazuded", dir.file("docs"), {"--frames", kLoadFrames}, app);
+		mwtest::WriteFile(path, kept);
+
+		EXPECT_EQ(run.exitCode, 1) << c.what << "\n" << run.output;
+		EXPECT_NE(run.output.find("the level stops at loading step " + std::to_string(c.step) + " ("), std::string::npos)
+			<< c.what << "\n" << run.output;
+		EXPECT_NE(run.output.find("game state 3."), std::string::npos) << c.what << "\n" << run.output;
+		ExpectNoCrash(run, c.what);
+	}
+}
+
+TEST(LevelRun, AScriptedRunWithFixedStepsRepeatsExactly)
+{
+	mwtest::TempDir dir;
+	// The tutorial picture waits for a tap; then the hero walks, climbs the crates, jumps.
+	mwtest::WriteFile(dir.file("walk.txt"), "30 touch down 1 240 160\n31 touch up 1 240 160\n40 key down right\n"
+											"120 key down z\n124 key up z\n200 key up right\n210 key down left\n"
+											"240 key up left\n260 quit\n");
+	mwtest::WriteFile(dir.file("stand.txt"), "30 touch down 1 240 160\n31 touch up 1 240 160\n260 quit\n");
+	auto hashOf = [&](const char* script) {
+		const shelltest::RunResult run = RunLevel("scrapTown", dir.file("docs"), {"--input", dir.file(script)});
+		EXPECT_EQ(run.exitCode, 0) << run.output;
+		const size_t at = run.output.find("state hash ");
+		EXPECT_NE(at, std::string::npos) << run.output;
+		return at == std::string::npos ? std::string() : run.output.substr(at, 19);
+	};
+	const std::string first = hashOf("walk.txt");
+	const std::string second = hashOf("walk.txt");
+	EXPECT_FALSE(first.empty());
+	EXPECT_EQ(first, second) << "the same script, the same level state";
+	EXPECT_NE(first, hashOf("stand.txt")) << "the hash sees where the hero went";
+}
