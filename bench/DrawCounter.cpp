@@ -18,6 +18,8 @@ SDraws s_draws;
 GLuint s_textures[kMaxTextures]; // the different textures of the frame
 int s_textureCount = 0;          // how many there were (beyond the table, some may repeat)
 bool s_untextured = false;
+GLuint s_lastTexture = 0;
+bool s_anyDraw = false;
 
 template <typename Fn> Fn Next(const char* name)
 {
@@ -53,6 +55,10 @@ void Note(GLenum mode, GLsizei count)
 		s_draws.Triangles += static_cast<std::uint32_t>(count - 2);
 
 	const GLuint texture = TextureOfDraw();
+	if (!s_anyDraw || texture != s_lastTexture)
+		++s_draws.Switches;
+	s_anyDraw = true;
+	s_lastTexture = texture;
 	if (texture == 0)
 	{
 		s_untextured = true;
@@ -73,6 +79,8 @@ void ResetDraws()
 	s_draws = SDraws();
 	s_textureCount = 0;
 	s_untextured = false;
+	s_anyDraw = false;
+	s_lastTexture = 0;
 }
 
 SDraws ReadDraws()

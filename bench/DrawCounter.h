@@ -17,6 +17,8 @@ struct SDraws
 	std::uint32_t Draws = 0;        // in the game's context
 	std::uint32_t Triangles = 0;    // of those draws
 	std::uint32_t Textures = 0;     // different textures among them, untextured drawing as one
+	std::uint32_t Switches = 0;     // texture changes in paint order: draws whose texture (or none)
+	                                // differs from the draw before, the first draw counting one
 	std::uint32_t PresentDraws = 0; // in other contexts
 };
 

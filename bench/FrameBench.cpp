@@ -14,7 +14,12 @@
 //   ours      of them, asked for by the game's own code (from frames measured after the timed
 //             ones, with attribution on, which is too slow to time)
 //
-// Scenes follow the game's flow; a busy level joins the table once levels can be entered.
+// Scenes follow the game's flow, ending in a busy level: the sample level (scrapTown: three
+// background textures in five layers, far background, clouds) with 100 active actors walking to and
+// fro, each raising an effect now and then. The column "switch" counts texture changes in paint
+// order, the draws a batcher that keeps paint order cannot go below. After the scenes the level's
+// load time without the one-step-a-frame pacing is measured: its steps run back to back, nothing
+// drawn.
 //
 //   frame_bench [--scene NAME] [--frames N] [--window WxH]
 //
@@ -24,7 +29,14 @@
 #include "BenchSupport.h"
 #include "DrawCounter.h"
 
+#include "ActorRecord.h"
+#include "CActor.h"
+#include "CWormBase.h"
 #include "CApplication.h"
+#include "CEffectManager.h"
+#include "GSLevel.h"
+#include "GameClock.h"
+#include "Game.h"
 #include "EAGLView.h"
 #include "FadeInOut.h"
 #include "GSManager.h"
@@ -42,6 +54,7 @@
 #include "os.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -68,7 +81,7 @@ struct SFrame
 	std::uint64_t Bytes;
 };
 
-class Game
+class BenchGame
 {
 public:
 	bool Start(int windowWidth, int windowHeight, std::string& error);
@@ -87,7 +100,7 @@ private:
 	long m_frame = 0;
 };
 
-bool Game::Start(int windowWidth, int windowHeight, std::string& error)
+bool BenchGame::Start(int windowWidth, int windowHeight, std::string& error)
 {
 	irr::os::Timer::setVirtualRealTime(true, 0);
 	Platform_ForceLanguage("en");
@@ -123,7 +136,7 @@ bool Game::Start(int windowWidth, int windowHeight, std::string& error)
 	return true;
 }
 
-void Game::Stop()
+void BenchGame::Stop()
 {
 	delete m_delegate; // the view, everything it built, and the window
 	m_delegate = nullptr;
@@ -131,7 +144,7 @@ void Game::Stop()
 		std::filesystem::remove_all(m_documents);
 }
 
-void Game::Frame()
+void BenchGame::Frame()
 {
 	PlatformEvent event;
 	while (Platform_PollEvent(event))
@@ -147,18 +160,18 @@ void Game::Frame()
 	++m_frame;
 }
 
-int Game::StateId() const
+int BenchGame::StateId() const
 {
 	const GameState* state = GSManager::GetSingletonPtr()->GetCurrentState();
 	return state ? static_cast<int>(state->GetStateId()) : -1;
 }
 
-bool Game::FadeOver() const
+bool BenchGame::FadeOver() const
 {
 	return Root::GetSingletonPtr()->m_application->GetFade()->isReady();
 }
 
-void Game::Tap(float x, float y)
+void BenchGame::Tap(float x, float y)
 {
 	const irr::core::vector2df v = EAGLView::ViewPointForGamePoint(x, y);
 	const EAGLView::Touch touch{1, v.X, v.Y, v.X, v.Y, 0.0, 1};
@@ -168,17 +181,93 @@ void Game::Tap(float x, float y)
 	Frame();
 }
 
+// A level actor that walks to and fro around its start and raises an effect every 500 ms.
+class BusyActor : public CActor
+{
+public:
+	explicit BusyActor(int n) : m_phase(static_cast<float>(n * 37 % 1000)), m_effect(kEffects[n % 4]) {}
+	bool LoadRes() override { return Load("data/2d/zov.bsprite", true); }
+	bool HasCollision() override { return true; }
+	void Activate() override
+	{
+		CActor::Activate();
+		SetAnimation(1, -1, true);
+	}
+	void Update() override
+	{
+		if (!m_bActive)
+			return;
+		const float dt = static_cast<float>(GameClockStep());
+		m_phase += dt;
+		const float speed = std::fmod(m_phase, 2000.0f) < 1000.0f ? 120.0f : -120.0f;
+		SetFace2(speed > 0.0f);
+		SetPosition(m_posX + speed * dt / 1000.0f, m_posY, m_posZ);
+		if (std::fmod(m_phase, 500.0f) < dt)
+			if (CEffect* effect = ::Game::m_Curlevel->m_pEffectManager->GetEffect(m_effect))
+				effect->Play(m_posX, m_posY - 30.0f, 0.0f, 0);
+		CActor::Update();
+	}
+
+private:
+	static constexpr CEffect::MZ_EFFECT_TYPE kEffects[4] = {CEffect::EFFECT_DUST, CEffect::EFFECT_SMOKE,
+		CEffect::EFFECT_DIE, CEffect::EFFECT_SHOOT};
+	float m_phase;
+	CEffect::MZ_EFFECT_TYPE m_effect;
+};
+
+constexpr int kBusyActors = 100;
+
+GSLevel* CurrentLevel()
+{
+	GameState* state = GSManager::GetSingletonPtr()->GetCurrentState();
+	return state && state->GetStateId() == GSManager::GS_LEVEL ? static_cast<GSLevel*>(state) : nullptr;
+}
+
 struct SScene
 {
 	const char* Name;
 	const char* What;
 	int State;
-	void (*Leave)(Game&); // the input that leaves the scene before it; null when time does
+	void (*Leave)(BenchGame&); // the input that leaves the scene before it; null when time does
 };
 
-void TapTheSplash(Game& game)
+void TapTheSplash(BenchGame& game)
 {
 	game.Tap(240.0f, 160.0f);
+}
+
+// From the main menu into the sample level (as the level select will), past its tutorial picture;
+// then 100 actors are placed in view around the hero.
+void EnterBusyLevel(BenchGame& game)
+{
+	::Game::m_nextLevelId = ::Game::GetLevelIdxByName(L"scrapTown");
+	GSManager::GetSingletonPtr()->ChangeGameState(GSManager::GS_LEVEL, nullptr, true);
+	for (int i = 0; i < 60 && CurrentLevel() && !CurrentLevel()->HasLoadingFinished(); ++i)
+		game.Frame();
+	game.Frame();
+	game.Tap(240.0f, 160.0f);
+	game.Frame();
+	GSLevel* level = CurrentLevel();
+	if (!level || level->m_loadingStep != -1 || level->GetMainPlayerCount() < 1)
+	{
+		std::fprintf(stderr, "frame_bench: the sample level did not start (%s)\n",
+			level ? (level->m_bResourceError ? GSLevel::GetLastLoadFailure() : "still loading") : "no level");
+		return;
+	}
+	const float heroX = level->GetMainPlayer(0)->m_posX, heroY = level->GetMainPlayer(0)->m_posY;
+	for (int n = 0; n < kBusyActors; ++n)
+	{
+		short record[ACTOR_RECORD_SIZE];
+		for (short& v : record)
+			v = -1;
+		record[CLASS_ID] = 13;
+		record[ID] = static_cast<short>(100 + n);
+		record[POSX] = static_cast<short>(heroX + 60 + (n % 25) * 36);
+		record[POSY] = static_cast<short>(heroY - (n / 25) * 90);
+		record[EX_FLAGS] = 0;
+		record[FRAME_ID] = 0;
+		level->AddCreatedActor(new BusyActor(n), record);
+	}
 }
 
 // The game's flow from start-up, in order.
@@ -189,7 +278,41 @@ const SScene kScenes[] = {
 		nullptr},
 	{"menu", "the main menu after the splash's fade to black (a stand-in that draws nothing yet)",
 		GSManager::GS_MAIN_MENU, TapTheSplash},
+	{"level", "the sample level with 100 active actors walking, their effects, clouds, three background textures",
+		GSManager::GS_LEVEL, EnterBusyLevel},
 };
+
+// The level's steps back to back from its construction to the end of loading, nothing drawn;
+// the best of `runs`, CPU and wall in ms.
+void MeasureLevelLoad(int runs)
+{
+	double bestCpu = 1e9, bestWall = 1e9;
+	for (int r = 0; r < runs; ++r)
+	{
+		GSManager* states = GSManager::GetSingletonPtr();
+		if (states->GetStateCount() > 1)
+			return;
+		::Game::m_nextLevelId = ::Game::GetLevelIdxByName(L"scrapTown");
+		const double cpu0 = bench::ProcessCpuSeconds();
+		const double wall0 = bench::WallSeconds();
+		states->ChangeGameState(GSManager::GS_LEVEL, nullptr, true);
+		GSLevel* level = CurrentLevel();
+		for (int i = 0; i < 60 && level && !level->HasLoadingFinished() && !level->m_bResourceError; ++i)
+			level->Update();
+		const double cpu1 = bench::ProcessCpuSeconds();
+		const double wall1 = bench::WallSeconds();
+		if (!level || !level->HasLoadingFinished())
+		{
+			std::printf("level load: did not finish\n");
+			return;
+		}
+		bestCpu = std::min(bestCpu, cpu1 - cpu0);
+		bestWall = std::min(bestWall, wall1 - wall0);
+		states->ChangeGameState(GSManager::GS_MAIN_MENU, nullptr, true);
+	}
+	std::printf("level load (scrapTown, steps back to back, best of %d): %.1f ms CPU, %.1f ms wall\n", runs,
+		bestCpu * 1000.0, bestWall * 1000.0);
+}
 
 double Median(std::vector<double> values)
 {
@@ -209,7 +332,7 @@ template <typename Get> double Mean(const std::vector<SFrame>& frames, Get get)
 }
 
 // Runs frames until the scene is steady; false when it never comes.
-bool Reach(Game& game, const SScene& scene)
+bool Reach(BenchGame& game, const SScene& scene)
 {
 	if (scene.Leave)
 		scene.Leave(game);
@@ -223,7 +346,7 @@ bool Reach(Game& game, const SScene& scene)
 }
 
 // Measures up to `count` frames of the scene (fewer when its state ends first) and prints them.
-void Measure(Game& game, const SScene& scene, int count)
+void Measure(BenchGame& game, const SScene& scene, int count)
 {
 	std::vector<SFrame> frames;
 	frames.reserve(static_cast<size_t>(count));
@@ -256,11 +379,12 @@ void Measure(Game& game, const SScene& scene, int count)
 	for (const SFrame& f : frames)
 		cpu.push_back(f.Cpu);
 	const double ms = 1000.0;
-	std::printf("%-7s %5zu %7.3f %7.3f %7.3f %7.3f %6.1f %4.1f %6.1f %7.1f %7.1f %8.1f ", scene.Name, frames.size(),
+	std::printf("%-7s %5zu %7.3f %7.3f %7.3f %7.3f %6.1f %6.1f %4.1f %6.1f %7.1f %7.1f %8.1f ", scene.Name, frames.size(),
 		Median(cpu) * ms, Mean(frames, [](const SFrame& f) { return f.Cpu; }) * ms,
 		Mean(frames, [](const SFrame& f) { return f.MainCpu; }) * ms,
 		Mean(frames, [](const SFrame& f) { return f.Wall; }) * ms,
 		Mean(frames, [](const SFrame& f) { return f.Draws.Draws; }),
+		Mean(frames, [](const SFrame& f) { return f.Draws.Switches; }),
 		Mean(frames, [](const SFrame& f) { return f.Draws.Textures; }),
 		Mean(frames, [](const SFrame& f) { return f.Draws.Triangles; }) / 2.0,
 		Mean(frames, [](const SFrame& f) { return f.Draws.PresentDraws; }),
@@ -313,7 +437,7 @@ int main(int argc, char** argv)
 		return 2;
 	}
 
-	Game game;
+	BenchGame game;
 	std::string error;
 	if (!game.Start(windowWidth, windowHeight, error))
 	{
@@ -324,8 +448,8 @@ int main(int argc, char** argv)
 	std::printf("frame_bench: %s, window %dx%d, heap setting %s, allocations by our code %s\n",
 		reinterpret_cast<const char*>(glGetString(GL_RENDERER)), windowWidth, windowHeight,
 		heapSet ? "on" : "not taken", attributes ? "attributed" : "not attributed");
-	std::printf("%-7s %5s %7s %7s %7s %7s %6s %4s %6s %7s %7s %8s %6s\n", "scene", "frames", "cpu ms", "mean",
-		"main", "wall", "draws", "min", "quads", "present", "allocs", "KB", "ours");
+	std::printf("%-7s %5s %7s %7s %7s %7s %6s %6s %4s %6s %7s %7s %8s %6s\n", "scene", "frames", "cpu ms", "mean",
+		"main", "wall", "draws", "switch", "min", "quads", "present", "allocs", "KB", "ours");
 
 	int result = 0;
 	for (const SScene& scene : kScenes)
@@ -341,6 +465,8 @@ int main(int argc, char** argv)
 		if (only == scene.Name)
 			break;
 	}
+	if (result == 0 && (only.empty() || only == "level"))
+		MeasureLevelLoad(5);
 	std::printf("scenes:\n");
 	for (const SScene& s : kScenes)
 		std::printf("  %-7s %s\n", s.Name, s.What);

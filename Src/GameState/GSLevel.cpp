@@ -179,6 +179,14 @@ void GSLevel::Exit()
 	}
 	Game::CleanRebirthPointData();
 	Game::CleanCheckPointData(-1);
+	// Leaving toward no level (the menu) ends the main level's run: its time and the players'
+	// level results start again.
+	if (m_nextLevel < 0 && (m_loadState != 0 || m_loadingStep > 0))
+	{
+		Game::m_mainLevelTimeForRecord = 0;
+		Game::InitPlayers_Achievement(true, -1);
+		Game::m_curLevelEnemyCount.clear();
+	}
 	ResetTickPerFrame();
 	if (m_nextLevel == -1)
 		Game::CleanStartPosition();
@@ -221,7 +229,7 @@ void GSLevel::Resume()
 
 void GSLevel::CheckAndActivateActors()
 {
-	m_activeActors.clear();
+	m_activeActors.set_used(0);
 	const float x = m_camera.m_x, y = m_camera.m_y;
 	for (irr::u32 i = 0; i < m_actors.size(); ++i)
 		if (m_actors[i]->CheckActivate(x, y))
@@ -230,7 +238,7 @@ void GSLevel::CheckAndActivateActors()
 
 void GSLevel::CheckAndInActivateActors()
 {
-	m_activeActors.clear();
+	m_activeActors.set_used(0);
 	const float x = m_camera.m_x, y = m_camera.m_y;
 	for (irr::u32 i = 0; i < m_actors.size(); ++i)
 		if (m_actors[i]->CheckInActivate(x, y))
@@ -239,7 +247,7 @@ void GSLevel::CheckAndInActivateActors()
 
 void GSLevel::SortActiveActorsByDepth()
 {
-	m_sortedActors.clear();
+	m_sortedActors.set_used(0);
 	for (irr::u32 i = 0; i < m_actors.size(); ++i)
 	{
 		CActor* actor = m_actors[i];
@@ -335,6 +343,9 @@ void GSLevel::Update()
 	}
 	EndLoading();
 	m_loadingStep = -1;
+
+	if (Game::m_bShowTrophyGot && m_pLife->UpdateTrophyScreen(*this))
+		return;
 
 	// The boss hint holds the level while it is shown.
 	if (IsHintDialogReady() || m_bHintShown)
@@ -502,7 +513,7 @@ void GSLevel::DrawLevel() const
 
 void GSLevel::Draw() const
 {
-	m_renderLayerCalls.clear();
+	m_renderLayerCalls.set_used(0); // kept storage: a frame allocates nothing
 	if (m_bResourceError || IsResourceError())
 		return;
 	if (m_loadingStep >= 0)
@@ -546,6 +557,8 @@ void GSLevel::Draw() const
 	}
 	if (m_bHintShown)
 		DrawHint();
+	if (Game::m_bShowTrophyGot)
+		m_pLife->DrawTrophyScreen();
 }
 
 // -----------------------------------------------------------------------------------------------

@@ -63,6 +63,11 @@ public:
 
 	//! Rebirth points, rebirth timers and the death of every hero, once a running frame.
 	virtual void UpdateDeathAndRebirth(GSLevel& level, float dt) = 0;
+	//! While Game::m_bShowTrophyGot: the trophy screen's frame (it ends the level toward
+	//! Game::m_enterNextLevelIdByTrophyScreen when dismissed). True while it holds the frame.
+	virtual bool UpdateTrophyScreen(GSLevel& level) = 0;
+	//! Draws the trophy screen over the level.
+	virtual void DrawTrophyScreen() = 0;
 	//! Once a running frame after EndLevel: the level-end sequence. True while it holds the frame
 	//! (the level does nothing else); it may change the game state, after which the level is gone
 	//! and nothing may touch it.

@@ -54,3 +54,12 @@ bool LevelLifeStandIn::UpdateLevelEnd(GSLevel& level)
 		states->ChangeGameState(GSManager::GS_MAIN_MENU, nullptr, true);
 	return true;
 }
+
+bool LevelLifeStandIn::UpdateTrophyScreen(GSLevel& level)
+{
+	if (!Game::m_bShowTrophyGot)
+		return false;
+	Game::m_bShowTrophyGot = false;
+	level.EndLevel(Game::m_enterNextLevelIdByTrophyScreen, Game::m_enterNextLevelAnimType, Game::m_enterNextLevelNeedSave);
+	return true;
+}

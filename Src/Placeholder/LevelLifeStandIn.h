@@ -39,6 +39,9 @@ public:
 	void GiveBonusAtom(CActor* player, int x, int y) override;
 
 	void UpdateDeathAndRebirth(GSLevel&, float) override {}
+	//! No trophy picture yet: the trophy ends the level at once, as its screen does when dismissed.
+	bool UpdateTrophyScreen(GSLevel& level) override;
+	void DrawTrophyScreen() override {}
 	bool UpdateLevelEnd(GSLevel& level) override;
 
 	struct BonusAtom

@@ -84,31 +84,39 @@ TEST(LevelRun, AnUnknownLevelIsRefusedBeforeAnyFrameWithTheTableListed)
 	EXPECT_NE(help.output.find("--level NAME|N"), std::string::npos);
 }
 
-// One table: a file of the sample level taken away, the loading step that stops.
-TEST(LevelRun, AMissingFileStopsTheLevelAtItsStepAndTheGameGoesBackToTheMenu)
+namespace
+{
+
+// A file of the sample level taken away, and the loading step that stops.
+struct SMissingFile
+{
+	const char* file;
+	int step;
+};
+
+// One table, run in two halves (the level's own files, the sprites it loads) to keep each test short.
+const SMissingFile kMissingFiles[] = {
+	{"data/levels/scrapTown/scrapTown_bonus.xml", 2},
+	{"data/levels/scrapTown/scrapTown_phy.bin", 3},
+	{"data/levels/scrapTown/scrapTown_trigger.xml", 4},
+	{"data/levels/scrapTown/scrapTown_actor.bin", 5},
+	{"data/levels/scrapTown/scrapTown_bg.bin", 10},
+	{"data/2d/zov.bsprite", 5},
+	{"data/2d/lv_common/effect_dust.bsprite", 9},
+	{"data/2d/lv_scraptown/tyres.bsprite", 9},
+	{"data/2d/font_big.bsprite", 9},
+	{"data/2d/lv_scraptown/bg.bsprite", 10},
+	{"data/2d/lv_scraptown/cloud.bsprite", 10},
+	{"data/2d/cow.bsprite", 10},
+};
+
+void RunWithoutFiles(size_t from, size_t to)
 {
 	mwtest::TempDir dir;
 	const std::string app = CopyBundle(dir);
-	const struct
+	for (size_t i = from; i < to; ++i)
 	{
-		const char* file;
-		int step;
-	} cases[] = {
-		{"data/levels/scrapTown/scrapTown_bonus.xml", 2},
-		{"data/levels/scrapTown/scrapTown_phy.bin", 3},
-		{"data/levels/scrapTown/scrapTown_trigger.xml", 4},
-		{"data/levels/scrapTown/scrapTown_actor.bin", 5},
-		{"data/2d/zov.bsprite", 5},
-		{"data/2d/lv_common/effect_dust.bsprite", 9},
-		{"data/2d/lv_scraptown/tyres.bsprite", 9},
-		{"data/2d/font_big.bsprite", 9},
-		{"data/2d/lv_scraptown/bg.bsprite", 10},
-		{"data/levels/scrapTown/scrapTown_bg.bin", 10},
-		{"data/2d/lv_scraptown/cloud.bsprite", 10},
-		{"data/2d/cow.bsprite", 10},
-	};
-	for (const auto& c : cases)
-	{
+		const SMissingFile& c = kMissingFiles[i];
 		const std::string path = app + c.file;
 		fs::rename(path, path + ".away");
 		const shelltest::RunResult run = RunLevel("scrapTown", dir.file("docs"), {"--frames", kLoadFrames}, app);
@@ -122,6 +130,18 @@ TEST(LevelRun, AMissingFileStopsTheLevelAtItsStepAndTheGameGoesBackToTheMenu)
 		EXPECT_NE(run.output.find("a level could not be loaded"), std::string::npos) << run.output;
 		ExpectNoCrash(run, c.file);
 	}
+}
+
+} // namespace
+
+TEST(LevelRun, AMissingLevelFileStopsTheLevelAtItsStepAndTheGameGoesBackToTheMenu)
+{
+	RunWithoutFiles(0, 5);
+}
+
+TEST(LevelRun, AMissingSpriteStopsTheLevelAtItsStepAndTheGameGoesBackToTheMenu)
+{
+	RunWithoutFiles(5, sizeof(kMissingFiles) / sizeof(kMissingFiles[0]));
 }
 
 TEST(LevelRun, DamagedLevelDataReturnsToTheMenuAndNeverAborts)

@@ -143,6 +143,52 @@ Canvas SignPicture()
 	return c;
 }
 
+// The background's textures named by its pictures, its level size in the bounds, and its layers
+// with their textures and groups.
+void SetUpBackground(LevelBackgroundAsset& asset, float width, float height, const std::vector<int>& textures,
+	const std::vector<int>& groups)
+{
+	LevelBackgroundDef& bg = asset.background;
+	for (const auto& image : asset.images)
+		bg.textures.push_back(image.first);
+	bg.bounds[0] = 0.0f;
+	bg.bounds[1] = width / kBackgroundBoundsScale;
+	bg.bounds[2] = 0.0f;
+	bg.bounds[3] = height / kBackgroundBoundsScale;
+	bg.layers.resize(textures.size());
+	for (size_t i = 0; i < textures.size(); ++i)
+	{
+		bg.layers[i].textureIndex = textures[i];
+		bg.layers[i].group = groups[i];
+		bg.layers[i].value = static_cast<int>(i);
+	}
+}
+
+// Distant heaps, 1024 x 512, side by side on the ground.
+void AddHeaps(BackgroundLayerDef& layer, const Canvas& far, float width, float ground)
+{
+	const Uv farUv = CellUv(far, {0, 0, 256, 128});
+	for (float x = 0.0f; x < width; x += 1024.0f)
+		layer.quads.push_back(RectQuad(x, ground - 512.0f, x + 1024.0f, ground, farUv));
+}
+
+// The ground, 256 x 256 tiles from its top down to the bottom edge.
+void AddGround(BackgroundLayerDef& layer, const Canvas& tiles, float width, float height, float ground)
+{
+	const Uv groundUv = CellUv(tiles, kGroundCell);
+	for (float y = ground; y < height; y += 256.0f)
+		for (float x = 0.0f; x < width; x += 256.0f)
+			layer.quads.push_back(RectQuad(x, y, x + 256.0f, y + 256.0f, groundUv));
+}
+
+// The block grid of 1080 x 720 blocks over the level, listed for a view zoomed out to 1620 x 1080.
+void AddBlocks(LevelBackgroundDef& bg, float width, float height)
+{
+	const int columns = static_cast<int>(std::ceil(width / 1080.0f));
+	const int rows = static_cast<int>(std::ceil(height / 720.0f));
+	ComputeBlockLists(bg, 0.0f, 0.0f, 1080.0f, 720.0f, columns, rows, 1620.0f, 1080.0f);
+}
+
 } // namespace
 
 LevelBackgroundAsset MakeScrapTownBackground()
@@ -160,37 +206,17 @@ LevelBackgroundAsset MakeScrapTownBackground()
 	const Canvas& tiles = asset.images[1].second;
 	const Canvas& signs = asset.images[2].second;
 
-	LevelBackgroundDef& bg = asset.background;
-	for (const auto& image : asset.images)
-		bg.textures.push_back(image.first);
-	bg.bounds[0] = 0.0f;
-	bg.bounds[1] = kLevelWidth / kBackgroundBoundsScale;
-	bg.bounds[2] = 0.0f;
-	bg.bounds[3] = kLevelHeight / kBackgroundBoundsScale;
-
 	enum
 	{
 		HEAPS,
 		TOWERS,
 		GROUND,
 		POSTS,
-		BOARDS,
-		LAYERS
+		BOARDS
 	};
-	bg.layers.resize(LAYERS);
-	const int textures[LAYERS] = {0, 1, 1, 1, 2};
-	const int groups[LAYERS] = {0, 0, 1, 2, 2};
-	for (int i = 0; i < LAYERS; ++i)
-	{
-		bg.layers[i].textureIndex = textures[i];
-		bg.layers[i].group = groups[i];
-		bg.layers[i].value = i;
-	}
-
-	// Distant heaps, 1024 x 512, side by side on the ground.
-	const Uv farUv = CellUv(far, {0, 0, 256, 128});
-	for (float x = 0.0f; x < kLevelWidth; x += 1024.0f)
-		bg.layers[HEAPS].quads.push_back(RectQuad(x, ground - 512.0f, x + 1024.0f, ground, farUv));
+	SetUpBackground(asset, kLevelWidth, kLevelHeight, {0, 1, 1, 1, 2}, {0, 0, 1, 2, 2});
+	LevelBackgroundDef& bg = asset.background;
+	AddHeaps(bg.layers[HEAPS], far, kLevelWidth, ground);
 
 	// Towers every 1600 units from 300, each with two crates at its foot.
 	const Uv towerUv = CellUv(tiles, kTowerCell);
@@ -202,11 +228,8 @@ LevelBackgroundAsset MakeScrapTownBackground()
 		bg.layers[TOWERS].quads.push_back(RectQuad(x + 190.0f, ground - 208.0f, x + 270.0f, ground - 112.0f, crateUv));
 	}
 
-	// The ground, 256 x 256 tiles down to the bottom edge, and girders floating above it.
-	const Uv groundUv = CellUv(tiles, kGroundCell);
-	for (float y = ground; y < kLevelHeight; y += 256.0f)
-		for (float x = 0.0f; x < kLevelWidth; x += 256.0f)
-			bg.layers[GROUND].quads.push_back(RectQuad(x, y, x + 256.0f, y + 256.0f, groundUv));
+	// The ground down to the bottom edge, and girders floating above it.
+	AddGround(bg.layers[GROUND], tiles, kLevelWidth, kLevelHeight, ground);
 	const Uv girderUv = CellUv(tiles, kGirderCell);
 	for (float x = 900.0f; x < kLevelWidth; x += 1300.0f)
 	{
@@ -226,9 +249,7 @@ LevelBackgroundAsset MakeScrapTownBackground()
 			RectQuad(x - 96.0f, ground - 230.0f, x + 96.0f, ground - 134.0f, CellUv(signs, SignCell(i))));
 	}
 
-	const int columns = static_cast<int>(std::ceil(kLevelWidth / 1080.0f));
-	const int rows = static_cast<int>(std::ceil(kLevelHeight / 720.0f));
-	ComputeBlockLists(bg, 0.0f, 0.0f, 1080.0f, 720.0f, columns, rows, 1620.0f, 1080.0f);
+	AddBlocks(bg, kLevelWidth, kLevelHeight);
 	return asset;
 }
 
@@ -262,33 +283,15 @@ LevelBackgroundAsset MakeScrapStyleBackground(const std::string& name, float wid
 	const Canvas& far = asset.images[0].second;
 	const Canvas& tiles = asset.images[1].second;
 
-	LevelBackgroundDef& bg = asset.background;
-	for (const auto& image : asset.images)
-		bg.textures.push_back(image.first);
-	bg.bounds[0] = 0.0f;
-	bg.bounds[1] = width / kBackgroundBoundsScale;
-	bg.bounds[2] = 0.0f;
-	bg.bounds[3] = height / kBackgroundBoundsScale;
-
 	enum
 	{
 		HEAPS,
 		CRATES,
-		GROUND,
-		LAYERS
+		GROUND
 	};
-	bg.layers.resize(LAYERS);
-	const int textures[LAYERS] = {0, 1, 1};
-	const int groups[LAYERS] = {0, 0, 1};
-	for (int i = 0; i < LAYERS; ++i)
-	{
-		bg.layers[i].textureIndex = textures[i];
-		bg.layers[i].group = groups[i];
-		bg.layers[i].value = i;
-	}
-	const Uv farUv = CellUv(far, {0, 0, 256, 128});
-	for (float x = 0.0f; x < width; x += 1024.0f)
-		bg.layers[HEAPS].quads.push_back(RectQuad(x, ground - 512.0f, x + 1024.0f, ground, farUv));
+	SetUpBackground(asset, width, height, {0, 1, 1}, {0, 0, 1});
+	LevelBackgroundDef& bg = asset.background;
+	AddHeaps(bg.layers[HEAPS], far, width, ground);
 	const Uv crateUv = CellUv(tiles, kCrateCell);
 	for (int px : cratePiles)
 	{
@@ -296,10 +299,7 @@ LevelBackgroundAsset MakeScrapStyleBackground(const std::string& name, float wid
 		bg.layers[CRATES].quads.push_back(RectQuad(x, ground - 112.0f, x + 112.0f, ground, crateUv));
 		bg.layers[CRATES].quads.push_back(RectQuad(x + 30.0f, ground - 208.0f, x + 110.0f, ground - 112.0f, crateUv));
 	}
-	const Uv groundUv = CellUv(tiles, kGroundCell);
-	for (float y = ground; y < height; y += 256.0f)
-		for (float x = 0.0f; x < width; x += 256.0f)
-			bg.layers[GROUND].quads.push_back(RectQuad(x, y, x + 256.0f, y + 256.0f, groundUv));
+	AddGround(bg.layers[GROUND], tiles, width, height, ground);
 	const Uv girderUv = CellUv(tiles, kGirderCell);
 	for (const auto& g : girders)
 		for (int segment = 0; segment < 3; ++segment)
@@ -307,9 +307,7 @@ LevelBackgroundAsset MakeScrapStyleBackground(const std::string& name, float wid
 				static_cast<float>(g.second), static_cast<float>(g.first + (segment + 1) * 192), static_cast<float>(g.second + 48),
 				girderUv));
 
-	const int columns = static_cast<int>(std::ceil(width / 1080.0f));
-	const int rows = static_cast<int>(std::ceil(height / 720.0f));
-	ComputeBlockLists(bg, 0.0f, 0.0f, 1080.0f, 720.0f, columns, rows, 1620.0f, 1080.0f);
+	AddBlocks(bg, width, height);
 	return asset;
 }
 
