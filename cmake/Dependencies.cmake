@@ -11,6 +11,8 @@ pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 find_package(pugixml REQUIRED)
 find_package(PNG REQUIRED)
 find_package(JPEG REQUIRED)
+# The bundle generator draws the Japanese font's glyphs from a system font through FreeType.
+find_package(Freetype REQUIRED)
 # Box2D 2.4: the level's contact detection (Src/Game/Physics).
 find_package(box2d REQUIRED)
 

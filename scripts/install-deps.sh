@@ -17,6 +17,8 @@ PACKAGES=(
   xdg-utils
   # sound: effects on openal-soft, files through libsndfile
   libopenal-dev libsndfile1-dev
+  # the bundle generator: Japanese glyphs drawn from a Debian font through FreeType
+  libfreetype-dev fonts-ipafont-gothic
 )
 
 missing=()

@@ -1,10 +1,12 @@
 // Text in the bundle's fonts drawn through OpenGL ES on Mesa and read back: in every font slot the
 // glyphs light the box the font measured at the place asked for and nothing else; alignment,
-// rows and button icons land where the layout puts them.
+// rows and button icons land where the layout puts them; Japanese menu texts draw their own
+// glyphs.
 
 #include "Font.h"
 #include "FontManager.h"
 #include "GraphicsGLFixture.h"
+#include "LangMgr.h"
 #include "PixelFont.h"
 
 #include <gtest/gtest.h>
@@ -161,6 +163,49 @@ TEST_F(FontGL, ButtonIconsAreDrawnInsideTheText)
 	EXPECT_GT(g, b + 0x30);
 	EXPECT_EQ(At(390, iconTop + icon.height / 2), 0u) << "nothing left of the icon";
 	EXPECT_EQ(At(400 + icon.width + 8, iconTop + icon.height / 2), 0u) << "nothing right of it";
+}
+
+// In Japanese the text fonts hand over to the Japanese font, whose kana and kanji come from the
+// system font: a menu text lights the box it measured, and each of its characters paints a glyph
+// of its own, not the '?' that stands in for characters a font lacks.
+TEST_F(FontGL, AJapaneseMenuTextDrawsItsOwnGlyphs)
+{
+	LangMgr::SetLangId(LangMgr::LANG_JP);
+	ASSERT_TRUE(LangMgr::LoadStringRes(LangMgr::GetLangResPath(LangMgr::LANG_JP), LangMgr::TEXT_CONTENT_MENU,
+		LangMgr::MENU_STRING_COUNT));
+	Font* font = fonts->GetFont(FontManager::FONT_M);
+	const std::wstring text = LangMgr::GetString(LangMgr::TEXT_CONTENT_MENU, 56); // New Game
+	LangMgr::SetLangId(LangMgr::LANG_EN);
+	ASSERT_NE(font, nullptr);
+	ASSERT_EQ(font, fonts->PeekFont(FontManager::FONT_JP));
+	ASSERT_GE(text.size(), 3u);
+	ASSERT_GT(text[0], 0x3000) << "a Japanese text";
+
+	int width = 0, height = 0;
+	ASSERT_TRUE(font->GetLinesWidthHeight(text.c_str(), width, height));
+	Draw([&] { font->DrawText(text.c_str(), 200.0f, 300.0f, Font::ALIGN_LEFT); });
+	const LitBox lit = Lit();
+	ASSERT_FALSE(lit.Empty());
+	EXPECT_NEAR(lit.left, 200, 6);
+	EXPECT_NEAR(lit.right, 200 + width, 10);
+	EXPECT_GE(lit.top, 300);
+	EXPECT_LE(lit.bottom, 300 + height + 4);
+
+	auto drawn = [&](wchar_t c) {
+		const wchar_t one[2] = {c, 0};
+		Draw([&] { font->DrawText(one, 400.0f, 300.0f, Font::ALIGN_LEFT); });
+		s32 w = 0, h = 0;
+		return ReadDisplayRGB(w, h);
+	};
+	const std::vector<unsigned char> fallback = drawn(L'?');
+	for (wchar_t c : text)
+	{
+		const std::vector<unsigned char> glyph = drawn(c);
+		EXPECT_NE(glyph, fallback) << "character " << int(c);
+		// Thin strokes such as the long-vowel bar blend to grey at this half-size screen.
+		EXPECT_NE(std::count_if(glyph.begin(), glyph.end(), [](unsigned char v) { return v > 0x40; }), 0)
+			<< "character " << int(c);
+	}
 }
 
 } // namespace

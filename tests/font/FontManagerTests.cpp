@@ -13,6 +13,7 @@
 #include "IrrlichtDevice.h"
 
 #include <string>
+#include <vector>
 
 using namespace spritetest;
 
@@ -147,31 +148,42 @@ TEST_F(FontsMissing, AFontThatCannotLoadLeavesItsSlotEmpty)
 	EXPECT_EQ(manager->PeekFont(FontManager::FONT_M), nullptr);
 }
 
-TEST_F(Fonts, EveryMenuTextIsDrawableInTheTextFonts)
+// Every language's texts in the fonts that draw them: the Latin languages in the two text fonts,
+// Japanese in the Japanese font (which the text fonts hand over to in Japanese).
+TEST_F(Fonts, EveryMenuTextIsDrawableInTheFontsOfItsLanguage)
 {
-	ASSERT_TRUE(LangMgr::LoadStringRes(LangMgr::GetLangResPath(LangMgr::LANG_EN), LangMgr::TEXT_CONTENT_MENU,
-		LangMgr::MENU_STRING_COUNT));
 	manager->GetFont(FontManager::FONT_M);
 	manager->GetFont(FontManager::FONT_T);
-	for (FontManager::FontType type : {FontManager::FONT_M, FontManager::FONT_T, FontManager::FONT_JP})
+	for (int lang = 0; lang < LangMgr::LANG_COUNT; ++lang)
 	{
-		Font* font = manager->PeekFont(type);
-		ASSERT_TRUE(font && font->IsLoaded()) << type;
-		for (int i = 0; i < LangMgr::MENU_STRING_COUNT; ++i)
+		const auto id = static_cast<LangMgr::MULTILANG>(lang);
+		LangMgr::SetLangId(id);
+		ASSERT_TRUE(LangMgr::LoadStringRes(LangMgr::GetLangResPath(id), LangMgr::TEXT_CONTENT_MENU,
+			LangMgr::MENU_STRING_COUNT)) << lang;
+		const std::vector<FontManager::FontType> types = id == LangMgr::LANG_JP
+			? std::vector<FontManager::FontType>{FontManager::FONT_JP}
+			: std::vector<FontManager::FontType>{FontManager::FONT_M, FontManager::FONT_T};
+		for (FontManager::FontType type : types)
 		{
-			const wchar_t* text = LangMgr::GetString(LangMgr::TEXT_CONTENT_MENU, i);
-			ASSERT_NE(text, nullptr) << i;
-			for (const wchar_t* c = text; *c; ++c)
+			Font* font = manager->PeekFont(type);
+			ASSERT_TRUE(font && font->IsLoaded()) << type;
+			for (int i = 0; i < LangMgr::MENU_STRING_COUNT; ++i)
 			{
-				if (*c == L'#' || *c == L'|')
-					continue;
-				// Every character has a glyph of its own, not the '?' stand-in.
-				const wchar_t* desc = font->GetSprite()->GetFrameDesc(font->FontMap(*c));
-				EXPECT_EQ(desc[0], *c) << "text " << i << " character " << int(*c) << " in font " << type;
+				const wchar_t* text = LangMgr::GetString(LangMgr::TEXT_CONTENT_MENU, i);
+				ASSERT_NE(text, nullptr) << i;
+				for (const wchar_t* c = text; *c; ++c)
+				{
+					if (*c == L'#' || *c == L'|')
+						continue;
+					// Every character has a glyph of its own, not the '?' stand-in.
+					const wchar_t* desc = font->GetSprite()->GetFrameDesc(font->FontMap(*c));
+					EXPECT_EQ(desc[0], *c) << "language " << lang << " text " << i << " character " << int(*c)
+										   << " in font " << type;
+				}
+				int width = 0, height = 0;
+				ASSERT_TRUE(font->GetLinesWidthHeight(text, width, height));
+				EXPECT_GE(height, font->m_minRowHeight);
 			}
-			int width = 0, height = 0;
-			ASSERT_TRUE(font->GetLinesWidthHeight(text, width, height));
-			EXPECT_GE(height, font->m_minRowHeight);
 		}
 	}
 }

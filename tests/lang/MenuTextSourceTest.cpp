@@ -166,3 +166,55 @@ TEST(MenuTextSource, ConfigScriptsAreCopiedWithinTheGamesLimit)
 	EXPECT_FALSE(bundle::CopyConfigScripts(samples.path(), out.path(), error));
 	EXPECT_NE(error.find("at most 131068 bytes"), std::string::npos) << error;
 }
+
+// The bundle's six tables: every language has a text wherever English has one and none where
+// English leaves a deliberate gap (the credits' spacing depends on it), keeps the line breaks,
+// button icons and newlines of each text, and is a translation: a text may equal the English one
+// only where it is a name or a word the language shares.
+TEST(MenuTextTables, EveryLanguageTranslatesEveryEnglishTextAndKeepsItsMarkup)
+{
+	auto tableOf = [](LangMgr::MULTILANG lang) {
+		return ReadTable(mwtest::BundleDir() + "/" + LangMgr::GetLangResPath(lang));
+	};
+	const std::vector<std::wstring> english = tableOf(LangMgr::LANG_EN);
+	ASSERT_EQ(english.size(), static_cast<size_t>(bundle::kMenuStringCount));
+
+	// OK, "--:--", the game's title, the boss names Chunk and Zazuded, and the team's names.
+	const std::vector<int> names = {2, 119, 163, 201, 287, 292, 293, 296, 299, 300, 301, 302, 305, 306, 309, 310, 313,
+		316, 317, 318, 321, 322, 325, 326, 327, 330, 333, 336, 337, 340, 341, 342, 343};
+	const struct
+	{
+		LangMgr::MULTILANG lang;
+		std::vector<int> shared; // words the language has in common with English
+	} languages[] = {
+		{LangMgr::LANG_FR, {48, 50, 275, 289, 335, 345}}, // Normal, Original, Albums, Version, Production, Localisation
+		{LangMgr::LANG_IT, {8, 124}},                     // No, Inferno
+		{LangMgr::LANG_DE, {48, 50, 124, 289}},           // Normal, Original, Inferno, Version
+		{LangMgr::LANG_ES, {8, 48, 50}},                  // No, Normal, Original
+		{LangMgr::LANG_JP, {}},
+	};
+	auto count = [](const std::wstring& text, const std::wstring& mark) {
+		size_t n = 0;
+		for (size_t at = text.find(mark); at != std::wstring::npos; at = text.find(mark, at + mark.size()))
+			++n;
+		return n;
+	};
+	for (const auto& language : languages)
+	{
+		const std::vector<std::wstring> texts = tableOf(language.lang);
+		ASSERT_EQ(texts.size(), english.size()) << language.lang;
+		for (int id = 0; id < bundle::kMenuStringCount; ++id)
+		{
+			const std::wstring& en = english[id];
+			const std::wstring& text = texts[id];
+			SCOPED_TRACE("language " + std::to_string(language.lang) + ", text " + std::to_string(id));
+			EXPECT_EQ(text.empty(), en.empty());
+			for (const wchar_t* mark : {L"#", L"%", L"\n"})
+				EXPECT_EQ(count(text, mark), count(en, mark)) << "mark " << mark[0];
+			const bool mayEqual = std::count(names.begin(), names.end(), id) ||
+				std::count(language.shared.begin(), language.shared.end(), id);
+			if (!en.empty() && !mayEqual)
+				EXPECT_NE(text, en);
+		}
+	}
+}

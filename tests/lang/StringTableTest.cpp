@@ -226,5 +226,5 @@ TEST_F(StringTableTest, BundleTablesLoadInEveryLanguage)
 
 	LangMgr::SetLangId(LangMgr::LANG_EN);
 	ASSERT_TRUE(LangMgr::LoadStringRes(LangMgr::GetLangResPath(LangMgr::LANG_EN), 0, 486));
-	EXPECT_GT(std::wcslen(LangMgr::GetString(0, 0)), 0u);
+	EXPECT_GT(std::wcslen(LangMgr::GetString(0, 56)), 0u); // New Game
 }

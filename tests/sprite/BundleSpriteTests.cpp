@@ -1,6 +1,6 @@
 // The bundle's sprites as the game loads them: the on-screen pad's sprite with the frames the
 // pad draws (and the pad drawing them), and the font and button-icon sprites with the frames the
-// fonts are indexed with.
+// fonts are indexed with; the Japanese font's glyph set and the generator's failures.
 
 #include "SpriteTestUtil.h"
 
@@ -9,6 +9,7 @@
 #include "AnimObject2D.h"
 #include "GameGlobals.h"
 #include "IPhonePad.h"
+#include "JapaneseFont.h"
 #include "InputManager.h"
 #include "Keyboard.h"
 #include "PixelFont.h"
@@ -243,6 +244,48 @@ TEST_F(PadDrawing, ThePadIsBoundToItsSprite)
 	ASSERT_EQ(sprite->m_names.size(), 1u);
 	EXPECT_STREQ(sprite->m_names[0], "data/2d/stick_buttons.bsprite");
 	EXPECT_NE(sprite->GetASpritePtr()->GetTex(0), nullptr) << "its image was fetched with the sprite";
+}
+
+// The Japanese font takes the characters of the Japanese texts that the pixel font lacks, once
+// each and in code order; a missing font file, a file that is no font and a character the font
+// lacks stop the generator with a message that names the problem.
+TEST(JapaneseFont, TakesTheTextsCharactersAndReportsWhatItCannotDraw)
+{
+	mwtest::TempDir samples;
+	mwtest::WriteFile(samples.file("texts/menustr_jp.txt"),
+		"56\t\xE3\x83\x8B\xE3\x83\xA5\xE3\x83\xBC|OK#\n" // "nyu-" with a break hint
+		"57\t\xE3\x83\x8B" "2\n");
+	std::u32string characters;
+	std::string error;
+	ASSERT_TRUE(bundle::JapaneseFontCharacters(samples.path(), characters, error)) << error;
+	EXPECT_EQ(characters, std::u32string(U"\u30CB\u30E5\u30FC"));
+
+	std::vector<bundle::ExtraGlyph> glyphs;
+	ASSERT_TRUE(bundle::DrawFontGlyphs(bundle::kJapaneseFontFile, characters, glyphs, error)) << error;
+	ASSERT_EQ(glyphs.size(), 3u);
+	for (const bundle::ExtraGlyph& glyph : glyphs)
+	{
+		EXPECT_GT(glyph.advance, 20) << "a full-width glyph";
+		EXPECT_EQ(glyph.height, bundle::kGlyphRows * bundle::kJpFontScale);
+		EXPECT_TRUE(glyph.draw);
+	}
+
+	const struct
+	{
+		std::string font;
+		std::u32string characters;
+		const char* says;
+	} failures[] = {
+		{samples.file("none.ttf"), U"\u30CB", "is missing"},
+		{samples.file("texts/menustr_jp.txt"), U"\u30CB", "is not a font"},
+		{bundle::kJapaneseFontFile, U"\U0001F600", "has no glyph for U+1F600"},
+	};
+	for (const auto& f : failures)
+	{
+		error.clear();
+		EXPECT_FALSE(bundle::DrawFontGlyphs(f.font, f.characters, glyphs, error)) << f.says;
+		EXPECT_NE(error.find(f.says), std::string::npos) << error;
+	}
 }
 
 } // namespace

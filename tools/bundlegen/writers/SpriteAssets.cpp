@@ -1,5 +1,6 @@
 #include "SpriteAssets.h"
 
+#include "JapaneseFont.h"
 #include "PixelFont.h"
 #include "WavWriter.h"
 
@@ -264,20 +265,43 @@ SpriteAsset MakeStickButtonsSprite()
 // and one column of spacing) over the height of the grid.
 
 SpriteAsset MakeFontSprite(const std::string& name, int scale, const std::vector<std::pair<char32_t, int>>& placed,
-	const std::u32string& only)
+	const std::u32string& only, const std::vector<ExtraGlyph>& extra, int atlasWidth)
 {
 	SpriteAsset asset;
 	asset.path = "data/2d/" + name + ".bsprite";
 	SpriteDef& sprite = asset.sprite;
 	sprite.images = {name + ".png"};
-	AtlasBuilder atlas(1, 512);
+	AtlasBuilder atlas(1, atlasWidth);
 
-	std::vector<const PixelGlyph*> free;
-	std::map<int, const PixelGlyph*> fixed;
+	// Every glyph as an extra one: the pixel font's drawn from its grid.
+	const int cellHeight = kGlyphRows * scale;
+	std::vector<ExtraGlyph> glyphs;
 	for (const PixelGlyph& g : PixelFontGlyphs())
 	{
 		if (!only.empty() && only.find(g.code) == std::u32string::npos)
 			continue;
+		ExtraGlyph glyph{g.code, (g.width + 1) * scale, cellHeight, nullptr};
+		if (g.code != U' ')
+			glyph.draw = [g, scale](Canvas& c, int x, int y, int, int) {
+				for (int pass = 0; pass < 2; ++pass)
+				{
+					const int shift = pass == 0 ? scale : 0;
+					const Argb colour = pass == 0 ? 0xC0000000 : 0xFFFFFFFF;
+					for (int gy = 0; gy < kGlyphRows; ++gy)
+						for (int gx = 0; gx < g.width; ++gx)
+							if (GlyphPixel(g, g.left + gx, gy))
+								c.FillRect(x + gx * scale + shift, y + gy * scale + shift, x + (gx + 1) * scale + shift,
+									y + (gy + 1) * scale + shift, colour);
+				}
+			};
+		glyphs.push_back(std::move(glyph));
+	}
+	glyphs.insert(glyphs.end(), extra.begin(), extra.end());
+
+	std::vector<const ExtraGlyph*> free;
+	std::map<int, const ExtraGlyph*> fixed;
+	for (const ExtraGlyph& g : glyphs)
+	{
 		auto at = std::find_if(placed.begin(), placed.end(), [&](const auto& p) { return p.first == g.code; });
 		if (at != placed.end())
 			fixed[at->second] = &g;
@@ -288,11 +312,10 @@ SpriteAsset MakeFontSprite(const std::string& name, int scale, const std::vector
 	if (!fixed.empty())
 		total = std::max(total, fixed.rbegin()->first + 1);
 
-	const int cellHeight = kGlyphRows * scale;
 	std::size_t next = 0;
 	for (int frame = 0; frame < total; ++frame)
 	{
-		const PixelGlyph* glyph = nullptr;
+		const ExtraGlyph* glyph = nullptr;
 		if (fixed.count(frame))
 			glyph = fixed[frame];
 		else if (next < free.size())
@@ -302,28 +325,15 @@ SpriteAsset MakeFontSprite(const std::string& name, int scale, const std::vector
 		if (glyph)
 		{
 			def.desc = std::u16string(1, static_cast<char16_t>(glyph->code));
-			const int advance = (glyph->width + 1) * scale;
-			def.rects.push_back({0, 0, advance, cellHeight});
-			if (glyph->code != U' ')
+			def.rects.push_back({0, 0, glyph->advance, glyph->height});
+			if (glyph->draw)
 			{
-				const PixelGlyph g = *glyph;
-				const int module = atlas.AddModule(sprite, 0, advance, cellHeight + scale,
-					[g, scale](Canvas& c, int x, int y, int, int) {
-						for (int pass = 0; pass < 2; ++pass)
-						{
-							const int shift = pass == 0 ? scale : 0;
-							const Argb colour = pass == 0 ? 0xC0000000 : 0xFFFFFFFF;
-							for (int gy = 0; gy < kGlyphRows; ++gy)
-								for (int gx = 0; gx < g.width; ++gx)
-									if (GlyphPixel(g, g.left + gx, gy))
-										c.FillRect(x + gx * scale + shift, y + gy * scale + shift,
-											x + (gx + 1) * scale + shift, y + (gy + 1) * scale + shift, colour);
-						}
-					});
+				// One font pixel more each way for the drop shadow.
+				const int module = atlas.AddModule(sprite, 0, glyph->advance, glyph->height + scale, glyph->draw);
 				def.fmodules.push_back({module, 0, 0, 0});
 			}
 			else
-				def.box = {0, 0, advance, cellHeight};
+				def.box = {0, 0, glyph->advance, glyph->height};
 		}
 		sprite.frames.push_back(def);
 	}
@@ -366,7 +376,6 @@ std::vector<SpriteAsset> BundleSprites()
 	all.push_back(MakeFontSprite("font_m", 3, {}));
 	all.push_back(MakeFontSprite("font_t", 4, {{U'"', kFontTQuoteFrame}}));
 	all.push_back(MakeFontSprite("space_numbers", 6, {}, U"0123456789:.,-+/%x "));
-	all.push_back(MakeFontSprite("jpfont", 3, {{U'"', kJpFontQuoteFrame}, {U'\'', kJpFontApostropheFrame}}));
 	all.push_back(MakeButtonIconSprite());
 	return all;
 }
@@ -397,7 +406,9 @@ bool WriteSprites(const std::string& samplesDir, const std::string& dataDir, std
 	for (const SpriteAsset& asset : BundleSprites())
 		if (!WriteSpriteAsset(asset, appDir, error))
 			return false;
-	return true;
+	SpriteAsset japanese;
+	return MakeJapaneseFontSprite(samplesDir, kJapaneseFontFile, japanese, error) &&
+		WriteSpriteAsset(japanese, appDir, error);
 }
 
 } // namespace bundle

@@ -79,14 +79,26 @@ constexpr int kJpFontApostropheFrame = 489;
 extern const char kButtonIconLetters[7];
 
 SpriteAsset MakeStickButtonsSprite();
+//! A glyph a font takes from elsewhere than the pixel font: its advance and height in sprite
+//! units (the glyph's cell) and how to paint it into its cell of the atlas.
+struct ExtraGlyph
+{
+	char32_t code;
+	int advance;
+	int height;
+	AtlasBuilder::DrawCell draw;
+};
+
 //! A font of the pixel font's glyphs: every font pixel scale x scale sprite units; frames in
-//! the font's order with the given characters moved to the given frames (blank frames fill
-//! the gaps); only the characters of `only` when it is not empty.
+//! the font's order, then the extra glyphs in their order, with the given characters moved to
+//! the given frames (blank frames fill the gaps); only the pixel glyphs of `only` when it is not
+//! empty.
 SpriteAsset MakeFontSprite(const std::string& name, int scale, const std::vector<std::pair<char32_t, int>>& placed,
-	const std::u32string& only = U"");
+	const std::u32string& only = U"", const std::vector<ExtraGlyph>& extra = {}, int atlasWidth = 512);
 SpriteAsset MakeButtonIconSprite();
 
-//! Every sprite of the bundle.
+//! Every sprite of the bundle but the Japanese font, whose glyphs depend on the Japanese texts
+//! (JapaneseFont.h).
 std::vector<SpriteAsset> BundleSprites();
 
 //! Writes an asset's sprite file and pictures below appDir. False with a message in `error`.

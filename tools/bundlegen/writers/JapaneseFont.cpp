@@ -1,0 +1,180 @@
+#include "JapaneseFont.h"
+
+#include "MenuTextSource.h"
+#include "PixelFont.h"
+#include "TextAssets.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace bundle
+{
+
+const char* const kJapaneseFontFile = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
+
+namespace
+{
+
+// The glyphs' em square in sprite units: a little taller than the pixel font's capitals and
+// descenders, so kana and kanji stay readable next to Latin text.
+constexpr int kEmPixels = 28;
+// Offset of the drop shadow, in sprite units.
+constexpr int kShadowShift = 2;
+
+// Decodes well-formed UTF-8 (ParseMenuTextSource checked it).
+std::u32string DecodeUtf8(const std::string& text)
+{
+	std::u32string out;
+	for (std::size_t i = 0; i < text.size();)
+	{
+		const unsigned char c = static_cast<unsigned char>(text[i]);
+		const int length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+		char32_t code = length == 1 ? c : c & (0x7F >> length);
+		for (int k = 1; k < length && i + k < text.size(); ++k)
+			code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+		out.push_back(code);
+		i += length;
+	}
+	return out;
+}
+
+std::string CodeName(char32_t code)
+{
+	char name[16];
+	std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code));
+	return name;
+}
+
+struct FreeTypeLibrary
+{
+	FT_Library library = nullptr;
+	FT_Face face = nullptr;
+	~FreeTypeLibrary()
+	{
+		if (face)
+			FT_Done_Face(face);
+		if (library)
+			FT_Done_FreeType(library);
+	}
+};
+
+} // namespace
+
+bool JapaneseFontCharacters(const std::string& samplesDir, std::u32string& characters, std::string& error)
+{
+	characters.clear();
+	const fs::path source = fs::path(samplesDir) / "texts" / "menustr_jp.txt";
+	std::error_code ec;
+	if (!fs::exists(source, ec))
+		return true;
+	std::ifstream in(source, std::ios::binary);
+	std::ostringstream content;
+	content << in.rdbuf();
+	if (!in)
+	{
+		error = "cannot read " + source.string();
+		return false;
+	}
+	MenuTexts texts(kMenuStringCount);
+	if (!ParseMenuTextSource(content.str(), kMenuStringCount, source.string(), texts, error))
+		return false;
+	std::set<char32_t> wanted;
+	for (const auto& text : texts)
+		if (text)
+			for (char32_t c : DecodeUtf8(*text))
+				if (c >= 0x20 && c != U'#' && c != U'|' && !FindPixelGlyph(c))
+					wanted.insert(c);
+	characters.assign(wanted.begin(), wanted.end());
+	return true;
+}
+
+bool DrawFontGlyphs(const std::string& fontFile, const std::u32string& characters, std::vector<ExtraGlyph>& glyphs,
+	std::string& error)
+{
+	glyphs.clear();
+	if (characters.empty())
+		return true;
+	std::error_code ec;
+	if (!fs::is_regular_file(fontFile, ec))
+	{
+		error = "the Japanese font " + fontFile +
+			" is missing; install the Debian package fonts-ipafont-gothic (scripts/install-deps.sh)";
+		return false;
+	}
+	auto ft = std::make_unique<FreeTypeLibrary>();
+	if (FT_Init_FreeType(&ft->library) != 0)
+	{
+		error = "FreeType cannot start";
+		return false;
+	}
+	if (FT_New_Face(ft->library, fontFile.c_str(), 0, &ft->face) != 0 || FT_Set_Pixel_Sizes(ft->face, 0, kEmPixels) != 0)
+	{
+		error = fontFile + " is not a font FreeType can read at " + std::to_string(kEmPixels) + " pixels";
+		return false;
+	}
+
+	const int cellHeight = kGlyphRows * kJpFontScale;
+	const int baseline = (kGlyphBaseRow + 1) * kJpFontScale;
+	for (char32_t code : characters)
+	{
+		const FT_UInt index = FT_Get_Char_Index(ft->face, code);
+		// Outlines only: embedded bitmaps would make the look depend on the size.
+		if (index == 0 || FT_Load_Glyph(ft->face, index, FT_LOAD_NO_BITMAP | FT_LOAD_RENDER) != 0)
+		{
+			error = fontFile + " has no glyph for " + CodeName(code) + ", used in the Japanese menu texts";
+			return false;
+		}
+		const FT_GlyphSlot slot = ft->face->glyph;
+		const FT_Bitmap& bitmap = slot->bitmap;
+		const int width = static_cast<int>(bitmap.width), rows = static_cast<int>(bitmap.rows);
+		std::vector<unsigned char> coverage(static_cast<std::size_t>(width) * rows);
+		for (int y = 0; y < rows; ++y)
+			std::copy_n(bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch, width,
+				coverage.begin() + static_cast<std::ptrdiff_t>(y) * width);
+		const int left = slot->bitmap_left, top = baseline - slot->bitmap_top;
+		const int advance = static_cast<int>((slot->advance.x + 32) >> 6) + kJpFontScale;
+
+		ExtraGlyph glyph{code, advance, cellHeight, nullptr};
+		glyph.draw = [coverage, width, rows, left, top](Canvas& c, int x, int y, int w, int h) {
+			for (int pass = 0; pass < 2; ++pass)
+			{
+				const int shift = pass == 0 ? kShadowShift : 0;
+				const Argb colour = pass == 0 ? 0xC0000000 : 0xFFFFFFFF;
+				for (int gy = 0; gy < rows; ++gy)
+					for (int gx = 0; gx < width; ++gx)
+					{
+						const int px = left + gx + shift, py = top + gy + shift;
+						const unsigned char a = coverage[static_cast<std::size_t>(gy) * width + gx];
+						if (a && px >= 0 && px < w && py >= 0 && py < h)
+							c.Blend(x + px, y + py, colour, a / 255.0);
+					}
+			}
+		};
+		glyphs.push_back(std::move(glyph));
+	}
+	return true;
+}
+
+bool MakeJapaneseFontSprite(const std::string& samplesDir, const std::string& fontFile, SpriteAsset& asset,
+	std::string& error)
+{
+	std::u32string characters;
+	std::vector<ExtraGlyph> glyphs;
+	if (!JapaneseFontCharacters(samplesDir, characters, error) || !DrawFontGlyphs(fontFile, characters, glyphs, error))
+		return false;
+	asset = MakeFontSprite("jpfont", kJpFontScale, {{U'"', kJpFontQuoteFrame}, {U'\'', kJpFontApostropheFrame}}, U"",
+		glyphs, 1024);
+	return true;
+}
+
+} // namespace bundle
