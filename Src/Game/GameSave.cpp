@@ -180,6 +180,10 @@ bool Game::ParseSaveGameData(const void* data, unsigned long size)
 	parsed.m_unlockedMainLevel = ClampMainLevel(in.UChar());
 	parsed.m_curMainLevel = ClampMainLevel(in.UChar());
 	parsed.m_difficulty = in.UChar();
+	// The difficulty indexes the damage and health tables: a value no game writes plays as a
+	// new game's difficulty.
+	if (parsed.m_difficulty > 3)
+		parsed.m_difficulty = 1;
 	parsed.m_cans = in.UChar();
 
 	const unsigned long words = in.UChar();

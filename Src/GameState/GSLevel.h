@@ -136,6 +136,9 @@ public:
 	//! Main player i (a hero body); i must be below the count.
 	CWormBase* GetMainPlayer(int i) const { return m_mainPlayers[i]; }
 	bool IsMainPlayer(const CActor* actor) const;
+	//! Takes a hero body out of the main players (with its rebirth timer); the body's destructor
+	//! calls it, so a hero deleted by any path leaves no entry behind.
+	void ForgetMainPlayer(const CActor* actor);
 	//! True for i out of range; else the player is inactive and has no life left.
 	bool IsMainPlayerGameOver(int i) const;
 	int GetMainPlayerGameOverCount() const;

@@ -68,6 +68,18 @@ bool GSLevel::IsMainPlayer(const CActor* actor) const
 	return false;
 }
 
+void GSLevel::ForgetMainPlayer(const CActor* actor)
+{
+	for (irr::u32 i = 0; i < m_mainPlayers.size(); ++i)
+		if (static_cast<const CActor*>(m_mainPlayers[i]) == actor)
+		{
+			m_mainPlayers.erase(i);
+			if (i < m_rebirthTimers.size())
+				m_rebirthTimers.erase(i);
+			return;
+		}
+}
+
 bool GSLevel::IsMainPlayerGameOver(int i) const
 {
 	if (i < 0 || i >= GetMainPlayerCount())

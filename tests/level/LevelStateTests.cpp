@@ -6,7 +6,7 @@
 
 #include "CEffectManager.h"
 #include "CLinePhysics.h"
-#include "CWorm.h"
+#include "TestHero.h"
 #include "GSLevel.h"
 #include "Game.h"
 #include "GameGlobals.h"
@@ -62,7 +62,7 @@ protected:
 
 	ActorWorld world{16};
 	Keyboard* keys = nullptr;
-	CWorm* hero = nullptr;
+	TestHero* hero = nullptr;
 };
 
 } // namespace
@@ -70,7 +70,7 @@ protected:
 TEST_F(HeroWorld, TheTestHeroStandsWalksClimbsSlopesAndStopsAtWalls)
 {
 	world.Line(4, {{1000, 500}, {1100, 400}, {1300, 400}});
-	hero = world.Place<CWorm>({{CLASS_ID, 1}, {ID, 0}, {POSX, 300}, {POSY, 480}, {FRAME_ID, 0}});
+	hero = world.Place<TestHero>({{CLASS_ID, 1}, {ID, 0}, {POSX, 300}, {POSY, 480}, {FRAME_ID, 0}});
 	ASSERT_NE(hero, nullptr);
 	ASSERT_EQ(world.Level().GetMainPlayerCount(), 1);
 	EXPECT_TRUE(hero->m_bActive) << "a main player is awake from the start";
@@ -78,7 +78,7 @@ TEST_F(HeroWorld, TheTestHeroStandsWalksClimbsSlopesAndStopsAtWalls)
 	Frames(40);
 	EXPECT_NEAR(hero->m_posY, 500.0f, 1.5f) << "he falls onto the ground and stays on it";
 	EXPECT_TRUE(hero->IsCanStand());
-	EXPECT_EQ(hero->GetTestState(), CWorm::TEST_STAND);
+	EXPECT_EQ(hero->GetTestState(), TestHero::TEST_STAND);
 
 	keys->PressKey(PAD_KEY_RIGHT);
 	float highest = 1000.0f;
@@ -89,7 +89,7 @@ TEST_F(HeroWorld, TheTestHeroStandsWalksClimbsSlopesAndStopsAtWalls)
 	}
 	EXPECT_GT(hero->m_posX, 1150.0f);
 	EXPECT_NEAR(hero->m_posY, 400.0f, 2.0f) << "he walked up the slope and along its top";
-	EXPECT_EQ(hero->GetTestState(), CWorm::TEST_WALK);
+	EXPECT_EQ(hero->GetTestState(), TestHero::TEST_WALK);
 	EXPECT_TRUE(hero->IsFace2Right());
 
 	// Off the end of the slope, down to the ground, on to the wall.
@@ -98,20 +98,20 @@ TEST_F(HeroWorld, TheTestHeroStandsWalksClimbsSlopesAndStopsAtWalls)
 	Frames(2);
 	EXPECT_NEAR(hero->m_posY, 500.0f, 1.5f);
 	EXPECT_NEAR(hero->m_posX, 2400.0f - 18.0f, 2.0f) << "the wall holds his box";
-	EXPECT_EQ(hero->GetTestState(), CWorm::TEST_STAND);
+	EXPECT_EQ(hero->GetTestState(), TestHero::TEST_STAND);
 }
 
 TEST_F(HeroWorld, AJumpRisesFallsBackAndRaisesDust)
 {
 	CEffect* dust = world.PushEffect(CEffect::EFFECT_DUST);
 	ASSERT_NE(dust, nullptr);
-	hero = world.Place<CWorm>({{CLASS_ID, 1}, {ID, 0}, {POSX, 300}, {POSY, 500}, {FRAME_ID, 0}});
+	hero = world.Place<TestHero>({{CLASS_ID, 1}, {ID, 0}, {POSX, 300}, {POSY, 500}, {FRAME_ID, 0}});
 	ASSERT_NE(hero, nullptr);
 	Frames(5);
 	keys->PressKey(PAD_KEY_JUMP);
 	Frames(1);
 	keys->ReleaseKey(PAD_KEY_JUMP);
-	EXPECT_EQ(hero->GetTestState(), CWorm::TEST_AIR);
+	EXPECT_EQ(hero->GetTestState(), TestHero::TEST_AIR);
 	float highest = 1000.0f;
 	bool dustSeen = false;
 	for (int i = 0; i < 120; ++i)

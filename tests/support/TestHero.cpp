@@ -1,5 +1,4 @@
-// Stands in for the platform hero until the hero exists.
-#include "CWorm.h"
+#include "TestHero.h"
 
 #include "CEffectManager.h"
 #include "CLinePhysics.h"
@@ -32,12 +31,12 @@ bool IsSlope(int kind)
 
 } // namespace
 
-CWorm::CWorm()
+TestHero::TestHero()
 {
 	m_type = MZ_TAG_HERO;
 }
 
-void CWorm::InitActorColBox()
+void TestHero::InitActorColBox()
 {
 	CActor::InitActorColBox();
 	ActorShapeDef& def = *m_pShapeDef;
@@ -48,7 +47,7 @@ void CWorm::InitActorColBox()
 	def.m_vertices[3].set(-18.0f, 0.0f);
 }
 
-void CWorm::Activate()
+void TestHero::Activate()
 {
 	CWormBase::Activate();
 	m_bOnGround = false;
@@ -59,14 +58,14 @@ void CWorm::Activate()
 		lines->AddActor(this, false, true);
 }
 
-void CWorm::InActivate()
+void TestHero::InActivate()
 {
 	if (CLinePhysics* lines = Game::GetCurLinePhysics())
 		lines->RemoveActor(this);
 	CWormBase::InActivate();
 }
 
-void CWorm::Update()
+void TestHero::Update()
 {
 	if (!m_bActive)
 		return;
@@ -115,7 +114,7 @@ void CWorm::Update()
 		m_pSounds->MySoundUpdate();
 }
 
-void CWorm::CheckCollision(b2Fixture* shape, const ContactPoint* contact)
+void TestHero::CheckCollision(b2Fixture* shape, const ContactPoint* contact)
 {
 	if (!shape || !contact || !m_bActive)
 		return;
@@ -177,7 +176,7 @@ void CWorm::CheckCollision(b2Fixture* shape, const ContactPoint* contact)
 	}
 }
 
-void CWorm::ReceiveMsg(MZ_MESSAGE_PACK& pack)
+void TestHero::ReceiveMsg(MZ_MESSAGE_PACK& pack)
 {
 	if (!m_bActive || pack.m_tag != MZ_TAG_LINE_SYSTEM || !IsSlope(pack.m_kind) || m_vel.Y < 0.0f)
 		return;

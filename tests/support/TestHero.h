@@ -1,12 +1,11 @@
-// Stands in for the platform hero until the hero exists: a plain test hero that walks and jumps by
-// the game keys on the level's ground (the physics contacts) and its slopes (walkable lines of
-// types 4, 8 and 16), so scripted input moves him and the camera follows. A hard landing raises
-// the level's dust effect.
+// A plain hero body for level tests: he walks and jumps by the game keys on the level's ground
+// (the physics contacts) and its slopes (walkable lines of types 4, 8 and 16), so scripted input
+// moves him and the camera follows. A hard landing raises the level's dust effect.
 #pragma once
 
 #include "CWormBase.h"
 
-class CWorm : public CWormBase
+class TestHero : public CWormBase
 {
 public:
 	//! What the test hero is doing: standing, walking, in the air. Also his animation.
@@ -26,7 +25,7 @@ public:
 	//! Landing at this speed or faster raises the level's dust effect.
 	static constexpr float LANDING_DUST_SPEED = 600.0f;
 
-	CWorm();
+	TestHero();
 
 	//! The hero lost (true) or wears (false) his suit.
 	void SetBareState(bool bare) { m_bBare = bare; }

@@ -1,18 +1,26 @@
-// Stands in for the hero body base until the hero exists. What the level and the actors need of
-// any hero body is here as virtual operations, so they never name a concrete hero class.
 #pragma once
+
+// The base of every body the player steers: the platform hero and the special stages' bodies.
+// What the level needs of any main player is here: which player it is, its lives, its weapons,
+// the game-key device, and the operations of death and rebirth. The level and the other actors
+// only ever see hero bodies through this class.
 
 #include "CActor.h"
 #include "CWeaponInfo.h"
 #include "GameRecords.h"
 
 class CTrigger;
+class Keyboard;
 
-//! The base of every body the player steers: which player it is, its lives, a second counter
-//! carried between levels and its weapons.
 class CWormBase : public CActor
 {
 public:
+	//! Player 0, nine lives, the weapons reset, and the weapon tuning read.
+	CWormBase();
+	//! Forgets the body in the running level's main players, so the level never keeps a body
+	//! that is gone.
+	~CWormBase() override;
+
 	CWormBase* AsHero() override { return this; }
 	//! The level activates its main players itself, never by the view.
 	bool CheckActivate(float, float) override { return false; }
@@ -20,13 +28,18 @@ public:
 	bool CheckInActivate(float, float) override { return m_bDisabled; }
 	//! A hero body is never an auto-aim target.
 	bool IsAutoAimingTarget(int) override { return false; }
+	//! Reads the weapon tuning.
+	bool Init() override;
+	using CActor::Init;
+	bool Release() override { return true; }
 
-	//! Brings the body back after a death.
+	//! Brings the body back after a death; the base: Reset().
 	virtual void Rebirth() { Reset(); }
 	//! Fills a rebirth point (game time, x, y - 1) for the body, or refuses (null): without
 	//! permission, without a record, or while inactive.
 	virtual MAINPLAYER_REBIRTH_POINT* CreateRebirthPointData(MAINPLAYER_REBIRTH_POINT* point, bool allowed);
-	//! Moves the body on behalf of the level; false while inactive or without a state.
+	//! Moves the body to (x, y, 0) on behalf of the level unless its state keeps it; false while
+	//! inactive or without a state.
 	virtual bool Drag(float x, float y);
 	//! Whether a death plays the dying animation first.
 	virtual bool IsDieAnimNeeded() { return false; }
@@ -46,15 +59,18 @@ public:
 	//! Whether the body waits, runs or squats: the states in which a transfer pad takes it.
 	virtual bool IsWaitRunOrSquat() const { return false; }
 
-	void AddLife(int count) { m_lives += count; }
-	//! The body is steered on this machine (not over the network).
-	void SetLocalPlayer(bool local) { m_bLocalPlayer = local; }
+	//! Counts a 1-up in the player's achievements, then adds `count` lives (not below 0).
+	void AddLife(int count);
+	//! The game-key device every player reads ("KEYBOARD_0").
+	static Keyboard* GetKeyboard();
+	//! Whether this device steers the body; the keyboard ignores keys while it is false.
+	void SetLocalPlayer(bool local);
 	bool IsLocalPlayer() const { return m_bLocalPlayer; }
 
 	int m_playerIndex = 0;
-	int m_counter = 0; // the second counter carried between levels
+	int m_counter = 0; //!< a second counter the level carries between levels
+	bool m_bLocalPlayer = true;
 	int m_lives = 9;
 	int m_achievementPlayer = 0;
-	bool m_bLocalPlayer = false;
 	CWeaponInfo m_weaponInfo;
 };
