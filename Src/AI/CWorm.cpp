@@ -919,6 +919,20 @@ bool CWorm::IsCanAttackByBody() const
 	return std::fabs(m_speedOffset) > 0.001f;
 }
 
+int CWorm::TakeGunShots(float ms)
+{
+	m_stateTimer += ms;
+	if (WORM_SHOOT_INTERVAL <= 0)
+		return 0;
+	const int due = static_cast<int>(m_stateTimer / static_cast<float>(WORM_SHOOT_INTERVAL)) - m_shootTimer;
+	const int shots = std::min(due, m_weaponInfo.m_remaining[WP_ATTACK_GUN]);
+	if (shots <= 0)
+		return 0;
+	m_shootTimer += shots;
+	m_weaponInfo.UpdateShootCount(shots);
+	return shots;
+}
+
 void CWorm::AttackByBody()
 {
 	GSLevel* level = Game::m_Curlevel;

@@ -208,6 +208,11 @@ public:
 	//! The target is visible, aimable by the attack type, not a hero, and a wound is alive.
 	bool CanAttackActor(CActor* target, int attackType);
 	bool IsCanAttackByBody() const;
+	//! The gun's rate: the state timer grows by `ms`, and the rounds due since the shooting began
+	//! (one per WORM_SHOOT_INTERVAL of accumulated time) that were not fired yet are counted as
+	//! fired now, at most the gun's ammunition; the ammunition falls by them. The rounds, 0 when
+	//! none is due.
+	int TakeGunShots(float ms);
 	//! Every green organ worm the hero's box overlaps is hurt.
 	void AttackByBody();
 	//! Every active actor and attach actor the weapon may hit goes to the state's CheckAttacked;
