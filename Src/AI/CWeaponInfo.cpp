@@ -228,16 +228,6 @@ const struct
 	{40, "spider"}, {41, "venom"}, {42, "electbee"}, {43, "granny"}, {44, "granny_silk"}, {45, "granny_needle"},
 	{49, "locust"}, {50, "space_rock"}};
 
-bool ScriptHasFunction(const char* name)
-{
-	if (!L)
-		return false;
-	lua_getglobal(L, name);
-	const bool defined = lua_isfunction(L, -1);
-	lua_pop(L, 1);
-	return defined;
-}
-
 } // namespace
 
 void CWeaponInfo::RefreshLua()
@@ -247,7 +237,7 @@ void CWeaponInfo::RefreshLua()
 		return;
 	const char* name = "weapon_damage_table";
 	// Without the table the tables stay as they are (zero before the first reading).
-	if (!ScriptHasFunction(name))
+	if (!HasScriptFunction(name))
 		return;
 
 	lua_tinker::table general = getConfigValue<lua_tinker::table>("general", name);

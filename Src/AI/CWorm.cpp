@@ -135,16 +135,6 @@ irr::u32 Now()
 	return GameClockTime();
 }
 
-bool ScriptHasFunction(const char* name)
-{
-	if (!L)
-		return false;
-	lua_getglobal(L, name);
-	const bool defined = lua_isfunction(L, -1);
-	lua_pop(L, 1);
-	return defined;
-}
-
 // The owner of an attach actor thrown by a snowman or an office worker learns that it hit.
 void TellThrowerOfHit(CActor* attacker, CActor* hero)
 {
@@ -204,7 +194,7 @@ void CWorm::ReadTuning()
 		return;
 	const char* t = "wormcfg01";
 	// Without the table the compiled values stand.
-	if (!ScriptHasFunction(t))
+	if (!HasScriptFunction(t))
 		return;
 	auto i = [t](const char* key) { return static_cast<int>(getConfigValue<float>(key, t)); };
 	auto f = [t](const char* key) { return getConfigValue<float>(key, t); };

@@ -140,3 +140,13 @@ void ReleaseLua()
 		L = nullptr;
 	}
 }
+
+bool HasScriptFunction(const char* name)
+{
+	if (!L)
+		return false;
+	lua_getglobal(L, name);
+	const bool defined = lua_isfunction(L, -1);
+	lua_pop(L, 1);
+	return defined;
+}

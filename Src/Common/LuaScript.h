@@ -28,6 +28,10 @@ bool ExecuteLua(lua_State* state, const char* fileName);
 //! Closes the Lua state when it exists.
 void ReleaseLua();
 
+//! Whether the scripts are loaded and define a global function of that name (a tuning table
+//! reader checks before it reads, so that without the table its compiled values stand).
+bool HasScriptFunction(const char* name);
+
 //! Calls the script function `name` (a path such as "a.b.f" or "a.b:f" is allowed), which
 //! returns a table, and reads its field `key` as T (float, int or lua_tinker::table). A missing
 //! field, or a result that is not a table, reads as 0, 0.0 or an invalid table handle. Every call
