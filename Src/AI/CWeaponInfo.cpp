@@ -23,7 +23,7 @@ int CWeaponInfo::WEAPON_SHOOT_W;
 
 CWeaponInfo::CWeaponInfo()
 	: m_bRefilling(false), m_bFastRefill(false), m_pendingRefill(0), m_refillClock(0),
-	  m_refillInterval(SHOOT_REFILL_INTEVAL_NORMAL), m_bPlasmaSpent(false), m_bShotFlag(false)
+	  m_refillInterval(SHOOT_REFILL_INTEVAL_NORMAL), m_bPlasmaSpent(false), m_bLashHit(false)
 {
 	for (auto& corner : m_shootCorners)
 		corner.set(0, 0);
@@ -40,7 +40,7 @@ void CWeaponInfo::Reset()
 	m_bRefilling = false;
 	m_bFastRefill = false;
 	m_bPlasmaSpent = false;
-	m_bShotFlag = false;
+	m_bLashHit = false;
 }
 
 int CWeaponInfo::GetActualRemaing(WP_ATTACK_TYPE type) const

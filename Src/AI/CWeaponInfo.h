@@ -94,7 +94,7 @@ public:
 	int m_refillClock;       //!< ms toward the next unit
 	int m_refillInterval;    //!< ms per unit
 	bool m_bPlasmaSpent;     //!< the last plasma round went: the gun waits for a new shoot press
-	bool m_bShotFlag;        //!< free for the shoot states
+	bool m_bLashHit;         //!< the running lash hit something
 	irr::core::array<HitInfo_st> m_hitList;
 	irr::core::vector2d<irr::s32> m_shootCorners[4]; //!< A, B, C, D of the last shot
 

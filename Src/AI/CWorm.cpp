@@ -10,6 +10,7 @@
 #include "CMessagePool.h"
 #include "CTrigger.h"
 #include "CWormState.h"
+#include "CWormStates.h"
 #include "GSLevel.h"
 #include "Game.h"
 #include "GameAssert.h"
@@ -135,23 +136,10 @@ irr::u32 Now()
 	return GameClockTime();
 }
 
-// The owner of an attach actor thrown by a snowman or an office worker learns that it hit.
-void TellThrowerOfHit(CActor* attacker, CActor* hero)
-{
-	if (!attacker || attacker->GetType() != MZ_TAG_ATTACH_ACTOR)
-		return;
-	CActor* owner = static_cast<CAttachActor*>(attacker)->m_pOwner;
-	if (owner && (owner->GetType() == TAG_SNOWMAN || owner->GetType() == TAG_OFFICE_WORK))
-	{
-		MZ_MESSAGE_PACK pack(hero->GetType(), -1, 0, 0, hero);
-		owner->ReceiveMsg(pack);
-	}
-}
-
 } // namespace
 
 CWorm::CWorm()
-	: m_achievementSlot(0), m_bWhipHit(false), m_bHurtFlag(false), m_bSpareFlag1(false), m_bSpareFlag2(false),
+	: m_achievementSlot(0), m_bWhipPressed(false), m_bHurtFlag(false), m_bSpareFlag1(false), m_bSpareFlag2(false),
 	  m_airCounter(0), m_spareWord(0), m_pMsgPool(nullptr), m_bSkip(false), m_bBareFromRecord(false), m_bBare(false),
 	  m_bHurtable(false), m_bContactEnabled(false), m_stateTimer(0.0f), m_slideTime(0.0f), m_caughtTime(0.0f),
 	  m_lastAimTime(0.0f), m_outOfViewTime(0.0f), m_shootTimer(0), m_pendingDamage(0), m_pendingHeal(0),
@@ -299,6 +287,8 @@ bool CWorm::Init()
 	m_vehicleWord = 0;
 	m_introValue = -1;
 	m_velLimit.maxY = static_cast<float>(WORM_MAX_FALL_SPEED_Y);
+	if (!ms_pInitState)
+		ms_pInitState = CWormStateInit::GetSingletonPtr();
 	return true;
 }
 
@@ -831,6 +821,18 @@ CTrigger* CWorm::GetTrigger(int n, MZ_MESSAGE_TAG tag)
 {
 	MZ_MESSAGE_PACK* pack = m_pMsgPool ? m_pMsgPool->GetMsg(n, tag, -1) : nullptr;
 	return pack ? static_cast<CTrigger*>(pack->m_object) : nullptr;
+}
+
+void CWorm::TellThrowerOfHit(CActor* attacker, CActor* hero)
+{
+	if (!attacker || !hero || attacker->GetType() != MZ_TAG_ATTACH_ACTOR)
+		return;
+	CActor* owner = static_cast<CAttachActor*>(attacker)->m_pOwner;
+	if (owner && (owner->GetType() == TAG_SNOWMAN || owner->GetType() == TAG_OFFICE_WORK))
+	{
+		MZ_MESSAGE_PACK pack(hero->GetType(), -1, 0, 0, hero);
+		owner->ReceiveMsg(pack);
+	}
 }
 
 void CWorm::AdjustPositionByActor(CActor* actor)

@@ -195,6 +195,8 @@ public:
 	CMessagePool* GetMsgPool() const { return m_pMsgPool; }
 	//! Places the hero on a submarine; other actors are ignored.
 	void AdjustPositionByActor(CActor* actor);
+	//! The owner of a snowman's or office worker's thrown object learns that it hit the hero.
+	static void TellThrowerOfHit(CActor* attacker, CActor* hero);
 	//! The exit state ran its animation and hid the hero.
 	bool IsFlyAway();
 	MAINPLAYER_REBIRTH_POINT* CreateRebirthPointData(MAINPLAYER_REBIRTH_POINT* point, bool allowed) override;
@@ -283,7 +285,7 @@ public:
 	void DrawIndicator();
 
 	int m_achievementSlot;
-	bool m_bWhipHit;         //!< owned by the whip, swing and jump-attack states
+	bool m_bWhipPressed;     //!< a whip press waiting for the next lash (whip, swing and jump-attack states)
 	bool m_bHurtFlag;        //!< owned by the hurt state: grant invincibility on leaving
 	bool m_bSpareFlag1, m_bSpareFlag2;
 	int m_airCounter;        //!< frames since the last standing contact

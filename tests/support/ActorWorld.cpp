@@ -15,6 +15,8 @@
 #include "Math.h"
 #include "Physics.h"
 #include "ProcessSingletons.h"
+#include "InputManager.h"
+#include "Keyboard.h"
 #include "Root.h"
 #include "UniqueTimer.h"
 #include "WavWriter.h"
@@ -335,11 +337,21 @@ void ActorWorld::LevelTable(const std::vector<std::string>& names, int current)
 	Game::m_curLevelType = LEVEL_TYPE_PLATFORM;
 }
 
+Keyboard& ActorWorld::Keys()
+{
+	if (!m_keyboard)
+		m_keyboard = static_cast<Keyboard*>(
+			InputManager::GetSingletonPtr()->CreateInputDevice(INPUT_DEVICE_KEYBOARD, KEYBOARD_NAMES[0]));
+	return *m_keyboard;
+}
+
 void ActorWorld::Step(int frames)
 {
 	for (int f = 0; f < frames; ++f, ++m_frame)
 	{
 		m_application->m_timer->Tick(static_cast<int>(m_stepMs));
+		if (m_keyboard)
+			m_keyboard->Update();
 		const float camX = m_level->m_camera.m_x, camY = m_level->m_camera.m_y;
 		irr::core::array<CActor*>& actors = m_level->m_actors;
 		for (irr::u32 i = 0; i < actors.size(); ++i)

@@ -35,6 +35,7 @@
 #include <vector>
 
 class CApplication;
+class Keyboard;
 class CLinePhysics;
 class GSLevel;
 class Physics;
@@ -161,6 +162,10 @@ public:
 	//! the configuration script, with level `current` the running one.
 	void LevelTable(const std::vector<std::string>& names, int current = 0);
 	void SetStep(unsigned ms) { m_stepMs = ms; }
+	//! The game-key keyboard every hero reads ("KEYBOARD_0"), made on first use. From then on
+	//! each Step takes its snapshot first, as the application does at the start of a frame.
+	//! Presses and releases are made with PressKey and ReleaseKey (pad key codes).
+	Keyboard& Keys();
 
 	//! Frames of the level's actor work: the clock advances; actors near the view wake; the awake
 	//! ones update in list order; far ones sleep; the triggers the filter allows update; physics
@@ -171,6 +176,7 @@ public:
 	RecordingSoundManager& Sounds() { return *m_sounds; }
 	CLinePhysics& Lines() { return *m_lines; }
 	::Physics& PhysicsWorld();
+	Keyboard* m_keyboard = nullptr;
 	const std::string& AppDir() const { return m_app.path(); }
 	int Frame() const { return m_frame; }
 

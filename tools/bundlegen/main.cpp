@@ -7,8 +7,8 @@
 // tables, the sounds, the sprites with their pictures, the pictures of the screens before the
 // main menu, the level backgrounds with their textures, the music player, the levels' trigger
 // files, the tutorial pictures and the big animated texts, the effects', foregrounds' and
-// backdrops' sprites and pictures, and every level's physics, actors and bonus files with the
-// test hero's sprite.
+// backdrops' sprites and pictures, every level's physics, actors and bonus files, and the
+// hero's sprites.
 
 #include <cstdio>
 #include <cstring>
@@ -17,6 +17,7 @@
 
 #include "EffectAssets.h"
 #include "FrontEndAssets.h"
+#include "HeroAssets.h"
 #include "LevelBackgroundAssets.h"
 #include "LevelDataAssets.h"
 #include "LevelOverlayAssets.h"
@@ -58,6 +59,7 @@ const Step kSteps[] = {
 	{"tutorial pictures and big texts", bundle::WriteLevelOverlays},
 	{"effects, foregrounds and backdrops", bundle::WriteEffectAssets},
 	{"level physics, actors, bonuses and the test hero", bundle::WriteLevelData},
+	{"hero sprites", bundle::WriteHeroAssets},
 };
 
 } // namespace
