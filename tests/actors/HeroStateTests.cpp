@@ -1,0 +1,301 @@
+// The platform hero's states in a level: the transition checks' priorities, hurt reactions by
+// attacker, and key sequences that run, jump, whip, shoot and get hurt.
+
+#include "ActorWorld.h"
+
+#include "BulletShell.h"
+#include "CMessagePool.h"
+#include "CWorm.h"
+#include "CWormStates.h"
+#include "GSLevel.h"
+#include "Game.h"
+#include "HeroAssets.h"
+#include "Keyboard.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+using mwtest::ActorWorld;
+
+namespace
+{
+
+constexpr irr::u32 TAG_DOG = 0x40000001u;
+
+// A level with a floor whose top is at y = 500 and the real hero (class 1) standing on it at
+// x, with the bundle's hero and effect sprites and a keyboard.
+struct HeroLevel
+{
+	explicit HeroLevel(unsigned stepMs = 16, float x = 300.0f) : world(stepMs), keys(world.Keys())
+	{
+		world.PushEffect(CEffect::EFFECT_SHOOT); // writes every effect sprite
+		for (const bundle::SpriteAsset& asset : bundle::BundleHeroSprites())
+			world.WriteSprite(asset);
+		world.Ground(0, 500, 4000, 600);
+		world.SetCamera(x, 300.0f);
+		CActor* actor = world.Load(ActorWorld::Record(
+			{{CLASS_ID, 1}, {ID, 0}, {POSX, static_cast<int>(x)}, {POSY, 484}, {FRAME_ID, 0}}));
+		worm = dynamic_cast<CWorm*>(actor);
+	}
+
+	// Frames until the hero is in `state`; false when he is not within `limit` frames.
+	bool StepUntil(const CState* state, int limit = 200)
+	{
+		for (int i = 0; i < limit; ++i)
+		{
+			if (worm->GetCurrentState() == state)
+				return true;
+			world.Step();
+		}
+		return worm->GetCurrentState() == state;
+	}
+
+	ActorWorld world;
+	Keyboard& keys;
+	CWorm* worm = nullptr;
+};
+
+// Something the hero meets: an attacker, an armour, a target; its box is where the test puts it.
+class Thing : public CActor
+{
+public:
+	explicit Thing(irr::u32 type = TAG_DOG) { m_type = type; }
+	irr::core::rect<irr::s32> GetActorColBoxInWorld() override { return m_box; }
+	void AddAttacker(const AttackerInfo& info) override { m_hits.push_back(info); }
+	using CActor::AddAttacker;
+	irr::core::rect<irr::s32> m_box{0, 0, 0, 0};
+	std::vector<AttackerInfo> m_hits;
+};
+
+// Pad keys.
+constexpr unsigned char UP = PAD_KEY_UP, DOWN = PAD_KEY_DOWN, LEFT = PAD_KEY_LEFT, RIGHT = PAD_KEY_RIGHT,
+						JUMP = PAD_KEY_JUMP, WHIP = PAD_KEY_WHIP, SHOOT = PAD_KEY_SHOOT;
+
+CState* WaitS() { return CWormStateWait::GetSingletonPtr(); }
+CState* RunS() { return CWormStateRun::GetSingletonPtr(); }
+CState* SquatS() { return CWormStateSquat::GetSingletonPtr(); }
+CState* JumpS() { return CWormStateJump::GetSingletonPtr(); }
+CState* JumpAttackS() { return CWormStateJumpAttack::GetSingletonPtr(); }
+CState* WhipS() { return CWormStateWhip::GetSingletonPtr(); }
+CState* ShootS() { return CWormStateShoot::GetSingletonPtr(); }
+CState* HurtS() { return CWormStateHurt::GetSingletonPtr(); }
+
+} // namespace
+
+// One frame's conditions, all at once, against the state's ordered checks: the first that holds
+// names the next state.
+TEST(HeroStates, CheckListPriority)
+{
+	HeroLevel level;
+	CWorm* worm = level.worm;
+	ASSERT_NE(worm, nullptr);
+	Thing dog;
+	Thing armor(0x80000800u);
+
+	struct Case
+	{
+		const char* what;
+		CState* (*state)();
+		std::vector<unsigned char> held;    // held since an earlier frame
+		std::vector<unsigned char> pressed; // went down this frame
+		bool ground;                        // standing on plain ground (else in the air, falling)
+		int hitKind;                        // an attack of this kind queued; -1 none
+		int extra;                          // 1 bare, 2 plasma rounds, 4 invincible, 8 armour queued, 16 tyre and rising
+		CState* (*expected)();
+		int flag;                           // the actor flag set for the jump state
+	} cases[] = {
+		{"wait: hurt before jump", WaitS, {}, {JUMP}, true, 0, 0, HurtS, 0},
+		{"run: hurt before jump", RunS, {RIGHT}, {JUMP}, true, 0, 0, HurtS, 0},
+		{"squat: hurt before jump", SquatS, {DOWN}, {JUMP}, true, 0, 0, HurtS, 0},
+		{"whip: hurt before jump", WhipS, {}, {JUMP}, true, 0, 0, HurtS, 0},
+		{"shoot: hurt before jump", ShootS, {SHOOT}, {JUMP}, true, 0, 0, HurtS, 0},
+		{"jump: landing before hurt", JumpS, {}, {}, true, 0, 0, WaitS, 0},
+		{"jump attack: landing before hurt", JumpAttackS, {}, {}, true, 0, 0, WaitS, 0},
+		{"jump: whip in the air", JumpS, {}, {WHIP}, false, -1, 0, JumpAttackS, 0},
+		{"jump: a bare hero does not whip", JumpS, {}, {WHIP}, false, -1, 1, nullptr, 0},
+		{"jump: bare on an armour lands", JumpS, {}, {}, false, -1, 1 | 8, WaitS, 0},
+		{"wait: jump before squat", WaitS, {DOWN}, {JUMP}, true, -1, 0, JumpS, 4},
+		{"wait: squat before whip", WaitS, {DOWN}, {WHIP}, true, -1, 0, SquatS, 0},
+		{"wait: shoot before whip and run", WaitS, {SHOOT, RIGHT}, {WHIP}, true, -1, 0, ShootS, 0},
+		{"wait: whip before run", WaitS, {RIGHT}, {WHIP}, true, -1, 0, WhipS, 0},
+		{"wait: run", WaitS, {RIGHT}, {}, true, -1, 0, RunS, 0},
+		{"wait: both sides held", WaitS, {LEFT, RIGHT}, {}, true, -1, 0, nullptr, 0},
+		{"wait: plasma needs a press", WaitS, {SHOOT}, {}, true, -1, 2, nullptr, 0},
+		{"wait: plasma press", WaitS, {}, {SHOOT}, true, -1, 2, ShootS, 0},
+		{"wait: bare, no weapons", WaitS, {}, {WHIP, SHOOT}, true, -1, 1, nullptr, 0},
+		{"wait: walks off an edge", WaitS, {}, {}, false, -1, 0, JumpS, 1},
+		{"wait: bounce off a tyre", WaitS, {}, {}, true, -1, 16, JumpS, 2},
+		{"wait: invincible", WaitS, {}, {}, true, 0, 4, nullptr, 0},
+		{"wait: a peck gets through", WaitS, {}, {}, true, 5, 4, HurtS, 0},
+		{"wait: hurting ground gets through", WaitS, {}, {}, true, 3, 4, HurtS, 0},
+		{"run: nothing held", RunS, {}, {}, true, -1, 0, WaitS, 0},
+		{"run: jump", RunS, {RIGHT}, {JUMP}, true, -1, 0, JumpS, 4},
+		{"squat: let go while going down", SquatS, {}, {}, true, -1, 0, WaitS, 0},
+		{"squat: held", SquatS, {DOWN}, {}, true, -1, 0, nullptr, 0},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		Keyboard& keys = level.keys;
+		keys.ReleaseAllKeys();
+		keys.Update();
+		keys.Update();
+		worm->CleanAllFlag();
+		worm->SetBareState((c.extra & 1) != 0);
+		worm->m_weaponInfo.Reset();
+		worm->m_weaponInfo.m_remaining[WP_ATTACK_PLASMA] = (c.extra & 2) ? 2 : 0;
+		worm->m_invincible = (c.extra & 4) ? 1.5f : 0.0f;
+		worm->m_bHanging = false;
+		for (unsigned char k : c.held)
+			keys.PressKey(k);
+		keys.Update();
+		for (unsigned char k : c.pressed)
+			keys.PressKey(k);
+		keys.Update();
+
+		worm->ChangeState(c.state());
+		worm->CleanAllFlag();
+		worm->GetMsgPool()->CleanMsgPool();
+		worm->m_bCanStand = c.ground;
+		worm->m_bPreCanStand = false;
+		worm->m_groundCategories = c.ground ? GROUND_PLAIN : 0;
+		worm->SetV(0.0f, c.ground ? 0.0f : 100.0f);
+		if (c.extra & 16)
+		{
+			worm->m_groundCategories |= GROUND_TYRE;
+			worm->SetV(0.0f, -100.0f);
+		}
+		if (c.hitKind >= 0)
+			worm->AddAttacker(&dog, 10, c.hitKind);
+		if (c.extra & 8)
+		{
+			MZ_MESSAGE_PACK pack(armor.GetType(), -1, 0, 0, &armor);
+			worm->ReceiveMsg(pack);
+		}
+		CState* next = worm->GetCurrentState()->GeneralCheck(worm);
+		EXPECT_EQ(next, c.expected ? c.expected() : nullptr);
+		if (c.flag)
+			EXPECT_TRUE(worm->IsFlagSet(static_cast<ACTOR_FLAG>(c.flag)));
+	}
+}
+
+// The reaction to a hit by the attacker's class and the attack's kind.
+TEST(HeroStates, HurtReactionsByAttacker)
+{
+	HeroLevel level;
+	CWorm* worm = level.worm;
+	ASSERT_NE(worm, nullptr);
+	level.world.Step(3);
+
+	struct Case
+	{
+		const char* what;
+		irr::u32 type; // 0: no attacker (hurting ground)
+		int kind;
+		bool bare;
+		float attackerX;  // the hero stands at 300
+		int anim;         // -1: the animation is not changed
+		float vx, vy;
+		bool invincibleOnExit; // the hurt flag
+		bool damageNow;        // SetHurt: the damage is pending at once
+	} cases[] = {
+		{"a plain hit stops the hero", TAG_DOG, 0, false, 400, 10, 0, 0, true, true},
+		{"a plain hit, bare", 0x40000005u, 2, true, 400, 81, 0, 0, true, true},
+		{"hurting ground", 0, 3, false, 0, 10, 0, 0, false, true},
+		{"pushed away from the attacker", 0x40000005u, 46, false, 400, 10, -400, 0, false, true},
+		{"pushed by the pusher class", 0x40000031u, 9, false, 200, 10, 400, 0, false, true},
+		{"raven's peck is spread", 0x40000000u, 5, false, 400, 72, 0, 0, false, false},
+		{"raven's other attacks", 0x40000000u, 6, false, 400, -1, 0, 0, false, true},
+		{"dog's bite", TAG_DOG, 4, false, 400, 73, 0, 0, false, true},
+		{"office worker", 0x40000008u, 9, false, 400, 10, 0, 0, true, true},
+		{"garbage truck throws the hero", 0x40000009u, 9, false, 400, 10, -2000, -1500, true, true},
+		{"electric", 0x40000017u, 9, false, 400, 11, 0, 0, true, true},
+		{"electric, bare", 0x40000017u, 9, true, 400, 81, 0, 0, true, true},
+		{"chicken pushes away", 0x40000023u, 9, false, 200, 10, 400, 0, true, true},
+		{"organ boss", 0x4000001Du, 9, false, 400, 10, 0, 0, true, true},
+		{"fire cat", 0x4000000Eu, 9, false, 400, 78, 0, 0, true, true},
+		{"any other attacker", 0x40000077u, 9, false, 400, 10, 0, 0, true, true},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		worm->ChangeState(WaitS());
+		worm->SetBareState(c.bare);
+		worm->SetAnimation(4, -1, true);
+		worm->m_pendingDamage = 0;
+		worm->m_invincible = 0.0f;
+		worm->SetV(0.0f, 0.0f);
+		worm->SetA(0.0f, 0.0f);
+		worm->SetPosition(300.0f, 484.0f, 0.0f);
+		worm->GetMsgPool()->CleanMsgPool();
+		Thing attacker(c.type);
+		attacker.m_posX = c.attackerX;
+		attacker.SetFace2(true);
+		worm->AddAttacker(c.type ? &attacker : nullptr, 30, c.kind);
+
+		worm->ChangeState(HurtS());
+		EXPECT_EQ(worm->m_anim, c.anim == -1 ? 4 : c.anim);
+		EXPECT_FLOAT_EQ(worm->m_vel.X, c.vx);
+		EXPECT_FLOAT_EQ(worm->m_vel.Y, c.vy);
+		EXPECT_EQ(worm->m_bHurtFlag, c.invincibleOnExit);
+		EXPECT_EQ(worm->m_pendingDamage, c.damageNow ? 30 : 0);
+		// Hurting ground leaves the hero hurtable and makes him invincible at once; everything
+		// else holds off new hits and grants the invincible time only on leaving.
+		EXPECT_EQ(worm->m_bHurtable, c.type == 0);
+		EXPECT_EQ(worm->m_invincible > 0.0f, c.type == 0);
+		worm->ChangeState(WaitS());
+		EXPECT_TRUE(worm->m_bHurtable);
+		EXPECT_EQ(worm->m_invincible > 0.0f, c.type == 0 || c.invincibleOnExit);
+	}
+
+	// A second hit while damage is pending does not replace it.
+	worm->GetMsgPool()->CleanMsgPool();
+	worm->m_pendingDamage = 7;
+	Thing dog;
+	worm->AddAttacker(&dog, 30, 0);
+	worm->ChangeState(HurtS());
+	EXPECT_EQ(worm->m_pendingDamage, 7);
+
+	// A centipede cuts the hero in two: he hides and his halves show; then only a cry.
+	worm->ChangeState(WaitS());
+	worm->m_visible = true;
+	Thing centipede(0x40000010u);
+	worm->GetMsgPool()->CleanMsgPool();
+	worm->AddAttacker(&centipede, 30, 9);
+	worm->ChangeState(HurtS());
+	EXPECT_FALSE(worm->m_visible);
+	EXPECT_TRUE(worm->m_bCutActive);
+	ASSERT_NE(worm->m_pCutHalves[0], nullptr);
+	EXPECT_TRUE(worm->m_pCutHalves[0]->m_visible);
+	EXPECT_TRUE(level.world.Sounds().Played("SFX/SCREAM4X"));
+}
+
+// A peck of 30 points drains them in whole points over the peck's time whatever the frame step,
+// then the hero stands again.
+TEST(HeroStates, PeckDrainsOverTimeAtAnyFrameStep)
+{
+	for (unsigned step : {5u, 16u, 33u})
+	{
+		SCOPED_TRACE(step);
+		HeroLevel level(step);
+		CWorm* worm = level.worm;
+		ASSERT_NE(worm, nullptr);
+		level.world.Step(3);
+		CWormStateHurt::TotalTime = 0;
+		const int hp = worm->GetHP();
+		Thing raven(0x40000000u);
+		worm->AddAttacker(&raven, 30, 5);
+		level.world.Step();
+		ASSERT_EQ(worm->GetCurrentState(), HurtS());
+		EXPECT_EQ(worm->m_anim, 72);
+		// Half way through, about half the points are gone.
+		level.world.Step(static_cast<int>(1500 / step));
+		EXPECT_NEAR(hp - worm->GetHP(), 15, 2);
+		EXPECT_TRUE(level.StepUntil(WaitS(), static_cast<int>(2000 / step)));
+		level.world.Step(5); // what is pending runs out
+		EXPECT_EQ(hp - worm->GetHP(), 30);
+		EXPECT_EQ(CWormStateHurt::TotalTime, 0);
+	}
+}
