@@ -299,3 +299,264 @@ TEST(HeroStates, PeckDrainsOverTimeAtAnyFrameStep)
 		EXPECT_EQ(CWormStateHurt::TotalTime, 0);
 	}
 }
+
+// Run right, jump with a somersault, land with a landing sound; squat and stand up.
+TEST(HeroStates, RunJumpLandAndSquatByKeys)
+{
+	HeroLevel level;
+	CWorm* worm = level.worm;
+	ASSERT_NE(worm, nullptr);
+	level.world.Step(3);
+	ASSERT_EQ(worm->GetCurrentState(), WaitS());
+	EXPECT_EQ(worm->m_anim, 4);
+
+	level.keys.PressKey(RIGHT);
+	level.world.Step(10);
+	EXPECT_EQ(worm->GetCurrentState(), RunS());
+	EXPECT_EQ(worm->m_anim, 1);
+	EXPECT_NEAR(worm->m_posX, 300.0f + CWorm::WORM_RUN_SPEED * 0.16f, 1.0f); // 10 frames of running
+	EXPECT_TRUE(worm->IsFace2Right());
+
+	level.keys.PressKey(JUMP);
+	level.world.Step();
+	EXPECT_EQ(worm->GetCurrentState(), JumpS());
+	EXPECT_EQ(worm->m_anim, 61); // running somersault
+	EXPECT_TRUE(worm->IsFlagSet(16));
+	level.keys.ReleaseKey(JUMP);
+	level.keys.ReleaseKey(RIGHT);
+	float top = worm->m_posY;
+	for (int i = 0; i < 40 && worm->GetCurrentState() == JumpS(); ++i)
+	{
+		level.world.Step();
+		top = std::min(top, worm->m_posY);
+	}
+	EXPECT_LT(top, 400.0f);
+	EXPECT_TRUE(level.StepUntil(WaitS(), 100));
+	EXPECT_EQ(worm->m_anim, 7); // landing
+	EXPECT_NEAR(worm->m_posY, 484.0f, 2.0f);
+	EXPECT_TRUE(level.world.Sounds().Played("SFX/RUBRSNP2"));
+	EXPECT_FALSE(worm->IsFlagSet(16));
+
+	// Squat: down held squats; letting go after the squat-down ended plays the stand-up first.
+	level.world.Step(5);
+	level.keys.PressKey(DOWN);
+	level.world.Step(30);
+	EXPECT_EQ(worm->GetCurrentState(), SquatS());
+	EXPECT_EQ(worm->m_anim, 2);
+	level.keys.ReleaseKey(DOWN);
+	level.world.Step();
+	EXPECT_EQ(worm->GetCurrentState(), SquatS());
+	EXPECT_EQ(worm->m_anim, 3);
+	EXPECT_TRUE(level.StepUntil(WaitS(), 20));
+}
+
+// On the ground a press during the wind-up is dropped, one during the lash chains exactly one
+// more lash; a target in reach is hurt once per lash. In the air the same with the air lash.
+TEST(HeroStates, WhipLashesChainAndHitOncePerLash)
+{
+	HeroLevel level;
+	CWorm* worm = level.worm;
+	ASSERT_NE(worm, nullptr);
+	Thing* dog = level.world.Place<Thing>({{CLASS_ID, 13}, {POSX, 420}, {POSY, 484}});
+	ASSERT_NE(dog, nullptr);
+	dog->m_box = irr::core::rect<irr::s32>(400, 420, 440, 484);
+	level.world.Step(3);
+	ASSERT_TRUE(dog->m_bActive);
+
+	level.keys.PressKey(WHIP);
+	level.world.Step();
+	EXPECT_EQ(worm->GetCurrentState(), WhipS());
+	EXPECT_EQ(worm->m_anim, 12);
+	level.keys.ReleaseKey(WHIP);
+	level.world.Step();
+	level.keys.PressKey(WHIP); // during the wind-up: dropped
+	level.world.Step();
+	level.keys.ReleaseKey(WHIP);
+	ASSERT_TRUE([&] {
+		for (int i = 0; i < 20; ++i, level.world.Step())
+			if (worm->m_anim == 19)
+				return true;
+		return false;
+	}());
+	level.keys.PressKey(WHIP); // during the lash: one more
+	level.world.Step();
+	level.keys.ReleaseKey(WHIP);
+	EXPECT_TRUE(level.StepUntil(WaitS(), 120));
+	EXPECT_EQ(level.world.Sounds().Count("SFX/WHIP2"), 2);
+	EXPECT_EQ(dog->m_hits.size(), 2u);
+	if (!dog->m_hits.empty())
+	{
+		EXPECT_EQ(dog->m_hits[0].m_kind, WP_ATTACK_WHIP);
+		EXPECT_EQ(dog->m_hits[0].m_damage, CWeaponInfo::GetDamage(WP_ATTACK_WHIP, dog));
+	}
+
+	// In the air: the wind-up 14, a lash 23 after it, the whip pose 18, then the fall.
+	dog->m_box = irr::core::rect<irr::s32>(0, 0, 0, 0);
+	level.keys.PressKey(JUMP);
+	level.world.Step(2);
+	ASSERT_EQ(worm->GetCurrentState(), JumpS());
+	level.keys.PressKey(WHIP);
+	level.world.Step();
+	EXPECT_EQ(worm->GetCurrentState(), JumpAttackS());
+	EXPECT_EQ(worm->m_anim, 14);
+	level.keys.ReleaseKey(WHIP);
+	bool lashed = false, posed = false;
+	for (int i = 0; i < 60 && worm->GetCurrentState() == JumpAttackS(); ++i)
+	{
+		level.world.Step();
+		lashed = lashed || worm->m_anim == 23;
+		posed = posed || (lashed && worm->m_anim == 18);
+	}
+	EXPECT_TRUE(lashed);
+	EXPECT_TRUE(posed);
+	EXPECT_EQ(level.world.Sounds().Count("SFX/WHIP2"), 3);
+}
+
+// Holding shoot fires the gun at one round per interval of accumulated time whatever the frame
+// step, throws shells, and plays the stop animation when let go, then the hero stands.
+TEST(HeroStates, GunByKeysAtAnyFrameStep)
+{
+	int used[2] = {0, 0};
+	const unsigned steps[2] = {5, 33};
+	for (int s = 0; s < 2; ++s)
+	{
+		SCOPED_TRACE(steps[s]);
+		HeroLevel level(steps[s]);
+		CWorm* worm = level.worm;
+		ASSERT_NE(worm, nullptr);
+		level.world.Step(3);
+		worm->m_weaponInfo.m_remaining[WP_ATTACK_GUN] = 1000;
+		level.keys.PressKey(RIGHT); // forward on the easy difficulty too
+		level.keys.PressKey(SHOOT);
+		level.world.Step();
+		ASSERT_EQ(worm->GetCurrentState(), ShootS());
+		level.world.Step(static_cast<int>(990 / steps[s]));
+		EXPECT_EQ(worm->m_anim, 35);
+		EXPECT_TRUE(worm->m_pShootFlash->m_visible);
+		used[s] = 1000 - worm->m_weaponInfo.m_remaining[WP_ATTACK_GUN];
+		EXPECT_GT(worm->m_pShells->GetFlyingCount(), 0);
+		EXPECT_TRUE(level.world.Sounds().Played("SFX/GUN1"));
+		level.keys.ReleaseKey(SHOOT);
+		level.keys.ReleaseKey(RIGHT);
+		level.world.Step();
+		EXPECT_EQ(worm->m_anim, 36);
+		EXPECT_FALSE(worm->m_pShootFlash->m_visible);
+		EXPECT_TRUE(level.StepUntil(WaitS(), 100));
+	}
+	EXPECT_NEAR(used[0], 990 / CWorm::WORM_SHOOT_INTERVAL, 1);
+	EXPECT_NEAR(used[1], used[0], 1);
+}
+
+// The gun never fires more rounds than are left; after the last plasma round holding shoot fires
+// nothing until shoot is pressed again, and that press only releases the gun.
+TEST(HeroStates, GunAmmunitionAndPlasmaLatch)
+{
+	HeroLevel level(100);
+	CWorm* worm = level.worm;
+	ASSERT_NE(worm, nullptr);
+	level.world.Step(3);
+	worm->m_weaponInfo.m_remaining[WP_ATTACK_GUN] = 2;
+	level.keys.PressKey(RIGHT);
+	level.keys.PressKey(SHOOT);
+	level.world.Step(4);
+	EXPECT_EQ(worm->m_weaponInfo.m_remaining[WP_ATTACK_GUN], 0);
+	EXPECT_EQ(worm->m_shootTimer, 2);
+	level.keys.ReleaseAllKeys();
+	level.world.SetStep(16);
+	EXPECT_TRUE(level.StepUntil(WaitS(), 40));
+
+	worm->m_weaponInfo.m_remaining[WP_ATTACK_GUN] = 100;
+	worm->m_weaponInfo.m_remaining[WP_ATTACK_PLASMA] = 1;
+	level.keys.PressKey(SHOOT);
+	level.world.Step();
+	ASSERT_EQ(worm->GetCurrentState(), ShootS());
+	EXPECT_EQ(worm->m_anim, 41); // plasma forward
+	EXPECT_EQ(worm->m_weaponInfo.m_remaining[WP_ATTACK_PLASMA], 0);
+	EXPECT_TRUE(worm->m_weaponInfo.m_bPlasmaSpent);
+	EXPECT_TRUE(level.world.Sounds().Played("SFX/PLASMAGUN"));
+	EXPECT_TRUE(level.StepUntil(WaitS(), 100)); // shoot still held
+	level.world.Step(5);
+	EXPECT_EQ(worm->GetCurrentState(), WaitS());
+	level.keys.ReleaseKey(SHOOT);
+	level.world.Step();
+	level.keys.PressKey(SHOOT);
+	level.world.Step();
+	EXPECT_EQ(worm->GetCurrentState(), WaitS()); // the press releases the latch
+	EXPECT_FALSE(worm->m_weaponInfo.m_bPlasmaSpent);
+	level.world.Step();
+	EXPECT_EQ(worm->GetCurrentState(), ShootS());
+}
+
+// A hit: the hurt animation, the damage taken over the next frames, then invincible and
+// blinking once the hurt state ends; another hit meanwhile is ignored.
+TEST(HeroStates, DamageBlinkAndInvincibility)
+{
+	HeroLevel level;
+	CWorm* worm = level.worm;
+	ASSERT_NE(worm, nullptr);
+	level.world.Step(3);
+	const int hp = worm->GetHP();
+	Thing dog;
+	worm->AddAttacker(&dog, 40, 0);
+	level.world.Step();
+	EXPECT_EQ(worm->GetCurrentState(), HurtS());
+	EXPECT_EQ(worm->m_anim, 10);
+	EXPECT_FALSE(worm->m_bHurtable);
+	EXPECT_TRUE(level.StepUntil(WaitS(), 60));
+	EXPECT_EQ(hp - worm->GetHP(), 40);
+	EXPECT_FLOAT_EQ(worm->m_invincible, static_cast<float>(CWorm::WORM_INVINCIBLE_TIME));
+	EXPECT_TRUE(worm->m_bHurtable);
+
+	worm->AddAttacker(&dog, 40, 0);
+	level.world.Step();
+	EXPECT_EQ(worm->GetCurrentState(), WaitS());
+	EXPECT_EQ(hp - worm->GetHP(), 40);
+	// Blinking: drawn in some frames of the invincible time and not in others.
+	const int tenths0 = static_cast<int>(worm->m_invincible * 10.0f);
+	level.world.Step(7);
+	EXPECT_NE(tenths0 % 2, static_cast<int>(worm->m_invincible * 10.0f) % 2);
+	level.world.Step(static_cast<int>(CWorm::WORM_INVINCIBLE_TIME * 1000 / 16));
+	EXPECT_FALSE(worm->m_invincible > 0.0f);
+}
+
+// After a rebirth the hero plays the appear animation unhurtable and without contacts, then
+// stands.
+TEST(HeroStates, RebirthShowsUpFirst)
+{
+	HeroLevel level;
+	CWorm* worm = level.worm;
+	ASSERT_NE(worm, nullptr);
+	level.world.Step(3);
+	worm->Rebirth();
+	worm->ChangeState(CWormStateInit::GetSingletonPtr());
+	EXPECT_EQ(worm->m_anim, 9);
+	EXPECT_FALSE(worm->m_bHurtable);
+	EXPECT_FALSE(worm->m_bContactEnabled);
+	EXPECT_TRUE(CWormStateInit::GetSingletonPtr()->DragCallBack(worm, 0, 0));
+	level.world.Step();
+	EXPECT_EQ(worm->GetCurrentState(), CWormStateInit::GetSingletonPtr());
+	EXPECT_TRUE(level.StepUntil(WaitS(), 60));
+	EXPECT_EQ(worm->m_introValue, -1);
+	EXPECT_TRUE(worm->m_bHurtable);
+	EXPECT_TRUE(worm->m_bContactEnabled);
+}
+
+// Shells of straight-up and straight-down bursts fly sideways; diagonal fire throws none.
+TEST(HeroStates, ShellDirections)
+{
+	typedef irr::core::vector2d<float> V;
+	struct Case
+	{
+		V dir;
+		bool right;
+		V shell;
+	} cases[] = {
+		{{0, 1}, true, {-1, 1}}, {{0, 1}, false, {1, 1}}, {{0, -1}, true, {1, -1}}, {{0, -1}, false, {-1, -1}},
+		{{1, 0}, true, {1, 0}},  {{-1, 0}, false, {-1, 0}},
+	};
+	for (const Case& c : cases)
+	{
+		const V s = CWormStateShoot::ShellDirection(c.dir, c.right);
+		EXPECT_EQ(s, c.shell) << c.dir.X << "," << c.dir.Y << " " << c.right;
+	}
+}

@@ -465,12 +465,12 @@ SpriteAsset MakeHeroSprite()
 	b.AddAnim(10, Hurt(false, false), 3);
 	b.AddAnim(11, Hurt(false, true), 2);
 	// The whip: wind-ups, recoveries, the air pose and the four lashes.
-	b.AddAnim(12, WindUp(1.0), 2);
-	b.AddAnim(13, WindUp(0.6), 2);
-	b.AddAnim(14, WindUp(0.92), 2);
-	b.AddAnim(15, Recover(0.0), 2);
-	b.AddAnim(16, Recover(-kPi / 2), 2);
-	b.AddAnim(17, Recover(0.6), 2);
+	b.AddAnim(12, WindUp(1.0), 1);
+	b.AddAnim(13, WindUp(0.6), 1);
+	b.AddAnim(14, WindUp(0.92), 1);
+	b.AddAnim(15, Recover(0.0), 1);
+	b.AddAnim(16, Recover(-kPi / 2), 1);
+	b.AddAnim(17, Recover(0.6), 1);
 	{
 		std::vector<Pose> pose = Air(false, 4, 0.92);
 		for (Pose& p : pose)
@@ -480,11 +480,11 @@ SpriteAsset MakeHeroSprite()
 		}
 		b.AddAnim(18, pose, 3);
 	}
-	b.AddAnim(19, Lash(0.0, false), 2, {{2, kHeroLashFlashFrames[0]}});
-	b.AddAnim(20, Lash(-kPi / 2, false), 2, {{2, kHeroLashFlashFrames[1]}});
-	b.AddAnim(21, Lash(0.6, false), 2, {{2, kHeroLashFlashFrames[2]}});
-	b.AddAnim(22, Lash(-kPi / 4, false), 2, {{2, kHeroLashFlashFrames[3]}});
-	b.AddAnim(23, Lash(0.0, true), 2, {{2, kHeroLashFlashFrames[4]}});
+	b.AddAnim(19, Lash(0.0, false), 1, {{2, kHeroLashFlashFrames[0]}});
+	b.AddAnim(20, Lash(-kPi / 2, false), 1, {{2, kHeroLashFlashFrames[1]}});
+	b.AddAnim(21, Lash(0.6, false), 1, {{2, kHeroLashFlashFrames[2]}});
+	b.AddAnim(22, Lash(-kPi / 4, false), 1, {{2, kHeroLashFlashFrames[3]}});
+	b.AddAnim(23, Lash(0.0, true), 1, {{2, kHeroLashFlashFrames[4]}});
 	b.AddAnim(24, Idle(0), 3);
 	b.AddAnim(25, Breathing(false), 6);
 	b.AddAnim(26, Breathing(false), 6);
@@ -493,7 +493,7 @@ SpriteAsset MakeHeroSprite()
 	for (int aim = 0; aim < 5; ++aim)
 	{
 		b.AddAnim(standGun[aim][0], Gun(aim, false, 2, 2), 1);
-		b.AddAnim(standGun[aim][1], Gun(aim, false, 3, 0), 2);
+		b.AddAnim(standGun[aim][1], Gun(aim, false, 2, 0), 1);
 	}
 	// The plasma gun, standing: 37 up, 38 up-forward, 41 forward, 39 down-forward, 40 down.
 	const int standPlasma[5] = {37, 38, 41, 39, 40};
@@ -506,7 +506,7 @@ SpriteAsset MakeHeroSprite()
 	for (int aim = 0; aim < 5; ++aim)
 	{
 		b.AddAnim(hangGun[aim][0], Gun(aim, true, 2, 2), 1);
-		b.AddAnim(hangGun[aim][1], Gun(aim, true, 3, 0), 2);
+		b.AddAnim(hangGun[aim][1], Gun(aim, true, 2, 0), 1);
 	}
 	{
 		Pose hang = Stand();
