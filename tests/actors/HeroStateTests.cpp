@@ -322,6 +322,8 @@ TEST(HeroStates, RunJumpLandAndSquatByKeys)
 	EXPECT_EQ(worm->GetCurrentState(), JumpS());
 	EXPECT_EQ(worm->m_anim, 61); // running somersault
 	EXPECT_TRUE(worm->IsFlagSet(16));
+	level.world.Step();
+	EXPECT_FLOAT_EQ(worm->m_vel.X, static_cast<float>(CWorm::WORM_RUN_SPEED)); // a running jump keeps its speed
 	level.keys.ReleaseKey(JUMP);
 	level.keys.ReleaseKey(RIGHT);
 	float top = worm->m_posY;

@@ -63,7 +63,8 @@ void WriteHeroSprites(ActorWorld& world)
 		ASSERT_TRUE(bundle::WriteBytes(world.AppDir() + "/" + file, bytes));
 }
 
-// The real hero through the factory (class 1), main player 0, awake at (x, y).
+// The real hero through the factory (class 1), main player 0, awake at (x, y), moved by his
+// velocity only.
 CWorm* AddWorm(ActorWorld& world, float x, float y)
 {
 	WriteHeroSprites(world);
@@ -71,6 +72,9 @@ CWorm* AddWorm(ActorWorld& world, float x, float y)
 		{{CLASS_ID, 1}, {ID, 0}, {POSX, static_cast<int>(x)}, {POSY, static_cast<int>(y)}, {FRAME_ID, 0}}));
 	CWorm* worm = dynamic_cast<CWorm*>(actor);
 	EXPECT_NE(worm, nullptr);
+	// The body alone: out of the hero's states (whose init state holds contacts and hits off).
+	if (worm)
+		worm->ChangeState(Moving::GetSingletonPtr());
 	return worm;
 }
 
@@ -589,6 +593,7 @@ TEST(HeroBody, LivesRebirthPointsDragAndKeys)
 	EXPECT_FLOAT_EQ(point.m_y, worm->m_posY - 1.0f);
 
 	// Without a state nothing drags him; a state may keep him; otherwise he lands at (x, y, 0).
+	worm->ChangeState(nullptr);
 	EXPECT_FALSE(worm->Drag(10, 20));
 	worm->ChangeState(Holding::GetSingletonPtr());
 	EXPECT_TRUE(worm->Drag(10, 20));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 
 namespace bundle
@@ -349,51 +350,38 @@ std::vector<Pose> Air(bool bare, double lean, double height)
 	return {p, q};
 }
 
-// A lash: the whip swings out at `angle` and comes back; pose 2 is the full reach.
-std::vector<Pose> Lash(double angle, bool air)
+// The whip through a row of reaches at `angle` (held back for a wind-up), the body leaning by
+// `lean` and stretched by `height`.
+std::vector<Pose> WhipSweep(std::initializer_list<double> reaches, double angle, bool behind, double lean, double height)
 {
 	std::vector<Pose> out;
-	const double reach[4] = {0.35, 0.8, 1.0, 0.7};
-	for (double r : reach)
+	for (double r : reaches)
 	{
 		Pose p = Stand();
 		p.whipAngle = angle;
 		p.whipReach = r;
-		p.lean = 6;
-		if (air)
-			p.height = 0.92;
+		p.whipBehind = behind;
+		p.lean = lean;
+		p.height = height;
 		out.push_back(p);
 	}
 	return out;
+}
+
+// A lash: the whip swings out at `angle` and comes back; pose 2 is the full reach.
+std::vector<Pose> Lash(double angle, bool air)
+{
+	return WhipSweep({0.35, 0.8, 1.0, 0.7}, angle, false, 6, air ? 0.92 : 1.0);
 }
 
 std::vector<Pose> WindUp(double height)
 {
-	std::vector<Pose> out;
-	for (double r : {0.15, 0.3, 0.4})
-	{
-		Pose p = Stand();
-		p.height = height;
-		p.lean = -6;
-		p.whipAngle = -0.5;
-		p.whipReach = r;
-		p.whipBehind = true;
-		out.push_back(p);
-	}
-	return out;
+	return WhipSweep({0.15, 0.3, 0.4}, -0.5, true, -6, height);
 }
 
 std::vector<Pose> Recover(double angle)
 {
-	std::vector<Pose> out;
-	for (double r : {0.45, 0.25, 0.1})
-	{
-		Pose p = Stand();
-		p.whipAngle = angle;
-		p.whipReach = r;
-		out.push_back(p);
-	}
-	return out;
+	return WhipSweep({0.45, 0.25, 0.1}, angle, false, 0, 1.0);
 }
 
 std::vector<Pose> Gun(int aim, bool hang, int frames, double recoil)
