@@ -101,7 +101,7 @@ const SMissingFile kMissingFiles[] = {
 	{"data/levels/scrapTown/scrapTown_trigger.xml", 4},
 	{"data/levels/scrapTown/scrapTown_actor.bin", 5},
 	{"data/levels/scrapTown/scrapTown_bg.bin", 10},
-	{"data/2d/zov.bsprite", 5},
+	{"data/2d/zov_all.bsprite", 5},
 	{"data/2d/lv_common/effect_dust.bsprite", 9},
 	{"data/2d/lv_scraptown/tyres.bsprite", 9},
 	{"data/2d/font_big.bsprite", 9},

@@ -58,7 +58,7 @@ const Step kSteps[] = {
 	{"trigger files", bundle::WriteTriggerFiles},
 	{"tutorial pictures and big texts", bundle::WriteLevelOverlays},
 	{"effects, foregrounds and backdrops", bundle::WriteEffectAssets},
-	{"level physics, actors, bonuses and the test hero", bundle::WriteLevelData},
+	{"level physics, actors and bonuses", bundle::WriteLevelData},
 	{"hero sprites", bundle::WriteHeroAssets},
 };
 

@@ -133,51 +133,6 @@ LevelBackgroundAsset MakeLevelBackground(const PlayableLevelLayout& l)
 		static_cast<float>(l.groundTop), l.girders, l.cratePiles, l.tint);
 }
 
-SpriteAsset MakeTestHeroSprite()
-{
-	SpriteAsset asset;
-	asset.path = "data/2d/zov.bsprite";
-	SpriteDef& sprite = asset.sprite;
-	sprite.images = {"zov.png"};
-	AtlasBuilder atlas(1, 256);
-	const int w = 2 * kTestHeroHalfWidth + 12, h = kTestHeroHeight + 6;
-	// Pose 0 stands, 1 and 2 step, 3 leaps; the figure faces right (the game mirrors it).
-	for (int pose = 0; pose < 4; ++pose)
-	{
-		const int module = atlas.AddModule(sprite, 0, w, h, [pose](Canvas& c, int x, int y, int cw, int ch) {
-			const Argb suit = 0xFF3C8CE0, skin = 0xFFF0C890, dark = 0xFF1E2A44, eye = 0xFF000000;
-			const int cx = x + cw / 2;
-			// Legs: apart while stepping, tucked in the air.
-			const int spread = pose == 1 ? 10 : (pose == 2 ? -10 : 0);
-			const int legTop = y + ch - 26;
-			if (pose == 3)
-			{
-				c.FillRect(cx - 12, legTop, cx - 2, legTop + 14, dark);
-				c.FillRect(cx + 2, legTop, cx + 12, legTop + 14, dark);
-			}
-			else
-			{
-				c.FillRect(cx - 10 + spread, legTop, cx - 2 + spread, y + ch, dark);
-				c.FillRect(cx + 2 - spread, legTop, cx + 10 - spread, y + ch, dark);
-			}
-			c.FillRect(cx - 14, y + 22, cx + 14, legTop + 2, suit);
-			c.FillRect(cx + 10, y + 28, cx + 22, y + 34, suit); // an arm pointing ahead
-			c.FillDisc(cx + 0.5, y + 13.0, 11.0, skin);
-			c.FillDisc(cx + 5.5, y + 11.0, 2.0, eye);
-		});
-		SpriteFrameDef frame;
-		frame.fmodules.push_back({module, -w / 2, -h, 0});
-		frame.rects.push_back({-kTestHeroHalfWidth, -kTestHeroHeight, kTestHeroHalfWidth, 0});
-		sprite.frames.push_back(frame);
-	}
-	sprite.anims.push_back({{{0, 4}}, u""});
-	sprite.anims.push_back({{{1, 3}, {2, 3}}, u""});
-	sprite.anims.push_back({{{3, 4}}, u""});
-	asset.images.emplace_back("data/2d/zov.png", atlas.Build(sprite));
-	FitFrameBoxes(sprite);
-	return asset;
-}
-
 bool WriteLevelData(const std::string&, const std::string& dataDir, std::string& error)
 {
 	const fs::path appDir = fs::path(dataDir).parent_path();
@@ -203,7 +158,7 @@ bool WriteLevelData(const std::string&, const std::string& dataDir, std::string&
 		if (l.background && !WriteLevelBackgroundAsset(MakeLevelBackground(l), appDir.string(), error))
 			return false;
 	}
-	return WriteSpriteAsset(MakeTestHeroSprite(), appDir.string(), error);
+	return true;
 }
 
 } // namespace bundle

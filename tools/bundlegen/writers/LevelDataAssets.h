@@ -4,8 +4,8 @@
 // at both ends, floating girders and a walkable slope up a pile of crates), its actors file (the
 // hero's record at the start), its bonus file where the table names one, the level background of
 // the levels that have one besides scrapTown (drawn in the same style, with the same girders and
-// crates the physics holds), and the test hero's sprite. The level-end trigger of every level is
-// in TriggerFileWriter.
+// crates the physics holds). The level-end trigger of every level is in TriggerFileWriter; the
+// hero's sprites are in HeroAssets.
 
 #include "LevelBackgroundAssets.h"
 #include "LevelFileWriters.h"
@@ -35,10 +35,6 @@ struct PlayableLevelLayout
 	std::vector<int> cratePiles;
 };
 
-//! The hero's collision box: 36 wide, 70 high, standing on his position.
-constexpr int kTestHeroHalfWidth = 18;
-constexpr int kTestHeroHeight = 70;
-
 //! The layout of every level of samples/bundle/scripts/level_config.lua, in table order.
 std::vector<PlayableLevelLayout> BundleLevelLayouts();
 //! The layout of the named level; the first one for an unknown name.
@@ -56,12 +52,8 @@ std::string MakeLevelBonuses(const PlayableLevelLayout& layout);
 //! crate piles), its pictures tinted.
 LevelBackgroundAsset MakeLevelBackground(const PlayableLevelLayout& layout);
 
-//! The test hero's sprite "data/2d/zov.bsprite": animation 0 standing, 1 walking (two frames),
-//! 2 in the air; rectangle 0 of every frame is the collision box.
-SpriteAsset MakeTestHeroSprite();
-
-//! Writes every level's physics, actors and bonus files, the other levels' backgrounds and the test
-//! hero's sprite into dataDir's application folder (dataDir is ".../data").
+//! Writes every level's physics, actors and bonus files and the other levels' backgrounds into
+//! dataDir's application folder (dataDir is ".../data").
 bool WriteLevelData(const std::string& samplesDir, const std::string& dataDir, std::string& error);
 
 } // namespace bundle
