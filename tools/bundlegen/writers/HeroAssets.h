@@ -25,7 +25,7 @@ constexpr int kHeroLashFlashFrames[5] = {107, 118, 127, 139, 147};
 constexpr SpriteBox kHeroColBox{-24, -76, 24, 16};
 
 SpriteAsset MakeHeroSprite();
-//! Animations 0 and 2 arrow and ring of player 1, 1 and 3 those of the other players.
+//! Animations 0 and 1 the arrow and ring of player 1, 2 and 3 those of the other players.
 SpriteAsset MakeIndicatorSprite();
 //! Animations 0 to 4 and 6 to 10 flash at the standing and hanging gun's mouth for the five aims;
 //! 5 and 11 show nothing.
