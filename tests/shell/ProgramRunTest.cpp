@@ -45,6 +45,15 @@ void Cut(const std::string& path)
 	mwtest::WriteFile(path, bytes.substr(0, bytes.size() / 2));
 }
 
+// Cuts a script just inside a table opened in its second half, so the cut never ends on a comment.
+void CutScript(const std::string& path)
+{
+	const std::string bytes = mwtest::ReadFile(path);
+	const size_t open = bytes.find('{', bytes.size() / 2);
+	ASSERT_NE(open, std::string::npos) << path;
+	mwtest::WriteFile(path, bytes.substr(0, open + 1));
+}
+
 TEST(ProgramRun, ScriptedRunWritesTheScreenshotsItWasAskedFor)
 {
 	mwtest::TempDir dir;
@@ -160,7 +169,7 @@ TEST(ProgramRun, ADamagedBundleIsReportedWithItsFileAndEndsTheRun)
 			"data/texts/menustr_en.bin: the string table is missing"},
 		{"a cut string table", [](const std::string& app) { Cut(app + "data/texts/menustr_en.bin"); }, 3,
 			"data/texts/menustr_en.bin: the string table is cut short or damaged"},
-		{"a cut script", [](const std::string& app) { Cut(app + "data/game_config.lua"); }, 3,
+		{"a cut script", [](const std::string& app) { CutScript(app + "data/game_config.lua"); }, 3,
 			"data/game_config.lua: line "},
 		{"a missing script", [](const std::string& app) { fs::remove(app + "data/sound_config.lua"); }, 3,
 			"data/sound_config.lua: the script is missing"},
