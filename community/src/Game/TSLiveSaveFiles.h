@@ -1,0 +1,46 @@
+#pragma once
+
+// The client's two small files in the documents folder. "profile.sav" remembers the last user
+// name, whether the player chose automatic sign-in and the server's stamp of the last sign-in;
+// "trophy.sav" records the trophies earned in the game (also while signed out) and the account
+// they belong to. Both are replaced whole through a temporary file, so a failed write keeps the
+// previous content. The password of automatic sign-in is kept in the password store
+// (TSLivePasswordStore), never in "profile.sav", whose password field is always zero.
+
+namespace tslive
+{
+
+constexpr char kProfileFile[] = "profile.sav";
+constexpr char kTrophyFile[] = "trophy.sav";
+constexpr char kProfileHeader[] = "_TSLive_Profile_Head_V_0.0.0.1"; // written with its NUL
+constexpr int kProfileHeaderSize = 31;
+constexpr int kProfileFieldSize = 16;
+constexpr int kProfileSize = 64;        // without a stamp
+constexpr char kTrophyHeader[] = "_Trophy_Header_"; // written without a NUL
+constexpr int kTrophyHeaderSize = 15;
+constexpr int kTrophyFileSize = 1024;
+constexpr int kTrophyCount = 1005;
+
+//! Writes "profile.sav" anew: the header, the flag, 16 bytes of the name, 16 zero bytes, and the
+//! stamp when it is above 0. With autoLogin the password goes to the password store, without it
+//! any stored password is forgotten. False when the file (or the password) cannot be kept.
+bool SaveUserInfo(bool autoLogin, const char* name, const char* password, int stamp);
+//! Reads "profile.sav": false for a null buffer or size 0, a missing file, a file not longer than
+//! the header, or a wrong header. Otherwise both buffers are cleared, the name copied (at most
+//! nameSize - 1 bytes and the 16 of its field), the password (as far as pwdSize - 1 bytes) only
+//! when automatic sign-in is set and the store has it for this name, and *stamp (when given) the
+//! stored stamp or 0.
+bool ReadUserInfo(char* name, int nameSize, char* password, int pwdSize, int* stamp);
+//! The account of "trophy.sav" (read after its first 15 bytes), or -1 without the file.
+int ReadTrophyAccount();
+//! Binds the record to an account: flags earned while unbound (-1) stay, a record bound before is
+//! cleared. Always true (a write failure is only a diagnostic).
+bool BindTrophyAccount(int account);
+//! The 1,005 earned flags (a new array owned by the caller, delete[]) when "trophy.sav" exists,
+//! has its header and belongs to account; otherwise null.
+unsigned char* LoadTrophyData(int account);
+//! Marks a trophy (0 to 1,004) as earned, rebuilding a missing or damaged file under account -1.
+//! False for an index outside 0 to 1,004 or when the file cannot be written.
+bool NotifyTrophy(int index);
+
+} // namespace tslive

@@ -1,0 +1,249 @@
+#include "CGLImage.h"
+
+#include "TSLiveStream.h"
+#include "VDApi.h"
+
+#include <GLES/gl.h>
+#include <GLES/glext.h>
+#include <png.h>
+
+#include <cstring>
+#include <vector>
+
+namespace tslive
+{
+
+namespace
+{
+
+CGLImage::PaletteUpload g_paletteUpload = CGLImage::PaletteUpload::Auto;
+
+bool IsPowerOfTwo(int n)
+{
+	return n > 0 && (n & (n - 1)) == 0;
+}
+
+// An RGB5A1 value as four 8-bit channels.
+void ExpandRGB5A1(std::uint16_t v, unsigned char* rgba)
+{
+	const unsigned r = (v >> 11) & 0x1F, g = (v >> 6) & 0x1F, b = (v >> 1) & 0x1F;
+	rgba[0] = static_cast<unsigned char>((r << 3) | (r >> 2));
+	rgba[1] = static_cast<unsigned char>((g << 3) | (g >> 2));
+	rgba[2] = static_cast<unsigned char>((b << 3) | (b >> 2));
+	rgba[3] = (v & 1) ? 255 : 0;
+}
+
+} // namespace
+
+void CGLImage::SetPaletteUpload(PaletteUpload mode)
+{
+	g_paletteUpload = mode;
+}
+
+bool CGLImage::DriverHasPalettedTextures()
+{
+	const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+	if (!extensions)
+		return false;
+	static const char kName[] = "GL_OES_compressed_paletted_texture";
+	for (const char* p = std::strstr(extensions, kName); p; p = std::strstr(p + 1, kName))
+	{
+		const char after = p[sizeof(kName) - 1];
+		if ((p == extensions || p[-1] == ' ') && (after == 0 || after == ' '))
+			return true;
+	}
+	return false;
+}
+
+std::uint16_t CGLImage::ConvertPaletteEntry(std::uint16_t e)
+{
+	if (e == 0xF81F)
+		return 0xFFFE;
+	return static_cast<std::uint16_t>((e & 0xFFC0) | ((e & 0x1F) << 1) | 1);
+}
+
+CGLImage::CGLImage() = default;
+
+CGLImage::CGLImage(const char* data, int length)
+{
+	m_null = false;
+	int side = 0;
+	int unused = 0;
+	m_texture = GenTextureFromPNGBuf(data, length, side, unused);
+	SetSize(side, side, side * 4);
+}
+
+CGLImage::CGLImage(CTSLiveStream& stream, bool flip)
+{
+	if (!LoadGtx(stream, flip))
+	{
+		m_null = true;
+		m_texture = 0;
+		SetSize(0, 0, 0);
+	}
+	stream.Close();
+}
+
+CGLImage::~CGLImage()
+{
+	if (!m_null && m_texture)
+	{
+		const GLuint name = m_texture;
+		glDeleteTextures(1, &name);
+	}
+}
+
+bool CGLImage::LoadGtx(CTSLiveStream& stream, bool flip)
+{
+	m_null = false;
+	const unsigned format = static_cast<unsigned>(stream.ReadUShortLE());
+	const unsigned type = static_cast<unsigned>(stream.ReadUShortLE());
+	const int w = stream.ReadUShortLE();
+	const int h = stream.ReadUShortLE();
+	stream.Skip(4);
+	m_format = static_cast<std::uint16_t>(format);
+
+	if (!IsPowerOfTwo(w) || !IsPowerOfTwo(h) || w > kMaxSide || h > kMaxSide)
+	{
+		VD_DEBUG_OUT("CGLImage: unusable picture size %d x %d\n", w, h);
+		return false;
+	}
+	int paletteEntries = 0;
+	int pitch = 0;
+	switch (format)
+	{
+	case kPalette4R5G6B5:
+		if (w < 2)
+			return false;
+		m_bpp = 4, paletteEntries = 16, pitch = w / 2;
+		break;
+	case kPalette8R5G6B5:
+		m_bpp = 8, paletteEntries = 256, pitch = w;
+		break;
+	case kRGB:
+	case kRGBA:
+		if (type == kByte || type == kUnsignedByte)
+			m_bpp = 32, pitch = 4 * w;
+		else
+			m_bpp = 16, pitch = 2 * w;
+		break;
+	default:
+		VD_DEBUG_OUT("CGLImage: unknown picture format 0x%X\n", format);
+		return false;
+	}
+	SetSize(w, h, pitch);
+	const int paletteBytes = paletteEntries * 2;
+	const int size = paletteBytes + pitch * h;
+	std::vector<unsigned char> data(static_cast<size_t>(size));
+	if (stream.Read(data.data(), size) != size)
+	{
+		VD_DEBUG_OUT("CGLImage: picture data cut short\n");
+		return false;
+	}
+
+	for (int i = 0; i < paletteEntries; ++i)
+	{
+		const std::uint16_t e = ConvertPaletteEntry(static_cast<std::uint16_t>(data[2 * i] | (data[2 * i + 1] << 8)));
+		data[2 * i] = static_cast<unsigned char>(e);
+		data[2 * i + 1] = static_cast<unsigned char>(e >> 8);
+	}
+	if (flip)
+	{
+		std::vector<unsigned char> row(static_cast<size_t>(pitch));
+		unsigned char* rows = data.data() + paletteBytes;
+		for (int i = 0; i < h / 2; ++i)
+		{
+			unsigned char* a = rows + i * pitch;
+			unsigned char* b = rows + (h - 1 - i) * pitch;
+			std::memcpy(row.data(), a, static_cast<size_t>(pitch));
+			std::memcpy(a, b, static_cast<size_t>(pitch));
+			std::memcpy(b, row.data(), static_cast<size_t>(pitch));
+		}
+	}
+
+	GLuint name = 0;
+	glGenTextures(1, &name);
+	glBindTexture(GL_TEXTURE_2D, name);
+	if (paletteEntries)
+	{
+		const GLenum upload = paletteEntries == 16 ? kPalette4RGB5A1 : kPalette8RGB5A1;
+		if (g_paletteUpload == PaletteUpload::Auto && DriverHasPalettedTextures())
+		{
+			glCompressedTexImage2D(GL_TEXTURE_2D, 0, upload, w, h, 0, size, data.data());
+		}
+		else
+		{
+			// Expanded here: index i of row r is the high nibble first for 4-bit pictures.
+			std::vector<unsigned char> rgba(static_cast<size_t>(w) * h * 4);
+			const unsigned char* indices = data.data() + paletteBytes;
+			for (int p = 0; p < w * h; ++p)
+			{
+				const int index = paletteEntries == 16 ? (indices[p / 2] >> ((p & 1) ? 0 : 4)) & 0x0F : indices[p];
+				const std::uint16_t e = static_cast<std::uint16_t>(data[2 * index] | (data[2 * index + 1] << 8));
+				ExpandRGB5A1(e, &rgba[static_cast<size_t>(p) * 4]);
+			}
+			glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+		}
+	}
+	else
+	{
+		glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), w, h, 0, format, type, data.data());
+	}
+	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+	m_texture = name;
+	return true;
+}
+
+unsigned GenTextureFromPNGBuf(const char* data, int length, int& width, int& height)
+{
+	width = height = 0;
+	if (!data || length <= 0)
+		return 0;
+	png_image image;
+	std::memset(&image, 0, sizeof(image));
+	image.version = PNG_IMAGE_VERSION;
+	if (!png_image_begin_read_from_memory(&image, data, static_cast<size_t>(length)))
+		return 0;
+	const int w = static_cast<int>(image.width), h = static_cast<int>(image.height);
+	if (w <= 0 || h <= 0 || w > 1024 || h > 1024)
+	{
+		png_image_free(&image);
+		return 0;
+	}
+	image.format = PNG_FORMAT_RGBA;
+	std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
+	if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr))
+	{
+		png_image_free(&image);
+		return 0;
+	}
+	int side = 64;
+	while (side < w || side < h)
+		side *= 2;
+	// Picture row r goes to texture row side - h + r: the region (0, 0, w, h) as the client
+	// addresses it (y down from the last row) shows the picture upside down.
+	std::vector<unsigned char> texture(static_cast<size_t>(side) * side * 4);
+	for (int r = 0; r < h; ++r)
+	{
+		unsigned char* out = &texture[(static_cast<size_t>(side - h + r) * side) * 4];
+		const unsigned char* in = &pixels[static_cast<size_t>(r) * w * 4];
+		for (int x = 0; x < w; ++x, in += 4, out += 4)
+		{
+			const unsigned a = in[3];
+			for (int c = 0; c < 3; ++c)
+				out[c] = static_cast<unsigned char>((in[c] * a + 127) / 255);
+			out[3] = static_cast<unsigned char>(a);
+		}
+	}
+	GLuint name = 0;
+	glGenTextures(1, &name);
+	glBindTexture(GL_TEXTURE_2D, name);
+	glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, texture.data());
+	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+	width = height = side;
+	return name;
+}
+
+} // namespace tslive

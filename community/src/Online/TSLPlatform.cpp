@@ -1,0 +1,111 @@
+#include "TSLPlatform.h"
+
+#include <chrono>
+
+namespace tslive
+{
+
+bool tsl_isLandscapeRight = false;
+
+namespace
+{
+
+std::string g_resourcePath;
+std::string g_documentsPath;
+std::int64_t (*g_clock)() = nullptr;
+
+std::string WithSlash(const std::string& folder)
+{
+	if (folder.empty() || folder.back() == '/')
+		return folder;
+	return folder + '/';
+}
+
+bool Join(std::string& out, const std::string& folder, const char* name)
+{
+	out.clear();
+	if (!TSLIsSafeRelativeName(name))
+		return false;
+	std::string path = folder + name;
+	if (path.size() > kMaxPathLength)
+		return false;
+	out = std::move(path);
+	return true;
+}
+
+} // namespace
+
+const std::string& TSLGetResourcePath()
+{
+	return g_resourcePath;
+}
+
+void TSLSetResourcePath(const std::string& folder)
+{
+	g_resourcePath = WithSlash(folder);
+}
+
+const std::string& TSLGetDocumentsPath()
+{
+	return g_documentsPath;
+}
+
+void TSLSetDocumentsPath(const std::string& folder)
+{
+	g_documentsPath = WithSlash(folder);
+}
+
+bool TSLIsSafeRelativeName(const char* name)
+{
+	if (!name || !*name || *name == '/')
+		return false;
+	std::size_t length = 0;
+	const char* component = name;
+	for (const char* p = name;; ++p, ++length)
+	{
+		const unsigned char c = static_cast<unsigned char>(*p);
+		if (c == '/' || c == 0)
+		{
+			const std::size_t n = static_cast<std::size_t>(p - component);
+			if (n == 0 || (n == 1 && component[0] == '.') || (n == 2 && component[0] == '.' && component[1] == '.'))
+				return false;
+			if (c == 0)
+				break;
+			component = p + 1;
+			continue;
+		}
+		if (c < 0x20 || c == 0x7F || c == '\\')
+			return false;
+	}
+	return length <= kMaxPathLength;
+}
+
+bool TSLGetConfigFilePath(std::string& out, const char* name)
+{
+	return Join(out, g_resourcePath, name);
+}
+
+bool TSLGetSaveFilePath(std::string& out, const char* name)
+{
+	return Join(out, g_documentsPath, name);
+}
+
+std::int64_t TSLGetMSTime()
+{
+	if (g_clock)
+		return g_clock();
+	using namespace std::chrono;
+	return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void TSLSetClockSource(std::int64_t (*source)())
+{
+	g_clock = source;
+}
+
+void tslSetOrientation(int landscapeRight)
+{
+	tsl_isLandscapeRight = landscapeRight != 0;
+}
+
+} // namespace tslive
