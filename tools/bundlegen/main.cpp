@@ -7,14 +7,15 @@
 // tables, the sounds, the sprites with their pictures, the pictures of the screens before the
 // main menu, the level backgrounds with their textures, the music player, the levels' trigger
 // files, the tutorial pictures and the big animated texts, the effects', foregrounds' and
-// backdrops' sprites and pictures, every level's physics, actors and bonus files, and the
-// hero's sprites.
+// backdrops' sprites and pictures, every level's physics, actors and bonus files, the hero's
+// sprites, and the community client's packs and configuration.
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
+#include "CommunityAssets.h"
 #include "EffectAssets.h"
 #include "FrontEndAssets.h"
 #include "HeroAssets.h"
@@ -60,6 +61,7 @@ const Step kSteps[] = {
 	{"effects, foregrounds and backdrops", bundle::WriteEffectAssets},
 	{"level physics, actors and bonuses", bundle::WriteLevelData},
 	{"hero sprites", bundle::WriteHeroAssets},
+	{"community client packs and configuration", bundle::WriteCommunityFiles},
 };
 
 } // namespace

@@ -1,0 +1,288 @@
+#include "CommunityAssets.h"
+
+#include "PixelFont.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+namespace bundle
+{
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+constexpr int kGlyphs = 219;
+constexpr int kCellW = 6;
+constexpr int kCellH = 12;
+constexpr int kFontPictureW = 256;
+constexpr int kFontPictureH = 128;
+
+// The characters of glyphs 160 to 218 (the client's table of accented letters and signs).
+const char32_t kHighGlyphs[kGlyphs - 160] = {
+	0, // 160: the unknown glyph
+	0xC0, 0xC1, 0xC2, 0xC3, 0xC4, 0xC8, 0xC9, 0xCA, 0xCB, 0xCC, 0xCD, 0xCE, 0xCF, // 161-173
+	0xD2, 0xD3, 0xD4, 0xD5, 0xD6, 0xD9, 0xDA, 0xDB, 0xDC, 0xD1,                   // 174-183
+	0xE0, 0xE1, 0xE2, 0xE3, 0xE4, 0xE8, 0xE9, 0xEA, 0xEB, 0xEC, 0xED, 0xEE, 0xEF, // 184-196
+	0xF2, 0xF3, 0xF4, 0xF5, 0xF6, 0xF9, 0xFA, 0xFB, 0xFC, 0xF1, 0xDF,             // 197-207
+	0, 0xBF, 0xC7, 0xE7, 0xA1, 0x20AC, 0xA3, 0xA5, 0x2122, 0x2022, 0xB0};         // 208-218
+
+bool WriteFile(const fs::path& path, const Bytes& data, std::string& error)
+{
+	std::ofstream out(path, std::ios::binary);
+	out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+	if (!out)
+		error = "cannot write " + path.string();
+	return static_cast<bool>(out);
+}
+
+// Draws a pixel-font glyph, or a hollow box for characters the font lacks.
+void DrawGlyph(IndexedPicture& p, int x, int y, char32_t code, int width)
+{
+	if (const PixelGlyph* g = code ? FindPixelGlyph(code) : nullptr)
+	{
+		for (int row = 0; row < kGlyphRows; ++row)
+			for (int col = 0; col < g->width; ++col)
+				if (GlyphPixel(*g, g->left + col, row))
+					p.Set(x + col, y + row, 1);
+		return;
+	}
+	for (int row = 2; row < 9; ++row)
+		for (int col = 0; col < width; ++col)
+			if (row == 2 || row == 8 || col == 0 || col == width - 1)
+				p.Set(x + col, y + row, 1);
+}
+
+int GlyphWidth(char32_t code)
+{
+	const PixelGlyph* g = code ? FindPixelGlyph(code) : nullptr;
+	return g ? g->width : 4;
+}
+
+} // namespace
+
+char32_t ClientGlyphCharacter(int glyph)
+{
+	if (glyph >= 0 && glyph < 96)
+		return static_cast<char32_t>(32 + glyph);
+	if (glyph >= 160 && glyph < kGlyphs)
+		return glyph == 160 ? 0 : kHighGlyphs[glyph - 160];
+	return 0;
+}
+
+IndexedPicture ClientFontPicture()
+{
+	IndexedPicture p(kFontPictureW, kFontPictureH, 16);
+	p.palette[1] = 0xFFFF;
+	const int perRow = kFontPictureW / kCellW;
+	for (int g = 0; g < kGlyphs; ++g)
+	{
+		if (g >= 96 && g < 160)
+			continue;
+		const int cell = g < 96 ? g : g - 64;
+		const char32_t code = ClientGlyphCharacter(g);
+		DrawGlyph(p, (cell % perRow) * kCellW, (cell / perRow) * kCellH, code, GlyphWidth(code));
+	}
+	return p;
+}
+
+ClientSpriteDef ClientFontSprite()
+{
+	ClientSpriteDef s;
+	const int perRow = kFontPictureW / kCellW;
+	std::vector<int> moduleOf(kGlyphs, -1);
+	for (int g = 0; g < kGlyphs; ++g)
+	{
+		if (g >= 96 && g < 160)
+			continue;
+		const int cell = g < 96 ? g : g - 64;
+		moduleOf[static_cast<size_t>(g)] = static_cast<int>(s.modules.size());
+		s.modules.push_back({(cell % perRow) * kCellW, (cell / perRow) * kCellH, GlyphWidth(ClientGlyphCharacter(g)),
+			kGlyphRows});
+	}
+	// Frame 0: one frame module per glyph; the unused glyphs 96 to 159 show the unknown box.
+	s.frames.push_back({0, kGlyphs});
+	for (int g = 0; g < kGlyphs; ++g)
+	{
+		const int m = moduleOf[static_cast<size_t>(g)];
+		s.frameModules.push_back({m >= 0 ? m : moduleOf[160], 0, 0, 0});
+	}
+	s.anims.push_back({0, 1});
+	s.animFrames.push_back({0, 1, 0, 0, 0});
+	return s;
+}
+
+std::vector<std::string> ClientStringTexts(const std::string& language)
+{
+	// The client's own texts arrive with its screens; until then each id reads as its language
+	// and number, so a screen that shows a wrong id is easy to spot. A few carry line breaks.
+	std::vector<std::string> texts;
+	for (int id = 0; id <= 241; ++id)
+	{
+		std::string text = language + " " + std::to_string(id);
+		if (id % 40 == 7)
+			text += "|" + language + " " + std::to_string(id) + "b";
+		texts.push_back(text);
+	}
+	return texts;
+}
+
+namespace
+{
+
+struct SharedSprite
+{
+	const char* name;
+	Bytes sprite;
+	Bytes picture;
+};
+
+// "BG1": a dark blue backdrop of the whole frame (8-bit paletted, a vertical ramp).
+SharedSprite MakeBackground()
+{
+	IndexedPicture p(512, 512, 256);
+	for (int i = 1; i < 256; ++i)
+		p.palette[static_cast<size_t>(i)] = Rgb565(10 + i / 12, 20 + i / 6, 60 + i / 3);
+	for (int y = 0; y < 320; ++y)
+		p.Fill(0, y, 480, y + 1, static_cast<unsigned char>(1 + y * 254 / 319));
+	ClientSpriteDef s;
+	s.AddModuleFrame(0, 0, 480, 320);
+	return {"BG1", WriteClientSprite(s), WriteGtx(p)};
+}
+
+// "menu": a button, the button pressed, a back arrow and a selection bar.
+SharedSprite MakeMenu()
+{
+	IndexedPicture p(256, 128, 16);
+	p.palette[1] = Rgb565(60, 90, 140);
+	p.palette[2] = Rgb565(120, 170, 230);
+	p.palette[3] = Rgb565(240, 240, 240);
+	p.palette[4] = Rgb565(30, 40, 60);
+	p.Fill(0, 0, 120, 32, 4), p.Fill(2, 2, 118, 30, 1);
+	p.Fill(0, 40, 120, 72, 4), p.Fill(2, 42, 118, 70, 2);
+	for (int i = 0; i < 12; ++i)
+		p.Fill(140 + 12 - i, 8 + i, 140 + 14 - i + 2 * i, 9 + i, 3), p.Fill(140 + i, 20 + i, 140 + 24 - i, 21 + i, 3);
+	p.Fill(0, 80, 240, 108, 2);
+	ClientSpriteDef s;
+	s.AddModuleFrame(0, 0, 120, 32);
+	s.AddModuleFrame(0, 40, 120, 32);
+	s.AddModuleFrame(136, 4, 32, 32);
+	s.AddModuleFrame(0, 80, 240, 28);
+	return {"menu", WriteClientSprite(s), WriteGtx(p)};
+}
+
+// "flag": one flag per client language, in language order.
+SharedSprite MakeFlags()
+{
+	IndexedPicture p(256, 32, 16);
+	const std::uint16_t colours[] = {Rgb565(200, 16, 46), Rgb565(255, 255, 255), Rgb565(1, 33, 105),
+		Rgb565(0, 0, 0), Rgb565(221, 0, 0), Rgb565(255, 206, 0), Rgb565(0, 85, 164), Rgb565(0, 146, 70),
+		Rgb565(198, 11, 30), Rgb565(255, 196, 0)};
+	for (int i = 0; i < 10; ++i)
+		p.palette[static_cast<size_t>(i + 1)] = colours[i];
+	struct Stripes
+	{
+		bool vertical;
+		unsigned char a, b, c;
+	};
+	const Stripes flags[6] = {{false, 1, 2, 3}, {false, 1, 2, 3}, {false, 4, 5, 6}, {true, 7, 2, 1},
+		{true, 8, 2, 1}, {false, 9, 10, 9}};
+	ClientSpriteDef s;
+	for (int f = 0; f < 6; ++f)
+	{
+		const int x = f * 32;
+		const unsigned char band[3] = {flags[f].a, flags[f].b, flags[f].c};
+		for (int k = 0; k < 3; ++k)
+			flags[f].vertical ? p.Fill(x + k * 8, 0, x + k * 8 + 8, 16, band[k])
+							  : p.Fill(x, k * 16 / 3, x + 24, (k + 1) * 16 / 3 + (k == 2), band[k]);
+		s.AddModuleFrame(x, 0, 24, 16);
+	}
+	return {"flag", WriteClientSprite(s), WriteGtx(p)};
+}
+
+// "textbox": a text field, a tick box and the tick box ticked.
+SharedSprite MakeTextBox()
+{
+	IndexedPicture p(256, 64, 16);
+	p.palette[1] = Rgb565(255, 255, 255);
+	p.palette[2] = Rgb565(90, 90, 90);
+	p.palette[3] = Rgb565(40, 160, 60);
+	p.Fill(0, 0, 200, 30, 2), p.Fill(1, 1, 199, 29, 1);
+	p.Fill(0, 32, 20, 52, 2), p.Fill(2, 34, 18, 50, 1);
+	p.Fill(24, 32, 44, 52, 2), p.Fill(26, 34, 42, 50, 1), p.Fill(29, 37, 39, 47, 3);
+	ClientSpriteDef s;
+	s.AddModuleFrame(0, 0, 200, 30);
+	s.AddModuleFrame(0, 32, 20, 20);
+	s.AddModuleFrame(24, 32, 20, 20);
+	return {"textbox", WriteClientSprite(s), WriteGtx(p)};
+}
+
+// "evaluate": an empty and a full rating star.
+SharedSprite MakeEvaluate()
+{
+	IndexedPicture p(64, 16, 16);
+	p.palette[1] = Rgb565(120, 120, 120);
+	p.palette[2] = Rgb565(255, 200, 0);
+	for (int k = 0; k < 2; ++k)
+		for (int y = 0; y < 16; ++y)
+		{
+			const int half = y < 6 ? y / 2 : y < 10 ? 7 : 7 - (y - 10);
+			p.Fill(k * 16 + 8 - half, y, k * 16 + 8 + half, y + 1, static_cast<unsigned char>(k + 1));
+		}
+	ClientSpriteDef s;
+	s.AddModuleFrame(0, 0, 16, 16);
+	s.AddModuleFrame(16, 0, 16, 16);
+	return {"evaluate", WriteClientSprite(s), WriteGtx(p)};
+}
+
+} // namespace
+
+bool WriteCommunityFiles(const std::string&, const std::string& dataDir, std::string& error)
+{
+	const fs::path dir = fs::path(dataDir) / "community";
+	std::error_code ec;
+	fs::create_directories(dir, ec);
+	if (ec)
+	{
+		error = "cannot make " + dir.string();
+		return false;
+	}
+
+	ClientPackWriter fonts;
+	const Bytes fontSprite = WriteClientSprite(ClientFontSprite());
+	for (int i = 1; i <= 14; ++i)
+		fonts.Add("font" + std::to_string(i) + ".bsprite", fontSprite);
+	fonts.Add("font.gtx", WriteGtx(ClientFontPicture()));
+
+	ClientPackWriter resources;
+	for (const SharedSprite& s : {MakeBackground(), MakeMenu(), MakeFlags(), MakeTextBox(), MakeEvaluate()})
+	{
+		resources.Add(std::string(s.name) + ".bsprite", s.sprite);
+		resources.Add(std::string(s.name) + ".gtx", s.picture);
+	}
+
+	ClientPackWriter strings;
+	for (const char* language : {"EN", "DE", "FR", "IT", "SP"})
+	{
+		Bytes off, bin;
+		WriteStringTable(ClientStringTexts(language), off, bin);
+		strings.Add(std::string(language) + ".off", off);
+		strings.Add(std::string(language) + ".bin", bin);
+	}
+
+	const std::string config =
+		"GGI:1234\n"
+		"VondrelURL:http://127.0.0.1/vondrel/index.php\n"
+		"VDPHPVerNo:1\n"
+		"ChatServer:127.0.0.1\n"
+		"ChatDomian:localhost\n"
+		"ChatRoomDomian:conference.localhost\n";
+	return WriteFile(dir / "tsl_font.pak", fonts.Build(1), error) &&
+		WriteFile(dir / "tsl_res.pak", resources.Build(0), error) &&
+		WriteFile(dir / "tsl_str.pak", strings.Build(1), error) &&
+		WriteFile(dir / "oconf.bar", Bytes(config.begin(), config.end()), error);
+}
+
+} // namespace bundle
