@@ -73,17 +73,6 @@ CGLImage::CGLImage(const char* data, int length)
 	SetSize(side, side, side * 4);
 }
 
-CGLImage::CGLImage(CTSLiveStream& stream, bool flip)
-{
-	if (!LoadGtx(stream, flip))
-	{
-		m_null = true;
-		m_texture = 0;
-		SetSize(0, 0, 0);
-	}
-	stream.Close();
-}
-
 CGLImage::~CGLImage()
 {
 	if (!m_null && m_texture)
@@ -93,64 +82,60 @@ CGLImage::~CGLImage()
 	}
 }
 
-bool CGLImage::LoadGtx(CTSLiveStream& stream, bool flip)
+bool ReadGtx(CTSLiveStream& stream, bool flip, GtxPicture& out)
 {
-	m_null = false;
-	const unsigned format = static_cast<unsigned>(stream.ReadUShortLE());
-	const unsigned type = static_cast<unsigned>(stream.ReadUShortLE());
-	const int w = stream.ReadUShortLE();
-	const int h = stream.ReadUShortLE();
+	out = GtxPicture();
+	out.format = static_cast<unsigned>(stream.ReadUShortLE());
+	out.type = static_cast<unsigned>(stream.ReadUShortLE());
+	const int w = out.width = stream.ReadUShortLE();
+	const int h = out.height = stream.ReadUShortLE();
 	stream.Skip(4);
-	m_format = static_cast<std::uint16_t>(format);
-
-	if (!IsPowerOfTwo(w) || !IsPowerOfTwo(h) || w > kMaxSide || h > kMaxSide)
+	if (!IsPowerOfTwo(w) || !IsPowerOfTwo(h) || w > CGLImage::kMaxSide || h > CGLImage::kMaxSide)
 	{
 		VD_DEBUG_OUT("CGLImage: unusable picture size %d x %d\n", w, h);
 		return false;
 	}
-	int paletteEntries = 0;
-	int pitch = 0;
-	switch (format)
+	switch (out.format)
 	{
-	case kPalette4R5G6B5:
+	case CGLImage::kPalette4R5G6B5:
 		if (w < 2)
 			return false;
-		m_bpp = 4, paletteEntries = 16, pitch = w / 2;
+		out.bpp = 4, out.paletteEntries = 16, out.pitch = w / 2;
 		break;
-	case kPalette8R5G6B5:
-		m_bpp = 8, paletteEntries = 256, pitch = w;
+	case CGLImage::kPalette8R5G6B5:
+		out.bpp = 8, out.paletteEntries = 256, out.pitch = w;
 		break;
-	case kRGB:
-	case kRGBA:
-		if (type == kByte || type == kUnsignedByte)
-			m_bpp = 32, pitch = 4 * w;
+	case CGLImage::kRGB:
+	case CGLImage::kRGBA:
+		if (out.type == CGLImage::kByte || out.type == CGLImage::kUnsignedByte)
+			out.bpp = 32, out.pitch = 4 * w;
 		else
-			m_bpp = 16, pitch = 2 * w;
+			out.bpp = 16, out.pitch = 2 * w;
 		break;
 	default:
-		VD_DEBUG_OUT("CGLImage: unknown picture format 0x%X\n", format);
+		VD_DEBUG_OUT("CGLImage: unknown picture format 0x%X\n", out.format);
 		return false;
 	}
-	SetSize(w, h, pitch);
-	const int paletteBytes = paletteEntries * 2;
-	const int size = paletteBytes + pitch * h;
-	std::vector<unsigned char> data(static_cast<size_t>(size));
-	if (stream.Read(data.data(), size) != size)
+	const int paletteBytes = out.paletteEntries * 2;
+	const int size = paletteBytes + out.pitch * h;
+	out.data.resize(static_cast<size_t>(size));
+	if (stream.Read(out.data.data(), size) != size)
 	{
 		VD_DEBUG_OUT("CGLImage: picture data cut short\n");
 		return false;
 	}
-
-	for (int i = 0; i < paletteEntries; ++i)
+	for (int i = 0; i < out.paletteEntries; ++i)
 	{
-		const std::uint16_t e = ConvertPaletteEntry(static_cast<std::uint16_t>(data[2 * i] | (data[2 * i + 1] << 8)));
-		data[2 * i] = static_cast<unsigned char>(e);
-		data[2 * i + 1] = static_cast<unsigned char>(e >> 8);
+		const std::uint16_t e = CGLImage::ConvertPaletteEntry(
+			static_cast<std::uint16_t>(out.data[2 * i] | (out.data[2 * i + 1] << 8)));
+		out.data[2 * i] = static_cast<unsigned char>(e);
+		out.data[2 * i + 1] = static_cast<unsigned char>(e >> 8);
 	}
 	if (flip)
 	{
+		const int pitch = out.pitch;
 		std::vector<unsigned char> row(static_cast<size_t>(pitch));
-		unsigned char* rows = data.data() + paletteBytes;
+		unsigned char* rows = out.data.data() + paletteBytes;
 		for (int i = 0; i < h / 2; ++i)
 		{
 			unsigned char* a = rows + i * pitch;
@@ -160,70 +145,90 @@ bool CGLImage::LoadGtx(CTSLiveStream& stream, bool flip)
 			std::memcpy(b, row.data(), static_cast<size_t>(pitch));
 		}
 	}
+	return true;
+}
 
+std::vector<unsigned char> ExpandPalettedGtx(const GtxPicture& picture)
+{
+	const int w = picture.width, h = picture.height, entries = picture.paletteEntries;
+	std::vector<unsigned char> rgba(static_cast<size_t>(w) * h * 4);
+	if (!entries)
+		return rgba;
+	const unsigned char* indices = picture.data.data() + entries * 2;
+	for (int p = 0; p < w * h; ++p)
+	{
+		const int index = entries == 16 ? (indices[p / 2] >> ((p & 1) ? 0 : 4)) & 0x0F : indices[p];
+		const std::uint16_t e = static_cast<std::uint16_t>(picture.data[2 * index] | (picture.data[2 * index + 1] << 8));
+		ExpandRGB5A1(e, &rgba[static_cast<size_t>(p) * 4]);
+	}
+	return rgba;
+}
+
+CGLImage::CGLImage(CTSLiveStream& stream, bool flip)
+{
+	GtxPicture picture;
+	const bool loaded = ReadGtx(stream, flip, picture);
+	stream.Close();
+	m_format = static_cast<std::uint16_t>(picture.format);
+	if (!loaded)
+		return;
+	m_null = false;
+	m_bpp = static_cast<std::uint8_t>(picture.bpp);
+	SetSize(picture.width, picture.height, picture.pitch);
+	const int w = picture.width, h = picture.height;
 	GLuint name = 0;
 	glGenTextures(1, &name);
 	glBindTexture(GL_TEXTURE_2D, name);
-	if (paletteEntries)
+	if (picture.paletteEntries)
 	{
-		const GLenum upload = paletteEntries == 16 ? kPalette4RGB5A1 : kPalette8RGB5A1;
+		const GLenum upload = picture.paletteEntries == 16 ? kPalette4RGB5A1 : kPalette8RGB5A1;
 		if (g_paletteUpload == PaletteUpload::Auto && DriverHasPalettedTextures())
-		{
-			glCompressedTexImage2D(GL_TEXTURE_2D, 0, upload, w, h, 0, size, data.data());
-		}
+			glCompressedTexImage2D(GL_TEXTURE_2D, 0, upload, w, h, 0, static_cast<GLsizei>(picture.data.size()),
+				picture.data.data());
 		else
-		{
-			// Expanded here: index i of row r is the high nibble first for 4-bit pictures.
-			std::vector<unsigned char> rgba(static_cast<size_t>(w) * h * 4);
-			const unsigned char* indices = data.data() + paletteBytes;
-			for (int p = 0; p < w * h; ++p)
-			{
-				const int index = paletteEntries == 16 ? (indices[p / 2] >> ((p & 1) ? 0 : 4)) & 0x0F : indices[p];
-				const std::uint16_t e = static_cast<std::uint16_t>(data[2 * index] | (data[2 * index + 1] << 8));
-				ExpandRGB5A1(e, &rgba[static_cast<size_t>(p) * 4]);
-			}
-			glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-		}
+			glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+				ExpandPalettedGtx(picture).data());
 	}
 	else
 	{
-		glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), w, h, 0, format, type, data.data());
+		glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(picture.format), w, h, 0, picture.format, picture.type,
+			picture.data.data());
 	}
 	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
 	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 	m_texture = name;
-	return true;
 }
 
-unsigned GenTextureFromPNGBuf(const char* data, int length, int& width, int& height)
+bool DecodePNGTexture(const char* data, int length, std::vector<unsigned char>& texture, int& side)
 {
-	width = height = 0;
+	side = 0;
+	texture.clear();
 	if (!data || length <= 0)
-		return 0;
+		return false;
 	png_image image;
 	std::memset(&image, 0, sizeof(image));
 	image.version = PNG_IMAGE_VERSION;
 	if (!png_image_begin_read_from_memory(&image, data, static_cast<size_t>(length)))
-		return 0;
+		return false;
 	const int w = static_cast<int>(image.width), h = static_cast<int>(image.height);
 	if (w <= 0 || h <= 0 || w > 1024 || h > 1024)
 	{
 		png_image_free(&image);
-		return 0;
+		return false;
 	}
 	image.format = PNG_FORMAT_RGBA;
 	std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
 	if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr))
 	{
 		png_image_free(&image);
-		return 0;
+		return false;
 	}
-	int side = 64;
+	side = 64;
 	while (side < w || side < h)
 		side *= 2;
 	// Picture row r goes to texture row side - h + r: the region (0, 0, w, h) as the client
 	// addresses it (y down from the last row) shows the picture upside down.
-	std::vector<unsigned char> texture(static_cast<size_t>(side) * side * 4);
+	texture.assign(static_cast<size_t>(side) * side * 4, 0);
 	for (int r = 0; r < h; ++r)
 	{
 		unsigned char* out = &texture[(static_cast<size_t>(side - h + r) * side) * 4];
@@ -236,6 +241,16 @@ unsigned GenTextureFromPNGBuf(const char* data, int length, int& width, int& hei
 			out[3] = static_cast<unsigned char>(a);
 		}
 	}
+	return true;
+}
+
+unsigned GenTextureFromPNGBuf(const char* data, int length, int& width, int& height)
+{
+	width = height = 0;
+	std::vector<unsigned char> texture;
+	int side = 0;
+	if (!DecodePNGTexture(data, length, texture, side))
+		return 0;
 	GLuint name = 0;
 	glGenTextures(1, &name);
 	glBindTexture(GL_TEXTURE_2D, name);

@@ -6,11 +6,36 @@
 // a PNG picture lies upside down in its region (the screens draw it mirrored vertically).
 
 #include <cstdint>
+#include <vector>
 
 namespace tslive
 {
 
 class CTSLiveStream;
+
+//! A ".gtx" picture read and prepared for upload: palette entries converted to RGB5A1, rows
+//! flipped when asked. data holds the palette (paletteEntries u16 values) and then the rows.
+struct GtxPicture
+{
+	unsigned format = 0;
+	unsigned type = 0;
+	int width = 0;
+	int height = 0;
+	int bpp = 0;
+	int pitch = 0;
+	int paletteEntries = 0;
+	std::vector<unsigned char> data;
+};
+
+//! Reads a ".gtx" file at the stream's position without OpenGL: false for an unknown format, a
+//! side that is not a power of two from 1 to 2048, or less data than the header announces.
+bool ReadGtx(CTSLiveStream& stream, bool flip, GtxPicture& out);
+//! The RGBA pixels of a paletted picture (4-bit pictures hold the left pixel in the high nibble).
+std::vector<unsigned char> ExpandPalettedGtx(const GtxPicture& picture);
+//! Decodes PNG bytes into the RGBA texture GenTextureFromPNGBuf uploads: side x side pixels, the
+//! picture upside down at the origin, premultiplied. False when the bytes are no picture or it is
+//! larger than 1024 pixels a side.
+bool DecodePNGTexture(const char* data, int length, std::vector<unsigned char>& rgba, int& side);
 
 class CTSLiveImage
 {
@@ -87,8 +112,6 @@ public:
 	static std::uint16_t ConvertPaletteEntry(std::uint16_t e);
 
 private:
-	bool LoadGtx(CTSLiveStream& stream, bool flip);
-
 	bool m_null = true;
 };
 

@@ -82,6 +82,8 @@ constexpr int kFlagsToTransform[8] = {0, 2, 1, 3, 5, 7, 7, 6};
 
 } // namespace
 
+CTSLiveASprite::CTSLiveASprite() = default;
+
 CTSLiveASprite::CTSLiveASprite(const char* name, const char* imageName, int unused, bool flip)
 {
 	Load(name, imageName, unused, flip);

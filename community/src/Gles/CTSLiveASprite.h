@@ -42,7 +42,7 @@ public:
 	//! The version of the compact variant (frame rectangles as signed bytes, no module type).
 	static constexpr std::uint16_t kCompactVersion = 0x03DF;
 
-	CTSLiveASprite() = default;
+	CTSLiveASprite();
 	CTSLiveASprite(const char* name, const char* imageName, int unused, bool flip);
 	virtual ~CTSLiveASprite();
 

@@ -349,18 +349,20 @@ int CTSLiveFont::Layout(const char* text, int width, Link* link)
 		const int v = GetChar(text, i);
 		if (i >= length)
 			i = length - 1;
-		int glyphWidth;
 		if (v == ' ')
 		{
 			m_lineEnds[j] = i;
 			w += m_charSpacing + GetGlyphWidth(0);
 			s = w;
-			if (w < width)
+			b = i + 1;
+			if (w >= width)
 			{
-				b = i + 1;
-				continue;
+				// The space that fills the line ends it; nothing of it moves to the next line.
+				full = !newLine();
+				w = s = 0;
+				lineStart = b;
 			}
-			glyphWidth = GetGlyphWidth(0);
+			continue;
 		}
 		else if (v == '\n')
 		{
@@ -375,11 +377,7 @@ int CTSLiveFont::Layout(const char* text, int width, Link* link)
 			b = i + 1;
 			continue;
 		}
-		else
-		{
-			glyphWidth = GetGlyphWidth(GlyphOf(v));
-		}
-		w += glyphWidth + m_charSpacing;
+		w += GetGlyphWidth(GlyphOf(v)) + m_charSpacing;
 		if (w <= width)
 		{
 			b = i + 1;
@@ -393,11 +391,9 @@ int CTSLiveFont::Layout(const char* text, int width, Link* link)
 		}
 		else if (b == lineStart)
 		{
-			// A glyph wider than the page alone: it stays on its own line.
+			// A glyph wider than the page stays on its line (taking it again would never end).
 			b = i + 1;
-			m_lineEnds[j] = i;
-			w = 0;
-			lineStart = b;
+			continue;
 		}
 		else
 		{

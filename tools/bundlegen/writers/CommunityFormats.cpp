@@ -194,7 +194,7 @@ Bytes WriteClientSprite(const ClientSpriteDef& s)
 	for (const auto& f : s.frames)
 	{
 		int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-		for (int i = 0; i < f.count; ++i)
+		for (int i = 0; i < f.count && static_cast<size_t>(f.first + i) < s.frameModules.size(); ++i)
 		{
 			const auto& fm = s.frameModules[static_cast<size_t>(f.first + i)];
 			const auto& m = s.modules[static_cast<size_t>(fm.module)];

@@ -1,0 +1,70 @@
+#pragma once
+
+// Shared pieces of the community suites: a fixture that points the client's folders at a fresh
+// temporary folder and resets its process-wide state, and a graphics object that records the
+// regions it would draw instead of drawing them.
+
+#include "CTSLiveGraphics.h"
+#include "TSLiveClient.h"
+#include "TSLPlatform.h"
+#include "TestSupport.h"
+#include "VDApi.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace communitytest
+{
+
+class ClientFolders : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		tslive::TSLSetResourcePath(dir.path());
+		tslive::TSLSetDocumentsPath(dir.path());
+		tslive::Client() = tslive::ClientContext();
+		tslive::tslSetOrientation(0);
+	}
+	void TearDown() override
+	{
+		tslive::VD_API_FILE_CLOSE_ALL();
+		tslive::Client() = tslive::ClientContext();
+		tslive::TSLSetClockSource(nullptr);
+	}
+
+	mwtest::TempDir dir;
+};
+
+//! One region the graphics would draw, after clipping.
+struct DrawnRegion
+{
+	int srcX, srcY, w, h, transform, x, y;
+	bool operator==(const DrawnRegion& o) const
+	{
+		return srcX == o.srcX && srcY == o.srcY && w == o.w && h == o.h && transform == o.transform && x == o.x &&
+			y == o.y;
+	}
+};
+
+inline std::ostream& operator<<(std::ostream& os, const DrawnRegion& r)
+{
+	return os << "{src " << r.srcX << "," << r.srcY << " " << r.w << "x" << r.h << " t" << r.transform << " at "
+			  << r.x << "," << r.y << "}";
+}
+
+class RecordingGraphics : public tslive::CTSLiveGraphicsGL
+{
+public:
+	void DrawRegion_NoClip_NoTranslat(tslive::CTSLiveImage*, int srcX, int srcY, int w, int h, int transform, int x,
+		int y, unsigned) override
+	{
+		regions.push_back({srcX, srcY, w, h, transform, x, y});
+		colors.push_back(m_tint ? m_color : 0xFFFFFFFF);
+	}
+	std::vector<DrawnRegion> regions;
+	std::vector<unsigned> colors;
+};
+
+} // namespace communitytest
