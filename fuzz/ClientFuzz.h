@@ -1,0 +1,46 @@
+#pragma once
+
+// Shared by the community client's fuzz targets: one private folder per process that the
+// client's resource and documents folders point at, and a file of bytes written into it.
+
+#include "TSLPlatform.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace clientfuzz
+{
+
+inline const std::string& Folder()
+{
+	static const std::string folder = [] {
+		char pattern[] = "/tmp/mw-clientfuzz-XXXXXX";
+		const char* made = mkdtemp(pattern);
+		std::string path = made ? made : "/tmp";
+		tslive::TSLSetResourcePath(path);
+		tslive::TSLSetDocumentsPath(path);
+		if (made)
+			std::atexit([] {
+				std::error_code ec;
+				std::filesystem::remove_all(Folder(), ec);
+			});
+		return path;
+	}();
+	return folder;
+}
+
+inline void Write(const char* name, const uint8_t* data, size_t size)
+{
+	const std::string path = Folder() + "/" + name;
+	if (std::FILE* f = std::fopen(path.c_str(), "wb"))
+	{
+		if (size)
+			std::fwrite(data, 1, size, f);
+		std::fclose(f);
+	}
+}
+
+} // namespace clientfuzz
