@@ -16,12 +16,13 @@ namespace clientfuzz
 
 inline const std::string& Folder()
 {
-	static const std::string folder = [] {
+	// Never destroyed, so the exit handler that removes the folder can still read its name.
+	static const std::string* folder = [] {
 		char pattern[] = "/tmp/mw-clientfuzz-XXXXXX";
 		const char* made = mkdtemp(pattern);
-		std::string path = made ? made : "/tmp";
-		tslive::TSLSetResourcePath(path);
-		tslive::TSLSetDocumentsPath(path);
+		auto* path = new std::string(made ? made : "/tmp");
+		tslive::TSLSetResourcePath(*path);
+		tslive::TSLSetDocumentsPath(*path);
 		if (made)
 			std::atexit([] {
 				std::error_code ec;
@@ -29,7 +30,7 @@ inline const std::string& Folder()
 			});
 		return path;
 	}();
-	return folder;
+	return *folder;
 }
 
 inline void Write(const char* name, const uint8_t* data, size_t size)

@@ -186,6 +186,18 @@ void CTSLiveFont::UpdateStringSize(int n)
 	m_height = GetCharHeight();
 }
 
+void CTSLiveFont::ApplyAnchor(int& x, int& y, int anchor) const
+{
+	if (anchor & kAnchorRight)
+		x -= m_width;
+	else if (anchor & kAnchorHCenter)
+		x -= m_width >> 1;
+	if (anchor & kAnchorBottom)
+		y -= m_height;
+	else if (anchor & kAnchorVCenter)
+		y -= m_height >> 1;
+}
+
 void CTSLiveFont::DrawGlyph(CTSLiveGraphics* g, int glyph, int x, int y)
 {
 	if (m_sprite)
@@ -209,14 +221,7 @@ void CTSLiveFont::DrawStringEN(CTSLiveGraphics* g, const char* text, int x, int 
 	if (anchor & (kAnchorHCenter | kAnchorVCenter | kAnchorRight | kAnchorBottom))
 	{
 		UpdateStringSizeEN(text);
-		if (anchor & kAnchorRight)
-			x -= m_width;
-		else if (anchor & kAnchorHCenter)
-			x -= m_width >> 1;
-		if (anchor & kAnchorBottom)
-			y -= m_height;
-		else if (anchor & kAnchorVCenter)
-			y -= m_height >> 1;
+		ApplyAnchor(x, y, anchor);
 	}
 	const int lineStart = x + (m_charSpacing >> 1);
 	int pen = lineStart;
@@ -270,14 +275,7 @@ void CTSLiveFont::DrawNumber(CTSLiveGraphics* g, int value, int x, int y, int an
 	if (n < 0)
 		n = -n;
 	UpdateStringSize(static_cast<int>(n > 0x7FFFFFFF ? 0x7FFFFFFF : n));
-	if (anchor & kAnchorRight)
-		x -= m_width;
-	else if (anchor & kAnchorHCenter)
-		x -= m_width >> 1;
-	if (anchor & kAnchorBottom)
-		y -= m_height;
-	else if (anchor & kAnchorVCenter)
-		y -= m_height >> 1;
+	ApplyAnchor(x, y, anchor);
 	g->m_tint = true;
 	g->m_color = m_color;
 	const int separator = GlyphOf(static_cast<unsigned char>(GetThousandsSeparator(Client().language)));

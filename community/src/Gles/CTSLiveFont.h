@@ -91,6 +91,8 @@ private:
 	int Layout(const char* text, int width, Link* link);
 	void Range(const char* text, int& begin, int& end) const;
 	void DrawGlyph(CTSLiveGraphics* g, int glyph, int x, int y);
+	// Moves (x, y) by the measured size as the anchor asks.
+	void ApplyAnchor(int& x, int& y, int anchor) const;
 
 	CTSLiveASprite* m_sprite = nullptr;
 	int m_lineSpacing = 4;

@@ -1,6 +1,7 @@
 #include "TSLiveResFile.h"
 
 #include "TSLiveClient.h"
+#include "TSLiveNameHash.h"
 #include "TSLiveStream.h"
 #include "VDApi.h"
 
@@ -94,19 +95,7 @@ void CTSLiveResFile::Close()
 
 std::uint32_t CTSLiveResFile::ComputeHash(const char* name)
 {
-	std::uint32_t h = 0;
-	if (!name)
-		return h;
-	for (int i = 0; i < kMaxNameLength && name[i]; ++i)
-	{
-		char c = name[i];
-		if (c >= 'A' && c <= 'Z')
-			c = static_cast<char>(c - 'A' + 'a');
-		if (c == '/')
-			c = '\\';
-		h = h * 31u + static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<signed char>(c)));
-	}
-	return h;
+	return HashResourceName(name);
 }
 
 const CTSLiveResFile::Entry* CTSLiveResFile::FindRecord(const char* name) const

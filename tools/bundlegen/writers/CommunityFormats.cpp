@@ -1,5 +1,7 @@
 #include "CommunityFormats.h"
 
+#include "TSLiveNameHash.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -26,17 +28,7 @@ void Put32(Bytes& out, std::uint32_t v)
 
 std::uint32_t ClientNameHash(const std::string& name)
 {
-	std::uint32_t h = 0;
-	for (size_t i = 0; i < name.size() && i < 127; ++i)
-	{
-		char c = name[i];
-		if (c >= 'A' && c <= 'Z')
-			c = static_cast<char>(c - 'A' + 'a');
-		if (c == '/')
-			c = '\\';
-		h = h * 31u + static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<signed char>(c)));
-	}
-	return h;
+	return tslive::HashResourceName(name.c_str());
 }
 
 void ClientPackWriter::Add(const std::string& name, const Bytes& data)
