@@ -67,6 +67,10 @@ TEST_F(ClientGL, PalettedRegionReadBack)
 	for (auto mode : {CGLImage::PaletteUpload::Auto, CGLImage::PaletteUpload::ExpandOnCpu})
 	{
 		CGLImage::SetPaletteUpload(mode);
+		if (mode == CGLImage::PaletteUpload::Auto)
+		{
+			EXPECT_TRUE(CGLImage::DriverHasPalettedTextures()) << "Mesa takes paletted textures as they are";
+		}
 		const bundle::Bytes gtx = TestPicture();
 		CTSLiveMemoryStream stream(gtx.data(), static_cast<int>(gtx.size()));
 		CGLImage image(stream, false);

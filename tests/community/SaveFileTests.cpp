@@ -9,6 +9,8 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -168,15 +170,94 @@ TEST_F(SavedFiles, DamagedTrophyFileIsRebuilt)
 	EXPECT_TRUE(BindTrophyAccount(3));
 }
 
+// Sets an environment variable for the life of the object.
+class ScopedEnv
+{
+public:
+	ScopedEnv(const char* name, const char* value) : m_name(name)
+	{
+		const char* old = std::getenv(name);
+		m_had = old != nullptr;
+		m_old = old ? old : "";
+		if (value)
+			setenv(name, value, 1);
+		else
+			unsetenv(name);
+	}
+	~ScopedEnv()
+	{
+		if (m_had)
+			setenv(m_name.c_str(), m_old.c_str(), 1);
+		else
+			unsetenv(m_name.c_str());
+	}
+
+private:
+	std::string m_name, m_old;
+	bool m_had = false;
+};
+
 TEST(PasswordStore, PicksTheSecretServiceOnlyWhereOneRuns)
 {
 	TSLivePasswordStore::ResetBackend();
-	const char* saved = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-	const std::string keep = saved ? saved : "";
-	unsetenv("DBUS_SESSION_BUS_ADDRESS");
+	ScopedEnv noBus("DBUS_SESSION_BUS_ADDRESS", nullptr);
 	EXPECT_EQ(TSLivePasswordStore::GetBackend(), TSLivePasswordStore::Backend::UserFile);
-	if (saved)
-		setenv("DBUS_SESSION_BUS_ADDRESS", keep.c_str(), 1);
+}
+
+// A stand-in secret-tool on the PATH keeps one secret in a folder, logs its arguments, and
+// refuses to store while a "refuse" file exists (a bus without a running keyring).
+TEST_F(SavedFiles, SecretServiceHoldsThePasswordAndTheKeyFileStandsInWhenItRefuses)
+{
+	TSLivePasswordStore::ResetBackend();
+	const std::string bin = dir.file("bin");
+	const std::string vault = dir.file("vault");
+	mwtest::MakeDirs(vault);
+	mwtest::WriteFile(bin + "/secret-tool",
+		"#!/bin/sh\n"
+		"v=\"$FAKE_SECRET_VAULT\"\n"
+		"echo \"$@\" >> \"$v/args\"\n"
+		"case \"$1\" in\n"
+		"store) [ -e \"$v/refuse\" ] && exit 1; cat > \"$v/secret\"; printf %s \"$6\" > \"$v/account\" ;;\n"
+		"lookup) [ -f \"$v/secret\" ] && [ \"$(cat \"$v/account\")\" = \"$5\" ] || exit 1; cat \"$v/secret\" ;;\n"
+		"clear) rm -f \"$v/secret\" \"$v/account\" ;;\n"
+		"*) exit 2 ;;\n"
+		"esac\n");
+	chmod((bin + "/secret-tool").c_str(), 0755);
+	const char* path = std::getenv("PATH");
+	ScopedEnv newPath("PATH", (bin + ":" + (path ? path : "/usr/bin:/bin")).c_str());
+	ScopedEnv bus("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent-test-bus");
+	ScopedEnv vaultEnv("FAKE_SECRET_VAULT", vault.c_str());
+	ASSERT_EQ(TSLivePasswordStore::GetBackend(), TSLivePasswordStore::Backend::SecretService);
+
+	// A key file of an earlier session goes once the secret service holds the password.
+	mwtest::WriteFile(dir.file("profile.key"), std::string("player\0old", 10));
+	ASSERT_TRUE(SaveUserInfo(true, "player", "s3cret|x", 9));
+	EXPECT_EQ(mwtest::ReadFile(vault + "/secret"), "s3cret|x");
+	EXPECT_EQ(mwtest::ReadFile(vault + "/args").find("s3cret"), std::string::npos) << "never on a command line";
+	EXPECT_FALSE(mwtest::FileExists(dir.file("profile.key")));
+	EXPECT_EQ(Profile().find("s3cret"), std::string::npos);
+	char name[17], password[16];
+	ASSERT_TRUE(ReadUserInfo(name, sizeof(name), password, sizeof(password), nullptr));
+	EXPECT_STREQ(password, "s3cret|x");
+
+	// Refused: the 0600 file keeps it, and reading finds it there.
+	mwtest::WriteFile(vault + "/refuse", "");
+	std::remove((vault + "/secret").c_str());
+	ASSERT_TRUE(SaveUserInfo(true, "player", "other", 0));
+	struct stat st;
+	ASSERT_EQ(stat(dir.file("profile.key").c_str(), &st), 0);
+	EXPECT_EQ(st.st_mode & 0777, 0600u);
+	ASSERT_TRUE(ReadUserInfo(name, sizeof(name), password, sizeof(password), nullptr));
+	EXPECT_STREQ(password, "other");
+
+	// Automatic sign-in off: forgotten in both places.
+	std::remove((vault + "/refuse").c_str());
+	ASSERT_TRUE(TSLivePasswordStore::Store("player", "again"));
+	ASSERT_TRUE(SaveUserInfo(false, "player", "again", 0));
+	EXPECT_FALSE(mwtest::FileExists(vault + "/secret"));
+	EXPECT_FALSE(mwtest::FileExists(dir.file("profile.key")));
+	ASSERT_TRUE(ReadUserInfo(name, sizeof(name), password, sizeof(password), nullptr));
+	EXPECT_STREQ(password, "");
 }
 
 } // namespace

@@ -5,10 +5,12 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -56,11 +58,12 @@ bool FindInPath(const char* program)
 }
 
 // Runs secret-tool with the arguments, writing input to its standard input and collecting its
-// standard output. No shell is involved; the password never appears on a command line.
+// standard output. No shell is involved; the password never appears on a command line. Its
+// standard input is a socket, so a helper that exits early cannot stop the game with SIGPIPE.
 bool RunSecretTool(const std::vector<const char*>& args, const std::string& input, std::string& output)
 {
 	int in[2], out[2];
-	if (pipe2(in, O_CLOEXEC) != 0)
+	if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, in) != 0)
 		return false;
 	if (pipe2(out, O_CLOEXEC) != 0)
 	{
@@ -88,10 +91,16 @@ bool RunSecretTool(const std::vector<const char*>& args, const std::string& inpu
 		close(out[0]);
 		return false;
 	}
-	if (!input.empty())
+	bool sent = true;
+	for (size_t done = 0; done < input.size();)
 	{
-		ssize_t written = write(in[1], input.data(), input.size());
-		(void)written;
+		const ssize_t n = send(in[1], input.data() + done, input.size() - done, MSG_NOSIGNAL);
+		if (n <= 0)
+		{
+			sent = false;
+			break;
+		}
+		done += static_cast<size_t>(n);
 	}
 	close(in[1]);
 	char buffer[256];
@@ -99,8 +108,17 @@ bool RunSecretTool(const std::vector<const char*>& args, const std::string& inpu
 		output.append(buffer, static_cast<size_t>(n));
 	close(out[0]);
 	int status = 0;
-	waitpid(pid, &status, 0);
-	return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+	while (waitpid(pid, &status, 0) < 0 && errno == EINTR)
+	{
+	}
+	return sent && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void RemoveKeyFile()
+{
+	std::string path;
+	if (TSLGetSaveFilePath(path, kKeyFile))
+		unlink(path.c_str());
 }
 
 // "profile.key": the name, a NUL, the password.
@@ -184,12 +202,15 @@ bool TSLivePasswordStore::Store(const char* name, const char* password)
 	if (GetBackend() == Backend::SecretService)
 	{
 		std::string ignored;
-		const bool stored = RunSecretTool({"store", "--label=Marrowick community sign-in", "service", kService,
-			"account", name}, password, ignored);
-		if (stored)
+		if (RunSecretTool({"store", "--label=Marrowick community sign-in", "service", kService, "account", name},
+				password, ignored))
+		{
+			// Only one place holds the password: a key file of an earlier session goes.
+			RemoveKeyFile();
 			return true;
-		VD_DEBUG_OUT("TSLivePasswordStore: the secret service refused the password\n");
-		return false;
+		}
+		// A bus without a running secret service (or a locked keyring): the user's own file.
+		VD_DEBUG_OUT("TSLivePasswordStore: the secret service refused the password, using %s\n", kKeyFile);
 	}
 	return WriteKeyFile(name, password);
 }
@@ -202,11 +223,13 @@ bool TSLivePasswordStore::Lookup(const char* name, std::string& out)
 	if (GetBackend() == Backend::SecretService)
 	{
 		std::string found;
-		if (!RunSecretTool({"lookup", "service", kService, "account", name}, "", found) || found.empty())
-			return false;
-		out = found;
+		if (RunSecretTool({"lookup", "service", kService, "account", name}, "", found) && !found.empty())
+		{
+			out = found;
+			Wipe(found);
+			return true;
+		}
 		Wipe(found);
-		return true;
 	}
 	return ReadKeyFile(name, out);
 }
@@ -218,9 +241,7 @@ void TSLivePasswordStore::Clear()
 		std::string ignored;
 		RunSecretTool({"clear", "service", kService}, "", ignored);
 	}
-	std::string path;
-	if (TSLGetSaveFilePath(path, kKeyFile))
-		unlink(path.c_str());
+	RemoveKeyFile();
 }
 
 } // namespace tslive

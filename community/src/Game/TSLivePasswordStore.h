@@ -2,8 +2,9 @@
 
 // Where the remembered password of automatic sign-in lives. It never goes into "profile.sav":
 // with a desktop secret service on the session bus (reached through the secret-tool program) the
-// password is kept there; otherwise in "profile.key" in the documents folder, a file only the
-// user may read or write (0600). Only one password is kept, for the name it was saved with.
+// password is kept there; otherwise (or when the service refuses it) in "profile.key" in the
+// documents folder, a file only the user may read or write (0600), which is not trusted when
+// others could read it. Only one password is kept, for the name it was saved with.
 
 #include <string>
 

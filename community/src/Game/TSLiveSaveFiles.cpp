@@ -101,7 +101,7 @@ bool SaveUserInfo(bool autoLogin, const char* name, const char* password, int st
 	std::string fieldName(reinterpret_cast<const char*>(&data[32]),
 		strnlen(reinterpret_cast<const char*>(&data[32]), kProfileFieldSize));
 	bool kept = true;
-	if (autoLogin && password && *password)
+	if (autoLogin)
 		kept = TSLivePasswordStore::Store(fieldName.c_str(), password);
 	else
 		TSLivePasswordStore::Clear();
