@@ -4,6 +4,7 @@
 // bound; damaged files read as absent or are rebuilt.
 
 #include "CommunityTestUtil.h"
+#include "SavedValues.h"
 #include "TSLivePasswordStore.h"
 #include "TSLiveSaveFiles.h"
 
@@ -170,37 +171,12 @@ TEST_F(SavedFiles, DamagedTrophyFileIsRebuilt)
 	EXPECT_TRUE(BindTrophyAccount(3));
 }
 
-// Sets an environment variable for the life of the object.
-class ScopedEnv
-{
-public:
-	ScopedEnv(const char* name, const char* value) : m_name(name)
-	{
-		const char* old = std::getenv(name);
-		m_had = old != nullptr;
-		m_old = old ? old : "";
-		if (value)
-			setenv(name, value, 1);
-		else
-			unsetenv(name);
-	}
-	~ScopedEnv()
-	{
-		if (m_had)
-			setenv(m_name.c_str(), m_old.c_str(), 1);
-		else
-			unsetenv(m_name.c_str());
-	}
-
-private:
-	std::string m_name, m_old;
-	bool m_had = false;
-};
-
 TEST(PasswordStore, PicksTheSecretServiceOnlyWhereOneRuns)
 {
 	TSLivePasswordStore::ResetBackend();
-	ScopedEnv noBus("DBUS_SESSION_BUS_ADDRESS", nullptr);
+	mwtest::SavedValues saved;
+	saved.KeepEnvironment("DBUS_SESSION_BUS_ADDRESS");
+	unsetenv("DBUS_SESSION_BUS_ADDRESS");
 	EXPECT_EQ(TSLivePasswordStore::GetBackend(), TSLivePasswordStore::Backend::UserFile);
 }
 
@@ -223,10 +199,12 @@ TEST_F(SavedFiles, SecretServiceHoldsThePasswordAndTheKeyFileStandsInWhenItRefus
 		"*) exit 2 ;;\n"
 		"esac\n");
 	chmod((bin + "/secret-tool").c_str(), 0755);
+	mwtest::SavedValues saved;
+	saved.KeepEnvironment("PATH").KeepEnvironment("DBUS_SESSION_BUS_ADDRESS").KeepEnvironment("FAKE_SECRET_VAULT");
 	const char* path = std::getenv("PATH");
-	ScopedEnv newPath("PATH", (bin + ":" + (path ? path : "/usr/bin:/bin")).c_str());
-	ScopedEnv bus("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent-test-bus");
-	ScopedEnv vaultEnv("FAKE_SECRET_VAULT", vault.c_str());
+	setenv("PATH", (bin + ":" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
+	setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent-test-bus", 1);
+	setenv("FAKE_SECRET_VAULT", vault.c_str(), 1);
 	ASSERT_EQ(TSLivePasswordStore::GetBackend(), TSLivePasswordStore::Backend::SecretService);
 
 	// A key file of an earlier session goes once the secret service holds the password.
