@@ -144,7 +144,8 @@ TEST(LevelRun, AMissingSpriteStopsTheLevelAtItsStepAndTheGameGoesBackToTheMenu)
 	RunWithoutFiles(5, sizeof(kMissingFiles) / sizeof(kMissingFiles[0]));
 }
 
-TEST(LevelRun, DamagedLevelDataReturnsToTheMenuAndNeverAborts)
+// Runs the damaged-data cases [from, to): each replaces one of zazuded's files for a run.
+static void RunWithDamagedData(size_t from, size_t to)
 {
 	mwtest::TempDir dir;
 	const std::string app = CopyBundle(dir);
@@ -187,8 +188,9 @@ TEST(LevelRun, DamagedLevelDataReturnsToTheMenuAndNeverAborts)
 		{"no hero", level + "_actor.bin", std::string(noHero.begin(), noHero.end()), 5},
 		{"a cut background", level + "_bg.bin", background.substr(0, background.size() / 2), 10},
 	};
-	for (const auto& c : cases)
+	for (size_t i = from; i < to && i < sizeof(cases) / sizeof(cases[0]); ++i)
 	{
+		const auto& c = cases[i];
 		const std::string path = app + c.file;
 		const std::string kept = mwtest::ReadFile(path);
 		mwtest::WriteFile(path, c.bytes);
@@ -201,6 +203,16 @@ TEST(LevelRun, DamagedLevelDataReturnsToTheMenuAndNeverAborts)
 		EXPECT_NE(run.output.find("game state 3."), std::string::npos) << c.what << "\n" << run.output;
 		ExpectNoCrash(run, c.what);
 	}
+}
+
+TEST(LevelRun, DamagedTriggersAndPhysicsReturnToTheMenuAndNeverAbort)
+{
+	RunWithDamagedData(0, 4);
+}
+
+TEST(LevelRun, DamagedActorsAndBackgroundReturnToTheMenuAndNeverAbort)
+{
+	RunWithDamagedData(4, 7);
 }
 
 TEST(LevelRun, AScriptedRunWithFixedStepsRepeatsExactly)
