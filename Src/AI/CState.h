@@ -105,3 +105,9 @@ public:
 		return &instance;
 	}
 };
+
+//! The shared do-nothing state of actors without behaviour of their own (props): no checks, the
+//! standard motion.
+class CActorInitState : public CActorState, public NoParamSingleton<CActorInitState>
+{
+};

@@ -3,6 +3,9 @@
 
 #include "GSLevel.h"
 
+#include "CFireActor.h"
+#include "CFireCat.h"
+#include "CFireCatPillar.h"
 #include "CWorm.h"
 
 #include "ActorSprites.h"
@@ -189,7 +192,7 @@ CActor* GSLevel::CreateActorOfClass(int classId)
 	case 27:
 		return NotBuiltYet(27, "CConveyBelt");
 	case 28:
-		return NotBuiltYet(28, "CFireCat");
+		return new CFireCat();
 	case 29:
 		return NotBuiltYet(29, "CFlyWorm");
 	case 30:
@@ -227,7 +230,7 @@ CActor* GSLevel::CreateActorOfClass(int classId)
 	case 48:
 		return NotBuiltYet(48, "CBungeeWorm");
 	case 49:
-		return NotBuiltYet(49, "CFireActor");
+		return new CFireActor();
 	case 50:
 		return NotBuiltYet(50, "CSubmarine");
 	case 51:
@@ -235,11 +238,11 @@ CActor* GSLevel::CreateActorOfClass(int classId)
 	case 52:
 		return NotBuiltYet(52, "CWeirdMouth");
 	case 53:
-		return NotBuiltYet(53, "CFireCatPillar");
+		return new CFireCatPillar();
 	case 54:
 		return NotBuiltYet(54, "CArmor");
 	case 56:
-		return NotBuiltYet(56, "CFireCatPlatform");
+		return new CFireCatPlatform();
 	case 59:
 		return NotBuiltYet(59, "CValve");
 	case 60:
