@@ -17,6 +17,7 @@
 
 #include "CommunityAssets.h"
 #include "EffectAssets.h"
+#include "FireCatAssets.h"
 #include "FrontEndAssets.h"
 #include "HeroAssets.h"
 #include "LevelBackgroundAssets.h"
@@ -59,6 +60,7 @@ const Step kSteps[] = {
 	{"trigger files", bundle::WriteTriggerFiles},
 	{"tutorial pictures and big texts", bundle::WriteLevelOverlays},
 	{"effects, foregrounds and backdrops", bundle::WriteEffectAssets},
+	{"the fire cat's arena", bundle::WriteFireCatAssets},
 	{"level physics, actors and bonuses", bundle::WriteLevelData},
 	{"hero sprites", bundle::WriteHeroAssets},
 	{"community client packs and configuration", bundle::WriteCommunityFiles},

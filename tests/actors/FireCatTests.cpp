@@ -1,0 +1,303 @@
+// The fire cat's arena in the actor world: the pillar's damage pictures and destruction, the
+// fire kinds (random rests, the line fire's steps and wrap, the flames' own members), the cat's
+// fire balls landing, rolling and burning the pillar, the pool coming back at a checkpoint reset,
+// and the fought cat's lives down to the achievement, recorded once.
+
+#include "ActorWorld.h"
+
+#include "CFireActor.h"
+#include "CFireCat.h"
+#include "CFireCatPillar.h"
+#include "CMySoundManager.h"
+#include "CWeaponInfo.h"
+#include "FireCatAssets.h"
+#include "GSLevel.h"
+#include "Game.h"
+#include "GameValues.h"
+#include "SavedValues.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using mwtest::ActorWorld;
+using mwtest::FakeHero;
+
+namespace
+{
+
+// The bundle's sprites without their pictures: the null driver makes no textures.
+bundle::SpriteDef WithoutPictures(bundle::SpriteAsset asset)
+{
+	asset.sprite.images.clear();
+	return asset.sprite;
+}
+
+void WriteArenaSprites(ActorWorld& world)
+{
+	world.WriteClassSprite(28, WithoutPictures(bundle::MakeFireCatSprite())); // the platform's too
+	world.WriteClassSprite(49, WithoutPictures(bundle::MakeFireSprite()));    // the cat's balls too
+	world.WriteClassSprite(53, WithoutPictures(bundle::MakePillarSprite()));
+	world.WriteClassSprite(56, WithoutPictures(bundle::MakeFireCatSprite()));
+}
+
+const char* StateName(CState* state)
+{
+	if (state == CFireCatAiming::GetSingletonPtr()) return "aim";
+	if (state == CFireCatShooting::GetSingletonPtr()) return "shoot";
+	if (state == CFireCatEscape::GetSingletonPtr()) return "escape";
+	if (state == CFireCatSneaking::GetSingletonPtr()) return "sneak";
+	if (state == CFireCatThrowItself::GetSingletonPtr()) return "throw";
+	if (state == CFireCatBounce::GetSingletonPtr()) return "bounce";
+	if (state == CFireCatBite::GetSingletonPtr()) return "bite";
+	if (state == CFireCatGotoHeaven::GetSingletonPtr()) return "heaven";
+	return state ? "?" : "-";
+}
+
+} // namespace
+
+TEST(FireCatPillar, DamagePictureTable)
+{
+	struct Case
+	{
+		int n, maxHP, hp, anim;
+	};
+	const Case cases[] = {
+		{4, 30, 30, 0}, {4, 30, 21, 0}, {4, 30, 20, 1}, {4, 30, 11, 1}, {4, 30, 10, 2}, {4, 30, 1, 2}, {4, 30, 0, 3},
+		{2, 5, 5, 0}, {2, 5, 0, 1},
+		// No picture is defined without a step of at least 1: no division by zero.
+		{1, 30, 10, -1}, {0, 30, 10, -1}, {4, 2, 1, -1},
+	};
+	for (const Case& c : cases)
+		EXPECT_EQ(CFireCatPillar::DamageAnimation(c.n, c.maxHP, c.hp), c.anim) << c.n << " " << c.maxHP << " " << c.hp;
+}
+
+TEST(FireCatPillar, OverkillDestroysAtOnceAndStaysDestroyed)
+{
+	ActorWorld world;
+	WriteArenaSprites(world);
+	world.SetCamera(300, 300);
+	world.AddHero(100, 480);
+	auto* pillar = world.Place<CFireCatPillar>({{CLASS_ID, 53}, {POSX, 300}, {POSY, 500}, {FRAME_ID, 0}, {HP_ID, 30}});
+	ASSERT_NE(pillar, nullptr);
+	world.Step();
+	ASSERT_TRUE(pillar->m_bActive);
+	const int maxHP = pillar->GetMaxHP();
+	ASSERT_GT(maxHP, 0);
+	pillar->AddAttacker(pillar, maxHP / 2, 2);
+	world.Step();
+	EXPECT_EQ(pillar->m_anim, CFireCatPillar::DamageAnimation(bundle::kPillarAnimCount, maxHP, maxHP - maxHP / 2));
+	pillar->AddAttacker(pillar, maxHP + 50, 2);
+	pillar->Update(); // before the view's check puts the destroyed pillar to sleep
+	EXPECT_EQ(pillar->GetHP(), 0);
+	EXPECT_EQ(pillar->m_anim, bundle::kPillarAnimCount - 1);
+	EXPECT_TRUE(pillar->m_bDisabled);
+	world.Step();
+	EXPECT_FALSE(pillar->m_bActive);
+	pillar->Reset();
+	EXPECT_TRUE(pillar->IsDead());
+	EXPECT_TRUE(pillar->m_bDisabled);
+}
+
+TEST(FireActor, RandomFireWithoutRangeRestsZero)
+{
+	ActorWorld world;
+	WriteArenaSprites(world);
+	world.SetCamera(300, 300);
+	world.AddHero(100, 480);
+	const int saved = CFireActor::RANDOM_FIRE_INTERVAL_TIME_RANGE;
+	CFireActor::RANDOM_FIRE_INTERVAL_TIME_RANGE = 0; // a missing key
+	auto* fire = world.Place<CFireActor>({{CLASS_ID, 49}, {POSX, 300}, {POSY, 500}, {FRAME_ID, 0}, {FIRE_TYPE, 1}});
+	ASSERT_NE(fire, nullptr);
+	bool slept = false;
+	for (int i = 0; i < 200 && !slept; ++i)
+	{
+		world.Step();
+		slept = fire->GetCurrentState() == CFireStateSleep::GetSingletonPtr();
+	}
+	EXPECT_TRUE(slept);
+	EXPECT_EQ(fire->m_uDelay, 0u);
+	world.Step(2);
+	EXPECT_EQ(fire->GetCurrentState(), CFireStateInit::GetSingletonPtr());
+	CFireActor::RANDOM_FIRE_INTERVAL_TIME_RANGE = saved;
+}
+
+TEST(FireActor, FlamesOwnTheirMembersAndLineFireWraps)
+{
+	ActorWorld world;
+	WriteArenaSprites(world);
+	world.Ground(0, 500, 2000, 600);
+	world.Line(1, {{0, 500}, {600, 500}, {1200, 500}});
+	world.SetCamera(400, 300);
+	world.AddHero(100, 300);
+	auto* fire = world.Place<CFireActor>({{CLASS_ID, 49}, {POSX, 400}, {POSY, 500}, {FRAME_ID, 0}, {FIRE_TYPE, 2},
+		{FIRELINE_RANGE, 100}, {FIRELINE_OFFSET, 40}, {FIREROLL_SPEED, 10}});
+	ASSERT_NE(fire, nullptr);
+	ASSERT_EQ(fire->m_aFlames.size(), 10u);
+	for (CFireActor* flame : fire->m_aFlames)
+	{
+		EXPECT_EQ(flame->m_pOwner, fire);
+		EXPECT_EQ(flame->m_nFireType, CFireActor::FIRE_ROLL);
+		EXPECT_TRUE(flame->m_aFlames.empty());
+		EXPECT_NE(flame->m_pSounds, fire->m_pSounds);
+		EXPECT_EQ(flame->m_pShapeDef, nullptr);
+	}
+	// Steps of 40 px from x 400 within a span of 100: 440, 480, then back to the start.
+	std::vector<float> steps;
+	for (int i = 0; i < 200 && steps.size() < 4; ++i)
+	{
+		const int awake = static_cast<int>(std::count_if(fire->m_aFlames.begin(), fire->m_aFlames.end(),
+			[](CFireActor* flame) { return flame->m_bActive; }));
+		world.Step();
+		const int now = static_cast<int>(std::count_if(fire->m_aFlames.begin(), fire->m_aFlames.end(),
+			[](CFireActor* flame) { return flame->m_bActive; }));
+		if (fire->m_uTimer == 0 && now > 0 && (now != awake || steps.empty()))
+			steps.push_back(fire->m_posX);
+	}
+	ASSERT_GE(steps.size(), 3u);
+	EXPECT_FLOAT_EQ(steps[0], 440.0f);
+	EXPECT_FLOAT_EQ(steps[1], 480.0f);
+	EXPECT_FLOAT_EQ(steps[2], 400.0f);
+}
+
+class FireCatWorld : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		mwtest::KeepGameValues(m_saved);
+		WriteArenaSprites(world);
+		world.Ground(0, 500, 3000, 600);
+		world.Line(1, {{0, 500}, {1500, 500}, {3000, 500}});
+		CFireCat::ROLL_FIRE_SPEED = 400.0f;
+		CFireCat::FINAL_FIRE_LEFT_OFFSET = 100.0f;
+		CFireCat::FINAL_FIRE_RIGHT_OFFSET = -100.0f;
+		CFireCat::FINAL_FIRE_POS_Y = 300.0f;
+		m_multiple = CWeaponInfo::ENEMY_MULTIPLE;
+		CWeaponInfo::ENEMY_MULTIPLE = 2.0f;
+	}
+	void TearDown() override
+	{
+		CWeaponInfo::ENEMY_MULTIPLE = m_multiple;
+		Game::ReleaseAllTasks(); // the save's error notice: the test world has no save storage
+	}
+
+	float m_multiple = 0.0f;
+
+	mwtest::SavedValues m_saved;
+	ActorWorld world;
+};
+
+TEST_F(FireCatWorld, BallsLandRollAndBurnThePillar)
+{
+	world.SetCamera(500, 300);
+	world.AddHero(900, 480);
+	auto* pillar = world.Place<CFireCatPillar>({{CLASS_ID, 53}, {POSX, 300}, {POSY, 500}, {FRAME_ID, 0}, {HP_ID, 30}});
+	auto* cat = world.Place<CFireCat>({{CLASS_ID, 28}, {POSX, 700}, {POSY, 200}, {FRAME_ID, 15}});
+	ASSERT_TRUE(pillar && cat);
+	world.Step();
+	ASSERT_TRUE(cat->m_bActive);
+	EXPECT_STREQ(StateName(cat->GetCurrentState()), "aim");
+	const int hp0 = pillar->GetHP();
+	// A ball launched left of the cat falls, lands on the ground and rolls toward smaller x.
+	cat->Fire(CFireCat::FIRECAT_WEAPON_FIRE_BALL, 500, 300, -400.0f, 0, true);
+	ASSERT_EQ(cat->m_aLaunchedFires.size(), 1u);
+	CFireActor* ball = cat->m_aLaunchedFires[0];
+	bool landed = false, burnt = false;
+	for (int i = 0; i < 400 && !burnt; ++i)
+	{
+		world.Step();
+		landed = landed || ball->m_bLanded;
+		burnt = ball->m_bDisabled;
+	}
+	EXPECT_TRUE(landed);
+	EXPECT_TRUE(burnt);
+	EXPECT_EQ(pillar->GetHP(), hp0 - 10); // (int)(5 x ENEMY_MULTIPLE)
+	// The burnt-out ball is the first the pool gives back.
+	EXPECT_EQ(cat->GetFire(), ball);
+	EXPECT_FALSE(ball->m_bActive);
+}
+
+TEST_F(FireCatWorld, CheckpointResetReturnsEveryFireToThePool)
+{
+	world.SetCamera(500, 300);
+	world.AddHero(900, 480);
+	world.Place<CFireCatPillar>({{CLASS_ID, 53}, {POSX, 300}, {POSY, 500}, {FRAME_ID, 0}, {HP_ID, 30}});
+	auto* cat = world.Place<CFireCat>({{CLASS_ID, 28}, {POSX, 700}, {POSY, 200}, {FRAME_ID, 15}});
+	world.Step();
+	for (int i = 0; i < 6; ++i) // the sixth is lost: the pool holds five
+		cat->Fire(CFireCat::FIRECAT_WEAPON_FIRE_BALL, 400.0f + 50 * i, 100, 400.0f, 5000, false);
+	ASSERT_EQ(cat->m_aLaunchedFires.size(), 5u);
+	std::vector<CFireActor*> fires = cat->m_aLaunchedFires;
+	world.Step();
+	world.Level().InactivateAll();
+	cat->Reset();
+	EXPECT_TRUE(cat->m_aLaunchedFires.empty());
+	for (CFireActor* fire : fires)
+	{
+		EXPECT_FALSE(fire->m_bActive);
+		EXPECT_EQ(fire->m_pBody, nullptr);
+	}
+	for (int i = 0; i < 5; ++i)
+		cat->Fire(CFireCat::FIRECAT_WEAPON_FIRE_BALL, 400, 100, 400.0f, 5000, false);
+	EXPECT_EQ(cat->m_aLaunchedFires.size(), 5u);
+}
+
+// The fought cat, frame by frame: it sneaks above the hero, throws itself at him, a hit takes one
+// life and launches the two heaven fires; at the last life it rises out of the view and the
+// achievement is recorded once, through the trophy screen, without ending the level at once.
+TEST_F(FireCatWorld, FoughtCatLosesItsLivesAndSavesTheAchievementOnce)
+{
+	world.SetCamera(500, 300);
+	FakeHero* hero = world.AddHero(500, 500);
+	auto* cat = world.Place<CFireCat>({{CLASS_ID, 28}, {POSX, 700}, {POSY, 200}, {FRAME_ID, 14}});
+	ASSERT_NE(cat, nullptr);
+	EXPECT_EQ(cat->GetMaxHP(), 9);
+	world.Step();
+	EXPECT_FALSE(cat->m_bActive); // without a pillar the view never wakes it
+	Game::CreateSaveGameData(0);
+	world.Level().ActivateActor(cat, false);
+	ASSERT_STREQ(StateName(cat->GetCurrentState()), "sneak");
+
+	std::vector<std::string> log;
+	int heavenEntries = 0;
+	const char* prev = "sneak";
+	for (int frame = 0; frame < 20000 && !cat->m_bDisabled; ++frame)
+	{
+		// The hero strikes back whenever the thrown or leaping cat reaches him.
+		const char* now = StateName(cat->GetCurrentState());
+		if ((std::string(now) == "throw" || std::string(now) == "bounce") && !hero->m_attacks.empty())
+		{
+			cat->AddAttacker(hero, 1, 0);
+			cat->AddAttacker(hero, 50, 0); // a second hit of the frame costs nothing more
+			hero->m_attacks.clear();
+		}
+		world.Step();
+		now = StateName(cat->GetCurrentState());
+		if (std::string(now) != prev)
+		{
+			log.push_back(std::string(now) + "@" + std::to_string(cat->GetHP()));
+			if (std::string(now) == "heaven")
+				++heavenEntries;
+		}
+		prev = now;
+	}
+	ASSERT_TRUE(cat->m_bDisabled) << ::testing::PrintToString(log);
+	EXPECT_EQ(heavenEntries, 9);
+	EXPECT_EQ(cat->GetHP(), 0);
+	EXPECT_EQ(world.Sounds().Count("SFX/CAT"), 9);
+	// The first entries pin the handshake: sneak, throw, land or get hit, lose one life.
+	ASSERT_GE(log.size(), 3u);
+	EXPECT_EQ(log.front().substr(0, 5), "throw");
+	EXPECT_NE(std::find(log.begin(), log.end(), "heaven@8"), log.end());
+	// Last life: no heaven fires beyond those of the eight earlier lives (two each, five in the pool).
+	EXPECT_LE(cat->m_aLaunchedFires.size(), 5u);
+	// Once disabled the cat keeps updating; the achievement was recorded once and the level waits
+	// for the trophy screen instead of ending at once.
+	world.Step(30);
+	EXPECT_TRUE(Game::GetGameAchievement(0, CFireCat::ACHIEVEMENT));
+	EXPECT_TRUE(Game::m_bShowTrophyGot);
+	EXPECT_FALSE(world.Level().m_bLevelEnded);
+}

@@ -1,0 +1,129 @@
+#include "FireCatAssets.h"
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace bundle
+{
+namespace
+{
+
+//! One animation: `frames` frames of one picture (a disc or a block) moved `step` units right
+//! frame by frame, each `ticks` ticks, with its collision box.
+struct AnimSpec
+{
+	int frames;
+	int ticks;
+	Argb colour;
+	SpriteBox box;
+	bool disc;
+	int step;
+};
+
+SpriteAsset MakeShapesSprite(const std::string& path, const std::vector<AnimSpec>& anims)
+{
+	SpriteAsset asset;
+	asset.path = path;
+	SpriteDef& sprite = asset.sprite;
+	const std::string picture = fs::path(path).replace_extension(".png").string();
+	sprite.images = {fs::path(picture).filename().string()};
+	AtlasBuilder atlas(1, 512);
+	for (const AnimSpec& spec : anims)
+	{
+		const int w = spec.box.right - spec.box.left, h = spec.box.bottom - spec.box.top;
+		const Argb colour = spec.colour;
+		const bool disc = spec.disc;
+		const int module = atlas.AddModule(sprite, 0, w, h, [colour, disc](Canvas& canvas, int x, int y, int cw, int ch) {
+			if (disc)
+				canvas.FillDisc(x + cw / 2.0, y + ch / 2.0, std::min(cw, ch) / 2.0, colour);
+			else
+			{
+				canvas.FillRect(x, y, x + cw, y + ch, colour);
+				// A darker band so motion and mirroring show.
+				canvas.FillRect(x, y, x + cw / 4, y + ch, colour & 0xff7f7f7fu);
+			}
+		});
+		SpriteAnimDef anim;
+		for (int f = 0; f < spec.frames; ++f)
+		{
+			SpriteFrameDef frame;
+			const int dx = f * spec.step;
+			frame.fmodules.push_back({module, spec.box.left + dx, spec.box.top, 0});
+			frame.rects.push_back({spec.box.left + dx, spec.box.top, spec.box.right + dx, spec.box.bottom});
+			sprite.frames.push_back(frame);
+			anim.aframes.push_back({static_cast<int>(sprite.frames.size()) - 1, spec.ticks});
+		}
+		sprite.anims.push_back(anim);
+	}
+	asset.images.emplace_back(picture, atlas.Build(sprite));
+	FitFrameBoxes(sprite);
+	return asset;
+}
+
+} // namespace
+
+SpriteAsset MakeFireCatSprite()
+{
+	const SpriteBox cat = kFireCatColBox;
+	std::vector<AnimSpec> anims;
+	for (int life = 0; life < 9; ++life) // going to heaven, paler with every life lost
+		anims.push_back({3, 3, 0xffe0a040u + static_cast<Argb>(life * 0x000a0a10u), cat, false, 0});
+	anims.push_back({3, 2, 0xffd02020u, cat, false, 4});  // 9 bite
+	anims.push_back({3, 3, 0xffff6000u, cat, false, -4}); // 10 shooting
+	anims.push_back({3, 2, 0xffff8000u, cat, false, 0});  // 11 throwing itself
+	anims.push_back({2, 2, 0xffc06000u, cat, false, 0});  // 12 landing
+	anims.push_back({2, 3, 0xffc08000u, cat, false, 0});  // 13 leaping away
+	anims.push_back({2, 4, 0x80804020u, cat, false, 0});  // 14 sneaking, half seen
+	anims.push_back({2, 5, 0xffe07020u, cat, false, 2});  // 15 aiming
+	anims.push_back({1, 1, 0xff603020u, kFireCatPlatformColBox, false, 0}); // 16 the platform
+	anims.push_back({4, 2, 0xffff4040u, cat, false, 3});  // 17 taunt
+	anims.push_back({4, 2, 0xffff40a0u, cat, false, -3}); // 18 taunt
+	anims.push_back({2, 2, 0xffe09020u, cat, false, 8});  // 19 running away
+	return MakeShapesSprite("data/2d/lv03/fire_cat.bsprite", anims);
+}
+
+SpriteAsset MakeFireSprite()
+{
+	const SpriteBox fire = kFireColBox;
+	const SpriteBox small{-10, -20, 10, 0};
+	std::vector<AnimSpec> anims = {
+		{4, 3, 0xffff5000u, fire, true, 0},   // 0 burst, line flame
+		{4, 3, 0xffff8000u, fire, true, 0},   // 1 rolling flame
+		{1, 1, 0xffff8000u, fire, true, 0},   // 2 (not used)
+		{2, 4, 0xffa03000u, small, true, 0},  // 3 spout at rest
+		{5, 3, 0xffffa000u, {-25, -80, 25, 0}, false, 0}, // 4 spout burst
+		{3, 3, 0xffffc000u, fire, true, 0},   // 5 roll fire start
+		{4, 3, 0xffffffa0u, fire, true, 0},   // 6 burning out
+		{2, 2, 0xffff3000u, {-20, -32, 20, 8}, true, 0}, // 7 ball in flight
+	};
+	return MakeShapesSprite("data/2d/lv03/effect_fire.bsprite", anims);
+}
+
+SpriteAsset MakePillarSprite()
+{
+	const SpriteBox whole = kPillarColBox;
+	std::vector<AnimSpec> anims = {
+		{1, 1, 0xff808090u, whole, false, 0},
+		{1, 1, 0xff807060u, {-40, -220, 40, 0}, false, 0},
+		{1, 1, 0xff805040u, {-40, -140, 40, 0}, false, 0},
+		{1, 1, 0xff503020u, {-40, -40, 40, 0}, false, 0},
+	};
+	return MakeShapesSprite("data/2d/lv03/pillar.bsprite", anims);
+}
+
+std::vector<SpriteAsset> BundleFireCatSprites()
+{
+	return {MakeFireCatSprite(), MakeFireSprite(), MakePillarSprite()};
+}
+
+bool WriteFireCatAssets(const std::string&, const std::string& dataDir, std::string& error)
+{
+	const std::string appDir = fs::path(dataDir).parent_path().string();
+	for (const SpriteAsset& asset : BundleFireCatSprites())
+		if (!WriteSpriteAsset(asset, appDir, error))
+			return false;
+	return true;
+}
+
+} // namespace bundle

@@ -1,0 +1,32 @@
+#pragma once
+
+// The fire world's boss arena, drawn in code: the fire cat with every animation its states play
+// and the platform's picture ("data/2d/lv03/fire_cat.bsprite"), the fires and flames
+// ("data/2d/lv03/effect_fire.bsprite") and the pillar with its damage pictures
+// ("data/2d/lv03/pillar.bsprite"). Every frame carries rectangle 0, the collision box.
+
+#include "SpriteAssets.h"
+
+#include <string>
+#include <vector>
+
+namespace bundle
+{
+
+constexpr int kFireCatAnimCount = 20;  //!< 0-8 heaven, 9 bite, ..., 16 platform, 19 running
+constexpr int kFireAnimCount = 8;      //!< 0 burst/flame, 1 rolling flame, 3-4 spout, 5 roll start, 6 burn out, 7 ball
+constexpr int kPillarAnimCount = 4;    //!< whole to destroyed
+//! The cat's collision box (feet at the position) and the platform's (its top at the position).
+constexpr SpriteBox kFireCatColBox{-40, -80, 40, 0};
+constexpr SpriteBox kFireCatPlatformColBox{-120, 0, 120, 160};
+//! Fires reach a little below their feet, onto the walkable line they roll along.
+constexpr SpriteBox kFireColBox{-20, -40, 20, 10};
+constexpr SpriteBox kPillarColBox{-40, -300, 40, 0};
+
+SpriteAsset MakeFireCatSprite();
+SpriteAsset MakeFireSprite();
+SpriteAsset MakePillarSprite();
+std::vector<SpriteAsset> BundleFireCatSprites();
+bool WriteFireCatAssets(const std::string& samplesDir, const std::string& dataDir, std::string& error);
+
+} // namespace bundle
