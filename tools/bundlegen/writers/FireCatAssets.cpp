@@ -112,6 +112,26 @@ SpriteAsset MakePillarSprite()
 	return MakeShapesSprite("data/2d/lv03/pillar.bsprite", anims);
 }
 
+std::vector<std::vector<int16_t>> FireCatArenaActors(int groundTop, int slots)
+{
+	// Record slots: 0 class, 1 id, 2-3 position, 4 flags, 5 filter, 6 frame, 7 hit points, 15 depth,
+	// 17 fire kind, 18-20 line range, step and roll speed.
+	const int platformTop = groundTop - 400;
+	return {
+		ActorValues(slots, {{0, 53}, {1, 20}, {2, 250}, {3, groundTop}, {4, 0}, {5, 0}, {6, 0}, {7, 40}, {15, 1}}),
+		ActorValues(slots, {{0, 56}, {1, 21}, {2, 1400}, {3, platformTop}, {4, 0}, {5, 0}, {6, 16}, {15, 1}}),
+		ActorValues(slots, {{0, 28}, {1, 22}, {2, 1400}, {3, platformTop + 15}, {4, 0}, {5, 0}, {6, 15}, {15, 2}}),
+		ActorValues(slots, {{0, 49}, {1, 23}, {2, 2000}, {3, groundTop}, {4, 0}, {5, 0}, {6, 3}, {15, 1}, {17, 0}}),
+		ActorValues(slots, {{0, 49}, {1, 24}, {2, 2400}, {3, groundTop}, {4, 0}, {5, 0}, {6, 0}, {15, 1}, {17, 2},
+			{18, 300}, {19, 60}, {20, 10}}),
+	};
+}
+
+PhysicsShapeDef FireCatArenaLine(int width, int groundTop)
+{
+	return Polyline(4, {{width, groundTop}, {width / 2, groundTop}, {0, groundTop}});
+}
+
 std::vector<SpriteAsset> BundleFireCatSprites()
 {
 	return {MakeFireCatSprite(), MakeFireSprite(), MakePillarSprite()};

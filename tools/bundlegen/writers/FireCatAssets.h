@@ -5,7 +5,10 @@
 // ("data/2d/lv03/effect_fire.bsprite") and the pillar with its damage pictures
 // ("data/2d/lv03/pillar.bsprite"). Every frame carries rectangle 0, the collision box.
 
+#include "LevelFileWriters.h"
 #include "SpriteAssets.h"
+
+#include <cstdint>
 
 #include <string>
 #include <vector>
@@ -22,6 +25,12 @@ constexpr SpriteBox kFireCatPlatformColBox{-120, 0, 120, 160};
 //! Fires reach a little below their feet, onto the walkable line they roll along.
 constexpr SpriteBox kFireColBox{-20, -40, 20, 10};
 constexpr SpriteBox kPillarColBox{-40, -300, 40, 0};
+
+//! The fire cat's lair (ground top `groundTop`): its actors (the pillar, the platform with the
+//! perched cat on it, a spout and a line fire) and the walkable ground line the fires roll along,
+//! drawn toward smaller x so the cat's positive roll speed takes its balls to the pillar.
+std::vector<std::vector<int16_t>> FireCatArenaActors(int groundTop, int slots);
+PhysicsShapeDef FireCatArenaLine(int width, int groundTop);
 
 SpriteAsset MakeFireCatSprite();
 SpriteAsset MakeFireSprite();

@@ -1,5 +1,7 @@
 #include "LevelDataAssets.h"
 
+#include "FireCatAssets.h"
+
 #include "WavWriter.h"
 
 #include <cmath>
@@ -101,6 +103,8 @@ PhysicsFileDef MakeLevelPhysics(const PlayableLevelLayout& l)
 	for (int x : l.cratePiles)
 		def.shapes.push_back(Polyline(kSlopeLine, {{x - 60, l.groundTop}, {x + 20, l.groundTop - 112},
 			{x + 60, l.groundTop - 208}, {x + 110, l.groundTop - 208}}));
+	if (l.name == "fireCatBoss")
+		def.shapes.push_back(FireCatArenaLine(l.width, l.groundTop));
 	return def;
 }
 
@@ -111,7 +115,11 @@ std::vector<unsigned char> MakeLevelActors(const PlayableLevelLayout& l)
 		{{ACTOR_SLOT_CLASS_ID, space ? 29 : 1}, {ACTOR_SLOT_ID, 0}, {ACTOR_SLOT_POSX, space ? 0 : l.startX},
 			{ACTOR_SLOT_POSY, space ? 0 : l.groundTop}, {ACTOR_SLOT_FLAGS, 0}, {ACTOR_SLOT_EX_FLAGS, 0},
 			{ACTOR_SLOT_FRAME_ID, 0}, {ACTOR_SLOT_POSZ, 0}, {ACTOR_SLOT_KILLSCORE, 0}});
-	return EncodeBinaryActors({hero});
+	std::vector<std::vector<int16_t>> actors = {hero};
+	if (l.name == "fireCatBoss")
+		for (const std::vector<int16_t>& actor : FireCatArenaActors(l.groundTop, kActorSlots))
+			actors.push_back(actor);
+	return EncodeBinaryActors(actors);
 }
 
 std::string MakeLevelBonuses(const PlayableLevelLayout& l)
