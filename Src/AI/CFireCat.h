@@ -13,6 +13,7 @@
 
 #include "CActor.h"
 #include "CState.h"
+#include "HeroPartner.h"
 
 #include <vector>
 
@@ -20,7 +21,7 @@ class CFireActor;
 class CFireCatPillar;
 class CFireCatPlatform;
 
-class CFireCat : public CActor
+class CFireCat : public CActor, public IHeroPartner
 {
 public:
 	enum e_FIRECAT_WEAPON_TYPE
@@ -69,6 +70,8 @@ public:
 	bool Release() override;
 	using CActor::Init;
 	virtual void ResetActorState();
+	//! The hero the thrown or leaping cat caught is hurt now: the cat bites him (once a throw).
+	void StartBite() override { m_bBiteRequest = true; }
 
 	CFireCatPillar* GetPillar();
 	CFireCatPlatform* GetPlatform();
@@ -96,7 +99,7 @@ public:
 	irr::core::vector2d<float> m_vSneakTarget;
 	bool m_bArrived;
 	bool m_bThrowFromRight;
-	bool m_bBiteRequest;     //!< a bite asked for; nothing in the game raises it yet
+	bool m_bBiteRequest;     //!< a bite asked for by the hurt hero (StartBite)
 	bool m_bAchievementSaved; //!< the last life's achievement was recorded once
 };
 

@@ -163,6 +163,13 @@ void CFireCatPillar::InitActorColBox()
 	SetPolygon(this, points, 4, 0x10);
 }
 
+void CFireCatPillar::CreatePhysics(b2World* world)
+{
+	// The level builds the shape before the activation has set the frame: build it again now.
+	InitActorColBox();
+	CActor::CreatePhysics(world);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Platform
 
@@ -216,4 +223,10 @@ void CFireCatPlatform::InitActorColBox()
 		{static_cast<float>(l + w / 2), static_cast<float>(t + 130)},
 		{static_cast<float>(l + 30), static_cast<float>(t + (b - t) / 5)}};
 	SetPolygon(this, points, 5, 0x2);
+}
+
+void CFireCatPlatform::CreatePhysics(b2World* world)
+{
+	InitActorColBox();
+	CActor::CreatePhysics(world);
 }

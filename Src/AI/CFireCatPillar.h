@@ -26,6 +26,8 @@ public:
 	//! The box extended by its width less 17 px toward smaller x and a third of its height up,
 	//! category 0x10.
 	void InitActorColBox() override;
+	//! The shape from the frame the activation shows, then the base's body.
+	void CreatePhysics(b2World* world) override;
 	void RefreshLua() override;
 	bool Init() override;
 	bool Init(const short* record) override;
@@ -52,6 +54,7 @@ public:
 	void Activate() override;
 	//! A five-sided wedge inside the top of the frame box, category 0x2.
 	void InitActorColBox() override;
+	void CreatePhysics(b2World* world) override;
 	bool Init() override;
 	using CActor::Init;
 

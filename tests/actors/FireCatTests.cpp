@@ -14,6 +14,7 @@
 #include "GSLevel.h"
 #include "Game.h"
 #include "GameValues.h"
+#include "LangMgr.h"
 #include "SavedValues.h"
 
 #include <gtest/gtest.h>
@@ -300,4 +301,95 @@ TEST_F(FireCatWorld, FoughtCatLosesItsLivesAndSavesTheAchievementOnce)
 	EXPECT_TRUE(Game::GetGameAchievement(0, CFireCat::ACHIEVEMENT));
 	EXPECT_TRUE(Game::m_bShowTrophyGot);
 	EXPECT_FALSE(world.Level().m_bLevelEnded);
+}
+
+// The perched encounter, frame by frame: the cat aims on its platform; the pillar falls; the cat
+// escapes, the platform drops and lands, the cat falls through it to the ground and runs off.
+TEST_F(FireCatWorld, PerchedCatEscapesWhenThePillarFalls)
+{
+	world.SetCamera(500, 300);
+	world.AddHero(100, 500);
+	auto* pillar = world.Place<CFireCatPillar>({{CLASS_ID, 53}, {POSX, 250}, {POSY, 500}, {FRAME_ID, 0}, {HP_ID, 30}});
+	auto* platform =
+		world.Place<CFireCatPlatform>({{CLASS_ID, 56}, {POSX, 700}, {POSY, 150}, {FRAME_ID, CFireCatPlatform::PLATFORM_ANIM}});
+	auto* cat = world.Place<CFireCat>({{CLASS_ID, 28}, {POSX, 700}, {POSY, 160}, {FRAME_ID, 15}});
+	ASSERT_TRUE(pillar && platform && cat);
+
+	std::vector<std::string> log;
+	std::string last;
+	for (int frame = 0; frame < 240; ++frame)
+	{
+		if (frame == 60)
+			pillar->AddAttacker(pillar, 10000, 2);
+		world.Step();
+		const std::string now = std::string(StateName(cat->GetCurrentState())) + (platform->m_bLanded ? " landed" : "") +
+			(cat->m_anim == 19 ? " run" : "");
+		if (now != last)
+			log.push_back(now);
+		last = now;
+		if (frame == 59)
+		{
+			// Perched: standing on the platform's wedge (its top 15 below the platform's place; the
+			// cat's default circle reaches 8 below its feet), the platform still.
+			EXPECT_NEAR(cat->m_posY, 157.0f, 1.0f);
+			EXPECT_FLOAT_EQ(platform->m_posY, 150.0f);
+			EXPECT_EQ(cat->m_autoAimMask, 0u);
+		}
+	}
+	const std::vector<std::string> expected = {"aim", "escape", "escape landed", "escape landed run"};
+	EXPECT_EQ(log, expected);
+	EXPECT_TRUE(pillar->m_bDisabled);
+	// The platform rests on the ground (its wedge's lowest point 130 below its top) and the cat
+	// runs toward greater x.
+	EXPECT_NEAR(platform->m_posY + 130.0f, 500.0f, 2.0f);
+	EXPECT_GT(cat->m_posX, 700.0f);
+	EXPECT_NEAR(cat->m_posY, 492.0f, 1.0f);
+	// A destroyed pillar keeps the cat asleep after a checkpoint reset, and the landed platform
+	// stays landed.
+	world.Level().InactivateAll();
+	cat->Reset();
+	platform->Reset();
+	EXPECT_FALSE(cat->CheckActivate(500, 300));
+	EXPECT_TRUE(platform->m_bLanded);
+}
+
+TEST_F(FireCatWorld, LivesByLanguageAndAThrowLevelWithTheHeroHangs)
+{
+	LangMgr::s_idLang = LangMgr::LANG_ES;
+	CFireCat spanish;
+	EXPECT_EQ(spanish.GetMaxHP(), 7);
+	LangMgr::s_idLang = LangMgr::LANG_EN;
+	CFireCat other;
+	EXPECT_EQ(other.GetMaxHP(), 9);
+
+	// A hero exactly level with the cat gives the throw no direction: the cat hangs still.
+	world.SetCamera(500, 300);
+	FakeHero* hero = world.AddHero(300, 400);
+	auto* cat = world.Place<CFireCat>({{CLASS_ID, 28}, {POSX, 600}, {POSY, 400}, {FRAME_ID, 11}});
+	world.Level().ActivateActor(cat, false);
+	cat->SetPosition(600, 400, 0);
+	cat->m_pTargetHero = hero;
+	cat->ChangeState(CFireCatThrowItself::GetSingletonPtr());
+	EXPECT_FLOAT_EQ(cat->GetV().X, 0.0f);
+	EXPECT_FLOAT_EQ(cat->GetV().Y, 0.0f);
+	EXPECT_TRUE(cat->m_bThrowFromRight);
+	world.Step(30);
+	EXPECT_FLOAT_EQ(cat->m_posX, 600.0f);
+	EXPECT_FLOAT_EQ(cat->m_posY, 400.0f);
+	EXPECT_STREQ(StateName(cat->GetCurrentState()), "throw");
+
+	// The hero it caught is hurt and asks for the bite: the cat sits on him, bites once and
+	// leaps away without hitting him again.
+	hero->SetPosition(320, 420, 0);
+	static_cast<IHeroPartner*>(cat)->StartBite();
+	world.Step();
+	EXPECT_STREQ(StateName(cat->GetCurrentState()), "bite");
+	EXPECT_FLOAT_EQ(cat->m_posX, 320.0f);
+	for (int i = 0; i < 100 && std::string(StateName(cat->GetCurrentState())) == "bite"; ++i)
+		world.Step();
+	EXPECT_STREQ(StateName(cat->GetCurrentState()), "bounce");
+	EXPECT_FALSE(cat->m_bBiteRequest);
+	hero->m_attacks.clear();
+	world.Step(5);
+	EXPECT_TRUE(hero->m_attacks.empty());
 }
