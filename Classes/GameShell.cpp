@@ -225,6 +225,11 @@ bool GameShell::ReportSaveFailure()
 // run before any frame.
 bool GameShell::Launch(const std::string& saveDir)
 {
+	if (!m_options.traceFile.empty() && !SetLevelTraceFile(m_options.traceFile.c_str()))
+	{
+		std::fprintf(stderr, "marrowick: the trace file %s cannot be written\n", m_options.traceFile.c_str());
+		return false;
+	}
 	PlatformWindowSettings settings;
 	settings.headless = m_options.headless;
 	std::string error;

@@ -52,6 +52,8 @@ const char* ShellUsage()
 		"                          place in that table counted from 1 (a level that cannot load goes\n"
 		"                          back to the main menu, and the run ends with code 1)\n"
 		"  --log-level L           engine log level: information, warning, error or none\n"
+		"  --trace FILE            a line per level event (bonus taken, checkpoint, death, restart,\n"
+		"                          level end, saves, next game state) to FILE ('-': standard error)\n"
 		"  --help                  this text\n") +
 		DesktopControls::DescribeBindings() +
 		"share link:\n"
@@ -83,7 +85,7 @@ bool ParseShellOptions(int argc, char** argv, ShellOptions& options, std::string
 		else if (arg == "--fixed-step")
 			options.fixedStep = true;
 		else if (arg == "--data" || arg == "--save-dir" || arg == "--lang" || arg == "--log-level" ||
-			arg == "--input" || arg == "--screenshot-dir" || arg == "--level")
+			arg == "--input" || arg == "--screenshot-dir" || arg == "--level" || arg == "--trace")
 		{
 			const char* v = value(arg.c_str());
 			if (!v)
@@ -98,6 +100,8 @@ bool ParseShellOptions(int argc, char** argv, ShellOptions& options, std::string
 				options.inputFile = v;
 			else if (arg == "--screenshot-dir")
 				options.screenshotDir = v;
+			else if (arg == "--trace")
+				options.traceFile = v;
 			else if (arg == "--level")
 			{
 				if (!*v)

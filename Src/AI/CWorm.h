@@ -198,7 +198,13 @@ public:
 	//! The owner of a snowman's or office worker's thrown object learns that it hit the hero.
 	static void TellThrowerOfHit(CActor* attacker, CActor* hero);
 	//! The exit state ran its animation and hid the hero.
-	bool IsFlyAway();
+	bool IsFlyAway() override;
+	//! The hit points arrive over the following updates, half a point a millisecond.
+	void AddPendingHeal(int hp) override
+	{
+		if (hp > 0)
+			m_pendingHeal += hp;
+	}
 	MAINPLAYER_REBIRTH_POINT* CreateRebirthPointData(MAINPLAYER_REBIRTH_POINT* point, bool allowed) override;
 	bool IsCanStand() const override;
 	bool IsBare() const override { return m_bBare; }

@@ -62,6 +62,14 @@ bool CWormBase::IsFaceToThis(float x, float) const
 	return m_bFaceRight ? m_posX < x : x < m_posX;
 }
 
+void CWormBase::AddPendingHeal(int hp)
+{
+	if (hp <= 0)
+		return;
+	const int room = GetMaxHP() - GetHP();
+	SetHP(GetHP() + (hp < room ? hp : (room > 0 ? room : 0)));
+}
+
 void CWormBase::AddLife(int count)
 {
 	Game::Get1UP_Achievement(1, m_playerIndex);

@@ -58,6 +58,13 @@ public:
 	virtual bool IsBare() const { return false; }
 	//! Whether the body waits, runs or squats: the states in which a transfer pad takes it.
 	virtual bool IsWaitRunOrSquat() const { return false; }
+	//! Whether the body is a space racer in its winning state.
+	virtual bool IsSpaceRaceWon() { return false; }
+	//! Whether the body has flown out of a finished level (the level waits for it to end).
+	virtual bool IsFlyAway() { return false; }
+	//! Hit points a bonus gives. The base: at once, up to the maximum; the hero takes them over
+	//! the following frames.
+	virtual void AddPendingHeal(int hp);
 
 	//! Counts a 1-up in the player's achievements, then adds `count` lives (not below 0).
 	void AddLife(int count);

@@ -19,3 +19,12 @@ extern bool g_bAddLife;
 extern bool g_bDie;
 //! Tuning tables are read from the scripts again on every use, not once a run.
 extern bool g_bForceRefreshLua;
+
+//! The level's event trace: one line per event (a bonus taken, a checkpoint reached, a death, a
+//! restart, the level's end and its saves, the next game state), printf-style, written to the
+//! file SetLevelTraceFile opened; nothing while none is open.
+void level_trace(const char* format, ...);
+//! The game clock the trace lines start with ("[12345 ms] "); null: no time.
+void SetLevelTraceClock(unsigned (*clock)());
+//! Opens the trace file ("-": standard error; null: closes it). False when it cannot be opened.
+bool SetLevelTraceFile(const char* path);

@@ -1,6 +1,7 @@
 #include "CTriggerLevel.h"
 
 #include "CWormBase.h"
+#include "DebugFlags.h"
 #include "GSLevel.h"
 #include "Game.h"
 #include "GameRecords.h"
@@ -60,6 +61,8 @@ void CTriggerCheckPoint::Update()
 		point.m_x = static_cast<float>(c.X);
 		point.m_y = static_cast<float>(c.Y);
 		point.m_bBare = hero->IsBare();
+		if (!Game::IsCheckPointActivated(m_id, -1))
+			level_trace("level: checkpoint trigger %d reached by player %d\n", m_id, i);
 		for (int p = 0; p < level->GetMainPlayerCount(); ++p)
 			Game::SaveCheckPoint(p, &point);
 		return;

@@ -6,6 +6,7 @@
 #include "BCLevelSceneNode.h"
 #include "BCTextSceneNode.h"
 #include "BackGroundEffectManager.h"
+#include "BonusManager.h"
 #include "CActor.h"
 #include "CApplication.h"
 #include "CEffectManager.h"
@@ -13,6 +14,7 @@
 #include "CLinePhysics.h"
 #include "CSpaceLevelSceneNode.h"
 #include "CWormBase.h"
+#include "DebugFlags.h"
 #include "GSIGMMenu.h"
 #include "GSManager.h"
 #include "Game.h"
@@ -80,8 +82,10 @@ GSLevel::GSLevel()
 	  m_endValue(-1), m_bShowTutorial(false), m_bTutorialDone(false), m_pHintDialog(nullptr), m_bHintReady(false),
 	  m_bHintShown(false), m_pTextEffect(nullptr), m_bPlayerDying(false), m_round(0), m_maxTriggerId(0),
 	  m_pTrophyIcons(nullptr), m_pMenuSprite(nullptr), m_pPad(nullptr), m_pLinePhysics(nullptr), m_maxDepth(-1),
-	  m_spaceObjectManagerIndex(-1), m_bLevelEnded(false), m_nextLevel(-1), m_endTransition(-1), m_bEndSave(false),
-	  m_bRenderLayerOnce(false), m_pLife(nullptr), m_bOwnLinePhysics(false)
+	  m_spaceObjectManagerIndex(-1), m_bLevelEnded(false), m_bMainLevelEnd(false), m_bLevelWon(false),
+	  m_bKeepProgress(false), m_bRestartMusic(false), m_trophyIndex(-1), m_trophyFrames(0), m_bRoundEnding(false),
+	  m_roundEndingTime(0), m_bResetRound(false), m_flyAwayTime(0.0f), m_pBonusManager(nullptr), m_bRenderLayerOnce(false), m_pLife(nullptr),
+	  m_bOwnLinePhysics(false)
 {
 	// A level chosen by the front end (or the command line) becomes current now; a level made
 	// without one keeps the table as it is.
@@ -94,6 +98,7 @@ GSLevel::GSLevel()
 	m_pBackGroundEffectManager = new BackGroundEffectManager(&m_camera);
 	m_pEffectManager = new CEffectManager();
 	m_pForegroundManager = new CForegroundAnimManager(&m_camera);
+	m_pBonusManager = new BonusManager();
 	m_pLife = (s_lifeMaker ? s_lifeMaker : &MakeStandInLife)();
 }
 
@@ -162,12 +167,22 @@ void GSLevel::Enter()
 		m_pEffectManager = new CEffectManager();
 	if (!m_pForegroundManager)
 		m_pForegroundManager = new CForegroundAnimManager(&m_camera);
+	if (!m_pBonusManager)
+		m_pBonusManager = new BonusManager();
 	m_spaceObjectManagerIndex = -1;
 	if (Game::GetCurLevelId() >= 0)
 		Game::SaveGameCurLevel(Game::GetCurLevelId());
 	ReleaseHeldGameKeys(true);
 	if (Game::GetCurLevelId() >= 0)
 		Game::ClearAchievementZovDead(0, Game::GetCurLevelId());
+	// The first level of a world: the world's "never died" record starts again.
+	static const wchar_t* const kWorldStarts[] = {
+		L"scrapTown", L"inferno_1", L"underWater_1", L"bungee_01", L"lab_01", L"doggy", L"organ", L"thorn_01"};
+	for (const wchar_t* name : kWorldStarts)
+		if (IsLevelNamed(name))
+			Game::playersAchievement[0].m_bDied2 = false;
+	SetLevelTraceClock(&GameClockTime);
+	level_trace("level: %d entered\n", Game::GetCurLevelId());
 }
 
 void GSLevel::Exit()
@@ -179,16 +194,16 @@ void GSLevel::Exit()
 	}
 	Game::CleanRebirthPointData();
 	Game::CleanCheckPointData(-1);
-	// Leaving toward no level (the menu) ends the main level's run: its time and the players'
-	// level results start again.
-	if (m_nextLevel < 0 && (m_loadState != 0 || m_loadingStep > 0))
+	// Leaving the main level (or toward no level) ends its run: its time and the players' level
+	// results start again.
+	if ((IsMainLevelEnd() || Game::m_nextLevelId < 0) && (m_loadState != 0 || m_loadingStep > 0))
 	{
 		Game::m_mainLevelTimeForRecord = 0;
 		Game::InitPlayers_Achievement(true, -1);
 		Game::m_curLevelEnemyCount.clear();
 	}
 	ResetTickPerFrame();
-	if (m_nextLevel == -1)
+	if (Game::m_nextLevelId == -1)
 		Game::CleanStartPosition();
 
 	SAFE_DELETE(m_pTrophyIcons);
@@ -213,6 +228,7 @@ void GSLevel::Exit()
 	}
 	SAFE_DELETE(m_pEffectManager);
 	SAFE_DELETE(m_pForegroundManager);
+	SAFE_DELETE(m_pBonusManager);
 	if (m_bMusicStarted || m_loadState != 0 || m_loadingStep > 0)
 		Game::ReleaseAllResource();
 	m_bMusicStarted = false;
@@ -344,8 +360,11 @@ void GSLevel::Update()
 	EndLoading();
 	m_loadingStep = -1;
 
-	if (Game::m_bShowTrophyGot && m_pLife->UpdateTrophyScreen(*this))
+	if (Game::m_bShowTrophyGot)
+	{
+		UpdateTrophyShow();
 		return;
+	}
 
 	// The boss hint holds the level while it is shown.
 	if (IsHintDialogReady() || m_bHintShown)
@@ -358,10 +377,17 @@ void GSLevel::Update()
 	if (!m_bLevelEnded)
 		Game::m_mainLevelTimeForRecord += GameClockStep();
 
-	// The level's end takes the frame (and may replace the level: nothing after it).
-	if (m_bLevelEnded && m_pLife->UpdateLevelEnd(*this))
+	// The level's end takes the frame (and may replace the level: nothing after it). A pushed
+	// state over the level (the in-game menu) must go before the level can be replaced.
+	UpdateFlyAway();
+	if (m_bLevelEnded)
+	{
+		if (GSManager::GetSingletonPtr()->GetCurrentState() == this)
+			UpdateLevelEnd();
 		return;
-	m_pLife->UpdateDeathAndRebirth(*this, dt);
+	}
+	if (UpdateDeathAndRebirth(dt))
+		return;
 
 	// The free camera's hand-over: the heroes jump to where the camera looks.
 	if (m_camera.GetCameraMode() == Camera::MODE_FREE)
@@ -377,7 +403,11 @@ void GSLevel::Update()
 		}
 	}
 
-	m_pLife->UpdateBonuses(dt);
+	if (UpdateDeathSequence(dt))
+		return;
+
+	if (m_pBonusManager)
+		m_pBonusManager->Update(dt);
 	if (m_pPad)
 		m_pPad->Update();
 	m_pLife->UpdateHuds(dt);
@@ -438,7 +468,8 @@ void GSLevel::DrawActorsAndEffects() const
 	}
 	if (m_pEffectManager)
 		m_pEffectManager->Draw();
-	m_pLife->DrawBonuses();
+	if (m_pBonusManager)
+		m_pBonusManager->Draw();
 }
 
 void GSLevel::RenderLayer(int layer, bool force) const
@@ -549,32 +580,36 @@ void GSLevel::Draw() const
 			g->EndUIRender();
 		}
 	}
+	DrawRoundTitle();
+	// The death screen opens its own pass.
 	if (m_bPlayerDying)
-	{
-		GFX_Start2DRender(0.0f, 0.0f);
 		m_pLife->DrawDeathScreen();
-		GFX_End2DRender();
-	}
 	if (m_bHintShown)
 		DrawHint();
 	if (Game::m_bShowTrophyGot)
-		m_pLife->DrawTrophyScreen();
+		DrawTrophyGot();
 }
 
 // -----------------------------------------------------------------------------------------------
 // Services and queries
 
-void GSLevel::EndLevel(int nextLevel, int transition, bool save)
-{
-	m_bLevelEnded = true;
-	m_nextLevel = nextLevel;
-	m_endTransition = transition;
-	m_bEndSave = save;
-}
-
 void GSLevel::GiveBonusAtom(CActor* player, int x, int y)
 {
-	m_pLife->GiveBonusAtom(player, x, y);
+	CWormBase* hero = player ? player->AsHero() : nullptr;
+	if (!hero || !m_pBonusManager)
+		return;
+	stBonus atom;
+	atom.classId = BonusManager::BONUS_ATOM;
+	atom.x = x;
+	atom.y = y;
+	atom.state = 1;
+	m_pBonusManager->BonusAction(atom, hero, true);
+}
+
+void GSLevel::AddItemToBonusManager(const stBonus& bonus)
+{
+	if (m_pBonusManager && BonusManager::IsValidClass(bonus.classId))
+		m_pBonusManager->Add(bonus);
 }
 
 void GSLevel::InactivateAll()

@@ -18,9 +18,11 @@
 #include <irrlicht/rect.h>
 
 #include <bitset>
+#include <functional>
 #include <string>
 
 class AnimObject2D;
+class BonusManager;
 class BCLevelSceneNode;
 class BCTextSceneNode;
 class BackGroundEffectManager;
@@ -33,6 +35,14 @@ class Lightning;
 class mzBossHintDialog;
 class CLinePhysics;
 class IPhonePad;
+
+namespace irr
+{
+namespace io
+{
+class IXMLWriter;
+}
+} // namespace irr
 
 //! Game state 6. Construct -> Enter() -> loading frames (steps 0 to 12) -> loaded (-2: the
 //! tutorial picture, if any) -> running (-1) -> paused under the in-game menu (Resume() when it
@@ -90,9 +100,6 @@ public:
 
 	//! True once the stepwise loading is over.
 	bool HasLoadingFinished() const { return m_loadingStep < 0; }
-	//! Ends the level toward nextLevel with a transition type and a save flag; the level-end
-	//! sequence of the level's life services takes over from the next frame.
-	void EndLevel(int nextLevel, int transition, bool save);
 	//! Draws what lies between the level background's layer groups: the actors (once a frame:
 	//! at layer 4, or at the first forced call of layer 3 or below), the effects and bonuses;
 	//! then the batch is put on screen. Each call is kept as (layer, force) in m_renderLayerCalls
@@ -100,11 +107,58 @@ public:
 	void RenderLayer(int layer, bool force) const override;
 	//! The level camera's centre.
 	irr::core::vector2df GetViewCentre() const override { return irr::core::vector2df(m_camera.m_x, m_camera.m_y); }
-	//! A hit-point sparkle reached main player `player` at (x, y): the bonus store gives him an
-	//! atom there.
+	//! A hit-point sparkle reached main player `player` at (x, y): he gets an atom there.
 	void GiveBonusAtom(CActor* player, int x, int y);
-	//! The level's life services (never null).
+	//! The loading screen, the HUDs and the death screen (never null).
 	ILevelLife* GetLife() const { return m_pLife; }
+	//! The level's bonuses (never null while the level lives).
+	BonusManager* GetBonusManager() const { return m_pBonusManager; }
+	//! Adds a bonus of the bonus file's kind (the editor's additions).
+	void AddItemToBonusManager(const stBonus& bonus);
+	//! Writes the file bonuses as the bonus file's base name + "_saved.xml", in `folder` when one
+	//! is given (else the application folder). The file is written beside its target and then put
+	//! in its place, so a failed save keeps the old file; false then.
+	bool SaveBonusManager(const char* folder);
+
+	// ------------------------------------------------------------------------------------------
+	// Death, rebirth, checkpoints and the level's end (GSLevelLife.cpp).
+
+	//! Ends the level toward level nextLevelId. endValue -1 ends it now; another value first
+	//! sends the heroes flying out with it. A level won or lost may first win an achievement:
+	//! its trophy screen then calls EndLevel again when it is dismissed.
+	void EndLevel(int nextLevelId, int endValue, bool won);
+	//! Every hero is down: the death sequence starts (keepProgress: some hero still has lives).
+	void ResetLevel(bool keepProgress);
+	//! After the death screen: the level starts again, the heroes at their checkpoints with a
+	//! life less (or afresh without kept progress).
+	void ResetLevel();
+	//! Brings main player i back at its rebirth point with a life less (nothing while he is
+	//! active or has no life).
+	void PlayerRebirth(int i);
+	//! A bungee round starts again.
+	void ResetRound();
+	//! A bungee round is won: the next round's title shows for 1.5 s.
+	void EndRound();
+	//! Whether the level that ends leaves its main level (toward no level, a level of another
+	//! main level, or a level that cannot be chosen in the menus: not then).
+	bool IsMainLevelEnd() const;
+	//! Rebirth points, rebirth timers, the death of every hero (frame step 8). True when the
+	//! frame ends here.
+	bool UpdateDeathAndRebirth(float dt);
+	//! The death sequence, the round reset and the round's end (frame step 10). True when the
+	//! frame ends here.
+	bool UpdateDeathSequence(float dt);
+	//! The fly-away message to the heroes still in the level (frame step 7).
+	void UpdateFlyAway();
+	//! The level-end sequence (frame step 7, every frame once ended): saves, the trophy screen
+	//! or the next game state, after which the level is gone.
+	void UpdateLevelEnd();
+	//! The trophy screen's frame while Game::m_bShowTrophyGot.
+	void UpdateTrophyShow();
+	//! The trophy screen over the level.
+	void DrawTrophyGot() const;
+	//! The next round's title while a bungee round ends.
+	void DrawRoundTitle() const;
 	//! Sets the shake flag the camera's shake is started from.
 	void ShakeScreen(bool shake) { m_bShakeScreen = shake; }
 	//! Clears the active and sorted lists and deactivates every actor.
@@ -336,10 +390,18 @@ public:
 	irr::core::array<float> m_rebirthTimers;    // per main player, ms
 	int m_maxDepth;                             // highest depth so far while loading
 	int m_spaceObjectManagerIndex;              // in m_actors; -1 none
-	bool m_bLevelEnded;
-	int m_nextLevel;
-	int m_endTransition;
-	bool m_bEndSave;
+	bool m_bLevelEnded;       // the level-end sequence runs
+	bool m_bMainLevelEnd;     // the level that ended left its main level
+	bool m_bLevelWon;
+	bool m_bKeepProgress;     // the death sequence restarts at the checkpoints
+	bool m_bRestartMusic;     // the death stopped the music: it starts again with the level
+	int m_trophyIndex;        // the achievement the trophy screen shows; -1 none
+	int m_trophyFrames;
+	bool m_bRoundEnding;
+	int m_roundEndingTime;    // ms
+	bool m_bResetRound;
+	float m_flyAwayTime;      // ms since the heroes were sent off
+	BonusManager* m_pBonusManager; // owned
 	Camera m_camera; // its centre is the view centre in level pixels
 	mutable irr::core::array<irr::core::position2d<int> > m_renderLayerCalls; // this frame's, cleared by Draw
 	mutable bool m_bRenderLayerOnce; // the actors were drawn this frame
@@ -356,7 +418,9 @@ private:
 	bool RunLoadingStep(int step);
 	void FailStep(int step, const char* file, const char* problem);
 	bool LoadEffects();
-	bool ReadBonusFile(const char* path);
+	//! Writes an XML file beside its target (finalPath + ".tmp") and puts it in its place once
+	//! `write` and the writer succeeded; false (the old file kept) otherwise.
+	static bool WriteXmlFileSafely(const std::string& finalPath, const std::function<bool(irr::io::IXMLWriter*)>& write);
 
 	bool m_bOwnLinePhysics; // made by Enter()
 

@@ -9,6 +9,7 @@
 #include "CWorm.h"
 
 #include "ActorSprites.h"
+#include "CCheckPoint.h"
 #include "ActorsFile.h"
 #include "CActor.h"
 #include "CLinePhysics.h"
@@ -299,8 +300,8 @@ CActor* GSLevel::CreateActorOfClass(int classId)
 		return NotBuiltYet(88, "CFan");
 	case 89:
 		return NotBuiltYet(89, "CTower");
-	case 90:
-		return NotBuiltYet(90, "CCheckPoint");
+	case CCheckPoint::CLASS_ID_CHECKPOINT:
+		return new CCheckPoint();
 	case 91:
 		return NotBuiltYet(91, "CShitBall2");
 	case 92:
@@ -516,7 +517,6 @@ bool GSLevel::SaveActors(const char* baseName)
 		return false;
 	const irr::core::stringc base = baseName ? irr::core::stringc(baseName) : fs->getFileBasename(Game::m_curLevelLayerFile, false);
 	const std::string target = std::string(base.c_str()) + "_saved.xml";
-	const std::string temp = target + ".tmp";
 
 	std::vector<ActorXmlEntry> entries;
 	entries.reserve(m_actors.size());
@@ -527,19 +527,5 @@ bool GSLevel::SaveActors(const char* baseName)
 			static_cast<irr::s16>(static_cast<int>(actor->m_initPos.Y)), actor->m_bandTriggerIDs});
 	}
 
-	irr::io::IWriteFile* file = fs->createAndWriteFile(temp.c_str());
-	if (!file)
-		return false;
-	irr::io::IXMLWriter* writer = fs->createXMLWriter(file);
-	const bool written = WriteXmlActors(writer, entries);
-	const long size = file->getPos();
-	if (writer)
-		writer->drop();
-	file->drop();
-	if (!written || size < 0)
-	{
-		Platform_DiscardFile(temp.c_str());
-		return false;
-	}
-	return Platform_CommitFile(temp.c_str(), target.c_str(), static_cast<unsigned long>(size));
+	return WriteXmlFileSafely(target, [&entries](irr::io::IXMLWriter* writer) { return WriteXmlActors(writer, entries); });
 }

@@ -5,6 +5,7 @@
 #include "GSLevel.h"
 
 #include "AnimObject2D.h"
+#include "BonusManager.h"
 #include "CAttachActorManager.h"
 #include "CEffectManager.h"
 #include "CEyeWindow.h"
@@ -17,6 +18,7 @@
 #include "InGameMediaPlayer.h"
 #include "Physics.h"
 #include "Root.h"
+#include "Typeable.h"
 #include "CApplication.h"
 
 #include "IFileSystem.h"
@@ -24,6 +26,7 @@
 #include "IrrlichtDevice.h"
 
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 #include <string>
 
@@ -33,7 +36,6 @@ namespace
 constexpr int kLastLoadingStep = 12;
 constexpr int kStepWaitForLoadingScreen = 11;
 constexpr unsigned kFadeInMs = 1500;
-constexpr int kBonusClassCount = 9; // bonus classes 0 to 8
 
 const char* const kTextEffectSprite = "data/2d/font_big.bsprite";
 const char* const kTrophySprite = "data/2d/tslive.bsprite";
@@ -217,6 +219,14 @@ bool GSLevel::RunLoadingStep(int step)
 				"the actors file holds no hero the game can use (a class 1 record the difficulty and player count allow)");
 			return false;
 		}
+		// The HUD and the hero's neighbours read a platform hero there.
+		if (type == LEVEL_TYPE_PLATFORM || type == LEVEL_TYPE_FALLING)
+			for (int i = 0; i < needed; ++i)
+				if (GetMainPlayer(i)->GetType() != MZ_TAG_HERO)
+				{
+					FailStep(step, Game::m_curLevelLayerFile.c_str(), "a main player of this level is not the platform hero");
+					return false;
+				}
 		return true;
 	}
 
@@ -380,83 +390,40 @@ void GSLevel::RePositionCamera()
 
 bool GSLevel::LoadBonusManager()
 {
-	if (!m_pLife->InitBonuses(*this))
+	if (!m_pBonusManager)
+		m_pBonusManager = new BonusManager();
+	m_pBonusManager->Release();
+	if (!m_pBonusManager->Init())
 	{
-		FailStep(2, "bonuses", "the bonus store cannot be prepared");
+		FailStep(2, BonusManager::SPRITE_FILE, "the bonus sprite cannot be loaded");
 		return false;
 	}
 	const char* path = Game::m_curLevelBonusFile.c_str();
 	if (!path[0])
 		return true;
-	return ReadBonusFile(path);
+	std::string problem;
+	if (!m_pBonusManager->LoadBonusFile(path, &problem))
+	{
+		FailStep(2, Blame({path}).c_str(), problem.c_str());
+		return false;
+	}
+	return true;
 }
 
-// Each <Bonus> holds three elements with a "data" attribute: CLASS_ID, POSX and POSY, in any
-// order, with anything between them that is no element passed over.
-bool GSLevel::ReadBonusFile(const char* path)
+bool GSLevel::SaveBonusManager(const char* folder)
 {
 	irr::io::IFileSystem* fs = FileSystem();
-	irr::io::IXMLReader* reader = fs ? fs->createXMLReader(path) : nullptr;
-	if (!reader)
+	if (!fs || !m_pBonusManager || Game::m_curLevelBonusFile.empty())
 		return false;
-	bool ok = true;
-	std::string problem;
-	while (ok && reader->read())
-	{
-		if (reader->getNodeType() != irr::io::EXN_ELEMENT || std::wcscmp(reader->getNodeName(), L"Bonus") != 0)
-			continue;
-		stBonus bonus;
-		bool haveClass = false, haveX = false, haveY = false;
-		int elements = 0;
-		while (elements < 3 && reader->read())
-		{
-			if (reader->getNodeType() == irr::io::EXN_ELEMENT_END && std::wcscmp(reader->getNodeName(), L"Bonus") == 0)
-				break;
-			if (reader->getNodeType() != irr::io::EXN_ELEMENT)
-				continue;
-			++elements;
-			const wchar_t* data = reader->getAttributeValue(L"data");
-			int value = 0;
-			if (!data || std::swscanf(data, L"%d", &value) != 1)
-			{
-				problem = "a bonus value is not a number";
-				ok = false;
-				break;
-			}
-			const wchar_t* name = reader->getNodeName();
-			if (std::wcscmp(name, L"CLASS_ID") == 0)
-			{
-				bonus.classId = value;
-				haveClass = true;
-			}
-			else if (std::wcscmp(name, L"POSX") == 0)
-			{
-				bonus.x = value;
-				haveX = true;
-			}
-			else if (std::wcscmp(name, L"POSY") == 0)
-			{
-				bonus.y = value;
-				haveY = true;
-			}
-		}
-		if (!ok)
-			break;
-		if (!haveClass || !haveX || !haveY)
-		{
-			problem = "a bonus lacks its CLASS_ID, POSX or POSY";
-			ok = false;
-		}
-		else if (bonus.classId < 0 || bonus.classId >= kBonusClassCount)
-		{
-			problem = "a bonus names class " + std::to_string(bonus.classId) + " (classes are 0 to 8)";
-			ok = false;
-		}
-		else
-			m_pLife->AddBonus(bonus);
-	}
-	reader->drop();
+	std::string target = std::string(fs->getFileBasename(Game::m_curLevelBonusFile, false).c_str()) + "_saved.xml";
+	if (folder && *folder)
+		target = std::string(folder) + (folder[std::strlen(folder) - 1] == '/' ? "" : "/") + target;
+	else if (appPath[0])
+		target = std::string(appPath) + target;
+	const std::vector<stBonus>& bonuses = m_pBonusManager->GetBonuses();
+	const bool ok = WriteXmlFileSafely(
+		target, [&bonuses](irr::io::IXMLWriter* writer) { return BonusManager::WriteBonusFile(writer, bonuses); });
 	if (!ok)
-		FailStep(2, path, problem.c_str());
+		debug_printf("Bonus file %s not written.\n", target.c_str());
 	return ok;
 }

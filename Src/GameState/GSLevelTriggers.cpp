@@ -131,26 +131,36 @@ bool GSLevel::SaveTriggers(const char* name)
 	// The editor names its files relative to the application folder; the process's own working
 	// folder is left alone.
 	const std::string finalPath = (target[0] != '/' && appPath[0]) ? std::string(appPath) + target : std::string(target);
+	const bool committed =
+		WriteXmlFileSafely(finalPath, [this](irr::io::IXMLWriter* writer) { return WriteTriggers(writer, m_triggers); });
+	if (!committed)
+		debug_printf("Trigger file %s not written.\n", target);
+	return committed;
+}
+
+bool GSLevel::WriteXmlFileSafely(const std::string& finalPath, const std::function<bool(irr::io::IXMLWriter*)>& write)
+{
+	irr::io::IFileSystem* fs = FileSystem();
+	if (!fs)
+		return false;
 	const std::string temp = finalPath + ".tmp";
 	bool written = false;
 	long size = -1;
 	if (irr::io::IWriteFile* out = fs->createAndWriteFile(temp.c_str()))
 	{
 		irr::io::IXMLWriter* writer = fs->createXMLWriter(out);
-		written = WriteTriggers(writer, m_triggers);
+		written = writer && write(writer) && !writer->hasWriteError();
 		size = out->getPos();
 		if (writer)
 			writer->drop();
 		out->drop();
 	}
-	bool committed = false;
 	if (!written || size < 0)
+	{
 		Platform_DiscardFile(temp.c_str());
-	else
-		committed = Platform_CommitFile(temp.c_str(), finalPath.c_str(), static_cast<unsigned long>(size));
-	if (!committed)
-		debug_printf("Trigger file %s not written.\n", target);
-	return committed;
+		return false;
+	}
+	return Platform_CommitFile(temp.c_str(), finalPath.c_str(), static_cast<unsigned long>(size));
 }
 
 bool GSLevel::CheckCanUpdateTrigger(CTrigger* trigger) const

@@ -1,9 +1,6 @@
-// Stands in for the HUDs, the loading screen, the bonuses and the level's end until they exist.
+// Stands in for the HUDs and the loading screen until they exist.
 #include "LevelLifeStandIn.h"
 
-#include "GSLevel.h"
-#include "GSManager.h"
-#include "Game.h"
 #include "GameGlobals.h"
 #include "Graphics.h"
 
@@ -29,37 +26,23 @@ void LevelLifeStandIn::DrawLoading(float progress)
 	g->EndUIRender();
 }
 
-void LevelLifeStandIn::GiveBonusAtom(CActor* player, int x, int y)
+bool LevelLifeStandIn::UpdateDeathScreen(float dt)
 {
-	if (m_bonusAtoms.size() >= MAX_KEPT_ATOMS)
-		m_bonusAtoms.erase(m_bonusAtoms.begin());
-	m_bonusAtoms.push_back({player, x, y});
-}
-
-bool LevelLifeStandIn::UpdateLevelEnd(GSLevel& level)
-{
-	if (!level.m_bLevelEnded)
+	m_deathTime += dt;
+	if (m_deathTime < DEATH_SCREEN_MS)
 		return false;
-	GSManager* states = GSManager::GetSingletonPtr();
-	// A pushed state over the level (the in-game menu) must go before the level can be replaced.
-	if (states->GetCurrentState() != &level)
-		return true;
-	const int next = level.m_nextLevel;
-	if (next >= 0 && next < Game::m_totalLevelNumber)
-	{
-		Game::m_nextLevelId = next;
-		states->ChangeGameState(GSManager::GS_LEVEL, nullptr, true);
-	}
-	else
-		states->ChangeGameState(GSManager::GS_MAIN_MENU, nullptr, true);
+	m_deathTime = 0.0f;
 	return true;
 }
 
-bool LevelLifeStandIn::UpdateTrophyScreen(GSLevel& level)
+void LevelLifeStandIn::DrawDeathScreen()
 {
-	if (!Game::m_bShowTrophyGot)
-		return false;
-	Game::m_bShowTrophyGot = false;
-	level.EndLevel(Game::m_enterNextLevelIdByTrophyScreen, Game::m_enterNextLevelAnimType, Game::m_enterNextLevelNeedSave);
-	return true;
+	Graphics* g = Graphics::Current();
+	if (!g)
+		return;
+	const float t = m_deathTime / DEATH_SCREEN_MS;
+	const int alpha = static_cast<int>(220.0f * (t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t)));
+	g->StartUIRender();
+	g->Fill2DRect(irr::core::rect<irr::s32>(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT), irr::video::SColor(alpha, 60, 0, 0), 0.0f, false);
+	g->EndUIRender();
 }

@@ -1,19 +1,14 @@
-// Stands in for the HUDs, the loading screen, the bonuses and the level's end until they exist.
+// Stands in for the HUDs and the loading screen until they exist.
 #pragma once
 
 #include "LevelLife.h"
 
-#include <cstddef>
-#include <vector>
-
-//! A plain loading screen (a progress bar on black), no HUDs and no death screen; the bonus
-//! records and atoms are kept and not shown; a level that ended goes on to the level it named, or
-//! back to the main menu when that is no level of the table.
+//! A plain loading screen (a progress bar on black), no HUDs, and a death screen that darkens
+//! the level for DEATH_SCREEN_MS.
 class LevelLifeStandIn : public ILevelLife
 {
 public:
-	//! The atoms kept, the oldest dropped past this many.
-	static constexpr size_t MAX_KEPT_ATOMS = 256;
+	static constexpr float DEATH_SCREEN_MS = 1500.0f;
 
 	bool InitLoading() override { return true; }
 	void UpdateLoading() override {}
@@ -26,31 +21,12 @@ public:
 	bool LoadHuds() override { return true; }
 	void UpdateHuds(float) override {}
 	void DrawHuds() override {}
-	void DrawDeathScreen() override {}
 
-	bool InitBonuses(GSLevel&) override
-	{
-		m_bonuses.clear();
-		return true;
-	}
-	void AddBonus(const stBonus& bonus) override { m_bonuses.push_back(bonus); }
-	void UpdateBonuses(float) override {}
-	void DrawBonuses() override {}
-	void GiveBonusAtom(CActor* player, int x, int y) override;
+	//! Over DEATH_SCREEN_MS after its first frame; the next death starts it again.
+	bool UpdateDeathScreen(float dt) override;
+	void DrawDeathScreen() override;
 
-	void UpdateDeathAndRebirth(GSLevel&, float) override {}
-	//! No trophy picture yet: the trophy ends the level at once, as its screen does when dismissed.
-	bool UpdateTrophyScreen(GSLevel& level) override;
-	void DrawTrophyScreen() override {}
-	bool UpdateLevelEnd(GSLevel& level) override;
-
-	struct BonusAtom
-	{
-		CActor* player;
-		int x, y;
-	};
 	int m_hudCount = 0;
-	std::vector<stBonus> m_bonuses;
-	std::vector<BonusAtom> m_bonusAtoms;
 	float m_lastProgress = -1.0f;
+	float m_deathTime = 0.0f; // ms into the running death screen
 };

@@ -486,14 +486,13 @@ TEST_F(TriggerWorld, LevelEndNeedsEveryPlayerNotGameOverInside)
 	world.AddHero(300, 500);
 	FakeHero* b = world.AddHero(900, 500);
 	world.Step(2);
-	EXPECT_FALSE(world.Level().m_bLevelEnded);
+	EXPECT_EQ(world.Level().m_endValue, -1);
 	b->m_lives = 0;
 	world.Level().InActivateActor(b);
 	world.Step();
-	EXPECT_TRUE(world.Level().m_bLevelEnded);
-	EXPECT_EQ(world.Level().m_nextLevel, Game::GetCurLevelId() + 1);
-	EXPECT_EQ(world.Level().m_endTransition, 1);
-	EXPECT_TRUE(world.Level().m_bEndSave);
+	EXPECT_EQ(world.Level().m_endValue, 1) << "the heroes fly away";
+	EXPECT_EQ(Game::m_nextLevelId, Game::GetCurLevelId() + 1);
+	EXPECT_TRUE(world.Level().m_bLevelWon);
 }
 
 TEST_F(TriggerWorld, CheckPointSavesTheSamePointForEverySlot)

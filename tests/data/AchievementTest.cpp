@@ -113,18 +113,18 @@ TEST_F(DataTest, WinningAchievements)
 
 	// No game in the slot: the level ends at once, nothing is recorded or written.
 	Game::SaveGameAchievement(0, 5, 3, 1, true, false);
-	EXPECT_TRUE(level.m_bLevelEnded);
-	EXPECT_EQ(level.m_nextLevel, 3);
-	EXPECT_EQ(level.m_endTransition, 1);
-	EXPECT_TRUE(level.m_bEndSave);
+	EXPECT_FALSE(level.m_bLevelEnded) << "the heroes fly away first";
+	EXPECT_EQ(level.m_endValue, 1);
+	EXPECT_EQ(Game::m_nextLevelId, 3);
+	EXPECT_TRUE(level.m_bLevelWon);
 	EXPECT_FALSE(Game::GetGameAchievement(0, 5));
 	EXPECT_FALSE(std::filesystem::exists(SavePath()));
 
 	// A new achievement: recorded, notified, queued for the trophy screen, which ends the level.
 	Game::CreateSaveGameData(0);
-	level.m_bLevelEnded = false;
+	level.m_endValue = -1;
 	Game::SaveGameAchievement(0, 5, 4, 2, false, false);
-	EXPECT_FALSE(level.m_bLevelEnded);
+	EXPECT_EQ(level.m_endValue, -1);
 	EXPECT_TRUE(Game::GetGameAchievement(0, 5));
 	EXPECT_TRUE(Game::m_achieveJustGot.GetAchievement(static_cast<E_ACHIVEMENT>(5)));
 	EXPECT_FALSE(Game::m_achieveDelayedShow.GetAchievement(static_cast<E_ACHIVEMENT>(5)));
@@ -150,9 +150,9 @@ TEST_F(DataTest, WinningAchievements)
 	EXPECT_EQ(CTSLiveobject::s_notifiedTrophies, (Ints{5, 19}));
 
 	// A known achievement with a next level ends the level at once.
-	Game::SaveGameAchievement(0, 5, 2, 0, true, false);
+	Game::SaveGameAchievement(0, 5, 2, -1, true, false);
 	EXPECT_TRUE(level.m_bLevelEnded);
-	EXPECT_EQ(level.m_nextLevel, 2);
+	EXPECT_EQ(Game::m_nextLevelId, 2);
 	Game::RegisterCurrentLevel(nullptr);
 
 	// Without a running level there is nothing to end.

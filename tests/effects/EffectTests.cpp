@@ -5,7 +5,6 @@
 #include "BCLevelSceneNode.h"
 #include "CEffectManager.h"
 #include "GSLevel.h"
-#include "LevelLifeStandIn.h"
 #include "Game.h"
 #include "GameGlobals.h"
 #include "Root.h"
@@ -218,6 +217,8 @@ TEST(EffectKinds, HitPointSparklesHomeInOnTheHeroWhoGetsAnAtomEach)
 	ActorWorld world;
 	mwtest::FakeHero* hero = world.AddHero(300, 400);
 	ASSERT_NE(hero, nullptr);
+	hero->m_maxHP = 1000;
+	hero->SetHP(100);
 	auto* sparkles = static_cast<CDogHPBonusEffect*>(world.PushEffect(CEffect::EFFECT_DOG_HP_BONUS));
 	ASSERT_NE(sparkles, nullptr);
 	sparkles->Play(200.0f, 380.0f, 0.0f, hero);
@@ -226,9 +227,8 @@ TEST(EffectKinds, HitPointSparklesHomeInOnTheHeroWhoGetsAnAtomEach)
 	for (int i = 0; i < 400 && sparkles->m_bPlaying; ++i)
 		sparkles->Update(16.0f);
 	EXPECT_FALSE(sparkles->m_bPlaying);
-	const auto& atoms = static_cast<LevelLifeStandIn*>(world.Level().GetLife())->m_bonusAtoms;
-	ASSERT_EQ(atoms.size(), 2u);
-	EXPECT_EQ(atoms[0].player, hero);
+	EXPECT_EQ(hero->GetHP(), 180) << "an atom, 40 hit points, for each sparkle";
+	EXPECT_EQ(world.Sounds().Count("SFX/ATOM"), 2);
 
 	sparkles->Play(200.0f, 380.0f, 0.0f, nullptr);
 	sparkles->ClearAll();

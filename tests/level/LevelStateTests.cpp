@@ -12,6 +12,8 @@
 #include "GameGlobals.h"
 #include "InputManager.h"
 #include "Keyboard.h"
+#include "BonusAssets.h"
+#include "BonusManager.h"
 #include "LevelLifeStandIn.h"
 #include "Root.h"
 
@@ -245,8 +247,9 @@ TEST(LevelLoading, StepElevenWaitsForTheLoadingScreenAndTheCounterPassesThirteen
 TEST(LevelLoading, TheBonusFileIsReadIntoTheBonusStoreAndBadRecordsFailTheStep)
 {
 	ActorWorld world;
+	world.WriteSprite(bundle::MakeBonusSprite());
 	GSLevel& level = world.Level();
-	auto* life = static_cast<LevelLifeStandIn*>(level.GetLife());
+	const std::vector<stBonus>& bonuses = level.GetBonusManager()->GetBonuses();
 	const std::string good = "<?xml version=\"1.0\"?>\n<Bonuses>\n"
 							 "<Bonus>\n\t<CLASS_ID data=\"3\" />\n\t<POSX data=\"120\" />\n\t<POSY data=\"-40\" />\n</Bonus>\n"
 							 "<Bonus><POSY data=\"7\"/><CLASS_ID data=\"8\"/><POSX data=\"6\"/></Bonus>\n</Bonuses>\n";
@@ -254,17 +257,17 @@ TEST(LevelLoading, TheBonusFileIsReadIntoTheBonusStoreAndBadRecordsFailTheStep)
 
 	Game::m_curLevelBonusFile = "";
 	EXPECT_TRUE(level.LoadBonusManager()) << "an empty entry: no bonuses";
-	EXPECT_TRUE(life->m_bonuses.empty());
+	EXPECT_TRUE(bonuses.empty());
 
 	Game::m_curLevelBonusFile = "good_bonus.xml";
 	ASSERT_TRUE(level.LoadBonusManager());
-	ASSERT_EQ(life->m_bonuses.size(), 2u);
-	EXPECT_EQ(life->m_bonuses[0].classId, 3);
-	EXPECT_EQ(life->m_bonuses[0].x, 120);
-	EXPECT_EQ(life->m_bonuses[0].y, -40);
-	EXPECT_EQ(life->m_bonuses[1].classId, 8);
-	EXPECT_EQ(life->m_bonuses[1].x, 6);
-	EXPECT_EQ(life->m_bonuses[1].y, 7);
+	ASSERT_EQ(bonuses.size(), 2u);
+	EXPECT_EQ(bonuses[0].classId, 3);
+	EXPECT_EQ(bonuses[0].x, 120);
+	EXPECT_EQ(bonuses[0].y, -40);
+	EXPECT_EQ(bonuses[1].classId, 8);
+	EXPECT_EQ(bonuses[1].x, 6);
+	EXPECT_EQ(bonuses[1].y, 7);
 
 	const struct
 	{
@@ -277,7 +280,9 @@ TEST(LevelLoading, TheBonusFileIsReadIntoTheBonusStoreAndBadRecordsFailTheStep)
 			"class -1"},
 		{"no position", "<Bonuses><Bonus><CLASS_ID data=\"1\"/></Bonus></Bonuses>", "lacks"},
 		{"not a number", "<Bonuses><Bonus><CLASS_ID data=\"one\"/><POSX data=\"1\"/><POSY data=\"1\"/></Bonus></Bonuses>",
-			"not a number"},
+			"not a 32-bit number"},
+		{"beyond 32 bits", "<Bonuses><Bonus><CLASS_ID data=\"1\"/><POSX data=\"4294967296\"/><POSY data=\"1\"/></Bonus></Bonuses>",
+			"not a 32-bit number"},
 	};
 	for (const auto& c : bad)
 	{

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <string>
 
+#include "BonusAssets.h"
 #include "CommunityAssets.h"
 #include "EffectAssets.h"
 #include "FireCatAssets.h"
@@ -64,6 +65,7 @@ const Step kSteps[] = {
 	{"level physics, actors and bonuses", bundle::WriteLevelData},
 	{"hero sprites", bundle::WriteHeroAssets},
 	{"community client packs and configuration", bundle::WriteCommunityFiles},
+	{"checkpoint and trophy sprites", bundle::WriteLifeSprites},
 };
 
 } // namespace

@@ -96,7 +96,6 @@ local LEVELS = {
 		ltype = 1, far_bg = "data/2d/lv02/bg_sky.bsprite", far_bg_type = 2,
 		camera_offset_y = 120, bg_sound = "m_boss", sound_file = "SPACE",
 		rightFringe = 2400, bottomFringe = 1400, pass_time_threshold = 120000,
-		bonus = "",
 		difficulty = DEFAULT_DIFFICULTY,
 	},
 	Level {
@@ -136,7 +135,6 @@ local LEVELS = {
 		ltype = 1, far_bg = "data/2d/lv03/bg.bsprite", far_bg_type = 0,
 		camera_offset_y = 100, bg_sound = "m_boss", sound_file = "INFERNO",
 		rightFringe = 3200, bottomFringe = 1600, pass_time_threshold = 180000,
-		bonus = "",
 		foreground = { LAVA_BUBBLES },
 		-- the cat's nine lives are fixed; only its arena helpers scale
 		difficulty = { easy = 0.8, normal = 1.0, hard = 1.2, original = 1.4 },

@@ -1,5 +1,6 @@
 #include "EffectAssets.h"
 
+#include "BonusAssets.h"
 #include "WavWriter.h"
 
 #include <filesystem>
@@ -102,7 +103,7 @@ std::vector<SpriteAsset> BundleEffectSprites()
 	all.push_back(MakeEffectSprite("data/2d/lv_common/effect_bullet.bsprite", 1, 4, 28, 0xFFFFE060));
 	all.push_back(MakeEffectSprite("data/2d/lv_common/effect_whip.bsprite", 1, 4, 40, 0xFFFFFFA0));
 	all.push_back(MakeEffectSprite("data/2d/lv_common/big_shot.bsprite", 1, 5, 72, 0xFF60C0FF));
-	all.push_back(MakeEffectSprite("data/2d/lv_common/bonus.bsprite", 14, 2, 32, 0xFFFFD040, 3));
+	all.push_back(MakeBonusSprite()); // the bonuses and the pick-up sparkle
 	all.push_back(MakeEffectSprite("data/2d/lv03/effect_snowman.bsprite", 2, 4, 40, 0xFFE0F0FF));
 	all.push_back(MakeEffectSprite("data/2d/lv_scraptown/tyres.bsprite", 1, 4, 40, 0xFF303030));
 	all.push_back(MakeEffectSprite("data/2d/lv_underwater/bubble.bsprite", 1, 1, 24, 0xA0C0F0FF));

@@ -21,6 +21,9 @@ constexpr int kWallThickness = 100;
 // Line type 4: a slope the hero walks on.
 constexpr int kSlopeLine = 4;
 constexpr int kActorSlots = 68;
+constexpr int kCheckPointClass = 90;
+constexpr int kHurtGround = 0x40;
+constexpr int kHurtStripHeight = 8;
 
 PlayableLevelLayout Layout(const std::string& name, int type, int width, int height, int ground, int startX,
 	bool background, bool bonuses, Argb tint)
@@ -54,28 +57,39 @@ std::vector<PlayableLevelLayout> BundleLevelLayouts()
 {
 	std::vector<PlayableLevelLayout> levels;
 
-	PlayableLevelLayout zazuded = Layout("zazuded", 1, 2400, 1400, 1200, 200, true, false, 0xFFB0C8FF);
+	PlayableLevelLayout zazuded = Layout("zazuded", 1, 2400, 1400, 1200, 200, true, true, 0xFFB0C8FF);
 	Scatter(zazuded, 900, 1300, 460, 1600);
+	zazuded.checkpointX = 1200;
+	zazuded.treasureX = 1700;
 	levels.push_back(zazuded);
 
 	// scrapTown's scenery is its own (LevelBackgroundAssets): the same girders and piles.
 	PlayableLevelLayout scrap = Layout("scrapTown", 1, 17600, 2400, static_cast<int>(kScrapTownGroundTop), 150, false,
 		true, 0xFFFFFFFF);
 	Scatter(scrap, 900, 1300, 460, 1600);
+	// Past the transfer pad: the checkpoint, then a bed of spikes the hero must not stand on.
+	scrap.checkpointX = 12000;
+	scrap.hurt = {12600, 12800};
 	levels.push_back(scrap);
 
 	levels.push_back(Layout("space_1", 2, 0, 0, 0, 0, false, false, 0xFFFFFFFF));
 
 	PlayableLevelLayout inferno1 = Layout("inferno_1", 1, 14400, 3200, 2700, 200, true, true, 0xFFFF9070);
 	Scatter(inferno1, 1100, 1500, 560, 1800);
+	inferno1.checkpointX = 7000;
+	inferno1.treasureX = 3000;
 	levels.push_back(inferno1);
 
 	PlayableLevelLayout inferno2 = Layout("inferno_2", 1, 12800, 4000, 3500, 200, true, true, 0xFFE07060);
 	Scatter(inferno2, 1000, 1400, 600, 2000);
+	inferno2.checkpointX = 6000;
+	inferno2.treasureX = 3000;
 	levels.push_back(inferno2);
 
-	PlayableLevelLayout cat = Layout("fireCatBoss", 1, 3200, 1600, 1400, 200, true, false, 0xFFFF7040);
+	PlayableLevelLayout cat = Layout("fireCatBoss", 1, 3200, 1600, 1400, 200, true, true, 0xFFFF7040);
 	Scatter(cat, 1200, 1300, 560, 1600);
+	cat.checkpointX = 1600;
+	cat.treasureX = 2300;
 	levels.push_back(cat);
 	return levels;
 }
@@ -105,6 +119,8 @@ PhysicsFileDef MakeLevelPhysics(const PlayableLevelLayout& l)
 			{x + 60, l.groundTop - 208}, {x + 110, l.groundTop - 208}}));
 	if (l.name == "fireCatBoss")
 		def.shapes.push_back(FireCatArenaLine(l.width, l.groundTop));
+	if (l.hurt.first < l.hurt.second)
+		def.shapes.push_back(GroundBox(l.hurt.first, l.groundTop - kHurtStripHeight, l.hurt.second, l.groundTop, kHurtGround));
 	return def;
 }
 
@@ -116,6 +132,11 @@ std::vector<unsigned char> MakeLevelActors(const PlayableLevelLayout& l)
 			{ACTOR_SLOT_POSY, space ? 0 : l.groundTop}, {ACTOR_SLOT_FLAGS, 0}, {ACTOR_SLOT_EX_FLAGS, 0},
 			{ACTOR_SLOT_FRAME_ID, 0}, {ACTOR_SLOT_POSZ, 0}, {ACTOR_SLOT_KILLSCORE, 0}});
 	std::vector<std::vector<int16_t>> actors = {hero};
+	if (!space && l.checkpointX > 0)
+		actors.push_back(ActorValues(kActorSlots,
+			{{ACTOR_SLOT_CLASS_ID, kCheckPointClass}, {ACTOR_SLOT_ID, 1}, {ACTOR_SLOT_POSX, l.checkpointX},
+				{ACTOR_SLOT_POSY, l.groundTop}, {ACTOR_SLOT_FLAGS, 0}, {ACTOR_SLOT_EX_FLAGS, 0}, {ACTOR_SLOT_FRAME_ID, 0},
+				{ACTOR_SLOT_POSZ, 0}, {ACTOR_SLOT_KILLSCORE, 0}}));
 	if (l.name == "fireCatBoss")
 		for (const std::vector<int16_t>& actor : FireCatArenaActors(l.groundTop, kActorSlots))
 			actors.push_back(actor);

@@ -29,6 +29,9 @@ struct PlayableLevelLayout
 	int startX = 0;       //!< the hero's start, standing on the ground
 	bool background = true; //!< a level background file is written (scrapTown's is its own)
 	bool bonuses = false;   //!< the table names a bonus file
+	int checkpointX = 0;    //!< the checkpoint post on the ground (0: none)
+	int treasureX = 0;      //!< a treasure box on the ground (0: none; scrapTown's is in its trigger list)
+	std::pair<int, int> hurt; //!< a strip of hurt ground (left, right) on the ground; none when equal
 	Argb tint = 0xFFFFFFFF; //!< multiplies the background's pictures
 	//! Girders (left, top): 576 x 48 each. Crate piles: x of the pile's left edge.
 	std::vector<std::pair<int, int>> girders;
@@ -40,11 +43,11 @@ std::vector<PlayableLevelLayout> BundleLevelLayouts();
 //! The layout of the named level; the first one for an unknown name.
 PlayableLevelLayout LevelLayout(const std::string& name);
 
-//! The physics file of a layout: ground, side walls, girders (category 2, pushing up) and one
-//! walkable slope (line type 4) over every crate pile.
+//! The physics file of a layout: ground, side walls, girders (category 2, pushing up), one
+//! walkable slope (line type 4) over every crate pile and the strip of hurt ground (category 0x40).
 PhysicsFileDef MakeLevelPhysics(const PlayableLevelLayout& layout);
-//! The binary actors file: the hero (class 1) at the start; in the space race the space hero
-//! (class 29).
+//! The binary actors file: the hero (class 1) at the start and the checkpoint post (class 90, id
+//! 1); in the space race the space hero (class 29).
 std::vector<unsigned char> MakeLevelActors(const PlayableLevelLayout& layout);
 //! The bonus file: a row of bonuses of classes 0 to 8 above the ground.
 std::string MakeLevelBonuses(const PlayableLevelLayout& layout);

@@ -1,5 +1,7 @@
 #include "TriggerFileWriter.h"
 
+#include "LevelDataAssets.h"
+
 #include "WavWriter.h"
 
 #include <filesystem>
@@ -158,7 +160,13 @@ std::vector<std::pair<std::string, std::string> > BundleTriggerFiles()
 			};
 		}
 		else if (level.width > 0)
+		{
 			triggers = {Trigger(LEVEL_END, level.width - 400, 0, level.width, level.height, 1)};
+			const PlayableLevelLayout layout = LevelLayout(name);
+			if (layout.treasureX > 0)
+				triggers.push_back(Trigger(TREASURE_BOX, layout.treasureX - 60, layout.groundTop - 120, layout.treasureX + 60,
+					layout.groundTop, 2));
+		}
 		files.emplace_back("data/levels/" + name + "/" + name + "_trigger.xml", EncodeTriggers(triggers));
 	}
 	return files;

@@ -1,0 +1,382 @@
+// The level's life on the actor world: bonuses taken and brought back, the bonus file written in
+// its order (and a failed write that keeps the old file), treasure boxes whose bonus actors keep
+// their records across a bonus reset, the checkpoint post, death and rebirth with one hero and
+// with two, and the level's end toward the next game state.
+
+#include "ActorWorld.h"
+
+#include "ActorRecord.h"
+#include "BonusAssets.h"
+#include "BonusManager.h"
+#include "CCheckPoint.h"
+#include "CTreasureBox.h"
+#include "GSLevel.h"
+#include "GSManager.h"
+#include "Game.h"
+#include "RecordingState.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using mwtest::ActorWorld;
+using mwtest::FakeHero;
+
+namespace
+{
+
+// A hero whose rebirth point may always be taken (the real hero asks its state).
+class RebirthHero : public FakeHero
+{
+public:
+	MAINPLAYER_REBIRTH_POINT* CreateRebirthPointData(MAINPLAYER_REBIRTH_POINT* point, bool) override
+	{
+		return CWormBase::CreateRebirthPointData(point, true);
+	}
+};
+
+class LifeWorld : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		world.Ground(0, 500, 4000, 600);
+		world.SetCamera(400.0f, 300.0f);
+		world.WriteSprite(bundle::MakeBonusSprite());
+		Game::CleanCheckPointData(-1);
+		Game::CleanRebirthPointData();
+	}
+	void TearDown() override
+	{
+		Game::CleanCheckPointData(-1);
+		Game::CleanRebirthPointData();
+		Game::m_nextLevelId = -1;
+		GSManager::SetStateCreator(nullptr);
+	}
+
+	BonusManager& Bonuses() { return *world.Level().GetBonusManager(); }
+
+	// The hero falls: disabled and put to sleep, as the level does with a dead body.
+	void Kill(CWormBase* hero)
+	{
+		hero->m_bDisabled = true;
+		world.Level().InActivateActor(hero);
+	}
+
+	// Level frames of the death and rebirth steps (8 and 10 of the level's frame).
+	void LifeFrames(int n, float dt = 16.0f)
+	{
+		for (int i = 0; i < n; ++i)
+		{
+			world.Step();
+			if (!world.Level().UpdateDeathAndRebirth(dt))
+				world.Level().UpdateDeathSequence(dt);
+		}
+	}
+
+	// Frames until the death screen is over (bounded).
+	void UntilDeathScreenEnds()
+	{
+		for (int i = 0; i < 2000 && world.Level().m_bPlayerDying; ++i)
+			world.Level().UpdateDeathSequence(16.0f);
+		ASSERT_FALSE(world.Level().m_bPlayerDying) << "the death screen never ended";
+	}
+
+	// The states made since the last call; the one made is taken off the stack again.
+	static std::vector<std::string> NewStates()
+	{
+		std::vector<std::string> made;
+		for (const std::string& line : mwtest::TakeStateLog())
+			if (line.rfind("new ", 0) == 0)
+				made.push_back(line);
+		if (GSManager::GetSingletonPtr()->GetStateCount() > 0)
+			GSManager::GetSingletonPtr()->PopGameState();
+		mwtest::TakeStateLog();
+		return made;
+	}
+
+	static stBonus Bonus(int kind, int x, int y)
+	{
+		stBonus b;
+		b.classId = kind;
+		b.x = x;
+		b.y = y;
+		return b;
+	}
+
+	ActorWorld world{16};
+};
+
+} // namespace
+
+TEST_F(LifeWorld, BonusesAreTakenByTouchDecorStaysAndAResetBringsThemBack)
+{
+	FakeHero* hero = world.AddHero(300, 500);
+	ASSERT_TRUE(Bonuses().Init());
+	const irr::core::rect<irr::s32> body = hero->GetActorColBoxInWorld();
+	const int x = body.getCenter().X, y = body.getCenter().Y;
+	Bonuses().Add(Bonus(BonusManager::BONUS_ATOM, x, y));
+	Bonuses().Add(Bonus(BonusManager::BONUS_LIFE, x, y));
+	Bonuses().Add(Bonus(BonusManager::BONUS_DECOR_0, x, y));
+	Bonuses().Add(Bonus(BonusManager::BONUS_ATOM, 3000, y)); // out of reach
+	const int lives = hero->m_lives;
+	hero->m_maxHP = 1000;
+	hero->SetHP(100);
+
+	Bonuses().Update(16.0f);
+	const std::vector<stBonus>& list = Bonuses().GetBonuses();
+	EXPECT_EQ(list[0].state, 0) << "the atom is taken";
+	EXPECT_EQ(hero->GetHP(), 140);
+	EXPECT_EQ(list[1].state, 0);
+	EXPECT_EQ(hero->m_lives, lives + 1);
+	EXPECT_EQ(list[2].state, 1) << "decor is never taken";
+	EXPECT_EQ(list[3].state, 1);
+	EXPECT_EQ(world.Sounds().Count("SFX/ATOM"), 1);
+
+	Bonuses().Update(16.0f);
+	EXPECT_EQ(hero->GetHP(), 140) << "a taken bonus gives nothing again";
+
+	Bonuses().Reset();
+	for (const stBonus& b : list)
+		EXPECT_EQ(b.state, 1);
+}
+
+TEST_F(LifeWorld, TheBonusFileIsWrittenInListOrderAndAFailedSaveKeepsTheOldFile)
+{
+	ASSERT_TRUE(Bonuses().Init());
+	// Out of position order, one taken and one moved by the editor: the list's order is the file's.
+	const std::vector<stBonus> wanted = {Bonus(4, 900, 10), Bonus(0, -5, 300), Bonus(8, 40, 40), Bonus(2, 900, 10)};
+	for (const stBonus& b : wanted)
+		Bonuses().Add(b);
+	Bonuses().GetBonuses()[1].state = 0;
+	Bonuses().GetBonuses()[2].x = 41;
+	Game::m_curLevelBonusFile = "data/levels/road/road_bonus.xml";
+	ASSERT_TRUE(world.Level().SaveBonusManager(world.AppDir().c_str()));
+
+	const std::string saved = world.AppDir() + "/road_bonus_saved.xml";
+	ASSERT_TRUE(std::filesystem::exists(saved));
+	EXPECT_FALSE(std::filesystem::exists(saved + ".tmp"));
+	BonusManager reader;
+	std::string error;
+	ASSERT_TRUE(reader.LoadBonusFile("road_bonus_saved.xml", &error)) << error;
+	ASSERT_EQ(reader.GetBonuses().size(), wanted.size());
+	for (size_t i = 0; i < wanted.size(); ++i)
+	{
+		stBonus expected = wanted[i];
+		if (i == 2)
+			expected.x = 41;
+		EXPECT_EQ(reader.GetBonuses()[i], expected) << i;
+		EXPECT_EQ(reader.GetBonuses()[i].state, 1) << "a read bonus is there";
+	}
+
+	// The temporary file cannot be made: the save says so and the old file stays whole.
+	const std::string before = mwtest::ReadFile(saved);
+	std::filesystem::create_directory(saved + ".tmp");
+	Bonuses().Add(Bonus(1, 1, 1));
+	EXPECT_FALSE(world.Level().SaveBonusManager(world.AppDir().c_str()));
+	EXPECT_EQ(mwtest::ReadFile(saved), before);
+	std::filesystem::remove(saved + ".tmp");
+	EXPECT_FALSE(world.Level().SaveBonusManager((world.AppDir() + "/no/such/folder").c_str()));
+	Game::m_curLevelBonusFile = "";
+}
+
+TEST_F(LifeWorld, TreasureBoxBonusesKeepTheirRecordsAcrossABonusReset)
+{
+	world.AddHero(300, 500);
+	ASSERT_TRUE(Bonuses().Init());
+	CTreasureBox box(irr::core::rect<irr::s32>(600, 380, 720, 500));
+	box.m_bActive = true;
+	world.ScriptRandom({0, 2});
+	ASSERT_TRUE(box.PutOutTreasure());
+	ASSERT_TRUE(box.PutOutTreasure());
+	ASSERT_EQ(box.m_treasures.size(), 2u);
+	CBonusActor* first = box.m_treasures[0];
+	CBonusActor* second = box.m_treasures[1];
+	EXPECT_EQ(first->m_kind, 0);
+	EXPECT_EQ(second->m_kind, 2);
+	ASSERT_EQ(Bonuses().GetDynamicBonusCount(), 2);
+	EXPECT_EQ(first->Record().state, 1);
+
+	// A reset (a death, a round) and a reload of the file keep the dynamic slots: the actors
+	// go on writing into their own records.
+	Bonuses().Reset();
+	Bonuses().Release();
+	ASSERT_TRUE(Bonuses().Init());
+	ASSERT_EQ(Bonuses().GetDynamicBonusCount(), 2);
+	EXPECT_EQ(Bonuses().GetDynamicBonus(0).state, 0) << "hidden by the reset";
+	first->SetPosition(1000.0f, 200.0f, 0.0f);
+	EXPECT_EQ(&first->Record(), &Bonuses().GetDynamicBonus(first->m_bonusIndex));
+	EXPECT_EQ(Bonuses().GetDynamicBonus(first->m_bonusIndex).x, 1000 - first->m_box.UpperLeftCorner.X);
+	EXPECT_EQ(Bonuses().GetDynamicBonus(99).state, 0) << "an index never given answers a detached record";
+
+	// A bonus actor lives five seconds.
+	second->Activate();
+	for (int i = 0; i < 300; ++i)
+	{
+		world.Step();
+		box.Update();
+	}
+	EXPECT_EQ(second->Record().state, 1);
+	for (int i = 0; i < 20; ++i)
+	{
+		world.Step();
+		box.Update();
+	}
+	EXPECT_EQ(second->Record().state, 0);
+	EXPECT_TRUE(second->m_bDisabled);
+
+	// Five treasures per player, then the box lets out enemies and no more bonuses.
+	for (int i = 0; i < 6; ++i)
+		box.PutOutTreasure();
+	EXPECT_EQ(box.m_given, 5);
+	EXPECT_EQ(Bonuses().GetDynamicBonusCount(), 5);
+}
+
+TEST_F(LifeWorld, ACheckpointWithoutAnIdIsRefusedAndOneTouchedTwiceCheersOnce)
+{
+	const bundle::SpriteAsset sprite = bundle::MakeCheckPointSprite();
+	world.WriteSprite(sprite);
+	world.WriteClassSprite(CCheckPoint::CLASS_ID_CHECKPOINT, sprite.sprite);
+	EXPECT_FALSE(world.Level().AddCreatedActor(
+		new CCheckPoint(), ActorWorld::Record({{CLASS_ID, 90}, {POSX, 500}, {POSY, 500}, {FRAME_ID, 0}}).data()))
+		<< "no id";
+	EXPECT_EQ(world.Level().m_actors.size(), 0u);
+
+	FakeHero* hero = world.AddHero(300, 500);
+	FakeHero* other = world.AddHero(100, 500);
+	CCheckPoint* post = world.Place<CCheckPoint>({{CLASS_ID, 90}, {ID, 4}, {POSX, 700}, {POSY, 500}, {FRAME_ID, 0}});
+	ASSERT_NE(post, nullptr);
+	world.Level().ActivateActor(post, false);
+	world.Step(2);
+	EXPECT_FALSE(Game::IsCheckPointActivated(4, -1));
+
+	hero->SetPosition(700.0f, 500.0f, 0.0f);
+	world.Step();
+	EXPECT_TRUE(Game::IsCheckPointActivated(4, 0));
+	EXPECT_TRUE(Game::IsCheckPointActivated(4, 1)) << "stored for every player";
+	EXPECT_EQ(post->m_anim, Game::AdjustAnimByLanguage(CCheckPoint::ANIM_REACHED));
+	world.Step(3);
+	hero->SetPosition(300.0f, 500.0f, 0.0f);
+	world.Step();
+	hero->SetPosition(700.0f, 500.0f, 0.0f);
+	world.Step();
+	EXPECT_EQ(world.Sounds().Count("SFX/OHYEAH1"), 1);
+
+	// Both restart there.
+	other->SetPosition(50.0f, 500.0f, 0.0f);
+	Game::LoadCheckPoint(-1);
+	EXPECT_EQ(other->m_posX, 700.0f);
+}
+
+TEST_F(LifeWorld, OneHeroDiesAndRestartsAtTheCheckpointWithALifeLessThenTheGameIsOver)
+{
+	FakeHero* hero = world.AddHero(300, 500);
+	ASSERT_TRUE(Bonuses().Init());
+	Bonuses().Add(Bonus(BonusManager::BONUS_NOTHING, 3000, 100));
+	Bonuses().GetBonuses()[0].state = 0;
+	MAINPLAYER_CHECK_POINT point;
+	point.checkPointID = 1;
+	point.m_x = 1500.0f;
+	point.m_y = 500.0f;
+	Game::SaveCheckPoint(0, &point);
+	hero->m_lives = 2;
+
+	Kill(hero);
+	LifeFrames(1);
+	EXPECT_TRUE(world.Level().m_bPlayerDying);
+	EXPECT_TRUE(world.Level().m_bKeepProgress);
+	UntilDeathScreenEnds();
+	EXPECT_TRUE(hero->m_bActive);
+	EXPECT_FALSE(hero->m_bDisabled);
+	EXPECT_EQ(hero->m_lives, 1);
+	EXPECT_EQ(hero->m_posX, 1500.0f) << "at the checkpoint";
+	EXPECT_EQ(Bonuses().GetBonuses()[0].state, 1) << "the level's bonuses are back";
+
+	// Again: the last life goes.
+	Kill(hero);
+	LifeFrames(1);
+	UntilDeathScreenEnds();
+	EXPECT_EQ(hero->m_lives, 0);
+	EXPECT_TRUE(hero->m_bActive);
+
+	// Without a life: the death screen, then the level ends toward the continue screen.
+	world.LevelTable({"one", "two"}, 0);
+	GSManager::SetStateCreator(mwtest::CreateRecordingState);
+	mwtest::TakeStateLog();
+	Kill(hero);
+	LifeFrames(1);
+	EXPECT_FALSE(world.Level().m_bKeepProgress);
+	UntilDeathScreenEnds();
+	EXPECT_TRUE(world.Level().m_bLevelEnded);
+	EXPECT_FALSE(world.Level().m_bLevelWon);
+	EXPECT_EQ(Game::m_nextLevelId, Game::GetCurLevelId());
+	EXPECT_FALSE(hero->m_bActive) << "no restart without lives";
+	world.Level().UpdateLevelEnd();
+	EXPECT_EQ(NewStates(), (std::vector<std::string>{"new 7"}));
+}
+
+TEST_F(LifeWorld, WithTwoHeroesTheFallenOneIsRebornBesideTheOtherAndBothDownRestarts)
+{
+	RebirthHero* a = world.Place<RebirthHero>({{CLASS_ID, 1}, {ID, 0}, {POSX, 300}, {POSY, 500}, {FRAME_ID, 0}});
+	RebirthHero* b = world.Place<RebirthHero>({{CLASS_ID, 1}, {ID, 0}, {POSX, 900}, {POSY, 500}, {FRAME_ID, 0}});
+	ASSERT_NE(a, nullptr);
+	ASSERT_NE(b, nullptr);
+	ASSERT_EQ(world.Level().GetMainPlayerCount(), 2);
+	a->m_lives = 3;
+	b->m_lives = 3;
+
+	LifeFrames(1);
+	Kill(a);
+	b->SetPosition(1200.0f, 500.0f, 0.0f);
+	// The frame's order: the living hero's point is kept for the fallen one; 500 ms later he is
+	// back there with a life less, and no death screen runs.
+	LifeFrames(30);
+	EXPECT_FALSE(a->m_bActive) << "not before 500 ms";
+	LifeFrames(3);
+	EXPECT_TRUE(a->m_bActive);
+	EXPECT_EQ(a->m_lives, 2);
+	EXPECT_EQ(a->m_posX, 1200.0f);
+	EXPECT_EQ(a->m_posY, 499.0f);
+	EXPECT_FALSE(world.Level().m_bPlayerDying);
+	EXPECT_EQ(b->m_lives, 3);
+
+	// Both down at once: the death screen, then both restart (no checkpoint: where they are put
+	// back by their reset) with a life less each.
+	Kill(a);
+	Kill(b);
+	LifeFrames(1);
+	EXPECT_TRUE(world.Level().m_bPlayerDying);
+	UntilDeathScreenEnds();
+	EXPECT_TRUE(a->m_bActive);
+	EXPECT_TRUE(b->m_bActive);
+	EXPECT_EQ(a->m_lives, 1);
+	EXPECT_EQ(b->m_lives, 2);
+}
+
+TEST_F(LifeWorld, TheLevelEndGoesToTheNextStateWithItsSaves)
+{
+	world.LevelTable({"one", "@two", "three"}, 0);
+	FakeHero* hero = world.AddHero(300, 500);
+	GSManager::SetStateCreator(mwtest::CreateRecordingState);
+	mwtest::TakeStateLog();
+
+	// The level-end trigger's call: the heroes first fly away (the fake one is told to).
+	world.Level().EndLevel(1, 1, true);
+	EXPECT_FALSE(world.Level().m_bLevelEnded);
+	world.Level().UpdateFlyAway();
+	EXPECT_EQ(hero->m_messages.GetMsgCount(static_cast<MZ_MESSAGE_TAG>(1)), 1) << "the fly-away message";
+	// The test hero never flies: the level is ended by hand as the fly-away ends it.
+	world.Level().EndLevel(1, -1, true);
+	EXPECT_TRUE(world.Level().m_bLevelEnded);
+	EXPECT_FALSE(world.Level().IsMainLevelEnd()) << "level two is part of level one's main level";
+	world.Level().UpdateLevelEnd();
+	EXPECT_EQ(NewStates(), (std::vector<std::string>{"new 8"})) << "a won level goes to the summary";
+
+	// Toward no level: the main menu.
+	world.Level().m_bLevelWon = false;
+	world.Level().EndLevel(-1, -1, false);
+	world.Level().UpdateLevelEnd();
+	EXPECT_EQ(NewStates(), (std::vector<std::string>{"new 3"}));
+}
