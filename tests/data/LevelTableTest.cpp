@@ -90,7 +90,7 @@ TEST_F(DataTest, BundleLevelDataOfTheCurrentLevel)
 	EXPECT_STREQ(Game::m_curLevelTriggersFile.c_str(), "data/levels/fireCatBoss/fireCatBoss_trigger.xml");
 	EXPECT_STREQ(Game::m_curLevelLayerFile.c_str(), "data/levels/fireCatBoss/fireCatBoss_actor.bin");
 	EXPECT_STREQ(Game::m_curLevelSceneNodeFile.c_str(), "data/levels/fireCatBoss/fireCatBoss_bg.bin");
-	EXPECT_STREQ(Game::m_curLevelBonusFile.c_str(), "");
+	EXPECT_STREQ(Game::m_curLevelBonusFile.c_str(), "data/levels/fireCatBoss/fireCatBoss_bonus.xml");
 	EXPECT_STREQ(Game::m_curLevelBG_Sound.c_str(), "m_boss");
 	EXPECT_STREQ(Game::m_curLevel_SoundBank.c_str(), "INFERNO");
 	EXPECT_EQ(Game::m_curLevelCameraTargetOffsetY, 100);
