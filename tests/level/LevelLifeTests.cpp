@@ -367,9 +367,20 @@ TEST_F(LifeWorld, TheLevelEndGoesToTheNextStateWithItsSaves)
 	EXPECT_FALSE(world.Level().m_bLevelEnded);
 	world.Level().UpdateFlyAway();
 	EXPECT_EQ(hero->m_messages.GetMsgCount(static_cast<MZ_MESSAGE_TAG>(1)), 1) << "the fly-away message";
-	// The test hero never flies: the level is ended by hand as the fly-away ends it.
-	world.Level().EndLevel(1, -1, true);
+	// The fake hero never flies away: the level does not wait for him past its limit.
+	for (int i = 0; i < 240; ++i)
+	{
+		world.Step();
+		world.Level().UpdateFlyAway();
+	}
+	EXPECT_FALSE(world.Level().m_bLevelEnded);
+	for (int i = 0; i < 20; ++i)
+	{
+		world.Step();
+		world.Level().UpdateFlyAway();
+	}
 	EXPECT_TRUE(world.Level().m_bLevelEnded);
+	EXPECT_EQ(world.Level().m_endValue, -1);
 	EXPECT_FALSE(world.Level().IsMainLevelEnd()) << "level two is part of level one's main level";
 	world.Level().UpdateLevelEnd();
 	EXPECT_EQ(NewStates(), (std::vector<std::string>{"new 8"})) << "a won level goes to the summary";

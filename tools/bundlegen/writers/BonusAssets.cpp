@@ -161,9 +161,14 @@ SpriteAsset MakeBonusSprite()
 			const int module = atlas.AddModule(sprite, 0, s, s, [paint, f](Canvas& c, int x, int y, int w, int) {
 				paint(c, x, y, w, f);
 			});
+			// A bonus hangs from its position (its top-left corner), so a bonus actor's record,
+			// placed at the actor's position less its box's corner, lies where the actor lies;
+			// the sparkle and the stars are centred on where they play.
+			const bool bonus = a < bonusanim::SPARKLE || a == bonusanim::DECOR_FLOWER || a == bonusanim::DECOR_SIGN;
+			const int o = bonus ? 0 : -bonusanim::HALF;
 			SpriteFrameDef frame;
-			frame.fmodules.push_back({module, -bonusanim::HALF, -bonusanim::HALF, 0});
-			frame.rects.push_back({-bonusanim::HALF, -bonusanim::HALF, bonusanim::HALF, bonusanim::HALF});
+			frame.fmodules.push_back({module, o, o, 0});
+			frame.rects.push_back({o, o, o + s, o + s});
 			sprite.frames.push_back(frame);
 			anim.aframes.push_back({static_cast<int>(sprite.frames.size()) - 1, 4});
 		}

@@ -18,7 +18,8 @@ namespace bonusanim
 {
 constexpr int LIFE = 0, ATOM = 1, HEALTH = 2, GUN = 3, PLASMA = 4, NOTHING = 5, SPARKLE = 6, DECOR_FLOWER = 11,
 			  DECOR_SIGN = 13, COUNT = 14;
-//! Half the size of a bonus picture: its box is (-HALF, -HALF) to (HALF, HALF) around the bonus.
+//! Half the size of a bonus picture: a bonus's box is (0, 0) to (2 HALF, 2 HALF) from its
+//! position, the sparkle's and the stars' (-HALF, -HALF) to (HALF, HALF) around theirs.
 constexpr int HALF = 24;
 } // namespace bonusanim
 
