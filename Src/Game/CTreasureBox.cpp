@@ -127,16 +127,17 @@ void CBonusActor::CheckCollision(b2Fixture* shape, const ContactPoint* contact)
 	if (CActorState* state = dynamic_cast<CActorState*>(GetCurrentState()))
 		if (state->CheckCollision(this, shape, contact))
 			return;
+	const ShapeProperties* owner = GetShapeProperties(shape);
 	const irr::u16 category = GetShapeCategory(shape);
 	if (category & kConveyorGround)
 	{
-		const ShapeProperties* props = GetShapeProperties(shape);
-		const float speed = props ? static_cast<float>(props->m_damage) : 0.0f;
+		const float speed = owner ? static_cast<float>(owner->m_damage) : 0.0f;
 		SetPosition(m_posX + speed * static_cast<float>(GameClockStep()) / 1000.0f, m_posY, 0.0f);
 		return;
 	}
+	// Only the ground holds it up: a body passing over it (the hero) never pushes it down.
 	const float s = contact->separation;
-	if (!(category & kSolidGround) || s == 0.0f)
+	if (!(category & kSolidGround) || s == 0.0f || (owner && owner->m_pActor))
 		return;
 	// The normal as seen from the ground: pointing out of it toward the treasure.
 	irr::core::vector2d<float> n = contact->normal;
