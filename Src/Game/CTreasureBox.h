@@ -13,11 +13,6 @@
 
 struct stBonus;
 
-//! The shared first state of actors that need no state of their own: the standard motion only.
-class CActorInitState : public CActorState, public NoParamSingleton<CActorInitState>
-{
-};
-
 //! A bonus thrown out of a treasure box. Its record in the bonus manager's dynamic list carries
 //! the bonus (pick-up, drawing and effect are the manager's); the actor moves the record and ends
 //! it.
