@@ -148,7 +148,7 @@ CWorm::CWorm()
 	  m_shootDir(0.0f, 0.0f), m_speedOffset(0.0f), m_offsetLimit(0.0f), m_slopeX(0.0f), m_slopeY(1.0f),
 	  m_bOnSlideGround(false), m_bFastSlide(false), m_fastSlideAcc(0.0f), m_fastSlideDirX(0.0f),
 	  m_fastSlideDirY(0.0f), m_storedOffset(0.0f), m_storedLimit(0.0f), m_bJumpCutAllowed(false),
-	  m_prevVel(0.0f, 0.0f), m_fallTime(0.0f), m_frameStartPos(0.0f, 0.0f), m_climbWord(0), m_pFootSensor(nullptr),
+	  m_prevVel(0.0f, 0.0f), m_fallTime(0.0f), m_frameStartPos(0.0f, 0.0f), m_pClimbTrigger(nullptr), m_pSubMachine(nullptr), m_pFootSensor(nullptr),
 	  m_bHanging(false), m_bRelockLine(false), m_bHurtStateByte(false), m_bSafeToStand(false), m_introValue(-1),
 	  m_slideSlope(0.0f), m_slideFlatMarker(0.0f), m_pEffects(nullptr), m_bCarried(false),
 	  m_bCarriedLastFrame(false), m_pShells(nullptr), m_pIndicator(nullptr), m_pShootFlash(nullptr),
@@ -289,6 +289,8 @@ bool CWorm::Init()
 	m_velLimit.maxY = static_cast<float>(WORM_MAX_FALL_SPEED_Y);
 	if (!ms_pInitState)
 		ms_pInitState = CWormStateInit::GetSingletonPtr();
+	if (!ms_pExitState)
+		ms_pExitState = CWormStateExit::GetSingletonPtr();
 	return true;
 }
 
@@ -395,10 +397,15 @@ bool CWorm::Release()
 {
 	if (GetCurrentState())
 	{
+		// The partner may already be gone with the level's other actors: the state leaves
+		// without it.
+		m_pBoundActor = nullptr;
 		m_pNextState = nullptr;
 		GetCurrentState()->Exit(this);
 		m_pCurrentState = nullptr;
 	}
+	delete m_pSubMachine;
+	m_pSubMachine = nullptr;
 	delete m_pMsgPool;
 	m_pMsgPool = nullptr;
 	delete m_pEffects;
@@ -539,7 +546,8 @@ void CWorm::Update()
 	if (g_bDie)
 		SetHP(0);
 
-	if (m_bHurtable)
+	// In the falling levels the falling states take the hits themselves (once each).
+	if (m_bHurtable && Game::m_curLevelType != LEVEL_TYPE_FALLING)
 	{
 		bool stillInvincible = false;
 		if (m_invincible > 0.0f)

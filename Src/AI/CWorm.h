@@ -15,6 +15,7 @@ class BulletShell;
 class CEffectManager;
 class CMessagePool;
 class CWormState;
+class CWormSubStateMachine;
 class b2Fixture;
 
 //! The hero's type tag.
@@ -331,7 +332,8 @@ public:
 	irr::core::vector2d<float> m_prevVel;
 	float m_fallTime;        //!< ms at or beyond the fall speed limit
 	irr::core::vector2d<float> m_frameStartPos;
-	int m_climbWord;
+	CTrigger* m_pClimbTrigger; //!< the trigger being climbed or swung around, or the transfer being left by
+	CWormSubStateMachine* m_pSubMachine; //!< the ride in the iron cage; null otherwise
 	b2Fixture* m_pFootSensor;
 	ShapeProperties m_ownShapeProps;
 	bool m_bHanging;

@@ -42,54 +42,6 @@ const int LASH_FLASH_FRAMES[4] = {139, 118, 127, 107};
 typedef CWormStaticFunc F;
 typedef irr::core::vector2d<float> V2;
 
-bool InTable(const int* table, int anim)
-{
-	for (int i = 0; i < 5; ++i)
-		if (table[i] == anim)
-			return true;
-	return false;
-}
-
-CBigShootEffect* PlasmaShot(CWorm* hero)
-{
-	return hero->m_pEffects ? dynamic_cast<CBigShootEffect*>(hero->m_pEffects->GetEffect(CEffect::EFFECT_BIG_SHOOT)) : nullptr;
-}
-
-bool IsPlasmaShotPlaying(CWorm* hero)
-{
-	CBigShootEffect* shot = PlasmaShot(hero);
-	return shot && shot->m_bPlaying;
-}
-
-// The aim of a gun by the keys: up or down with or without a side, else forward when the
-// difficulty is not easy or a direction key is held, else the hero's auto-aim with `table`.
-// Answers the orientation (0 up .. 4 down) and sets the direction.
-int Aim(CWorm* hero, const int* table, float range, int attackType, V2& dir)
-{
-	const bool left = F::Held(GAME_KEY_LEFT), side = F::Held(GAME_KEY_LEFT | GAME_KEY_RIGHT);
-	const float sideX = left ? -1.0f : 1.0f;
-	if (F::Held(GAME_KEY_UP))
-	{
-		dir.set(side ? sideX : 0.0f, -1.0f);
-		return side ? 1 : 0;
-	}
-	if (F::Held(GAME_KEY_DOWN))
-	{
-		dir.set(side ? sideX : 0.0f, 1.0f);
-		return side ? 3 : 4;
-	}
-	if (Game::GetDifficulty() != 0 || F::Held(15))
-	{
-		dir.set(hero->IsFace2Right() ? 1.0f : -1.0f, 0.0f);
-		return 2;
-	}
-	int orientation = 2;
-	bool faceRight = hero->IsFace2Right();
-	hero->AutoAiming(table, range, attackType, orientation, faceRight, dir);
-	hero->SetFace2(faceRight);
-	return orientation;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -104,10 +56,17 @@ bool CWormStateWhip::Init()
 {
 	m_stateId = 8;
 	m_checks.clear();
+	AddCheck(F::IsDead);
+	AddCheck(F::IsBindHurt);
 	AddCheck(F::IsHurt);
 	AddCheck(F::IsJump);
 	AddCheck(IsWait);
+	AddCheck(F::IsSwing);
 	AddCheck(F::IsFall);
+	AddCheck(F::IsBlown);
+	AddCheck(F::IsCaptureByDuzi);
+	AddCheck(F::IsExitLevel);
+	AddCheck(F::IsWormSpin);
 	return true;
 }
 
@@ -270,11 +229,18 @@ bool CWormStateShoot::Init()
 {
 	m_stateId = 9;
 	m_checks.clear();
+	AddCheck(F::IsDead);
+	AddCheck(F::IsBindHurt);
 	AddCheck(F::IsHurt);
 	AddCheck(F::IsFallWhenHand);
+	AddCheck(F::IsCanStillHang);
 	AddCheck(F::IsJump);
 	AddCheck(IsWaitOrSlide);
 	AddCheck(F::IsFall);
+	AddCheck(F::IsBlown);
+	AddCheck(F::IsCaptureByDuzi);
+	AddCheck(F::IsExitLevel);
+	AddCheck(F::IsWormSpin);
 	return true;
 }
 
@@ -345,27 +311,19 @@ void CWormStateShoot::Update(CStateMachine* machine)
 	if (weapon.m_remaining[WP_ATTACK_PLASMA] > 0)
 	{
 		// 3. The plasma gun: one shot per press, never while a shot or its animation runs.
-		const bool plasmaAnim = InTable(CWorm::WORM_SHOOT_BIG_STAND_ANIM_ID, hero->m_anim) ||
-			InTable(CWorm::WORM_SHOOT_BIG_HANG_ANIM_ID, hero->m_anim);
-		CBigShootEffect* shot = PlasmaShot(hero);
+		const bool plasmaAnim = F::InTable(CWorm::WORM_SHOOT_BIG_STAND_ANIM_ID, hero->m_anim) ||
+			F::InTable(CWorm::WORM_SHOOT_BIG_HANG_ANIM_ID, hero->m_anim);
+		CBigShootEffect* shot = F::PlasmaShot(hero);
 		if (F::Pressed(GAME_KEY_SHOOT) && !(shot && shot->m_bPlaying) && !(plasmaAnim && !hero->HasEnded()))
 		{
 			const bool manual = Game::GetDifficulty() != 0 || F::Held(15);
-			const int orientation = Aim(hero, hero->m_bHanging ? CWorm::WORM_SHOOT_BIG_HANG_ANIM_ID : CWorm::WORM_SHOOT_BIG_STAND_ANIM_ID,
+			const int orientation = F::Aim(hero, hero->m_bHanging ? CWorm::WORM_SHOOT_BIG_HANG_ANIM_ID : CWorm::WORM_SHOOT_BIG_STAND_ANIM_ID,
 				CWorm::WORM_SHOOT_BIG_AUTO_CHECK_RANGE, WP_ATTACK_PLASMA, dir);
 			const CActorState* previous = dynamic_cast<const CActorState*>(machine->GetPreviousState());
 			const bool hang = manual ? previous && previous->m_stateId == F::ID_HANG : hero->m_bHanging;
 			const int anim = (hang ? CWorm::WORM_SHOOT_BIG_HANG_ANIM_ID : CWorm::WORM_SHOOT_BIG_STAND_ANIM_ID)[orientation];
 			hero->SetAnimation(anim, 1, false);
-			V2 muzzle(std::trunc(hero->m_posX), std::trunc(hero->m_posY));
-			hero->GetMuzzle(anim, 0, !hero->IsFace2Right(), muzzle);
-			if (shot)
-				shot->Play(muzzle.X, muzzle.Y, hero->m_posZ, dir.X, dir.Y);
-			int& plasma = weapon.m_remaining[WP_ATTACK_PLASMA];
-			plasma = plasma > 1 ? plasma - 1 : 0;
-			if (plasma == 0)
-				weapon.m_bPlasmaSpent = true;
-			F::PlayGameSound("SFX/PLASMAGUN", true);
+			F::FirePlasma(hero, anim, dir);
 		}
 		hero->EndShootFire();
 	}
@@ -377,7 +335,7 @@ void CWormStateShoot::Update(CStateMachine* machine)
 			const bool autoAim = !F::Held(15) && Game::GetDifficulty() == 0;
 			const int* body = hero->m_bHanging ? CWorm::WORM_SHOOT_HANG_ANIM_ID : CWorm::WORM_SHOOT_STAND_ANIM_ID;
 			const int* flash = hero->m_bHanging ? CWorm::WORM_SHOOT_FIRE_HANG_ANIM_ID : CWorm::WORM_SHOOT_FIRE_STAND_ANIM_ID;
-			const int orientation = Aim(hero, body, static_cast<float>(CWeaponInfo::WEAPON_SHOOT_W), WP_ATTACK_GUN, dir);
+			const int orientation = F::Aim(hero, body, static_cast<float>(CWeaponInfo::WEAPON_SHOOT_W), WP_ATTACK_GUN, dir);
 			if (autoAim)
 				hero->m_shootDir = dir;
 			hero->SetAnimation(body[orientation], -1, false);
@@ -391,11 +349,11 @@ void CWormStateShoot::Update(CStateMachine* machine)
 		}
 		else
 		{
-			if (!(IsPlasmaShotPlaying(hero) && weapon.m_remaining[WP_ATTACK_GUN] > 0))
+			if (!(F::IsPlasmaShotPlaying(hero) && weapon.m_remaining[WP_ATTACK_GUN] > 0))
 			{
 				// The stop animation follows its gun animation in the sprite.
-				const bool gunAnim = InTable(CWorm::WORM_SHOOT_STAND_ANIM_ID, hero->m_anim) ||
-					InTable(CWorm::WORM_SHOOT_HANG_ANIM_ID, hero->m_anim);
+				const bool gunAnim = F::InTable(CWorm::WORM_SHOOT_STAND_ANIM_ID, hero->m_anim) ||
+					F::InTable(CWorm::WORM_SHOOT_HANG_ANIM_ID, hero->m_anim);
 				hero->SetAnimation(gunAnim ? hero->m_anim + 1 : hero->m_anim, 1, false);
 			}
 			hero->EndShootFire();
@@ -405,7 +363,7 @@ void CWormStateShoot::Update(CStateMachine* machine)
 	}
 
 	// 5. A wheel the hero hangs from is pushed back by sideways fire.
-	const bool plasmaPlaying = IsPlasmaShotPlaying(hero);
+	const bool plasmaPlaying = F::IsPlasmaShotPlaying(hero);
 	CActor* wheel = hero->m_bHanging && hero->m_pBoundActor && hero->m_pBoundActor->GetType() == TAG_WHEEL ? hero->m_pBoundActor : nullptr;
 	if (wheel)
 		hero->HandInPosition(wheel->m_posX, wheel->m_posY);
@@ -426,28 +384,8 @@ void CWormStateShoot::Update(CStateMachine* machine)
 	}
 	else if (firing)
 	{
-		// 7. The aim turns over frames towards this frame's direction.
-		V2& p = hero->m_shootDir;
-		const bool pZero = std::fabs(p.X) <= 0.01f && std::fabs(p.Y) <= 0.01f;
-		if (pZero || p == dir || (std::fabs(p.Y) <= 0.01f && std::fabs(dir.Y) <= 0.01f))
-			p = dir;
-		else
-		{
-			const V2 sum = p + dir;
-			p = sum.getLengthSQ() > 0.0f ? V2(sum).normalize() : dir;
-		}
-
-		// 8. Rounds by the time shot so far, never more than are left.
-		const int shots = hero->TakeGunShots(t);
-		if (shots > 0)
-		{
-			hero->AttackTravel(this, shots, WP_ATTACK_GUN);
-			if (CWorm::gun1CoolDown == 0)
-			{
-				CWorm::gun1CoolDown = 3;
-				F::PlayGameSound("SFX/GUN1", true);
-			}
-		}
+		// 7, 8. The aim turns toward this frame's direction; the rounds due are fired.
+		F::FireGun(hero, this, dir, t);
 		// Straight up, forward or down throws a spent shell; diagonal fire and a hanging hero none.
 		if (!hero->m_bHanging && (dir.X == 0.0f || dir.Y == 0.0f) && hero->m_pShells)
 		{
@@ -468,12 +406,12 @@ CState* CWormStateShoot::IsWaitOrSlide(CStateMachine* machine)
 	CWorm* hero = F::CastPointer(machine);
 	const int a = hero->m_anim;
 	const bool stop = a == 28 || a == 30 || a == 32 || a == 34 || a == 36;
-	const bool plasmaAnim = InTable(CWorm::WORM_SHOOT_BIG_STAND_ANIM_ID, a);
+	const bool plasmaAnim = F::InTable(CWorm::WORM_SHOOT_BIG_STAND_ANIM_ID, a);
 	bool done;
 	if (stop)
 		done = hero->HasEnded();
 	else if (plasmaAnim)
-		done = hero->HasEnded() && !IsPlasmaShotPlaying(hero);
+		done = hero->HasEnded() && !F::IsPlasmaShotPlaying(hero);
 	else
 		done = hero->m_weaponInfo.m_remaining[WP_ATTACK_PLASMA] > 0;
 	if (!done)

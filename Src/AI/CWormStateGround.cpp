@@ -5,6 +5,7 @@
 #include "CEffect.h"
 #include "CMessagePool.h"
 #include "CWorm.h"
+#include "Game.h"
 #include "GameClock.h"
 #include "HeroPartner.h"
 #include "Keyboard.h"
@@ -60,6 +61,7 @@ bool CWormStateInit::Init()
 {
 	m_stateId = 0;
 	m_checks.clear();
+	AddCheck(F::InitToTransfer);
 	AddCheck(InitToWait);
 	return true;
 }
@@ -94,7 +96,11 @@ CState* CWormStateInit::InitToWait(CStateMachine* machine)
 {
 	CWorm* hero = F::CastPointer(machine);
 	if (hero->m_introValue < 0 || hero->HasEnded())
+	{
+		if (Game::m_curLevelType == LEVEL_TYPE_FALLING)
+			return CZovFallStateFly::GetSingletonPtr();
 		return CWormStateWait::GetSingletonPtr();
+	}
 	return nullptr;
 }
 
@@ -110,13 +116,21 @@ bool CWormStateWait::Init()
 {
 	m_stateId = CWorm::STATE_ID_WAIT;
 	m_checks.clear();
+	AddCheck(F::IsDead);
+	AddCheck(F::IsTransfer);
+	AddCheck(F::IsBindHurt);
 	AddCheck(F::IsHurt);
 	AddCheck(F::IsJump);
 	AddCheck(F::IsSquat);
 	AddCheck(F::IsFall);
+	AddCheck(F::IsBlown);
+	AddCheck(F::IsCanSlide);
 	AddCheck(F::IsShoot);
 	AddCheck(F::IsWhip);
 	AddCheck(F::IsRun);
+	AddCheck(F::IsCaptureByDuzi);
+	AddCheck(F::IsExitLevel);
+	AddCheck(F::IsWormSpin);
 	return true;
 }
 
@@ -256,12 +270,18 @@ bool CWormStateSquat::Init()
 {
 	m_stateId = CWorm::STATE_ID_SQUAT;
 	m_checks.clear();
+	AddCheck(F::IsDead);
 	AddCheck(F::IsHurt);
+	AddCheck(F::IsBindHurt);
 	AddCheck(F::IsJump);
 	AddCheck(IsWait);
 	AddCheck(F::IsShoot);
 	AddCheck(F::IsWhip);
 	AddCheck(F::IsFall);
+	AddCheck(F::IsBlown);
+	AddCheck(F::IsCaptureByDuzi);
+	AddCheck(F::IsExitLevel);
+	AddCheck(F::IsWormSpin);
 	return true;
 }
 
@@ -330,12 +350,22 @@ bool CWormStateRun::Init()
 {
 	m_stateId = CWorm::STATE_ID_RUN;
 	m_checks.clear();
+	AddCheck(F::IsDead);
+	AddCheck(F::IsTransfer);
+	AddCheck(F::IsBindHurt);
 	AddCheck(F::IsHurt);
+	AddCheck(F::IsCanSlide);
 	AddCheck(F::IsShoot);
 	AddCheck(F::IsWhip);
 	AddCheck(F::IsJump);
+	AddCheck(F::IsClimbUp);
 	AddCheck(IsWait);
 	AddCheck(F::IsFall);
+	AddCheck(IsBlown);
+	AddCheck(F::IsExitLevel);
+	AddCheck(F::IsCanStandOnVehicle);
+	AddCheck(F::IsCaptureByDuzi);
+	AddCheck(F::IsWormSpin);
 	return true;
 }
 
@@ -405,6 +435,18 @@ void CWormStateRun::Update(CStateMachine* machine)
 	if ((hero->m_groundCategories & GROUND_PLAIN) && (hero->m_aframe == 3 || hero->m_aframe == 10))
 		F::PlayLevelEffect(CEffect::EFFECT_DUST, hero->m_posX, hero->m_posY, hero->m_posZ, hero->IsFace2Right() ? 1 : 0);
 	CActorState::Update(machine);
+}
+
+CState* CWormStateRun::IsBlown(CStateMachine* machine)
+{
+	// Only a stream blowing the way he runs lifts a runner.
+	CWorm* hero = F::CastPointer(machine);
+	MZ_MESSAGE_PACK* fan = F::Msg(hero, TAG_ELECT_FAN);
+	if (!fan)
+		return nullptr;
+	IHeroPartner* stream = AsHeroPartner(static_cast<CActor*>(fan->m_object));
+	const float c = std::cos(stream ? stream->GetStreamAngle() : 0.0f);
+	return (hero->IsFace2Right() && c > 0.1f) || (!hero->IsFace2Right() && c < -0.1f) ? CWormStateBlown::GetSingletonPtr() : nullptr;
 }
 
 CState* CWormStateRun::IsWait(CStateMachine* machine)

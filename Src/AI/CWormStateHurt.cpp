@@ -82,8 +82,10 @@ bool CWormStateHurt::Init()
 {
 	m_stateId = 13;
 	m_checks.clear();
+	AddCheck(F::IsDead);
 	AddCheck(IsRavenOrBoxHurt);
 	AddCheck(F::IsFallWhenHand);
+	AddCheck(CheckChange2StillHang);
 	AddCheck(CheckChange2Fall);
 	AddCheck(CheckChange2Jump);
 	AddCheck(CheckChange2Wait);
@@ -284,6 +286,12 @@ CState* CWormStateHurt::IsRavenOrBoxHurt(CStateMachine* machine)
 	return kind == KIND_PECK || kind == KIND_GROUND ? CWormStateHurt::GetSingletonPtr() : nullptr;
 }
 
+CState* CWormStateHurt::CheckChange2StillHang(CStateMachine* machine)
+{
+	CWorm* hero = F::CastPointer(machine);
+	return hero->m_bHanging && hero->HasEnded() && !hero->IsDead() ? CWormStateHang::GetSingletonPtr() : nullptr;
+}
+
 CState* CWormStateHurt::CheckChange2Fall(CStateMachine* machine)
 {
 	CWorm* hero = F::CastPointer(machine);
@@ -312,6 +320,9 @@ CState* CWormStateHurt::CheckChange2Wait(CStateMachine* machine)
 		return CWormStateWait::GetSingletonPtr();
 	if (hero->GetAttackerInfo(0).m_kind == KIND_PECK)
 		return CWormStateWait::GetSingletonPtr();
+	// Cut in two by a centipede: dead once the halves have fallen.
+	if (!hero->m_visible && hero->m_bCutPending)
+		return CWormStateDead::GetSingletonPtr();
 	return nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include "CWormStates.h"
 
 #include "CWorm.h"
+#include "Game.h"
 #include "Keyboard.h"
 
 namespace
@@ -53,10 +54,20 @@ bool CWormStateJump::Init()
 {
 	m_stateId = 2;
 	m_checks.clear();
+	AddCheck(F::IsDead);
+	AddCheck(F::IsCanStandOnVehicle);
+	AddCheck(F::IsCaptureByDuzi);
+	AddCheck(F::IsClimbUp);
+	AddCheck(F::IsCanSlide);
+	AddCheck(F::IsCanHang);
 	AddCheck(F::IsJumpAttack);
 	AddCheck(F::IsLand);
+	AddCheck(F::IsBlown);
+	AddCheck(F::IsBindHurt);
 	AddCheck(F::IsHurt);
 	AddCheck(F::IsPutOnArmor);
+	AddCheck(F::IsWormSpin);
+	AddCheck(F::IsTransfer);
 	return true;
 }
 
@@ -172,9 +183,17 @@ bool CWormStateJumpAttack::Init()
 {
 	m_stateId = ID_JUMP_ATTACK;
 	m_checks.clear();
+	AddCheck(F::IsDead);
+	AddCheck(F::IsCanStandOnVehicle);
+	AddCheck(F::IsCaptureByDuzi);
+	AddCheck(F::IsClimbUp);
+	AddCheck(F::IsSwing);
+	AddCheck(F::IsCanHang);
 	AddCheck(IsFall);
 	AddCheck(F::IsLand);
+	AddCheck(IsBlown);
 	AddCheck(F::IsHurt);
+	AddCheck(F::IsTransfer);
 	return true;
 }
 
@@ -211,6 +230,15 @@ void CWormStateJumpAttack::Update(CStateMachine* machine)
 	if (F::Pressed(GAME_KEY_WHIP))
 		hero->m_bWhipPressed = true;
 
+	LashStep(hero, true);
+
+	CActorState::Update(machine);
+	hero->AttackTravel(this, 1, WP_ATTACK_WHIP);
+	CWormStateWhip::PlayLashFlash(hero, AIR_LASH_FLASH_FRAMES, 5);
+}
+
+bool CWormStateJumpAttack::LashStep(CWorm* hero, bool strikeSound)
+{
 	bool lash = false;
 	if (hero->m_anim == ANIM_AIR_WIND_UP)
 	{
@@ -235,14 +263,12 @@ void CWormStateJumpAttack::Update(CStateMachine* machine)
 		hero->m_weaponInfo.m_bLashHit = false;
 		hero->m_weaponInfo.ClearHitList();
 		hero->SetAnimation(ANIM_AIR_LASH, 1, true);
-		hero->playSound("SFX/WHIP2", false, false, false, 0);
+		if (strikeSound)
+			hero->playSound("SFX/WHIP2", false, false, false, 0);
 	}
 	if (hero->m_anim == ANIM_AIR_LASH && hero->HasEnded())
 		hero->SetAnimation(ANIM_AIR_WHIP_POSE, 1, true);
-
-	CActorState::Update(machine);
-	hero->AttackTravel(this, 1, WP_ATTACK_WHIP);
-	CWormStateWhip::PlayLashFlash(hero, AIR_LASH_FLASH_FRAMES, 5);
+	return lash;
 }
 
 void CWormStateJumpAttack::CheckAttacked(CActor* hero, CAttackable* target, int, int)
@@ -253,9 +279,16 @@ void CWormStateJumpAttack::CheckAttacked(CActor* hero, CAttackable* target, int,
 CState* CWormStateJumpAttack::IsFall(CStateMachine* machine)
 {
 	CWorm* hero = F::CastPointer(machine);
+	if (hero->HasEnded() && Game::m_curLevelType == LEVEL_TYPE_FALLING)
+		return CZovFallStateFly::GetSingletonPtr();
 	if (!hero->IsCanStand() && hero->m_anim == ANIM_AIR_WHIP_POSE && hero->HasEnded())
 		return F::Jump(hero, F::FLAG_FALL);
 	return nullptr;
+}
+
+CState* CWormStateJumpAttack::IsBlown(CStateMachine* machine)
+{
+	return F::IsOnBlownArea(machine) ? CWormStateBlownWhip::GetSingletonPtr() : nullptr;
 }
 
 void CWormStateJumpAttack::Exit(CStateMachine* machine)

@@ -11,6 +11,8 @@
 
 class CWorm;
 class Keyboard;
+class CBigShootEffect;
+struct MZ_MESSAGE_PACK;
 
 //! The shared transition checks and the predicates the states use.
 class CWormStaticFunc
@@ -28,7 +30,12 @@ public:
 	//! Ids of hero states the checks and predicates recognise without knowing their classes.
 	enum : int
 	{
+		ID_SWING = 5,
+		ID_TRANSFER = 7,
+		ID_STAND_ON_VEHICLE = 10,
+		ID_SLIDE = 11,
 		ID_HANG = 12,
+		ID_SPIN = 14,
 		ID_BLOWN = 15,
 		ID_BLOWN_SHOOT = 17
 	};
@@ -51,6 +58,26 @@ public:
 	static CState* IsBlownToJump(CStateMachine* machine);
 	static CState* IsFallWhenHand(CStateMachine* machine);
 	static CState* IsJumpWhenHand(CStateMachine* machine);
+	static CState* IsDead(CStateMachine* machine);
+	static CState* IsTransfer(CStateMachine* machine);
+	static CState* IsBindHurt(CStateMachine* machine);
+	static CState* IsCaughtByUfo(CStateMachine* machine);
+	static CState* IsCaughtByHercules(CStateMachine* machine);
+	static CState* IsCaughtByUsbSnake(CStateMachine* machine);
+	static CState* IsCaughtBySquirrel(CStateMachine* machine);
+	static CState* IsCaughtByGranny(CStateMachine* machine);
+	static CState* IsBlown(CStateMachine* machine);
+	static CState* IsCanSlide(CStateMachine* machine);
+	static CState* IsCaptureByDuzi(CStateMachine* machine);
+	static CState* IsExitLevel(CStateMachine* machine);
+	static CState* IsWormSpin(CStateMachine* machine);
+	static CState* IsClimbUp(CStateMachine* machine);
+	static CState* IsCanStandOnVehicle(CStateMachine* machine);
+	static CState* IsCanHang(CStateMachine* machine);
+	static CState* IsCanStillHang(CStateMachine* machine);
+	static CState* IsSwing(CStateMachine* machine);
+	static CState* IsLeaveVehicle(CStateMachine* machine);
+	static CState* InitToTransfer(CStateMachine* machine);
 
 	// Predicates.
 	//! Wait, whip, squat, run or shoot, and (with a hero) he is not hanging.
@@ -75,6 +102,27 @@ public:
 	static void PlayLevelEffect(int type, float x, float y, float z, int flags);
 	//! A sound through the sound manager: PlaySound(name, 0, overlap).
 	static void PlayGameSound(const char* name, bool overlap);
+	//! The first queued message of the sender tag with a kind sharing a bit with the mask.
+	static MZ_MESSAGE_PACK* Msg(CWorm* hero, MZ_MESSAGE_TAG tag, int kindMask = -1);
+	//! The id of a hero state; -1 for any other state or none.
+	static int IdOf(const CState* state);
+
+	// The guns' shared steps (the shoot, blown-shoot and falling shoot states).
+	//! The animation is one of the five of the table.
+	static bool InTable(const int* table, int anim);
+	//! The hero's plasma shot effect, null when his effects lack it.
+	static CBigShootEffect* PlasmaShot(CWorm* hero);
+	static bool IsPlasmaShotPlaying(CWorm* hero);
+	//! The aim by the keys: up or down with or without a side, else forward when the difficulty is
+	//! not easy or a direction key is held, else the hero's auto-aim with `table` (he turns to the
+	//! side it returns). The orientation (0 up .. 4 down) and the direction.
+	static int Aim(CWorm* hero, const int* table, float range, int attackType, irr::core::vector2d<float>& dir);
+	//! Fires the plasma shot of animation `anim` from its muzzle in `dir`: one round less (the
+	//! spent latch set by the last) and its sound.
+	static void FirePlasma(CWorm* hero, int anim, irr::core::vector2d<float> dir);
+	//! The gun's frame while it fires: the aim turns toward `dir`, the rounds due are fired at
+	//! the state's targets with the gun sound. The rounds fired.
+	static int FireGun(CWorm* hero, CWormState* state, irr::core::vector2d<float> dir, float ms);
 };
 
 //! The hero shows up after activation or rebirth: still, unhurtable, without contacts, until the
@@ -134,6 +182,7 @@ public:
 	void Update(CStateMachine* machine) override;
 	bool CanCreateCheckPoint(CActor*) override { return true; }
 	static CState* IsWait(CStateMachine* machine);
+	static CState* IsBlown(CStateMachine* machine);
 };
 
 //! Every way of leaving the ground: take-off, bounce, fall and flight.
@@ -161,6 +210,13 @@ public:
 	//! The whip hit; the factor and attack type are not used.
 	void CheckAttacked(CActor* hero, CAttackable* target, int factor, int attackType) override;
 	static CState* IsFall(CStateMachine* machine);
+	static CState* IsBlown(CStateMachine* machine);
+	//! The lashes in the air (also blown and falling): the wind-up (14) drops presses and strikes
+	//! when it ends; the pose (18) strikes on a waiting press; another animation strikes on a
+	//! waiting press while it runs (not during a lash, 23) or when it ends, else gives the pose; an
+	//! ended lash gives the pose. A strike clears the press, the lash-hit flag and the hit list and
+	//! plays 23 once (with the whip sound when asked). True when a strike started.
+	static bool LashStep(CWorm* hero, bool strikeSound);
 };
 
 //! The whip on the ground: wind-up, a lash in one of four directions, recovery, chained lashes.
@@ -211,6 +267,7 @@ public:
 	void Exit(CStateMachine* machine) override;
 	void Update(CStateMachine* machine) override;
 	static CState* IsRavenOrBoxHurt(CStateMachine* machine);
+	static CState* CheckChange2StillHang(CStateMachine* machine);
 	static CState* CheckChange2Fall(CStateMachine* machine);
 	static CState* CheckChange2Jump(CStateMachine* machine);
 	static CState* CheckChange2Wait(CStateMachine* machine);
@@ -225,3 +282,5 @@ public:
 	static int LONGTONGUE_ZOV_HURT_BOUNCE_SPEED_Y;
 	static float LONGTONGUE_ZOV_HURT_BOUNCE_RESISTENCE_RATE;
 };
+
+#include "CWormStatesSpecial.h"

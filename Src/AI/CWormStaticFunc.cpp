@@ -4,11 +4,16 @@
 #include "CEffectManager.h"
 #include "CMessagePool.h"
 #include "CSoundManager.h"
+#include "CTrigger.h"
 #include "CWorm.h"
 #include "GSLevel.h"
 #include "Game.h"
 #include "HeroPartner.h"
 #include "Keyboard.h"
+#include "DebugFlags.h"
+#include "GameClock.h"
+
+#include <cmath>
 
 namespace
 {
@@ -25,14 +30,19 @@ enum : irr::u32
 	GROUND_JUMP_BLOCKING = 0x622 // Ground, Slide Down, 0x400 and Slide down fast
 };
 
-// The id of a hero state; -1 for any other state or none.
-int IdOf(const CState* state)
+} // namespace
+
+int CWormStaticFunc::IdOf(const CState* state)
 {
 	const CActorState* s = dynamic_cast<const CActorState*>(state);
 	return s ? s->m_stateId : -1;
 }
 
-} // namespace
+MZ_MESSAGE_PACK* CWormStaticFunc::Msg(CWorm* hero, MZ_MESSAGE_TAG tag, int kindMask)
+{
+	CMessagePool* pool = hero->GetMsgPool();
+	return pool ? pool->GetMsg(0, tag, kindMask) : nullptr;
+}
 
 IHeroPartner* AsHeroPartner(CActor* actor)
 {
@@ -285,4 +295,305 @@ CState* CWormStaticFunc::IsJumpWhenHand(CStateMachine* machine)
 	if (hero->m_bHanging && hero->m_pBoundActor && hero->m_pBoundActor->GetType() == TAG_WHEEL && Pressed(GAME_KEY_JUMP))
 		return Jump(hero, FLAG_TAKE_OFF);
 	return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The guns' shared steps
+
+bool CWormStaticFunc::InTable(const int* table, int anim)
+{
+	for (int i = 0; i < 5; ++i)
+		if (table[i] == anim)
+			return true;
+	return false;
+}
+
+CBigShootEffect* CWormStaticFunc::PlasmaShot(CWorm* hero)
+{
+	return hero->m_pEffects ? dynamic_cast<CBigShootEffect*>(hero->m_pEffects->GetEffect(CEffect::EFFECT_BIG_SHOOT)) : nullptr;
+}
+
+bool CWormStaticFunc::IsPlasmaShotPlaying(CWorm* hero)
+{
+	CBigShootEffect* shot = PlasmaShot(hero);
+	return shot && shot->m_bPlaying;
+}
+
+int CWormStaticFunc::Aim(CWorm* hero, const int* table, float range, int attackType, irr::core::vector2d<float>& dir)
+{
+	const bool left = Held(GAME_KEY_LEFT), side = Held(GAME_KEY_LEFT | GAME_KEY_RIGHT);
+	const float sideX = left ? -1.0f : 1.0f;
+	if (Held(GAME_KEY_UP))
+	{
+		dir.set(side ? sideX : 0.0f, -1.0f);
+		return side ? 1 : 0;
+	}
+	if (Held(GAME_KEY_DOWN))
+	{
+		dir.set(side ? sideX : 0.0f, 1.0f);
+		return side ? 3 : 4;
+	}
+	if (Game::GetDifficulty() != 0 || Held(15))
+	{
+		dir.set(hero->IsFace2Right() ? 1.0f : -1.0f, 0.0f);
+		return 2;
+	}
+	int orientation = 2;
+	bool faceRight = hero->IsFace2Right();
+	hero->AutoAiming(table, range, attackType, orientation, faceRight, dir);
+	hero->SetFace2(faceRight);
+	return orientation;
+}
+
+void CWormStaticFunc::FirePlasma(CWorm* hero, int anim, irr::core::vector2d<float> dir)
+{
+	irr::core::vector2d<float> muzzle(std::trunc(hero->m_posX), std::trunc(hero->m_posY));
+	hero->GetMuzzle(anim, 0, !hero->IsFace2Right(), muzzle);
+	if (CBigShootEffect* shot = PlasmaShot(hero))
+		shot->Play(muzzle.X, muzzle.Y, hero->m_posZ, dir.X, dir.Y);
+	int& plasma = hero->m_weaponInfo.m_remaining[WP_ATTACK_PLASMA];
+	plasma = plasma > 1 ? plasma - 1 : 0;
+	if (plasma == 0)
+		hero->m_weaponInfo.m_bPlasmaSpent = true;
+	PlayGameSound("SFX/PLASMAGUN", true);
+}
+
+int CWormStaticFunc::FireGun(CWorm* hero, CWormState* state, irr::core::vector2d<float> dir, float ms)
+{
+	irr::core::vector2d<float>& p = hero->m_shootDir;
+	const bool pZero = std::fabs(p.X) <= 0.01f && std::fabs(p.Y) <= 0.01f;
+	if (pZero || p == dir || (std::fabs(p.Y) <= 0.01f && std::fabs(dir.Y) <= 0.01f))
+		p = dir;
+	else
+	{
+		const irr::core::vector2d<float> sum = p + dir;
+		p = sum.getLengthSQ() > 0.0f ? irr::core::vector2d<float>(sum).normalize() : dir;
+	}
+	// Rounds by the time shot so far, never more than are left.
+	const int shots = hero->TakeGunShots(ms);
+	if (shots > 0)
+	{
+		hero->AttackTravel(state, shots, WP_ATTACK_GUN);
+		if (CWorm::gun1CoolDown == 0)
+		{
+			CWorm::gun1CoolDown = 3;
+			PlayGameSound("SFX/GUN1", true);
+		}
+	}
+	return shots;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Checks into the special states
+
+namespace
+{
+
+CActor* Sender(MZ_MESSAGE_PACK* pack)
+{
+	return pack ? static_cast<CActor*>(pack->m_object) : nullptr;
+}
+
+} // namespace
+
+CState* CWormStaticFunc::IsDead(CStateMachine* machine)
+{
+	CWorm* hero = CastPointer(machine);
+	if (g_bUnlimitHP && hero->GetHP() <= 0)
+	{
+		hero->SetHP(CWorm::WORM_MAX_HP_MULTIPLE * 100);
+		return nullptr;
+	}
+	return hero->IsDead() ? CWormStateDead::GetSingletonPtr() : nullptr;
+}
+
+CState* CWormStaticFunc::IsTransfer(CStateMachine* machine)
+{
+	return Msg(CastPointer(machine), CTrigger::TYPE_TRANSFER) ? CWormStateTransfer::GetSingletonPtr() : nullptr;
+}
+
+CState* CWormStaticFunc::IsBindHurt(CStateMachine* machine)
+{
+	const TransitionCheck captors[] = {IsCaughtByUfo, IsCaughtByHercules, IsCaughtByUsbSnake, IsCaughtBySquirrel, IsCaughtByGranny};
+	for (TransitionCheck check : captors)
+		if (CState* state = check(machine))
+			return state;
+	return nullptr;
+}
+
+CState* CWormStaticFunc::IsCaughtByUfo(CStateMachine* machine)
+{
+	CWorm* hero = CastPointer(machine);
+	if (hero->GetCurrentState() == CWormStateJump::GetSingletonPtr() || hero->m_pBoundActor ||
+		!(static_cast<float>(GameClockTime()) - hero->m_caughtTime > 500.0f))
+		return nullptr;
+	CActor* ufo = Sender(Msg(hero, HERO_TAG_UFO, 1024));
+	if (!ufo)
+		return nullptr;
+	IHeroPartner* partner = AsHeroPartner(ufo);
+	return partner && partner->IsAttacking() ? nullptr : CWormStateBindHurt::GetSingletonPtr();
+}
+
+CState* CWormStaticFunc::IsCaughtByHercules(CStateMachine* machine)
+{
+	CWorm* hero = CastPointer(machine);
+	if (hero->m_pBoundActor)
+		return nullptr;
+	CActor* hercules = Sender(Msg(hero, HERO_TAG_HERCULES, 1024));
+	return hercules && !hercules->m_pBoundActor ? CWormStateBindHurt::GetSingletonPtr() : nullptr;
+}
+
+CState* CWormStaticFunc::IsCaughtByUsbSnake(CStateMachine* machine)
+{
+	CWorm* hero = CastPointer(machine);
+	if (hero->m_pBoundActor)
+		return nullptr;
+	CActor* snake = Sender(Msg(hero, HERO_TAG_USB_SNAKE, 0x8000));
+	if (!snake)
+		return nullptr;
+	hero->m_pBoundActor = snake;
+	return snake->m_pBoundActor ? nullptr : CWormStateBindHurt::GetSingletonPtr();
+}
+
+CState* CWormStaticFunc::IsCaughtBySquirrel(CStateMachine* machine)
+{
+	CActor* squirrel = Sender(Msg(CastPointer(machine), HERO_TAG_SQUIRREL));
+	IHeroPartner* partner = AsHeroPartner(squirrel);
+	return squirrel && !(partner && partner->IsHoldingHero()) ? CWormStateBindHurt::GetSingletonPtr() : nullptr;
+}
+
+CState* CWormStaticFunc::IsCaughtByGranny(CStateMachine* machine)
+{
+	CWorm* hero = CastPointer(machine);
+	if (hero->m_pBoundActor)
+		return nullptr;
+	CActor* granny = Sender(Msg(hero, HERO_TAG_GRANNY, 0x1000));
+	return granny && !granny->m_pBoundActor ? CWormStateBindHurt::GetSingletonPtr() : nullptr;
+}
+
+CState* CWormStaticFunc::IsBlown(CStateMachine* machine)
+{
+	return IsOnBlownArea(machine) ? CWormStateBlown::GetSingletonPtr() : nullptr;
+}
+
+CState* CWormStaticFunc::IsCanSlide(CStateMachine* machine)
+{
+	CWorm* hero = CastPointer(machine);
+	return (hero->m_groundCategories & GROUND_SLIDE) && (hero->m_bCanStand || hero->m_vel.Y >= 0.0f)
+		? CWormStateSlide::GetSingletonPtr()
+		: nullptr;
+}
+
+CState* CWormStaticFunc::IsCaptureByDuzi(CStateMachine* machine)
+{
+	CActor* carrier = Sender(Msg(CastPointer(machine), HERO_TAG_CARRIERS, 1024));
+	return carrier && carrier->GetType() == HERO_TAG_DUZI ? CWormStateStandOnVehicle::GetSingletonPtr() : nullptr;
+}
+
+CState* CWormStaticFunc::IsExitLevel(CStateMachine* machine)
+{
+	return Msg(CastPointer(machine), HERO_TAG_LEVEL, 1024) ? CWormStateExit::GetSingletonPtr() : nullptr;
+}
+
+CState* CWormStaticFunc::IsWormSpin(CStateMachine* machine)
+{
+	CWorm* hero = CastPointer(machine);
+	CActor* fan = Sender(Msg(hero, HERO_TAG_FAN));
+	if (!fan)
+		return nullptr;
+	hero->m_pBoundActor = fan;
+	return CWormStateSpin::GetSingletonPtr();
+}
+
+CState* CWormStaticFunc::IsClimbUp(CStateMachine* machine)
+{
+	CWorm* hero = CastPointer(machine);
+	return !hero->IsBare() && Msg(hero, CTrigger::TYPE_CLIMB_UP) ? CWormStateClimb::GetSingletonPtr() : nullptr;
+}
+
+CState* CWormStaticFunc::IsCanStandOnVehicle(CStateMachine* machine)
+{
+	CWorm* hero = CastPointer(machine);
+	CActor* carrier = Sender(Msg(hero, HERO_TAG_CARRIERS, 1024));
+	if (!carrier)
+		return nullptr;
+	IHeroPartner* partner = AsHeroPartner(carrier);
+	const bool available = !partner || partner->IsAvaliable();
+	const bool inAir = IsNormalStateInTheAir(hero->GetCurrentState(), hero);
+	bool ride = false;
+	switch (carrier->GetType())
+	{
+	case HERO_TAG_BIG_MOUTH:
+		ride = inAir && hero->m_vel.Y > 0.0f && available;
+		break;
+	case HERO_TAG_IRON_CAGE:
+		ride = true;
+		break;
+	case HERO_TAG_SUBMARINE:
+		ride = inAir && available;
+		break;
+	default:
+		break;
+	}
+	return ride ? CWormStateStandOnVehicle::GetSingletonPtr() : nullptr;
+}
+
+CState* CWormStaticFunc::IsCanHang(CStateMachine* machine)
+{
+	CWorm* hero = CastPointer(machine);
+	if (hero->IsBare())
+		return nullptr;
+	MZ_MESSAGE_PACK* line = Msg(hero, MZ_TAG_LINE_SYSTEM);
+	if (hero->m_bRelockLine && line && line->m_kind == 4 && line->m_param2 == 1)
+		return CWormStateHang::GetSingletonPtr();
+	if (hero->m_vel.Y > 0.01f)
+	{
+		CActor* wheel = Sender(Msg(hero, HERO_TAG_WHEEL, 1));
+		IHeroPartner* partner = AsHeroPartner(wheel);
+		if (wheel && (!partner || partner->IsCanHang()))
+			return CWormStateHang::GetSingletonPtr();
+	}
+	return nullptr;
+}
+
+CState* CWormStaticFunc::IsCanStillHang(CStateMachine* machine)
+{
+	CWorm* hero = CastPointer(machine);
+	return hero->m_bHanging && hero->HasEnded() ? CWormStateHang::GetSingletonPtr() : nullptr;
+}
+
+CState* CWormStaticFunc::IsSwing(CStateMachine* machine)
+{
+	return Msg(CastPointer(machine), CTrigger::TYPE_SWING) ? CWormStateSwing::GetSingletonPtr() : nullptr;
+}
+
+CState* CWormStaticFunc::IsLeaveVehicle(CStateMachine* machine)
+{
+	CWorm* hero = CastPointer(machine);
+	MZ_MESSAGE_PACK* pack = Msg(hero, HERO_TAG_CARRIERS, 2048);
+	if (!pack)
+		return nullptr;
+	switch (pack->m_tag)
+	{
+	case HERO_TAG_BIG_MOUTH:
+		if (CState* caught = IsCaughtBySquirrel(machine))
+			return caught;
+		return CWormStateWait::GetSingletonPtr();
+	case HERO_TAG_DUZI:
+		hero->m_vel.X = -200.0f;
+		return Jump(hero, FLAG_FALL);
+	case HERO_TAG_SUBMARINE:
+		return pack->m_param1 != 0 ? static_cast<CState*>(CWormStateDead::GetSingletonPtr()) : CWormStateWait::GetSingletonPtr();
+	default:
+		return CWormStateWait::GetSingletonPtr();
+	}
+}
+
+CState* CWormStaticFunc::InitToTransfer(CStateMachine* machine)
+{
+	CWorm* hero = CastPointer(machine);
+	if (!hero->IsFlagSet(FLAG_TRANSFER))
+		return nullptr;
+	hero->SetA(0.0f, static_cast<float>(CWorm::WORM_G));
+	return CWormStateTransfer::GetSingletonPtr();
 }

@@ -385,6 +385,7 @@ TEST(Hero, TyreHurtConveyorAndLayerContacts)
 	// Hurting ground bounces and registers its damage, a share of it by the level's percentage;
 	// while invincible the bounce stays and the damage is 0.
 	Game::LEVEL_SETTINGS settings{50};
+	Game::LEVEL_SETTINGS* const savedSettings = Game::m_curLevelSettings;
 	Game::m_curLevelSettings = &settings;
 	CWeaponInfo::m_nActorAttackTable[3] = 15;
 	CWeaponInfo::m_nDifficultyTable[1] = 1.0f;
@@ -403,7 +404,7 @@ TEST(Hero, TyreHurtConveyorAndLayerContacts)
 		EXPECT_EQ(attack.m_kind, 3);
 		EXPECT_EQ(attack.m_damage, invincible > 0 ? 0 : 7);
 	}
-	Game::m_curLevelSettings = nullptr;
+	Game::m_curLevelSettings = savedSettings;
 
 	// A conveyor of 120 px/s moves the hero 2.04 px in a 17 ms frame; one owned by a fan does not.
 	world.Step(); // the clock's step becomes 17 ms

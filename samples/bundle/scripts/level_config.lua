@@ -139,6 +139,25 @@ local LEVELS = {
 		-- the cat's nine lives are fixed; only its arena helpers scale
 		difficulty = { easy = 0.8, normal = 1.0, hard = 1.2, original = 1.4 },
 	},
+	-- a training ground of the hero's moves: a slide, a hanging line, a ledge, a swing, a
+	-- transfer pad
+	Level {
+		en_name = "@heroCourse", menu_title = "Hero's#Course", menu_animID = 0,
+		ltype = 1, far_bg = "data/2d/lv_scraptown/bg.bsprite", far_bg_type = 1,
+		bg_sound = "m_scraptown", sound_file = "SCRAP_TOWN",
+		rightFringe = 5600, bottomFringe = 1600, pass_time_threshold = 180000,
+		bonus = "",
+		difficulty = DEFAULT_DIFFICULTY,
+	},
+	-- the falling level: the hero floats down, steered by the four keys
+	Level {
+		en_name = "@skyFall", menu_title = "Sky#Fall", menu_animID = 2,
+		ltype = 4, far_bg = "data/2d/lv02/bg_sky.bsprite", far_bg_type = 2,
+		bg_sound = "m_space", sound_file = "SPACE",
+		rightFringe = 2400, bottomFringe = 6000, pass_time_threshold = 180000,
+		bonus = "",
+		difficulty = DEFAULT_DIFFICULTY,
+	},
 }
 
 function GetLevelNumber()

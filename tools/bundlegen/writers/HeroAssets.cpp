@@ -63,6 +63,7 @@ struct Pose
 	double whipReach = 0.0; // 0 no whip, 1 full length
 	bool whipBehind = false; // the whip held back for a swing
 	bool hang = false;   // holding on above his head
+	bool grip = false;   // rectangle 1 on the holding hand (the swing places the hero by it)
 	int stars = 0;       // hurt stars around the head
 	bool sparks = false;
 	double scale = 1.0;  // the whole worm (appearing)
@@ -185,6 +186,15 @@ public:
 			reach.top = static_cast<int>(std::floor(std::min(kWhipHandY, ey))) - 6;
 			reach.bottom = static_cast<int>(std::ceil(std::max(kWhipHandY, ey))) + 6;
 			frame.rects.push_back(reach);
+		}
+		if (pose.grip && frame.rects.size() == 1)
+		{
+			SpriteBox hand;
+			hand.left = 0;
+			hand.right = 12;
+			hand.top = static_cast<int>(-kHangReach) - 6;
+			hand.bottom = static_cast<int>(-kHangReach) + 6;
+			frame.rects.push_back(hand);
 		}
 		const int number = fixedNumber >= 0 ? fixedNumber : NextFreeNumber();
 		m_frames[number] = frame;
@@ -438,7 +448,18 @@ SpriteAsset MakeHeroSprite()
 	b.AddAnim(5, Squash(false, 1.15, 1.05, 3), 3);
 	b.AddAnim(6, Air(false, 0, 1.08), 4);
 	b.AddAnim(7, Squash(false, 0.7, 1.0, 3), 2);
-	b.AddAnim(8, Breathing(false), 6);
+	// Teleporting: shrinking away (8), growing back (9 is the appearance).
+	{
+		std::vector<Pose> away;
+		for (int i = 0; i < 6; ++i)
+		{
+			Pose p = Stand();
+			p.scale = 1.0 - 0.15 * i;
+			p.sparks = i % 2 == 0;
+			away.push_back(p);
+		}
+		b.AddAnim(8, away, 2);
+	}
 	// Appearing after a rebirth: the worm grows out of the ground.
 	{
 		std::vector<Pose> appear;
@@ -474,8 +495,22 @@ SpriteAsset MakeHeroSprite()
 	b.AddAnim(22, Lash(-kPi / 4, false), 1, {{2, kHeroLashFlashFrames[3]}});
 	b.AddAnim(23, Lash(0.0, true), 1, {{2, kHeroLashFlashFrames[4]}});
 	b.AddAnim(24, Idle(0), 3);
-	b.AddAnim(25, Breathing(false), 6);
-	b.AddAnim(26, Breathing(false), 6);
+	// Climbing onto a ledge: hanging by the hands, pulled up (25), or holding on (26).
+	{
+		std::vector<Pose> pull;
+		for (int i = 0; i < 6; ++i)
+		{
+			Pose p = Stand();
+			p.hang = i < 4;
+			p.bob = 90.0 - 18.0 * i;
+			pull.push_back(p);
+		}
+		b.AddAnim(25, pull, 2);
+		Pose hold = pull[0];
+		Pose sway = hold;
+		sway.lean = 4;
+		b.AddAnim(26, {hold, sway}, 6);
+	}
 	// The gun, standing: aim, then its stop; the aims up, up-forward, down-forward, down, forward.
 	const int standGun[5][2] = {{27, 28}, {29, 30}, {35, 36}, {31, 32}, {33, 34}};
 	for (int aim = 0; aim < 5; ++aim)
@@ -537,7 +572,10 @@ SpriteAsset MakeHeroSprite()
 			p.spin = -kPi / 3 + kPi / 3 * i / 5;
 			swing.push_back(p);
 		}
-		b.AddAnim(65, {swing[0], swing[1]}, 2);
+		std::vector<Pose> held = swing;
+		for (Pose& p : held)
+			p.grip = true;
+		b.AddAnim(65, held, 2);
 		b.AddAnim(66, swing, 3);
 	}
 	// The helicopter: the whip spins above the head.
@@ -576,8 +614,22 @@ SpriteAsset MakeHeroSprite()
 	b.AddAnim(84, Air(true, 0, 1.08), 4);
 	b.AddAnim(85, Squash(true, 1.0, 0.6, 3), 2);
 	b.AddAnim(86, Squash(true, 0.6, 1.0, 3), 2);
-	b.AddAnim(87, Breathing(true), 6);
-	b.AddAnim(88, Breathing(true), 6);
+	// Spun by a fan (without the suit, which flew off): turning (87), flung away rolled up (88).
+	{
+		std::vector<Pose> spin, fling;
+		for (int i = 0; i < 8; ++i)
+		{
+			Pose p = Stand(true);
+			p.spin = kPi / 4 * i;
+			spin.push_back(p);
+			Pose ball = Stand(true);
+			ball.curled = true;
+			ball.spin = kPi / 2 * i;
+			fling.push_back(ball);
+		}
+		b.AddAnim(87, spin, 1);
+		b.AddAnim(88, fling, 2);
+	}
 	// Rolled up in a tube, rising and falling without the suit.
 	{
 		Pose ball = Stand();
@@ -595,11 +647,32 @@ SpriteAsset MakeHeroSprite()
 		slide.height = 0.8;
 		b.AddAnim(93, {slide}, 4);
 	}
-	for (int id = 94; id < 99; ++id)
-		b.AddAnim(id, Air(false, 0, 1.0), 4);
+	// The falling levels: recovering (94, 96 firing), hit (95, 97 firing), floating (98, 99 firing).
+	b.AddAnim(94, Air(false, 6, 1.0), 2);
+	b.AddAnim(95, Hurt(false, false), 2);
+	b.AddAnim(96, Gun(2, false, 2, 2), 1);
+	{
+		std::vector<Pose> hitFiring = Hurt(false, false);
+		for (Pose& p : hitFiring)
+			p.gun = 2;
+		b.AddAnim(97, hitFiring, 2);
+	}
+	b.AddAnim(98, Air(false, 0, 1.0), 4);
 	b.AddAnim(99, Gun(2, false, 2, 2), 1);
-	b.AddAnim(100, Air(false, 0, 1.0), 4);
-	b.AddAnim(101, Breathing(false), 6);
+	// Leaving the level: a crouch (100), then off like a rocket (101).
+	b.AddAnim(100, Squash(false, 1.0, 0.6, 4), 3);
+	{
+		std::vector<Pose> rocket;
+		for (int i = 0; i < 6; ++i)
+		{
+			Pose p = Stand();
+			p.bob = -30.0 * i;
+			p.sparks = true;
+			p.height = 1.2;
+			rocket.push_back(p);
+		}
+		b.AddAnim(101, rocket, 2);
+	}
 	b.Finish();
 	FitFrameBoxes(sprite);
 	return asset;

@@ -24,6 +24,8 @@ constexpr int kActorSlots = 68;
 constexpr int kCheckPointClass = 90;
 constexpr int kHurtGround = 0x40;
 constexpr int kHurtStripHeight = 8;
+// Ground category 0x8: a slide.
+constexpr int kSlideCategory = 8;
 
 PlayableLevelLayout Layout(const std::string& name, int type, int width, int height, int ground, int startX,
 	bool background, bool bonuses, Argb tint)
@@ -91,6 +93,25 @@ std::vector<PlayableLevelLayout> BundleLevelLayouts()
 	cat.checkpointX = 1600;
 	cat.treasureX = 2300;
 	levels.push_back(cat);
+
+	// The hero course: from a block down a slide, hand over hand along a hanging line, up a
+	// ledge, a swing, a transfer pad; its triggers are in TriggerFileWriter.
+	{
+		using namespace herocourse;
+		PlayableLevelLayout course = Layout("heroCourse", 1, kWidth, 1600, kGround, 200, true, false, 0xFFD0E0FF);
+		course.startX = 200;
+		// The start block and the ledge are girders (drawn by the background).
+		course.girders = {{0, kStartBlockTop}, {kLedgeLeft, kLedgeTop}};
+		course.extraShapes = {
+			GroundBox(kStartBlockRight, kStartBlockTop, kSlideRight, kGround, kSlideCategory),
+			Polyline(kSlopeLine, {{kLineLeft, kLineY}, {kLineRight, kLineY}}),
+		};
+		// The slide's top slopes down from the block to the ground.
+		course.extraShapes[0].points = {{kStartBlockRight, kStartBlockTop}, {kSlideRight, kGround}, {kStartBlockRight, kGround}};
+		levels.push_back(course);
+	}
+	// The falling level: no ground to stand on; the hero floats down a tall shaft.
+	levels.push_back(Layout("skyFall", 4, 2400, 6000, 5800, 1200, true, false, 0xFFA0C0FF));
 	return levels;
 }
 
@@ -121,6 +142,7 @@ PhysicsFileDef MakeLevelPhysics(const PlayableLevelLayout& l)
 		def.shapes.push_back(FireCatArenaLine(l.width, l.groundTop));
 	if (l.hurt.first < l.hurt.second)
 		def.shapes.push_back(GroundBox(l.hurt.first, l.groundTop - kHurtStripHeight, l.hurt.second, l.groundTop, kHurtGround));
+	def.shapes.insert(def.shapes.end(), l.extraShapes.begin(), l.extraShapes.end());
 	return def;
 }
 
@@ -129,7 +151,7 @@ std::vector<unsigned char> MakeLevelActors(const PlayableLevelLayout& l)
 	const bool space = l.levelType == 2;
 	const std::vector<int16_t> hero = ActorValues(kActorSlots,
 		{{ACTOR_SLOT_CLASS_ID, space ? 29 : 1}, {ACTOR_SLOT_ID, 0}, {ACTOR_SLOT_POSX, space ? 0 : l.startX},
-			{ACTOR_SLOT_POSY, space ? 0 : l.groundTop}, {ACTOR_SLOT_FLAGS, 0}, {ACTOR_SLOT_EX_FLAGS, 0},
+			{ACTOR_SLOT_POSY, space ? 0 : l.levelType == 4 ? 600 : l.name == "heroCourse" ? herocourse::kStartBlockTop : l.groundTop}, {ACTOR_SLOT_FLAGS, 0}, {ACTOR_SLOT_EX_FLAGS, 0},
 			{ACTOR_SLOT_FRAME_ID, 0}, {ACTOR_SLOT_POSZ, 0}, {ACTOR_SLOT_KILLSCORE, 0}});
 	std::vector<std::vector<int16_t>> actors = {hero};
 	if (!space && l.checkpointX > 0)

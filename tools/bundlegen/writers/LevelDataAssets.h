@@ -22,7 +22,7 @@ namespace bundle
 struct PlayableLevelLayout
 {
 	std::string name;     //!< the level's name in the table, without "@"
-	int levelType = 1;    //!< 1 platform, 2 space race
+	int levelType = 1;    //!< 1 platform, 2 space race, 4 falling
 	int width = 0;        //!< right fringe, level pixels
 	int height = 0;       //!< bottom fringe
 	int groundTop = 0;    //!< top of the ground
@@ -36,7 +36,25 @@ struct PlayableLevelLayout
 	//! Girders (left, top): 576 x 48 each. Crate piles: x of the pile's left edge.
 	std::vector<std::pair<int, int>> girders;
 	std::vector<int> cratePiles;
+	//! Further ground and lines: the hero course's blocks, slide and hanging line.
+	std::vector<PhysicsShapeDef> extraShapes;
 };
+
+//! The hero course (a level inside scrapTown): ground top, and where its parts lie.
+namespace herocourse
+{
+constexpr int kGround = 1200;
+constexpr int kWidth = 5600;
+//! The start block (a girder), the slide down from it, the hanging line, the ledge with its climb trigger,
+//! the swing point, the transfer pad and its target.
+constexpr int kStartBlockRight = 576, kStartBlockTop = kGround - 300;
+constexpr int kSlideRight = 1076;
+constexpr int kLineLeft = 1300, kLineRight = 2100, kLineY = kGround - 240;
+constexpr int kLedgeLeft = 2500, kLedgeRight = 3076, kLedgeTop = kGround - 160;
+constexpr int kSwingX = 2980, kSwingY = kGround - 360;
+constexpr int kPadLeft = 3900, kPadRight = 4100;
+constexpr int kTransferX = 4700;
+} // namespace herocourse
 
 //! The layout of every level of samples/bundle/scripts/level_config.lua, in table order.
 std::vector<PlayableLevelLayout> BundleLevelLayouts();

@@ -131,7 +131,8 @@ std::vector<std::pair<std::string, std::string> > BundleTriggerFiles()
 	};
 	// The levels of samples/bundle/scripts/level_config.lua.
 	const Level levels[] = {{"zazuded", 2400, 1400}, {"scrapTown", 17600, 2400}, {"space_1", 0, 0},
-		{"inferno_1", 14400, 3200}, {"inferno_2", 12800, 4000}, {"fireCatBoss", 3200, 1600}};
+		{"inferno_1", 14400, 3200}, {"inferno_2", 12800, 4000}, {"fireCatBoss", 3200, 1600},
+		{"heroCourse", herocourse::kWidth, 1600}, {"skyFall", 2400, 6000}};
 
 	std::vector<std::pair<std::string, std::string> > files;
 	for (const Level& level : levels)
@@ -157,6 +158,17 @@ std::vector<std::pair<std::string, std::string> > BundleTriggerFiles()
 				Trigger(TRANSFER, 10400, 1700, 10600, 1900, 12, {TransferElement("inferno_1", 400, 1800, 1000)}),
 				Trigger(CAMERA_LOCK, 16500, 0, 17600, 2400, 13, {CameraLockElement("right", "locker")}),
 				Trigger(LEVEL_END, 17200, 1500, 17600, 1900, 14),
+			};
+		}
+		else if (name == "heroCourse")
+		{
+			using namespace herocourse;
+			triggers = {
+				// The ledge's left edge is the climb trigger's centre line.
+				Trigger(CLIMB_UP, kLedgeLeft - 60, kLedgeTop, kLedgeLeft + 60, kGround, 1, {ClimbDirElement(true)}),
+				Trigger(SWING, kSwingX - 80, kSwingY - 80, kSwingX + 80, kSwingY + 80, 2, {SwingParamElement(0)}),
+				Trigger(TRANSFER, kPadLeft, kGround - 200, kPadRight, kGround, 3, {TransferElement("heroCourse", kTransferX, kGround, 300)}),
+				Trigger(LEVEL_END, level.width - 400, 0, level.width, level.height, 4),
 			};
 		}
 		else if (level.width > 0)

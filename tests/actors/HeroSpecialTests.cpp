@@ -1,0 +1,630 @@
+// The hero's special states in a level: the falling mode's steering and hits, the hand-over
+// triggers (climb, swing, transfer), the level's end, catching enemies, carriers, fans, and
+// sliding and hanging driven by keys.
+
+#include "HeroLevel.h"
+
+#include "CMessagePool.h"
+#include "CTriggerHandOver.h"
+#include "CWormStates.h"
+#include "GSLevel.h"
+#include "Game.h"
+#include "HeroPartner.h"
+#include "ShapeProperties.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+using mwtest::ActorWorld;
+using mwtest::HeroLevel;
+using namespace mwtest::pad;
+
+namespace
+{
+
+// A catching enemy, carrier or fan the test drives by hand: it records what the hero tells it
+// and answers the partner queries from its fields.
+class FakePartner : public mwtest::Thing, public IHeroPartner
+{
+public:
+	explicit FakePartner(irr::u32 type, float x = 0.0f, float y = 0.0f) : Thing(type)
+	{
+		m_posX = x;
+		m_posY = y;
+		m_HP = 10;
+	}
+	void ReceiveMsg(MZ_MESSAGE_PACK& pack) override { m_got.push_back(pack); }
+	bool IsAvaliable() const override { return m_available; }
+	bool IsAttacking() const override { return m_attacking; }
+	bool IsHoldingHero() const override { return m_holding; }
+	float GetStreamAngle() const override { return m_angle; }
+	bool GetHoldPoint(irr::core::vector2d<float>& p) const override
+	{
+		if (!m_holdPoint)
+			return false;
+		p.set(m_posX + 30.0f, m_posY - 10.0f);
+		return true;
+	}
+	// Sends a message to the hero as this actor.
+	void Tell(CWorm* hero, int kind, int first = 0, int second = 0)
+	{
+		MZ_MESSAGE_PACK pack(m_type, kind, first, second, this);
+		hero->ReceiveMsg(pack);
+	}
+	// The kinds of the answers the hero sent.
+	std::vector<int> Kinds() const
+	{
+		std::vector<int> kinds;
+		for (const MZ_MESSAGE_PACK& p : m_got)
+			kinds.push_back(p.m_kind);
+		return kinds;
+	}
+
+	std::vector<MZ_MESSAGE_PACK> m_got;
+	bool m_available = true, m_attacking = false, m_holding = false, m_holdPoint = false;
+	float m_angle = 0.0f;
+};
+
+// Keys back to nothing held, pressed or released.
+void ClearKeys(Keyboard& keys)
+{
+	keys.ReleaseAllKeys();
+	keys.Update();
+	keys.Update();
+}
+
+// A hero standing in the wait state, with time enough gone for every catch.
+struct StandingHero : HeroLevel
+{
+	StandingHero()
+	{
+		StepUntil(CWormStateWait::GetSingletonPtr());
+		world.Step(40);
+	}
+};
+
+// The level type for one test.
+struct LevelTypeScope
+{
+	explicit LevelTypeScope(LEVEL_TYPE type) : saved(Game::m_curLevelType) { Game::m_curLevelType = type; }
+	~LevelTypeScope() { Game::m_curLevelType = saved; }
+	LEVEL_TYPE saved;
+};
+
+// The hero of a falling level, floating.
+struct FloatingHero : HeroLevel
+{
+	FloatingHero() : falling(LEVEL_TYPE_FALLING) { StepUntil(CZovFallStateFly::GetSingletonPtr()); }
+	LevelTypeScope falling;
+};
+
+} // namespace
+
+// The four keys steer the floating hero at a fixed speed (right over left, down over up), a
+// released side key stops him at once, and he never leaves the camera's vertical extent.
+TEST(HeroFallingMode, SteeringPrecedenceAndCameraClamp)
+{
+	FloatingHero level;
+	CWorm* worm = level.worm;
+	ASSERT_EQ(worm->GetCurrentState(), CZovFallStateFly::GetSingletonPtr());
+	EXPECT_EQ(worm->m_anim, 98);
+
+	struct Case
+	{
+		const char* what;
+		std::vector<unsigned char> held;
+		float vx, vy;
+		bool faceRight;
+	} cases[] = {
+		{"left", {LEFT}, -500.0f, 0.0f, false},
+		{"right", {RIGHT}, 500.0f, 0.0f, true},
+		{"left and right: right", {LEFT, RIGHT}, 500.0f, 0.0f, true},
+		{"up", {UP}, 0.0f, -500.0f, true},
+		{"down", {DOWN}, 0.0f, 500.0f, true},
+		{"up and down: down", {UP, DOWN}, 0.0f, 500.0f, true},
+		{"up and left", {UP, LEFT}, -500.0f, -500.0f, false},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		ClearKeys(level.keys);
+		worm->SetV(0.0f, 0.0f);
+		worm->SetFace2(true, true);
+		worm->SetPosition(300.0f, 300.0f, 0.0f);
+		for (unsigned char k : c.held)
+			level.keys.PressKey(k);
+		level.world.Step();
+		EXPECT_FLOAT_EQ(worm->m_vel.X, c.vx);
+		EXPECT_FLOAT_EQ(worm->m_vel.Y, c.vy);
+		EXPECT_EQ(worm->IsFace2Right(), c.faceRight);
+	}
+
+	// Letting go of a side key or of up stops that motion the same frame.
+	ClearKeys(level.keys);
+	level.keys.PressKey(RIGHT);
+	level.keys.PressKey(UP);
+	level.world.Step(2);
+	level.keys.ReleaseKey(RIGHT);
+	level.keys.ReleaseKey(UP);
+	level.world.Step();
+	EXPECT_FLOAT_EQ(worm->m_vel.X, 0.0f);
+	EXPECT_FLOAT_EQ(worm->m_vel.Y, 0.0f);
+
+	// Above the view's top or below its bottom he is put back onto the edge.
+	ClearKeys(level.keys);
+	for (float offset : {-2000.0f, 2000.0f})
+	{
+		SCOPED_TRACE(offset);
+		const irr::core::rect<float> view = level.world.Level().m_camera.GetCameraRect();
+		worm->SetPosition(300.0f, (offset < 0 ? view.UpperLeftCorner.Y : view.LowerRightCorner.Y) + offset, 0.0f);
+		worm->SetV(0.0f, 0.0f);
+		level.world.Step();
+		const irr::core::rect<float> after = level.world.Level().m_camera.GetCameraRect();
+		EXPECT_FLOAT_EQ(worm->m_posY, offset < 0 ? after.UpperLeftCorner.Y : after.LowerRightCorner.Y);
+		EXPECT_FLOAT_EQ(worm->m_posX, 300.0f);
+	}
+}
+
+// A hit takes its damage and starts the hit animation; for a second afterwards hits do no damage,
+// then the hero can be hurt again. Attacks during a lash are ignored.
+TEST(HeroFallingMode, HitsAndTheSecondOfSafety)
+{
+	FloatingHero level;
+	CWorm* worm = level.worm;
+	ASSERT_EQ(worm->GetCurrentState(), CZovFallStateFly::GetSingletonPtr());
+	FakePartner bat(mwtest::TAG_DOG, 400.0f, 300.0f);
+	const int hp = worm->GetHP();
+
+	worm->AddAttacker(&bat, 10, 1);
+	level.world.Step();
+	EXPECT_EQ(worm->m_anim, 95);
+	EXPECT_FALSE(worm->m_bHurtable);
+	level.world.Step(10); // the damage drains over a few frames
+	const int damage = hp - worm->GetHP();
+	EXPECT_GT(damage, 0);
+
+	worm->AddAttacker(&bat, 10, 1);
+	level.world.Step(10);
+	EXPECT_EQ(worm->GetHP(), hp - damage) << "a second hit within the second";
+	EXPECT_EQ(worm->m_anim, 95) << "starts the hit animation all the same";
+
+	level.world.Step(60); // past 1000 ms
+	EXPECT_TRUE(worm->m_bHurtable);
+	worm->AddAttacker(&bat, 10, 1);
+	level.world.Step(10);
+	EXPECT_EQ(worm->GetHP(), hp - 2 * damage);
+
+	// The whip: hits while lashing do nothing.
+	level.world.Step(70);
+	level.keys.PressKey(WHIP);
+	level.world.Step();
+	ASSERT_EQ(worm->GetCurrentState(), CZovFallStateWhip::GetSingletonPtr());
+	worm->AddAttacker(&bat, 10, 1);
+	level.world.Step(10);
+	EXPECT_EQ(worm->GetHP(), hp - 2 * damage);
+	level.keys.ReleaseKey(WHIP);
+	EXPECT_TRUE(level.StepUntil(CZovFallStateFly::GetSingletonPtr()));
+}
+
+// The last plasma round sets the latch: holding shoot then fires nothing until a new press.
+TEST(HeroFallingMode, PlasmaLatch)
+{
+	FloatingHero level;
+	CWorm* worm = level.worm;
+	ASSERT_EQ(worm->GetCurrentState(), CZovFallStateFly::GetSingletonPtr());
+	worm->m_weaponInfo.m_remaining[WP_ATTACK_PLASMA] = 1;
+	const int gun = worm->m_weaponInfo.m_remaining[WP_ATTACK_GUN];
+	ASSERT_GT(gun, 0);
+	level.keys.PressKey(SHOOT);
+	level.world.Step(2);
+	EXPECT_EQ(worm->m_weaponInfo.m_remaining[WP_ATTACK_PLASMA], 0);
+	EXPECT_TRUE(worm->m_weaponInfo.m_bPlasmaSpent);
+	level.world.Step(30); // held
+	EXPECT_EQ(worm->m_weaponInfo.m_remaining[WP_ATTACK_GUN], gun);
+	level.keys.ReleaseKey(SHOOT);
+	level.world.Step();
+	level.keys.PressKey(SHOOT);
+	level.world.Step();
+	EXPECT_FALSE(worm->m_weaponInfo.m_bPlasmaSpent);
+	level.world.Step(20);
+	EXPECT_LT(worm->m_weaponInfo.m_remaining[WP_ATTACK_GUN], gun);
+}
+
+// A climb-up trigger in front of the hero pulls him up: his box edge on its centre line and top on
+// its top, then standing on the ledge. Death during the climb leaves him where he is.
+TEST(HeroHandOver, ClimbUpTrigger)
+{
+	for (bool dies : {false, true})
+	{
+		SCOPED_TRACE(dies);
+		StandingHero level;
+		CWorm* worm = level.worm;
+		CTriggerClimbUp* climb = new CTriggerClimbUp(irr::core::rect<irr::s32>(340, 380, 460, 520));
+		climb->m_bClimbFromLeft = true;
+		level.world.Level().m_triggers.push_back(climb);
+		level.keys.PressKey(RIGHT); // runs into it
+		ASSERT_TRUE(level.StepUntil(CWormStateClimb::GetSingletonPtr(), 30));
+		level.keys.ReleaseKey(RIGHT);
+		const irr::core::rect<irr::s32> box = worm->GetActorColBox();
+		EXPECT_FLOAT_EQ(worm->m_posX, 400.0f - box.LowerRightCorner.X);
+		EXPECT_FLOAT_EQ(worm->m_posY, 380.0f - box.UpperLeftCorner.Y);
+		EXPECT_EQ(worm->m_anim, 25);
+		if (dies)
+		{
+			worm->SetHP(0);
+			const float x = worm->m_posX, y = worm->m_posY;
+			level.world.Step(2);
+			EXPECT_NE(worm->GetCurrentState(), CWormStateClimb::GetSingletonPtr());
+			EXPECT_FLOAT_EQ(worm->m_posX, x);
+			EXPECT_FLOAT_EQ(worm->m_posY, y);
+			EXPECT_EQ(worm->m_pClimbTrigger, nullptr);
+			continue;
+		}
+		ASSERT_TRUE(level.StepUntil(CWormStateWait::GetSingletonPtr()));
+		EXPECT_FLOAT_EQ(worm->m_posX, 400.0f);
+		EXPECT_EQ(worm->m_pClimbTrigger, nullptr);
+	}
+}
+
+// A lash into a swing trigger swings the hero by the hand around its centre; he flies off and a
+// whip press during the flight lashes as soon as he comes out of it.
+TEST(HeroHandOver, SwingTrigger)
+{
+	StandingHero level;
+	CWorm* worm = level.worm;
+	CTriggerSwing* swing = new CTriggerSwing(irr::core::rect<irr::s32>(280, 280, 360, 360));
+	level.world.Level().m_triggers.push_back(swing);
+	worm->SetFace2(true, true);
+	level.keys.PressKey(UP); // the lash straight up reaches it
+	level.keys.PressKey(WHIP);
+	ASSERT_TRUE(level.StepUntil(CWormStateSwing::GetSingletonPtr(), 60));
+	level.keys.ReleaseKey(WHIP);
+	level.keys.ReleaseKey(UP);
+	EXPECT_EQ(worm->m_pClimbTrigger, swing);
+	EXPECT_FALSE(worm->m_bContactEnabled);
+	level.world.Step();
+	if (worm->HasAttackBox() && worm->m_anim == 65)
+	{
+		const irr::core::position2d<irr::s32> hand = worm->GetAttackBoxInWorld().getCenter();
+		EXPECT_NEAR(hand.X, 320, 1);
+		EXPECT_NEAR(hand.Y, 320, 1);
+	}
+	for (int i = 0; i < 100 && worm->m_anim != 66; ++i)
+		level.world.Step();
+	ASSERT_EQ(worm->m_anim, 66);
+	EXPECT_TRUE(worm->m_bContactEnabled);
+	level.keys.PressKey(WHIP);
+	level.world.Step();
+	level.keys.ReleaseKey(WHIP);
+	EXPECT_TRUE(worm->m_bWhipPressed);
+	ASSERT_TRUE(level.StepUntil(CWormStateJumpAttack::GetSingletonPtr(), 100));
+	EXPECT_EQ(worm->m_anim, 23) << "the waiting press lashes at once";
+}
+
+// A transfer pad within the level moves the hero and the camera in the same frame; one to another
+// level ends the level toward it and leaves the start position only when both coordinates are
+// set.
+TEST(HeroHandOver, Transfer)
+{
+	struct Case
+	{
+		const char* what;
+		int targetLevel; // -1: this level
+		int x, y;
+		bool startPosition;
+	} cases[] = {
+		{"within the level", -1, 1500, 400, false},
+		{"another level", 3, 700, 900, true},
+		{"another level, x 0", 3, 0, 900, false},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		Game::CleanStartPosition();
+		StandingHero level;
+		level.world.LevelTable({"one", "two", "three", "four"}, 0);
+		CWorm* worm = level.worm;
+		CTriggerTransfer* pad = new CTriggerTransfer(irr::core::rect<irr::s32>(200, 400, 400, 520));
+		pad->m_targetLevel = c.targetLevel < 0 ? Game::GetCurLevelId() : c.targetLevel;
+		pad->m_time = 50;
+		pad->m_targetX = c.x;
+		pad->m_targetY = c.y;
+		level.world.Level().m_triggers.push_back(pad);
+		ASSERT_TRUE(level.StepUntil(CWormStateTransfer::GetSingletonPtr(), 20));
+		EXPECT_EQ(worm->m_anim, 8);
+		EXPECT_FALSE(worm->m_bHurtable);
+		for (int i = 0; i < 100 && worm->m_anim == 8 && !level.world.Level().m_bLevelEnded; ++i)
+			level.world.Step();
+		if (c.targetLevel < 0)
+		{
+			EXPECT_EQ(worm->m_anim, 9);
+			EXPECT_FLOAT_EQ(worm->m_posX, 1500.0f);
+			const Camera& camera = level.world.Level().m_camera;
+			EXPECT_FLOAT_EQ(camera.m_x, 1500.0f);
+			EXPECT_FLOAT_EQ(camera.m_y, 400.0f + camera.m_targetOffsetY);
+			ASSERT_TRUE(level.StepUntil(CWormStateWait::GetSingletonPtr()));
+			EXPECT_TRUE(worm->m_bHurtable);
+			continue;
+		}
+		EXPECT_TRUE(level.world.Level().m_bLevelEnded);
+		EXPECT_EQ(Game::m_nextLevelId, c.targetLevel);
+		Game::m_nextLevelId = -1;
+		irr::core::position2d<float> start;
+		EXPECT_EQ(Game::GetStartPosition(start), c.startPosition);
+		if (c.startPosition)
+			EXPECT_EQ(start, irr::core::position2d<float>(700.0f, 900.0f));
+		Game::CleanStartPosition();
+	}
+}
+
+// The level's end message flies the hero out: a cheer only for end value 1, the rocket, hidden,
+// and the level learns that he has flown away.
+TEST(HeroHandOver, LevelExit)
+{
+	for (int value : {1, 0})
+	{
+		SCOPED_TRACE(value);
+		StandingHero level;
+		CWorm* worm = level.worm;
+		worm->SetFace2(false, true);
+		MZ_MESSAGE_PACK end(HERO_TAG_LEVEL, 1024, value, 0, nullptr);
+		worm->ReceiveMsg(end);
+		level.world.Step();
+		ASSERT_EQ(worm->GetCurrentState(), CWormStateExit::GetSingletonPtr());
+		EXPECT_EQ(worm->IsFace2Right(), value == 1);
+		EXPECT_EQ(level.world.Sounds().Played("SFX/YEEHAW1"), value == 1);
+		EXPECT_EQ(worm->m_anim, 100);
+		for (int i = 0; i < 300 && !worm->IsFlyAway(); ++i)
+			level.world.Step();
+		EXPECT_TRUE(worm->IsFlyAway());
+		EXPECT_TRUE(level.world.Sounds().Played("SFX/ROCKET"));
+		EXPECT_FALSE(worm->m_visible);
+	}
+}
+
+// Catching enemies: the hero answers the catch, is held, hurt and let go by each captor's
+// messages; a second UFO is turned away; a dead UFO frees him; after a release a UFO cannot catch
+// him again for half a second.
+TEST(HeroCapture, UfoHandshake)
+{
+	StandingHero level;
+	CWorm* worm = level.worm;
+	FakePartner ufo(HERO_TAG_UFO, 350.0f, 300.0f), rival(HERO_TAG_UFO, 250.0f, 300.0f);
+
+	ufo.m_attacking = true;
+	ufo.Tell(worm, 1024);
+	level.world.Step();
+	EXPECT_EQ(worm->GetCurrentState(), CWormStateWait::GetSingletonPtr()) << "not while its attack runs";
+
+	ufo.m_attacking = false;
+	ufo.Tell(worm, 1024);
+	level.world.Step();
+	ASSERT_EQ(worm->GetCurrentState(), CWormStateBindHurt::GetSingletonPtr());
+	EXPECT_EQ(ufo.Kinds(), std::vector<int>({1024}));
+	EXPECT_EQ(worm->m_pBoundActor, &ufo);
+	EXPECT_EQ(worm->m_anim, 72);
+	EXPECT_FALSE(worm->m_bHurtable);
+
+	rival.Tell(worm, 1024);
+	level.world.Step();
+	EXPECT_EQ(rival.Kinds(), std::vector<int>({2048}));
+	EXPECT_EQ(worm->m_pBoundActor, &ufo);
+
+	const int hp = worm->GetHP();
+	ufo.Tell(worm, 2048, 6);
+	level.world.Step(20);
+	EXPECT_NE(worm->GetCurrentState(), CWormStateBindHurt::GetSingletonPtr());
+	EXPECT_EQ(worm->GetHP(), hp - 6);
+	EXPECT_EQ(worm->m_pBoundActor, nullptr);
+	EXPECT_TRUE(worm->m_bHurtable);
+
+	// Within half a second of the release: no catch; later: caught, and its death frees him.
+	ufo.Tell(worm, 1024);
+	level.world.Step();
+	EXPECT_NE(worm->GetCurrentState(), CWormStateBindHurt::GetSingletonPtr());
+	ASSERT_TRUE(level.StepUntil(CWormStateWait::GetSingletonPtr()));
+	level.world.Step(40);
+	ufo.Tell(worm, 1024);
+	level.world.Step();
+	ASSERT_EQ(worm->GetCurrentState(), CWormStateBindHurt::GetSingletonPtr());
+	ufo.m_HP = 0;
+	level.world.Step();
+	EXPECT_EQ(worm->GetCurrentState(), CWormStateWait::GetSingletonPtr());
+}
+
+TEST(HeroCapture, SquirrelAndHercules)
+{
+	{
+		SCOPED_TRACE("squirrel: hurt at once, hit, thrown out");
+		StandingHero level;
+		CWorm* worm = level.worm;
+		FakePartner squirrel(HERO_TAG_SQUIRREL, 360.0f, 470.0f);
+		squirrel.SetFace2(false, true);
+		squirrel.Tell(worm, 1, 4);
+		level.world.Step();
+		ASSERT_EQ(worm->GetCurrentState(), CWormStateBindHurt::GetSingletonPtr());
+		EXPECT_EQ(worm->m_pendingDamage, 4);
+		EXPECT_EQ(worm->m_anim, 74);
+		EXPECT_FLOAT_EQ(worm->m_posX, 360.0f);
+		EXPECT_FALSE(worm->IsFace2Right());
+		squirrel.Tell(worm, 4096, 3, 2);
+		level.world.Step();
+		EXPECT_EQ(worm->m_anim, 77);
+		squirrel.Tell(worm, 2048);
+		level.world.Step();
+		EXPECT_EQ(worm->m_anim, 76);
+		EXPECT_EQ(worm->m_pBoundActor, nullptr);
+		EXPECT_LT(worm->m_vel.X * CWorm::WORM_HERCULES_PUNCH_OUT_SPEED_X, 0.0f) << "thrown the way the squirrel faces";
+		EXPECT_EQ(worm->GetCurrentState(), CWormStateBindHurt::GetSingletonPtr()) << "waits for animation 76";
+		ASSERT_TRUE(level.StepUntil(CWormStateWait::GetSingletonPtr()));
+	}
+	{
+		SCOPED_TRACE("Hercules: no damage until the punch");
+		StandingHero level;
+		CWorm* worm = level.worm;
+		FakePartner hercules(HERO_TAG_HERCULES, 360.0f, 470.0f);
+		hercules.m_holdPoint = true;
+		const int hp = worm->GetHP();
+		hercules.Tell(worm, 1024, 9);
+		level.world.Step();
+		ASSERT_EQ(worm->GetCurrentState(), CWormStateBindHurt::GetSingletonPtr());
+		EXPECT_EQ(hercules.Kinds(), std::vector<int>({1024}));
+		EXPECT_EQ(worm->m_anim, 75);
+		level.world.Step(5);
+		EXPECT_EQ(worm->GetHP(), hp);
+		EXPECT_FLOAT_EQ(worm->m_posX, 390.0f);
+		hercules.Tell(worm, 2048, 8);
+		level.world.Step();
+		EXPECT_EQ(worm->m_anim, 76);
+		level.world.Step(20);
+		EXPECT_EQ(worm->GetHP(), hp - 8);
+	}
+}
+
+// Riding: the cage lets the hero squat, whip and shoot inside it; Duzi hides him, hurts him and
+// throws him off to its left; only the cage allows a checkpoint.
+TEST(HeroVehicle, CageAndDuzi)
+{
+	{
+		SCOPED_TRACE("iron cage");
+		StandingHero level;
+		CWorm* worm = level.worm;
+		FakePartner cage(HERO_TAG_IRON_CAGE, 500.0f, 450.0f);
+		level.keys.PressKey(RIGHT); // the cage takes a runner
+		ASSERT_TRUE(level.StepUntil(CWormStateRun::GetSingletonPtr(), 10));
+		cage.Tell(worm, 1024);
+		level.world.Step();
+		level.keys.ReleaseKey(RIGHT);
+		ASSERT_EQ(worm->GetCurrentState(), CWormStateStandOnVehicle::GetSingletonPtr());
+		EXPECT_EQ(cage.Kinds(), std::vector<int>({1024}));
+		ASSERT_NE(worm->m_pSubMachine, nullptr);
+		EXPECT_TRUE(CWormStateStandOnVehicle::GetSingletonPtr()->CanCreateCheckPoint(worm));
+		EXPECT_FLOAT_EQ(worm->m_posX, 500.0f);
+		EXPECT_FLOAT_EQ(worm->m_posY, 430.0f);
+		level.keys.PressKey(DOWN);
+		level.world.Step();
+		EXPECT_EQ(worm->m_pSubMachine->GetCurrentState(), CWormStateSquat::GetSingletonPtr());
+		level.keys.PressKey(SHOOT);
+		level.world.Step();
+		EXPECT_EQ(worm->m_pSubMachine->GetCurrentState(), CWormStateShoot::GetSingletonPtr()) << "straight from squatting";
+		level.keys.ReleaseKey(SHOOT);
+		level.keys.ReleaseKey(DOWN);
+		for (int i = 0; i < 100 && worm->m_pSubMachine->GetCurrentState(); ++i)
+			level.world.Step();
+		EXPECT_EQ(worm->m_pSubMachine->GetCurrentState(), nullptr);
+		EXPECT_EQ(worm->m_anim, 4);
+		cage.Tell(worm, 2048);
+		level.world.Step();
+		EXPECT_EQ(worm->GetCurrentState(), CWormStateWait::GetSingletonPtr());
+		EXPECT_EQ(worm->m_pSubMachine, nullptr);
+		EXPECT_EQ(worm->m_pBoundActor, nullptr);
+	}
+	{
+		SCOPED_TRACE("Duzi");
+		StandingHero level;
+		CWorm* worm = level.worm;
+		FakePartner duzi(HERO_TAG_DUZI, 600.0f, 200.0f);
+		duzi.Tell(worm, 1024, 5);
+		level.world.Step();
+		ASSERT_EQ(worm->GetCurrentState(), CWormStateStandOnVehicle::GetSingletonPtr());
+		EXPECT_FALSE(worm->m_visible);
+		EXPECT_FALSE(worm->m_bHurtable);
+		EXPECT_EQ(worm->m_pendingDamage, 5);
+		EXPECT_FALSE(CWormStateStandOnVehicle::GetSingletonPtr()->CanCreateCheckPoint(worm));
+		level.world.Step();
+		EXPECT_FLOAT_EQ(worm->m_posX, 600.0f);
+		duzi.Tell(worm, 2048);
+		level.world.Step();
+		EXPECT_EQ(worm->GetCurrentState(), CWormStateJump::GetSingletonPtr());
+		EXPECT_TRUE(worm->m_visible);
+		EXPECT_NEAR(worm->m_posX, 400.0f, 10.0f);
+	}
+}
+
+// An electric fan's stream holds the hero in the blown state while its message comes each frame;
+// without it he falls. A spinning fan knocks his suit off and flings him right.
+TEST(HeroFans, BlownAndSpin)
+{
+	{
+		StandingHero level;
+		CWorm* worm = level.worm;
+		FakePartner stream(HERO_TAG_ELECT_FAN, 300.0f, 600.0f);
+		stream.m_angle = -1.5707964f; // blowing up
+		for (int i = 0; i < 5; ++i)
+		{
+			stream.Tell(worm, 1);
+			level.world.Step();
+		}
+		EXPECT_EQ(worm->GetCurrentState(), CWormStateBlown::GetSingletonPtr());
+		EXPECT_FALSE(worm->m_bCanStand);
+		level.world.Step();
+		EXPECT_EQ(worm->GetCurrentState(), CWormStateJump::GetSingletonPtr());
+		EXPECT_TRUE(worm->IsFlagSet(CWormStaticFunc::FLAG_FALL));
+	}
+	{
+		StandingHero level;
+		CWorm* worm = level.worm;
+		ASSERT_FALSE(worm->IsBare());
+		FakePartner fan(HERO_TAG_FAN, 320.0f, 470.0f);
+		fan.Tell(worm, 1);
+		level.world.Step();
+		ASSERT_EQ(worm->GetCurrentState(), CWormStateSpin::GetSingletonPtr());
+		EXPECT_TRUE(worm->IsBare());
+		EXPECT_TRUE(level.world.Sounds().Played("SFX/FAN"));
+		for (int i = 0; i < 100 && worm->m_anim != 88; ++i)
+			level.world.Step();
+		ASSERT_EQ(worm->m_anim, 88);
+		const float x = worm->m_posX;
+		level.world.Step(3);
+		EXPECT_GT(worm->m_posX, x + 40.0f);
+		EXPECT_TRUE(level.StepUntil(CWormStateWait::GetSingletonPtr(), 200));
+	}
+}
+
+// Slide ground: the hero slides down it; holding up climbs it; left and right together give left.
+TEST(HeroByKeys, Slide)
+{
+	StandingHero level;
+	CWorm* worm = level.worm;
+	level.world.Ground(200, 400, 700, 500, GROUND_SLIDE);
+	worm->SetPosition(450.0f, 380.0f, 0.0f);
+	ASSERT_TRUE(level.StepUntil(CWormStateSlide::GetSingletonPtr(), 60));
+	level.world.Step(2);
+	EXPECT_EQ(worm->m_anim, 64);
+	level.keys.PressKey(UP);
+	level.world.Step(2);
+	EXPECT_EQ(worm->m_anim, 63);
+	level.keys.ReleaseKey(UP);
+	level.keys.PressKey(LEFT);
+	level.keys.PressKey(RIGHT);
+	level.world.Step(2);
+	EXPECT_EQ(worm->m_anim, 64);
+	EXPECT_FALSE(worm->IsFace2Right());
+	EXPECT_LE(worm->m_vel.X, -static_cast<float>(CWorm::WORM_SLIDE_X_SPEED) + 1.0f);
+}
+
+// A hanging line: jumping past it, the hero grabs it on the way down; right moves him hand over
+// hand along it at the hang speed, and past its end he drops.
+TEST(HeroByKeys, HangHandOverHand)
+{
+	StandingHero level;
+	CWorm* worm = level.worm;
+	const int lineY = 484 - CWorm::WORM_KEY_POINT_Y_OFFSET_SLOPE - 60;
+	level.world.Line(4, {{100, lineY}, {700, lineY}});
+	level.keys.PressKey(JUMP);
+	level.world.Step(3);
+	level.keys.ReleaseKey(JUMP);
+	ASSERT_TRUE(level.StepUntil(CWormStateHang::GetSingletonPtr(), 200)) << "caught on the way down";
+	level.world.Step(30);
+	ASSERT_EQ(worm->GetCurrentState(), CWormStateHang::GetSingletonPtr());
+	const float x = worm->m_posX, y = worm->m_posY;
+	level.keys.PressKey(RIGHT);
+	level.world.Step(30);
+	EXPECT_EQ(worm->m_anim, 54);
+	EXPECT_GT(worm->m_posX, x + 0.4f * CWorm::WORM_HANG_SPEED_X * 30 * 16 / 1000.0f);
+	EXPECT_NEAR(worm->m_posY, y, 1.0f);
+	ASSERT_TRUE(level.StepUntil(CWormStateJump::GetSingletonPtr(), 400));
+	EXPECT_GT(worm->m_posX, 650.0f);
+}
