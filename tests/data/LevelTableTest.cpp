@@ -56,7 +56,7 @@ TEST_F(DataTest, BundleLevelTableMatchesTheMenuTexts)
 	LoadEnglish();
 	Game::InitLevelInfo();
 
-	ASSERT_EQ(Game::m_totalLevelNumber, 6);
+	ASSERT_EQ(Game::m_totalLevelNumber, 8);
 	ASSERT_EQ(Game::m_mainLevelCount, 3);
 	EXPECT_EQ(Game::m_mainLevelStartIndex[0], 1);
 	EXPECT_EQ(Game::m_mainLevelStartIndex[1], 2);
@@ -64,13 +64,16 @@ TEST_F(DataTest, BundleLevelTableMatchesTheMenuTexts)
 	EXPECT_FALSE(Game::IsLevelSelectable(0));
 	EXPECT_EQ(Wide(Game::GetLevelName(0)), L"zazuded");
 	EXPECT_EQ(Game::GetLevelIdxByName(L"fireCatBoss"), 5);
-	// The raven duel (level 0) counts toward the first main level.
-	const int mainLevels[] = {0, 0, 1, 2, 2, 2};
-	for (int level = 0; level < 6; ++level)
+	// The raven duel (level 0) counts toward the first main level; the hero course and the falling
+	// level (6, 7) toward the last.
+	const int mainLevels[] = {0, 0, 1, 2, 2, 2, 2, 2};
+	for (int level = 0; level < 8; ++level)
 	{
 		EXPECT_EQ(Game::GetMainLevelIdByLevel(level), mainLevels[level]) << level;
-		// The script's titles and the menu strings the menus show must not drift apart.
-		EXPECT_EQ(Wide(Game::GetLevelMenuTitle(level)), Wide(Game::m_pAllLevelMenuTitles[level].c_str())) << level;
+		// The script's titles and the menu strings the menus show must not drift apart (the menus
+		// list the first six; the last two are entered with --level).
+		if (level < 6)
+			EXPECT_EQ(Wide(Game::GetLevelMenuTitle(level)), Wide(Game::m_pAllLevelMenuTitles[level].c_str())) << level;
 	}
 	EXPECT_EQ(Wide(Game::GetLevelMenuTitle(2)), L"Space Race#One");
 }
