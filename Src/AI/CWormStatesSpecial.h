@@ -10,6 +10,18 @@
 class CTrigger;
 class CWorm;
 
+//! A state whose Release empties its check list (also when the shared instance goes at exit).
+class CWormStateOwnChecks : public CWormState
+{
+public:
+	~CWormStateOwnChecks() override { CWormStateOwnChecks::Release(); }
+	bool Release() override
+	{
+		m_checks.clear();
+		return true;
+	}
+};
+
 //! Sliding down Slide and Slide Down ground; climbing a slide with up held.
 class CWormStateSlide : public CWormState, public NoParamSingleton<CWormStateSlide>
 {
@@ -92,16 +104,11 @@ private:
 };
 
 //! Floating in an electric fan's air stream.
-class CWormStateBlown : public CWormState, public NoParamSingleton<CWormStateBlown>
+class CWormStateBlown : public CWormStateOwnChecks, public NoParamSingleton<CWormStateBlown>
 {
 public:
 	CWormStateBlown();
 	bool Init() override;
-	bool Release() override
-	{
-		m_checks.clear();
-		return true;
-	}
 	void Enter(CStateMachine* machine) override;
 	void Exit(CStateMachine* machine) override;
 	void Update(CStateMachine* machine) override;
@@ -110,16 +117,11 @@ public:
 };
 
 //! Firing the gun or the plasma gun in the air stream.
-class CWormStateBlownShoot : public CWormState, public NoParamSingleton<CWormStateBlownShoot>
+class CWormStateBlownShoot : public CWormStateOwnChecks, public NoParamSingleton<CWormStateBlownShoot>
 {
 public:
 	CWormStateBlownShoot();
 	bool Init() override;
-	bool Release() override
-	{
-		m_checks.clear();
-		return true;
-	}
 	void Enter(CStateMachine* machine) override;
 	void Exit(CStateMachine* machine) override;
 	void Update(CStateMachine* machine) override;
@@ -127,16 +129,11 @@ public:
 };
 
 //! Lashing the whip in the air stream.
-class CWormStateBlownWhip : public CWormState, public NoParamSingleton<CWormStateBlownWhip>
+class CWormStateBlownWhip : public CWormStateOwnChecks, public NoParamSingleton<CWormStateBlownWhip>
 {
 public:
 	CWormStateBlownWhip();
 	bool Init() override;
-	bool Release() override
-	{
-		m_checks.clear();
-		return true;
-	}
 	void Enter(CStateMachine* machine) override;
 	void Exit(CStateMachine* machine) override;
 	void Update(CStateMachine* machine) override;
@@ -146,16 +143,11 @@ public:
 };
 
 //! Held by a catching enemy, which may hurt him and throw him out.
-class CWormStateBindHurt : public CWormState, public NoParamSingleton<CWormStateBindHurt>
+class CWormStateBindHurt : public CWormStateOwnChecks, public NoParamSingleton<CWormStateBindHurt>
 {
 public:
 	CWormStateBindHurt();
 	bool Init() override;
-	bool Release() override
-	{
-		m_checks.clear();
-		return true;
-	}
 	void Enter(CStateMachine* machine) override;
 	void Exit(CStateMachine* machine) override;
 	void Update(CStateMachine* machine) override;
@@ -167,16 +159,11 @@ private:
 };
 
 //! A spinning fan grabs the hero, knocks his suit off and flings him to the right.
-class CWormStateSpin : public CWormState, public NoParamSingleton<CWormStateSpin>
+class CWormStateSpin : public CWormStateOwnChecks, public NoParamSingleton<CWormStateSpin>
 {
 public:
 	CWormStateSpin();
 	bool Init() override;
-	bool Release() override
-	{
-		m_checks.clear();
-		return true;
-	}
 	void Enter(CStateMachine* machine) override;
 	void Exit(CStateMachine* machine) override;
 	void Update(CStateMachine* machine) override;
@@ -188,16 +175,11 @@ public:
 };
 
 //! Teleported by a transfer trigger, within the level or to another level.
-class CWormStateTransfer : public CWormState, public NoParamSingleton<CWormStateTransfer>
+class CWormStateTransfer : public CWormStateOwnChecks, public NoParamSingleton<CWormStateTransfer>
 {
 public:
 	CWormStateTransfer();
 	bool Init() override;
-	bool Release() override
-	{
-		m_checks.clear();
-		return true;
-	}
 	void Enter(CStateMachine* machine) override;
 	void Exit(CStateMachine* machine) override;
 	void Update(CStateMachine* machine) override;
@@ -242,25 +224,21 @@ public:
 };
 
 //! Floating in a falling level.
-class CZovFallStateFly : public CWormState, public NoParamSingleton<CZovFallStateFly>
+class CZovFallStateFly : public CWormStateOwnChecks, public NoParamSingleton<CZovFallStateFly>
 {
 public:
 	CZovFallStateFly();
-	~CZovFallStateFly() override { Release(); }
 	bool Init() override;
-	bool Release() override;
 	void Enter(CStateMachine* machine) override;
 	void Update(CStateMachine* machine) override;
 };
 
 //! The gun and the plasma gun in a falling level; fires only horizontally.
-class CZovFallStateShoot : public CWormState, public NoParamSingleton<CZovFallStateShoot>
+class CZovFallStateShoot : public CWormStateOwnChecks, public NoParamSingleton<CZovFallStateShoot>
 {
 public:
 	CZovFallStateShoot();
-	~CZovFallStateShoot() override { Release(); }
 	bool Init() override;
-	bool Release() override;
 	void Enter(CStateMachine* machine) override;
 	void Exit(CStateMachine* machine) override;
 	void Update(CStateMachine* machine) override;
@@ -268,13 +246,11 @@ public:
 };
 
 //! The whip in a falling level.
-class CZovFallStateWhip : public CWormState, public NoParamSingleton<CZovFallStateWhip>
+class CZovFallStateWhip : public CWormStateOwnChecks, public NoParamSingleton<CZovFallStateWhip>
 {
 public:
 	CZovFallStateWhip();
-	~CZovFallStateWhip() override { Release(); }
 	bool Init() override;
-	bool Release() override;
 	void Enter(CStateMachine* machine) override;
 	void Exit(CStateMachine* machine) override;
 	void Update(CStateMachine* machine) override;

@@ -195,12 +195,6 @@ bool CZovFallStateFly::Init()
 	return true;
 }
 
-bool CZovFallStateFly::Release()
-{
-	m_checks.clear();
-	return true;
-}
-
 void CZovFallStateFly::Enter(CStateMachine* machine)
 {
 	CWorm* hero = F::CastPointer(machine);
@@ -228,12 +222,6 @@ bool CZovFallStateShoot::Init()
 	m_checks.clear();
 	AddCheck(F::IsDead);
 	AddCheck(IsFall);
-	return true;
-}
-
-bool CZovFallStateShoot::Release()
-{
-	m_checks.clear();
 	return true;
 }
 
@@ -349,12 +337,6 @@ bool CZovFallStateWhip::Init()
 	m_checks.clear();
 	AddCheck(F::IsDead);
 	AddCheck(IsWait);
-	return true;
-}
-
-bool CZovFallStateWhip::Release()
-{
-	m_checks.clear();
 	return true;
 }
 
