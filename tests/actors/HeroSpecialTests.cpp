@@ -628,3 +628,101 @@ TEST(HeroByKeys, HangHandOverHand)
 	ASSERT_TRUE(level.StepUntil(CWormStateJump::GetSingletonPtr(), 400));
 	EXPECT_GT(worm->m_posX, 650.0f);
 }
+
+// The submarine and the big mouth take the hero only in the air (the big mouth only while he falls
+// and it has room); the submarine carries him at its stand offset, its dive message hides him and
+// sinking with him kills him.
+TEST(HeroVehicle, SubmarineAndBigMouth)
+{
+	{
+		SCOPED_TRACE("submarine");
+		StandingHero level;
+		CWorm* worm = level.worm;
+		FakePartner sub(HERO_TAG_SUBMARINE, 600.0f, 420.0f);
+		sub.Tell(worm, 1024);
+		level.world.Step();
+		EXPECT_EQ(worm->GetCurrentState(), CWormStateWait::GetSingletonPtr()) << "not from the ground";
+		level.keys.PressKey(JUMP);
+		ASSERT_TRUE(level.StepUntil(CWormStateJump::GetSingletonPtr(), 5));
+		sub.Tell(worm, 1024);
+		level.world.Step();
+		ASSERT_EQ(worm->GetCurrentState(), CWormStateStandOnVehicle::GetSingletonPtr());
+		EXPECT_FALSE(worm->m_bHurtable);
+		EXPECT_TRUE(worm->m_visible);
+		level.world.Step();
+		EXPECT_FLOAT_EQ(worm->m_posX, 600.0f + CWorm::WORM_SUBMARINE_STAND_OFFSET_X);
+		EXPECT_FLOAT_EQ(worm->m_posY, 420.0f + CWorm::WORM_SUBMARINE_STAND_OFFSET_Y);
+		sub.Tell(worm, 0x1000);
+		level.world.Step();
+		EXPECT_FALSE(worm->m_visible);
+		sub.Tell(worm, 2048, 1);
+		level.world.Step();
+		EXPECT_TRUE(worm->m_bDisabled) << "dead: out of play";
+	}
+	{
+		SCOPED_TRACE("big mouth");
+		StandingHero level;
+		CWorm* worm = level.worm;
+		FakePartner mouth(HERO_TAG_BIG_MOUTH, 300.0f, 300.0f);
+		mouth.SetFace2(true, true);
+		worm->SetFace2(true, true);
+		level.keys.PressKey(JUMP);
+		level.world.Step(3);
+		level.keys.ReleaseKey(JUMP);
+		for (int i = 0; i < 100 && !(worm->m_vel.Y > 0.0f); ++i)
+			level.world.Step();
+		mouth.m_available = false;
+		mouth.Tell(worm, 1024);
+		level.world.Step();
+		EXPECT_NE(worm->GetCurrentState(), CWormStateStandOnVehicle::GetSingletonPtr()) << "no room";
+		mouth.m_available = true;
+		mouth.Tell(worm, 1024);
+		level.world.Step();
+		ASSERT_EQ(worm->GetCurrentState(), CWormStateStandOnVehicle::GetSingletonPtr());
+		EXPECT_FALSE(worm->m_visible);
+		EXPECT_FALSE(worm->IsFace2Right()) << "faces away from the way it faces";
+		mouth.Tell(worm, 2048);
+		level.world.Step();
+		EXPECT_TRUE(worm->m_visible);
+		EXPECT_NE(worm->GetCurrentState(), CWormStateStandOnVehicle::GetSingletonPtr());
+	}
+}
+
+// The granny and the USB snake: each catch is answered with the captor's own kind, and the
+// captor's release message lets the hero go with its damage.
+TEST(HeroCapture, GrannyAndUsbSnake)
+{
+	struct Case
+	{
+		const char* what;
+		irr::u32 tag;
+		int catchKind, answer, hitKind, releaseKind;
+	} cases[] = {
+		{"granny", HERO_TAG_GRANNY, 0x1000, 4096, 8192, 0x4000},
+		{"USB snake", HERO_TAG_USB_SNAKE, 0x8000, 0x8000, 0, 0x10000},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		StandingHero level;
+		CWorm* worm = level.worm;
+		FakePartner captor(c.tag, 340.0f, 460.0f);
+		captor.m_holdPoint = true;
+		captor.Tell(worm, c.catchKind);
+		level.world.Step();
+		ASSERT_EQ(worm->GetCurrentState(), CWormStateBindHurt::GetSingletonPtr());
+		EXPECT_EQ(captor.Kinds(), std::vector<int>({c.answer}));
+		EXPECT_EQ(worm->m_pBoundActor, &captor);
+		if (c.hitKind)
+		{
+			captor.Tell(worm, c.hitKind, 3);
+			level.world.Step();
+			EXPECT_EQ(worm->m_pendingDamage, 3);
+		}
+		captor.Tell(worm, c.releaseKind, 2);
+		level.world.Step();
+		EXPECT_EQ(worm->m_pBoundActor, nullptr);
+		EXPECT_NE(worm->GetCurrentState(), CWormStateBindHurt::GetSingletonPtr());
+		EXPECT_TRUE(worm->m_bHurtable);
+	}
+}
