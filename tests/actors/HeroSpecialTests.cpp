@@ -726,3 +726,69 @@ TEST(HeroCapture, GrannyAndUsbSnake)
 		EXPECT_TRUE(worm->m_bHurtable);
 	}
 }
+
+// The level's end with the real hero: told to fly away, he takes the exit state, and the level
+// ends as soon as he has flown out, well inside its longest wait.
+TEST(HeroLevelLife, TheLevelEndsOnceTheHeroHasFlownAway)
+{
+	StandingHero level;
+	CWorm* worm = level.worm;
+	GSLevel& gs = level.world.Level();
+	gs.EndLevel(-1, 1, true);
+	ASSERT_FALSE(gs.m_bLevelEnded);
+	int frames = 0;
+	for (; frames < 300 && !gs.m_bLevelEnded; ++frames)
+	{
+		gs.UpdateFlyAway();
+		level.world.Step();
+	}
+	ASSERT_TRUE(gs.m_bLevelEnded);
+	EXPECT_EQ(worm->GetCurrentState(), CWorm::ms_pExitState);
+	EXPECT_TRUE(worm->IsFlyAway());
+	EXPECT_LT(gs.m_flyAwayTime, 4000.0f) << "ended by the fly-away, not by the limit";
+	EXPECT_EQ(gs.m_endValue, -1);
+}
+
+// A hit that takes the last hit points kills the real hero: the dead state puts him down, the
+// level puts him to sleep and runs its death sequence, and the restart brings him back alive with
+// a life less; without a life the death screen ends the level.
+TEST(HeroLevelLife, AFatalHitRunsTheLevelsDeathSequence)
+{
+	for (int lives : {1, 0})
+	{
+		SCOPED_TRACE(lives);
+		StandingHero level;
+		CWorm* worm = level.worm;
+		GSLevel& gs = level.world.Level();
+		worm->m_lives = lives;
+		FakePartner dog(mwtest::TAG_DOG, 340.0f, 480.0f);
+		worm->SetHP(5);
+		worm->AddAttacker(&dog, 50, 1);
+		for (int i = 0; i < 300 && !gs.m_bPlayerDying; ++i)
+		{
+			level.world.Step();
+			if (!gs.UpdateDeathAndRebirth(16.0f))
+				gs.UpdateDeathSequence(16.0f);
+		}
+		ASSERT_TRUE(gs.m_bPlayerDying) << "the death sequence never started";
+		// The dead state disables him; the level's sleep takes his state away in the same frame.
+		EXPECT_TRUE(worm->m_bDisabled);
+		EXPECT_FALSE(worm->m_bActive);
+		for (int i = 0; i < 2000 && gs.m_bPlayerDying; ++i)
+			gs.UpdateDeathSequence(16.0f);
+		ASSERT_FALSE(gs.m_bPlayerDying) << "the death screen never ended";
+		if (lives == 0)
+		{
+			EXPECT_TRUE(gs.m_bLevelEnded) << "game over ends the level";
+			EXPECT_FALSE(gs.m_bLevelWon);
+			Game::m_nextLevelId = -1;
+			continue;
+		}
+		EXPECT_TRUE(worm->m_bActive);
+		EXPECT_FALSE(worm->m_bDisabled);
+		EXPECT_EQ(worm->m_lives, 0);
+		EXPECT_GT(worm->GetHP(), 0);
+		level.world.Step(5);
+		EXPECT_NE(worm->GetCurrentState(), CWormStateDead::GetSingletonPtr()) << "the restarted hero lives";
+	}
+}

@@ -146,7 +146,6 @@ local LEVELS = {
 		ltype = 1, far_bg = "data/2d/lv_scraptown/bg.bsprite", far_bg_type = 1,
 		bg_sound = "m_scraptown", sound_file = "SCRAP_TOWN",
 		rightFringe = 5600, bottomFringe = 1600, pass_time_threshold = 180000,
-		bonus = "",
 		difficulty = DEFAULT_DIFFICULTY,
 	},
 	-- the falling level: the hero floats down, steered by the four keys
@@ -155,7 +154,6 @@ local LEVELS = {
 		ltype = 4, far_bg = "data/2d/lv02/bg_sky.bsprite", far_bg_type = 2,
 		bg_sound = "m_space", sound_file = "SPACE",
 		rightFringe = 2400, bottomFringe = 6000, pass_time_threshold = 180000,
-		bonus = "",
 		difficulty = DEFAULT_DIFFICULTY,
 	},
 }

@@ -98,8 +98,12 @@ std::vector<PlayableLevelLayout> BundleLevelLayouts()
 	// ledge, a swing, a transfer pad; its triggers are in TriggerFileWriter.
 	{
 		using namespace herocourse;
-		PlayableLevelLayout course = Layout("heroCourse", 1, kWidth, 1600, kGround, 200, true, false, 0xFFD0E0FF);
+		PlayableLevelLayout course = Layout("heroCourse", 1, kWidth, 1600, kGround, 200, true, true, 0xFFD0E0FF);
 		course.startX = 200;
+		// The bonuses past the slide, the post past the swing, the box before the transfer pad.
+		course.bonusX = kSlideRight + 124;
+		course.checkpointX = kLedgeRight + 224;
+		course.treasureX = kPadLeft - 250;
 		// The start block and the ledge are girders (drawn by the background).
 		course.girders = {{0, kStartBlockTop}, {kLedgeLeft, kLedgeTop}};
 		course.extraShapes = {
@@ -111,7 +115,12 @@ std::vector<PlayableLevelLayout> BundleLevelLayouts()
 		levels.push_back(course);
 	}
 	// The falling level: no ground to stand on; the hero floats down a tall shaft.
-	levels.push_back(Layout("skyFall", 4, 2400, 6000, 5800, 1200, true, false, 0xFFA0C0FF));
+	PlayableLevelLayout sky = Layout("skyFall", 4, 2400, 6000, 5800, 1200, true, true, 0xFFA0C0FF);
+	sky.checkpointX = 1200;
+	sky.checkpointY = 3000;
+	sky.treasureX = 1500;
+	sky.treasureY = 2000;
+	levels.push_back(sky);
 	return levels;
 }
 
@@ -157,7 +166,7 @@ std::vector<unsigned char> MakeLevelActors(const PlayableLevelLayout& l)
 	if (!space && l.checkpointX > 0)
 		actors.push_back(ActorValues(kActorSlots,
 			{{ACTOR_SLOT_CLASS_ID, kCheckPointClass}, {ACTOR_SLOT_ID, 1}, {ACTOR_SLOT_POSX, l.checkpointX},
-				{ACTOR_SLOT_POSY, l.groundTop}, {ACTOR_SLOT_FLAGS, 0}, {ACTOR_SLOT_EX_FLAGS, 0}, {ACTOR_SLOT_FRAME_ID, 0},
+				{ACTOR_SLOT_POSY, l.CheckpointBottom()}, {ACTOR_SLOT_FLAGS, 0}, {ACTOR_SLOT_EX_FLAGS, 0}, {ACTOR_SLOT_FRAME_ID, 0},
 				{ACTOR_SLOT_POSZ, 0}, {ACTOR_SLOT_KILLSCORE, 0}}));
 	if (l.name == "fireCatBoss")
 		for (const std::vector<int16_t>& actor : FireCatArenaActors(l.groundTop, kActorSlots))
@@ -170,9 +179,11 @@ std::string MakeLevelBonuses(const PlayableLevelLayout& l)
 	std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Bonuses>\n";
 	for (int i = 0; i < 9; ++i)
 	{
-		const int x = l.startX + 600 + i * 200;
+		const bool falling = l.levelType == 4;
+		const int x = falling ? l.startX + (i % 3 - 1) * 300 : (l.bonusX > 0 ? l.bonusX : l.startX + 600) + i * 200;
+		const int y = falling ? 1200 + i * 500 : l.groundTop - 60;
 		out += "\t<Bonus>\n\t\t<CLASS_ID data=\"" + std::to_string(i) + "\" />\n\t\t<POSX data=\"" + std::to_string(x) +
-			"\" />\n\t\t<POSY data=\"" + std::to_string(l.groundTop - 60) + "\" />\n\t</Bonus>\n";
+			"\" />\n\t\t<POSY data=\"" + std::to_string(y) + "\" />\n\t</Bonus>\n";
 	}
 	out += "</Bonuses>\n";
 	return out;

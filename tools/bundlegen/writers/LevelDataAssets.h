@@ -31,6 +31,10 @@ struct PlayableLevelLayout
 	bool bonuses = false;   //!< the table names a bonus file
 	int checkpointX = 0;    //!< the checkpoint post on the ground (0: none)
 	int treasureX = 0;      //!< a treasure box on the ground (0: none; scrapTown's is in its trigger list)
+	//! Where the post stands and the box rests when not on the ground (0: on the ground); a
+	//! falling level hangs them in its shaft, where the floating hero passes.
+	int checkpointY = 0, treasureY = 0;
+	int bonusX = 0;         //!< the first bonus of the row (0: 600 past the start)
 	std::pair<int, int> hurt; //!< a strip of hurt ground (left, right) on the ground; none when equal
 	Argb tint = 0xFFFFFFFF; //!< multiplies the background's pictures
 	//! Girders (left, top): 576 x 48 each. Crate piles: x of the pile's left edge.
@@ -38,6 +42,9 @@ struct PlayableLevelLayout
 	std::vector<int> cratePiles;
 	//! Further ground and lines: the hero course's blocks, slide and hanging line.
 	std::vector<PhysicsShapeDef> extraShapes;
+
+	int CheckpointBottom() const { return checkpointY > 0 ? checkpointY : groundTop; }
+	int TreasureBottom() const { return treasureY > 0 ? treasureY : groundTop; }
 };
 
 //! The hero course (a level inside scrapTown): ground top, and where its parts lie.
@@ -67,7 +74,8 @@ PhysicsFileDef MakeLevelPhysics(const PlayableLevelLayout& layout);
 //! The binary actors file: the hero (class 1) at the start and the checkpoint post (class 90, id
 //! 1); in the space race the space hero (class 29).
 std::vector<unsigned char> MakeLevelActors(const PlayableLevelLayout& layout);
-//! The bonus file: a row of bonuses of classes 0 to 8 above the ground.
+//! The bonus file: a row of bonuses of classes 0 to 8 above the ground; in a falling level a
+//! zigzag down the shaft.
 std::string MakeLevelBonuses(const PlayableLevelLayout& layout);
 //! The level background of a layout in the style of scrapTown's (far heaps, ground, girders,
 //! crate piles), its pictures tinted.

@@ -172,12 +172,14 @@ std::vector<std::pair<std::string, std::string> > BundleTriggerFiles()
 			};
 		}
 		else if (level.width > 0)
-		{
 			triggers = {Trigger(LEVEL_END, level.width - 400, 0, level.width, level.height, 1)};
-			const PlayableLevelLayout layout = LevelLayout(name);
-			if (layout.treasureX > 0)
-				triggers.push_back(Trigger(TREASURE_BOX, layout.treasureX - 60, layout.groundTop - 120, layout.treasureX + 60,
-					layout.groundTop, 2));
+		// The layout's treasure box, resting on its bottom (scrapTown's is in its list above).
+		const PlayableLevelLayout layout = LevelLayout(name);
+		if (level.width > 0 && layout.treasureX > 0)
+		{
+			const int bottom = layout.TreasureBottom();
+			triggers.push_back(Trigger(TREASURE_BOX, layout.treasureX - 60, bottom - 120, layout.treasureX + 60, bottom,
+				static_cast<int>(triggers.size()) + 1));
 		}
 		files.emplace_back("data/levels/" + name + "/" + name + "_trigger.xml", EncodeTriggers(triggers));
 	}
