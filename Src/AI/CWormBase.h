@@ -66,6 +66,9 @@ public:
 	//! the following frames.
 	virtual void AddPendingHeal(int hp);
 
+	//! The bungee hero's rope damage, 0 to 9; 0 for every other body.
+	virtual int GetRopeDamageCount() const { return 0; }
+
 	//! Counts a 1-up in the player's achievements, then adds `count` lives (not below 0).
 	void AddLife(int count);
 	//! The game-key device every player reads ("KEYBOARD_0").

@@ -24,11 +24,11 @@
 #include "IPhonePad.h"
 #include "InGameMediaPlayer.h"
 #include "Keyboard.h"
-#include "LevelLifeStandIn.h"
 #include "Physics.h"
 #include "Root.h"
 #include "SafeDelete.h"
 #include "TouchPad.h"
+#include "UInterface.h"
 #include "mzDialogBox.h"
 
 #include "IVideoDriver.h"
@@ -37,18 +37,11 @@
 #include <cwchar>
 #include <typeinfo>
 
-GSLevel::LevelLifeMaker GSLevel::s_lifeMaker = nullptr;
-
 namespace
 {
 
 // The debug keys of the free camera's hand-over (Camera::KEY_TOGGLE_MODE puts the camera there).
 constexpr int kKeyMoveHeroesToCamera = 0x100000;
-
-ILevelLife* MakeStandInLife()
-{
-	return new LevelLifeStandIn();
-}
 
 bool IsLevelNamed(const wchar_t* name)
 {
@@ -69,11 +62,6 @@ InGameMediaPlayer* MusicPlayer()
 
 } // namespace
 
-void GSLevel::SetLevelLifeMaker(LevelLifeMaker maker)
-{
-	s_lifeMaker = maker;
-}
-
 GSLevel::GSLevel()
 	: m_pFarBackground(nullptr), m_pFarBackgroundAnim(nullptr), m_pFlyingCow(nullptr), m_bFlyingCowShown(false),
 	  m_farBackgroundPhase(0.0f), m_pLevelNode(nullptr), m_pLightning(nullptr), m_pBackGroundEffectManager(nullptr),
@@ -84,7 +72,7 @@ GSLevel::GSLevel()
 	  m_pTrophyIcons(nullptr), m_pMenuSprite(nullptr), m_pPad(nullptr), m_pLinePhysics(nullptr), m_maxDepth(-1),
 	  m_spaceObjectManagerIndex(-1), m_bLevelEnded(false), m_bMainLevelEnd(false), m_bLevelWon(false),
 	  m_bKeepProgress(false), m_bRestartMusic(false), m_trophyIndex(-1), m_trophyFrames(0), m_bRoundEnding(false),
-	  m_roundEndingTime(0), m_bResetRound(false), m_flyAwayTime(0.0f), m_pBonusManager(nullptr), m_bRenderLayerOnce(false), m_pLife(nullptr),
+	  m_roundEndingTime(0), m_bResetRound(false), m_flyAwayTime(0.0f), m_pBonusManager(nullptr), m_bRenderLayerOnce(false),
 	  m_bOwnLinePhysics(false)
 {
 	// A level chosen by the front end (or the command line) becomes current now; a level made
@@ -99,7 +87,6 @@ GSLevel::GSLevel()
 	m_pEffectManager = new CEffectManager();
 	m_pForegroundManager = new CForegroundAnimManager(&m_camera);
 	m_pBonusManager = new BonusManager();
-	m_pLife = (s_lifeMaker ? s_lifeMaker : &MakeStandInLife)();
 }
 
 GSLevel::~GSLevel()
@@ -111,7 +98,6 @@ GSLevel::~GSLevel()
 		Game::ExitCurLevel();
 	}
 	SAFE_DELETE(m_pBackGroundEffectManager);
-	SAFE_DELETE(m_pLife);
 }
 
 void GSLevel::ReleaseHeldGameKeys(bool releaseAll)
@@ -156,8 +142,11 @@ void GSLevel::Enter()
 		m_pPad->SetButtonMode(BUTTON_MODE_JUMP_ONLY);
 	else
 		huds = Game::GetMaxLocalLoadPlayers();
-	m_pLife->CreateHuds(huds);
-	if (!m_pLife->InitLoading())
+	ReleaseHuds();
+	for (int i = 0; i < huds; ++i)
+		m_huds.push_back(new UInterface(i));
+	UInterface::RefreshLua();
+	if (!UInterface::InitLoading())
 	{
 		FailLoading("loading screen", "cannot be prepared");
 		return;
@@ -226,6 +215,7 @@ void GSLevel::Exit()
 		m_pPad->Release();
 		SAFE_DELETE(m_pPad);
 	}
+	ReleaseHuds();
 	SAFE_DELETE(m_pEffectManager);
 	SAFE_DELETE(m_pForegroundManager);
 	SAFE_DELETE(m_pBonusManager);
@@ -324,7 +314,7 @@ void GSLevel::Update()
 	{
 		if (m_loadingStep >= 0)
 		{
-			m_pLife->UpdateLoading();
+			UInterface::UpdateLoading();
 			StartLoading();
 			if (!UpdateLoading())
 			{
@@ -343,7 +333,7 @@ void GSLevel::Update()
 	{
 		if (UpdateTutorial() || !m_bTutorialDone)
 			return;
-		m_pLife->ReleaseLoading();
+		UInterface::ReleaseLoading();
 		Game::InitAchivementLevel1upNum();
 		if (g_isInterrupted)
 		{
@@ -410,7 +400,8 @@ void GSLevel::Update()
 		m_pBonusManager->Update(dt);
 	if (m_pPad)
 		m_pPad->Update();
-	m_pLife->UpdateHuds(dt);
+	for (irr::u32 i = 0; i < m_huds.size(); ++i)
+		m_huds[i]->Update(dt);
 	if (m_pEffectManager)
 		m_pEffectManager->Update(dt);
 
@@ -450,7 +441,16 @@ void GSLevel::Update()
 
 void GSLevel::DrawLoading() const
 {
-	m_pLife->DrawLoading(static_cast<float>(m_loadingStep) / 11.0f);
+	GFX_StartUIRender();
+	UInterface::DrawLoading(static_cast<float>(m_loadingStep) / 11.0f);
+	GFX_EndUIRender();
+}
+
+void GSLevel::ReleaseHuds()
+{
+	for (irr::u32 i = 0; i < m_huds.size(); ++i)
+		delete m_huds[i];
+	m_huds.clear();
 }
 
 void GSLevel::DrawActorsAndEffects() const
@@ -565,7 +565,8 @@ void GSLevel::Draw() const
 	if (!covered)
 	{
 		GFX_StartUIRender();
-		m_pLife->DrawHuds();
+		for (irr::u32 i = 0; i < m_huds.size(); ++i)
+			m_huds[i]->Draw();
 		DrawTextEffect();
 		GFX_EndUIRender();
 	}
@@ -581,9 +582,9 @@ void GSLevel::Draw() const
 		}
 	}
 	DrawRoundTitle();
-	// The death screen opens its own pass.
+	// The death animation in a 2D pass at (0, 0), then its white flash.
 	if (m_bPlayerDying)
-		m_pLife->DrawDeathScreen();
+		UInterface::DrawZovDie();
 	if (m_bHintShown)
 		DrawHint();
 	if (Game::m_bShowTrophyGot)

@@ -10,7 +10,7 @@
 #include "Camera.h"
 #include "CameraLevel.h"
 #include "GameState.h"
-#include "LevelLife.h"
+#include "BonusManager.h"
 
 #include <irrlicht/irrArray.h>
 #include <irrlicht/irrString.h>
@@ -32,6 +32,7 @@ class CForegroundAnimManager;
 class CTrigger;
 class CWormBase;
 class Lightning;
+class UInterface;
 class mzBossHintDialog;
 class CLinePhysics;
 class IPhonePad;
@@ -51,10 +52,6 @@ class IXMLWriter;
 class GSLevel : public GameState, public ICameraLevel, public IBackgroundLevel
 {
 public:
-	//! The level's life services are made by this function (null: the stand-in's maker).
-	typedef ILevelLife* (*LevelLifeMaker)();
-	static void SetLevelLifeMaker(LevelLifeMaker maker);
-
 	//! The camera (reading the level), Game::EnterNextLevel() when a next level was chosen, step 0,
 	//! the camera's target offset from the level table, the managers that live with the level.
 	GSLevel();
@@ -84,12 +81,17 @@ public:
 	bool UpdateLoading();
 	//! Step 2: the bonus store and the bonus file (an empty name: no bonuses).
 	bool LoadBonusManager();
+	//! Step 5's check of the heroes: a platform or falling level needs the platform hero as main
+	//! player of every HUD; false (the step failed and reported) otherwise.
+	bool CheckMainPlayers();
 	//! Step 3: the physics world from the level's physics file.
 	bool LoadPhyEnv();
 	//! Step 7: the camera's place and mode by level type (also after a level reset).
 	void RePositionCamera();
 	//! The loading screen at m_loadingStep / 11.
 	void DrawLoading() const;
+	//! Deletes the HUDs.
+	void ReleaseHuds();
 	//! The level stopped before its steps: m_bResourceError, the failure reported (the file and
 	//! what is wrong with it), the main menu follows on the next frame.
 	void FailLoading(const char* file, const char* problem);
@@ -109,8 +111,6 @@ public:
 	irr::core::vector2df GetViewCentre() const override { return irr::core::vector2df(m_camera.m_x, m_camera.m_y); }
 	//! A hit-point sparkle reached main player `player` at (x, y): he gets an atom there.
 	void GiveBonusAtom(CActor* player, int x, int y);
-	//! The loading screen, the HUDs and the death screen (never null).
-	ILevelLife* GetLife() const { return m_pLife; }
 	//! The level's bonuses (never null while the level lives).
 	BonusManager* GetBonusManager() const { return m_pBonusManager; }
 	//! Adds a bonus of the bonus file's kind (the editor's additions).
@@ -405,7 +405,7 @@ public:
 	Camera m_camera; // its centre is the view centre in level pixels
 	mutable irr::core::array<irr::core::position2d<int> > m_renderLayerCalls; // this frame's, cleared by Draw
 	mutable bool m_bRenderLayerOnce; // the actors were drawn this frame
-	ILevelLife* m_pLife;             // owned
+	irr::core::array<UInterface*> m_huds; // one per player of the level (owned)
 
 private:
 	void CheckAndActivateActors();
@@ -424,7 +424,6 @@ private:
 
 	bool m_bOwnLinePhysics; // made by Enter()
 
-	static LevelLifeMaker s_lifeMaker;
 	//! Class ids already reported as not in the game yet (one log line per class).
 	std::bitset<148> m_reportedClasses;
 	CActor* CreateActorOfClass(int classId);

@@ -20,6 +20,7 @@
 #include "Mouse.h"
 #include "Root.h"
 #include "SafeDelete.h"
+#include "UInterface.h"
 #include "mzDialogBox.h"
 
 #include "IVideoDriver.h"
@@ -210,7 +211,8 @@ bool GSLevel::CreateHintDialog()
 	m_bHintShown = false;
 	if (!m_pHintDialog)
 		m_pHintDialog = new mzBossHintDialog();
-	return true;
+	m_pHintDialog->SetAlign(2);
+	return m_pHintDialog->Init(L"", L"", 0, false);
 }
 
 void GSLevel::StartHintDialog(int classId, int id)
@@ -248,6 +250,7 @@ bool GSLevel::IsHintDialogReady() const
 void GSLevel::EndHintDialog()
 {
 	m_bHintReady = m_bHintShown = false;
+	UInterface::SetHintTextId(-1);
 	if (m_pHintDialog)
 		m_pHintDialog->Hide();
 }

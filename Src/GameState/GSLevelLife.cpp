@@ -23,6 +23,7 @@
 #include "Math.h"
 #include "Mouse.h"
 #include "Root.h"
+#include "UInterface.h"
 
 #include "SColor.h"
 
@@ -280,7 +281,8 @@ bool GSLevel::UpdateDeathSequence(float dt)
 {
 	if (m_bPlayerDying)
 	{
-		if (!m_pLife->UpdateDeathScreen(dt))
+		// The level restarts (or ends) once the death animation is over.
+		if (!UInterface::UpdateZovDie(dt))
 			return true;
 		m_bPlayerDying = false;
 		if (GetMainPlayerGameOverCount() == GetMainPlayerCount())

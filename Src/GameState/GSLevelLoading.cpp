@@ -19,6 +19,7 @@
 #include "Physics.h"
 #include "Root.h"
 #include "Typeable.h"
+#include "UInterface.h"
 #include "CApplication.h"
 
 #include "IFileSystem.h"
@@ -209,25 +210,7 @@ bool GSLevel::RunLoadingStep(int step)
 				"the actors file is missing, damaged, or names an actor that cannot be made");
 			return false;
 		}
-		// A platform or falling level needs a hero for every HUD: the HUDs and the attached
-		// actors read main players by index.
-		const int type = Game::m_curLevelType;
-		const int needed = Game::GetMaxLocalLoadPlayers();
-		if ((type == LEVEL_TYPE_PLATFORM || type == LEVEL_TYPE_FALLING) && GetMainPlayerCount() < needed)
-		{
-			FailStep(step, Game::m_curLevelLayerFile.c_str(),
-				"the actors file holds no hero the game can use (a class 1 record the difficulty and player count allow)");
-			return false;
-		}
-		// The HUD and the hero's neighbours read a platform hero there.
-		if (type == LEVEL_TYPE_PLATFORM || type == LEVEL_TYPE_FALLING)
-			for (int i = 0; i < needed; ++i)
-				if (GetMainPlayer(i)->GetType() != MZ_TAG_HERO)
-				{
-					FailStep(step, Game::m_curLevelLayerFile.c_str(), "a main player of this level is not the platform hero");
-					return false;
-				}
-		return true;
+		return CheckMainPlayers();
 	}
 
 	case 6:
@@ -254,11 +237,12 @@ bool GSLevel::RunLoadingStep(int step)
 		return true;
 
 	case 8:
-		if (!m_pLife->LoadHuds())
-		{
-			FailStep(step, "HUD", "the HUD's resources cannot be loaded");
-			return false;
-		}
+		for (irr::u32 i = 0; i < m_huds.size(); ++i)
+			if (!m_huds[i]->Load())
+			{
+				FailStep(step, "HUD", "the HUD's resources cannot be loaded, or its player has no hero it can show");
+				return false;
+			}
 		return true;
 
 	case 9:
@@ -316,7 +300,7 @@ bool GSLevel::RunLoadingStep(int step)
 
 	case kStepWaitForLoadingScreen:
 		// The loading screen shows its last picture first: the step comes again next frame.
-		if (!m_pLife->IsLoadingOver())
+		if (!UInterface::ms_bDrawLoadingOver)
 		{
 			--m_loadingStep;
 			return true;
@@ -345,6 +329,32 @@ bool GSLevel::RunLoadingStep(int step)
 		m_loadingStep = -3;
 		return true;
 	}
+}
+
+bool GSLevel::CheckMainPlayers()
+{
+	// A platform or falling level needs a hero for every HUD: the HUDs and the attached actors
+	// read main players by index.
+	const int type = Game::m_curLevelType;
+	if (type != LEVEL_TYPE_PLATFORM && type != LEVEL_TYPE_FALLING)
+		return true;
+	const int needed = Game::GetMaxLocalLoadPlayers();
+	if (GetMainPlayerCount() < needed)
+	{
+		FailStep(5, Game::m_curLevelLayerFile.c_str(),
+			"the actors file holds no hero the game can use (a class 1 record the difficulty and player count allow)");
+		return false;
+	}
+	// Their HUDs show the platform hero's hit points, lives and weapons: a main player of another
+	// kind (a space or bungee body) cannot stand in for him.
+	for (int i = 0; i < needed; ++i)
+		if (GetMainPlayer(i)->GetType() != MZ_TAG_HERO)
+		{
+			FailStep(5, Game::m_curLevelLayerFile.c_str(),
+				("main player " + std::to_string(i) + " is not the platform hero, which this level type needs").c_str());
+			return false;
+		}
+	return true;
 }
 
 bool GSLevel::LoadEffects()

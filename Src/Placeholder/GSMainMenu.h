@@ -24,6 +24,9 @@ public:
 		if (m_pCurState)
 			m_pCurState->Draw(this);
 	}
+	//! The menus' background behind a dialog. The stand-in has no background picture yet: the
+	//! dialog shows over whatever the frame holds.
+	void DrawBackGround(bool) const {}
 };
 
 //! The main menu state while it exists, else null.

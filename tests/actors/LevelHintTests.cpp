@@ -1,6 +1,7 @@
 // The level's overlays: the tutorial picture before a level starts, the boss hint and the big text.
 
 #include "ActorWorld.h"
+#include "FrontEndAssets.h"
 
 #include "GSLevel.h"
 #include "Game.h"
@@ -59,6 +60,7 @@ protected:
 	{
 		Root::GetSingletonPtr()->m_mouse = &mouse;
 		Game::m_saveData[0].m_difficulty = 1;
+		world.WriteSprite(bundle::MakeMenuResourceSprite()); // the hint dialog's
 	}
 	~OverlayWorld() override { Root::GetSingletonPtr()->m_mouse = nullptr; }
 

@@ -2,6 +2,7 @@
 // acting on fake heroes, on the camera, on the level and on other actors.
 
 #include "ActorWorld.h"
+#include "FrontEndAssets.h"
 
 #include "CApplication.h"
 #include "CTrigger.h"
@@ -403,6 +404,7 @@ protected:
 	BossWorld()
 	{
 		world.WriteTextEffectSprite();
+		world.WriteSprite(bundle::MakeMenuResourceSprite()); // the hint dialog's
 		EXPECT_TRUE(world.Level().LoadTextEffect());
 		EXPECT_TRUE(world.Level().CreateHintDialog());
 		boss = world.Place<RecordingActor>({{CLASS_ID, 24}, {ID, 100}, {POSX, 9000}, {POSY, 500}, {FRAME_ID, 0}, {HP_ID, 100}});

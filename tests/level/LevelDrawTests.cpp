@@ -85,8 +85,8 @@ protected:
 
 TEST_F(LevelDraw, TheSampleLevelShowsItsBackdropGroundForegroundAndEffects)
 {
-	// Loading, one step a frame, behind the loading bar.
-	bool barSeen = false;
+	// Loading, one step a frame, behind the loading screen: black, with the wriggling hero.
+	bool screenSeen = false;
 	int frames = 0;
 	for (; frames < 40 && !Level->HasLoadingFinished(); ++frames)
 	{
@@ -97,16 +97,24 @@ TEST_F(LevelDraw, TheSampleLevelShowsItsBackdropGroundForegroundAndEffects)
 			Level->m_camera.SetCameraMode(0);
 			Level->m_camera.SetPosition(kCameraX, kCameraY);
 		}
+		Application->m_timer->Tick(16);
 		Level->Update();
 		ASSERT_FALSE(Level->m_bResourceError) << GSLevel::GetLastLoadFailure();
 		const std::vector<unsigned char> picture = DrawFrame();
-		// The bar's filled part (from 1/4 of the width, at 3/4 of the height) grows with the steps.
-		if (Level->m_loadingStep >= 3 && Level->m_loadingStep <= 12)
-			barSeen = barSeen || Near(At(picture, 125, 245), 0xE6AA28);
+		if (Level->m_loadingStep >= 3 && Level->m_loadingStep <= 12 && Near(At(picture, 2, 2), 0x000000, 4))
+		{
+			int hero = 0;
+			for (int y = 160; y < 320; ++y)
+				for (int x = 0; x < 480; ++x)
+					hero += Near(At(picture, x, y), 0x70D050) || Near(At(picture, x, y), 0x58B040) ? 1 : 0;
+			screenSeen = screenSeen || hero > 50;
+		}
 	}
 	ASSERT_TRUE(Level->HasLoadingFinished());
-	EXPECT_EQ(frames, 14) << "thirteen steps and the finish, one a frame";
-	EXPECT_TRUE(barSeen) << "the loading bar was drawn";
+	// Thirteen steps and the finish, one a frame; step 11 holds while the loading screen's hero
+	// finishes his wriggle.
+	EXPECT_GE(frames, 14);
+	EXPECT_TRUE(screenSeen) << "the loading screen and its hero were drawn";
 	ASSERT_EQ(Level->GetMainPlayerCount(), 1);
 
 	// Started without its tutorial picture.

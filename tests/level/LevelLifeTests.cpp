@@ -12,6 +12,7 @@
 #include "CTreasureBox.h"
 #include "GSLevel.h"
 #include "GSManager.h"
+#include "HudAssets.h"
 #include "Game.h"
 #include "RecordingState.h"
 
@@ -45,6 +46,7 @@ protected:
 		world.Ground(0, 500, 4000, 600);
 		world.SetCamera(400.0f, 300.0f);
 		world.WriteSprite(bundle::MakeBonusSprite());
+		world.WriteSprite(bundle::MakeDeathSprite());
 		Game::CleanCheckPointData(-1);
 		Game::CleanRebirthPointData();
 	}
@@ -58,10 +60,12 @@ protected:
 
 	BonusManager& Bonuses() { return *world.Level().GetBonusManager(); }
 
-	// The hero falls: disabled and put to sleep, as the level does with a dead body.
-	void Kill(CWormBase* hero)
+	// The hero falls: disabled and put to sleep, as the level does with a dead body, and in need
+	// of the death animation.
+	void Kill(FakeHero* hero)
 	{
 		hero->m_bDisabled = true;
+		hero->m_dieAnimNeeded = true;
 		world.Level().InActivateActor(hero);
 	}
 
@@ -287,6 +291,10 @@ TEST_F(LifeWorld, OneHeroDiesAndRestartsAtTheCheckpointWithALifeLessThenTheGameI
 	LifeFrames(1);
 	EXPECT_TRUE(world.Level().m_bPlayerDying);
 	EXPECT_TRUE(world.Level().m_bKeepProgress);
+	// The restart waits for the death animation.
+	LifeFrames(5);
+	EXPECT_TRUE(world.Level().m_bPlayerDying);
+	EXPECT_FALSE(hero->m_bActive);
 	UntilDeathScreenEnds();
 	EXPECT_TRUE(hero->m_bActive);
 	EXPECT_FALSE(hero->m_bDisabled);

@@ -14,7 +14,7 @@
 #include "Keyboard.h"
 #include "BonusAssets.h"
 #include "BonusManager.h"
-#include "LevelLifeStandIn.h"
+#include "UInterface.h"
 #include "Root.h"
 
 #include <gtest/gtest.h>
@@ -198,39 +198,20 @@ TEST(LevelQueries, MainPlayersAliveNearestAndOutOfRange)
 	EXPECT_EQ(level.m_camera.GetLevel(), static_cast<ICameraLevel*>(&level)) << "the camera reads the level";
 }
 
-namespace
-{
-
-// A loading screen that takes a while over its last picture.
-class SlowLoadingScreen : public LevelLifeStandIn
-{
-public:
-	bool IsLoadingOver() const override { return framesLeft == 0; }
-	int framesLeft = 3;
-};
-
-ILevelLife* MakeSlowLoadingScreen()
-{
-	return new SlowLoadingScreen();
-}
-
-} // namespace
-
 TEST(LevelLoading, StepElevenWaitsForTheLoadingScreenAndTheCounterPassesThirteenOnce)
 {
-	GSLevel::SetLevelLifeMaker(&MakeSlowLoadingScreen);
 	ActorWorld world;
-	GSLevel::SetLevelLifeMaker(nullptr);
 	GSLevel& level = world.Level();
-	auto* screen = static_cast<SlowLoadingScreen*>(level.GetLife());
 
+	// The loading screen's hero has not finished his animation yet.
+	UInterface::ms_bDrawLoadingOver = false;
 	level.m_loadingStep = 11;
 	for (int i = 0; i < 3; ++i)
 	{
 		EXPECT_TRUE(level.UpdateLoading());
 		EXPECT_EQ(level.m_loadingStep, 11) << "the step comes again while the screen is not over";
-		--screen->framesLeft;
 	}
+	UInterface::ms_bDrawLoadingOver = true;
 	std::vector<int> steps;
 	while (level.m_loadingStep >= 0)
 	{

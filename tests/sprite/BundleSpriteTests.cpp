@@ -57,7 +57,7 @@ TEST_F(BundleSprites, TheStickButtonsSpriteHasEveryFrameThePadDraws)
 	EXPECT_FLOAT_EQ(sprite->GetDimScaleX(), 2.25f);
 
 	const int drawn[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 21, 22, 23, 24, 25, 26, 30, 31, 32, 33,
-		34, 35, 36, 37, 38, 39, 40, 41, 42};
+		34, 35, 36, 37, 38, 39, 40, 41, 42, 48, 49};
 	for (int frame : drawn)
 	{
 		EXPECT_GT(sprite->GetFrame(frame).numFModules, 0) << "frame " << frame;
@@ -74,7 +74,9 @@ TEST_F(BundleSprites, TheStickButtonsSpriteHasEveryFrameThePadDraws)
 	EXPECT_TRUE(sprite->GetFrameBoundingRect(2, 0).isPointInside(irr::core::position2d<irr::s32>(378, 250)));
 	EXPECT_TRUE(sprite->GetFrameBoundingRect(4, 0).isPointInside(irr::core::position2d<irr::s32>(446, 289)));
 	EXPECT_TRUE(sprite->GetFrameBoundingRect(0, 0).isPointInside(irr::core::position2d<irr::s32>(446, 211)));
-	for (int frame : {15, 20, 27, 29})
+	// The hint button covers its touch square (373, 12)-(413, 52) of the design screen.
+	EXPECT_TRUE(sprite->GetFrameBoundingRect(48, 0).isPointInside(irr::core::position2d<irr::s32>(130, 14)));
+	for (int frame : {15, 20, 27, 29, 43, 47})
 		EXPECT_EQ(sprite->GetFrame(frame).numFModules, 0) << "unused frame " << frame;
 }
 

@@ -96,11 +96,13 @@ public:
 	bool IsCanStand() const override { return m_canStand; }
 	bool IsBare() const override { return m_bare; }
 	bool IsWaitRunOrSquat() const override { return m_waitRunSquat; }
+	bool IsDieAnimNeeded() override { return m_dieAnimNeeded; }
 
 	bool m_collision = true;
 	bool m_canStand = true;     //!< on the ground
 	bool m_bare = false;        //!< without his suit
 	bool m_waitRunSquat = true; //!< in a state a transfer pad takes
+	bool m_dieAnimNeeded = false; //!< fallen as the real hero does, the level plays the death animation
 	CMessagePool m_messages;
 	std::vector<MZ_MESSAGE_PACK> m_lastMessages; //!< the queue as it was at the end of the last update
 	std::vector<AttackerInfo> m_attacks;         //!< every AddAttacker call

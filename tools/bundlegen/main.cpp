@@ -21,6 +21,7 @@
 #include "FireCatAssets.h"
 #include "FrontEndAssets.h"
 #include "HeroAssets.h"
+#include "HudAssets.h"
 #include "LevelBackgroundAssets.h"
 #include "LevelDataAssets.h"
 #include "LevelOverlayAssets.h"
@@ -62,6 +63,7 @@ const Step kSteps[] = {
 	{"tutorial pictures and big texts", bundle::WriteLevelOverlays},
 	{"effects, foregrounds and backdrops", bundle::WriteEffectAssets},
 	{"the fire cat's arena", bundle::WriteFireCatAssets},
+	{"HUD and level screens", bundle::WriteHudAssets},
 	{"level physics, actors and bonuses", bundle::WriteLevelData},
 	{"hero sprites", bundle::WriteHeroAssets},
 	{"community client packs and configuration", bundle::WriteCommunityFiles},

@@ -1,5 +1,6 @@
 #include "SpriteAssets.h"
 
+#include "HudAssets.h"
 #include "JapaneseFont.h"
 #include "PixelFont.h"
 #include "WavWriter.h"
@@ -253,6 +254,8 @@ SpriteAsset MakeStickButtonsSprite()
 				std::string(buttons[i].label) + (pressed ? " pressed" : ""));
 	AddFrame(sprite, padframe::MENU, {{menuModules[0], 449 - md / 2, 30 - md / 2, 0}}, "menu");
 	AddFrame(sprite, padframe::MENU_DOWN, {{menuModules[1], 449 - md / 2, 30 - md / 2, 0}}, "menu pressed");
+
+	AddHintButtonFrames(sprite, atlas);
 
 	asset.images.emplace_back("data/2d/stick_buttons.png", atlas.Build(sprite));
 	FitFrameBoxes(sprite);
