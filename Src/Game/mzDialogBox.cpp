@@ -368,13 +368,15 @@ void mzDialogBox::Draw()
 		title->SetFontColor(kWhite);
 	}
 
+	// Without its font the dialog still lays out and paints its buttons: they stay touchable.
 	Font* body = fonts->GetFont(FontManager::FONT_M);
-	if (!body)
-		return;
-	body->SetScale(1.0f);
-	body->SetFontColor(kWhite);
-	int consumed = 0;
-	body->DrawPage(m_text.c_str(), SCREEN_WIDTH / 2.0f, 150.0f, Font::ALIGN_CENTER, SCREEN_WIDTH - 200, 0, consumed);
+	if (body)
+	{
+		body->SetScale(1.0f);
+		body->SetFontColor(kWhite);
+		int consumed = 0;
+		body->DrawPage(m_text.c_str(), SCREEN_WIDTH / 2.0f, 150.0f, Font::ALIGN_CENTER, SCREEN_WIDTH - 200, 0, consumed);
+	}
 
 	for (int i = 0; i < m_btnNum; ++i)
 	{
@@ -385,11 +387,17 @@ void mzDialogBox::Draw()
 		const bool lit = i == m_selected && (m_touchCounter == 0 || m_touchCounter % 10 == 8 || m_touchCounter % 10 == 9);
 		if (m_menuSprite)
 			m_menuSprite->PaintFrame(lit ? kFrameButtonLit : kFrameButton, m_btnX + 150.0f, y - 30.0f, 0);
-		body->SetFontColor(kButtonTextColour);
-		body->DrawText(m_btnText[i], static_cast<float>(m_btnX), y, Font::ALIGN_CENTER);
+		if (body)
+		{
+			body->SetFontColor(kButtonTextColour);
+			body->DrawText(m_btnText[i], static_cast<float>(m_btnX), y, Font::ALIGN_CENTER);
+		}
 	}
-	body->SetFontColor(kWhite);
-	body->SetScale(1.0f);
+	if (body)
+	{
+		body->SetFontColor(kWhite);
+		body->SetScale(1.0f);
+	}
 }
 
 // -----------------------------------------------------------------------------------------------

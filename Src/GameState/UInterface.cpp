@@ -265,12 +265,7 @@ void UInterface::RefreshLua()
 	if (loaded && !g_bForceRefreshLua)
 		return;
 	const char* table = "user_interface";
-	if (!L)
-		return;
-	lua_getglobal(L, table);
-	const bool defined = lua_isfunction(L, -1);
-	lua_pop(L, 1);
-	if (!defined)
+	if (!HasScriptFunction(table))
 		return;
 	for (const LayoutKey& key : kLayoutKeys)
 		*key.value = getConfigValue<int>(key.name, table);
