@@ -3,6 +3,7 @@
 // sliding and hanging driven by keys.
 
 #include "HeroLevel.h"
+#include "HudAssets.h"
 
 #include "CMessagePool.h"
 #include "CTriggerHandOver.h"
@@ -758,6 +759,7 @@ TEST(HeroLevelLife, AFatalHitRunsTheLevelsDeathSequence)
 	{
 		SCOPED_TRACE(lives);
 		StandingHero level;
+		level.world.WriteSprite(bundle::MakeDeathSprite()); // the HUD's death animation runs the screen
 		CWorm* worm = level.worm;
 		GSLevel& gs = level.world.Level();
 		worm->m_lives = lives;
