@@ -144,6 +144,11 @@ ActorWorld::~ActorWorld()
 	delete m_lines;
 	Game::m_curLevelEnemyCount.clear();
 	Game::m_curLevelType = LEVEL_TYPE_NONE;
+	// A level end inside the world leaves a next level and a saved game behind: the next world
+	// (or test) starts without them.
+	Game::m_nextLevelId = -1;
+	for (SAVEDATA& save : Game::m_saveData)
+		save.m_bHasGame = false;
 	Root::GetSingletonPtr()->m_application = nullptr;
 	Root::GetSingletonPtr()->m_driver = nullptr;
 	delete m_application;
