@@ -24,7 +24,7 @@ namespace
 const int MEDIA_PLAYER_MAXIMISED = 3;
 } // namespace
 
-GSManager::GSManager() : m_pCurrentState(nullptr), m_pKeptState(nullptr)
+GSManager::GSManager() : m_pCurrentState(nullptr), m_pKeptState(nullptr), m_nStateCalls(0)
 {
 }
 
@@ -39,6 +39,33 @@ GSManager::~GSManager()
 		m_stateStack.erase(m_stateStack.size() - 1);
 	}
 	m_stateStack.clear();
+	DeleteRetiredStates();
+}
+
+void GSManager::DiscardState(GameState* state)
+{
+	if (!state)
+		return;
+	if (m_nStateCalls > 0)
+		m_retiredStates.push_back(state);
+	else
+		delete state;
+}
+
+void GSManager::DeleteRetiredStates()
+{
+	// A retired state's destructor may not retire another, but take the list first anyway.
+	irr::core::array<GameState*> retired = m_retiredStates;
+	m_retiredStates.clear();
+	for (irr::u32 i = 0; i < retired.size(); ++i)
+		delete retired[i];
+}
+
+void GSManager::EnterState(GameState* state)
+{
+	++m_nStateCalls;
+	state->Enter();
+	--m_nStateCalls;
 }
 
 void GSManager::SetStateCreator(StateCreator creator)
@@ -72,12 +99,17 @@ GameState* GSManager::CreateGameState(GameStateName id)
 	return nullptr;
 }
 
+bool GSManager::IsStateAvailable(GameStateName id)
+{
+	return id != GS_IGP && id != GS_TSLIVE;
+}
+
 // A state kept by a change without deletion is off the stack and only the kept pointer holds
 // it; a state kept by a push is still on the stack, which owns it.
 void GSManager::DeleteKeptStateOffStack()
 {
 	if (m_pKeptState && m_stateStack.linear_search(m_pKeptState) < 0)
-		SAFE_DELETE(m_pKeptState);
+		DiscardState(m_pKeptState);
 	m_pKeptState = nullptr;
 }
 
@@ -88,7 +120,8 @@ void GSManager::ChangeGameState(GameStateName id, StateParamPool*, bool deleteOl
 	// deleting it here would leave the stack pointing at freed memory.
 	GAME_ASSERT(m_stateStack.size() <= 1, "m_stateStack.size() <= 1");
 
-	SAFE_DELETE(m_pKeptState);
+	DiscardState(m_pKeptState);
+	m_pKeptState = nullptr;
 
 	if (m_pCurrentState)
 	{
@@ -96,9 +129,10 @@ void GSManager::ChangeGameState(GameStateName id, StateParamPool*, bool deleteOl
 		old->Exit();
 		if (deleteOld)
 		{
-			SAFE_DELETE(m_pCurrentState);
+			DiscardState(old);
 			old = nullptr;
 		}
+		m_pCurrentState = nullptr;
 		if (!m_stateStack.empty())
 			m_stateStack.erase(m_stateStack.size() - 1);
 		m_pKeptState = old;
@@ -110,7 +144,8 @@ void GSManager::ChangeGameState(GameStateName id, StateParamPool*, bool deleteOl
 
 	m_pCurrentState = CreateGameState(id);
 	m_stateStack.push_back(m_pCurrentState);
-	m_pCurrentState->Enter();
+	// The new state's Enter may itself change the state again: nothing of it is touched after.
+	EnterState(m_pCurrentState);
 }
 
 void GSManager::PushGameState(GameStateName id)
@@ -121,7 +156,8 @@ void GSManager::PushGameState(GameStateName id)
 
 	m_pCurrentState = CreateGameState(id);
 	m_stateStack.push_back(m_pCurrentState);
-	m_pCurrentState->Enter();
+	// The new state's Enter may itself change the state again: nothing of it is touched after.
+	EnterState(m_pCurrentState);
 }
 
 void GSManager::PopGameState()
@@ -131,9 +167,11 @@ void GSManager::PopGameState()
 		return;
 
 	DeleteKeptStateOffStack();
-	m_pCurrentState->Exit();
-	SAFE_DELETE(m_pCurrentState);
+	GameState* top = m_pCurrentState;
+	top->Exit();
+	m_pCurrentState = nullptr;
 	m_stateStack.erase(m_stateStack.size() - 1);
+	DiscardState(top);
 
 	if (!m_stateStack.empty())
 	{
@@ -149,13 +187,21 @@ void GSManager::Update()
 		return;
 
 	if (m_pCurrentState)
+	{
+		++m_nStateCalls;
 		m_pCurrentState->Update();
+		--m_nStateCalls;
+	}
 
 	// Pages asked to leave during the update go only now, once the whole update has returned.
 	if (g_gsMainMenu)
 		g_gsMainMenu->PopMenuState();
 	if (g_gsIGMMenu)
 		g_gsIGMMenu->PopMenuState();
+
+	// States that left during the frame are no longer running any code.
+	if (m_nStateCalls == 0)
+		DeleteRetiredStates();
 }
 
 void GSManager::Draw() const

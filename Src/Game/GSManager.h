@@ -39,25 +39,35 @@ public:
 	GameState* CreateGameState(GameStateName id);
 
 	//! Replaces the current state: it gets Exit() and leaves the stack; with deleteOld it is
-	//! deleted at once, otherwise it is kept alive until the next change. Then the new state is
+	//! deleted at once (or, when the change comes from inside a state's Enter or Update, at the
+	//! end of the frame, so no state is deleted while its own code runs), otherwise it is kept
+	//! alive until the next change. Then the new state is
 	//! created, stacked and entered. The parameter pool is not used. A change while a pushed state
 	//! covers another is a programming error: pop first.
 	void ChangeGameState(GameStateName id, StateParamPool* params = nullptr, bool deleteOld = true);
 
+	//! False for the states that exist only as stand-ins (the catalogue and the online community):
+	//! the menus show their buttons unavailable instead of entering a screen with no way back.
+	static bool IsStateAvailable(GameStateName id);
+
 	//! Covers the current state (it gets no Exit()) with a new, entered one.
 	void PushGameState(GameStateName id);
 
-	//! Exits and deletes the state on top; the one below becomes current and gets Resume().
+	//! Exits and deletes the state on top (deletion deferred as for a change); the one below
+	//! becomes current and gets Resume().
 	void PopGameState();
 
 	//! One frame: the current state's Update() (skipped while the music player is maximised),
-	//! then the menu page pops requested during it.
+	//! then the menu page pops requested during it, then the deletion of the states that left
+	//! during the frame.
 	void Update();
 	//! The current state's Draw().
 	void Draw() const;
 
 	GameState* GetCurrentState() const { return m_pCurrentState; }
 	GameState* GetKeptState() const { return m_pKeptState; }
+	//! States that have left (exited) and wait for the end of the frame to be deleted.
+	irr::u32 GetRetiredStateCount() const { return m_retiredStates.size(); }
 	irr::u32 GetStateCount() const { return m_stateStack.size(); }
 
 	//! The tests' hook: while set, CreateGameState asks this function first and uses the state it
@@ -70,6 +80,13 @@ public:
 
 private:
 	void DeleteKeptStateOffStack();
+	//! Deletes the state now, or at the end of the frame while a state's Enter or Update runs.
+	void DiscardState(GameState* state);
+	void DeleteRetiredStates();
+	void EnterState(GameState* state);
+
+	int m_nStateCalls;                        // Enter or Update calls of states under way
+	irr::core::array<GameState*> m_retiredStates; // exited, deleted at the end of the frame
 
 	static StateCreator s_stateCreator;
 };

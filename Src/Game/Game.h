@@ -255,6 +255,8 @@ public:
 	static bool m_enterNextLevelNeedSave;
 	static unsigned int m_mainLevelTimeForRecord;
 	static int m_continueTimes;
+	//! Players of the current game (a new game and the main menu set 1).
+	static int m_playerCount;
 	static std::map<int, int> m_curLevelEnemyCount;
 
 	// ------------------------------------------------------------------------------------------

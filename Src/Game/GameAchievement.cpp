@@ -16,6 +16,7 @@ int Game::m_enterNextLevelAnimType = -1;
 bool Game::m_enterNextLevelNeedSave = false;
 unsigned int Game::m_mainLevelTimeForRecord = 0;
 int Game::m_continueTimes = 0;
+int Game::m_playerCount = 1;
 std::map<int, int> Game::m_curLevelEnemyCount;
 
 namespace

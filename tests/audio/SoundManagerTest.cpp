@@ -11,6 +11,7 @@
 #include "InGameMediaPlayer.h"
 #include "LuaScript.h"
 #include "PlatformAudio.h"
+#include "RecordingState.h"
 #include "SafeDelete.h"
 #include "ServiceHooks.h"
 #include "SoundEngine.h"
@@ -51,6 +52,8 @@ protected:
 	void TearDown() override
 	{
 		SAFE_DELETE(Singleton<GSManager>::msSingleton);
+		GSManager::SetStateCreator(nullptr);
+		mwtest::StateLog().clear();
 		g_isInterrupted = false;
 		g_isInIGM = false;
 		isPausing = false;
@@ -233,6 +236,10 @@ TEST_F(SoundManagerTest, InterruptionEndRestoresBanksAndMusic)
 		{"level", GSManager::GS_LEVEL, "MUSIC/m_level"},
 		{"main menu", GSManager::GS_MAIN_MENU, "MUSIC/m_menu"},
 	};
+	// Only the main menu's id matters here, not its pages and sprites.
+	GSManager::SetStateCreator([](GSManager::GameStateName id) -> GameState* {
+		return id == GSManager::GS_MAIN_MENU ? new mwtest::RecordingState(id) : nullptr;
+	});
 	for (const auto& c : cases)
 	{
 		GSManager* states = GSManager::GetSingletonPtr();

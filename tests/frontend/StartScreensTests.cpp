@@ -32,6 +32,7 @@
 #include "MarrowickAppDelegate.h"
 #include "Root.h"
 #include "TestSupport.h"
+#include "FrontEndFixture.h"
 #include "UniqueTimer.h"
 
 #include "PlatformLocale.h"
@@ -44,173 +45,9 @@ namespace fs = std::filesystem;
 namespace
 {
 
-// Every frame steps the game clock by this much, so the screens' times fall on whole frames.
-constexpr irr::u32 kStep = 20;
-
-//! A landscape 480 x 320 screenshot, 8-bit RGB.
-struct Shot
-{
-	int width = 0;
-	int height = 0;
-	std::vector<unsigned char> rgb;
-
-	unsigned Pixel(int x, int y) const
-	{
-		const unsigned char* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
-		return (p[0] << 16) | (p[1] << 8) | p[2];
-	}
-	//! The brightest channel of a pixel.
-	int Brightness(int x, int y) const
-	{
-		const unsigned p = Pixel(x, y);
-		return std::max({(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF});
-	}
-	//! Pixels of the rectangle with all three channels at least `level`.
-	int CountBright(int x0, int y0, int x1, int y1, int level = 230) const
-	{
-		int n = 0;
-		for (int y = y0; y < y1; ++y)
-			for (int x = x0; x < x1; ++x)
-			{
-				const unsigned p = Pixel(x, y);
-				n += static_cast<int>((p >> 16 & 0xFF) >= unsigned(level) && (p >> 8 & 0xFF) >= unsigned(level) &&
-					(p & 0xFF) >= unsigned(level));
-			}
-		return n;
-	}
-};
-
-bool Near(unsigned rgb, unsigned expected, unsigned tolerance)
-{
-	for (unsigned shift : {0u, 8u, 16u})
-	{
-		const int a = (rgb >> shift) & 0xFF;
-		const int b = (expected >> shift) & 0xFF;
-		if (static_cast<unsigned>(a > b ? a - b : b - a) > tolerance)
-			return false;
-	}
-	return true;
-}
-
-class StartScreens : public ::testing::Test
-{
-protected:
-	void TearDown() override { Stop(); }
-
-	//! Ends a started game: the view goes with everything it built, and the window closes.
-	void Stop()
-	{
-		delete m_delegate;
-		m_delegate = nullptr;
-		Platform_ForceLanguage(nullptr);
-		gSysLangNotSupport = false;
-		g_saveOptWhenQuit = false;
-	}
-
-	//! Starts the game on the bundle (or a copy) with a device language; the logo is entered.
-	void Start(const char* language = "en", const std::string& appFolder = mwtest::BundleDir())
-	{
-		irr::os::Timer::setVirtualRealTime(true, 1000);
-		Platform_ForceLanguage(language);
-		std::snprintf(appPath, sizeof(appPath), "%s", appFolder.c_str());
-		PlatformWindowSettings settings;
-		settings.headless = true;
-		std::string error;
-		ASSERT_TRUE(Platform_OpenWindow(settings, error)) << error;
-		m_delegate = new MarrowickAppDelegate();
-		m_delegate->glView = new EAGLView();
-		EAGLView::Settings viewSettings;
-		viewSettings.documentsFolder = Docs();
-		viewSettings.logLevel = irr::ELL_NONE;
-		ASSERT_TRUE(m_delegate->glView->initWithCoder(viewSettings));
-		ASSERT_TRUE(m_delegate->glView->IsApplicationStarted());
-	}
-
-	std::string Docs() const { return m_temp.path() + "/docs"; }
-	EAGLView* View() const { return m_delegate->glView; }
-
-	void Frame()
-	{
-		irr::os::Timer::advanceVirtualRealTime(kStep);
-		View()->drawView();
-	}
-	void Frames(int n)
-	{
-		for (int i = 0; i < n; ++i)
-			Frame();
-	}
-
-	static GameState* Current() { return GSManager::GetSingletonPtr()->GetCurrentState(); }
-	static int StateId() { return Current() ? static_cast<int>(Current()->GetStateId()) : -1; }
-	static irr::u32 GameTime() { return Root::GetSingletonPtr()->m_application->GetTimer()->GetCurrentTime(); }
-	static FadeInOut* Fade() { return Root::GetSingletonPtr()->m_application->GetFade(); }
-	static bool MusicPlays() { return Singleton<CSoundManager>::GetSingletonPtr()->IsBGMPlaying(); }
-
-	//! Frames until the state changes away from `id`; the game time of the frame that changed it.
-	irr::u32 RunWhileIn(int id, int limit = 1000)
-	{
-		for (int i = 0; i < limit && StateId() == id; ++i)
-			Frame();
-		EXPECT_NE(StateId(), id) << "still in state " << id << " after " << limit << " frames";
-		return GameTime();
-	}
-
-	// A finger on the landscape point (x, y): down, up, or both in two frames.
-	void Down(float x, float y, long id = 1)
-	{
-		const irr::core::vector2df v = EAGLView::ViewPointForGamePoint(x, y);
-		View()->touchesBegan({EAGLView::Touch{id, v.X, v.Y, v.X, v.Y, 0.0, 1}});
-	}
-	void Up(float x, float y, long id = 1)
-	{
-		const irr::core::vector2df v = EAGLView::ViewPointForGamePoint(x, y);
-		View()->touchesEnded({EAGLView::Touch{id, v.X, v.Y, v.X, v.Y, 0.0, 1}});
-	}
-	void Move(float x, float y, long id = 1)
-	{
-		const irr::core::vector2df v = EAGLView::ViewPointForGamePoint(x, y);
-		View()->touchesMoved({EAGLView::Touch{id, v.X, v.Y, v.X, v.Y, 0.0, 1}});
-	}
-	void Tap(float x, float y)
-	{
-		Down(x, y);
-		Frame();
-		Up(x, y);
-		Frame();
-	}
-
-	Shot Screenshot()
-	{
-		const std::string path = m_temp.file("shot.png");
-		std::string error;
-		EXPECT_TRUE(View()->TakeScreenshot(path, error)) << error;
-		Shot shot;
-		png_image image{};
-		image.version = PNG_IMAGE_VERSION;
-		if (!png_image_begin_read_from_file(&image, path.c_str()))
-			return shot;
-		image.format = PNG_FORMAT_RGB;
-		shot.width = static_cast<int>(image.width);
-		shot.height = static_cast<int>(image.height);
-		shot.rgb.assign(PNG_IMAGE_SIZE(image), 0);
-		if (!png_image_finish_read(&image, nullptr, shot.rgb.data(), 0, nullptr))
-			shot = Shot();
-		EXPECT_EQ(shot.width, 480);
-		EXPECT_EQ(shot.height, 320);
-		return shot;
-	}
-
-	//! The splash, entered as the legal notice enters it.
-	void GoToSplash()
-	{
-		GSManager::GetSingletonPtr()->ChangeGameState(GSManager::GS_SPLASH, nullptr, true);
-		ASSERT_EQ(StateId(), GSManager::GS_SPLASH);
-	}
-	GSSplash* Splash() const { return static_cast<GSSplash*>(Current()); }
-
-	mwtest::TempDir m_temp;
-	MarrowickAppDelegate* m_delegate = nullptr;
-};
+using mwtest::Near;
+using mwtest::Shot;
+using StartScreens = mwtest::FrontEnd;
 
 // Timing
 
@@ -342,7 +179,7 @@ TEST_F(StartScreens, TheSplashTakesATapOnlyAfterItsDelayAndTheFade)
 	Frames(10);
 	ASSERT_TRUE(Fade()->isReady());
 
-	// Pressing is not enough: the release goes on to the main menu, darkening the screen.
+	// Pressing is not enough: the release goes on to the main menu, which fades in from black.
 	Down(240.0f, 160.0f);
 	Frames(3);
 	EXPECT_EQ(StateId(), GSManager::GS_SPLASH);
@@ -350,7 +187,8 @@ TEST_F(StartScreens, TheSplashTakesATapOnlyAfterItsDelayAndTheFade)
 	Frame();
 	EXPECT_EQ(StateId(), GSManager::GS_MAIN_MENU);
 	EXPECT_FALSE(Fade()->isReady());
-	EXPECT_EQ(Fade()->m_colorTo, irr::video::SColor(0xFF000000u));
+	EXPECT_EQ(Fade()->m_colorFrom, irr::video::SColor(0xFF000000u));
+	EXPECT_EQ(Fade()->m_colorTo, irr::video::SColor(0x00000000u));
 }
 
 TEST_F(StartScreens, TheSplashShowsItsPictureAndBlinksTheInvitationEverySecond)

@@ -195,14 +195,18 @@ public:
 	void Enter(bool resumed) override { Log(resumed ? "base resumed" : "base entered"); }
 };
 
+// The main menu's page stack without its sprites, music and layout.
 class RecordingMainMenu : public GSMainMenu
 {
 public:
+	void Enter() override {}
+	void Exit() override { ClearAllState(); }
 	void Update() override
 	{
-		GSMainMenu::Update();
+		UpdateCurrentPage();
 		Log("menu update returned");
 	}
+	void Draw() const override {}
 };
 
 GameState* CreateRecordingMainMenu(GSManager::GameStateName id)
@@ -226,6 +230,96 @@ TEST_F(StateManager, MenuPagesLeaveOnlyAfterTheWholeStateUpdate)
 
 	m_manager->ChangeGameState(GSManager::GS_SUMMARY);
 	EXPECT_EQ(g_gsMainMenu, nullptr);
+}
+
+// States that change the game state from inside their own calls, as the summary (from its
+// Enter), the continue screen and the logo (from their Update) and the pause menu (popping itself)
+// do. Each touches its own members after the call: under the sanitizers that is a use after free
+// unless the manager keeps the state alive until the frame is over.
+class SelfChangingState : public mwtest::RecordingState
+{
+public:
+	enum Where
+	{
+		IN_ENTER,
+		IN_UPDATE,
+		POP_IN_UPDATE
+	};
+	SelfChangingState(GSManager::GameStateName id, Where where, GSManager::GameStateName target)
+		: RecordingState(id), m_where(where), m_target(target)
+	{
+	}
+	void Enter() override
+	{
+		RecordingState::Enter();
+		if (m_where == IN_ENTER)
+			Change();
+	}
+	void Update() override
+	{
+		RecordingState::Update();
+		if (m_where == IN_UPDATE)
+			Change();
+		else if (m_where == POP_IN_UPDATE)
+		{
+			GSManager::GetSingletonPtr()->PopGameState();
+			m_marker = 2;
+		}
+	}
+
+private:
+	void Change()
+	{
+		GSManager::GetSingletonPtr()->ChangeGameState(m_target, nullptr, true);
+		m_marker = 1; // still running: this must be alive memory
+	}
+	Where m_where;
+	GSManager::GameStateName m_target;
+	int m_marker = 0;
+};
+
+GameState* CreateSelfChangingState(GSManager::GameStateName id)
+{
+	switch (id)
+	{
+	case GSManager::GS_SUMMARY: return new SelfChangingState(id, SelfChangingState::IN_ENTER, GSManager::GS_LEVEL);
+	case GSManager::GS_CONTINUE: return new SelfChangingState(id, SelfChangingState::IN_UPDATE, GSManager::GS_SUMMARY);
+	case GSManager::GS_IGM_MENU:
+		return new SelfChangingState(id, SelfChangingState::POP_IN_UPDATE, GSManager::GS_LEVEL);
+	default: return new mwtest::RecordingState(id);
+	}
+}
+
+TEST_F(StateManager, AStateThatChangesTheStateInsideItsOwnCallsIsDeletedOnlyAtTheEndOfTheFrame)
+{
+	GSManager::SetStateCreator(CreateSelfChangingState);
+	// From outside any state's call: the continue screen enters; no change is nested yet.
+	m_manager->ChangeGameState(GSManager::GS_CONTINUE);
+	TakeStateLog();
+
+	// Its update changes to the summary, whose Enter changes on to the level at once.
+	m_manager->Update();
+	EXPECT_EQ(TakeStateLog(), (Lines{"update 7", "exit 7", "new 8", "enter 8", "exit 8", "new 6", "enter 6",
+								   "delete 7", "delete 8"}));
+	EXPECT_EQ(m_manager->GetCurrentState()->GetStateId(), GSManager::GS_LEVEL);
+	EXPECT_EQ(m_manager->GetStateCount(), 1u);
+	EXPECT_EQ(m_manager->GetRetiredStateCount(), 0u);
+
+	// The pause menu pops itself from its update; the level below resumes at once.
+	m_manager->PushGameState(GSManager::GS_IGM_MENU);
+	TakeStateLog();
+	m_manager->Update();
+	EXPECT_EQ(TakeStateLog(), (Lines{"update 4", "exit 4", "resume 6", "delete 4"}));
+	EXPECT_EQ(m_manager->GetStateCount(), 1u);
+}
+
+TEST_F(StateManager, AChangeFromOutsideEveryStateCallStillDeletesAtOnce)
+{
+	m_manager->ChangeGameState(GSManager::GS_LOGO);
+	TakeStateLog();
+	m_manager->ChangeGameState(GSManager::GS_LEGAL);
+	EXPECT_EQ(TakeStateLog(), (Lines{"exit 0", "delete 0", "new 1", "enter 1"}));
+	EXPECT_EQ(m_manager->GetRetiredStateCount(), 0u);
 }
 
 using StateManagerDeathTest = StateManager;

@@ -24,6 +24,7 @@
 #include "HudAssets.h"
 #include "LevelBackgroundAssets.h"
 #include "LevelDataAssets.h"
+#include "MenuAssets.h"
 #include "LevelOverlayAssets.h"
 #include "MusicPlayerAssets.h"
 #include "SpriteAssets.h"
@@ -57,6 +58,7 @@ const Step kSteps[] = {
 	{"sounds", bundle::WriteSounds},
 	{"sprites", bundle::WriteSprites},
 	{"front-end pictures", bundle::WriteFrontEnd},
+	{"menus", bundle::WriteMenus},
 	{"level backgrounds", bundle::WriteLevelBackgrounds},
 	{"music player", bundle::WriteMusicPlayer},
 	{"trigger files", bundle::WriteTriggerFiles},

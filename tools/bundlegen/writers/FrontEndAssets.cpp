@@ -1,5 +1,6 @@
 #include "FrontEndAssets.h"
 
+#include "MenuAssets.h"
 #include "PixelFont.h"
 #include "WavWriter.h"
 
@@ -345,7 +346,7 @@ SpriteAsset MakeMenuResourceSprite()
 	asset.path = "data/2d/menu_resource.bsprite";
 	SpriteDef& sprite = asset.sprite;
 	sprite.images = {"menu_resource.png"};
-	AtlasBuilder atlas(1, 1024);
+	AtlasBuilder atlas(1, 2048);
 
 	int cards[6];
 	for (int i = 0; i < 6; ++i)
@@ -366,7 +367,7 @@ SpriteAsset MakeMenuResourceSprite()
 		FrameRect(c, x + 2, y + 2, x + w - 2, y + h - 2, 3, 0xC0FFD840);
 	});
 
-	sprite.frames.resize(menuframe::COUNT);
+	sprite.frames.resize(menuframe::COUNT > menucontrol::COUNT ? menuframe::COUNT : menucontrol::COUNT);
 	SpriteFrameDef& sheet = sprite.frames[menuframe::FLAG_SHEET];
 	sheet.desc = Utf16("language flags");
 	for (int i = 0; i < 6; ++i)
@@ -385,6 +386,7 @@ SpriteAsset MakeMenuResourceSprite()
 		}
 	}
 
+	AddMenuControls(sprite, atlas);
 	asset.images.emplace_back("data/2d/menu_resource.png", atlas.Build(sprite));
 	FitFrameBoxes(sprite);
 	return asset;

@@ -2,6 +2,7 @@
 
 #include "HudAssets.h"
 #include "JapaneseFont.h"
+#include "MenuAssets.h"
 #include "PixelFont.h"
 #include "WavWriter.h"
 
@@ -254,6 +255,7 @@ SpriteAsset MakeStickButtonsSprite()
 				std::string(buttons[i].label) + (pressed ? " pressed" : ""));
 	AddFrame(sprite, padframe::MENU, {{menuModules[0], 449 - md / 2, 30 - md / 2, 0}}, "menu");
 	AddFrame(sprite, padframe::MENU_DOWN, {{menuModules[1], 449 - md / 2, 30 - md / 2, 0}}, "menu pressed");
+	AddSchemePictures(sprite, atlas);
 
 	AddHintButtonFrames(sprite, atlas);
 

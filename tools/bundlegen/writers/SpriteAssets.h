@@ -66,7 +66,8 @@ constexpr int SCHEME6_JUMP = 25, SCHEME6_JUMP_DOWN = 26;
 constexpr int SUBMARINE_JUMP = 30, SUBMARINE_JUMP_DOWN = 31;
 constexpr int TOUCH_STICK = 32;           //!< 35 to 42: the eight directions as above
 constexpr int KNOB = 33, KNOB_DOWN = 34;
-constexpr int HINT = 48, HINT_DOWN = 49;   //!< the HUD's boss hint button (43 to 47 stay empty)
+constexpr int SCHEME_0 = 44, SCHEME_0_MARK = 45, SCHEME_1 = 46, SCHEME_1_MARK = 47; //!< the controls page's pictures
+constexpr int HINT = 48, HINT_DOWN = 49;   //!< the HUD's boss hint button (43 stays empty)
 constexpr int COUNT = 50;
 } // namespace padframe
 

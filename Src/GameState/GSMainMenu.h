@@ -1,0 +1,108 @@
+// The main menu: game state 3 with its page stack, the sprite objects every main-menu page
+// draws, the menu layout values, and the main page with its three rows and corner buttons.
+#pragma once
+
+#include "CMenuStateMachine.h"
+#include "GameState.h"
+
+class AnimObject2D;
+
+//! Menu layout values of the "user_interface" table (0 until read).
+extern int MM_MAINMENU_TITLE_X, MM_MAINMENU_TITLE_Y, MM_MAINMENU_ITEM_X, MM_MAINMENU_ITEM_Y, MM_MAINMENU_ITEM_VGAP,
+	MM_MAINMENU_MAX_VISIBLE;
+extern int MM_OPTION_TITLE_X, MM_OPTION_TITLE_Y, MM_OPTION_ITEM_X, MM_OPTION_ITEM_Y, MM_OPTION_ITEM_VGAP,
+	MM_OPTION_MAX_VISIBLE;
+extern int MM_DIFFICULTY_TITLE_X, MM_DIFFICULTY_TITLE_Y, MM_DIFFICULTY_ITEM_X, MM_DIFFICULTY_ITEM_Y,
+	MM_DIFFICULTY_ITEM_VGAP;
+extern int IGM_MAIN_TITLE_X, IGM_MAIN_TITLE_Y, IGM_MAIN_ITEM_X, IGM_MAIN_ITEM_Y, IGM_MAIN_ITEM_VGAP,
+	IGM_MAIN_MAX_VISIBLE;
+//! The main page's information button (canvas units).
+extern const int MM_MAINMENU_I_BUTTON_X;
+extern int MM_MAINMENU_I_BUTTON_Y;
+
+//! Game state 3. Fades in from black, plays the menu music, keeps the sprite objects of the
+//! main-menu pages and owns their page stack, whose first page is the main page.
+class GSMainMenu : public GameState, public CMenuStateMachine
+{
+public:
+	static constexpr unsigned FADE_TIME = 500;
+	static constexpr int LEVEL_OBJECT_COUNT = 11;
+
+	//! Registers itself in g_gsMainMenu.
+	GSMainMenu();
+	~GSMainMenu() override;
+
+	//! Layout values, fades in, loads the sprite objects and the menu sounds (a failure is a
+	//! resource error) and pushes the main page.
+	void Enter() override;
+	//! Deletes the sprite objects and every page, then frees the shared caches.
+	void Exit() override;
+	//! Music, decorations, then the top page.
+	void Update() override;
+	//! Black before the first update, then the top page.
+	void Draw() const override;
+
+	//! Reads the layout values of "user_interface" once per run (again while g_bForceRefreshLua).
+	static void RefreshLua();
+	//! The menu background, with the frame overlay when withFrame, and the floor decoration.
+	//! Inside the interface pass.
+	void DrawBackGround(bool withFrame) const;
+
+	//! 0 after Enter, 2 from the first update on.
+	static int m_nLoadingStep;
+
+	AnimObject2D* m_pBackground;
+	AnimObject2D* m_pTitleDecoration;
+	AnimObject2D* m_pFloorDecoration;
+	AnimObject2D* m_pCornerDecoration;
+	AnimObject2D* m_pDifficultyHighlight;
+	AnimObject2D* m_pMenuFrame;
+	AnimObject2D* m_pItemHighlight;
+	AnimObject2D* m_pItemHighlight2;
+	AnimObject2D* m_pCornerButtons;
+	AnimObject2D* m_pShareIcon;
+	AnimObject2D* m_pTrophyIcon;
+	AnimObject2D* m_pLevelObjects[LEVEL_OBJECT_COUNT];
+
+private:
+	void DeleteSpriteObjects();
+};
+
+//! The main menu state while it exists, else null.
+extern GSMainMenu* g_gsMainMenu;
+
+//! The main page: level select (only with a saved game), new game and settings, and the
+//! information, catalogue and online corner buttons.
+class MSMainMenu : public CMenuState
+{
+public:
+	enum
+	{
+		ITEM_LEVEL_SELECT = 0,
+		ITEM_NEW_GAME = 1,
+		ITEM_SETTINGS = 2,
+		ITEM_MAX = 3
+	};
+
+	//! A corner button: its release rectangle and pressed rectangle in screen points.
+	struct SCornerButton
+	{
+		int left, top, right, bottom;
+		int pressLeft, pressTop, pressRight, pressBottom;
+	};
+	static const SCornerButton INFO_BUTTON, CATALOGUE_BUTTON, ONLINE_BUTTON;
+	//! The catalogue button's frame for a language id.
+	static int CatalogueFrame(int language);
+
+	MSMainMenu();
+	const char* GetClassName() override { return m_szClassName; }
+	void Enter(bool resumed) override;
+	void Update() override;
+	void DoAction(int id, int flags) override;
+	void Draw(const CMenuStateMachine* machine) const override;
+
+	static const char* m_szClassName;
+
+private:
+	void DrawCornerButtons() const;
+};

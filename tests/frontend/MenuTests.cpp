@@ -1,0 +1,267 @@
+// The menus run for real on the headless GL view with the generated bundle: the main page's rows
+// and corners, the new-game road through the question and the difficulty page to the level, the
+// settings pages and what they write to the option file, the help and credits pages, on the game
+// clock.
+
+#include <fstream>
+#include <iterator>
+
+#include "DeviceServices.h"
+#include "FrontEndFixture.h"
+#include "GSMainMenu.h"
+#include "Game.h"
+#include "LangMgr.h"
+#include "MSDialogConfirm.h"
+#include "MSDifficultySelectMenu.h"
+#include "MSInfoPages.h"
+#include "MSSettingsPages.h"
+#include "MenuButtons.h"
+#include "mzDialogBox.h"
+
+namespace
+{
+
+class Menus : public mwtest::FrontEnd
+{
+protected:
+	//! Starts the game and goes straight to the main menu, past its fade.
+	void StartAtMainMenu(bool withSavedGame = false)
+	{
+		Start();
+		if (withSavedGame)
+			Game::SaveGameDifficulty(1);
+		GSManager::GetSingletonPtr()->ChangeGameState(GSManager::GS_MAIN_MENU, nullptr, true);
+		ASSERT_NE(g_gsMainMenu, nullptr);
+		ASSERT_FALSE(IsResourceError()) << GetGameFailure();
+		Frames(30);
+	}
+
+	static CMenuState* Page() { return g_gsMainMenu ? g_gsMainMenu->GetCurrentState() : nullptr; }
+	static std::string PageName() { return Page() ? Page()->GetClassName() : "none"; }
+
+	//! Taps the middle of row i of the page on top (as last drawn) and lets the press finish.
+	void TapRow(int i)
+	{
+		CMenuState* page = Page();
+		ASSERT_NE(page, nullptr);
+		ASSERT_LT(i, page->m_nItems);
+		const irr::core::rect<float>& r = page->m_pItems[i].rect;
+		ASSERT_GT(r.getWidth(), 0.0f) << "row " << i << " was not drawn";
+		Tap((r.getCenter().X - 100.0f) / 2.25f, r.getCenter().Y / 2.25f);
+		Frames(30);
+	}
+
+	void TapBack()
+	{
+		Tap(30.0f, 290.0f);
+		Frame();
+	}
+
+	OPTION_DATA SavedOptions()
+	{
+		std::ifstream in(SAVE_OPTION_FILE_NAME, std::ios::binary);
+		const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+		OPTION_DATA options{};
+		EXPECT_EQ(Game::ParseOptionData(bytes.data(), static_cast<unsigned long>(bytes.size()), options), 1);
+		return options;
+	}
+};
+
+TEST_F(Menus, WithoutASavedGameNewGameGoesThroughTheDifficultyToTheFirstLevel)
+{
+	StartAtMainMenu();
+	ASSERT_EQ(PageName(), "MSMainMenu");
+	// Only the new-game and settings rows show; the window starts at the new-game row.
+	EXPECT_TRUE(Page()->m_pItems[0].IsHidden());
+	EXPECT_EQ(Page()->m_nFirstVisible, 1);
+
+	TapRow(MSMainMenu::ITEM_NEW_GAME);
+	ASSERT_EQ(PageName(), "MSDifficultySelectMenu");
+	EXPECT_EQ(Page()->m_nCurItem, -1);
+
+	TapRow(2); // hard
+	EXPECT_EQ(StateId(), GSManager::GS_LEVEL);
+	EXPECT_EQ(g_gsMainMenu, nullptr);
+	EXPECT_TRUE(Game::HasSaveGameData());
+	EXPECT_EQ(Game::GetDifficulty(), 2);
+	EXPECT_EQ(Game::m_nextLevelId, Game::GetLevelIdxByName(L"scrapTown"));
+	EXPECT_EQ(Game::m_continueTimes, 1);
+}
+
+TEST_F(Menus, WithASavedGameNewGameAsksBeforeErasingIt)
+{
+	StartAtMainMenu(true);
+	EXPECT_FALSE(Page()->m_pItems[0].IsHidden());
+
+	auto tapDialogButton = [this](int button) {
+		mzDialogBox* dialog = static_cast<MSDialogConfirm*>(Page())->dialog;
+		ASSERT_NE(dialog, nullptr);
+		const irr::core::rect<float>& r = dialog->m_btnRect[button];
+		Tap((r.getCenter().X - 100.0f) / 2.25f, r.getCenter().Y / 2.25f);
+		Frames(35); // a tapped button confirms about half a second later
+	};
+
+	// No: only the question goes; the main page comes back.
+	TapRow(MSMainMenu::ITEM_NEW_GAME);
+	ASSERT_EQ(PageName(), "MSDialogCleanGameData");
+	tapDialogButton(1);
+	EXPECT_EQ(PageName(), "MSMainMenu");
+	EXPECT_TRUE(Game::HasSaveGameData());
+
+	// Yes: the saved game goes and the difficulty page takes the question's place.
+	TapRow(MSMainMenu::ITEM_NEW_GAME);
+	tapDialogButton(0);
+	EXPECT_EQ(PageName(), "MSDifficultySelectMenu");
+	EXPECT_FALSE(Game::HasSaveGameData());
+	EXPECT_EQ(g_gsMainMenu->GetPageCount(), 2u);
+
+	// Backing out finds the main page without its level-select row.
+	TapBack();
+	EXPECT_EQ(PageName(), "MSMainMenu");
+	EXPECT_TRUE(Page()->m_pItems[0].IsHidden());
+}
+
+TEST_F(Menus, ARowTappedDuringTheFadeActsOnlyOnceTheFadeIsOver)
+{
+	StartAtMainMenu();
+	Fade()->setColor(irr::video::SColor(0xFF000000u), irr::video::SColor(0x00000000u));
+	Fade()->fadeIn(800);
+	const irr::u32 start = GameTime();
+	CMenuState* page = Page();
+	const irr::core::rect<float> r = page->m_pItems[MSMainMenu::ITEM_SETTINGS].rect;
+	Tap((r.getCenter().X - 100.0f) / 2.25f, r.getCenter().Y / 2.25f);
+	while (PageName() == "MSMainMenu" && GameTime() - start < 2000)
+		Frame();
+	EXPECT_EQ(PageName(), "MSNewSettingMenu");
+	// The press itself takes 500 ms; the fade holds the action until it has run 800 ms.
+	EXPECT_GE(GameTime() - start, 800u);
+	EXPECT_LE(GameTime() - start, 800u + 2 * mwtest::kStep);
+}
+
+TEST_F(Menus, TheCatalogueAndOnlineCornersAreUnavailable)
+{
+	StartAtMainMenu();
+	Tap(430.0f, 300.0f); // catalogue
+	Tap(430.0f, 20.0f);  // online community
+	Frames(5);
+	EXPECT_EQ(StateId(), GSManager::GS_MAIN_MENU);
+	EXPECT_EQ(PageName(), "MSMainMenu");
+
+	Tap(30.0f, 290.0f); // information
+	EXPECT_EQ(PageName(), "MSInfoMenu");
+}
+
+TEST_F(Menus, VolumesChangedOnTheSoundPageAreInTheOptionFileAndSurviveARestart)
+{
+	StartAtMainMenu();
+	TapRow(MSMainMenu::ITEM_SETTINGS);
+	TapRow(MSNewSettingMenu::ITEM_SOUND);
+	ASSERT_EQ(PageName(), "MSOptionMenu");
+	MSOptionMenu* sound = static_cast<MSOptionMenu*>(Page());
+	ScrollBar* music = sound->m_pMusicSlider;
+	EXPECT_NEAR(music->GetBarWidth(), 265.0f, 1.0f);
+	const int before = music->GetValue();
+
+	// Drag the music knob 60 points to the left.
+	const float knobX = before + 4 * music->x / 9 - 25.0f, knobY = 4 * music->y / 9 + 15.0f;
+	Down(knobX, knobY);
+	Frames(2);
+	ASSERT_TRUE(music->IsDragging());
+	for (int i = 1; i <= 6; ++i)
+	{
+		Move(knobX - 10.0f * i, knobY);
+		Frame();
+	}
+	Up(knobX - 60.0f, knobY);
+	Frames(2);
+	const int after = music->GetValue();
+	EXPECT_EQ(after, before - 60);
+	const float volume = after / 265.0f;
+	EXPECT_NEAR(Singleton<CSoundManager>::GetSingletonPtr()->GetBGMVolume(), volume, 0.001f);
+
+	// Leaving the page writes it; the settings page writes again on the way out.
+	TapBack();
+	EXPECT_EQ(PageName(), "MSNewSettingMenu");
+	EXPECT_EQ(SavedOptions().m_bgmVolume, static_cast<short>(volume * 1000.0f));
+	TapBack();
+	EXPECT_EQ(PageName(), "MSMainMenu");
+	EXPECT_EQ(SavedOptions().m_bgmVolume, static_cast<short>(volume * 1000.0f));
+
+	// A new start reads the volume back.
+	const std::string docs = Docs();
+	Stop();
+	Start();
+	EXPECT_EQ(Docs(), docs);
+	EXPECT_EQ(Game::GetOptionData().m_bgmVolume, static_cast<short>(volume * 1000.0f));
+	EXPECT_NEAR(Singleton<CSoundManager>::GetSingletonPtr()->GetBGMVolume(), volume, 0.002f);
+}
+
+TEST_F(Menus, TheLanguagePageSwitchesAtOnceAndWritesTheLanguageWhenLeft)
+{
+	StartAtMainMenu();
+	TapRow(MSMainMenu::ITEM_SETTINGS);
+	TapRow(MSNewSettingMenu::ITEM_LANGUAGE);
+	ASSERT_EQ(PageName(), "MSNewLanguageMenu");
+
+	Tap(300.0f, 100.0f); // the French flag
+	EXPECT_EQ(LangMgr::GetLangId(), LangMgr::LANG_FR);
+	EXPECT_EQ(Page()->m_pTitle, LangMgr::GetString(LangMgr::TEXT_CONTENT_MENU, 12));
+
+	// A touch that goes down outside the corner and is released in it does not leave.
+	Down(100.0f, 290.0f);
+	Frame();
+	Up(30.0f, 290.0f);
+	Frames(2);
+	EXPECT_EQ(PageName(), "MSNewLanguageMenu");
+	TapBack();
+	EXPECT_EQ(PageName(), "MSNewSettingMenu");
+	EXPECT_EQ(SavedOptions().m_language, LangMgr::LANG_FR);
+}
+
+TEST_F(Menus, TheControlsPageSetsTheSchemeAndWritesItWithTheSensitivity)
+{
+	StartAtMainMenu();
+	SetMotionSensor(0.0f);
+	touchpad_mode = 0;
+	TapRow(MSMainMenu::ITEM_SETTINGS);
+	TapRow(MSNewSettingMenu::ITEM_CONTROLS);
+	ASSERT_EQ(PageName(), "MSControlMenu");
+	Tap(350.0f, 240.0f); // the second scheme
+	EXPECT_EQ(touchpad_mode, 1);
+	TapBack();
+	const OPTION_DATA options = SavedOptions();
+	EXPECT_EQ(options.m_controlMode, 1);
+	EXPECT_EQ(options.m_motionSensor, 500);
+}
+
+TEST_F(Menus, HelpTurnsItsPicturesAndTheCreditsScrollOnTheGameClock)
+{
+	StartAtMainMenu();
+	Tap(30.0f, 290.0f);
+	ASSERT_EQ(PageName(), "MSInfoMenu");
+	TapRow(MSInfoMenu::ITEM_HELP);
+	ASSERT_EQ(PageName(), "MSHelpMenu");
+	MSHelpMenu* help = static_cast<MSHelpMenu*>(Page());
+	Tap(120.0f, 285.0f); // the previous arrow is hidden on the first picture
+	EXPECT_EQ(help->m_page, 0);
+	const irr::video::ITexture* first = help->m_pTexture;
+	Tap(197.0f, 285.0f);
+	EXPECT_EQ(help->m_page, 1);
+	EXPECT_NE(help->m_pTexture, first);
+	EXPECT_NE(help->m_pTexture, nullptr);
+	Tap(5.0f, 290.0f); // outside this page's narrower back rectangle (x 12 to 62)
+	EXPECT_EQ(PageName(), "MSHelpMenu");
+	Tap(40.0f, 290.0f);
+	Frame();
+	ASSERT_EQ(PageName(), "MSInfoMenu");
+	EXPECT_EQ(Page()->m_nCurItem, 0); // back from help, the help row stays selected
+
+	TapRow(MSInfoMenu::ITEM_ABOUT);
+	ASSERT_EQ(PageName(), "MSCreditsMenu");
+	MSCreditsMenu* credits = static_cast<MSCreditsMenu*>(Page());
+	const float y0 = credits->m_textY;
+	Frames(50); // one second
+	EXPECT_NEAR(y0 - credits->m_textY, 150.0f, 0.5f);
+}
+
+} // namespace

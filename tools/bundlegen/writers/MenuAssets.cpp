@@ -1,0 +1,440 @@
+#include "MenuAssets.h"
+
+#include "PixelFont.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+namespace bundle
+{
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+constexpr double kPi = 3.14159265358979;
+
+void Frame(SpriteDef& sprite, int index, std::vector<SpriteFModuleDef> fmodules, const std::string& desc)
+{
+	if (static_cast<int>(sprite.frames.size()) <= index)
+		sprite.frames.resize(index + 1);
+	sprite.frames[index].fmodules = std::move(fmodules);
+	sprite.frames[index].desc = Utf16(desc);
+}
+
+void Anim(SpriteDef& sprite, int index, const std::vector<int>& frames, int ticks, const std::string& desc)
+{
+	if (static_cast<int>(sprite.anims.size()) <= index)
+		sprite.anims.resize(index + 1);
+	SpriteAnimDef& anim = sprite.anims[index];
+	anim.aframes.clear();
+	for (int f : frames)
+		anim.aframes.push_back({f, ticks, 0, 0, 0});
+	anim.desc = Utf16(desc);
+}
+
+void Outline(Canvas& c, int x0, int y0, int x1, int y1, int t, Argb colour)
+{
+	c.FillRect(x0, y0, x1, y0 + t, colour);
+	c.FillRect(x0, y1 - t, x1, y1, colour);
+	c.FillRect(x0, y0, x0 + t, y1, colour);
+	c.FillRect(x1 - t, y0, x1, y1, colour);
+}
+
+// A rounded panel: a fill with a lighter rim; each pixel is covered once, so translucent
+// colours stay even.
+void Panel(Canvas& c, int x, int y, int w, int h, Argb fill, Argb rim)
+{
+	const double r = std::min(w, h) / 4.0, t = 4.0;
+	auto inside = [&](double px, double py, double inset) {
+		const double x0 = x + inset, y0 = y + inset, x1 = x + w - inset, y1 = y + h - inset, rr = r - inset;
+		const double cx = std::clamp(px, x0 + rr, x1 - rr), cy = std::clamp(py, y0 + rr, y1 - rr);
+		return px >= x0 && px < x1 && py >= y0 && py < y1 && (px - cx) * (px - cx) + (py - cy) * (py - cy) <= rr * rr;
+	};
+	for (int py = y; py < y + h; ++py)
+		for (int px = x; px < x + w; ++px)
+		{
+			const double sx = px + 0.5, sy = py + 0.5;
+			if (inside(sx, sy, t))
+				c.Blend(px, py, fill);
+			else if (inside(sx, sy, 0.0))
+				c.Blend(px, py, rim);
+		}
+}
+
+// A sprite asset of one picture below data/2d named after the sprite.
+SpriteAsset NewAsset(const std::string& name)
+{
+	SpriteAsset asset;
+	asset.path = "data/2d/" + name + ".bsprite";
+	asset.sprite.images = {name + ".png"};
+	return asset;
+}
+
+// Lays the atlas out, adds the picture and fits the frames' boxes.
+SpriteAsset Finish(SpriteAsset asset, AtlasBuilder& atlas, const std::string& name)
+{
+	asset.images.emplace_back("data/2d/" + name + ".png", atlas.Build(asset.sprite));
+	FitFrameBoxes(asset.sprite);
+	return asset;
+}
+
+void CentredText(Canvas& c, int cx, int cy, int scale, const std::u32string& text, Argb colour)
+{
+	const int w = Canvas::TextWidth(scale, text) - scale;
+	c.DrawText(cx - w / 2 + scale, cy - 3 * scale + scale, scale, text, 0xC0000000);
+	c.DrawText(cx - w / 2, cy - 3 * scale, scale, text, colour);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Controls of the menu sprite
+
+void AddMenuControls(SpriteDef& sprite, AtlasBuilder& atlas)
+{
+	using namespace menucontrol;
+	// Back button: a left arrow in a disc, over the bottom-left corner (touch x 0 to 70 points).
+	auto backDisc = [](Argb fill) {
+		return [fill](Canvas& c, int x, int y, int w, int h) {
+			const double cx = x + w / 2.0, cy = y + h / 2.0;
+			c.FillDisc(cx, cy, w / 2.0, 0xFF202838);
+			c.FillDisc(cx, cy, w / 2.0 - 6, fill);
+			c.FillTriangle(cx - 34, cy, cx + 4, cy - 30, cx + 4, cy + 30, 0xFFFFFFFF);
+			c.FillRect(static_cast<int>(cx), static_cast<int>(cy - 11), static_cast<int>(cx + 32), static_cast<int>(cy + 11),
+				0xFFFFFFFF);
+		};
+	};
+	const int back = atlas.AddModule(sprite, 0, 120, 120, backDisc(0xFF3C78D8), "back");
+	const int backLit = atlas.AddModule(sprite, 0, 120, 120, backDisc(0xFF80B8FF), "back pressed");
+	Frame(sprite, BACK, {{back, 0, -10, 0}}, "back button");
+	Frame(sprite, BACK_PRESSED, {{backLit, 0, -10, 0}}, "back button pressed");
+
+	// Information button: an "i" in a disc (touch x 14 to 48 points, y 273 to 307).
+	auto infoDisc = [](Argb fill) {
+		return [fill](Canvas& c, int x, int y, int w, int h) {
+			const double cx = x + w / 2.0, cy = y + h / 2.0;
+			c.FillDisc(cx, cy, w / 2.0, 0xFF202838);
+			c.FillDisc(cx, cy, w / 2.0 - 5, fill);
+			c.FillDisc(cx, cy - 18, 6, 0xFFFFFFFF);
+			c.FillRect(static_cast<int>(cx - 5), static_cast<int>(cy - 6), static_cast<int>(cx + 5), static_cast<int>(cy + 24),
+				0xFFFFFFFF);
+		};
+	};
+	const int info = atlas.AddModule(sprite, 0, 76, 76, infoDisc(0xFF2E9E5A), "info");
+	const int infoLit = atlas.AddModule(sprite, 0, 76, 76, infoDisc(0xFF70E098), "info pressed");
+	Frame(sprite, INFO, {{info, 2, -6, 0}}, "info button");
+	Frame(sprite, INFO_PRESSED, {{infoLit, 2, -6, 0}}, "info button pressed");
+
+	// Row plates: 606 x 122 around the row's text (drawn at the row centre - 340).
+	auto plate = [](Argb fill, Argb rim) {
+		return [fill, rim](Canvas& c, int x, int y, int w, int h) { Panel(c, x, y, w, h, fill, rim); };
+	};
+	const int plateDim = atlas.AddModule(sprite, 0, 606, 122, plate(0x70101830, 0x90506080), "plate");
+	const int plateLit = atlas.AddModule(sprite, 0, 606, 122, plate(0xA0284070, 0xFFFFD840), "plate lit");
+	Frame(sprite, PLATE, {{plateDim, 37, -51, 0}}, "row plate");
+	Frame(sprite, PLATE_LIT, {{plateLit, 37, -51, 0}}, "row plate lit");
+	Frame(sprite, SLIDING_PLATE, {{plateLit, -3, -51, 0}}, "sliding plate");
+	const int plateGlow = atlas.AddModule(sprite, 0, 606, 122, plate(0xC03860A0, 0xFFFFF0A0), "plate glow");
+	Frame(sprite, SLIDING_PLATE + 1, {{plateGlow, -3, -51, 0}}, "sliding plate glow");
+
+	// Dialog buttons and the switch: 300 x 105 left of the point they are drawn at.
+	const int button = atlas.AddModule(sprite, 0, 300, 105, plate(0xD0203050, 0xFFA0B0D0), "button");
+	const int buttonLit = atlas.AddModule(sprite, 0, 300, 105, plate(0xE0406090, 0xFFFFD840), "button pressed");
+	Frame(sprite, BUTTON, {{button, -300, -5, 0}}, "button");
+	Frame(sprite, BUTTON_PRESSED, {{buttonLit, -300, -5, 0}}, "button pressed");
+
+	// Corner buttons: the catalogue (bottom right, one label per language) and online (top right).
+	static const std::u32string kCatalogueLabels[6] = {U"MORE GAMES", U"JEUX", U"GIOCHI", U"SPIELE", U"JUEGOS", U"GAMES"};
+	auto corner = [](const std::u32string& label, Argb fill) {
+		return [label, fill](Canvas& c, int x, int y, int w, int h) {
+			Panel(c, x, y, w, h, fill, 0xFFE0E4F0);
+			CentredText(c, x + w / 2, y + h / 2, 3, label, 0xFFFFFFFF);
+		};
+	};
+	const int catalogueFrames[6] = {CATALOGUE, CATALOGUE_FR, CATALOGUE_FR + 1, CATALOGUE_FR + 2, CATALOGUE_FR + 3,
+		CATALOGUE_FR + 4};
+	for (int i = 0; i < 6; ++i)
+		Frame(sprite, catalogueFrames[i],
+			{{atlas.AddModule(sprite, 0, 218, 100, corner(kCatalogueLabels[i], 0xFFB04A20)), 20, 40, 0}}, "catalogue");
+	Frame(sprite, CATALOGUE_PRESSED,
+		{{atlas.AddModule(sprite, 0, 218, 100, corner(U"MORE GAMES", 0xFFE08040)), 20, 40, 0}}, "catalogue pressed");
+	Frame(sprite, ONLINE, {{atlas.AddModule(sprite, 0, 226, 60, corner(U"ONLINE", 0xFF205CA0)), 14, 4, 0}}, "online");
+	Frame(sprite, ONLINE_PRESSED, {{atlas.AddModule(sprite, 0, 226, 60, corner(U"ONLINE", 0xFF4090E0)), 14, 4, 0}},
+		"online pressed");
+
+	// Help arrows (touch 50 x 69 points beside the back button).
+	auto arrow = [](bool right) {
+		return [right](Canvas& c, int x, int y, int w, int h) {
+			const double cx = x + w / 2.0, cy = y + h / 2.0;
+			c.FillDisc(cx, cy, w / 2.0, 0xFF202838);
+			c.FillDisc(cx, cy, w / 2.0 - 6, 0xFFD07820);
+			const double d = right ? 1.0 : -1.0;
+			c.FillTriangle(cx + 30 * d, cy, cx - 20 * d, cy - 30, cx - 20 * d, cy + 30, 0xFFFFFFFF);
+		};
+	};
+	Frame(sprite, ARROW_NEXT, {{atlas.AddModule(sprite, 0, 110, 110, arrow(true)), 8, 0, 0}}, "next");
+	Frame(sprite, ARROW_PREVIOUS, {{atlas.AddModule(sprite, 0, 110, 110, arrow(false)), 8, 0, 0}}, "previous");
+
+	if (static_cast<int>(sprite.frames.size()) < COUNT)
+		sprite.frames.resize(COUNT);
+	Anim(sprite, 0, {BACK}, 4, "back");
+	Anim(sprite, 1, {INFO}, 4, "corner buttons");
+	Anim(sprite, 2, {PLATE}, 4, "plate");
+	Anim(sprite, 3, {SLIDING_PLATE, SLIDING_PLATE + 1}, 3, "highlight");
+}
+
+void AddSchemePictures(SpriteDef& sprite, AtlasBuilder& atlas)
+{
+	// Two small pictures of the on-screen controls, about 130 x 150 canvas units, and their marks.
+	// The pad sprite is shown 2.25 times larger than its units in the interface pass.
+	const int w = 58, h = 67;
+	auto scheme = [](bool touchStick) {
+		return [touchStick](Canvas& c, int x, int y, int cw, int ch) {
+			c.FillRect(x, y, x + cw, y + ch, 0xE0182030);
+			const double u = cw / 130.0;
+			if (touchStick)
+				c.FillRing(x + 35 * u, y + 105 * u, 18 * u, 26 * u, 0xFFA0C0E0);
+			else
+				for (int i = 0; i < 4; ++i)
+				{
+					const double a = i * kPi / 2;
+					c.FillDisc(x + 35 * u + std::cos(a) * 20 * u, y + 105 * u + std::sin(a) * 20 * u, 9 * u, 0xFFA0C0E0);
+				}
+			c.FillDisc(x + 95 * u, y + 95 * u, 12 * u, 0xFFE05050);
+			c.FillDisc(x + 110 * u, y + 120 * u, 12 * u, 0xFF50C050);
+			c.FillDisc(x + 80 * u, y + 120 * u, 12 * u, 0xFF5080E0);
+		};
+	};
+	const int a = atlas.AddModule(sprite, 0, w, h, scheme(false), "scheme buttons");
+	const int b = atlas.AddModule(sprite, 0, w, h, scheme(true), "scheme touch stick");
+	const int mark = atlas.AddModule(sprite, 0, w, h, [](Canvas& c, int x, int y, int cw, int ch) {
+		Outline(c, x, y, x + cw, y + ch, 5, 0xFFFFD840);
+	});
+	Frame(sprite, padframe::SCHEME_0, {{a, 0, 0, 0}}, "scheme 0");
+	Frame(sprite, padframe::SCHEME_0_MARK, {{mark, 0, 0, 0}}, "scheme 0 selected");
+	Frame(sprite, padframe::SCHEME_1, {{b, 0, 0, 0}}, "scheme 1");
+	Frame(sprite, padframe::SCHEME_1_MARK, {{mark, 0, 0, 0}}, "scheme 1 selected");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sprites of their own
+
+SpriteAsset MakeMenuBackgroundSprite()
+{
+	SpriteAsset asset;
+	asset.path = "data/2d/splash.bsprite";
+	SpriteDef& sprite = asset.sprite;
+	sprite.images = {"menu_background.png"};
+	AtlasBuilder atlas(1, 1024);
+	// A dusk sky in vertical strips, hills and a ground line; frame 1 covers the canvas.
+	const int strip = atlas.AddModule(sprite, 0, 32, 720, [](Canvas& c, int x, int y, int w, int h) {
+		for (int r = 0; r < h; ++r)
+		{
+			const double t = r / double(h - 1);
+			const int red = static_cast<int>(20 + 80 * t), green = static_cast<int>(16 + 30 * t), blue = static_cast<int>(60 + 40 * t);
+			c.FillRect(x, y + r, x + w, y + r + 1, 0xFF000000u | (red << 16) | (green << 8) | blue);
+		}
+	});
+	const int hill = atlas.AddModule(sprite, 0, 320, 160, [](Canvas& c, int x, int y, int w, int h) {
+		c.FillDisc(x + w / 2.0, y + h + 0.0, h - 2.0, 0xFF24183E);
+	});
+	std::vector<SpriteFModuleDef> fms;
+	for (int x = 0; x < 1280; x += 32)
+		fms.push_back({strip, x, 0, 0});
+	for (int i = 0; i < 5; ++i)
+		fms.push_back({hill, -60 + i * 300, 560, 0});
+	Frame(sprite, 0, {}, "empty");
+	Frame(sprite, 1, fms, "menu background");
+	asset.images.emplace_back("data/2d/menu_background.png", atlas.Build(sprite));
+	FitFrameBoxes(sprite);
+	return asset;
+}
+
+SpriteAsset MakeMainMenuSprite()
+{
+	SpriteAsset asset;
+	asset.path = "data/2d/main_menu.bsprite";
+	SpriteDef& sprite = asset.sprite;
+	sprite.images = {"main_menu.png"};
+	AtlasBuilder atlas(1, 1024);
+	// Title decoration (at 116, 54): the name grows into place, then glints.
+	const std::u32string name = U"MARROWICK";
+	const int titleW = Canvas::TextWidth(8, name);
+	auto title = [name](Argb colour) {
+		return [name, colour](Canvas& c, int x, int y, int, int) {
+			c.DrawText(x + 4, y + 4, 8, name, 0xC0000000);
+			c.DrawText(x, y, 8, name, colour);
+		};
+	};
+	const int titleGold = atlas.AddModule(sprite, 0, titleW + 4, 70, title(0xFFF0C040));
+	const int titleWhite = atlas.AddModule(sprite, 0, titleW + 4, 70, title(0xFFFFF8E0));
+	// Floor decoration (at 96, 666): a ground line with grass tufts that sway.
+	auto floor = [](int phase) {
+		return [phase](Canvas& c, int x, int y, int w, int h) {
+			c.FillRect(x, y + h - 14, x + w, y + h, 0xFF2A4020);
+			for (int i = 0; i < w; i += 36)
+				c.FillTriangle(x + i, y + h - 14.0, x + i + 12, y + h - 14.0, x + i + 6 + phase * 3, y + 10.0, 0xFF4C7A30);
+		};
+	};
+	const int floor0 = atlas.AddModule(sprite, 0, 1090, 50, floor(0));
+	const int floor1 = atlas.AddModule(sprite, 0, 1090, 50, floor(1));
+	// Corner decoration (at 1184, 54): a moon.
+	const int moon = atlas.AddModule(sprite, 0, 90, 90, [](Canvas& c, int x, int y, int w, int) {
+		c.FillDisc(x + w / 2.0, y + w / 2.0, w / 2.0 - 2, 0xFFF4EED0);
+		c.FillDisc(x + w / 2.0 + 16, y + w / 2.0 - 10, w / 2.0 - 8, 0x00000000);
+	});
+	Frame(sprite, 0, {{floor0, -96, -40, 0}}, "floor");
+	Frame(sprite, 1, {{floor1, -96, -40, 0}}, "floor sway");
+	Frame(sprite, 2, {{titleGold, 0, 0, 0}}, "title");
+	Frame(sprite, 3, {{titleWhite, 0, 0, 0}}, "title glint");
+	Frame(sprite, 4, {{moon, -90, -20, 0}}, "moon");
+	Anim(sprite, 0, {0, 1}, 6, "floor once");
+	Anim(sprite, 1, {3, 2}, 6, "title once");
+	Anim(sprite, 2, {0, 1}, 10, "floor");
+	Anim(sprite, 3, {2, 2, 2, 2, 3}, 8, "title");
+	Anim(sprite, 4, {4}, 10, "moon");
+	asset.images.emplace_back("data/2d/main_menu.png", atlas.Build(sprite));
+	FitFrameBoxes(sprite);
+	return asset;
+}
+
+SpriteAsset MakeMainMenu2Sprite()
+{
+	SpriteAsset asset;
+	asset.path = "data/2d/main_menu2.bsprite";
+	SpriteDef& sprite = asset.sprite;
+	sprite.images = {"main_menu2.png"};
+	AtlasBuilder atlas(1, 1024);
+	using namespace sliderframe;
+	const int track = atlas.AddModule(sprite, 0, FILL_WIDTH, 40, [](Canvas& c, int x, int y, int w, int h) {
+		Panel(c, x, y, w, h, 0xFF182030, 0xFF8090A8);
+	});
+	const int fill = atlas.AddModule(sprite, 0, FILL_WIDTH, 40, [](Canvas& c, int x, int y, int w, int h) {
+		Panel(c, x, y, w, h, 0xFF40C060, 0xFFA0F0B0);
+	});
+	const int knob = atlas.AddModule(sprite, 0, 64, 64, [](Canvas& c, int x, int y, int w, int) {
+		c.FillDisc(x + w / 2.0, y + w / 2.0, w / 2.0, 0xFF202838);
+		c.FillDisc(x + w / 2.0, y + w / 2.0, w / 2.0 - 5, 0xFFFFD840);
+	});
+	// The panel behind the settings pages' texts, on the visible part of the canvas.
+	const int edge = atlas.AddModule(sprite, 0, 8, 8, [](Canvas& c, int x, int y, int w, int h) {
+		c.FillRect(x, y, x + w, y + h, 0xFFB0C0E0);
+	});
+	const int shade = atlas.AddModule(sprite, 0, 64, 64, [](Canvas& c, int x, int y, int w, int h) {
+		c.FillRect(x, y, x + w, y + h, 0x80000010);
+	});
+	std::vector<SpriteFModuleDef> overlay;
+	for (int x = 128; x < 1152; x += 64)
+		for (int y = 32; y < 672; y += 64)
+			overlay.push_back({shade, x, y, 0});
+	for (int x = 120; x < 1160; x += 8)
+	{
+		overlay.push_back({edge, x, 24, 0});
+		overlay.push_back({edge, x, 696, 0});
+	}
+	for (int y = 24; y < 704; y += 8)
+	{
+		overlay.push_back({edge, 120, y, 0});
+		overlay.push_back({edge, 1152, y, 0});
+	}
+	Frame(sprite, 0, {}, "empty");
+	Frame(sprite, TRACK, {{track, 0, 14, 0}}, "slider track");
+	Frame(sprite, FILL, {{fill, 0, 14, 0}}, "slider fill");
+	Frame(sprite, OVERLAY, overlay, "menu frame");
+	Frame(sprite, KNOB, {{knob, 12, 2, 0}}, "slider knob");
+	Anim(sprite, 0, {0}, 10, "frame decoration");
+	Anim(sprite, 1, {0}, 10, "frame decoration");
+	asset.images.emplace_back("data/2d/main_menu2.png", atlas.Build(sprite));
+	FitFrameBoxes(sprite);
+	return asset;
+}
+
+SpriteAsset MakeShareIconSprite()
+{
+	SpriteAsset asset = NewAsset("twitter");
+	AtlasBuilder atlas(1, 256);
+	const int icon = atlas.AddModule(asset.sprite, 0, 180, 80, [](Canvas& c, int x, int y, int w, int h) {
+		Panel(c, x, y, w, h, 0xFF2090D0, 0xFFFFFFFF);
+		CentredText(c, x + w / 2, y + h / 2, 4, U"SHARE", 0xFFFFFFFF);
+	});
+	Frame(asset.sprite, 0, {{icon, 0, 0, 0}}, "share");
+	return Finish(std::move(asset), atlas, "twitter");
+}
+
+SpriteAsset MakeTrophyIconSprite()
+{
+	SpriteAsset asset = NewAsset("tslive");
+	AtlasBuilder atlas(1, 256);
+	// Module 19 is the trophy; the others are blank placeholders of the online client's icons.
+	for (int i = 0; i < 19; ++i)
+		atlas.AddModule(asset.sprite, 0, 2, 2, [](Canvas&, int, int, int, int) {});
+	atlas.AddModule(asset.sprite, 0, 128, 128, [](Canvas& c, int x, int y, int w, int) {
+		c.FillDisc(x + w / 2.0, y + 44.0, 40.0, 0xFFE8B830);
+		c.FillRect(x + 58, y + 80, x + 70, y + 104, 0xFFE8B830);
+		c.FillRect(x + 36, y + 104, x + 92, y + 120, 0xFFB08020);
+		c.FillRing(x + 20.0, y + 40.0, 12.0, 18.0, 0xFFE8B830);
+		c.FillRing(x + 108.0, y + 40.0, 12.0, 18.0, 0xFFE8B830);
+	});
+	Frame(asset.sprite, 0, {{19, 0, 0, 0}}, "trophy");
+	return Finish(std::move(asset), atlas, "tslive");
+}
+
+SpriteAsset MakeLevelSelectSprite()
+{
+	SpriteAsset asset = NewAsset("level_select");
+	AtlasBuilder atlas(1, 1024);
+	for (int i = 0; i < 11; ++i)
+	{
+		const std::u32string label = U"LEVEL " + std::u32string(1, static_cast<char32_t>(U'A' + i));
+		const int card = atlas.AddModule(asset.sprite, 0, 200, 140, [i, label](Canvas& c, int x, int y, int w, int h) {
+			const Argb colours[4] = {0xFF3070B0, 0xFFB04030, 0xFF2080A0, 0xFF609030};
+			Panel(c, x, y, w, h, colours[i % 4], 0xFFFFFFFF);
+			CentredText(c, x + w / 2, y + h / 2, 3, label, 0xFFFFFFFF);
+		});
+		Frame(asset.sprite, i, {{card, -100, -70, 0}}, "card");
+		Anim(asset.sprite, i, {i}, 10, "card");
+	}
+	return Finish(std::move(asset), atlas, "level_select");
+}
+
+SpriteAsset MakeLoadingSprite()
+{
+	SpriteAsset asset = NewAsset("new_loading_b");
+	AtlasBuilder atlas(1, 256);
+	const int dot = atlas.AddModule(asset.sprite, 0, 16, 16, [](Canvas& c, int x, int y, int w, int) {
+		c.FillDisc(x + w / 2.0, y + w / 2.0, w / 2.0, 0xFFFFFFFF);
+	});
+	const int dim = atlas.AddModule(asset.sprite, 0, 16, 16, [](Canvas& c, int x, int y, int w, int) {
+		c.FillDisc(x + w / 2.0, y + w / 2.0, w / 2.0 - 2, 0x80A0A0A0);
+	});
+	std::vector<int> frames;
+	for (int f = 0; f < 8; ++f)
+	{
+		std::vector<SpriteFModuleDef> fms;
+		for (int i = 0; i < 8; ++i)
+		{
+			const double a = i * kPi / 4;
+			fms.push_back({i == f ? dot : dim, static_cast<int>(std::lround(std::cos(a) * 30)) - 8,
+				static_cast<int>(std::lround(std::sin(a) * 30)) - 8, 0});
+		}
+		Frame(asset.sprite, f, fms, "spinner");
+		frames.push_back(f);
+	}
+	Anim(asset.sprite, 0, frames, 2, "spin");
+	return Finish(std::move(asset), atlas, "new_loading_b");
+}
+
+bool WriteMenus(const std::string&, const std::string& dataDir, std::string& error)
+{
+	const std::string appDir = fs::path(dataDir).parent_path().string();
+	for (const SpriteAsset& asset : {MakeMenuBackgroundSprite(), MakeMainMenuSprite(), MakeMainMenu2Sprite(),
+			 MakeShareIconSprite(), MakeTrophyIconSprite(), MakeLevelSelectSprite(), MakeLoadingSprite()})
+		if (!WriteSpriteAsset(asset, appDir, error))
+			return false;
+	return true;
+}
+
+} // namespace bundle

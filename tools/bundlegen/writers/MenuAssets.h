@@ -1,0 +1,51 @@
+#pragma once
+
+// The menus' sprites, drawn in code, in units of the 1280 x 720 interface canvas: the menu
+// background ("data/2d/splash.bsprite"), the main menu's decorations ("main_menu"), the frame
+// overlay and slider ("main_menu2"), the share icon ("twitter"), the trophy icon ("tslive"), the
+// level cards ("level_select"), the loading spinner ("new_loading_b"), the controls of
+// "menu_resource" (back button, buttons, row plates, arrows, corner buttons) and the two
+// control-scheme pictures of "stick_buttons".
+
+#include "SpriteAssets.h"
+
+namespace bundle
+{
+
+//! Frames of the menu sprite's controls (the flags are in FrontEndAssets.h).
+namespace menucontrol
+{
+constexpr int BACK = 0, BACK_PRESSED = 1, INFO = 2, INFO_PRESSED = 3;
+constexpr int PLATE = 4, PLATE_LIT = 5;
+constexpr int BUTTON = 12, BUTTON_PRESSED = 13;
+constexpr int CATALOGUE = 27, CATALOGUE_PRESSED = 28, ONLINE = 29, ONLINE_PRESSED = 30;
+constexpr int CATALOGUE_FR = 31; //!< 31 to 35: French, Italian, German, Spanish, Japanese
+constexpr int ARROW_NEXT = 36, ARROW_PREVIOUS = 37;
+constexpr int SLIDING_PLATE = 38; //!< 38, 39: the plate's animation 3 (drawn at the row centre - 300)
+constexpr int COUNT = 40;
+} // namespace menucontrol
+
+//! Frames of the slider in "main_menu2".
+namespace sliderframe
+{
+constexpr int TRACK = 11, FILL = 12, OVERLAY = 18, KNOB = 24;
+constexpr int FILL_WIDTH = 642; //!< a bar of 265 screen points
+} // namespace sliderframe
+
+//! Adds the controls to the menu sprite (its frames 0 to 14 and 27 to 39, animations 0 to 3).
+void AddMenuControls(SpriteDef& sprite, AtlasBuilder& atlas);
+//! Adds the control-scheme pictures (frames 44 to 47, canvas units) to the pad sprite.
+void AddSchemePictures(SpriteDef& sprite, AtlasBuilder& atlas);
+
+SpriteAsset MakeMenuBackgroundSprite();
+SpriteAsset MakeMainMenuSprite();
+SpriteAsset MakeMainMenu2Sprite();
+SpriteAsset MakeShareIconSprite();
+SpriteAsset MakeTrophyIconSprite();
+SpriteAsset MakeLevelSelectSprite();
+SpriteAsset MakeLoadingSprite();
+
+//! Writes the sprites above into dataDir's application folder.
+bool WriteMenus(const std::string& samplesDir, const std::string& dataDir, std::string& error);
+
+} // namespace bundle
