@@ -21,6 +21,9 @@
 #include "SafeDelete.h"
 #include "ScreenFade.h"
 
+#include "IFileSystem.h"
+#include "IrrlichtDevice.h"
+
 GSMainMenu* g_gsMainMenu = nullptr;
 int GSMainMenu::m_nLoadingStep = 0;
 
@@ -39,6 +42,7 @@ const char* const kMenuMusic = "MUSIC/m_menu";
 const char* const kMenuSprite = "data/2d/menu_resource.bsprite";
 const char* const kMainMenuSprite = "data/2d/main_menu.bsprite";
 const char* const kMainMenu2Sprite = "data/2d/main_menu2.bsprite";
+const char* const kTrophySprite = "data/2d/tslive.bsprite";
 
 constexpr int kBackgroundFrame = 1;
 constexpr int kMenuFrameOverlay = 18;
@@ -160,9 +164,12 @@ void GSMainMenu::Enter()
 	if (!ok)
 		SetResourceError();
 
-	// The trophy icon is optional: the notice shows without it.
+	// The trophy icon is optional: the notice shows without it, and its absence is no resource
+	// error.
 	m_pTrophyIcon = new AnimObject2D();
-	m_pTrophyIcon->LoadSpr("data/2d/tslive.bsprite") && m_pTrophyIcon->Load("data/2d/tslive.bsprite", true);
+	irr::IrrlichtDevice* device = Root::GetSingletonPtr()->m_device;
+	if (device && device->getFileSystem()->existFile(kTrophySprite))
+		m_pTrophyIcon->Load(kTrophySprite, true);
 
 	PushState(new MSMainMenu());
 }
