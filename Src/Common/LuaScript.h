@@ -5,6 +5,8 @@
 
 #include "lua_tinker.h"
 
+#include <type_traits>
+
 //! The program's only Lua state; null until InitLua.
 extern lua_State* L;
 
@@ -34,11 +36,14 @@ bool HasScriptFunction(const char* name);
 
 //! Calls the script function `name` (a path such as "a.b.f" or "a.b:f" is allowed), which
 //! returns a table, and reads its field `key` as T (float, int or lua_tinker::table). A missing
-//! field, or a result that is not a table, reads as 0, 0.0 or an invalid table handle. Every call
-//! runs the script function again.
+//! field, a result that is not a table, or no Lua state at all, reads as 0, 0.0 or an invalid
+//! table handle. Every call runs the script function again.
 template <typename T>
 T getConfigValue(const char* key, const char* name)
 {
+	if constexpr (std::is_arithmetic_v<T>)
+		if (!L)
+			return T();
 	lua_tinker::table config = lua_tinker_ext::call<lua_tinker::table>(L, name);
 	return config.get<T>(key);
 }

@@ -84,7 +84,8 @@ TEST_F(Menus, WithoutASavedGameNewGameGoesThroughTheDifficultyToTheFirstLevel)
 	EXPECT_EQ(g_gsMainMenu, nullptr);
 	EXPECT_TRUE(Game::HasSaveGameData());
 	EXPECT_EQ(Game::GetDifficulty(), 2);
-	EXPECT_EQ(Game::m_nextLevelId, Game::GetLevelIdxByName(L"scrapTown"));
+	// The level state has taken the first level as the one it plays.
+	EXPECT_EQ(Game::m_curLevelId, Game::GetLevelIdxByName(L"scrapTown"));
 	EXPECT_EQ(Game::m_continueTimes, 1);
 }
 

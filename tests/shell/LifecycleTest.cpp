@@ -128,19 +128,19 @@ TEST_F(LifecycleTest, ResignAndReturnDuringALevelLeavesItPausedUnderTheMenu)
 
 TEST_F(LifecycleTest, ResignAndReturnOutsideALevelPushesNoMenu)
 {
-	m_states->ChangeGameState(GSManager::GS_SUMMARY);
+	m_states->ChangeGameState(GSManager::GS_CONTINUE);
 	HoldJump();
 
 	m_delegate.applicationWillResignActive();
 	EXPECT_TRUE(g_isInterrupted);
-	EXPECT_EQ(CurrentStateId(), GSManager::GS_SUMMARY);
+	EXPECT_EQ(CurrentStateId(), GSManager::GS_CONTINUE);
 	EXPECT_EQ(m_states->GetStateCount(), 1u);
 	EXPECT_FALSE(g_pausedByInterruption);
 	EXPECT_EQ(m_keyboard->m_held, 0);
 
 	m_delegate.applicationDidBecomeActive();
 	EXPECT_FALSE(g_isInterrupted);
-	EXPECT_EQ(CurrentStateId(), GSManager::GS_SUMMARY);
+	EXPECT_EQ(CurrentStateId(), GSManager::GS_CONTINUE);
 	EXPECT_FALSE(m_player->m_bInterrupted);
 }
 

@@ -97,13 +97,13 @@ local USER_INTERFACE = {
 	MM_DIFFICULTY_TITLE_Y = 54,
 	MM_DIFFICULTY_ITEM_X = 791,
 	MM_DIFFICULTY_ITEM_Y = 200,
-	MM_DIFFICULTY_ITEM_VGAP = 110,
+	MM_DIFFICULTY_ITEM_VGAP = 70,     -- four rows between the title and the back button
 
 	IGM_MAIN_TITLE_X = 640,
 	IGM_MAIN_TITLE_Y = 80,
 	IGM_MAIN_ITEM_X = 640,
 	IGM_MAIN_ITEM_Y = 220,
-	IGM_MAIN_ITEM_VGAP = 110,
+	IGM_MAIN_ITEM_VGAP = 70,         -- four rows above the bottom edge
 	IGM_MAIN_MAX_VISIBLE = 4,
 }
 

@@ -427,11 +427,64 @@ SpriteAsset MakeLoadingSprite()
 	return Finish(std::move(asset), atlas, "new_loading_b");
 }
 
+// A word that bounces in and settles, once per language (animation i is language i): the summary
+// screen's "groovy" and "complete" pictures, centred on the sprite's origin.
+SpriteAsset MakeCelebrationSprite(const std::string& name, const std::u32string (&words)[6], Argb colour)
+{
+	SpriteAsset asset = NewAsset(name);
+	AtlasBuilder atlas(1, 1024);
+	const int scales[] = {6, 9, 12, 10, 11};
+	int frame = 0;
+	for (int language = 0; language < 6; ++language)
+	{
+		std::vector<int> frames;
+		for (int scale : scales)
+		{
+			const std::u32string word = words[language];
+			const int w = Canvas::TextWidth(scale, word) + 2 * scale, h = 12 * scale;
+			const int module = atlas.AddModule(asset.sprite, 0, w, h, [scale, word, colour](Canvas& c, int x, int y, int cw, int ch) {
+				CentredText(c, x + cw / 2, y + ch / 2, scale, word, colour);
+			});
+			Frame(asset.sprite, frame, {{module, -w / 2, -h / 2, 0}}, "word");
+			frames.push_back(frame++);
+		}
+		Anim(asset.sprite, language, frames, 3, "celebration");
+	}
+	return Finish(std::move(asset), atlas, name);
+}
+
+SpriteAsset MakeGroovySprite()
+{
+	static const std::u32string kWords[6] = {U"GROOVY!", U"GÉNIAL !", U"FANTASTICO!", U"KLASSE!", U"¡GENIAL!", U"GROOVY!"};
+	return MakeCelebrationSprite("groovy", kWords, 0xFFE05A10);
+}
+
+SpriteAsset MakeCompleteSprite()
+{
+	static const std::u32string kWords[6] = {U"COMPLETE!", U"TERMINÉ !", U"COMPLETATO!", U"GESCHAFFT!", U"¡COMPLETADO!",
+		U"COMPLETE!"};
+	return MakeCelebrationSprite("complete", kWords, 0xFF2A70C8);
+}
+
+// The continue screen's extra object: a small thumbs-up it keeps but does not draw.
+SpriteAsset MakeContinueYesSprite()
+{
+	SpriteAsset asset = NewAsset("continue_yes");
+	AtlasBuilder atlas(1, 128);
+	const int mark = atlas.AddModule(asset.sprite, 0, 64, 64, [](Canvas& c, int x, int y, int w, int) {
+		c.FillDisc(x + w / 2.0, y + w / 2.0, w / 2.0, 0xFF40C060);
+	});
+	Frame(asset.sprite, 0, {{mark, -32, -32, 0}}, "yes");
+	Anim(asset.sprite, 0, {0}, 10, "yes");
+	return Finish(std::move(asset), atlas, "continue_yes");
+}
+
 bool WriteMenus(const std::string&, const std::string& dataDir, std::string& error)
 {
 	const std::string appDir = fs::path(dataDir).parent_path().string();
 	for (const SpriteAsset& asset : {MakeMenuBackgroundSprite(), MakeMainMenuSprite(), MakeMainMenu2Sprite(),
-			 MakeShareIconSprite(), MakeTrophyIconSprite(), MakeLevelSelectSprite(), MakeLoadingSprite()})
+			 MakeShareIconSprite(), MakeTrophyIconSprite(), MakeLevelSelectSprite(), MakeLoadingSprite(), MakeGroovySprite(),
+			 MakeCompleteSprite(), MakeContinueYesSprite()})
 		if (!WriteSpriteAsset(asset, appDir, error))
 			return false;
 	return true;

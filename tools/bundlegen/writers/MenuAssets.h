@@ -3,7 +3,8 @@
 // The menus' sprites, drawn in code, in units of the 1280 x 720 interface canvas: the menu
 // background ("data/2d/splash.bsprite"), the main menu's decorations ("main_menu"), the frame
 // overlay and slider ("main_menu2"), the share icon ("twitter"), the trophy icon ("tslive"), the
-// level cards ("level_select"), the loading spinner ("new_loading_b"), the controls of
+// level cards ("level_select"), the loading spinner ("new_loading_b"), the summary screen's words
+// ("groovy", "complete") and the continue screen's extra object ("continue_yes"), the controls of
 // "menu_resource" (back button, buttons, row plates, arrows, corner buttons) and the two
 // control-scheme pictures of "stick_buttons".
 
@@ -44,6 +45,11 @@ SpriteAsset MakeShareIconSprite();
 SpriteAsset MakeTrophyIconSprite();
 SpriteAsset MakeLevelSelectSprite();
 SpriteAsset MakeLoadingSprite();
+//! The summary screen's words ("groovy", "complete": animation i in language i) and the continue
+//! screen's extra object ("continue_yes").
+SpriteAsset MakeGroovySprite();
+SpriteAsset MakeCompleteSprite();
+SpriteAsset MakeContinueYesSprite();
 
 //! Writes the sprites above into dataDir's application folder.
 bool WriteMenus(const std::string& samplesDir, const std::string& dataDir, std::string& error);
