@@ -48,7 +48,10 @@ GSSummary::~GSSummary()
 void GSSummary::Enter()
 {
 	const int next = Game::m_nextLevelId;
-	m_bGameCompleted = next == Game::GetLevelIdxByName(L"thorn_02") + 1 || next == Game::m_totalLevelNumber;
+	// The game is complete after the last main level, or past the table's end. A table without
+	// that level (a sample bundle) must not take level 0 for the one after it.
+	const int lastMain = Game::GetLevelIdxByName(L"thorn_02");
+	m_bGameCompleted = (lastMain >= 0 && next == lastMain + 1) || next == Game::m_totalLevelNumber;
 	SUMMARY_SUB_STATE first = SUB_LEAVE;
 	if (m_bGameCompleted || Game::IsLevelSelectable(next))
 	{
@@ -77,11 +80,22 @@ void GSSummary::SwitchSubState(SUMMARY_SUB_STATE s)
 		PlayEffect("SFX/DOGGIE");
 		break;
 	case SUB_LEAVE:
-		if (m_bGameCompleted)
-			Game::m_nextLevelId = Game::GetLevelIdxByName(L"end");
+	{
 		// The manager retires this state at the end of the frame; nothing of it is used after.
-		GSManager::GetSingletonPtr()->ChangeGameState(GSManager::GS_LEVEL, nullptr, true);
+		GSManager* states = GSManager::GetSingletonPtr();
+		if (m_bGameCompleted)
+		{
+			Game::m_nextLevelId = Game::GetLevelIdxByName(L"end");
+			// Without an ending level in the table the game goes back to the main menu.
+			if (Game::m_nextLevelId < 0)
+			{
+				states->ChangeGameState(GSManager::GS_MAIN_MENU, nullptr, true);
+				return;
+			}
+		}
+		states->ChangeGameState(GSManager::GS_LEVEL, nullptr, true);
 		return;
+	}
 	}
 	m_subState = m_requestedSubState = s;
 }

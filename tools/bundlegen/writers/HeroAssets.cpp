@@ -673,6 +673,8 @@ SpriteAsset MakeHeroSprite()
 		}
 		b.AddAnim(101, rocket, 2);
 	}
+	// The continue screen's walk off to the main menu: the run at a stroll.
+	b.AddAnim(102, Running(false), 5);
 	b.Finish();
 	FitFrameBoxes(sprite);
 	return asset;

@@ -1,0 +1,273 @@
+// The screens around a level, run for real on the headless GL view with the generated bundle:
+// the pause menu over the first level (resume, the way back to the main menu, an interruption),
+// the summary between two levels and the continue screen after the last life, on the game clock.
+
+#include "AnimObject2D.h"
+#include "FrontEndFixture.h"
+#include "GSContinue.h"
+#include "GSIGMMenu.h"
+#include "GSLevel.h"
+#include "GSMainMenu.h"
+#include "GSSummary.h"
+#include "Game.h"
+#include "Keyboard.h"
+#include "MSDialogConfirm.h"
+#include "mzDialogBox.h"
+
+namespace
+{
+
+class PlayScreens : public mwtest::FrontEnd
+{
+protected:
+	static int LevelIndex(const wchar_t* name) { return Game::GetLevelIdxByName(name); }
+
+	//! Starts the game and plays the first level until it runs (past its loading and tutorial).
+	void PlayFirstLevel()
+	{
+		Start();
+		Game::m_nextLevelId = LevelIndex(L"scrapTown");
+		GSManager::GetSingletonPtr()->ChangeGameState(GSManager::GS_LEVEL, nullptr, true);
+		// Loading steps, then the tutorial picture (-2) until a tap, then play (-1).
+		for (int i = 0; i < 1000 && StateId() == GSManager::GS_LEVEL && Level()->m_loadingStep != -1; ++i)
+		{
+			if (Level()->m_bShowTutorial)
+				Tap(240.0f, 160.0f);
+			Frame();
+		}
+		ASSERT_EQ(StateId(), GSManager::GS_LEVEL);
+		ASSERT_EQ(Level()->m_loadingStep, -1);
+		// The level's fade-in holds the menus' rows until it is over.
+		for (int i = 0; i < 300 && !Fade()->isReady(); ++i)
+			Frame();
+		ASSERT_FALSE(IsResourceError()) << GetGameFailure();
+	}
+	static GSLevel* Level() { return Game::m_Curlevel; }
+
+	//! The pad's menu button pressed and let go.
+	void PressPause()
+	{
+		Keyboard* keys = Root::GetSingletonPtr()->GetKeyBoard();
+		keys->PressKey(PAD_KEY_MENU);
+		Frame();
+		keys->ReleaseKey(PAD_KEY_MENU);
+		Frame();
+	}
+
+	static CMenuState* Page() { return g_gsIGMMenu ? g_gsIGMMenu->GetCurrentState() : nullptr; }
+	static std::string PageName() { return Page() ? Page()->GetClassName() : "none"; }
+
+	void TapRow(int i)
+	{
+		const irr::core::rect<float>& r = Page()->m_pItems[i].rect;
+		ASSERT_GT(r.getWidth(), 0.0f) << "row " << i << " was not drawn";
+		Tap((r.getCenter().X - 100.0f) / 2.25f, r.getCenter().Y / 2.25f);
+		Frames(32);
+	}
+	void TapDialogButton(int button)
+	{
+		mzDialogBox* dialog = static_cast<MSDialogConfirm*>(Page())->dialog;
+		ASSERT_NE(dialog, nullptr);
+		const irr::core::rect<float>& r = dialog->m_btnRect[button];
+		Tap((r.getCenter().X - 100.0f) / 2.25f, r.getCenter().Y / 2.25f);
+		Frames(35);
+	}
+};
+
+TEST_F(PlayScreens, ThePauseKeyOpensThePauseMenuOverTheFrozenLevelAndResumes)
+{
+	PlayFirstLevel();
+	Frames(2);
+	const mwtest::Shot played = Screenshot();
+	PressPause();
+	ASSERT_EQ(StateId(), GSManager::GS_IGM_MENU);
+	ASSERT_EQ(PageName(), "MSIGMMenu");
+	EXPECT_TRUE(g_isInIGM);
+	EXPECT_EQ(GSManager::GetSingletonPtr()->GetStateCount(), 2u);
+
+	// The level below is drawn but not advanced.
+	const unsigned hash = Level()->GetStateHash();
+	Frames(60);
+	EXPECT_EQ(Level()->GetStateHash(), hash);
+	// The pause page is drawn over the level.
+	const mwtest::Shot paused = Screenshot();
+	int changed = 0;
+	for (int y = 0; y < 320; y += 4)
+		for (int x = 0; x < 480; x += 4)
+			changed += !mwtest::Near(paused.Pixel(x, y), played.Pixel(x, y), 8);
+	EXPECT_GT(changed, 480 * 320 / 16 / 2) << "most of the picture changes";
+
+	// The resume row pops the menu; the level goes on.
+	Frames(5);
+	TapRow(MSIGMMenu::ITEM_RESUME);
+	EXPECT_EQ(StateId(), GSManager::GS_LEVEL);
+	EXPECT_EQ(g_gsIGMMenu, nullptr);
+	EXPECT_FALSE(g_isInIGM);
+
+	// The pause key on the pause page resumes too.
+	PressPause();
+	ASSERT_EQ(StateId(), GSManager::GS_IGM_MENU);
+	PressPause();
+	EXPECT_EQ(StateId(), GSManager::GS_LEVEL);
+}
+
+TEST_F(PlayScreens, ThePauseMenuLeadsBackToTheMainMenuAfterItsQuestion)
+{
+	PlayFirstLevel();
+	PressPause();
+	Frames(5);
+	TapRow(MSIGMMenu::ITEM_MAIN_MENU);
+	ASSERT_EQ(PageName(), "MSDialogConfirmReturnMainMenu");
+	TapDialogButton(1); // no: the pause page again
+	EXPECT_EQ(PageName(), "MSIGMMenu") << PageName();
+	EXPECT_EQ(StateId(), GSManager::GS_IGM_MENU);
+
+	TapRow(MSIGMMenu::ITEM_MAIN_MENU);
+	TapDialogButton(0);
+	for (int i = 0; i < 300 && StateId() != GSManager::GS_MAIN_MENU; ++i)
+		Frame();
+	EXPECT_EQ(StateId(), GSManager::GS_MAIN_MENU);
+	EXPECT_EQ(GSManager::GetSingletonPtr()->GetStateCount(), 1u);
+	EXPECT_FALSE(g_isInIGM);
+}
+
+TEST_F(PlayScreens, ARowTappedWhileInterruptedLeavesTheMenuOpen)
+{
+	PlayFirstLevel();
+	PressPause();
+	Frames(5);
+	g_isInterrupted = true;
+	TapRow(MSIGMMenu::ITEM_RESUME);
+	EXPECT_EQ(StateId(), GSManager::GS_IGM_MENU);
+	g_isInterrupted = false;
+	Frames(5);
+	TapRow(MSIGMMenu::ITEM_RESUME);
+	EXPECT_EQ(StateId(), GSManager::GS_LEVEL);
+}
+
+TEST_F(PlayScreens, TheSummaryShowsFiveSecondsWhateverTheTapsThenStartsTheNextLevel)
+{
+	Start();
+	const int next = LevelIndex(L"scrapTown") + 1;
+	ASSERT_TRUE(Game::IsLevelSelectable(next));
+	Game::m_nextLevelId = next;
+	GSManager::GetSingletonPtr()->ChangeGameState(GSManager::GS_SUMMARY, nullptr, true);
+	ASSERT_EQ(StateId(), GSManager::GS_SUMMARY);
+	GSSummary* summary = static_cast<GSSummary*>(Current());
+	EXPECT_EQ(summary->m_subState, GSSummary::SUB_GROOVY);
+	const irr::u32 start = GameTime();
+	Frames(2);
+	const mwtest::Shot shot = Screenshot();
+	EXPECT_TRUE(mwtest::Near(shot.Pixel(5, 5), 0xE0E0E0, 4)) << std::hex << shot.Pixel(5, 5);
+
+	// A tap replays the picture without lengthening the five seconds.
+	Frames(100);
+	Tap(240.0f, 160.0f);
+	const irr::u32 left = RunWhileIn(GSManager::GS_SUMMARY, 400);
+	EXPECT_EQ(StateId(), GSManager::GS_LEVEL);
+	EXPECT_GE(left - start, static_cast<irr::u32>(GSSummary::GROOVY_TIME));
+	EXPECT_LE(left - start, GSSummary::GROOVY_TIME + 2 * mwtest::kStep);
+	EXPECT_EQ(Game::m_curLevelId, next);
+}
+
+TEST_F(PlayScreens, AfterTheLastLevelTheSummaryShowsCompleteAndThenTheEndingOrTheMainMenu)
+{
+	Start();
+	// The sample bundle's table ends before the last main level and has no ending level: past
+	// its last level the game is complete, and without an ending the main menu follows.
+	ASSERT_LT(LevelIndex(L"thorn_02"), 0);
+	ASSERT_LT(LevelIndex(L"end"), 0);
+	Game::m_nextLevelId = Game::m_totalLevelNumber;
+	GSManager::GetSingletonPtr()->ChangeGameState(GSManager::GS_SUMMARY, nullptr, true);
+	GSSummary* summary = static_cast<GSSummary*>(Current());
+	ASSERT_TRUE(summary->m_bGameCompleted);
+	const irr::u32 start = GameTime();
+	while (StateId() == GSManager::GS_SUMMARY && summary->m_subState == GSSummary::SUB_GROOVY && GameTime() - start < 6000)
+		Frame();
+	ASSERT_EQ(summary->m_subState, GSSummary::SUB_COMPLETE);
+	const irr::u32 left = RunWhileIn(GSManager::GS_SUMMARY, 400);
+	EXPECT_NEAR(static_cast<double>(left - start), GSSummary::GROOVY_TIME + COMPLETE_SCREEN_TIME, 3.0 * mwtest::kStep);
+	EXPECT_EQ(StateId(), GSManager::GS_MAIN_MENU);
+}
+
+TEST_F(PlayScreens, AMissingLastMainLevelNeverMakesTheFirstLevelTheGameEnd)
+{
+	Start();
+	ASSERT_LT(LevelIndex(L"thorn_02"), 0);
+	Game::m_nextLevelId = 0;
+	GSManager::GetSingletonPtr()->ChangeGameState(GSManager::GS_SUMMARY, nullptr, true);
+	EXPECT_EQ(StateId(), GSManager::GS_LEVEL) << "level 0 is not selectable: straight on, no game end";
+}
+
+TEST_F(PlayScreens, AfterALevelWhoseNextIsNotSelectableTheSummaryGoesStraightOn)
+{
+	Start();
+	int hidden = -1;
+	for (int i = 0; i < Game::m_totalLevelNumber && hidden < 0; ++i)
+		if (!Game::IsLevelSelectable(i) && i != LevelIndex(L"thorn_02") + 1)
+			hidden = i;
+	ASSERT_GE(hidden, 0) << "the level table has a level no menu shows";
+	Game::m_nextLevelId = hidden;
+	GSManager::GetSingletonPtr()->ChangeGameState(GSManager::GS_SUMMARY, nullptr, true);
+	EXPECT_EQ(StateId(), GSManager::GS_LEVEL);
+}
+
+TEST_F(PlayScreens, TheContinueScreenRestartsTheLevelOnceTheHeroHasRunOff)
+{
+	Start();
+	const int level = LevelIndex(L"scrapTown");
+	Game::m_nextLevelId = level;
+	Game::m_continueTimes = 3;
+	GSManager::GetSingletonPtr()->ChangeGameState(GSManager::GS_CONTINUE, nullptr, true);
+	ASSERT_EQ(StateId(), GSManager::GS_CONTINUE);
+	ASSERT_FALSE(IsResourceError()) << GetGameFailure();
+	GSContinue* screen = static_cast<GSContinue*>(Current());
+	Frames(2);
+
+	// Buttons in screen points: the canvas rectangle's centre, less the side band, over 2.25.
+	auto centre = [screen](int i) {
+		const float x = (screen->m_buttonRect[i][0] + screen->m_buttonRect[i][2]) / 2.0f;
+		const float y = (screen->m_buttonRect[i][1] + screen->m_buttonRect[i][3]) / 2.0f;
+		return irr::core::vector2df((x - 100.0f) / 2.25f, y / 2.25f);
+	};
+	// A finger down on quit selects it; lifted off both buttons it chooses nothing.
+	const irr::core::vector2df quit = centre(GSContinue::BUTTON_QUIT), go = centre(GSContinue::BUTTON_CONTINUE);
+	Down(quit.X, quit.Y);
+	Frame();
+	EXPECT_EQ(screen->m_selected, GSContinue::BUTTON_QUIT);
+	EXPECT_EQ(screen->m_pressCounter, 0);
+	Move(240.0f, 20.0f);
+	Frame();
+	Up(240.0f, 20.0f);
+	Frames(2);
+	EXPECT_EQ(screen->m_pressCounter, -1);
+	EXPECT_NE(screen->m_pHero->m_anim, GSContinue::ANIM_RUN_OFF);
+	EXPECT_NE(screen->m_pHero->m_anim, GSContinue::ANIM_WALK_OFF);
+
+	Tap(go.X, go.Y);
+	EXPECT_EQ(screen->m_pHero->m_anim, GSContinue::ANIM_RUN_OFF);
+	RunWhileIn(GSManager::GS_CONTINUE, 400);
+	EXPECT_EQ(StateId(), GSManager::GS_LEVEL);
+	EXPECT_EQ(Game::m_continueTimes, 2);
+	EXPECT_EQ(Game::m_curLevelId, level);
+}
+
+TEST_F(PlayScreens, QuittingTheContinueScreenWalksTheHeroOffToTheMainMenu)
+{
+	Start();
+	Game::m_nextLevelId = LevelIndex(L"scrapTown");
+	GSManager::GetSingletonPtr()->ChangeGameState(GSManager::GS_CONTINUE, nullptr, true);
+	GSContinue* screen = static_cast<GSContinue*>(Current());
+	Frames(2);
+	const float x = (screen->m_buttonRect[0][0] + screen->m_buttonRect[0][2]) / 2.0f;
+	const float y = (screen->m_buttonRect[0][1] + screen->m_buttonRect[0][3]) / 2.0f;
+	Tap((x - 100.0f) / 2.25f, y / 2.25f);
+	EXPECT_EQ(screen->m_pHero->m_anim, GSContinue::ANIM_WALK_OFF);
+	// 100 units a second from the middle to 100 units off the left edge.
+	const irr::u32 start = GameTime();
+	const irr::u32 left = RunWhileIn(GSManager::GS_CONTINUE, 1000);
+	EXPECT_EQ(StateId(), GSManager::GS_MAIN_MENU);
+	EXPECT_NEAR(static_cast<double>(left - start), (SCREEN_WIDTH / 2 + 100) * 10.0, 3.0 * mwtest::kStep);
+}
+
+} // namespace
