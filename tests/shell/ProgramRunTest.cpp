@@ -305,4 +305,38 @@ TEST(ProgramRun, AnOptionFileThatCannotBeWrittenIsReported)
 		<< run.output;
 }
 
+// The menus' road of the sample script: every settings page and back, a new game to the first
+// level, paused and resumed. The changed settings are in the option file, and a new start with
+// the same save folder keeps them.
+TEST(ProgramRun, TheMenuRoadReachesTheLevelAndItsSettingsSurviveARestart)
+{
+	mwtest::TempDir dir;
+	const std::string script = std::string(MW_SOURCE_DIR) + "/samples/demo/menu_road.txt";
+	const shelltest::RunResult run = shelltest::RunMarrowick({"--headless", "--fixed-step", "--lang", "en",
+		"--save-dir", dir.file("docs"), "--input", script, "--screenshot-dir", dir.file("shots")});
+	ASSERT_EQ(run.exitCode, 0) << run.output;
+	EXPECT_NE(run.output.find("game state 6"), std::string::npos) << run.output;
+	EXPECT_NE(run.output.find("Level scrapTown: loaded"), std::string::npos) << run.output;
+	for (const char* frame : {"000700", "000870", "001080", "001300", "001620", "001810", "002090", "002360"})
+		EXPECT_TRUE(mwtest::FileExists(dir.file(std::string("shots/frame_") + frame + ".png"))) << frame;
+
+	// Version, effects, music, scheme, language, tilt, turning: 16-bit little-endian values.
+	auto value = [](const std::string& bytes, int i) {
+		return static_cast<int>(static_cast<unsigned char>(bytes[1 + 2 * i]) | static_cast<unsigned char>(bytes[2 + 2 * i]) << 8);
+	};
+	const std::string options = mwtest::ReadFile(dir.file("docs/option.sav"));
+	ASSERT_EQ(options.size(), 13u);
+	EXPECT_NEAR(value(options, 1), 1000 * 165 / 265, 4) << "the music dragged 100 of the bar's 265 points down";
+	EXPECT_EQ(value(options, 2), 1) << "the second control scheme";
+	EXPECT_EQ(value(options, 3), 0) << "English again";
+
+	// A new start reads them back and writes them again unchanged.
+	mwtest::WriteFile(dir.file("menu.txt"), "600 touch down 1 240 160\n602 touch up 1 240 160\n700 quit\n");
+	const shelltest::RunResult again = shelltest::RunMarrowick({"--headless", "--fixed-step", "--lang", "en",
+		"--save-dir", dir.file("docs"), "--input", dir.file("menu.txt")});
+	ASSERT_EQ(again.exitCode, 0) << again.output;
+	EXPECT_NE(again.output.find("game state 3"), std::string::npos) << again.output;
+	EXPECT_EQ(mwtest::ReadFile(dir.file("docs/option.sav")), options);
+}
+
 } // namespace
