@@ -3,6 +3,7 @@
 // the summary between two levels and the continue screen after the last life, on the game clock.
 
 #include "AnimObject2D.h"
+#include "CWormBase.h"
 #include "FrontEndFixture.h"
 #include "GSContinue.h"
 #include "GSIGMMenu.h"
@@ -143,6 +144,37 @@ TEST_F(PlayScreens, ARowTappedWhileInterruptedLeavesTheMenuOpen)
 	Frames(5);
 	TapRow(MSIGMMenu::ITEM_RESUME);
 	EXPECT_EQ(StateId(), GSManager::GS_LEVEL);
+}
+
+TEST_F(PlayScreens, APlayedLevelsWonEndReachesTheSummaryAndThenTheNextLevel)
+{
+	// Won toward a level of another main level (no fly-away): the summary, then that level.
+	PlayFirstLevel();
+	const int first = LevelIndex(L"scrapTown"), next = first + 1;
+	ASSERT_TRUE(Game::IsLevelSelectable(next));
+	Level()->EndLevel(next, -1, true);
+	RunWhileIn(GSManager::GS_LEVEL, 300);
+	ASSERT_EQ(StateId(), GSManager::GS_SUMMARY);
+	EXPECT_EQ(static_cast<GSSummary*>(Current())->m_subState, GSSummary::SUB_GROOVY);
+	RunWhileIn(GSManager::GS_SUMMARY, 400);
+	EXPECT_EQ(StateId(), GSManager::GS_LEVEL);
+	EXPECT_EQ(Game::m_curLevelId, next);
+}
+
+TEST_F(PlayScreens, APlayedLevelsLastLifeEndsAtTheContinueScreenForTheSameLevel)
+{
+	// The hero without a life left: the death screen, then the continue screen for this level.
+	PlayFirstLevel();
+	const int first = LevelIndex(L"scrapTown");
+	ASSERT_EQ(Level()->GetMainPlayerCount(), 1);
+	CWormBase* hero = Level()->GetMainPlayer(0);
+	hero->m_lives = 0;
+	hero->m_bDisabled = true;
+	Level()->InActivateActor(hero);
+	RunWhileIn(GSManager::GS_LEVEL, 1000);
+	ASSERT_EQ(StateId(), GSManager::GS_CONTINUE);
+	EXPECT_FALSE(IsResourceError()) << GetGameFailure();
+	EXPECT_EQ(Game::m_nextLevelId, first) << "the continue screen restarts the same level";
 }
 
 TEST_F(PlayScreens, TheSummaryShowsFiveSecondsWhateverTheTapsThenStartsTheNextLevel)

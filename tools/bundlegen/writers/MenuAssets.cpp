@@ -364,24 +364,6 @@ SpriteAsset MakeShareIconSprite()
 	return Finish(std::move(asset), atlas, "twitter");
 }
 
-SpriteAsset MakeTrophyIconSprite()
-{
-	SpriteAsset asset = NewAsset("tslive");
-	AtlasBuilder atlas(1, 256);
-	// Module 19 is the trophy; the others are blank placeholders of the online client's icons.
-	for (int i = 0; i < 19; ++i)
-		atlas.AddModule(asset.sprite, 0, 2, 2, [](Canvas&, int, int, int, int) {});
-	atlas.AddModule(asset.sprite, 0, 128, 128, [](Canvas& c, int x, int y, int w, int) {
-		c.FillDisc(x + w / 2.0, y + 44.0, 40.0, 0xFFE8B830);
-		c.FillRect(x + 58, y + 80, x + 70, y + 104, 0xFFE8B830);
-		c.FillRect(x + 36, y + 104, x + 92, y + 120, 0xFFB08020);
-		c.FillRing(x + 20.0, y + 40.0, 12.0, 18.0, 0xFFE8B830);
-		c.FillRing(x + 108.0, y + 40.0, 12.0, 18.0, 0xFFE8B830);
-	});
-	Frame(asset.sprite, 0, {{19, 0, 0, 0}}, "trophy");
-	return Finish(std::move(asset), atlas, "tslive");
-}
-
 SpriteAsset MakeLevelSelectSprite()
 {
 	SpriteAsset asset = NewAsset("level_select");
@@ -483,7 +465,7 @@ bool WriteMenus(const std::string&, const std::string& dataDir, std::string& err
 {
 	const std::string appDir = fs::path(dataDir).parent_path().string();
 	for (const SpriteAsset& asset : {MakeMenuBackgroundSprite(), MakeMainMenuSprite(), MakeMainMenu2Sprite(),
-			 MakeShareIconSprite(), MakeTrophyIconSprite(), MakeLevelSelectSprite(), MakeLoadingSprite(), MakeGroovySprite(),
+			 MakeShareIconSprite(), MakeLevelSelectSprite(), MakeLoadingSprite(), MakeGroovySprite(),
 			 MakeCompleteSprite(), MakeContinueYesSprite()})
 		if (!WriteSpriteAsset(asset, appDir, error))
 			return false;

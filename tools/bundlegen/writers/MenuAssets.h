@@ -2,11 +2,12 @@
 
 // The menus' sprites, drawn in code, in units of the 1280 x 720 interface canvas: the menu
 // background ("data/2d/splash.bsprite"), the main menu's decorations ("main_menu"), the frame
-// overlay and slider ("main_menu2"), the share icon ("twitter"), the trophy icon ("tslive"), the
+// overlay and slider ("main_menu2"), the share icon ("twitter"), the
 // level cards ("level_select"), the loading spinner ("new_loading_b"), the summary screen's words
 // ("groovy", "complete") and the continue screen's extra object ("continue_yes"), the controls of
 // "menu_resource" (back button, buttons, row plates, arrows, corner buttons) and the two
-// control-scheme pictures of "stick_buttons".
+// control-scheme pictures of "stick_buttons". The trophy icons ("tslive", whose module 19 the
+// menus' notice shows) are the level's, written with the checkpoint sprite.
 
 #include "SpriteAssets.h"
 
@@ -42,7 +43,6 @@ SpriteAsset MakeMenuBackgroundSprite();
 SpriteAsset MakeMainMenuSprite();
 SpriteAsset MakeMainMenu2Sprite();
 SpriteAsset MakeShareIconSprite();
-SpriteAsset MakeTrophyIconSprite();
 SpriteAsset MakeLevelSelectSprite();
 SpriteAsset MakeLoadingSprite();
 //! The summary screen's words ("groovy", "complete": animation i in language i) and the continue
