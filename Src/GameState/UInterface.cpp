@@ -24,7 +24,7 @@
 #include "LangMgr.h"
 #include "LevelTypes.h"
 #include "LuaScript.h"
-#include "MSCreditsMenu.h"
+#include "MSInfoPages.h"
 #include "Math.h"
 #include "Mouse.h"
 #include "Root.h"

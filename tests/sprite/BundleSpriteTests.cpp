@@ -76,7 +76,10 @@ TEST_F(BundleSprites, TheStickButtonsSpriteHasEveryFrameThePadDraws)
 	EXPECT_TRUE(sprite->GetFrameBoundingRect(0, 0).isPointInside(irr::core::position2d<irr::s32>(446, 211)));
 	// The hint button covers its touch square (373, 12)-(413, 52) of the design screen.
 	EXPECT_TRUE(sprite->GetFrameBoundingRect(48, 0).isPointInside(irr::core::position2d<irr::s32>(130, 14)));
-	for (int frame : {15, 20, 27, 29, 43, 47})
+	// The controls page's scheme pictures and their selection marks.
+	for (int frame : {44, 45, 46, 47})
+		EXPECT_GT(sprite->GetFrame(frame).numFModules, 0) << "frame " << frame;
+	for (int frame : {15, 20, 27, 29, 43})
 		EXPECT_EQ(sprite->GetFrame(frame).numFModules, 0) << "unused frame " << frame;
 }
 

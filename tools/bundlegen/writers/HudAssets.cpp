@@ -146,30 +146,10 @@ SpriteAsset MakeDeathSprite()
 	return asset;
 }
 
-SpriteAsset MakeCompleteSprite()
-{
-	SpriteAsset asset = NewAsset("data/2d/complete.bsprite");
-	AtlasBuilder atlas(1, 1024);
-	const char32_t* words[6] = {U"COMPLETE", U"TERMINE", U"COMPLETATO", U"GESCHAFFT", U"COMPLETADO", U"KANRYOU"};
-	const int w = 800, h = 200;
-	for (const char32_t* word : words)
-	{
-		const int module = atlas.AddModule(asset.sprite, 0, w, h, [word](Canvas& c, int x, int y, int cw, int ch) {
-			c.FillRect(x, y, x + cw, y + ch, 0xFF304870);
-			c.FillRect(x + 8, y + 8, x + cw - 8, y + ch - 8, 0xFF4068A0);
-			TextAt(c, x + cw / 2, y + ch / 2 - 35, 10, word, 0xFFFFF0A0);
-		});
-		SpriteAnimDef anim;
-		anim.aframes.push_back({CentredFrame(asset.sprite, module, w, h), 4});
-		asset.sprite.anims.push_back(anim);
-	}
-	Finish(asset, atlas);
-	return asset;
-}
-
 std::vector<SpriteAsset> BundleHudSprites()
 {
-	std::vector<SpriteAsset> all = {MakeLoadingHeroSprite(), MakeDeathSprite(), MakeCompleteSprite()};
+	// The ending's "complete" picture is the summary screen's (MenuAssets).
+	std::vector<SpriteAsset> all = {MakeLoadingHeroSprite(), MakeDeathSprite()};
 	// The loading spinner: a ring of growing dots going round.
 	all.push_back(MakeEffectSprite("data/2d/new_loading_b.bsprite", 1, 8, 48, 0xFF40A0FF, 1));
 	// The space race's displays (drawn by the race itself).

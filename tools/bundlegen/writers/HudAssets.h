@@ -26,8 +26,6 @@ void AddHintButtonFrames(SpriteDef& sprite, AtlasBuilder& atlas);
 SpriteAsset MakeLoadingHeroSprite();
 //! The death animation: 0 the burst, 1 the pieces flying, 2 the last sparks.
 SpriteAsset MakeDeathSprite();
-//! The ending's picture, one animation per language (0 to 5).
-SpriteAsset MakeCompleteSprite();
 //! Every HUD and screen sprite above, and the others the HUD loads.
 std::vector<SpriteAsset> BundleHudSprites();
 
