@@ -188,6 +188,7 @@ bool CApplication::StartUp()
 	GSManager::GetSingletonPtr()->ChangeGameState(GSManager::GS_LOGO, nullptr, false);
 
 	m_mediaPlayer = new InGameMediaPlayer();
+	m_mediaPlayer->SetLevelMusicSource([] { return std::string(Game::m_curLevelBG_Sound.c_str()); });
 	return true;
 }
 

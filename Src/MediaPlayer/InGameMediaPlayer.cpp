@@ -5,7 +5,6 @@
 #include "CSoundManager.h"
 #include "Font.h"
 #include "FontManager.h"
-#include "Game.h"
 #include "GameGlobals.h"
 #include "Graphics.h"
 #include "LangMgr.h"
@@ -698,9 +697,10 @@ void InGameMediaPlayer::OnPausePressed()
 		m_pPlayer->Pause();
 		SetGameSoundEnabled(true);
 		CSoundManager* sound = Singleton<CSoundManager>::GetSingletonPtr();
-		if (!g_isInterrupted && !Game::m_curLevelBG_Sound.empty() && !sound->IsBGMPlaying() && !g_isInIGM)
+		const std::string levelMusic = m_levelMusic ? m_levelMusic() : std::string();
+		if (!g_isInterrupted && !levelMusic.empty() && !sound->IsBGMPlaying() && !g_isInIGM)
 		{
-			const std::string music = std::string("MUSIC/") + Game::m_curLevelBG_Sound.c_str();
+			const std::string music = "MUSIC/" + levelMusic;
 			sound->PlaySoundAsBG(music.c_str(), -1);
 		}
 	}

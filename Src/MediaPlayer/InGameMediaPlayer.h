@@ -11,6 +11,7 @@
 // and turned in the display's own (portrait) points as the screen's orientation asks, holding
 // labels whose text is shown literally.
 
+#include <functional>
 #include <string>
 
 #include <irrlicht/rect.h>
@@ -104,6 +105,11 @@ public:
 	//! ShutDown(true).
 	virtual ~InGameMediaPlayer();
 
+	//! Where the playing level's music name comes from (without its "MUSIC/" folder; empty when the
+	//! level has none): the game hands it down at start-up, so pausing the user's music brings the
+	//! level's own back. Without it the level's music stays off until the level plays it again.
+	void SetLevelMusicSource(std::function<std::string()> source) { m_levelMusic = std::move(source); }
+
 	//! Per level, while it loads: stops the game's sounds, hides the overlay, loads the sprite,
 	//! takes the touch rectangles from its frames, takes the fonts and makes the text views
 	//! (placed for the screen's orientation, hidden).
@@ -181,6 +187,8 @@ public:
 	irr::core::rect<int> m_rcTitle, m_rcList, m_rcRow;
 
 private:
+	std::function<std::string()> m_levelMusic;
+
 	void OpenLibrary();
 	void UpdateIcon();
 	void UpdateWindow();

@@ -7,7 +7,6 @@
 #include "CSoundManager.h"
 #include "FakeTexture.h"
 #include "IImage.h"
-#include "Game.h"
 #include "InGameMediaPlayer.h"
 #include "InputManager.h"
 #include "MediaPlayerWrapper.h"
@@ -131,7 +130,6 @@ protected:
 		RunScripts("function GetSFXCount(b) return 0 end\nfunction GetSFXFileNames(b, i) return nil end\n");
 		m_sound = CSoundManager::GetSingletonPtr();
 		ASSERT_TRUE(m_sound->StartUp());
-		Game::m_curLevelBG_Sound = "m_level";
 	}
 
 	void Start(int songsA, int songsB)
@@ -139,6 +137,7 @@ protected:
 		MakeLibrary(songsA, songsB);
 		m_player = InGameMediaPlayer::GetSingletonPtr();
 		ASSERT_TRUE(m_player->m_bAvailable);
+		m_player->SetLevelMusicSource([] { return std::string("m_level"); });
 		m_player->StartUp();
 	}
 
