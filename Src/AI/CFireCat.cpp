@@ -1,8 +1,8 @@
 #include "CFireCat.h"
 
+#include "ActorFamily.h"
 #include "CFireActor.h"
 #include "CFireCatPillar.h"
-#include "CSoundManager.h"
 #include "CWeaponInfo.h"
 #include "CWormBase.h"
 #include "DebugFlags.h"
@@ -29,12 +29,6 @@ constexpr const char* kFireSprite = "data/2d/lv03/effect_fire.bsprite";
 CFireCat* Cat(CStateMachine* machine)
 {
 	return static_cast<CFireCat*>(CActorState::GetActor(machine));
-}
-
-void PlayGlobalSound(const char* name)
-{
-	if (CSoundManager* sound = CSoundManager::GetSingletonPtr())
-		sound->PlaySound(name, 0, true);
 }
 
 CWormBase* PickHero()
@@ -406,7 +400,7 @@ void CFireCatShooting::Exit(CStateMachine* machine)
 	CFireCat* cat = Cat(machine);
 	cat->Fire(CFireCat::FIRECAT_WEAPON_FIRE_BALL, cat->m_posX - 150.0f, cat->m_posY + 10.0f, CFireCat::ROLL_FIRE_SPEED, 0,
 		false);
-	PlayGlobalSound("SFX/PLASMAGUN");
+	ActorFamily::PlayOneShot("SFX/PLASMAGUN");
 }
 
 CState* CFireCatShooting::ChangeFunctionToAim(CStateMachine* machine)
@@ -657,7 +651,7 @@ void CFireCatGotoHeaven::Enter(CStateMachine* machine)
 		cat->Fire(CFireCat::FIRECAT_WEAPON_FIRE_BALL, view.LowerRightCorner.X + CFireCat::FINAL_FIRE_RIGHT_OFFSET,
 			CFireCat::FINAL_FIRE_POS_Y, -CFireCat::ROLL_FIRE_SPEED, delays[1], true);
 	}
-	PlayGlobalSound("SFX/CAT");
+	ActorFamily::PlayOneShot("SFX/CAT");
 }
 
 void CFireCatGotoHeaven::Update(CStateMachine* machine)

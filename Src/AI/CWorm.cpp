@@ -843,6 +843,11 @@ void CWorm::TellThrowerOfHit(CActor* attacker, CActor* hero)
 	}
 }
 
+bool CWorm::IsHurting() const
+{
+	return GetCurrentState() == CWormStateHurt::GetSingletonPtr();
+}
+
 void CWorm::AdjustPositionByActor(CActor* actor)
 {
 	if (!actor || actor->GetType() != TAG_SUBMARINE)

@@ -195,7 +195,10 @@ public:
 	CTrigger* GetTrigger(int n, MZ_MESSAGE_TAG tag);
 	CMessagePool* GetMsgPool() const { return m_pMsgPool; }
 	//! Places the hero on a submarine; other actors are ignored.
-	void AdjustPositionByActor(CActor* actor);
+	void AdjustPositionByActor(CActor* actor) override;
+	bool IsHurting() const override;
+	float GetInvincibleTime() const override { return m_invincible; }
+	bool IsHanging() const override { return m_bHanging; }
 	//! The owner of a snowman's or office worker's thrown object learns that it hit the hero.
 	static void TellThrowerOfHit(CActor* attacker, CActor* hero);
 	//! The exit state ran its animation and hid the hero.

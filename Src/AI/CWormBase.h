@@ -65,6 +65,13 @@ public:
 	//! Hit points a bonus gives. The base: at once, up to the maximum; the hero takes them over
 	//! the following frames.
 	virtual void AddPendingHeal(int hp);
+	//! What enemies read before they attack: the body is in its hurt state, its remaining
+	//! invincibility (seconds, above 0 while invincible), it hangs from a line.
+	virtual bool IsHurting() const { return false; }
+	virtual float GetInvincibleTime() const { return 0.0f; }
+	virtual bool IsHanging() const { return false; }
+	//! A vehicle keeps the body on itself; the base stays where it is.
+	virtual void AdjustPositionByActor(CActor* vehicle) {}
 
 	//! The bungee hero's rope damage, 0 to 9; 0 for every other body.
 	virtual int GetRopeDamageCount() const { return 0; }

@@ -594,6 +594,17 @@ void GSLevel::Draw() const
 // -----------------------------------------------------------------------------------------------
 // Services and queries
 
+void GSLevel::ShowSubmarineTicker(CSubmarine* vehicle, bool shown)
+{
+	// The air countdown lives on the first player's HUD.
+	if (!vehicle || m_huds.empty())
+		return;
+	if (shown)
+		m_huds[0]->StartSubmaringTickDisplay(vehicle);
+	else
+		m_huds[0]->EndSubmarineTickDisplay(vehicle);
+}
+
 void GSLevel::GiveBonusAtom(CActor* player, int x, int y)
 {
 	CWormBase* hero = player ? player->AsHero() : nullptr;

@@ -27,6 +27,7 @@ class BCLevelSceneNode;
 class BCTextSceneNode;
 class BackGroundEffectManager;
 class CActor;
+class CSubmarine;
 class CEffectManager;
 class CForegroundAnimManager;
 class CTrigger;
@@ -111,6 +112,9 @@ public:
 	irr::core::vector2df GetViewCentre() const override { return irr::core::vector2df(m_camera.m_x, m_camera.m_y); }
 	//! A hit-point sparkle reached main player `player` at (x, y): he gets an atom there.
 	void GiveBonusAtom(CActor* player, int x, int y);
+	//! A submarine a hero rides (shown) or left (not shown): the first HUD shows or stops
+	//! showing its remaining air.
+	void ShowSubmarineTicker(CSubmarine* vehicle, bool shown);
 	//! The level's bonuses (never null while the level lives).
 	BonusManager* GetBonusManager() const { return m_pBonusManager; }
 	//! Adds a bonus of the bonus file's kind (the editor's additions).

@@ -12,6 +12,9 @@
 #include "CCheckPoint.h"
 #include "ActorsFile.h"
 #include "CActor.h"
+#include "CDog.h"
+#include "CGarbageTruckBoss.h"
+#include "CSubmarine.h"
 #include "CLinePhysics.h"
 #include "CWormBase.h"
 #include "Game.h"
@@ -179,13 +182,13 @@ CActor* GSLevel::CreateActorOfClass(int classId)
 	case 1:
 		return new CWorm();
 	case 13:
-		return NotBuiltYet(13, "CDog");
+		return new CDog();
 	case 14:
 		return NotBuiltYet(14, "CRaven");
 	case 22:
 		return NotBuiltYet(22, "CSpaceZazUded");
 	case 24:
-		return NotBuiltYet(24, "CGarbageTruckBoss");
+		return new CGarbageTruckBoss();
 	case 25:
 		return NotBuiltYet(25, "CChunkManager");
 	case 26:
@@ -233,7 +236,7 @@ CActor* GSLevel::CreateActorOfClass(int classId)
 	case 49:
 		return new CFireActor();
 	case 50:
-		return NotBuiltYet(50, "CSubmarine");
+		return new CSubmarine();
 	case 51:
 		return NotBuiltYet(51, "CBombCat");
 	case 52:
@@ -245,7 +248,7 @@ CActor* GSLevel::CreateActorOfClass(int classId)
 	case 56:
 		return new CFireCatPlatform();
 	case 59:
-		return NotBuiltYet(59, "CValve");
+		return new CValve();
 	case 60:
 		return NotBuiltYet(60, "CGreenOrganWorm");
 	case 62:

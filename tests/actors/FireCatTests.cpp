@@ -29,19 +29,12 @@ using mwtest::FakeHero;
 namespace
 {
 
-// The bundle's sprites without their pictures: the null driver makes no textures.
-bundle::SpriteDef WithoutPictures(bundle::SpriteAsset asset)
-{
-	asset.sprite.images.clear();
-	return asset.sprite;
-}
-
 void WriteArenaSprites(ActorWorld& world)
 {
-	world.WriteClassSprite(28, WithoutPictures(bundle::MakeFireCatSprite())); // the platform's too
-	world.WriteClassSprite(49, WithoutPictures(bundle::MakeFireSprite()));    // the cat's balls too
-	world.WriteClassSprite(53, WithoutPictures(bundle::MakePillarSprite()));
-	world.WriteClassSprite(56, WithoutPictures(bundle::MakeFireCatSprite()));
+	world.WriteClassSprite(28, bundle::MakeFireCatSprite()); // the platform's too
+	world.WriteClassSprite(49, bundle::MakeFireSprite());    // the cat's balls too
+	world.WriteClassSprite(53, bundle::MakePillarSprite());
+	world.WriteClassSprite(56, bundle::MakeFireCatSprite());
 }
 
 const char* StateName(CState* state)

@@ -173,7 +173,7 @@ TEST_F(HudWorld, MoreSubmarinesThanTheHudHoldsAreRefusedNotOverflowed)
 	for (int i = 0; i < UInterface::MAX_SUBMARINES + 2; ++i)
 	{
 		subs.emplace_back(new CSubmarine());
-		subs.back()->m_remainingMs = 1000 * i + 1; // the first ones low on air
+		subs.back()->m_fTicker = 1000.0f * i + 1.0f; // the first ones low on air
 	}
 	for (int i = 0; i < UInterface::MAX_SUBMARINES; ++i)
 		EXPECT_TRUE(hud.StartSubmaringTickDisplay(subs[i].get()));

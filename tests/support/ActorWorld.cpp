@@ -76,6 +76,12 @@ FakeHero::FakeHero()
 
 FakeHero::~FakeHero() = default;
 
+void FakeHero::AdjustPositionByActor(CActor* vehicle)
+{
+	++m_adjustedByVehicle;
+	SetPosition(vehicle->m_posX, vehicle->m_posY, 0.0f);
+}
+
 void FakeHero::ReceiveMsg(MZ_MESSAGE_PACK& pack)
 {
 	// Like every hero body, an inactive one takes no messages.
@@ -201,6 +207,12 @@ void ActorWorld::WriteClassSprite(int classId, const bundle::SpriteDef& def)
 	ASSERT_NE(file, nullptr) << "class " << classId << " has no sprite";
 	ASSERT_TRUE(bundle::WriteBytes(m_app.file(file), bundle::EncodeSprite(def)));
 	m_spriteWritten[static_cast<size_t>(classId)] = true;
+}
+
+void ActorWorld::WriteClassSprite(int classId, bundle::SpriteAsset asset)
+{
+	asset.sprite.images.clear();
+	WriteClassSprite(classId, asset.sprite);
 }
 
 void ActorWorld::WriteSprite(const bundle::SpriteAsset& asset)

@@ -97,12 +97,21 @@ public:
 	bool IsBare() const override { return m_bare; }
 	bool IsWaitRunOrSquat() const override { return m_waitRunSquat; }
 	bool IsDieAnimNeeded() override { return m_dieAnimNeeded; }
+	bool IsHurting() const override { return m_hurting; }
+	float GetInvincibleTime() const override { return m_invincibleTime; }
+	bool IsHanging() const override { return m_hanging; }
+	//! Counts the calls and stands at the vehicle's position.
+	void AdjustPositionByActor(CActor* vehicle) override;
 
 	bool m_collision = true;
 	bool m_canStand = true;     //!< on the ground
 	bool m_bare = false;        //!< without his suit
 	bool m_waitRunSquat = true; //!< in a state a transfer pad takes
 	bool m_dieAnimNeeded = false; //!< fallen as the real hero does, the level plays the death animation
+	bool m_hurting = false;
+	float m_invincibleTime = 0.0f;
+	bool m_hanging = false;
+	int m_adjustedByVehicle = 0;
 	CMessagePool m_messages;
 	std::vector<MZ_MESSAGE_PACK> m_lastMessages; //!< the queue as it was at the end of the last update
 	std::vector<AttackerInfo> m_attacks;         //!< every AddAttacker call
@@ -131,6 +140,9 @@ public:
 	void WriteTextEffectSprite();
 	//! Writes the sprite file of a class id into the application folder.
 	void WriteClassSprite(int classId, const bundle::SpriteDef& def);
+	//! The same with a bundle sprite, written without its pictures: the null driver makes no
+	//! textures.
+	void WriteClassSprite(int classId, bundle::SpriteAsset asset);
 
 	//! Writes a sprite file and its pictures into the application folder.
 	void WriteSprite(const bundle::SpriteAsset& asset);

@@ -27,6 +27,7 @@
 #include "MenuAssets.h"
 #include "LevelOverlayAssets.h"
 #include "MusicPlayerAssets.h"
+#include "RoadActorAssets.h"
 #include "SpriteAssets.h"
 #include "TextAssets.h"
 #include "TriggerFileWriter.h"
@@ -70,6 +71,7 @@ const Step kSteps[] = {
 	{"hero sprites", bundle::WriteHeroAssets},
 	{"community client packs and configuration", bundle::WriteCommunityFiles},
 	{"checkpoint and trophy sprites", bundle::WriteLifeSprites},
+	{"scrap city and underwater actors", bundle::WriteRoadActorAssets},
 };
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "LevelDataAssets.h"
 
 #include "FireCatAssets.h"
-
+#include "RoadActorAssets.h"
 #include "WavWriter.h"
 
 #include <cmath>
@@ -171,6 +171,10 @@ std::vector<unsigned char> MakeLevelActors(const PlayableLevelLayout& l)
 	if (l.name == "fireCatBoss")
 		for (const std::vector<int16_t>& actor : FireCatArenaActors(l.groundTop, kActorSlots))
 			actors.push_back(actor);
+	// scrapTown's dogs, submarine, valve and garbage truck lie before its checkpoint post (12000)
+	// and its spikes, clear of the treasure box's trigger (6800 to 6920).
+	for (std::vector<int16_t>& actor : RoadLevelActors(l, kActorSlots))
+		actors.push_back(std::move(actor));
 	return EncodeBinaryActors(actors);
 }
 
