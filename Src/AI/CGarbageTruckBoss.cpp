@@ -181,7 +181,6 @@ void CGarbageTruckBoss::Reset()
 	CActor::Reset();
 	m_bStampOnFirstHit = true;
 	m_nTimer = 0;
-	ResetActorState();
 }
 
 void CGarbageTruckBoss::ResetActorState()
