@@ -9,12 +9,13 @@
 
 #include "CActor.h"
 #include "CState.h"
+#include "HeroPartner.h"
 
 class CMessagePool;
 class CValve;
 class CWormBase;
 
-class CSubmarine : public CActor
+class CSubmarine : public CActor, public IHeroPartner
 {
 public:
 	enum : irr::u32
@@ -91,7 +92,8 @@ public:
 	void UpdateBubbleEffect();
 	//! The hull picture follows the hit points: intact the first frame, broken the last.
 	void ShowHull();
-	bool IsAvaliable() const { return !m_bUsed; }
+	//! The hero boards only a submarine nobody has used yet.
+	bool IsAvaliable() const override { return !m_bUsed; }
 	int GetRemainingTimeInt() const;
 	CMessagePool* GetMsgPool() const { return m_pMsgPool; }
 
