@@ -65,10 +65,12 @@ bool IsActorShape(b2Fixture* other)
 	return props && props->m_pActor;
 }
 
-void PushOutOfGeometry(CActor* actor, b2Fixture* other, const ContactPoint* contact)
+bool PushOutOfGeometry(CActor* actor, b2Fixture* other, const ContactPoint* contact, bool ignoreActorShapes,
+	irr::u16 categories)
 {
-	if (IsActorShape(other) || contact->separation == 0.0f)
-		return;
+	if (!contact || contact->separation == 0.0f || (GetShapeCategory(other) & categories) == 0 ||
+		(ignoreActorShapes && IsActorShape(other)))
+		return false;
 	const irr::core::vector2d<float> n = NormalTowardActor(other, contact);
 	const float s = contact->separation;
 	if (n.Y >= -0.5f)
@@ -81,6 +83,7 @@ void PushOutOfGeometry(CActor* actor, b2Fixture* other, const ContactPoint* cont
 		actor->SetPosition(actor->m_posX, actor->m_posY - n.Y * s, 0.0f);
 		actor->ResetVY();
 	}
+	return true;
 }
 
 CEffect* LevelEffect(CEffect::MZ_EFFECT_TYPE type)

@@ -39,10 +39,16 @@ void AttackHero(CWormBase* hero, CActor* attacker, int type);
 irr::core::vector2d<float> NormalTowardActor(b2Fixture* other, const ContactPoint* contact);
 //! Whether the other shape belongs to an actor.
 bool IsActorShape(b2Fixture* other);
-//! The standard push out of level geometry: shapes of actors and zero separations are ignored; a
-//! normal with y at or below -0.5 is a floor (pushed up, vertical speed cleared), anything else a
-//! wall or ceiling (pushed out along the normal, both speeds cleared).
-void PushOutOfGeometry(CActor* actor, b2Fixture* other, const ContactPoint* contact);
+//! The kinds of level ground a prop or the fire cat stands on: every category but an actor's own
+//! default shape (0x0001) and 0x0080.
+constexpr irr::u16 GROUND_CATEGORIES = 0x1f7e;
+//! The standard push out of level geometry: zero separations, shapes of other categories than
+//! `categories` and (with `ignoreActorShapes`) shapes of actors are ignored; a normal (turned
+//! toward the actor) with y below -0.5 is a floor (pushed up, vertical speed cleared), anything
+//! else a wall or ceiling (pushed out along the normal, both speeds cleared). Answers whether the
+//! actor was pushed.
+bool PushOutOfGeometry(CActor* actor, b2Fixture* other, const ContactPoint* contact, bool ignoreActorShapes = true,
+	irr::u16 categories = 0xffff);
 
 //! The level's effect of a type; null when the level has none.
 CEffect* LevelEffect(CEffect::MZ_EFFECT_TYPE type);

@@ -173,10 +173,8 @@ void CFireCat::CheckCollision(b2Fixture* shape, const ContactPoint* contact)
 	CFireCatPlatform* platform = GetPlatform();
 	if (owner && owner == platform && platform->m_bLanded)
 		return;
-	if ((GetShapeCategory(shape) & 0x1f7e) == 0 || contact->separation == 0.0f)
-		return;
-	m_bLanded = !owner && contact->normal.Y < 0.0f;
-	PushOutOfGround(this, shape, contact, false);
+	if (ActorFamily::PushOutOfGeometry(this, shape, contact, false, ActorFamily::GROUND_CATEGORIES))
+		m_bLanded = !owner && ActorFamily::NormalTowardActor(shape, contact).Y < 0.0f;
 }
 
 void CFireCat::Activate()

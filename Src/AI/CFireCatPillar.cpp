@@ -1,5 +1,6 @@
 #include "CFireCatPillar.h"
 
+#include "ActorFamily.h"
 #include "CState.h"
 #include "CTrigger.h"
 #include "DebugFlags.h"
@@ -9,8 +10,6 @@
 
 namespace
 {
-
-constexpr irr::u16 kGroundCategories = 0x1f7e;
 
 // A frame too small for the polygon (no collision box, a degenerate outline) keeps the default
 // circle: the physics library refuses polygons without area.
@@ -37,28 +36,6 @@ void SetPolygon(CActor* actor, const irr::core::vector2d<float>* points, int cou
 }
 
 } // namespace
-
-bool PushOutOfGround(CActor* actor, b2Fixture* shape, const ContactPoint* contact, bool ignoreOwned)
-{
-	if (!contact || (GetShapeCategory(shape) & kGroundCategories) == 0 || contact->separation == 0.0f)
-		return false;
-	const ShapeProperties* props = GetShapeProperties(shape);
-	if (ignoreOwned && props && props->m_pActor)
-		return false;
-	const float s = contact->separation;
-	const float nx = contact->normal.X, ny = contact->normal.Y;
-	if (ny >= -0.5f)
-	{
-		actor->SetPosition(actor->m_posX - nx * s, actor->m_posY - ny * s, 0.0f);
-		actor->SetV(0.0f, 0.0f);
-	}
-	else
-	{
-		actor->SetPosition(actor->m_posX, actor->m_posY - ny * s, 0.0f);
-		actor->ResetVY();
-	}
-	return true;
-}
 
 // ---------------------------------------------------------------------------------------------
 // Pillar
@@ -143,7 +120,7 @@ void CFireCatPillar::Update()
 
 void CFireCatPillar::CheckCollision(b2Fixture* shape, const ContactPoint* contact)
 {
-	PushOutOfGround(this, shape, contact, true);
+	ActorFamily::PushOutOfGeometry(this, shape, contact, true, ActorFamily::GROUND_CATEGORIES);
 }
 
 void CFireCatPillar::Activate()
@@ -194,13 +171,8 @@ void CFireCatPlatform::Reset()
 
 void CFireCatPlatform::CheckCollision(b2Fixture* shape, const ContactPoint* contact)
 {
-	if (!contact || (GetShapeCategory(shape) & kGroundCategories) == 0 || contact->separation == 0.0f)
-		return;
-	const ShapeProperties* props = GetShapeProperties(shape);
-	if (props && props->m_pActor)
-		return;
-	m_bLanded = contact->normal.Y < 0.0f;
-	PushOutOfGround(this, shape, contact, true);
+	if (ActorFamily::PushOutOfGeometry(this, shape, contact, true, ActorFamily::GROUND_CATEGORIES))
+		m_bLanded = ActorFamily::NormalTowardActor(shape, contact).Y < 0.0f;
 }
 
 void CFireCatPlatform::Activate()

@@ -61,7 +61,3 @@ public:
 	bool m_bLanded; //!< kept over resets
 };
 
-//! The push-out both props and the fire cat share: a contact with the level's ground moves the
-//! actor out of it; a floor (normal y below -0.5) stops only the fall. Answers false when the
-//! contact was ignored (an owned shape, a category outside 0x1f7e, no separation).
-bool PushOutOfGround(CActor* actor, b2Fixture* shape, const ContactPoint* contact, bool ignoreOwned);
