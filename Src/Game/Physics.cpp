@@ -75,7 +75,9 @@ void ContactListener::PreSolve(b2Contact* contact, const b2Manifold*)
 	}
 }
 
-Physics::Physics() : m_pWorld(nullptr), m_fieldCount(0), m_pGroundBody(nullptr), m_propsUsed{}, m_propsSearch(0)
+Physics::Physics()
+	: m_editState(0), m_selPolygon(-1), m_selVertex(-1), m_selLine(-1), m_selPoint(-1), m_bNotConvex(false), m_drawCount(0),
+	  m_pWorld(nullptr), m_fieldCount(0), m_pGroundBody(nullptr), m_propsUsed{}, m_propsSearch(0)
 {
 	m_pending.reserve(16);
 	ResetPropertiesBuffer();
@@ -86,7 +88,7 @@ Physics::~Physics()
 	ForgetWorld();
 }
 
-bool Physics::Create(const char* fileName)
+bool Physics::ReadPhysicsFile(const char* fileName, std::vector<unsigned char>& bytes, std::string& baseName)
 {
 	Root* root = Singleton<Root>::msSingleton;
 	irr::io::IFileSystem* fs = root && root->m_device ? root->m_device->getFileSystem() : nullptr;
@@ -95,14 +97,22 @@ bool Physics::Create(const char* fileName)
 	irr::io::IReadFile* file = fs->createAndOpenFile(fileName);
 	if (!file)
 		return false;
-	std::vector<unsigned char> bytes(static_cast<size_t>(std::max<long>(file->getSize(), 0)));
+	bytes.assign(static_cast<size_t>(std::max<long>(file->getSize(), 0)), 0);
 	const irr::s32 read = bytes.empty() ? 0 : file->read(bytes.data(), static_cast<irr::u32>(bytes.size()));
 	file->drop();
 	if (read < 0 || static_cast<size_t>(read) != bytes.size())
 		return false;
-	if (!CreateFromData(bytes.data(), static_cast<unsigned long>(bytes.size())))
+	baseName = fs->getFileBasename(fileName, false).c_str();
+	return true;
+}
+
+bool Physics::Create(const char* fileName)
+{
+	std::vector<unsigned char> bytes;
+	std::string base;
+	if (!ReadPhysicsFile(fileName, bytes, base) || !CreateFromData(bytes.data(), static_cast<unsigned long>(bytes.size())))
 		return false;
-	m_fileName = fs->getFileBasename(fileName, false).c_str();
+	m_fileName = base;
 	return true;
 }
 
@@ -181,21 +191,27 @@ bool Physics::BuildGround(const PhysicsFileData& data)
 			}
 			props->m_dirMask = static_cast<irr::s16>(static_cast<irr::u16>(record.Field(0)));
 			props->m_damage = record.Field(3);
-			b2PolygonShape shape;
-			shape.Set(polygon.vertices, count);
-			b2FixtureDef def;
-			def.shape = &shape;
-			def.density = 0.0f;
-			def.friction = 0.2f;
-			def.filter.categoryBits = static_cast<irr::u16>(record.Field(2));
-			def.filter.maskBits = 0xFFFF;
-			def.filter.groupIndex = 0;
-			def.userData.pointer = reinterpret_cast<uintptr_t>(props);
-			polygon.fixture = m_pGroundBody->CreateFixture(&def);
+			polygon.fixture = AddGroundFixture(polygon, static_cast<irr::u16>(record.Field(2)), 0xFFFF, props);
 		}
 		m_groundPolygons.push_back(polygon);
 	}
 	return true;
+}
+
+b2Fixture* Physics::AddGroundFixture(const GroundPolygon& polygon, irr::u16 category, irr::u16 maskBits,
+	ShapeProperties* props)
+{
+	b2PolygonShape shape;
+	shape.Set(polygon.vertices, polygon.count);
+	b2FixtureDef def;
+	def.shape = &shape;
+	def.density = 0.0f;
+	def.friction = 0.2f;
+	def.filter.categoryBits = category;
+	def.filter.maskBits = maskBits;
+	def.filter.groupIndex = 0;
+	def.userData.pointer = reinterpret_cast<uintptr_t>(props);
+	return m_pGroundBody->CreateFixture(&def);
 }
 
 void Physics::Destroy()

@@ -15,6 +15,7 @@
 #include <box2d/b2_math.h>
 #include <box2d/b2_world_callbacks.h>
 
+#include <irrlicht/position2d.h>
 #include <irrlicht/vector2d.h>
 
 #include <string>
@@ -111,6 +112,57 @@ public:
 	//! degrees. A polygon with an edge of no length is not convex.
 	static bool TestIsContex(int count, const b2Vec2* vertices, int x, int y, int index);
 
+	// Editing (PhysicsEdit.cpp): the level editor's tools for ground polygons and walkable lines.
+	// Positions on screen are the editor's pixels (EditorView.h); a polygon's position s is its
+	// index in GetGroundPolygons(), where the editor puts new and rebuilt polygons first.
+
+	//! One frame of the polygon tool / the line tool (mouse button 0 and 2, the editor's keys).
+	void UpdateDebugBox();
+	void UpdateDebugLine();
+	//! Outlines of the ground polygons with the polygon tool's marks / the lines with the line
+	//! tool's mark, over the level.
+	void Draw() const;
+	void DrawLine() const;
+	//! Mode 3 with a picked polygon: F entries, the stored values with entry 1 the direction mask,
+	//! 2 the ground kind index and 3 the damage; false otherwise.
+	bool GetGroundBoxProperty(short* record) const;
+	//! Mode 3 with a picked line: entry 2 the line type index; false otherwise.
+	bool GetLineProperty(short* record) const;
+	void SetSelectedLineProperty(short index);
+	void SetSelectedGroundBoxProperty(short index);
+	void SetSelectedGroundBoxDamage(short damage);
+	void SetSelectedGroundBoxDirection(short set, short bits);
+	//! Writes GetFileName() + "_saved.bin" into the folder (null: the current folder) through the
+	//! safe file replacement. False, writing nothing, outside mode 0, without a world, or when
+	//! the write fails. The name argument of the original call is not used.
+	bool SaveEditorData(const char* unused, const char* folder = nullptr);
+	//! The edited file as bytes (the format of PhysicsFile.h).
+	std::vector<unsigned char> EditorFileBytes() const;
+	//! Loads a physics file into the running level after DeleteMyWorld(): the same reader and
+	//! rules as Create (ParsePhysicsFile, 3 to 8 points, convex polygons only). False when the
+	//! file cannot be read or is refused (the ground then stays empty).
+	bool CreateGround(const char* path);
+	bool CreateGroundFromData(const void* data, unsigned long size);
+
+	//! Ground kind index of category bits (-1 for others) and back (-1: all bits).
+	static int GroundKindIndex(int categoryBits);
+	static int GroundKindBits(int index);
+	static int LineTypeIndex(int type);
+	static int LineTypeOfIndex(int index);
+
+	int m_editState;     // 0 idle, 1 drawing, 2 dragging a point, 3 picked
+	int m_selPolygon;
+	int m_selVertex;
+	irr::core::position2d<int> m_dragPos;
+	irr::core::position2d<int> m_dragStart;
+	int m_selLine;
+	int m_selPoint;
+	bool m_bNotConvex;
+	irr::core::position2d<int> m_pickPos; // level point of the last pick
+	//! The polygon being drawn (mode 1), level points.
+	int m_drawCount;
+	irr::core::position2d<int> m_drawing[PHYSICS_POLYGON_MAX_POINTS];
+
 	b2World* GetWorld() const { return m_pWorld; }
 	b2Body* GetGroundBody() const { return m_pGroundBody; }
 	const std::vector<GroundPolygon>& GetGroundPolygons() const { return m_groundPolygons; }
@@ -118,7 +170,15 @@ public:
 	const std::string& GetFileName() const { return m_fileName; }
 
 private:
+	//! A whole file through the engine's file system, and its base name.
+	static bool ReadPhysicsFile(const char* fileName, std::vector<unsigned char>& bytes, std::string& baseName);
 	bool BuildGround(const PhysicsFileData& data);
+	//! A ground fixture for the polygon (sensor, its category, mask bits, properties record).
+	b2Fixture* AddGroundFixture(const GroundPolygon& polygon, irr::u16 category, irr::u16 maskBits,
+		ShapeProperties* props);
+	//! The picked polygon rebuilt with its changes; it becomes position 0.
+	void RebuildSelected(int vertex, const irr::core::position2d<int>* moved, int category, const short* damage,
+		const short* direction);
 	//! Deletes the world; actors holding one of its bodies forget it.
 	void ForgetWorld();
 	void ApplyPendingBodies();

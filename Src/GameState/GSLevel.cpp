@@ -2,6 +2,7 @@
 // pause, and the queries the actors, the triggers and the camera ask of it.
 #include "GSLevel.h"
 
+
 #include "AnimObject2D.h"
 #include "BCLevelSceneNode.h"
 #include "BCTextSceneNode.h"
@@ -17,6 +18,7 @@
 #include "DebugFlags.h"
 #include "GSIGMMenu.h"
 #include "GSManager.h"
+#include "IGMEditor.h"
 #include "Game.h"
 #include "GameClock.h"
 #include "GameGlobals.h"
@@ -32,6 +34,7 @@
 #include "mzDialogBox.h"
 
 #include "IVideoDriver.h"
+#include "IrrlichtDevice.h"
 
 #include <cstring>
 #include <cwchar>
@@ -65,7 +68,8 @@ InGameMediaPlayer* MusicPlayer()
 GSLevel::GSLevel()
 	: m_pFarBackground(nullptr), m_pFarBackgroundAnim(nullptr), m_pFlyingCow(nullptr), m_bFlyingCowShown(false),
 	  m_farBackgroundPhase(0.0f), m_pLevelNode(nullptr), m_pLightning(nullptr), m_pBackGroundEffectManager(nullptr),
-	  m_pForegroundManager(nullptr), m_pEffectManager(nullptr), m_loadState(0), m_loadingStep(0), m_failedStep(-1),
+	  m_pForegroundManager(nullptr), m_pEffectManager(nullptr), m_bEditMode(false), m_pickState(0),
+	  m_pickedActor(-1), m_pickedStartActor(-1), m_bandState(0), m_bandTrigger(-1), m_bandTargetActor(-1), m_loadState(0), m_loadingStep(0), m_failedStep(-1),
 	  m_bResourceError(false), m_bMusicStarted(false), m_bDepthSort(false), m_bShakeScreen(false), m_viewportPlayer(0),
 	  m_endValue(-1), m_bShowTutorial(false), m_bTutorialDone(false), m_pHintDialog(nullptr), m_bHintReady(false),
 	  m_bHintShown(false), m_pTextEffect(nullptr), m_bPlayerDying(false), m_round(0), m_maxTriggerId(0),
@@ -172,10 +176,17 @@ void GSLevel::Enter()
 			Game::playersAchievement[0].m_bDied2 = false;
 	SetLevelTraceClock(&GameClockTime);
 	level_trace("level: %d entered\n", Game::GetCurLevelId());
+
+	// The level editor builds its windows for this level (it stays hidden until F2).
+	Root* root = Singleton<Root>::msSingleton;
+	if (root && root->m_device && root->m_device->getGUIEnvironment())
+		GetIGMEditor()->Init(root->m_device, this);
 }
 
 void GSLevel::Exit()
 {
+	if (IGMEditor* editor = FindIGMEditor())
+		editor->ForgetLevel(this);
 	if (InGameMediaPlayer* player = MusicPlayer())
 	{
 		player->SwitchState(0);
@@ -408,12 +419,17 @@ void GSLevel::Update()
 	if (UpdatePause())
 		return;
 
-	CheckAndActivateActors();
-	for (irr::u32 i = 0; i < m_actors.size(); ++i)
-		if (m_actors[i]->m_bActive)
-			m_actors[i]->Update();
-	CheckAndInActivateActors();
-	UpdateTriggers();
+	if (m_bEditMode)
+		UpdateEditPicking(); // the editor holds the actors and triggers still
+	else
+	{
+		CheckAndActivateActors();
+		for (irr::u32 i = 0; i < m_actors.size(); ++i)
+			if (m_actors[i]->m_bActive)
+				m_actors[i]->Update();
+		CheckAndInActivateActors();
+		UpdateTriggers();
+	}
 
 	if (m_bDepthSort)
 		SortActiveActorsByDepth();
@@ -479,6 +495,12 @@ void GSLevel::RenderLayer(int layer, bool force) const
 	{
 		m_bRenderLayerOnce = true;
 		DrawActorsAndEffects();
+		if (m_bEditMode)
+		{
+			if (Graphics* g = Graphics::Current())
+				g->Flush2DCache();
+			DrawEditOverlays();
+		}
 	}
 	// What was batched so far goes on screen before the next layer group.
 	if (Graphics* g = Graphics::Current())

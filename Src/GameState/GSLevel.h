@@ -324,6 +324,49 @@ public:
 	void ActorTriggerBanded();
 
 	// ------------------------------------------------------------------------------------------
+	// Editing hooks (GSLevelEditing.cpp): what the in-game level editor asks of the level.
+
+	//! Edit mode's frame in place of the actors' and triggers' updates: picking and dragging
+	//! actors (state 0, 1) or their starting places (2, 3); key 0x800 over a starting place
+	//! deletes that actor.
+	void UpdateEditPicking();
+	//! The starting-place overlays (drawn after the actors while in edit mode).
+	void DrawEditOverlays() const;
+	//! The trigger-link tool, once a frame while the editor's trigger tool is chosen.
+	void Debug_TrigerActorBand();
+	//! The first trigger holding the pointer's level point; null when none.
+	CTrigger* PickTheTrigger() const;
+	//! Every trigger in editor style, with its link pin.
+	void DebugDraw() const;
+	//! Deletes actor `index` (nothing out of range, and main players are never deleted here:
+	//! their list would keep the pointer).
+	void ReleaseActor(int index);
+	void debug_SetClassKillScore(int classId, int score);
+	//! Every actor released, then the actors file read; the load's own answer.
+	bool debug_LoadLayers(const char* file);
+	//! The edited physics ("<physics>_saved.bin"), actors ("<actors>_saved.xml") and triggers
+	//! ("<triggers>_saved.xml") written into the documents folder through the safe replacement;
+	//! false when the write failed (the old file then stays).
+	bool SaveEditedPhysics();
+	bool SaveEditedActors();
+	bool SaveEditedTriggers();
+	//! All three; false when one failed.
+	bool debug_SaveCurrLevel();
+	//! Another level's physics, triggers and actors in the running level (the background,
+	//! bonuses, sounds and HUDs stay); false when a file did not load.
+	bool debug_LoadLevel(int levelId);
+	//! A new level background node from the file; the old one stays when the file does not load.
+	bool LoadLevelBackground_editor(const char* file);
+
+	bool m_bEditMode;
+	int m_pickState;
+	int m_pickedActor;
+	int m_pickedStartActor;
+	int m_bandState;
+	int m_bandTrigger;
+	int m_bandTargetActor;
+
+	// ------------------------------------------------------------------------------------------
 	// Tutorial pictures, boss hints and the text effect (GSLevelHints.cpp).
 
 	//! The level's update before play starts: the tutorial picture is chosen, shown and

@@ -86,7 +86,7 @@ TEST(Device, NullDriverTypeGivesAWorkingDevice)
 	EXPECT_NE(device->getOSOperator(), nullptr);
 	EXPECT_EQ(device->getLogger(), &log.logger);
 	EXPECT_NE(device->getVideoDriver(), nullptr);
-	EXPECT_EQ(device->getGUIEnvironment(), nullptr);
+	EXPECT_NE(device->getGUIEnvironment(), nullptr);
 	EXPECT_NE(device->getSceneManager(), nullptr);
 	EXPECT_EQ(device->getVideoModeList(), nullptr);
 	EXPECT_STREQ(device->getVersion(), "1.4.2");

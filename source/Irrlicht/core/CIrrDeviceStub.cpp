@@ -1,5 +1,7 @@
 #include "CIrrDeviceStub.h"
 
+#include "IGUIEnvironment.h"
+
 #include "CIrrFactory.h"
 #include "CLogger.h"
 #include "CTimer.h"
@@ -62,7 +64,7 @@ CIrrDeviceStub::CIrrDeviceStub(const SIrrlichtCreationParameters& params)
 CIrrDeviceStub::~CIrrDeviceStub()
 {
 	dropLink(FileSystem);
-	// The GUI environment is dropped here, before the driver, once the device makes one.
+	dropLink(GUIEnvironment);
 	dropLink(VideoDriver);
 	dropLink(SceneManager);
 	dropLink(InputReceivingSceneManager);
@@ -84,7 +86,7 @@ CIrrDeviceStub::~CIrrDeviceStub()
 
 void CIrrDeviceStub::createGUIAndScene()
 {
-	// The factory makes the GUI environment here once it exists; until then it stays null.
+	GUIEnvironment = CIrrFactory::getInstance()->createGUIEnvironment(FileSystem, VideoDriver, Operator);
 	SceneManager = CIrrFactory::getInstance()->createSceneManager(VideoDriver, FileSystem, CursorControl,
 		GUIEnvironment);
 	setEventReceiver(UserReceiver);
@@ -134,7 +136,8 @@ void CIrrDeviceStub::setEventReceiver(IEventReceiver* receiver)
 	UserReceiver = receiver;
 	if (CLogger* logger = dynamic_cast<CLogger*>(Logger))
 		logger->setReceiver(receiver);
-	// The GUI environment gets the user receiver here once the device makes one.
+	if (GUIEnvironment)
+		GUIEnvironment->setUserEventReceiver(receiver);
 }
 
 IEventReceiver* CIrrDeviceStub::getEventReceiver()
@@ -144,9 +147,11 @@ IEventReceiver* CIrrDeviceStub::getEventReceiver()
 
 bool CIrrDeviceStub::postEventFromUser(const SEvent& event)
 {
-	// The user receiver first; then the GUI environment (asked here once it exists), then the
-	// input-receiving scene manager or else the scene manager.
+	// The user receiver first; then the GUI environment, then the input-receiving scene manager
+	// or else the scene manager.
 	if (UserReceiver && UserReceiver->OnEvent(event))
+		return true;
+	if (GUIEnvironment && GUIEnvironment->postEventFromUser(event))
 		return true;
 	scene::ISceneManager* inputManager = InputReceivingSceneManager ? InputReceivingSceneManager : SceneManager;
 	return inputManager && inputManager->postEventFromUser(event);

@@ -1,6 +1,7 @@
 #include "CIrrFactory.h"
 
 #include "CFileSystem.h"
+#include "IGUIEnvironment.h"
 #include "CSceneManager.h"
 #include "CTextureManager.h"
 #include "irrAlloc.h"
@@ -29,6 +30,12 @@ scene::ISceneManager* CIrrFactory::createSceneManager(video::IVideoDriver* drive
 	gui::ICursorControl* cursorControl, gui::IGUIEnvironment* guiEnvironment)
 {
 	return new (EMH_DEFAULT) scene::CSceneManager(driver, fs, cursorControl, 0, guiEnvironment);
+}
+
+gui::IGUIEnvironment* CIrrFactory::createGUIEnvironment(io::IFileSystem* fs, video::IVideoDriver* driver,
+	IOSOperator* op)
+{
+	return gui::createGUIEnvironment(fs, driver, op);
 }
 
 video::CTextureManager* CIrrFactory::createTextureManager(video::CNullDriver* driver)

@@ -2,6 +2,7 @@
 
 namespace irr
 {
+class IOSOperator;
 namespace io
 {
 class IFileSystem;
@@ -39,6 +40,10 @@ public:
 	//! may be null), with its own mesh cache; one reference, owned by the caller.
 	virtual scene::ISceneManager* createSceneManager(video::IVideoDriver* driver, io::IFileSystem* fs,
 		gui::ICursorControl* cursorControl, gui::IGUIEnvironment* guiEnvironment);
+
+	//! A new GUI environment over the file system and driver; one reference, owned by the caller.
+	virtual gui::IGUIEnvironment* createGUIEnvironment(io::IFileSystem* fs, video::IVideoDriver* driver,
+		IOSOperator* op);
 
 	//! A new texture manager for the driver, owned (and deleted) by the driver.
 	virtual video::CTextureManager* createTextureManager(video::CNullDriver* driver);
