@@ -26,6 +26,7 @@
 #include "PlatformWindow.h"
 
 #include "ILogger.h"
+#include "IrrlichtDevice.h"
 #include "os.h"
 
 #include <sys/stat.h>
@@ -74,7 +75,14 @@ wchar_t CharacterOfKey(irr::EKEY_CODE key)
 		return static_cast<wchar_t>('a' + (key - irr::KEY_KEY_A));
 	if (key >= irr::KEY_KEY_0 && key <= irr::KEY_KEY_9)
 		return static_cast<wchar_t>('0' + (key - irr::KEY_KEY_0));
-	return key == irr::KEY_SPACE ? L' ' : 0;
+	switch (key)
+	{
+	case irr::KEY_SPACE: return L' ';
+	case irr::KEY_COMMA: return L',';
+	case irr::KEY_PERIOD: return L'.';
+	case irr::KEY_MINUS: return L'-';
+	default: return 0;
+	}
 }
 
 class GameShell
@@ -91,6 +99,9 @@ private:
 	void HandleEvent(const PlatformEvent& event);
 	void HandlePointer(const PlatformEvent& event);
 	void DeliverTouch(PlatformEventType phase, long id, float viewX, float viewY, int tapCount);
+	void PostMouseEvent(irr::EMOUSE_INPUT_EVENT kind, float x, float y);
+	//! The pointer id of the mouse (scripts name it as touch 1).
+	static constexpr long kMousePointer = 1;
 	bool ApplyScript(long frame, bool& screenshot);
 	bool ResolveLevel();
 	void StartLevelFromSplash();
@@ -357,7 +368,33 @@ void GameShell::HandlePointer(const PlatformEvent& event)
 	const int orientation = Driver_GetOrthoOrientation(Root::GetSingletonPtr()->m_driver);
 	float vx, vy;
 	Platform_WindowToView(Platform_GetPictureRect(orientation), orientation, event.x, event.y, &vx, &vy);
+	if (event.rightButton || event.hover)
+	{
+		// The right button and a bare move are the mouse's alone, never a touch.
+		const irr::core::vector2df p = EAGLView::ConvertCoordP(vx, vy);
+		PostMouseEvent(event.hover ? irr::EMIE_MOUSE_MOVED
+								   : (event.type == PlatformEventType::PointerDown ? irr::EMIE_RMOUSE_PRESSED_DOWN
+																				   : irr::EMIE_RMOUSE_LEFT_UP),
+			p.X, p.Y);
+		return;
+	}
 	DeliverTouch(event.type, event.pointerId, vx, vy, event.tapCount);
+}
+
+// The mouse as the engine's pointer events, at a point of the game's landscape frame: the level
+// editor and the GUI read them (the touch itself goes to the touch pad).
+void GameShell::PostMouseEvent(irr::EMOUSE_INPUT_EVENT kind, float x, float y)
+{
+	Root* root = Singleton<Root>::msSingleton;
+	if (!root || !root->m_device)
+		return;
+	irr::SEvent event;
+	event.EventType = irr::EET_MOUSE_INPUT_EVENT;
+	event.MouseInput.X = static_cast<irr::s32>(x);
+	event.MouseInput.Y = static_cast<irr::s32>(y);
+	event.MouseInput.Wheel = 0.0f;
+	event.MouseInput.Event = kind;
+	root->m_device->postEventFromUser(event);
 }
 
 // Hands one touch to the view with where it was before (its own point when it is new).
@@ -368,10 +405,14 @@ void GameShell::DeliverTouch(PlatformEventType phase, long id, float viewX, floa
 	const EAGLView::Touch touch{id, viewX, viewY, previous.first, previous.second,
 		irr::os::Timer::getRealTime() / 1000.0, tapCount};
 	EAGLView* view = m_delegate.glView;
+	const bool mouse = id == kMousePointer;
+	const irr::core::vector2df game = mouse ? EAGLView::ConvertCoordP(viewX, viewY) : irr::core::vector2df();
 	if (phase == PlatformEventType::PointerUp)
 	{
 		m_touchPoints.erase(id);
 		view->touchesEnded({touch});
+		if (mouse)
+			PostMouseEvent(irr::EMIE_LMOUSE_LEFT_UP, game.X, game.Y);
 		return;
 	}
 	m_touchPoints[id] = std::make_pair(viewX, viewY);
@@ -379,6 +420,9 @@ void GameShell::DeliverTouch(PlatformEventType phase, long id, float viewX, floa
 		view->touchesBegan({touch});
 	else
 		view->touchesMoved({touch});
+	if (mouse)
+		PostMouseEvent(phase == PlatformEventType::PointerDown ? irr::EMIE_LMOUSE_PRESSED_DOWN : irr::EMIE_MOUSE_MOVED,
+			game.X, game.Y);
 }
 
 // The script's events of the frame; false when the script ends the run here.
@@ -395,6 +439,9 @@ bool GameShell::ApplyScript(long frame, bool& screenshot)
 		case ScriptedEvent::KEY_UP:
 			m_controls.OnKey(e.key, CharacterOfKey(e.key), e.kind == ScriptedEvent::KEY_DOWN, false, false, false);
 			break;
+		case ScriptedEvent::MOUSE_RIGHT_DOWN: PostMouseEvent(irr::EMIE_RMOUSE_PRESSED_DOWN, e.x, e.y); break;
+		case ScriptedEvent::MOUSE_RIGHT_UP: PostMouseEvent(irr::EMIE_RMOUSE_LEFT_UP, e.x, e.y); break;
+		case ScriptedEvent::MOUSE_HOVER: PostMouseEvent(irr::EMIE_MOUSE_MOVED, e.x, e.y); break;
 		case ScriptedEvent::TOUCH_DOWN:
 		case ScriptedEvent::TOUCH_MOVE:
 		case ScriptedEvent::TOUCH_UP:

@@ -83,6 +83,27 @@ std::string ParseLine(const std::vector<std::string>& t, ScriptedEvent& event, b
 		event.x = static_cast<float>(x);
 		event.y = static_cast<float>(y);
 	}
+	else if (what == "mouse")
+	{
+		const bool move = t.size() >= 3 && t[2] == "move";
+		if (!expectCount(move ? 5 : 6))
+			return "mouse needs down or up right and a point, or move and a point: mouse down right 200 100";
+		if (move)
+			event.kind = ScriptedEvent::MOUSE_HOVER;
+		else if (t[2] == "down" && t[3] == "right")
+			event.kind = ScriptedEvent::MOUSE_RIGHT_DOWN;
+		else if (t[2] == "up" && t[3] == "right")
+			event.kind = ScriptedEvent::MOUSE_RIGHT_UP;
+		else
+			return Quoted(t[2] + " " + t[3]) + " is not down right, up right or move";
+		double x, y;
+		const size_t at = move ? 3 : 4;
+		if (!ParseReal(t[at], 0.0, kLandscapeWidth, x) || !ParseReal(t[at + 1], 0.0, kLandscapeHeight, y))
+			return "the point must lie on the 480 x 320 screen";
+		event.touchId = 1;
+		event.x = static_cast<float>(x);
+		event.y = static_cast<float>(y);
+	}
 	else if (what == "key")
 	{
 		if (!expectCount(4))
@@ -114,7 +135,7 @@ std::string ParseLine(const std::vector<std::string>& t, ScriptedEvent& event, b
 		event.kind = what == "quit" ? ScriptedEvent::QUIT : ScriptedEvent::SCREENSHOT;
 	}
 	else
-		return Quoted(what) + " is not an event (touch, key, tilt, screenshot, quit)";
+		return Quoted(what) + " is not an event (touch, mouse, key, tilt, screenshot, quit)";
 	hasEvent = true;
 	return std::string();
 }

@@ -9,6 +9,8 @@
 //   40  key down right          # a desktop key, by its name, mapped as in play
 //   90  key up right
 //   120 tilt 0.6 0.0 -0.8       # an accelerometer reading, in g
+//   150 mouse down right 200 100  # the mouse's right button at a point (also: up)
+//   160 mouse move 210 100      # the mouse moves with no button held
 //   200 screenshot              # the picture of frame 200, once it is drawn
 //   300 quit                    # the run ends before frame 300
 //
@@ -29,6 +31,9 @@ struct ScriptedEvent
 		KEY_DOWN,
 		KEY_UP,
 		TILT,
+		MOUSE_RIGHT_DOWN,
+		MOUSE_RIGHT_UP,
+		MOUSE_HOVER,
 		SCREENSHOT,
 		QUIT
 	};

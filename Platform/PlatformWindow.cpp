@@ -146,18 +146,21 @@ bool Translate(const SDL_Event& e, PlatformEvent& out)
 		}
 	case SDL_MOUSEBUTTONDOWN:
 	case SDL_MOUSEBUTTONUP:
-		if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+		if (e.button.which == SDL_TOUCH_MOUSEID ||
+			(e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT))
 			return false;
 		out.type = e.type == SDL_MOUSEBUTTONDOWN ? PlatformEventType::PointerDown : PlatformEventType::PointerUp;
+		out.rightButton = e.button.button == SDL_BUTTON_RIGHT;
 		out.pointerId = kMousePointerId;
 		out.x = static_cast<float>(e.button.x);
 		out.y = static_cast<float>(e.button.y);
 		out.tapCount = e.button.clicks;
 		return true;
 	case SDL_MOUSEMOTION:
-		if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK))
+		if (e.motion.which == SDL_TOUCH_MOUSEID)
 			return false;
 		out.type = PlatformEventType::PointerMove;
+		out.hover = !(e.motion.state & SDL_BUTTON_LMASK);
 		out.pointerId = kMousePointerId;
 		out.x = static_cast<float>(e.motion.x);
 		out.y = static_cast<float>(e.motion.y);

@@ -105,6 +105,10 @@ struct PlatformEvent
 	float x = 0.0f; // window units
 	float y = 0.0f;
 	int tapCount = 0;
+	//! The mouse only: the right button (pointer down and up), or a move with no button held
+	//! (pointer move); neither is a touch.
+	bool rightButton = false;
+	bool hover = false;
 	irr::EKEY_CODE key = irr::KEY_KEY_CODES_COUNT;
 	wchar_t character = 0;
 	bool shift = false;

@@ -1,0 +1,664 @@
+// The in-game level editor on the actor world: the physics tools and the edited physics file,
+// the level's editing hooks, the object properties as strings, and the editor's windows driven
+// through the GUI environment.
+
+#include "ActorWorld.h"
+
+#include "ActorRecord.h"
+#include "ActorsFile.h"
+#include "CLinePhysics.h"
+#include "CTrigger.h"
+#include "CTriggerBoss.h"
+#include "CTriggerCameraLock.h"
+#include "EditorProxies.h"
+#include "EditorView.h"
+#include "GSLevel.h"
+#include "Game.h"
+#include "GameGlobals.h"
+#include "IGMEditor.h"
+#include "LevelFileWriters.h"
+#include "Mouse.h"
+#include "Physics.h"
+#include "Root.h"
+#include "SavedValues.h"
+#include "GameValues.h"
+
+#include "IFileSystem.h"
+#include "IGUIEnvironment.h"
+#include "IReadFile.h"
+#include "IXMLReader.h"
+#include "IrrlichtDevice.h"
+
+#include <box2d/box2d.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+using mwtest::ActorWorld;
+using irr::core::position2d;
+using irr::core::rect;
+
+namespace
+{
+
+// The editor's screen is 1080 x 720 over the logical 480 x 320: logical points that are
+// multiples of 4 land on whole editor pixels (4 -> 9).
+position2d<int> EditorPoint(int logicalX, int logicalY)
+{
+	return EditorView::FromLogical(logicalX, logicalY);
+}
+
+class EditorWorld : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		mwtest::KeepGameValues(saved);
+		std::snprintf(SAVE_GAME_FILE_NAME, sizeof SAVE_GAME_FILE_NAME, "%s/game.sav", docs.path().c_str());
+		// The camera's view starts at level (0, 0): editor pixels are level pixels.
+		world.SetCamera(540.0f, 360.0f);
+		Root::GetSingletonPtr()->m_mouse = mouse;
+	}
+	void TearDown() override
+	{
+		EditorView::ClearKeys();
+		Root::GetSingletonPtr()->m_mouse = nullptr;
+	}
+
+	//! The pointer at a logical point; one frame of the mouse with the button held or not.
+	void Pointer(int x, int y, bool left, bool right = false)
+	{
+		mouse->m_cursorX = x;
+		mouse->m_cursorY = y;
+		if (left)
+			mouse->PressButton(0);
+		else if (mouse->IsButtonDown(0) || left != mouse->IsButtonDown(0))
+			mouse->ReleaseButton(0);
+		if (right)
+			mouse->PressButton(2);
+		else
+			mouse->ReleaseButton(2);
+		mouse->Update();
+	}
+	::Physics& Phys() { return world.PhysicsWorld(); }
+
+	mwtest::SavedValues saved;
+	mwtest::TempDir docs;
+	ActorWorld world;
+	Mouse pointer{"MOUSE_0"};
+	Mouse* mouse = &pointer;
+};
+
+// ------------------------------------------------------------------------------------------------
+// Physics tools and the edited physics file
+
+TEST_F(EditorWorld, APolygonDrawnWithTheToolIsSavedAndReloadedAlike)
+{
+	bundle::PhysicsFileDef def;
+	def.fieldCount = 6;
+	bundle::PhysicsShapeDef box = bundle::GroundBox(300, 300, 400, 340, 16, 3, 7);
+	box.extraFields = {0, 77}; // values past the four the game reads: kept with their polygon
+	def.shapes.push_back(box);
+	def.shapes.push_back(bundle::Polyline(8, {{10, 20}, {60, 20}, {90, 50}}));
+	world.Physics(def);
+	::Physics& physics = Phys();
+	ASSERT_EQ(physics.GetGroundPolygons().size(), 1u);
+
+	// Key N starts at A; clicks add B and C; N again at D finishes: A B C D clockwise (y down).
+	physics.m_editState = 0;
+	Pointer(40, 40, false);
+	EditorView::PressKey(EditorView::KEY_NEW_SHAPE);
+	physics.UpdateDebugBox();
+	EXPECT_EQ(physics.m_editState, 1);
+	Pointer(80, 40, true);
+	physics.UpdateDebugBox(); // B
+	Pointer(80, 80, false);
+	physics.UpdateDebugBox();
+	EditorView::PressKey(EditorView::KEY_NEW_SHAPE); // only A and B so far (plus the pointer): not yet
+	Pointer(80, 80, true);
+	physics.UpdateDebugBox(); // C
+	Pointer(40, 80, false);
+	EditorView::PressKey(EditorView::KEY_NEW_SHAPE);
+	physics.UpdateDebugBox(); // D, finished
+	EXPECT_EQ(physics.m_editState, 0);
+	ASSERT_EQ(physics.GetGroundPolygons().size(), 2u);
+	const ::Physics::GroundPolygon& drawn = physics.GetGroundPolygons()[0]; // newest first
+	ASSERT_EQ(drawn.count, 4);
+	const position2d<int> a = EditorPoint(40, 40), c = EditorPoint(80, 80);
+	EXPECT_EQ(drawn.vertices[0].x, a.X);
+	EXPECT_EQ(drawn.vertices[2].y, c.Y);
+	// A new polygon pushes nowhere and is ground.
+	ASSERT_NE(drawn.fixture, nullptr);
+	EXPECT_EQ(GetShapeProperties(drawn.fixture)->m_dirMask, 0);
+	EXPECT_EQ(GetShapeCategory(drawn.fixture), 2);
+
+	// Saved into the documents folder, then read back by the level's own reader.
+	ASSERT_TRUE(physics.SaveEditorData(nullptr, (docs.path() + "/").c_str()));
+	const std::string path = docs.path() + "/" + physics.GetFileName() + "_saved.bin";
+	const std::vector<unsigned char> bytes = physics.EditorFileBytes();
+	EXPECT_EQ(mwtest::ReadFile(path), std::string(bytes.begin(), bytes.end()));
+	PhysicsFileData parsed;
+	ASSERT_TRUE(ParsePhysicsFile(bytes.data(), static_cast<unsigned long>(bytes.size()), parsed));
+	ASSERT_EQ(parsed.records.size(), 3u);
+	EXPECT_EQ(parsed.fieldCount, 6);
+	EXPECT_EQ(parsed.records[1].fields, (std::vector<irr::s16>{3, 1, 16, 7, 0, 77}));
+	EXPECT_EQ(parsed.records[2].Field(1), 0) << "lines are saved with field 1 = 0";
+	EXPECT_EQ(parsed.records[2].Field(2), 8);
+
+	ASSERT_TRUE(physics.CreateGround(path.c_str()));
+	ASSERT_EQ(physics.GetGroundPolygons().size(), 2u);
+	EXPECT_EQ(physics.EditorFileBytes(), bytes) << "the reload saves the same file again";
+	ASSERT_EQ(world.Lines().GetLineInfoPoolSize(), 1);
+	EXPECT_EQ(world.Lines().GetLine(0)->points.size(), 3u);
+}
+
+TEST_F(EditorWorld, DrawingAndDraggingKeepPolygonsConvex)
+{
+	world.Ground(300, 300, 400, 340);
+	::Physics& physics = Phys();
+
+	// A bow tie (A, B, then D before C) is dropped when finished.
+	Pointer(40, 40, false);
+	EditorView::PressKey(EditorView::KEY_NEW_SHAPE);
+	physics.UpdateDebugBox();
+	Pointer(80, 40, true);
+	physics.UpdateDebugBox();
+	Pointer(40, 80, true);
+	physics.UpdateDebugBox();
+	Pointer(80, 80, false);
+	EditorView::PressKey(EditorView::KEY_NEW_SHAPE);
+	physics.UpdateDebugBox();
+	EXPECT_EQ(physics.m_editState, 0);
+	EXPECT_EQ(physics.GetGroundPolygons().size(), 1u);
+
+	// The ninth click adds no vertex.
+	Pointer(100, 100, false);
+	EditorView::PressKey(EditorView::KEY_NEW_SHAPE);
+	physics.UpdateDebugBox();
+	for (int i = 0; i < 9; ++i)
+	{
+		Pointer(100, 100, true);
+		physics.UpdateDebugBox();
+		Pointer(100, 100, false);
+	}
+	EXPECT_EQ(physics.m_drawCount, 8);
+	Pointer(100, 100, false, true); // the right button drops the drawing
+	physics.UpdateDebugBox();
+	EXPECT_EQ(physics.m_editState, 0);
+
+	// Dragging the top-right corner (400, 300) inward past the diagonal springs back.
+	const position2d<int> corner(400 * 480 / 1080, 300 * 320 / 720); // logical (177, 133)
+	Pointer(corner.X, corner.Y, true);
+	physics.UpdateDebugBox();
+	ASSERT_EQ(physics.m_editState, 2);
+	Pointer(140, 150, true); // level (315, 337): inside the box, concave
+	physics.UpdateDebugBox();
+	Pointer(140, 150, false);
+	physics.UpdateDebugBox();
+	EXPECT_EQ(physics.m_editState, 0);
+	EXPECT_EQ(physics.GetGroundPolygons()[0].vertices[1].x, 400.0f);
+	EXPECT_EQ(physics.GetGroundPolygons()[0].vertices[1].y, 300.0f);
+	// Moved outward it stays convex and is rebuilt there.
+	Pointer(corner.X, corner.Y, true);
+	physics.UpdateDebugBox();
+	Pointer(200, 120, true);
+	physics.UpdateDebugBox();
+	Pointer(200, 120, false);
+	physics.UpdateDebugBox();
+	EXPECT_EQ(physics.GetGroundPolygons()[0].vertices[1].x, 450.0f);
+	EXPECT_EQ(physics.GetGroundPolygons()[0].vertices[1].y, 270.0f);
+}
+
+TEST_F(EditorWorld, ThePickedPolygonsPropertiesChangeItAndSurviveTheFile)
+{
+	world.Ground(300, 300, 400, 340, 2);
+	::Physics& physics = Phys();
+	EXPECT_FALSE(physics.GetGroundBoxProperty(std::vector<short>(8).data())) << "nothing picked";
+	// The right button over a vertex picks the polygon.
+	Pointer(133, 133, false, true); // level (299, 299): the corner (300, 300) is within 9
+	physics.UpdateDebugBox();
+	ASSERT_EQ(physics.m_editState, 3);
+
+	PhyBoxObjectProxy proxy;
+	proxy.SetPhyBox();
+	EXPECT_EQ(proxy.GetStringProp(L"$Type")[0], L"*Ground");
+	proxy.SetStringProp(L"$Type", L"Hurt", 5);
+	proxy.SetStringProp(L"Param", L"12", 0);
+	proxy.SetStringProp(L"Up", L"1", 0);
+	proxy.SetStringProp(L"Right", L"1", 0);
+	proxy.SetStringProp(L"$Type", L"NoSuchKind", 0); // matches no row: nothing
+	const b2Fixture* f = physics.GetGroundPolygons()[0].fixture;
+	EXPECT_EQ(GetShapeCategory(f), 64);
+	EXPECT_EQ(GetShapeProperties(f)->m_damage, 12);
+	EXPECT_EQ(GetShapeProperties(f)->m_dirMask, 65);
+	EXPECT_EQ(proxy.GetStringProp(L"$Type")[5], L"*Hurt");
+
+	Pointer(133, 133, false, true); // back to idle
+	physics.UpdateDebugBox();
+	const std::vector<unsigned char> bytes = physics.EditorFileBytes();
+	ASSERT_TRUE(physics.CreateGroundFromData(bytes.data(), static_cast<unsigned long>(bytes.size())));
+	f = physics.GetGroundPolygons()[0].fixture;
+	EXPECT_EQ(GetShapeCategory(f), 64);
+	EXPECT_EQ(GetShapeProperties(f)->m_damage, 12);
+	EXPECT_EQ(GetShapeProperties(f)->m_dirMask, 65);
+}
+
+TEST_F(EditorWorld, ReloadAcceptsWhatTheLevelReaderAccepts)
+{
+	world.Ground(0, 0, 10, 10);
+	::Physics& physics = Phys();
+	bundle::PhysicsFileDef def;
+	// An octagon (eight points, which the reader and the tool accept) and a category-0 polygon.
+	bundle::PhysicsShapeDef octagon;
+	octagon.dirMask = 0;
+	octagon.points = {{120, 100}, {140, 100}, {160, 120}, {160, 140}, {140, 160}, {120, 160}, {100, 140}, {100, 120}};
+	def.shapes.push_back(octagon);
+	def.shapes.push_back(bundle::GroundBox(0, 0, 10, 10, 0));
+	const std::vector<unsigned char> good = bundle::EncodePhysicsFile(def);
+	ASSERT_TRUE(physics.CreateGroundFromData(good.data(), static_cast<unsigned long>(good.size())));
+	ASSERT_EQ(physics.GetGroundPolygons().size(), 2u);
+	EXPECT_EQ(physics.GetGroundPolygons()[0].count, 8);
+	EXPECT_EQ(GetShapeCategory(physics.GetGroundPolygons()[1].fixture), 0) << "category 0 stays 0";
+	// Nine points are refused as the reader refuses them: no assertion, the ground stays empty.
+	octagon.points.push_back({110, 105});
+	def.shapes = {octagon};
+	const std::vector<unsigned char> bad = bundle::EncodePhysicsFile(def);
+	EXPECT_FALSE(physics.CreateGroundFromData(bad.data(), static_cast<unsigned long>(bad.size())));
+	EXPECT_TRUE(physics.GetGroundPolygons().empty());
+	EXPECT_FALSE(physics.CreateGround("no/such/file.bin"));
+	// Outside mode 0 nothing is written.
+	physics.m_editState = 1;
+	EXPECT_FALSE(physics.SaveEditorData(nullptr, (docs.path() + "/").c_str()));
+	physics.m_editState = 0;
+}
+
+TEST_F(EditorWorld, TheLineToolDrawsMovesAndDeletesLines)
+{
+	world.Line(4, {{9, 9}, {90, 9}});
+	::Physics& physics = Phys();
+	CLinePhysics& lines = world.Lines();
+	Pointer(40, 40, false);
+	EditorView::PressKey(EditorView::KEY_NEW_SHAPE);
+	physics.UpdateDebugLine();
+	Pointer(80, 40, true);
+	physics.UpdateDebugLine();
+	Pointer(80, 80, false);
+	EditorView::PressKey(EditorView::KEY_NEW_SHAPE);
+	physics.UpdateDebugLine();
+	ASSERT_EQ(lines.GetLineInfoPoolSize(), 2);
+	EXPECT_EQ(lines.GetLine(1)->points.size(), 3u);
+	EXPECT_EQ(lines.GetLine(1)->type, 4);
+	EXPECT_EQ(lines.GetLine(1)->points[2].y, 180.0f);
+
+	// Picked with the right button: its type through the proxy.
+	Pointer(4, 4, false, true); // level (9, 9)
+	physics.UpdateDebugLine();
+	ASSERT_EQ(physics.m_editState, 3);
+	PhyLineObjectProxy proxy;
+	EXPECT_EQ(proxy.GetStringProp(L"$Type")[2], L"*Slope");
+	proxy.SetStringProp(L"$Type", L"Pure", 5);
+	EXPECT_EQ(lines.GetLine(0)->type, 64);
+	Pointer(4, 4, false, true);
+	physics.UpdateDebugLine();
+	// Delete over a point removes its line.
+	Pointer(4, 4, false);
+	EditorView::PressKey(EditorView::KEY_DELETE_SHAPE);
+	physics.UpdateDebugLine();
+	EXPECT_EQ(lines.GetLineInfoPoolSize(), 1);
+}
+
+TEST(EditorTables, KindAndTypeIndexes)
+{
+	EXPECT_EQ(::Physics::GroundKindIndex(4096), 9);
+	EXPECT_EQ(::Physics::GroundKindIndex(3), -1);
+	EXPECT_EQ(::Physics::GroundKindBits(11), 2048);
+	EXPECT_EQ(::Physics::GroundKindBits(12), -1);
+	EXPECT_EQ(::Physics::LineTypeIndex(64), 5);
+	EXPECT_EQ(::Physics::LineTypeIndex(32), -1);
+	EXPECT_EQ(::Physics::LineTypeOfIndex(-1), -1);
+	EXPECT_EQ(stringToActorClassID(L"Dog"), 13);
+	EXPECT_EQ(stringToActorClassID(L"dog"), -1);
+	EXPECT_EQ(stringToActorClassID(L"ThornStar"), -1);
+	EXPECT_EQ(ActorCombinList().size(), 100u);
+	EXPECT_EQ(ActorCombinList()[99], L"ArrowRoad");
+}
+
+// ------------------------------------------------------------------------------------------------
+// Properties
+
+TEST_F(EditorWorld, PropertyStringsReadAndWriteTheObjects)
+{
+	CTriggerCameraLock* lock = new CTriggerCameraLock(rect<int>(100, 200, 120, 220));
+	world.Level().AddTrigger(lock);
+	lock->SetTriggerSysFlag(0x32);
+	lock->SetLockDirection(static_cast<CTriggerCameraLock::LOCK_CAMERA_DIRECTION>(4));
+	CTriggerBoss* boss = new CTriggerBoss(rect<int>(0, 0, 10, 10));
+	boss->m_textId = 3;
+	world.Level().AddTrigger(boss);
+	CActor* dog = world.Place<CActor>({{CLASS_ID, 13}, {ID, 3}, {POSX, 100}, {POSY, 200}, {HP_ID, 9}, {EX_FLAGS, 0}});
+	CActor* raven = world.Place<CActor>({{CLASS_ID, 14}, {ID, 4}, {POSX, 100}, {POSY, 200}});
+	ASSERT_NE(dog, nullptr);
+	ASSERT_NE(raven, nullptr);
+
+	TriggerObjectProxy lockProxy, bossProxy;
+	lockProxy.SetTrigger(lock);
+	bossProxy.SetTrigger(boss);
+	ActorObjectProxy dogProxy, ravenProxy;
+	dogProxy.SetMyAttributes(dog);
+	ravenProxy.SetMyAttributes(raven);
+
+	EXPECT_EQ(lockProxy.GetStringProp(L"$Lock Direction"), (std::vector<std::wstring>{L"Right", L"Left", L"*Up", L"Down"}));
+	EXPECT_EQ(bossProxy.GetStringProp(L"$Text ID")[3], L"*zazuded won the race");
+	EXPECT_EQ(lockProxy.GetStringProp(L"$Type")[1], L"*CameraLock");
+	EXPECT_EQ(lockProxy.GetStringProp(L"No Such Thing"), (std::vector<std::wstring>{L""}));
+
+	struct Case
+	{
+		ObjectProxy* proxy;
+		const wchar_t* name;
+		const wchar_t* value;
+		int index;
+		std::function<int()> result;
+		int expected;
+		const wchar_t* readBack; // the property's first string afterwards (null: not checked)
+	};
+	const Case cases[] = {
+		{&lockProxy, L"Rect", L"30,40", 0, [&] { return lock->m_rect.LowerRightCorner.X * 1000 + lock->m_rect.LowerRightCorner.Y; }, 130240, L"30,40"},
+		{&lockProxy, L"Player Count", L"5", 0, [&] { return lock->GetTriggerSysFlag(); }, 0x35, L"5"},
+		{&lockProxy, L"Hard", L"1", 0, [&] { return lock->GetTriggerSysFlag(); }, 0x75, L"1"},
+		{&lockProxy, L"Normal", L"0", 0, [&] { return lock->GetTriggerSysFlag(); }, 0x55, L"0"},
+		{&lockProxy, L"$Lock Direction", L"Left", 1, [&] { return lock->GetLockDirection(); }, 2, L"Right"},
+		{&lockProxy, L"$Lock Type", L"Locker", 1, [&] { return lock->GetLockType(); }, 1, L"Blocker"},
+		{&lockProxy, L"ID", L"99", 0, [&] { return lock->m_id; }, 1, L"1"},
+		{&bossProxy, L"$Text ID", L"finish him", 4, [&] { return boss->m_textId; }, 4, nullptr},
+		{&bossProxy, L"delay time", L"250", 0, [&] { return boss->m_delayTime; }, 250, L"250"},
+		{&dogProxy, L"Hard", L"1", 0, [&] { return dog->m_params[EX_FLAGS]; }, 0x40, L"1"},
+		{&dogProxy, L"Hard", L"0", 0, [&] { return dog->m_params[EX_FLAGS]; }, 0, L"0"},
+		{&dogProxy, L"Player Count", L"18", 0, [&] { return dog->m_params[EX_FLAGS]; }, 2, L"2"},
+		{&dogProxy, L"Kill Me U Got Score:", L"500", 0, [&] { return raven->m_killScore * 0 + dog->m_killScore; }, 500, L"500"},
+		{&dogProxy, L"HP_ID", L"40", 0, [&] { return dog->m_params[HP_ID]; }, 40, L"40"},
+	};
+	for (const Case& c : cases)
+	{
+		EXPECT_TRUE(c.proxy->SetStringProp(c.name, c.value, c.index)) << c.name;
+		EXPECT_EQ(c.result(), c.expected) << c.name << " = " << c.value;
+		if (c.readBack)
+			EXPECT_EQ(c.proxy->GetStringProp(c.name)[0], c.readBack) << c.name;
+	}
+	EXPECT_TRUE(dogProxy.GetBoolProp(L"Hard") == false);
+
+	// A dog lists its two ends and no peck; a raven its peck and no ends; EX_FLAGS never.
+	auto names = [](const ObjectProxy& p) {
+		std::vector<std::wstring> out;
+		for (const ProxyAttribute& a : p.m_attributes)
+			out.push_back(a.name);
+		return out;
+	};
+	auto has = [](const std::vector<std::wstring>& list, const wchar_t* name) {
+		return std::find(list.begin(), list.end(), name) != list.end();
+	};
+	const std::vector<std::wstring> dogNames = names(dogProxy), ravenNames = names(ravenProxy);
+	EXPECT_TRUE(has(dogNames, L"LEFT_END") && has(dogNames, L"RIGHT_END") && !has(dogNames, L"RAVEN_PECK"));
+	EXPECT_TRUE(has(ravenNames, L"RAVEN_PECK") && !has(ravenNames, L"LEFT_END") && !has(ravenNames, L"EX_FLAGS"));
+
+	// The standard rows come first, then one row per attribute.
+	const std::vector<Property> rows = getSelectionProperties(&lockProxy);
+	ASSERT_EQ(rows.size(), 10u);
+	EXPECT_EQ(rows[0].name, L"$Type");
+	EXPECT_TRUE(rows[0].isStandard);
+	EXPECT_EQ(rows[8].name, L"$Lock Type");
+	EXPECT_TRUE(rows[8].isCustom);
+	EXPECT_TRUE(getSelectionProperties(nullptr).empty());
+
+	// Strings of positions and rectangles; what cannot be read stays 0.
+	EXPECT_EQ(stringToRect(L"1,2,3"), rect<int>(1, 2, 3, 0));
+	EXPECT_EQ(stringToPoint2D(L"x"), position2d<int>(0, 0));
+	EXPECT_EQ(stringToInt(L"abc"), 0);
+	const rect<int> r(-5, 6, 7, 8);
+	EXPECT_EQ(rectToString(&r), L"-5,6,7,8");
+}
+
+// ------------------------------------------------------------------------------------------------
+// Editing hooks and saving
+
+TEST_F(EditorWorld, ActorsAreSavedWithTheirTriggersAndReadBack)
+{
+	GSLevel& level = world.Level();
+	level.m_maxTriggerId = 7;
+	CTrigger* first = new CTriggerPosition(rect<int>(10, 10, 30, 30));
+	CTrigger* second = new CTriggerPosition(rect<int>(50, 10, 70, 30));
+	level.AddTrigger(first);
+	level.AddTrigger(second);
+	EXPECT_EQ(first->m_id, 8);
+	EXPECT_EQ(second->m_id, 9);
+	CActor* actor = world.Place<CActor>({{CLASS_ID, 13}, {ID, 3}, {POSX, 200}, {POSY, 300}});
+	ASSERT_NE(actor, nullptr);
+	actor->BandTriggerID(second->m_id);
+	level.ActorTriggerBanded();
+
+	// The editor's picking in edit mode moves the starting place.
+	level.m_bEditMode = true;
+	level.m_pickState = 2;
+	Pointer(88, 132, true); // level (198, 297): within 10 of (200, 300)
+	level.UpdateEditPicking();
+	EXPECT_EQ(level.m_pickState, 3);
+	Pointer(100, 120, true); // level (225, 270)
+	level.UpdateEditPicking();
+	Pointer(100, 120, false);
+	level.UpdateEditPicking();
+	EXPECT_EQ(level.m_pickState, 2);
+	EXPECT_EQ(actor->m_initPos.X, 225.0f);
+
+	Game::m_curLevelLayerFile = "data/level/edit_actors.bin";
+	Game::m_curLevelTriggersFile = "data/level/edit_triggers.xml";
+	level.RemoveTrigger(first);
+	delete first;
+	ASSERT_TRUE(level.SaveEditedActors());
+	ASSERT_TRUE(level.SaveEditedTriggers());
+
+	// The actors file holds the new place and the link; the trigger file the linked trigger.
+	std::vector<std::vector<short> > records;
+	irr::io::IFileSystem* fs = Root::GetSingletonPtr()->m_device->getFileSystem();
+	const std::string actorsPath = docs.path() + "/edit_actors_saved.xml";
+	irr::io::IReadFile* file = fs->createAndOpenFile(actorsPath.c_str());
+	ASSERT_NE(file, nullptr) << actorsPath;
+	irr::io::IXMLReader* reader = fs->createXMLReader(file);
+	ASSERT_TRUE(ReadXmlActors(reader, [&records](const irr::s16* r) {
+		records.emplace_back(r, r + ACTOR_RECORD_SIZE);
+		return true;
+	}));
+	reader->drop();
+	file->drop();
+	ASSERT_EQ(records.size(), 1u);
+	EXPECT_EQ(records[0][POSX], 225);
+	EXPECT_EQ(records[0][POSY], 270);
+	EXPECT_EQ(records[0][BANDED_TRIGGERS], 1);
+	EXPECT_EQ(records[0][ACTOR_TRIGGER_ID_FIRST], 9);
+
+	ASSERT_TRUE(level.LoadTriggers((docs.path() + "/edit_triggers_saved.xml").c_str()));
+	ASSERT_EQ(level.m_triggers.size(), 1u);
+	EXPECT_EQ(level.m_triggers[0]->m_id, 9);
+	EXPECT_EQ(level.m_triggers[0]->m_rect, rect<int>(50, 10, 70, 30));
+	level.ActorTriggerBanded();
+	EXPECT_EQ(level.m_triggers[0]->m_pinRect.getCenter(), position2d<int>(225, 270));
+
+	// The delete key over the starting place releases the actor; a main player never goes.
+	Pointer(100, 120, false);
+	EditorView::PressKey(EditorView::KEY_DELETE_ACTOR);
+	level.UpdateEditPicking();
+	EXPECT_TRUE(level.m_actors.empty());
+	level.ReleaseActor(-1);
+	level.ReleaseActor(5);
+}
+
+// ------------------------------------------------------------------------------------------------
+// The editor's windows
+
+class EditorWindows : public EditorWorld
+{
+protected:
+	void SetUp() override
+	{
+		EditorWorld::SetUp();
+		device = Root::GetSingletonPtr()->m_device;
+		gui = device->getGUIEnvironment();
+		ASSERT_NE(gui, nullptr);
+		editor = GetIGMEditor();
+		editor->Init(device, &world.Level());
+		gui->setUserEventReceiver(editor);
+		Key(irr::KEY_F2); // shown
+	}
+	void TearDown() override
+	{
+		gui->setUserEventReceiver(nullptr);
+		ReleaseIGMEditor();
+		EditorWorld::TearDown();
+	}
+	void Key(irr::EKEY_CODE key)
+	{
+		irr::SEvent e;
+		e.EventType = irr::EET_KEY_INPUT_EVENT;
+		e.KeyInput.Key = key;
+		e.KeyInput.Char = 0;
+		e.KeyInput.Shift = e.KeyInput.Control = false;
+		e.KeyInput.PressedDown = true;
+		editor->OnEvent(e);
+		e.KeyInput.PressedDown = false;
+		editor->OnEvent(e);
+	}
+	//! A left click at a logical point: the editor first, then the GUI (as the device routes it).
+	void Click(int x, int y)
+	{
+		Pointer(x, y, true);
+		for (irr::EMOUSE_INPUT_EVENT kind : {irr::EMIE_LMOUSE_PRESSED_DOWN, irr::EMIE_LMOUSE_LEFT_UP})
+		{
+			irr::SEvent e;
+			e.EventType = irr::EET_MOUSE_INPUT_EVENT;
+			e.MouseInput.X = x;
+			e.MouseInput.Y = y;
+			e.MouseInput.Wheel = 0.0f;
+			e.MouseInput.Event = kind;
+			if (!editor->OnEvent(e))
+				gui->postEventFromUser(e);
+		}
+		Pointer(x, y, false);
+	}
+	void RightClick(int x, int y)
+	{
+		Pointer(x, y, false);
+		irr::SEvent e;
+		e.EventType = irr::EET_MOUSE_INPUT_EVENT;
+		e.MouseInput.X = x;
+		e.MouseInput.Y = y;
+		e.MouseInput.Wheel = 0.0f;
+		e.MouseInput.Event = irr::EMIE_RMOUSE_LEFT_UP;
+		editor->OnEvent(e);
+	}
+
+	irr::IrrlichtDevice* device = nullptr;
+	irr::gui::IGUIEnvironment* gui = nullptr;
+	IGMEditor* editor = nullptr;
+};
+
+TEST_F(EditorWindows, TheTriggerToolAddsSelectsAndEditsATrigger)
+{
+	EXPECT_TRUE(editor->IsVisible());
+	// "Trigger" (id 1 of the tool window at (0, 50)): logical (12, 40) is editor (27, 90).
+	Click(12, 40);
+	EXPECT_EQ(editor->GetTool(), IGMEditor::TOOL_TRIGGER);
+	// "Add" (id 1 of the action window at (0, 400)).
+	Click(12, 204);
+	EXPECT_EQ(editor->GetAction(), IGMEditor::ACTION_ADD);
+	// A click into the level opens the New window with the trigger kinds, nothing chosen.
+	Click(240, 160);
+	ASSERT_TRUE(editor->GetNewWindow()->isVisible());
+	EXPECT_EQ(editor->GetAction(), IGMEditor::ACTION_NONE);
+	EXPECT_EQ(editor->GetNewCombo()->getItemCount(), 13u);
+	EXPECT_EQ(editor->GetCreationRect(), rect<int>(530, 350, 550, 370));
+	// OK without a kind does nothing; CANCEL leaves the editor ready to add at the next click.
+	Click(380, 218);
+	EXPECT_TRUE(world.Level().m_triggers.empty());
+	Click(424, 218); // CANCEL (100, 140)-(155, 160) of the New window
+	EXPECT_FALSE(editor->GetNewWindow()->isVisible());
+	EXPECT_EQ(editor->GetAction(), IGMEditor::ACTION_ADD);
+	Click(240, 160);
+	// Open the list and choose row 1, "CameraLock"; then OK.
+	Click(396, 168);
+	Click(396, 180);
+	EXPECT_EQ(editor->GetNewCombo()->getSelected(), 1);
+	Click(380, 218);
+	ASSERT_EQ(world.Level().m_triggers.size(), 1u);
+	CTrigger* trigger = world.Level().m_triggers[0];
+	EXPECT_EQ(trigger->m_type, CTrigger::TYPE_CAMERA_LOCK);
+	EXPECT_EQ(trigger->m_rect, rect<int>(530, 350, 550, 370));
+	EXPECT_EQ(static_cast<CTriggerCameraLock*>(trigger)->GetLockDirection(), 4);
+	EXPECT_FALSE(editor->GetNewWindow()->isVisible());
+	EXPECT_EQ(editor->GetAction(), IGMEditor::ACTION_NONE);
+
+	// The right button over it selects it and fills the properties window.
+	RightClick(240, 160);
+	ASSERT_NE(editor->GetSelection(), nullptr);
+	const std::vector<CProperty>& rows = editor->GetPropertyRows();
+	ASSERT_EQ(rows.size(), 10u);
+	const CProperty& direction = rows[9];
+	ASSERT_EQ(direction.name, L"$Lock Direction");
+	ASSERT_NE(direction.input, nullptr);
+	auto* combo = static_cast<irr::gui::IGUIComboBox*>(direction.input);
+	EXPECT_EQ(combo->getSelected(), 2) << "Up";
+	// Choosing "Left" in that row's list reaches the editor as the row's combo box (id 0).
+	combo->setSelected(1);
+	irr::SEvent changed;
+	changed.EventType = irr::EET_GUI_EVENT;
+	changed.GUIEvent.Caller = combo;
+	changed.GUIEvent.EventType = irr::gui::EGET_COMBO_BOX_CHANGED;
+	EXPECT_TRUE(editor->OnEvent(changed));
+	EXPECT_EQ(static_cast<CTriggerCameraLock*>(trigger)->GetLockDirection(), 2);
+	// The window is as high as its rows: 5 + 45 (type) + 40 (rect) + 25 x 6 + 50.
+	EXPECT_EQ(editor->GetPropertiesWindow()->getRelativePosition().getHeight(), 5 + 45 + 40 + 6 * 25 + 50);
+
+	// Right button over empty space: no selection, the window empties, the actions release.
+	RightClick(20, 300);
+	EXPECT_EQ(editor->GetSelection(), nullptr);
+	EXPECT_TRUE(editor->GetPropertyRows().empty());
+	EXPECT_EQ(editor->GetPropertiesWindow()->getRelativePosition().getHeight(), 43);
+}
+
+TEST_F(EditorWindows, KeysAndMenusSwitchTheEditModeAndTheWindows)
+{
+	GSLevel& level = world.Level();
+	level.m_pickState = 2;
+	Key(irr::KEY_F3);
+	EXPECT_TRUE(level.m_bEditMode);
+	EXPECT_EQ(level.m_pickState, 2) << "a drag state of 2 survives";
+	Key(irr::KEY_F3);
+	EXPECT_FALSE(level.m_bEditMode);
+	Key(irr::KEY_F3);
+	// F2 hides the editor and lets the level run, but leaves the check mark.
+	Key(irr::KEY_F2);
+	EXPECT_FALSE(editor->IsVisible());
+	EXPECT_FALSE(level.m_bEditMode);
+	irr::gui::IGUIContextMenu* levelFile = editor->GetMenu()->getSubMenu(2);
+	EXPECT_TRUE(levelFile->isItemChecked(static_cast<irr::u32>(levelFile->findItemWithCommandId(1010))));
+	Key(irr::KEY_F2);
+
+	// "Save Current Level" from its menu writes the three files into the documents folder.
+	world.Ground(300, 300, 400, 340);
+	Game::m_curLevelLayerFile = "data/level/menu_actors.bin";
+	Game::m_curLevelTriggersFile = "data/level/menu_triggers.xml";
+	irr::gui::IGUIContextMenu* saveLevel = editor->GetMenu()->getSubMenu(4);
+	ASSERT_EQ(saveLevel->getItemCommandId(0), 1012);
+	// Through the bar: "Save Level" is the bar's fifth item.
+	int x = 4;
+	for (int i = 0; i < 4; ++i)
+		x += gui->getTextWidth(editor->GetMenu()->getItemText(static_cast<irr::u32>(i))) + 16;
+	const int barX = (x + 8) * 480 / 1080 + 1;
+	Click(barX, 4);
+	Click(barX + 2, (18 + 2 + 8) * 320 / 720 + 1);
+	EXPECT_TRUE(mwtest::FileExists(docs.path() + "/menu_actors_saved.xml"));
+	EXPECT_TRUE(mwtest::FileExists(docs.path() + "/menu_triggers_saved.xml"));
+	EXPECT_TRUE(mwtest::FileExists(docs.path() + "/" + Phys().GetFileName() + "_saved.bin"));
+}
+
+} // namespace
