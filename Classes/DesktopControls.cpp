@@ -222,6 +222,8 @@ std::string DesktopControls::DescribeBindings()
 	text += "  Every key also reaches the engine as a key event: 1 switches frame-by-frame\n"
 	        "  stepping on and off, 2 runs one frame while it is on, and tab (a pad key code\n"
 	        "  there) shoots too. The mouse's left button is a finger (touch 1).\n"
+	        "  Inside a level F2 shows the level editor (its right button selects, F3 holds\n"
+	        "  the level still, N starts and ends a shape, delete removes one).\n"
 	        "game controller:\n";
 	for (const ButtonBinding& binding : kButtonBindings)
 	{

@@ -99,7 +99,9 @@ private:
 	void HandleEvent(const PlatformEvent& event);
 	void HandlePointer(const PlatformEvent& event);
 	void DeliverTouch(PlatformEventType phase, long id, float viewX, float viewY, int tapCount);
-	void PostMouseEvent(irr::EMOUSE_INPUT_EVENT kind, float x, float y);
+	//! True when the GUI took the event.
+	bool PostMouseEvent(irr::EMOUSE_INPUT_EVENT kind, float x, float y);
+	bool m_mouseOnGui = false; // the mouse went down on a GUI element
 	//! The pointer id of the mouse (scripts name it as touch 1).
 	static constexpr long kMousePointer = 1;
 	bool ApplyScript(long frame, bool& screenshot);
@@ -383,18 +385,18 @@ void GameShell::HandlePointer(const PlatformEvent& event)
 
 // The mouse as the engine's pointer events, at a point of the game's landscape frame: the level
 // editor and the GUI read them (the touch itself goes to the touch pad).
-void GameShell::PostMouseEvent(irr::EMOUSE_INPUT_EVENT kind, float x, float y)
+bool GameShell::PostMouseEvent(irr::EMOUSE_INPUT_EVENT kind, float x, float y)
 {
 	Root* root = Singleton<Root>::msSingleton;
 	if (!root || !root->m_device)
-		return;
+		return false;
 	irr::SEvent event;
 	event.EventType = irr::EET_MOUSE_INPUT_EVENT;
 	event.MouseInput.X = static_cast<irr::s32>(x);
 	event.MouseInput.Y = static_cast<irr::s32>(y);
 	event.MouseInput.Wheel = 0.0f;
 	event.MouseInput.Event = kind;
-	root->m_device->postEventFromUser(event);
+	return root->m_device->postEventFromUser(event);
 }
 
 // Hands one touch to the view with where it was before (its own point when it is new).
@@ -406,13 +408,28 @@ void GameShell::DeliverTouch(PlatformEventType phase, long id, float viewX, floa
 		irr::os::Timer::getRealTime() / 1000.0, tapCount};
 	EAGLView* view = m_delegate.glView;
 	const bool mouse = id == kMousePointer;
-	const irr::core::vector2df game = mouse ? EAGLView::ConvertCoordP(viewX, viewY) : irr::core::vector2df();
+	if (mouse)
+	{
+		// The mouse reaches the engine as pointer events first; a press that the GUI takes (the
+		// level editor's windows) is not a touch of the game, nor are its moves and release.
+		const irr::core::vector2df game = EAGLView::ConvertCoordP(viewX, viewY);
+		const irr::EMOUSE_INPUT_EVENT kind = phase == PlatformEventType::PointerDown ? irr::EMIE_LMOUSE_PRESSED_DOWN
+			: phase == PlatformEventType::PointerUp                               ? irr::EMIE_LMOUSE_LEFT_UP
+																				   : irr::EMIE_MOUSE_MOVED;
+		const bool taken = PostMouseEvent(kind, game.X, game.Y);
+		if (phase == PlatformEventType::PointerDown)
+			m_mouseOnGui = taken;
+		if (m_mouseOnGui)
+		{
+			if (phase == PlatformEventType::PointerUp)
+				m_mouseOnGui = false;
+			return;
+		}
+	}
 	if (phase == PlatformEventType::PointerUp)
 	{
 		m_touchPoints.erase(id);
 		view->touchesEnded({touch});
-		if (mouse)
-			PostMouseEvent(irr::EMIE_LMOUSE_LEFT_UP, game.X, game.Y);
 		return;
 	}
 	m_touchPoints[id] = std::make_pair(viewX, viewY);
@@ -420,9 +437,6 @@ void GameShell::DeliverTouch(PlatformEventType phase, long id, float viewX, floa
 		view->touchesBegan({touch});
 	else
 		view->touchesMoved({touch});
-	if (mouse)
-		PostMouseEvent(phase == PlatformEventType::PointerDown ? irr::EMIE_LMOUSE_PRESSED_DOWN : irr::EMIE_MOUSE_MOVED,
-			game.X, game.Y);
 }
 
 // The script's events of the frame; false when the script ends the run here.

@@ -495,12 +495,6 @@ void GSLevel::RenderLayer(int layer, bool force) const
 	{
 		m_bRenderLayerOnce = true;
 		DrawActorsAndEffects();
-		if (m_bEditMode)
-		{
-			if (Graphics* g = Graphics::Current())
-				g->Flush2DCache();
-			DrawEditOverlays();
-		}
 	}
 	// What was batched so far goes on screen before the next layer group.
 	if (Graphics* g = Graphics::Current())

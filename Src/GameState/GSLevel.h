@@ -330,7 +330,7 @@ public:
 	//! actors (state 0, 1) or their starting places (2, 3); key 0x800 over a starting place
 	//! deletes that actor.
 	void UpdateEditPicking();
-	//! The starting-place overlays (drawn after the actors while in edit mode).
+	//! The starting-place overlays of edit mode (the editor draws them over the level).
 	void DrawEditOverlays() const;
 	//! The trigger-link tool, once a frame while the editor's trigger tool is chosen.
 	void Debug_TrigerActorBand();

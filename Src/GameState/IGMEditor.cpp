@@ -168,6 +168,14 @@ void IGMEditor::Init(IrrlichtDevice* device, GSLevel* level)
 	CreatePropertiesWindow();
 	CreateMenuBar();
 	m_bInitialized = true;
+	ShowWindows();
+}
+
+void IGMEditor::ShowWindows()
+{
+	// Hidden, the editor's windows neither draw nor take the pointer from the game.
+	if (IGUIEnvironment* gui = Gui(m_device))
+		gui->getRootGUIElement()->setVisible(m_bVisible);
 }
 
 void IGMEditor::ForgetLevel(GSLevel* level)
@@ -317,6 +325,7 @@ bool IGMEditor::OnEvent(const SEvent& event)
 			if (!m_bVisible && m_level)
 				m_level->m_bEditMode = false;
 			EditorView::ClearKeys();
+			ShowWindows();
 			return true;
 		}
 		if (event.KeyInput.Key == KEY_F3)
@@ -677,6 +686,7 @@ bool IGMEditor::MenuCommand(IGUIContextMenu* menu)
 	if (id == CMD_RETURN)
 	{
 		m_bVisible = false;
+		ShowWindows();
 		return true;
 	}
 	if (id == CMD_TOOL_WINDOW)
@@ -753,13 +763,14 @@ void IGMEditor::Render()
 		EditorView::ClearKeys();
 		return;
 	}
-	if (video::IVideoDriver* driver = m_device->getVideoDriver())
-	{
-		static video::SMaterial material;
-		material.setFlag(video::EMF_LIGHTING, false);
-		driver->setMaterial(material);
-	}
-	GFX_Start2DRender(0.0f, 0.0f);
+	video::IVideoDriver* driver = m_device->getVideoDriver();
+	if (!driver)
+		return;
+	static video::SMaterial material;
+	material.setFlag(video::EMF_LIGHTING, false);
+	driver->setMaterial(material);
+	// The tools and their outlines, then the GUI, each in the driver's 2D mode over the screen.
+	driver->beginScene2D();
 	if (Physics* physics = EditPhysics())
 	{
 		if (m_tool == TOOL_BOX)
@@ -772,13 +783,19 @@ void IGMEditor::Render()
 			physics->DrawLine();
 		}
 	}
+	// The starting places of edit mode: over the whole level (the level's own layers are drawn
+	// by then), so nothing of the level hides them.
+	if (m_level->m_bEditMode)
+		m_level->DrawEditOverlays();
 	if (m_tool == TOOL_TRIGGER)
 		m_level->Debug_TrigerActorBand();
 	m_level->DebugDraw();
-	GFX_End2DRender();
+	driver->flush();
 	EditorView::ClearKeys();
 	if (IGUIEnvironment* gui = Gui(m_device))
 		gui->drawAll();
+	driver->flush();
+	driver->endScene2D();
 }
 
 // -------------------------------------------------------------------------------------------------
@@ -808,6 +825,8 @@ void IGMEditor::ClearPropertiesWindow()
 	core::rect<s32> r = m_propertiesWindow->getRelativePosition();
 	r.LowerRightCorner.Y = r.UpperLeftCorner.Y + 43;
 	m_propertiesWindow->setRelativePosition(r);
+	// The tabs shrink with it, so nothing of them stands out below the window.
+	m_tabControl->setRelativePosition(core::rect<s32>(0, 20, 198, 50));
 }
 
 void IGMEditor::CreateSelectedObjectProperties()

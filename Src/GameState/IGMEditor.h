@@ -95,6 +95,7 @@ private:
 	void CreatePropertiesWindow();
 	void CreateMenuBar();
 	void RemoveWindows();
+	void ShowWindows();
 	bool ToolWindowButton(const irr::SEvent& event);
 	bool ActionWindowButton(const irr::SEvent* event);
 	void DoMouseClick(const irr::SEvent& event);

@@ -22,13 +22,16 @@ TEST(ScriptedInput, ReadsEveryKindOfEvent)
 	                           "40  key down right\n"
 	                           "90  key up Z\n"
 	                           "120 tilt 0.6 0.0 -0.8\n"
+	                           "150 mouse down right 200 100\n"
+	                           "151 mouse up right 200 100\n"
+	                           "160 mouse move 210.5 99\n"
 	                           "200 screenshot\n"
 	                           "300 quit";
 	ScriptedInput input;
 	std::vector<std::string> errors;
 	ASSERT_TRUE(input.Parse(script, errors)) << (errors.empty() ? "" : errors[0]);
 	const std::vector<ScriptedEvent>& e = input.GetEvents();
-	ASSERT_EQ(e.size(), 8u);
+	ASSERT_EQ(e.size(), 11u);
 
 	EXPECT_EQ(e[0].frame, 30);
 	EXPECT_EQ(e[0].kind, ScriptedEvent::TOUCH_DOWN);
@@ -46,9 +49,15 @@ TEST(ScriptedInput, ReadsEveryKindOfEvent)
 	EXPECT_EQ(e[5].kind, ScriptedEvent::TILT);
 	EXPECT_DOUBLE_EQ(e[5].tilt[0], 0.6);
 	EXPECT_DOUBLE_EQ(e[5].tilt[2], -0.8);
-	EXPECT_EQ(e[6].kind, ScriptedEvent::SCREENSHOT);
-	EXPECT_EQ(e[7].kind, ScriptedEvent::QUIT);
-	EXPECT_EQ(e[7].frame, 300);
+	EXPECT_EQ(e[6].kind, ScriptedEvent::MOUSE_RIGHT_DOWN);
+	EXPECT_FLOAT_EQ(e[6].x, 200.0f);
+	EXPECT_EQ(e[7].kind, ScriptedEvent::MOUSE_RIGHT_UP);
+	EXPECT_EQ(e[8].kind, ScriptedEvent::MOUSE_HOVER);
+	EXPECT_FLOAT_EQ(e[8].x, 210.5f);
+	EXPECT_FLOAT_EQ(e[8].y, 99.0f);
+	EXPECT_EQ(e[9].kind, ScriptedEvent::SCREENSHOT);
+	EXPECT_EQ(e[10].kind, ScriptedEvent::QUIT);
+	EXPECT_EQ(e[10].frame, 300);
 	EXPECT_TRUE(input.HasScreenshots());
 	EXPECT_TRUE(input.HasQuit());
 }
@@ -73,6 +82,9 @@ TEST(ScriptedInput, RefusesBadLinesWithTheirNumbers)
 		{"5 touch down 1 481 10", "480 x 320"},
 		{"5 touch down 1 10 -0.5", "480 x 320"},
 		{"5 touch down 1 nan 10", "480 x 320"},
+		{"5 mouse down left 10 10", "is not down right, up right or move"},
+		{"5 mouse move 10", "mouse needs"},
+		{"5 mouse up right 10 400", "480 x 320"},
 		{"5 key down", "key needs"},
 		{"5 key hold right", "is not down or up"},
 		{"5 key down meta", "is not a key name"},

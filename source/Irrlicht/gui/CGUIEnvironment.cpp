@@ -101,6 +101,12 @@ IGUIElement* CGUIEnvironment::findModal() const
 
 bool CGUIEnvironment::postEventFromUser(const SEvent& event)
 {
+	// A hidden root hides every element: nothing takes events then.
+	if (!Root->isVisible())
+	{
+		Captured = 0;
+		return false;
+	}
 	if (event.EventType == EET_KEY_INPUT_EVENT)
 		return Focus && Focus->isTrulyVisible() && Focus->OnEvent(event);
 	if (event.EventType != EET_MOUSE_INPUT_EVENT)
@@ -179,6 +185,8 @@ void CGUIEnvironment::drawAll()
 		if (TargetSize.Width <= 0 || TargetSize.Height <= 0)
 			TargetSize = size;
 	}
+	if (!Root->isVisible())
+		return;
 	Root->grab();
 	Root->draw();
 	if (Overlay && Overlay->isTrulyVisible())
