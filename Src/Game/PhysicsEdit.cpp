@@ -45,6 +45,22 @@ irr::video::SColor KindColour(int category)
 	return irr::video::SColor(index < 0 ? 0xFFFFFFFF : kColours[index]);
 }
 
+// The row of a value in one of the tables, and back; -1 for what the table does not hold.
+template <size_t N>
+int IndexIn(const int (&table)[N], int value)
+{
+	for (size_t i = 0; i < N; ++i)
+		if (table[i] == value)
+			return static_cast<int>(i);
+	return -1;
+}
+
+template <size_t N>
+int ValueIn(const int (&table)[N], int index)
+{
+	return index >= 0 && index < static_cast<int>(N) ? table[index] : -1;
+}
+
 void PutShort(std::vector<unsigned char>& out, int value)
 {
 	const irr::u16 v = static_cast<irr::u16>(value);
@@ -55,28 +71,22 @@ void PutShort(std::vector<unsigned char>& out, int value)
 
 int Physics::GroundKindIndex(int categoryBits)
 {
-	for (int i = 0; i < 12; ++i)
-		if (kGroundKindBits[i] == categoryBits)
-			return i;
-	return -1;
+	return IndexIn(kGroundKindBits, categoryBits);
 }
 
 int Physics::GroundKindBits(int index)
 {
-	return index >= 0 && index < 12 ? kGroundKindBits[index] : -1;
+	return ValueIn(kGroundKindBits, index);
 }
 
 int Physics::LineTypeIndex(int type)
 {
-	for (int i = 0; i < 6; ++i)
-		if (kLineTypes[i] == type)
-			return i;
-	return -1;
+	return IndexIn(kLineTypes, type);
 }
 
 int Physics::LineTypeOfIndex(int index)
 {
-	return index >= 0 && index < 6 ? kLineTypes[index] : -1;
+	return ValueIn(kLineTypes, index);
 }
 
 // -----------------------------------------------------------------------------------------------
