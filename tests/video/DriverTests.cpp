@@ -366,8 +366,8 @@ TEST(Driver, DeviceMakesAndDropsTheNullDriver)
 	EXPECT_EQ(driver->getDriverType(), EDT_NULL);
 	EXPECT_EQ(driver->getScreenSize(), core::dimension2d<s32>(320, 480));
 	EXPECT_EQ(driver->getMaterialRendererCount(), 27u);
-	// Held by the device and by its scene manager.
-	EXPECT_EQ(driver->getReferenceCount(), 2);
+	// Held by the device, its GUI environment and its scene manager.
+	EXPECT_EQ(driver->getReferenceCount(), 3);
 	// The driver reads textures through the device's file system.
 	EXPECT_EQ(static_cast<CNullDriver*>(driver)->getFileSystem(), device->getFileSystem());
 	device->drop();
