@@ -350,7 +350,8 @@ public:
 	bool SaveEditedPhysics();
 	bool SaveEditedActors();
 	bool SaveEditedTriggers();
-	//! All three; false when one failed.
+	//! Those three and the bonus file (SaveBonusManager into the same documents folder); false
+	//! when one failed.
 	bool debug_SaveCurrLevel();
 	//! Another level's physics, triggers and actors in the running level (the background,
 	//! bonuses, sounds and HUDs stay); false when a file did not load.

@@ -322,6 +322,7 @@ bool GSLevel::debug_SaveCurrLevel()
 	bool ok = SaveEditedPhysics();
 	ok = SaveEditedActors() && ok;
 	ok = SaveEditedTriggers() && ok;
+	ok = SaveBonusManager(EditorView::DocumentsFolder().c_str()) && ok;
 	return ok;
 }
 

@@ -1,6 +1,7 @@
 #include "IGMEditor.h"
 
 #include "ActorRecord.h"
+#include "BonusManager.h"
 #include "CActor.h"
 #include "CTrigger.h"
 #include "CTriggerCameraLock.h"
@@ -415,6 +416,10 @@ bool IGMEditor::ToolWindowButton(const SEvent& event)
 	if (IGUIButton* pressed = Button(m_toolWindow, b))
 		pressed->setPressed(true);
 	Physics* physics = EditPhysics();
+	// Only the bonus tool lets the level's bonus manager pick, drag and delete file bonuses.
+	BonusManager* bonuses = m_level ? m_level->GetBonusManager() : nullptr;
+	if (bonuses)
+		bonuses->m_bEditing = false;
 	switch (b)
 	{
 	case 0:
@@ -429,7 +434,14 @@ bool IGMEditor::ToolWindowButton(const SEvent& event)
 			physics->m_editState = 0;
 		break;
 	case 3: m_tool = TOOL_ACTOR; break;
-	case 4: m_tool = TOOL_BONUS; break;
+	case 4:
+		m_tool = TOOL_BONUS;
+		if (bonuses)
+		{
+			bonuses->m_editMode = 0;
+			bonuses->m_bEditing = true;
+		}
+		break;
 	default: return true;
 	}
 	SetSelection(nullptr);

@@ -6,6 +6,7 @@
 
 #include "ActorRecord.h"
 #include "ActorsFile.h"
+#include "BonusManager.h"
 #include "CLinePhysics.h"
 #include "CTrigger.h"
 #include "CTriggerBoss.h"
@@ -385,7 +386,9 @@ TEST_F(EditorWorld, PropertyStringsReadAndWriteTheObjects)
 		EXPECT_TRUE(c.proxy->SetStringProp(c.name, c.value, c.index)) << c.name;
 		EXPECT_EQ(c.result(), c.expected) << c.name << " = " << c.value;
 		if (c.readBack)
+		{
 			EXPECT_EQ(c.proxy->GetStringProp(c.name)[0], c.readBack) << c.name;
+		}
 	}
 	EXPECT_TRUE(dogProxy.GetBoolProp(L"Hard") == false);
 
@@ -625,6 +628,38 @@ TEST_F(EditorWindows, TheTriggerToolAddsSelectsAndEditsATrigger)
 	EXPECT_EQ(editor->GetPropertiesWindow()->getRelativePosition().getHeight(), 43);
 }
 
+TEST_F(EditorWindows, TheBonusToolEditsAndAddsTheLevelsBonuses)
+{
+	BonusManager* bonuses = world.Level().GetBonusManager();
+	ASSERT_NE(bonuses, nullptr);
+	bonuses->m_editMode = 1;
+	// "Bonus" (id 4 of the tool window): logical (12, 67) is editor (27, 150). Only this tool lets
+	// the bonus manager pick, drag and delete; any other tool stops it.
+	Click(12, 67);
+	EXPECT_EQ(editor->GetTool(), IGMEditor::TOOL_BONUS);
+	EXPECT_TRUE(bonuses->m_bEditing);
+	EXPECT_EQ(bonuses->m_editMode, 0);
+	Click(12, 40);
+	EXPECT_FALSE(bonuses->m_bEditing);
+	Click(12, 67);
+
+	// "Add", a click into the level, a kind and OK: the bonus lies at the click's centre.
+	Click(12, 204);
+	Click(240, 160);
+	ASSERT_TRUE(editor->GetNewWindow()->isVisible());
+	EXPECT_EQ(editor->GetNewCombo()->getItemCount(), 12u);
+	editor->GetNewCombo()->setSelected(BonusManager::BONUS_LIFE);
+	Click(380, 218);
+	ASSERT_EQ(bonuses->GetBonuses().size(), 1u);
+	EXPECT_EQ(bonuses->GetBonuses()[0], (stBonus{BonusManager::BONUS_LIFE, 540, 360}));
+	// The list's last rows name no kind the bonus file may hold: nothing is added.
+	Click(12, 204);
+	Click(100, 100);
+	editor->GetNewCombo()->setSelected(11);
+	Click(380, 218);
+	EXPECT_EQ(bonuses->GetBonuses().size(), 1u);
+}
+
 TEST_F(EditorWindows, KeysAndMenusSwitchTheEditModeAndTheWindows)
 {
 	GSLevel& level = world.Level();
@@ -647,6 +682,8 @@ TEST_F(EditorWindows, KeysAndMenusSwitchTheEditModeAndTheWindows)
 	world.Ground(300, 300, 400, 340);
 	Game::m_curLevelLayerFile = "data/level/menu_actors.bin";
 	Game::m_curLevelTriggersFile = "data/level/menu_triggers.xml";
+	Game::m_curLevelBonusFile = "data/level/menu_bonus.xml";
+	level.AddItemToBonusManager(stBonus{BonusManager::BONUS_GUN, 120, -40});
 	irr::gui::IGUIContextMenu* saveLevel = editor->GetMenu()->getSubMenu(4);
 	ASSERT_EQ(saveLevel->getItemCommandId(0), 1012);
 	// Through the bar: "Save Level" is the bar's fifth item.
@@ -659,6 +696,11 @@ TEST_F(EditorWindows, KeysAndMenusSwitchTheEditModeAndTheWindows)
 	EXPECT_TRUE(mwtest::FileExists(docs.path() + "/menu_actors_saved.xml"));
 	EXPECT_TRUE(mwtest::FileExists(docs.path() + "/menu_triggers_saved.xml"));
 	EXPECT_TRUE(mwtest::FileExists(docs.path() + "/" + Phys().GetFileName() + "_saved.bin"));
+	// The bonus file beside them reads back as the level's bonuses.
+	BonusManager reader;
+	std::string problem;
+	ASSERT_TRUE(reader.LoadBonusFile((docs.path() + "/menu_bonus_saved.xml").c_str(), &problem)) << problem;
+	EXPECT_EQ(reader.GetBonuses(), level.GetBonusManager()->GetBonuses());
 }
 
 } // namespace
