@@ -7,7 +7,6 @@
 #include "EditorView.h"
 #include "Game.h"
 #include "GameGlobals.h"
-#include "PlatformFiles.h"
 
 #include <box2d/box2d.h>
 
@@ -502,20 +501,9 @@ bool Physics::SaveEditorData(const char*, const char* folder)
 {
 	if (m_editState != 0 || !m_pWorld)
 		return false;
-	const std::vector<unsigned char> bytes = EditorFileBytes();
+	std::vector<unsigned char> bytes = EditorFileBytes(); // never empty: the counts come first
 	const std::string target = std::string(folder ? folder : "") + m_fileName + "_saved.bin";
-	const std::string temp = target + ".tmp";
-	FILE* file = std::fopen(temp.c_str(), "wb");
-	if (!file)
-		return false;
-	const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-	const bool closed = std::fclose(file) == 0;
-	if (!written || !closed)
-	{
-		Platform_DiscardFile(temp.c_str());
-		return false;
-	}
-	return Platform_CommitFile(temp.c_str(), target.c_str(), static_cast<unsigned long>(bytes.size()));
+	return Game::WriteDocumentFile(target.c_str(), bytes.data(), static_cast<unsigned long>(bytes.size()));
 }
 
 bool Physics::CreateGroundFromData(const void* data, unsigned long size)

@@ -140,6 +140,10 @@ TEST_F(EditorWorld, APolygonDrawnWithTheToolIsSavedAndReloadedAlike)
 	const std::string path = docs.path() + "/" + physics.GetFileName() + "_saved.bin";
 	const std::vector<unsigned char> bytes = physics.EditorFileBytes();
 	EXPECT_EQ(mwtest::ReadFile(path), std::string(bytes.begin(), bytes.end()));
+	// A folder that is not there: refused, and nothing is left behind.
+	const std::string missing = docs.path() + "/no/such/";
+	EXPECT_FALSE(physics.SaveEditorData(nullptr, missing.c_str()));
+	EXPECT_FALSE(mwtest::FileExists(missing + physics.GetFileName() + "_saved.bin.tmp"));
 	PhysicsFileData parsed;
 	ASSERT_TRUE(ParsePhysicsFile(bytes.data(), static_cast<unsigned long>(bytes.size()), parsed));
 	ASSERT_EQ(parsed.records.size(), 3u);
