@@ -126,6 +126,18 @@ bool WriteFilter(const std::wstring& name, const std::wstring& value, int& flags
 	return true;
 }
 
+// "Level <name>" for every row of the level table, at most 31 characters each.
+std::vector<std::wstring> TransferLevelChoices(int current)
+{
+	std::vector<std::wstring> out;
+	for (int i = 0; i < Game::m_totalLevelNumber; ++i)
+	{
+		const std::wstring row = (i == current ? L"*" : L"") + (L"Level " + std::wstring(Game::GetLevelName(i))).substr(0, 31);
+		out.push_back(row);
+	}
+	return out;
+}
+
 Physics* EditPhysics()
 {
 	return Singleton<Physics>::msSingleton;
@@ -256,6 +268,14 @@ void TriggerObjectProxy::SetTrigger(CTrigger* trigger)
 	case CTrigger::TYPE_SWING:
 		AddAttribute(L"param", EAT_INT, static_cast<CTriggerSwing*>(trigger)->m_param);
 		break;
+	case CTrigger::TYPE_TRANSFER:
+	{
+		const CTriggerTransfer* transfer = static_cast<CTriggerTransfer*>(trigger);
+		AddAttribute(L"$Level ID", EAT_INT, transfer->m_targetLevel);
+		AddAttribute(L"Transfer Position", EAT_POSITION2D, transfer->m_targetX, transfer->m_targetY);
+		AddAttribute(L"Trigger Time", EAT_INT, static_cast<irr::s32>(transfer->m_time));
+		break;
+	}
 	case CTrigger::TYPE_BOSS:
 	{
 		const CTriggerBoss* boss = static_cast<CTriggerBoss*>(trigger);
@@ -305,6 +325,20 @@ std::vector<std::wstring> TriggerObjectProxy::GetStringProp(const std::wstring& 
 	}
 	if (m_trigger->m_type == CTrigger::TYPE_BOSS && name == L"$Text ID")
 		return Choices(kBossTexts, static_cast<CTriggerBoss*>(m_trigger)->m_textId);
+	if (m_trigger->m_type == CTrigger::TYPE_TRANSFER)
+	{
+		const CTriggerTransfer* transfer = static_cast<CTriggerTransfer*>(m_trigger);
+		if (name == L"$Level ID")
+			return TransferLevelChoices(transfer->m_targetLevel);
+		if (name == L"Transfer Position")
+		{
+			const irr::core::position2d<int> target(transfer->m_targetX, transfer->m_targetY);
+			return One(point2DToString(&target));
+		}
+		// The trigger file writes the time the same way, so "never" (all bits set) reads -1.
+		if (name == L"Trigger Time")
+			return One(Number(static_cast<irr::s32>(transfer->m_time)));
+	}
 	// The kinds' other values are read from the trigger itself, so they show what it holds now.
 	if ((name == L"speed") && (m_trigger->m_type == CTrigger::TYPE_ROLL_UP || m_trigger->m_type == CTrigger::TYPE_SUPER_JUMP))
 		return One(Number(static_cast<CTriggerJumpParam*>(m_trigger)->m_speed));
@@ -386,6 +420,33 @@ bool TriggerObjectProxy::SetStringProp(const std::wstring& name, const std::wstr
 			boss->m_bMultiPlayerTrigger = on;
 		else if (name == L"$Text ID" && index >= 0 && index < 6)
 			boss->m_textId = index;
+		break;
+	}
+	case CTrigger::TYPE_TRANSFER:
+	{
+		CTriggerTransfer* transfer = static_cast<CTriggerTransfer*>(m_trigger);
+		if (name == L"$Level ID")
+		{
+			// Only a row of the level table: the trigger file names the target by its level name.
+			if (index < 0 || index >= Game::m_totalLevelNumber)
+				return true;
+			transfer->m_targetLevel = index;
+		}
+		else if (name == L"Transfer Position")
+		{
+			// Kept inside the world the trigger file reader accepts, so the saved file loads again.
+			const irr::core::position2d<int> p = stringToPoint2D(value);
+			transfer->m_targetX = std::clamp(p.X, -CTrigger::MAX_COORDINATE, CTrigger::MAX_COORDINATE);
+			transfer->m_targetY = std::clamp(p.Y, -CTrigger::MAX_COORDINATE, CTrigger::MAX_COORDINATE);
+			if (ProxyAttribute* a = FindAttribute(name))
+			{
+				a->value = transfer->m_targetX;
+				a->value2 = transfer->m_targetY;
+			}
+			return true;
+		}
+		else if (name == L"Trigger Time")
+			transfer->m_time = static_cast<irr::u32>(stringToInt(value));
 		break;
 	}
 	default:

@@ -11,6 +11,7 @@
 #include "CTrigger.h"
 #include "CTriggerBoss.h"
 #include "CTriggerCameraLock.h"
+#include "CTriggerHandOver.h"
 #include "EditorProxies.h"
 #include "EditorView.h"
 #include "GSLevel.h"
@@ -425,6 +426,74 @@ TEST_F(EditorWorld, PropertyStringsReadAndWriteTheObjects)
 	EXPECT_EQ(stringToInt(L"abc"), 0);
 	const rect<int> r(-5, 6, 7, 8);
 	EXPECT_EQ(rectToString(&r), L"-5,6,7,8");
+}
+
+// A transfer's target (a row of the level table, a position, a waiting time) is edited as
+// properties and survives the edited trigger file.
+TEST_F(EditorWorld, TheTransferTargetIsEditedAndSavedByLevelName)
+{
+	world.LevelTable({"harbour", "a_level_whose_name_runs_past_thirty", "caves"});
+	GSLevel& level = world.Level();
+	CTriggerTransfer* transfer = new CTriggerTransfer(rect<int>(0, 0, 20, 20));
+	transfer->m_targetLevel = 2;
+	transfer->m_targetX = 400;
+	transfer->m_targetY = 1800;
+	transfer->m_time = CTriggerTransfer::NEVER;
+	level.AddTrigger(transfer);
+	TriggerObjectProxy proxy;
+	proxy.SetTrigger(transfer);
+
+	const std::vector<Property> rows = getSelectionProperties(&proxy);
+	ASSERT_EQ(rows.size(), 11u);
+	EXPECT_EQ(rows[8].name, L"$Level ID");
+	EXPECT_EQ(rows[9].name, L"Transfer Position");
+	EXPECT_EQ(rows[9].type, EAT_POSITION2D);
+	EXPECT_EQ(rows[10].name, L"Trigger Time");
+	EXPECT_TRUE(rows[10].isCustom);
+	EXPECT_EQ(proxy.GetStringProp(L"$Level ID"),
+		(std::vector<std::wstring>{L"Level harbour", L"Level a_level_whose_name_runs_p", L"*Level caves"}));
+	EXPECT_EQ(proxy.GetStringProp(L"Transfer Position")[0], L"400,1800");
+	EXPECT_EQ(proxy.GetStringProp(L"Trigger Time")[0], L"-1");
+
+	struct Case
+	{
+		const wchar_t* name;
+		const wchar_t* value;
+		int index;
+		int level, x, y;
+		irr::u32 time;
+	};
+	const Case cases[] = {
+		{L"$Level ID", L"Level harbour", 0, 0, 400, 1800, CTriggerTransfer::NEVER},
+		{L"$Level ID", L"Level nowhere", 3, 0, 400, 1800, CTriggerTransfer::NEVER}, // no such row
+		{L"$Level ID", L"", -1, 0, 400, 1800, CTriggerTransfer::NEVER},
+		{L"Transfer Position", L"-20,35", 0, 0, -20, 35, CTriggerTransfer::NEVER},
+		{L"Transfer Position", L"5000000,y", 0, 0, CTrigger::MAX_COORDINATE, 0, CTriggerTransfer::NEVER},
+		{L"Transfer Position", L"64,-9000000", 0, 0, 64, -CTrigger::MAX_COORDINATE, CTriggerTransfer::NEVER},
+		{L"Trigger Time", L"1500", 0, 0, 64, -CTrigger::MAX_COORDINATE, 1500},
+		{L"$Level ID", L"Level caves", 2, 2, 64, -CTrigger::MAX_COORDINATE, 1500},
+	};
+	for (const Case& c : cases)
+	{
+		EXPECT_TRUE(proxy.SetStringProp(c.name, c.value, c.index));
+		EXPECT_EQ(transfer->m_targetLevel, c.level) << c.name << " = " << c.value;
+		EXPECT_EQ(transfer->m_targetX, c.x) << c.name << " = " << c.value;
+		EXPECT_EQ(transfer->m_targetY, c.y) << c.name << " = " << c.value;
+		EXPECT_EQ(transfer->m_time, c.time) << c.name << " = " << c.value;
+	}
+	EXPECT_EQ(proxy.GetStringProp(L"Transfer Position")[0], L"64,-1000000");
+	EXPECT_EQ(proxy.GetStringProp(L"$Level ID")[2], L"*Level caves");
+
+	Game::m_curLevelTriggersFile = "data/level/transfer_triggers.xml";
+	ASSERT_TRUE(level.SaveEditedTriggers());
+	ASSERT_TRUE(level.LoadTriggers((docs.path() + "/transfer_triggers_saved.xml").c_str()));
+	ASSERT_EQ(level.m_triggers.size(), 1u);
+	ASSERT_EQ(level.m_triggers[0]->m_type, CTrigger::TYPE_TRANSFER);
+	const CTriggerTransfer* loaded = static_cast<CTriggerTransfer*>(level.m_triggers[0]);
+	EXPECT_EQ(loaded->m_targetLevel, 2);
+	EXPECT_EQ(loaded->m_targetX, 64);
+	EXPECT_EQ(loaded->m_targetY, -CTrigger::MAX_COORDINATE);
+	EXPECT_EQ(loaded->m_time, 1500u);
 }
 
 // ------------------------------------------------------------------------------------------------
