@@ -13,6 +13,7 @@
 #include "Physics.h"
 #include "ShapeProperties.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -118,6 +119,17 @@ void CBonusActor::Update()
 		m_bDisabled = true;
 	}
 	CActor::Update();
+}
+
+void CBonusActor::InitActorColBox()
+{
+	CActor::InitActorColBox();
+	const float w = static_cast<float>(m_box.getWidth()), h = static_cast<float>(m_box.getHeight());
+	if (w <= 0.0f || h <= 0.0f)
+		return;
+	m_pShapeDef->m_radius = std::min(w, h) / 2.0f;
+	m_pShapeDef->m_center.set(static_cast<float>(m_box.UpperLeftCorner.X) + w / 2.0f,
+		static_cast<float>(m_box.LowerRightCorner.Y) - m_pShapeDef->m_radius);
 }
 
 void CBonusActor::CheckCollision(b2Fixture* shape, const ContactPoint* contact)

@@ -41,6 +41,10 @@ public:
 	void SetPosition(float x, float y, float z) override;
 	//! Its lifetime grows; past LIFE_TIME_MS the record is hidden and the actor disabled.
 	void Update() override;
+	//! The base's circle, fitted into its box: the sprite is drawn from the box's corner, so a
+	//! circle round the position (the base's) would rest with the picture in the ground, out of
+	//! the hero's reach.
+	void InitActorColBox() override;
 	//! Conveyors carry it; solid ground holds it.
 	void CheckCollision(b2Fixture* shape, const ContactPoint* contact) override;
 	bool HasCollision() override { return true; }

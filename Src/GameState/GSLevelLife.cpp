@@ -47,6 +47,14 @@ constexpr int kTextOk = 57;
 const irr::core::rect<int> kTrophyOkArea(126, 251, 391, 306);
 constexpr int kTrophyFramesBeforeOk = 100;
 
+// Whether the pointer is on the trophy screen's OK button. The area is in the logical screen
+// (480 x 320, where the pointer keeps its points), not in the design screen the button is drawn
+// in: there it covers the button at the bottom centre.
+bool OnTrophyOk(const Mouse& mouse)
+{
+	return kTrophyOkArea.isPointInside(irr::core::position2d<int>(mouse.m_cursorX, mouse.m_cursorY));
+}
+
 // One font colour per character of the trophy screen's titles, drawn once.
 const int* TitleColours()
 {
@@ -518,9 +526,7 @@ void GSLevel::UpdateTrophyShow()
 	}
 	Root* root = Singleton<Root>::msSingleton;
 	Mouse* mouse = root ? root->GetMouse() : nullptr;
-	if (m_trophyFrames > kTrophyFramesBeforeOk && mouse && mouse->WasButtonReleased(0) &&
-		kTrophyOkArea.isPointInside(irr::core::position2d<int>(static_cast<int>(mouse->GetLogicCursorX()),
-			static_cast<int>(mouse->GetLogicCursorY()))))
+	if (m_trophyFrames > kTrophyFramesBeforeOk && mouse && mouse->WasButtonReleased(0) && OnTrophyOk(*mouse))
 	{
 		const E_ACHIVEMENT id = static_cast<E_ACHIVEMENT>(m_trophyIndex);
 		Game::m_achieveJustGot.EraseAchievement(id);
@@ -572,9 +578,7 @@ void GSLevel::DrawTrophyGot() const
 	{
 		Root* root = Singleton<Root>::msSingleton;
 		Mouse* mouse = root ? root->GetMouse() : nullptr;
-		const bool pressed = mouse && mouse->IsButtonDown(0) &&
-			kTrophyOkArea.isPointInside(irr::core::position2d<int>(static_cast<int>(mouse->GetLogicCursorX()),
-				static_cast<int>(mouse->GetLogicCursorY())));
+		const bool pressed = mouse && mouse->IsButtonDown(0) && OnTrophyOk(*mouse);
 		if (m_pMenuSprite)
 			m_pMenuSprite->PaintFrame(pressed ? 5 : 4, 300.0f, SCREEN_HEIGHT / 2.0f + 250.0f, 0);
 		Font* ok = LangMgr::IsJapanese() ? fonts->GetFontEn(FontManager::FONT_M) : title;

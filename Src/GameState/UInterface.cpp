@@ -242,6 +242,7 @@ void UInterface::Init()
 	m_lifeIcon = m_hpIcon = m_gunIcon = m_plasmaIcon = nullptr;
 	m_hpFlashTimer = m_ammoFlashTimer = 0;
 	m_bHpFlash = m_bAmmoFlash = false;
+	m_tracedHpTenth = m_tracedLives = m_tracedAmmo = -1;
 	m_lifeIconHeight = m_lifeIconWidth = m_hpIconWidth = m_gunIconWidth = m_plasmaIconWidth = 0;
 	m_spaceHud = nullptr;
 	m_rivalIcon = m_ropeHitAnim = nullptr;
@@ -509,6 +510,8 @@ void UInterface::UpdatePlatform(CWormBase* hero, int dt)
 			m_submarineFlashTimer = 0;
 	}
 
+	TraceShownValues(hero);
+
 	const float step = static_cast<float>(dt);
 	AdvanceObject(m_lifeIcon, step);
 	AdvanceObject(m_hpIcon, step);
@@ -525,6 +528,22 @@ void UInterface::UpdatePlatform(CWormBase* hero, int dt)
 		if (keys->IsKeyDown(kKeyDebugHold) && keys->WasKeyPressed(kKeyDebugPlasma))
 			weapons.m_remaining[WP_ATTACK_PLASMA] = 10;
 	}
+}
+
+void UInterface::TraceShownValues(CWormBase* hero)
+{
+	const CWeaponInfo& weapons = hero->m_weaponInfo;
+	const int percent = HitPointPercent(hero->GetHP(), hero->GetMaxHP());
+	const int plasma = weapons.GetActualRemaing(WP_ATTACK_PLASMA);
+	const bool plasmaShown = plasma > 0 || weapons.m_bPlasmaSpent;
+	const int ammo = plasmaShown ? plasma : weapons.GetActualRemaing(WP_ATTACK_GUN);
+	if (percent / 10 == m_tracedHpTenth && hero->m_lives == m_tracedLives && ammo == m_tracedAmmo)
+		return;
+	m_tracedHpTenth = percent / 10;
+	m_tracedLives = hero->m_lives;
+	m_tracedAmmo = ammo;
+	level_trace("level: HUD %d shows %d%% hit points, %d lives, %d %s\n", m_id, percent, hero->m_lives, ammo,
+		plasmaShown ? "plasma shots" : "rounds");
 }
 
 void UInterface::UpdateBungee(CWormBase* hero, float dt)

@@ -119,6 +119,9 @@ public:
 	bool m_bHpFlash; // the HP display is hidden this frame; in the bungee duel: the rope-hit plays
 	int m_ammoFlashTimer;
 	bool m_bAmmoFlash;
+	//! What the trace last said the HUD shows: hit points in tenths of the percentage, lives and
+	//! rounds (-1: nothing yet).
+	int m_tracedHpTenth, m_tracedLives, m_tracedAmmo;
 	int m_lifeIconHeight, m_lifeIconWidth, m_hpIconWidth, m_gunIconWidth, m_plasmaIconWidth;
 	CSpaceHUDObject* m_spaceHud;
 	AnimObject2D* m_rivalIcon;
@@ -148,6 +151,8 @@ private:
 	bool LoadPlatform();
 	bool LoadBungee();
 	void UpdatePlatform(CWormBase* hero, int dt);
+	//! A trace line when the hit points (by tenths of the percentage), the lives or the rounds shown change.
+	void TraceShownValues(CWormBase* hero);
 	void DrawPlatform(CWormBase* hero);
 	void UpdateBungee(CWormBase* hero, float dt);
 	void DrawBungee(CWormBase* hero);

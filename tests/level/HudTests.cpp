@@ -2,6 +2,7 @@
 // shows and refuses, how a dialog is answered by key and by touch, and that a failed save asks
 // its question and lets the game go on once answered.
 #include "ActorWorld.h"
+#include "AnimObject2D.h"
 #include "CSubmarine.h"
 #include "GSLevel.h"
 #include "Game.h"
@@ -442,4 +443,87 @@ TEST_F(HudWorld, TheSaveLocationChooserNeverFreezesTheGame)
 	EXPECT_FALSE(Game::UpdateTask()) << "one place to save: chosen at once";
 	EXPECT_TRUE(Game::m_tasksError.empty());
 	EXPECT_EQ(s_callbacks, 1);
+}
+
+// -----------------------------------------------------------------------------------------------
+// The trophy screen
+
+// An achievement won at a level's end: its trophy shows, OK answers only after 100 frames and only
+// on the button (drawn at the bottom centre), the next trophy follows, and the last one's OK ends
+// the level with the values the achievement kept.
+TEST_F(HudWorld, TheTrophyScreenIsDismissedByItsOkButtonAndThenEndsTheLevel)
+{
+	world.WriteSprite(bundle::MakeTrophyIconSprite());
+	GSLevel& level = world.Level();
+	struct Sprites // the level's own, which its Exit deletes
+	{
+		GSLevel& level;
+		~Sprites()
+		{
+			delete level.m_pTrophyIcons;
+			delete level.m_pMenuSprite;
+			level.m_pTrophyIcons = level.m_pMenuSprite = nullptr;
+		}
+	} sprites{level};
+	level.m_pTrophyIcons = new AnimObject2D();
+	ASSERT_TRUE(level.m_pTrophyIcons->Load("data/2d/tslive.bsprite", true));
+	level.m_pMenuSprite = new AnimObject2D();
+	ASSERT_TRUE(level.m_pMenuSprite->Load("data/2d/menu_resource.bsprite", true));
+	Game::m_achieveJustGot.Reset();
+	Game::m_achieveDelayedShow.Reset();
+	Game::m_achieveJustGot.SetAchievement(static_cast<E_ACHIVEMENT>(1), false);
+	Game::m_achieveJustGot.SetAchievement(static_cast<E_ACHIVEMENT>(16), false);
+	Game::m_achieveDelayedShow.SetAchievement(static_cast<E_ACHIVEMENT>(1), false);
+	Game::m_bShowTrophyGot = true;
+	Game::m_enterNextLevelIdByTrophyScreen = 2;
+	Game::m_enterNextLevelAnimType = -1;
+	Game::m_enterNextLevelNeedSave = true;
+	level.m_trophyIndex = -1;
+
+	// Design-screen points: the OK text's centre, and the area's numbers read as design points.
+	const float okX = 640.0f, okY = 610.0f;
+	auto frames = [&](int n) {
+		for (int i = 0; i < n; ++i)
+		{
+			Frame();
+			level.UpdateTrophyShow();
+			level.DrawTrophyGot();
+		}
+	};
+	auto tap = [&](float x, float y) {
+		TouchAt(x, y);
+		mouse.PressButton(0);
+		frames(1);
+		mouse.ReleaseButton(0);
+		frames(1);
+	};
+
+	frames(1);
+	EXPECT_EQ(level.m_trophyIndex, 1) << "the first trophy won";
+	EXPECT_EQ(world.Sounds().Count("SFX/OHYEAH1"), 1);
+	tap(okX, okY);
+	EXPECT_EQ(level.m_trophyIndex, 1) << "OK waits for 100 frames";
+	frames(100);
+	tap(250.0f, 280.0f);
+	EXPECT_EQ(level.m_trophyIndex, 1) << "the area's numbers are logical-screen points, not design points";
+	tap(okX, okY);
+	EXPECT_EQ(level.m_trophyIndex, -1);
+	EXPECT_FALSE(Game::m_achieveJustGot.GetAchievement(static_cast<E_ACHIVEMENT>(1)));
+	EXPECT_FALSE(Game::m_achieveDelayedShow.GetAchievement(static_cast<E_ACHIVEMENT>(1)));
+	EXPECT_EQ(world.Sounds().Count("SFX/BROWSE"), 1);
+
+	frames(1);
+	EXPECT_EQ(level.m_trophyIndex, 16) << "the next trophy";
+	frames(101);
+	tap(okX, okY);
+	EXPECT_EQ(level.m_trophyIndex, -1);
+	EXPECT_TRUE(Game::m_bShowTrophyGot) << "until the next frame finds none left";
+
+	frames(1);
+	EXPECT_FALSE(Game::m_bShowTrophyGot);
+	EXPECT_EQ(Game::m_enterNextLevelIdByTrophyScreen, -1);
+	EXPECT_EQ(Game::m_nextLevelId, 2) << "the level ends with the kept values";
+	EXPECT_TRUE(level.m_bLevelEnded);
+	EXPECT_TRUE(level.m_bLevelWon);
+	Game::m_nextLevelId = -1;
 }

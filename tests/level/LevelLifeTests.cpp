@@ -238,6 +238,42 @@ TEST_F(LifeWorld, TreasureBoxBonusesKeepTheirRecordsAcrossABonusReset)
 	EXPECT_EQ(Bonuses().GetDynamicBonusCount(), 5);
 }
 
+// A thrown treasure falls onto the ground and lies on it, its picture above the ground top, where
+// the hero walking by takes it (a body round its position left the picture in the ground).
+TEST_F(LifeWorld, ATreasureLiesOnTheGroundWhereTheHeroTakesIt)
+{
+	FakeHero* hero = world.AddHero(300, 500);
+	ASSERT_TRUE(Bonuses().Init());
+	CTreasureBox box(irr::core::rect<irr::s32>(600, 300, 720, 420));
+	box.m_bActive = true;
+	world.ScriptRandom({BonusManager::BONUS_LIFE});
+	ASSERT_TRUE(box.PutOutTreasure());
+	ASSERT_EQ(box.m_treasures.size(), 1u);
+	CBonusActor* treasure = box.m_treasures[0];
+	ASSERT_GT(treasure->m_box.getHeight(), 0);
+	for (int i = 0; i < 90; ++i)
+	{
+		world.Step();
+		box.Update();
+	}
+	const stBonus& record = treasure->Record();
+	EXPECT_EQ(record.state, 1);
+	EXPECT_NEAR(record.y + treasure->m_box.getHeight(), 500, 2) << "its picture's bottom on the ground top";
+	const int lying = record.y;
+	for (int i = 0; i < 30; ++i)
+	{
+		world.Step();
+		box.Update();
+	}
+	EXPECT_EQ(record.y, lying) << "at rest";
+
+	const int lives = hero->m_lives;
+	hero->SetPosition(static_cast<float>(record.x + treasure->m_box.getWidth() / 2), 500.0f, 0.0f);
+	Bonuses().Update(16.0f);
+	EXPECT_EQ(record.state, 0) << "taken";
+	EXPECT_EQ(hero->m_lives, lives + 1);
+}
+
 TEST_F(LifeWorld, ACheckpointWithoutAnIdIsRefusedAndOneTouchedTwiceCheersOnce)
 {
 	const bundle::SpriteAsset sprite = bundle::MakeCheckPointSprite();

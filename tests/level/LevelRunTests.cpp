@@ -236,3 +236,37 @@ TEST(LevelRun, AScriptedRunWithFixedStepsRepeatsExactly)
 	EXPECT_EQ(first, second) << "the same script, the same level state";
 	EXPECT_NE(first, hashOf("stand.txt")) << "the hash sees where the hero went";
 }
+
+// The sample life in scrapTown: its trace tells the level's events in their order, from the HUD
+// and the first bonus through the treasure box, the gun, the checkpoint post, a death on the
+// spikes and the restart there with a life less, to the level's end, its saves and the summary.
+TEST(LevelRun, TheSampleLifeDiesComesBackAtTheCheckpointAndEndsTheLevel)
+{
+	mwtest::TempDir dir;
+	const std::string script = std::string(MW_SOURCE_DIR) + "/samples/demo/level_life.txt";
+	const shelltest::RunResult run = RunLevel("scrapTown", dir.file("docs"),
+		{"--input", script, "--trace", "-", "--screenshot-dir", dir.file("shots")});
+	ASSERT_EQ(run.exitCode, 0) << run.output;
+	ExpectNoCrash(run, "the sample life");
+	const std::string& out = run.output;
+	size_t at = 0;
+	for (const char* line : {"level: 1 entered", "level: HUD 0 shows 100% hit points, 9 lives, 1000 rounds",
+			 "level: bonus 0 taken", "level: checkpoint trigger 2 reached by player 0", "level: treasure box 8 gives bonus",
+			 "level: HUD 0 shows 100% hit points, 9 lives, 99", "taken at (6860, 1852) by player 0",
+			 "level: checkpoint 1 reached by player 0 at (12000, 1900)", "level: HUD 0 shows 89% hit points",
+			 "level: every hero is down, the death sequence starts (lives left)", "level: player 0 died at",
+			 "level: restart, player 0 at (12000, 1900) with 8 lives", "level: HUD 0 shows 100% hit points, 8 lives",
+			 "level: ends toward level 2 (won", "level: the heroes have flown away", "level: saved the finished main level",
+			 "level: next game state 8 (summary)", "game state 8."})
+	{
+		const size_t found = out.find(line, at);
+		ASSERT_NE(found, std::string::npos) << "'" << line << "' after the lines before it\n" << out;
+		at = found;
+	}
+	size_t treasures = 0;
+	for (size_t p = out.find("gives bonus"); p != std::string::npos; p = out.find("gives bonus", p + 1))
+		++treasures;
+	EXPECT_EQ(treasures, 5u) << "a bonus for each of the five lashes";
+	for (const char* frame : {"000090", "001200", "003230", "003280", "004100"})
+		EXPECT_TRUE(mwtest::FileExists(dir.file(std::string("shots/frame_") + frame + ".png"))) << frame;
+}

@@ -1,5 +1,6 @@
 // The desktop's keys and game controllers as the game's controls: engine key events, game keys
-// held as the on-screen pad would hold them, and the tilt of the arrows.
+// held as the on-screen pad would hold them, and the tilt of the arrows; the window system's key
+// events on their way to them.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,13 @@
 #include "ShellTestUtil.h"
 
 #include "PlatformDevice.h"
+#include "PlatformWindow.h"
+
+#include <SDL.h>
+
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "IrrlichtDevice.h"
 #include "SIrrCreationParameters.h"
@@ -186,6 +194,56 @@ TEST_F(DesktopControlsTest, ControllersWorkLikeThePad)
 	m_controls.ReleaseAll();
 	EXPECT_EQ(m_keyboard->m_held, 0);
 	EXPECT_DOUBLE_EQ(TiltY(), 0.0);
+}
+
+// Keys pressed in the window come out of the event queue as the engine keys the controls map: the
+// path a player's keyboard takes (scripted input enters at the controls, past this queue).
+TEST_F(DesktopControlsTest, WindowKeyEventsReachTheGameKeys)
+{
+	PlatformWindowSettings settings;
+	settings.headless = true;
+	std::string error;
+	ASSERT_TRUE(Platform_OpenWindow(settings, error)) << error;
+	PlatformEvent event;
+	while (Platform_PollEvent(event))
+	{
+	}
+	auto press = [](SDL_Keycode sym, bool down) {
+		SDL_Event e{};
+		e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+		e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+		e.key.keysym.sym = sym;
+		ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+	};
+	const struct
+	{
+		SDL_Keycode sym;
+		irr::EKEY_CODE key;
+		int held;
+	} keys[] = {{SDLK_LEFT, irr::KEY_LEFT, GAME_KEY_LEFT}, {SDLK_RIGHT, irr::KEY_RIGHT, GAME_KEY_RIGHT},
+		{SDLK_UP, irr::KEY_UP, GAME_KEY_UP}, {SDLK_DOWN, irr::KEY_DOWN, GAME_KEY_DOWN},
+		{SDLK_z, irr::KEY_KEY_Z, GAME_KEY_JUMP}, {SDLK_SPACE, irr::KEY_SPACE, GAME_KEY_JUMP},
+		{SDLK_x, irr::KEY_KEY_X, GAME_KEY_WHIP}, {SDLK_c, irr::KEY_KEY_C, GAME_KEY_SHOOT}};
+	for (const auto& k : keys)
+	{
+		press(k.sym, true);
+		press(k.sym, false);
+	}
+	std::vector<PlatformEvent> events;
+	while (Platform_PollEvent(event))
+		if (event.type == PlatformEventType::KeyDown || event.type == PlatformEventType::KeyUp)
+			events.push_back(event);
+	ASSERT_EQ(events.size(), 2 * std::size(keys));
+	for (size_t i = 0; i < events.size(); ++i)
+	{
+		const auto& k = keys[i / 2];
+		const bool down = i % 2 == 0;
+		EXPECT_EQ(events[i].type, down ? PlatformEventType::KeyDown : PlatformEventType::KeyUp) << k.sym;
+		EXPECT_EQ(events[i].key, k.key) << k.sym;
+		m_controls.OnKey(events[i].key, events[i].character, down, events[i].repeat, events[i].shift, events[i].control);
+		EXPECT_EQ(m_keyboard->m_held, down ? k.held : 0) << k.sym;
+	}
+	Platform_CloseWindow();
 }
 
 } // namespace

@@ -156,7 +156,9 @@ std::vector<std::pair<std::string, std::string> > BundleTriggerFiles()
 				Trigger(POSITION, 8400, 1800, 8500, 1900, 10),
 				Trigger(BOSS, 9200, 1000, 9600, 1900, 11, {BossIdElement(100, true, 0, 0, false), BossDelayElement(1000, false)}),
 				Trigger(TRANSFER, 10400, 1700, 10600, 1900, 12, {TransferElement("inferno_1", 400, 1800, 1000)}),
-				Trigger(CAMERA_LOCK, 16500, 0, 17600, 2400, 13, {CameraLockElement("right", "locker")}),
+				// A right locker pins the view to the screen that ends at its centre: centred on
+				// the right wall, that screen is the level's last, and the level end lies in it.
+				Trigger(CAMERA_LOCK, 17120, 0, 18080, 2400, 13, {CameraLockElement("right", "locker")}),
 				Trigger(LEVEL_END, 17200, 1500, 17600, 1900, 14),
 			};
 		}
