@@ -15,6 +15,7 @@
 #include "MSDialogConfirm.h"
 #include "MSDifficultySelectMenu.h"
 #include "MSInfoPages.h"
+#include "MSLevelSelectMenu.h"
 #include "MSSettingsPages.h"
 #include "Mouse.h"
 #include "Root.h"
@@ -355,8 +356,7 @@ void MSMainMenu::DoAction(int id, int)
 	switch (id)
 	{
 	case ITEM_LEVEL_SELECT:
-		// Until the level select page exists the row resumes the saved game.
-		continue_saved_game();
+		g_gsMainMenu->PushState(new MSLevelSelectMenu());
 		break;
 	case ITEM_NEW_GAME:
 		if (Game::HasSaveGameData())

@@ -15,9 +15,9 @@ namespace
 constexpr int kTitleText = 46;
 constexpr int kFirstRowText = 47;
 constexpr irr::u32 kRowFontColour = 0xFFFF7902;
+} // namespace
 
-// What every start of play resets: one player, a level from its beginning, one continue.
-void PrepareGame(int level)
+void prepare_level_start(int level)
 {
 	Game::m_nextLevelId = level;
 	Game::m_playerCount = 1;
@@ -25,24 +25,13 @@ void PrepareGame(int level)
 	Game::CleanStartPosition();
 	Game::m_continueTimes = 1;
 }
-} // namespace
 
 void new_game()
 {
 	signin::change_signin_params(signin::SI_PARAM{1, 2, 2, false});
-	PrepareGame(Game::GetLevelIdxByName(L"scrapTown"));
+	prepare_level_start(Game::GetLevelIdxByName(L"scrapTown"));
 	Game::InitPlayers_Achievement(false, -1);
 	Game::SetAchievementFirstStartLevel(0, L"scrapTown");
-	GSManager::GetSingletonPtr()->ChangeGameState(GSManager::GS_LEVEL, nullptr, true);
-}
-
-void continue_saved_game()
-{
-	int level = Game::GetLevelIdxByName(L"scrapTown");
-	const int mainLevel = Game::m_saveData[0].m_curMainLevel;
-	if (mainLevel >= 0 && mainLevel < Game::m_mainLevelCount && Game::m_mainLevelStartIndex)
-		level = Game::m_mainLevelStartIndex[mainLevel];
-	PrepareGame(level);
 	GSManager::GetSingletonPtr()->ChangeGameState(GSManager::GS_LEVEL, nullptr, true);
 }
 

@@ -33,6 +33,6 @@ public:
 //! checkpoints, continues and achievement counters.
 void new_game();
 
-//! Resumes the saved game at the first level of its current main level, without touching the
-//! saved data (the main page's first row, until the level select takes that role).
-void continue_saved_game();
+//! What every start of play resets before the level state comes: one player, the level to
+//! play from its beginning (no checkpoint, no start position) and one continue.
+void prepare_level_start(int level);

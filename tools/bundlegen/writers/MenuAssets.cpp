@@ -1,6 +1,8 @@
 #include "MenuAssets.h"
 
+#include "EffectAssets.h"
 #include "PixelFont.h"
+#include "WavWriter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -461,9 +463,75 @@ SpriteAsset MakeContinueYesSprite()
 	return Finish(std::move(asset), atlas, "continue_yes");
 }
 
+std::vector<std::pair<std::string, Canvas>> MakeLevelCardPictures()
+{
+	// A card is 3:2 on screen; its picture is a square the quad stretches, so the scene is drawn
+	// two thirds as wide as it shows.
+	constexpr int kSize = 256;
+	struct Theme
+	{
+		const char* name;
+		Argb sky, ground, accent;
+		const char32_t* label;
+	};
+	static const Theme kThemes[] = {
+		{"scrap", 0xFF6A8CB0, 0xFF5A4A38, 0xFFB07030, U"SCRAP"},
+		{"fly", 0xFF101840, 0xFF303860, 0xFFE0E070, U"FLY"},
+		{"lava", 0xFF401010, 0xFF902010, 0xFFFFA020, U"LAVA"},
+		{"underwater", 0xFF104070, 0xFF207080, 0xFF60E0D0, U"WATER"},
+		{"underwater2", 0xFF082040, 0xFF104050, 0xFF40A0F0, U"DEEP"},
+		{"bungee", 0xFF70A0E0, 0xFF2060A0, 0xFFF0F0F0, U"BUNGEE"},
+		{"lab", 0xFF304030, 0xFF607060, 0xFF80FF80, U"LAB"},
+		{"doggy", 0xFF90C0F0, 0xFF508030, 0xFFA06030, U"DOGGY"},
+		{"intestine", 0xFF602030, 0xFFA04050, 0xFFF0A0B0, U"GUTS"},
+		{"thorn", 0xFF203020, 0xFF405020, 0xFFC0D060, U"THORN"},
+	};
+	std::vector<std::pair<std::string, Canvas>> pictures;
+	for (const Theme& theme : kThemes)
+	{
+		Canvas c(kSize, kSize);
+		for (int y = 0; y < kSize * 2 / 3; ++y)
+		{
+			// The sky darkens towards its top.
+			const int shade = 48 * (kSize * 2 / 3 - y) / (kSize * 2 / 3);
+			const Argb sky = theme.sky;
+			auto channel = [&](int shift) { return std::max(0, static_cast<int>((sky >> shift) & 0xFF) - shade); };
+			c.FillRect(0, y, kSize, y + 1, 0xFF000000 | channel(16) << 16 | channel(8) << 8 | channel(0));
+		}
+		c.FillRect(0, kSize * 2 / 3, kSize, kSize, theme.ground);
+		for (int i = 0; i < 5; ++i)
+			c.FillDisc(28 + i * 50, kSize * 2 / 3 - 10 - (i % 2) * 18, 14 + (i % 3) * 6, theme.accent);
+		Outline(c, 0, 0, kSize, kSize, 6, 0xFFFFFFFF);
+		CentredText(c, kSize / 2, kSize / 3, 4, theme.label, 0xFFFFFFFF);
+		pictures.emplace_back(std::string("data/2d/level_") + theme.name + ".tga", std::move(c));
+	}
+
+	// The side cards' darkening: half black over the whole picture.
+	Canvas mask(64, 64);
+	mask.FillRect(0, 0, 64, 64, 0x90000000);
+	pictures.emplace_back("data/2d/mask.tga", std::move(mask));
+
+	// A locked card: a padlock on grey.
+	Canvas lock(kSize, kSize);
+	lock.FillRect(0, 0, kSize, kSize, 0xFF404448);
+	Outline(lock, 0, 0, kSize, kSize, 6, 0xFF909498);
+	lock.FillRing(kSize / 2.0, kSize / 2.0 - 20, 34, 48, 0xFFC0C4C8);
+	lock.FillRect(kSize / 2 - 64, kSize / 2 - 16, kSize / 2 + 64, kSize / 2 + 76, 0xFFD8B040);
+	lock.FillDisc(kSize / 2.0, kSize / 2.0 + 18, 12, 0xFF302810);
+	lock.FillRect(kSize / 2 - 5, kSize / 2 + 18, kSize / 2 + 5, kSize / 2 + 50, 0xFF302810);
+	pictures.emplace_back("data/2d/lock.tga", std::move(lock));
+	return pictures;
+}
+
 bool WriteMenus(const std::string&, const std::string& dataDir, std::string& error)
 {
 	const std::string appDir = fs::path(dataDir).parent_path().string();
+	for (const auto& [path, picture] : MakeLevelCardPictures())
+		if (!WriteBytes((fs::path(appDir) / path).string(), EncodeTga(picture)))
+		{
+			error = "cannot write " + path;
+			return false;
+		}
 	for (const SpriteAsset& asset : {MakeMenuBackgroundSprite(), MakeMainMenuSprite(), MakeMainMenu2Sprite(),
 			 MakeShareIconSprite(), MakeLevelSelectSprite(), MakeLoadingSprite(), MakeGroovySprite(),
 			 MakeCompleteSprite(), MakeContinueYesSprite()})

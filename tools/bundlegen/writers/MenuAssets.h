@@ -51,7 +51,11 @@ SpriteAsset MakeGroovySprite();
 SpriteAsset MakeCompleteSprite();
 SpriteAsset MakeContinueYesSprite();
 
-//! Writes the sprites above into dataDir's application folder.
+//! The level select's pictures below data/2d: one per card ("level_<name>.tga"), the mask the
+//! side cards wear and the lock a locked card shows, each with its file name.
+std::vector<std::pair<std::string, Canvas>> MakeLevelCardPictures();
+
+//! Writes the sprites and pictures above into dataDir's application folder.
 bool WriteMenus(const std::string& samplesDir, const std::string& dataDir, std::string& error);
 
 } // namespace bundle
