@@ -448,6 +448,10 @@ bool GameShell::ApplyScript(long frame, bool& screenshot)
 		{
 		case ScriptedEvent::QUIT: return false;
 		case ScriptedEvent::SCREENSHOT: screenshot = true; break;
+		case ScriptedEvent::GAME_OVER:
+			if (Game::m_Curlevel)
+				Game::m_Curlevel->TakeAllLives();
+			break;
 		case ScriptedEvent::TILT: Platform_SetAcceleration(e.tilt[0], e.tilt[1], e.tilt[2]); break;
 		case ScriptedEvent::KEY_DOWN:
 		case ScriptedEvent::KEY_UP:

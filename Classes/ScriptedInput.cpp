@@ -128,14 +128,15 @@ std::string ParseLine(const std::vector<std::string>& t, ScriptedEvent& event, b
 		}
 		event.kind = ScriptedEvent::TILT;
 	}
-	else if (what == "screenshot" || what == "quit")
+	else if (what == "screenshot" || what == "quit" || what == "game-over")
 	{
 		if (!expectCount(2))
 			return what + " takes nothing more";
-		event.kind = what == "quit" ? ScriptedEvent::QUIT : ScriptedEvent::SCREENSHOT;
+		event.kind = what == "quit" ? ScriptedEvent::QUIT
+									: (what == "game-over" ? ScriptedEvent::GAME_OVER : ScriptedEvent::SCREENSHOT);
 	}
 	else
-		return Quoted(what) + " is not an event (touch, mouse, key, tilt, screenshot, quit)";
+		return Quoted(what) + " is not an event (touch, mouse, key, tilt, screenshot, game-over, quit)";
 	hasEvent = true;
 	return std::string();
 }

@@ -11,6 +11,7 @@
 //   120 tilt 0.6 0.0 -0.8       # an accelerometer reading, in g
 //   150 mouse down right 200 100  # the mouse's right button at a point (also: up)
 //   160 mouse move 210 100      # the mouse moves with no button held
+//   170 game-over               # the running level's hero loses every life at once
 //   200 screenshot              # the picture of frame 200, once it is drawn
 //   300 quit                    # the run ends before frame 300
 //
@@ -35,6 +36,7 @@ struct ScriptedEvent
 		MOUSE_RIGHT_UP,
 		MOUSE_HOVER,
 		SCREENSHOT,
+		GAME_OVER,
 		QUIT
 	};
 

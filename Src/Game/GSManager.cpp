@@ -1,5 +1,6 @@
 #include "GSManager.h"
 
+#include "DebugFlags.h"
 #include "GameAssert.h"
 #include "GameState.h"
 #include "SafeDelete.h"
@@ -116,6 +117,7 @@ void GSManager::DeleteKeptStateOffStack()
 void GSManager::ChangeGameState(GameStateName id, StateParamPool*, bool deleteOld)
 {
 	GAME_ASSERT(id <= GS_LAST, "0");
+	level_trace("game state %d\n", static_cast<int>(id));
 	// With a pushed state on top, the kept state is the covered one, still on the stack:
 	// deleting it here would leave the stack pointing at freed memory.
 	GAME_ASSERT(m_stateStack.size() <= 1, "m_stateStack.size() <= 1");
@@ -151,6 +153,7 @@ void GSManager::ChangeGameState(GameStateName id, StateParamPool*, bool deleteOl
 void GSManager::PushGameState(GameStateName id)
 {
 	GAME_ASSERT(id <= GS_LAST, "0");
+	level_trace("game state %d pushed\n", static_cast<int>(id));
 	DeleteKeptStateOffStack();
 	m_pKeptState = m_pCurrentState;
 
@@ -168,6 +171,7 @@ void GSManager::PopGameState()
 
 	DeleteKeptStateOffStack();
 	GameState* top = m_pCurrentState;
+	level_trace("game state %d popped\n", static_cast<int>(top->GetStateId()));
 	top->Exit();
 	m_pCurrentState = nullptr;
 	m_stateStack.erase(m_stateStack.size() - 1);

@@ -1,5 +1,7 @@
 #include "CMenuStateMachine.h"
 
+#include "DebugFlags.h"
+
 #include "AnimObject2D.h"
 #include "CApplication.h"
 #include "CSoundManager.h"
@@ -205,6 +207,7 @@ void CMenuStateMachine::PushState(CMenuState* page)
 	m_menuStateStack.push_back(page);
 	m_pPrevState = m_pCurState;
 	m_pCurState = page;
+	level_trace("menu page %s\n", page->GetClassName());
 	page->Enter(false);
 }
 

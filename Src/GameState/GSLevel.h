@@ -169,6 +169,9 @@ public:
 	void InactivateAll();
 	//! The active main players.
 	int GetMainPlayerAliveCount() const;
+	//! Every main player loses his last life at once, as after a fatal hit on the last one: the
+	//! death sequence leads to the continue screen (scripted runs use it).
+	void TakeAllLives();
 	//! Among the active main players the one nearest the actor (x when bit 0 of `orientation` is
 	//! set, y when bit 1 is), the first of equals; main player 0 when none is active; null without
 	//! main players.

@@ -588,3 +588,16 @@ void GSLevel::DrawTrophyGot() const
 	}
 	g->EndUIRender();
 }
+
+void GSLevel::TakeAllLives()
+{
+	for (irr::u32 i = 0; i < m_mainPlayers.size(); ++i)
+	{
+		CWormBase* hero = m_mainPlayers[i];
+		if (!hero || hero->m_bDisabled)
+			continue;
+		hero->m_lives = 0;
+		hero->m_bDisabled = true;
+		InActivateActor(hero);
+	}
+}

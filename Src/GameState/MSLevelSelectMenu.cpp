@@ -609,7 +609,10 @@ void MSLevelSelectMenu::Draw(const CMenuStateMachine*) const
 	const f32 fov = 0.4712389f;
 	const f32 focal = static_cast<f32>((SCREEN_HEIGHT / 2.0) / std::tan(fov / 2.0));
 	camera->setProjectionMatrix(core::matrix4(), false);
-	camera->setAspectRatio(static_cast<f32>(SCREEN_WIDTH) / static_cast<f32>(SCREEN_HEIGHT));
+	// The aspect of the frame buffer as the driver sees it (a turned screen turns the view back).
+	const core::dimension2d<s32>& screen = smgr->getVideoDriver()->getScreenSize();
+	if (screen.Width > 0 && screen.Height > 0)
+		camera->setAspectRatio(static_cast<f32>(screen.Width) / static_cast<f32>(screen.Height));
 	camera->setFOV(fov);
 	camera->setPosition(core::vector3df(0.0f, 0.0f, focal));
 	camera->setTarget(core::vector3df(0.0f, 0.0f, 0.0f));

@@ -339,4 +339,56 @@ TEST(ProgramRun, TheMenuRoadReachesTheLevelAndItsSettingsSurviveARestart)
 	EXPECT_EQ(mwtest::ReadFile(dir.file("docs/option.sav")), options);
 }
 
+// The whole road of the sample script, screen by screen as the trace names them, with a
+// screenshot of each; then a finished level and its summary.
+TEST(ProgramRun, TheGameRoadReachesEveryScreen)
+{
+	mwtest::TempDir dir;
+	const std::string script = std::string(MW_SOURCE_DIR) + "/samples/demo/game_road.txt";
+	const shelltest::RunResult run = shelltest::RunMarrowick({"--headless", "--fixed-step", "--lang", "en",
+		"--save-dir", dir.file("docs"), "--input", script, "--screenshot-dir", dir.file("shots"), "--trace",
+		dir.file("trace.txt")});
+	ASSERT_EQ(run.exitCode, 0) << run.output;
+	const std::string trace = mwtest::ReadFile(dir.file("trace.txt"));
+	// Each screen in the order the road meets it.
+	const char* road[] = {"game state 0\n", "game state 1\n", "game state 2\n", "game state 3\n",
+		"menu page MSMainMenu\n", "menu page MSDifficultySelectMenu\n", "game state 6\n", "level: 1 entered",
+		"game state 4 pushed", "menu page MSIGMMenu", "menu page MSNewSettingMenu", "menu page MSOptionMenu",
+		"menu page MSNewLanguageMenu", "game state 4 popped", "level: game over", "game state 7\n", "game state 6\n",
+		"level: 1 entered", "level: game over", "game state 7\n", "game state 3\n", "menu page MSMainMenu",
+		"menu page MSLevelSelectMenu", "game state 6\n", "level: 1 entered", "game state 4 pushed",
+		"game state 4 popped"};
+	size_t at = 0;
+	for (const char* screen : road)
+	{
+		const size_t found = trace.find(screen, at);
+		ASSERT_NE(found, std::string::npos) << "not reached after the earlier screens: " << screen << "\n" << trace;
+		at = found + 1;
+	}
+	for (const char* frame : {"000100", "000400", "000560", "000700", "000790", "001000", "001060", "001150", "001300",
+			 "001490", "001900", "002100", "002700", "003100", "003330", "003370", "003480", "003700", "003760"})
+		EXPECT_TRUE(mwtest::FileExists(dir.file(std::string("shots/frame_") + frame + ".png"))) << frame;
+
+	// The music dragged down and English again are in the option file.
+	const std::string options = mwtest::ReadFile(dir.file("docs/option.sav"));
+	ASSERT_EQ(options.size(), 13u);
+	auto value = [&options](int i) {
+		return static_cast<int>(static_cast<unsigned char>(options[1 + 2 * i]) | static_cast<unsigned char>(options[2 + 2 * i]) << 8);
+	};
+	EXPECT_LT(value(1), 1000) << "the music dragged down";
+	EXPECT_EQ(value(3), 0) << "English again";
+
+	// The shortest level that play can finish: it ends and its summary shows.
+	const shelltest::RunResult end = shelltest::RunMarrowick({"--headless", "--fixed-step", "--lang", "en",
+		"--save-dir", dir.file("docs2"), "--level", "skyFall", "--input",
+		std::string(MW_SOURCE_DIR) + "/samples/demo/level_end.txt", "--screenshot-dir", dir.file("shots2"), "--trace",
+		dir.file("trace2.txt")});
+	ASSERT_EQ(end.exitCode, 0) << end.output;
+	const std::string endTrace = mwtest::ReadFile(dir.file("trace2.txt"));
+	EXPECT_NE(endTrace.find("saved the finished main level"), std::string::npos) << endTrace;
+	EXPECT_NE(endTrace.find("game state 8\n"), std::string::npos) << endTrace;
+	EXPECT_NE(end.output.find("game state 8"), std::string::npos) << "the summary is still showing at the end";
+	EXPECT_TRUE(mwtest::FileExists(dir.file("shots2/frame_000700.png")));
+}
+
 } // namespace

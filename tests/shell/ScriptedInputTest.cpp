@@ -26,12 +26,13 @@ TEST(ScriptedInput, ReadsEveryKindOfEvent)
 	                           "151 mouse up right 200 100\n"
 	                           "160 mouse move 210.5 99\n"
 	                           "200 screenshot\n"
+	                           "250 game-over\n"
 	                           "300 quit";
 	ScriptedInput input;
 	std::vector<std::string> errors;
 	ASSERT_TRUE(input.Parse(script, errors)) << (errors.empty() ? "" : errors[0]);
 	const std::vector<ScriptedEvent>& e = input.GetEvents();
-	ASSERT_EQ(e.size(), 11u);
+	ASSERT_EQ(e.size(), 12u);
 
 	EXPECT_EQ(e[0].frame, 30);
 	EXPECT_EQ(e[0].kind, ScriptedEvent::TOUCH_DOWN);
@@ -56,8 +57,9 @@ TEST(ScriptedInput, ReadsEveryKindOfEvent)
 	EXPECT_FLOAT_EQ(e[8].x, 210.5f);
 	EXPECT_FLOAT_EQ(e[8].y, 99.0f);
 	EXPECT_EQ(e[9].kind, ScriptedEvent::SCREENSHOT);
-	EXPECT_EQ(e[10].kind, ScriptedEvent::QUIT);
-	EXPECT_EQ(e[10].frame, 300);
+	EXPECT_EQ(e[10].kind, ScriptedEvent::GAME_OVER);
+	EXPECT_EQ(e[11].kind, ScriptedEvent::QUIT);
+	EXPECT_EQ(e[11].frame, 300);
 	EXPECT_TRUE(input.HasScreenshots());
 	EXPECT_TRUE(input.HasQuit());
 }
@@ -93,6 +95,7 @@ TEST(ScriptedInput, RefusesBadLinesWithTheirNumbers)
 		{"5 tilt 0.6 0 17", "is not a tilt value"},
 		{"5 screenshot now", "takes nothing more"},
 		{"5 quit 6", "takes nothing more"},
+		{"5 game-over now", "takes nothing more"},
 	};
 	for (const auto& c : cases)
 	{
@@ -137,9 +140,9 @@ TEST(ScriptedInput, ABinaryScriptShowsEscapedWordsAndStopsEarly)
 
 	EXPECT_FALSE(input.Parse(std::string("3 quit\n4 qu\0it\n5 \xC3\xA9t\xE9 \\ x\n", 26), errors));
 	EXPECT_EQ(errors, (std::vector<std::string>{"line 2: the line holds a zero byte: a script is text",
-						  "line 3: '\\xC3\\xA9t\\xE9' is not an event (touch, mouse, key, tilt, screenshot, quit)"}));
+						  "line 3: '\\xC3\\xA9t\\xE9' is not an event (touch, mouse, key, tilt, screenshot, game-over, quit)"}));
 	EXPECT_FALSE(input.Parse("1 " + std::string(100, 'k') + "\n", errors));
-	EXPECT_EQ(errors[0], "line 1: '" + std::string(32, 'k') + "...' is not an event (touch, mouse, key, tilt, screenshot, quit)");
+	EXPECT_EQ(errors[0], "line 1: '" + std::string(32, 'k') + "...' is not an event (touch, mouse, key, tilt, screenshot, game-over, quit)");
 }
 
 TEST(ScriptedInput, HandsOutEachFrameInLineOrder)
