@@ -25,6 +25,7 @@
 #include "os.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <vector>
 
 CTSLiveobject* g_pTSLiveObj = nullptr;
@@ -136,7 +137,10 @@ bool EAGLView::initWithCoder(const Settings& settings)
 	root->RegisterSceneManager(m_device->getSceneManager());
 
 	m_applicationStarted = app->StartUp();
-	g_pTSLiveObj = new CTSLiveobject();
+	// The community client reads its packs from the application folder's data/community and keeps
+	// its files beside the game's.
+	const std::filesystem::path appFolder(appPath);
+	g_pTSLiveObj = new CTSLiveobject((appFolder / "data" / "community").string(), settings.documentsFolder);
 	recTime = app->GetTimer()->GetRealTime();
 	return true;
 }
@@ -217,12 +221,15 @@ void EAGLView::drawView()
 	if (g_pTSLiveObj && g_pTSLiveObj->isRunning())
 	{
 		// The online client takes the whole frame; the game's clock and frame rate stand still.
-		if (!g_pTSLiveObj->m_pTSLive)
+		if (!g_pTSLiveObj->GetClient())
 		{
 			g_pTSLiveObj->createTSLive(g_sharedInstanceUIApplication, g_sharedInstanceUIWindow,
 				g_sharedInstanceUIView, 0, nullptr);
 			g_pTSLiveObj->SetOrientation(false);
-			Driver_SetOrthoOrientation(driver, EOO_NONE);
+			// The client turns its own pictures a quarter turn onto the portrait view, the way
+			// the game's picture is turned: the window keeps showing the view as it shows the
+			// game's.
+			Driver_SetOrthoOrientation(driver, GAME_ORIENTATION);
 			return;
 		}
 		if (g_pTSLiveObj->isTerminal())
@@ -371,12 +378,13 @@ void EAGLView::HandleTouches(const std::vector<Touch>& touches, TouchPhase phase
 		}
 		if (g_pTSLiveObj)
 		{
+			// The client takes the view's own (portrait) points and turns them itself.
 			if (phase == TOUCH_BEGAN)
-				g_pTSLiveObj->touchesBegan(p.X, p.Y);
+				g_pTSLiveObj->touchesBegan(t.x, t.y);
 			else if (phase == TOUCH_MOVED)
-				g_pTSLiveObj->touchesMove(p.X, p.Y);
+				g_pTSLiveObj->touchesMove(t.x, t.y);
 			else
-				g_pTSLiveObj->touchesEnded(p.X, p.Y);
+				g_pTSLiveObj->touchesEnded(t.x, t.y);
 		}
 	}
 	// A touch that begins after the catalogue closed is an ordinary touch again.

@@ -19,6 +19,7 @@
 #include "UniqueTimer.h"
 
 #include "PlatformDevice.h"
+#include "PlatformTextEntry.h"
 #include "PlatformFiles.h"
 #include "PlatformHttp.h"
 #include "PlatformLocale.h"
@@ -453,8 +454,23 @@ bool GameShell::ApplyScript(long frame, bool& screenshot)
 				Game::m_Curlevel->TakeAllLives();
 			break;
 		case ScriptedEvent::TILT: Platform_SetAcceleration(e.tilt[0], e.tilt[1], e.tilt[2]); break;
+		case ScriptedEvent::TEXT: Platform_TextEntryTakesText(e.text.c_str()); break;
 		case ScriptedEvent::KEY_DOWN:
 		case ScriptedEvent::KEY_UP:
+			// An open text entry takes Return, Escape and Backspace first.
+			if (PlatformTextEntry::Active())
+			{
+				if (e.kind == ScriptedEvent::KEY_DOWN)
+				{
+					if (e.key == irr::KEY_RETURN)
+						Platform_TextEntryTakesKey(PlatformTextKey::Return);
+					else if (e.key == irr::KEY_ESCAPE)
+						Platform_TextEntryTakesKey(PlatformTextKey::Escape);
+					else if (e.key == irr::KEY_BACK)
+						Platform_TextEntryTakesKey(PlatformTextKey::Backspace);
+				}
+				break;
+			}
 			m_controls.OnKey(e.key, CharacterOfKey(e.key), e.kind == ScriptedEvent::KEY_DOWN, false, false, false);
 			break;
 		case ScriptedEvent::MOUSE_RIGHT_DOWN: PostMouseEvent(irr::EMIE_RMOUSE_PRESSED_DOWN, e.x, e.y); break;

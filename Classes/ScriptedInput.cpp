@@ -128,6 +128,13 @@ std::string ParseLine(const std::vector<std::string>& t, ScriptedEvent& event, b
 		}
 		event.kind = ScriptedEvent::TILT;
 	}
+	else if (what == "text")
+	{
+		if (!expectCount(3))
+			return "text needs one word to type: text Ann";
+		event.kind = ScriptedEvent::TEXT;
+		event.text = t[2];
+	}
 	else if (what == "screenshot" || what == "quit" || what == "game-over")
 	{
 		if (!expectCount(2))
@@ -136,7 +143,7 @@ std::string ParseLine(const std::vector<std::string>& t, ScriptedEvent& event, b
 									: (what == "game-over" ? ScriptedEvent::GAME_OVER : ScriptedEvent::SCREENSHOT);
 	}
 	else
-		return Quoted(what) + " is not an event (touch, mouse, key, tilt, screenshot, game-over, quit)";
+		return Quoted(what) + " is not an event (touch, mouse, key, text, tilt, screenshot, game-over, quit)";
 	hasEvent = true;
 	return std::string();
 }

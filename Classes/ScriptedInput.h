@@ -37,7 +37,8 @@ struct ScriptedEvent
 		MOUSE_HOVER,
 		SCREENSHOT,
 		GAME_OVER,
-		QUIT
+		QUIT,
+		TEXT // typed into the open text entry
 	};
 
 	long frame = 0;
@@ -48,6 +49,7 @@ struct ScriptedEvent
 	float y = 0.0f;
 	irr::EKEY_CODE key = irr::KEY_KEY_CODES_COUNT;
 	double tilt[3] = {0.0, 0.0, 0.0};
+	std::string text;
 };
 
 class ScriptedInput

@@ -1,4 +1,5 @@
 #include "PlatformWindow.h"
+#include "PlatformTextEntry.h"
 
 #include "PlatformGLES.h"
 #include "PlatformKeys.h"
@@ -192,8 +193,26 @@ bool Translate(const SDL_Event& e, PlatformEvent& out)
 			s_fingers.erase(it);
 		return true;
 	}
+	case SDL_TEXTINPUT:
+		Platform_TextEntryTakesText(e.text.text);
+		return false;
 	case SDL_KEYDOWN:
 	case SDL_KEYUP:
+		// While a text entry is open, its keys are its own.
+		if (PlatformTextEntry::Active())
+		{
+			if (e.type == SDL_KEYDOWN)
+			{
+				const SDL_Keycode k = e.key.keysym.sym;
+				if (k == SDLK_RETURN || k == SDLK_KP_ENTER)
+					Platform_TextEntryTakesKey(PlatformTextKey::Return);
+				else if (k == SDLK_ESCAPE)
+					Platform_TextEntryTakesKey(PlatformTextKey::Escape);
+				else if (k == SDLK_BACKSPACE)
+					Platform_TextEntryTakesKey(PlatformTextKey::Backspace);
+			}
+			return false;
+		}
 		out.key = Platform_EngineKeyOfSDLKey(e.key.keysym.sym);
 		if (out.key == irr::KEY_KEY_CODES_COUNT)
 			return false;

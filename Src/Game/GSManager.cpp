@@ -14,6 +14,7 @@
 #include "GSMainMenu.h"
 #include "GSSplash.h"
 #include "GSSummary.h"
+#include "CommunityHost.h"
 #include "GSTSLive.h"
 #include "InGameMediaPlayer.h"
 
@@ -102,7 +103,9 @@ GameState* GSManager::CreateGameState(GameStateName id)
 
 bool GSManager::IsStateAvailable(GameStateName id)
 {
-	return id != GS_IGP && id != GS_TSLIVE;
+	if (id == GS_TSLIVE)
+		return CommunityHost::Get() != nullptr;
+	return id != GS_IGP;
 }
 
 // A state kept by a change without deletion is off the stack and only the kept pointer holds

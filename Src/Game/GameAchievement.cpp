@@ -3,7 +3,7 @@
 
 #include "Game.h"
 
-#include "CTSLiveobject.h"
+#include "CommunityHost.h"
 #include "GSLevel.h"
 #include "GameAssert.h"
 
@@ -64,7 +64,7 @@ void ACHIEVEMENT::SetAchievement(E_ACHIVEMENT id, bool notify)
 	if (ValidId(id))
 		m_data[0] |= 1u << id;
 	if (notify)
-		CTSLiveobject::NotifyTrophy(id);
+		CommunityHost::NotifyTrophy(id);
 }
 
 void ACHIEVEMENT::EraseAchievement(E_ACHIVEMENT id)

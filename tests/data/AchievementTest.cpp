@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "CTSLiveobject.h"
+#include "CommunityHost.h"
 #include "GSLevel.h"
 #include "Game.h"
 
@@ -39,10 +39,10 @@ TEST_F(DataTest, AchievementBits)
 	a.EraseAchievement(static_cast<E_ACHIVEMENT>(20));
 	a.EraseAchievement(static_cast<E_ACHIVEMENT>(19));
 	EXPECT_EQ(a.m_data[0], 0u);
-	EXPECT_TRUE(CTSLiveobject::s_notifiedTrophies.empty());
+	EXPECT_TRUE(CommunityHost::s_unsentTrophies.empty());
 
 	a.SetAchievement(static_cast<E_ACHIVEMENT>(4), true);
-	EXPECT_EQ(CTSLiveobject::s_notifiedTrophies, (Ints{4}));
+	EXPECT_EQ(CommunityHost::s_unsentTrophies, (Ints{4}));
 	a.m_data[1] = 7;
 	a.Reset();
 	EXPECT_EQ(a.m_data[0] | a.m_data[1], 0u);
@@ -132,7 +132,7 @@ TEST_F(DataTest, WinningAchievements)
 	EXPECT_EQ(Game::m_enterNextLevelIdByTrophyScreen, 4);
 	EXPECT_EQ(Game::m_enterNextLevelAnimType, 2);
 	EXPECT_FALSE(Game::m_enterNextLevelNeedSave);
-	EXPECT_EQ(CTSLiveobject::s_notifiedTrophies, (Ints{5}));
+	EXPECT_EQ(CommunityHost::s_unsentTrophies, (Ints{5}));
 	Game::ReadSaveGameData();
 	EXPECT_TRUE(Game::GetGameAchievement(0, 5)); // it reached the file
 
@@ -147,7 +147,7 @@ TEST_F(DataTest, WinningAchievements)
 	EXPECT_FALSE(level.m_bLevelEnded);
 	EXPECT_FALSE(Game::m_bShowTrophyGot);
 	EXPECT_TRUE(std::filesystem::exists(SavePath()));
-	EXPECT_EQ(CTSLiveobject::s_notifiedTrophies, (Ints{5, 19}));
+	EXPECT_EQ(CommunityHost::s_unsentTrophies, (Ints{5, 19}));
 
 	// A known achievement with a next level ends the level at once.
 	Game::SaveGameAchievement(0, 5, 2, -1, true, false);

@@ -6,6 +6,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "CTSLive.h"
+#include "CTSLiveobject.h"
+#include "EAGLView.h"
 #include "DeviceServices.h"
 #include "FrontEndFixture.h"
 #include "GSMainMenu.h"
@@ -139,17 +142,55 @@ TEST_F(Menus, ARowTappedDuringTheFadeActsOnlyOnceTheFadeIsOver)
 	EXPECT_LE(GameTime() - start, 800u + 2 * mwtest::kStep);
 }
 
-TEST_F(Menus, TheCatalogueAndOnlineCornersAreUnavailable)
+TEST_F(Menus, TheCatalogueCornerIsUnavailable)
 {
 	StartAtMainMenu();
 	Tap(430.0f, 300.0f); // catalogue
-	Tap(430.0f, 20.0f);  // online community
 	Frames(5);
 	EXPECT_EQ(StateId(), GSManager::GS_MAIN_MENU);
 	EXPECT_EQ(PageName(), "MSMainMenu");
 
 	Tap(30.0f, 290.0f); // information
 	EXPECT_EQ(PageName(), "MSInfoMenu");
+}
+
+// The online corner: game state 10 hands the frames to the client, which comes up on its first
+// screen; its Back ends it, and the main menu is back within two frames with no client object
+// left. The client takes the view's own points, as the shell hands them.
+TEST_F(Menus, TheOnlineCornerRunsTheClientAndItsBackReturnsToTheMainMenu)
+{
+	StartAtMainMenu();
+	ASSERT_TRUE(GSManager::IsStateAvailable(GSManager::GS_TSLIVE));
+	Tap(430.0f, 20.0f);
+	Frames(2);
+	ASSERT_EQ(StateId(), GSManager::GS_TSLIVE);
+	ASSERT_NE(g_pTSLiveObj, nullptr);
+	EXPECT_TRUE(g_pTSLiveObj->isRunning());
+	const irr::u32 gameTime = GameTime();
+	Frames(3);
+	ASSERT_NE(g_pTSLiveObj->GetClient(), nullptr);
+	EXPECT_EQ(GameTime(), gameTime) << "the game stands still while the client runs";
+	tslive::TSLiveState* first = g_pTSLiveObj->GetClient()->GetCurState();
+	ASSERT_NE(first, nullptr);
+	EXPECT_EQ(first->State(), tslive::TSLiveState::kLogin);
+
+	// The client's Back, at the lower left of its landscape screen: (36, 299) is the view's
+	// (320 - 299, 36).
+	View()->touchesBegan({EAGLView::Touch{1, 21.0f, 36.0f, 21.0f, 36.0f, 0.0, 1}});
+	Frame();
+	View()->touchesEnded({EAGLView::Touch{1, 21.0f, 36.0f, 21.0f, 36.0f, 0.0, 1}});
+	int frames = 0;
+	while (g_pTSLiveObj->GetClient() && frames < 20)
+	{
+		Frame();
+		++frames;
+	}
+	ASSERT_EQ(g_pTSLiveObj->GetClient(), nullptr);
+	EXPECT_FALSE(g_pTSLiveObj->isRunning());
+	EXPECT_EQ(tslive::TSLiveState::m_instanceCount, 0);
+	EXPECT_EQ(tslive::g_pTSLiveInstance, nullptr);
+	Frames(2);
+	EXPECT_EQ(StateId(), GSManager::GS_MAIN_MENU);
 }
 
 TEST_F(Menus, VolumesChangedOnTheSoundPageAreInTheOptionFileAndSurviveARestart)

@@ -391,4 +391,37 @@ TEST(ProgramRun, TheGameRoadReachesEveryScreen)
 	EXPECT_TRUE(mwtest::FileExists(dir.file("shots2/frame_000700.png")));
 }
 
+// The community button's round trip of the sample script: the main menu's corner starts the
+// client, a name is typed and confirmed with Return, a password with OK, and Back ends the
+// client: the game is back at the main menu, and no screen of the client is left.
+TEST(ProgramRun, TheCommunityRoadGoesToTheClientAndBackToTheMainMenu)
+{
+	mwtest::TempDir dir;
+	const std::string script = std::string(MW_SOURCE_DIR) + "/samples/demo/community_road.txt";
+	const shelltest::RunResult run = shelltest::RunMarrowick({"--headless", "--fixed-step", "--lang", "en",
+		"--save-dir", dir.file("docs"), "--input", script, "--screenshot-dir", dir.file("shots"), "--trace",
+		dir.file("trace.txt")});
+	ASSERT_EQ(run.exitCode, 0) << run.output;
+	EXPECT_NE(run.output.find("game state 3"), std::string::npos) << run.output;
+	const std::string trace = mwtest::ReadFile(dir.file("trace.txt"));
+	const auto created = trace.find("community: client created");
+	const auto removed = trace.find("community: client removed, 0 screens left");
+	const auto back = trace.find("community: back to the main menu");
+	ASSERT_NE(created, std::string::npos) << trace;
+	ASSERT_NE(removed, std::string::npos) << trace;
+	ASSERT_NE(back, std::string::npos) << trace;
+	EXPECT_LT(created, removed);
+	EXPECT_LT(removed, back);
+	EXPECT_EQ(trace.find("community: client created", created + 1), std::string::npos) << "one client only";
+	for (const char* frame : {"000700", "000780", "000810", "000830", "000870", "000900", "000930"})
+		EXPECT_TRUE(mwtest::FileExists(dir.file(std::string("shots/frame_") + frame + ".png"))) << frame;
+	// The game's clock stands still while the client runs: the main menu comes within two frames
+	// of game time after the client is gone.
+	auto timeOf = [&](std::size_t at) {
+		const std::size_t open = trace.rfind('[', at);
+		return open == std::string::npos ? -1 : std::atoi(trace.c_str() + open + 1);
+	};
+	EXPECT_LE(timeOf(back) - timeOf(removed), 2 * 17) << trace;
+}
+
 } // namespace

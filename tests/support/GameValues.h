@@ -11,7 +11,7 @@
 #include "ASprite.h"
 #include "CApplication.h"
 #include "CSoundManager.h"
-#include "CTSLiveobject.h"
+#include "CommunityHost.h"
 #include "DebugFlags.h"
 #include "DeviceServices.h"
 #include "Game.h"
@@ -76,7 +76,7 @@ inline void KeepGameValues(SavedValues& saved)
 	// The sprites' shared render effects and the physics callback switch.
 	saved.Keep(g_rfx).Keep(g_vaildCallBack);
 	// What the stand-in of the online client was told.
-	saved.Keep(CTSLiveobject::s_notifiedTrophies);
+	saved.Keep(CommunityHost::s_unsentTrophies);
 }
 
 } // namespace mwtest

@@ -14,10 +14,6 @@
 namespace tslive
 {
 
-namespace
-{
-
-// Reads at most maxBytes of a documents file; false when it does not exist or cannot be read.
 bool ReadSaveFile(const char* name, std::size_t maxBytes, std::vector<unsigned char>& out)
 {
 	out.clear();
@@ -31,7 +27,6 @@ bool ReadSaveFile(const char* name, std::size_t maxBytes, std::vector<unsigned c
 	return true;
 }
 
-// Replaces a documents file whole through a temporary file.
 bool WriteSaveFile(const char* name, const std::vector<unsigned char>& data)
 {
 	std::string path;
@@ -50,6 +45,9 @@ bool WriteSaveFile(const char* name, const std::vector<unsigned char>& data)
 	}
 	return Platform_CommitFile(temp.c_str(), path.c_str(), data.size());
 }
+
+namespace
+{
 
 void PutInt(unsigned char* at, int value)
 {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
 // The client's two small files in the documents folder. "profile.sav" remembers the last user
 // name, whether the player chose automatic sign-in and the server's stamp of the last sign-in;
 // "trophy.sav" records the trophies earned in the game (also while signed out) and the account
@@ -20,6 +23,11 @@ constexpr char kTrophyHeader[] = "_Trophy_Header_"; // written without a NUL
 constexpr int kTrophyHeaderSize = 15;
 constexpr int kTrophyFileSize = 1024;
 constexpr int kTrophyCount = 1005;
+
+//! Reads at most maxBytes of a documents file; false when it does not exist or cannot be read.
+bool ReadSaveFile(const char* name, std::size_t maxBytes, std::vector<unsigned char>& out);
+//! Replaces a documents file whole through a temporary file.
+bool WriteSaveFile(const char* name, const std::vector<unsigned char>& data);
 
 //! Writes "profile.sav" anew: the header, the flag, 16 bytes of the name, 16 zero bytes, and the
 //! stamp when it is above 0. With autoLogin the password goes to the password store, without it

@@ -1,5 +1,10 @@
 #include "TSLPlatform.h"
 
+#include "PlatformLink.h"
+#include "PlatformLocale.h"
+
+#include <cctype>
+
 #include <chrono>
 
 namespace tslive
@@ -106,6 +111,27 @@ void TSLSetClockSource(std::int64_t (*source)())
 void tslSetOrientation(int landscapeRight)
 {
 	tsl_isLandscapeRight = landscapeRight != 0;
+}
+
+char tsl_country[3] = "US";
+
+void checkLocal()
+{
+	char code[8] = {};
+	Platform_GetCountryCode(code, sizeof(code));
+	tsl_country[0] = 'U';
+	tsl_country[1] = 'S';
+	tsl_country[2] = '\0';
+	if (std::isalpha(static_cast<unsigned char>(code[0])) && std::isalpha(static_cast<unsigned char>(code[1])))
+	{
+		tsl_country[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(code[0])));
+		tsl_country[1] = static_cast<char>(std::toupper(static_cast<unsigned char>(code[1])));
+	}
+}
+
+bool TSLGoToLink(const char* url)
+{
+	return url && Platform_OpenLink(url);
 }
 
 } // namespace tslive

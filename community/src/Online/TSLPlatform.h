@@ -43,4 +43,10 @@ extern bool tsl_isLandscapeRight;
 //! Non-zero: held landscape right.
 void tslSetOrientation(int landscapeRight);
 
+//! The player's two-letter country: "US" until checkLocal reads the locale's country.
+extern char tsl_country[3];
+void checkLocal();
+//! Opens an http or https address in the browser; false for anything else (nothing opens).
+bool TSLGoToLink(const char* url);
+
 } // namespace tslive

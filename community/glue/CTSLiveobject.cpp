@@ -1,0 +1,143 @@
+#include "CTSLiveobject.h"
+
+#include "CTSLive.h"
+#include "DebugFlags.h"
+#include "LangMgr.h"
+#include "PlatformFiles.h"
+#include "TSLPlatform.h"
+#include "TSLiveSaveFiles.h"
+
+#include <GLES/gl.h>
+
+#include <cstdlib>
+
+namespace
+{
+constexpr std::size_t kMaxConfigBytes = 64 * 1024;
+constexpr std::size_t kMaxKey = 31;
+constexpr std::size_t kMaxValue = 255;
+
+std::string TrimLeft(const std::string& s)
+{
+	std::size_t i = 0;
+	while (i < s.size() && (s[i] == ' ' || s[i] == '\t'))
+		++i;
+	return s.substr(i);
+}
+} // namespace
+
+CTSLiveobject::CTSLiveobject(const std::string& resourceFolder, const std::string& documentsFolder)
+{
+	tslive::TSLSetResourcePath(resourceFolder);
+	tslive::TSLSetDocumentsPath(documentsFolder);
+	// The remembered name and password are the sign-in screen's business: the glue keeps neither.
+	LoadConfig();
+	CommunityHost::Install(this);
+}
+
+CTSLiveobject::~CTSLiveobject()
+{
+	removeTSLive();
+	if (CommunityHost::Get() == this)
+		CommunityHost::Install(nullptr);
+}
+
+int CTSLiveobject::ReadGGI(const std::string& text)
+{
+	int ggi = 0;
+	std::size_t start = 0;
+	while (start <= text.size())
+	{
+		std::size_t end = text.find('\n', start);
+		if (end == std::string::npos)
+			end = text.size();
+		std::string line = text.substr(start, end - start);
+		if (!line.empty() && line.back() == '\r')
+			line.pop_back();
+		if (line.empty())
+			break;
+		const std::size_t colon = line.find(':');
+		if (colon != std::string::npos)
+		{
+			const std::string key = TrimLeft(line.substr(0, colon)).substr(0, kMaxKey);
+			const std::string value = TrimLeft(line.substr(colon + 1)).substr(0, kMaxValue);
+			if (key == "GGI")
+				ggi = std::atoi(value.c_str());
+		}
+		start = end + 1;
+	}
+	return ggi;
+}
+
+void CTSLiveobject::LoadConfig()
+{
+	std::string path, text, error;
+	if (!tslive::TSLGetConfigFilePath(path, "oconf.bar") || !Platform_ReadFile(path, kMaxConfigBytes, text, error, true))
+		return;
+	m_ggi = ReadGGI(text);
+}
+
+int CTSLiveobject::ClientLanguage(int gameLanguage)
+{
+	switch (gameLanguage)
+	{
+	case LangMgr::LANG_FR: return 3;
+	case LangMgr::LANG_IT: return 4;
+	case LangMgr::LANG_DE: return 2;
+	case LangMgr::LANG_ES: return 5;
+	default: return 0;
+	}
+}
+
+bool CTSLiveobject::isTerminal() const
+{
+	return m_pTSLive && m_pTSLive->IsTerminated();
+}
+
+void CTSLiveobject::createTSLive(void* application, void* window, void* view, int language, char* device)
+{
+	if (m_pTSLive)
+		return;
+	m_pTSLive = new tslive::CTSLive(application, window, view, language, device, false);
+	m_pTSLive->SetInviteToPlay(false);
+	glDisableClientState(GL_COLOR_ARRAY);
+	m_pTSLive->SetLanguage(ClientLanguage(LangMgr::GetLangId()));
+	level_trace("community: client created\n");
+}
+
+void CTSLiveobject::SetOrientation(bool landscapeRight)
+{
+	if (m_pTSLive)
+		m_pTSLive->SetOrientation(landscapeRight ? 1 : 0);
+}
+
+void CTSLiveobject::update()
+{
+	if (!m_pTSLive)
+		return;
+	glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+	glClear(GL_COLOR_BUFFER_BIT);
+	if (!m_pTSLive->IsTerminated())
+		m_pTSLive->Update();
+}
+
+void CTSLiveobject::removeTSLive()
+{
+	if (!m_pTSLive)
+		return;
+	delete m_pTSLive;
+	m_pTSLive = nullptr;
+	glEnableClientState(GL_COLOR_ARRAY);
+	level_trace("community: client removed, %d screens left\n", tslive::TSLiveState::m_instanceCount);
+}
+
+void CTSLiveobject::Touch(float x, float y, bool pressed)
+{
+	if (m_pTSLive && m_bRunning)
+		m_pTSLive->handleTouch(x, y, pressed);
+}
+
+void CTSLiveobject::NotifyTrophy(int id)
+{
+	tslive::NotifyTrophy(id);
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+// The glue between the game and the community client: the one object, for the whole process,
+// that creates the client root when the player enters the community, runs it once a frame in
+// place of the game, hands it the touches, and deletes it when it has finished. The game sees it
+// only as its CommunityHost; the client sees the game only through what this object gives it
+// (folders, language, touches).
+
+#include "CommunityHost.h"
+
+#include <string>
+
+namespace tslive
+{
+class CTSLive;
+}
+
+class CTSLiveobject : public CommunityHost
+{
+public:
+	//! resourceFolder holds the client's packs and "oconf.bar"; documentsFolder its saved files.
+	CTSLiveobject(const std::string& resourceFolder, const std::string& documentsFolder);
+	~CTSLiveobject() override;
+	CTSLiveobject(const CTSLiveobject&) = delete;
+	CTSLiveobject& operator=(const CTSLiveobject&) = delete;
+
+	void startRun() override { m_bRunning = true; }
+	void stopRun() { m_bRunning = false; }
+	bool isRunning() const override { return m_bRunning; }
+	void notifyTrophy(int id) override { NotifyTrophy(id); }
+
+	//! True when a client exists and has finished.
+	bool isTerminal() const;
+	//! Creates the client root (the host handles are opaque; the language is the game's).
+	void createTSLive(void* application, void* window, void* view, int, char*);
+	void SetOrientation(bool landscapeRight);
+	//! One client frame: the screen cleared to opaque black, then the client's Update.
+	void update();
+	//! Deletes the client.
+	void removeTSLive();
+	void touchesBegan(float x, float y) { Touch(x, y, true); }
+	void touchesMove(float x, float y) { Touch(x, y, true); }
+	void touchesEnded(float x, float y) { Touch(x, y, false); }
+
+	//! Marks a trophy as earned in the client's trophy file.
+	static void NotifyTrophy(int id);
+	//! The client language of a game language (Japanese: English).
+	static int ClientLanguage(int gameLanguage);
+	//! "GGI" of "oconf.bar" (0 without the file or the key).
+	int GetGGI() const { return m_ggi; }
+	tslive::CTSLive* GetClient() const { return m_pTSLive; }
+
+	//! Reads the game id from the text of "oconf.bar".
+	static int ReadGGI(const std::string& text);
+
+private:
+	void LoadConfig();
+	void Touch(float x, float y, bool pressed);
+
+	bool m_bRunning = false;
+	tslive::CTSLive* m_pTSLive = nullptr;
+	int m_ggi = 0;
+};

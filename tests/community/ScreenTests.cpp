@@ -1,0 +1,668 @@
+// The client's shell without drawing: the root's screen stack (push limit, screens that pop
+// themselves, deferred deletion, the queued disconnect screen and the invitation overlay), the
+// screen base's keep-alive counting and helpers, the touch menus and message box, and typing
+// (the byte rule, masking, Return and Escape) on the text entry screen.
+
+#include "CTSLive.h"
+#include "CommunityTestUtil.h"
+#include "PlatformTextEntry.h"
+#include "TSLiveStateEdit.h"
+#include "TSLiveStateWelcome.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace tslive;
+using communitytest::ClientFolders;
+
+namespace
+{
+
+// A graphics object that draws nothing and calls no GL.
+class NullGraphics : public CTSLiveGraphics
+{
+public:
+	void DrawRegion(CTSLiveImage*, int, int, int, int, int, int, int, unsigned) override {}
+	void DrawRegion_NoClip_NoTranslat(CTSLiveImage*, int, int, int, int, int, int, int, unsigned) override {}
+	void FillRect(int x, int y, int w, int h) override { fills.push_back({x, y, w, h}); }
+	void DrawLine_NoClip_NoTranslat(int, int, int, int) override {}
+	void FillTriangle(int, int, int, int, int, int) override {}
+	void BeginDraw2D(int, int) override { ++passes; }
+	void EndDraw2D() override {}
+	void BeginScale(float, float, int, int) override {}
+	void EndScale() override {}
+	void EnableBatch(bool) override {}
+	void BeginDraw3D() override {}
+	void EndDraw3D() override {}
+	void BeginRotate(float, int, int) override {}
+	void EndRotate() override {}
+	struct Fill
+	{
+		int x, y, w, h;
+	};
+	std::vector<Fill> fills;
+	int passes = 0;
+};
+
+std::vector<std::string>& Log()
+{
+	static std::vector<std::string> log;
+	return log;
+}
+
+// A screen that logs what happens to it; scripted actions run inside its callbacks.
+class LogScreen : public TSLiveState
+{
+public:
+	LogScreen(TSLiveStateHandler* h, std::string name, int state = kHub) : TSLiveState(h, false), m_name(std::move(name)), m_state(state) {}
+	~LogScreen() override { Log().push_back(m_name + " deleted"); }
+	void SwitchState() override { Log().push_back(m_name + " switch"); }
+	int State() override { return m_state; }
+	bool IsProcess() override { return busy; }
+	void UpdateAnimation() override
+	{
+		Log().push_back(m_name + " update");
+		if (onUpdate)
+			onUpdate(this);
+		TSLiveState::UpdateAnimation();
+	}
+	bool HandleEvent(_event e) override
+	{
+		if (e.kind == CTSLiveTouchpad::kPress)
+			Log().push_back(m_name + " press");
+		return TSLiveState::HandleEvent(e);
+	}
+	void Paint() override { Log().push_back(m_name + " paint"); }
+	void (*onUpdate)(LogScreen*) = nullptr;
+	bool busy = false;
+	std::string m_name;
+	int m_state;
+};
+
+class RootTest : public ClientFolders
+{
+protected:
+	void SetUp() override
+	{
+		ClientFolders::SetUp();
+		Log().clear();
+		CTSLive::s_makeFirstScreen = [](TSLiveStateHandler* h) -> TSLiveState* { return new LogScreen(h, "first"); };
+		root = std::make_unique<CTSLive>(nullptr, nullptr, nullptr, 0, nullptr, false);
+		root->UseGraphics(std::make_unique<NullGraphics>());
+	}
+	void TearDown() override
+	{
+		root.reset();
+		CTSLive::s_makeFirstScreen = nullptr;
+		CTSLive::s_makeDisconnect = nullptr;
+		CTSLive::s_makeInvitation = nullptr;
+		EXPECT_EQ(TSLiveState::m_instanceCount, 0);
+		TSLiveState::m_iKeepFailedCount = 0;
+		ClientFolders::TearDown();
+	}
+	LogScreen* Top() { return static_cast<LogScreen*>(root->GetCurState()); }
+	std::vector<std::string> TakeLog()
+	{
+		std::vector<std::string> l;
+		l.swap(Log());
+		return l;
+	}
+	std::unique_ptr<CTSLive> root;
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(RootTest, TheFirstFrameMakesTheFirstScreenAndRunsIt)
+{
+	EXPECT_FALSE(root->Update());
+	EXPECT_EQ(root->GetStackCount(), 1);
+	EXPECT_EQ(TakeLog(), (Lines{"first update", "first paint"}));
+}
+
+TEST_F(RootTest, PushingTheNineteenthScreenWorksAndTheTwentiethFails)
+{
+	root->Update();
+	for (int i = 2; i <= CTSLive::kMaxScreens; ++i)
+		EXPECT_TRUE(root->PushTSLiveState(new LogScreen(root.get(), "s" + std::to_string(i))));
+	EXPECT_EQ(root->GetStackCount(), 19);
+	testing::internal::CaptureStdout();
+	auto extra = std::make_unique<LogScreen>(root.get(), "extra");
+	EXPECT_FALSE(root->PushTSLiveState(extra.get()));
+	EXPECT_EQ(testing::internal::GetCapturedStdout(), "Too more game state! Push failed!\n");
+	EXPECT_EQ(root->GetStackCount(), 19);
+	EXPECT_EQ(Top()->m_name, "s19");
+}
+
+TEST_F(RootTest, StackOperationTable)
+{
+	// Each case: what the top screen does inside its update, and the log of the frame after.
+	struct Case
+	{
+		const char* what;
+		void (*action)(LogScreen*);
+		Lines nextFrame;
+		int countAfter;
+	};
+	const Case cases[] = {
+		{"pops itself: alive until the next frame deletes it first",
+			[](LogScreen* s) { s->GetHandler()->PopTSLiveState(true); },
+			{"second deleted", "first update", "first paint"}, 1},
+		{"pops itself and pushes another in the same frame: both kept apart, the popped one deleted",
+			[](LogScreen* s) {
+				s->onUpdate = nullptr;
+				s->GetHandler()->PopTSLiveState(false);
+				s->GetHandler()->PushTSLiveState(new LogScreen(s->GetHandler(), "third"));
+			},
+			{"second deleted", "third update", "third paint"}, 2},
+		{"pops twice: both deleted, the stack is empty and the client ends without painting",
+			[](LogScreen* s) {
+				s->GetHandler()->PopTSLiveState(false);
+				s->GetHandler()->PopTSLiveState(false);
+			},
+			{"second deleted", "first deleted"}, 0},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		TearDown();
+		SetUp();
+		root->Update();
+		auto* second = new LogScreen(root.get(), "second");
+		second->onUpdate = c.action;
+		ASSERT_TRUE(root->PushTSLiveState(second));
+		TakeLog();
+		root->Update(); // the action runs inside this frame; nothing is deleted in it
+		const Lines during = TakeLog();
+		EXPECT_EQ(std::count(during.begin(), during.end(), "second deleted"), 0);
+		EXPECT_EQ(root->GetPoppedCount(), c.countAfter == 0 ? 2 : 1);
+		const bool ended = root->Update();
+		EXPECT_EQ(TakeLog(), c.nextFrame);
+		EXPECT_EQ(root->GetStackCount(), c.countAfter);
+		EXPECT_EQ(root->GetPoppedCount(), 0);
+		EXPECT_EQ(ended, c.countAfter == 0);
+	}
+}
+
+TEST_F(RootTest, PopOfTheOnlyScreenEndsTheClientOnTheNextFrameWithoutPainting)
+{
+	root->Update();
+	ASSERT_TRUE(root->PopTSLiveState(true));
+	EXPECT_FALSE(root->PopTSLiveState(true));
+	TakeLog();
+	EXPECT_TRUE(root->Update());
+	EXPECT_EQ(TakeLog(), (Lines{"first deleted"}));
+	EXPECT_TRUE(root->IsTerminated());
+}
+
+TEST_F(RootTest, APopSwitchesTheNewTopOnlyWhenAsked)
+{
+	root->Update();
+	root->PushTSLiveState(new LogScreen(root.get(), "a"));
+	root->PushTSLiveState(new LogScreen(root.get(), "b"));
+	TakeLog();
+	root->PopTSLiveState(false);
+	root->PopTSLiveState(true);
+	EXPECT_EQ(TakeLog(), (Lines{"first switch"}));
+}
+
+TEST_F(RootTest, TheChatScreenIsFoundWhilePoppedButNotYetDeleted)
+{
+	root->Update();
+	root->PushTSLiveState(new LogScreen(root.get(), "chat", TSLiveState::kChat));
+	EXPECT_EQ(static_cast<LogScreen*>(root->GetChatState())->m_name, "chat");
+	root->PopTSLiveState(false);
+	ASSERT_NE(root->GetChatState(), nullptr);
+	root->Update();
+	EXPECT_EQ(root->GetChatState(), nullptr);
+}
+
+// ---- The disconnect screen -----------------------------------------------------------------
+
+LogScreen* s_disconnectBelow = nullptr;
+
+TEST_F(RootTest, ThreeFailedKeepAlivesBringTheDisconnectScreenOverTheScreenOnTopThen)
+{
+	CTSLive::s_makeDisconnect = [](TSLiveStateHandler* h, TSLiveState* below) -> TSLiveState* {
+		s_disconnectBelow = static_cast<LogScreen*>(below);
+		return new LogScreen(h, "disconnect", TSLiveState::kDisconnect);
+	};
+	root->Update();
+	auto* hub = new LogScreen(root.get(), "hub");
+	root->PushTSLiveState(hub);
+	// Two failures, a good keep-alive, two more: no disconnect.
+	hub->OnRequestFailure(16, 55);
+	hub->OnNetworkError();
+	hub->OnRequestSuccess(16, nullptr, 0);
+	hub->OnRequestFailure(16, 55);
+	hub->OnRequestTimeout(81); // a time-out of another request does not count
+	hub->OnRequestFailure(16, 55);
+	EXPECT_FALSE(root->IsDisconnectQueued());
+
+	// The third comes while the text entry screen is on top: it goes, without copying.
+	char buffer[16] = "kept";
+	root->PushTSLiveState(new TSLiveStateEdit(root.get(), "name", buffer, false, 15, false));
+	PlatformTextEntry::Active()->Insert("x");
+	hub->OnNetworkError();
+	EXPECT_TRUE(root->IsDisconnectQueued());
+	EXPECT_EQ(root->GetCurState(), hub);
+	// The hub pops itself in the same frame: the disconnect screen is made over the first
+	// screen, the top when it is shown, never over the deleted hub.
+	hub->GetHandler()->PopTSLiveState(false);
+	root->Update();
+	EXPECT_EQ(Top()->m_name, "disconnect");
+	EXPECT_EQ(s_disconnectBelow->m_name, "first");
+	EXPECT_STREQ(buffer, "kept");
+	EXPECT_FALSE(root->IsDisconnectQueued());
+
+	// Once counted to three, nothing counts until a keep-alive succeeds.
+	Top()->OnRequestFailure(16, 55);
+	EXPECT_FALSE(root->IsDisconnectQueued());
+}
+
+TEST_F(RootTest, FailuresOnTheSignInScreenNeverCountAndADroppedChatCountsAtOnce)
+{
+	CTSLive::s_makeDisconnect = [](TSLiveStateHandler* h, TSLiveState*) -> TSLiveState* {
+		return new LogScreen(h, "disconnect", TSLiveState::kDisconnect);
+	};
+	root->Update();
+	auto* login = new LogScreen(root.get(), "login", TSLiveState::kLogin);
+	root->PushTSLiveState(login);
+	for (int i = 0; i < 5; ++i)
+		login->OnNetworkError();
+	EXPECT_FALSE(root->IsDisconnectQueued());
+	EXPECT_EQ(TSLiveState::m_iKeepFailedCount, 0);
+
+	root->PopTSLiveState(false);
+	Top()->OnChatDisconnect(1);
+	EXPECT_TRUE(root->IsDisconnectQueued());
+	// While a disconnect screen is on top a queued one waits.
+	root->Update();
+	ASSERT_EQ(Top()->m_name, "disconnect");
+	root->QueueDisconnect();
+	root->Update();
+	EXPECT_TRUE(root->IsDisconnectQueued());
+	EXPECT_EQ(root->GetStackCount(), 2);
+}
+
+// ---- Invitations -----------------------------------------------------------------------------
+
+class Overlay : public TSLiveInvitationOverlay
+{
+public:
+	Overlay(TSLiveStateHandler* h, TSLiveState* returnTo) : TSLiveInvitationOverlay(h, false), last(returnTo) {}
+	~Overlay() override { Log().push_back("overlay deleted"); }
+	void SwitchState() override {}
+	int State() override { return kChatInvitation; }
+	bool IsProcess() override { return false; }
+	void Paint() override {}
+	void SetLastState(TSLiveState* s) override { last = s; }
+	void PushInvitation(const char* room, const char*, const char*) override { rooms.push_back(room); }
+	TSLiveState* last;
+	std::vector<std::string> rooms;
+};
+
+TEST_F(RootTest, InvitationsQueueInOneOverlayShownOnlyOverAScreenThatIsNotBusy)
+{
+	CTSLive::s_makeInvitation = [](TSLiveStateHandler* h, TSLiveState* back) -> TSLiveInvitationOverlay* {
+		return new Overlay(h, back);
+	};
+	root->Update();
+	auto* login = new LogScreen(root.get(), "login", TSLiveState::kLogin);
+	root->PushTSLiveState(login);
+	login->OnChatRoomInvitation("room1@conference.localhost", "ann", "hi", "pw");
+	EXPECT_EQ(root->GetInvitationOverlay(), nullptr); // lost on the sign-in screen
+	root->PopTSLiveState(false);
+
+	LogScreen* hub = Top();
+	hub->busy = true;
+	hub->OnChatRoomInvitation("room1@conference.localhost", "ann", "hi", "pw");
+	hub->OnChatRoomInvitation("room2@conference.localhost", "bob", "", nullptr);
+	// A room name no chat service would send (over 255 bytes) is not queued.
+	hub->OnChatRoomInvitation(std::string(300, 'r').c_str(), "eve", "", nullptr);
+	auto* overlay = static_cast<Overlay*>(root->GetInvitationOverlay());
+	ASSERT_NE(overlay, nullptr);
+	EXPECT_EQ(overlay->rooms, (Lines{"room1@conference.localhost", "room2@conference.localhost"}));
+	root->Update();
+	EXPECT_EQ(root->GetCurState(), hub); // busy: not shown yet
+	hub->busy = false;
+	root->Update();
+	EXPECT_EQ(root->GetCurState(), overlay);
+	EXPECT_EQ(overlay->last, hub);
+	// Closing the overlay deletes it and the root forgets it.
+	root->PopTSLiveState(true);
+	root->Update();
+	EXPECT_EQ(root->GetInvitationOverlay(), nullptr);
+	EXPECT_EQ(TakeLog().back(), "first paint");
+}
+
+// ---- Screen base helpers -----------------------------------------------------------------------
+
+TEST(ScreenBase, ErrorTextsCountriesAndInputChecks)
+{
+	EXPECT_EQ(TSLiveState::GetErrorStringId(41), 137);
+	EXPECT_EQ(TSLiveState::GetErrorStringId(97), 17);
+	EXPECT_EQ(TSLiveState::GetErrorStringId(1004), 140);
+	EXPECT_EQ(TSLiveState::GetErrorStringId(42), 136);
+	EXPECT_EQ(TSLiveState::GetErrorStringId(-2), 136);
+
+	EXPECT_STREQ(TSLiveState::IndexToCountry(1), "US");
+	EXPECT_STREQ(TSLiveState::IndexToCountry(83), "VE");
+	EXPECT_STREQ(TSLiveState::IndexToCountry(0), "");
+	EXPECT_STREQ(TSLiveState::IndexToCountry(84), "");
+	EXPECT_EQ(TSLiveState::CountryToIndex("GB"), 80);
+	EXPECT_EQ(TSLiveState::CountryToIndex("gb"), 1);
+	EXPECT_EQ(TSLiveState::CountryToIndex("XX"), 1);
+	EXPECT_EQ(TSLiveState::CountryToIndex(nullptr), 1);
+
+	EXPECT_TRUE(TSLiveState::CheckInput(""));
+	EXPECT_TRUE(TSLiveState::CheckInput("Ann_1"));
+	EXPECT_FALSE(TSLiveState::CheckInput("ann-1"));
+	EXPECT_FALSE(TSLiveState::CheckInput("ann 1"));
+	EXPECT_FALSE(TSLiveState::CheckInput("x|p|y"));
+	EXPECT_TRUE(TSLiveState::CheckEmail("a@b.c"));
+	EXPECT_FALSE(TSLiveState::CheckEmail("a @b.c"));
+}
+
+TEST(ScreenBase, AScrollThumbOnlyForATextThatDoesNotFit)
+{
+	struct Case
+	{
+		int textHeight, scroll;
+		bool thumb;
+		int position, length;
+	};
+	// The terms page: a window of 188 pixels, a track of 198.
+	const Case cases[] = {
+		{0, 0, false, 0, 198},     // an empty text
+		{188, 0, false, 0, 198},   // exactly the window
+		{100, 50, false, 0, 198},  // shorter than the window
+		{376, 0, true, 0, 99},     // twice the window: half the track, at the top
+		{376, 188, true, 99, 99},  // scrolled to the end
+		{376, 500, true, 99, 99},  // beyond the end: kept at the end
+		{20000, 0, true, 0, 10},   // a very long text: the shortest thumb
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.textHeight);
+		int position = -1, length = -1;
+		EXPECT_EQ(TSLiveState::ScrollThumb(c.textHeight, 188, 198, c.scroll, position, length), c.thumb);
+		EXPECT_EQ(position, c.position);
+		EXPECT_EQ(length, c.length);
+	}
+}
+
+TEST_F(ClientFolders, TheLocalCacheKeepsNamesFromTheServerInsideItsFolder)
+{
+	EXPECT_TRUE(TSLiveState::SavePicToLocal("S12-34@x", "png!", 4));
+	char* data = nullptr;
+	int length = 0;
+	ASSERT_TRUE(TSLiveState::LoadFileFromLocal("s12-34@x.png", data, length));
+	EXPECT_EQ(std::string(data, length), "png!");
+	delete[] data;
+	EXPECT_FALSE(TSLiveState::SaveFileToLocal("x", nullptr, 4));
+	EXPECT_FALSE(TSLiveState::SaveFileToLocal("x", "a", 0));
+	for (const char* bad : {"../x", "a/b", ".hidden", "", "a b", "..", "/etc/x"})
+	{
+		SCOPED_TRACE(bad);
+		EXPECT_FALSE(TSLiveState::SaveFileToLocal(bad, "a", 1));
+		EXPECT_FALSE(TSLiveState::LoadFileFromLocal(bad, data, length));
+		EXPECT_EQ(data, nullptr);
+	}
+	EXPECT_EQ(TSLiveState::LoadPicFromLocal("missing"), nullptr);
+}
+
+// ---- Touch menus -------------------------------------------------------------------------------
+
+struct Clicks : TSVondrelObserver
+{
+	std::vector<int> ids;
+	void OnMenuItemClicked(int id) override { ids.push_back(id); }
+	void OnNetworkError() override {}
+	void OnRequestTimeout(int) override {}
+	void OnRequestSuccess(int, char*, int) override {}
+	void OnRequestFailure(int, int) override {}
+	void OnChatConnected() override {}
+	void OnChatDisconnect(int) override {}
+	void OnChatRoster(const char*, const char*, const char*, int) override {}
+	void OnChatRosterPresence(const char*, const char*, const char*, int) override {}
+	void OnChatSession(char*) override {}
+	void OnChatMessage(char*, char*) override {}
+	void OnChatAddBuddy(const char*) override {}
+	void OnChatRemoveBuddy(const char*) override {}
+	void OnChatBuddyRequest(const char*, const char*) override {}
+	void OnChatRoomInvitation(const char*, const char*, const char*, const char*) override {}
+	void OnChatRoomMessage(const char*, const char*, const char*) override {}
+	void OnChatRoomFound(const char*, const char*) override {}
+	void OnChatRoomPresence(const char*, const char*, int) override {}
+	void OnChatRoomInvitationDecline(const char*, const char*, const char*) override {}
+	void OnChatRoomConfigResult(const char*, bool) override {}
+};
+
+_event Ev(int kind, int x, int y)
+{
+	_event e;
+	e.kind = kind;
+	e.x = x;
+	e.y = y;
+	return e;
+}
+
+TEST(TouchMenu, PressesPickTheFirstEnabledItemAndNineItemsAtMost)
+{
+	Clicks c;
+	Menu menu(10, 20);
+	menu.AddMenuItem(&c, 1, "a", _TouchRect{0, 0, 100, 50});
+	menu.AddMenuItem(&c, 2, "b", _TouchRect{50, 0, 100, 50}); // overlaps the first
+	EXPECT_EQ(menu.GetItem(0)->GetRect().x, 10);
+	EXPECT_EQ(menu.GetItem(0)->GetRect().y, 20);
+	EXPECT_TRUE(menu.HandleEvent(Ev(CTSLiveTouchpad::kPress, 80, 30)));
+	EXPECT_EQ(menu.GetSelectedIndex(), 0);
+
+	menu.GetItem(0)->SetEnable(false);
+	EXPECT_TRUE(menu.HandleEvent(Ev(CTSLiveTouchpad::kPress, 80, 30)));
+	EXPECT_EQ(menu.GetSelectedIndex(), 1);
+	EXPECT_FALSE(menu.GetItem(0)->IsSelected());
+
+	menu.GetItem(1)->SetVisible(false);
+	menu.GetItem(1)->SetEnable(true); // invisible: stays disabled
+	EXPECT_FALSE(menu.GetItem(1)->IsEnable());
+	EXPECT_FALSE(menu.HandleEvent(Ev(CTSLiveTouchpad::kPress, 140, 30)));
+	menu.GetItem(1)->SetVisible(true);
+	EXPECT_TRUE(menu.GetItem(1)->IsEnable());
+
+	for (int i = 3; i <= 12; ++i)
+		menu.AddMenuItem(&c, i, nullptr, _TouchRect{0, 0, 1, 1});
+	EXPECT_EQ(menu.GetCount(), Menu::kMaxItems);
+	EXPECT_EQ(menu.GetItemById(10), nullptr);
+	EXPECT_EQ(menu.GetItem(10), nullptr);
+}
+
+TEST(TouchMenu, ClickTimingTable)
+{
+	// Each case: the frames, one letter each: p press inside, r release inside, o move out,
+	// i move back in, R release outside, . nothing. Menu::Update runs every frame, before the
+	// event, as the screens do. Expected: the frame (0-based) of the click, -1 for none.
+	struct Case
+	{
+		const char* frames;
+		int clickFrame;
+	};
+	const Case cases[] = {
+		{"pr......", 6},        // a quick tap clicks on the sixth frame after the press
+		{"p.......r", 8},       // a long press clicks on release
+		{"po.....r..", -1},     // dragged out: unselected
+		{"poi....r..", -1},     // sliding back in does not select again
+		{"p.R.......", -1},     // released outside: stays selected, no click
+		{"p......", -1},        // still held: no click
+	};
+	for (const Case& k : cases)
+	{
+		SCOPED_TRACE(k.frames);
+		Clicks c;
+		Menu menu(0, 0);
+		menu.AddMenuItem(&c, 7, "go", _TouchRect{100, 100, 50, 30});
+		int clicked = -1;
+		for (int f = 0; k.frames[f]; ++f)
+		{
+			menu.Update();
+			switch (k.frames[f])
+			{
+			case 'p': menu.HandleEvent(Ev(CTSLiveTouchpad::kPress, 110, 110)); break;
+			case 'r': menu.HandleEvent(Ev(CTSLiveTouchpad::kRelease, 110, 110)); break;
+			case 'o': menu.HandleEvent(Ev(CTSLiveTouchpad::kMove, 300, 110)); break;
+			case 'i': menu.HandleEvent(Ev(CTSLiveTouchpad::kMove, 110, 110)); break;
+			case 'R': menu.HandleEvent(Ev(CTSLiveTouchpad::kRelease, 300, 300)); break;
+			default: break;
+			}
+			if (!c.ids.empty() && clicked < 0)
+				clicked = f;
+		}
+		EXPECT_EQ(clicked, k.clickFrame);
+		EXPECT_LE(c.ids.size(), 1u);
+	}
+}
+
+TEST(TouchMenu, ItemAndMessageBoxTexts)
+{
+	Clicks c;
+	MenuItem item(&c, 1, _TouchRect{0, 0, 10, 10}, nullptr);
+	EXPECT_EQ(item.GetTitle(), nullptr);
+	item.SetTitle("OK");
+	item.SetTitle(nullptr);
+	EXPECT_STREQ(item.GetTitle(), "OK");
+	item.SetFont(-1);
+	EXPECT_EQ(item.GetFont(), 2);
+
+	CTSLiveMessageBox box("Title", "Text");
+	box.SetText(nullptr);
+	EXPECT_STREQ(box.GetText(), "Text");
+	box.SetTitle(nullptr);
+	EXPECT_EQ(box.GetTitle(), nullptr);
+	EXPECT_TRUE(box.IsOn(_TouchPoint{100, 76}));
+	EXPECT_TRUE(box.IsOn(_TouchPoint{387, 235}));
+	EXPECT_FALSE(box.IsOn(_TouchPoint{388, 100}));
+}
+
+// ---- Typing --------------------------------------------------------------------------------------
+
+TEST(TextEntry, TheByteLimitRefusesWholeInsertionsAndNeverCutsACharacter)
+{
+	PlatformTextEntry entry;
+	entry.Begin("", 15, false, false);
+	EXPECT_TRUE(entry.Insert("abcdefghijklmn")); // 14 bytes
+	EXPECT_FALSE(entry.Insert("\xC3\xA9"));      // a 2-byte character would make 16
+	EXPECT_TRUE(entry.Insert("o"));
+	EXPECT_FALSE(entry.Insert("p"));             // the 16th byte
+	entry.DeleteBack();                          // deleting always works
+	EXPECT_FALSE(entry.Insert("pq"));            // a paste over the limit is refused whole
+	EXPECT_EQ(entry.Text(), "abcdefghijklmn");
+	EXPECT_FALSE(entry.Insert("\xC3"));          // half a character
+	EXPECT_FALSE(entry.Insert("a\tb"));          // control characters
+	EXPECT_FALSE(entry.Insert("\n"));            // a line break on one line
+	entry.DeleteBack();
+	EXPECT_TRUE(entry.Insert("\xC3\xA9")); // 13 + 2 bytes
+	EXPECT_EQ(entry.Text().size(), 15u);
+	// Deleting takes a whole character back.
+	entry.DeleteBack();
+	EXPECT_EQ(entry.Text(), "abcdefghijklm");
+
+	// Copying out: a 15-byte cut inside a 2-byte character keeps 14 bytes.
+	char buffer[16];
+	std::memset(buffer, 'x', sizeof(buffer));
+	EXPECT_EQ(PlatformTextEntry::CopyOut("abcdefghijklmn\xC3\xA9", buffer, 15), 14u);
+	EXPECT_STREQ(buffer, "abcdefghijklmn");
+	EXPECT_EQ(buffer[15], '\0');
+	EXPECT_EQ(PlatformTextEntry::CopyOut("\xE2\x82\xAC\xE2\x82\xAC", buffer, 5), 3u);
+	// An initial text longer than the limit is cut on a character boundary.
+	entry.Begin("\xE2\x82\xAC\xE2\x82\xAC", 4, false, false);
+	EXPECT_EQ(entry.Text(), "\xE2\x82\xAC");
+}
+
+TEST(TextEntry, PasswordsShowStarsReturnAndEscape)
+{
+	PlatformTextEntry entry;
+	entry.Begin("", 15, false, true);
+	EXPECT_EQ(PlatformTextEntry::Active(), &entry);
+	entry.Insert("s\xC3\xA9" "cret");
+	EXPECT_EQ(entry.Shown(), "******");
+	entry.Return();
+	EXPECT_EQ(entry.GetState(), PlatformTextEntry::State::Confirmed);
+
+	PlatformTextEntry lines;
+	lines.Begin("one", 127, true, false);
+	EXPECT_EQ(PlatformTextEntry::Active(), &lines);
+	lines.Return();
+	lines.Insert("two");
+	EXPECT_EQ(lines.Text(), "one\ntwo");
+	EXPECT_EQ(lines.Shown(), "one\ntwo");
+	EXPECT_TRUE(Platform_TextEntryTakesKey(PlatformTextKey::Escape));
+	EXPECT_EQ(lines.GetState(), PlatformTextEntry::State::Cancelled);
+	lines.End();
+	EXPECT_EQ(PlatformTextEntry::Active(), nullptr);
+	EXPECT_FALSE(Platform_TextEntryTakesText("x"));
+}
+
+TEST_F(RootTest, TheTextEntryScreenCopiesOnOkOrReturnAndLeavesTheBufferOnBackOrEscape)
+{
+	struct Case
+	{
+		const char* what;
+		bool password;
+		void (*finish)(CTSLive* root);
+		const char* expected;
+	};
+	const Case cases[] = {
+		{"OK", false, [](CTSLive* r) { static_cast<TSLiveStateEdit*>(r->GetCurState())->OnMenuItemClicked(1); }, "Ann\xC3\xA9"},
+		{"Return", true, [](CTSLive*) { Platform_TextEntryTakesKey(PlatformTextKey::Return); }, "Ann\xC3\xA9"},
+		{"Back", false, [](CTSLive* r) { static_cast<TSLiveStateEdit*>(r->GetCurState())->OnMenuItemClicked(0); }, "old"},
+		{"Escape", false, [](CTSLive*) { Platform_TextEntryTakesKey(PlatformTextKey::Escape); }, "old"},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		TearDown();
+		SetUp();
+		root->Update();
+		char buffer[16] = "old";
+		auto* edit = new TSLiveStateEdit(root.get(), "name", buffer, c.password, 15, false);
+		ASSERT_TRUE(root->PushTSLiveState(edit));
+		EXPECT_EQ(edit->State(), TSLiveState::kEdit);
+		ASSERT_EQ(PlatformTextEntry::Active(), &edit->GetController()->Entry());
+		EXPECT_EQ(edit->GetController()->Entry().IsPassword(), c.password);
+		Platform_TextEntryTakesKey(PlatformTextKey::Backspace);
+		Platform_TextEntryTakesKey(PlatformTextKey::Backspace);
+		Platform_TextEntryTakesKey(PlatformTextKey::Backspace);
+		Platform_TextEntryTakesText("Ann\xC3\xA9");
+		c.finish(root.get());
+		root->Update(); // Return and Escape are seen in the screen's frame
+		root->Update();
+		EXPECT_STREQ(buffer, c.expected);
+		EXPECT_EQ(Top()->m_name, "first");
+		EXPECT_EQ(PlatformTextEntry::Active(), nullptr);
+		EXPECT_EQ(root->GetStackCount(), 1);
+	}
+}
+
+TEST_F(RootTest, TurningTheDeviceLaysTheFieldOutOncePerChange)
+{
+	root->Update();
+	char buffer[128] = "";
+	auto* edit = new TSLiveStateEdit(root.get(), buffer, Top());
+	root->PushTSLiveState(edit);
+	root->Update();
+	tslSetOrientation(1);
+	root->Update();
+	root->Update();
+	tslSetOrientation(0);
+	root->Update();
+	EXPECT_EQ(edit->GetController()->GetRotations(), 2);
+	// The chat form: several lines, 365 wide, centred on 225; the screen below is painted.
+	EXPECT_TRUE(edit->GetController()->Entry().IsMultiLine());
+	EXPECT_EQ(edit->GetController()->Entry().MaxBytes(), 127u);
+	EXPECT_EQ(edit->GetController()->GetFrame().x, 225 - 365 / 2);
+	EXPECT_EQ(TakeLog().back(), "first paint");
+}
+
+} // namespace
