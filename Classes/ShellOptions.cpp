@@ -41,6 +41,7 @@ const char* ShellUsage()
 		"                          comments; events of a frame happen before it runs:\n"
 		"                            30 touch down 1 400 280   (down, move or up; id; landscape point)\n"
 		"                            40 key down right         (down or up; a key name as below)\n"
+		"                            50 text Ann               (typed into the open text field)\n"
 		"                            120 tilt 0.6 0.0 -0.8     (accelerometer reading in g)\n"
 		"                            200 screenshot            (the picture of frame 200)\n"
 		"                            300 quit                  (the run ends before frame 300)\n"

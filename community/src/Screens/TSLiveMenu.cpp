@@ -221,15 +221,20 @@ void CTSLiveMessageBox::SetText(const char* text)
 	m_hasText = true;
 }
 
+void DimScreen(CTSLiveGraphics* g)
+{
+	g->EndDraw2D();
+	g->BeginDraw2D(320, 480);
+	g->m_color = 0x80888888;
+	g->FillRect(0, 0, CTSLiveGraphics::kFrameWidth, CTSLiveGraphics::kFrameHeight);
+}
+
 void CTSLiveMessageBox::Repaint(TSLiveStateHandler* handler)
 {
 	CTSLiveGraphics* g = handler ? handler->GetGraphics() : nullptr;
 	if (!g)
 		return;
-	g->EndDraw2D();
-	g->BeginDraw2D(320, 480);
-	g->m_color = 0x80888888;
-	g->FillRect(0, 0, CTSLiveGraphics::kFrameWidth, CTSLiveGraphics::kFrameHeight);
+	DimScreen(g);
 	if (CTSLiveASprite* box = handler->GetASprite(3))
 		box->PaintFrame(g, 13, 0, 0, 0);
 	if (CTSLiveFont* font = handler->GetFont(2); font && m_hasTitle)

@@ -17,6 +17,7 @@ namespace tslive
 
 class TSVondrelObserver;
 class TSLiveStateHandler;
+class CTSLiveGraphics;
 
 struct _TouchRect
 {
@@ -118,6 +119,10 @@ private:
 	int m_selected = -1;
 	bool m_fingerDown = false;
 };
+
+//! Starts a new 2D pass and dims the whole screen under what is drawn next (the message box,
+//! the loading spinner).
+void DimScreen(CTSLiveGraphics* g);
 
 class CTSLiveMessageBox
 {

@@ -319,10 +319,7 @@ void TSLiveState::PaintLoading()
 	CTSLiveGraphics* g = m_handler ? m_handler->GetGraphics() : nullptr;
 	if (!g)
 		return;
-	g->EndDraw2D();
-	g->BeginDraw2D(320, 480);
-	g->m_color = 0x80888888;
-	g->FillRect(0, 0, CTSLiveGraphics::kFrameWidth, CTSLiveGraphics::kFrameHeight);
+	DimScreen(g);
 	CTSLiveASprite* menu = m_handler->GetASprite(1);
 	if (!menu)
 		return;
