@@ -13,6 +13,7 @@
 #include "GSLevel.h"
 #include "Game.h"
 #include "GameClock.h"
+#include "HeroPartner.h"
 #include "Keyboard.h"
 #include "Physics.h"
 
@@ -74,6 +75,10 @@ void PlayGameSound(const char* name)
 // exist, their motion is their velocity over the frame.
 irr::core::vector2d<float> CarrierMove(CActor* owner, float dt)
 {
+	irr::core::vector2d<float> move;
+	if (IHeroPartner* partner = AsHeroPartner(owner))
+		if (partner->GetCarry(move))
+			return move;
 	return irr::core::vector2d<float>(owner->m_vel.X * dt / 1000.0f, owner->m_vel.Y * dt / 1000.0f);
 }
 

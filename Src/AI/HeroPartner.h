@@ -54,6 +54,9 @@ public:
 	//! Where a captor holds the hero (the Hercules' punch point, the granny's bundle point);
 	//! false lets the hero stay at the captor's position.
 	virtual bool GetHoldPoint(irr::core::vector2d<float>& point) const { return false; }
+	//! A carrier that moves the hero by its own amount this frame (the gem transfer); false lets
+	//! the hero move by the carrier's speed.
+	virtual bool GetCarry(irr::core::vector2d<float>& move) const { return false; }
 };
 
 //! The partner interface of an actor, null when the actor has none.

@@ -6,6 +6,10 @@
 #include "CFireActor.h"
 #include "CFireCat.h"
 #include "CFireCatPillar.h"
+#include "CGemTransfer.h"
+#include "CRaven.h"
+#include "CSnowMan.h"
+#include "CZazuded.h"
 #include "CWorm.h"
 
 #include "ActorSprites.h"
@@ -184,7 +188,7 @@ CActor* GSLevel::CreateActorOfClass(int classId)
 	case 13:
 		return new CDog();
 	case 14:
-		return NotBuiltYet(14, "CRaven");
+		return new CRaven();
 	case 22:
 		return NotBuiltYet(22, "CSpaceZazUded");
 	case 24:
@@ -192,7 +196,7 @@ CActor* GSLevel::CreateActorOfClass(int classId)
 	case 25:
 		return NotBuiltYet(25, "CChunkManager");
 	case 26:
-		return NotBuiltYet(26, "CZazuded");
+		return new CZazuded();
 	case 27:
 		return NotBuiltYet(27, "CConveyBelt");
 	case 28:
@@ -200,7 +204,7 @@ CActor* GSLevel::CreateActorOfClass(int classId)
 	case 29:
 		return NotBuiltYet(29, "CFlyWorm");
 	case 30:
-		return NotBuiltYet(30, "CSnowMan");
+		return new CSnowMan();
 	case 31:
 		return NotBuiltYet(31, "CSpaceCloud");
 	case 32:
@@ -230,7 +234,7 @@ CActor* GSLevel::CreateActorOfClass(int classId)
 	case 46:
 		return NotBuiltYet(46, "CSupercow");
 	case 47:
-		return NotBuiltYet(47, "CGemTransfer");
+		return new CGemTransfer();
 	case 48:
 		return NotBuiltYet(48, "CBungeeWorm");
 	case 49:
