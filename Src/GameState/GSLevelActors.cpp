@@ -3,6 +3,7 @@
 
 #include "GSLevel.h"
 
+#include "CConveyBelt.h"
 #include "CFireActor.h"
 #include "CFireCat.h"
 #include "CFireCatPillar.h"
@@ -198,7 +199,7 @@ CActor* GSLevel::CreateActorOfClass(int classId)
 	case 26:
 		return new CZazuded();
 	case 27:
-		return NotBuiltYet(27, "CConveyBelt");
+		return new CConveyBelt();
 	case 28:
 		return new CFireCat();
 	case 29:
