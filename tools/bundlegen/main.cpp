@@ -18,6 +18,7 @@
 #include "BonusAssets.h"
 #include "CommunityAssets.h"
 #include "EffectAssets.h"
+#include "BossFamilyAssets.h"
 #include "FireCatAssets.h"
 #include "FrontEndAssets.h"
 #include "HeroAssets.h"
@@ -66,6 +67,7 @@ const Step kSteps[] = {
 	{"tutorial pictures and big texts", bundle::WriteLevelOverlays},
 	{"effects, foregrounds and backdrops", bundle::WriteEffectAssets},
 	{"the fire cat's arena", bundle::WriteFireCatAssets},
+	{"the raven, the bosses of the duel and the snowman, gems and the belt", bundle::WriteBossFamilyAssets},
 	{"HUD and level screens", bundle::WriteHudAssets},
 	{"level physics, actors and bonuses", bundle::WriteLevelData},
 	{"hero sprites", bundle::WriteHeroAssets},

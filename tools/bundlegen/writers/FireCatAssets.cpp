@@ -6,20 +6,6 @@ namespace fs = std::filesystem;
 
 namespace bundle
 {
-namespace
-{
-
-//! One animation: `frames` frames of one picture (a disc or a block) moved `step` units right
-//! frame by frame, each `ticks` ticks, with its collision box.
-struct AnimSpec
-{
-	int frames;
-	int ticks;
-	Argb colour;
-	SpriteBox box;
-	bool disc;
-	int step;
-};
 
 SpriteAsset MakeShapesSprite(const std::string& path, const std::vector<AnimSpec>& anims)
 {
@@ -60,8 +46,6 @@ SpriteAsset MakeShapesSprite(const std::string& path, const std::vector<AnimSpec
 	FitFrameBoxes(sprite);
 	return asset;
 }
-
-} // namespace
 
 SpriteAsset MakeFireCatSprite()
 {

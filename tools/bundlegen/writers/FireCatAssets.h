@@ -32,6 +32,20 @@ constexpr SpriteBox kPillarColBox{-40, -300, 40, 0};
 std::vector<std::vector<int16_t>> FireCatArenaActors(int groundTop, int slots);
 PhysicsShapeDef FireCatArenaLine(int width, int groundTop);
 
+//! One animation: `frames` frames of one picture (a disc or a block) moved `step` units right
+//! frame by frame, each `ticks` ticks, with its collision box.
+struct AnimSpec
+{
+	int frames;
+	int ticks;
+	Argb colour;
+	SpriteBox box;
+	bool disc;
+	int step;
+};
+//! A sprite of such animations on one picture, every frame carrying its collision box.
+SpriteAsset MakeShapesSprite(const std::string& path, const std::vector<AnimSpec>& anims);
+
 SpriteAsset MakeFireCatSprite();
 SpriteAsset MakeFireSprite();
 SpriteAsset MakePillarSprite();

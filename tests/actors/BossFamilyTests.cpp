@@ -1,0 +1,567 @@
+// The raven, the duel's raven boss, the snowman boss, the fire world's gems and the scrap city's
+// conveyor belt in the actor world: the raven's dive test and peck, its feathers on a first-hit
+// death and with a feather table larger than its pool, the duel frame by frame from the first aim
+// to the achievement, the snowman's rounds and death show, the gems' kinds and carry, and the
+// belt's spawn interval.
+
+#include "ActorWorld.h"
+
+#include "BossFamilyAssets.h"
+#include "CConveyBelt.h"
+#include "CGemTransfer.h"
+#include "CRaven.h"
+#include "CSnowMan.h"
+#include "CTriggerHandOver.h"
+#include "CWeaponInfo.h"
+#include "CWormStates.h"
+#include "CZazuded.h"
+#include "EffectAssets.h"
+#include "GSLevel.h"
+#include "Game.h"
+#include "GameValues.h"
+#include "SavedValues.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using mwtest::ActorWorld;
+using mwtest::FakeHero;
+
+namespace
+{
+
+bundle::SpriteDef WithoutPictures(bundle::SpriteAsset asset)
+{
+	asset.sprite.images.clear();
+	return asset.sprite;
+}
+
+class BossFamilyWorld : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		mwtest::KeepGameValues(m_saved);
+		world.WriteClassSprite(14, WithoutPictures(bundle::MakeRavenSprite()));
+		world.WriteClassSprite(26, WithoutPictures(bundle::MakeZazudedSprite()));
+		world.WriteClassSprite(30, WithoutPictures(bundle::MakeSnowmanSprite()));
+		world.WriteClassSprite(47, WithoutPictures(bundle::MakeGemSprite()));
+		world.WriteTextEffectSprite();
+		world.WriteSprite(bundle::MakeEffectSprite("data/2d/lv_common/effect_bullet.bsprite", 1, 4, 28, 0xFFFFE060));
+		world.Ground(0, 500, 3000, 600);
+		for (int i = 0; i < 4; ++i)
+		{
+			m_difficulty[i] = CWeaponInfo::m_nDifficultyTable[i];
+			CWeaponInfo::m_nDifficultyTable[i] = 1.0f;
+		}
+		m_multiple = CWeaponInfo::ENEMY_MULTIPLE;
+		CWeaponInfo::ENEMY_MULTIPLE = 1.0f;
+		for (int kind : {1, 2, 5, 9, 10, 14})
+		{
+			m_table[kind] = CWeaponInfo::m_nActorAttackTable[kind];
+			CWeaponInfo::m_nActorAttackTable[kind] = static_cast<irr::u16>(kind == 5 ? 2 : 3);
+		}
+		CWormStateHurt::hurtPoint = 0;
+		Game::CreateSaveGameData(0);
+	}
+	void TearDown() override
+	{
+		CWeaponInfo::ENEMY_MULTIPLE = m_multiple;
+		for (int i = 0; i < 4; ++i)
+			CWeaponInfo::m_nDifficultyTable[i] = m_difficulty[i];
+		for (int kind : {1, 2, 5, 9, 10, 14})
+			CWeaponInfo::m_nActorAttackTable[kind] = m_table[kind];
+		Game::ReleaseAllTasks();
+	}
+
+	float m_multiple = 0.0f;
+	float m_difficulty[4] = {};
+	irr::u16 m_table[ACTOR_ATTACK_NUM] = {};
+	mwtest::SavedValues m_saved;
+	ActorWorld world;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Raven
+
+const char* RavenState(CState* state)
+{
+	if (state == CRavenStateInit::GetSingletonPtr()) return "init";
+	if (state == CRavenStateNormal::GetSingletonPtr()) return "normal";
+	if (state == CRavenStatePrepareSwoopDown::GetSingletonPtr()) return "windup";
+	if (state == CRavenStateSwoopDown::GetSingletonPtr()) return "dive";
+	if (state == CRavenStatePeck::GetSingletonPtr()) return "peck";
+	if (state == CRavenStateFlyAway::GetSingletonPtr()) return "away";
+	if (state == CRavenStateHurt::GetSingletonPtr()) return "hurt";
+	if (state == CRavenStateDead::GetSingletonPtr()) return "dead";
+	return state ? "?" : "-";
+}
+
+// The dive test of the normal flight: how far the hero is ahead, how far the target point (100 px
+// above him) lies below the raven. The raven faces smaller x after its first frame.
+TEST_F(BossFamilyWorld, RavenDivesOnlyAtAHeroAheadAndBelowIt)
+{
+	world.SetCamera(500, 300);
+	FakeHero* hero = world.AddHero(500, 480);
+	auto* raven = world.Place<CRaven>({{CLASS_ID, 14}, {POSX, 600}, {POSY, 100}, {RAVEN_PECK, 0}});
+	ASSERT_NE(raven, nullptr);
+	world.Step();
+	ASSERT_STREQ(RavenState(raven->GetCurrentState()), "normal");
+	struct Case
+	{
+		float ahead, below;
+		bool dives;
+	};
+	const Case cases[] = {
+		{4, 300, true},    // over the 240 px limit, but within the forced 15 px
+		{20, 300, false},  // over the limit and beyond the forced distance
+		{30, 100, true},   // ahead within 50 px, below within 50..240 px
+		{30, 40, false},   // under the 50 px minimum: never
+		{60, 100, false},  // too far ahead
+		{-5, 100, false},  // behind it
+	};
+	for (const Case& c : cases)
+	{
+		raven->SetFace2(false, true);
+		raven->SetPosition(600.0f, 100.0f, 0.0f);
+		hero->SetPosition(600.0f - c.ahead, 100.0f + c.below + CRaven::RAVEN_TARGET_OFFSET_Y, 0.0f);
+		CState* next = CRavenStateNormal::GetSingletonPtr()->GeneralCheck(raven);
+		EXPECT_EQ(next == CRavenStatePrepareSwoopDown::GetSingletonPtr(), c.dives)
+			<< "ahead " << c.ahead << " below " << c.below;
+	}
+}
+
+// A standing hero under the raven is pecked once for the whole peck; a jumping or already pecked
+// hero is not; after a checkpoint restart the raven no longer pecks (kept as the game has it).
+TEST_F(BossFamilyWorld, RavenPecksAStandingHeroOnceAndNotAfterARestart)
+{
+	world.SetCamera(500, 300);
+	FakeHero* hero = world.AddHero(500, 480);
+	auto* raven = world.Place<CRaven>({{CLASS_ID, 14}, {POSX, 500}, {POSY, 380}, {RAVEN_PECK, 1}});
+	ASSERT_NE(raven, nullptr);
+	world.Step();
+	CRavenStateNormal* normal = CRavenStateNormal::GetSingletonPtr();
+
+	hero->m_canStand = false;
+	EXPECT_EQ(normal->GeneralCheck(raven), nullptr);
+	hero->m_canStand = true;
+	CWormStateHurt::hurtPoint = 7;
+	EXPECT_EQ(normal->GeneralCheck(raven), nullptr);
+	CWormStateHurt::hurtPoint = 0;
+
+	raven->SetPosition(500.0f, 380.0f, 0.0f);
+	hero->m_attacks.clear();
+	world.Step();
+	ASSERT_STREQ(RavenState(raven->GetCurrentState()), "peck");
+	ASSERT_EQ(hero->m_attacks.size(), 1u);
+	EXPECT_EQ(hero->m_attacks[0].m_kind, CRaven::ATTACK_PECK);
+	EXPECT_EQ(hero->m_attacks[0].m_damage, 20); // 2 x 3001 / 300 = 20.007, truncated
+	// It sits on the seat above the hero and rides along.
+	hero->SetPosition(520.0f, 480.0f, 0.0f);
+	world.Step();
+	EXPECT_FLOAT_EQ(raven->m_posX, 520.0f);
+	EXPECT_FLOAT_EQ(raven->m_posY, 480.0f - 100.0f - 70.0f);
+	for (int i = 0; i < 200 && RavenState(raven->GetCurrentState()) == std::string("peck"); ++i)
+		world.Step();
+	EXPECT_STREQ(RavenState(raven->GetCurrentState()), "away");
+	EXPECT_EQ(raven->m_autoAimMask, 0u);
+
+	world.Level().InactivateAll();
+	raven->Reset();
+	EXPECT_FALSE(raven->m_bCanPeck);
+}
+
+// Feathers never run past the pool: a hurt count larger than the pool is cut to it, and a raven
+// killed by its first hit starts every feather from its body, none from the world origin.
+TEST_F(BossFamilyWorld, RavenFeathersStayInThePoolAndStartFromTheBody)
+{
+	world.SetCamera(500, 300);
+	FakeHero* hero = world.AddHero(500, 480);
+	auto* raven = world.Place<CRaven>({{CLASS_ID, 14}, {POSX, 700}, {POSY, 100}, {RAVEN_PECK, 0}});
+	ASSERT_NE(raven, nullptr);
+	ASSERT_EQ(raven->FeatherPoolSize(), CRaven::FEATHER_NUM);
+	world.Step();
+
+	const int hurtNum = CRaven::FEATHER_HURT_NUM;
+	CRaven::FEATHER_HURT_NUM = raven->FeatherPoolSize() + 30;
+	raven->AddAttacker(hero, 1, 0);
+	world.Step();
+	CRaven::FEATHER_HURT_NUM = hurtNum;
+	ASSERT_STREQ(RavenState(raven->GetCurrentState()), "hurt");
+	EXPECT_EQ(raven->m_nFeatherCount, raven->FeatherPoolSize());
+	EXPECT_TRUE(world.Sounds().Played("SFX/BUZZARD2"));
+
+	auto* fresh = world.Place<CRaven>({{CLASS_ID, 14}, {POSX, 650}, {POSY, 120}, {RAVEN_PECK, 0}});
+	ASSERT_NE(fresh, nullptr);
+	world.Step();
+	fresh->AddAttacker(hero, 1000, 0);
+	world.Step();
+	ASSERT_STREQ(RavenState(fresh->GetCurrentState()), "dead");
+	EXPECT_TRUE(fresh->m_bDisabled);
+	ASSERT_EQ(fresh->m_nFeatherCount, fresh->FeatherPoolSize());
+	for (int i = 0; i < fresh->m_nFeatherCount; ++i)
+	{
+		const AnimObject2D& feather = fresh->m_vFeathers[static_cast<size_t>(i)];
+		EXPECT_GT(feather.m_posX, 400.0f) << "feather " << i;
+		EXPECT_GT(feather.m_posY, -200.0f) << "feather " << i;
+	}
+}
+
+// ---------------------------------------------------------------------------------------------
+// The duel's raven boss
+
+TEST(ZazudedStage, StageFollowsTheRaceJustFinished)
+{
+	const struct
+	{
+		const wchar_t* previous;
+		int stage;
+	} cases[] = {{L"space_1", 2}, {L"space_4", 5}, {L"space_7", 8}, {L"space_8", 1}, {L"scrapTown", 1}, {L"", 1}, {nullptr, 1}};
+	for (const auto& c : cases)
+		EXPECT_EQ(CZazuded::StageAfterLevel(c.previous), c.stage);
+}
+
+const char* DuelState(CState* state)
+{
+	if (state == CZazudedInit::GetSingletonPtr()) return "init";
+	if (state == CZazudedAiming::GetSingletonPtr()) return "aim";
+	if (state == CZazudedShoot::GetSingletonPtr()) return "shoot";
+	if (state == CZazudedStun::GetSingletonPtr()) return "stun";
+	if (state == CZazudedFlee::GetSingletonPtr()) return "flee";
+	return state ? "?" : "-";
+}
+
+// The duel frame by frame at 16 ms: a gun hit in the first second of aiming does nothing, a later
+// one stuns; a whip while aiming does nothing, while stunned it costs the last hit point; the
+// raven flees, is thrown off, shrinks away and records achievement 2 once.
+TEST_F(BossFamilyWorld, DuelFromTheFirstAimToTheAchievement)
+{
+	world.SetCamera(500, 300);
+	FakeHero* hero = world.AddHero(500, 480);
+	auto* boss = world.Place<CZazuded>({{CLASS_ID, 26}, {POSX, 500}, {POSY, 200}});
+	ASSERT_NE(boss, nullptr);
+	ASSERT_EQ(boss->GetMaxHP(), 1);
+	world.Level().ActivateActor(boss, false);
+	ASSERT_STREQ(DuelState(boss->GetCurrentState()), "init");
+
+	std::vector<std::string> log;
+	const char* prev = "init";
+	auto step = [&](int frames) {
+		for (int i = 0; i < frames; ++i)
+		{
+			world.Step();
+			const char* now = DuelState(boss->GetCurrentState());
+			if (std::string(now) != prev)
+				log.push_back(std::to_string(world.Frame()) + ":" + now);
+			prev = now;
+		}
+	};
+	step(1);
+	ASSERT_STREQ(prev, "aim");
+	boss->AddAttacker(hero, 1, 1); // gun, too early
+	step(1);
+	EXPECT_STRNE(prev, "stun");
+	// Aim past the first second; shots go on meanwhile.
+	step(70);
+	EXPECT_GT(boss->HookCount(), 0);
+	EXPECT_TRUE(world.Sounds().Played("SFX/SCOOTER2"));
+	boss->AddAttacker(hero, 1, 0); // whip while not stunned: nothing
+	step(1);
+	EXPECT_EQ(boss->GetHP(), 1);
+	// Aiming time grows only while it aims: wait until a second of it has passed.
+	while (!(boss->m_nAimTime > 1000 && std::string(prev) == "aim") && world.Frame() < 600)
+		step(1);
+	boss->AddAttacker(hero, 1, 1);
+	step(1);
+	ASSERT_STREQ(prev, "stun") << ::testing::PrintToString(log);
+	// Stunned it hurts nobody.
+	hero->m_attacks.clear();
+	boss->SetPosition(hero->m_posX, hero->m_posY, 0.0f);
+	step(1);
+	EXPECT_TRUE(hero->m_attacks.empty());
+	boss->AddAttacker(hero, 1, 1); // a gun hit while stunned does nothing
+	step(1);
+	EXPECT_STREQ(prev, "stun");
+	boss->AddAttacker(hero, 1, 0);
+	step(1);
+	ASSERT_STREQ(prev, "flee");
+	EXPECT_EQ(boss->GetHP(), 0);
+	EXPECT_TRUE(world.Sounds().Played("SFX/BUZZARD2"));
+	for (int i = 0; i < 400 && !boss->m_bDisabled; ++i)
+		step(1);
+	ASSERT_TRUE(boss->m_bDisabled) << ::testing::PrintToString(log);
+	EXPECT_FLOAT_EQ(boss->GetRenderFX().GetScaleX(), 0.0f);
+	EXPECT_TRUE(Game::GetGameAchievement(0, CZazuded::ACHIEVEMENT));
+}
+
+// At 16 ms steps the wobble window (491..500 ms) is met once every 31 frames; at 60 ms steps it
+// never is, and the drift of the stun's start stays (as the game has it).
+TEST(DuelStun, DriftChangesOnlyInsideItsWindow)
+{
+	for (unsigned stepMs : {16u, 60u})
+	{
+		mwtest::SavedValues saved;
+		mwtest::KeepGameValues(saved);
+		ActorWorld local(stepMs);
+		local.WriteClassSprite(26, WithoutPictures(bundle::MakeZazudedSprite()));
+		local.WriteTextEffectSprite();
+		local.WriteSprite(bundle::MakeEffectSprite("data/2d/lv_common/effect_bullet.bsprite", 1, 4, 28, 0xFFFFE060));
+		local.SetCamera(500, 300);
+		local.AddHero(500, 480);
+		auto* boss = local.Place<CZazuded>({{CLASS_ID, 26}, {POSX, 500}, {POSY, 200}});
+		ASSERT_NE(boss, nullptr);
+		local.Level().ActivateActor(boss, false);
+		local.Step();
+		boss->ChangeState(CZazudedStun::GetSingletonPtr());
+		boss->m_nStunDuration = 8000;
+		const irr::core::vector2d<float> start = boss->GetV();
+		int changes = 0;
+		irr::core::vector2d<float> last = start;
+		for (int i = 0; i < 40; ++i)
+		{
+			local.Step();
+			if (boss->m_nWobbleTime == 0)
+				++changes;
+			last = boss->GetV();
+		}
+		if (stepMs == 16u)
+			EXPECT_EQ(changes, 1);
+		else
+		{
+			EXPECT_EQ(changes, 0);
+			EXPECT_EQ(last, start);
+		}
+	}
+}
+
+// ---------------------------------------------------------------------------------------------
+// Snowman and gems
+
+const char* SnowmanState(CState* state)
+{
+	if (state == CSnowManStand::GetSingletonPtr()) return "stand";
+	if (state == CSnowManFire::GetSingletonPtr()) return "fire";
+	if (state == CSnowManHide::GetSingletonPtr()) return "hide";
+	if (state == CSnowManDie::GetSingletonPtr()) return "die";
+	return state ? "?" : "-";
+}
+
+class SnowmanArena : public BossFamilyWorld
+{
+protected:
+	void SetUp() override
+	{
+		BossFamilyWorld::SetUp();
+		world.SetCamera(800, 300);
+		hero = world.AddHero(300, 480);
+		trigger = new CTriggerTransfer(irr::core::rect<irr::s32>(2000, 300, 2100, 500));
+		world.Level().m_triggers.push_back(trigger);
+		gem = world.Place<CGemTransfer>({{CLASS_ID, 47}, {POSX, 2500}, {POSY, 480}, {GEM_TRANSFER_TYPE, 3}, {FLAGS, 0}});
+		ASSERT_NE(gem, nullptr);
+	}
+
+	CSnowMan* PlaceSnowman(int maxHP)
+	{
+		auto* snowman = world.Place<CSnowMan>({{CLASS_ID, 30}, {POSX, 900}, {POSY, 480}, {HP_ID, maxHP}});
+		if (snowman)
+		{
+			snowman->m_maxHP = maxHP;
+			snowman->SetHP(maxHP);
+		}
+		return snowman;
+	}
+
+	FakeHero* hero = nullptr;
+	CTriggerTransfer* trigger = nullptr;
+	CGemTransfer* gem = nullptr;
+};
+
+// Without its gem or its transfer trigger the view never wakes the snowman.
+TEST_F(BossFamilyWorld, SnowmanWaitsForItsGemAndTrigger)
+{
+	world.SetCamera(800, 300);
+	world.AddHero(300, 480);
+	auto* snowman = world.Place<CSnowMan>({{CLASS_ID, 30}, {POSX, 900}, {POSY, 480}});
+	ASSERT_NE(snowman, nullptr);
+	world.Step(3);
+	EXPECT_FALSE(snowman->m_bActive);
+	// Woken some other way, it neither places nor switches anything.
+	world.Level().ActivateActor(snowman, false);
+	snowman->EnableTriggerAndGem(true);
+	EXPECT_TRUE(snowman->m_bActive);
+}
+
+// Its rounds, frame by frame: rise and stand, a volley, sink and hide, rise again; a gun hit
+// only hurts, a whip drives it under at once; the volley grows as its hit points fall.
+TEST_F(SnowmanArena, RoundsAndHits)
+{
+	CSnowMan* snowman = PlaceSnowman(30);
+	ASSERT_NE(snowman, nullptr);
+	world.Step();
+	ASSERT_TRUE(snowman->m_bActive);
+	EXPECT_FALSE(trigger->m_bActive); // the fight switches the transfer off
+	std::vector<std::string> log;
+	const char* prev = SnowmanState(snowman->GetCurrentState());
+	log.push_back(prev);
+	auto runUntil = [&](const char* wanted) {
+		for (int i = 0; i < 600 && std::string(prev) != wanted; ++i)
+		{
+			world.Step();
+			const char* now = SnowmanState(snowman->GetCurrentState());
+			if (std::string(now) != prev)
+				log.push_back(now);
+			prev = now;
+		}
+		return std::string(prev) == wanted;
+	};
+	ASSERT_TRUE(runUntil("fire")) << ::testing::PrintToString(log);
+	ASSERT_TRUE(runUntil("hide")) << ::testing::PrintToString(log);
+	EXPECT_TRUE(snowman->IsFirBallActive(0));
+	EXPECT_EQ(world.Sounds().Count("SFX/FIRE"), 1);
+	EXPECT_TRUE(world.Sounds().Played("SFX/CACKLE2"));
+	EXPECT_EQ(snowman->m_autoAimMask, 0u);
+	ASSERT_TRUE(runUntil("stand")) << ::testing::PrintToString(log);
+	EXPECT_GE(snowman->m_posX, CSnowMan::SNOWMAN_RANDOM_POS_MIN);
+	EXPECT_LE(snowman->m_posX, CSnowMan::SNOWMAN_RANDOM_POS_MAX);
+	EXPECT_TRUE(snowman->m_visible);
+
+	// A gun shot hurts without driving it under; a whip sends it down at once.
+	snowman->AddAttacker(hero, 5, 1);
+	world.Step();
+	EXPECT_EQ(snowman->GetHP(), 25);
+	EXPECT_STREQ(SnowmanState(snowman->GetCurrentState()), "stand");
+	snowman->AddAttacker(hero, 5, 0);
+	world.Step(2);
+	EXPECT_STREQ(SnowmanState(snowman->GetCurrentState()), "hide");
+	EXPECT_EQ(snowman->GetHP(), 20);
+	// Hits while hidden are ignored.
+	snowman->AddAttacker(hero, 5, 1);
+	world.Step();
+	EXPECT_EQ(snowman->GetHP(), 20);
+
+	// At a third of its hit points a volley holds three balls.
+	snowman->SetHP(10);
+	prev = SnowmanState(snowman->GetCurrentState());
+	ASSERT_TRUE(runUntil("fire"));
+	ASSERT_TRUE(runUntil("hide"));
+	EXPECT_EQ(snowman->m_nFireBallNum, 3);
+}
+
+// The death show: it leaps, bursts for four seconds, and after five the gem stands where it
+// died under the moved transfer trigger; leaving play records achievement 4.
+TEST_F(SnowmanArena, DeathPlacesTheGemAndTheTrigger)
+{
+	CSnowMan* snowman = PlaceSnowman(3);
+	ASSERT_NE(snowman, nullptr);
+	world.Step();
+	ASSERT_TRUE(snowman->m_bActive);
+	snowman->AddAttacker(hero, 3, 1);
+	world.Step(2);
+	ASSERT_STREQ(SnowmanState(snowman->GetCurrentState()), "die");
+	const irr::core::vector2d<float> death = snowman->m_vDeathPos;
+	EXPECT_LT(snowman->GetV().Y, 0.0f);
+	for (int i = 0; i < 600 && !snowman->m_bDisabled; ++i)
+		world.Step();
+	ASSERT_TRUE(snowman->m_bDisabled);
+	const int bursts = world.Sounds().Count("SFX/SPLOCH");
+	EXPECT_GE(bursts, 30);
+	EXPECT_LE(bursts, 39);
+	EXPECT_EQ(trigger->m_rect.getCenter().X, static_cast<int>(death.X));
+	EXPECT_TRUE(gem->m_bActive);
+	EXPECT_FLOAT_EQ(gem->m_posX, death.X);
+	// The gem takes the trigger beneath it as its own and holds it until a hero stands on it.
+	EXPECT_EQ(gem->GetAttachTrigger(), trigger);
+	EXPECT_FALSE(trigger->m_bActive);
+	world.Step(2);
+	EXPECT_FALSE(snowman->m_bActive);
+	EXPECT_TRUE(Game::GetGameAchievement(0, CSnowMan::ACHIEVEMENT));
+}
+
+TEST_F(BossFamilyWorld, GemKindsAndLimitsFromTheRecord)
+{
+	const struct
+	{
+		int kind, expected, top, bottom;
+	} cases[] = {
+		{0, 0, 400, 600}, {7, 0, 400, 600}, {-1, 0, 400, 600}, {1, 1, 250, 400},
+		{2, 2, 250, 400}, {3, 3, 250, 400}, {4, 4, 400, 550},
+	};
+	for (const auto& c : cases)
+	{
+		auto* gem = world.Place<CGemTransfer>({{CLASS_ID, 47}, {POSX, 300}, {POSY, 400}, {FLAGS, 1},
+			{GEM_TRANSFER_TYPE, c.kind}, {GEM_TRANSFER_RANGE, 150}});
+		ASSERT_NE(gem, nullptr);
+		EXPECT_EQ(gem->m_nType, c.expected) << c.kind;
+		EXPECT_EQ(gem->m_nTopY, c.top) << c.kind;
+		EXPECT_EQ(gem->m_nBottomY, c.bottom) << c.kind;
+		EXPECT_FLOAT_EQ(gem->m_fRollSpeed, c.expected == 2 ? 0.0f : CGemTransfer::GEM_ROLL_SPEED);
+		// A kind-3 gem waits for its boss; a pad without a transfer trigger beneath it never wakes.
+		if (c.expected == 3 || c.expected == 0)
+			EXPECT_FALSE(gem->CheckActivate(300, 300)) << c.kind;
+	}
+}
+
+// A transfer pad: standing carries a hero at 0.7 of the roll speed (toward its facing); after
+// half a second it rolls at the full speed and arms the trigger beneath it, which fires after the
+// roll delay; a boss's gem with no trigger arms nothing.
+TEST_F(BossFamilyWorld, TransferPadCarriesAndArmsItsTrigger)
+{
+	world.SetCamera(500, 300);
+	FakeHero* hero = world.AddHero(500, 420);
+	auto* trigger = new CTriggerTransfer(irr::core::rect<irr::s32>(450, 300, 550, 480));
+	world.Level().m_triggers.push_back(trigger);
+	auto* gem = world.Place<CGemTransfer>({{CLASS_ID, 47}, {POSX, 500}, {POSY, 480}, {FLAGS, 1}, {GEM_TRANSFER_TYPE, 0}});
+	ASSERT_NE(gem, nullptr);
+	world.Step();
+	ASSERT_TRUE(gem->m_bActive);
+	EXPECT_EQ(gem->GetAttachTrigger(), trigger);
+	EXPECT_EQ(trigger->m_time, CTriggerTransfer::NEVER);
+	hero->SetPosition(500.0f, gem->GetActorColBoxInWorld().UpperLeftCorner.Y - 2.0f, 0.0f);
+	hero->SetV(0.0f, 0.0f);
+	ASSERT_TRUE(gem->IsCollisionWithWorm(hero, true));
+	irr::core::vector2d<float> carry;
+	world.Step();
+	gem->GetCarry(carry);
+	EXPECT_NEAR(carry.X, -0.7f * 480.0f * 16.0f / 1000.0f, 0.01f); // faces left
+	for (int i = 0; i < 40 && gem->GetCurrentState() != CGemTransferState::GetSingletonPtr(); ++i)
+	{
+		hero->SetPosition(500.0f, gem->GetActorColBoxInWorld().UpperLeftCorner.Y - 2.0f, 0.0f);
+		world.Step();
+	}
+	ASSERT_EQ(gem->GetCurrentState(), CGemTransferState::GetSingletonPtr());
+	EXPECT_EQ(trigger->m_time, CGemTransfer::GEM_ROLL_DELAY_TIME);
+	EXPECT_TRUE(trigger->m_bActive);
+	world.Step();
+	gem->GetCarry(carry);
+	EXPECT_NEAR(carry.X, -480.0f * 16.0f / 1000.0f, 0.01f);
+
+	auto* lone = world.Place<CGemTransfer>({{CLASS_ID, 47}, {POSX, 2800}, {POSY, 480}, {GEM_TRANSFER_TYPE, 3}});
+	ASSERT_NE(lone, nullptr);
+	EXPECT_EQ(lone->GetAttachTrigger(), nullptr);
+	lone->EnableAttachTrigger(true); // nothing to arm: no crash
+}
+
+// ---------------------------------------------------------------------------------------------
+// Conveyor belt
+
+TEST_F(BossFamilyWorld, BeltSpawnIntervalAndAStoppedBelt)
+{
+	CConveyBelt belt;
+	belt.m_property.sliceHeight = 32.0f;
+	const float spacing = CConveyBelt::STUFF_INTERVAL_SLICE_NUM;
+	CConveyBelt::STUFF_INTERVAL_SLICE_NUM = 10.0f;
+	belt.m_fRollSpeed = 100.0f;
+	EXPECT_EQ(belt.SpawnInterval(), 3200u);
+	belt.m_fRollSpeed = 150.0f;
+	EXPECT_EQ(belt.SpawnInterval(), 2133u);
+	// A belt standing still, or running backward, never spawns (no division by zero).
+	belt.m_fRollSpeed = 0.0f;
+	EXPECT_EQ(belt.SpawnInterval(), 0xFFFFFFFFu);
+	belt.m_fRollSpeed = -10.0f;
+	EXPECT_EQ(belt.SpawnInterval(), 0xFFFFFFFFu);
+	CConveyBelt::STUFF_INTERVAL_SLICE_NUM = spacing;
+}
+
+} // namespace

@@ -1,0 +1,93 @@
+#include "BossFamilyAssets.h"
+
+#include "FireCatAssets.h"
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace bundle
+{
+
+SpriteAsset MakeRavenSprite()
+{
+	const SpriteBox bird{-24, -20, 24, 12};
+	const SpriteBox feather{-4, -6, 4, 6};
+	std::vector<AnimSpec> anims(kRavenAnimCount, AnimSpec{1, 1, 0xff202020u, bird, false, 0});
+	anims[0] = {3, 2, 0xff303040u, bird, false, -2}; // wind-up before a dive
+	anims[1] = {2, 2, 0xff101018u, bird, false, 0};  // diving
+	anims[2] = {2, 3, 0xff202028u, bird, false, 0};  // flying
+	anims[3] = {2, 2, 0xff402020u, bird, false, 0};  // pecking
+	anims[4] = {3, 2, 0xffa04040u, bird, false, 0};  // hurt
+	anims[10] = {2, 4, 0xff505058u, feather, true, 0};
+	anims[11] = {2, 3, 0xff606060u, bird, false, 0}; // falling dead
+	return MakeShapesSprite("data/2d/lv_scraptown/bird.bsprite", anims);
+}
+
+SpriteAsset MakeZazudedSprite()
+{
+	const SpriteBox raven{-40, -40, 40, 30};
+	const SpriteBox hook{-8, -8, 8, 8};
+	std::vector<AnimSpec> anims(kZazudedAnimCount, AnimSpec{1, 1, 0xff302840u, raven, false, 0});
+	anims[0] = {3, 3, 0xff302850u, raven, false, 0};  // aiming, diagonal
+	anims[1] = {3, 2, 0xff6040a0u, raven, false, 0};  // firing
+	anims[3] = {2, 4, 0xffa0a020u, raven, false, 0};  // stunned
+	anims[4] = {2, 2, 0xff8040c0u, raven, false, 0};  // fleeing
+	anims[5] = {3, 3, 0xff504060u, raven, false, 0};  // thrown away
+	anims[6] = {2, 2, 0xffc0c0d0u, hook, true, 0};    // a hook
+	anims[7] = {3, 3, 0xff382860u, raven, false, 0};  // aiming, flat
+	anims[9] = {3, 3, 0xff282070u, raven, false, 0};  // aiming, steep
+	anims[11] = {3, 2, 0xff7048b0u, raven, false, 0}; // firing, steep
+	anims[12] = {3, 2, 0xff403070u, raven, false, 0}; // turning
+	return MakeShapesSprite("data/2d/lv02/zazuded.bsprite", anims);
+}
+
+SpriteAsset MakeSnowmanSprite()
+{
+	const SpriteBox body{-40, -120, 40, 0};
+	return MakeShapesSprite("data/2d/lv03/snowman.bsprite",
+		{
+			{2, 4, 0xfff0f0ffu, body, false, 0},               // standing
+			{3, 2, 0xffffe0e0u, body, false, 0},               // throwing
+			{4, 2, 0xffd0d0e0u, {-40, -60, 40, 0}, false, 0},  // sinking
+			{4, 2, 0xffe0e0f0u, {-40, -90, 40, 0}, false, 0},  // rising
+			{3, 3, 0xffa0a0c0u, body, false, 0},               // dying
+			{2, 2, 0xffff6020u, {-16, -16, 16, 16}, true, 0},  // a fire ball
+		});
+}
+
+SpriteAsset MakeGemSprite()
+{
+	const SpriteBox gem{-100, -60, 100, 20};
+	return MakeShapesSprite("data/2d/lv03/gem.bsprite",
+		{
+			{1, 1, 0xff40e0c0u, gem, false, 0}, // standing
+			{1, 1, 0xff40c0e0u, gem, false, 0}, // a lift
+			{4, 2, 0xff60ffe0u, gem, false, 0}, // rolling
+		});
+}
+
+SpriteAsset MakeConveyBeltSprite()
+{
+	// Frames 0 to 3 are the scrap pieces; the picture also skins the belt.
+	std::vector<AnimSpec> anims;
+	for (int i = 0; i < kConveyStuffFrames; ++i)
+		anims.push_back({1, 1, 0xff807060u + static_cast<Argb>(i * 0x00101008u), {-16, -16, 16, 16}, i % 2 == 0, 0});
+	return MakeShapesSprite("data/2d/lv_scraptown/conveybelt.bsprite", anims);
+}
+
+std::vector<SpriteAsset> BossFamilySprites()
+{
+	return {MakeRavenSprite(), MakeZazudedSprite(), MakeSnowmanSprite(), MakeGemSprite(), MakeConveyBeltSprite()};
+}
+
+bool WriteBossFamilyAssets(const std::string&, const std::string& dataDir, std::string& error)
+{
+	const std::string appDir = fs::path(dataDir).parent_path().string();
+	for (const SpriteAsset& asset : BossFamilySprites())
+		if (!WriteSpriteAsset(asset, appDir, error))
+			return false;
+	return true;
+}
+
+} // namespace bundle
