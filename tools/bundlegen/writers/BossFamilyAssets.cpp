@@ -76,6 +76,38 @@ SpriteAsset MakeConveyBeltSprite()
 	return MakeShapesSprite("data/2d/lv_scraptown/conveybelt.bsprite", anims);
 }
 
+std::vector<std::vector<int16_t>> BossLevelActors(const PlayableLevelLayout& l, int slots)
+{
+	// Record slots: 0 class, 1 id, 2-3 position, 4 flags, 5 filter, 6 frame, 12 the raven's peck,
+	// 13-14 the gem's kind and range.
+	auto actor = [slots](int classId, int id, int x, int y, std::vector<std::pair<int, int>> more) {
+		std::vector<std::pair<int, int>> values = {{0, classId}, {1, id}, {2, x}, {3, y}, {4, 0}, {5, 0}, {6, 0}};
+		values.insert(values.end(), more.begin(), more.end());
+		return ActorValues(slots, values);
+	};
+	const int ground = l.groundTop;
+	if (l.name == "zazuded")
+		return {actor(26, 200, l.width / 2, ground - 400, {})};
+	if (l.name == "scrapTown")
+		return {
+			actor(14, 201, 2600, ground - 500, {{12, 1}}),
+			actor(14, 202, 4000, ground - 450, {{12, 0}}),
+			actor(14, 203, 8000, ground - 550, {{12, 0}}),
+			actor(27, 204, 7000, 2000, {}),
+		};
+	if (l.name == "inferno_2")
+		return {
+			actor(47, 210, 1800, ground, {{13, 1}, {14, 300}}),
+			actor(47, 211, 2300, ground, {{13, 1}, {14, 300}}),
+			actor(47, 212, 3000, ground, {{13, 2}, {14, 250}}),
+			actor(47, 213, 3600, ground, {{13, 4}, {14, 0}}),
+			// The arena: the snowman rises between 280 and 1400, its gem waits for its death.
+			actor(30, 214, 900, ground, {}),
+			actor(47, 215, 900, ground, {{13, 3}, {14, 0}}),
+		};
+	return {};
+}
+
 std::vector<SpriteAsset> BossFamilySprites()
 {
 	return {MakeRavenSprite(), MakeZazudedSprite(), MakeSnowmanSprite(), MakeGemSprite(), MakeConveyBeltSprite()};

@@ -4,7 +4,10 @@
 // the scrap city's conveyor belt, drawn in code with every animation their states play and the
 // collision box (rectangle 0) on every frame.
 
+#include "LevelDataAssets.h"
 #include "SpriteAssets.h"
+
+#include <cstdint>
 
 #include <string>
 #include <vector>
@@ -24,6 +27,10 @@ SpriteAsset MakeSnowmanSprite();
 SpriteAsset MakeGemSprite();
 SpriteAsset MakeConveyBeltSprite();
 std::vector<SpriteAsset> BossFamilySprites();
+//! The families' places in the level table: the duel's raven boss in zazuded; ravens (one that
+//! pecks) and the conveyor belt in scrapTown; the snowman with its gem (kind 3), a lift pair, a
+//! rising gem and a still gem in inferno_2. Records of `slots` values; none for other levels.
+std::vector<std::vector<int16_t>> BossLevelActors(const PlayableLevelLayout& layout, int slots);
 bool WriteBossFamilyAssets(const std::string& samplesDir, const std::string& dataDir, std::string& error);
 
 } // namespace bundle

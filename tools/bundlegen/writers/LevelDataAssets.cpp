@@ -1,5 +1,6 @@
 #include "LevelDataAssets.h"
 
+#include "BossFamilyAssets.h"
 #include "FireCatAssets.h"
 #include "RoadActorAssets.h"
 #include "WavWriter.h"
@@ -175,6 +176,8 @@ std::vector<unsigned char> MakeLevelActors(const PlayableLevelLayout& l)
 	// and its spikes, clear of the treasure box's trigger (6800 to 6920).
 	for (std::vector<int16_t>& actor : RoadLevelActors(l, kActorSlots))
 		actors.push_back(std::move(actor));
+	for (const std::vector<int16_t>& actor : BossLevelActors(l, kActorSlots))
+		actors.push_back(actor);
 	return EncodeBinaryActors(actors);
 }
 

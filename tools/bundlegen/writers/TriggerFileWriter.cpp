@@ -173,6 +173,13 @@ std::vector<std::pair<std::string, std::string> > BundleTriggerFiles()
 				Trigger(LEVEL_END, level.width - 400, 0, level.width, level.height, 4),
 			};
 		}
+		else if (name == "inferno_2")
+			// The snowman's arena: the transfer its death places over its gem takes the heroes on
+			// to the fire cat's lair.
+			triggers = {
+				Trigger(TRANSFER, 850, 3300, 950, 3500, 1, {TransferElement("fireCatBoss", 400, 1400, 1000)}),
+				Trigger(LEVEL_END, level.width - 400, 0, level.width, level.height, 2),
+			};
 		else if (level.width > 0)
 			triggers = {Trigger(LEVEL_END, level.width - 400, 0, level.width, level.height, 1)};
 		// The layout's treasure box, resting on its bottom (scrapTown's is in its list above).
