@@ -348,17 +348,7 @@ void CActor::CreatePhysics(b2World* world)
 		return;
 	if (!m_pShapeDef)
 		InitActorColBox();
-	if (!m_pBody)
-	{
-		b2BodyDef bodyDef;
-		bodyDef.type = b2_dynamicBody;
-		bodyDef.fixedRotation = true;
-		bodyDef.bullet = true;
-		bodyDef.linearDamping = 0.0f;
-		bodyDef.position.Set(m_posX, m_posY);
-		bodyDef.angle = 0.0f;
-		m_pBody = world->CreateBody(&bodyDef);
-	}
+	CreateBody(world);
 
 	const ActorShapeDef& def = *m_pShapeDef;
 	b2CircleShape circle;
@@ -390,6 +380,21 @@ void CActor::CreatePhysics(b2World* world)
 	m_shapeProps.m_damage = 0;
 	fixture.userData.pointer = reinterpret_cast<uintptr_t>(&m_shapeProps);
 	m_pShape = m_pBody->CreateFixture(&fixture);
+	m_pBody->GetUserData().pointer = reinterpret_cast<uintptr_t>(this);
+}
+
+void CActor::CreateBody(b2World* world)
+{
+	if (m_pBody || !world)
+		return;
+	b2BodyDef bodyDef;
+	bodyDef.type = b2_dynamicBody;
+	bodyDef.fixedRotation = true;
+	bodyDef.bullet = true;
+	bodyDef.linearDamping = 0.0f;
+	bodyDef.position.Set(m_posX, m_posY);
+	bodyDef.angle = 0.0f;
+	m_pBody = world->CreateBody(&bodyDef);
 	m_pBody->GetUserData().pointer = reinterpret_cast<uintptr_t>(this);
 }
 

@@ -146,6 +146,8 @@ public:
 	virtual bool CheckInActivate(float camX, float camY);
 	//! Adds the body (made once) and a fixture from m_pShapeDef, linked back to the actor.
 	virtual void CreatePhysics(b2World* world);
+	//! The actor's body (made once): fixed rotation, a bullet, at its position, naming the actor.
+	void CreateBody(b2World* world);
 	virtual void DestroyPhysics(b2World* world);
 	//! A circle of radius 20 at (0, -12); classes with other shapes override it.
 	virtual void InitActorColBox();

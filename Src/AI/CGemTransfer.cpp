@@ -188,18 +188,7 @@ void CGemTransfer::CreatePhysics(b2World* world)
 {
 	if (!world)
 		return;
-	if (!m_pBody)
-	{
-		b2BodyDef bodyDef;
-		bodyDef.type = b2_dynamicBody;
-		bodyDef.fixedRotation = true;
-		bodyDef.bullet = true;
-		bodyDef.linearDamping = 0.0f;
-		bodyDef.position.Set(m_posX, m_posY);
-		bodyDef.angle = 0.0f;
-		m_pBody = world->CreateBody(&bodyDef);
-		m_pBody->GetUserData().pointer = reinterpret_cast<uintptr_t>(this);
-	}
+	CreateBody(world);
 	const irr::core::rect<irr::s32> box = GetActorColBox();
 	const int l = box.UpperLeftCorner.X, t = box.UpperLeftCorner.Y, r = box.LowerRightCorner.X, b = box.LowerRightCorner.Y;
 	const int w = r - l, h = b - t;
@@ -450,3 +439,7 @@ void CGemTransferRollMoveState::Update(CStateMachine* machine)
 	else
 		gem->m_uTimer = 0;
 }
+
+void CGemTransferInitState::Exit(CStateMachine*) {}
+void CGemTransferState::Exit(CStateMachine*) {}
+void CGemTransferRollMoveState::Exit(CStateMachine*) {}

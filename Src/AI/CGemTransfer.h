@@ -9,7 +9,7 @@
 // gem's carry values of the frame.
 
 #include "CActor.h"
-#include "CState.h"
+#include "ActorStateDecl.h"
 #include "HeroPartner.h"
 
 class CTrigger;
@@ -82,17 +82,6 @@ public:
 	b2Fixture* m_pTopShape;
 };
 
-#define MW_GEM_STATE(Name)                                                                          \
-	class Name : public CActorState, public NoParamSingleton<Name>                                 \
-	{                                                                                               \
-	public:                                                                                         \
-		Name();                                                                                     \
-		void Enter(CStateMachine* machine) override;                                                \
-		void Update(CStateMachine* machine) override;                                               \
-	};
-
-MW_GEM_STATE(CGemTransferInitState)
-MW_GEM_STATE(CGemTransferState)
-MW_GEM_STATE(CGemTransferRollMoveState)
-
-#undef MW_GEM_STATE
+MW_ACTOR_STATE(CGemTransferInitState)
+MW_ACTOR_STATE(CGemTransferState)
+MW_ACTOR_STATE(CGemTransferRollMoveState)

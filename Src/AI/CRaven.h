@@ -7,7 +7,7 @@
 // feathers itself.
 
 #include "CActor.h"
-#include "CState.h"
+#include "ActorStateDecl.h"
 
 #include <vector>
 
@@ -102,23 +102,11 @@ private:
 	void MoveFeathers(float ms);
 };
 
-#define MW_RAVEN_STATE(Name)                                                                        \
-	class Name : public CActorState, public NoParamSingleton<Name>                                 \
-	{                                                                                               \
-	public:                                                                                         \
-		Name();                                                                                     \
-		void Enter(CStateMachine* machine) override;                                                \
-		void Update(CStateMachine* machine) override;                                               \
-		void Exit(CStateMachine* machine) override;                                                 \
-	};
-
-MW_RAVEN_STATE(CRavenStateInit)
-MW_RAVEN_STATE(CRavenStateNormal)
-MW_RAVEN_STATE(CRavenStatePrepareSwoopDown)
-MW_RAVEN_STATE(CRavenStateSwoopDown)
-MW_RAVEN_STATE(CRavenStatePeck)
-MW_RAVEN_STATE(CRavenStateFlyAway)
-MW_RAVEN_STATE(CRavenStateHurt)
-MW_RAVEN_STATE(CRavenStateDead)
-
-#undef MW_RAVEN_STATE
+MW_ACTOR_STATE(CRavenStateInit)
+MW_ACTOR_STATE(CRavenStateNormal)
+MW_ACTOR_STATE(CRavenStatePrepareSwoopDown)
+MW_ACTOR_STATE(CRavenStateSwoopDown)
+MW_ACTOR_STATE(CRavenStatePeck)
+MW_ACTOR_STATE(CRavenStateFlyAway)
+MW_ACTOR_STATE(CRavenStateHurt)
+MW_ACTOR_STATE(CRavenStateDead)

@@ -9,7 +9,7 @@
 // and the music turns to the ending. The level records achievement 4 when it leaves play.
 
 #include "CActor.h"
-#include "CState.h"
+#include "ActorStateDecl.h"
 
 class CAttachActor;
 class CTrigger;
@@ -90,20 +90,10 @@ public:
 	bool m_bHit;
 };
 
-#define MW_SNOWMAN_STATE(Name)                                                                      \
-	class Name : public CActorState, public NoParamSingleton<Name>                                 \
-	{                                                                                               \
-	public:                                                                                         \
-		Name();                                                                                     \
-		void Enter(CStateMachine* machine) override;                                                \
-		void Update(CStateMachine* machine) override;                                               \
-		void Exit(CStateMachine* machine) override;                                                 \
-	};
-
-MW_SNOWMAN_STATE(CSnowManStand)
-MW_SNOWMAN_STATE(CSnowManFire)
-MW_SNOWMAN_STATE(CSnowManHide)
-MW_SNOWMAN_STATE(CSnowmanFireballState)
+MW_ACTOR_STATE(CSnowManStand)
+MW_ACTOR_STATE(CSnowManFire)
+MW_ACTOR_STATE(CSnowManHide)
+MW_ACTOR_STATE(CSnowmanFireballState)
 
 //! The death show; it ignores every contact.
 class CSnowManDie : public CActorState, public NoParamSingleton<CSnowManDie>
@@ -114,5 +104,3 @@ public:
 	void Exit(CStateMachine* machine) override;
 	bool CheckCollision(CStateMachine*, b2Fixture*, const ContactPoint*) override { return true; }
 };
-
-#undef MW_SNOWMAN_STATE

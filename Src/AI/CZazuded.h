@@ -9,7 +9,7 @@
 // level records achievement 2 and goes on to the level after the race.
 
 #include "CActor.h"
-#include "CState.h"
+#include "ActorStateDecl.h"
 
 #include <vector>
 
@@ -103,20 +103,8 @@ private:
 	void KeepInView();
 };
 
-#define MW_ZAZUDED_STATE(Name)                                                                      \
-	class Name : public CActorState, public NoParamSingleton<Name>                                 \
-	{                                                                                               \
-	public:                                                                                         \
-		Name();                                                                                     \
-		void Enter(CStateMachine* machine) override;                                                \
-		void Update(CStateMachine* machine) override;                                               \
-		void Exit(CStateMachine* machine) override;                                                 \
-	};
-
-MW_ZAZUDED_STATE(CZazudedInit)
-MW_ZAZUDED_STATE(CZazudedAiming)
-MW_ZAZUDED_STATE(CZazudedShoot)
-MW_ZAZUDED_STATE(CZazudedStun)
-MW_ZAZUDED_STATE(CZazudedFlee)
-
-#undef MW_ZAZUDED_STATE
+MW_ACTOR_STATE(CZazudedInit)
+MW_ACTOR_STATE(CZazudedAiming)
+MW_ACTOR_STATE(CZazudedShoot)
+MW_ACTOR_STATE(CZazudedStun)
+MW_ACTOR_STATE(CZazudedFlee)
