@@ -17,8 +17,10 @@
 #include "CCheckPoint.h"
 #include "ActorsFile.h"
 #include "CActor.h"
+#include "CCentipede.h"
 #include "CDog.h"
 #include "CGarbageTruckBoss.h"
+#include "CHoneycomb.h"
 #include "CSubmarine.h"
 #include "CLinePhysics.h"
 #include "CWormBase.h"
@@ -257,11 +259,11 @@ CActor* GSLevel::CreateActorOfClass(int classId)
 	case 60:
 		return NotBuiltYet(60, "CGreenOrganWorm");
 	case 62:
-		return NotBuiltYet(62, "CCentipede");
+		return new CCentipede();
 	case 63:
 		return NotBuiltYet(63, "CLongTongue");
 	case 64:
-		return NotBuiltYet(64, "CHoneycomb");
+		return new CHoneycomb();
 	case 66:
 		return NotBuiltYet(66, "CSwitch");
 	case 67:
