@@ -21,6 +21,7 @@
 #include "CDog.h"
 #include "CGarbageTruckBoss.h"
 #include "CHoneycomb.h"
+#include "CLucencyWall.h"
 #include "CSubmarine.h"
 #include "CLinePhysics.h"
 #include "CWormBase.h"
@@ -333,9 +334,9 @@ CActor* GSLevel::CreateActorOfClass(int classId)
 	case 100:
 		return NotBuiltYet(100, "CMeteor");
 	case 101:
-		return NotBuiltYet(101, "CLucencyWall");
+		return new CLucencyWall();
 	case 102:
-		return NotBuiltYet(102, "CSlidePlatform");
+		return new CSlidePlatform();
 	case 103:
 		return NotBuiltYet(103, "CSpider");
 	case 108:
