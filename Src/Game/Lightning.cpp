@@ -13,6 +13,7 @@ int FLASH_TIME_FADE_OUT = FLASH_TIME_TOTAL / 5;
 
 const char* const Lightning::SPRITE_FILE = "data/2d/lv_thron/effect_lightening.bsprite";
 const irr::u32 Lightning::PALETTE[3] = {0xFF0092FF, 0xFF0049FF, 0xFF0000E5};
+const irr::u32 Lightning::ALTERNATE_PALETTE[3] = {0xFFFF6A3C, 0xFFE5281E, 0xFFB20A0A};
 
 Lightning::Lightning()
 	: m_anims(), m_colorIndex(), m_colors(), m_fadeTimer(), m_waitTimer(), m_delay(), m_burstCount(0)
@@ -154,7 +155,7 @@ void Lightning::Update(float dt)
 		if (!a->m_visible)
 			continue;
 		const float f = Brightness(i, dt);
-		const irr::u32 c = PALETTE[m_colorIndex[i]];
+		const irr::u32 c = (m_bAlternateColours ? ALTERNATE_PALETTE : PALETTE)[m_colorIndex[i]];
 		auto channel = [f](irr::u32 v) { return std::min(static_cast<irr::u32>(static_cast<float>(v) * f), 255u); };
 		m_colors[i] = 0xFF000000u | channel((c >> 16) & 0xFF) << 16 | channel((c >> 8) & 0xFF) << 8 | channel(c & 0xFF);
 	}

@@ -20,6 +20,8 @@ public:
 	static constexpr int BOLT_COUNT = 6; //!< three pairs: pair s holds bolts 2s and 2s + 1
 	static const char* const SPRITE_FILE;
 	static const irr::u32 PALETTE[3];
+	//! The colours after the thorn arena's maggot has died.
+	static const irr::u32 ALTERNATE_PALETTE[3];
 
 	Lightning();
 	~Lightning();
@@ -44,6 +46,7 @@ public:
 	unsigned m_waitTimer[BOLT_COUNT];
 	int m_delay[BOLT_COUNT];
 	int m_burstCount;
+	bool m_bAlternateColours = false; //!< paint from ALTERNATE_PALETTE
 
 private:
 	bool AnyVisible() const;

@@ -22,6 +22,8 @@
 #include "CGarbageTruckBoss.h"
 #include "CHoneycomb.h"
 #include "CLucencyWall.h"
+#include "CMaggot.h"
+#include "CMaggotPlatform.h"
 #include "CSubmarine.h"
 #include "CLinePhysics.h"
 #include "CWormBase.h"
@@ -270,9 +272,9 @@ CActor* GSLevel::CreateActorOfClass(int classId)
 	case 67:
 		return NotBuiltYet(67, "CBlueDoor");
 	case 68:
-		return NotBuiltYet(68, "CMaggot");
+		return new CMaggot();
 	case 69:
-		return NotBuiltYet(69, "CMaggotPlatform");
+		return new CMaggotPlatform();
 	case 70:
 		return NotBuiltYet(70, "CVulnus");
 	case 72:
