@@ -219,7 +219,7 @@ public:
 
 	//! The target is visible, aimable by the attack type, not a hero, and a wound is alive.
 	bool CanAttackActor(CActor* target, int attackType);
-	bool IsCanAttackByBody() const;
+	bool IsCanAttackByBody() const override;
 	//! The gun's rate: the state timer grows by `ms`, and the rounds due since the shooting began
 	//! (one per WORM_SHOOT_INTERVAL of accumulated time) that were not fired yet are counted as
 	//! fired now, at most the gun's ammunition; the ammunition falls by them. The rounds, 0 when

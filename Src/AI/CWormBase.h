@@ -70,6 +70,8 @@ public:
 	virtual bool IsHurting() const { return false; }
 	virtual float GetInvincibleTime() const { return 0.0f; }
 	virtual bool IsHanging() const { return false; }
+	//! The body is a weapon now (his fast slide): enemies he runs into do not hurt him.
+	virtual bool IsCanAttackByBody() const { return false; }
 	//! A vehicle keeps the body on itself; the base stays where it is.
 	virtual void AdjustPositionByActor(CActor* vehicle) {}
 

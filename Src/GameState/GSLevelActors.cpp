@@ -20,6 +20,7 @@
 #include "CCentipede.h"
 #include "CDog.h"
 #include "CGarbageTruckBoss.h"
+#include "CGreenOrganWorm.h"
 #include "CHoneycomb.h"
 #include "CLucencyWall.h"
 #include "CMaggot.h"
@@ -260,7 +261,7 @@ CActor* GSLevel::CreateActorOfClass(int classId)
 	case 59:
 		return new CValve();
 	case 60:
-		return NotBuiltYet(60, "CGreenOrganWorm");
+		return new CGreenOrganWorm();
 	case 62:
 		return new CCentipede();
 	case 63:
