@@ -61,9 +61,10 @@ bool CCentipede::Init()
 
 void CCentipede::RefreshLua()
 {
-	const int hp = HasScriptFunction("actor_maxhp") ? GetMaxHPFromLua<int>("CENTIPEDE") : 0;
-	m_maxHP = hp;
-	SetHP(hp);
+	// Without the tables (tools, tests) the maximum the record gave stands.
+	if (HasScriptFunction("actor_maxhp"))
+		m_maxHP = GetMaxHPFromLua<int>("CENTIPEDE");
+	SetHP(m_maxHP);
 
 	static bool bLoaded = false;
 	const char* table = "centipede_params";
@@ -93,9 +94,7 @@ bool CCentipede::LoadRes()
 {
 	if (!CActor::LoadRes())
 		return false;
-	CAttachActorManager* pool = Singleton<CAttachActorManager>::msSingleton;
-	if (!pool)
-		return false;
+	CAttachActorManager* pool = Singleton<CAttachActorManager>::GetSingletonPtr();
 	for (CAttachActor*& drop : m_apBlood)
 	{
 		// The factory loads twice (the record's Init, then LoadRes): the drops are taken once.
@@ -172,6 +171,9 @@ void CCentipede::ActivateBloodActors(bool on)
 				physics->AddActor(drop);
 			drop->Activate();
 			drop->ChangeState(CActorInitState::GetSingletonPtr());
+			// Activation shows an actor at its start; a drop not yet spurted would be drawn, and
+			// hurt, at the pool's start point. It waits hidden until a hit spurts it.
+			drop->m_visible = false;
 		}
 		else
 		{

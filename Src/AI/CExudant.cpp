@@ -84,9 +84,10 @@ bool CExudant::Release()
 
 void CExudant::RefreshLua()
 {
-	const int hp = HasScriptFunction("actor_maxhp") ? GetMaxHPFromLua<int>("EXUDANT") : 0;
-	m_maxHP = hp;
-	SetHP(hp);
+	// Without the tables (tools, tests) the maximum the record gave stands.
+	if (HasScriptFunction("actor_maxhp"))
+		m_maxHP = GetMaxHPFromLua<int>("EXUDANT");
+	SetHP(m_maxHP);
 
 	static bool bLoaded = false;
 	const char* table = "exudant_params";

@@ -66,7 +66,7 @@ bool CGreenOrganWorm::Init()
 	SetV(0.0f, 0.0f);
 	SetA(0.0f, 0.0f);
 	m_update = true;
-	if (CAttachActorManager* pool = Singleton<CAttachActorManager>::msSingleton)
+	if (CAttachActorManager* pool = Singleton<CAttachActorManager>::GetSingletonPtr())
 		for (CAttachActor*& worm : m_apAttachWorm)
 		{
 			if (!worm)
@@ -93,16 +93,18 @@ bool CGreenOrganWorm::Release()
 
 void CGreenOrganWorm::RefreshLua()
 {
+	// The organ's maximum is the raven's entry. Without the tables (tools, tests) the maxima the
+	// record gave stand.
 	const bool tables = HasScriptFunction("actor_maxhp");
-	const int hp = tables ? GetMaxHPFromLua<int>("RAVEN") : 0;
-	m_maxHP = hp;
-	SetHP(hp);
-	const int wormHP = tables ? getConfigValue<int>("ATTACHWORM", "actor_maxhp") : 0;
+	if (tables)
+		m_maxHP = GetMaxHPFromLua<int>("RAVEN");
+	SetHP(m_maxHP);
 	for (CAttachActor* worm : m_apAttachWorm)
 		if (worm)
 		{
-			worm->m_maxHP = wormHP;
-			worm->SetHP(wormHP);
+			if (tables)
+				worm->m_maxHP = getConfigValue<int>("ATTACHWORM", "actor_maxhp");
+			worm->SetHP(worm->m_maxHP);
 		}
 
 	static bool bLoaded = false;
@@ -352,7 +354,11 @@ CGreenOrganWormStateDead::CGreenOrganWormStateDead() {}
 
 void CGreenOrganWormStateDead::Enter(CStateMachine* machine)
 {
-	CGreenOrganWorm::CastPointer(machine)->SetAnimation(CGreenOrganWorm::ANIM_DIE, 1, true);
+	CGreenOrganWorm* organ = CGreenOrganWorm::CastPointer(machine);
+	organ->SetAnimation(CGreenOrganWorm::ANIM_DIE, 1, true);
+	// Killed in a dark beat of its first blink, it would wait hidden for good for a death it
+	// never shows: its death is always shown.
+	organ->m_visible = true;
 }
 
 void CGreenOrganWormStateDead::Update(CStateMachine* machine)

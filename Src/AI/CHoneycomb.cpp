@@ -80,9 +80,10 @@ bool CHoneycomb::Release()
 
 void CHoneycomb::RefreshLua()
 {
-	const int hp = HasScriptFunction("actor_maxhp") ? static_cast<int>(GetMaxHPFromLua<float>("HONEYCOMB")) : 0;
-	m_maxHP = hp;
-	SetHP(hp);
+	// Without the tables (tools, tests) the maximum the record gave stands.
+	if (HasScriptFunction("actor_maxhp"))
+		m_maxHP = static_cast<int>(GetMaxHPFromLua<float>("HONEYCOMB"));
+	SetHP(m_maxHP);
 
 	static bool bLoaded = false;
 	const char* table = "honeycomb_params";

@@ -99,9 +99,10 @@ bool CMaggot::Release()
 
 void CMaggot::RefreshLua()
 {
-	const int hp = HasScriptFunction("actor_maxhp") ? GetMaxHPFromLua<int>("MAGGOT") : 0;
-	m_maxHP = hp;
-	SetHP(hp);
+	// Without the tables (tools, tests) the maximum the record gave stands.
+	if (HasScriptFunction("actor_maxhp"))
+		m_maxHP = GetMaxHPFromLua<int>("MAGGOT");
+	SetHP(m_maxHP);
 
 	static bool bLoaded = false;
 	const char* table = "maggot_params";

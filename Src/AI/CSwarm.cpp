@@ -48,9 +48,10 @@ bool CSwarm::Init(const short* record)
 
 void CSwarm::RefreshLua()
 {
-	const int hp = HasScriptFunction("actor_maxhp") ? GetMaxHPFromLua<int>("SWARM") : 0;
-	m_maxHP = hp;
-	SetHP(hp);
+	// Without the tables (tools, tests) the maximum the record gave stands.
+	if (HasScriptFunction("actor_maxhp"))
+		m_maxHP = GetMaxHPFromLua<int>("SWARM");
+	SetHP(m_maxHP);
 
 	static bool bLoaded = false;
 	const char* table = "swarm_params";

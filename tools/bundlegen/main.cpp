@@ -29,6 +29,7 @@
 #include "LevelOverlayAssets.h"
 #include "MusicPlayerAssets.h"
 #include "RoadActorAssets.h"
+#include "ThornActorAssets.h"
 #include "SpriteAssets.h"
 #include "TextAssets.h"
 #include "TriggerFileWriter.h"
@@ -74,6 +75,7 @@ const Step kSteps[] = {
 	{"community client packs and configuration", bundle::WriteCommunityFiles},
 	{"checkpoint and trophy sprites", bundle::WriteLifeSprites},
 	{"scrap city and underwater actors", bundle::WriteRoadActorAssets},
+	{"thorn world actors", bundle::WriteThornActorAssets},
 };
 
 } // namespace

@@ -156,6 +156,15 @@ local LEVELS = {
 		rightFringe = 2400, bottomFringe = 6000, pass_time_threshold = 180000,
 		difficulty = DEFAULT_DIFFICULTY,
 	},
+	-- the thorn world: a hive, a centipede, the maggot's arena with its platform chain, walls and
+	-- slide platforms, and a green organ past it
+	Level {
+		en_name = "thorn_01", menu_title = "Thorn#Hollow", menu_animID = 0,
+		ltype = 1, far_bg = "data/2d/lv_thron/effect_lightening0.bsprite", far_bg_type = 3,
+		bg_sound = "m_boss", sound_file = "SPACE",
+		rightFringe = 9600, bottomFringe = 2000, pass_time_threshold = 300000,
+		difficulty = DEFAULT_DIFFICULTY,
+	},
 }
 
 function GetLevelNumber()

@@ -3,6 +3,7 @@
 #include "BossFamilyAssets.h"
 #include "FireCatAssets.h"
 #include "RoadActorAssets.h"
+#include "ThornActorAssets.h"
 #include "WavWriter.h"
 
 #include <cmath>
@@ -122,6 +123,14 @@ std::vector<PlayableLevelLayout> BundleLevelLayouts()
 	sky.treasureX = 1500;
 	sky.treasureY = 2000;
 	levels.push_back(sky);
+	// The thorn world: the hive, the centipede, the maggot's arena closed by its wall, the organ.
+	{
+		using namespace thornlevel;
+		PlayableLevelLayout thorn = Layout(kName, 1, kWidth, kHeight, kGround, 200, true, true, 0xFFC090B0);
+		thorn.checkpointX = kCheckpointX;
+		thorn.bonusX = 700;
+		levels.push_back(thorn);
+	}
 	return levels;
 }
 
@@ -178,6 +187,8 @@ std::vector<unsigned char> MakeLevelActors(const PlayableLevelLayout& l)
 		actors.push_back(std::move(actor));
 	for (const std::vector<int16_t>& actor : BossLevelActors(l, kActorSlots))
 		actors.push_back(actor);
+	for (std::vector<int16_t>& actor : ThornLevelActors(l, kActorSlots))
+		actors.push_back(std::move(actor));
 	return EncodeBinaryActors(actors);
 }
 

@@ -1,5 +1,6 @@
 #include "RoadActorAssets.h"
 
+#include "ActorSpriteBuilder.h"
 #include "LevelFileWriters.h"
 
 #include <cmath>
@@ -13,63 +14,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-
-using Draw = std::function<void(Canvas&, int x, int y, int w, int h)>;
-
-//! Frames drawn one module each, the module's feet (bottom centre) at the frame's origin unless
-//! an offset is given; animations as lists of (frame, ticks).
-class ActorSpriteBuilder
-{
-public:
-	ActorSpriteBuilder(const std::string& path, int atlasWidth) : m_atlas(1, atlasWidth)
-	{
-		m_asset.path = path;
-		m_asset.sprite.images = {fs::path(Picture()).filename().string()};
-	}
-
-	//! A frame of w x h; collision box `col` and attack box `atk` relative to the origin.
-	int Frame(int w, int h, Draw draw, SpriteBox col, SpriteBox atk, int originY = -1)
-	{
-		const int module = m_atlas.AddModule(m_asset.sprite, 0, w, h, std::move(draw));
-		SpriteFrameDef frame;
-		frame.fmodules.push_back({module, -w / 2, originY < 0 ? -h : -originY, 0});
-		frame.rects = {col, atk};
-		m_asset.sprite.frames.push_back(frame);
-		return static_cast<int>(m_asset.sprite.frames.size()) - 1;
-	}
-
-	void Anim(const std::vector<std::pair<int, int>>& steps)
-	{
-		SpriteAnimDef anim;
-		for (const auto& s : steps)
-			anim.aframes.push_back({s.first, s.second});
-		m_asset.sprite.anims.push_back(anim);
-	}
-
-	SpriteAsset Build()
-	{
-		m_asset.images.emplace_back(Picture(), m_atlas.Build(m_asset.sprite));
-		FitFrameBoxes(m_asset.sprite);
-		return m_asset;
-	}
-
-private:
-	std::string Picture() const { return fs::path(m_asset.path).replace_extension(".png").string(); }
-
-	SpriteAsset m_asset;
-	AtlasBuilder m_atlas;
-};
-
-constexpr Argb kOutline = 0xFF2A1E16;
-
-Argb Mix(Argb a, Argb b, double t)
-{
-	auto channel = [&](int shift) {
-		const double x = ((a >> shift) & 0xFF) * (1.0 - t) + ((b >> shift) & 0xFF) * t;
-		return static_cast<Argb>(std::lround(x)) << shift;
-	};
-	return 0xFF000000u | channel(16) | channel(8) | channel(0);
-}
 
 // The dog, facing left unmirrored: a body, a head with an ear and a snout, four legs whose swing
 // follows `phase` (radians), the mouth opened by `open` (0 to 1).
@@ -95,14 +39,6 @@ Draw DogPose(double phase, double open, Argb fur)
 		if (open > 0.0)
 			c.FillTriangle(x + 2.0, hy + 3, hx - 2, hy + 4, x + 4.0, hy + 4 + open * h * 0.2, 0xFFB03030);
 		c.FillDisc(hx - 3, hy - 3, 2.2, 0xFF101010);
-	};
-}
-
-Draw Blob(Argb colour, double shrink)
-{
-	return [=](Canvas& c, int x, int y, int w, int h) {
-		c.FillDisc(x + w / 2.0, y + h / 2.0, std::min(w, h) / 2.0 * shrink, colour);
-		c.FillDisc(x + w / 2.0 - w * 0.15, y + h / 2.0 - h * 0.15, std::min(w, h) * 0.12, Mix(colour, 0xFFFFFFFF, 0.4));
 	};
 }
 

@@ -1,6 +1,7 @@
 #include "TriggerFileWriter.h"
 
 #include "LevelDataAssets.h"
+#include "ThornActorAssets.h"
 
 #include "WavWriter.h"
 
@@ -132,7 +133,8 @@ std::vector<std::pair<std::string, std::string> > BundleTriggerFiles()
 	// The levels of samples/bundle/scripts/level_config.lua.
 	const Level levels[] = {{"zazuded", 2400, 1400}, {"scrapTown", 17600, 2400}, {"space_1", 0, 0},
 		{"inferno_1", 14400, 3200}, {"inferno_2", 12800, 4000}, {"fireCatBoss", 3200, 1600},
-		{"heroCourse", herocourse::kWidth, 1600}, {"skyFall", 2400, 6000}};
+		{"heroCourse", herocourse::kWidth, 1600}, {"skyFall", 2400, 6000},
+		{thornlevel::kName, thornlevel::kWidth, thornlevel::kHeight}};
 
 	std::vector<std::pair<std::string, std::string> > files;
 	for (const Level& level : levels)
@@ -182,6 +184,9 @@ std::vector<std::pair<std::string, std::string> > BundleTriggerFiles()
 			};
 		else if (level.width > 0)
 			triggers = {Trigger(LEVEL_END, level.width - 400, 0, level.width, level.height, 1)};
+		if (name == thornlevel::kName)
+			for (TriggerDef& trigger : ThornLevelTriggers(static_cast<int>(triggers.size()) + 1))
+				triggers.push_back(std::move(trigger));
 		// The layout's treasure box, resting on its bottom (scrapTown's is in its list above).
 		const PlayableLevelLayout layout = LevelLayout(name);
 		if (level.width > 0 && layout.treasureX > 0)

@@ -1,0 +1,726 @@
+// The thorn world's families in the actor world: the hive's pool of swarms and the swarm's
+// steering; the maggot's volley, its death and what it does to the arena, with its exudants and
+// the chain of platforms; the centipede's lunge; the walls and slide platforms; the green organ
+// and its worms.
+
+#include "ActorWorld.h"
+#include "SavedValues.h"
+
+#include "CAttachActor.h"
+#include "CCentipede.h"
+#include "CExudant.h"
+#include "CGreenOrganWorm.h"
+#include "CHoneycomb.h"
+#include "CLucencyWall.h"
+#include "CMaggot.h"
+#include "CMaggotPlatform.h"
+#include "CSwarm.h"
+#include "GSLevel.h"
+#include "Game.h"
+#include "ThornActorAssets.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+using mwtest::ActorWorld;
+using mwtest::FakeHero;
+
+namespace
+{
+
+const int kGround = 500;
+
+bundle::SpriteAsset ThornSprite(const std::string& file)
+{
+	for (const bundle::SpriteAsset& asset : bundle::ThornActorSprites())
+		if (asset.path.find(file) != std::string::npos)
+			return asset;
+	ADD_FAILURE() << "no sprite " << file;
+	return {};
+}
+
+// ------------------------------------------------------------------------------------------------
+// Hive and swarm
+
+struct HiveWorld
+{
+	mwtest::SavedValues saved;
+	ActorWorld world;
+	FakeHero* hero = nullptr;
+	CHoneycomb* hive = nullptr;
+
+	explicit HiveWorld(float maxSwarm = 3.0f)
+	{
+		saved.Keep(CHoneycomb::HONEYCOMB_INTERVAL).Keep(CHoneycomb::HONEYCOMB_ATTACK_RANGE)
+			.Keep(CHoneycomb::HONEYCOMB_MAX_SWARM).Keep(CHoneycomb::HONEYCOMB_HURT_TIME)
+			.Keep(CHoneycomb::HONEYCOMB_DROP_SPEED);
+		saved.Keep(CSwarm::SWARM_SPEED_X).Keep(CSwarm::SWARM_SPEED_Y).Keep(CSwarm::SWARM_ACCELERATE_X)
+			.Keep(CSwarm::SWARM_ACCELERATE_Y).Keep(CSwarm::SWARM_FLY_MID_RANGE).Keep(CSwarm::SWARM_FLY_RANGE)
+			.Keep(CSwarm::SWARM_FLY_TURN_INTERVAL);
+		CHoneycomb::HONEYCOMB_INTERVAL = 160.0f;
+		CHoneycomb::HONEYCOMB_ATTACK_RANGE = 400.0f;
+		CHoneycomb::HONEYCOMB_MAX_SWARM = maxSwarm;
+		CHoneycomb::HONEYCOMB_HURT_TIME = 100.0f;
+		CHoneycomb::HONEYCOMB_DROP_SPEED = 600.0f;
+		CSwarm::SWARM_SPEED_X = 100.0f;
+		CSwarm::SWARM_SPEED_Y = 100.0f;
+		CSwarm::SWARM_ACCELERATE_X = 50.0f;
+		CSwarm::SWARM_ACCELERATE_Y = 50.0f;
+		CSwarm::SWARM_FLY_MID_RANGE = 100.0f;
+		CSwarm::SWARM_FLY_RANGE = 800.0f;
+		CSwarm::SWARM_FLY_TURN_INTERVAL = 1000.0f;
+		world.WriteClassSprite(64, ThornSprite("bee.bsprite"));
+		world.Ground(0, kGround, 4000, kGround + 100);
+		hero = world.AddHero(800.0f, kGround); // 360 px from the hive
+		hive = world.Place<CHoneycomb>({{CLASS_ID, 64}, {ID, 5}, {POSX, 600}, {POSY, 200}, {FLAGS, 1}, {FRAME_ID, 0},
+			{HP_ID, 10}, {POSZ, 0}});
+		world.SetCamera(600.0f, 300.0f);
+	}
+
+	CSwarm* Member(int i) { return static_cast<CSwarm*>(hive->m_children[static_cast<size_t>(i)]); }
+};
+
+TEST(Honeycomb, BuildsItsPoolOfDeadSwarmsWithTheMemberRecord)
+{
+	HiveWorld w(2.5f); // a fractional pool size is truncated
+	ASSERT_EQ(w.hive->m_children.size(), 2u);
+	for (int i = 0; i < 2; ++i)
+	{
+		CSwarm* swarm = w.Member(i);
+		ASSERT_NE(swarm, nullptr);
+		EXPECT_TRUE(swarm->IsDead());
+		EXPECT_EQ(swarm->m_params[CLASS_ID], CSwarm::CLASS_ID_SWARM);
+		EXPECT_EQ(swarm->m_params[ID], 0);
+		EXPECT_EQ(swarm->m_params[POSX], 600);
+		EXPECT_EQ(swarm->m_params[POSY], 200);
+		EXPECT_EQ(swarm->m_params[FLAGS], 1);
+		EXPECT_EQ(swarm->m_params[HP_ID], 10);
+		EXPECT_EQ(swarm->m_params[KILLSCORE], -1);
+		// The level owns the members: they are in its list, ahead of the hive.
+		bool listed = false;
+		for (irr::u32 k = 0; k < w.world.Level().m_actors.size(); ++k)
+			listed |= w.world.Level().m_actors[k] == swarm;
+		EXPECT_TRUE(listed);
+	}
+}
+
+TEST(Honeycomb, HatchesTheFirstDeadMemberOnceTheIntervalIsPassed)
+{
+	HiveWorld w;
+	w.world.Step(); // activated, idle
+	ASSERT_EQ(w.hive->GetCurrentState(), CHoneycombStateIdle::GetSingletonPtr());
+	// A timer equal to the interval does not pass; one frame more does.
+	w.hive->m_uHatchTime = 0;
+	w.world.Step(9); // 144 ms
+	EXPECT_TRUE(w.Member(0)->IsDead());
+	w.world.Step(); // 160: still not above the interval
+	EXPECT_TRUE(w.Member(0)->IsDead());
+	w.world.Step(); // 176 > 160: Idle names Hatch, whose update revives member 0
+	EXPECT_EQ(w.hive->GetCurrentState(), CHoneycombStateHatch::GetSingletonPtr());
+	EXPECT_FALSE(w.Member(0)->IsDead());
+	EXPECT_TRUE(w.Member(1)->IsDead());
+	EXPECT_EQ(w.Member(0)->m_initPos, w.hive->m_initPos);
+	w.world.Step(); // the level wakes it at the hive; the hive goes back to Idle
+	EXPECT_TRUE(w.Member(0)->m_bActive);
+	EXPECT_EQ(w.Member(0)->GetCurrentState(), CSwarmStateFly::GetSingletonPtr());
+	EXPECT_EQ(w.hive->GetCurrentState(), CHoneycombStateIdle::GetSingletonPtr());
+
+	// Out of range the hive waits, its timer running; back in range with a free member it
+	// hatches at once.
+	w.hero->SetPosition(2000.0f, kGround, 0.0f);
+	w.world.Step(30);
+	EXPECT_TRUE(w.Member(1)->IsDead());
+	w.hero->SetPosition(800.0f, kGround, 0.0f);
+	w.world.Step();
+	EXPECT_FALSE(w.Member(1)->IsDead());
+}
+
+TEST(Honeycomb, HitsPauseItAndTheKillingHitDropsItToABurst)
+{
+	HiveWorld w;
+	CEffect* burst = w.world.PushEffect(CEffect::EFFECT_SHOOT);
+	ASSERT_NE(burst, nullptr);
+	w.world.Step();
+	const int hp = w.hive->GetHP();
+	ASSERT_GT(hp, 1);
+	w.hive->AddAttacker(w.hero, 1, 1);
+	w.world.Step();
+	EXPECT_EQ(w.hive->GetCurrentState(), CHoneycombStateHurt::GetSingletonPtr());
+	EXPECT_EQ(w.hive->GetHP(), hp - 1);
+	EXPECT_EQ(w.world.Sounds().Count("SFX/FART4"), 1);
+	w.hive->AddAttacker(w.hero, 1, 1); // lost while hurt
+	w.world.Step();
+	EXPECT_EQ(w.hive->GetHP(), hp - 1);
+	w.world.Step(7);
+	EXPECT_EQ(w.hive->GetCurrentState(), CHoneycombStateIdle::GetSingletonPtr());
+	w.hive->AddAttacker(w.hero, hp, 1);
+	w.world.Step();
+	ASSERT_EQ(w.hive->GetCurrentState(), CHoneycombStateDead::GetSingletonPtr());
+	for (int i = 0; i < 120 && !w.hive->m_bDisabled; ++i)
+		w.world.Step();
+	EXPECT_TRUE(w.hive->m_bDisabled); // fell onto the ground and burst
+	EXPECT_FALSE(w.hive->m_bActive);
+	EXPECT_EQ(w.hive->m_posY, w.hive->m_initPos.Y);
+}
+
+TEST(Swarm, StingsTheFirstHeroAndDiesAndALevelResetRevivesTheWholePool)
+{
+	HiveWorld w;
+	FakeHero* second = w.world.AddHero(900.0f, kGround);
+	w.world.Step();
+	w.hive->m_uHatchTime = 1000;
+	w.world.Step(2);
+	CSwarm* swarm = w.Member(0);
+	ASSERT_TRUE(swarm->m_bActive);
+	// Both heroes on the swarm: only the first in main-player order is stung, with type 26.
+	w.hero->SetPosition(swarm->m_posX, swarm->m_posY + 20.0f, 0.0f);
+	second->SetPosition(swarm->m_posX, swarm->m_posY + 20.0f, 0.0f);
+	w.hero->m_attacks.clear();
+	w.world.Step();
+	EXPECT_TRUE(swarm->IsDead());
+	EXPECT_FALSE(swarm->m_bActive);
+	ASSERT_EQ(w.hero->m_attacks.size(), 1u);
+	EXPECT_EQ(w.hero->m_attacks[0].m_kind, CSwarm::ATTACK_TYPE);
+	EXPECT_TRUE(second->m_attacks.empty());
+
+	// The framework's reset revives every member, which then all fly out from their spawn
+	// points at once (kept as the level's rule).
+	for (irr::u32 i = 0; i < w.world.Level().m_actors.size(); ++i)
+		w.world.Level().m_actors[i]->Reset();
+	w.world.Step();
+	for (int i = 0; i < 3; ++i)
+		EXPECT_TRUE(w.Member(i)->m_bActive) << i;
+}
+
+TEST(Swarm, SteersAtRandomInItsBandAndStraightOtherwiseWithOnlyTheUpperCaps)
+{
+	struct Case
+	{
+		const char* what;
+		float dx, dy;       // hero minus swarm
+		int first, second;  // scripted draws
+		int expect;
+	};
+	const Case cases[] = {
+		{"near: straight at him, right and down", 50, 20, 0, 0, CSwarm::RIGHT | CSwarm::DOWN},
+		{"far: straight at him, left and up", -900, -10, 0, 0, CSwarm::LEFT | CSwarm::UP},
+		{"in the band: odd draws left and down", 300, 0, 1, 1, CSwarm::LEFT | CSwarm::DOWN},
+		{"in the band: even draws right and up", -300, 0, 2, 2, CSwarm::RIGHT | CSwarm::UP},
+		{"band's inner bound is outside it", 100, 0, 1, 1, CSwarm::RIGHT | CSwarm::DOWN},
+		{"band's outer bound is inside it", 800, 0, 1, 1, CSwarm::LEFT | CSwarm::DOWN},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		HiveWorld w;
+		CSwarm* swarm = w.Member(0);
+		swarm->SetPosition(600.0f, 200.0f, 0.0f);
+		w.hero->SetPosition(600.0f + c.dx, 200.0f + c.dy, 0.0f);
+		w.world.ScriptRandom({c.first, c.second});
+		swarm->Steer();
+		EXPECT_EQ(swarm->m_nOrientation, c.expect);
+		EXPECT_EQ(swarm->GetA().X, (c.expect & CSwarm::LEFT) ? -50.0f : 50.0f);
+		EXPECT_EQ(swarm->m_velLimit.maxX, 100.0f);
+		EXPECT_EQ(swarm->m_velLimit.minY, -CActor::VELOCITY_LIMIT); // rising is not capped
+	}
+}
+
+// ------------------------------------------------------------------------------------------------
+// Maggot, exudants, platforms, walls and slide platforms
+
+struct MaggotWorld
+{
+	mwtest::SavedValues saved;
+	ActorWorld world;
+	FakeHero* hero = nullptr;
+	CMaggot* maggot = nullptr;
+
+	MaggotWorld()
+	{
+		saved.Keep(Game::m_saveData[0]).Keep(Game::m_bShowTrophyGot);
+		Game::CreateSaveGameData(0); // a game in the slot, so achievements are kept
+		saved.Keep(CMaggot::MAGGOT_HURT_TIME).Keep(CMaggot::MAGGOT_ATTACK_RANGE);
+		saved.Keep(CExudant::EXUDANT_VENOM_SPEED_X1).Keep(CExudant::EXUDANT_VENOM_SPEED_X2)
+			.Keep(CExudant::EXUDANT_EGG_SPEED_X1).Keep(CExudant::EXUDANT_EGG_SPEED_X2)
+			.Keep(CExudant::EXUDANT_ACCELERATE_Y);
+		CMaggot::MAGGOT_HURT_TIME = 500.0f;
+		CMaggot::MAGGOT_ATTACK_RANGE = 200.0f;
+		CExudant::EXUDANT_VENOM_SPEED_X1 = 150.0f;
+		CExudant::EXUDANT_VENOM_SPEED_X2 = 400.0f;
+		CExudant::EXUDANT_EGG_SPEED_X1 = 100.0f;
+		CExudant::EXUDANT_EGG_SPEED_X2 = 300.0f;
+		CExudant::EXUDANT_ACCELERATE_Y = 1500.0f;
+		world.WriteClassSprite(68, ThornSprite("tentacle.bsprite"));
+		world.WriteClassSprite(71, ThornSprite("blood.bsprite"));
+		world.WriteClassSprite(102, ThornSprite("thorn_platform.bsprite"));
+		world.Ground(0, kGround, 4000, kGround + 100);
+		hero = world.AddHero(1200.0f, kGround);
+		maggot = world.Place<CMaggot>({{CLASS_ID, 68}, {ID, 7}, {POSX, 800}, {POSY, kGround}, {FLAGS, 0},
+			{FRAME_ID, 0}, {HP_ID, 10}, {POSZ, 0}});
+		world.SetCamera(900.0f, 300.0f);
+	}
+	~MaggotWorld() { Game::ReleaseAllTasks(); }
+};
+
+TEST(Maggot, AFarShotTurnsItAndLaunchesItsVolleyOneByOne)
+{
+	MaggotWorld w;
+	w.world.Step();
+	ASSERT_EQ(w.maggot->GetCurrentState(), CMaggotStateIdle::GetSingletonPtr());
+	// Every draw 0: speeds at their lower bounds, venom at the eggs' and eggs at the venom's.
+	w.world.ScriptRandom({0, 0, 0, 0, 0, 0, 0, 0});
+	w.maggot->AddAttacker(w.hero, 1, 1); // a gun shot from 400 px to the right
+	w.world.Step();
+	ASSERT_EQ(w.maggot->GetCurrentState(), CMaggotStateHurt::GetSingletonPtr());
+	EXPECT_TRUE(w.maggot->IsFace2Right());
+	EXPECT_TRUE(w.world.Sounds().Played("SFX/BUBBLES3"));
+	EXPECT_TRUE(w.world.Sounds().Played("SFX/BLACKMONSTER"));
+	EXPECT_EQ(w.maggot->m_apExudants[0]->GetV().X, 100.0f); // venom: the egg keys
+	EXPECT_EQ(w.maggot->m_apExudants[1]->GetV().X, 150.0f); // egg: the venom keys
+	// Each exudant wakes at its delay of the maggot's own time (16 ms frames).
+	std::vector<int> wokeAt(CMaggot::EXUDANTS, -1);
+	for (int frame = 1; frame <= 30; ++frame)
+	{
+		w.world.Step();
+		for (int i = 0; i < CMaggot::EXUDANTS; ++i)
+			if (wokeAt[i] < 0 && w.maggot->m_apExudants[i]->m_bActive)
+				wokeAt[i] = static_cast<int>(w.maggot->m_uTime - w.maggot->m_uLaunchTime);
+	}
+	for (int i = 0; i < CMaggot::EXUDANTS; ++i)
+	{
+		// Measured after the frame's update, one step after the activation pass that woke it.
+		EXPECT_GE(wokeAt[i] - 16, static_cast<int>(CMaggot::LAUNCH_DELAY[i])) << i;
+		EXPECT_LT(wokeAt[i] - 16, static_cast<int>(CMaggot::LAUNCH_DELAY[i]) + 16) << i;
+		EXPECT_EQ(w.maggot->m_apExudants[i]->m_nKind, i & 1) << i;
+	}
+}
+
+TEST(Maggot, CloseShotsAndTheWhipOnlyCost)
+{
+	struct Case
+	{
+		const char* what;
+		float heroX;
+		int kind;
+	};
+	const Case cases[] = {{"a gun shot within range", 950.0f, 1}, {"the whip from afar", 1200.0f, 0}};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		MaggotWorld w;
+		w.world.Step();
+		w.hero->SetPosition(c.heroX, kGround, 0.0f);
+		const int hp = w.maggot->GetHP();
+		w.maggot->AddAttacker(w.hero, 3, c.kind);
+		w.world.Step();
+		EXPECT_EQ(w.maggot->GetCurrentState(), CMaggotStateIdle::GetSingletonPtr());
+		EXPECT_EQ(w.maggot->GetHP(), hp - 3);
+		EXPECT_FALSE(w.maggot->m_bLaunching);
+		EXPECT_FALSE(w.world.Sounds().Played("SFX/BUBBLES3"));
+	}
+}
+
+TEST(Maggot, MissingExudantTuningLaunchesWithoutDividingByZero)
+{
+	MaggotWorld w;
+	CExudant::EXUDANT_VENOM_SPEED_X1 = CExudant::EXUDANT_VENOM_SPEED_X2 = 0.0f;
+	CExudant::EXUDANT_EGG_SPEED_X1 = CExudant::EXUDANT_EGG_SPEED_X2 = 0.0f;
+	w.world.Step();
+	w.maggot->Attack(false);
+	w.maggot->Attack(true);
+	for (CExudant* drop : w.maggot->m_apExudants)
+		EXPECT_EQ(drop->GetV().X, 0.0f);
+}
+
+TEST(Maggot, ItsDeathSpreadsVenomOpensTheArenaAndLeavesWithTheAchievement)
+{
+	MaggotWorld w;
+	CMaggotPlatform::ResetChain();
+	CLucencyWall* wall = w.world.Place<CLucencyWall>({{CLASS_ID, 101}, {ID, 20}, {POSX, 1000}, {POSY, 300},
+		{LUCENCYWALL_WIDTH, 40}, {LUCENCYWALL_HEIGHT, 200}});
+	CSlidePlatform* hidden = w.world.Place<CSlidePlatform>({{CLASS_ID, 102}, {ID, 21}, {POSX, 700}, {POSY, 300},
+		{SLIDE_PLATFORM_ACTIVATE, 0}});
+	CMaggotPlatform* platform = w.world.Place<CMaggotPlatform>({{CLASS_ID, 69}, {ID, 22}, {POSX, 600}, {POSY, 400},
+		{MAGGOT_PLATFORM_PREVIOUS, 22}, {MAGGOT_PLATFORM_BACK, 22}});
+	w.world.Step();
+	ASSERT_TRUE(wall->m_bActive);
+	EXPECT_FALSE(hidden->m_visible);
+	EXPECT_TRUE(hidden->m_bDisabled);
+	w.world.Level().ActivateActor(platform, false); // its boss trigger
+	w.world.Step();
+	ASSERT_EQ(platform->GetCurrentState(), CMaggotPlatformStateMove::GetSingletonPtr());
+
+	w.world.ScriptRandom({0, 799, 0, 799, 0, 799, 0, 799});
+	w.maggot->AddAttacker(w.hero, w.maggot->GetHP(), 1);
+	w.world.Step();
+	ASSERT_EQ(w.maggot->GetCurrentState(), CMaggotStateDead::GetSingletonPtr());
+	// The final spread: all venom, from -X2 up to -X2 + 2 X2 - 1 whatever the facing.
+	for (int i = 0; i < CMaggot::EXUDANTS; ++i)
+	{
+		EXPECT_EQ(w.maggot->m_apExudants[i]->m_nKind, CExudant::KIND_VENOM);
+		EXPECT_EQ(w.maggot->m_apExudants[i]->GetV().X, i % 2 ? 399.0f : -400.0f) << i;
+	}
+	// The arena in the same frame: platforms dead, walls gone, the hidden slide platform out.
+	EXPECT_EQ(platform->GetHP(), 0);
+	EXPECT_TRUE(wall->m_bDisabled);
+	EXPECT_FALSE(wall->m_bActive);
+	EXPECT_TRUE(hidden->m_visible);
+	EXPECT_FALSE(hidden->m_bDisabled);
+	w.world.Step();
+	EXPECT_EQ(platform->GetCurrentState(), CMaggotPlatformStateDead::GetSingletonPtr());
+	EXPECT_TRUE(hidden->m_bActive);
+
+	EXPECT_FALSE(Game::GetGameAchievement(0, CMaggot::ACHIEVEMENT));
+	for (int i = 0; i < 400 && w.maggot->m_bActive; ++i)
+		w.world.Step();
+	EXPECT_FALSE(w.maggot->m_bActive); // every drop landed and splashed or left the view
+	EXPECT_TRUE(w.maggot->m_bDisabled);
+	EXPECT_TRUE(Game::GetGameAchievement(0, CMaggot::ACHIEVEMENT));
+	// A checkpoint restart leaves it dead and the arena open.
+	w.maggot->Reset();
+	wall->Reset();
+	w.world.Step();
+	EXPECT_TRUE(w.maggot->IsDead());
+	EXPECT_TRUE(wall->m_bDisabled);
+}
+
+TEST(Exudant, VenomHurtsAndSplashesWhereItLandsAndEggsHurtNobody)
+{
+	for (int kind : {static_cast<int>(CExudant::KIND_VENOM), static_cast<int>(CExudant::KIND_EGG)})
+	{
+		SCOPED_TRACE(kind);
+		MaggotWorld w;
+		w.world.Step();
+		CExudant* drop = w.maggot->m_apExudants[kind];
+		drop->Launch(1200.0f, 300.0f, 0.0f, 0.0f, 1500.0f);
+		w.maggot->m_bLaunching = true;
+		w.maggot->m_uLaunchTime = w.maggot->m_uTime - 1000;
+		w.hero->SetPosition(1200.0f, 340.0f, 0.0f);
+		w.hero->m_attacks.clear();
+		w.world.Step();
+		ASSERT_TRUE(drop->m_bActive);
+		w.world.Step();
+		EXPECT_EQ(w.hero->m_attacks.empty(), kind == CExudant::KIND_EGG);
+		bool splashed = false;
+		for (int i = 0; i < 120 && drop->m_bActive; ++i)
+		{
+			w.world.Step();
+			splashed |= drop->m_anim == CExudant::ANIM_SPLASH;
+		}
+		EXPECT_FALSE(drop->m_bActive);
+		EXPECT_TRUE(drop->IsDead());
+		EXPECT_EQ(splashed, kind == CExudant::KIND_VENOM);
+		EXPECT_EQ(drop->m_posY, drop->m_initPos.Y); // back at its start
+	}
+}
+
+TEST(MaggotPlatform, ThornPatternLoadsOnANormalPlatform)
+{
+	mwtest::SavedValues saved;
+	saved.Keep(CMaggotPlatform::MAGGOT_PLATFORM_LOW_INTERVAL).Keep(CMaggotPlatform::MAGGOT_PLATFORM_MID_INTERVAL)
+		.Keep(CMaggotPlatform::MAGGOT_PLATFORM_LOW_NORMAL).Keep(CMaggotPlatform::MAGGOT_PLATFORM_LOW_THORN);
+	struct Case
+	{
+		const char* what;
+		int normal, thorn;
+		const char* expect;
+	};
+	const Case cases[] = {
+		{"three and two", 3, 2, "NNNNTTNNNTTN"},
+		{"no normal ones", 0, 2, "NTTTTTTTTTTT"},
+		{"no thorns", 3, 0, "NNNNNNNNNNNN"},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		CMaggotPlatform::ResetChain();
+		CMaggotPlatform::MAGGOT_PLATFORM_LOW_INTERVAL = 0;
+		CMaggotPlatform::MAGGOT_PLATFORM_MID_INTERVAL = 100000;
+		CMaggotPlatform::MAGGOT_PLATFORM_LOW_NORMAL = c.normal;
+		CMaggotPlatform::MAGGOT_PLATFORM_LOW_THORN = c.thorn;
+		CMaggotPlatform::m_interval = 10;
+		std::string kinds;
+		for (int i = 0; i < 12; ++i)
+			kinds += CMaggotPlatform::NextIsThorn() ? 'T' : 'N';
+		EXPECT_EQ(kinds, c.expect);
+	}
+	CMaggotPlatform::ResetChain();
+}
+
+TEST(MaggotPlatform, TheLeftmostLeadsAndAReturnComesBehindItsPrevious)
+{
+	mwtest::SavedValues saved;
+	saved.Keep(CMaggotPlatform::MAGGOT_PLATFORM_LOW_SPEED).Keep(CMaggotPlatform::MAGGOT_PLATFORM_DISTANCE_X)
+		.Keep(CMaggotPlatform::MAGGOT_PLATFORM_LOW_INTERVAL);
+	CMaggotPlatform::ResetChain();
+	CMaggotPlatform::MAGGOT_PLATFORM_LOW_SPEED = 100.0f;
+	CMaggotPlatform::MAGGOT_PLATFORM_DISTANCE_X = 200.0f;
+	CMaggotPlatform::MAGGOT_PLATFORM_LOW_INTERVAL = 1000000;
+	ActorWorld world;
+	world.WriteClassSprite(69, ThornSprite("tentacle.bsprite"));
+	world.AddHero(600.0f, kGround);
+	CMaggotPlatform* right = world.Place<CMaggotPlatform>({{CLASS_ID, 69}, {ID, 31}, {POSX, 700}, {POSY, 300},
+		{MAGGOT_PLATFORM_PREVIOUS, 30}, {MAGGOT_PLATFORM_BACK, 30}});
+	CMaggotPlatform* left = world.Place<CMaggotPlatform>({{CLASS_ID, 69}, {ID, 30}, {POSX, 500}, {POSY, 300},
+		{MAGGOT_PLATFORM_PREVIOUS, 31}, {MAGGOT_PLATFORM_BACK, 31}});
+	EXPECT_EQ(CMaggotPlatform::m_headNodeId, 30);
+	world.SetCamera(600.0f, 300.0f);
+	world.Step(3);
+	EXPECT_FALSE(left->m_bActive); // disabled until its boss trigger
+	world.Level().ActivateActor(left, false);
+	world.Level().ActivateActor(right, false);
+	world.Step();
+	EXPECT_EQ(left->GetV().X, -100.0f);
+	EXPECT_GT(CMaggotPlatform::m_interval, 0u);
+	// Far off the view on the left it is put back behind its previous platform.
+	left->SetPosition(-1500.0f, 300.0f, 0.0f);
+	world.Step(2);
+	EXPECT_TRUE(left->m_bActive);
+	EXPECT_NEAR(left->m_posX, right->m_posX + 200.0f, 4.0f);
+	CMaggotPlatform::ResetChain();
+}
+
+TEST(MaggotPlatform, ALinkToAMissingPlatformIsReportedNotFatal)
+{
+	CMaggotPlatform::ResetChain();
+	ActorWorld world;
+	world.WriteClassSprite(69, ThornSprite("tentacle.bsprite"));
+	world.AddHero(600.0f, kGround);
+	CMaggotPlatform* lone = world.Place<CMaggotPlatform>({{CLASS_ID, 69}, {ID, 30}, {POSX, 500}, {POSY, 300},
+		{MAGGOT_PLATFORM_PREVIOUS, 99}, {MAGGOT_PLATFORM_BACK, -1}});
+	world.SetCamera(600.0f, 300.0f);
+	world.Level().ActivateActor(lone, false);
+	world.Step(3);
+	EXPECT_EQ(lone->m_prePlatform, lone);
+	EXPECT_EQ(lone->m_backPlatform, lone);
+	CMaggotPlatform::ResetChain();
+}
+
+TEST(LucencyWall, AWallWithoutASizeHasNoShapeAndTheSlidePlatformIsAGem)
+{
+	ActorWorld world;
+	world.AddHero(600.0f, kGround);
+	CLucencyWall* empty = world.Place<CLucencyWall>({{CLASS_ID, 101}, {ID, 1}, {POSX, 600}, {POSY, 300}});
+	CLucencyWall* wall = world.Place<CLucencyWall>({{CLASS_ID, 101}, {ID, 2}, {POSX, 700}, {POSY, 300},
+		{LUCENCYWALL_WIDTH, 40}, {LUCENCYWALL_HEIGHT, 200}});
+	world.SetCamera(600.0f, 300.0f);
+	world.Step();
+	EXPECT_TRUE(empty->m_bActive);
+	EXPECT_FALSE(empty->HasCollision());
+	EXPECT_EQ(empty->m_pBody, nullptr);
+	ASSERT_TRUE(wall->HasCollision());
+	EXPECT_NE(wall->m_pBody, nullptr);
+	EXPECT_EQ(wall->m_pShapeDef->m_categoryBits, CLucencyWall::CATEGORY);
+	EXPECT_EQ(wall->m_pShapeDef->m_vertices[2], irr::core::vector2d<float>(20.0f, 100.0f));
+
+	irr::core::vector2d<float> corners[5];
+	CSlidePlatform::Pentagon(irr::core::rect<irr::s32>(0, 0, 80, 40), corners);
+	const irr::core::vector2d<float> expected[5] = {{0, 13}, {40, 3}, {80, 13}, {60, 40}, {20, 40}};
+	for (int i = 0; i < 5; ++i)
+		EXPECT_EQ(corners[i], expected[i]) << i;
+}
+
+// ------------------------------------------------------------------------------------------------
+// Centipede
+
+struct CentipedeWorld
+{
+	mwtest::SavedValues saved;
+	ActorWorld world;
+	FakeHero* hero = nullptr;
+	CCentipede* centipede = nullptr;
+
+	CentipedeWorld()
+	{
+		saved.Keep(CCentipede::CENTIPEDE_ATTACK_RANGE_X).Keep(CCentipede::CENTIPEDE_ATTACK_RANGE_Y)
+			.Keep(CCentipede::CENTIPEDE_ACTIVATE_RANGE_X).Keep(CCentipede::CENTIPEDE_ACTIVATE_RANGE_Y);
+		CCentipede::CENTIPEDE_ATTACK_RANGE_X = 250;
+		CCentipede::CENTIPEDE_ATTACK_RANGE_Y = 150;
+		CCentipede::CENTIPEDE_ACTIVATE_RANGE_X = 900;
+		CCentipede::CENTIPEDE_ACTIVATE_RANGE_Y = 600;
+		world.WriteClassSprite(62, ThornSprite("centipede.bsprite"));
+		world.WriteClassSprite(71, ThornSprite("blood.bsprite"));
+		bundle::SpriteAsset hurt; // the hero's hurt sprite the centipede keeps
+		hurt.path = "data/2d/zov_hurt_05.bsprite";
+		hurt.sprite = ActorWorld::DefaultSprite();
+		world.WriteSprite(hurt);
+		world.Ground(0, kGround, 4000, kGround + 100);
+		hero = world.AddHero(1400.0f, kGround);
+		centipede = world.Place<CCentipede>({{CLASS_ID, 62}, {ID, 3}, {POSX, 800}, {POSY, kGround}, {FRAME_ID, 0},
+			{HP_ID, 10}});
+		world.SetCamera(800.0f, 300.0f);
+	}
+
+	void StepUntil(CState* state, int frames = 200)
+	{
+		for (int i = 0; i < frames && centipede->GetCurrentState() != state; ++i)
+			world.Step();
+	}
+};
+
+TEST(Centipede, ItsLungeCostsAHeroHisWholeHealthAndOnlyTheLungeCanBeHit)
+{
+	CentipedeWorld w;
+	w.world.Step();
+	ASSERT_EQ(w.centipede->GetCurrentState(), CCentipedeStateWait::GetSingletonPtr());
+	const int hp = w.centipede->GetHP();
+	// A hit while waiting does not reach it.
+	w.centipede->AddAttacker(w.hero, 1, 1);
+	w.world.Step();
+	EXPECT_EQ(w.centipede->GetHP(), hp);
+	EXPECT_EQ(w.centipede->m_autoAimMask, 0u);
+	w.hero->SetPosition(700.0f, kGround, 0.0f);
+	w.hero->m_attacks.clear();
+	w.StepUntil(CCentipedeStateAttack::GetSingletonPtr());
+	ASSERT_EQ(w.centipede->GetCurrentState(), CCentipedeStateAttack::GetSingletonPtr());
+	w.world.Step(3);
+	ASSERT_FALSE(w.hero->m_attacks.empty());
+	EXPECT_EQ(w.hero->m_attacks[0].m_kind, CCentipede::LUNGE_ATTACK_TYPE);
+	EXPECT_EQ(w.hero->m_attacks[0].m_damage, w.hero->GetMaxHP());
+	// A hit during the lunge: a spurt of blood, then it withdraws twice before it can lunge again.
+	w.centipede->AddAttacker(w.hero, 1, 1);
+	w.world.Step();
+	EXPECT_EQ(w.centipede->GetCurrentState(), CCentipedeStateHurt::GetSingletonPtr());
+	EXPECT_EQ(w.centipede->GetHP(), hp - 1);
+	EXPECT_TRUE(w.centipede->m_apBlood[0]->m_visible);
+	for (int i = 1; i < CCentipede::BLOOD_DROPS; ++i)
+		EXPECT_FALSE(w.centipede->m_apBlood[i]->m_visible) << i;
+}
+
+TEST(Centipede, ADeadCentipedeNeverLungesAgainAndLeavesWhenItsBloodIsGone)
+{
+	CentipedeWorld w;
+	w.world.PushEffect(CEffect::EFFECT_DIE);
+	w.hero->SetPosition(700.0f, kGround, 0.0f);
+	w.world.Step();
+	w.StepUntil(CCentipedeStateAttack::GetSingletonPtr());
+	ASSERT_EQ(w.centipede->GetCurrentState(), CCentipedeStateAttack::GetSingletonPtr());
+	w.centipede->AddAttacker(w.hero, w.centipede->GetHP(), 1);
+	w.world.Step();
+	ASSERT_EQ(w.centipede->GetHP(), 0);
+	EXPECT_TRUE(w.world.Sounds().Played("SFX/CRASH2"));
+	for (CAttachActor* drop : w.centipede->m_apBlood)
+		EXPECT_TRUE(drop->m_visible);
+	// The hero stands in its reach all along: it is hidden and goes on cycling, but never lunges.
+	w.hero->m_attacks.clear();
+	bool lunged = false;
+	for (int i = 0; i < 600 && w.centipede->m_bActive; ++i)
+	{
+		w.world.Step();
+		lunged |= w.centipede->GetCurrentState() == CCentipedeStateAttack::GetSingletonPtr();
+		EXPECT_EQ(w.centipede->m_autoAimMask, 0u);
+	}
+	EXPECT_FALSE(lunged);
+	for (const AttackerInfo& attack : w.hero->m_attacks)
+		EXPECT_NE(attack.m_kind, CCentipede::LUNGE_ATTACK_TYPE);
+	EXPECT_FALSE(w.centipede->m_bActive);
+	EXPECT_TRUE(w.centipede->m_bDisabled);
+}
+
+// ------------------------------------------------------------------------------------------------
+// Green organ
+
+struct OrganWorld
+{
+	mwtest::SavedValues saved;
+	ActorWorld world;
+	FakeHero* hero = nullptr;
+	CGreenOrganWorm* organ = nullptr;
+
+	OrganWorld()
+	{
+		saved.Keep(CGreenOrganWorm::GREENORGANWORM_WAITTIME);
+		CGreenOrganWorm::GREENORGANWORM_WAITTIME = 400.0f;
+		world.WriteClassSprite(60, ThornSprite("green_organ.bsprite"));
+		world.PushEffect(CEffect::EFFECT_DIE);
+		world.Ground(0, kGround, 4000, kGround + 100);
+		hero = world.AddHero(1000.0f, kGround);
+		organ = world.Place<CGreenOrganWorm>({{CLASS_ID, 60}, {ID, 4}, {POSX, 800}, {POSY, 300}, {FRAME_ID, 0},
+			{HP_ID, 10}});
+		world.SetCamera(800.0f, 300.0f);
+	}
+};
+
+TEST(GreenOrgan, BlinksThenLungesTowardTheNearestHero)
+{
+	struct Case
+	{
+		const char* what;
+		float heroX, heroY;
+		float vx, vy;
+	};
+	const Case cases[] = {
+		{"right and below", 1000, 500, 300, 50},
+		{"level with it: upward", 1000, 300, 300, -50},
+		{"at its x: toward smaller x", 800, 500, -300, 50},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		OrganWorld w;
+		w.hero->SetPosition(c.heroX, c.heroY, 0.0f);
+		w.world.Step(); // activated, floating, hidden for its first 100 ms
+		EXPECT_FALSE(w.organ->m_visible);
+		EXPECT_EQ(w.organ->m_autoAimMask, 0u);
+		w.world.Step(7); // 128 ms: shown
+		EXPECT_TRUE(w.organ->m_visible);
+		for (int i = 0; i < 40 && w.organ->GetCurrentState() != CGreenOrganWormStateOrganAttack::GetSingletonPtr(); ++i)
+			w.world.Step();
+		ASSERT_EQ(w.organ->GetCurrentState(), CGreenOrganWormStateOrganAttack::GetSingletonPtr());
+		EXPECT_NE(w.organ->m_autoAimMask, 0u);
+		EXPECT_EQ(w.organ->GetV().X, c.vx);
+		EXPECT_EQ(w.organ->GetV().Y, c.vy);
+		EXPECT_TRUE(w.world.Sounds().Played("SFX/FART4"));
+	}
+}
+
+TEST(GreenOrgan, ABodyAttackKillReleasesNoWormsAnyOtherReleasesThree)
+{
+	for (int kind : {static_cast<int>(CGreenOrganWorm::BODY_ATTACK_KIND), 1})
+	{
+		SCOPED_TRACE(kind);
+		OrganWorld w;
+		w.world.Step(2); // hit while its first blink hides it
+		EXPECT_FALSE(w.organ->m_visible);
+		w.organ->AddAttacker(w.hero, 1, kind);
+		w.world.Step();
+		ASSERT_EQ(w.organ->GetCurrentState(), CGreenOrganWormStateDead::GetSingletonPtr());
+		EXPECT_EQ(w.organ->m_bKilledByBody, kind == CGreenOrganWorm::BODY_ATTACK_KIND);
+		for (int i = 0; i < 100 && !w.organ->m_apAttachWorm[0]->m_bActive && w.organ->m_bActive; ++i)
+			w.world.Step();
+		const bool body = kind == CGreenOrganWorm::BODY_ATTACK_KIND;
+		for (CAttachActor* worm : w.organ->m_apAttachWorm)
+			EXPECT_EQ(worm->m_bActive, !body);
+		if (body)
+		{
+			EXPECT_FALSE(w.organ->m_bActive);
+			EXPECT_TRUE(w.organ->m_bDisabled);
+			continue;
+		}
+		EXPECT_FALSE(w.organ->m_visible);
+		EXPECT_EQ(w.organ->m_apAttachWorm[0]->m_posX, w.organ->m_posX - 20.0f);
+		EXPECT_EQ(w.organ->m_apAttachWorm[1]->m_posY, w.organ->m_posY + 10.0f);
+		// The worms drop, land and crawl toward the hero; the organ stays while they are out.
+		for (int i = 0; i < 120; ++i)
+			w.world.Step();
+		EXPECT_TRUE(w.organ->m_bActive);
+		EXPECT_EQ(w.organ->m_apAttachWorm[2]->GetCurrentState(), CAttachWormMoveState::GetSingletonPtr());
+		// Worms used up by the hero's attacks die, and then the organ is gone.
+		for (CAttachActor* worm : w.organ->m_apAttachWorm)
+			worm->AddAttacker(w.hero, 1000, 1);
+		for (int i = 0; i < 100 && w.organ->m_bActive; ++i)
+		{
+			w.world.Step();
+			for (CAttachActor* worm : w.organ->m_apAttachWorm)
+				if (worm->m_bActive && worm->GetCurrentState() != CAttachWormDeadState::GetSingletonPtr())
+					worm->AddAttacker(w.hero, 1000, 1);
+		}
+		EXPECT_FALSE(w.organ->m_bActive);
+		EXPECT_TRUE(w.organ->m_bDisabled);
+	}
+}
+
+} // namespace

@@ -1,0 +1,86 @@
+#pragma once
+
+// The builder the actor sprites of the bundle are drawn with: frames of one module each, drawn in
+// code into one atlas picture, with their collision (rectangle 0) and attack (rectangle 1) boxes,
+// and animations as lists of (frame, ticks). Also the few drawing helpers the actor writers share.
+
+#include "SpriteAssets.h"
+#include "SpriteWriter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace bundle
+{
+
+using Draw = std::function<void(Canvas&, int x, int y, int w, int h)>;
+
+//! Frames drawn one module each, the module's feet (bottom centre) at the frame's origin unless
+//! an offset is given; animations as lists of (frame, ticks).
+class ActorSpriteBuilder
+{
+public:
+	ActorSpriteBuilder(const std::string& path, int atlasWidth) : m_atlas(1, atlasWidth)
+	{
+		m_asset.path = path;
+		m_asset.sprite.images = {std::filesystem::path(Picture()).filename().string()};
+	}
+
+	//! A frame of w x h; collision box `col` and attack box `atk` relative to the origin.
+	int Frame(int w, int h, Draw draw, SpriteBox col, SpriteBox atk, int originY = -1)
+	{
+		const int module = m_atlas.AddModule(m_asset.sprite, 0, w, h, std::move(draw));
+		SpriteFrameDef frame;
+		frame.fmodules.push_back({module, -w / 2, originY < 0 ? -h : -originY, 0});
+		frame.rects = {col, atk};
+		m_asset.sprite.frames.push_back(frame);
+		return static_cast<int>(m_asset.sprite.frames.size()) - 1;
+	}
+
+	void Anim(const std::vector<std::pair<int, int>>& steps)
+	{
+		SpriteAnimDef anim;
+		for (const auto& s : steps)
+			anim.aframes.push_back({s.first, s.second});
+		m_asset.sprite.anims.push_back(anim);
+	}
+
+	SpriteAsset Build()
+	{
+		m_asset.images.emplace_back(Picture(), m_atlas.Build(m_asset.sprite));
+		FitFrameBoxes(m_asset.sprite);
+		return m_asset;
+	}
+
+private:
+	std::string Picture() const { return std::filesystem::path(m_asset.path).replace_extension(".png").string(); }
+
+	SpriteAsset m_asset;
+	AtlasBuilder m_atlas;
+};
+
+constexpr Argb kOutline = 0xFF2A1E16;
+
+inline Argb Mix(Argb a, Argb b, double t)
+{
+	auto channel = [&](int shift) {
+		const double x = ((a >> shift) & 0xFF) * (1.0 - t) + ((b >> shift) & 0xFF) * t;
+		return static_cast<Argb>(std::lround(x)) << shift;
+	};
+	return 0xFF000000u | channel(16) | channel(8) | channel(0);
+}
+
+inline Draw Blob(Argb colour, double shrink)
+{
+	return [=](Canvas& c, int x, int y, int w, int h) {
+		c.FillDisc(x + w / 2.0, y + h / 2.0, std::min(w, h) / 2.0 * shrink, colour);
+		c.FillDisc(x + w / 2.0 - w * 0.15, y + h / 2.0 - h * 0.15, std::min(w, h) * 0.12, Mix(colour, 0xFFFFFFFF, 0.4));
+	};
+}
+
+} // namespace bundle

@@ -1,0 +1,40 @@
+#pragma once
+
+// The thorn world's actors in the bundle, drawn in code: the hive and its swarms, the centipede,
+// the blood drops and exudants, the maggot with its tentacle platforms and walls, the slide
+// platform, and the green organ with its worms. Also where they stand in the thorn level, and the
+// boss triggers that start the maggot's platform chain.
+
+#include "LevelDataAssets.h"
+#include "SpriteAssets.h"
+#include "TriggerFileWriter.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace bundle
+{
+
+//! The thorn level: its name, size and ground.
+namespace thornlevel
+{
+constexpr const char* kName = "thorn_01";
+constexpr int kWidth = 9600, kHeight = 2000, kGround = 1700;
+constexpr int kHiveX = 1400, kCentipedeX = 2600, kCheckpointX = 3100, kShownSlideX = 3600;
+constexpr int kChainTriggerX = 4000;
+constexpr int kChainFirstX = 4500, kChainSpacing = 200, kChainLinks = 5, kChainFirstId = 60;
+constexpr int kMaggotX = 5700, kHiddenSlideX = 6200, kWallX = 6500, kOrganX = 7400;
+} // namespace thornlevel
+
+std::vector<SpriteAsset> ThornActorSprites();
+
+//! The thorn level's actors; none for other levels. Records of `slots` values.
+std::vector<std::vector<int16_t>> ThornLevelActors(const PlayableLevelLayout& layout, int slots);
+
+//! The thorn level's triggers beside its end: one boss trigger per platform of the maggot's chain.
+std::vector<TriggerDef> ThornLevelTriggers(int firstId);
+
+bool WriteThornActorAssets(const std::string& samplesDir, const std::string& dataDir, std::string& error);
+
+} // namespace bundle
