@@ -156,8 +156,8 @@ local LEVELS = {
 		rightFringe = 2400, bottomFringe = 6000, pass_time_threshold = 180000,
 		difficulty = DEFAULT_DIFFICULTY,
 	},
-	-- the thorn world: a hive, a centipede, the maggot's arena with its platform chain, walls and
-	-- slide platforms, and a green organ past it
+	-- the thorn world: a hive, the maggot's arena with its platform chain, walls and slide
+	-- platforms, and past it a green organ and a centipede
 	Level {
 		en_name = "thorn_01", menu_title = "Thorn#Hollow", menu_animID = 0,
 		ltype = 1, far_bg = "data/2d/lv_thron/effect_lightening0.bsprite", far_bg_type = 3,

@@ -123,7 +123,7 @@ std::vector<PlayableLevelLayout> BundleLevelLayouts()
 	sky.treasureX = 1500;
 	sky.treasureY = 2000;
 	levels.push_back(sky);
-	// The thorn world: the hive, the centipede, the maggot's arena closed by its wall, the organ.
+	// The thorn world: the hive, the maggot's arena closed by its wall, the organ, the centipede.
 	{
 		using namespace thornlevel;
 		PlayableLevelLayout thorn = Layout(kName, 1, kWidth, kHeight, kGround, 200, true, true, 0xFFC090B0);

@@ -293,7 +293,8 @@ std::vector<std::vector<int16_t>> ThornLevelActors(const PlayableLevelLayout& l,
 		out.push_back(actor(69, id, kChainFirstX + i * kChainSpacing, kGround - 180,
 			{{MAGGOT_PLATFORM_PREVIOUS, previous}, {MAGGOT_PLATFORM_BACK, back}, {ACTOR_SLOT_KILLSCORE, 0}}));
 	}
-	out.push_back(actor(68, 44, kMaggotX, kGround, {{ACTOR_SLOT_KILLSCORE, 2000}}));
+	// The maggot's body must not touch the ground when it wakes: it would bounce once and sink.
+	out.push_back(actor(68, 44, kMaggotX, kGround - 40, {{ACTOR_SLOT_KILLSCORE, 2000}}));
 	// The wall that closes the arena until the maggot dies: too tall to jump.
 	out.push_back(actor(101, 45, kWallX, kGround - 300, {{LUCENCYWALL_WIDTH, 60}, {LUCENCYWALL_HEIGHT, 600},
 		{ACTOR_SLOT_KILLSCORE, 0}}));

@@ -21,10 +21,9 @@ namespace thornlevel
 {
 constexpr const char* kName = "thorn_01";
 constexpr int kWidth = 9600, kHeight = 2000, kGround = 1700;
-constexpr int kHiveX = 1400, kCentipedeX = 2600, kCheckpointX = 3100, kShownSlideX = 3600;
-constexpr int kChainTriggerX = 4000;
-constexpr int kChainFirstX = 4500, kChainSpacing = 200, kChainLinks = 5, kChainFirstId = 60;
-constexpr int kMaggotX = 5700, kHiddenSlideX = 6200, kWallX = 6500, kOrganX = 7400;
+constexpr int kHiveX = 1400, kShownSlideX = 1900, kCheckpointX = 2100, kChainTriggerX = 2300;
+constexpr int kChainFirstX = 2700, kChainSpacing = 200, kChainLinks = 5, kChainFirstId = 60;
+constexpr int kMaggotX = 3900, kHiddenSlideX = 4300, kWallX = 4600, kOrganX = 5400, kCentipedeX = 7000;
 } // namespace thornlevel
 
 std::vector<SpriteAsset> ThornActorSprites();
