@@ -1,12 +1,12 @@
 #pragma once
 
-// The declaration every plain family state shares: one shared instance, its checks added by its
-// constructor, and its own Enter, Update and Exit.
+// The declaration every shared state of an actor family has: its checks filled by its
+// constructor, and its own entry, update and exit.
 
 #include "CState.h"
 
-#define MW_ACTOR_STATE(Name)                                                                        \
-	class Name : public CActorState, public NoParamSingleton<Name>                                 \
+#define MW_DECLARE_ACTOR_STATE_OF(Name, Base)                                                       \
+	class Name : public Base, public NoParamSingleton<Name>                                        \
 	{                                                                                               \
 	public:                                                                                         \
 		Name();                                                                                     \
@@ -14,3 +14,5 @@
 		void Update(CStateMachine* machine) override;                                               \
 		void Exit(CStateMachine* machine) override;                                                 \
 	};
+
+#define MW_DECLARE_ACTOR_STATE(Name) MW_DECLARE_ACTOR_STATE_OF(Name, CActorState)

@@ -402,3 +402,8 @@ void CCentipedeStateBack::Enter(CStateMachine* machine)
 }
 
 void CCentipedeStateBack::Update(CStateMachine*) {}
+
+void CCentipedeStateWait::Exit(CStateMachine*) {}
+void CCentipedeStateAttack::Exit(CStateMachine*) {}
+void CCentipedeStateHurt::Exit(CStateMachine*) {}
+void CCentipedeStateBack::Exit(CStateMachine*) {}

@@ -6,7 +6,7 @@
 // play once its death is shown and all its blood has settled or fallen out of sight.
 
 #include "CActor.h"
-#include "CState.h"
+#include "ActorStateDecl.h"
 
 class CAttachActor;
 
@@ -82,18 +82,8 @@ CState* IsBack(CStateMachine* machine);
 CState* IsWait(CStateMachine* machine);
 } // namespace CCentipedeStaticFunc
 
-#define MW_CENTIPEDE_STATE(Name)                                                                    \
-	class Name : public CActorState, public NoParamSingleton<Name>                                 \
-	{                                                                                               \
-	public:                                                                                         \
-		Name();                                                                                     \
-		void Enter(CStateMachine* machine) override;                                                \
-		void Update(CStateMachine* machine) override;                                               \
-	};
+MW_DECLARE_ACTOR_STATE(CCentipedeStateWait)
+MW_DECLARE_ACTOR_STATE(CCentipedeStateAttack)
+MW_DECLARE_ACTOR_STATE(CCentipedeStateHurt)
+MW_DECLARE_ACTOR_STATE(CCentipedeStateBack)
 
-MW_CENTIPEDE_STATE(CCentipedeStateWait)
-MW_CENTIPEDE_STATE(CCentipedeStateAttack)
-MW_CENTIPEDE_STATE(CCentipedeStateHurt)
-MW_CENTIPEDE_STATE(CCentipedeStateBack)
-
-#undef MW_CENTIPEDE_STATE

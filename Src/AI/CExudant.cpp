@@ -40,11 +40,11 @@ CExudant* CExudant::CastPointer(CStateMachine* machine)
 	return CastByTag<CExudant>(machine, static_cast<MZ_MESSAGE_TAG>(TAG));
 }
 
-void CExudant::BuildRecord(const CActor* owner, short* record)
+void CExudant::BuildPoolRecord(const CActor* owner, int classId, short* record)
 {
 	for (int i = 0; i < ACTOR_RECORD_SIZE; ++i)
 		record[i] = -1;
-	record[CLASS_ID] = CLASS_ID_EXUDANT;
+	record[CLASS_ID] = static_cast<short>(classId);
 	record[ID] = 0;
 	record[POSX] = static_cast<short>(owner->m_initPos.X);
 	record[POSY] = static_cast<short>(owner->m_initPos.Y);

@@ -6,7 +6,7 @@
 // and deletes them: they never enter the level's actor list.
 
 #include "CActor.h"
-#include "CState.h"
+#include "ActorStateDecl.h"
 
 //! An owner that hatches when one of its eggs lands.
 class IExudantHatcher
@@ -70,8 +70,10 @@ public:
 	bool IsCollisionWithHero(int i);
 	//! Sets it flying from a point: position and start point, motion, shown and alive.
 	void Launch(float x, float y, float vx, float vy, float ay);
-	//! The record of an owner's exudants, built from the owner's start.
-	static void BuildRecord(const CActor* owner, short* record);
+	//! The record an owner builds for the members of its pool (exudants, swarms): every slot -1
+	//! but the class, id 0, the owner's start truncated, its facing bit, all players and
+	//! difficulties, frame 0, hit points 10, level 0, left end 0 and depth 0.
+	static void BuildPoolRecord(const CActor* owner, int classId, short* record);
 
 	static CExudant* CastPointer(CStateMachine* machine);
 
@@ -81,18 +83,7 @@ public:
 	irr::u32 m_uLaunchDelay;
 };
 
-#define MW_EXUDANT_STATE(Name)                                                                      \
-	class Name : public CActorState, public NoParamSingleton<Name>                                 \
-	{                                                                                               \
-	public:                                                                                         \
-		Name();                                                                                     \
-		void Enter(CStateMachine* machine) override;                                                \
-		void Update(CStateMachine* machine) override;                                               \
-		void Exit(CStateMachine* machine) override;                                                 \
-	};
+MW_DECLARE_ACTOR_STATE(CExudantStateInit)
+MW_DECLARE_ACTOR_STATE(CExudantStateFall)
+MW_DECLARE_ACTOR_STATE(CExudantStateDead)
 
-MW_EXUDANT_STATE(CExudantStateInit)
-MW_EXUDANT_STATE(CExudantStateFall)
-MW_EXUDANT_STATE(CExudantStateDead)
-
-#undef MW_EXUDANT_STATE

@@ -82,6 +82,6 @@ public:
 	b2Fixture* m_pTopShape;
 };
 
-MW_ACTOR_STATE(CGemTransferInitState)
-MW_ACTOR_STATE(CGemTransferState)
-MW_ACTOR_STATE(CGemTransferRollMoveState)
+MW_DECLARE_ACTOR_STATE(CGemTransferInitState)
+MW_DECLARE_ACTOR_STATE(CGemTransferState)
+MW_DECLARE_ACTOR_STATE(CGemTransferRollMoveState)

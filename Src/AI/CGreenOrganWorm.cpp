@@ -540,3 +540,8 @@ void CAttachWormDeadState::Update(CStateMachine* machine)
 	worm->TryToAttack();
 	CActorState::Update(machine);
 }
+
+void CAttachWormInitState::Exit(CStateMachine*) {}
+void CAttachWormMoveState::Exit(CStateMachine*) {}
+void CAttachWormJumpState::Exit(CStateMachine*) {}
+void CAttachWormDeadState::Exit(CStateMachine*) {}

@@ -7,7 +7,7 @@
 // worms are attach actors the organ drives itself.
 
 #include "CActor.h"
-#include "CState.h"
+#include "ActorStateDecl.h"
 
 class CAttachActor;
 
@@ -87,22 +87,10 @@ CState* ChangeToJump(CStateMachine* machine);
 CState* ChangeToDead(CStateMachine* machine);
 } // namespace CAttachWormStaticFunc
 
-#define MW_ORGAN_STATE(Name)                                                                        \
-	class Name : public CActorState, public NoParamSingleton<Name>                                 \
-	{                                                                                               \
-	public:                                                                                         \
-		Name();                                                                                     \
-		void Enter(CStateMachine* machine) override;                                                \
-		void Update(CStateMachine* machine) override;                                               \
-		void Exit(CStateMachine* machine) override;                                                 \
-	};
-
-MW_ORGAN_STATE(CGreenOrganWormStateInit)
-MW_ORGAN_STATE(CGreenOrganWormStateNormal)
-MW_ORGAN_STATE(CGreenOrganWormStateOrganAttack)
-MW_ORGAN_STATE(CGreenOrganWormStateDead)
-
-#undef MW_ORGAN_STATE
+MW_DECLARE_ACTOR_STATE(CGreenOrganWormStateInit)
+MW_DECLARE_ACTOR_STATE(CGreenOrganWormStateNormal)
+MW_DECLARE_ACTOR_STATE(CGreenOrganWormStateOrganAttack)
+MW_DECLARE_ACTOR_STATE(CGreenOrganWormStateDead)
 
 //! The worms' states: every contact is theirs (they stand on plain ground only).
 class CAttachWormState : public CActorState
@@ -111,18 +99,8 @@ public:
 	bool CheckCollision(CStateMachine* machine, b2Fixture* shape, const ContactPoint* contact) override;
 };
 
-#define MW_WORM_STATE(Name)                                                                         \
-	class Name : public CAttachWormState, public NoParamSingleton<Name>                            \
-	{                                                                                               \
-	public:                                                                                         \
-		Name();                                                                                     \
-		void Enter(CStateMachine* machine) override;                                                \
-		void Update(CStateMachine* machine) override;                                               \
-	};
+MW_DECLARE_ACTOR_STATE_OF(CAttachWormInitState, CAttachWormState)
+MW_DECLARE_ACTOR_STATE_OF(CAttachWormMoveState, CAttachWormState)
+MW_DECLARE_ACTOR_STATE_OF(CAttachWormJumpState, CAttachWormState)
+MW_DECLARE_ACTOR_STATE_OF(CAttachWormDeadState, CAttachWormState)
 
-MW_WORM_STATE(CAttachWormInitState)
-MW_WORM_STATE(CAttachWormMoveState)
-MW_WORM_STATE(CAttachWormJumpState)
-MW_WORM_STATE(CAttachWormDeadState)
-
-#undef MW_WORM_STATE

@@ -3,6 +3,7 @@
 #include "ASprite.h"
 #include "ActorFamily.h"
 #include "CEffect.h"
+#include "CExudant.h"
 #include "CSwarm.h"
 #include "CWormBase.h"
 #include "GameAssert.h"
@@ -96,29 +97,12 @@ void CHoneycomb::RefreshLua()
 	HONEYCOMB_DROP_SPEED = getConfigValue<float>("HONEYCOMB_DROP_SPEED", table);
 }
 
-void CHoneycomb::BuildMemberRecord(short* record) const
-{
-	for (int i = 0; i < ACTOR_RECORD_SIZE; ++i)
-		record[i] = -1;
-	record[CLASS_ID] = CSwarm::CLASS_ID_SWARM;
-	record[ID] = 0;
-	record[POSX] = static_cast<short>(m_initPos.X);
-	record[POSY] = static_cast<short>(m_initPos.Y);
-	record[FLAGS] = static_cast<short>(m_params[FLAGS] & 1);
-	record[EX_FLAGS] = 0;
-	record[FRAME_ID] = 0;
-	record[HP_ID] = 10;
-	record[LEVEL] = 0;
-	record[LEFT_END] = 0;
-	record[POSZ] = 0;
-}
-
 bool CHoneycomb::LoadRes()
 {
 	if (!CActor::LoadRes())
 		return false;
 	short record[ACTOR_RECORD_SIZE];
-	BuildMemberRecord(record);
+	CExudant::BuildPoolRecord(this, CSwarm::CLASS_ID_SWARM, record);
 	for (CActor*& member : m_children)
 	{
 		// The sprite is loaded again by the factory's second call; the pool is built once.

@@ -6,7 +6,7 @@
 // the ground, bursts and is gone, while the swarms already out fly on.
 
 #include "CActor.h"
-#include "CState.h"
+#include "ActorStateDecl.h"
 
 class CHoneycomb : public CActor
 {
@@ -53,9 +53,6 @@ public:
 	//! The landing of the dead hive: three bursts, then gone.
 	void Land();
 
-	//! The record every member is built from.
-	void BuildMemberRecord(short* record) const;
-
 	static CHoneycomb* CastPointer(CStateMachine* machine);
 
 	float m_fHurtTime;
@@ -63,20 +60,9 @@ public:
 	irr::u32 m_uHatchTime;
 };
 
-#define MW_HONEYCOMB_STATE(Name)                                                                    \
-	class Name : public CActorState, public NoParamSingleton<Name>                                 \
-	{                                                                                               \
-	public:                                                                                         \
-		Name();                                                                                     \
-		void Enter(CStateMachine* machine) override;                                                \
-		void Update(CStateMachine* machine) override;                                               \
-		void Exit(CStateMachine* machine) override;                                                 \
-	};
+MW_DECLARE_ACTOR_STATE(CHoneycombStateInit)
+MW_DECLARE_ACTOR_STATE(CHoneycombStateIdle)
+MW_DECLARE_ACTOR_STATE(CHoneycombStateHatch)
+MW_DECLARE_ACTOR_STATE(CHoneycombStateHurt)
+MW_DECLARE_ACTOR_STATE(CHoneycombStateDead)
 
-MW_HONEYCOMB_STATE(CHoneycombStateInit)
-MW_HONEYCOMB_STATE(CHoneycombStateIdle)
-MW_HONEYCOMB_STATE(CHoneycombStateHatch)
-MW_HONEYCOMB_STATE(CHoneycombStateHurt)
-MW_HONEYCOMB_STATE(CHoneycombStateDead)
-
-#undef MW_HONEYCOMB_STATE

@@ -117,7 +117,7 @@ bool CMaggot::LoadRes()
 	if (!CActor::LoadRes())
 		return false;
 	short record[ACTOR_RECORD_SIZE];
-	CExudant::BuildRecord(this, record);
+	CExudant::BuildPoolRecord(this, CExudant::CLASS_ID_EXUDANT, record);
 	for (int i = 0; i < EXUDANTS; ++i)
 	{
 		// The factory loads twice (the record's Init, then LoadRes): the exudants are made once.

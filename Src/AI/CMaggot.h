@@ -8,7 +8,7 @@
 // leaves, and the player earns an achievement.
 
 #include "CActor.h"
-#include "CState.h"
+#include "ActorStateDecl.h"
 
 class CExudant;
 
@@ -74,19 +74,8 @@ public:
 	bool m_bBurstOver;
 };
 
-#define MW_MAGGOT_STATE(Name)                                                                       \
-	class Name : public CActorState, public NoParamSingleton<Name>                                 \
-	{                                                                                               \
-	public:                                                                                         \
-		Name();                                                                                     \
-		void Enter(CStateMachine* machine) override;                                                \
-		void Update(CStateMachine* machine) override;                                               \
-		void Exit(CStateMachine* machine) override;                                                 \
-	};
+MW_DECLARE_ACTOR_STATE(CMaggotStateInit)
+MW_DECLARE_ACTOR_STATE(CMaggotStateIdle)
+MW_DECLARE_ACTOR_STATE(CMaggotStateHurt)
+MW_DECLARE_ACTOR_STATE(CMaggotStateDead)
 
-MW_MAGGOT_STATE(CMaggotStateInit)
-MW_MAGGOT_STATE(CMaggotStateIdle)
-MW_MAGGOT_STATE(CMaggotStateHurt)
-MW_MAGGOT_STATE(CMaggotStateDead)
-
-#undef MW_MAGGOT_STATE

@@ -475,3 +475,7 @@ void CMaggotPlatformStateDead::Update(CStateMachine* machine)
 	}
 	CActorState::Update(machine);
 }
+
+void CMaggotPlatformStateInit::Exit(CStateMachine*) {}
+void CMaggotPlatformStateMove::Exit(CStateMachine*) {}
+void CMaggotPlatformStateDead::Exit(CStateMachine*) {}

@@ -10,7 +10,7 @@
 // chain.
 
 #include "CActor.h"
-#include "CState.h"
+#include "ActorStateDecl.h"
 
 class CMaggotPlatform : public CActor
 {
@@ -110,17 +110,7 @@ private:
 	void FindNeighbours();
 };
 
-#define MW_MAGGOT_PLATFORM_STATE(Name)                                                              \
-	class Name : public CActorState, public NoParamSingleton<Name>                                 \
-	{                                                                                               \
-	public:                                                                                         \
-		Name();                                                                                     \
-		void Enter(CStateMachine* machine) override;                                                \
-		void Update(CStateMachine* machine) override;                                               \
-	};
+MW_DECLARE_ACTOR_STATE(CMaggotPlatformStateInit)
+MW_DECLARE_ACTOR_STATE(CMaggotPlatformStateMove)
+MW_DECLARE_ACTOR_STATE(CMaggotPlatformStateDead)
 
-MW_MAGGOT_PLATFORM_STATE(CMaggotPlatformStateInit)
-MW_MAGGOT_PLATFORM_STATE(CMaggotPlatformStateMove)
-MW_MAGGOT_PLATFORM_STATE(CMaggotPlatformStateDead)
-
-#undef MW_MAGGOT_PLATFORM_STATE

@@ -102,11 +102,11 @@ private:
 	void MoveFeathers(float ms);
 };
 
-MW_ACTOR_STATE(CRavenStateInit)
-MW_ACTOR_STATE(CRavenStateNormal)
-MW_ACTOR_STATE(CRavenStatePrepareSwoopDown)
-MW_ACTOR_STATE(CRavenStateSwoopDown)
-MW_ACTOR_STATE(CRavenStatePeck)
-MW_ACTOR_STATE(CRavenStateFlyAway)
-MW_ACTOR_STATE(CRavenStateHurt)
-MW_ACTOR_STATE(CRavenStateDead)
+MW_DECLARE_ACTOR_STATE(CRavenStateInit)
+MW_DECLARE_ACTOR_STATE(CRavenStateNormal)
+MW_DECLARE_ACTOR_STATE(CRavenStatePrepareSwoopDown)
+MW_DECLARE_ACTOR_STATE(CRavenStateSwoopDown)
+MW_DECLARE_ACTOR_STATE(CRavenStatePeck)
+MW_DECLARE_ACTOR_STATE(CRavenStateFlyAway)
+MW_DECLARE_ACTOR_STATE(CRavenStateHurt)
+MW_DECLARE_ACTOR_STATE(CRavenStateDead)

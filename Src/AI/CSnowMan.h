@@ -90,10 +90,10 @@ public:
 	bool m_bHit;
 };
 
-MW_ACTOR_STATE(CSnowManStand)
-MW_ACTOR_STATE(CSnowManFire)
-MW_ACTOR_STATE(CSnowManHide)
-MW_ACTOR_STATE(CSnowmanFireballState)
+MW_DECLARE_ACTOR_STATE(CSnowManStand)
+MW_DECLARE_ACTOR_STATE(CSnowManFire)
+MW_DECLARE_ACTOR_STATE(CSnowManHide)
+MW_DECLARE_ACTOR_STATE(CSnowmanFireballState)
 
 //! The death show; it ignores every contact.
 class CSnowManDie : public CActorState, public NoParamSingleton<CSnowManDie>

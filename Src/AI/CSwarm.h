@@ -6,7 +6,7 @@
 // leaving the view, kills it too; dead, it stays in the level's list until revived again.
 
 #include "CActor.h"
-#include "CState.h"
+#include "ActorStateDecl.h"
 
 class CSwarm : public CActor
 {
@@ -76,19 +76,8 @@ public:
 	int m_nTargetHero;
 };
 
-#define MW_SWARM_STATE(Name)                                                                        \
-	class Name : public CActorState, public NoParamSingleton<Name>                                 \
-	{                                                                                               \
-	public:                                                                                         \
-		Name();                                                                                     \
-		void Enter(CStateMachine* machine) override;                                                \
-		void Update(CStateMachine* machine) override;                                               \
-		void Exit(CStateMachine* machine) override;                                                 \
-	};
+MW_DECLARE_ACTOR_STATE(CSwarmStateInit)
+MW_DECLARE_ACTOR_STATE(CSwarmStateFly)
+MW_DECLARE_ACTOR_STATE(CSwarmStateTurn)
+MW_DECLARE_ACTOR_STATE(CSwarmStateDead)
 
-MW_SWARM_STATE(CSwarmStateInit)
-MW_SWARM_STATE(CSwarmStateFly)
-MW_SWARM_STATE(CSwarmStateTurn)
-MW_SWARM_STATE(CSwarmStateDead)
-
-#undef MW_SWARM_STATE

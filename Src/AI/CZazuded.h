@@ -103,8 +103,8 @@ private:
 	void KeepInView();
 };
 
-MW_ACTOR_STATE(CZazudedInit)
-MW_ACTOR_STATE(CZazudedAiming)
-MW_ACTOR_STATE(CZazudedShoot)
-MW_ACTOR_STATE(CZazudedStun)
-MW_ACTOR_STATE(CZazudedFlee)
+MW_DECLARE_ACTOR_STATE(CZazudedInit)
+MW_DECLARE_ACTOR_STATE(CZazudedAiming)
+MW_DECLARE_ACTOR_STATE(CZazudedShoot)
+MW_DECLARE_ACTOR_STATE(CZazudedStun)
+MW_DECLARE_ACTOR_STATE(CZazudedFlee)
