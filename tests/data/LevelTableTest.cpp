@@ -56,22 +56,23 @@ TEST_F(DataTest, BundleLevelTableMatchesTheMenuTexts)
 	LoadEnglish();
 	Game::InitLevelInfo();
 
-	ASSERT_EQ(Game::m_totalLevelNumber, 8);
-	ASSERT_EQ(Game::m_mainLevelCount, 3);
+	ASSERT_EQ(Game::m_totalLevelNumber, 9);
+	ASSERT_EQ(Game::m_mainLevelCount, 4);
 	EXPECT_EQ(Game::m_mainLevelStartIndex[0], 1);
 	EXPECT_EQ(Game::m_mainLevelStartIndex[1], 2);
 	EXPECT_EQ(Game::m_mainLevelStartIndex[2], 3);
+	EXPECT_EQ(Game::m_mainLevelStartIndex[3], 8);
 	EXPECT_FALSE(Game::IsLevelSelectable(0));
 	EXPECT_EQ(Wide(Game::GetLevelName(0)), L"zazuded");
 	EXPECT_EQ(Game::GetLevelIdxByName(L"fireCatBoss"), 5);
 	// The raven duel (level 0) counts toward the first main level; the hero course and the falling
-	// level (6, 7) toward the last.
-	const int mainLevels[] = {0, 0, 1, 2, 2, 2, 2, 2};
-	for (int level = 0; level < 8; ++level)
+	// level (6, 7) toward the third; the thorn level (8) is a main level of its own.
+	const int mainLevels[] = {0, 0, 1, 2, 2, 2, 2, 2, 3};
+	for (int level = 0; level < 9; ++level)
 	{
 		EXPECT_EQ(Game::GetMainLevelIdByLevel(level), mainLevels[level]) << level;
 		// The script's titles and the menu strings the menus show must not drift apart (the menus
-		// list the first six; the last two are entered with --level).
+		// list the first six; the last three are entered with --level).
 		if (level < 6)
 			EXPECT_EQ(Wide(Game::GetLevelMenuTitle(level)), Wide(Game::m_pAllLevelMenuTitles[level].c_str())) << level;
 	}
