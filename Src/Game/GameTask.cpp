@@ -114,8 +114,9 @@ void Game::ReleaseAllTasks()
 
 void Game::ReleaseAllResource()
 {
-	Singleton<CAttachActorManager>::GetSingletonPtr()->Reset();
+	// The eye windows forget their eyeballs before the pool that owns them is emptied.
 	CEyeWindow::ResetFlyEyePool();
+	Singleton<CAttachActorManager>::GetSingletonPtr()->Reset();
 
 	CSoundManager* sound = Singleton<CSoundManager>::GetSingletonPtr();
 	sound->ReleaseSound(-1);

@@ -5,6 +5,15 @@
 
 #include "CConveyBelt.h"
 #include "CFireActor.h"
+#include "CEyeWindow.h"
+#include "CFan.h"
+#include "CIronFish.h"
+#include "CJumpBrain.h"
+#include "CLabIronCage.h"
+#include "CLauncher.h"
+#include "CLevinBall.h"
+#include "CLongTongue.h"
+#include "CTransferBelt.h"
 #include "CFireCat.h"
 #include "CFireCatPillar.h"
 #include "CGemTransfer.h"
@@ -265,7 +274,7 @@ CActor* GSLevel::CreateActorOfClass(int classId)
 	case 62:
 		return new CCentipede();
 	case 63:
-		return NotBuiltYet(63, "CLongTongue");
+		return new CLongTongue();
 	case 64:
 		return new CHoneycomb();
 	case 66:
@@ -283,15 +292,15 @@ CActor* GSLevel::CreateActorOfClass(int classId)
 	case 73:
 		return NotBuiltYet(73, "CQueenPlatform");
 	case 74:
-		return NotBuiltYet(74, "CTransferBelt");
+		return new CTransferBelt();
 	case 75:
-		return NotBuiltYet(75, "CJumpBrain");
+		return new CJumpBrain();
 	case 76:
-		return NotBuiltYet(76, "CLevinBall");
+		return new CLevinBall();
 	case 77:
-		return NotBuiltYet(77, "CEyeWindow");
+		return new CEyeWindow();
 	case 78:
-		return NotBuiltYet(78, "CLabIronCage");
+		return new CLabIronCage();
 	case 79:
 		return NotBuiltYet(79, "CVolt");
 	case 80:
@@ -305,13 +314,13 @@ CActor* GSLevel::CreateActorOfClass(int classId)
 	case 84:
 		return NotBuiltYet(84, "CSeesaw");
 	case 85:
-		return NotBuiltYet(85, "CLauncher");
+		return new CLauncher();
 	case 86:
-		return NotBuiltYet(86, "CIronFish");
+		return new CIronFish();
 	case 87:
 		return NotBuiltYet(87, "CShitBall1");
 	case 88:
-		return NotBuiltYet(88, "CFan");
+		return new CFan();
 	case 89:
 		return NotBuiltYet(89, "CTower");
 	case CCheckPoint::CLASS_ID_CHECKPOINT:

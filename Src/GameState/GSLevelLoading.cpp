@@ -202,8 +202,9 @@ bool GSLevel::RunLoadingStep(int step)
 
 	case 5:
 	{
-		Singleton<CAttachActorManager>::GetSingletonPtr()->Reset();
+		// The eye windows forget their eyeballs before the pool that owns them is emptied.
 		CEyeWindow::ResetFlyEyePool();
+		Singleton<CAttachActorManager>::GetSingletonPtr()->Reset();
 		if (!LoadLayers(nullptr))
 		{
 			FailStep(step, Blame({Game::m_curLevelLayerFile.c_str()}).c_str(),
