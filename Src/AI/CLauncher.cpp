@@ -1,6 +1,7 @@
 #include "CLauncher.h"
 
 #include "ActorFamily.h"
+#include "ActorSprites.h"
 #include "CAttachActorManager.h"
 #include "CTrigger.h"
 #include "CWeaponInfo.h"
@@ -92,6 +93,12 @@ bool CLauncher::Init(const short* record)
 	const int hp = m_pBallTemplate->m_maxHP;
 	m_pBallTemplate->SetHP(hp);
 	return loaded && ball;
+}
+
+bool CLauncher::LoadRes()
+{
+	const char* file = GetActorSpriteFile(CLASS_ID_LAUNCHER);
+	return CActor::LoadRes() && m_pBallTemplate && file && m_pBallTemplate->Load(file, true);
 }
 
 void CLauncher::Reset()

@@ -39,6 +39,8 @@ public:
 
 	void Draw() override;
 	bool Init(const short* record) override;
+	//! The class sprite, for the launcher and its ball template.
+	bool LoadRes() override;
 	void Reset() override;
 	void Update() override;
 	bool HasCollision() override { return false; }

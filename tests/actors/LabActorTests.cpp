@@ -1,0 +1,576 @@
+// The laboratory's families in the actor world: the long tongue's ranges and forms, the launcher's
+// modes and volleys, the iron cage's ride with its volts, the eye windows' shared eyeballs, the
+// levin ball's step and discharge, the jump brain's retraced jump, the transfer belts' records and
+// stair state, the fan's sensor and message, and the iron fish's one-hit death.
+
+#include "ActorWorld.h"
+
+#include "ActorRecord.h"
+#include "CAttachActorManager.h"
+#include "CEyeWindow.h"
+#include "CFan.h"
+#include "CIronFish.h"
+#include "CJumpBrain.h"
+#include "CLabIronCage.h"
+#include "CLauncher.h"
+#include "CLevinBall.h"
+#include "CLongTongue.h"
+#include "CMessagePool.h"
+#include "CTransferBelt.h"
+#include "CTrigger.h"
+#include "GSLevel.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using mwtest::ActorWorld;
+using mwtest::FakeHero;
+
+namespace
+{
+
+// n animations of one frame each, `ticks` long, with the default collision and attack boxes.
+bundle::SpriteDef Anims(int n, int ticks = 2)
+{
+	bundle::SpriteDef def = ActorWorld::DefaultSprite();
+	def.anims.clear();
+	for (int i = 0; i < n; ++i)
+		def.anims.push_back({{{0, ticks}}, u""});
+	return def;
+}
+
+int CountMessages(const FakeHero& hero, MZ_MESSAGE_TAG tag, int kind)
+{
+	int n = 0;
+	for (const MZ_MESSAGE_PACK& pack : hero.m_lastMessages)
+		if (pack.m_tag == tag && pack.m_kind == kind)
+			++n;
+	return n;
+}
+
+// A volt emitter as the cage sees it: every switch of its current is recorded.
+class SwitchedVolt : public CActor, public IVoltSwitch
+{
+public:
+	void SetStimulateState(bool on) override { calls.push_back(on); }
+	std::vector<bool> calls;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Long tongue
+
+TEST(LongTongue, RangesAreTruncatedAndStrict)
+{
+	ActorWorld world;
+	world.WriteClassSprite(63, Anims(6));
+	CLongTongue::LONGTONGUE_INOUT_GROUND = 100;
+	CLongTongue::LONGTONGUE_ATTACK_RANGE = 30;
+	world.SetCamera(300, 400);
+	FakeHero* hero = world.AddHero(0, 500);
+	auto* tongue = world.Place<CLongTongue>({{CLASS_ID, 63}, {FRAME_ID, 0}, {POSX, 300}, {POSY, 500}});
+	ASSERT_NE(tongue, nullptr);
+	world.Step();
+	ASSERT_TRUE(tongue->m_bActive);
+	tongue->SetAnimation(CLongTongue::ANIM_HOP, 1, true);
+	tongue->SetAnimationTime(10000.0f); // an ended animation, not the pop-out
+	struct Case
+	{
+		float dx;
+		bool out, attack, jump;
+	};
+	const Case cases[] = {
+		{29.9f, true, true, false}, {-29.9f, true, true, false}, {30.0f, true, false, false}, {30.9f, true, false, false},
+		{31.0f, true, false, true}, {99.9f, true, false, true}, {100.0f, false, false, false}, {-100.5f, false, false, false},
+	};
+	for (const Case& c : cases)
+	{
+		hero->SetPosition(300.0f + c.dx, 500.0f, 0.0f);
+		tongue->m_bGroundFlag = true;
+		EXPECT_EQ(CLongTongueStaticFunc::IsAttack(tongue) != nullptr, c.attack) << c.dx;
+		EXPECT_EQ(CLongTongueStaticFunc::IsJump(tongue) != nullptr, c.jump) << c.dx;
+		EXPECT_EQ(CLongTongueStaticFunc::IsInGround(tongue) == nullptr, c.out) << c.dx;
+		EXPECT_EQ(CLongTongueStaticFunc::IsOutGround(tongue) != nullptr, c.out) << c.dx;
+	}
+}
+
+TEST(LongTongue, HitDuringPopOutHidesItForTheDelayThenItComesBack)
+{
+	ActorWorld world;
+	world.WriteClassSprite(63, Anims(6, 30));
+	CLongTongue::LONGTONGUE_INOUT_GROUND = 200;
+	CLongTongue::LONGTONGUE_ATTACK_RANGE = 30;
+	CLongTongue::LONGTONGUE_HURT_DELAY = 100;
+	world.SetCamera(300, 400);
+	FakeHero* hero = world.AddHero(150, 500);
+	auto* tongue = world.Place<CLongTongue>({{CLASS_ID, 63}, {FRAME_ID, 0}, {POSX, 300}, {POSY, 500}});
+	world.Step(2);
+	ASSERT_EQ(tongue->GetCurrentState(), CLongTongueStateOut::GetSingletonPtr());
+	EXPECT_TRUE(world.Sounds().Played("SFX/GREENAPPEARS"));
+	EXPECT_FALSE(tongue->HasEnded()); // still popping out: no lash yet, but the hurt check runs
+	tongue->AddAttacker(hero, 1, 0);
+	world.Step();
+	EXPECT_EQ(tongue->GetCurrentState(), CLongTongueStateHurt::GetSingletonPtr());
+	EXPECT_FALSE(tongue->m_visible);
+	world.Step(5); // 80 ms of the 100
+	EXPECT_EQ(tongue->GetCurrentState(), CLongTongueStateHurt::GetSingletonPtr());
+	world.Step(3);
+	EXPECT_EQ(tongue->GetCurrentState(), CLongTongueStateOut::GetSingletonPtr());
+	EXPECT_TRUE(tongue->m_visible);
+}
+
+TEST(LongTongue, StandingFormLashesBothWaysAndOnlyPlasmaRemovesIt)
+{
+	ActorWorld world;
+	world.WriteClassSprite(63, Anims(6));
+	world.SetCamera(300, 400);
+	FakeHero* hero = world.AddHero(310, 500);
+	auto* tongue = world.Place<CLongTongue>({{CLASS_ID, 63}, {FRAME_ID, 0}, {POSX, 300}, {POSY, 500}, {LONG_TONGUE_TYPE, 1}});
+	ASSERT_NE(tongue, nullptr);
+	EXPECT_EQ(tongue->m_autoAimMask, 4u);
+	world.Step();
+	ASSERT_EQ(tongue->GetCurrentState(), CLongTongueStateAttack_FlipX::GetSingletonPtr());
+	const bool facing = tongue->IsFace2Right();
+	int turns = 0;
+	for (int i = 0; i < 200; ++i)
+	{
+		const bool before = tongue->IsFace2Right();
+		world.Step();
+		turns += tongue->IsFace2Right() != before;
+	}
+	EXPECT_GE(turns, 2);
+	EXPECT_FALSE(hero->m_attacks.empty());
+	EXPECT_EQ(hero->m_attacks.front().m_kind, CLongTongue::ATTACK_KIND);
+	(void)facing;
+	for (int kind : {0, 1})
+	{
+		tongue->AddAttacker(hero, 5, kind);
+		world.Step();
+		EXPECT_FALSE(tongue->m_bDisabled) << kind;
+	}
+	tongue->AddAttacker(hero, 5, 2);
+	tongue->Update();
+	EXPECT_TRUE(tongue->m_bDisabled);
+	// An unexpected form is the in-and-out one.
+	auto* other = world.Place<CLongTongue>({{CLASS_ID, 63}, {FRAME_ID, 0}, {POSX, 900}, {POSY, 500}, {LONG_TONGUE_TYPE, 7}});
+	EXPECT_EQ(other->m_nTongueType, CLongTongue::FORM_IN_OUT);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Launcher
+
+namespace
+{
+
+struct LauncherWorld
+{
+	explicit LauncherWorld(int points)
+	{
+		world.WriteClassSprite(85, Anims(1));
+		world.SetCamera(500, 400);
+		hero = world.AddHero(480, 420);
+		launcher = world.Place<CLauncher>({{CLASS_ID, 85}, {FRAME_ID, 0}, {POSX, 500}, {POSY, 400}, {HP_ID, 3}});
+		for (int i = 0; i < points; ++i)
+		{
+			triggers.emplace_back(new CTriggerPosition(irr::core::rect<irr::s32>(100 + 40 * i, 300, 120 + 40 * i, 320)));
+			launcher->BandTrigger(triggers.back().get(), 500 + i);
+		}
+		world.Level().ActivateActor(launcher, false);
+	}
+
+	ActorWorld world;
+	FakeHero* hero = nullptr;
+	CLauncher* launcher = nullptr;
+	std::vector<std::unique_ptr<CTriggerPosition>> triggers;
+};
+
+} // namespace
+
+TEST(Launcher, ModeByLinkedPointsAndNoWritePastTheEighthPoint)
+{
+	struct Case
+	{
+		int points, mode;
+	};
+	const Case cases[] = {{1, CLauncher::MODE_SINGLE}, {2, CLauncher::MODE_TWO}, {8, CLauncher::MODE_EIGHT},
+		{0, CLauncher::MODE_SINGLE}, {3, CLauncher::MODE_SINGLE}, {12, CLauncher::MODE_SINGLE}};
+	for (const Case& c : cases)
+	{
+		LauncherWorld w(c.points);
+		EXPECT_EQ(w.launcher->m_eMode, c.mode) << c.points;
+		EXPECT_FALSE(w.launcher->m_visible);
+		EXPECT_FALSE(w.launcher->CheckActivate(500, 400));
+		if (c.points == 1)
+			EXPECT_EQ(w.launcher->m_ptLaunch, irr::core::position2d<irr::s32>(110, 310));
+		if (c.points != 1 && c.points != 2 && c.points != 8)
+			EXPECT_EQ(w.launcher->m_ptLaunch, irr::core::position2d<irr::s32>(0, 0)) << c.points;
+	}
+}
+
+TEST(Launcher, VolleysNeverRepeatAPointAndStopAfterFifteenSeconds)
+{
+	LauncherWorld w(8);
+	CLauncher::INTERVAL_TIME = 1000;
+	CLauncher::BALL_SPEED = 1200.0f;
+	std::vector<int> points;
+	int lastTimer = w.launcher->m_nVolleyTimer;
+	size_t mostBalls = 0;
+	for (int frame = 0; frame < 1200 && w.launcher->m_bActive; ++frame)
+	{
+		w.world.Step();
+		if (w.launcher->m_nVolleyTimer > lastTimer)
+			points.push_back(w.launcher->m_nLastPoint);
+		lastTimer = w.launcher->m_nVolleyTimer;
+		mostBalls = std::max(mostBalls, w.launcher->m_aBalls.size());
+	}
+	ASSERT_GE(points.size(), 3u);
+	for (size_t i = 1; i < points.size(); ++i)
+		EXPECT_NE(points[i], points[i - 1]) << i;
+	EXPECT_GE(mostBalls, 1u);
+	EXPECT_TRUE(w.launcher->m_bDisabled);
+	EXPECT_FALSE(w.launcher->m_bActive);
+	EXPECT_TRUE(w.launcher->m_aBalls.empty());
+	EXPECT_FALSE(w.hero->m_attacks.empty()); // the balls fly through the hero's row
+}
+
+TEST(Launcher, SingleModeThrowsOneBallPerSwitchCall)
+{
+	LauncherWorld w(1);
+	CLauncher::INTERVAL_TIME = 1000;
+	w.world.Step(5);
+	EXPECT_TRUE(w.launcher->m_aBalls.empty());
+	w.launcher->ResetSingleLauncher();
+	w.launcher->ResetSingleLauncher(); // calls do not add up
+	w.world.Step();
+	EXPECT_EQ(w.launcher->m_aBalls.size(), 1u);
+	w.world.Step(10);
+	EXPECT_EQ(w.launcher->m_aBalls.size(), 1u);
+	EXPECT_EQ(w.launcher->m_nBallsLeft, 0);
+	CAttachActor* ball = w.launcher->m_aBalls.front();
+	EXPECT_GT(ball->GetA().Y, 0.0f); // thrown in an arc
+	EXPECT_TRUE(w.hero->m_attacks.empty()); // it aims at the cock, not the heroes
+	ball->AddAttacker(w.hero, ball->GetHP(), 0);
+	w.world.Step(2);
+	EXPECT_TRUE(w.launcher->m_aBalls.empty());
+	EXPECT_TRUE(w.world.Sounds().Played("SFX/SPLOCH"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Iron cage
+
+TEST(LabIronCage, StopTables)
+{
+	CLabIronCage cage;
+	for (int i = 0; i < CLabIronCage::STOPS; ++i)
+	{
+		EXPECT_FLOAT_EQ(cage.m_afMoveSpeed[i], i == 1 ? 120.0f : CLabIronCage::IRON_CAGE_MOVE_SPEED) << i;
+		const float pause = i == 0 ? 0.0f
+			: (i == 2 || i == 12)  ? CLabIronCage::IRON_CAGE_EVENT_TIME
+								   : CLabIronCage::IRON_CAGE_PAUSE_TIME;
+		EXPECT_FLOAT_EQ(cage.m_afPauseTime[i], pause) << i;
+	}
+}
+
+TEST(LabIronCage, WaitsForEveryHeroRidesWithTheVoltsOffAndAnnouncesTheEndOnce)
+{
+	ActorWorld world;
+	world.WriteClassSprite(78, Anims(1));
+	world.Line(1, {{400, 500}, {440, 500}, {480, 500}});
+	world.SetCamera(450, 400);
+	FakeHero* a = world.AddHero(400, 500);
+	FakeHero* b = world.AddHero(200, 500);
+	auto* volt = world.Place<SwitchedVolt>({{CLASS_ID, 79}, {FRAME_ID, 0}, {POSX, 600}, {POSY, 500}});
+	auto* cage = world.Place<CLabIronCage>({{CLASS_ID, 78}, {FRAME_ID, 0}, {POSX, 400}, {POSY, 500}});
+	ASSERT_NE(cage, nullptr);
+	CLabIronCage::IRON_CAGE_PAUSE_TIME = 100.0f;
+	cage->Init();
+	world.Step(2); // the hero reads the cage's message of a frame in the next one
+	ASSERT_TRUE(cage->m_bActive);
+	ASSERT_EQ(cage->m_aHeroLocked.size(), 2u);
+	EXPECT_EQ(CountMessages(*a, CLabIronCage::TAG, CLabIronCage::MSG_COME_IN), 1);
+	EXPECT_EQ(CountMessages(*b, CLabIronCage::TAG, CLabIronCage::MSG_COME_IN), 0);
+
+	MZ_MESSAGE_PACK in(MZ_TAG_HERO, CLabIronCage::MSG_COME_IN, 0, 0, static_cast<CActor*>(a));
+	cage->ReceiveMsg(in);
+	const float x0 = cage->m_posX;
+	world.Step(10);
+	EXPECT_FLOAT_EQ(cage->m_posX, x0); // the other hero is not in
+	EXPECT_TRUE(volt->calls.empty());
+
+	b->SetPosition(400, 500, 0);
+	world.Step(2);
+	EXPECT_EQ(CountMessages(*b, CLabIronCage::TAG, CLabIronCage::MSG_COME_IN), 1);
+	MZ_MESSAGE_PACK in2(MZ_TAG_HERO, CLabIronCage::MSG_COME_IN, 0, 0, static_cast<CActor*>(b));
+	cage->ReceiveMsg(in2);
+	ASSERT_EQ(volt->calls, std::vector<bool>{false});
+	world.Step(5);
+	EXPECT_GT(cage->m_posX, x0); // leg 0 at 80 px/s
+	int outs = 0;
+	for (int i = 0; i < 300; ++i)
+	{
+		world.Step();
+		outs += CountMessages(*a, CLabIronCage::TAG, CLabIronCage::MSG_GET_OUT);
+	}
+	EXPECT_EQ(cage->m_nStopIndex, 1);
+	EXPECT_NEAR(cage->m_posX, 480.0f, 5.5f);
+	EXPECT_EQ(outs, 1);
+	EXPECT_EQ(volt->calls, (std::vector<bool>{false, true, true})); // on after each hero's message, once
+	EXPECT_TRUE(world.Sounds().Played("SFX/CAGE"));
+	CLabIronCage::IRON_CAGE_PAUSE_TIME = 1000.0f;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Eye window
+
+TEST(EyeWindow, SixWindowsShareFiveEyeballsAndOnlyTheWhipHurtsAWindow)
+{
+	ActorWorld world;
+	world.WriteClassSprite(77, Anims(4));
+	world.SetCamera(500, 400);
+	FakeHero* hero = world.AddHero(500, 700);
+	std::vector<CEyeWindow*> windows;
+	for (int i = 0; i < 6; ++i)
+		windows.push_back(world.Place<CEyeWindow>({{CLASS_ID, 77}, {FRAME_ID, 0}, {POSX, 300 + 60 * i}, {POSY, 300}, {HP_ID, 3}}));
+	for (CAttachActor* eye : CEyeWindow::m_flyEyes)
+		ASSERT_NE(eye, nullptr);
+	int mostOut = 0;
+	for (int frame = 0; frame < 60; ++frame)
+	{
+		world.Step();
+		int out = 0;
+		for (CAttachActor* eye : CEyeWindow::m_flyEyes)
+			out += eye->m_pOwner != nullptr;
+		mostOut = std::max(mostOut, out);
+	}
+	EXPECT_EQ(mostOut, 5);
+	EXPECT_EQ(CEyeWindow::GetFlyEye(), nullptr);
+	// Every eyeball flies diagonally at the hero below.
+	for (CAttachActor* eye : CEyeWindow::m_flyEyes)
+		if (eye->m_pOwner && eye->GetV().getLength() > 0.0f)
+			EXPECT_GT(eye->GetV().Y, 0.0f);
+
+	CEyeWindow* window = windows[0];
+	const int hp = window->GetHP();
+	window->AddAttacker(hero, 1, 1);
+	world.Step();
+	EXPECT_EQ(window->GetHP(), hp);
+	EXPECT_TRUE(world.Sounds().Played("SFX/PYOONG"));
+	window->AddAttacker(hero, hp, 0);
+	world.Step();
+	EXPECT_LT(window->GetHP(), 1);
+	EXPECT_EQ(window->m_anim, CEyeWindow::ANIM_DEATH);
+
+	auto* solid = world.Place<CEyeWindow>({{CLASS_ID, 77}, {FRAME_ID, 0}, {POSX, 700}, {POSY, 300}, {EYE_WINDOW_TYPE, 1}});
+	EXPECT_EQ(solid->m_autoAimMask, 0u);
+	CEyeWindow::ResetFlyEyePool();
+	EXPECT_EQ(CEyeWindow::GetFlyEye(), nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Levin ball
+
+TEST(LevinBall, OnlyFeetNotRisingArmIt)
+{
+	const irr::core::rect<irr::s32> ball(0, 0, 40, 40); // top half: y 0 to 20
+	struct Case
+	{
+		irr::core::rect<irr::s32> hero;
+		float vy;
+		bool armed;
+	};
+	const Case cases[] = {
+		{{0, -30, 40, 10}, 0.0f, true},     // feet (y 0 to 10) on the ball
+		{{0, -30, 40, 10}, 100.0f, true},   // falling onto it
+		{{0, -30, 40, 10}, -1.0f, false},   // rising through it
+		{{50, -30, 90, 10}, 0.0f, false},   // beside it
+		{{0, -15, 40, 25}, 0.0f, true},     // feet y 15 to 25 reach into the top half
+		{{0, -10, 40, 30}, 0.0f, false},    // feet y 20 to 30: below the top half
+		{{0, -40, 40, 0}, 0.0f, false},     // feet y -10 to 0: edges touching only
+		{{0, -60, 40, -20}, 0.0f, false},   // above it
+		{{0, 25, 40, 65}, 0.0f, false},     // feet only on the lower half
+	};
+	for (const Case& c : cases)
+		EXPECT_EQ(CLevinBall::IsStepping(c.hero, c.vy, ball), c.armed) << c.hero.UpperLeftCorner.Y << " " << c.vy;
+}
+
+TEST(LevinBall, OneDischargePerStepAfterTheDelay)
+{
+	ActorWorld world;
+	world.WriteClassSprite(76, Anims(1, 10));
+	CLevinBall::LEVIN_BALL_TRIGGER_DELAY_TIME = 100.0f;
+	world.SetCamera(300, 400);
+	FakeHero* hero = world.AddHero(300, 470);
+	hero->SetV(0.0f, 0.0f);
+	auto* ball = world.Place<CLevinBall>({{CLASS_ID, 76}, {FRAME_ID, 0}, {POSX, 300}, {POSY, 500}});
+	world.Step();
+	ASSERT_TRUE(ball->m_bActive);
+	EXPECT_TRUE(ball->m_bArmed);
+	EXPECT_FALSE(ball->m_visible);
+	world.Step(5); // 96 ms of the 100
+	EXPECT_FALSE(ball->m_visible);
+	world.Step();
+	EXPECT_TRUE(ball->m_visible);
+	EXPECT_EQ(world.Sounds().Count("SFX/ELECTRICBUZZ"), 1);
+	hero->SetPosition(900, 470, 0); // steps off: the discharge plays out
+	for (int i = 0; i < 100 && ball->m_visible; ++i)
+		world.Step();
+	EXPECT_FALSE(ball->m_visible);
+	EXPECT_FALSE(ball->m_bArmed);
+	world.Step(20);
+	EXPECT_EQ(world.Sounds().Count("SFX/ELECTRICBUZZ"), 1);
+	EXPECT_EQ(ball->m_autoAimMask, 0u);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Jump brain
+
+TEST(JumpBrain, OutwardJumpThenReturnAlongTheRecordedLanding)
+{
+	ActorWorld world;
+	world.WriteClassSprite(75, Anims(4));
+	world.Ground(0, 500, 2000, 600);
+	world.SetCamera(400, 300);
+	world.AddHero(1500, 200);
+	CJumpBrain::INIT_V_X = 300.0f;
+	CJumpBrain::INIT_V_Y = -1000.0f;
+	auto* brain = world.Place<CJumpBrain>({{CLASS_ID, 75}, {FRAME_ID, 0}, {POSX, 300}, {POSY, 500}, {HP_ID, 3}});
+	ASSERT_NE(brain, nullptr);
+	brain->m_bInitFaceRight = true;
+	world.Step();
+	ASSERT_TRUE(brain->m_bActive);
+	const float x0 = brain->m_posX;
+	std::vector<irr::core::vector2d<float>> takeOffs;
+	int lastAnim = brain->m_anim;
+	for (int frame = 0; frame < 600 && takeOffs.size() < 2; ++frame)
+	{
+		world.Step();
+		if (brain->m_anim == CJumpBrain::ANIM_JUMP && lastAnim != CJumpBrain::ANIM_JUMP)
+			takeOffs.push_back(brain->GetV());
+		lastAnim = brain->m_anim;
+	}
+	ASSERT_EQ(takeOffs.size(), 2u);
+	EXPECT_GT(brain->m_vLandSpeed.Y, 0.0f);
+	EXPECT_NEAR(brain->m_vLandSpeed.X, 300.0f, 0.01f);
+	for (int frame = 0; frame < 200 && brain->m_anim != CJumpBrain::ANIM_LAND; ++frame)
+		world.Step();
+	EXPECT_NEAR(brain->m_posX, x0, 12.0f); // back where it started
+	brain->AddAttacker(brain, brain->GetHP(), 1);
+	brain->Update();
+	EXPECT_TRUE(brain->m_bDisabled);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Transfer belt
+
+TEST(TransferBelt, RecordTable)
+{
+	struct Case
+	{
+		short type, speed, length;
+		int form;
+		float v;
+		int n1;
+	};
+	const Case cases[] = {
+		{-1, -1, -1, CTransferBelt::FORM_FLAT, 150.0f, 1}, {7, -150, 0, CTransferBelt::FORM_FLAT, -150.0f, 0},
+		{0, 0, 5, CTransferBelt::FORM_INCLINED, 0.0f, 5}, {1, 90, 200, CTransferBelt::FORM_FLAT, 90.0f, 200},
+	};
+	for (const Case& c : cases)
+	{
+		EXPECT_EQ(CTransferBelt::NormalForm(c.type), c.form);
+		EXPECT_FLOAT_EQ(CTransferBelt::NormalSpeed(c.speed), c.v);
+		EXPECT_EQ(CTransferBelt::SegmentCount(CTransferBelt::NormalLength(c.length), 1), c.n1);
+	}
+	EXPECT_EQ(CTransferBelt::SegmentCount(32, 32), 1);
+	EXPECT_EQ(CTransferBelt::SegmentCount(33, 32), 2);
+	// A sprite without a usable module gives no segments and no teeth instead of a division by zero.
+	EXPECT_EQ(CTransferBelt::SegmentCount(100, 0), 0);
+	EXPECT_EQ(CTransferBelt::TeethCount(100.0f, 0), 0);
+	EXPECT_EQ(CTransferBelt::TeethCount(100.0f, 32), 3);
+}
+
+TEST(TransferBelt, InclinedBeltStartsStoppedAndItsSwitchStartsIt)
+{
+	ActorWorld world;
+	bundle::SpriteDef def = Anims(1);
+	def.modules[0].sizeX = 32;
+	def.modules[0].sizeY = 16;
+	world.WriteClassSprite(74, def);
+	world.SetCamera(400, 400);
+	world.AddHero(100, 300);
+	auto* flat = world.Place<CTransferBelt>({{CLASS_ID, 74}, {FRAME_ID, 0}, {POSX, 300}, {POSY, 500}, {TRANSFER_BELT_TYPE, 1},
+		{TRANSFER_BELT_LENGTH, 100}, {TRANSFER_BELT_SPEED, -120}});
+	ASSERT_NE(flat, nullptr);
+	EXPECT_FALSE(flat->m_bInitFaceRight);
+	EXPECT_EQ(flat->GetTransferVelocity(), irr::core::vector2d<float>(-120.0f, 0.0f));
+	auto* stair = world.Place<CTransferBelt>({{CLASS_ID, 74}, {FRAME_ID, 0}, {POSX, 500}, {POSY, 500}, {TRANSFER_BELT_TYPE, 0}});
+	ASSERT_NE(stair, nullptr);
+	EXPECT_EQ(stair->GetTransferVelocity(), irr::core::vector2d<float>(0.0f, 0.0f));
+	stair->ActivateByTrigger();
+	EXPECT_EQ(stair->GetTransferVelocity(), irr::core::vector2d<float>(150.0f, 150.0f));
+	stair->SetStairState(CTransferBelt::STAIR_RUNNING);
+	EXPECT_EQ(stair->m_eStairState, CTransferBelt::STAIR_RUNNING);
+	world.Step(3);
+	EXPECT_TRUE(flat->m_bActive);
+	EXPECT_FALSE(flat->CheckInActivate(5000.0f, 5000.0f)); // a flat belt stays once seen
+	flat->Draw();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Fan and iron fish
+
+TEST(Fan, SensorRectangleAndSpinMessageToEachTouchingHero)
+{
+	irr::core::vector2d<float> p[4];
+	CFan::SensorPolygon(-20, -40, 20, 0, p);
+	EXPECT_EQ(p[0], irr::core::vector2d<float>(-20, -40));
+	EXPECT_EQ(p[1], irr::core::vector2d<float>(60, -40));
+	EXPECT_EQ(p[2], irr::core::vector2d<float>(60, 140));
+	EXPECT_EQ(p[3], irr::core::vector2d<float>(-20, 140));
+
+	ActorWorld world;
+	world.SetCamera(300, 400);
+	FakeHero* a = world.AddHero(300, 500);
+	FakeHero* b = world.AddHero(310, 500);
+	FakeHero* far = world.AddHero(800, 500);
+	auto* fan = world.Place<CFan>({{CLASS_ID, 88}, {FRAME_ID, 0}, {POSX, 300}, {POSY, 500}});
+	world.Step(2);
+	ASSERT_TRUE(fan->m_bActive);
+	EXPECT_EQ(CountMessages(*a, CFan::TAG, -1), 1);
+	EXPECT_EQ(CountMessages(*b, CFan::TAG, -1), 1);
+	EXPECT_EQ(CountMessages(*far, CFan::TAG, -1), 0);
+	EXPECT_EQ(fan->m_autoAimMask, 0u);
+	EXPECT_FALSE(fan->CheckInActivate(5000.0f, 5000.0f));
+}
+
+TEST(IronFish, AnyHitKillsWithoutSubtractingAndAResetBringsItBack)
+{
+	ActorWorld world;
+	world.SetCamera(300, 400);
+	FakeHero* hero = world.AddHero(300, 500);
+	auto* fish = world.Place<CIronFish>({{CLASS_ID, 86}, {FRAME_ID, 0}, {POSX, 300}, {POSY, 500}, {HP_ID, 50}});
+	world.Step();
+	ASSERT_EQ(fish->GetCurrentState(), CIronFishFloating::GetSingletonPtr());
+	ASSERT_FALSE(hero->m_attacks.empty());
+	EXPECT_EQ(hero->m_attacks.back().m_kind, CIronFish::ATTACK_KIND);
+	hero->m_visible = false;
+	hero->m_attacks.clear();
+	world.Step();
+	EXPECT_TRUE(hero->m_attacks.empty()); // a hidden hero is not hurt
+	fish->AddAttacker(hero, 0, 0);
+	fish->Update();
+	EXPECT_EQ(fish->GetCurrentState(), CIronFishdDead::GetSingletonPtr());
+	EXPECT_EQ(fish->GetHP(), 0);
+	EXPECT_TRUE(fish->m_bDisabled);
+	EXPECT_TRUE(world.Sounds().Played("SFX/FART4"));
+	world.Step();
+	EXPECT_FALSE(fish->m_bActive);
+	fish->Reset();
+	hero->m_visible = true;
+	world.Step(2);
+	EXPECT_EQ(fish->GetCurrentState(), CIronFishFloating::GetSingletonPtr());
+}
