@@ -30,6 +30,7 @@
 #include "MusicPlayerAssets.h"
 #include "RoadActorAssets.h"
 #include "ThornActorAssets.h"
+#include "LabActorAssets.h"
 #include "SpriteAssets.h"
 #include "TextAssets.h"
 #include "TriggerFileWriter.h"
@@ -76,6 +77,7 @@ const Step kSteps[] = {
 	{"checkpoint and trophy sprites", bundle::WriteLifeSprites},
 	{"scrap city and underwater actors", bundle::WriteRoadActorAssets},
 	{"thorn world actors", bundle::WriteThornActorAssets},
+	{"laboratory actors", bundle::WriteLabActorAssets},
 };
 
 } // namespace

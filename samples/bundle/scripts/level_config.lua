@@ -165,6 +165,15 @@ local LEVELS = {
 		rightFringe = 9600, bottomFringe = 2000, pass_time_threshold = 300000,
 		difficulty = DEFAULT_DIFFICULTY,
 	},
+	-- the laboratory: eye windows, a jump brain, a levin ball, a belt, the iron cage on its line
+	-- with the launcher, an iron fish, a long tongue and a fan
+	Level {
+		en_name = "@lab_01", menu_title = "Labor#atory", menu_animID = 0,
+		ltype = 1, far_bg = "data/2d/lv_scraptown/bg.bsprite", far_bg_type = 1,
+		bg_sound = "m_scraptown", sound_file = "LAB",
+		rightFringe = 4400, bottomFringe = 1600, pass_time_threshold = 180000,
+		difficulty = DEFAULT_DIFFICULTY,
+	},
 }
 
 function GetLevelNumber()

@@ -4,6 +4,7 @@
 #include "FireCatAssets.h"
 #include "RoadActorAssets.h"
 #include "ThornActorAssets.h"
+#include "LabActorAssets.h"
 #include "WavWriter.h"
 
 #include <cmath>
@@ -131,6 +132,13 @@ std::vector<PlayableLevelLayout> BundleLevelLayouts()
 		thorn.bonusX = 700;
 		levels.push_back(thorn);
 	}
+
+	// The laboratory: a levin ball, a jump brain, eye windows, a belt, the iron cage on its line
+	// with the launcher beside it, an iron fish, a long tongue and a fan.
+	PlayableLevelLayout lab = Layout("lab_01", 1, 4400, 1600, 1400, 200, true, true, 0xFFB0E0D0);
+	lab.checkpointX = 2200;
+	lab.extraShapes = {Polyline(1, {{kLabCageX, kLabLineY}, {2800, kLabLineY}, {kLabLineEndX, kLabLineY - 200}})};
+	levels.push_back(lab);
 	return levels;
 }
 
@@ -188,6 +196,8 @@ std::vector<unsigned char> MakeLevelActors(const PlayableLevelLayout& l)
 	for (const std::vector<int16_t>& actor : BossLevelActors(l, kActorSlots))
 		actors.push_back(actor);
 	for (std::vector<int16_t>& actor : ThornLevelActors(l, kActorSlots))
+		actors.push_back(std::move(actor));
+	for (std::vector<int16_t>& actor : LabLevelActors(l, kActorSlots, 10))
 		actors.push_back(std::move(actor));
 	return EncodeBinaryActors(actors);
 }

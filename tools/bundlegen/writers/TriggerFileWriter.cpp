@@ -1,5 +1,6 @@
 #include "TriggerFileWriter.h"
 
+#include "LabActorAssets.h"
 #include "LevelDataAssets.h"
 #include "ThornActorAssets.h"
 
@@ -134,7 +135,7 @@ std::vector<std::pair<std::string, std::string> > BundleTriggerFiles()
 	const Level levels[] = {{"zazuded", 2400, 1400}, {"scrapTown", 17600, 2400}, {"space_1", 0, 0},
 		{"inferno_1", 14400, 3200}, {"inferno_2", 12800, 4000}, {"fireCatBoss", 3200, 1600},
 		{"heroCourse", herocourse::kWidth, 1600}, {"skyFall", 2400, 6000},
-		{thornlevel::kName, thornlevel::kWidth, thornlevel::kHeight}};
+		{thornlevel::kName, thornlevel::kWidth, thornlevel::kHeight}, {"lab_01", 4400, 1600}};
 
 	std::vector<std::pair<std::string, std::string> > files;
 	for (const Level& level : levels)
@@ -182,6 +183,17 @@ std::vector<std::pair<std::string, std::string> > BundleTriggerFiles()
 				Trigger(TRANSFER, 850, 3300, 950, 3500, 1, {TransferElement("fireCatBoss", 400, 1400, 1000)}),
 				Trigger(LEVEL_END, level.width - 400, 0, level.width, level.height, 2),
 			};
+		else if (name == "lab_01")
+		{
+			// The launcher's two throwing points above the cage's line, and the boss trigger that
+			// starts it as the hero walks toward the cage.
+			triggers = {
+				Trigger(LEVEL_END, level.width - 400, 0, level.width, level.height, 1),
+				Trigger(POSITION, 2380, 900, 2420, 940, kLabLaunchTriggerA),
+				Trigger(POSITION, 3080, 900, 3120, 940, kLabLaunchTriggerB),
+				Trigger(BOSS, 2000, 1000, 2100, 1400, kLabBossTrigger, {BossIdElement(kLabLauncherId, false, 0, 0, false)}),
+			};
+		}
 		else if (level.width > 0)
 			triggers = {Trigger(LEVEL_END, level.width - 400, 0, level.width, level.height, 1)};
 		if (name == thornlevel::kName)
