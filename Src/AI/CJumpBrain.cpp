@@ -4,6 +4,7 @@
 #include "CState.h"
 #include "CWormBase.h"
 #include "GameClock.h"
+#include "LabFamily.h"
 #include "LuaScript.h"
 #include "Physics.h"
 #include "ShapeProperties.h"
@@ -51,13 +52,7 @@ void CJumpBrain::Activate()
 
 void CJumpBrain::TryToAttack()
 {
-	const irr::core::rect<irr::s32> box = GetActorColBoxInWorld();
-	for (int i = 0; i < ActorFamily::MainPlayerCount(); ++i)
-	{
-		CWormBase* hero = ActorFamily::MainPlayer(i);
-		if (hero && hero->GetActorColBoxInWorld().isRectCollided(box))
-			ActorFamily::AttackHero(hero, this, ATTACK_KIND);
-	}
+	LabFamily::AttackTouchingHeroes(this, GetActorColBoxInWorld(), ATTACK_KIND);
 }
 
 void CJumpBrain::Update()

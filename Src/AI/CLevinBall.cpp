@@ -6,6 +6,7 @@
 #include "DebugFlags.h"
 #include "GSLevel.h"
 #include "GameClock.h"
+#include "LabFamily.h"
 #include "LuaScript.h"
 
 #include <cmath>
@@ -62,13 +63,7 @@ bool CLevinBall::IsStepping(const irr::core::rect<irr::s32>& hero, float heroVY,
 
 void CLevinBall::TryToAttack()
 {
-	const irr::core::rect<irr::s32> box = GetAttackBoxInWorld();
-	for (int i = 0; i < ActorFamily::MainPlayerCount(); ++i)
-	{
-		CWormBase* hero = ActorFamily::MainPlayer(i);
-		if (hero && hero->GetActorColBoxInWorld().isRectCollided(box))
-			ActorFamily::AttackHero(hero, this, ATTACK_KIND);
-	}
+	LabFamily::AttackTouchingHeroes(this, GetAttackBoxInWorld(), ATTACK_KIND);
 }
 
 void CLevinBall::Update()

@@ -4,6 +4,7 @@
 #include "ActorRecord.h"
 #include "CWormBase.h"
 #include "GameClock.h"
+#include "LabFamily.h"
 #include "LuaScript.h"
 #include "Physics.h"
 
@@ -249,12 +250,7 @@ void CLongTongueStateAttack::Enter(CStateMachine* machine)
 void CLongTongueStateAttack::Update(CStateMachine* machine)
 {
 	CLongTongue* t = F::CastPointer(machine);
-	for (int i = 0; i < ActorFamily::MainPlayerCount(); ++i)
-	{
-		CWormBase* hero = ActorFamily::MainPlayer(i);
-		if (CLongTongue::IsTwoActorsTouched(t, hero))
-			ActorFamily::AttackHero(hero, t, CLongTongue::ATTACK_KIND);
-	}
+	LabFamily::AttackTouchingHeroes(t, t->GetActorColBoxInWorld(), CLongTongue::ATTACK_KIND);
 	if (!t->HasEnded())
 		return;
 	switch (t->m_anim)
