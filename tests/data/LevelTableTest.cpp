@@ -56,7 +56,7 @@ TEST_F(DataTest, BundleLevelTableMatchesTheMenuTexts)
 	LoadEnglish();
 	Game::InitLevelInfo();
 
-	ASSERT_EQ(Game::m_totalLevelNumber, 9);
+	ASSERT_EQ(Game::m_totalLevelNumber, 10);
 	ASSERT_EQ(Game::m_mainLevelCount, 4);
 	EXPECT_EQ(Game::m_mainLevelStartIndex[0], 1);
 	EXPECT_EQ(Game::m_mainLevelStartIndex[1], 2);
@@ -66,13 +66,14 @@ TEST_F(DataTest, BundleLevelTableMatchesTheMenuTexts)
 	EXPECT_EQ(Wide(Game::GetLevelName(0)), L"zazuded");
 	EXPECT_EQ(Game::GetLevelIdxByName(L"fireCatBoss"), 5);
 	// The raven duel (level 0) counts toward the first main level; the hero course and the falling
-	// level (6, 7) toward the third; the thorn level (8) is a main level of its own.
-	const int mainLevels[] = {0, 0, 1, 2, 2, 2, 2, 2, 3};
-	for (int level = 0; level < 9; ++level)
+	// level (6, 7) toward the third; the thorn level (8) is a main level of its own, and the
+	// laboratory (9) counts toward it.
+	const int mainLevels[] = {0, 0, 1, 2, 2, 2, 2, 2, 3, 3};
+	for (int level = 0; level < 10; ++level)
 	{
 		EXPECT_EQ(Game::GetMainLevelIdByLevel(level), mainLevels[level]) << level;
 		// The script's titles and the menu strings the menus show must not drift apart (the menus
-		// list the first six; the last three are entered with --level).
+		// list the first six; the others are entered with --level).
 		if (level < 6)
 			EXPECT_EQ(Wide(Game::GetLevelMenuTitle(level)), Wide(Game::m_pAllLevelMenuTitles[level].c_str())) << level;
 	}
