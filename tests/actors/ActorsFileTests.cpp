@@ -113,7 +113,7 @@ TEST(ActorsFile, XmlRecordsWithTheirTriggers)
 TEST(ActorsFile, LoadLayersPicksTheFormByName)
 {
 	ActorWorld world;
-	const std::vector<unsigned char> bin = bundle::EncodeBinaryActors({bundle::ActorValues(3, {{0, 14}, {1, 1}, {2, 10}})});
+	const std::vector<unsigned char> bin = bundle::EncodeBinaryActors({bundle::ActorValues(3, {{0, 57}, {1, 1}, {2, 10}})});
 	ASSERT_TRUE(bundle::WriteBytes(world.AppDir() + "/data/level/a.bin", bin));
 	ASSERT_TRUE(bundle::WriteBytes(world.AppDir() + "/data/level/empty.bin", {}));
 	ASSERT_TRUE(bundle::WriteBytes(world.AppDir() + "/data/level/bad.bin", bundle::EncodeBinaryActors({std::vector<int16_t>(200, 0)})));

@@ -72,7 +72,7 @@ TEST(LevelRun, EveryLevelOfTheTableLoadsAndRunsByNameOrNumber)
 TEST(LevelRun, AnUnknownLevelIsRefusedBeforeAnyFrameWithTheTableListed)
 {
 	mwtest::TempDir dir;
-	for (const char* asked : {"nowhere", "0", "9", "-1"})
+	for (const char* asked : {"nowhere", "0", "11", "-1"})
 	{
 		const shelltest::RunResult run = RunLevel(asked, dir.file("docs"), {"--frames", "5"});
 		EXPECT_EQ(run.exitCode, 2) << asked << "\n" << run.output;

@@ -387,7 +387,10 @@ TEST(ProgramRun, TheGameRoadReachesEveryScreen)
 	const std::string endTrace = mwtest::ReadFile(dir.file("trace2.txt"));
 	EXPECT_NE(endTrace.find("saved the finished main level"), std::string::npos) << endTrace;
 	EXPECT_NE(endTrace.find("game state 8\n"), std::string::npos) << endTrace;
-	EXPECT_NE(end.output.find("game state 8"), std::string::npos) << "the summary is still showing at the end";
+	// The summary leads on to the next main level (the thorn world).
+	const size_t summary = endTrace.find("game state 8\n");
+	ASSERT_NE(summary, std::string::npos) << endTrace;
+	EXPECT_NE(endTrace.find("level: 8 entered", summary), std::string::npos) << endTrace;
 	EXPECT_TRUE(mwtest::FileExists(dir.file("shots2/frame_000700.png")));
 }
 

@@ -140,9 +140,9 @@ TEST(ScriptedInput, ABinaryScriptShowsEscapedWordsAndStopsEarly)
 
 	EXPECT_FALSE(input.Parse(std::string("3 quit\n4 qu\0it\n5 \xC3\xA9t\xE9 \\ x\n", 26), errors));
 	EXPECT_EQ(errors, (std::vector<std::string>{"line 2: the line holds a zero byte: a script is text",
-						  "line 3: '\\xC3\\xA9t\\xE9' is not an event (touch, mouse, key, tilt, screenshot, game-over, quit)"}));
+						  "line 3: '\\xC3\\xA9t\\xE9' is not an event (touch, mouse, key, text, tilt, screenshot, game-over, quit)"}));
 	EXPECT_FALSE(input.Parse("1 " + std::string(100, 'k') + "\n", errors));
-	EXPECT_EQ(errors[0], "line 1: '" + std::string(32, 'k') + "...' is not an event (touch, mouse, key, tilt, screenshot, game-over, quit)");
+	EXPECT_EQ(errors[0], "line 1: '" + std::string(32, 'k') + "...' is not an event (touch, mouse, key, text, tilt, screenshot, game-over, quit)");
 }
 
 TEST(ScriptedInput, HandsOutEachFrameInLineOrder)

@@ -232,7 +232,8 @@ TEST_F(ViewFrameTest, TheOnlineClientTakesWholeFrames)
 	Frame(16);
 	EXPECT_EQ(GameTime(), time) << "the game's clock stands still";
 	EXPECT_EQ(recTime, since);
-	EXPECT_EQ(Ortho(), 0) << "the client draws upright";
+	EXPECT_EQ(Ortho(), static_cast<int>(EAGLView::GAME_ORIENTATION))
+		<< "the view stays turned as for the game: the client turns its own pictures onto it";
 
 	// Back to the game: the first frame sees all the time since as elapsed, capped by the clock.
 	g_pTSLiveObj->stopRun();
