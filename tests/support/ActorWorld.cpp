@@ -155,6 +155,9 @@ ActorWorld::~ActorWorld()
 	Game::m_nextLevelId = -1;
 	for (SAVEDATA& save : Game::m_saveData)
 		save.m_bHasGame = false;
+	// Nor a resource error an actor met while loading (a sprite the test's bundle lacks).
+	ClearGameFailure();
+	GSLevel::ForgetLastLoadFailure();
 	Root::GetSingletonPtr()->m_application = nullptr;
 	Root::GetSingletonPtr()->m_driver = nullptr;
 	delete m_application;
