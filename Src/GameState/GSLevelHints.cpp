@@ -281,8 +281,10 @@ bool GSLevel::UpdateHint()
 	Mouse* mouse = LevelMouse();
 	if (mouse && mouse->WasButtonReleased(MOUSE_BUTTON_LEFT))
 	{
+		// The cursor in screen pixels, as the hint button's rectangle: a tap anywhere on the screen
+		// closes an open hint, not only in its upper-left part.
 		const irr::core::position2d<float> at(mouse->GetLogicCursorX(), mouse->GetLogicCursorY());
-		const irr::core::rect<float> screen(0.0f, 0.0f, static_cast<float>(LOGIC_SCREEN_WIDTH), static_cast<float>(LOGIC_SCREEN_HEIGHT));
+		const irr::core::rect<float> screen(0.0f, 0.0f, static_cast<float>(SCREEN_WIDTH), static_cast<float>(SCREEN_HEIGHT));
 		if (!m_bHintShown && kHintButton.isPointInside(at))
 		{
 			dialog.Refresh();

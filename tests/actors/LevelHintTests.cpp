@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 
 using namespace mwtest;
 
@@ -154,12 +155,17 @@ TEST_F(OverlayWorld, HintOpensByItselfAfter150msAndCloses)
 	// A tap does not close it before its countdown has run out.
 	Tap();
 	EXPECT_TRUE(level.UpdateHint());
-	level.m_pHintDialog->m_countdown = 0.0f;
-	mouse.m_cursorX = 100;
-	mouse.m_cursorY = 100;
-	Tap();
-	EXPECT_FALSE(level.UpdateHint());
-	EXPECT_FALSE(level.m_bHintShown);
+	// Then a tap anywhere on the screen closes it: its middle, its corners.
+	for (const auto& point : {std::make_pair(240, 160), std::make_pair(0, 0), std::make_pair(479, 319), std::make_pair(100, 100)})
+	{
+		level.m_pHintDialog->m_countdown = 0.0f;
+		level.m_bHintShown = true;
+		mouse.m_cursorX = point.first;
+		mouse.m_cursorY = point.second;
+		Tap();
+		EXPECT_FALSE(level.UpdateHint()) << point.first << ", " << point.second;
+		EXPECT_FALSE(level.m_bHintShown) << point.first << ", " << point.second;
+	}
 	EXPECT_TRUE(level.IsHintDialogReady());
 
 	// A disabled or dead boss takes the hint away; a death sequence closes it.
