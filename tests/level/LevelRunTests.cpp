@@ -238,8 +238,10 @@ TEST(LevelRun, AScriptedRunWithFixedStepsRepeatsExactly)
 }
 
 // The sample life in scrapTown: its trace tells the level's events in their order, from the HUD
-// and the first bonus through the treasure box, the gun, the checkpoint post, a death on the
-// spikes and the restart there with a life less, to the level's end, its saves and the summary.
+// and the first bonus through the dogs' bites, the treasure box, the gun, the checkpoint post, a
+// death on the spikes and the restart there with a life less (the box's heart gave one), to the
+// level's end, its saves and the summary. A hint that never closed, or a submarine that never
+// reached its exit, would stop the trace before the post.
 TEST(LevelRun, TheSampleLifeDiesComesBackAtTheCheckpointAndEndsTheLevel)
 {
 	mwtest::TempDir dir;
@@ -251,11 +253,11 @@ TEST(LevelRun, TheSampleLifeDiesComesBackAtTheCheckpointAndEndsTheLevel)
 	const std::string& out = run.output;
 	size_t at = 0;
 	for (const char* line : {"level: 1 entered", "level: HUD 0 shows 100% hit points, 9 lives, 1000 rounds",
-			 "level: bonus 0 taken", "level: checkpoint trigger 2 reached by player 0", "level: treasure box 8 gives bonus",
-			 "level: HUD 0 shows 100% hit points, 9 lives, 99", "taken at (6860, 1852) by player 0",
-			 "level: checkpoint 1 reached by player 0 at (12000, 1900)", "level: HUD 0 shows 89% hit points",
+			 "level: bonus 0 taken", "level: checkpoint trigger 2 reached by player 0", "level: HUD 0 shows 89% hit points", "level: treasure box 8 gives bonus",
+			 "level: HUD 0 shows 84% hit points, 9 lives, 999 rounds", "taken at (6860, 1852) by player 0",
+			 "level: checkpoint 1 reached by player 0 at (12000, 1900)", "level: HUD 0 shows 79% hit points",
 			 "level: every hero is down, the death sequence starts (lives left)", "level: player 0 died at",
-			 "level: restart, player 0 at (12000, 1900) with 8 lives", "level: HUD 0 shows 100% hit points, 8 lives",
+			 "level: restart, player 0 at (12000, 1900) with 9 lives", "level: HUD 0 shows 100% hit points, 9 lives",
 			 "level: ends toward level 2 (won", "level: the heroes have flown away", "level: saved the finished main level",
 			 "level: next game state 8 (summary)", "game state 8."})
 	{
@@ -267,6 +269,6 @@ TEST(LevelRun, TheSampleLifeDiesComesBackAtTheCheckpointAndEndsTheLevel)
 	for (size_t p = out.find("gives bonus"); p != std::string::npos; p = out.find("gives bonus", p + 1))
 		++treasures;
 	EXPECT_EQ(treasures, 5u) << "a bonus for each of the five lashes";
-	for (const char* frame : {"000090", "001200", "003230", "003280", "004100"})
+	for (const char* frame : {"000090", "000850", "001385", "001800", "003390", "003420", "004240"})
 		EXPECT_TRUE(mwtest::FileExists(dir.file(std::string("shots/frame_") + frame + ".png"))) << frame;
 }

@@ -250,8 +250,11 @@ std::vector<std::vector<int16_t>> RoadLevelActors(const PlayableLevelLayout& l, 
 	std::vector<std::vector<int16_t>> out;
 	if (l.name == "scrapTown")
 	{
-		// Dogs: one free, one kept to 300 px either side of its kennel, one only to its right.
-		out.push_back(actor(13, 20, 1500, l.groundTop, {{LEFT_END, 0}, {RIGHT_END, 0}}));
+		// Dogs: one free, one kept to 300 px either side of its kennel, one only to its right. The
+		// free one waits on the last stretch to the level's end, past the spikes: anywhere before
+		// them it chases the hero through every screen after it, bites him at the treasure box
+		// and waits at the checkpoint post to bite him again at every restart.
+		out.push_back(actor(13, 20, 14500, l.groundTop, {{LEFT_END, 0}, {RIGHT_END, 0}}));
 		out.push_back(actor(13, 21, 2700, l.groundTop, {{LEFT_END, 300}, {RIGHT_END, 300}}));
 		out.push_back(actor(13, 22, 4900, l.groundTop, {{LEFT_END, 0}, {RIGHT_END, 400}}));
 		// A submarine to jump into before the vehicle-exit trigger (6000 to 6400), with a valve
