@@ -120,6 +120,13 @@ bool CActor::Init()
 	return true;
 }
 
+void CActor::RefreshMaxHP(const char* key)
+{
+	if (HasScriptFunction("actor_maxhp"))
+		m_maxHP = GetMaxHPFromLua<int>(key);
+	SetHP(m_maxHP);
+}
+
 bool CActor::Release()
 {
 	delete m_pShapeDef;

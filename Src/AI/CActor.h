@@ -159,6 +159,9 @@ public:
 	//! A message; the base has no queue and ignores it.
 	virtual void ReceiveMsg(MZ_MESSAGE_PACK& pack) {}
 	virtual void RefreshLua() {}
+	//! The maximum hit points from "actor_maxhp" under key (the int form), or without those tables
+	//! (tools, tests) the maximum the record gave; the hit points refilled to it.
+	void RefreshMaxHP(const char* key);
 	virtual void* GenerateNetPack() { return nullptr; }
 	virtual void ProcessNetPack(void*) {}
 	virtual irr::core::position2d<float> GetPhysicsPos() { return GetWorldPos(); }

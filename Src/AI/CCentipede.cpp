@@ -61,10 +61,7 @@ bool CCentipede::Init()
 
 void CCentipede::RefreshLua()
 {
-	// Without the tables (tools, tests) the maximum the record gave stands.
-	if (HasScriptFunction("actor_maxhp"))
-		m_maxHP = GetMaxHPFromLua<int>("CENTIPEDE");
-	SetHP(m_maxHP);
+	RefreshMaxHP("CENTIPEDE");
 
 	static bool bLoaded = false;
 	const char* table = "centipede_params";

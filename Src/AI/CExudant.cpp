@@ -84,10 +84,7 @@ bool CExudant::Release()
 
 void CExudant::RefreshLua()
 {
-	// Without the tables (tools, tests) the maximum the record gave stands.
-	if (HasScriptFunction("actor_maxhp"))
-		m_maxHP = GetMaxHPFromLua<int>("EXUDANT");
-	SetHP(m_maxHP);
+	RefreshMaxHP("EXUDANT");
 
 	static bool bLoaded = false;
 	const char* table = "exudant_params";

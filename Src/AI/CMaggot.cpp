@@ -99,10 +99,7 @@ bool CMaggot::Release()
 
 void CMaggot::RefreshLua()
 {
-	// Without the tables (tools, tests) the maximum the record gave stands.
-	if (HasScriptFunction("actor_maxhp"))
-		m_maxHP = GetMaxHPFromLua<int>("MAGGOT");
-	SetHP(m_maxHP);
+	RefreshMaxHP("MAGGOT");
 
 	static bool bLoaded = false;
 	const char* table = "maggot_params";

@@ -48,10 +48,7 @@ bool CSwarm::Init(const short* record)
 
 void CSwarm::RefreshLua()
 {
-	// Without the tables (tools, tests) the maximum the record gave stands.
-	if (HasScriptFunction("actor_maxhp"))
-		m_maxHP = GetMaxHPFromLua<int>("SWARM");
-	SetHP(m_maxHP);
+	RefreshMaxHP("SWARM");
 
 	static bool bLoaded = false;
 	const char* table = "swarm_params";
