@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "IFileSystem.h"
@@ -121,4 +123,51 @@ bool Platform_ReadFile(const std::string& path, std::size_t maxBytes, std::strin
 		return false;
 	}
 	return true;
+}
+
+namespace
+{
+
+std::string HomeFolder()
+{
+	const char* home = std::getenv("HOME");
+	return home ? home : "";
+}
+
+// The folder named by a line KEY="$HOME/Folder" of the user-dirs file.
+std::string FolderFromUserDirs(const std::string& xdgKey)
+{
+	const char* config = std::getenv("XDG_CONFIG_HOME");
+	const std::string file = (config && *config ? std::string(config) : HomeFolder() + "/.config") + "/user-dirs.dirs";
+	std::ifstream in(file);
+	std::string line;
+	const std::string key = xdgKey + "=";
+	while (std::getline(in, line))
+	{
+		if (line.compare(0, key.size(), key) != 0)
+			continue;
+		std::string value = line.substr(key.size());
+		if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+			value = value.substr(1, value.size() - 2);
+		if (value.compare(0, 5, "$HOME") == 0)
+			value = HomeFolder() + value.substr(5);
+		return value;
+	}
+	return "";
+}
+
+} // namespace
+
+std::string Platform_UserFolder(const char* override, const char* xdgKey, const char* fallbackName)
+{
+	for (const char* variable : {override, xdgKey})
+	{
+		const char* dir = variable ? std::getenv(variable) : nullptr;
+		if (dir && *dir)
+			return dir;
+	}
+	const std::string fromFile = FolderFromUserDirs(xdgKey);
+	if (!fromFile.empty())
+		return fromFile;
+	return HomeFolder() + "/" + fallbackName;
 }

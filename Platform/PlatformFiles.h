@@ -27,3 +27,8 @@ bool Platform_MakeFolders(const std::string& path);
 //! with cutAtLimit a longer file gives its first maxBytes bytes instead.
 bool Platform_ReadFile(const std::string& path, std::size_t maxBytes, std::string& out, std::string& error,
 	bool cutAtLimit = false);
+
+//! A folder of the user's: the environment variable `override` when set, else the XDG user
+//! folder `xdgKey` (such as "XDG_MUSIC_DIR") from the environment or from
+//! ~/.config/user-dirs.dirs, else `fallbackName` in the home folder.
+std::string Platform_UserFolder(const char* override, const char* xdgKey, const char* fallbackName);

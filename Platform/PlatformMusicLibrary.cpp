@@ -6,7 +6,6 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <map>
 #include <tuple>
@@ -37,34 +36,6 @@ bool IsSoundFile(const fs::path& path)
 	return false;
 }
 
-std::string HomeFolder()
-{
-	const char* home = std::getenv("HOME");
-	return home ? home : "";
-}
-
-// XDG_MUSIC_DIR from the user-dirs file: a line XDG_MUSIC_DIR="$HOME/Music".
-std::string MusicFolderFromUserDirs()
-{
-	const char* config = std::getenv("XDG_CONFIG_HOME");
-	const std::string file = (config && *config ? std::string(config) : HomeFolder() + "/.config") + "/user-dirs.dirs";
-	std::ifstream in(file);
-	std::string line;
-	while (std::getline(in, line))
-	{
-		const std::string key = "XDG_MUSIC_DIR=";
-		if (line.compare(0, key.size(), key) != 0)
-			continue;
-		std::string value = line.substr(key.size());
-		if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
-			value = value.substr(1, value.size() - 2);
-		if (value.compare(0, 5, "$HOME") == 0)
-			value = HomeFolder() + value.substr(5);
-		return value;
-	}
-	return "";
-}
-
 std::string Canonical(const fs::path& path)
 {
 	std::error_code ec;
@@ -82,20 +53,7 @@ PlatformMusicLibrary& PlatformMusicLibrary::Get()
 
 std::string PlatformMusicLibrary::DefaultFolder()
 {
-	if (const char* dir = std::getenv("MARROWICK_MUSIC_DIR"))
-	{
-		if (*dir)
-			return dir;
-	}
-	if (const char* dir = std::getenv("XDG_MUSIC_DIR"))
-	{
-		if (*dir)
-			return dir;
-	}
-	const std::string fromFile = MusicFolderFromUserDirs();
-	if (!fromFile.empty())
-		return fromFile;
-	return HomeFolder() + "/Music";
+	return Platform_UserFolder("MARROWICK_MUSIC_DIR", "XDG_MUSIC_DIR", "Music");
 }
 
 PlatformMusicLibrary::~PlatformMusicLibrary()

@@ -11,9 +11,13 @@
 #include "CommunityTestUtil.h"
 #include "GLSurface.h"
 #include "PngWriter.h"
+#include "PlatformPictures.h"
+#include "TSLivePhotoPicker.h"
 #include "TSLiveResFile.h"
+#include "TSLiveState.h"
 #include "TSLiveStream.h"
 
+#include <fstream>
 #include <memory>
 
 using namespace tslive;
@@ -224,6 +228,54 @@ TEST_F(ClientGL, FontsShareTheirPictureAndDrawText)
 	// The creator goes first: its picture leaves the cache with it.
 	first.reset();
 	EXPECT_EQ(cache.GetCount(), 0);
+}
+
+
+// Draws on a GL graphics object and nothing else: no fonts, sprites or screens.
+class DrawOnlyHandler : public TSLiveStateHandler
+{
+public:
+	bool PushTSLiveState(TSLiveState*) override { return false; }
+	bool PopTSLiveState(bool) override { return false; }
+	TSLiveState* GetCurState() override { return nullptr; }
+	void TerminateGame() override {}
+	void ClearScreen() override {}
+	CTSLiveFont* GetFont(int) override { return nullptr; }
+	CTSLiveGraphics* GetGraphics() override { return &graphics; }
+	CTSLiveASprite* GetASprite(int) override { return nullptr; }
+	void DrawButton(const _TouchRect&) override {}
+	void DrawImage(CTSLiveImage* image, int x, int y, int anchor) override { graphics.DrawImage(image, x, y, anchor); }
+	TSLiveState* GetChatState() override { return nullptr; }
+	void QueueDisconnect() override {}
+	bool QueueInvitation(TSLiveState*, const char*, const char*, const char*) override { return false; }
+	CTSLiveGraphicsGL graphics;
+};
+
+TEST_F(ClientGL, ThePhotoPickerShowsThePictureFittedIntoItsPreviewSquare)
+{
+	// 360 x 90 yellow: fitted to 180 x 45, centred on (240, 155).
+	PlatformPicture p;
+	p.width = 360;
+	p.height = 90;
+	for (int i = 0; i < p.width * p.height; ++i)
+		p.rgba.insert(p.rgba.end(), {255, 255, 0, 255});
+	std::vector<std::uint8_t> png;
+	ASSERT_TRUE(Platform_EncodePNG(p, png));
+	std::ofstream(dir.file("wide.png"), std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+	TSLivePhotoPicker picker(dir.path());
+	ASSERT_EQ(picker.Count(), 1);
+	DrawOnlyHandler handler;
+	handler.graphics.BeginDraw2D(320, 480);
+	picker.Paint(&handler);
+	handler.graphics.EndDraw2D();
+	EXPECT_EQ(At(240, 155), 0xFFFF00u);
+	EXPECT_EQ(At(152, 134), 0xFFFF00u);
+	EXPECT_EQ(At(327, 175), 0xFFFF00u);
+	EXPECT_EQ(At(240, 125), 0x202020u); // the backdrop above it
+	EXPECT_EQ(At(145, 155), 0x202020u);
+	// The filtered edge may blend a little: all but the border row and column are the picture.
+	EXPECT_GE(CountPixels(0xFFFF00), 178u * 43);
+	EXPECT_LE(CountPixels(0xFFFF00), 180u * 45);
 }
 
 } // namespace

@@ -8,8 +8,14 @@
 #include "PlatformTextEntry.h"
 #include "TSLiveStateEdit.h"
 #include "TSLiveStateWelcome.h"
+#include "TSLivePhotoPicker.h"
+#include "TSLiveUtil.h"
+#include "PlatformFiles.h"
+#include "PlatformPictures.h"
+#include "TestSupport.h"
 
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -663,6 +669,140 @@ TEST_F(RootTest, TurningTheDeviceLaysTheFieldOutOncePerChange)
 	EXPECT_EQ(edit->GetController()->Entry().MaxBytes(), 127u);
 	EXPECT_EQ(edit->GetController()->GetFrame().x, 225 - 365 / 2);
 	EXPECT_EQ(TakeLog().back(), "first paint");
+}
+
+
+// The photo library over a folder of pictures, tapped through the root like the player does.
+class PhotoLibraryTest : public RootTest
+{
+protected:
+	void SetUp() override
+	{
+		RootTest::SetUp();
+		s_calls = 0;
+		ASSERT_TRUE(Platform_MakeFolders(pictures.path()));
+		Write("a_wide.png", 100, 40, 250, 10, 10);
+		Write("b_small.png", 20, 20, 10, 10, 250);
+		std::ofstream(pictures.file("c_broken.png")) << "not a picture";
+		TSLiveUtil::SetPicturesFolder(pictures.path());
+		root->Update();
+	}
+	void TearDown() override
+	{
+		TSLiveUtil::EndPhotoLibrary(nullptr);
+		TSLiveUtil::SetPicturesFolder("");
+		delete[] buffer;
+		RootTest::TearDown();
+	}
+	void Write(const char* name, int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b)
+	{
+		PlatformPicture p;
+		p.width = w;
+		p.height = h;
+		for (int i = 0; i < w * h; ++i)
+			p.rgba.insert(p.rgba.end(), {r, g, b, 255});
+		std::vector<std::uint8_t> png;
+		ASSERT_TRUE(Platform_EncodePNG(p, png));
+		std::ofstream(pictures.file(name), std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+	}
+	// A tap on the landscape screen: press in one frame, lift in the next.
+	void Tap(const _TouchRect& r)
+	{
+		const float lx = r.x + r.w / 2.0f, ly = r.y + r.h / 2.0f;
+		root->handleTouch(320 - ly, lx, true);
+		root->Update();
+		root->handleTouch(320 - ly, lx, false);
+		root->Update();
+	}
+	static void Done() { ++s_calls; }
+	static int s_calls;
+	mwtest::TempDir pictures;
+	unsigned char* buffer = nullptr;
+	int length = 0;
+};
+int PhotoLibraryTest::s_calls = 0;
+
+TEST_F(PhotoLibraryTest, APickedPictureComesBackAs64By64PngBytesAndTheScreensRunAgain)
+{
+	ASSERT_TRUE(TSLiveUtil::ShowPhotoLibrary(&buffer, &length, &PhotoLibraryTest::Done));
+	EXPECT_FALSE(TSLiveUtil::ShowPhotoLibrary(&buffer, &length, &PhotoLibraryTest::Done)); // one at a time
+	TSLivePhotoPicker* picker = TSLiveUtil::GetPhotoPicker();
+	ASSERT_NE(picker, nullptr);
+	EXPECT_EQ(picker->Count(), 3);
+	TakeLog();
+	// The screens are hidden: not run, not painted, not touched.
+	Tap(TSLivePhotoPicker::kNext);
+	Tap(TSLivePhotoPicker::kNext);
+	EXPECT_TRUE(TakeLog().empty());
+	EXPECT_EQ(picker->CurrentName(), "c_broken.png");
+	// A picture that cannot be read stays shown with the reason.
+	Tap(TSLivePhotoPicker::kChoose);
+	ASSERT_TRUE(TSLiveUtil::IsPhotoLibraryShowing());
+	EXPECT_FALSE(picker->GetError().empty());
+	EXPECT_EQ(s_calls, 0);
+	// Paging runs round the folder.
+	Tap(TSLivePhotoPicker::kNext);
+	EXPECT_EQ(picker->CurrentName(), "a_wide.png");
+	Tap(TSLivePhotoPicker::kPrevious);
+	Tap(TSLivePhotoPicker::kPrevious);
+	EXPECT_EQ(picker->CurrentName(), "b_small.png");
+	testing::internal::CaptureStdout();
+	Tap(TSLivePhotoPicker::kChoose);
+	EXPECT_EQ(testing::internal::GetCapturedStdout(), "return copy image size = 64 x 64\n");
+	EXPECT_FALSE(TSLiveUtil::IsPhotoLibraryShowing());
+	EXPECT_EQ(s_calls, 1);
+	ASSERT_NE(buffer, nullptr);
+	PlatformPicture picked;
+	std::string error;
+	ASSERT_TRUE(Platform_DecodePicture(buffer, static_cast<std::size_t>(length), picked, error)) << error;
+	EXPECT_EQ(picked.width, 64);
+	EXPECT_EQ(picked.height, 64);
+	EXPECT_EQ(std::vector<std::uint8_t>(picked.rgba.begin(), picked.rgba.begin() + 4),
+		(std::vector<std::uint8_t>{10, 10, 250, 255}));
+	EXPECT_EQ(TakeLog(), (Lines{"first paint"})); // the frame the library closed in
+	root->Update();
+	EXPECT_EQ(TakeLog(), (Lines{"first update", "first paint"}));
+}
+
+TEST_F(PhotoLibraryTest, BackCancelsWithoutACallAndAMissingFolderShowsNothing)
+{
+	ASSERT_TRUE(TSLiveUtil::ShowPhotoLibrary(&buffer, &length, &PhotoLibraryTest::Done));
+	// A press that slides off a button before lifting does nothing.
+	root->handleTouch(320 - 290, 65, true);
+	root->Update();
+	root->handleTouch(320 - 160, 240, true);
+	root->Update();
+	root->handleTouch(320 - 160, 240, false);
+	root->Update();
+	EXPECT_TRUE(TSLiveUtil::IsPhotoLibraryShowing());
+	Tap(TSLivePhotoPicker::kBack);
+	EXPECT_FALSE(TSLiveUtil::IsPhotoLibraryShowing());
+	EXPECT_EQ(s_calls, 0);
+	EXPECT_EQ(buffer, nullptr);
+
+	TSLiveUtil::SetPicturesFolder(pictures.file("missing"));
+	EXPECT_FALSE(TSLiveUtil::ShowPhotoLibrary(&buffer, &length, &PhotoLibraryTest::Done));
+	EXPECT_FALSE(TSLiveUtil::IsPhotoLibraryShowing());
+
+	// A client that ends while the library shows closes it as a cancel.
+	TSLiveUtil::SetPicturesFolder(pictures.path());
+	ASSERT_TRUE(TSLiveUtil::ShowPhotoLibrary(&buffer, &length, &PhotoLibraryTest::Done));
+	root.reset();
+	EXPECT_FALSE(TSLiveUtil::IsPhotoLibraryShowing());
+	EXPECT_EQ(s_calls, 0);
+}
+
+TEST_F(PhotoLibraryTest, AJpegBufferReplacesAndFreesTheOneBefore)
+{
+	PlatformPicture p;
+	p.width = 8;
+	p.height = 8;
+	p.rgba.assign(8 * 8 * 4, 255);
+	ASSERT_TRUE(TSLiveUtil::UIImageToPNGBuffer(p, &buffer, &length));
+	ASSERT_TRUE(TSLiveUtil::UIImageToJPEGBuffer(p, &buffer, &length)); // the PNG buffer is freed
+	ASSERT_GE(length, 3);
+	EXPECT_EQ(buffer[0], 0xFF);
+	EXPECT_EQ(buffer[1], 0xD8);
 }
 
 } // namespace

@@ -6,7 +6,9 @@
 #include "TSLPlatform.h"
 #include "TSLiveClient.h"
 #include "TSLiveResFile.h"
+#include "TSLivePhotoPicker.h"
 #include "TSLiveStateWelcome.h"
+#include "TSLiveUtil.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -36,6 +38,8 @@ CTSLive::CTSLive(void* application, void* window, void* view, int language, cons
 
 CTSLive::~CTSLive()
 {
+	// An open photo library closes as a cancel: no picture, no callback.
+	TSLiveUtil::EndPhotoLibrary(nullptr);
 	// Screens first: their destructors still reach the root, the fonts and the services.
 	for (int i = m_count; i >= 1; --i)
 	{
@@ -260,6 +264,13 @@ bool CTSLive::Update()
 		return m_terminate;
 	}
 
+	// The photo library hides the screens while it shows.
+	if (TSLiveUtil::UpdatePhotoLibrary(e))
+	{
+		Paint();
+		return m_terminate;
+	}
+
 	TSLiveState* top = GetCurState();
 	if (m_invitation && top != m_invitation && top->State() != TSLiveState::kChatInvitation && !top->IsProcess())
 	{
@@ -298,7 +309,9 @@ void CTSLive::Paint()
 		return;
 	m_graphics->BeginDraw2D(320, 480);
 	m_graphics->ResetClip();
-	if (TSLiveState* top = GetCurState())
+	if (TSLivePhotoPicker* picker = TSLiveUtil::GetPhotoPicker())
+		picker->Paint(this);
+	else if (TSLiveState* top = GetCurState())
 		top->Paint();
 	m_graphics->EndDraw2D();
 }
