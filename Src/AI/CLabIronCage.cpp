@@ -2,6 +2,7 @@
 
 #include "ActorFamily.h"
 #include "CLinePhysics.h"
+#include "CVolt.h"
 #include "CMessagePool.h"
 #include "CSoundManager.h"
 #include "CState.h"
@@ -164,8 +165,7 @@ void CLabIronCage::EnableAllVolt(bool on)
 	GSLevel* level = ActorFamily::Level();
 	for (irr::u32 i = 0; level && i < level->m_actors.size(); ++i)
 		if (level->m_actors[i]->m_classID == static_cast<int>(CLASS_ID_VOLT))
-			if (IVoltSwitch* volt = dynamic_cast<IVoltSwitch*>(level->m_actors[i]))
-				volt->SetStimulateState(on);
+			static_cast<CVolt*>(level->m_actors[i])->SetStimulateState(on);
 }
 
 void CLabIronCage::Update()

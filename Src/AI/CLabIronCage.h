@@ -9,14 +9,6 @@
 
 #include <vector>
 
-//! What the cage needs of an electric barrier (class id 79): switching its current.
-class IVoltSwitch
-{
-public:
-	virtual ~IVoltSwitch() {}
-	virtual void SetStimulateState(bool on) = 0;
-};
-
 class CLabIronCage : public CActor
 {
 public:

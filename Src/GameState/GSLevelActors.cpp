@@ -13,7 +13,10 @@
 #include "CLauncher.h"
 #include "CLevinBall.h"
 #include "CLongTongue.h"
+#include "CRollUpFan.h"
+#include "CStairSwitch.h"
 #include "CTransferBelt.h"
+#include "CVolt.h"
 #include "CFireCat.h"
 #include "CFireCatPillar.h"
 #include "CGemTransfer.h"
@@ -302,13 +305,13 @@ CActor* GSLevel::CreateActorOfClass(int classId)
 	case 78:
 		return new CLabIronCage();
 	case 79:
-		return NotBuiltYet(79, "CVolt");
+		return new CVolt();
 	case 80:
 		return NotBuiltYet(80, "CDuzi");
 	case 81:
 		return NotBuiltYet(81, "CMoveHook");
 	case 82:
-		return NotBuiltYet(82, "CStairSwitch");
+		return new CStairSwitch();
 	case 83:
 		return NotBuiltYet(83, "CPumpMonkey");
 	case 84:
@@ -356,7 +359,7 @@ CActor* GSLevel::CreateActorOfClass(int classId)
 	case 110:
 		return NotBuiltYet(110, "CRoller");
 	case 112:
-		return NotBuiltYet(112, "CRollUpFan");
+		return new CRollUpFan();
 	case 113:
 		return NotBuiltYet(113, "CElectLightening");
 	case 115:

@@ -16,12 +16,16 @@
 #include "CLevinBall.h"
 #include "CLongTongue.h"
 #include "CMessagePool.h"
+#include "CRollUpFan.h"
+#include "CStairSwitch.h"
 #include "CTransferBelt.h"
 #include "CTrigger.h"
+#include "CVolt.h"
 #include "GSLevel.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,14 +54,6 @@ int CountMessages(const FakeHero& hero, MZ_MESSAGE_TAG tag, int kind)
 			++n;
 	return n;
 }
-
-// A volt emitter as the cage sees it: every switch of its current is recorded.
-class SwitchedVolt : public CActor, public IVoltSwitch
-{
-public:
-	void SetStimulateState(bool on) override { calls.push_back(on); }
-	std::vector<bool> calls;
-};
 
 } // namespace
 
@@ -283,7 +279,9 @@ TEST(LabIronCage, WaitsForEveryHeroRidesWithTheVoltsOffAndAnnouncesTheEndOnce)
 	world.SetCamera(450, 400);
 	FakeHero* a = world.AddHero(400, 500);
 	FakeHero* b = world.AddHero(200, 500);
-	auto* volt = world.Place<SwitchedVolt>({{CLASS_ID, 79}, {FRAME_ID, 0}, {POSX, 600}, {POSY, 500}});
+	world.WriteClassSprite(79, Anims(2));
+	auto* volt = world.Place<CVolt>({{CLASS_ID, 79}, {FRAME_ID, 0}, {POSX, 900}, {POSY, 500}});
+	ASSERT_NE(volt, nullptr);
 	auto* cage = world.Place<CLabIronCage>({{CLASS_ID, 78}, {FRAME_ID, 0}, {POSX, 400}, {POSY, 500}});
 	ASSERT_NE(cage, nullptr);
 	CLabIronCage::IRON_CAGE_PAUSE_TIME = 100.0f;
@@ -299,14 +297,15 @@ TEST(LabIronCage, WaitsForEveryHeroRidesWithTheVoltsOffAndAnnouncesTheEndOnce)
 	const float x0 = cage->m_posX;
 	world.Step(10);
 	EXPECT_FLOAT_EQ(cage->m_posX, x0); // the other hero is not in
-	EXPECT_TRUE(volt->calls.empty());
+	EXPECT_EQ(volt->m_initAnim, CVolt::ANIM_ON);
 
 	b->SetPosition(400, 500, 0);
 	world.Step(2);
 	EXPECT_EQ(CountMessages(*b, CLabIronCage::TAG, CLabIronCage::MSG_COME_IN), 1);
 	MZ_MESSAGE_PACK in2(MZ_TAG_HERO, CLabIronCage::MSG_COME_IN, 0, 0, static_cast<CActor*>(b));
 	cage->ReceiveMsg(in2);
-	ASSERT_EQ(volt->calls, std::vector<bool>{false});
+	ASSERT_EQ(volt->m_initAnim, CVolt::ANIM_OFF); // every hero is in: the volts go quiet
+	EXPECT_EQ(volt->m_anim, CVolt::ANIM_OFF);
 	world.Step(5);
 	EXPECT_GT(cage->m_posX, x0); // leg 0 at 80 px/s
 	int outs = 0;
@@ -318,7 +317,8 @@ TEST(LabIronCage, WaitsForEveryHeroRidesWithTheVoltsOffAndAnnouncesTheEndOnce)
 	EXPECT_EQ(cage->m_nStopIndex, 1);
 	EXPECT_NEAR(cage->m_posX, 480.0f, 5.5f);
 	EXPECT_EQ(outs, 1);
-	EXPECT_EQ(volt->calls, (std::vector<bool>{false, true, true})); // on after each hero's message, once
+	EXPECT_EQ(volt->m_initAnim, CVolt::ANIM_ON); // back on at the end of the line
+	EXPECT_EQ(volt->m_anim, CVolt::ANIM_ON);
 	EXPECT_TRUE(world.Sounds().Played("SFX/CAGE"));
 	CLabIronCage::IRON_CAGE_PAUSE_TIME = 1000.0f;
 }
@@ -573,4 +573,193 @@ TEST(IronFish, AnyHitKillsWithoutSubtractingAndAResetBringsItBack)
 	hero->m_visible = true;
 	world.Step(2);
 	EXPECT_EQ(fish->GetCurrentState(), CIronFishFloating::GetSingletonPtr());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Volt, stair switch, roll-up fan
+
+TEST(Volt, ShocksOnlyTheHeroPartThatCountsForWhatHeIsDoing)
+{
+	// The volt's attack box (default sprite frame 0): x 620..660, y 470..490 for a volt at
+	// (600, 500); the hero's box is (-20, -40)-(20, 0) around his feet.
+	struct Case
+	{
+		const char* what;
+		float heroY;
+		bool onGround, hanging, on, shocked;
+	};
+	const Case cases[] = {
+		{"standing, lower half inside", 500, true, false, true, true},
+		{"standing, only the upper half inside", 525, true, false, true, false},
+		{"hanging, middle third inside", 500, false, true, true, true},
+		{"hanging, only the top third inside", 525, false, true, true, false},
+		{"jumping through it", 500, false, false, true, false},
+		{"standing on a volt switched off", 500, true, false, false, false},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		ActorWorld world;
+		world.WriteClassSprite(79, Anims(2));
+		world.SetCamera(600, 400);
+		FakeHero* hero = world.AddHero(640, c.heroY);
+		hero->m_canStand = c.onGround;
+		hero->m_hanging = c.hanging;
+		auto* volt = world.Place<CVolt>({{CLASS_ID, 79}, {FRAME_ID, 0}, {POSX, 600}, {POSY, 500}});
+		ASSERT_NE(volt, nullptr);
+		world.Step();
+		ASSERT_TRUE(volt->m_bActive);
+		volt->SetStimulateState(c.on);
+		hero->m_attacks.clear();
+		world.Step();
+		EXPECT_EQ(!hero->m_attacks.empty(), c.shocked);
+		if (!hero->m_attacks.empty())
+			EXPECT_EQ(hero->m_attacks.front().m_kind, CVolt::ATTACK_KIND);
+		EXPECT_FALSE(volt->IsAutoAimingTarget(0));
+	}
+}
+
+TEST(Volt, KeepsItsSwitchPositionWhenItComesBackIntoPlay)
+{
+	ActorWorld world;
+	world.WriteClassSprite(79, Anims(2));
+	world.SetCamera(600, 400);
+	auto* volt = world.Place<CVolt>({{CLASS_ID, 79}, {FRAME_ID, 0}, {POSX, 600}, {POSY, 500}});
+	ASSERT_NE(volt, nullptr);
+	world.Step();
+	volt->SetStimulateState(false);
+	world.Level().InActivateActor(volt);
+	world.Level().ActivateActor(volt, false);
+	EXPECT_EQ(volt->m_anim, CVolt::ANIM_OFF);
+}
+
+namespace
+{
+
+struct SwitchWorld
+{
+	SwitchWorld()
+	{
+		// The switch shares the belt's sprite: animations 2 (ready) and 3 (struck) of one tick.
+		bundle::SpriteDef def = Anims(4, 1);
+		def.modules[0].sizeX = 32;
+		def.modules[0].sizeY = 16;
+		world.WriteClassSprite(74, def);
+		world.WriteClassSprite(85, Anims(1));
+		world.SetCamera(500, 400);
+		hero = world.AddHero(100, 300);
+		belt = world.Place<CTransferBelt>({{CLASS_ID, 74}, {ID, 40}, {FRAME_ID, 0}, {POSX, 300}, {POSY, 500},
+			{TRANSFER_BELT_TYPE, 0}});
+		launcher = world.Place<CLauncher>({{CLASS_ID, 85}, {ID, 41}, {FRAME_ID, 0}, {POSX, 700}, {POSY, 400}, {HP_ID, 3}});
+	}
+	CStairSwitch* Switch(int partner)
+	{
+		auto* s = world.Place<CStairSwitch>({{CLASS_ID, 82}, {ID, 50}, {FRAME_ID, 0}, {POSX, 500}, {POSY, 450},
+			{ATTACH_ACTOR_ID, partner}});
+		world.Level().ActivateActor(s, false);
+		return s;
+	}
+	void Hit(CStairSwitch* s, int kind)
+	{
+		s->AddAttacker(hero, 10, kind);
+		world.Step();
+	}
+	ActorWorld world;
+	FakeHero* hero = nullptr;
+	CTransferBelt* belt = nullptr;
+	CLauncher* launcher = nullptr;
+};
+
+} // namespace
+
+TEST(StairSwitch, ABeltSwitchStartsItsBeltAndIsNoLongerAimedAt)
+{
+	SwitchWorld w;
+	ASSERT_NE(w.belt, nullptr);
+	w.belt->SetStairState(CTransferBelt::STAIR_STOPPED);
+	CStairSwitch* s = w.Switch(40);
+	ASSERT_NE(s, nullptr);
+	EXPECT_EQ(s->m_nMode, CStairSwitch::MODE_BELT);
+	EXPECT_EQ(s->m_anim, CStairSwitch::ANIM_READY);
+	EXPECT_TRUE(s->IsAutoAimingTarget(0));
+	w.Hit(s, WP_ATTACK_GUN); // the ready animation still runs: ignored
+	EXPECT_EQ(w.belt->m_eStairState, CTransferBelt::STAIR_STOPPED);
+	w.world.Step(3);
+	w.Hit(s, WP_ATTACK_GUN);
+	EXPECT_EQ(w.belt->m_eStairState, CTransferBelt::STAIR_RUNNING);
+	EXPECT_EQ(s->m_anim, CStairSwitch::ANIM_STRUCK);
+	EXPECT_EQ(w.world.Sounds().Count("SFX/PYOONG"), 1);
+	EXPECT_FALSE(s->IsAutoAimingTarget(0));
+	EXPECT_FALSE(s->CheckInActivate(5000.0f, 5000.0f));
+}
+
+TEST(StairSwitch, ALauncherSwitchAnswersOnlyTheWhipWhileReady)
+{
+	SwitchWorld w;
+	ASSERT_NE(w.launcher, nullptr);
+	ASSERT_EQ(w.launcher->m_eMode, CLauncher::MODE_SINGLE);
+	w.launcher->m_nBallsLeft = 0;
+	CStairSwitch* s = w.Switch(41);
+	ASSERT_NE(s, nullptr);
+	EXPECT_EQ(s->m_nMode, CStairSwitch::MODE_LAUNCHER);
+	EXPECT_EQ(s->m_drawFlags & 3, 3); // drawn upside down and mirrored
+	EXPECT_EQ(s->m_autoAimMask, 1u);
+	for (int i = 0; i < 60 && s->m_anim != CStairSwitch::ANIM_READY; ++i)
+		w.world.Step(); // struck, then ready
+	ASSERT_EQ(s->m_anim, CStairSwitch::ANIM_READY);
+	w.world.Step(10);
+	w.Hit(s, WP_ATTACK_GUN);
+	EXPECT_EQ(w.launcher->m_nBallsLeft, 0);
+	w.Hit(s, WP_ATTACK_WHIP);
+	EXPECT_EQ(w.launcher->m_nBallsLeft, 1);
+	EXPECT_EQ(s->m_anim, CStairSwitch::ANIM_STRUCK);
+	EXPECT_EQ(w.world.Sounds().Count("SFX/METALHIT"), 1);
+}
+
+TEST(StairSwitch, APartnerMissingOrOfAnotherClassWorksNothing)
+{
+	SwitchWorld w;
+	w.world.WriteClassSprite(79, Anims(2));
+	w.world.Place<CVolt>({{CLASS_ID, 79}, {ID, 42}, {FRAME_ID, 0}, {POSX, 900}, {POSY, 500}});
+	for (int partner : {42, 99})
+	{
+		CStairSwitch* s = w.Switch(partner);
+		ASSERT_NE(s, nullptr);
+		EXPECT_EQ(s->m_nMode, CStairSwitch::MODE_NONE);
+		EXPECT_EQ(s->m_pPartner, nullptr);
+		w.world.Step(3);
+		w.Hit(s, WP_ATTACK_WHIP);
+	}
+	EXPECT_EQ(w.world.Sounds().Count("SFX/PYOONG") + w.world.Sounds().Count("SFX/METALHIT"), 0);
+}
+
+TEST(RollUpFan, TurnsOnlyWhileInPlay)
+{
+	ActorWorld world;
+	world.SetCamera(600, 400);
+	world.AddHero(100, 500); // actors come into play for the players there are
+	// The default sprite: animation 0 plays two frames of 4 ticks.
+	auto* fan = world.Place<CRollUpFan>({{CLASS_ID, 112}, {FRAME_ID, 0}, {POSX, 600}, {POSY, 500}});
+	ASSERT_NE(fan, nullptr);
+	EXPECT_FALSE(fan->IsAutoAimingTarget(0));
+	world.Step();
+	ASSERT_TRUE(fan->m_bActive);
+	EXPECT_TRUE(fan->m_visible);
+	EXPECT_EQ(fan->m_anim, 0);
+	std::vector<int> frames;
+	for (int i = 0; i < 40; ++i)
+	{
+		world.Step();
+		frames.push_back(fan->m_aframe);
+	}
+	EXPECT_NE(std::count(frames.begin(), frames.end(), 0), 0);
+	EXPECT_NE(std::count(frames.begin(), frames.end(), 1), 0); // it turns
+
+	world.Level().InActivateActor(fan);
+	ASSERT_FALSE(fan->m_bActive);
+	const int frame = fan->m_aframe;
+	const float time = fan->m_timeInAFrame;
+	fan->Update();
+	EXPECT_EQ(fan->m_aframe, frame);
+	EXPECT_FLOAT_EQ(fan->m_timeInAFrame, time);
 }

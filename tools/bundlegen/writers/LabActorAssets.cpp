@@ -106,6 +106,26 @@ SpriteAsset MakeTransferBeltSprite()
 	frame.rects = {{0, 0, 32, 16}};
 	asset.sprite.frames.push_back(frame);
 	asset.sprite.anims.push_back({{{0, 4}}, u""});
+	// The stair switch shares the sprite: a round target on a post, lit while ready (frame 1),
+	// dark when struck (frame 2), on a fourth picture so the belt's modules keep their numbers.
+	asset.sprite.images.push_back("track_switch.png");
+	AtlasBuilder atlas(1, 64);
+	for (int lit = 1; lit >= 0; --lit)
+	{
+		const int module = atlas.AddModule(asset.sprite, 3, 32, 48, [=](Canvas& c, int x, int y, int w, int h) {
+			c.FillRect(x + w / 2 - 3, y + 24, x + w / 2 + 3, y + h, kDark);
+			c.FillDisc(x + w / 2.0, y + 13, 12, lit ? 0xFFF0D040 : 0xFF806020);
+			c.FillRing(x + w / 2.0, y + 13, 5, 8, kDark);
+		});
+		SpriteFrameDef target;
+		target.fmodules.push_back({module, -16, -48, 0});
+		target.rects = {{-14, -46, 14, -20}, {-14, -46, 14, -20}};
+		asset.sprite.frames.push_back(target);
+	}
+	asset.images.emplace_back("data/2d/lv05/track_switch.png", atlas.Build(asset.sprite));
+	asset.sprite.anims.push_back({{{1, 4}}, u""}); // 1: the target at rest
+	asset.sprite.anims.push_back({{{1, 6}}, u""}); // 2: ready
+	asset.sprite.anims.push_back({{{2, 4}, {2, 4}}, u""}); // 3: struck
 	FitFrameBoxes(asset.sprite);
 	return asset;
 }
@@ -188,26 +208,56 @@ SpriteAsset MakeIronFishSprite()
 		{-24, -44, 24, -8}, {-24, -44, 24, -8});
 }
 
+namespace
+{
+
+// A fan's blades turned by the animation step.
+void FanPose(Canvas& c, int x, int y, int w, int h, int, int step)
+{
+	const double cx = x + w / 2.0, cy = y + h / 2.0;
+	c.FillRing(cx, cy, 40, 44, 0xFF9098A0);
+	for (int blade = 0; blade < 3; ++blade)
+	{
+		const double a = blade * 2.094 + step * 0.7;
+		c.FillTriangle(cx, cy, cx + 38 * std::cos(a), cy + 38 * std::sin(a), cx + 38 * std::cos(a + 0.5),
+			cy + 38 * std::sin(a + 0.5), 0xFFC0C8D0);
+	}
+}
+
+} // namespace
+
 SpriteAsset MakeFanSprite()
 {
-	return PosedSprite("data/2d/lv05/lab_elements.bsprite", 96, 96, {{3, 1}},
-		[](Canvas& c, int x, int y, int w, int h, int, int step) {
-			const double cx = x + w / 2.0, cy = y + h / 2.0;
-			c.FillRing(cx, cy, 40, 44, 0xFF9098A0);
-			for (int blade = 0; blade < 3; ++blade)
-			{
-				const double a = blade * 2.094 + step * 0.7;
-				c.FillTriangle(cx, cy, cx + 38 * std::cos(a), cy + 38 * std::sin(a), cx + 38 * std::cos(a + 0.5),
-					cy + 38 * std::sin(a + 0.5), 0xFFC0C8D0);
-			}
+	return PosedSprite("data/2d/lv05/lab_elements.bsprite", 96, 96, {{3, 1}}, FanPose, {-40, -88, 40, -8},
+		{-40, -88, 40, -8});
+}
+
+SpriteAsset MakeRollUpFanSprite()
+{
+	return PosedSprite("data/2d/lv_scraptown/fan.bsprite", 96, 96, {{3, 2}}, FanPose, {-40, -88, 40, -8},
+		{-40, -88, 40, -8});
+}
+
+SpriteAsset MakeVoltSprite()
+{
+	// 0 on: a live plate with sparks; 1 off: the plate grey.
+	return PosedSprite("data/2d/lv05/volt.bsprite", 64, 24, {{2, 2}, {1, 4}},
+		[](Canvas& c, int x, int y, int w, int h, int anim, int step) {
+			c.FillRect(x, y + h - 10, x + w, y + h, anim == 0 ? 0xFF3050E0 : 0xFF606870);
+			if (anim == 0)
+				for (int i = 0; i < 4; ++i)
+				{
+					const int sx = x + 8 + i * 16 + (step ? 4 : 0);
+					c.FillTriangle(sx, y + h - 10, sx + 4, y + 2, sx + 8, y + h - 10, 0xFFE0F0FF);
+				}
 		},
-		{-40, -88, 40, -8}, {-40, -88, 40, -8});
+		{-32, -10, 32, 0}, {-32, -24, 32, 0});
 }
 
 std::vector<SpriteAsset> LabActorSprites()
 {
 	return {MakeLongTongueSprite(), MakeTransferBeltSprite(), MakeJumpBrainSprite(), MakeLevinBallSprite(),
-		MakeEyeWindowSprite(), MakeIronCageSprite(), MakeLauncherBallSprite(), MakeIronFishSprite(), MakeFanSprite()};
+		MakeEyeWindowSprite(), MakeIronCageSprite(), MakeLauncherBallSprite(), MakeIronFishSprite(), MakeFanSprite(), MakeRollUpFanSprite(), MakeVoltSprite()};
 }
 
 std::vector<std::vector<int16_t>> LabLevelActors(const PlayableLevelLayout& layout, int slots, int firstId)
@@ -228,11 +278,17 @@ std::vector<std::vector<int16_t>> LabLevelActors(const PlayableLevelLayout& layo
 	add(75, 1200, g, {});                                   // jump brain
 	add(77, 1500, g - 300, {});                             // eye window, destructible
 	add(77, 1700, g - 300, {{kSlotEyeWindowType, 1}});      // eye window, indestructible
+	const int beltId = id;
 	add(74, 1900, g, {{kSlotBeltType, 1}, {kSlotBeltLength, 300}, {kSlotBeltSpeed, 150}});
 	add(78, kLabCageX, kLabLineY, {});                      // the cage hangs on the line
 	add(86, 3500, g - 80, {});                              // iron fish
 	add(63, 3700, g, {});                                   // long tongue, in and out
 	add(88, 3900, g - 40, {});                              // fan
+	add(82, 1850, g - 120, {{kSlotAttachActorId, beltId}});  // the belt's switch
+	add(82, 2650, g - 220, {{kSlotAttachActorId, kLabLauncherId}}); // the launcher's switch
+	add(79, 2750, g, {});                                   // volts under the cage's line: off while it rides
+	add(79, 3000, g, {});
+	add(112, 4150, g - 260, {});                            // a roll-up fan turning over the exit
 	// The launcher answers its boss trigger and throws from the two position triggers it is
 	// bound to (their ids after the named slots).
 	std::vector<int16_t> launcher = ActorValues(slots, {{ACTOR_SLOT_CLASS_ID, 85}, {ACTOR_SLOT_ID, kLabLauncherId},

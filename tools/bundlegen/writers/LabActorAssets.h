@@ -17,7 +17,8 @@ namespace bundle
 
 //! The laboratory level: record slots of its families, the cage's line, the launcher's actor id
 //! and the ids of its triggers (TriggerFileWriter writes them).
-constexpr int kSlotBeltType = 23, kSlotBeltLength = 24, kSlotBeltSpeed = 25, kSlotEyeWindowType = 37;
+constexpr int kSlotBeltType = 23, kSlotBeltLength = 24, kSlotBeltSpeed = 25, kSlotAttachActorId = 35,
+	kSlotEyeWindowType = 37;
 constexpr int kLabCageX = 2400, kLabLineY = 1400, kLabLineEndX = 3200;
 constexpr int kLabLauncherId = 50;
 constexpr int kLabLaunchTriggerA = 2, kLabLaunchTriggerB = 3, kLabBossTrigger = 4;
@@ -31,6 +32,8 @@ SpriteAsset MakeIronCageSprite();
 SpriteAsset MakeLauncherBallSprite();
 SpriteAsset MakeIronFishSprite();
 SpriteAsset MakeFanSprite();
+SpriteAsset MakeRollUpFanSprite();
+SpriteAsset MakeVoltSprite();
 std::vector<SpriteAsset> LabActorSprites();
 
 //! The laboratory level's actors (none for other levels): records of `slots` values, ids from

@@ -1,0 +1,92 @@
+#include "CStairSwitch.h"
+
+#include "ActorFamily.h"
+#include "ActorRecord.h"
+#include "ASprite.h"
+#include "CLauncher.h"
+#include "CState.h"
+#include "CTransferBelt.h"
+#include "CWeaponInfo.h"
+#include "GSLevel.h"
+
+CStairSwitch::CStairSwitch()
+{
+	CStairSwitch::Init();
+}
+
+bool CStairSwitch::Init()
+{
+	m_update = true;
+	return true;
+}
+
+bool CStairSwitch::Init(const short* record)
+{
+	if (!CActor::Init(record))
+		return false;
+	m_nPartnerId = record[ATTACH_ACTOR_ID];
+	return true;
+}
+
+bool CStairSwitch::IsAutoAimingTarget(int n)
+{
+	return m_anim == ANIM_READY && CActor::IsAutoAimingTarget(n);
+}
+
+void CStairSwitch::Activate()
+{
+	CActor::Activate();
+	m_pPartner = nullptr;
+	m_nMode = MODE_NONE;
+	if (GSLevel* level = ActorFamily::Level())
+	{
+		for (irr::u32 i = 0; i < level->m_actors.size(); ++i)
+		{
+			if (level->m_actors[i]->m_ID == m_nPartnerId)
+			{
+				m_pPartner = level->m_actors[i];
+				break;
+			}
+		}
+	}
+	if (m_pPartner && m_pPartner->m_classID == CTransferBelt::CLASS_ID_TRANSFER_BELT)
+	{
+		m_nMode = MODE_BELT;
+		SetAnimation(ANIM_READY, 1, true);
+	}
+	else if (m_pPartner && m_pPartner->m_classID == CLauncher::CLASS_ID_LAUNCHER)
+	{
+		m_nMode = MODE_LAUNCHER;
+		m_drawFlags |= ASprite::FLAG_FLIP_X | ASprite::FLAG_FLIP_Y;
+		SetAnimation(ANIM_STRUCK, 1, true);
+		m_autoAimMask = 1;
+	}
+	else
+		m_pPartner = nullptr;
+	ChangeState(CActorInitState::GetSingletonPtr());
+}
+
+void CStairSwitch::Update()
+{
+	if (m_nMode == MODE_BELT)
+	{
+		if (HasAttacker() && HasEnded())
+		{
+			SetAnimation(ANIM_STRUCK, 1, true);
+			static_cast<CTransferBelt*>(m_pPartner)->SetStairState(CTransferBelt::STAIR_RUNNING);
+			ActorFamily::PlayOneShot("SFX/PYOONG");
+		}
+	}
+	else if (m_nMode == MODE_LAUNCHER)
+	{
+		if (m_anim == ANIM_STRUCK && HasEnded())
+			SetAnimation(ANIM_READY, 1, true);
+		if (HasAttacker() && HasEnded() && m_anim == ANIM_READY && GetAttackerInfo(0).m_kind == WP_ATTACK_WHIP)
+		{
+			SetAnimation(ANIM_STRUCK, 1, true);
+			static_cast<CLauncher*>(m_pPartner)->ResetSingleLauncher();
+			playSound("SFX/METALHIT", true, false, false, 0);
+		}
+	}
+	CActor::Update();
+}
