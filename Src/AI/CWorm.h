@@ -30,6 +30,8 @@ enum : irr::u32
 	WORM_REACT_CATEGORIES = 0x1F7E
 };
 
+class CRoller;
+
 class CWorm : public CWormBase
 {
 public:
@@ -284,6 +286,10 @@ public:
 	void CheckCollision(b2Fixture* shape, const ContactPoint* contact) override;
 	//! Sweeps the frame's motion against a shape; true with the wall point in `out`.
 	bool CheckWallCollide(b2Fixture* shape, const ContactPoint* contact, irr::core::vector2d<float>& out);
+	//! The hero's height after a frame on a roller's ground: from the frame's starting height
+	//! (worked back from his speed and acceleration) down by the roller's fall speed along its
+	//! round profile.
+	static float RollerSinkY(const CRoller& roller, float y, float vy, float ay, float dt);
 	//! Ground under both sides of the hero at (x, y), s the scale of the probe points.
 	static bool TestPhysicsSafeForStand(b2Fixture* shape, float x, float y, float s);
 

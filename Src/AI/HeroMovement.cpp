@@ -6,6 +6,7 @@
 #include "CWorm.h"
 
 #include "CMessagePool.h"
+#include "CRoller.h"
 #include "CSoundManager.h"
 #include "CTrigger.h"
 #include "CTriggerHandOver.h"
@@ -974,5 +975,30 @@ void CWorm::CheckCollision(b2Fixture* shape, const ContactPoint* contact)
 			v.X = 0.0f;
 		}
 	}
-	// A roller's surface needs the roller's axis and fall speed: it reacts once that class exists.
+	else if (category & GROUND_ROLLER)
+	{
+		if (owner && owner->m_classID == static_cast<int>(CRoller::CLASS_ID_ROLLER) && v.Y >= 0.0f)
+			SetPosition(m_posX, RollerSinkY(*static_cast<CRoller*>(owner), m_posY, v.Y, m_acc.Y, dt), m_posZ);
+	}
+}
+
+float CWorm::RollerSinkY(const CRoller& roller, float y, float vy, float ay, float dt)
+{
+	// Back to the height at the start of the frame, then down along the roller's round profile:
+	// slowly at its top, at the full fall speed one radius deep.
+	const float t = dt / 1000.0f;
+	const float u = vy - ay * t;
+	const float y0 = y - 0.5f * (u + vy) * t;
+	float h = y0 - roller.GetAxisY();
+	if (h <= 0.0f)
+	{
+		h = y - roller.GetAxisY();
+		if (h <= 0.0f)
+			h += 20.0f;
+	}
+	const float radius = roller.GetRadio();
+	// Deeper than the profile (or a roller without a radius) sinks at the full speed, never
+	// through a root of a negative number.
+	const float k = radius > 0.0f ? std::clamp(1.0f - h / radius, -1.0f, 1.0f) : 0.0f;
+	return y0 + t * roller.GetFallSpeed() * std::sqrt(1.0f - k * k);
 }

@@ -14,6 +14,7 @@
 #include "CLevinBall.h"
 #include "CLongTongue.h"
 #include "CRollUpFan.h"
+#include "CRoller.h"
 #include "CStairSwitch.h"
 #include "CTransferBelt.h"
 #include "CVolt.h"
@@ -357,7 +358,7 @@ CActor* GSLevel::CreateActorOfClass(int classId)
 	case 108:
 		return NotBuiltYet(108, "CLaserCamera");
 	case 110:
-		return NotBuiltYet(110, "CRoller");
+		return new CRoller();
 	case 112:
 		return new CRollUpFan();
 	case 113:

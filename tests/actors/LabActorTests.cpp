@@ -17,15 +17,19 @@
 #include "CLongTongue.h"
 #include "CMessagePool.h"
 #include "CRollUpFan.h"
+#include "CRoller.h"
+#include "CWorm.h"
 #include "CStairSwitch.h"
 #include "CTransferBelt.h"
 #include "CTrigger.h"
 #include "CVolt.h"
 #include "GSLevel.h"
 
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -762,4 +766,68 @@ TEST(RollUpFan, TurnsOnlyWhileInPlay)
 	fan->Update();
 	EXPECT_EQ(fan->m_aframe, frame);
 	EXPECT_FLOAT_EQ(fan->m_timeInAFrame, time);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Roller
+
+TEST(Roller, RecordValuesAndTheBoxOfTheRollerGround)
+{
+	ActorWorld world;
+	bundle::SpriteDef def = Anims(1);
+	world.WriteClassSprite(110, def);
+	world.SetCamera(600, 400);
+	world.AddHero(100, 300);
+	auto* still = world.Place<CRoller>({{CLASS_ID, 110}, {FRAME_ID, 0}, {POSX, 600}, {POSY, 500}, {TRANSFER_BELT_SPEED, 0}});
+	ASSERT_NE(still, nullptr);
+	EXPECT_FLOAT_EQ(still->GetFallSpeed(), 0.0f); // only a negative value takes the default
+	EXPECT_FLOAT_EQ(CRoller::ROLLER_SLICE_WIDTH, 550.0f); // no ends: 170 to 720
+	EXPECT_FLOAT_EQ(still->m_fPhysicsCenterX, 600.0f + 170.0f + 275.0f);
+	EXPECT_FLOAT_EQ(still->m_fPhysicsCenterY, 500.0f + CRoller::ROLLER_PHYSICS_TOP + CRoller::ROLLER_PHYSICS_HEIGHT / 2.0f);
+	EXPECT_FLOAT_EQ(CRoller::ROLLER_RADIO, static_cast<float>(still->GetFrameHeight(0) / 2));
+
+	auto* narrow = world.Place<CRoller>({{CLASS_ID, 110}, {FRAME_ID, 0}, {POSX, 1600}, {POSY, 500}, {TRANSFER_BELT_SPEED, -1},
+		{LEFT_END, 100}, {RIGHT_END, 300}});
+	ASSERT_NE(narrow, nullptr);
+	EXPECT_FLOAT_EQ(narrow->GetFallSpeed(), CRoller::ROLLER_FALL_SPEED);
+	EXPECT_FLOAT_EQ(CRoller::ROLLER_SLICE_WIDTH, 200.0f); // the last roller read sets it for all
+
+	world.Step();
+	ASSERT_TRUE(still->m_bActive);
+	ASSERT_NE(still->m_pShape, nullptr);
+	EXPECT_EQ(still->m_pShape->GetFilterData().categoryBits, CRoller::SHAPE_CATEGORY);
+	EXPECT_FALSE(still->IsAutoAimingTarget(0));
+	still->SetPosition(610.0f, 490.0f, 0.0f);
+	EXPECT_EQ(still->GetPhysicsPos(), irr::core::position2d<float>(still->m_fPhysicsCenterX + 10.0f, still->m_fPhysicsCenterY - 10.0f));
+}
+
+TEST(Roller, TheHeroSinksAlongTheRoundProfileAndNeverToANaN)
+{
+	ActorWorld world;
+	world.WriteClassSprite(110, Anims(1));
+	world.AddHero(100, 300);
+	auto* roller = world.Place<CRoller>({{CLASS_ID, 110}, {FRAME_ID, 0}, {POSX, 600}, {POSY, 500}, {TRANSFER_BELT_SPEED, 400}});
+	ASSERT_NE(roller, nullptr);
+	CRoller::ROLLER_RADIO = 100.0f;
+	struct Case
+	{
+		float y;  // the hero's height after the frame's move (no speed: it is also the start)
+		float dy; // how far the roller lets him sink in a 100 ms frame
+	};
+	const Case cases[] = {
+		{600.0f, 40.0f},                          // one radius deep: the full fall speed
+		{550.0f, 40.0f * std::sqrt(1.0f - 0.25f)}, // half a radius
+		{500.0f, 40.0f * std::sqrt(1.0f - 0.64f)}, // at the axis: taken from 20 px below it
+		{800.0f, 0.0f},                           // below the profile: no root of a negative number
+	};
+	for (const Case& c : cases)
+	{
+		const float y = CWorm::RollerSinkY(*roller, c.y, 0.0f, 0.0f, 100.0f);
+		EXPECT_NEAR(y - c.y, c.dy, 0.01f) << c.y;
+	}
+	CRoller::ROLLER_RADIO = 0.0f;
+	EXPECT_FLOAT_EQ(CWorm::RollerSinkY(*roller, 550.0f, 0.0f, 0.0f, 100.0f), 590.0f); // no radius: full speed
+	// The frame's own fall is undone first: 100 px/s after 100 ms at 1000 px/s² started at 0.
+	CRoller::ROLLER_RADIO = 100.0f;
+	EXPECT_NEAR(CWorm::RollerSinkY(*roller, 605.0f, 100.0f, 1000.0f, 100.0f), 600.0f + 40.0f, 0.01f);
 }

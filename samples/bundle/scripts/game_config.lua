@@ -465,25 +465,7 @@ end
 -- Inferno
 ------------------------------------------------------------------------------
 
--- the fire cat boss: its rolling fires and the two fires of its last stand
--- the laboratory's families (iron cage, launcher, eye windows, jump brain, levin ball)
-function lab_params()
-	return {
-		IRON_CAGE_PAUSE_TIME = 1000,
-		IRON_CAGE_EVENT_TIME = 15000,
-		IRON_CAGE_MOVE_SPEED = 80,
-		SEND_INTERVAL_TIME = 1000,
-		LAUNCHER_BALL_SPEED = 1200,
-		EYEBALL_V_X = 100,
-		EYEBALL_V_Y = 173,
-		EYEBALL_WAIT_TIME = 100,
-		EYEBALL_FLY_TIME = 300,
-		JUMP_BRAIN_INIT_V_X = 300,
-		JUMP_BRAIN_INIT_V_Y = -1000,
-		LEVIN_BALL_TRIGGER_DELAY_TIME = 1000,
-	}
-end
-
+-- the long tongue of the thorn world
 function longtongue_params()
 	return {
 		LONGTONGUE_INOUT_GROUND = 300,
@@ -495,6 +477,7 @@ function longtongue_params()
 	}
 end
 
+-- the fire cat boss: its rolling fires and the two fires of its last stand
 function fire_cat_params()
 	return {
 		SMALL_ROCK_FLY_V_X = 300,

@@ -238,6 +238,30 @@ SpriteAsset MakeRollUpFanSprite()
 		{-40, -88, 40, -8});
 }
 
+SpriteAsset MakeRollerSprite()
+{
+	// A wide band of coils drawn from the roller's position to the right and down (the radius the
+	// hero sinks along is half the frame's height).
+	SpriteAsset asset;
+	asset.path = "data/2d/lv_elect/transistor.bsprite";
+	asset.sprite.images.push_back("transistor.png");
+	AtlasBuilder atlas(1, 512);
+	const int module = atlas.AddModule(asset.sprite, 0, 320, 96, [](Canvas& c, int x, int y, int w, int h) {
+		c.FillRect(x, y + 20, x + w, y + h - 20, 0xFF505A68);
+		for (int i = 0; i < 10; ++i)
+			c.FillRing(x + 16 + i * 32, y + h / 2.0, 10, 14, 0xFFD0A040);
+		c.FillRect(x, y + 20, x + w, y + 26, kDark);
+	});
+	SpriteFrameDef frame;
+	frame.fmodules.push_back({module, 0, 0, 0});
+	frame.rects = {{0, 0, 320, 96}};
+	asset.sprite.frames.push_back(frame);
+	asset.sprite.anims.push_back({{{0, 8}}, u""});
+	asset.images.emplace_back("data/2d/lv_elect/transistor.png", atlas.Build(asset.sprite));
+	FitFrameBoxes(asset.sprite);
+	return asset;
+}
+
 SpriteAsset MakeVoltSprite()
 {
 	// 0 on: a live plate with sparks; 1 off: the plate grey.
@@ -257,7 +281,7 @@ SpriteAsset MakeVoltSprite()
 std::vector<SpriteAsset> LabActorSprites()
 {
 	return {MakeLongTongueSprite(), MakeTransferBeltSprite(), MakeJumpBrainSprite(), MakeLevinBallSprite(),
-		MakeEyeWindowSprite(), MakeIronCageSprite(), MakeLauncherBallSprite(), MakeIronFishSprite(), MakeFanSprite(), MakeRollUpFanSprite(), MakeVoltSprite()};
+		MakeEyeWindowSprite(), MakeIronCageSprite(), MakeLauncherBallSprite(), MakeIronFishSprite(), MakeFanSprite(), MakeRollUpFanSprite(), MakeVoltSprite(), MakeRollerSprite()};
 }
 
 std::vector<std::vector<int16_t>> LabLevelActors(const PlayableLevelLayout& layout, int slots, int firstId)
@@ -289,6 +313,7 @@ std::vector<std::vector<int16_t>> LabLevelActors(const PlayableLevelLayout& layo
 	add(79, 2750, g, {});                                   // volts under the cage's line: off while it rides
 	add(79, 3000, g, {});
 	add(112, 4150, g - 260, {});                            // a roll-up fan turning over the exit
+	add(110, 3400, g - 420, {{kSlotLeftEnd, 1}, {kSlotRightEnd, 320}, {kSlotBeltSpeed, 150}}); // a roller up high
 	// The launcher answers its boss trigger and throws from the two position triggers it is
 	// bound to (their ids after the named slots).
 	std::vector<int16_t> launcher = ActorValues(slots, {{ACTOR_SLOT_CLASS_ID, 85}, {ACTOR_SLOT_ID, kLabLauncherId},

@@ -17,7 +17,7 @@ namespace bundle
 
 //! The laboratory level: record slots of its families, the cage's line, the launcher's actor id
 //! and the ids of its triggers (TriggerFileWriter writes them).
-constexpr int kSlotBeltType = 23, kSlotBeltLength = 24, kSlotBeltSpeed = 25, kSlotAttachActorId = 35,
+constexpr int kSlotLeftEnd = 10, kSlotRightEnd = 11, kSlotBeltType = 23, kSlotBeltLength = 24, kSlotBeltSpeed = 25, kSlotAttachActorId = 35,
 	kSlotEyeWindowType = 37;
 constexpr int kLabCageX = 2400, kLabLineY = 1400, kLabLineEndX = 3200;
 constexpr int kLabLauncherId = 50;
@@ -34,6 +34,7 @@ SpriteAsset MakeIronFishSprite();
 SpriteAsset MakeFanSprite();
 SpriteAsset MakeRollUpFanSprite();
 SpriteAsset MakeVoltSprite();
+SpriteAsset MakeRollerSprite();
 std::vector<SpriteAsset> LabActorSprites();
 
 //! The laboratory level's actors (none for other levels): records of `slots` values, ids from
