@@ -16,6 +16,7 @@
 #include "CRollUpFan.h"
 #include "CRoller.h"
 #include "CStairSwitch.h"
+#include "CTower.h"
 #include "CTransferBelt.h"
 #include "CVolt.h"
 #include "CFireCat.h"
@@ -326,7 +327,7 @@ CActor* GSLevel::CreateActorOfClass(int classId)
 	case 88:
 		return new CFan();
 	case 89:
-		return NotBuiltYet(89, "CTower");
+		return new CTower();
 	case CCheckPoint::CLASS_ID_CHECKPOINT:
 		return new CCheckPoint();
 	case 91:

@@ -20,6 +20,7 @@
 #include "CRoller.h"
 #include "CWorm.h"
 #include "CStairSwitch.h"
+#include "CTower.h"
 #include "CTransferBelt.h"
 #include "CTrigger.h"
 #include "CVolt.h"
@@ -830,4 +831,40 @@ TEST(Roller, TheHeroSinksAlongTheRoundProfileAndNeverToANaN)
 	// The frame's own fall is undone first: 100 px/s after 100 ms at 1000 px/s² started at 0.
 	CRoller::ROLLER_RADIO = 100.0f;
 	EXPECT_NEAR(CWorm::RollerSinkY(*roller, 605.0f, 100.0f, 1000.0f, 100.0f), 600.0f + 40.0f, 0.01f);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tower
+
+TEST(Tower, HurtsOnlyAHeroRunningIntoItsLeftHalfWithHisRightHalf)
+{
+	// The tower shows animation 1 (default sprite frame 1): its box is x 590..630 at x 600, its
+	// left half 590..610; the hero's box is his x -20..+20.
+	struct Case
+	{
+		float heroX;
+		bool alive, hurt;
+	};
+	const Case cases[] = {{590, true, true}, {578, true, true}, {625, true, false}, {660, true, false}, {590, false, false}};
+	for (const Case& c : cases)
+	{
+		ActorWorld world;
+		world.SetCamera(600, 400);
+		FakeHero* hero = world.AddHero(c.heroX, 500);
+		hero->m_bActive = c.alive; // the level counts its active main players as alive
+		auto* tower = world.Place<CTower>({{CLASS_ID, 89}, {FRAME_ID, 0}, {POSX, 600}, {POSY, 500}});
+		ASSERT_NE(tower, nullptr);
+		EXPECT_EQ(tower->GetType(), CTower::TAG);
+		world.Step();
+		ASSERT_TRUE(tower->m_bActive);
+		EXPECT_EQ(tower->m_anim, 1);
+		EXPECT_FALSE(tower->IsAutoAimingTarget(0));
+		hero->m_attacks.clear();
+		world.Step(2);
+		EXPECT_EQ(hero->m_attacks.size(), c.hurt ? 2u : 0u) << c.heroX; // every frame of overlap
+		if (!hero->m_attacks.empty())
+			EXPECT_EQ(hero->m_attacks.front().m_kind, CTower::ATTACK_KIND);
+		ASSERT_NE(tower->m_pShape, nullptr);
+		EXPECT_EQ(tower->m_pShape->GetFilterData().categoryBits, CTower::SHAPE_CATEGORY);
+	}
 }

@@ -228,8 +228,19 @@ void FanPose(Canvas& c, int x, int y, int w, int h, int, int step)
 
 SpriteAsset MakeFanSprite()
 {
-	return PosedSprite("data/2d/lv05/lab_elements.bsprite", 96, 96, {{3, 1}}, FanPose, {-40, -88, 40, -8},
-		{-40, -88, 40, -8});
+	// 0 the fan turning; 1 the tower: a column of plates whose lights run up.
+	return PosedSprite("data/2d/lv05/lab_elements.bsprite", 96, 96, {{3, 1}, {2, 4}},
+		[](Canvas& c, int x, int y, int w, int h, int anim, int step) {
+			if (anim == 0)
+			{
+				FanPose(c, x, y, w, h, anim, step);
+				return;
+			}
+			c.FillRect(x + 16, y + 4, x + w - 16, y + h, 0xFF707880);
+			for (int i = 0; i < 4; ++i)
+				c.FillRect(x + 24, y + 12 + i * 20, x + w - 24, y + 20 + i * 20, (i + step) % 2 ? 0xFFE04030 : kDark);
+		},
+		{-40, -88, 40, -8}, {-40, -88, 40, -8});
 }
 
 SpriteAsset MakeRollUpFanSprite()
@@ -313,6 +324,7 @@ std::vector<std::vector<int16_t>> LabLevelActors(const PlayableLevelLayout& layo
 	add(79, 2750, g, {});                                   // volts under the cage's line: off while it rides
 	add(79, 3000, g, {});
 	add(112, 4150, g - 260, {});                            // a roll-up fan turning over the exit
+	add(89, 4300, g, {});                                   // a tower by the exit
 	add(110, 3400, g - 420, {{kSlotLeftEnd, 1}, {kSlotRightEnd, 320}, {kSlotBeltSpeed, 150}}); // a roller up high
 	// The launcher answers its boss trigger and throws from the two position triggers it is
 	// bound to (their ids after the named slots).
