@@ -5,6 +5,14 @@
 
 #include "CState.h"
 
+//! A state whose actor passes through everything: the level's contacts never reach the actor's
+//! own handling while it is in this state.
+class CPassThroughActorState : public CActorState
+{
+public:
+	bool CheckCollision(CStateMachine*, b2Fixture*, const ContactPoint*) override { return true; }
+};
+
 #define MW_DECLARE_ACTOR_STATE_OF(Name, Base)                                                       \
 	class Name : public Base, public NoParamSingleton<Name>                                        \
 	{                                                                                               \

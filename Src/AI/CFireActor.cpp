@@ -330,11 +330,54 @@ void CFireActor::ResetRotate()
 }
 
 // ---------------------------------------------------------------------------------------------
+// The states' checks
+
+namespace
+{
+
+CState* BurstToSleepOrRoll(CStateMachine* machine)
+{
+	CFireActor* fire = Fire(machine);
+	if (!fire->HasEnded())
+		return nullptr;
+	if (fire->m_nFireType == CFireActor::FIRE_ROLL)
+	{
+		fire->m_visible = false;
+		return CFireStateRoll::GetSingletonPtr();
+	}
+	return CFireStateSleep::GetSingletonPtr();
+}
+
+CState* SleepToBurst(CStateMachine* machine)
+{
+	CFireActor* fire = Fire(machine);
+	if (fire->m_nFireType == CFireActor::FIRE_LINE || fire->m_uTimer > fire->m_uDelay)
+		return CFireStateInit::GetSingletonPtr();
+	return nullptr;
+}
+
+CState* RollToBurn(CStateMachine* machine)
+{
+	return Fire(machine)->m_bHitPillar ? CFireStateBurn::GetSingletonPtr() : nullptr;
+}
+
+CState* BallToRoll(CStateMachine* machine)
+{
+	CFireActor* fire = Fire(machine);
+	if (!fire->m_bLanded)
+		return nullptr;
+	fire->m_visible = false;
+	return CFireStateRoll::GetSingletonPtr();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
 // States
 
 CFireStateInit::CFireStateInit()
 {
-	AddCheck(ChangeStateToSleepOrRoll);
+	AddCheck(BurstToSleepOrRoll);
 }
 
 void CFireStateInit::Enter(CStateMachine* machine)
@@ -368,6 +411,8 @@ void CFireStateInit::Enter(CStateMachine* machine)
 	}
 }
 
+void CFireStateInit::Exit(CStateMachine*) {}
+
 void CFireStateInit::Update(CStateMachine* machine)
 {
 	CFireActor* fire = Fire(machine);
@@ -381,22 +426,10 @@ void CFireStateInit::Update(CStateMachine* machine)
 	CActorState::Update(machine);
 }
 
-CState* CFireStateInit::ChangeStateToSleepOrRoll(CStateMachine* machine)
-{
-	CFireActor* fire = Fire(machine);
-	if (!fire->HasEnded())
-		return nullptr;
-	if (fire->m_nFireType == CFireActor::FIRE_ROLL)
-	{
-		fire->m_visible = false;
-		return CFireStateRoll::GetSingletonPtr();
-	}
-	return CFireStateSleep::GetSingletonPtr();
-}
 
 CFireStateSleep::CFireStateSleep()
 {
-	AddCheck(ChangeStateToInit);
+	AddCheck(SleepToBurst);
 }
 
 void CFireStateSleep::Enter(CStateMachine* machine)
@@ -437,17 +470,10 @@ void CFireStateSleep::Update(CStateMachine* machine)
 	CActorState::Update(machine);
 }
 
-CState* CFireStateSleep::ChangeStateToInit(CStateMachine* machine)
-{
-	CFireActor* fire = Fire(machine);
-	if (fire->m_nFireType == CFireActor::FIRE_LINE || fire->m_uTimer > fire->m_uDelay)
-		return CFireStateInit::GetSingletonPtr();
-	return nullptr;
-}
 
 CFireStateRoll::CFireStateRoll()
 {
-	AddCheck(ChangeToBurn);
+	AddCheck(RollToBurn);
 }
 
 void CFireStateRoll::Enter(CStateMachine* machine)
@@ -497,10 +523,10 @@ void CFireStateRoll::Update(CStateMachine* machine)
 		CActorState::Update(machine);
 }
 
-CState* CFireStateRoll::ChangeToBurn(CStateMachine* machine)
-{
-	return Fire(machine)->m_bHitPillar ? CFireStateBurn::GetSingletonPtr() : nullptr;
-}
+
+void CFireStateRoll::Exit(CStateMachine*) {}
+
+CFireStateBurn::CFireStateBurn() {}
 
 void CFireStateBurn::Enter(CStateMachine* machine)
 {
@@ -524,9 +550,11 @@ void CFireStateBurn::Update(CStateMachine* machine)
 	CActorState::Update(machine);
 }
 
+void CFireStateBurn::Exit(CStateMachine*) {}
+
 CFireStateBall::CFireStateBall()
 {
-	AddCheck(ChangeStateToRoll);
+	AddCheck(BallToRoll);
 }
 
 void CFireStateBall::Enter(CStateMachine* machine)
@@ -553,11 +581,4 @@ void CFireStateBall::Update(CStateMachine* machine)
 	}
 }
 
-CState* CFireStateBall::ChangeStateToRoll(CStateMachine* machine)
-{
-	CFireActor* fire = Fire(machine);
-	if (!fire->m_bLanded)
-		return nullptr;
-	fire->m_visible = false;
-	return CFireStateRoll::GetSingletonPtr();
-}
+void CFireStateBall::Exit(CStateMachine*) {}

@@ -11,8 +11,8 @@
 // to sleep for its emitter to use again. Flames have no body and are not in the level's list: the
 // emitter updates, draws, wakes and puts them to sleep.
 
+#include "ActorStateDecl.h"
 #include "CActor.h"
-#include "CState.h"
 
 #include <vector>
 
@@ -105,51 +105,13 @@ private:
 };
 
 //! Bursts (spout, random), the line emitter's stepping, the roll fire's start.
-class CFireStateInit : public CActorState, public NoParamSingleton<CFireStateInit>
-{
-public:
-	CFireStateInit();
-	void Enter(CStateMachine* machine) override;
-	void Update(CStateMachine* machine) override;
-	static CState* ChangeStateToSleepOrRoll(CStateMachine* machine);
-};
-
+MW_DECLARE_ACTOR_STATE(CFireStateInit)
 //! The rest between bursts.
-class CFireStateSleep : public CActorState, public NoParamSingleton<CFireStateSleep>
-{
-public:
-	CFireStateSleep();
-	void Enter(CStateMachine* machine) override;
-	void Exit(CStateMachine* machine) override;
-	void Update(CStateMachine* machine) override;
-	static CState* ChangeStateToInit(CStateMachine* machine);
-};
-
-//! A shown flame plays and hurts; a hidden emitter rolls along its line leaving flames.
-class CFireStateRoll : public CActorState, public NoParamSingleton<CFireStateRoll>
-{
-public:
-	CFireStateRoll();
-	void Enter(CStateMachine* machine) override;
-	void Update(CStateMachine* machine) override;
-	bool CheckCollision(CStateMachine*, b2Fixture*, const ContactPoint*) override { return true; }
-	static CState* ChangeToBurn(CStateMachine* machine);
-};
-
+MW_DECLARE_ACTOR_STATE(CFireStateSleep)
+//! A shown flame plays and hurts; a hidden emitter rolls along its line leaving flames, passing
+//! through everything.
+MW_DECLARE_ACTOR_STATE_OF(CFireStateRoll, CPassThroughActorState)
 //! A ball burning out at the pillar.
-class CFireStateBurn : public CActorState, public NoParamSingleton<CFireStateBurn>
-{
-public:
-	void Enter(CStateMachine* machine) override;
-	void Update(CStateMachine* machine) override;
-};
-
+MW_DECLARE_ACTOR_STATE(CFireStateBurn)
 //! A ball waiting for its delay, then flying.
-class CFireStateBall : public CActorState, public NoParamSingleton<CFireStateBall>
-{
-public:
-	CFireStateBall();
-	void Enter(CStateMachine* machine) override;
-	void Update(CStateMachine* machine) override;
-	static CState* ChangeStateToRoll(CStateMachine* machine);
-};
+MW_DECLARE_ACTOR_STATE(CFireStateBall)

@@ -318,11 +318,87 @@ irr::core::rect<float> CFireCat::ViewRect()
 }
 
 // ---------------------------------------------------------------------------------------------
+// The states' checks
+
+namespace
+{
+
+CState* ToEscape(CStateMachine* machine)
+{
+	CFireCatPillar* pillar = Cat(machine)->GetPillar();
+	return pillar && pillar->IsDead() ? CFireCatEscape::GetSingletonPtr() : nullptr;
+}
+
+CState* AimToShoot(CStateMachine* machine)
+{
+	if (CState* escape = ToEscape(machine))
+		return escape;
+	CFireCat* cat = Cat(machine);
+	if (!cat->m_bShootRequest)
+		return nullptr;
+	cat->m_bShootRequest = false;
+	return CFireCatShooting::GetSingletonPtr();
+}
+
+CState* ShotToAim(CStateMachine* machine)
+{
+	return Cat(machine)->HasEnded() ? CFireCatAiming::GetSingletonPtr() : nullptr;
+}
+
+CState* SneakToThrow(CStateMachine* machine)
+{
+	CFireCat* cat = Cat(machine);
+	CWormBase* hero = PickHero();
+	if (!cat->m_bArrived || !hero || !hero->IsCanStand())
+		return nullptr;
+	cat->m_pTargetHero = hero;
+	return CFireCatThrowItself::GetSingletonPtr();
+}
+
+CState* ToHeaven(CStateMachine* machine)
+{
+	return Cat(machine)->HasAttacker() ? CFireCatGotoHeaven::GetSingletonPtr() : nullptr;
+}
+
+CState* ThrowToBounce(CStateMachine* machine)
+{
+	return Cat(machine)->m_bLanded ? CFireCatBounce::GetSingletonPtr() : nullptr;
+}
+
+CState* ToBite(CStateMachine* machine)
+{
+	CFireCat* cat = Cat(machine);
+	if (machine->GetPreviousState() != CFireCatBite::GetSingletonPtr() && cat->m_bBiteRequest && cat->m_pTargetHero)
+		return CFireCatBite::GetSingletonPtr();
+	return nullptr;
+}
+
+CState* LeapToSneak(CStateMachine* machine)
+{
+	return Cat(machine)->m_posY > CFireCat::ViewRect().LowerRightCorner.Y ? CFireCatSneaking::GetSingletonPtr() : nullptr;
+}
+
+CState* BiteToBounce(CStateMachine* machine)
+{
+	return Cat(machine)->HasEnded() ? CFireCatBounce::GetSingletonPtr() : nullptr;
+}
+
+CState* HeavenToSneak(CStateMachine* machine)
+{
+	CFireCat* cat = Cat(machine);
+	return cat->m_posY < CFireCat::ViewRect().UpperLeftCorner.Y + 100.0f && cat->GetHP() > 0
+		? CFireCatSneaking::GetSingletonPtr()
+		: nullptr;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
 // Perched: aiming, shooting, escaping
 
 CFireCatAiming::CFireCatAiming()
 {
-	AddCheck(ChangeFunctionToShoot);
+	AddCheck(AimToShoot);
 }
 
 void CFireCatAiming::Enter(CStateMachine* machine)
@@ -371,21 +447,11 @@ void CFireCatAiming::Update(CStateMachine* machine)
 	CActorState::Update(machine);
 }
 
-CState* CFireCatAiming::ChangeFunctionToShoot(CStateMachine* machine)
-{
-	if (CState* escape = CFireCatShooting::ChangeFunctionToEscape(machine))
-		return escape;
-	CFireCat* cat = Cat(machine);
-	if (!cat->m_bShootRequest)
-		return nullptr;
-	cat->m_bShootRequest = false;
-	return CFireCatShooting::GetSingletonPtr();
-}
 
 CFireCatShooting::CFireCatShooting()
 {
-	AddCheck(ChangeFunctionToAim);
-	AddCheck(ChangeFunctionToEscape);
+	AddCheck(ShotToAim);
+	AddCheck(ToEscape);
 }
 
 void CFireCatShooting::Enter(CStateMachine* machine)
@@ -401,20 +467,21 @@ void CFireCatShooting::Exit(CStateMachine* machine)
 	ActorFamily::PlayOneShot("SFX/PLASMAGUN");
 }
 
-CState* CFireCatShooting::ChangeFunctionToAim(CStateMachine* machine)
+
+
+void CFireCatAiming::Exit(CStateMachine*) {}
+
+void CFireCatShooting::Update(CStateMachine* machine)
 {
-	return Cat(machine)->HasEnded() ? CFireCatAiming::GetSingletonPtr() : nullptr;
+	CActorState::Update(machine);
 }
 
-CState* CFireCatShooting::ChangeFunctionToEscape(CStateMachine* machine)
-{
-	CFireCatPillar* pillar = Cat(machine)->GetPillar();
-	return pillar && pillar->IsDead() ? CFireCatEscape::GetSingletonPtr() : nullptr;
-}
+CFireCatEscape::CFireCatEscape() {}
 
 void CFireCatEscape::Enter(CStateMachine* machine)
 {
 	CFireCat* cat = Cat(machine);
+	level_trace("level: fire cat %d escapes\n", cat->m_ID);
 	cat->SetAnimation(15, -1, true);
 	if (CFireCatPlatform* platform = cat->GetPlatform())
 		platform->SetA(0.0f, CFireCat::GRAVITY);
@@ -431,12 +498,14 @@ void CFireCatEscape::Update(CStateMachine* machine)
 	CActorState::Update(machine);
 }
 
+void CFireCatEscape::Exit(CStateMachine*) {}
+
 // ---------------------------------------------------------------------------------------------
 // Fought: sneaking, throwing itself, leaping away, biting, going to heaven
 
 CFireCatSneaking::CFireCatSneaking()
 {
-	AddCheck(ChangeFunctionToThrowItself);
+	AddCheck(SneakToThrow);
 }
 
 void CFireCatSneaking::Enter(CStateMachine* machine)
@@ -475,21 +544,14 @@ void CFireCatSneaking::Update(CStateMachine* machine)
 	CActorState::Update(machine);
 }
 
-CState* CFireCatSneaking::ChangeFunctionToThrowItself(CStateMachine* machine)
-{
-	CFireCat* cat = Cat(machine);
-	CWormBase* hero = PickHero();
-	if (!cat->m_bArrived || !hero || !hero->IsCanStand())
-		return nullptr;
-	cat->m_pTargetHero = hero;
-	return CFireCatThrowItself::GetSingletonPtr();
-}
+
+void CFireCatSneaking::Exit(CStateMachine*) {}
 
 CFireCatThrowItself::CFireCatThrowItself()
 {
-	AddCheck(ChangeFunctionToGotoHeaven);
-	AddCheck(ChangeThrowToBounce);
-	AddCheck(ChangeFunctionToBite);
+	AddCheck(ToHeaven);
+	AddCheck(ThrowToBounce);
+	AddCheck(ToBite);
 }
 
 void CFireCatThrowItself::Enter(CStateMachine* machine)
@@ -535,29 +597,14 @@ void CFireCatThrowItself::Exit(CStateMachine* machine)
 	Cat(machine)->SetA(0.0f, 0.0f);
 }
 
-CState* CFireCatThrowItself::ChangeFunctionToGotoHeaven(CStateMachine* machine)
-{
-	return Cat(machine)->HasAttacker() ? CFireCatGotoHeaven::GetSingletonPtr() : nullptr;
-}
 
-CState* CFireCatThrowItself::ChangeThrowToBounce(CStateMachine* machine)
-{
-	return Cat(machine)->m_bLanded ? CFireCatBounce::GetSingletonPtr() : nullptr;
-}
 
-CState* CFireCatThrowItself::ChangeFunctionToBite(CStateMachine* machine)
-{
-	CFireCat* cat = Cat(machine);
-	if (machine->GetPreviousState() != CFireCatBite::GetSingletonPtr() && cat->m_bBiteRequest && cat->m_pTargetHero)
-		return CFireCatBite::GetSingletonPtr();
-	return nullptr;
-}
 
 CFireCatBounce::CFireCatBounce()
 {
-	AddCheck(CFireCatThrowItself::ChangeFunctionToGotoHeaven);
-	AddCheck(CFireCatThrowItself::ChangeFunctionToBite);
-	AddCheck(ChangeFunctionToSneak);
+	AddCheck(ToHeaven);
+	AddCheck(ToBite);
+	AddCheck(LeapToSneak);
 }
 
 void CFireCatBounce::Enter(CStateMachine* machine)
@@ -588,14 +635,10 @@ void CFireCatBounce::Exit(CStateMachine* machine)
 	cat->m_bBiteRequest = false;
 }
 
-CState* CFireCatBounce::ChangeFunctionToSneak(CStateMachine* machine)
-{
-	return Cat(machine)->m_posY > CFireCat::ViewRect().LowerRightCorner.Y ? CFireCatSneaking::GetSingletonPtr() : nullptr;
-}
 
 CFireCatBite::CFireCatBite()
 {
-	AddCheck(ChangeBiteToBounce);
+	AddCheck(BiteToBounce);
 }
 
 void CFireCatBite::Enter(CStateMachine* machine)
@@ -621,14 +664,10 @@ void CFireCatBite::Exit(CStateMachine* machine)
 	cat->m_autoAimMask = 0xFFFFFFFFu;
 }
 
-CState* CFireCatBite::ChangeBiteToBounce(CStateMachine* machine)
-{
-	return Cat(machine)->HasEnded() ? CFireCatBounce::GetSingletonPtr() : nullptr;
-}
 
 CFireCatGotoHeaven::CFireCatGotoHeaven()
 {
-	AddCheck(ChangeFunctionToSneak);
+	AddCheck(HeavenToSneak);
 }
 
 void CFireCatGotoHeaven::Enter(CStateMachine* machine)
@@ -638,6 +677,7 @@ void CFireCatGotoHeaven::Enter(CStateMachine* machine)
 	cat->SetFace2(true, true);
 	cat->m_autoAimMask = 0;
 	cat->SetHP(cat->GetHP() - 1);
+	level_trace("level: fire cat %d loses a life, %d left\n", cat->m_ID, cat->GetHP());
 	cat->SetV(0.0f, -CFireCat::HEAVEN_SPEED);
 	if (cat->GetHP() > 0)
 	{
@@ -674,10 +714,3 @@ void CFireCatGotoHeaven::Exit(CStateMachine* machine)
 	Cat(machine)->m_autoAimMask = 0xFFFFFFFFu;
 }
 
-CState* CFireCatGotoHeaven::ChangeFunctionToSneak(CStateMachine* machine)
-{
-	CFireCat* cat = Cat(machine);
-	return cat->m_posY < CFireCat::ViewRect().UpperLeftCorner.Y + 100.0f && cat->GetHP() > 0
-		? CFireCatSneaking::GetSingletonPtr()
-		: nullptr;
-}

@@ -11,8 +11,8 @@
 //
 // The cat owns five fire balls, which it launches, updates, draws and puts to sleep itself.
 
+#include "ActorStateDecl.h"
 #include "CActor.h"
-#include "CState.h"
 #include "HeroPartner.h"
 
 #include <vector>
@@ -103,82 +103,14 @@ public:
 	bool m_bAchievementSaved; //!< the last life's achievement was recorded once
 };
 
-class CFireCatAiming : public CActorState, public NoParamSingleton<CFireCatAiming>
-{
-public:
-	CFireCatAiming();
-	void Enter(CStateMachine* machine) override;
-	void Update(CStateMachine* machine) override;
-	static CState* ChangeFunctionToShoot(CStateMachine* machine);
-};
-
-class CFireCatShooting : public CActorState, public NoParamSingleton<CFireCatShooting>
-{
-public:
-	CFireCatShooting();
-	void Enter(CStateMachine* machine) override;
-	void Exit(CStateMachine* machine) override;
-	static CState* ChangeFunctionToAim(CStateMachine* machine);
-	static CState* ChangeFunctionToEscape(CStateMachine* machine);
-};
-
-class CFireCatEscape : public CActorState, public NoParamSingleton<CFireCatEscape>
-{
-public:
-	void Enter(CStateMachine* machine) override;
-	void Update(CStateMachine* machine) override;
-};
-
-class CFireCatSneaking : public CActorState, public NoParamSingleton<CFireCatSneaking>
-{
-public:
-	CFireCatSneaking();
-	void Enter(CStateMachine* machine) override;
-	void Update(CStateMachine* machine) override;
-	bool CheckCollision(CStateMachine*, b2Fixture*, const ContactPoint*) override { return true; }
-	static CState* ChangeFunctionToThrowItself(CStateMachine* machine);
-};
-
-class CFireCatThrowItself : public CActorState, public NoParamSingleton<CFireCatThrowItself>
-{
-public:
-	CFireCatThrowItself();
-	void Enter(CStateMachine* machine) override;
-	void Update(CStateMachine* machine) override;
-	void Exit(CStateMachine* machine) override;
-	static CState* ChangeFunctionToGotoHeaven(CStateMachine* machine);
-	static CState* ChangeThrowToBounce(CStateMachine* machine);
-	static CState* ChangeFunctionToBite(CStateMachine* machine);
-};
-
-class CFireCatBounce : public CActorState, public NoParamSingleton<CFireCatBounce>
-{
-public:
-	CFireCatBounce();
-	void Enter(CStateMachine* machine) override;
-	void Update(CStateMachine* machine) override;
-	void Exit(CStateMachine* machine) override;
-	bool CheckCollision(CStateMachine*, b2Fixture*, const ContactPoint*) override { return true; }
-	static CState* ChangeFunctionToSneak(CStateMachine* machine);
-};
-
-class CFireCatBite : public CActorState, public NoParamSingleton<CFireCatBite>
-{
-public:
-	CFireCatBite();
-	void Enter(CStateMachine* machine) override;
-	void Update(CStateMachine* machine) override;
-	void Exit(CStateMachine* machine) override;
-	static CState* ChangeBiteToBounce(CStateMachine* machine);
-};
-
-class CFireCatGotoHeaven : public CActorState, public NoParamSingleton<CFireCatGotoHeaven>
-{
-public:
-	CFireCatGotoHeaven();
-	void Enter(CStateMachine* machine) override;
-	void Update(CStateMachine* machine) override;
-	void Exit(CStateMachine* machine) override;
-	bool CheckCollision(CStateMachine*, b2Fixture*, const ContactPoint*) override { return true; }
-	static CState* ChangeFunctionToSneak(CStateMachine* machine);
-};
+//! Perched: aiming, shooting, escaping.
+MW_DECLARE_ACTOR_STATE(CFireCatAiming)
+MW_DECLARE_ACTOR_STATE(CFireCatShooting)
+MW_DECLARE_ACTOR_STATE(CFireCatEscape)
+//! Fought: sneaking hidden and leaping away pass through everything, and so does the cat going
+//! to heaven; throwing itself and biting meet the level.
+MW_DECLARE_ACTOR_STATE_OF(CFireCatSneaking, CPassThroughActorState)
+MW_DECLARE_ACTOR_STATE(CFireCatThrowItself)
+MW_DECLARE_ACTOR_STATE_OF(CFireCatBounce, CPassThroughActorState)
+MW_DECLARE_ACTOR_STATE(CFireCatBite)
+MW_DECLARE_ACTOR_STATE_OF(CFireCatGotoHeaven, CPassThroughActorState)

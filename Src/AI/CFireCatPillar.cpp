@@ -106,6 +106,8 @@ void CFireCatPillar::Update()
 	}
 	if (IsDead())
 	{
+		if (!m_bDisabled)
+			level_trace("level: pillar %d destroyed\n", m_ID);
 		for (BoundTrigger& bound : m_bandTriggers)
 			if (bound.trigger)
 			{

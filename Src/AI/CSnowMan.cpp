@@ -465,6 +465,8 @@ void CSnowManHide::Exit(CStateMachine* machine)
 	snowman->m_autoAimMask = 0xffffffffu;
 }
 
+CSnowManDie::CSnowManDie() {}
+
 void CSnowManDie::Enter(CStateMachine* machine)
 {
 	CSnowMan* snowman = Snowman(machine);

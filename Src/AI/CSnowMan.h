@@ -96,11 +96,4 @@ MW_DECLARE_ACTOR_STATE(CSnowManHide)
 MW_DECLARE_ACTOR_STATE(CSnowmanFireballState)
 
 //! The death show; it ignores every contact.
-class CSnowManDie : public CActorState, public NoParamSingleton<CSnowManDie>
-{
-public:
-	void Enter(CStateMachine* machine) override;
-	void Update(CStateMachine* machine) override;
-	void Exit(CStateMachine* machine) override;
-	bool CheckCollision(CStateMachine*, b2Fixture*, const ContactPoint*) override { return true; }
-};
+MW_DECLARE_ACTOR_STATE_OF(CSnowManDie, CPassThroughActorState)

@@ -6,6 +6,7 @@
 #include "GSLevel.h"
 #include "GameClock.h"
 #include "IPhonePad.h"
+#include "DebugFlags.h"
 #include "Keyboard.h"
 #include "LuaScript.h"
 #include "Physics.h"
@@ -445,13 +446,19 @@ CState* IsMove(CStateMachine* m)
 CState* IsDead(CStateMachine* m)
 {
 	CSubmarine* sub = CSubmarine::CastPointer(m);
-	return sub->GetHP() <= 0 || sub->m_fTicker < 0.0f ? CSubmarineStateDead::GetSingletonPtr() : nullptr;
+	if (sub->GetHP() > 0 && sub->m_fTicker >= 0.0f)
+		return nullptr;
+	level_trace("level: submarine %d crashes at (%.0f, %.0f)\n", sub->m_ID, sub->m_posX, sub->m_posY);
+	return CSubmarineStateDead::GetSingletonPtr();
 }
 
 CState* IsWait(CStateMachine* m)
 {
 	CSubmarine* sub = CSubmarine::CastPointer(m);
-	return sub->GetMsgPool()->GetMsg(0, CSubmarine::VEHICLE_EXIT_TAG, -1) ? CSubmarineStateWait::GetSingletonPtr() : nullptr;
+	if (!sub->GetMsgPool()->GetMsg(0, CSubmarine::VEHICLE_EXIT_TAG, -1))
+		return nullptr;
+	level_trace("level: submarine %d lets its heroes out at (%.0f, %.0f)\n", sub->m_ID, sub->m_posX, sub->m_posY);
+	return CSubmarineStateWait::GetSingletonPtr();
 }
 
 } // namespace
@@ -516,6 +523,7 @@ void CSubmarineStateMove::Enter(CStateMachine* m)
 {
 	CSubmarine* sub = CSubmarine::CastPointer(m);
 	sub->m_bUsed = true;
+	level_trace("level: submarine %d boarded at (%.0f, %.0f)\n", sub->m_ID, sub->m_posX, sub->m_posY);
 	const float max = CSubmarine::SUBMARINE_SPEED_MAX;
 	sub->m_velLimit = {-max, -max, max, max};
 	sub->m_pValve = nullptr;
@@ -554,6 +562,7 @@ void CSubmarineStateMove::Update(CStateMachine* m)
 		if (valve && valve->IsAvaliable())
 		{
 			sub->m_pValve = valve;
+			level_trace("level: submarine %d docks at valve %d\n", sub->m_ID, valve->m_ID);
 			MZ_MESSAGE_PACK dock(CSubmarine::TAG, CSubmarine::MSG_DOCK, 0, 0, sub);
 			valve->ReceiveMsg(dock);
 			sub->SetV(0.0f, 0.0f);

@@ -3,6 +3,7 @@
 #include "CActor.h"
 #include "CSoundManager.h"
 #include "CWormBase.h"
+#include "DebugFlags.h"
 #include "GSLevel.h"
 #include "Game.h"
 #include "GameClock.h"
@@ -141,6 +142,7 @@ void CTriggerBoss::Update()
 	CActor* boss = FindBoss();
 	if (!boss)
 		return;
+	level_trace("level: boss trigger %d wakes actor %d\n", m_id, m_bossId);
 	if (m_triggerType == BY_TOUCH)
 		level->ActivateActor(boss, false);
 	boss->ActivateByTrigger();

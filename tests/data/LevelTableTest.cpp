@@ -56,20 +56,21 @@ TEST_F(DataTest, BundleLevelTableMatchesTheMenuTexts)
 	LoadEnglish();
 	Game::InitLevelInfo();
 
-	ASSERT_EQ(Game::m_totalLevelNumber, 10);
-	ASSERT_EQ(Game::m_mainLevelCount, 4);
+	ASSERT_EQ(Game::m_totalLevelNumber, 11);
+	ASSERT_EQ(Game::m_mainLevelCount, 5);
 	EXPECT_EQ(Game::m_mainLevelStartIndex[0], 1);
 	EXPECT_EQ(Game::m_mainLevelStartIndex[1], 2);
 	EXPECT_EQ(Game::m_mainLevelStartIndex[2], 3);
 	EXPECT_EQ(Game::m_mainLevelStartIndex[3], 8);
+	EXPECT_EQ(Game::m_mainLevelStartIndex[4], 10);
 	EXPECT_FALSE(Game::IsLevelSelectable(0));
 	EXPECT_EQ(Wide(Game::GetLevelName(0)), L"zazuded");
 	EXPECT_EQ(Game::GetLevelIdxByName(L"fireCatBoss"), 5);
 	// The raven duel (level 0) counts toward the first main level; the hero course and the falling
 	// level (6, 7) toward the third; the thorn level (8) is a main level of its own, and the
-	// laboratory (9) counts toward it.
-	const int mainLevels[] = {0, 0, 1, 2, 2, 2, 2, 2, 3, 3};
-	for (int level = 0; level < 10; ++level)
+	// laboratory (9) counts toward it; the underwater level (10) is a main level again.
+	const int mainLevels[] = {0, 0, 1, 2, 2, 2, 2, 2, 3, 3, 4};
+	for (int level = 0; level < 11; ++level)
 	{
 		EXPECT_EQ(Game::GetMainLevelIdByLevel(level), mainLevels[level]) << level;
 		// The script's titles and the menu strings the menus show must not drift apart (the menus
@@ -99,7 +100,7 @@ TEST_F(DataTest, BundleLevelDataOfTheCurrentLevel)
 	EXPECT_STREQ(Game::m_curLevelBG_Sound.c_str(), "m_boss");
 	EXPECT_STREQ(Game::m_curLevel_SoundBank.c_str(), "INFERNO");
 	EXPECT_EQ(Game::m_curLevelCameraTargetOffsetY, 100);
-	EXPECT_EQ(Game::m_curLevelRightFringe, 3200);
+	EXPECT_EQ(Game::m_curLevelRightFringe, 4400);
 	EXPECT_EQ(Game::m_curLevelPassTimeThres, 180000);
 	ASSERT_EQ(Game::m_curLevelZovTexturesNames.size(), 1u);
 	EXPECT_STREQ(Game::m_curLevelZovTexturesNames[0].c_str(), "*");

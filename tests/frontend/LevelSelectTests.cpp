@@ -221,8 +221,9 @@ TEST_F(LevelSelect, LockedCardsRefuseToStart)
 	page = Page();
 	EXPECT_FALSE(page->m_cards[1]->m_locked);
 	EXPECT_FALSE(page->m_cards[4]->m_locked);
-	EXPECT_FALSE(page->m_cards[6]->m_locked) << "level 9, the table's last";
-	EXPECT_TRUE(page->m_cards[7]->m_locked) << "level 10 is not in the table";
+	EXPECT_FALSE(page->m_cards[6]->m_locked) << "level 9";
+	EXPECT_FALSE(page->m_cards[7]->m_locked) << "level 10, the underwater level, the table's last";
+	EXPECT_TRUE(page->m_cards[8]->m_locked) << "level 13 is not in the table";
 	EXPECT_TRUE(page->m_cards[15]->m_locked);
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -270,5 +272,65 @@ TEST(LevelRun, TheSampleLifeDiesComesBackAtTheCheckpointAndEndsTheLevel)
 		++treasures;
 	EXPECT_EQ(treasures, 5u) << "a bonus for each of the five lashes";
 	for (const char* frame : {"000090", "000850", "001385", "001800", "003390", "003420", "004240"})
+		EXPECT_TRUE(mwtest::FileExists(dir.file(std::string("shots/frame_") + frame + ".png"))) << frame;
+}
+
+namespace
+{
+
+// The trace of a sample script's run holds `lines` in this order.
+void ExpectTraceInOrder(const shelltest::RunResult& run, const std::vector<std::string>& lines)
+{
+	size_t at = 0;
+	for (const std::string& line : lines)
+	{
+		const size_t found = run.output.find(line, at);
+		ASSERT_NE(found, std::string::npos) << "'" << line << "' after the lines before it\n" << run.output;
+		at = found;
+	}
+}
+
+shelltest::RunResult RunSample(const std::string& level, const std::string& script, const mwtest::TempDir& dir)
+{
+	return RunLevel(level, dir.file("docs"),
+		{"--input", std::string(MW_SOURCE_DIR) + "/samples/demo/" + script, "--trace", "-", "--screenshot-dir", dir.file("shots")});
+}
+
+} // namespace
+
+// The underwater sample: the hero jumps into the submarine, docks at the valve, drives to the
+// vehicle exit and walks on to the level's end. A submarine that is never boarded, misses the
+// valve or never reaches the exit stops the trace there; one that crashes names the crash.
+TEST(LevelRun, TheUnderwaterSampleBoardsTheSubmarineDocksAndLeavesItAtTheExit)
+{
+	mwtest::TempDir dir;
+	const shelltest::RunResult run = RunSample("underWater_1", "underwater.txt", dir);
+	ASSERT_EQ(run.exitCode, 0) << run.output;
+	ExpectNoCrash(run, "the underwater sample");
+	ExpectTraceInOrder(run, {"level: 10 entered", "level: submarine 30 boarded at (900, 1700)", "level: submarine 30 docks at valve 31",
+								"level: submarine 30 lets its heroes out at (34", "level: checkpoint 1 reached by player 0",
+								"level: ends toward level 11 (won", "game state 8."});
+	EXPECT_EQ(run.output.find("crashes"), std::string::npos) << run.output;
+	EXPECT_EQ(run.output.find("died at"), std::string::npos) << run.output;
+}
+
+// The fire cat's lair: the perched cat's fire ball burns the pillar, the cat escapes, and past the
+// arena the boss trigger wakes the fought cat (id 22), which hurts the hero there. A cat that
+// misses its platform never shoots; one the trigger cannot wake never reaches the hero.
+TEST(LevelRun, TheFireCatSampleBurnsThePillarAndWakesTheFoughtCat)
+{
+	mwtest::TempDir dir;
+	const shelltest::RunResult run = RunSample("fireCatBoss", "fire_cat.txt", dir);
+	ASSERT_EQ(run.exitCode, 0) << run.output;
+	ExpectNoCrash(run, "the fire cat sample");
+	ExpectTraceInOrder(run, {"level: 5 entered", "level: pillar 20 destroyed", "level: fire cat 25 escapes",
+								"level: checkpoint 1 reached by player 0", "level: boss trigger 1 wakes actor 22"});
+	// The fought cat's throws hurt the hero below the 90% he comes with.
+	int lowest = 100;
+	const std::string hud = "level: HUD 0 shows ";
+	for (size_t p = run.output.find(hud, run.output.find("wakes actor 22")); p != std::string::npos; p = run.output.find(hud, p + 1))
+		lowest = std::min(lowest, std::atoi(run.output.c_str() + p + hud.size()));
+	EXPECT_LT(lowest, 90) << run.output;
+	for (const char* frame : {"000300", "000600", "001205"})
 		EXPECT_TRUE(mwtest::FileExists(dir.file(std::string("shots/frame_") + frame + ".png"))) << frame;
 }

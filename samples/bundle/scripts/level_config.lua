@@ -134,7 +134,7 @@ local LEVELS = {
 		en_name = "@fireCatBoss", menu_title = "Fire Cat's#Lair", menu_animID = 3,
 		ltype = 1, far_bg = "data/2d/lv03/bg.bsprite", far_bg_type = 0,
 		camera_offset_y = 100, bg_sound = "m_boss", sound_file = "INFERNO",
-		rightFringe = 3200, bottomFringe = 1600, pass_time_threshold = 180000,
+		rightFringe = 4400, bottomFringe = 1600, pass_time_threshold = 180000,
 		foreground = { LAVA_BUBBLES },
 		-- the cat's nine lives are fixed; only its arena helpers scale
 		difficulty = { easy = 0.8, normal = 1.0, hard = 1.2, original = 1.4 },
@@ -172,6 +172,15 @@ local LEVELS = {
 		ltype = 1, far_bg = "data/2d/lv_scraptown/bg.bsprite", far_bg_type = 1,
 		bg_sound = "m_scraptown", sound_file = "LAB",
 		rightFringe = 4400, bottomFringe = 1600, pass_time_threshold = 180000,
+		difficulty = DEFAULT_DIFFICULTY,
+	},
+	-- the first underwater level: the sea floor, the submarine the hero jumps into and drives,
+	-- a valve that refills its air, the vehicle exit (the level select's eighth card)
+	Level {
+		en_name = "underWater_1", menu_title = "Under#Water", menu_animID = 0,
+		ltype = 1, far_bg = "data/2d/lv02/bg_sky.bsprite", far_bg_type = 2,
+		bg_sound = "m_space", sound_file = "UNDER_WATER",
+		rightFringe = 4800, bottomFringe = 2000, pass_time_threshold = 180000,
 		difficulty = DEFAULT_DIFFICULTY,
 	},
 }

@@ -104,7 +104,13 @@ std::vector<std::vector<int16_t>> FireCatArenaActors(int groundTop, int slots)
 	return {
 		ActorValues(slots, {{0, 53}, {1, 20}, {2, 250}, {3, groundTop}, {4, 0}, {5, 0}, {6, 0}, {7, 40}, {15, 1}}),
 		ActorValues(slots, {{0, 56}, {1, 21}, {2, 1400}, {3, platformTop}, {4, 0}, {5, 0}, {6, 16}, {15, 1}}),
-		ActorValues(slots, {{0, 28}, {1, 22}, {2, 1400}, {3, platformTop + 15}, {4, 0}, {5, 0}, {6, 15}, {15, 2}}),
+		// The cat's feet just above the slope of the platform's wedge (its top 15 below the platform),
+		// so it settles on the platform.
+		ActorValues(slots, {{0, 28}, {1, kPerchedFireCatId}, {2, 1400}, {3, platformTop + 10}, {4, 0}, {5, 0}, {6, 15}, {15, 2}}),
+		// The fought cat waits high above the lair, where the camera never wakes it while the pillar
+		// stands (it would perch on the ground and run off with the other); its boss trigger wakes
+		// it once the pillar is down, and it sneaks from the hero's place.
+		ActorValues(slots, {{0, 28}, {1, kFireCatId}, {2, kFireCatBossTriggerX + 200}, {3, 300}, {4, 0}, {5, 0}, {6, 14}, {15, 2}}),
 		ActorValues(slots, {{0, 49}, {1, 23}, {2, 2000}, {3, groundTop}, {4, 0}, {5, 0}, {6, 3}, {15, 1}, {17, 0}}),
 		ActorValues(slots, {{0, 49}, {1, 24}, {2, 2400}, {3, groundTop}, {4, 0}, {5, 0}, {6, 0}, {15, 1}, {17, 2},
 			{18, 300}, {19, 60}, {20, 10}}),

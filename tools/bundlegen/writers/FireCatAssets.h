@@ -29,6 +29,17 @@ constexpr SpriteBox kPillarColBox{-40, -300, 40, 0};
 //! The fire cat's lair (ground top `groundTop`): its actors (the pillar, the platform with the
 //! perched cat on it, a spout and a line fire) and the walkable ground line the fires roll along,
 //! drawn toward smaller x so the cat's positive roll speed takes its balls to the pillar.
+// The lair's records: the pillar, the platform with the perched cat on it, two fires past them and
+// the cat fought past the arena (id kFireCatId, the id its boss trigger names). The arena (pillar
+// to platform) ends before kFireCatArenaRight, and the boss trigger lies past
+// kFireCatBossTriggerX. The lair is kFireCatLairWidth wide, so the perched cat, which runs off
+// toward greater x when its pillar falls and is never put to sleep, ends its run far from the
+// fight.
+constexpr int kFireCatId = 22;
+constexpr int kPerchedFireCatId = 25;
+constexpr int kFireCatLairWidth = 4400;
+constexpr int kFireCatArenaRight = 2500;
+constexpr int kFireCatBossTriggerX = 2800;
 std::vector<std::vector<int16_t>> FireCatArenaActors(int groundTop, int slots);
 PhysicsShapeDef FireCatArenaLine(int width, int groundTop);
 

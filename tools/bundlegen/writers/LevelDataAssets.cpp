@@ -91,8 +91,11 @@ std::vector<PlayableLevelLayout> BundleLevelLayouts()
 	inferno2.treasureX = 3000;
 	levels.push_back(inferno2);
 
-	PlayableLevelLayout cat = Layout("fireCatBoss", 1, 3200, 1600, 1400, 200, true, true, 0xFFFF7040);
-	Scatter(cat, 1200, 1300, 560, 1600);
+	// The fire cat's lair is flat ground: nothing stands between its platform and the ground, so
+	// the platform rests where it is placed and drops straight down once the pillar falls, its fire
+	// balls fly clear down to the ground line, and the fought cat's throws land on the ground by
+	// the hero.
+	PlayableLevelLayout cat = Layout("fireCatBoss", 1, kFireCatLairWidth, 1600, 1400, 200, true, true, 0xFFFF7040);
 	cat.checkpointX = 1600;
 	cat.treasureX = 2300;
 	levels.push_back(cat);
@@ -139,6 +142,15 @@ std::vector<PlayableLevelLayout> BundleLevelLayouts()
 	lab.checkpointX = 2200;
 	lab.extraShapes = {Polyline(1, {{kLabCageX, kLabLineY}, {2800, kLabLineY}, {kLabLineEndX, kLabLineY - 200}})};
 	levels.push_back(lab);
+
+	// The first underwater level: the sea floor, the submarine and its valve (RoadActorAssets),
+	// a checkpoint past the vehicle exit.
+	{
+		using namespace underwater;
+		PlayableLevelLayout water = Layout(kName, 1, kWidth, kHeight, kGround, 200, true, true, 0xFF80B0FF);
+		water.checkpointX = kExitRight + 300;
+		levels.push_back(water);
+	}
 	return levels;
 }
 

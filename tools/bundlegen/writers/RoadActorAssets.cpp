@@ -264,6 +264,12 @@ std::vector<std::vector<int16_t>> RoadLevelActors(const PlayableLevelLayout& l, 
 		// The truck waits for the boss trigger (id 100) and runs between 9700 and 10300.
 		out.push_back(actor(24, 100, 10000, l.groundTop, {{LEFT_END, 9700}, {RIGHT_END, 10300}, {ACTOR_SLOT_KILLSCORE, 5000}}));
 	}
+	else if (l.name == underwater::kName)
+	{
+		using namespace underwater;
+		out.push_back(actor(50, kSubmarineId, kSubmarineX, l.groundTop, {}));
+		out.push_back(actor(59, kValveId, kValveX, kValveY, {{VALVE_MAX_CHARGE_COUNT, -1}}));
+	}
 	return out;
 }
 

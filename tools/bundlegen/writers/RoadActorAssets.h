@@ -24,8 +24,27 @@ SpriteAsset MakeValveSprite();
 //! The actor sprites above.
 std::vector<SpriteAsset> RoadActorSprites();
 
+//! The first underwater level: the hero walks the sea floor to the submarine, jumps in and drives
+//! it up to the valve hanging in the water, which refills its air, then on to the vehicle exit;
+//! the level's end lies past it.
+namespace underwater
+{
+constexpr const char* kName = "underWater_1";
+constexpr int kWidth = 4800;
+constexpr int kHeight = 2000;
+constexpr int kGround = 1700;
+constexpr int kSubmarineX = 900;
+constexpr int kValveX = 2200;
+constexpr int kValveY = kGround - 560;
+constexpr int kExitLeft = 3400;
+constexpr int kExitRight = 3800;
+constexpr int kSubmarineId = 30;
+constexpr int kValveId = 31;
+} // namespace underwater
+
 //! The dogs, a submarine with a valve, and the garbage truck of scrapTown (the truck answers its
-//! boss trigger's id 100); none for other levels. Records of `slots` values.
+//! boss trigger's id 100); the submarine and valve of the underwater level; none for other
+//! levels. Records of `slots` values.
 std::vector<std::vector<int16_t>> RoadLevelActors(const PlayableLevelLayout& layout, int slots);
 
 //! Writes the sprites into dataDir's application folder (dataDir is ".../data").

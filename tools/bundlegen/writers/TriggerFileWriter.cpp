@@ -1,6 +1,8 @@
 #include "TriggerFileWriter.h"
 
+#include "FireCatAssets.h"
 #include "LabActorAssets.h"
+#include "RoadActorAssets.h"
 #include "LevelDataAssets.h"
 #include "ThornActorAssets.h"
 
@@ -133,9 +135,10 @@ std::vector<std::pair<std::string, std::string> > BundleTriggerFiles()
 	};
 	// The levels of samples/bundle/scripts/level_config.lua.
 	const Level levels[] = {{"zazuded", 2400, 1400}, {"scrapTown", 17600, 2400}, {"space_1", 0, 0},
-		{"inferno_1", 14400, 3200}, {"inferno_2", 12800, 4000}, {"fireCatBoss", 3200, 1600},
+		{"inferno_1", 14400, 3200}, {"inferno_2", 12800, 4000}, {"fireCatBoss", kFireCatLairWidth, 1600},
 		{"heroCourse", herocourse::kWidth, 1600}, {"skyFall", 2400, 6000},
-		{thornlevel::kName, thornlevel::kWidth, thornlevel::kHeight}, {"lab_01", 4400, 1600}};
+		{thornlevel::kName, thornlevel::kWidth, thornlevel::kHeight}, {"lab_01", 4400, 1600},
+		{underwater::kName, underwater::kWidth, underwater::kHeight}};
 
 	std::vector<std::pair<std::string, std::string> > files;
 	for (const Level& level : levels)
@@ -183,6 +186,21 @@ std::vector<std::pair<std::string, std::string> > BundleTriggerFiles()
 				Trigger(TRANSFER, 850, 3300, 950, 3500, 1, {TransferElement("fireCatBoss", 400, 1400, 1000)}),
 				Trigger(LEVEL_END, level.width - 400, 0, level.width, level.height, 2),
 			};
+		else if (name == "fireCatBoss")
+			// Past the arena, the boss trigger wakes the cat for the fight itself (a cat whose pillar
+			// still stands goes back to its platform). The cat's last life ends the level: there is
+			// no level end to walk into.
+			triggers = {Trigger(BOSS, kFireCatBossTriggerX, 1000, kFireCatBossTriggerX + 100, 1400, 1,
+				{BossIdElement(kFireCatId, false, 0, 0, false)})};
+		else if (name == underwater::kName)
+		{
+			// The drive ends in the vehicle exit, on the floor before the level's end.
+			using namespace underwater;
+			triggers = {
+				Trigger(VEHICLE_EXIT, kExitLeft, kGround - 500, kExitRight, kGround, 1),
+				Trigger(LEVEL_END, level.width - 400, 0, level.width, level.height, 2),
+			};
+		}
 		else if (name == "lab_01")
 		{
 			// The launcher's two throwing points above the cage's line, and the boss trigger that
