@@ -1,5 +1,6 @@
 #include "CGarbageTruckBoss.h"
 
+#include "DebugFlags.h"
 #include "ASprite.h"
 #include "BonusManager.h"
 #include "ActorFamily.h"
@@ -465,6 +466,19 @@ CState* ToIdle(CStateMachine* m)
 // ---------------------------------------------------------------------------------------------
 // The truck's phases
 
+namespace
+{
+
+// A line of the level trace for each phase the truck enters.
+void TracePhase(CStateMachine* m, const char* what)
+{
+	CGarbageTruckBoss* truck = Truck(m);
+	level_trace("level: garbage truck %d %s, %d hit points\n", truck->m_ID, what, truck->GetHP());
+}
+
+} // namespace
+
+
 CGarbageTruckManIdle::CGarbageTruckManIdle()
 {
 	AddCheck(ToShake);
@@ -504,6 +518,7 @@ CGarbageTruckManStamp::CGarbageTruckManStamp()
 
 void CGarbageTruckManStamp::Enter(CStateMachine* m)
 {
+	TracePhase(m, "stamps");
 	CGarbageTruckBoss* truck = Truck(m);
 	truck->SetAnimation(CGarbageTruckBoss::ANIM_STAMP, -1, true);
 	truck->ActivateAttachActor(true);
@@ -546,6 +561,7 @@ CGarbageTruckJump::CGarbageTruckJump()
 
 void CGarbageTruckJump::Enter(CStateMachine* m)
 {
+	TracePhase(m, "jumps");
 	Truck(m)->SetAnimation(CGarbageTruckBoss::ANIM_JUMP, 1, true);
 }
 
@@ -581,6 +597,7 @@ CGarbageTruckRun::CGarbageTruckRun()
 
 void CGarbageTruckRun::Enter(CStateMachine* m)
 {
+	TracePhase(m, "runs");
 	CGarbageTruckBoss* truck = Truck(m);
 	truck->SetAnimation(CGarbageTruckBoss::ANIM_RUN, -1, true);
 	const float vx = truck->m_bFaceRight ? -CGarbageTruckBoss::TRUCK_RUN_SPEED : CGarbageTruckBoss::TRUCK_RUN_SPEED;
@@ -617,6 +634,7 @@ CGarbageTruckManShake::CGarbageTruckManShake()
 
 void CGarbageTruckManShake::Enter(CStateMachine* m)
 {
+	TracePhase(m, "shakes");
 	CGarbageTruckBoss* truck = Truck(m);
 	truck->SetAnimation(CGarbageTruckBoss::ANIM_SHAKE, 1, true);
 	if (Game::GetDifficulty() == 0)
@@ -650,6 +668,7 @@ CGarbageTruckDie::CGarbageTruckDie() {}
 
 void CGarbageTruckDie::Enter(CStateMachine* m)
 {
+	TracePhase(m, "is destroyed");
 	CGarbageTruckBoss* truck = Truck(m);
 	truck->SetAnimation(CGarbageTruckBoss::ANIM_DESTROYED, 1, true);
 	truck->Explode();

@@ -334,3 +334,25 @@ TEST(LevelRun, TheFireCatSampleBurnsThePillarAndWakesTheFoughtCat)
 	for (const char* frame : {"000300", "000600", "001205"})
 		EXPECT_TRUE(mwtest::FileExists(dir.file(std::string("shots/frame_") + frame + ".png"))) << frame;
 }
+
+// The garbage truck sample: the boss trigger wakes the truck, and the hero's gun takes it through
+// every phase to its end, each with fewer hit points than the one before.
+TEST(LevelRun, TheGarbageTruckSampleFightsTheTruckThroughItsPhases)
+{
+	mwtest::TempDir dir;
+	const shelltest::RunResult run = RunSample("scrapTown", "garbage_truck.txt", dir);
+	ASSERT_EQ(run.exitCode, 0) << run.output;
+	ExpectNoCrash(run, "the garbage truck sample");
+	ExpectTraceInOrder(run, {"level: boss trigger 11 wakes actor 100", "level: garbage truck 100 stamps",
+								"level: garbage truck 100 jumps", "level: garbage truck 100 runs",
+								"level: garbage truck 100 is destroyed, 0 hit points"});
+	int last = 1000;
+	const std::string phase = "level: garbage truck 100 ";
+	for (size_t p = run.output.find(phase); p != std::string::npos; p = run.output.find(phase, p + 1))
+	{
+		const int hp = std::atoi(run.output.c_str() + run.output.find(", ", p) + 2);
+		EXPECT_LT(hp, last) << run.output.substr(p, 60);
+		last = hp;
+	}
+	EXPECT_EQ(run.output.find("died at"), std::string::npos) << run.output;
+}
