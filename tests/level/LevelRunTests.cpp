@@ -290,10 +290,16 @@ void ExpectTraceInOrder(const shelltest::RunResult& run, const std::vector<std::
 	}
 }
 
-shelltest::RunResult RunSample(const std::string& level, const std::string& script, const mwtest::TempDir& dir)
+// A sample script's run, which must end in order with `lines` in its trace, in this order.
+shelltest::RunResult RunSample(const std::string& level, const std::string& script, const mwtest::TempDir& dir,
+	const std::vector<std::string>& lines)
 {
-	return RunLevel(level, dir.file("docs"),
+	const shelltest::RunResult run = RunLevel(level, dir.file("docs"),
 		{"--input", std::string(MW_SOURCE_DIR) + "/samples/demo/" + script, "--trace", "-", "--screenshot-dir", dir.file("shots")});
+	EXPECT_EQ(run.exitCode, 0) << run.output;
+	ExpectNoCrash(run, script);
+	ExpectTraceInOrder(run, lines);
+	return run;
 }
 
 } // namespace
@@ -304,12 +310,10 @@ shelltest::RunResult RunSample(const std::string& level, const std::string& scri
 TEST(LevelRun, TheUnderwaterSampleBoardsTheSubmarineDocksAndLeavesItAtTheExit)
 {
 	mwtest::TempDir dir;
-	const shelltest::RunResult run = RunSample("underWater_1", "underwater.txt", dir);
-	ASSERT_EQ(run.exitCode, 0) << run.output;
-	ExpectNoCrash(run, "the underwater sample");
-	ExpectTraceInOrder(run, {"level: 10 entered", "level: submarine 30 boarded at (900, 1700)", "level: submarine 30 docks at valve 31",
-								"level: submarine 30 lets its heroes out at (34", "level: checkpoint 1 reached by player 0",
-								"level: ends toward level 11 (won", "game state 8."});
+	const shelltest::RunResult run = RunSample("underWater_1", "underwater.txt", dir,
+		{"level: 10 entered", "level: submarine 30 boarded at (900, 1700)", "level: submarine 30 docks at valve 31",
+			"level: submarine 30 lets its heroes out at (34", "level: checkpoint 1 reached by player 0",
+			"level: ends toward level 11 (won", "game state 8."});
 	EXPECT_EQ(run.output.find("crashes"), std::string::npos) << run.output;
 	EXPECT_EQ(run.output.find("died at"), std::string::npos) << run.output;
 }
@@ -320,11 +324,9 @@ TEST(LevelRun, TheUnderwaterSampleBoardsTheSubmarineDocksAndLeavesItAtTheExit)
 TEST(LevelRun, TheFireCatSampleBurnsThePillarAndWakesTheFoughtCat)
 {
 	mwtest::TempDir dir;
-	const shelltest::RunResult run = RunSample("fireCatBoss", "fire_cat.txt", dir);
-	ASSERT_EQ(run.exitCode, 0) << run.output;
-	ExpectNoCrash(run, "the fire cat sample");
-	ExpectTraceInOrder(run, {"level: 5 entered", "level: pillar 20 destroyed", "level: fire cat 25 escapes",
-								"level: checkpoint 1 reached by player 0", "level: boss trigger 1 wakes actor 22"});
+	const shelltest::RunResult run = RunSample("fireCatBoss", "fire_cat.txt", dir,
+		{"level: 5 entered", "level: pillar 20 destroyed", "level: fire cat 25 escapes",
+			"level: checkpoint 1 reached by player 0", "level: boss trigger 1 wakes actor 22"});
 	// The fought cat's throws hurt the hero below the 90% he comes with.
 	int lowest = 100;
 	const std::string hud = "level: HUD 0 shows ";
@@ -340,12 +342,10 @@ TEST(LevelRun, TheFireCatSampleBurnsThePillarAndWakesTheFoughtCat)
 TEST(LevelRun, TheGarbageTruckSampleFightsTheTruckThroughItsPhases)
 {
 	mwtest::TempDir dir;
-	const shelltest::RunResult run = RunSample("scrapTown", "garbage_truck.txt", dir);
-	ASSERT_EQ(run.exitCode, 0) << run.output;
-	ExpectNoCrash(run, "the garbage truck sample");
-	ExpectTraceInOrder(run, {"level: boss trigger 11 wakes actor 100", "level: garbage truck 100 stamps",
-								"level: garbage truck 100 jumps", "level: garbage truck 100 runs",
-								"level: garbage truck 100 is destroyed, 0 hit points"});
+	const shelltest::RunResult run = RunSample("scrapTown", "garbage_truck.txt", dir,
+		{"level: boss trigger 11 wakes actor 100", "level: garbage truck 100 stamps",
+			"level: garbage truck 100 jumps", "level: garbage truck 100 runs",
+			"level: garbage truck 100 is destroyed, 0 hit points"});
 	int last = 1000;
 	const std::string phase = "level: garbage truck 100 ";
 	for (size_t p = run.output.find(phase); p != std::string::npos; p = run.output.find(phase, p + 1))
