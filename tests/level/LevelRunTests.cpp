@@ -74,7 +74,7 @@ TEST(LevelRun, EveryLevelOfTheTableLoadsAndRunsByNameOrNumber)
 TEST(LevelRun, AnUnknownLevelIsRefusedBeforeAnyFrameWithTheTableListed)
 {
 	mwtest::TempDir dir;
-	for (const char* asked : {"nowhere", "0", "11", "-1"})
+	for (const char* asked : {"nowhere", "0", "12", "-1"})
 	{
 		const shelltest::RunResult run = RunLevel(asked, dir.file("docs"), {"--frames", "5"});
 		EXPECT_EQ(run.exitCode, 2) << asked << "\n" << run.output;
