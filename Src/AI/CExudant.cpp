@@ -2,6 +2,7 @@
 
 #include "ASprite.h"
 #include "ActorFamily.h"
+#include "ActorFamilyInit.h"
 #include "CWormBase.h"
 #include "LuaScript.h"
 #include "Physics.h"
@@ -59,20 +60,14 @@ void CExudant::BuildPoolRecord(const CActor* owner, int classId, short* record)
 
 bool CExudant::Init(const short* record)
 {
-	const bool loaded = CActor::Init(record);
-	m_bFaceRight = (m_params[FLAGS] & 1) != 0;
-	m_bInitFaceRight = m_bFaceRight;
+	const bool loaded = LoadRecordFacing(this, record);
 	Init();
 	return loaded;
 }
 
 bool CExudant::Init()
 {
-	CActor::Init();
-	SetV(0.0f, 0.0f);
-	SetA(0.0f, 0.0f);
-	RefreshLua();
-	m_update = true;
+	ResetStill(this);
 	return true;
 }
 

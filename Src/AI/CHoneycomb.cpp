@@ -2,6 +2,7 @@
 
 #include "ASprite.h"
 #include "ActorFamily.h"
+#include "ActorFamilyInit.h"
 #include "CEffect.h"
 #include "CExudant.h"
 #include "CSwarm.h"
@@ -54,22 +55,16 @@ CHoneycomb* CHoneycomb::CastPointer(CStateMachine* machine)
 
 bool CHoneycomb::Init(const short* record)
 {
-	const bool loaded = CActor::Init(record);
-	m_bFaceRight = (m_params[FLAGS] & 1) != 0;
-	m_bInitFaceRight = m_bFaceRight;
+	const bool loaded = LoadRecordFacing(this, record);
 	Init();
 	return loaded;
 }
 
 bool CHoneycomb::Init()
 {
-	CActor::Init();
-	SetV(0.0f, 0.0f);
-	SetA(0.0f, 0.0f);
-	RefreshLua();
+	ResetStill(this);
 	const int size = HONEYCOMB_MAX_SWARM > 0.0f ? static_cast<int>(HONEYCOMB_MAX_SWARM) : 0;
 	m_children.resize(static_cast<size_t>(size), nullptr);
-	m_update = true;
 	return true;
 }
 

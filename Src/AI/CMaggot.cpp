@@ -2,6 +2,7 @@
 
 #include "ASprite.h"
 #include "ActorFamily.h"
+#include "ActorFamilyInit.h"
 #include "CEffect.h"
 #include "CExudant.h"
 #include "CLucencyWall.h"
@@ -70,20 +71,14 @@ CMaggot* CMaggot::CastPointer(CStateMachine* machine)
 
 bool CMaggot::Init(const short* record)
 {
-	const bool loaded = CActor::Init(record);
-	m_bFaceRight = (m_params[FLAGS] & 1) != 0;
-	m_bInitFaceRight = m_bFaceRight;
+	const bool loaded = LoadRecordFacing(this, record);
 	Init();
 	return loaded;
 }
 
 bool CMaggot::Init()
 {
-	CActor::Init();
-	SetV(0.0f, 0.0f);
-	SetA(0.0f, 0.0f);
-	RefreshLua();
-	m_update = true;
+	ResetStill(this);
 	return true;
 }
 

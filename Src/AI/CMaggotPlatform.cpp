@@ -2,6 +2,7 @@
 
 #include "ASprite.h"
 #include "ActorFamily.h"
+#include "ActorFamilyInit.h"
 #include "CTrigger.h"
 #include "GSLevel.h"
 #include "GameClock.h"
@@ -68,9 +69,7 @@ CMaggotPlatform* CMaggotPlatform::CastPointer(CStateMachine* machine)
 
 bool CMaggotPlatform::Init(const short* record)
 {
-	const bool loaded = CActor::Init(record);
-	m_bFaceRight = (m_params[FLAGS] & 1) != 0;
-	m_bInitFaceRight = m_bFaceRight;
+	const bool loaded = LoadRecordFacing(this, record);
 	m_nPrePlatformId = m_params[MAGGOT_PLATFORM_PREVIOUS];
 	m_nBackPlatformId = m_params[MAGGOT_PLATFORM_BACK];
 	Init();
@@ -84,17 +83,13 @@ bool CMaggotPlatform::Init(const short* record)
 
 bool CMaggotPlatform::Init()
 {
-	CActor::Init();
-	SetV(0.0f, 0.0f);
-	SetA(0.0f, 0.0f);
-	RefreshLua();
+	ResetStill(this);
 	SetHP(1);
 	m_normalNum = 0;
 	m_thornNum = 0;
 	m_bThorn = false;
 	m_autoAimMask = 0;
 	m_bDisabled = true;
-	m_update = true;
 	return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "ASprite.h"
 #include "ActorFamily.h"
+#include "ActorFamilyInit.h"
 #include "CEffect.h"
 #include "CWormBase.h"
 #include "GameClock.h"
@@ -33,10 +34,8 @@ CSwarm* CSwarm::CastPointer(CStateMachine* machine)
 
 bool CSwarm::Init(const short* record)
 {
-	if (!CActor::Init(record))
+	if (!LoadRecordFacing(this, record))
 		return false;
-	m_bFaceRight = (m_params[FLAGS] & 1) != 0;
-	m_bInitFaceRight = m_bFaceRight;
 	SetV(0.0f, 0.0f);
 	SetA(0.0f, 0.0f);
 	RefreshLua();

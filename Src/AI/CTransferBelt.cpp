@@ -28,7 +28,9 @@ void AddPolygon(b2Body* body, const b2Vec2* points, int count, irr::u16 category
 	b2FixtureDef fixture;
 	fixture.shape = &polygon;
 	fixture.density = 1.0f;
-	fixture.isSensor = true;
+	// Not a sensor: the physics library gives sensors no contact points, and the hero reads the
+	// belt's speed from its contacts (the contact listener keeps it from pushing anything).
+	fixture.isSensor = false;
 	fixture.filter.categoryBits = category;
 	fixture.userData.pointer = reinterpret_cast<uintptr_t>(props);
 	b2Fixture* made = body->CreateFixture(&fixture);

@@ -6,8 +6,21 @@
 
 #include "CState.h"
 
+#include <initializer_list>
+
 class CActor;
 class CAttackable;
+
+//! The public members every hero state declares: its constructor, the Init that fills its
+//! checks (its constructor calls it), and its own entry, exit and update. Members after it in the
+//! class stay public.
+#define MW_HERO_STATE_MEMBERS(Name)                                                                 \
+public:                                                                                             \
+	Name();                                                                                         \
+	bool Init() override;                                                                           \
+	void Enter(CStateMachine* machine) override;                                                    \
+	void Exit(CStateMachine* machine) override;                                                     \
+	void Update(CStateMachine* machine) override;
 
 class CWormState : public CActorState
 {
@@ -22,4 +35,12 @@ public:
 	virtual bool CanCreateCheckPoint(CActor* hero) { return false; }
 	//! True keeps the hero where he is when the level drags him; the base lets him be moved.
 	virtual bool DragCallBack(CActor* hero, float x, float y) { return false; }
+
+protected:
+	//! The state's id and its whole check list, in priority order (what every Init sets).
+	void SetChecks(int stateId, std::initializer_list<TransitionCheck> checks)
+	{
+		m_stateId = stateId;
+		m_checks.assign(checks);
+	}
 };

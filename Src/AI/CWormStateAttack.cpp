@@ -54,19 +54,8 @@ CWormStateWhip::CWormStateWhip()
 
 bool CWormStateWhip::Init()
 {
-	m_stateId = 8;
-	m_checks.clear();
-	AddCheck(F::IsDead);
-	AddCheck(F::IsBindHurt);
-	AddCheck(F::IsHurt);
-	AddCheck(F::IsJump);
-	AddCheck(IsWait);
-	AddCheck(F::IsSwing);
-	AddCheck(F::IsFall);
-	AddCheck(F::IsBlown);
-	AddCheck(F::IsCaptureByDuzi);
-	AddCheck(F::IsExitLevel);
-	AddCheck(F::IsWormSpin);
+	SetChecks(8, {F::IsDead, F::IsBindHurt, F::IsHurt, F::IsJump, IsWait, F::IsSwing, F::IsFall, F::IsBlown,
+		F::IsCaptureByDuzi, F::IsExitLevel, F::IsWormSpin});
 	return true;
 }
 
@@ -227,20 +216,8 @@ CWormStateShoot::CWormStateShoot()
 
 bool CWormStateShoot::Init()
 {
-	m_stateId = 9;
-	m_checks.clear();
-	AddCheck(F::IsDead);
-	AddCheck(F::IsBindHurt);
-	AddCheck(F::IsHurt);
-	AddCheck(F::IsFallWhenHand);
-	AddCheck(F::IsCanStillHang);
-	AddCheck(F::IsJump);
-	AddCheck(IsWaitOrSlide);
-	AddCheck(F::IsFall);
-	AddCheck(F::IsBlown);
-	AddCheck(F::IsCaptureByDuzi);
-	AddCheck(F::IsExitLevel);
-	AddCheck(F::IsWormSpin);
+	SetChecks(9, {F::IsDead, F::IsBindHurt, F::IsHurt, F::IsFallWhenHand, F::IsCanStillHang, F::IsJump,
+		IsWaitOrSlide, F::IsFall, F::IsBlown, F::IsCaptureByDuzi, F::IsExitLevel, F::IsWormSpin});
 	return true;
 }
 

@@ -75,13 +75,7 @@ CWormStateBindHurt::CWormStateBindHurt()
 
 bool CWormStateBindHurt::Init()
 {
-	m_stateId = 0;
-	m_checks.clear();
-	AddCheck(F::IsDead);
-	AddCheck(F::IsCaughtByHercules);
-	AddCheck(F::IsCaughtByGranny);
-	AddCheck(F::IsCaughtByUsbSnake);
-	AddCheck(CheckChange2Wait);
+	SetChecks(0, {F::IsDead, F::IsCaughtByHercules, F::IsCaughtByGranny, F::IsCaughtByUsbSnake, CheckChange2Wait});
 	return true;
 }
 
@@ -266,9 +260,7 @@ CWormStateSpin::CWormStateSpin()
 
 bool CWormStateSpin::Init()
 {
-	m_stateId = F::ID_SPIN;
-	m_checks.clear();
-	AddCheck(ChangeToWait);
+	SetChecks(F::ID_SPIN, {ChangeToWait});
 	return true;
 }
 
@@ -354,9 +346,7 @@ CWormStateTransfer::CWormStateTransfer()
 
 bool CWormStateTransfer::Init()
 {
-	m_stateId = F::ID_TRANSFER;
-	m_checks.clear();
-	AddCheck(ChangeToWait);
+	SetChecks(F::ID_TRANSFER, {ChangeToWait});
 	return true;
 }
 

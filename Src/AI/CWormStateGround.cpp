@@ -59,10 +59,7 @@ CWormStateInit::CWormStateInit()
 
 bool CWormStateInit::Init()
 {
-	m_stateId = 0;
-	m_checks.clear();
-	AddCheck(F::InitToTransfer);
-	AddCheck(InitToWait);
+	SetChecks(0, {F::InitToTransfer, InitToWait});
 	return true;
 }
 
@@ -114,23 +111,9 @@ CWormStateWait::CWormStateWait()
 
 bool CWormStateWait::Init()
 {
-	m_stateId = CWorm::STATE_ID_WAIT;
-	m_checks.clear();
-	AddCheck(F::IsDead);
-	AddCheck(F::IsTransfer);
-	AddCheck(F::IsBindHurt);
-	AddCheck(F::IsHurt);
-	AddCheck(F::IsJump);
-	AddCheck(F::IsSquat);
-	AddCheck(F::IsFall);
-	AddCheck(F::IsBlown);
-	AddCheck(F::IsCanSlide);
-	AddCheck(F::IsShoot);
-	AddCheck(F::IsWhip);
-	AddCheck(F::IsRun);
-	AddCheck(F::IsCaptureByDuzi);
-	AddCheck(F::IsExitLevel);
-	AddCheck(F::IsWormSpin);
+	SetChecks(CWorm::STATE_ID_WAIT, {F::IsDead, F::IsTransfer, F::IsBindHurt, F::IsHurt, F::IsJump, F::IsSquat,
+		F::IsFall, F::IsBlown, F::IsCanSlide, F::IsShoot, F::IsWhip, F::IsRun, F::IsCaptureByDuzi,
+		F::IsExitLevel, F::IsWormSpin});
 	return true;
 }
 
@@ -268,20 +251,8 @@ CWormStateSquat::CWormStateSquat()
 
 bool CWormStateSquat::Init()
 {
-	m_stateId = CWorm::STATE_ID_SQUAT;
-	m_checks.clear();
-	AddCheck(F::IsDead);
-	AddCheck(F::IsHurt);
-	AddCheck(F::IsBindHurt);
-	AddCheck(F::IsJump);
-	AddCheck(IsWait);
-	AddCheck(F::IsShoot);
-	AddCheck(F::IsWhip);
-	AddCheck(F::IsFall);
-	AddCheck(F::IsBlown);
-	AddCheck(F::IsCaptureByDuzi);
-	AddCheck(F::IsExitLevel);
-	AddCheck(F::IsWormSpin);
+	SetChecks(CWorm::STATE_ID_SQUAT, {F::IsDead, F::IsHurt, F::IsBindHurt, F::IsJump, IsWait, F::IsShoot,
+		F::IsWhip, F::IsFall, F::IsBlown, F::IsCaptureByDuzi, F::IsExitLevel, F::IsWormSpin});
 	return true;
 }
 
@@ -348,24 +319,9 @@ CWormStateRun::CWormStateRun()
 
 bool CWormStateRun::Init()
 {
-	m_stateId = CWorm::STATE_ID_RUN;
-	m_checks.clear();
-	AddCheck(F::IsDead);
-	AddCheck(F::IsTransfer);
-	AddCheck(F::IsBindHurt);
-	AddCheck(F::IsHurt);
-	AddCheck(F::IsCanSlide);
-	AddCheck(F::IsShoot);
-	AddCheck(F::IsWhip);
-	AddCheck(F::IsJump);
-	AddCheck(F::IsClimbUp);
-	AddCheck(IsWait);
-	AddCheck(F::IsFall);
-	AddCheck(IsBlown);
-	AddCheck(F::IsExitLevel);
-	AddCheck(F::IsCanStandOnVehicle);
-	AddCheck(F::IsCaptureByDuzi);
-	AddCheck(F::IsWormSpin);
+	SetChecks(CWorm::STATE_ID_RUN, {F::IsDead, F::IsTransfer, F::IsBindHurt, F::IsHurt, F::IsCanSlide,
+		F::IsShoot, F::IsWhip, F::IsJump, F::IsClimbUp, IsWait, F::IsFall, IsBlown, F::IsExitLevel,
+		F::IsCanStandOnVehicle, F::IsCaptureByDuzi, F::IsWormSpin});
 	return true;
 }
 

@@ -80,15 +80,8 @@ CWormStateHurt::CWormStateHurt()
 
 bool CWormStateHurt::Init()
 {
-	m_stateId = 13;
-	m_checks.clear();
-	AddCheck(F::IsDead);
-	AddCheck(IsRavenOrBoxHurt);
-	AddCheck(F::IsFallWhenHand);
-	AddCheck(CheckChange2StillHang);
-	AddCheck(CheckChange2Fall);
-	AddCheck(CheckChange2Jump);
-	AddCheck(CheckChange2Wait);
+	SetChecks(13, {F::IsDead, IsRavenOrBoxHurt, F::IsFallWhenHand, CheckChange2StillHang, CheckChange2Fall,
+		CheckChange2Jump, CheckChange2Wait});
 	return true;
 }
 

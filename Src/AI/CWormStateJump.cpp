@@ -52,22 +52,9 @@ CWormStateJump::CWormStateJump()
 
 bool CWormStateJump::Init()
 {
-	m_stateId = 2;
-	m_checks.clear();
-	AddCheck(F::IsDead);
-	AddCheck(F::IsCanStandOnVehicle);
-	AddCheck(F::IsCaptureByDuzi);
-	AddCheck(F::IsClimbUp);
-	AddCheck(F::IsCanSlide);
-	AddCheck(F::IsCanHang);
-	AddCheck(F::IsJumpAttack);
-	AddCheck(F::IsLand);
-	AddCheck(F::IsBlown);
-	AddCheck(F::IsBindHurt);
-	AddCheck(F::IsHurt);
-	AddCheck(F::IsPutOnArmor);
-	AddCheck(F::IsWormSpin);
-	AddCheck(F::IsTransfer);
+	SetChecks(2, {F::IsDead, F::IsCanStandOnVehicle, F::IsCaptureByDuzi, F::IsClimbUp, F::IsCanSlide,
+		F::IsCanHang, F::IsJumpAttack, F::IsLand, F::IsBlown, F::IsBindHurt, F::IsHurt, F::IsPutOnArmor,
+		F::IsWormSpin, F::IsTransfer});
 	return true;
 }
 
@@ -181,19 +168,8 @@ CWormStateJumpAttack::CWormStateJumpAttack()
 
 bool CWormStateJumpAttack::Init()
 {
-	m_stateId = ID_JUMP_ATTACK;
-	m_checks.clear();
-	AddCheck(F::IsDead);
-	AddCheck(F::IsCanStandOnVehicle);
-	AddCheck(F::IsCaptureByDuzi);
-	AddCheck(F::IsClimbUp);
-	AddCheck(F::IsSwing);
-	AddCheck(F::IsCanHang);
-	AddCheck(IsFall);
-	AddCheck(F::IsLand);
-	AddCheck(IsBlown);
-	AddCheck(F::IsHurt);
-	AddCheck(F::IsTransfer);
+	SetChecks(ID_JUMP_ATTACK, {F::IsDead, F::IsCanStandOnVehicle, F::IsCaptureByDuzi, F::IsClimbUp, F::IsSwing,
+		F::IsCanHang, IsFall, F::IsLand, IsBlown, F::IsHurt, F::IsTransfer});
 	return true;
 }
 

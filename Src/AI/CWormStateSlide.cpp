@@ -65,13 +65,7 @@ CWormStateSlide::CWormStateSlide()
 
 bool CWormStateSlide::Init()
 {
-	m_stateId = F::ID_SLIDE;
-	m_checks.clear();
-	AddCheck(F::IsDead);
-	AddCheck(F::IsFallWaitWhenSlide);
-	AddCheck(IsFall);
-	AddCheck(IsShoot);
-	AddCheck(F::IsExitLevel);
+	SetChecks(F::ID_SLIDE, {F::IsDead, F::IsFallWaitWhenSlide, IsFall, IsShoot, F::IsExitLevel});
 	return true;
 }
 
@@ -224,16 +218,8 @@ CWormStateHang::CWormStateHang()
 
 bool CWormStateHang::Init()
 {
-	m_stateId = F::ID_HANG;
-	m_checks.clear();
-	AddCheck(F::IsDead);
-	AddCheck(F::IsBindHurt);
-	AddCheck(F::IsHurt);
-	AddCheck(F::IsFallWhenHand);
-	AddCheck(F::IsJumpWhenHand);
-	AddCheck(F::IsBlown);
-	AddCheck(F::IsShoot);
-	AddCheck(F::IsExitLevel);
+	SetChecks(F::ID_HANG, {F::IsDead, F::IsBindHurt, F::IsHurt, F::IsFallWhenHand, F::IsJumpWhenHand,
+		F::IsBlown, F::IsShoot, F::IsExitLevel});
 	return true;
 }
 
@@ -339,10 +325,7 @@ CWormStateClimb::CWormStateClimb()
 
 bool CWormStateClimb::Init()
 {
-	m_stateId = 0;
-	m_checks.clear();
-	AddCheck(F::IsDead);
-	AddCheck(F::IsWaitWhenAnimFinish);
+	SetChecks(0, {F::IsDead, F::IsWaitWhenAnimFinish});
 	return true;
 }
 
@@ -396,11 +379,7 @@ CWormStateSwing::CWormStateSwing()
 
 bool CWormStateSwing::Init()
 {
-	m_stateId = F::ID_SWING;
-	m_checks.clear();
-	AddCheck(F::IsDead);
-	AddCheck(IsClimbUp);
-	AddCheck(IsSwingEnd);
+	SetChecks(F::ID_SWING, {F::IsDead, IsClimbUp, IsSwingEnd});
 	return true;
 }
 

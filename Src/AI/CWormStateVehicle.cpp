@@ -67,10 +67,7 @@ CWormStateStandOnVehicle::CWormStateStandOnVehicle()
 
 bool CWormStateStandOnVehicle::Init()
 {
-	m_stateId = F::ID_STAND_ON_VEHICLE;
-	m_checks.clear();
-	AddCheck(F::IsDead);
-	AddCheck(F::IsLeaveVehicle);
+	SetChecks(F::ID_STAND_ON_VEHICLE, {F::IsDead, F::IsLeaveVehicle});
 	return true;
 }
 
@@ -225,15 +222,8 @@ CWormStateBlown::CWormStateBlown()
 
 bool CWormStateBlown::Init()
 {
-	m_stateId = F::ID_BLOWN;
-	m_checks.clear();
-	AddCheck(F::IsDead);
-	AddCheck(F::IsHurt);
-	AddCheck(F::IsClimbUp);
-	AddCheck(F::IsBlownToJump);
-	AddCheck(IsShoot);
-	AddCheck(IsWhip);
-	AddCheck(F::IsExitLevel);
+	SetChecks(F::ID_BLOWN, {F::IsDead, F::IsHurt, F::IsClimbUp, F::IsBlownToJump, IsShoot, IsWhip,
+		F::IsExitLevel});
 	return true;
 }
 
@@ -277,14 +267,7 @@ CWormStateBlownShoot::CWormStateBlownShoot()
 
 bool CWormStateBlownShoot::Init()
 {
-	m_stateId = F::ID_BLOWN_SHOOT;
-	m_checks.clear();
-	AddCheck(F::IsDead);
-	AddCheck(F::IsHurt);
-	AddCheck(F::IsClimbUp);
-	AddCheck(F::IsBlownToJump);
-	AddCheck(IsBlown);
-	AddCheck(F::IsExitLevel);
+	SetChecks(F::ID_BLOWN_SHOOT, {F::IsDead, F::IsHurt, F::IsClimbUp, F::IsBlownToJump, IsBlown, F::IsExitLevel});
 	return true;
 }
 
@@ -384,14 +367,7 @@ CWormStateBlownWhip::CWormStateBlownWhip()
 bool CWormStateBlownWhip::Init()
 {
 	// The jump attack's id: the states that ask for "the whip in the air" take this one too.
-	m_stateId = 4;
-	m_checks.clear();
-	AddCheck(F::IsDead);
-	AddCheck(F::IsHurt);
-	AddCheck(F::IsClimbUp);
-	AddCheck(IsBlownToJump);
-	AddCheck(IsBlown);
-	AddCheck(F::IsExitLevel);
+	SetChecks(4, {F::IsDead, F::IsHurt, F::IsClimbUp, IsBlownToJump, IsBlown, F::IsExitLevel});
 	return true;
 }
 

@@ -143,13 +143,8 @@ public:
 //! Standing: landing sounds, idle animations, fast slides and slope sliding, the suit back on.
 class CWormStateWait : public CWormState, public NoParamSingleton<CWormStateWait>
 {
-public:
-	CWormStateWait();
-	bool Init() override;
+	MW_HERO_STATE_MEMBERS(CWormStateWait)
 	bool Release() override;
-	void Enter(CStateMachine* machine) override;
-	void Exit(CStateMachine* machine) override;
-	void Update(CStateMachine* machine) override;
 	bool CanCreateCheckPoint(CActor*) override { return true; }
 	//! Step 1 of the ground states' update: fast slides on fast-slide ground, with the directions
 	//! held (the run state) or none.
@@ -160,26 +155,16 @@ public:
 
 class CWormStateSquat : public CWormState, public NoParamSingleton<CWormStateSquat>
 {
-public:
-	CWormStateSquat();
-	bool Init() override;
+	MW_HERO_STATE_MEMBERS(CWormStateSquat)
 	bool Release() override;
-	void Enter(CStateMachine* machine) override;
-	void Exit(CStateMachine* machine) override;
-	void Update(CStateMachine* machine) override;
 	bool CanCreateCheckPoint(CActor*) override { return true; }
 	static CState* IsWait(CStateMachine* machine);
 };
 
 class CWormStateRun : public CWormState, public NoParamSingleton<CWormStateRun>
 {
-public:
-	CWormStateRun();
-	bool Init() override;
+	MW_HERO_STATE_MEMBERS(CWormStateRun)
 	bool Release() override;
-	void Enter(CStateMachine* machine) override;
-	void Exit(CStateMachine* machine) override;
-	void Update(CStateMachine* machine) override;
 	bool CanCreateCheckPoint(CActor*) override { return true; }
 	static CState* IsWait(CStateMachine* machine);
 	static CState* IsBlown(CStateMachine* machine);
@@ -188,25 +173,15 @@ public:
 //! Every way of leaving the ground: take-off, bounce, fall and flight.
 class CWormStateJump : public CWormState, public NoParamSingleton<CWormStateJump>
 {
-public:
-	CWormStateJump();
-	bool Init() override;
+	MW_HERO_STATE_MEMBERS(CWormStateJump)
 	bool Release() override;
-	void Enter(CStateMachine* machine) override;
-	void Exit(CStateMachine* machine) override;
-	void Update(CStateMachine* machine) override;
 };
 
 //! The whip in the air: wind-up, lashes chained by presses, and the whip pose while falling.
 class CWormStateJumpAttack : public CWormState, public NoParamSingleton<CWormStateJumpAttack>
 {
-public:
-	CWormStateJumpAttack();
-	bool Init() override;
+	MW_HERO_STATE_MEMBERS(CWormStateJumpAttack)
 	bool Release() override;
-	void Enter(CStateMachine* machine) override;
-	void Exit(CStateMachine* machine) override;
-	void Update(CStateMachine* machine) override;
 	//! The whip hit; the factor and attack type are not used.
 	void CheckAttacked(CActor* hero, CAttackable* target, int factor, int attackType) override;
 	static CState* IsFall(CStateMachine* machine);
@@ -222,13 +197,8 @@ public:
 //! The whip on the ground: wind-up, a lash in one of four directions, recovery, chained lashes.
 class CWormStateWhip : public CWormState, public NoParamSingleton<CWormStateWhip>
 {
-public:
-	CWormStateWhip();
-	bool Init() override;
+	MW_HERO_STATE_MEMBERS(CWormStateWhip)
 	bool Release() override;
-	void Enter(CStateMachine* machine) override;
-	void Exit(CStateMachine* machine) override;
-	void Update(CStateMachine* machine) override;
 	bool CanCreateCheckPoint(CActor*) override { return true; }
 	void CheckAttacked(CActor* hero, CAttackable* target, int factor, int attackType) override;
 	//! The whip's hit of one target (also the jump attack's): once per lash, with the snowman's
@@ -242,13 +212,8 @@ public:
 //! The gun, fired while shoot is held and rounds last, and the plasma gun, one shot per press.
 class CWormStateShoot : public CWormState, public NoParamSingleton<CWormStateShoot>
 {
-public:
-	CWormStateShoot();
-	bool Init() override;
+	MW_HERO_STATE_MEMBERS(CWormStateShoot)
 	bool Release() override;
-	void Enter(CStateMachine* machine) override;
-	void Exit(CStateMachine* machine) override;
-	void Update(CStateMachine* machine) override;
 	bool CanCreateCheckPoint(CActor*) override { return true; }
 	static CState* IsWaitOrSlide(CStateMachine* machine);
 	//! The shell direction of a gun burst in `direction` (see Update), facing right or left.
@@ -259,13 +224,8 @@ public:
 //! peck spread over time), and the invincible time granted on leaving.
 class CWormStateHurt : public CWormState, public NoParamSingleton<CWormStateHurt>
 {
-public:
-	CWormStateHurt();
-	bool Init() override;
+	MW_HERO_STATE_MEMBERS(CWormStateHurt)
 	bool Release() override;
-	void Enter(CStateMachine* machine) override;
-	void Exit(CStateMachine* machine) override;
-	void Update(CStateMachine* machine) override;
 	static CState* IsRavenOrBoxHurt(CStateMachine* machine);
 	static CState* CheckChange2StillHang(CStateMachine* machine);
 	static CState* CheckChange2Fall(CStateMachine* machine);

@@ -25,12 +25,7 @@ public:
 //! Sliding down Slide and Slide Down ground; climbing a slide with up held.
 class CWormStateSlide : public CWormState, public NoParamSingleton<CWormStateSlide>
 {
-public:
-	CWormStateSlide();
-	bool Init() override;
-	void Enter(CStateMachine* machine) override;
-	void Exit(CStateMachine* machine) override;
-	void Update(CStateMachine* machine) override;
+	MW_HERO_STATE_MEMBERS(CWormStateSlide)
 	static CState* IsFall(CStateMachine* machine);
 	static CState* IsShoot(CStateMachine* machine);
 };
@@ -38,12 +33,7 @@ public:
 //! Hanging from a hanging line (hand over hand along it) or from a wheel.
 class CWormStateHang : public CWormState, public NoParamSingleton<CWormStateHang>
 {
-public:
-	CWormStateHang();
-	bool Init() override;
-	void Enter(CStateMachine* machine) override;
-	void Exit(CStateMachine* machine) override;
-	void Update(CStateMachine* machine) override;
+	MW_HERO_STATE_MEMBERS(CWormStateHang)
 	bool CanCreateCheckPoint(CActor* hero) override;
 	bool DragCallBack(CActor*, float, float) override { return true; }
 	//! Moving along a hanging line by the keys.
@@ -53,24 +43,14 @@ public:
 //! Pulling himself onto the ledge of a climb-up trigger.
 class CWormStateClimb : public CWormState, public NoParamSingleton<CWormStateClimb>
 {
-public:
-	CWormStateClimb();
-	bool Init() override;
-	void Enter(CStateMachine* machine) override;
-	void Exit(CStateMachine* machine) override;
-	void Update(CStateMachine* machine) override;
+	MW_HERO_STATE_MEMBERS(CWormStateClimb)
 	bool DragCallBack(CActor*, float, float) override { return true; }
 };
 
 //! Swinging around a swing trigger by the hand, then flying off.
 class CWormStateSwing : public CWormState, public NoParamSingleton<CWormStateSwing>
 {
-public:
-	CWormStateSwing();
-	bool Init() override;
-	void Enter(CStateMachine* machine) override;
-	void Exit(CStateMachine* machine) override;
-	void Update(CStateMachine* machine) override;
+	MW_HERO_STATE_MEMBERS(CWormStateSwing)
 	bool DragCallBack(CActor*, float, float) override { return true; }
 	static CState* IsClimbUp(CStateMachine* machine);
 	static CState* IsSwingEnd(CStateMachine* machine);
@@ -90,12 +70,7 @@ public:
 //! Carried by a submarine, the big mouth, the iron cage or Duzi.
 class CWormStateStandOnVehicle : public CWormState, public NoParamSingleton<CWormStateStandOnVehicle>
 {
-public:
-	CWormStateStandOnVehicle();
-	bool Init() override;
-	void Enter(CStateMachine* machine) override;
-	void Exit(CStateMachine* machine) override;
-	void Update(CStateMachine* machine) override;
+	MW_HERO_STATE_MEMBERS(CWormStateStandOnVehicle)
 	bool CanCreateCheckPoint(CActor* hero) override;
 	bool DragCallBack(CActor*, float, float) override { return true; }
 
@@ -106,12 +81,7 @@ private:
 //! Floating in an electric fan's air stream.
 class CWormStateBlown : public CWormStateOwnChecks, public NoParamSingleton<CWormStateBlown>
 {
-public:
-	CWormStateBlown();
-	bool Init() override;
-	void Enter(CStateMachine* machine) override;
-	void Exit(CStateMachine* machine) override;
-	void Update(CStateMachine* machine) override;
+	MW_HERO_STATE_MEMBERS(CWormStateBlown)
 	static CState* IsShoot(CStateMachine* machine);
 	static CState* IsWhip(CStateMachine* machine);
 };
@@ -119,24 +89,14 @@ public:
 //! Firing the gun or the plasma gun in the air stream.
 class CWormStateBlownShoot : public CWormStateOwnChecks, public NoParamSingleton<CWormStateBlownShoot>
 {
-public:
-	CWormStateBlownShoot();
-	bool Init() override;
-	void Enter(CStateMachine* machine) override;
-	void Exit(CStateMachine* machine) override;
-	void Update(CStateMachine* machine) override;
+	MW_HERO_STATE_MEMBERS(CWormStateBlownShoot)
 	static CState* IsBlown(CStateMachine* machine);
 };
 
 //! Lashing the whip in the air stream.
 class CWormStateBlownWhip : public CWormStateOwnChecks, public NoParamSingleton<CWormStateBlownWhip>
 {
-public:
-	CWormStateBlownWhip();
-	bool Init() override;
-	void Enter(CStateMachine* machine) override;
-	void Exit(CStateMachine* machine) override;
-	void Update(CStateMachine* machine) override;
+	MW_HERO_STATE_MEMBERS(CWormStateBlownWhip)
 	void CheckAttacked(CActor* hero, CAttackable* target, int factor, int attackType) override;
 	static CState* IsBlownToJump(CStateMachine* machine);
 	static CState* IsBlown(CStateMachine* machine);
@@ -145,12 +105,7 @@ public:
 //! Held by a catching enemy, which may hurt him and throw him out.
 class CWormStateBindHurt : public CWormStateOwnChecks, public NoParamSingleton<CWormStateBindHurt>
 {
-public:
-	CWormStateBindHurt();
-	bool Init() override;
-	void Enter(CStateMachine* machine) override;
-	void Exit(CStateMachine* machine) override;
-	void Update(CStateMachine* machine) override;
+	MW_HERO_STATE_MEMBERS(CWormStateBindHurt)
 	bool DragCallBack(CActor*, float, float) override { return true; }
 	static CState* CheckChange2Wait(CStateMachine* machine);
 
@@ -161,12 +116,7 @@ private:
 //! A spinning fan grabs the hero, knocks his suit off and flings him to the right.
 class CWormStateSpin : public CWormStateOwnChecks, public NoParamSingleton<CWormStateSpin>
 {
-public:
-	CWormStateSpin();
-	bool Init() override;
-	void Enter(CStateMachine* machine) override;
-	void Exit(CStateMachine* machine) override;
-	void Update(CStateMachine* machine) override;
+	MW_HERO_STATE_MEMBERS(CWormStateSpin)
 	bool DragCallBack(CActor*, float, float) override { return true; }
 	static CState* ChangeToWait(CStateMachine* machine);
 	//! The first armour of the level that is out of play and was dropped by a hero (its attach
@@ -177,24 +127,14 @@ public:
 //! Teleported by a transfer trigger, within the level or to another level.
 class CWormStateTransfer : public CWormStateOwnChecks, public NoParamSingleton<CWormStateTransfer>
 {
-public:
-	CWormStateTransfer();
-	bool Init() override;
-	void Enter(CStateMachine* machine) override;
-	void Exit(CStateMachine* machine) override;
-	void Update(CStateMachine* machine) override;
+	MW_HERO_STATE_MEMBERS(CWormStateTransfer)
 	static CState* ChangeToWait(CStateMachine* machine);
 };
 
 //! Flying out of a finished level.
 class CWormStateExit : public CWormState, public NoParamSingleton<CWormStateExit>
 {
-public:
-	CWormStateExit();
-	bool Init() override;
-	void Enter(CStateMachine* machine) override;
-	void Exit(CStateMachine* machine) override;
-	void Update(CStateMachine* machine) override;
+	MW_HERO_STATE_MEMBERS(CWormStateExit)
 };
 
 //! Dead: out of play until the level's rebirth restarts him.
@@ -236,24 +176,14 @@ public:
 //! The gun and the plasma gun in a falling level; fires only horizontally.
 class CZovFallStateShoot : public CWormStateOwnChecks, public NoParamSingleton<CZovFallStateShoot>
 {
-public:
-	CZovFallStateShoot();
-	bool Init() override;
-	void Enter(CStateMachine* machine) override;
-	void Exit(CStateMachine* machine) override;
-	void Update(CStateMachine* machine) override;
+	MW_HERO_STATE_MEMBERS(CZovFallStateShoot)
 	static CState* IsFall(CStateMachine* machine);
 };
 
 //! The whip in a falling level.
 class CZovFallStateWhip : public CWormStateOwnChecks, public NoParamSingleton<CZovFallStateWhip>
 {
-public:
-	CZovFallStateWhip();
-	bool Init() override;
-	void Enter(CStateMachine* machine) override;
-	void Exit(CStateMachine* machine) override;
-	void Update(CStateMachine* machine) override;
+	MW_HERO_STATE_MEMBERS(CZovFallStateWhip)
 	void CheckAttacked(CActor* hero, CAttackable* target, int factor, int attackType) override;
 	static CState* IsWait(CStateMachine* machine);
 };

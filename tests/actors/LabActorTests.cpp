@@ -4,6 +4,8 @@
 // stair state, the fan's sensor and message, and the iron fish's one-hit death.
 
 #include "ActorWorld.h"
+#include "HeroLevel.h"
+#include "SavedValues.h"
 
 #include "ActorRecord.h"
 #include "CAttachActorManager.h"
@@ -25,6 +27,8 @@
 #include "CTrigger.h"
 #include "CVolt.h"
 #include "GSLevel.h"
+#include "IrrlichtDevice.h"
+#include "Root.h"
 
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
@@ -523,6 +527,41 @@ TEST(TransferBelt, InclinedBeltStartsStoppedAndItsSwitchStartsIt)
 	EXPECT_TRUE(flat->m_bActive);
 	EXPECT_FALSE(flat->CheckInActivate(5000.0f, 5000.0f)); // a flat belt stays once seen
 	flat->Draw();
+}
+
+TEST(TransferBelt, AFlatBeltCarriesTheHeroStandingOnIt)
+{
+	struct Case
+	{
+		const char* what;
+		short speed;
+		float perSecond; // the hero's drift
+	};
+	const Case cases[] = {{"to the right", 120, 120.0f}, {"to the left", -90, -90.0f}};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		mwtest::HeroLevel level(16, 600.0f);
+		ASSERT_NE(level.worm, nullptr);
+		// The belt's strip is a scene node, and its outline is the belt's shape.
+		mwtest::SavedValues saved;
+		Root* root = Root::GetSingletonPtr();
+		saved.Keep(root->m_sceneManager);
+		root->m_sceneManager = root->m_device->getSceneManager();
+		bundle::SpriteDef def = Anims(1);
+		def.modules[0].sizeX = 32;
+		def.modules[0].sizeY = 16;
+		level.world.WriteClassSprite(74, def);
+		// A long belt lying on the floor under the hero.
+		auto* belt = level.world.Place<CTransferBelt>({{CLASS_ID, 74}, {FRAME_ID, 0}, {POSX, 200}, {POSY, 500},
+			{TRANSFER_BELT_TYPE, 1}, {TRANSFER_BELT_LENGTH, 800}, {TRANSFER_BELT_SPEED, c.speed}});
+		ASSERT_NE(belt, nullptr);
+		level.world.Step(20); // landed and standing
+		ASSERT_TRUE(belt->m_bActive);
+		const float x0 = level.worm->m_posX;
+		level.world.Step(60); // 0.96 s with no key held
+		EXPECT_NEAR(level.worm->m_posX - x0, c.perSecond * 0.96f, 0.15f * std::fabs(c.perSecond));
+	}
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // with the valve's charge; the garbage truck's phases, ricochets, shake and death.
 
 #include "ActorWorld.h"
+#include "FrameLog.h"
 #include "SavedValues.h"
 
 #include "ActorFamily.h"
@@ -31,38 +32,10 @@
 
 using mwtest::ActorWorld;
 using mwtest::FakeHero;
+using mwtest::FrameLog;
 
 namespace
 {
-
-//! One line per frame of an actor's state, the sounds started in the frame and the messages its
-//! hero kept, so a scenario pins its handshake frame by frame.
-class FrameLog
-{
-public:
-	FrameLog(ActorWorld& world, std::map<CState*, std::string> names) : m_world(world), m_names(std::move(names)) {}
-
-	void Step(CActor* actor, FakeHero* hero = nullptr)
-	{
-		const size_t soundsBefore = m_world.Sounds().m_plays.size();
-		m_world.Step();
-		std::ostringstream line;
-		auto name = m_names.find(actor->GetCurrentState());
-		line << m_world.Frame() << ' ' << (name != m_names.end() ? name->second : "?");
-		for (size_t i = soundsBefore; i < m_world.Sounds().m_plays.size(); ++i)
-			line << ' ' << m_world.Sounds().m_plays[i].name;
-		if (hero)
-			for (const MZ_MESSAGE_PACK& pack : hero->m_lastMessages)
-				line << " msg" << pack.m_kind << '/' << pack.m_param1;
-		m_lines.push_back(line.str());
-	}
-
-	std::vector<std::string> m_lines;
-
-private:
-	ActorWorld& m_world;
-	std::map<CState*, std::string> m_names;
-};
 
 // ------------------------------------------------------------------------------------------------
 // Dog

@@ -4,6 +4,7 @@
 // and its worms.
 
 #include "ActorWorld.h"
+#include "FrameLog.h"
 #include "SavedValues.h"
 
 #include "CAttachActor.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -193,6 +195,71 @@ TEST(Swarm, StingsTheFirstHeroAndDiesAndALevelResetRevivesTheWholePool)
 	w.world.Step();
 	for (int i = 0; i < 3; ++i)
 		EXPECT_TRUE(w.Member(i)->m_bActive) << i;
+}
+
+TEST(Honeycomb, ThePoolsLifeFrameByFrame)
+{
+	// Two members: the hive hatches the first dead one each time its wait passes the interval,
+	// keeps hatching nothing while both fly, and revives the stinging one the next time round.
+	// Only runs of frames that change something are kept.
+	HiveWorld w(2.0f);
+	w.saved.Keep(Game::m_saveData[0]).Keep(Game::m_bShowTrophyGot);
+	Game::CreateSaveGameData(0); // a game in the slot, so an achievement would show
+	mwtest::FrameLog log(w.world,
+		{{CHoneycombStateInit::GetSingletonPtr(), "Init"}, {CHoneycombStateIdle::GetSingletonPtr(), "Idle"},
+			{CHoneycombStateHatch::GetSingletonPtr(), "Hatch"}, {CHoneycombStateHurt::GetSingletonPtr(), "Hurt"},
+			{CHoneycombStateDead::GetSingletonPtr(), "Dead"}, {CSwarmStateInit::GetSingletonPtr(), "init"},
+			{CSwarmStateFly::GetSingletonPtr(), "fly"}, {CSwarmStateTurn::GetSingletonPtr(), "turn"},
+			{CSwarmStateDead::GetSingletonPtr(), "dead"}});
+	log.m_more = [&](std::ostream& line) {
+		for (int i = 0; i < 2; ++i)
+			line << " | " << (w.Member(i)->IsDead() ? "dead" : w.Member(i)->m_bActive ? "out" : "due") << ' '
+				 << log.Name(w.Member(i)->GetCurrentState());
+		line << " | stings " << w.hero->m_attacks.size();
+	};
+	std::vector<std::string> changes;
+	std::string last;
+	auto frames = [&](int n) {
+		for (int i = 0; i < n; ++i)
+		{
+			log.Step(w.hive);
+			const std::string& line = log.m_lines.back();
+			const std::string what = line.substr(line.find(' ') + 1);
+			if (what != last)
+				changes.push_back(line);
+			last = what;
+		}
+	};
+	frames(1);
+	w.hive->m_uHatchTime = 0;
+	frames(30);
+	// The hero steps into the flying members for a frame: each stings him once and dies; the
+	// hive's next waits revive them in pool order.
+	w.hero->SetPosition(w.Member(0)->m_posX, w.Member(0)->m_posY + 20.0f, 0.0f);
+	frames(1);
+	w.hero->SetPosition(800.0f, kGround, 0.0f);
+	frames(12);
+	w.hive->AddAttacker(w.hero, 1, 1);
+	frames(12);
+
+	const std::vector<std::string> expected = {
+		"1 Idle | dead - | dead - | stings 0",
+		"12 Hatch | due - | dead - | stings 0",  // 176 ms > 160: member 0 back at the hive
+		"13 Idle | out fly | dead - | stings 0", // the level wakes it
+		"23 Hatch | out fly | due - | stings 0", // 160 ms after the last hatch is not enough
+		"24 Idle | out fly | out fly | stings 0",
+		"32 Idle | dead - | dead - | stings 2",  // each stings him once and is gone
+		"34 Hatch | due - | dead - | stings 2",  // the first dead member first
+		"35 Idle | out fly | dead - | stings 2",
+		"45 Hurt | out fly | dead - | stings 2 SFX/FART4", // the hit wins over the due hatch
+		"46 Hurt | out fly | dead - | stings 2",
+		"52 Idle | out fly | dead - | stings 2",
+		"53 Hatch | out fly | due - | stings 2", // the wait ran on while it was hurt
+		"54 Idle | out fly | out fly | stings 2",
+	};
+	EXPECT_EQ(changes, expected);
+	for (const std::string& line : log.m_lines)
+		EXPECT_EQ(line.find("achievement"), std::string::npos) << line;
 }
 
 TEST(Swarm, SteersAtRandomInItsBandAndStraightOtherwiseWithOnlyTheUpperCaps)
@@ -450,18 +517,32 @@ TEST(MaggotPlatform, ThornPatternLoadsOnANormalPlatform)
 	CMaggotPlatform::ResetChain();
 }
 
-TEST(MaggotPlatform, TheLeftmostLeadsAndAReturnComesBehindItsPrevious)
+// A world for the platform chain: its tuning kept, the chain forgotten before and after, the
+// stages held at the low one, and a hero to wake the platforms.
+struct ChainWorld
 {
 	mwtest::SavedValues saved;
-	saved.Keep(CMaggotPlatform::MAGGOT_PLATFORM_LOW_SPEED).Keep(CMaggotPlatform::MAGGOT_PLATFORM_DISTANCE_X)
-		.Keep(CMaggotPlatform::MAGGOT_PLATFORM_LOW_INTERVAL);
-	CMaggotPlatform::ResetChain();
+	ActorWorld world;
+
+	ChainWorld()
+	{
+		saved.Keep(CMaggotPlatform::MAGGOT_PLATFORM_LOW_SPEED).Keep(CMaggotPlatform::MAGGOT_PLATFORM_DISTANCE_X)
+			.Keep(CMaggotPlatform::MAGGOT_PLATFORM_LOW_INTERVAL).Keep(CMaggotPlatform::MAGGOT_PLATFORM_MAX_DISTANCE_Y)
+			.Keep(CMaggotPlatform::MAGGOT_PLATFORM_ACCELERATE_Y);
+		CMaggotPlatform::ResetChain();
+		CMaggotPlatform::MAGGOT_PLATFORM_LOW_INTERVAL = 1000000;
+		world.WriteClassSprite(69, ThornSprite("tentacle.bsprite"));
+		world.AddHero(600.0f, kGround);
+	}
+	~ChainWorld() { CMaggotPlatform::ResetChain(); }
+};
+
+TEST(MaggotPlatform, TheLeftmostLeadsAndAReturnComesBehindItsPrevious)
+{
+	ChainWorld w;
+	ActorWorld& world = w.world;
 	CMaggotPlatform::MAGGOT_PLATFORM_LOW_SPEED = 100.0f;
 	CMaggotPlatform::MAGGOT_PLATFORM_DISTANCE_X = 200.0f;
-	CMaggotPlatform::MAGGOT_PLATFORM_LOW_INTERVAL = 1000000;
-	ActorWorld world;
-	world.WriteClassSprite(69, ThornSprite("tentacle.bsprite"));
-	world.AddHero(600.0f, kGround);
 	CMaggotPlatform* right = world.Place<CMaggotPlatform>({{CLASS_ID, 69}, {ID, 31}, {POSX, 700}, {POSY, 300},
 		{MAGGOT_PLATFORM_PREVIOUS, 30}, {MAGGOT_PLATFORM_BACK, 30}});
 	CMaggotPlatform* left = world.Place<CMaggotPlatform>({{CLASS_ID, 69}, {ID, 30}, {POSX, 500}, {POSY, 300},
@@ -480,15 +561,71 @@ TEST(MaggotPlatform, TheLeftmostLeadsAndAReturnComesBehindItsPrevious)
 	world.Step(2);
 	EXPECT_TRUE(left->m_bActive);
 	EXPECT_NEAR(left->m_posX, right->m_posX + 200.0f, 4.0f);
-	CMaggotPlatform::ResetChain();
+}
+
+TEST(MaggotPlatform, TheWaveRisesFromTheHeadThroughEachPreviousAndSettles)
+{
+	ChainWorld w;
+	ActorWorld& world = w.world;
+	CMaggotPlatform::MAGGOT_PLATFORM_LOW_SPEED = 0.0f; // no drift: the chain stays in view
+	CMaggotPlatform::MAGGOT_PLATFORM_MAX_DISTANCE_Y = 60.0f;
+	CMaggotPlatform::MAGGOT_PLATFORM_ACCELERATE_Y = 200.0f;
+	// As in the level: each platform's previous is the one left of it (the head's is the last),
+	// its back the one right of it.
+	const int ids[3] = {30, 31, 32};
+	CMaggotPlatform* chain[3];
+	for (int i = 0; i < 3; ++i)
+		chain[i] = world.Place<CMaggotPlatform>({{CLASS_ID, 69}, {ID, ids[i]}, {POSX, 400 + 200 * i}, {POSY, 300},
+			{MAGGOT_PLATFORM_PREVIOUS, ids[(i + 2) % 3]}, {MAGGOT_PLATFORM_BACK, ids[(i + 1) % 3]}});
+	world.SetCamera(600.0f, 300.0f);
+	for (CMaggotPlatform* platform : chain)
+		world.Level().ActivateActor(platform, false);
+	ASSERT_EQ(CMaggotPlatform::m_headNodeId, 30);
+	EXPECT_LT(chain[0]->GetA().Y, 0.0f); // only the head starts rising
+	EXPECT_EQ(chain[1]->GetA().Y, 0.0f);
+	EXPECT_EQ(chain[2]->GetA().Y, 0.0f);
+
+	const float D = 60.0f;
+	int quarterAt[3] = {-1, -1, -1}, risingAt[3] = {-1, -1, -1}, settledAt[3] = {-1, -1, -1};
+	float highest[3] = {0.0f, 0.0f, 0.0f};
+	for (int frame = 0; frame < 240; ++frame)
+	{
+		world.Step();
+		for (int i = 0; i < 3; ++i)
+		{
+			const float dy = chain[i]->m_posY - 300.0f;
+			highest[i] = std::min(highest[i], dy);
+			if (risingAt[i] < 0 && dy < -1.0f)
+				risingAt[i] = frame;
+			if (quarterAt[i] < 0 && dy < -0.25f * D)
+				quarterAt[i] = frame;
+			if (settledAt[i] < 0 && quarterAt[i] >= 0 && dy >= 0.0f && chain[i]->GetV().Y == 0.0f)
+				settledAt[i] = frame;
+		}
+	}
+	// The head rises first; past a quarter of the height it lifts its previous (the last), which
+	// in turn lifts the middle one.
+	ASSERT_GE(quarterAt[0], 0);
+	ASSERT_GE(risingAt[2], 0);
+	ASSERT_GE(risingAt[1], 0);
+	EXPECT_GE(risingAt[2], quarterAt[0]);
+	EXPECT_GE(risingAt[1], quarterAt[2]);
+	for (int i = 0; i < 3; ++i)
+	{
+		SCOPED_TRACE(i);
+		// Above the top height it is pulled back down, so it turns before twice that height...
+		EXPECT_LT(highest[i], -D);
+		EXPECT_GT(highest[i], -2.5f * D);
+		// ...and comes to rest on its line once it is back down.
+		EXPECT_GT(settledAt[i], quarterAt[i]);
+		EXPECT_EQ(chain[i]->GetV().X, 0.0f);
+	}
 }
 
 TEST(MaggotPlatform, ALinkToAMissingPlatformIsReportedNotFatal)
 {
-	CMaggotPlatform::ResetChain();
-	ActorWorld world;
-	world.WriteClassSprite(69, ThornSprite("tentacle.bsprite"));
-	world.AddHero(600.0f, kGround);
+	ChainWorld w;
+	ActorWorld& world = w.world;
 	CMaggotPlatform* lone = world.Place<CMaggotPlatform>({{CLASS_ID, 69}, {ID, 30}, {POSX, 500}, {POSY, 300},
 		{MAGGOT_PLATFORM_PREVIOUS, 99}, {MAGGOT_PLATFORM_BACK, -1}});
 	world.SetCamera(600.0f, 300.0f);
@@ -496,7 +633,6 @@ TEST(MaggotPlatform, ALinkToAMissingPlatformIsReportedNotFatal)
 	world.Step(3);
 	EXPECT_EQ(lone->m_prePlatform, lone);
 	EXPECT_EQ(lone->m_backPlatform, lone);
-	CMaggotPlatform::ResetChain();
 }
 
 TEST(LucencyWall, AWallWithoutASizeHasNoShapeAndTheSlidePlatformIsAGem)
