@@ -622,6 +622,52 @@ TEST(MaggotPlatform, TheWaveRisesFromTheHeadThroughEachPreviousAndSettles)
 	}
 }
 
+TEST(MaggotPlatform, StagesTurnAtTheirBoundsAndADeadPlatformFallsOutOfPlay)
+{
+	ChainWorld w;
+	CMaggotPlatform::MAGGOT_PLATFORM_LOW_INTERVAL = 1000;
+	w.saved.Keep(CMaggotPlatform::MAGGOT_PLATFORM_MID_INTERVAL).Keep(CMaggotPlatform::MAGGOT_PLATFORM_MID_SPEED)
+		.Keep(CMaggotPlatform::MAGGOT_PLATFORM_HIGH_SPEED).Keep(CMaggotPlatform::MAGGOT_PLATFORM_DEAD_ACCELERATE_Y);
+	CMaggotPlatform::MAGGOT_PLATFORM_MID_INTERVAL = 2000;
+	CMaggotPlatform::MAGGOT_PLATFORM_LOW_SPEED = 100.0f;
+	CMaggotPlatform::MAGGOT_PLATFORM_MID_SPEED = 150.0f;
+	CMaggotPlatform::MAGGOT_PLATFORM_HIGH_SPEED = 200.0f;
+	const std::pair<irr::u32, float> stages[] = {{999, -100.0f}, {1000, -150.0f}, {1999, -150.0f}, {2000, -200.0f}};
+	for (const auto& stage : stages)
+	{
+		CMaggotPlatform::m_interval = stage.first;
+		EXPECT_EQ(CMaggotPlatform::StageSpeed(), stage.second) << stage.first;
+	}
+
+	CMaggotPlatform::m_interval = 0;
+	CMaggotPlatform::MAGGOT_PLATFORM_MAX_DISTANCE_Y = 60.0f;
+	CMaggotPlatform::MAGGOT_PLATFORM_ACCELERATE_Y = 200.0f;
+	CMaggotPlatform::MAGGOT_PLATFORM_DEAD_ACCELERATE_Y = 2000.0f;
+	CMaggotPlatform* platform = w.world.Place<CMaggotPlatform>({{CLASS_ID, 69}, {ID, 30}, {POSX, 500}, {POSY, 300},
+		{MAGGOT_PLATFORM_PREVIOUS, 30}, {MAGGOT_PLATFORM_BACK, 30}});
+	w.world.SetCamera(600.0f, 300.0f);
+	w.world.Level().ActivateActor(platform, false);
+	// Exactly at its start height it neither rests nor turns: the head keeps rising.
+	platform->SetPosition(500.0f, 300.0f, 0.0f);
+	platform->Move();
+	EXPECT_EQ(platform->GetA().Y, -200.0f);
+	EXPECT_EQ(platform->GetV().X, -100.0f);
+
+	// Killed mid-wave it leaves the wave in the next check and falls...
+	platform->SetHP(0);
+	w.world.Step();
+	ASSERT_EQ(platform->GetCurrentState(), CMaggotPlatformStateDead::GetSingletonPtr());
+	EXPECT_EQ(platform->GetA().Y, 2000.0f);
+	// ...until it is out of the camera's reach: then it is out of play for good.
+	for (int i = 0; i < 120 && !platform->m_bDisabled; ++i)
+		w.world.Step();
+	EXPECT_TRUE(platform->m_bDisabled);
+	EXPECT_GT(platform->m_posY, 300.0f + 540.0f);
+	w.world.Step(3);
+	EXPECT_FALSE(platform->m_bActive);
+	EXPECT_FALSE(platform->CheckActivate(600.0f, 300.0f));
+}
+
 TEST(MaggotPlatform, ALinkToAMissingPlatformIsReportedNotFatal)
 {
 	ChainWorld w;
