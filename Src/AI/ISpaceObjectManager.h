@@ -14,4 +14,6 @@ public:
 	//! level to initialise and insert, else null.
 	virtual CActor* AddSpaceObject(short* record) = 0;
 	virtual CActor* AddSpaceRing(short* record) = 0;
+	//! An actor it answered failed to load and is deleted by the level: never touch it again.
+	virtual void ForgetActor(CActor*) {}
 };

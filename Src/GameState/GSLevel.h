@@ -50,6 +50,7 @@ class IXMLWriter;
 //! tutorial picture, if any) -> running (-1) -> paused under the in-game menu (Resume() when it
 //! goes) -> the level's end -> Exit() -> destructor. A failed loading step stops the level with the
 //! resource error: it neither updates nor draws any more and the game goes back to the main menu.
+class CSpaceHUDObject;
 class GSLevel : public GameState, public ICameraLevel, public IBackgroundLevel
 {
 public:
@@ -235,6 +236,8 @@ public:
 	void ReleaseAllActors();
 	//! The actor at m_spaceObjectManagerIndex; null when out of range.
 	CActor* GetSpaceObjectManager() const;
+	//! Player i's space-race display; null outside a space race or without that player's HUD.
+	CSpaceHUDObject* GetSpaceHUDObject(int i) const;
 
 	// ------------------------------------------------------------------------------------------
 	// Backdrops (GSLevelBackdrops.cpp): far background, its animation, the flying cow, the level

@@ -2,6 +2,7 @@
 // into actors, the actors file and its writer, activation.
 
 #include "GSLevel.h"
+#include "UInterface.h"
 
 #include "CConveyBelt.h"
 #include "CFireActor.h"
@@ -25,6 +26,9 @@
 #include "CRaven.h"
 #include "CSnowMan.h"
 #include "CZazuded.h"
+#include "CFlyWorm.h"
+#include "CSpaceObject.h"
+#include "CSpaceZazUded.h"
 #include "CWorm.h"
 
 #include "ActorSprites.h"
@@ -181,6 +185,13 @@ void GSLevel::ReleaseAllActors()
 	m_spaceObjectManagerIndex = -1;
 }
 
+CSpaceHUDObject* GSLevel::GetSpaceHUDObject(int i) const
+{
+	if (i < 0 || i >= static_cast<int>(m_huds.size()) || !m_huds[i])
+		return nullptr;
+	return m_huds[i]->m_spaceHud;
+}
+
 CActor* GSLevel::GetSpaceObjectManager() const
 {
 	if (m_spaceObjectManagerIndex < 0 || m_spaceObjectManagerIndex >= static_cast<int>(m_actors.size()))
@@ -211,7 +222,7 @@ CActor* GSLevel::CreateActorOfClass(int classId)
 	case 14:
 		return new CRaven();
 	case 22:
-		return NotBuiltYet(22, "CSpaceZazUded");
+		return new CSpaceZazUded();
 	case 24:
 		return new CGarbageTruckBoss();
 	case 25:
@@ -223,7 +234,7 @@ CActor* GSLevel::CreateActorOfClass(int classId)
 	case 28:
 		return new CFireCat();
 	case 29:
-		return NotBuiltYet(29, "CFlyWorm");
+		return new CFlyWorm();
 	case 30:
 		return new CSnowMan();
 	case 31:
@@ -399,7 +410,7 @@ CActor* GSLevel::CreateActorOfClass(int classId)
 	case 147:
 		return NotBuiltYet(147, "CRock");
 	case CLASS_SPACE_OBJECT_MANAGER:
-		return NotBuiltYet(classId, "CSpaceObjectManager");
+		return new CSpaceObjectManager();
 	default:
 		return nullptr;
 	}
@@ -431,6 +442,9 @@ bool GSLevel::AddCreatedActor(CActor* actor, const short* record)
 		m_spaceObjectManagerIndex = static_cast<int>(m_actors.size());
 	if (!actor->Init(record) || !actor->LoadRes())
 	{
+		if ((classId >= 16 && classId <= 19) || classId == CLASS_SPACE_RING)
+			if (ISpaceObjectManager* manager = dynamic_cast<ISpaceObjectManager*>(GetSpaceObjectManager()))
+				manager->ForgetActor(actor);
 		delete actor;
 		return false;
 	}

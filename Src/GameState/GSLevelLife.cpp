@@ -121,7 +121,8 @@ int ChooseAchievement(const GSLevel& level)
 		return 1;
 	if (IsLevelNamed(L"space_1") && level.GetMainPlayerCount() > 0 && level.GetMainPlayer(0)->IsSpaceRaceWon() && !Held(3))
 		return 3;
-	if (IsLevelNamed(L"space_7") && !Held(11))
+	// The last race's trophy goes to its winner only, as the first race's does.
+	if (IsLevelNamed(L"space_7") && level.GetMainPlayerCount() > 0 && level.GetMainPlayer(0)->IsSpaceRaceWon() && !Held(11))
 		return 11;
 	if (!Held(16) && !player0.m_bDied2)
 		for (const wchar_t* name : kWorldEnds)

@@ -284,9 +284,7 @@ bool UInterface::Load()
 		break;
 	case LEVEL_TYPE_SPACE_RACE:
 		m_spaceHud = new CSpaceHUDObject();
-		ok = m_spaceHud->Load(kSpaceHudSprite);
-		if (ok)
-			m_spaceHud->Init();
+		ok = m_spaceHud->Load(kSpaceHudSprite, true) && m_spaceHud->Init();
 		break;
 	case LEVEL_TYPE_BUNGEE:
 		ok = LoadBungee();

@@ -1,0 +1,372 @@
+// The space race: the tunnel's objects, rings and manager, the race hero, the rival and the HUD,
+// stepped in an actor world set up as a space-race level.
+
+#include "ActorWorld.h"
+#include "CFlyWorm.h"
+#include "CSpaceHUDObject.h"
+#include "CSpaceObject.h"
+#include "CSpaceZazUded.h"
+#include "GSLevel.h"
+#include "Game.h"
+#include "GameValues.h"
+#include "LevelTypes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using mwtest::ActorWorld;
+
+namespace
+{
+
+// A sprite with `anims` one-frame animations of two ticks each.
+bundle::SpriteDef ManyAnims(int anims, int frames = 1)
+{
+	bundle::SpriteDef def;
+	bundle::SpriteModuleDef module;
+	module.sizeX = module.sizeY = 1;
+	def.modules.push_back(module);
+	for (int i = 0; i < frames; ++i)
+	{
+		bundle::SpriteFrameDef frame;
+		frame.rects.push_back({-20, -40, 20, 0});
+		frame.rects.push_back({-20, -40, 20, 0});
+		frame.box = {-30, -50, 30, 0};
+		def.frames.push_back(frame);
+	}
+	for (int i = 0; i < anims; ++i)
+		def.anims.push_back({{{0, 2}}, u""});
+	return def;
+}
+
+class SpaceRace : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		mwtest::KeepGameValues(m_saved);
+		Game::m_curLevelType = LEVEL_TYPE_SPACE_RACE;
+		Game::m_saveData[0].m_difficulty = 1;
+		SpaceCfg::TABLE_WHOLE_DISTANCE = SpaceCfg::HUD_WHOLE_DISTANCE = -37000.0f;
+		world.WriteClassSprite(CFlyWorm::CLASS_NUMBER, ManyAnims(19));
+		world.WriteClassSprite(CSpaceZazUded::CLASS_NUMBER, ManyAnims(3));
+		for (int id : {16, 17, 18, 19, 23})
+			world.WriteClassSprite(id, ManyAnims(26));
+		world.WriteSprite({"data/2d/lv02/space.bsprite", ManyAnims(26), {}});
+		world.WriteSprite({"data/2d/lv02/effect_rocket.bsprite", ManyAnims(4), {}});
+		world.WriteSprite({"data/2d/lv_common/effect_bullet.bsprite", ManyAnims(1), {}});
+		world.Keys();
+	}
+
+	CFlyWorm* AddHero(int player = 0)
+	{
+		return world.Place<CFlyWorm>({{CLASS_ID, CFlyWorm::CLASS_NUMBER}, {ID, player}, {CFlyWorm::SLOT_PLAYER_ID, player}});
+	}
+	CSpaceObjectManager* AddManager(int posY = 0)
+	{
+		return world.Place<CSpaceObjectManager>({{CLASS_ID, CSpaceObjectManager::CLASS_NUMBER}, {POSX, 640}, {POSY, posY}});
+	}
+	CActor* AddObject(int classId, int posX, int posY)
+	{
+		return world.Load(ActorWorld::Record({{CLASS_ID, classId}, {POSX, posX}, {POSY, posY}}));
+	}
+
+	mwtest::SavedValues m_saved;
+	ActorWorld world{16};
+};
+
+TEST_F(SpaceRace, ManagerSortsRecordsAndSetsTheRaceLength)
+{
+	AddHero();
+	CSpaceObjectManager* manager = AddManager();
+	ASSERT_NE(manager, nullptr);
+	// Unsorted depths, two at the same depth (file order kept), one to the right of the manager.
+	AddObject(17, 640, -100);
+	AddObject(16, 1280, -300);
+	AddObject(19, 640, -100);
+	AddObject(18, 0, -200);
+	ASSERT_EQ(manager->m_aRecords.size(), 4u);
+	const int classes[] = {17, 19, 18, 16};
+	for (int i = 0; i < 4; ++i)
+		EXPECT_EQ(manager->m_aRecords[i].m_nClassId, classes[i]) << i;
+	EXPECT_FLOAT_EQ(manager->m_aRecords[0].m_fDepth, -100 * 40.0f);
+	EXPECT_FLOAT_EQ(manager->m_aRecords[0].m_fAngle, 3.14159265f / 2.0f);
+	EXPECT_FLOAT_EQ(manager->m_aRecords[3].m_fAngle, 0.0f); // half a screen right, clamped
+	EXPECT_FLOAT_EQ(manager->m_aRecords[2].m_fAngle, 3.14159265f);
+	EXPECT_EQ(manager->m_nPoolCount, 4);
+	EXPECT_FLOAT_EQ(SpaceCfg::HUD_WHOLE_DISTANCE, 4 * -300.0f + SpaceCfg::SPACE_RINGS_LAST_DIS);
+}
+
+TEST_F(SpaceRace, ANewRaceStartsFromTheTablesLengthNotTheLastRaces)
+{
+	SpaceCfg::HUD_WHOLE_DISTANCE = -1234.0f; // left over from an earlier race
+	AddHero();
+	AddManager();
+	AddObject(17, 640, 10); // no record below depth 0
+	EXPECT_FLOAT_EQ(SpaceCfg::HUD_WHOLE_DISTANCE, -37000.0f);
+}
+
+TEST_F(SpaceRace, PoolRecyclesObjectsInDepthOrder)
+{
+	CFlyWorm* hero = AddHero();
+	CSpaceObjectManager* manager = AddManager();
+	for (int i = 0; i < 62; ++i)
+		AddObject(17, 0, -10 * (i + 1));
+	ASSERT_EQ(manager->m_nPoolCount, CSpaceObjectManager::POOL_SIZE);
+	world.Step(1);
+	EXPECT_EQ(manager->m_anRecordCursor[0], 60);
+	EXPECT_FLOAT_EQ(manager->m_apPool[0]->m_fDepth, -400.0f);
+	// Once the nearest object falls behind the camera it takes the 61st record; the next one
+	// is still ahead, so the 62nd waits.
+	hero->m_fDistance = -400.0f - 600.0f;
+	world.Step(3);
+	EXPECT_EQ(manager->m_anRecordCursor[0], 61);
+	EXPECT_FLOAT_EQ(manager->m_apPool[0]->m_fDepth, -61 * 400.0f);
+}
+
+TEST_F(SpaceRace, APoolSmallerThanThePlayersHandsOutNothing)
+{
+	AddHero(0);
+	AddHero(1);
+	CSpaceObjectManager* manager = AddManager();
+	AddObject(17, 640, -10);
+	ASSERT_EQ(world.Level().GetMainPlayerCount(), 2);
+	ASSERT_EQ(manager->m_nPoolCount, 1);
+	world.Step(2);
+	EXPECT_EQ(manager->m_anRecordCursor[0], 0);
+	EXPECT_EQ(manager->m_anRecordCursor[1], 0);
+}
+
+TEST_F(SpaceRace, AnObjectThatFailsToLoadLeavesThePool)
+{
+	CSpaceObjectManager* manager = AddManager();
+	// The objects' sprite goes missing: the object is refused and deleted by the level.
+	const std::string path = "data/2d/lv02/space.bsprite";
+	AnimObject2D probe;
+	probe.Load(path.c_str(), false);
+	probe.Unload();
+	std::remove((world.AppDir() + "/" + path).c_str());
+	EXPECT_FALSE(world.Level().LoadActor(ActorWorld::Record({{CLASS_ID, 17}, {POSX, 640}, {POSY, -10}}).data()));
+	EXPECT_EQ(manager->m_nPoolCount, 0);
+	EXPECT_EQ(manager->m_aRecords.size(), 1u);
+	manager->ManageSpaceObjects(); // must not touch the deleted object
+}
+
+TEST_F(SpaceRace, TunnelProjection)
+{
+	float x = 0.0f, y = 0.0f;
+	for (float angle : {0.0f, 1.0f, 2.5f})
+	{
+		EXPECT_FLOAT_EQ(CSpaceObject::ProjectTunnel(angle, 500.0f, x, y), 1.0f);
+		EXPECT_NEAR(std::sqrt(x * x + y * y), 320.0f, 0.01f);
+	}
+	x = y = 7.0f;
+	EXPECT_EQ(CSpaceObject::ProjectTunnel(1.0f, 124.0f, x, y), 0.0f);
+	EXPECT_EQ(x, 7.0f);
+	EXPECT_NEAR(CSpaceObject::ProjectTunnel(1.0f, 125.0f, x, y), 3.63f, 0.01f);
+}
+
+TEST_F(SpaceRace, RingsLieOnTheirArcAndFadeWhenNear)
+{
+	CFlyWorm* hero = AddHero();
+	CSpaceRing ring;
+	ASSERT_TRUE(ring.ResetIfPassed(CSpaceObject::CLASS_RING, 0.0f, hero->m_fDistance, 0));
+	ring.CalculatePosAndScale(); // d = 500
+	EXPECT_FLOAT_EQ(ring.m_fScale, 2.0f);
+	EXPECT_NEAR(ring.m_posX, 0.0f, 1e-3f);
+	EXPECT_NEAR(ring.m_posY, 0.0f, 1e-3f);
+	const struct
+	{
+		float d;
+		int alpha;
+	} cases[] = {{125.0f, 35}, {11000.0f, 252}, {11125.0f, 255}, {20000.0f, 255}};
+	for (const auto& c : cases)
+	{
+		ring.m_fDepth = hero->m_fDistance + 500.0f - c.d;
+		ring.CalculatePosAndScale();
+		EXPECT_EQ(ring.m_nAlpha, c.alpha) << c.d;
+	}
+	// Past the finish line rings stay asleep.
+	hero->m_fDistance = SpaceCfg::FinishDepth();
+	EXPECT_FALSE(ring.CheckActivate(0, 0));
+}
+
+TEST_F(SpaceRace, HeroStartsUprightAndReachesTopSpeed)
+{
+	CFlyWorm* hero = AddHero();
+	ASSERT_NE(hero, nullptr);
+	world.Step(2);
+	EXPECT_EQ(hero->GetCurrentState(), CWormStateFlyNormal::GetSingletonPtr());
+	EXPECT_FLOAT_EQ(hero->m_fAngle, 3.14159265f / 2.0f);
+	EXPECT_EQ(hero->m_anim, 13);
+	EXPECT_GT(hero->m_fSpeed, -3100.0f);
+	world.Step(215); // about 3.4 s
+	EXPECT_GT(hero->m_fSpeed, -8000.0f);
+	world.Step(20);
+	EXPECT_FLOAT_EQ(hero->m_fSpeed, SpaceCfg::SPACE_WORM_MAX_SPEED);
+	EXPECT_EQ(hero->m_pRocketEmitter->m_anim, 3); // full-speed flame
+	EXPECT_FLOAT_EQ(hero->m_fAngle, 3.14159265f / 2.0f); // a level device keeps him at the bottom
+}
+
+TEST_F(SpaceRace, TiltStepsFollowTheAngle)
+{
+	CFlyWorm* hero = AddHero();
+	const struct
+	{
+		float degrees;
+		int anim;
+		bool faceRight;
+	} cases[] = {{10.0f, 1, true}, {40.0f, 3, true}, {60.0f, 7, true}, {80.0f, 11, true}, {90.0f, 13, true},
+		{97.0f, 13, false}, {135.0f, 3, false}, {150.0f, 1, false}};
+	for (const auto& c : cases)
+	{
+		hero->m_fAngle = c.degrees * 3.14159265f / 180.0f;
+		hero->SetAnimationByDegree();
+		EXPECT_EQ(hero->m_anim, c.anim) << c.degrees;
+		EXPECT_EQ(hero->IsFace2Right(), c.faceRight) << c.degrees;
+	}
+}
+
+TEST_F(SpaceRace, SpeedBallBurstEndsAtTopSpeed)
+{
+	CFlyWorm* hero = AddHero();
+	CSpaceObjectManager* manager = AddManager();
+	AddObject(CSpaceObject::CLASS_SPEED_BALL, 640, -5); // depth -200, just ahead
+	AddObject(CSpaceObject::CLASS_BUBBLE, 640, -20000); // a long race
+	world.Step(8);
+	EXPECT_TRUE(hero->m_bInsane);
+	EXPECT_FLOAT_EQ(hero->m_fSpeed, SpaceCfg::SPACE_WORM_INSANE_SPEED);
+	EXPECT_GT(hero->m_fInvincibleTime, 2.5f);
+	EXPECT_TRUE(manager->m_apPool[0]->m_bCollided);
+	world.Step(190); // past 3 s
+	EXPECT_FALSE(hero->m_bInsane);
+	EXPECT_FLOAT_EQ(hero->m_fSpeed, SpaceCfg::SPACE_WORM_MAX_SPEED);
+}
+
+TEST_F(SpaceRace, RockTumblesTheHeroUnlessInvincible)
+{
+	CFlyWorm* hero = AddHero();
+	AddManager();
+	AddObject(CSpaceObject::CLASS_ROCK, 640, -5);
+	bool tumbled = false;
+	for (int i = 0; i < 10 && !tumbled; ++i)
+	{
+		world.Step(1);
+		tumbled = hero->GetCurrentState() == CWormStateFlyCollide::GetSingletonPtr();
+	}
+	EXPECT_TRUE(tumbled);
+	EXPECT_TRUE(world.Sounds().Played("SFX/BONK8"));
+	EXPECT_FLOAT_EQ(hero->m_fSpeed, SpaceCfg::SPACE_WORM_NORMAL_SPEED / 10.0f);
+	world.Step(30);
+	EXPECT_EQ(hero->GetCurrentState(), CWormStateFlyNormal::GetSingletonPtr());
+}
+
+TEST_F(SpaceRace, RockAgainstAnInvincibleHeroOnlyExplodes)
+{
+	CFlyWorm* hero = AddHero();
+	AddManager();
+	AddObject(CSpaceObject::CLASS_ROCK, 640, -5);
+	hero->SetInvincible(5.0f);
+	world.Step(10);
+	EXPECT_TRUE(world.Sounds().Played("SFX/EXPLOSION"));
+	EXPECT_FALSE(world.Sounds().Played("SFX/BONK8"));
+	EXPECT_NE(hero->GetCurrentState(), CWormStateFlyCollide::GetSingletonPtr());
+}
+
+TEST_F(SpaceRace, BubbleAndShieldAreCountedOnTheHud)
+{
+	CSpaceHUDObject hud;
+	hud.AddBubble(0);
+	hud.AddShield(1);
+	hud.AddShield(5); // no such player
+	EXPECT_EQ(hud.m_anBubbles[0], 1);
+	EXPECT_EQ(hud.m_anShields[1], 1);
+	EXPECT_TRUE(hud.SpendShield(1));
+	EXPECT_FALSE(hud.SpendShield(1));
+	// Drawing shows at most 99 but keeps what was collected.
+	hud.m_anBubbles[0] = 150;
+	EXPECT_EQ(CSpaceHUDObject::Shown(hud.m_anBubbles[0]), 99);
+	EXPECT_EQ(hud.m_anBubbles[0], 150);
+	SpaceCfg::HUD_WHOLE_DISTANCE = -1000.0f;
+	EXPECT_FLOAT_EQ(CSpaceHUDObject::RulerMark(0.0f, 200.0f), 0.0f);
+	EXPECT_FLOAT_EQ(CSpaceHUDObject::RulerMark(-5000.0f, 200.0f), 100.0f);
+	EXPECT_FLOAT_EQ(CSpaceHUDObject::RulerMark(-50000.0f, 200.0f), 200.0f);
+}
+
+TEST_F(SpaceRace, RivalSpeedFollowsTheDifficulty)
+{
+	const struct
+	{
+		int difficulty;
+		float factor;
+	} cases[] = {{0, 0.6f}, {1, 0.75f}, {2, 0.9f}, {3, 1.0f}};
+	for (const auto& c : cases)
+	{
+		Game::m_saveData[0].m_difficulty = c.difficulty;
+		CSpaceZazUded rival;
+		rival.AddDistance(-1000.0f);
+		EXPECT_FLOAT_EQ(rival.m_fDepth, -1000.0f * c.factor) << c.difficulty;
+	}
+}
+
+TEST_F(SpaceRace, RivalDodgesARockAtTheEndOfItsRange)
+{
+	CSpaceZazUded* rival = world.Place<CSpaceZazUded>({{CLASS_ID, CSpaceZazUded::CLASS_NUMBER}});
+	ASSERT_NE(rival, nullptr);
+	rival->m_fAngle = 196.0f * 3.14159265f / 180.0f;
+	rival->m_bDriftDown = true;
+	MZ_MESSAGE_PACK pack(CSpaceObject::TAG_ROCK, CSpaceObject::RIVAL_ROCK_AHEAD, 0, 0, nullptr);
+	rival->ReceiveMsg(pack);
+	rival->Update();
+	EXPECT_FALSE(rival->m_bDriftDown);
+	EXPECT_NEAR(rival->m_fAngle, 187.0f * 3.14159265f / 180.0f, 1e-4f);
+}
+
+// A short race: the finish line 4000 world units ahead.
+struct RaceCase
+{
+	const char* name;
+	bool withRival;
+	float rivalDepth; //!< where the rival starts
+	bool won;
+};
+
+class SpaceRaceFinish : public SpaceRace, public ::testing::WithParamInterface<RaceCase>
+{
+};
+
+TEST_P(SpaceRaceFinish, ArrivalDecidesTheRace)
+{
+	const RaceCase& c = GetParam();
+	world.LevelTable({"space_1", "space_2", "zazuded"}, 0);
+	CFlyWorm* hero = AddHero();
+	CSpaceZazUded* rival = nullptr;
+	if (c.withRival)
+	{
+		rival = world.Place<CSpaceZazUded>({{CLASS_ID, CSpaceZazUded::CLASS_NUMBER}});
+		ASSERT_NE(rival, nullptr);
+	}
+	SpaceCfg::HUD_WHOLE_DISTANCE = -400.0f;
+	world.Step(1);
+	if (rival)
+		rival->m_fDepth = c.rivalDepth;
+	for (int i = 0; i < 200 && !hero->m_bArrived; ++i)
+		world.Step(1);
+	ASSERT_TRUE(hero->m_bArrived);
+	EXPECT_EQ(hero->m_bWon, c.won);
+	world.Step(2);
+	EXPECT_EQ(hero->GetCurrentState(), c.won ? static_cast<CState*>(CWormStateFlyWin::GetSingletonPtr())
+											 : static_cast<CState*>(CWormStateFlyLose::GetSingletonPtr()));
+	EXPECT_EQ(hero->IsSpaceRaceWon(), c.won);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SpaceRaceFinish,
+	::testing::Values(RaceCase{"ahead", true, 0.0f, true}, RaceCase{"behind", true, -100000.0f, false},
+		RaceCase{"noRival", false, 0.0f, true}),
+	[](const ::testing::TestParamInfo<RaceCase>& info) { return std::string(info.param.name); });
+
+} // namespace
