@@ -27,6 +27,7 @@
 #include "CSnowMan.h"
 #include "CZazuded.h"
 #include "CFlyWorm.h"
+#include "CSpaceBackdrop.h"
 #include "CSpaceObject.h"
 #include "CSpaceZazUded.h"
 #include "CWorm.h"
@@ -238,7 +239,7 @@ CActor* GSLevel::CreateActorOfClass(int classId)
 	case 30:
 		return new CSnowMan();
 	case 31:
-		return NotBuiltYet(31, "CSpaceCloud");
+		return new CSpaceCloud();
 	case 32:
 		return NotBuiltYet(32, "CBalloon");
 	case 33:
@@ -254,7 +255,7 @@ CActor* GSLevel::CreateActorOfClass(int classId)
 	case 39:
 		return NotBuiltYet(39, "CWheel");
 	case 41:
-		return NotBuiltYet(41, "CSpaceCloud2");
+		return new CSpaceCloud2();
 	case 42:
 		return NotBuiltYet(42, "CGate");
 	case 43:
@@ -392,9 +393,9 @@ CActor* GSLevel::CreateActorOfClass(int classId)
 	case 122:
 		return NotBuiltYet(122, "CElectBee");
 	case 123:
-		return NotBuiltYet(123, "CSpaceStar");
+		return new CSpaceStar();
 	case 134:
-		return NotBuiltYet(134, "CSpaceCloud3");
+		return new CSpaceCloud3();
 	case 139:
 		return NotBuiltYet(139, "CUsbSnake");
 	case 142:

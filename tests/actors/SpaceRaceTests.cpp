@@ -3,6 +3,7 @@
 
 #include "ActorWorld.h"
 #include "CFlyWorm.h"
+#include "CSpaceBackdrop.h"
 #include "CSpaceHUDObject.h"
 #include "CSpaceObject.h"
 #include "CSpaceZazUded.h"
@@ -324,6 +325,37 @@ TEST_F(SpaceRace, RivalDodgesARockAtTheEndOfItsRange)
 	rival->Update();
 	EXPECT_FALSE(rival->m_bDriftDown);
 	EXPECT_NEAR(rival->m_fAngle, 187.0f * 3.14159265f / 180.0f, 1e-4f);
+}
+
+TEST_F(SpaceRace, BackdropsDriftWithTheHeroAndOnlyInTheRace)
+{
+	EXPECT_NEAR(SpaceBackdropDrift(-3000.0f, 1.0f), 14.74f, 0.01f);
+	EXPECT_EQ(SpaceBackdropDrift(0.0f, 1.0f), 0.0f);
+
+	CFlyWorm* hero = AddHero();
+	CSpaceCloud* cloud = world.Place<CSpaceCloud>({{CLASS_ID, 31}});
+	ASSERT_NE(cloud, nullptr);
+	world.Step(1);
+	ASSERT_TRUE(cloud->m_bActive);
+	// Far to the right but not below: no wrap until both hold.
+	cloud->m_avPos[0].set(2.0f * cloud->m_kind.wrapA + 10.0f, 0.0f, 0.0f);
+	hero->m_fSpeed = -3000.0f;
+	cloud->Update();
+	EXPECT_GT(cloud->m_avPos[0].X, 2.0f * cloud->m_kind.wrapA + 10.0f);
+	EXPECT_GT(cloud->m_fScaleX, 0.0f);
+	cloud->m_avPos[0].set(2.0f * cloud->m_kind.wrapA + 10.0f, 2.0f * cloud->m_kind.wrapB + 10.0f, 0.0f);
+	cloud->m_fScaleX = 1.0f;
+	cloud->Update();
+	EXPECT_EQ(cloud->m_avPos[0].X, cloud->m_kind.resetX);
+	EXPECT_LT(cloud->m_fScaleX, 0.001f); // grown again from 0 by one frame's drift
+
+	// Outside a space race nothing moves.
+	Game::m_curLevelType = LEVEL_TYPE_PLATFORM;
+	const irr::core::vector3df kept = cloud->m_avPos[0];
+	const float spin = cloud->m_fSpin;
+	cloud->Update();
+	EXPECT_EQ(cloud->m_avPos[0], kept);
+	EXPECT_EQ(cloud->m_fSpin, spin);
 }
 
 // A short race: the finish line 4000 world units ahead.

@@ -19,6 +19,7 @@
 #include "CommunityAssets.h"
 #include "EffectAssets.h"
 #include "BossFamilyAssets.h"
+#include "SpaceRaceAssets.h"
 #include "FireCatAssets.h"
 #include "FrontEndAssets.h"
 #include "HeroAssets.h"
@@ -71,6 +72,7 @@ const Step kSteps[] = {
 	{"the fire cat's arena", bundle::WriteFireCatAssets},
 	{"the raven, the bosses of the duel and the snowman, gems and the belt", bundle::WriteBossFamilyAssets},
 	{"HUD and level screens", bundle::WriteHudAssets},
+	{"the space race", bundle::WriteSpaceRaceAssets},
 	{"level physics, actors and bonuses", bundle::WriteLevelData},
 	{"hero sprites", bundle::WriteHeroAssets},
 	{"community client packs and configuration", bundle::WriteCommunityFiles},

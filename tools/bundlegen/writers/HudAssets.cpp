@@ -152,8 +152,6 @@ std::vector<SpriteAsset> BundleHudSprites()
 	std::vector<SpriteAsset> all = {MakeLoadingHeroSprite(), MakeDeathSprite()};
 	// The loading spinner: a ring of growing dots going round.
 	all.push_back(MakeEffectSprite("data/2d/new_loading_b.bsprite", 1, 8, 48, 0xFF40A0FF, 1));
-	// The space race's displays (drawn by the race itself).
-	all.push_back(MakeEffectSprite("data/2d/lv02/space.bsprite", 1, 2, 48, 0xFF80C0FF, 4));
 	// The bungee duel: the hero's rope pictures 13 to 22 and its hit 24, the rival 16 to 25.
 	all.push_back(MakeEffectSprite("data/2d/lv_bungee/zov_fly.bsprite", 26, 1, 96, 0xFF70D050));
 	all.push_back(MakeEffectSprite("data/2d/lv_bungee/suspension_monster.bsprite", 26, 1, 96, 0xFFD05050));

@@ -1,6 +1,7 @@
 #include "LevelDataAssets.h"
 
 #include "BossFamilyAssets.h"
+#include "SpaceRaceAssets.h"
 #include "FireCatAssets.h"
 #include "RoadActorAssets.h"
 #include "ThornActorAssets.h"
@@ -210,6 +211,8 @@ std::vector<unsigned char> MakeLevelActors(const PlayableLevelLayout& l)
 	for (std::vector<int16_t>& actor : ThornLevelActors(l, kActorSlots))
 		actors.push_back(std::move(actor));
 	for (std::vector<int16_t>& actor : LabLevelActors(l, kActorSlots, 10))
+		actors.push_back(std::move(actor));
+	for (std::vector<int16_t>& actor : SpaceLevelActors(l, kActorSlots))
 		actors.push_back(std::move(actor));
 	return EncodeBinaryActors(actors);
 }
