@@ -356,3 +356,34 @@ TEST(LevelRun, TheGarbageTruckSampleFightsTheTruckThroughItsPhases)
 	}
 	EXPECT_EQ(run.output.find("died at"), std::string::npos) << run.output;
 }
+
+// The space race flown by a tilt script, its trace lines in order and its last screenshot.
+static void RunSpaceRace(const char* script, const std::vector<const char*>& lines, const char* lastShot)
+{
+	mwtest::TempDir dir;
+	const std::string shots = dir.file("shots");
+	const shelltest::RunResult run = RunLevel("space_1", dir.file("docs"),
+		{"--input", std::string(MW_SOURCE_DIR) + "/samples/demo/" + script, "--trace", "-", "--screenshot-dir", shots});
+	ASSERT_EQ(run.exitCode, 0) << script << "\n" << run.output;
+	ExpectNoCrash(run, script);
+	size_t at = 0;
+	for (const char* line : lines)
+	{
+		const size_t found = run.output.find(line, at);
+		ASSERT_NE(found, std::string::npos) << script << ": '" << line << "'\n" << run.output;
+		at = found;
+	}
+	EXPECT_TRUE(mwtest::FileExists(shots + "/frame_" + lastShot + ".png")) << script;
+}
+
+// Held to the right of the tunnel the hero misses the rocks, wins and the next part follows.
+TEST(LevelRun, ATiltScriptWinsTheSpaceRace)
+{
+	RunSpaceRace("space_win.txt", {"level: 2 entered", "level: saved the finished main level", "game state 8"}, "000900");
+}
+
+// Held level he tumbles over every rock, the raven finishes first and its duel is next.
+TEST(LevelRun, ALevelDeviceLosesTheSpaceRaceToTheRaven)
+{
+	RunSpaceRace("space_lose.txt", {"level: 2 entered", "level: 0 entered", "Level zazuded: loaded"}, "002000");
+}
