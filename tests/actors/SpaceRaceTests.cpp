@@ -374,7 +374,7 @@ class SpaceRaceFinish : public SpaceRace, public ::testing::WithParamInterface<R
 TEST_P(SpaceRaceFinish, ArrivalDecidesTheRace)
 {
 	const RaceCase& c = GetParam();
-	world.LevelTable({"space_1", "space_2", "zazuded"}, 0);
+	world.LevelTable({"space_7", "space_8", "zazuded"}, 0);
 	CFlyWorm* hero = AddHero();
 	CSpaceZazUded* rival = nullptr;
 	if (c.withRival)
@@ -394,6 +394,11 @@ TEST_P(SpaceRaceFinish, ArrivalDecidesTheRace)
 	EXPECT_EQ(hero->GetCurrentState(), c.won ? static_cast<CState*>(CWormStateFlyWin::GetSingletonPtr())
 											 : static_cast<CState*>(CWormStateFlyLose::GetSingletonPtr()));
 	EXPECT_EQ(hero->IsSpaceRaceWon(), c.won);
+	// The last race's trophy goes to its winner only.
+	Game::m_saveData[0].m_bHasGame = true;
+	world.Level().EndLevel(1, -1, true);
+	EXPECT_EQ(Game::GetGameAchievement(0, 11), c.won);
+	Game::ReleaseAllTasks(); // the world has no save folder: drop the save error it queued
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SpaceRaceFinish,
