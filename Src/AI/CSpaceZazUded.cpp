@@ -63,14 +63,8 @@ bool CSpaceZazUded::Init()
 	SetA(0.0f, 0.0f);
 	m_update = true;
 	m_visible = true;
-	m_fDepth = 0.0f;
-	m_fScale = 1.0f;
-	m_bCollided = false;
-	m_bDriftDown = true;
-	m_fAccelerate = m_fSpeed = 0.0f;
-	m_nFinishTime = 0;
+	RestartCourse();
 	m_type = static_cast<MZ_MESSAGE_TAG>(TAG);
-	m_fAngle = kStartAngle;
 	if (!m_pMsgPool)
 		m_pMsgPool = new CMessagePool();
 	return true;
@@ -83,7 +77,7 @@ bool CSpaceZazUded::Release()
 	return true;
 }
 
-void CSpaceZazUded::Reset()
+void CSpaceZazUded::RestartCourse()
 {
 	m_fDepth = 0.0f;
 	m_fScale = 1.0f;
@@ -92,6 +86,11 @@ void CSpaceZazUded::Reset()
 	m_fAccelerate = m_fSpeed = 0.0f;
 	m_nFinishTime = 0;
 	m_fAngle = kStartAngle;
+}
+
+void CSpaceZazUded::Reset()
+{
+	RestartCourse();
 	CActor::Reset();
 }
 

@@ -42,6 +42,8 @@ public:
 	virtual bool IsCollideWithHero(int player);
 	using CSpaceObject::IsCollideWithHero;
 
+	//! Back to the start: depth 0, start angle, no speed, not finished.
+	void RestartCourse();
 	void AddDistance(float d);
 	void ResetCollideState();
 	//! One speed step; `bumping` picks the bump rules over the cruising ones.
