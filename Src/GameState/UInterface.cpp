@@ -598,7 +598,8 @@ void UInterface::Draw()
 		break;
 	}
 	case LEVEL_TYPE_SPACE_RACE:
-		if (m_spaceHud)
+		// Player 0's display holds and shows every player's counts and markers.
+		if (m_spaceHud && m_id == 0)
 			m_spaceHud->Draw();
 		break;
 	case LEVEL_TYPE_BUNGEE:
