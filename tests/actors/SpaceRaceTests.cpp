@@ -142,6 +142,26 @@ TEST_F(SpaceRace, APoolSmallerThanThePlayersHandsOutNothing)
 	EXPECT_EQ(manager->m_anRecordCursor[1], 0);
 }
 
+TEST_F(SpaceRace, TwoPlayersSplitThePoolAndShareWhatIsTaken)
+{
+	AddHero(0);
+	AddHero(1);
+	CSpaceObjectManager* manager = AddManager();
+	for (int i = 0; i < 61; ++i)
+		AddObject(17, 640, -10 * (i + 1));
+	ASSERT_EQ(manager->m_nPoolCount, 60);
+	world.Step(1);
+	EXPECT_EQ(manager->m_anRecordCursor[0], 30);
+	EXPECT_EQ(manager->m_anRecordCursor[1], 30);
+	// Player 0 takes the first bubble: player 1's copy of it is gone too.
+	CSpaceObject* mine = manager->m_apPool[0];
+	CSpaceObject* theirs = manager->m_apPool[30];
+	ASSERT_EQ(mine->m_fDepth, theirs->m_fDepth);
+	mine->Response();
+	EXPECT_TRUE(theirs->m_bCollided);
+	EXPECT_TRUE(manager->m_aRecords[0].m_bCollided);
+}
+
 TEST_F(SpaceRace, AnObjectThatFailsToLoadLeavesThePool)
 {
 	CSpaceObjectManager* manager = AddManager();
