@@ -5,6 +5,7 @@
 #include "LangMgr.h"
 #include "PlatformFiles.h"
 #include "TSLPlatform.h"
+#include "TSLivePlayerServices.h"
 #include "TSLiveSaveFiles.h"
 
 #include <GLES/gl.h>
@@ -98,6 +99,9 @@ void CTSLiveobject::createTSLive(void* application, void* window, void* view, in
 {
 	if (m_pTSLive)
 		return;
+	// The screens reach the player services that "oconf.bar" names.
+	if (!tslive::TSLiveState::s_makeServices)
+		tslive::TSLiveState::s_makeServices = &tslive::TSLivePlayerServices::Make;
 	m_pTSLive = new tslive::CTSLive(application, window, view, language, device, false);
 	m_pTSLive->SetInviteToPlay(false);
 	glDisableClientState(GL_COLOR_ARRAY);

@@ -9,6 +9,7 @@
 #include "TSLivePhotoPicker.h"
 #include "TSLiveStateWelcome.h"
 #include "TSLiveUtil.h"
+#include "TSVondrelSocket.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -32,6 +33,7 @@ CTSLive::CTSLive(void* application, void* window, void* view, int language, cons
 	: m_application(application), m_window(window), m_view(view), m_language(language), m_leaderboard(leaderboard)
 {
 	g_pTSLiveInstance = this;
+	CIPhoneSocket::Startup();
 	Client().language = language;
 	checkLocal();
 }
@@ -53,6 +55,7 @@ CTSLive::~CTSLive()
 	DeletePopped();
 	delete m_invitation;
 	m_invitation = nullptr;
+	CIPhoneSocket::Clearup();
 
 	ClientContext& context = Client();
 	if (context.strings == m_strings.get())
