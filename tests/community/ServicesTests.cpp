@@ -1,0 +1,867 @@
+// The player services: request packing, configuration, the reply grammar, the request texts of
+// the services, the HTTP exchange against a scripted loopback server, and the services against
+// the stand-in server.
+
+#include "PlayerServicesStandIn.h"
+#include "TSLPlatform.h"
+#include "TSLivePlayerServices.h"
+#include "TSVondrelHttpReader.h"
+#include "TSVondrelLogin.h"
+#include "TSVondrelMessage.h"
+#include "TSVondrelSocket.h"
+#include "TSVondrelUser.h"
+#include "TSVondrelUserFriend.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace tslive;
+using standin::PlayerServicesStandIn;
+
+namespace
+{
+
+// ---- Helpers --------------------------------------------------------------------------------
+
+// The client's clock with a shift tests may add to, so waits of many seconds pass at once.
+std::atomic<std::int64_t> s_shift{0};
+std::int64_t ShiftedClock()
+{
+	using namespace std::chrono;
+	return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count() + s_shift.load();
+}
+
+class Recorder : public TSVondrelObserver
+{
+public:
+	std::vector<std::string> events;
+	std::function<void(int, const std::string&)> onSuccess;
+
+	void OnMenuItemClicked(int) override {}
+	void OnNetworkError() override { events.push_back("network"); }
+	void OnRequestTimeout(int id) override { events.push_back("timeout " + std::to_string(id)); }
+	void OnRequestSuccess(int id, char* data, int length) override
+	{
+		const std::string payload(data, static_cast<std::size_t>(length));
+		events.push_back("success " + std::to_string(id) + (payload.empty() ? "" : " " + payload));
+		if (onSuccess)
+			onSuccess(id, payload);
+	}
+	void OnRequestFailure(int id, int code) override
+	{
+		events.push_back("failure " + std::to_string(id) + " " + std::to_string(code));
+	}
+	void OnChatConnected() override {}
+	void OnChatDisconnect(int) override {}
+	void OnChatRoster(const char*, const char*, const char*, int) override {}
+	void OnChatRosterPresence(const char*, const char*, const char*, int) override {}
+	void OnChatSession(char*) override {}
+	void OnChatMessage(char*, char*) override {}
+	void OnChatAddBuddy(const char*) override {}
+	void OnChatRemoveBuddy(const char*) override {}
+	void OnChatBuddyRequest(const char*, const char*) override {}
+	void OnChatRoomInvitation(const char*, const char*, const char*, const char*) override {}
+	void OnChatRoomMessage(const char*, const char*, const char*) override {}
+	void OnChatRoomFound(const char*, const char*) override {}
+	void OnChatRoomPresence(const char*, const char*, int) override {}
+	void OnChatRoomInvitationDecline(const char*, const char*, const char*) override {}
+	void OnChatRoomConfigResult(const char*, bool) override {}
+};
+
+class ServicesFixture : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		s_shift = 0;
+		TSLSetClockSource(&ShiftedClock);
+	}
+	void TearDown() override { TSLSetClockSource(nullptr); }
+
+	TSVondrelConfig Config() const { return TSVondrelParseConfig(server.ConfigText()); }
+
+	// Steps the services a frame at a time until the recorder holds n events (5 s at most).
+	template <typename... C>
+	void RunUntil(const Recorder& r, std::size_t n, C&... services)
+	{
+		const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+		while (r.events.size() < n && std::chrono::steady_clock::now() < end)
+		{
+			(services.Update(), ...);
+			std::this_thread::sleep_for(std::chrono::milliseconds(1));
+		}
+	}
+	template <typename... C>
+	void RunFor(int ms, C&... services)
+	{
+		const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+		while (std::chrono::steady_clock::now() < end)
+		{
+			(services.Update(), ...);
+			std::this_thread::sleep_for(std::chrono::milliseconds(1));
+		}
+	}
+
+	PlayerServicesStandIn server;
+	Recorder rec;
+};
+
+// The unpacked request text of the exchange a service has just started.
+std::string SentText(const TSVondrelWebComponent& c)
+{
+	const std::string& request = c.GetHttp()->GetRequestText();
+	std::size_t b = request.find("b=");
+	if (b == std::string::npos)
+		return "<nothing sent>";
+	b += 2;
+	const std::size_t end = request.find_first_of("& ", b);
+	std::string text;
+	EXPECT_TRUE(SSEncDec_Blob2String(request.substr(b, end - b), text));
+	return text;
+}
+
+// ---- Packing and configuration --------------------------------------------------------------
+
+TEST(ServicesProtocol, PackingIsSixBitGroupsOfTheLowBitsFirst)
+{
+	EXPECT_EQ(SSEncDec_String2Blob("", 0), "");
+	// 'a' = 0x61: low six bits 0x21, then the two high bits 01.
+	EXPECT_EQ(SSEncDec_String2Blob("a", 1), std::string() + kVondrelAlphabet[0x21] + kVondrelAlphabet[1]);
+	// 0xFF 0x00 0xFF: 111111 | 11 0000 | 0000 11 | 111111
+	const char bytes[] = {'\xff', '\0', '\xff'};
+	EXPECT_EQ(SSEncDec_String2Blob(bytes, 3), std::string() + kVondrelAlphabet[63] + kVondrelAlphabet[3] +
+		kVondrelAlphabet[48] + kVondrelAlphabet[63]);
+
+	// Every length packs to ceil(8n / 6) URL-safe symbols and unpacks to the same bytes.
+	std::string all;
+	for (int i = 0; i < 256; ++i)
+		all += static_cast<char>(i);
+	for (std::size_t n : {1u, 2u, 3u, 4u, 5u, 17u, 256u})
+	{
+		const std::string blob = SSEncDec_String2Blob(all.data(), n);
+		EXPECT_EQ(blob.size(), (8 * n + 5) / 6) << n;
+		EXPECT_EQ(blob.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_"),
+			std::string::npos);
+		std::string back;
+		ASSERT_TRUE(SSEncDec_Blob2String(blob, back));
+		EXPECT_EQ(back, all.substr(0, n));
+	}
+	std::string out;
+	EXPECT_FALSE(SSEncDec_Blob2String("ab=c", out));
+	EXPECT_EQ(std::string(kVondrelAlphabet).size(), 64u);
+}
+
+TEST(ServicesProtocol, ConfigurationLines)
+{
+	const TSVondrelConfig c = TSVondrelParseConfig(
+		"GGI: 42\r\nVondrelURL:  http://h.example/a/b.php\nVDPHPVerNo:1.2 \nOther:x\nChatServer:chat:5222\n\nChatDomian:late\n");
+	EXPECT_EQ(c.gameId, 42);
+	EXPECT_EQ(c.url, "http://h.example/a/b.php");
+	EXPECT_EQ(c.version, "1.2 ") << "trailing blanks stay";
+	EXPECT_EQ(c.chatServer, "chat:5222") << "further colons stay in the value";
+	EXPECT_EQ(c.chatDomain, "") << "an empty line ends the configuration";
+	EXPECT_EQ(TSVondrelParseConfig("").gameId, 0);
+}
+
+TEST(ServicesProtocol, ServicesUrls)
+{
+	struct Case
+	{
+		const char* url;
+		bool valid, tls;
+		const char* host;
+		int port;
+		const char* path;
+	};
+	const Case cases[] = {
+		{"http://h.example/svc/x.php", true, false, "h.example", 80, "/svc/x.php"},
+		{"http://127.0.0.1:8123/s", true, false, "127.0.0.1", 8123, "/s"},
+		{"https://h.example/s", true, true, "h.example", 443, "/s"},
+		{"http://h.example", true, false, "h.example", 80, "/"},
+		{"ftp://h.example/s", false, false, "", 80, ""},
+		{"http://h.example:99999/s", false, false, "", 80, ""},
+		{"http://h.example/a b", false, false, "h.example", 80, "/a b"},
+		{"http://h.example/a\r\nX: y", false, false, "h.example", 80, "/a\r\nX: y"},
+		{"http:///s", false, false, "", 80, "/s"},
+	};
+	for (const Case& c : cases)
+	{
+		const TSVondrelUrl u = TSVondrelParseUrl(c.url);
+		EXPECT_EQ(u.valid, c.valid) << c.url;
+		if (!c.valid)
+			continue;
+		EXPECT_EQ(u.tls, c.tls) << c.url;
+		EXPECT_EQ(u.host, c.host) << c.url;
+		EXPECT_EQ(u.port, c.port) << c.url;
+		EXPECT_EQ(u.path, c.path) << c.url;
+	}
+}
+
+// ---- Reply grammar --------------------------------------------------------------------------
+
+// A service whose reply is set by hand.
+template <typename Service>
+class Scripted : public Service
+{
+public:
+	Scripted() : Service(TSVondrelConfig()) {}
+	void Parse(const std::string& body)
+	{
+		this->m_reply = body;
+		this->m_pos = 0;
+		this->OnUpdateParse();
+	}
+};
+
+TEST(ServicesReplies, GrammarTable)
+{
+	struct Case
+	{
+		const char* body;
+		const char* event;
+	};
+	const Case cases[] = {
+		{"f|15|r|e|47", "failure 15 47"},
+		{"f|61|r|e|48|u|other", "failure 61 48"},
+		{"g|3|r|s|x", "success 503 x"},
+		{"f|99|r|s|", "success 99"},
+		{"f|99|r|s", "success 99"},
+		{"f|99|r|s|a|b", "success 99 a|b"},
+		{"x|3|r|s|x", "network"},
+		{"|3|r|s", "network"},
+		{"f|3|q|s|x", "network"},
+		{"", "network"},
+		// Neither "s" nor "e": still one callback, so no screen waits for good.
+		{"f|3|r|z|x", "network"},
+		{"f|3|r", "network"},
+		{"f|3|r|e", "failure 3 0"},
+		{"f|3|r|e|99999999999999999999", "failure 3 0"},
+	};
+	for (const Case& c : cases)
+	{
+		Scripted<TSVondrelWebComponent> s;
+		Recorder r;
+		s.RegisterObserver(&r);
+		s.Parse(c.body);
+		ASSERT_EQ(r.events.size(), 1u) << c.body;
+		EXPECT_EQ(r.events[0], c.event) << c.body;
+	}
+}
+
+TEST(ServicesReplies, LoginTakesSessionAndStampTogether)
+{
+	Scripted<TSVondrelLogin> login;
+	Recorder r;
+	login.RegisterObserver(&r);
+	login.Parse("f|15|r|s|u|S1|t|77|gct|5|un|12");
+	EXPECT_STREQ(login.GetUID(), "S1");
+	EXPECT_EQ(login.GetTimeStamp(), 77);
+	EXPECT_TRUE(login.IsSignedIn());
+	EXPECT_EQ(r.events.back(), "success 15 gct|5|un|12");
+
+	// "u" without "t": failure 40, and the earlier session stays.
+	for (const char* body : {"f|15|r|s|u|S2", "f|15|r|s|t|9|u|S2", "f|15|r|s|u||t|9"})
+	{
+		login.Parse(body);
+		EXPECT_EQ(r.events.back(), "failure 15 40") << body;
+		EXPECT_STREQ(login.GetUID(), "S1") << body;
+		EXPECT_EQ(login.GetTimeStamp(), 77) << body;
+	}
+	login.Parse("f|16|r|s|x|78");
+	EXPECT_EQ(login.GetTimeStamp(), 78);
+	login.Parse("f|17|r|s");
+	EXPECT_FALSE(login.IsSignedIn());
+}
+
+TEST(ServicesReplies, UserReplies)
+{
+	Scripted<TSVondrelUser> user;
+	Recorder r;
+	user.RegisterObserver(&r);
+
+	user.Parse("f|81|r|s|n|bob|un|12|n|bob|e|b@x|ef|1|c|DE|a|s12|as|10:20:30|r|7|fn|Bo|ln|B|s|1|b|2000-01-01|x|3|tt|40");
+	EXPECT_STREQ(user.getQueriedName(), "bob");
+	EXPECT_EQ(user.getUserNumber(), 12);
+	EXPECT_STREQ(user.getUserName(), "bob");
+	EXPECT_TRUE(user.getEmailFlag());
+	EXPECT_STREQ(user.getCountry(), "DE");
+	EXPECT_STREQ(user.getAvatarId(), "s12-10@20@30");
+	EXPECT_EQ(user.getUserReputation(), 7);
+	EXPECT_STREQ(user.getBirthday(), "2000-01-01");
+	EXPECT_EQ(user.getTotalTrophy(), 40);
+
+	// Server texts are cut to the screens' fields.
+	user.Parse(("f|81|r|s|un|" + std::string(40, '9') + "|n|" + std::string(500, 'n')).c_str());
+	EXPECT_EQ(std::string(user.getUserName()).size(), 15u);
+
+	user.Parse("f|67|r|s|n|amy|4.5,2,9");
+	EXPECT_DOUBLE_EQ(user.getUserReputation(), 4.5);
+	EXPECT_EQ(user.getUserBadReputationCount(), 2);
+	EXPECT_EQ(user.getUserGoodReputationCount(), 9);
+
+	user.Parse("f|63|r|s|n|amy|g1^First^3|g2^Second^0");
+	ASSERT_EQ(user.getNumberUserGameList(), 2);
+	EXPECT_STREQ(user.getUserGameName(1), "Second");
+	EXPECT_EQ(user.getUserGameTrophy(0), 3);
+	EXPECT_EQ(user.getUserGameTrophy(2), -1);
+	EXPECT_EQ(user.getUserGamePID(-1), nullptr);
+	user.Parse("f|63|r|s|");
+	EXPECT_EQ(user.getNumberUserGameList(), 0);
+
+	user.Parse("f|70|r|s|d|s5|s|1:2");
+	EXPECT_STREQ(user.getAvatarId(), "s5-1@2");
+	user.Parse("f|70|r|s|n|amy|d|u9|s|1:2");
+	EXPECT_STREQ(user.getOtherUserAvatar(), "u9");
+
+	user.Parse("f|103|r|s|s1^t:1^1|u2^photo^0");
+	ASSERT_EQ(user.getNumberAvatarList(), 2);
+	EXPECT_STREQ(user.getUserAvatarId(0), "s1-t@1");
+	EXPECT_STREQ(user.getUserAvatarId(1), "u2");
+	EXPECT_EQ(user.getUserAvatarState(5), -1);
+
+	user.Parse("f|11|r|e|48|u|bob1");
+	EXPECT_EQ(r.events.back(), "failure 11 48");
+	EXPECT_STREQ(user.getSuggestedName(), "bob1");
+}
+
+TEST(ServicesReplies, FriendsAndMessages)
+{
+	Scripted<TSVondrelUserFriend> friends;
+	Recorder r;
+	friends.RegisterObserver(&r);
+	friends.Parse("f|61|r|s|c|2|l|x^amy^FR^2.5,1,2^30^2^Game^0^EN^s4^9:00|y^bo^DE^1,0,0^5^1^^0^DE^u1^x");
+	ASSERT_EQ(friends.GetFriendsCount(), 2);
+	EXPECT_STREQ(friends.GetName(0), "amy");
+	EXPECT_DOUBLE_EQ(friends.GetReputation(0), 2.5);
+	EXPECT_EQ(friends.GetTotalTrophyScore(0), 30);
+	EXPECT_EQ(friends.GetState(1), 1);
+	EXPECT_STREQ(friends.GetAvatarId(0), "s4-9@00");
+	EXPECT_STREQ(friends.GetCurrentLanguage(1), "DE");
+	// A count larger than the records there: only the records are listed.
+	friends.Parse("f|61|r|s|c|50|l|x^amy");
+	EXPECT_EQ(friends.GetFriendsCount(), 1);
+	friends.Parse("f|61|r|s|c|0|l");
+	EXPECT_EQ(friends.GetFriendsCount(), 0);
+	EXPECT_EQ(friends.GetName(0), nullptr);
+	EXPECT_EQ(friends.GetReputation(0), -1.0);
+	friends.Parse("f|73|r|s|7");
+	EXPECT_EQ(friends.GetFriendsCount(), 7);
+	EXPECT_EQ(friends.GetName(0), nullptr);
+
+	Scripted<TSVondrelMessage> messages;
+	messages.RegisterObserver(&r);
+	messages.Parse("f|91|r|s|1^2^3^4|2^5^6^7|||||");
+	EXPECT_EQ(messages.getMsgCount(1, 0), 2);
+	EXPECT_EQ(messages.getMsgCount(2, 2), 7);
+	EXPECT_EQ(messages.getMsgCount(3, 0), -1);
+	EXPECT_EQ(messages.getMsgCount(1, 3), -1);
+	messages.Parse("f|75|r|s|c|2|l|5^2^Hi^amy^x^2024-01-01 23:30:00^1|6^1^Yo^bo^x^bad^0");
+	ASSERT_EQ(messages.getMsgListCount(), 2);
+	EXPECT_EQ(messages.getMsgID(0), 5);
+	EXPECT_EQ(messages.getMsgType(0), 2);
+	EXPECT_STREQ(messages.getMsgSender(1), "bo");
+	EXPECT_EQ(messages.getMsgReadState(0), 1);
+	EXPECT_EQ(messages.getMsgCreatedTime(1), "");
+	messages.SendReadMessage(6);
+	EXPECT_EQ(messages.getCurrentMsgPosition(), 1);
+	messages.Parse("f|76|r|s|body|with|bars");
+	EXPECT_STREQ(messages.getMsgBody(), "body|with|bars");
+}
+
+TEST(ServicesReplies, CreationTimeIsShownInLocalTime)
+{
+	const char* old = std::getenv("TZ");
+	const std::string saved = old ? old : "";
+	setenv("TZ", "UTC-1", 1); // one hour east
+	tzset();
+	EXPECT_EQ(TSVondrelConvertTime("2024-01-01 23:30:00"), "2024-01-02 00:30:00");
+	if (old)
+		setenv("TZ", saved.c_str(), 1);
+	else
+		unsetenv("TZ");
+	tzset();
+	EXPECT_EQ(TSVondrelConvertTime("junk"), "");
+	EXPECT_EQ(TSVondrelTypeList(63), "1,2,4,8,16,32");
+	EXPECT_EQ(TSVondrelTypeList(63, 16), "1,2,4,8,16");
+}
+
+// ---- Request texts --------------------------------------------------------------------------
+
+TEST(ServicesRequests, RequestTextsTable)
+{
+	TSVondrelConfig config = TSVondrelParseConfig("GGI:7\nVondrelURL:http://127.0.0.1:1/s\nVDPHPVerNo:1\n");
+	TSVondrelLogin login(config);
+	TSVondrelUser user(config);
+	TSVondrelUserFriend friends(config);
+	TSVondrelMessage messages(config);
+	for (TSVondrelComponent* c : std::initializer_list<TSVondrelComponent*>{&login, &user, &friends, &messages})
+		c->SetUID("SES");
+	const int trophies[] = {3, 14, 15};
+	struct Case
+	{
+		std::function<void()> send;
+		TSVondrelWebComponent* service;
+		const char* text;
+	};
+	const Case cases[] = {
+		{[&] { login.SendLogin("amy", "pw", 5, 1, true, "dev", "EN"); }, &login,
+			"f|15|i|7|u|amy|p|pw|o|1|d|dev|un|1|n|1|l|EN|t|5|"},
+		{[&] { login.SendLogin("amy", "pw", 5, 0, false, nullptr, "EN"); }, &login,
+			"f|15|i|7|u|amy|p|pw|un|1|n|0|l|EN|t|5|"},
+		{[&] { login.SendKeepAlive(); }, &login, "f|16|i|7|u|SES|t|0|"},
+		{[&] { user.sendRegister("amy", "pw", "a@b", "FR", 1, "dev", "FR"); }, &user,
+			"f|11|i|7|u|amy|p|pw|e|a@b|c|FR|ef|1|o|1|l|FR|d|dev|"},
+		{[&] { user.sendChangeUserName("amy", "pw", "amy2"); }, &user, "f|14|i|7|u|amy|p|pw|nu|amy2|o|1|"},
+		{[&] { user.sendChangePassword("amy", "a", "b", "b"); }, &user, "f|50|i|7|u|amy|p|a|np|b|vp|b|"},
+		{[&] { user.sendGetUserGameList("bo", 0, 10); }, &user, "f|63|i|7|u|SES|d|0|l|10|n|bo|"},
+		{[&] { user.sendGetUserGameList(nullptr, 0, 10); }, &user, "f|63|i|7|u|SES|d|0|l|10|"},
+		{[&] { user.sendGetUserInfo(nullptr); }, &user, "f|81|i|7|u|SES|"},
+		{[&] { user.sendGetReputation("bo"); }, &user, "f|67|i|7|u|SES|n|bo|"},
+		{[&] { user.sendPointUserReputation("bo", 5); }, &user, "f|68|i|7|u|SES|n|bo|r|5|"},
+		{[&] { user.sendUpdateUserInfo(nullptr, 1, "DE", nullptr, nullptr, -1, "2000"); }, &user,
+			"f|82|i|7|u|SES|email_flag|1|country|DE|birthday|2000|"},
+		{[&] { user.sendAwardTrophy(trophies, 3); }, &user, "f|85|i|7|u|SES|t|3,14,15|"},
+		{[&] { user.sendGetGameTrophyList(-1); }, &user, "f|86|i|7|u|SES|"},
+		{[&] { user.sendGetUserGameTrophyList(4, "bo"); }, &user, "f|87|i|7|u|SES|p|4|n|bo|"},
+		{[&] { user.sendGetGeneralCondition("EN"); }, &user, "f|98|i|7|u|00000|l|EN|"},
+		{[&] { user.sendDownloadAvatar("s12-10@20"); }, &user, "f|101|i|7|u|SES|d|s12|"},
+		{[&] { user.sendUploadUserPhoto("s3-x"); }, &user, "f|71|i|7|u|SES|d|s3|"},
+		{[&] { user.sendGetAdvRSS(-1); }, &user, "f|88|i|7|u|SES|"},
+		{[&] { friends.sendAddUserFriend("bo", "hi there"); }, &friends, "f|59|i|7|u|SES|n|bo|m|hi there|"},
+		{[&] { friends.sendConfirmUserFriend("bo", 7); }, &friends, "f|62|i|7|u|SES|n|bo|c|1|"},
+		{[&] { friends.sendGetUserFriends(0, 20); }, &friends, "f|61|i|7|u|SES|a|0|c|20|"},
+		{[&] { messages.SendGetMessageCount(-1, 1); }, &messages, "f|74|i|7|u|SES|"},
+		{[&] { messages.SendGetMessageHeader(3, 1, 0, 10); }, &messages, "f|75|i|7|u|SES|t|1,2|r|1|a|0|c|10|"},
+		{[&] { messages.SendGetMySentMessageHeader(63, 0, 5); }, &messages, "f|92|i|7|u|SES|t|1,2,4,8,16|a|0|c|5|"},
+		{[&] { messages.SendOnlineMessage("bo", 2, "VGk=", "Qm9keQ==", 4); }, &messages,
+			"f|77|i|7|u|SES|t|2|l|VGk=|o|Qm9keQ==|n|bo|"},
+	};
+	for (const Case& c : cases)
+	{
+		Recorder r;
+		c.service->RegisterObserver(&r);
+		c.service->Cancel();
+		c.send();
+		EXPECT_TRUE(r.events.empty()) << c.text;
+		EXPECT_EQ(SentText(*c.service), c.text);
+		c.service->Cancel();
+	}
+	// POST requests carry the form as the body.
+	user.sendGetAdvRSS(2);
+	const std::string post = user.GetHttp()->GetRequestText();
+	EXPECT_EQ(post.rfind("POST http://127.0.0.1:1/s HTTP/1.1\r\nHost: 127.0.0.1:1\r\n", 0), 0u) << post;
+	EXPECT_NE(post.find("Content-type: application/x-www-form-urlencoded\r\nContent-length: "), std::string::npos);
+	EXPECT_EQ(post.substr(post.size() - 4), "&v=1");
+	user.Cancel();
+}
+
+TEST(ServicesRequests, RefusedRequestsReportMinus100AndSendNothing)
+{
+	TSVondrelConfig config = TSVondrelParseConfig("GGI:7\nVondrelURL:http://127.0.0.1:1/s\nVDPHPVerNo:1\n");
+	TSVondrelLogin login(config);
+	TSVondrelUser user(config);
+	TSVondrelUserFriend friends(config);
+	TSVondrelMessage messages(config);
+	Recorder r;
+	for (TSVondrelComponent* c : std::initializer_list<TSVondrelComponent*>{&login, &user, &friends, &messages})
+		c->RegisterObserver(&r);
+	std::vector<int> many(400, 1234);
+	struct Case
+	{
+		std::function<void()> send;
+		TSVondrelWebComponent* service;
+		int id;
+	};
+	const Case cases[] = {
+		{[&] { login.SendLogin(nullptr, "pw", 0, 1, false, nullptr, "EN"); }, &login, 15},
+		// A '|' in a value would make fields of its own.
+		{[&] { login.SendLogin("x|p|y", "pw", 0, 1, false, nullptr, "EN"); }, &login, 15},
+		{[&] { login.SendLogin("amy", "p\nw", 0, 1, false, nullptr, "EN"); }, &login, 15},
+		{[&] { user.sendRegister("amy", "pw", nullptr, "FR", 0, nullptr, "EN"); }, &user, 11},
+		{[&] { user.sendChangePassword("amy", "a", "b", "c"); }, &user, 50},
+		{[&] { user.sendGetUserGameList(nullptr, -1, 5); }, &user, 63},
+		{[&] { user.sendPointUserReputation("bo", 3); }, &user, 68},
+		{[&] { user.sendUpdateUserInfo(nullptr, -1, nullptr, nullptr, nullptr, -1, nullptr); }, &user, 82},
+		{[&] { user.sendUpdateUserInfo(nullptr, -1, nullptr, "a|b", nullptr, -1, nullptr); }, &user, 82},
+		{[&] { user.sendAwardTrophy(nullptr, 0); }, &user, 85},
+		// Too long for a GET: refused rather than overflowing the request.
+		{[&] { user.sendAwardTrophy(many.data(), static_cast<int>(many.size())); }, &user, 85},
+		{[&] { friends.sendAddUserFriend("bo", "note|x"); }, &friends, 59},
+		{[&] { messages.SendOnlineMessage("bo", 1, "a", "b", 1); }, &messages, 77},
+		{[&] { messages.SendOnlineMessage("bo", 2, nullptr, "b", 1); }, &messages, 77},
+		{[&] { messages.SendOnlineMessage("bo", 2, "a", "b", 0); }, &messages, 77},
+	};
+	for (const Case& c : cases)
+	{
+		r.events.clear();
+		c.send();
+		ASSERT_EQ(r.events.size(), 1u) << c.id;
+		EXPECT_EQ(r.events[0], "failure " + std::to_string(c.id) + " -100");
+		EXPECT_FALSE(c.service->IsBusy()) << c.id;
+	}
+}
+
+// ---- The HTTP exchange ----------------------------------------------------------------------
+
+TEST(ServicesHttpReader, FramingTable)
+{
+	using R = TSVondrelHttpReader;
+	struct Case
+	{
+		std::vector<std::string> pieces;
+		bool closeAfter;
+		R::Result result;
+		const char* body;
+	};
+	const Case cases[] = {
+		{{"HTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\nabc"}, false, R::kComplete, "abc"},
+		{{"HTTP/1.1 200 OK\r\nCont", "ent-Length: 3\r\n", "\r\na", "bc"}, false, R::kComplete, "abc"},
+		{{"HTTP/1.1 200 OK\r\ncontent-length:3\r\n\r\nabcEXTRA"}, false, R::kComplete, "abc"},
+		{{"HTTP/1.1 200 OK\r\nX: 1\r\n\r\nab", "c"}, true, R::kComplete, "abc"},
+		{{"HTTP/1.1 200 OK\r\nX: 1\r\n\r\n"}, true, R::kComplete, ""},
+		{{"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n2\r\nde\r\n0\r\n\r\n"}, false, R::kComplete,
+			"abcde"},
+		{{"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nab"}, true, R::kError, ""},
+		{{"HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nabc"}, true, R::kError, ""},
+		{{"HTTP/1.1 500 Oops\r\nContent-Length: 3\r\n\r\nabc"}, false, R::kError, ""},
+		{{"garbage\r\n\r\n"}, false, R::kError, ""},
+		{{"HTTP/1.1 200 OK\r\nContent-Length: -3\r\n\r\n"}, false, R::kError, ""},
+		{{"HTTP/1.1 200 OK\r\nContent-Length: 99999999999\r\n\r\n"}, false, R::kError, ""},
+		{{"HTTP/1.1 200 OK\r\n"}, true, R::kError, ""},
+		{{std::string(R::kMaxHeader + 10, 'x')}, false, R::kError, ""},
+	};
+	for (const Case& c : cases)
+	{
+		R reader;
+		R::Result result = R::kMore;
+		for (const std::string& p : c.pieces)
+			result = reader.Feed(p.data(), p.size());
+		if (c.closeAfter)
+			result = reader.PeerClosed();
+		EXPECT_EQ(result, c.result) << c.pieces[0];
+		if (c.result == R::kComplete)
+			EXPECT_EQ(reader.Body(), c.body) << c.pieces[0];
+	}
+}
+
+TEST_F(ServicesFixture, TransportAgainstTheLoopbackServer)
+{
+	server.AddAccount("amy", "pw");
+	struct Case
+	{
+		const char* name;
+		PlayerServicesStandIn::Knobs knobs;
+		bool success;
+	};
+	auto knobs = [](auto set) {
+		PlayerServicesStandIn::Knobs k;
+		set(k);
+		return k;
+	};
+	const Case cases[] = {
+		{"plain", {}, true},
+		{"split header", knobs([](auto& k) { k.splitHeader = true; }), true},
+		{"one byte per write", knobs([](auto& k) { k.oneByteWrites = true; }), true},
+		{"extra bytes", knobs([](auto& k) { k.extraBytes = "GARBAGE|f|1"; }), true},
+		{"lower-case length", knobs([](auto& k) { k.lowerCaseLength = true; }), true},
+		{"no length, then close", knobs([](auto& k) { k.noLength = true; }), true},
+		{"chunked", knobs([](auto& k) { k.chunked = true; }), true},
+		{"closed without reply", knobs([](auto& k) { k.closeWithoutReply = true; }), false},
+	};
+	for (const Case& c : cases)
+	{
+		server.SetKnobs(c.knobs);
+		TSVondrelLogin login(Config());
+		Recorder r;
+		login.RegisterObserver(&r);
+		login.SendLogin("amy", "pw", 0, 1, false, nullptr, "EN");
+		RunUntil(r, 1, login);
+		ASSERT_EQ(r.events.size(), 1u) << c.name;
+		if (c.success)
+		{
+			EXPECT_EQ(r.events[0].compare(0, 10, "success 15"), 0) << c.name << ": " << r.events[0];
+			EXPECT_TRUE(login.IsSignedIn()) << c.name;
+		}
+		else
+			EXPECT_EQ(r.events[0], "network") << c.name;
+	}
+	// What went over the wire: the absolute URL, the Host line, the packed text and the version.
+	const PlayerServicesStandIn::Request first = server.Requests().front();
+	EXPECT_EQ(first.method, "GET");
+	EXPECT_EQ(first.target.compare(0, server.Url().size() + 3, server.Url() + "?b="), 0);
+	EXPECT_EQ(first.host, "127.0.0.1:" + std::to_string(server.Port()));
+	EXPECT_EQ(first.version, "1.0.3");
+	EXPECT_EQ(first.text, "f|15|i|7|u|amy|p|pw|o|1|un|1|n|0|l|EN|t|0|");
+}
+
+TEST_F(ServicesFixture, SilencePastTheLimitTimesOut)
+{
+	PlayerServicesStandIn::Knobs k;
+	k.silent = true;
+	server.SetKnobs(k);
+	TSVondrelUser user(Config());
+	user.RegisterObserver(&rec);
+	user.sendGetAttention();
+	// Connected and waiting for the reply.
+	const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+	while (server.Requests().empty() && std::chrono::steady_clock::now() < end)
+	{
+		user.Update();
+		std::this_thread::sleep_for(std::chrono::milliseconds(1));
+	}
+	RunFor(20, user);
+	EXPECT_TRUE(rec.events.empty());
+	s_shift += TSVondrelWebComponent::kRequestLimitMs - 1000;
+	RunFor(20, user);
+	EXPECT_TRUE(rec.events.empty());
+	s_shift += 2000;
+	RunUntil(rec, 1, user);
+	ASSERT_EQ(rec.events, std::vector<std::string>{"timeout 99"});
+	EXPECT_FALSE(user.IsBusy());
+	RunFor(20, user);
+	EXPECT_EQ(rec.events.size(), 1u) << "nothing after the time-out";
+}
+
+TEST_F(ServicesFixture, RefusedPortIsANetworkError)
+{
+	// A port that was free a moment ago: nothing listens there.
+	int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+	sockaddr_in a{};
+	a.sin_family = AF_INET;
+	a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+	socklen_t size = sizeof a;
+	ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+	ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size), 0);
+	::close(fd);
+	TSVondrelUser user(TSVondrelParseConfig("GGI:1\nVondrelURL:http://127.0.0.1:" + std::to_string(ntohs(a.sin_port)) +
+		"/s\nVDPHPVerNo:1\n"));
+	user.RegisterObserver(&rec);
+	user.sendGetAttention();
+	RunUntil(rec, 1, user);
+	EXPECT_EQ(rec.events, std::vector<std::string>{"network"});
+
+	// No server configured at all: the request fails at once.
+	TSVondrelUser none{TSVondrelConfig()};
+	none.RegisterObserver(&rec);
+	none.sendGetAttention();
+	EXPECT_EQ(rec.events.back(), "failure 99 -100");
+}
+
+TEST_F(ServicesFixture, HttpsIsNotSpokenInTheClearToAPlainServer)
+{
+	// The same server named by https: the TLS handshake fails, and nothing is taken as a reply.
+	server.AddAccount("amy", "pw");
+	TSVondrelConfig config = Config();
+	config.url = "https://127.0.0.1:" + std::to_string(server.Port()) + "/services/index.php";
+	TSVondrelLogin login(config);
+	login.RegisterObserver(&rec);
+	login.SendLogin("amy", "pw", 0, 1, false, nullptr, "EN");
+	RunUntil(rec, 1, login);
+	EXPECT_EQ(rec.events, std::vector<std::string>{"network"});
+	for (const auto& r : server.Requests())
+		EXPECT_TRUE(r.text.empty()) << "the request went out in the clear";
+}
+
+TEST_F(ServicesFixture, ASecondRequestWaitsForTheFirstAndCancelDropsBoth)
+{
+	server.AddAccount("amy", "pw");
+	TSVondrelLogin login(Config());
+	TSVondrelUser user(Config());
+	login.RegisterObserver(&rec);
+	user.RegisterObserver(&rec);
+	login.SendLogin("amy", "pw", 0, 1, false, nullptr, "EN");
+	RunUntil(rec, 1, login);
+	user.SetUID(login.GetUID());
+	rec.events.clear();
+	user.sendGetAttention();
+	user.sendGetReputation(nullptr);
+	EXPECT_EQ(user.QueuedCount(), 1u);
+	RunUntil(rec, 2, user);
+	EXPECT_EQ(rec.events, (std::vector<std::string>{"success 99 Welcome", "success 67 0.5,0,0"}));
+
+	rec.events.clear();
+	user.sendGetAttention();
+	user.sendGetReputation(nullptr);
+	user.Cancel();
+	RunFor(100, user);
+	EXPECT_TRUE(rec.events.empty());
+	EXPECT_FALSE(user.IsBusy());
+}
+
+TEST_F(ServicesFixture, TheFifthHostNameStillResolves)
+{
+	CIPhoneSocket::Startup();
+	// Four other names fill the look-up cache.
+	for (int i = 2; i <= 5; ++i)
+	{
+		TSVondrelUser other(TSVondrelParseConfig("GGI:1\nVondrelURL:http://127.0.0." + std::to_string(i) + ":" +
+			std::to_string(server.Port()) + "/s\nVDPHPVerNo:1\n"));
+		Recorder r;
+		other.RegisterObserver(&r);
+		other.sendGetAttention();
+		RunUntil(r, 1, other);
+	}
+	EXPECT_EQ(CIPhoneSocket::CachedHostCount(), 4);
+	server.AddAccount("amy", "pw");
+	TSVondrelLogin login(Config());
+	login.RegisterObserver(&rec);
+	login.SendLogin("amy", "pw", 0, 1, false, nullptr, "EN");
+	RunUntil(rec, 1, login);
+	ASSERT_EQ(rec.events.size(), 1u);
+	EXPECT_EQ(rec.events[0].compare(0, 10, "success 15"), 0) << rec.events[0];
+	CIPhoneSocket::Clearup();
+}
+
+// ---- The services against the stand-in ------------------------------------------------------
+
+TEST_F(ServicesFixture, AccountAndSessionServices)
+{
+	TSLivePlayerServices services(Config());
+	services.RegisterObserver(&rec);
+	TSVondrelUser& user = services.User();
+	TSVondrelLogin& login = services.Login();
+
+	user.sendRegister("amy", "pw", "amy@x", "FR", 1, nullptr, "FR");
+	RunUntil(rec, 1, services);
+	user.sendRegister("amy", "pw2", "amy@y", "DE", 0, nullptr, "DE");
+	RunUntil(rec, 2, services);
+	EXPECT_EQ(rec.events, (std::vector<std::string>{"success 11", "failure 11 48"}));
+	EXPECT_STREQ(user.getSuggestedName(), "amy1");
+
+	login.SendLogin("amy", "bad", 0, 1, false, nullptr, "FR");
+	RunUntil(rec, 3, services);
+	EXPECT_EQ(rec.events.back(), "failure 15 47");
+	EXPECT_FALSE(login.IsSignedIn());
+
+	login.SendLogin("amy", "pw", 0, 1, true, nullptr, "FR");
+	RunUntil(rec, 4, services);
+	ASSERT_TRUE(login.IsSignedIn()) << rec.events.back();
+	EXPECT_STREQ(login.GetUID(), server.SessionOf("amy").c_str());
+	services.ShareSession();
+
+	user.sendUpdateUserInfo(nullptr, -1, "DE", "Amy", nullptr, -1, nullptr);
+	user.sendGetUserInfo(nullptr);
+	RunUntil(rec, 6, services);
+	EXPECT_STREQ(user.getCountry(), "DE");
+	EXPECT_STREQ(user.getFirstName(), "Amy");
+	EXPECT_STREQ(user.getEmail(), "amy@x");
+	EXPECT_STREQ(user.getAvatarId(), "s3-2024-01-01 10@00@00");
+
+	// Keep-alives: none before 50 s have passed since sign-in, then one, with a new stamp.
+	const int stamp = login.GetTimeStamp();
+	RunFor(30, services);
+	EXPECT_EQ(rec.events.size(), 6u);
+	s_shift += TSVondrelLogin::kKeepAliveMs + 1;
+	RunUntil(rec, 7, services);
+	EXPECT_EQ(rec.events.back().compare(0, 10, "success 16"), 0);
+	EXPECT_GT(login.GetTimeStamp(), stamp);
+
+	// After the logout no keep-alive goes out, however long the wait.
+	login.SendLogout();
+	EXPECT_FALSE(login.IsSignedIn());
+	RunUntil(rec, 8, services);
+	EXPECT_EQ(rec.events.back(), "success 17");
+	s_shift += 10 * TSVondrelLogin::kKeepAliveMs;
+	RunFor(30, services);
+	EXPECT_EQ(rec.events.size(), 8u);
+	EXPECT_EQ(server.SessionOf("amy"), "");
+
+	// The request log holds no password (nor session) in the clear: the packed text is all that goes.
+	for (const auto& r : server.Requests())
+		EXPECT_EQ(r.target.find("pw"), std::string::npos);
+}
+
+TEST_F(ServicesFixture, FriendsAndMessageServices)
+{
+	server.AddAccount("amy", "pw");
+	server.AddAccount("bob", "pw");
+	TSLivePlayerServices services(Config());
+	services.RegisterObserver(&rec);
+	services.Login().SendLogin("amy", "pw", 0, 1, false, nullptr, "EN");
+	RunUntil(rec, 1, services);
+	services.ShareSession();
+	TSVondrelUserFriend& friends = services.Friends();
+	TSVondrelMessage& messages = services.Messages();
+
+	friends.sendAddUserFriend("bob", "hello");
+	friends.sendAddUserFriend("bob", nullptr);
+	friends.sendAddUserFriend("nobody", nullptr);
+	friends.sendGetUserFriends(0, 10);
+	RunUntil(rec, 5, services);
+	EXPECT_EQ(std::vector<std::string>(rec.events.begin() + 1, rec.events.begin() + 4),
+		(std::vector<std::string>{"success 59", "failure 59 60", "failure 59 49"}));
+	ASSERT_EQ(friends.GetFriendsCount(), 1);
+	EXPECT_STREQ(friends.GetName(0), "bob");
+	EXPECT_EQ(friends.GetState(0), 4) << "not confirmed yet";
+
+	messages.SendOnlineMessage("bob", 2, "VGk=", "SGVsbG8=", 8);
+	RunUntil(rec, 6, services);
+	EXPECT_EQ(rec.events.back(), "success 77");
+	ASSERT_EQ(server.MessagesTo("bob").size(), 1u);
+	EXPECT_EQ(server.MessagesTo("bob")[0].body, "SGVsbG8=");
+
+	server.AddMessage("bob", "amy", 2, "SGk=", "Qm9keQ==", "2024-03-01 10:00:00");
+	messages.SendGetMessageCount(-1, 1);
+	messages.SendGetMessageHeader(-1, 1, 0, 10);
+	RunUntil(rec, 8, services);
+	EXPECT_EQ(messages.getMsgCount(2, 1), 1);
+	ASSERT_EQ(messages.getMsgListCount(), 1);
+	EXPECT_STREQ(messages.getMsgSender(0), "bob");
+	messages.SendReadMessage(messages.getMsgID(0));
+	RunUntil(rec, 9, services);
+	EXPECT_STREQ(messages.getMsgBody(), "Qm9keQ==");
+	EXPECT_EQ(messages.getCurrentMsgPosition(), 0);
+	messages.SendDeleteMessage(messages.getMsgID(0));
+	messages.SendGetMessageHeader(-1, 1, 0, 10);
+	RunUntil(rec, 11, services);
+	EXPECT_EQ(messages.getMsgListCount(), 0);
+
+	// Another session answers for bob: his confirmation shows on amy's list.
+	TSLivePlayerServices bob(Config());
+	Recorder bobRec;
+	bob.RegisterObserver(&bobRec);
+	bob.Login().SendLogin("bob", "pw", 0, 1, false, nullptr, "EN");
+	RunUntil(bobRec, 1, bob);
+	bob.ShareSession();
+	bob.Friends().sendConfirmUserFriend("amy", 1);
+	RunUntil(bobRec, 2, bob);
+	EXPECT_EQ(bobRec.events.back(), "success 62");
+	friends.sendGetUserFriends(0, 10);
+	RunUntil(rec, 12, services);
+	EXPECT_EQ(friends.GetState(0), 2) << "confirmed and signed in";
+}
+
+TEST_F(ServicesFixture, ServerFailuresAndBadRepliesReachTheObserver)
+{
+	server.AddAccount("amy", "pw");
+	PlayerServicesStandIn::Knobs k;
+	k.failWith[99] = 1002;
+	k.bodyFor[67] = "f|67|r|q|x";
+	k.bodyFor[81] = "<html>error</html>";
+	server.SetKnobs(k);
+	TSLivePlayerServices services(Config());
+	services.RegisterObserver(&rec);
+	services.Login().SendLogin("amy", "pw", 0, 1, false, nullptr, "EN");
+	RunUntil(rec, 1, services);
+	services.ShareSession();
+	services.User().sendGetAttention();
+	services.User().sendGetReputation(nullptr);
+	services.User().sendGetUserInfo(nullptr);
+	RunUntil(rec, 4, services);
+	EXPECT_EQ(std::vector<std::string>(rec.events.begin() + 1, rec.events.end()),
+		(std::vector<std::string>{"failure 99 1002", "network", "network"}));
+}
+
+} // namespace

@@ -1,0 +1,115 @@
+#pragma once
+
+// A stand-in player-services server for tests and for running the client locally: HTTP/1.1 on
+// 127.0.0.1 at a free port, the services' request packing and reply grammar, accounts, sessions,
+// friends and mailboxes held in memory, and knobs that make it fail, fall silent, answer slowly
+// or cut its answers in awkward ways.
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace standin
+{
+
+class PlayerServicesStandIn
+{
+public:
+	struct Knobs
+	{
+		std::map<int, int> failWith;          //!< request id -> error code answered
+		std::map<int, std::string> bodyFor;   //!< request id -> the whole reply body, as given
+		int delayMs = 0;                      //!< wait before answering
+		bool silent = false;                  //!< read the request, never answer (until stopped)
+		bool closeWithoutReply = false;       //!< read the request and close
+		bool splitHeader = false;             //!< the header in two writes, 50 ms apart
+		bool noLength = false;                //!< no Content-Length: the body runs to the close
+		bool chunked = false;                 //!< the body in chunks
+		bool lowerCaseLength = false;         //!< "content-length:"
+		std::string extraBytes;               //!< sent after the body
+		bool oneByteWrites = false;           //!< every byte of the answer in a write of its own
+	};
+	struct Request
+	{
+		std::string method;                   //!< "GET" or "POST"
+		std::string target;                   //!< the request target as sent
+		std::string host;                     //!< the Host line's value
+		std::string version;                  //!< the "v" value
+		std::string text;                     //!< the unpacked request text
+		int id = -1;
+		std::map<std::string, std::string> fields; //!< key -> value pairs after the id
+	};
+	struct Message
+	{
+		int id;
+		int type;
+		std::string from, to, title, body, created;
+		bool read = false;
+	};
+
+	PlayerServicesStandIn();
+	~PlayerServicesStandIn();
+	PlayerServicesStandIn(const PlayerServicesStandIn&) = delete;
+	PlayerServicesStandIn& operator=(const PlayerServicesStandIn&) = delete;
+
+	int Port() const { return m_port; }
+	//! "http://127.0.0.1:<port>/services/index.php"
+	std::string Url() const;
+	//! "oconf.bar" lines pointing at this server.
+	std::string ConfigText(int gameId = 7) const;
+	void SetKnobs(const Knobs& knobs);
+	std::vector<Request> Requests() const;
+	int ConnectionCount() const { return m_connections.load(); }
+	//! Adds an account directly (name, password).
+	void AddAccount(const std::string& name, const std::string& password);
+	std::string SessionOf(const std::string& name) const;
+	//! Makes a and b friends (confirmed) or leaves b's request to a pending.
+	void AddFriend(const std::string& a, const std::string& b, bool confirmed);
+	void AddMessage(const std::string& from, const std::string& to, int type, const std::string& title,
+		const std::string& body, const std::string& createdUtc);
+	std::vector<Message> MessagesTo(const std::string& name) const;
+	//! The terms text and its stamp (request 98).
+	void SetTerms(const std::string& text, const std::string& stamp);
+	void SetAttention(const std::string& text);
+
+private:
+	struct Account
+	{
+		std::string name, password, email = "a@b.c", country = "US", first, last, birthday;
+		int number = 0, emailFlag = 0, sex = 0, good = 0, bad = 0;
+		std::string avatarId = "s3", avatarStamp = "2024-01-01 10:00:00";
+	};
+	struct Friendship
+	{
+		std::string a, b; // b asked a when not confirmed
+		bool confirmed;
+	};
+
+	void Serve();
+	void Handle(int fd);
+	std::string Answer(const Request& r, bool& known);
+	Account* FindAccount(const std::string& name);
+	std::string SessionOfLocked(const std::string& name) const;
+	Account* AccountOfSession(const std::string& session);
+
+	int m_listen = -1;
+	int m_port = 0;
+	std::atomic<bool> m_stop{false};
+	std::atomic<int> m_connections{0};
+	std::thread m_thread;
+	std::vector<std::thread> m_workers;
+	mutable std::mutex m_lock;
+	Knobs m_knobs;
+	std::vector<Request> m_requests;
+	std::vector<Account> m_accounts;
+	std::map<std::string, std::string> m_sessions; // session -> name
+	std::vector<Friendship> m_friends;
+	std::vector<Message> m_messages;
+	std::string m_terms = "Terms of play", m_termsStamp = "20240101", m_attention = "Welcome";
+	int m_nextNumber = 1000, m_nextMessage = 1, m_nextSession = 1, m_stamp = 100;
+};
+
+} // namespace standin
