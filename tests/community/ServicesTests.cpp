@@ -14,12 +14,19 @@
 
 #include <gtest/gtest.h>
 
+#include "TSVondrelHttp.h"
+#include "TestSupport.h"
+
 #include <arpa/inet.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -862,6 +869,114 @@ TEST_F(ServicesFixture, ServerFailuresAndBadRepliesReachTheObserver)
 	RunUntil(rec, 4, services);
 	EXPECT_EQ(std::vector<std::string>(rec.events.begin() + 1, rec.events.end()),
 		(std::vector<std::string>{"failure 99 1002", "network", "network"}));
+}
+
+} // namespace
+
+// ---- TLS --------------------------------------------------------------------------------------
+
+extern char** environ;
+
+namespace
+{
+
+// An openssl test server on a loopback port with a certificate made for the test; it answers
+// every request with a status page and closes.
+class TlsServer
+{
+public:
+	explicit TlsServer(const std::string& folder, const char* name) : m_folder(folder)
+	{
+		m_cert = folder + "/cert.pem";
+		const std::string key = folder + "/key.pem";
+		const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -keyout '" + key + "' -out '" + m_cert +
+			"' -days 1 -subj /CN=" + name + " -addext subjectAltName=DNS:" + name + " >/dev/null 2>&1";
+		if (std::system(make.c_str()) != 0)
+			return;
+		int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+		sockaddr_in a{};
+		a.sin_family = AF_INET;
+		a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+		socklen_t size = sizeof a;
+		::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+		::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size);
+		::close(fd);
+		m_port = ntohs(a.sin_port);
+		const std::string accept = "127.0.0.1:" + std::to_string(m_port);
+		std::vector<std::string> args = {"openssl", "s_server", "-quiet", "-www", "-accept", accept, "-cert", m_cert,
+			"-key", key};
+		std::vector<char*> argv;
+		for (std::string& s : args)
+			argv.push_back(&s[0]);
+		argv.push_back(nullptr);
+		posix_spawn_file_actions_t actions;
+		posix_spawn_file_actions_init(&actions);
+		posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+		posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+		posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+		if (posix_spawnp(&m_pid, "openssl", &actions, nullptr, argv.data(), environ) != 0)
+			m_pid = -1;
+		posix_spawn_file_actions_destroy(&actions);
+		// Ready once it accepts connections.
+		for (int i = 0; i < 200 && m_pid > 0; ++i)
+		{
+			int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+			const bool up = ::connect(probe, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+			::close(probe);
+			if (up)
+			{
+				m_ready = true;
+				break;
+			}
+			std::this_thread::sleep_for(std::chrono::milliseconds(20));
+		}
+	}
+	~TlsServer()
+	{
+		if (m_pid > 0)
+		{
+			::kill(m_pid, SIGTERM);
+			::waitpid(m_pid, nullptr, 0);
+		}
+	}
+	bool Ready() const { return m_ready; }
+	int Port() const { return m_port; }
+	const std::string& Cert() const { return m_cert; }
+
+private:
+	std::string m_folder, m_cert;
+	int m_port = 0;
+	pid_t m_pid = -1;
+	bool m_ready = false;
+};
+
+// One exchange over https to the test server: the body, or "<error>".
+std::string TlsExchange(int port, const char* host, const std::string& caFile)
+{
+	TSVondrelUrl url = TSVondrelParseUrl("https://" + std::string(host) + ":" + std::to_string(port) + "/s");
+	TSVondrelHttp http(url, "1", caFile);
+	EXPECT_TRUE(http.sendByGet("https://" + std::string(host) + "/s", "b=x"));
+	const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+	while (http.IsInProgress() && std::chrono::steady_clock::now() < end)
+	{
+		http.UpdateRequest();
+		std::this_thread::sleep_for(std::chrono::milliseconds(1));
+	}
+	return http.IsErrorOccurred() ? "<error>" : http.GetResponse();
+}
+
+TEST(ServicesTls, HttpsVerifiesTheServersCertificate)
+{
+	if (std::system("command -v openssl >/dev/null 2>&1") != 0)
+		GTEST_SKIP() << "openssl is not installed";
+	mwtest::TempDir dir;
+	TlsServer server(dir.path(), "localhost");
+	ASSERT_TRUE(server.Ready());
+	// Trusted: the exchange goes through and the server's page comes back.
+	EXPECT_NE(TlsExchange(server.Port(), "localhost", server.Cert()).find("s_server"), std::string::npos);
+	// The same server without its certificate trusted, or under a name it was not made for.
+	EXPECT_EQ(TlsExchange(server.Port(), "localhost", ""), "<error>");
+	EXPECT_EQ(TlsExchange(server.Port(), "127.0.0.1", server.Cert()), "<error>");
 }
 
 } // namespace
