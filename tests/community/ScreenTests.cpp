@@ -6,6 +6,8 @@
 #include "CTSLive.h"
 #include "CommunityTestUtil.h"
 #include "PlatformTextEntry.h"
+#include "PlayerServicesStandIn.h"
+#include "TSLivePlayerServices.h"
 #include "TSLiveStateEdit.h"
 #include "TSLiveStateWelcome.h"
 #include "TSLivePhotoPicker.h"
@@ -14,8 +16,10 @@
 #include "PlatformPictures.h"
 #include "TestSupport.h"
 
+#include <chrono>
 #include <cstring>
 #include <fstream>
+#include <thread>
 #include <memory>
 #include <string>
 #include <vector>
@@ -265,6 +269,56 @@ TEST_F(RootTest, ThreeFailedKeepAlivesBringTheDisconnectScreenOverTheScreenOnTop
 	// Once counted to three, nothing counts until a keep-alive succeeds.
 	Top()->OnRequestFailure(16, 55);
 	EXPECT_FALSE(root->IsDisconnectQueued());
+}
+
+// The services the screens share, pointed at a stand-in server; the clock can be moved on.
+TSVondrelConfig s_servicesConfig;
+std::int64_t s_clockShift = 0;
+std::int64_t ShiftedClock()
+{
+	using namespace std::chrono;
+	return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count() + s_clockShift;
+}
+
+TEST_F(RootTest, KeepAlivesTheServerRefusesBringTheDisconnectScreen)
+{
+	standin::PlayerServicesStandIn server;
+	server.AddAccount("amy", "pw");
+	s_servicesConfig = TSVondrelParseConfig(server.ConfigText());
+	s_clockShift = 0;
+	TSLSetClockSource(&ShiftedClock);
+	TSLiveState::s_makeServices = [] { return static_cast<TSLiveServices*>(new TSLivePlayerServices(s_servicesConfig)); };
+	CTSLive::s_makeDisconnect = [](TSLiveStateHandler* h, TSLiveState*) -> TSLiveState* {
+		return new LogScreen(h, "disconnect", TSLiveState::kDisconnect);
+	};
+	root->Update();
+	TSLivePlayerServices* services = TSLivePlayerServices::Get();
+	ASSERT_NE(services, nullptr);
+	auto frames = [&](int ms) {
+		const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+		while (std::chrono::steady_clock::now() < end)
+		{
+			root->Update();
+			std::this_thread::sleep_for(std::chrono::milliseconds(1));
+		}
+	};
+	services->Login().SendLogin("amy", "pw", 0, 1, false, nullptr, "EN");
+	frames(150);
+	ASSERT_TRUE(services->Login().IsSignedIn());
+
+	standin::PlayerServicesStandIn::Knobs knobs;
+	knobs.failWith[16] = 1000;
+	server.SetKnobs(knobs);
+	for (int i = 1; i <= 3; ++i)
+	{
+		EXPECT_FALSE(root->IsDisconnectQueued()) << i;
+		s_clockShift += TSVondrelLogin::kKeepAliveMs + 1;
+		frames(150);
+	}
+	EXPECT_EQ(Top()->m_name, "disconnect");
+	TSLSetClockSource(nullptr);
+	root.reset();
+	TSLiveState::s_makeServices = nullptr;
 }
 
 TEST_F(RootTest, FailuresOnTheSignInScreenNeverCountAndADroppedChatCountsAtOnce)
