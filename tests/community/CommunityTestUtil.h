@@ -6,6 +6,7 @@
 
 #include "CTSLiveGraphics.h"
 #include "TSLiveClient.h"
+#include "TSVondrelObserver.h"
 #include "TSLPlatform.h"
 #include "TestSupport.h"
 #include "VDApi.h"
@@ -16,6 +17,32 @@
 
 namespace communitytest
 {
+
+//! An observer that ignores everything; tests override what they watch.
+class QuietObserver : public tslive::TSVondrelObserver
+{
+public:
+	void OnMenuItemClicked(int) override {}
+	void OnNetworkError() override {}
+	void OnRequestTimeout(int) override {}
+	void OnRequestSuccess(int, char*, int) override {}
+	void OnRequestFailure(int, int) override {}
+	void OnChatConnected() override {}
+	void OnChatDisconnect(int) override {}
+	void OnChatRoster(const char*, const char*, const char*, int) override {}
+	void OnChatRosterPresence(const char*, const char*, const char*, int) override {}
+	void OnChatSession(char*) override {}
+	void OnChatMessage(char*, char*) override {}
+	void OnChatAddBuddy(const char*) override {}
+	void OnChatRemoveBuddy(const char*) override {}
+	void OnChatBuddyRequest(const char*, const char*) override {}
+	void OnChatRoomInvitation(const char*, const char*, const char*, const char*) override {}
+	void OnChatRoomMessage(const char*, const char*, const char*) override {}
+	void OnChatRoomFound(const char*, const char*) override {}
+	void OnChatRoomPresence(const char*, const char*, int) override {}
+	void OnChatRoomInvitationDecline(const char*, const char*, const char*) override {}
+	void OnChatRoomConfigResult(const char*, bool) override {}
+};
 
 class ClientFolders : public ::testing::Test
 {

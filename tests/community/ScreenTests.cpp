@@ -475,29 +475,10 @@ TEST_F(ClientFolders, TheLocalCacheKeepsNamesFromTheServerInsideItsFolder)
 
 // ---- Touch menus -------------------------------------------------------------------------------
 
-struct Clicks : TSVondrelObserver
+struct Clicks : communitytest::QuietObserver
 {
 	std::vector<int> ids;
 	void OnMenuItemClicked(int id) override { ids.push_back(id); }
-	void OnNetworkError() override {}
-	void OnRequestTimeout(int) override {}
-	void OnRequestSuccess(int, char*, int) override {}
-	void OnRequestFailure(int, int) override {}
-	void OnChatConnected() override {}
-	void OnChatDisconnect(int) override {}
-	void OnChatRoster(const char*, const char*, const char*, int) override {}
-	void OnChatRosterPresence(const char*, const char*, const char*, int) override {}
-	void OnChatSession(char*) override {}
-	void OnChatMessage(char*, char*) override {}
-	void OnChatAddBuddy(const char*) override {}
-	void OnChatRemoveBuddy(const char*) override {}
-	void OnChatBuddyRequest(const char*, const char*) override {}
-	void OnChatRoomInvitation(const char*, const char*, const char*, const char*) override {}
-	void OnChatRoomMessage(const char*, const char*, const char*) override {}
-	void OnChatRoomFound(const char*, const char*) override {}
-	void OnChatRoomPresence(const char*, const char*, int) override {}
-	void OnChatRoomInvitationDecline(const char*, const char*, const char*) override {}
-	void OnChatRoomConfigResult(const char*, bool) override {}
 };
 
 _event Ev(int kind, int x, int y)

@@ -2,6 +2,7 @@
 // the services, the HTTP exchange against a scripted loopback server, and the services against
 // the stand-in server.
 
+#include "CommunityTestUtil.h"
 #include "PlayerServicesStandIn.h"
 #include "TSLPlatform.h"
 #include "TSLivePlayerServices.h"
@@ -50,41 +51,22 @@ std::int64_t ShiftedClock()
 	return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count() + s_shift.load();
 }
 
-class Recorder : public TSVondrelObserver
+class Recorder : public communitytest::QuietObserver
 {
 public:
 	std::vector<std::string> events;
-	std::function<void(int, const std::string&)> onSuccess;
 
-	void OnMenuItemClicked(int) override {}
 	void OnNetworkError() override { events.push_back("network"); }
 	void OnRequestTimeout(int id) override { events.push_back("timeout " + std::to_string(id)); }
 	void OnRequestSuccess(int id, char* data, int length) override
 	{
 		const std::string payload(data, static_cast<std::size_t>(length));
 		events.push_back("success " + std::to_string(id) + (payload.empty() ? "" : " " + payload));
-		if (onSuccess)
-			onSuccess(id, payload);
 	}
 	void OnRequestFailure(int id, int code) override
 	{
 		events.push_back("failure " + std::to_string(id) + " " + std::to_string(code));
 	}
-	void OnChatConnected() override {}
-	void OnChatDisconnect(int) override {}
-	void OnChatRoster(const char*, const char*, const char*, int) override {}
-	void OnChatRosterPresence(const char*, const char*, const char*, int) override {}
-	void OnChatSession(char*) override {}
-	void OnChatMessage(char*, char*) override {}
-	void OnChatAddBuddy(const char*) override {}
-	void OnChatRemoveBuddy(const char*) override {}
-	void OnChatBuddyRequest(const char*, const char*) override {}
-	void OnChatRoomInvitation(const char*, const char*, const char*, const char*) override {}
-	void OnChatRoomMessage(const char*, const char*, const char*) override {}
-	void OnChatRoomFound(const char*, const char*) override {}
-	void OnChatRoomPresence(const char*, const char*, int) override {}
-	void OnChatRoomInvitationDecline(const char*, const char*, const char*) override {}
-	void OnChatRoomConfigResult(const char*, bool) override {}
 };
 
 class ServicesFixture : public ::testing::Test
