@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -64,14 +65,17 @@ std::string Param(const std::string& query, const std::string& name)
 }
 } // namespace
 
-PlayerServicesStandIn::PlayerServicesStandIn()
+PlayerServicesStandIn::PlayerServicesStandIn(int port)
 {
 	m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
 	sockaddr_in a{};
 	a.sin_family = AF_INET;
 	a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-	a.sin_port = 0;
+	a.sin_port = htons(static_cast<std::uint16_t>(port));
 	socklen_t size = sizeof a;
+	const int on = 1;
+	if (m_listen >= 0)
+		::setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
 	if (m_listen < 0 || ::bind(m_listen, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(m_listen, 16) != 0 ||
 		::getsockname(m_listen, reinterpret_cast<sockaddr*>(&a), &size) != 0)
 		return;

@@ -50,7 +50,8 @@ public:
 		bool read = false;
 	};
 
-	PlayerServicesStandIn();
+	//! Listens on 127.0.0.1 at a free port, or at the given one (Port() is 0 when it is taken).
+	explicit PlayerServicesStandIn(int port = 0);
 	~PlayerServicesStandIn();
 	PlayerServicesStandIn(const PlayerServicesStandIn&) = delete;
 	PlayerServicesStandIn& operator=(const PlayerServicesStandIn&) = delete;

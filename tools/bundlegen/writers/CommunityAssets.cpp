@@ -274,7 +274,7 @@ bool WriteCommunityFiles(const std::string&, const std::string& dataDir, std::st
 
 	const std::string config =
 		"GGI:1234\n"
-		"VondrelURL:http://127.0.0.1/vondrel/index.php\n"
+		"VondrelURL:http://127.0.0.1:8180/vondrel/index.php\n"
 		"VDPHPVerNo:1\n"
 		"ChatServer:127.0.0.1\n"
 		"ChatDomian:localhost\n"

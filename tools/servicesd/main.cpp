@@ -1,0 +1,51 @@
+// Runs the stand-in player-services server on 127.0.0.1 for playing the community client
+// locally: `servicesd [port] [name:password ...]` (port 8180 by default, where the bundle's
+// "oconf.bar" points). It serves until interrupted.
+
+#include "PlayerServicesStandIn.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+volatile std::sig_atomic_t s_stop = 0;
+void Stop(int)
+{
+	s_stop = 1;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+	int port = 8180;
+	int first = 1;
+	if (argc > 1 && std::string(argv[1]).find(':') == std::string::npos)
+	{
+		port = std::atoi(argv[1]);
+		first = 2;
+	}
+	standin::PlayerServicesStandIn server(port);
+	if (server.Port() == 0)
+	{
+		std::fprintf(stderr, "servicesd: cannot listen on 127.0.0.1:%d\n", port);
+		return 1;
+	}
+	for (int i = first; i < argc; ++i)
+	{
+		const std::string account = argv[i];
+		const std::size_t colon = account.find(':');
+		if (colon != std::string::npos)
+			server.AddAccount(account.substr(0, colon), account.substr(colon + 1));
+	}
+	std::signal(SIGINT, Stop);
+	std::signal(SIGTERM, Stop);
+	std::printf("servicesd: serving %s\n", server.Url().c_str());
+	std::fflush(stdout);
+	while (!s_stop)
+		pause();
+	return 0;
+}
