@@ -12,6 +12,7 @@
 #include "TSVondrelSocket.h"
 #include "TSVondrelUser.h"
 #include "TSVondrelUserFriend.h"
+#include "VDApi.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -711,6 +713,44 @@ TEST_F(ServicesFixture, TheFifthHostNameStillResolves)
 	ASSERT_EQ(rec.events.size(), 1u);
 	EXPECT_EQ(rec.events[0].compare(0, 10, "success 15"), 0) << rec.events[0];
 	CIPhoneSocket::Clearup();
+}
+
+TEST_F(ServicesFixture, ALookUpMayOutliveItsService)
+{
+	// The look-up thread holds its own request: the service may go while it still runs.
+	for (int i = 0; i < 20; ++i)
+	{
+		auto user = std::make_unique<TSVondrelUser>(TSVondrelParseConfig(
+			"GGI:1\nVondrelURL:http://localhost:" + std::to_string(server.Port()) + "/s\nVDPHPVerNo:1\n"));
+		user->sendGetAttention();
+		user->Update();
+		user.reset();
+	}
+	std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
+
+std::vector<std::string> s_debugLines;
+
+TEST_F(ServicesFixture, DiagnosticsNeverCarryPasswordsOrSessions)
+{
+	server.AddAccount("amy", "Secret77");
+	VD_SetDebugSink([](const char* line) { s_debugLines.push_back(line); });
+	TSLivePlayerServices services(Config());
+	services.RegisterObserver(&rec);
+	services.Login().SendLogin("amy", "Secret77", 0, 1, false, nullptr, "EN");
+	RunUntil(rec, 1, services);
+	services.ShareSession();
+	services.User().sendGetUserInfo(nullptr);
+	RunUntil(rec, 2, services);
+	VD_SetDebugSink(nullptr);
+	const std::string session = server.SessionOf("amy");
+	ASSERT_FALSE(session.empty());
+	EXPECT_FALSE(s_debugLines.empty());
+	for (const std::string& line : s_debugLines)
+	{
+		EXPECT_EQ(line.find("Secret77"), std::string::npos) << line;
+		EXPECT_EQ(line.find(session), std::string::npos) << line;
+	}
 }
 
 // ---- The services against the stand-in ------------------------------------------------------
