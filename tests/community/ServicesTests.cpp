@@ -643,11 +643,20 @@ TEST_F(ServicesFixture, RefusedPortIsANetworkError)
 	RunUntil(rec, 1, user);
 	EXPECT_EQ(rec.events, std::vector<std::string>{"network"});
 
-	// No server configured at all: the request fails at once.
-	TSVondrelUser none{TSVondrelConfig()};
-	none.RegisterObserver(&rec);
-	none.sendGetAttention();
-	EXPECT_EQ(rec.events.back(), "failure 99 -100");
+	// No server configured at all (no "oconf.bar"), or one that is not an http address: a
+	// network error at the first poll.
+	for (const char* url : {"", "ftp://127.0.0.1/s"})
+	{
+		TSVondrelConfig config;
+		config.url = url;
+		TSVondrelUser none(config);
+		Recorder r;
+		none.RegisterObserver(&r);
+		none.sendGetAttention();
+		EXPECT_TRUE(r.events.empty());
+		none.Update();
+		EXPECT_EQ(r.events, std::vector<std::string>{"network"}) << url;
+	}
 }
 
 TEST_F(ServicesFixture, HttpsIsNotSpokenInTheClearToAPlainServer)

@@ -26,7 +26,7 @@ std::string HostLine(const TSVondrelUrl& url)
 
 bool TSVondrelHttp::sendByGet(const std::string& url, const std::string& query)
 {
-	if (url.empty() || query.empty())
+	if (query.empty())
 		return false;
 	std::string text = "GET " + url + "?" + query + "&v=" + m_version + " HTTP/1.1\r\n" + HostLine(m_url) + "\r\n";
 	if (text.size() >= kMaxGetRequest)
@@ -38,7 +38,7 @@ bool TSVondrelHttp::sendByGet(const std::string& url, const std::string& query)
 
 bool TSVondrelHttp::sendByPost(const std::string& url, const std::string& body)
 {
-	if (url.empty() || body.empty())
+	if (body.empty())
 		return false;
 	const std::string form = body + "&v=" + m_version;
 	m_request = "POST " + url + " HTTP/1.1\r\n" + HostLine(m_url) +
@@ -50,6 +50,7 @@ bool TSVondrelHttp::sendByPost(const std::string& url, const std::string& body)
 
 void TSVondrelHttp::Begin()
 {
+	// Without a usable services address there is no socket: the exchange ends as an error.
 	m_reply.clear();
 	if (m_socket)
 		m_socket->Start();

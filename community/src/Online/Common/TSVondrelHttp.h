@@ -22,11 +22,11 @@ public:
 	TSVondrelHttp(const TSVondrelHttp&) = delete;
 	TSVondrelHttp& operator=(const TSVondrelHttp&) = delete;
 
-	//! "GET <url>?<query>&v=<version> HTTP/1.1" with the Host line; starts the exchange. False,
-	//! with nothing started, for an empty URL or query, or when the request would not fit in
-	//! kMaxGetRequest bytes.
+	//! "GET <url>?<query>&v=<version> HTTP/1.1" with the Host line; starts the exchange (which
+	//! fails at its first step when no usable address was configured). False, with nothing
+	//! started, for an empty query or when the request would not fit in kMaxGetRequest bytes.
 	bool sendByGet(const std::string& url, const std::string& query);
-	//! The POST of body + "&v=" + version as a form; false for an empty URL or body.
+	//! The POST of body + "&v=" + version as a form; false for an empty body.
 	bool sendByPost(const std::string& url, const std::string& body);
 	void UpdateRequest();
 	bool IsInProgress() const { return m_socket && m_socket->IsInProgress(); }

@@ -50,7 +50,8 @@ public:
 	//! Polls the exchange once (once a frame).
 	virtual void Update();
 	//! Sends a request text by GET, with a final '|' added when missing. False when it was
-	//! refused (failure -100 reported): no server configured, a malformed text, or too long a GET.
+	//! refused (failure -100 reported): a malformed text, a full queue, or too long a GET. Without
+	//! a configured server the request ends as a network error.
 	bool SendByGet(std::string request);
 	//! The same by POST, nothing appended.
 	bool SendByPost(std::string request);
