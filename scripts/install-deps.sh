@@ -15,6 +15,8 @@ PACKAGES=(
   # window, input and the platform layer; OpenGL ES 1.1 on Mesa; images; URL requests
   libsdl2-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libpng-dev libjpeg62-turbo-dev libcurl4-openssl-dev
   xdg-utils
+  # the community client's chat (XMPP) and the chat server its tests start
+  libgloox-dev libgnutls28-dev prosody openssl
   # sound: effects on openal-soft, files through libsndfile
   libopenal-dev libsndfile1-dev
   # the bundle generator: Japanese glyphs drawn from a Debian font through FreeType

@@ -6,7 +6,7 @@ namespace tslive
 TSLivePlayerServices::TSLivePlayerServices() : TSLivePlayerServices(TSVondrelLoadConfig()) {}
 
 TSLivePlayerServices::TSLivePlayerServices(const TSVondrelConfig& config)
-	: m_login(config), m_user(config), m_friends(config), m_messages(config)
+	: m_login(config), m_user(config), m_friends(config), m_messages(config), m_chat(config)
 {
 }
 
@@ -16,6 +16,7 @@ void TSLivePlayerServices::Update()
 	m_user.Update();
 	m_friends.Update();
 	m_messages.Update();
+	m_chat.Update();
 }
 
 void TSLivePlayerServices::RegisterObserver(TSVondrelObserver* observer)
@@ -24,6 +25,7 @@ void TSLivePlayerServices::RegisterObserver(TSVondrelObserver* observer)
 	m_user.RegisterObserver(observer);
 	m_friends.RegisterObserver(observer);
 	m_messages.RegisterObserver(observer);
+	m_chat.RegisterObserver(observer);
 }
 
 void TSLivePlayerServices::CancelRequests()
@@ -35,7 +37,8 @@ void TSLivePlayerServices::CancelRequests()
 
 void TSLivePlayerServices::Logout()
 {
-	// The chat signs out here once the client has one; the services send nothing as they go.
+	// The services send nothing as they go; the chat ends its stream.
+	m_chat.Logout();
 }
 
 void TSLivePlayerServices::ShareSession()

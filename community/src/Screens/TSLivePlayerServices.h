@@ -1,9 +1,11 @@
 #pragma once
 
 // The player services the screens share: sign-in, account, friends and messages, each with its
-// own exchange, all polled once a frame and all reporting to the top screen.
+// own exchange, and the chat connection, all polled once a frame and all reporting to the top
+// screen.
 
 #include "TSLiveState.h"
+#include "TSVondrelChat.h"
 #include "TSVondrelLogin.h"
 #include "TSVondrelMessage.h"
 #include "TSVondrelUser.h"
@@ -28,6 +30,7 @@ public:
 	TSVondrelUser& User() { return m_user; }
 	TSVondrelUserFriend& Friends() { return m_friends; }
 	TSVondrelMessage& Messages() { return m_messages; }
+	TSVondrelChat& Chat() { return m_chat; }
 	//! Gives the session of the sign-in to the other services (after reply 15).
 	void ShareSession();
 
@@ -41,6 +44,7 @@ private:
 	TSVondrelUser m_user;
 	TSVondrelUserFriend m_friends;
 	TSVondrelMessage m_messages;
+	TSVondrelChat m_chat;
 };
 
 } // namespace tslive

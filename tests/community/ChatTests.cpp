@@ -1,0 +1,393 @@
+// The chat: names and limits, the participant list, room message colours, the room list, and
+// two clients signing in to a real chat server, meeting in a room and talking one to one.
+
+#include "CommunityTestUtil.h"
+#include "LocalChatServer.h"
+#include "TSVondrelChat.h"
+#include "TSVondrelChatRoom.h"
+#include "TSVondrelChatRoomList.h"
+#include "TSVondrelChatSession.h"
+
+#include <gloox/message.h>
+#include <gloox/messagesession.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+using tslive::TSVondrelChat;
+using tslive::TSVondrelChatRoom;
+
+//! Every chat event as one line of text, in arrival order.
+class ChatRecorder : public communitytest::QuietObserver
+{
+public:
+	std::vector<std::string> events;
+	bool connected = false;
+	int disconnect = -1;
+
+	void OnChatConnected() override
+	{
+		connected = true;
+		events.push_back("connected");
+	}
+	void OnChatDisconnect(int reason) override
+	{
+		disconnect = reason;
+		events.push_back("disconnect " + std::to_string(reason));
+	}
+	void OnChatSession(char* key) override { events.push_back(std::string("session ") + key); }
+	void OnChatMessage(char* from, char* body) override
+	{
+		events.push_back(std::string("message ") + from + " " + body);
+	}
+	void OnChatRoomInvitation(const char* room, const char* invitor, const char* reason, const char*) override
+	{
+		events.push_back(std::string("invitation ") + room + " " + invitor + " " + reason);
+	}
+	void OnChatRoomMessage(const char* room, const char* nick, const char* body) override
+	{
+		events.push_back(std::string("room message ") + room + " " + nick + " " + body);
+	}
+	void OnChatRoomPresence(const char* room, const char* nick, int status) override
+	{
+		events.push_back(std::string("presence ") + room + " " + nick + " " + std::to_string(status));
+	}
+	bool Saw(const std::string& event) const
+	{
+		for (const auto& e : events)
+			if (e == event)
+				return true;
+		return false;
+	}
+	int Count(const std::string& event) const
+	{
+		int n = 0;
+		for (const auto& e : events)
+			n += e == event;
+		return n;
+	}
+};
+
+tslive::TSVondrelConfig ChatConfig(const std::string& server, const std::string& caFile)
+{
+	tslive::TSVondrelConfig c;
+	c.chatServer = server;
+	c.chatDomain = mwtest::LocalChatServer::kDomain;
+	c.roomDomain = mwtest::LocalChatServer::kRoomDomain;
+	c.caFile = caFile;
+	c.loaded = true;
+	return c;
+}
+
+// ---- Without a server -----------------------------------------------------------------------
+
+TEST(ChatNames, ServerSettingHostAndPort)
+{
+	struct Case
+	{
+		const char* value;
+		const char* host;
+		int port;
+	} cases[] = {
+		{"chat.example:5333", "chat.example", 5333},
+		{"chat.example", "chat.example", -1},
+		{"", "", -1},
+		{"chat.example:", "chat.example:", -1},
+		{"chat.example:99999", "chat.example:99999", -1},
+	};
+	TSVondrelChat chat(tslive::TSVondrelConfig{});
+	for (const auto& c : cases)
+	{
+		chat.SetServer(c.value);
+		EXPECT_EQ(chat.GetServer(), c.host) << c.value;
+		EXPECT_EQ(chat.GetServerPort(), c.port) << c.value;
+	}
+}
+
+TEST(ChatNames, RoomJidsStayOnTheConferenceDomainAndWithinLimits)
+{
+	TSVondrelChat chat(ChatConfig("", ""));
+	const std::string longName(64, 'r');
+	struct Case
+	{
+		std::string room, jid;
+	} cases[] = {
+		{"Lobby", "lobby@conference.chat.test"},
+		{"Lobby@Conference.Chat.Test", "lobby@conference.chat.test"},
+		{std::string(63, 'r'), std::string(63, 'r') + "@conference.chat.test"},
+		{longName, ""},
+		{longName + "@conference.chat.test", ""},
+		{"room@elsewhere.example", ""},
+		{"a/b", ""},
+		{"", ""},
+		{"@conference.chat.test", ""},
+	};
+	for (const auto& c : cases)
+		EXPECT_EQ(chat.RoomJidFor(c.room), c.jid) << c.room;
+	EXPECT_EQ(TSVondrelChat::ToLower("AbZ@9[`"), "abz@9[`");
+}
+
+TEST(ChatNames, InvitationsIntoForeignOrOversizeRoomsAreDropped)
+{
+	TSVondrelChat chat(ChatConfig("", ""));
+	ChatRecorder seen;
+	chat.RegisterObserver(&seen);
+	const gloox::JID from("alice@chat.test/TSVondrelChat");
+	chat.OnChatMUCInvitation(gloox::JID("party@conference.chat.test"), from, "come", "");
+	chat.OnChatMUCInvitation(gloox::JID("party@evil.example"), from, "come", "");
+	chat.OnChatMUCInvitation(gloox::JID(std::string(200, 'p') + "@conference.chat.test"), from, "come", "");
+	chat.OnChatMUCInvitation(gloox::JID("party@conference.chat.test/nick"), from, "come", "");
+	EXPECT_EQ(seen.events, std::vector<std::string>{"invitation party@conference.chat.test alice come"});
+}
+
+TEST(ChatKeepAlive, DueOnlyWhenStrictlyMoreThanThreeMinutesPassed)
+{
+	TSVondrelChat chat(tslive::TSVondrelConfig{});
+	chat.SetKeepAliveClock(1000);
+	EXPECT_FALSE(chat.KeepAliveDue(1000 + 180000));
+	EXPECT_TRUE(chat.KeepAliveDue(1000 + 180001));
+}
+
+TEST(ChatSignIn, FailsWithoutDomainOrServer)
+{
+	ChatRecorder seen;
+	TSVondrelChat noDomain(tslive::TSVondrelConfig{});
+	noDomain.RegisterObserver(&seen);
+	EXPECT_FALSE(noDomain.Login("alice", "pw"));
+	EXPECT_FALSE(noDomain.IsActive());
+
+	// A port nobody listens on: the connection fails at once and nothing is polled afterwards.
+	TSVondrelChat refused(ChatConfig("127.0.0.1:1", ""));
+	refused.RegisterObserver(&seen);
+	EXPECT_FALSE(refused.Login("alice", "pw"));
+	EXPECT_FALSE(refused.IsActive());
+	refused.Update();
+	refused.Logout();
+	EXPECT_FALSE(seen.connected);
+}
+
+TEST(ChatRoomParticipants, PresencesMakeTheList)
+{
+	EXPECT_EQ(tslive::TSVondrelParticipantStatusFrom(tslive::kPresenceExtendedAway), 3);
+	EXPECT_EQ(tslive::TSVondrelParticipantStatusFrom(tslive::kPresenceUnavailable), 5);
+	EXPECT_EQ(tslive::TSVondrelParticipantStatusFrom(tslive::kPresenceUndetermined), 0);
+	EXPECT_EQ(tslive::TSVondrelPresenceFrom(gloox::Presence::Available), 1);
+	EXPECT_EQ(tslive::TSVondrelPresenceFrom(gloox::Presence::Probe), 0);
+
+	TSVondrelChatRoom room(nullptr, "r@conference.chat.test", "r", "me");
+	room.OnParticipantPresence("bob", 3); // away before available: not listed
+	EXPECT_EQ(room.GetParticipantCount(), 0);
+	room.OnParticipantPresence("bob", 1);
+	room.OnParticipantPresence("ann", 1);
+	room.OnParticipantPresence("bob", 4);
+	room.OnParticipantPresence("ann", 9);
+	ASSERT_EQ(room.GetParticipantCount(), 2);
+	EXPECT_EQ(room.GetParticipant(0)->nick, "bob");
+	EXPECT_EQ(room.GetParticipant(0)->status, 4);
+	EXPECT_EQ(room.GetParticipant(1)->status, 1);
+	EXPECT_EQ(room.GetParticipant(-1), nullptr);
+	EXPECT_EQ(room.GetParticipant(2), nullptr);
+	EXPECT_EQ(room.FindParticipant("Bob"), nullptr);
+	room.OnParticipantPresence("bob", 5);
+	EXPECT_EQ(room.GetParticipantCount(), 1);
+	EXPECT_EQ(room.RemoveParticipant("bob"), 0);
+	// A room without a connection sends nothing and survives every call.
+	room.Join();
+	EXPECT_FALSE(room.Invite("bob", "hi"));
+	room.Leave();
+}
+
+TEST(ChatRoomMessages, ColourPrefix)
+{
+	struct Case
+	{
+		const char* body;
+		int colour;
+		const char* text;
+	} cases[] = {
+		{"\\3\\hello", 3, "hello"},
+		{"\\0\\", 0, ""},
+		{"\\7\\a\\b", 7, "a\\b"},
+		{"\\8\\hello", 0, "hello"},
+		{"\\123\\x", 0, "x"},
+		{"\\99999999999\\x", 0, "\\99999999999\\x"},
+		{"\\-1\\x", 0, "\\-1\\x"},
+		{"\\\\x", 0, "\\\\x"},
+		{"plain", 0, "plain"},
+		{"", 0, ""},
+	};
+	for (const auto& c : cases)
+	{
+		int colour = -1;
+		std::string text;
+		tslive::TSVondrelParseRoomMessage(c.body, colour, text);
+		EXPECT_EQ(colour, c.colour) << c.body;
+		EXPECT_EQ(text, c.text) << c.body;
+	}
+	EXPECT_EQ(tslive::TSVondrelFormatRoomMessage(5, "hi"), "\\5\\hi");
+	EXPECT_EQ(tslive::TSVondrelFormatRoomMessage(8, "hi"), "\\0\\hi");
+	EXPECT_EQ(tslive::TSVondrelFormatRoomMessage(-1, "hi"), "\\0\\hi");
+}
+
+TEST(ChatRoomList, NameOrderRemovalAndReplacement)
+{
+	tslive::TSVondrelChatRoomList list;
+	auto make = [](const char* name) { return new TSVondrelChatRoom(nullptr, std::string(name) + "@c", name, "me"); };
+	TSVondrelChatRoom* b = make("b");
+	TSVondrelChatRoom* a = make("a");
+	TSVondrelChatRoom* c = make("c");
+	list.Add("b", b);
+	list.Add("a", a);
+	list.Add("c", c);
+	EXPECT_EQ(list.Get(0), a);
+	EXPECT_EQ(list.Get(1), b);
+	EXPECT_EQ(list.Get(2), c);
+	EXPECT_EQ(list.Get(3), nullptr);
+	EXPECT_EQ(list.Get(-1), nullptr);
+	EXPECT_EQ(list.Find("x"), nullptr);
+	EXPECT_EQ(list.Remove("x"), nullptr);
+	EXPECT_EQ(list.Remove("b"), c);
+	EXPECT_EQ(list.Remove("c"), a);
+	// The same name again: the earlier room is deleted, not lost (the leak check would see it).
+	TSVondrelChatRoom* a2 = make("a");
+	list.Add("a", a2);
+	list.Add("a", a2);
+	EXPECT_EQ(list.Count(), 1);
+	EXPECT_EQ(list.Find("a"), a2);
+	EXPECT_EQ(list.Remove("a"), nullptr);
+	EXPECT_EQ(list.Count(), 0);
+}
+
+// ---- Against a chat server ------------------------------------------------------------------
+
+class ChatServerTest : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		server = std::make_unique<mwtest::LocalChatServer>(
+			std::vector<std::pair<std::string, std::string>>{{"alice", "alice-pw"}, {"bob", "bob-pw"}});
+		ASSERT_TRUE(server->Running()) << server->Error();
+	}
+
+	std::unique_ptr<TSVondrelChat> Client(ChatRecorder& observer, const std::string& caFile = "")
+	{
+		auto chat = std::make_unique<TSVondrelChat>(
+			ChatConfig(server->Address(), caFile.empty() ? server->CAFile() : caFile));
+		chat->RegisterObserver(&observer);
+		return chat;
+	}
+
+	//! Polls the clients (a frame each round) until done says so or 5 s passed.
+	bool Pump(std::initializer_list<TSVondrelChat*> chats, const std::function<bool()>& done)
+	{
+		const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+		while (std::chrono::steady_clock::now() < deadline)
+		{
+			for (TSVondrelChat* c : chats)
+				c->Update();
+			if (done())
+				return true;
+			std::this_thread::sleep_for(std::chrono::milliseconds(2));
+		}
+		return false;
+	}
+
+	std::unique_ptr<mwtest::LocalChatServer> server;
+};
+
+TEST_F(ChatServerTest, TwoPlayersMeetInARoomTalkAndLeave)
+{
+	ChatRecorder aliceSeen, bobSeen;
+	auto alice = Client(aliceSeen);
+	auto bob = Client(bobSeen);
+	ASSERT_TRUE(alice->Login("Alice", "alice-pw"));
+	ASSERT_TRUE(bob->Login("bob", "bob-pw"));
+	ASSERT_TRUE(Pump({alice.get(), bob.get()}, [&] { return aliceSeen.connected && bobSeen.connected; }))
+		<< server->Log();
+	EXPECT_EQ(alice->GetClient()->jid().full(), "alice@chat.test/TSVondrelChat");
+
+	const std::string roomJid = "aliceroom@conference.chat.test";
+	std::unique_ptr<TSVondrelChatRoom> room(alice->CreateChatRoom("AliceRoom", "Alice"));
+	ASSERT_TRUE(room);
+	EXPECT_EQ(room->GetJid(), roomJid);
+	ASSERT_TRUE(Pump({alice.get()}, [&] { return aliceSeen.Saw("presence " + roomJid + " alice 1"); }));
+
+	ASSERT_TRUE(room->Invite("bob", "come in"));
+	ASSERT_TRUE(Pump({alice.get(), bob.get()}, [&] { return bobSeen.Saw("invitation " + roomJid + " alice come in"); }))
+		<< ::testing::PrintToString(bobSeen.events);
+	std::unique_ptr<TSVondrelChatRoom> bobRoom(bob->AcceptRoomInvitation(roomJid.c_str(), "Bob"));
+	ASSERT_TRUE(bobRoom);
+	ASSERT_TRUE(Pump({alice.get(), bob.get()}, [&] { return aliceSeen.Saw("presence " + roomJid + " bob 1"); }));
+
+	bobRoom->SendChatMessage(tslive::TSVondrelFormatRoomMessage(2, "hello there").c_str());
+	const std::string line = "room message " + roomJid + " bob \\2\\hello there";
+	ASSERT_TRUE(Pump({alice.get(), bob.get()}, [&] { return aliceSeen.Saw(line) && bobSeen.Saw(line); }));
+
+	bobRoom->Leave();
+	ASSERT_TRUE(Pump({alice.get(), bob.get()}, [&] { return aliceSeen.Saw("presence " + roomJid + " bob 5"); }));
+	bobRoom.reset();
+
+	// Alice signs out with her room still held; leaving and deleting it afterwards sends nothing
+	// and touches no freed library object.
+	alice->Logout();
+	EXPECT_FALSE(alice->IsActive());
+	EXPECT_TRUE(room->IsDetached());
+	room->Leave();
+	room.reset();
+	EXPECT_EQ(aliceSeen.disconnect, -1); // signing out raises nothing
+	bob->Logout();
+}
+
+TEST_F(ChatServerTest, OneToOneMessagesMakeOneSessionPerPeer)
+{
+	ChatRecorder aliceSeen, bobSeen;
+	auto alice = Client(aliceSeen);
+	auto bob = Client(bobSeen);
+	ASSERT_TRUE(alice->Login("alice", "alice-pw"));
+	ASSERT_TRUE(bob->Login("bob", "bob-pw"));
+	ASSERT_TRUE(Pump({alice.get(), bob.get()}, [&] { return aliceSeen.connected && bobSeen.connected; }));
+
+	// This client only receives one-to-one messages; the test sends them through the library.
+	const gloox::JID to("alice@chat.test/TSVondrelChat");
+	gloox::MessageSession* out = new gloox::MessageSession(bob->GetClient(), to);
+	out->send("first");
+	out->send("second");
+	ASSERT_TRUE(Pump({alice.get(), bob.get()}, [&] { return aliceSeen.Saw("message bob@chat.test second"); }));
+	EXPECT_EQ(aliceSeen.Count("session bob@chat.test"), 1);
+	EXPECT_TRUE(aliceSeen.Saw("message bob@chat.test first"));
+	ASSERT_NE(alice->GetSessionHandler(), nullptr);
+	EXPECT_EQ(alice->GetSessionHandler()->Count(), 1);
+	bob->GetClient()->disposeMessageSession(out);
+
+	// Signing out releases the sessions through the client before it goes (the sanitizers watch).
+	alice->Logout();
+	bob->Logout();
+}
+
+TEST_F(ChatServerTest, UntrustedCertificateAndWrongPasswordEndTheSession)
+{
+	mwtest::TempDir other;
+	ASSERT_TRUE(mwtest::LocalChatServer::MakeCertificate(other.path(), "chat.test"));
+	ChatRecorder untrusted, wrong;
+	auto a = Client(untrusted, other.file("ca.pem"));
+	auto b = Client(wrong);
+	ASSERT_TRUE(a->Login("alice", "alice-pw"));
+	ASSERT_TRUE(b->Login("alice", "not-her-password"));
+	ASSERT_TRUE(Pump({a.get(), b.get()}, [&] { return untrusted.disconnect >= 0 && wrong.disconnect >= 0; }));
+	EXPECT_FALSE(untrusted.connected);
+	EXPECT_EQ(untrusted.disconnect, static_cast<int>(gloox::ConnTlsFailed));
+	EXPECT_FALSE(wrong.connected);
+	EXPECT_EQ(wrong.disconnect, static_cast<int>(gloox::ConnAuthenticationFailed));
+	EXPECT_FALSE(a->IsActive());
+	EXPECT_FALSE(b->IsActive());
+}
+
+} // namespace
