@@ -144,7 +144,10 @@ TEST(ChatNames, InvitationsIntoForeignOrOversizeRoomsAreDropped)
 	chat.OnChatMUCInvitation(gloox::JID("party@evil.example"), from, "come", "");
 	chat.OnChatMUCInvitation(gloox::JID(std::string(200, 'p') + "@conference.chat.test"), from, "come", "");
 	chat.OnChatMUCInvitation(gloox::JID("party@conference.chat.test/nick"), from, "come", "");
-	EXPECT_EQ(seen.events, std::vector<std::string>{"invitation party@conference.chat.test alice come"});
+	// A room that hides addresses names the inviter by its nick there.
+	chat.OnChatMUCInvitation(gloox::JID("party@conference.chat.test"), gloox::JID("party@conference.chat.test/bob"), "hi", "");
+	EXPECT_EQ(seen.events, (std::vector<std::string>{"invitation party@conference.chat.test alice come",
+							   "invitation party@conference.chat.test bob hi"}));
 }
 
 TEST(ChatKeepAlive, DueOnlyWhenStrictlyMoreThanThreeMinutesPassed)
@@ -270,10 +273,11 @@ TEST(ChatRoomList, NameOrderRemovalAndReplacement)
 class ChatServerTest : public ::testing::Test
 {
 protected:
-	void SetUp() override
+	void SetUp() override { Start(true); }
+	void Start(bool tls)
 	{
 		server = std::make_unique<mwtest::LocalChatServer>(
-			std::vector<std::pair<std::string, std::string>>{{"alice", "alice-pw"}, {"bob", "bob-pw"}});
+			std::vector<std::pair<std::string, std::string>>{{"alice", "alice-pw"}, {"bob", "bob-pw"}}, tls);
 		ASSERT_TRUE(server->Running()) << server->Error();
 	}
 
@@ -313,6 +317,13 @@ TEST_F(ChatServerTest, TwoPlayersMeetInARoomTalkAndLeave)
 	ASSERT_TRUE(Pump({alice.get(), bob.get()}, [&] { return aliceSeen.connected && bobSeen.connected; }))
 		<< server->Log();
 	EXPECT_EQ(alice->GetClient()->jid().full(), "alice@chat.test/TSVondrelChat");
+
+	// Three minutes and a millisecond without a keep-alive: the next frame sends one.
+	alice->SetKeepAliveClock(tslive::VD_API_GET_TIME() - TSVondrelChat::kKeepAliveMs - 1);
+	const std::int64_t before = tslive::VD_API_GET_TIME();
+	alice->Update();
+	EXPECT_GE(alice->GetKeepAliveClock(), before);
+	EXPECT_TRUE(alice->IsActive());
 
 	const std::string roomJid = "aliceroom@conference.chat.test";
 	std::unique_ptr<TSVondrelChatRoom> room(alice->CreateChatRoom("AliceRoom", "Alice"));
@@ -388,6 +399,18 @@ TEST_F(ChatServerTest, UntrustedCertificateAndWrongPasswordEndTheSession)
 	EXPECT_EQ(wrong.disconnect, static_cast<int>(gloox::ConnAuthenticationFailed));
 	EXPECT_FALSE(a->IsActive());
 	EXPECT_FALSE(b->IsActive());
+}
+
+TEST_F(ChatServerTest, AServerWithoutTlsNeverSeesThePassword)
+{
+	server.reset();
+	Start(false);
+	ChatRecorder seen;
+	auto chat = Client(seen);
+	ASSERT_TRUE(chat->Login("alice", "alice-pw"));
+	ASSERT_TRUE(Pump({chat.get()}, [&] { return seen.disconnect >= 0; }));
+	EXPECT_FALSE(seen.connected);
+	EXPECT_EQ(seen.disconnect, static_cast<int>(gloox::ConnTlsNotAvailable));
 }
 
 } // namespace

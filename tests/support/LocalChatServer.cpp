@@ -96,7 +96,7 @@ bool LocalChatServer::MakeCertificate(const std::string& dir, const std::string&
 	return std::system(cmd.c_str()) == 0;
 }
 
-LocalChatServer::LocalChatServer(const std::vector<std::pair<std::string, std::string>>& accounts)
+LocalChatServer::LocalChatServer(const std::vector<std::pair<std::string, std::string>>& accounts, bool tls)
 {
 	if (access(kProsody, X_OK) != 0)
 	{
@@ -128,11 +128,11 @@ LocalChatServer::LocalChatServer(const std::vector<std::pair<std::string, std::s
 		"certificates = " + LuaString(m_dir.path()) + "\n"
 		"interfaces = { \"127.0.0.1\" }\n"
 		"c2s_ports = { " + std::to_string(m_port) + " }\n"
-		"modules_enabled = { \"roster\"; \"saslauth\"; \"tls\"; \"disco\"; \"ping\" }\n"
-		"modules_disabled = { \"s2s\"; \"offline\" }\n"
+		"modules_enabled = { \"roster\"; \"saslauth\"; \"disco\"; \"ping\"" + std::string(tls ? "; \"tls\"" : "") + " }\n"
+		"modules_disabled = { \"s2s\"; \"offline\"" + std::string(tls ? "" : "; \"tls\"") + " }\n"
 		"authentication = \"internal_plain\"\n"
-		"c2s_require_encryption = true\n"
-		"allow_unencrypted_plain_auth = false\n"
+		"c2s_require_encryption = " + std::string(tls ? "true" : "false") + "\n"
+		"allow_unencrypted_plain_auth = " + std::string(tls ? "false" : "true") + "\n"
 		"log = { warn = " + LuaString(m_dir.file("prosody.log")) + " }\n"
 		"ssl = { key = " + LuaString(m_dir.file("key.pem")) + "; certificate = " + LuaString(m_dir.file("cert.pem")) + " }\n"
 		"VirtualHost \"" + std::string(kDomain) + "\"\n"

@@ -21,7 +21,8 @@ public:
 	static constexpr const char* kRoomDomain = "conference.chat.test";
 
 	//! Writes the accounts (user, password) and starts the server; Error() says why when it did not.
-	explicit LocalChatServer(const std::vector<std::pair<std::string, std::string>>& accounts);
+	//! Without tls the server offers no STARTTLS and takes plain passwords in the clear.
+	explicit LocalChatServer(const std::vector<std::pair<std::string, std::string>>& accounts, bool tls = true);
 	~LocalChatServer();
 	LocalChatServer(const LocalChatServer&) = delete;
 	LocalChatServer& operator=(const LocalChatServer&) = delete;
