@@ -10,6 +10,7 @@
 
 #include <gloox/message.h>
 #include <gloox/messagesession.h>
+#include <gloox/rostermanager.h>
 
 #include <chrono>
 #include <functional>
@@ -41,6 +42,15 @@ public:
 	{
 		disconnect = reason;
 		events.push_back("disconnect " + std::to_string(reason));
+	}
+	void OnChatBuddyRequest(const char* jid, const char* message) override
+	{
+		events.push_back(std::string("buddy request ") + jid + " " + message);
+	}
+	void OnChatAddBuddy(const char* jid) override { events.push_back(std::string("buddy added ") + jid); }
+	void OnChatRosterPresence(const char* jid, const char* name, const char* group, int presence) override
+	{
+		events.push_back(std::string("roster ") + jid + " " + name + " " + group + " " + std::to_string(presence));
 	}
 	void OnChatSession(char* key) override { events.push_back(std::string("session ") + key); }
 	void OnChatMessage(char* from, char* body) override
@@ -381,6 +391,27 @@ TEST_F(ChatServerTest, OneToOneMessagesMakeOneSessionPerPeer)
 	// Signing out releases the sessions through the client before it goes (the sanitizers watch).
 	alice->Logout();
 	bob->Logout();
+}
+
+TEST_F(ChatServerTest, BuddyRequestsAnsweredBothWaysShowPresence)
+{
+	ChatRecorder aliceSeen, bobSeen;
+	auto alice = Client(aliceSeen);
+	auto bob = Client(bobSeen);
+	ASSERT_TRUE(alice->Login("alice", "alice-pw"));
+	ASSERT_TRUE(bob->Login("bob", "bob-pw"));
+	ASSERT_TRUE(Pump({alice.get(), bob.get()}, [&] { return aliceSeen.connected && bobSeen.connected; }));
+
+	// The friends screen asks through the library; each side answers with AcceptBuddyRequest.
+	bob->GetClient()->rosterManager()->subscribe(gloox::JID("alice@chat.test"), "Alice", {"friends"}, "hi alice");
+	ASSERT_TRUE(Pump({alice.get(), bob.get()}, [&] { return aliceSeen.Saw("buddy request bob@chat.test hi alice"); }));
+	EXPECT_EQ(alice->AcceptBuddyRequest("bob@chat.test", "Bob", "friends"), 1);
+	ASSERT_TRUE(Pump({alice.get(), bob.get()}, [&] { return bobSeen.Saw("buddy request alice@chat.test "); }));
+	EXPECT_EQ(bob->AcceptBuddyRequest("alice@chat.test", "Alice", "friends"), 1);
+	ASSERT_TRUE(Pump({alice.get(), bob.get()}, [&] {
+		return aliceSeen.Saw("roster bob@chat.test Bob friends 1") && bobSeen.Saw("roster alice@chat.test Alice friends 1");
+	})) << ::testing::PrintToString(aliceSeen.events) << ::testing::PrintToString(bobSeen.events);
+	EXPECT_TRUE(bobSeen.Saw("buddy added alice@chat.test"));
 }
 
 TEST_F(ChatServerTest, UntrustedCertificateAndWrongPasswordEndTheSession)
