@@ -8,6 +8,7 @@
 #include "PlatformTextEntry.h"
 #include "PlayerServicesStandIn.h"
 #include "TSLivePlayerServices.h"
+#include "TSLiveStateDisconnect.h"
 #include "TSLiveStateEdit.h"
 #include "TSLiveStateWelcome.h"
 #include "TSLivePhotoPicker.h"
@@ -16,6 +17,7 @@
 #include "PlatformPictures.h"
 #include "TestSupport.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -344,6 +346,43 @@ TEST_F(RootTest, FailuresOnTheSignInScreenNeverCountAndADroppedChatCountsAtOnce)
 	root->Update();
 	EXPECT_TRUE(root->IsDisconnectQueued());
 	EXPECT_EQ(root->GetStackCount(), 2);
+}
+
+TEST_F(RootTest, APressOnTheDisconnectScreenGoesBackToTheLoginScreen)
+{
+	root->Update();
+	root->PushTSLiveState(new LogScreen(root.get(), "login", TSLiveState::kLogin));
+	auto* chat = new LogScreen(root.get(), "chat", TSLiveState::kChat);
+	root->PushTSLiveState(chat);
+	root->PushTSLiveState(new LogScreen(root.get(), "friends", TSLiveState::kFriends));
+	root->PushTSLiveState(new LogScreen(root.get(), "profile", TSLiveState::kProfile));
+	chat->OnChatDisconnect(1);
+	root->Update();
+	TSLiveState* disconnect = root->GetCurState();
+	ASSERT_EQ(disconnect->State(), TSLiveState::kDisconnect);
+	EXPECT_TRUE(disconnect->IsProcess());
+	TakeLog();
+
+	// It paints the screen below it first.
+	disconnect->Paint();
+	EXPECT_EQ(TakeLog(), Lines{"profile paint"});
+	for (int kind : {CTSLiveTouchpad::kMove, CTSLiveTouchpad::kRelease})
+	{
+		_event e;
+		e.kind = kind;
+		EXPECT_TRUE(disconnect->HandleEvent(e));
+		EXPECT_EQ(root->GetCurState(), disconnect);
+	}
+	_event press;
+	press.kind = CTSLiveTouchpad::kPress;
+	EXPECT_TRUE(disconnect->HandleEvent(press));
+	EXPECT_EQ(Top()->m_name, "login");
+	EXPECT_EQ(root->GetStackCount(), 2);
+	root->Update();
+	const Lines log = TakeLog();
+	for (const char* gone : {"chat deleted", "friends deleted", "profile deleted"})
+		EXPECT_NE(std::find(log.begin(), log.end(), gone), log.end()) << gone;
+	EXPECT_EQ(std::find(log.begin(), log.end(), "login switch"), log.end());
 }
 
 // ---- Invitations -----------------------------------------------------------------------------

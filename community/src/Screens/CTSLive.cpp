@@ -7,6 +7,7 @@
 #include "TSLiveClient.h"
 #include "TSLiveResFile.h"
 #include "TSLivePhotoPicker.h"
+#include "TSLiveStateDisconnect.h"
 #include "TSLiveStateWelcome.h"
 #include "TSLiveUtil.h"
 #include "TSVondrelSocket.h"
@@ -291,12 +292,9 @@ bool CTSLive::Update()
 	{
 		m_disconnectQueued = false;
 		// Made now, over the screen on top now: the screen that asked may be gone already.
-		if (s_makeDisconnect)
-		{
-			TSLiveState* screen = s_makeDisconnect(this, top);
-			if (screen && !PushTSLiveState(screen))
-				delete screen;
-		}
+		TSLiveState* screen = s_makeDisconnect ? s_makeDisconnect(this, top) : TSLiveStateDisconnect::Make(this, top);
+		if (screen && !PushTSLiveState(screen))
+			delete screen;
 	}
 
 	GetCurState()->UpdateAnimation();

@@ -87,7 +87,8 @@ public:
 
 	//! The screen the client starts on, made on the first frame (null: the client's own).
 	static TSLiveState* (*s_makeFirstScreen)(TSLiveStateHandler* handler);
-	//! The disconnect screen, made over the top screen of the moment it is shown (null: none).
+	//! The disconnect screen, made over the top screen of the moment it is shown (null: the
+	//! client's own).
 	static TSLiveState* (*s_makeDisconnect)(TSLiveStateHandler* handler, TSLiveState* below);
 	//! The invitation overlay (null: invitations are not shown).
 	static TSLiveInvitationOverlay* (*s_makeInvitation)(TSLiveStateHandler* handler, TSLiveState* returnTo);

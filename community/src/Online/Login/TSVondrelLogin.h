@@ -26,6 +26,8 @@ public:
 	void Update() override;
 	int GetTimeStamp() const { return m_timeStamp; }
 	bool IsSignedIn() const { return m_keepAlive; }
+	//! Forgets the sign-in without a word to the server: no keep-alive goes out any more.
+	void StopKeepAlive() { m_keepAlive = false; }
 	const char* GetUserName() const { return m_userName.c_str(); }
 
 protected:
