@@ -314,18 +314,27 @@ protected:
 		return false;
 	}
 
+	//! Signs alice (under that spelling of her name) and bob in, and waits for both sessions.
+	void SignInBoth(const char* aliceName)
+	{
+		alice = Client(aliceSeen);
+		bob = Client(bobSeen);
+		ASSERT_TRUE(alice->Login(aliceName, "alice-pw"));
+		ASSERT_TRUE(bob->Login("bob", "bob-pw"));
+		ASSERT_TRUE(Pump({alice.get(), bob.get()}, [&] { return aliceSeen.connected && bobSeen.connected; }))
+			<< server->Log();
+	}
+
 	std::unique_ptr<mwtest::LocalChatServer> server;
+	ChatRecorder aliceSeen, bobSeen;
+	std::unique_ptr<TSVondrelChat> alice, bob;
 };
 
 TEST_F(ChatServerTest, TwoPlayersMeetInARoomTalkAndLeave)
 {
-	ChatRecorder aliceSeen, bobSeen;
-	auto alice = Client(aliceSeen);
-	auto bob = Client(bobSeen);
-	ASSERT_TRUE(alice->Login("Alice", "alice-pw"));
-	ASSERT_TRUE(bob->Login("bob", "bob-pw"));
-	ASSERT_TRUE(Pump({alice.get(), bob.get()}, [&] { return aliceSeen.connected && bobSeen.connected; }))
-		<< server->Log();
+	SignInBoth("Alice");
+	if (HasFatalFailure())
+		return;
 	EXPECT_EQ(alice->GetClient()->jid().full(), "alice@chat.test/TSVondrelChat");
 
 	// Three minutes and a millisecond without a keep-alive: the next frame sends one.
@@ -369,12 +378,9 @@ TEST_F(ChatServerTest, TwoPlayersMeetInARoomTalkAndLeave)
 
 TEST_F(ChatServerTest, OneToOneMessagesMakeOneSessionPerPeer)
 {
-	ChatRecorder aliceSeen, bobSeen;
-	auto alice = Client(aliceSeen);
-	auto bob = Client(bobSeen);
-	ASSERT_TRUE(alice->Login("alice", "alice-pw"));
-	ASSERT_TRUE(bob->Login("bob", "bob-pw"));
-	ASSERT_TRUE(Pump({alice.get(), bob.get()}, [&] { return aliceSeen.connected && bobSeen.connected; }));
+	SignInBoth("alice");
+	if (HasFatalFailure())
+		return;
 
 	// This client only receives one-to-one messages; the test sends them through the library.
 	const gloox::JID to("alice@chat.test/TSVondrelChat");
@@ -395,12 +401,9 @@ TEST_F(ChatServerTest, OneToOneMessagesMakeOneSessionPerPeer)
 
 TEST_F(ChatServerTest, BuddyRequestsAnsweredBothWaysShowPresence)
 {
-	ChatRecorder aliceSeen, bobSeen;
-	auto alice = Client(aliceSeen);
-	auto bob = Client(bobSeen);
-	ASSERT_TRUE(alice->Login("alice", "alice-pw"));
-	ASSERT_TRUE(bob->Login("bob", "bob-pw"));
-	ASSERT_TRUE(Pump({alice.get(), bob.get()}, [&] { return aliceSeen.connected && bobSeen.connected; }));
+	SignInBoth("alice");
+	if (HasFatalFailure())
+		return;
 
 	// The friends screen asks through the library; each side answers with AcceptBuddyRequest.
 	bob->GetClient()->rosterManager()->subscribe(gloox::JID("alice@chat.test"), "Alice", {"friends"}, "hi alice");
