@@ -543,7 +543,9 @@ TEST(ServicesHttpReader, FramingTable)
 			result = reader.PeerClosed();
 		EXPECT_EQ(result, c.result) << c.pieces[0];
 		if (c.result == R::kComplete)
+		{
 			EXPECT_EQ(reader.Body(), c.body) << c.pieces[0];
+		}
 	}
 }
 

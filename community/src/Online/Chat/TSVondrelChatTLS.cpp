@@ -104,9 +104,17 @@ bool TSVondrelChatTLS::handshake()
 		return false;
 	if (m_handshakeDone)
 		return true;
-	const int r = gnutls_handshake(m_session);
+	int r = gnutls_handshake(m_session);
+	// A step may end between records: go on while bytes it has not read are waiting.
+	while ((r == GNUTLS_E_AGAIN || r == GNUTLS_E_INTERRUPTED) && !m_incoming.empty())
+	{
+		const std::size_t before = m_incoming.size();
+		r = gnutls_handshake(m_session);
+		if (m_incoming.size() == before)
+			break;
+	}
 	if (r == GNUTLS_E_AGAIN || r == GNUTLS_E_INTERRUPTED)
-		return m_incoming.empty() ? true : handshake();
+		return true;
 	m_certInfo = gloox::CertInfo();
 	m_certInfo.server = m_server;
 	if (r < 0)
