@@ -16,6 +16,7 @@
 #include <string>
 
 #include "BonusAssets.h"
+#include "CatalogueWriter.h"
 #include "CommunityAssets.h"
 #include "EffectAssets.h"
 #include "BossFamilyAssets.h"
@@ -80,6 +81,7 @@ const Step kSteps[] = {
 	{"scrap city and underwater actors", bundle::WriteRoadActorAssets},
 	{"thorn world actors", bundle::WriteThornActorAssets},
 	{"laboratory actors", bundle::WriteLabActorAssets},
+	{"promotion catalogue files", bundle::WriteCatalogueFiles},
 };
 
 } // namespace

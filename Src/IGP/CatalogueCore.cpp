@@ -1,0 +1,655 @@
+#include "CatalogueCore.h"
+
+#include "CatalogueHelpers.h"
+#include "DeviceServices.h"
+
+#include <GLES/gl.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace igp
+{
+
+const int DebugCornerSequence[8] = {1, 1, 2, 2, 1, 2, 1, 2};
+
+namespace
+{
+
+Catalogue* s_instance = nullptr;
+
+} // namespace
+
+Catalogue* Catalogue::Instance()
+{
+	return s_instance;
+}
+
+Catalogue::Catalogue(const Options& options) : m_options(options)
+{
+	m_views = options.views ? options.views : &m_noViews;
+	s_instance = this;
+	Texture::SetHitTestsEnabled(true);
+	// The install ping writes "dateI"; when it has not, the date is written now, so the
+	// catalogue is never left without a way out.
+	if (DocumentsFileExists("dateI") || !InstallDate().empty())
+		SetState(StateLoading, 0.0);
+	else
+		trace(TraceLoading, "ERROR: the install date cannot be written\n");
+}
+
+Catalogue::~Catalogue()
+{
+	// Downloads stop and their threads are joined before anything they could touch goes away.
+	if (m_updater)
+		m_updater->CancelConnection();
+	m_updater.reset();
+	m_linkGrabber.reset();
+	m_bgTexture.reset();
+	m_langTexture[0].reset();
+	m_langTexture[1].reset();
+	m_games.clear();
+	m_strings.Free();
+	if (s_instance == this)
+		s_instance = nullptr;
+}
+
+void Catalogue::SetState(int state, double now)
+{
+	if (state == StateAtRest)
+	{
+		m_views->SetTabsEnabled(true);
+	}
+	m_stateStartTime = now;
+	m_state = state;
+	m_stateStep = 0;
+}
+
+bool Catalogue::MustRender() const
+{
+	if (m_state == StateLinking || m_state == StateClosing || m_state == StateLoading || m_state < StateAtRest)
+		return true;
+	int tab = m_views->SelectedTab();
+	if (tab == TabWhatsNew || tab == TabBestSellers || tab == TabForYou)
+		return m_views->ShouldRender(tab);
+	return false;
+}
+
+void Catalogue::ShowNotify()
+{
+	trace(TraceActivation, "ShowNotify!\n");
+	if (!m_linkOpened)
+		m_views->SetInputEnabled(true);
+}
+
+void Catalogue::HideNotify()
+{
+	trace(TraceActivation, "HideNotify!\n");
+	m_views->SetInputEnabled(false);
+	m_views->Deactivated();
+}
+
+int Catalogue::GetCorner(float x, float y)
+{
+	if (static_cast<int>(x - 50) < 1 && static_cast<int>(y - 350) > 0)
+		return 1;
+	if (static_cast<int>(x - 270) > 0 && static_cast<int>(y - 350) >= 50)
+		return 2;
+	return 0;
+}
+
+void Catalogue::HandleTouch(const CatalogueTouch& touch)
+{
+	if (touch.phase != 0)
+		return;
+	int corner = GetCorner(touch.x, touch.y);
+	if (m_tapIndex < 8 && corner == DebugCornerSequence[m_tapIndex])
+	{
+		if (++m_tapIndex == 8)
+		{
+			m_debugMode = !m_debugMode;
+			m_views->ShowAlert("Cheat enabled", "Hold the buy button for 3 seconds before releasing to check links",
+				m_strings.Get(StrAlertButton));
+		}
+	}
+	else
+		m_tapIndex = 0;
+}
+
+const std::vector<Game*>& Catalogue::GetGameList() const
+{
+	switch (m_views->SelectedTab())
+	{
+	case TabWhatsNew:
+		return m_wnList;
+	case TabBestSellers:
+		return m_bsList;
+	case TabForYou:
+		return m_fyList;
+	case TabCatalogue:
+		return m_catalogList;
+	default:
+		return m_alphaList;
+	}
+}
+
+int Catalogue::GetCoverIndex() const
+{
+	switch (m_views->SelectedTab())
+	{
+	case TabBestSellers:
+		return 1;
+	case TabForYou:
+		return 2;
+	default:
+		return 0;
+	}
+}
+
+int Catalogue::GetGameIndex() const
+{
+	int tab = m_views->SelectedTab();
+	if (tab == TabWhatsNew || tab == TabBestSellers || tab == TabForYou)
+		return m_coverIndex[GetCoverIndex()];
+	return 0;
+}
+
+void Catalogue::SetCoverIndex(int cover, int index)
+{
+	if (cover >= 0 && cover < 3)
+		m_coverIndex[cover] = index;
+}
+
+std::vector<Game*> Catalogue::ActiveGames() const
+{
+	std::vector<Game*> games;
+	for (int i = 0; i < m_gameCount; ++i)
+		games.push_back(m_games[i].get());
+	return games;
+}
+
+void Catalogue::StepLoading(double now)
+{
+	switch (m_stateStep)
+	{
+	case 0:
+		m_views->ShowSpinner(true);
+		m_stateStep = 1;
+		break;
+	case 1:
+		m_updater.reset(new Updater("", ""));
+		m_linkGrabber.reset(new LinkGrabber);
+		m_stateStep = 2;
+		break;
+	case 2:
+	{
+		std::string data;
+		if (ReadCatalogueFile("igpdata", 4096, data))
+			ParseIgpData(data, m_igpData);
+		m_identity.game = m_igpData.game;
+		m_identity.version = m_igpData.version;
+		int language = m_options.language;
+		m_identity.language = (language >= 0 && language < static_cast<int>(m_igpData.languages.size()))
+			? m_igpData.languages[language]
+			: std::string("en");
+		std::string country = GetDeviceCountryCode();
+		m_identity.country = country.size() == 2 ? country : std::string("XX");
+		m_updater.reset(new Updater(m_identity.language, m_identity.country));
+		m_stateStep = 3;
+		break;
+	}
+	case 3:
+	{
+		std::string window;
+		std::string languageImages[2];
+		if (ReadCatalogueFile("window", MaxPackSize, window) &&
+			ParseWindow(window, static_cast<int>(m_igpData.languages.size()), m_options.language, m_windowImages,
+				languageImages))
+		{
+			m_bgTexture.reset(new Texture(m_windowImages[WindowBackdrop], false, 0, m_options.withGL));
+			for (int i = 0; i < 2; ++i)
+				m_langTexture[i].reset(new Texture(languageImages[i], false, 0, m_options.withGL));
+		}
+		else
+			m_windowImages.assign(WindowImageCount, std::string());
+		m_games.clear();
+		for (int i = 0; i < MaxGames; ++i)
+			m_games.emplace_back(new Game);
+		if (!m_strings.LoadFromBundle(m_options.language))
+			trace(TraceLoading, "The catalogue's texts are missing\n");
+		m_views->CreateTabs();
+		m_views->SetTabsEnabled(false);
+		m_views->SetInputEnabled(false);
+		m_linkGrabber->PokeConnectivity();
+		SetState(StateProbing, now);
+		break;
+	}
+	}
+}
+
+void Catalogue::ReadConfig()
+{
+	std::string name = "IGPCFG_" + m_identity.language + "_" + m_identity.country;
+	if (!DocumentsFileExists(name))
+		name = "IGPConfig";
+	trace(TraceConfig, "Opened pack: %s\n", name.c_str());
+	std::string data;
+	std::vector<GameConfig> configs;
+	ConfigStatus status = ConfigStatus::BadData;
+	if (ReadCatalogueFile(name, MaxPackSize, data))
+		status = ParseConfig(data, m_identity.country, configs);
+	if (status != ConfigStatus::Ok && name != "IGPConfig")
+	{
+		// A downloaded configuration that does not read gives way to the application's own.
+		trace(TraceConfig, "Old or invalid config file, version:\n");
+		if (ReadWholeFile(BundlePath("IGPConfig"), MaxPackSize, data))
+			status = ParseConfig(data, m_identity.country, configs);
+	}
+	if (status != ConfigStatus::Ok)
+		configs.clear();
+	m_gameCount = static_cast<int>(configs.size());
+	trace(TraceConfig, "Loading %d games from %s\n", m_gameCount, name.c_str());
+	for (int i = 0; i < m_gameCount; ++i)
+	{
+		trace(TraceConfig, "GameCode:%s\n", configs[i].code.c_str());
+		m_games[i]->Configure(configs[i]);
+	}
+}
+
+void Catalogue::SetPriceUpdatedValues()
+{
+	std::string name = "IGPCFG_" + m_identity.language + "_" + m_identity.country + "_old";
+	std::string data;
+	if (!ReadDocumentsFile(name, MaxPackSize, data) && !ReadWholeFile(BundlePath("IGPConfig"), MaxPackSize, data))
+		return;
+	std::vector<GameConfig> previous;
+	if (ParseConfig(data, m_identity.country, previous) != ConfigStatus::Ok)
+		return;
+	// A price is new when the previous configuration offered the game at another price.
+	for (const GameConfig& old : previous)
+		for (int i = 0; i < m_gameCount; ++i)
+		{
+			Game* game = m_games[i].get();
+			if (game->m_code == old.code && !old.price.empty() && !game->m_price.empty() && old.price != game->m_price)
+				game->m_newPrice = true;
+		}
+}
+
+void Catalogue::SavePricesStates()
+{
+	std::string text;
+	m_newCount = 0;
+	for (int i = 0; i < m_gameCount; ++i)
+	{
+		Game* game = m_games[i].get();
+		text += game->m_code + (game->m_newPrice ? "1" : "0");
+		if (game->m_newPrice)
+			++m_newCount;
+		game->m_isNew = DocumentsFileExists(NewMarkerName(game->m_code, m_identity.language));
+		if (game->m_isNew)
+			++m_newCount;
+	}
+	WriteDocumentsFile("priceUpdate_" + m_identity.language + "_" + m_identity.country, text);
+	m_views->SetBadge(m_newCount >= 1 ? m_newCount : 0);
+}
+
+void Catalogue::BuildLists()
+{
+	std::vector<Game*> games = ActiveGames();
+	m_coverIndex[0] = MakeListOfGamesAccordingToPrio(games, m_wnList, SlotWhatsNew, true, 0);
+	m_coverIndex[1] = MakeListOfGamesAccordingToPrio(games, m_bsList, SlotBestSellers, false, 1);
+	m_coverIndex[2] = MakeListOfGamesAccordingToPrio(games, m_fyList, SlotForYou, true, 2);
+	MakeListOfGamesAccordingToPrio(games, m_catalogList, SlotCatalogue, false, -1);
+	MakeListOfGamesAccordingToPrio(games, m_alphaList, SlotCatalogue, false, -1);
+	SortByName(m_alphaList);
+}
+
+void Catalogue::LoadAll(bool sortGames)
+{
+	for (int i = 0; i < m_gameCount; ++i)
+	{
+		m_games[i]->CheckForStatus(m_pack, m_identity.language, m_identity.country);
+		m_games[i]->LoadRes(m_packData, m_identity.language, m_options.withGL);
+	}
+	if (sortGames)
+	{
+		std::vector<Game*> order = ActiveGames();
+		SortByName(order);
+		// The records keep their owners; only the order of the first gameCount changes.
+		std::vector<std::unique_ptr<Game>> sorted;
+		for (Game* game : order)
+			for (auto& owned : m_games)
+				if (owned.get() == game)
+				{
+					sorted.push_back(std::move(owned));
+					break;
+				}
+		for (auto& owned : m_games)
+			if (owned)
+				sorted.push_back(std::move(owned));
+		m_games = std::move(sorted);
+	}
+	BuildLists();
+}
+
+void Catalogue::Refresh(double now)
+{
+	Updater::Event event = m_updater->Poll();
+	if (event == Updater::RecordSaved)
+	{
+		Reinit();
+		if (m_reinitCount > 0)
+		{
+			m_reinitCount = 0;
+			m_views->ShowSpinner(true);
+			SetState(StateRebuilding, now);
+		}
+		m_refreshPhase = -1;
+		return;
+	}
+	if (m_refreshPhase == 1 || m_refreshPhase == 4)
+	{
+		if (m_reinitCount > 0)
+		{
+			m_reinitCount = 0;
+			m_views->ShowSpinner(true);
+			SetState(StateRebuilding, now);
+		}
+		m_refreshPhase = -1;
+		return;
+	}
+	if (m_updater->GetState() == Updater::Ready)
+	{
+		for (int i = 0; i < m_gameCount; ++i)
+			if (!m_games[i]->m_available && !m_games[i]->m_url.empty())
+			{
+				if (m_updater->UpdateGame(m_games[i].get()))
+					return;
+			}
+		if (!m_updater->DemoBusy())
+			for (int i = 0; i < m_gameCount; ++i)
+			{
+				Game* game = m_games[i].get();
+				if (game->hasDemo() && game->m_demoState == DemoNoFiles)
+				{
+					game->m_demoState = DemoDownloading;
+					if (m_updater->DownloadDemoFiles(game))
+						return;
+				}
+			}
+		if (m_refreshPhase == 0)
+			m_refreshPhase = m_reinitCount > 0 ? 1 : 4;
+	}
+}
+
+void Catalogue::Update(double now)
+{
+	switch (m_state)
+	{
+	case StateLoading:
+		StepLoading(now);
+		break;
+	case StateProbing:
+		if (m_linkGrabber->CurrentStatus() == LinkGrabber::Probing)
+			break;
+		m_updater->InitAndDownloadConfig(ConfigUrl(m_identity, CurrentDeviceFacts()));
+		SetState(StateConfiguring, now);
+		break;
+	case StateConfiguring:
+	{
+		if (m_updater->Poll() == Updater::ConfigSaved)
+			m_configDownloaded = true;
+		int state = m_updater->GetState();
+		if (state == Updater::Failed || state == Updater::Ready)
+			SetState(StateReading, now);
+		else if ((state == Updater::Starting || state == Updater::Configuring) &&
+			now - m_stateStartTime > m_options.configWaitSeconds)
+			SetState(StateReading, now);
+		break;
+	}
+	case StateReading:
+		if (m_stateStep == 0)
+		{
+			m_stateStep = 1;
+			break;
+		}
+		ReadConfig();
+		SetPriceUpdatedValues();
+		SavePricesStates();
+		if (!ReadWholeFile(BundlePath("textures"), MaxPackSize, m_packData) || !ParsePackIndex(m_packData, m_pack))
+			m_pack.clear();
+		UnpackDemoFiles();
+		LoadAll(true);
+		{
+			// The host game's own short title: the name of its record in the pack.
+			int entry = PackIndexForFile(m_pack, m_identity.game + "_" + m_identity.language + "_" + m_identity.country + ".IGP");
+			if (entry == -1)
+				entry = PackIndexForFile(m_pack, m_identity.game + "_" + m_identity.language + ".IGP");
+			GameRecordData record;
+			if (entry != -1 && ParseGameRecord(m_packData, m_pack[entry].offset, RecordIconAndTexts, record))
+				m_mainShortTitle = record.name;
+		}
+		m_views->ListsChanged();
+		SetState(StateAtRest, now);
+		m_views->SetInputEnabled(true);
+		m_views->Shown();
+		m_views->ShowSpinner(false);
+		break;
+	case StateRebuilding:
+		LoadAll(false);
+		SavePricesStates();
+		m_views->ListsChanged();
+		SetState(StateAtRest, now);
+		m_views->ShowSpinner(false);
+		break;
+	case StateAtRest:
+	case StateMoving:
+		Refresh(now);
+		if (m_state == StateAtRest || m_state == StateMoving)
+			m_views->StepCoverFlow();
+		break;
+	case StateLinking:
+		StepLink(now);
+		break;
+	default:
+		break;
+	}
+}
+
+void Catalogue::OpenBuyLink(Game* game, const std::string& originTag, bool leftSelected)
+{
+	if (!game)
+		return;
+	std::string link = StoreLink(leftSelected ? game->m_code : game->m_demoCode, m_identity, CurrentDeviceFacts(),
+		originTag, false);
+	trace(TraceRecords, "BuyLink for %s\n", game->m_code.c_str());
+	OpenUrl(link, m_debugMode, StrLinkFailed);
+}
+
+void Catalogue::OpenVideoLink(Game* game, const std::string& originTag, bool leftSelected)
+{
+	if (!game)
+		return;
+	std::string link = StoreLink(leftSelected ? game->m_code : game->m_demoCode, m_identity, CurrentDeviceFacts(),
+		originTag, true);
+	trace(TraceRecords, "VideoLink for %s\n", game->m_code.c_str());
+	OpenUrl(link, m_debugMode, StrLinkFailed);
+}
+
+void Catalogue::OpenUrl(const std::string& url, bool showOnly, int failureStringId)
+{
+	if (!m_linkIdle)
+		return;
+	m_linkIdle = false;
+	if (showOnly)
+	{
+		m_views->ShowAlert(m_identity.version, url, m_strings.Get(StrAlertButton));
+		m_linkIdle = true;
+		return;
+	}
+	m_prevState = m_state;
+	SetState(StateLinking, m_stateStartTime);
+	m_linkErrorText = failureStringId;
+	m_views->SetInputEnabled(false);
+	m_linkGrabber->GetRedirectLink(url);
+}
+
+void Catalogue::StepLink(double now)
+{
+	m_views->ShowSpinner(true);
+	int status = m_linkGrabber->CurrentStatus();
+	if (status == LinkGrabber::Failed || status == LinkGrabber::Idle)
+	{
+		SetState(m_prevState, now);
+		m_views->ShowAlert("", m_strings.Get(m_linkErrorText), m_strings.Get(StrAlertButton));
+		m_views->LinkFailed();
+		m_linkIdle = true;
+		m_views->ShowSpinner(false);
+		m_views->SetInputEnabled(true);
+	}
+	else if (status == LinkGrabber::Received)
+	{
+		if (!m_linkOpened)
+		{
+			m_linkOpened = OpenLink(m_linkGrabber->GetFinalLink());
+		}
+		// The browser opens beside the game, which stays active: the catalogue goes back to
+		// where it was instead of waiting for the application to come back.
+		SetState(m_prevState, now);
+		m_linkOpened = false;
+		m_linkIdle = true;
+		m_views->ShowSpinner(false);
+		m_views->SetInputEnabled(true);
+	}
+}
+
+namespace
+{
+
+void SetOrientationOrtho()
+{
+	glMatrixMode(GL_PROJECTION);
+	glLoadIdentity();
+	glMatrixMode(GL_MODELVIEW);
+	glLoadIdentity();
+	glViewport(0, 0, 320, 480);
+	glMatrixMode(GL_PROJECTION);
+	glOrthof(-160, 160, 240, -215, 410, 620);
+	glMatrixMode(GL_MODELVIEW);
+}
+
+void SetOrientation()
+{
+	glMatrixMode(GL_PROJECTION);
+	glLoadIdentity();
+	glMatrixMode(GL_MODELVIEW);
+	glLoadIdentity();
+	glMatrixMode(GL_PROJECTION);
+	glScalef(0.6f, 0.6f, 0.6f);
+	glTranslatef(0.0f, -1.05f, 0.0f);
+	glFrustumf(-160, 160, 240, -240, 410, 620);
+	glViewport(0, 0, 320, 480);
+	glMatrixMode(GL_MODELVIEW);
+}
+
+} // namespace
+
+void Catalogue::PaintCovers()
+{
+	const std::vector<Game*>& list = GetGameList();
+	int n = static_cast<int>(list.size());
+	if (n == 0)
+		return;
+	int current = GetGameIndex();
+	if (current < 0 || current >= n)
+		current = 0;
+	// Nearer covers over farther ones, the current one last; the rest layout (the cover flow's
+	// motion is the views' step).
+	auto paint = [&](int i) {
+		Game* game = list[i];
+		if (!game || !game->m_splash)
+			return;
+		int d = i - current;
+		int k = d < 0 ? -d : d;
+		float x = d == 0 ? 0.0f : (d > 0 ? 1.0f : -1.0f) * (120.0f + 50.0f * (k - 1));
+		float fade = parabolic((x < 0 ? -x : x) - 60.0f, 480.0f, 1.0f, 0.0f);
+		float angle = d == 0 ? 0.0f : (d > 0 ? -55.0f : 55.0f);
+		game->m_splash->paint(x, 0.0f, 1.0f, d == 0 ? 1.3f : 1.0f, angle, lineal(fade, 1.0f, 0.8f, 1.0f), fade, true);
+	};
+	for (int i = 0; i < current; ++i)
+		paint(i);
+	for (int i = n - 1; i > current; --i)
+		paint(i);
+	paint(current);
+}
+
+void Catalogue::Draw(bool covers)
+{
+	if (!m_options.withGL)
+		return;
+	if (m_bgTexture)
+	{
+		SetOrientationOrtho();
+		m_bgTexture->paint(0, 25, 0, 1.0f, 0, 1.0f, 1.0f, false);
+		SetOrientation();
+	}
+	if (covers)
+		PaintCovers();
+}
+
+int Catalogue::PaintIGP(double now)
+{
+	if (m_state == StateInert || m_state == StateInert1)
+		return 1; // an object that could not start closes instead of holding the screen
+	if (!MustRender())
+		return 0;
+	if (m_options.withGL)
+	{
+		glEnable(GL_TEXTURE_2D);
+		SetOrientation();
+	}
+	Update(now);
+	if (m_options.withGL)
+		SetOrientationOrtho();
+	int tab = m_views->SelectedTab();
+	bool featured = tab == TabWhatsNew || tab == TabBestSellers || tab == TabForYou;
+	switch (m_state)
+	{
+	case StateReading:
+	case StateRebuilding:
+	case StateProbing:
+	case StateConfiguring:
+		Draw(false);
+		break;
+	case StateAtRest:
+	case StateMoving:
+	case StateLinking:
+		if (featured)
+			Draw(true);
+		break;
+	case StateClosing:
+		if (m_stateStep == 0)
+		{
+			m_views->ShowSpinner(false);
+			if (m_updater)
+				m_updater->CancelConnection();
+			Texture::SetHitTestsEnabled(false);
+			m_views->Closing();
+			m_views->SetTabsEnabled(false);
+			m_stateStep = 1;
+		}
+		else if (++m_stateStep >= 3)
+			return 1;
+		break;
+	default:
+		break;
+	}
+	if (m_options.withGL)
+	{
+		SetOrientationOrtho();
+		glViewport(0, 0, 320, 480);
+	}
+	return 0;
+}
+
+} // namespace igp

@@ -1,0 +1,101 @@
+// The catalogue's downloads: the configuration and the game records over a plain HTTP/1.0
+// request on a TCP socket, on a thread the updater owns and joins. The thread only fetches and
+// checks; what arrived is handed to the main thread, which applies it to the catalogue.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace igp
+{
+
+//! Where the catalogue's services are (deployment values; tests point them at 127.0.0.1).
+struct Endpoints
+{
+	std::string configHost = "ads.marrowick.example"; //!< the configuration server
+	int configPort = 80;
+	std::string hostHeader = "www.marrowick.example";  //!< named in the raw request's Host header
+	std::string redirectBase = "http://ads.marrowick.example"; //!< the redirect service, scheme and host
+	std::string probeUrl = "http://ads.marrowick.example/empty.txt";
+	double connectSeconds = 5.0;   //!< per connection attempt
+	double idleSeconds = 20.0;     //!< longest silence of the server during a download
+	double totalSeconds = 60.0;    //!< longest whole download
+};
+void SetEndpoints(const Endpoints& endpoints);
+Endpoints GetEndpoints();
+
+//! A raw HTTP/1.0 response as it arrives: the header is skipped up to CR LF CR LF, its status
+//! line kept; the body is limited to maxBody bytes.
+class RawResponse
+{
+public:
+	explicit RawResponse(std::size_t maxBody) : m_maxBody(maxBody) {}
+	//! Takes the next bytes; false once the body grew past the limit.
+	bool Feed(const char* data, std::size_t size);
+	bool HeaderEnded() const { return m_matched == 4; }
+	//! The status code of the first line ("HTTP/1.x 200 ..."), 0 when there is none.
+	int Status() const;
+	bool TooLarge() const { return m_tooLarge; }
+	const std::string& Body() const { return m_body; }
+	//! A download worth keeping: header ended, status 200, a body within the limit.
+	bool Usable() const { return HeaderEnded() && Status() == 200 && !m_tooLarge; }
+
+private:
+	std::size_t m_maxBody;
+	std::string m_statusLine;
+	bool m_statusDone = false;
+	int m_matched = 0;
+	std::string m_body;
+	bool m_tooLarge = false;
+};
+
+//! The request text for a URL: "GET <url> HTTP/1.0", From, Host and User-Agent lines.
+std::string RawRequest(const std::string& url, const std::string& hostHeader);
+
+enum class DownloadOutcome
+{
+	Done,      //!< a usable response
+	NoSocket,  //!< no socket, no address or no connection
+	Failed,    //!< the server answered with an error, no header end, an oversize body, or timed out
+	Aborted,
+};
+struct DownloadResult
+{
+	DownloadOutcome outcome = DownloadOutcome::Failed;
+	int status = 0;
+	std::string body;
+};
+//! Fetches a URL from the configuration server (whatever host the URL names), waiting for data
+//! with poll and giving up after the endpoint's time limits; checks abort between waits.
+DownloadResult RawDownload(const std::string& url, const std::atomic<bool>& abort);
+
+//! One download at a time on an owned thread. The result waits for the main thread's Poll.
+class Downloader
+{
+public:
+	using Check = std::function<bool(const std::string& body)>;
+	~Downloader();
+	//! Starts fetching the URL; false while another download runs or its result is not taken.
+	//! The check runs on the thread and decides whether the body is kept.
+	bool Start(const std::string& url, Check check = Check());
+	bool Busy() const;
+	//! Takes a finished result; false while running or when there is none.
+	bool Poll(DownloadResult& result);
+	//! Aborts a running download and joins the thread (no result is kept).
+	void Cancel();
+
+private:
+	void Join();
+	std::thread m_thread;
+	std::atomic<bool> m_abort{false};
+	std::atomic<bool> m_running{false};
+	mutable std::mutex m_mutex;
+	bool m_hasResult = false;
+	DownloadResult m_result;
+};
+
+} // namespace igp

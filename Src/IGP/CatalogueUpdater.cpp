@@ -1,0 +1,196 @@
+#include "CatalogueUpdater.h"
+
+#include "CatalogueFiles.h"
+#include "CatalogueGame.h"
+#include "CatalogueHelpers.h"
+#include "CatalogueLinks.h"
+#include "CatalogueMd5.h"
+
+#include <atomic>
+#include <cstdio>
+#include <vector>
+
+namespace igp
+{
+
+namespace
+{
+
+std::atomic<int> s_gamesUpdated{0};
+
+} // namespace
+
+int Updater::GamesUpdatedInThisSession()
+{
+	return s_gamesUpdated;
+}
+
+bool SaveConfigFile(const std::string& name, const std::string& body)
+{
+	trace(TraceDownload, "Writing config file to:%s\n", name.c_str());
+	std::vector<GameConfig> games;
+	if (ParseConfig(body, "XX", games) != ConfigStatus::Ok)
+	{
+		trace(TraceDownload, "Error writing config file!\n");
+		return false;
+	}
+	std::string current = DocumentsPath(name);
+	if (DocumentsFileExists(name))
+	{
+		std::string old = DocumentsPath(name + "_old");
+		std::remove(old.c_str());
+		std::rename(current.c_str(), old.c_str());
+	}
+	if (!WriteDocumentsFile(name, body))
+	{
+		trace(TraceDownload, "Error writing config file!\n");
+		return false;
+	}
+	return true;
+}
+
+Updater::Updater(const std::string& language, const std::string& country)
+	: m_language(language), m_country(country)
+{
+	m_cfgFileName = "IGPCFG_" + language + "_" + country;
+}
+
+Updater::~Updater()
+{
+	CancelConnection();
+	trace(TraceDownload, "Releasing updater resources\n");
+}
+
+void Updater::InitAndDownloadConfig(const std::string& url)
+{
+	m_state = Starting;
+	// The configuration is checked on the download's thread: only one that reads is kept.
+	if (!m_download.Start(url, [](const std::string& body) {
+			std::vector<GameConfig> games;
+			return ParseConfig(body, "XX", games) == ConfigStatus::Ok;
+		}))
+	{
+		m_state = Failed;
+		return;
+	}
+	trace(TraceDownload, "Grabbing config file\n");
+	m_state = Configuring;
+}
+
+bool Updater::UpdateGame(Game* game)
+{
+	if (m_state != Ready || !game || game->m_url.empty() || !IsSafeFileName(game->m_fileName))
+		return false;
+	std::string md5 = game->m_md5;
+	if (!m_download.Start(game->m_url, [md5](const std::string& body) {
+			// A record that is not the one the configuration lists is not kept.
+			return !body.empty() && (md5.empty() || Md5Hex(body) == md5.substr(0, 32));
+		}))
+		return false;
+	m_game = game;
+	m_state = Fetching;
+	return true;
+}
+
+bool Updater::DownloadDemoFiles(Game* game)
+{
+	if (m_demoGame || !game || !IsSafeFileName(DemoIconName(game->m_demoCode)))
+		return false;
+	m_demoGame = game;
+	m_demoStep = 0;
+	m_demoDescriptionOk = false;
+	NextDemoFile();
+	return true;
+}
+
+void Updater::NextDemoFile()
+{
+	std::string names[3] = {DemoIconName(m_demoGame->m_demoCode), DemoTitleName(m_demoGame->m_demoCode, m_language),
+		DemoDescriptionName(m_demoGame->m_demoCode, m_language)};
+	if (!m_demoDownload.Start(DemoFileUrl(names[m_demoStep])))
+		m_demoStep = 3;
+}
+
+void Updater::CancelConnection()
+{
+	bool running = m_download.Busy() || m_state == Configuring || m_state == Fetching;
+	m_download.Cancel();
+	m_demoDownload.Cancel();
+	m_demoGame = nullptr;
+	m_game = nullptr;
+	if (running)
+		m_state = Failed;
+}
+
+Updater::Event Updater::Poll()
+{
+	DownloadResult result;
+	if (m_demoGame)
+	{
+		if (m_demoDownload.Poll(result))
+		{
+			std::string names[3] = {DemoIconName(m_demoGame->m_demoCode),
+				DemoTitleName(m_demoGame->m_demoCode, m_language),
+				DemoDescriptionName(m_demoGame->m_demoCode, m_language)};
+			std::string* fields[3] = {&m_demoGame->m_demoIcon, &m_demoGame->m_demoName,
+				&m_demoGame->m_demoDescription};
+			if (result.outcome != DownloadOutcome::Done)
+				trace(TraceDownload, "Update demo file %d failed download!\n", m_demoStep);
+			else if (!WriteDocumentsFile(names[m_demoStep], result.body))
+				trace(TraceDownload, "Update demo file %d failed save!\n", m_demoStep);
+			else
+			{
+				*fields[m_demoStep] = result.body;
+				if (m_demoStep == 2)
+					m_demoDescriptionOk = true;
+			}
+			++m_demoStep;
+			if (m_demoStep < 3)
+				NextDemoFile();
+		}
+		if (m_demoStep >= 3)
+		{
+			m_demoGame->m_demoState = m_demoDescriptionOk ? DemoFiles : DemoDownloading;
+			m_demoGame = nullptr;
+			return DemoFinished;
+		}
+	}
+	if (!m_download.Poll(result))
+		return Nothing;
+	if (m_state == Configuring)
+	{
+		if (result.outcome == DownloadOutcome::Done && SaveConfigFile(m_cfgFileName, result.body))
+		{
+			m_state = Ready;
+			return ConfigSaved;
+		}
+		m_state = Failed;
+		return DownloadFailed;
+	}
+	if (m_state == Fetching && m_game)
+	{
+		Game* game = m_game;
+		m_game = nullptr;
+		if (result.outcome != DownloadOutcome::Done || !WriteDocumentsFile(game->m_fileName, result.body))
+		{
+			trace(TraceDownload, "Download of %s failed\n", game->m_code.c_str());
+			m_state = Failed;
+			return DownloadFailed;
+		}
+		trace(TraceDownload, "Wrote %d bytes\n", static_cast<int>(result.body.size()));
+		std::string marker = NewMarkerName(game->m_code, m_language);
+		WriteDocumentsFile(marker, marker);
+		if (!game->m_available)
+		{
+			game->m_available = true;
+			++s_gamesUpdated;
+		}
+		game->m_resLoaded = false;
+		m_state = Ready;
+		return RecordSaved;
+	}
+	trace(TraceDownload, "Download finished while state = ready?\n");
+	return Nothing;
+}
+
+} // namespace igp

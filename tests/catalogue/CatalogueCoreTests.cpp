@@ -1,0 +1,371 @@
+// Links and whole catalogue runs without views: loading from the application's files, the
+// configuration and a missing record fetched from the stand-in server, lists and badge, a store
+// link resolved and handed to the opener, the debug taps, and closing.
+
+#include <gtest/gtest.h>
+
+#include "CatalogueCore.h"
+#include "CatalogueFixture.h"
+#include "CatalogueMd5.h"
+#include "CatalogueServer.h"
+
+#include "PlatformHttp.h"
+#include "PlatformLink.h"
+
+#include <chrono>
+#include <thread>
+
+using namespace igp;
+
+namespace
+{
+
+std::vector<std::string> s_opened;
+
+bool RecordOpen(const std::vector<std::string>& arguments)
+{
+	s_opened.push_back(arguments.back());
+	return true;
+}
+
+class RecordingViews : public CatalogueViews
+{
+public:
+	int SelectedTab() const override { return tab; }
+	void ShowAlert(const std::string& title, const std::string& message, const std::string& button) override
+	{
+		alerts.push_back(title + "|" + message + "|" + button);
+	}
+	void SetBadge(int count) override { badge = count; }
+	void ListsChanged() override { ++listChanges; }
+	void Closing() override { closed = true; }
+
+	int tab = TabWhatsNew;
+	std::vector<std::string> alerts;
+	int badge = -1;
+	int listChanges = 0;
+	bool closed = false;
+};
+
+Endpoints LoopbackEndpoints(int port)
+{
+	Endpoints endpoints;
+	std::string base = "http://127.0.0.1:" + std::to_string(port);
+	endpoints.configHost = "127.0.0.1";
+	endpoints.configPort = port;
+	endpoints.redirectBase = base;
+	endpoints.probeUrl = base + "/empty.txt";
+	endpoints.idleSeconds = 2.0;
+	endpoints.totalSeconds = 5.0;
+	return endpoints;
+}
+
+Identity TestIdentity()
+{
+	Identity identity;
+	identity.game = "MWCK";
+	identity.version = "v1.4.0";
+	identity.language = "en";
+	return identity;
+}
+
+struct CatalogueRun : CatalogueFolderFixture
+{
+	std::string missingRecord = RecordNamed("Zephyr");
+	std::string config;
+	std::string configAnswer;
+	int configStatus = 404;
+	std::string linkAnswer = "https://store.example/app/zephyr";
+	CatalogueServer server{[this](const std::string& line, const std::string&) { return Answer(line); }};
+	RecordingViews views;
+	std::unique_ptr<Catalogue> catalogue;
+	double now = 0;
+
+	CatalogueRun()
+	{
+		SetEndpoints(LoopbackEndpoints(server.Port()));
+		Platform_SetLinkLauncher(RecordOpen);
+		s_opened.clear();
+		PutBundle("igpdata", bundle::CatalogueIgpData("MWCK", "v1.4.0", {"en", "fr"}));
+		std::vector<bundle::CatalogueGameDef> games = {ConfigGame("ABCD", 2, 1, 1, 0), ConfigGame("EFGH", 1, 2, 2, 0),
+			ConfigGame("ZEPH", 3, 3, 3, 0)};
+		games[2].url = "http://127.0.0.1/records/ZEPH.IGP";
+		games[2].fileName = "ZEPH.IGP";
+		games[2].md5 = Md5Hex(missingRecord);
+		games[1].tables[5] = "XX:1.99;";
+		config = bundle::CatalogueConfig(games);
+		PutBundle("IGPConfig", config);
+		PutBundle("textures", bundle::CataloguePack({{"ABCD_en.IGP", RecordNamed("Beta")},
+			{"EFGH_en.IGP", RecordNamed("Alpha")}, {"MWCK_en.IGP", RecordNamed("Marrowick")}}));
+		std::vector<std::vector<std::string>> strings(2, std::vector<std::string>(51, "text"));
+		strings[0][12] = "Link failed";
+		strings[0][19] = "OK";
+		PutBundle("strings.bar", bundle::CatalogueStrings(strings));
+		PutDocument("dateI", "2026-01-01_10:00:00");
+	}
+
+	~CatalogueRun()
+	{
+		catalogue.reset();
+		Platform_ShutdownUrlRequests();
+		Platform_SetLinkLauncher(nullptr);
+	}
+
+	CatalogueReply Answer(const std::string& line)
+	{
+		if (line.find("/getAdvertisedGames140.php") != std::string::npos)
+			return HttpReply(configStatus, configAnswer);
+		if (line.find("/records/ZEPH.IGP") != std::string::npos)
+			return HttpReply(200, missingRecord);
+		if (line.find("/redir/") != std::string::npos)
+			return HttpReply(200, linkAnswer);
+		return HttpReply(200, "");
+	}
+
+	void Start()
+	{
+		Catalogue::Options options;
+		options.views = &views;
+		options.withGL = false;
+		catalogue.reset(new Catalogue(options));
+	}
+
+	// Paints frames until the condition holds (a frame every 5 ms of real time).
+	template <class Condition>
+	bool RunUntil(Condition condition, int frames = 1500)
+	{
+		for (int i = 0; i < frames; ++i)
+		{
+			if (condition())
+				return true;
+			Platform_PollUrlRequests();
+			catalogue->PaintIGP(now);
+			now += 0.005;
+			std::this_thread::sleep_for(std::chrono::milliseconds(5));
+		}
+		return condition();
+	}
+};
+
+std::vector<std::string> Names(const std::vector<Game*>& list)
+{
+	std::vector<std::string> names;
+	for (Game* game : list)
+		names.push_back(game->m_name);
+	return names;
+}
+
+} // namespace
+
+TEST(CatalogueLinks, AddressesCarryEncodedValuesAndNoSpaces)
+{
+	Endpoints endpoints;
+	endpoints.redirectBase = "http://redirect.example";
+	endpoints.configHost = "config.example";
+	SetEndpoints(endpoints);
+	Identity identity = TestIdentity();
+	DeviceFacts device{"Desk top", "6.1", "00ff"};
+	EXPECT_EQ(StoreLink("ABCD", identity, device, "", false),
+		"http://redirect.example/redir/?from=MWCK&op=IPHO&pp=1&game=ABCD&ver=v1.4.0&lg=en&country=XX&d=Desk%20top&f=6.1"
+		"&udid=00ff");
+	EXPECT_EQ(StoreLink("ABCD", identity, device, "BS&ctg=INFO", true),
+		"http://redirect.example/redir/?from=MWCK&op=IPHO&pp=1&t=video&game=ABCD&ver=v1.4.0&lg=en&country=XX&d=Desk%20top"
+		"&f=6.1&udid=00ff&spec_cat=BS%26ctg%3DINFO");
+	identity.country = "GB";
+	std::string ping = PingUrl(identity, device, "2026-01-01_10:00:00", "0.2 .3");
+	EXPECT_EQ(ping.find(' '), std::string::npos);
+	EXPECT_NE(ping.find("game=MWCK&country=GB&lg=en&ver=v1.4.0&d=Desk%20top&f=6.1&udid=00ff"), std::string::npos);
+	EXPECT_NE(ping.find("date_r=2026-01-01_10%3A00%3A00&g_ver=0.2.3"), std::string::npos);
+	EXPECT_EQ(ConfigUrl(identity, device),
+		"http://config.example/getAdvertisedGames140.php?lang=en&reg=GB&game=MWCK&version=v1.4.0&d=Desk%20top&f=6.1"
+		"&udid=00ff");
+}
+
+TEST(CatalogueLinks, InstallIdentifierIsRandomAndKept)
+{
+	CatalogueFolderFixture folders;
+	std::string id = InstallIdentifier();
+	EXPECT_EQ(id.size(), 32u);
+	EXPECT_EQ(InstallIdentifier(), id);
+	CatalogueFolderFixture other;
+	EXPECT_NE(InstallIdentifier(), id);
+}
+
+TEST(CatalogueLinks, RedirectAnswersAreCheckedBeforeTheyCount)
+{
+	std::string answer;
+	CatalogueServer server([&answer](const std::string&, const std::string&) { return HttpReply(200, answer); });
+	SetEndpoints(LoopbackEndpoints(server.Port()));
+	std::string base = "http://127.0.0.1:" + std::to_string(server.Port());
+	struct Case
+	{
+		std::string answer;
+		int status;
+	} cases[] = {
+		{"https://store.example/x", LinkGrabber::Received},
+		{"http://s.example/\n", LinkGrabber::Received},
+		{"abcd", LinkGrabber::Failed},
+		{"https://store.example/" + std::string(240, 'a'), LinkGrabber::Failed},
+		{"javascript:alert(1)", LinkGrabber::Failed},
+		{"file:///etc/passwd", LinkGrabber::Failed},
+	};
+	for (const Case& c : cases)
+	{
+		answer = c.answer;
+		LinkGrabber grabber;
+		grabber.GetRedirectLink(base + "/redir/?game=X");
+		for (int i = 0; i < 400 && grabber.CurrentStatus() == LinkGrabber::Resolving; ++i)
+		{
+			Platform_PollUrlRequests();
+			std::this_thread::sleep_for(std::chrono::milliseconds(5));
+		}
+		EXPECT_EQ(grabber.CurrentStatus(), c.status) << c.answer;
+	}
+	LinkGrabber probe;
+	probe.PokeConnectivity();
+	EXPECT_EQ(probe.CurrentStatus(), LinkGrabber::Probing);
+	for (int i = 0; i < 400 && probe.CurrentStatus() == LinkGrabber::Probing; ++i)
+	{
+		Platform_PollUrlRequests();
+		std::this_thread::sleep_for(std::chrono::milliseconds(5));
+	}
+	EXPECT_EQ(probe.CurrentStatus(), LinkGrabber::Idle);
+	Platform_ShutdownUrlRequests();
+}
+
+TEST(CatalogueCore, LoadsFetchesTheMissingRecordAndListsIt)
+{
+	CatalogueRun run;
+	run.configStatus = 200;
+	run.configAnswer = run.config;
+	run.Start();
+	EXPECT_EQ(run.catalogue->GetState(), StateLoading);
+	ASSERT_TRUE(run.RunUntil([&] { return run.catalogue->GetState() == StateAtRest; }));
+	EXPECT_TRUE(run.catalogue->ConfigDownloaded());
+	EXPECT_EQ(run.catalogue->GameCount(), 3);
+	EXPECT_EQ(run.catalogue->MainShortTitle(), "Marrowick");
+	EXPECT_EQ(run.catalogue->Strings().Get(19), "OK");
+
+	// The missing record arrives, the lists are rebuilt with it.
+	ASSERT_TRUE(run.RunUntil([&] { return run.catalogue->CatalogueList().size() == 3; }));
+	EXPECT_EQ(Names(run.catalogue->CatalogueList()), (std::vector<std::string>{"Alpha", "Beta", "Zephyr"}));
+	EXPECT_EQ(Names(run.catalogue->BestSellersList()), (std::vector<std::string>{"Beta", "Alpha", "Zephyr"}));
+	EXPECT_EQ(Names(run.catalogue->WhatsNewList()), (std::vector<std::string>{"Alpha", "Beta", "Zephyr"}));
+	EXPECT_EQ(Names(run.catalogue->AlphaList()), (std::vector<std::string>{"Alpha", "Beta", "Zephyr"}));
+	EXPECT_EQ(run.catalogue->CoverIndex(0), 1);
+	EXPECT_EQ(run.HasDocument("ZEPH.IGP"), true);
+	EXPECT_EQ(run.catalogue->NewCount(), 1); // the fresh download's marker
+	EXPECT_EQ(run.views.badge, 1);
+	run.catalogue->SetState(StateClosing, run.now);
+	EXPECT_EQ(run.catalogue->PaintIGP(run.now), 0);
+	EXPECT_TRUE(run.views.closed);
+	EXPECT_EQ(run.catalogue->PaintIGP(run.now), 0);
+	EXPECT_EQ(run.catalogue->PaintIGP(run.now), 1);
+}
+
+TEST(CatalogueCore, AFailedConfigurationDownloadEndsDownloading)
+{
+	CatalogueRun run;
+	run.Start();
+	ASSERT_TRUE(run.RunUntil([&] { return run.catalogue->GetState() == StateAtRest; }));
+	// The configuration download failed (404): the application's configuration is read, and
+	// the missing record is not fetched in this session.
+	EXPECT_FALSE(run.catalogue->ConfigDownloaded());
+	EXPECT_EQ(run.catalogue->GameCount(), 3);
+	EXPECT_EQ(run.catalogue->GetUpdater()->GetState(), Updater::Failed);
+	run.RunUntil([] { return false; }, 40);
+	EXPECT_EQ(run.catalogue->CatalogueList().size(), 2u);
+	EXPECT_FALSE(run.HasDocument("ZEPH.IGP"));
+}
+
+TEST(CatalogueCore, ABrokenDownloadedConfigurationGivesWayToTheApplications)
+{
+	CatalogueRun run;
+	run.configStatus = 200;
+	run.configAnswer = bundle::CatalogueConfig({ConfigGame("ABCD", 1, 1, 1, 1)});
+	run.Start();
+	ASSERT_TRUE(run.RunUntil([&] { return run.catalogue->GetState() == StateAtRest; }));
+	EXPECT_TRUE(run.catalogue->ConfigDownloaded());
+	EXPECT_EQ(run.catalogue->GameCount(), 1);
+	run.catalogue.reset();
+
+	// Next time the saved file is damaged: the application's own configuration is read.
+	std::string name = "IGPCFG_en_" + std::string("XX");
+	std::string saved = run.Document(name);
+	ASSERT_FALSE(saved.empty());
+	run.PutDocument(name, "v9.9.9" + saved.substr(6));
+	run.configStatus = 404;
+	run.Start();
+	ASSERT_TRUE(run.RunUntil([&] { return run.catalogue->GetState() == StateAtRest; }));
+	EXPECT_EQ(run.catalogue->GameCount(), 3);
+}
+
+TEST(CatalogueCore, StoreLinkIsResolvedAndOpenedOnce)
+{
+	CatalogueRun run;
+	run.Start();
+	ASSERT_TRUE(run.RunUntil([&] { return run.catalogue->GetState() == StateAtRest; }));
+	Game* game = run.catalogue->CatalogueList()[0];
+	run.catalogue->OpenBuyLink(game, "WN", true);
+	EXPECT_EQ(run.catalogue->GetState(), StateLinking);
+	EXPECT_FALSE(run.catalogue->LinkIdle());
+	run.catalogue->OpenBuyLink(game, "WN", true); // ignored while the first runs
+	ASSERT_TRUE(run.RunUntil([&] { return run.catalogue->LinkIdle(); }));
+	EXPECT_EQ(s_opened, (std::vector<std::string>{"https://store.example/app/zephyr"}));
+	EXPECT_NE(run.catalogue->GetState(), StateLinking);
+	int redirects = 0;
+	for (const std::string& line : run.server.Requests())
+		if (line.find("/redir/?from=MWCK&op=IPHO&pp=1&game=" + game->m_code) != std::string::npos &&
+			line.find("&spec_cat=WN") != std::string::npos)
+			++redirects;
+	EXPECT_EQ(redirects, 1);
+
+	// A short answer fails: back where it was, with the failure alert.
+	run.linkAnswer = "nope";
+	run.catalogue->OpenVideoLink(game, "", true);
+	ASSERT_TRUE(run.RunUntil([&] { return run.catalogue->LinkIdle(); }));
+	EXPECT_EQ(s_opened.size(), 1u);
+	ASSERT_FALSE(run.views.alerts.empty());
+	EXPECT_EQ(run.views.alerts.back(), "|Link failed|OK");
+	EXPECT_TRUE(run.catalogue->GetState() == StateAtRest || run.catalogue->GetState() == StateRebuilding);
+}
+
+TEST(CatalogueCore, EightCornerTapsToggleTheDebugMode)
+{
+	CatalogueRun run;
+	run.Start();
+	ASSERT_TRUE(run.RunUntil([&] { return run.catalogue->GetState() == StateAtRest; }));
+	auto tap = [&](float x, float y) {
+		CatalogueTouch touch;
+		touch.x = x;
+		touch.y = y;
+		run.catalogue->HandleTouch(touch);
+	};
+	auto corner = [&](int kind) { kind == 1 ? tap(10, 470) : tap(300, 470); };
+	EXPECT_EQ(Catalogue::GetCorner(50, 351), 1);
+	EXPECT_EQ(Catalogue::GetCorner(51, 351), 0);
+	EXPECT_EQ(Catalogue::GetCorner(271, 400), 2);
+	EXPECT_EQ(Catalogue::GetCorner(271, 399), 0);
+	for (int i = 0; i < 7; ++i)
+		corner(DebugCornerSequence[i]);
+	tap(160, 240); // a touch elsewhere starts over
+	corner(DebugCornerSequence[7]);
+	EXPECT_FALSE(run.catalogue->GetCheatState());
+	for (int kind : DebugCornerSequence)
+		corner(kind);
+	EXPECT_TRUE(run.catalogue->GetCheatState());
+	EXPECT_EQ(run.views.alerts.size(), 1u);
+	// The ninth touch only resets the sequence.
+	corner(DebugCornerSequence[0]);
+	for (int i = 1; i < 8; ++i)
+		corner(DebugCornerSequence[i]);
+	EXPECT_TRUE(run.catalogue->GetCheatState());
+
+	// In the debug mode a buy tap shows the link and asks nothing.
+	std::size_t requests = run.server.Requests().size();
+	run.catalogue->OpenBuyLink(run.catalogue->CatalogueList()[0], "", true);
+	EXPECT_TRUE(run.catalogue->LinkIdle());
+	EXPECT_EQ(run.catalogue->GetState(), StateAtRest);
+	EXPECT_NE(run.views.alerts.back().find("v1.4.0|http://127.0.0.1"), std::string::npos);
+	EXPECT_EQ(run.server.Requests().size(), requests);
+}

@@ -1,0 +1,246 @@
+// The raw downloads against a stand-in configuration server on 127.0.0.1, and the updater that
+// saves what they bring.
+
+#include <gtest/gtest.h>
+
+#include "CatalogueDownload.h"
+#include "CatalogueFixture.h"
+#include "CatalogueGame.h"
+#include "CatalogueMd5.h"
+#include "CatalogueServer.h"
+#include "CatalogueUpdater.h"
+
+#include <chrono>
+#include <thread>
+
+using namespace igp;
+
+namespace
+{
+
+void PointAt(const CatalogueServer& server)
+{
+	Endpoints endpoints;
+	endpoints.configHost = "127.0.0.1";
+	endpoints.configPort = server.Port();
+	endpoints.connectSeconds = 2.0;
+	endpoints.idleSeconds = 0.5;
+	endpoints.totalSeconds = 5.0;
+	SetEndpoints(endpoints);
+}
+
+// Runs one download on this thread.
+DownloadResult Fetch(const std::string& url)
+{
+	std::atomic<bool> abort{false};
+	return RawDownload(url, abort);
+}
+
+// Waits for the downloader's result.
+bool WaitFor(Downloader& downloader, DownloadResult& result)
+{
+	for (int i = 0; i < 500; ++i)
+	{
+		if (downloader.Poll(result))
+			return true;
+		std::this_thread::sleep_for(std::chrono::milliseconds(10));
+	}
+	return false;
+}
+
+Updater::Event WaitFor(Updater& updater)
+{
+	for (int i = 0; i < 500; ++i)
+	{
+		Updater::Event event = updater.Poll();
+		if (event != Updater::Nothing)
+			return event;
+		std::this_thread::sleep_for(std::chrono::milliseconds(10));
+	}
+	return Updater::Nothing;
+}
+
+} // namespace
+
+TEST(CatalogueDownload, HeaderEndIsFoundAcrossPackets)
+{
+	RawResponse response(10);
+	std::string text = "HTTP/1.0 200 OK\r\nA: \r\r\n\r\nbody";
+	for (char c : text)
+		ASSERT_TRUE(response.Feed(&c, 1));
+	EXPECT_TRUE(response.Usable());
+	EXPECT_EQ(response.Body(), "body");
+	EXPECT_FALSE(response.Feed("1234567", 7)); // past the limit
+	EXPECT_TRUE(response.TooLarge());
+	EXPECT_FALSE(response.Usable());
+
+	RawResponse noStatus(10);
+	noStatus.Feed("\r\n\r\nx", 5);
+	EXPECT_EQ(noStatus.Status(), 0);
+	EXPECT_FALSE(noStatus.Usable());
+	EXPECT_EQ(RawRequest("http://h/p?q=1", "host.example"),
+		"GET http://h/p?q=1 HTTP/1.0\r\nFrom: RAZErurav!\r\nHost: host.example\r\nUser-Agent: RAZErurav\r\n\r\n");
+}
+
+TEST(CatalogueDownload, OnlyAWholeSuccessfulAnswerCounts)
+{
+	const std::string body(2000, 'b');
+	struct Case
+	{
+		const char* what;
+		CatalogueReply reply;
+		DownloadOutcome outcome;
+	};
+	CatalogueReply onePacket = HttpReply(200, body);
+	onePacket.packet = 1;
+	CatalogueReply noHeaderEnd{"HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n" + body};
+	CatalogueReply neverCloses = HttpReply(200, body);
+	neverCloses.neverClose = true;
+	Case cases[] = {
+		{"plain", HttpReply(200, body), DownloadOutcome::Done},
+		{"one-byte packets", onePacket, DownloadOutcome::Done},
+		{"no header end", noHeaderEnd, DownloadOutcome::Failed},
+		{"404", HttpReply(404, "<html>not found</html>"), DownloadOutcome::Failed},
+		{"oversize body", HttpReply(200, std::string(ScratchSize + 1, 'x')), DownloadOutcome::Failed},
+		{"limit body", HttpReply(200, std::string(ScratchSize, 'x')), DownloadOutcome::Done},
+		{"never closes", neverCloses, DownloadOutcome::Failed},
+	};
+	for (const Case& c : cases)
+	{
+		CatalogueServer server([&c](const std::string&, const std::string&) { return c.reply; });
+		PointAt(server);
+		DownloadResult result = Fetch("http://ads.example/cfg");
+		EXPECT_EQ(result.outcome, c.outcome) << c.what;
+		if (c.outcome == DownloadOutcome::Done)
+			EXPECT_EQ(result.body.size(), c.reply.bytes.size() - c.reply.bytes.find("\r\n\r\n") - 4) << c.what;
+		ASSERT_EQ(server.Requests().size(), 1u) << c.what;
+		EXPECT_EQ(server.Requests()[0], "GET http://ads.example/cfg HTTP/1.0") << c.what;
+	}
+}
+
+TEST(CatalogueDownload, NoServerMeansNoSocket)
+{
+	Endpoints endpoints;
+	endpoints.configHost = "127.0.0.1";
+	endpoints.configPort = 1; // nothing listens there
+	endpoints.connectSeconds = 0.2;
+	SetEndpoints(endpoints);
+	EXPECT_EQ(Fetch("http://x/").outcome, DownloadOutcome::NoSocket);
+}
+
+TEST(CatalogueDownload, CancelStopsARunningDownloadAndJoinsIt)
+{
+	CatalogueReply slow = HttpReply(200, "partial");
+	slow.neverClose = true;
+	CatalogueServer server([&slow](const std::string&, const std::string&) { return slow; });
+	Endpoints endpoints;
+	endpoints.configHost = "127.0.0.1";
+	endpoints.configPort = server.Port();
+	endpoints.idleSeconds = 30.0;
+	SetEndpoints(endpoints);
+	auto start = std::chrono::steady_clock::now();
+	{
+		Downloader downloader;
+		ASSERT_TRUE(downloader.Start("http://x/slow"));
+		EXPECT_FALSE(downloader.Start("http://x/second")); // one at a time
+		std::this_thread::sleep_for(std::chrono::milliseconds(100));
+		EXPECT_TRUE(downloader.Busy());
+		downloader.Cancel();
+		DownloadResult result;
+		EXPECT_FALSE(downloader.Busy());
+		EXPECT_FALSE(downloader.Poll(result));
+		// A download running when its owner goes is stopped and joined too.
+		ASSERT_TRUE(downloader.Start("http://x/slow"));
+	}
+	EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+TEST(CatalogueUpdater, ConfigurationIsSavedOnlyWhenItReads)
+{
+	CatalogueFolderFixture folders;
+	std::string good = bundle::CatalogueConfig({ConfigGame("ABCD", 1, 1, 1, 1)});
+	std::string answer = good;
+	int status = 200;
+	CatalogueServer server([&](const std::string&, const std::string&) { return HttpReply(status, answer); });
+	PointAt(server);
+
+	folders.PutDocument("IGPCFG_en_GB", "previous");
+	Updater first("en", "GB");
+	first.InitAndDownloadConfig("http://x/cfg");
+	EXPECT_EQ(first.GetState(), Updater::Configuring);
+	EXPECT_EQ(WaitFor(first), Updater::ConfigSaved);
+	EXPECT_EQ(first.GetState(), Updater::Ready);
+	EXPECT_EQ(folders.Document("IGPCFG_en_GB"), good);
+	EXPECT_EQ(folders.Document("IGPCFG_en_GB_old"), "previous");
+
+	struct Case
+	{
+		int status;
+		std::string answer;
+	} failures[] = {{404, "<html>gone</html>"}, {200, "<html>error page</html>"}, {500, good}, {200, ""}};
+	for (const Case& c : failures)
+	{
+		status = c.status;
+		answer = c.answer;
+		Updater updater("en", "GB");
+		updater.InitAndDownloadConfig("http://x/cfg");
+		EXPECT_EQ(WaitFor(updater), Updater::DownloadFailed) << c.status << c.answer;
+		EXPECT_EQ(updater.GetState(), Updater::Failed);
+		EXPECT_EQ(folders.Document("IGPCFG_en_GB"), good);
+		EXPECT_EQ(folders.Document("IGPCFG_en_GB_old"), "previous");
+	}
+}
+
+TEST(CatalogueUpdater, RecordIsSavedWithItsMarkerWhenItMatches)
+{
+	CatalogueFolderFixture folders;
+	std::string record = RecordNamed("Fetched");
+	std::string answer = record;
+	CatalogueServer server([&](const std::string&, const std::string&) { return HttpReply(200, answer); });
+	PointAt(server);
+	folders.PutDocument("IGPCFG_en_GB", "old");
+
+	Game game;
+	game.m_code = "ABCD";
+	game.m_url = "http://x/ABCD.IGP";
+	game.m_fileName = "ABCD.IGP";
+	game.m_md5 = Md5Hex(record);
+	game.m_resLoaded = true;
+	Updater updater("en", "GB");
+	EXPECT_FALSE(updater.UpdateGame(&game)); // not ready before the configuration
+	updater.InitAndDownloadConfig("http://x/cfg");
+	answer = bundle::CatalogueConfig({});
+	ASSERT_EQ(WaitFor(updater), Updater::ConfigSaved);
+
+	answer = record;
+	int before = Updater::GamesUpdatedInThisSession();
+	ASSERT_TRUE(updater.UpdateGame(&game));
+	EXPECT_EQ(updater.GetState(), Updater::Fetching);
+	EXPECT_EQ(WaitFor(updater), Updater::RecordSaved);
+	EXPECT_EQ(folders.Document("ABCD.IGP"), record);
+	EXPECT_EQ(folders.Document("ABCD_en_save"), "ABCD_en_save");
+	EXPECT_TRUE(game.m_available);
+	EXPECT_FALSE(game.m_resLoaded);
+	EXPECT_EQ(Updater::GamesUpdatedInThisSession(), before + 1);
+
+	// A record that does not match its MD5 is not kept, and ends the downloading.
+	Game other;
+	other.m_code = "EFGH";
+	other.m_url = "http://x/EFGH.IGP";
+	other.m_fileName = "EFGH.IGP";
+	other.m_md5 = game.m_md5;
+	answer = record + "changed";
+	ASSERT_TRUE(updater.UpdateGame(&other));
+	EXPECT_EQ(WaitFor(updater), Updater::DownloadFailed);
+	EXPECT_FALSE(folders.HasDocument("EFGH.IGP"));
+	EXPECT_FALSE(other.m_available);
+	EXPECT_EQ(updater.GetState(), Updater::Failed);
+
+	// A file name from the configuration that leaves the documents folder is never fetched.
+	Updater ready("en", "GB");
+	answer = bundle::CatalogueConfig({});
+	ready.InitAndDownloadConfig("http://x/cfg");
+	ASSERT_EQ(WaitFor(ready), Updater::ConfigSaved);
+	other.m_fileName = "../x.IGP";
+	EXPECT_FALSE(ready.UpdateGame(&other));
+}

@@ -1,0 +1,236 @@
+// The catalogue's file readers over good and bad data, and its string table.
+
+#include <gtest/gtest.h>
+
+#include "CatalogueFixture.h"
+#include "CatalogueStrings.h"
+
+using namespace igp;
+
+TEST(CatalogueFiles, RegionTablesKeepTheLastPairOfTheRegion)
+{
+	struct Case
+	{
+		const char* table;
+		const char* region;
+		bool found;
+		const char* value;
+	} cases[] = {
+		{"US:0.99$;GB:0.59 pounds;", "GB", true, "0.59 pounds"},
+		{"US:0.99$;GB:0.59 pounds;", "FR", false, ""},
+		{"  US : 1 ; GB:2;", "US", true, "1"},
+		{"GB:1;GB:2;", "GB", true, "2"},
+		{"GB:1;GB:2", "GB", true, "1"},   // the last pair lacks its ";"
+		{"GB1;US:3;", "GB", false, ""},   // no ":" in the first pair
+		{":1;GB:;GB:4;", "GB", true, "4"}, // empty key and value are no pairs
+		{"gb:5;", "GB", true, "5"},
+		{"", "GB", false, ""},
+		{";;;:::", "GB", false, ""},
+	};
+	for (const Case& c : cases)
+	{
+		std::string value;
+		EXPECT_EQ(RegionValue(c.table, c.region, value), c.found) << c.table;
+		if (c.found)
+			EXPECT_EQ(value, c.value) << c.table;
+	}
+	EXPECT_EQ(RegionInt("US:120;GB:80;", "GB"), 80);
+	EXPECT_EQ(RegionInt("US:120;", "GB"), 0);
+}
+
+TEST(CatalogueFiles, ConfigurationReadsGamesForTheRegion)
+{
+	bundle::CatalogueGameDef game = ConfigGame("ABCD", 1, 2, 3, 4);
+	game.demoCode = "ABDM";
+	game.tables[0] = "GB:80;";
+	game.tables[1] = "GB:7;";
+	game.tables[4] = "GB:free;";
+	game.tables[5] = "US:0.99;GB:0.59;";
+	game.md5 = "0123456789ABCDEF0123456789ABCDEF";
+	game.url = "http://x/ABCD.IGP";
+	game.fileName = "ABCD.IGP";
+	bundle::CatalogueGameDef plain = ConfigGame("EFGH", 5, 0, 0, 0);
+	std::vector<GameConfig> games;
+	ASSERT_EQ(ParseConfig(bundle::CatalogueConfig({game, plain}), "GB", games), ConfigStatus::Ok);
+	ASSERT_EQ(games.size(), 2u);
+	EXPECT_EQ(games[0].code, "ABCD");
+	EXPECT_EQ(games[0].demoCode, "ABDM");
+	EXPECT_EQ(games[0].priority[3], 4);
+	EXPECT_EQ(games[0].reviewCount, 80);
+	EXPECT_EQ(games[0].rating, 7);
+	EXPECT_EQ(games[0].demoPrice, "free");
+	EXPECT_EQ(games[0].price, "0.59");
+	EXPECT_FALSE(games[0].noRatings);
+	EXPECT_EQ(games[0].url, "http://x/ABCD.IGP");
+	EXPECT_EQ(games[0].fileName, "ABCD.IGP");
+	EXPECT_TRUE(games[1].noRatings);
+	EXPECT_EQ(games[1].price, "");
+}
+
+TEST(CatalogueFiles, BadConfigurationsAreRefused)
+{
+	bundle::CatalogueGameDef game = ConfigGame("ABCD", 1, 1, 1, 1);
+	std::string good = bundle::CatalogueConfig({game});
+	std::vector<GameConfig> games;
+
+	EXPECT_EQ(ParseConfig(bundle::CatalogueConfig({game}, "v1.3.0"), "GB", games), ConfigStatus::BadVersion);
+	EXPECT_EQ(ParseConfig("<html>404</html>", "GB", games), ConfigStatus::BadVersion);
+	EXPECT_EQ(ParseConfig("", "GB", games), ConfigStatus::BadVersion);
+
+	// Game counts: 100 is the most, negative none.
+	std::vector<bundle::CatalogueGameDef> hundred(100, game), more(101, game);
+	EXPECT_EQ(ParseConfig(bundle::CatalogueConfig(hundred), "GB", games), ConfigStatus::Ok);
+	EXPECT_EQ(games.size(), 100u);
+	EXPECT_EQ(ParseConfig(bundle::CatalogueConfig(more), "GB", games), ConfigStatus::BadCount);
+	std::string negative = good;
+	negative[6] = negative[7] = negative[8] = negative[9] = '\xff';
+	EXPECT_EQ(ParseConfig(negative, "GB", games), ConfigStatus::BadCount);
+
+	// A count above the games present, a table longer than 1,022 bytes, a negative URL length.
+	std::string twoDeclared = good;
+	twoDeclared[6] = 2;
+	EXPECT_EQ(ParseConfig(twoDeclared, "GB", games), ConfigStatus::BadData);
+	bundle::CatalogueGameDef longTable = game;
+	longTable.tables[5] = std::string(1023, ' ');
+	EXPECT_EQ(ParseConfig(bundle::CatalogueConfig({longTable}), "GB", games), ConfigStatus::BadData);
+	longTable.tables[5] = std::string(1022, ' ');
+	EXPECT_EQ(ParseConfig(bundle::CatalogueConfig({longTable}), "GB", games), ConfigStatus::Ok);
+	std::string negativeUrl = good;
+	negativeUrl[good.size() - 2] = '\x80';
+	EXPECT_EQ(ParseConfig(negativeUrl, "GB", games), ConfigStatus::BadData);
+	EXPECT_TRUE(games.empty());
+}
+
+TEST(CatalogueFiles, IgpDataAndPackIndex)
+{
+	IgpData data;
+	ASSERT_TRUE(ParseIgpData(bundle::CatalogueIgpData("MWCK", "v1.4.0", {"en", "fr", "ja"}), data));
+	EXPECT_EQ(data.game, "MWCK");
+	EXPECT_EQ(data.version, "v1.4.0");
+	EXPECT_EQ(data.languages, (std::vector<std::string>{"en", "fr", "ja"}));
+	std::string cut = bundle::CatalogueIgpData("MWCK", "v1.4.0", {"en", "fr"});
+	cut.pop_back();
+	EXPECT_FALSE(ParseIgpData(cut, data));
+
+	std::vector<PackEntry> entries;
+	std::string pack = bundle::CataloguePack({{"ABCD_en_GB.IGP", "one"}, {"ABCD_en.IGP", "two"}});
+	ASSERT_TRUE(ParsePackIndex(pack, entries));
+	ASSERT_EQ(entries.size(), 2u);
+	EXPECT_EQ(pack.substr(entries[1].offset, 3), "two");
+	EXPECT_EQ(PackIndexForFile(entries, "ABCD_en.IGP"), 1);
+	EXPECT_EQ(PackIndexForFile(entries, "abcd_en.IGP"), -1);
+	std::string huge = pack;
+	huge[3] = 0x7f; // a count far beyond the data
+	EXPECT_FALSE(ParsePackIndex(huge, entries));
+}
+
+TEST(CatalogueFiles, GameRecordsFollowImageReferences)
+{
+	std::string splash = bundle::CataloguePicture(16, 24, 0xFFFFFFFF);
+	// Record: splash, icon referring back to the splash's flag byte (position 0), texts, then
+	// screenshots, the second referring to the splash too.
+	std::string record = bundle::CatalogueImageRecord(splash) + bundle::CatalogueImageReference(0) +
+		bundle::CatalogueTextRecord("Näme") + bundle::CatalogueTextRecord("2nd") + bundle::CatalogueTextRecord("desc") +
+		bundle::CatalogueImageRecord("s0") + bundle::CatalogueImageReference(0) + bundle::CatalogueImageRecord("s2");
+	GameRecordData data;
+	ASSERT_TRUE(ParseGameRecord(record, 0, RecordSplash | RecordIconAndTexts | RecordScreenshots, data));
+	EXPECT_EQ(data.icon, splash);
+	EXPECT_EQ(data.name, "Näme");
+	EXPECT_EQ(data.description, "desc");
+	EXPECT_EQ(data.screenshots[0], "s0");
+	EXPECT_EQ(data.screenshots[1], splash);
+	EXPECT_EQ(data.screenshots[2], "s2");
+
+	// A reference to another reference, outside the file, a length past the end: refused.
+	std::string chain = bundle::CatalogueImageReference(5) + bundle::CatalogueImageReference(0);
+	ByteReader chained(chain, 5);
+	std::string bytes;
+	EXPECT_FALSE(ReadImageRecord(chained, bytes));
+	std::string outside = bundle::CatalogueImageReference(1000);
+	ByteReader outsideReader(outside);
+	EXPECT_FALSE(ReadImageRecord(outsideReader, bytes));
+	std::string cut = record.substr(0, record.size() - 1);
+	EXPECT_FALSE(ParseGameRecord(cut, 0, RecordScreenshots, data));
+	EXPECT_FALSE(ParseGameRecord(record, record.size() + 1, RecordSplash, data));
+}
+
+TEST(CatalogueFiles, WindowKeepsTheLanguagePair)
+{
+	std::vector<std::string> images;
+	for (int i = 0; i < 27 + 6; ++i)
+		images.push_back("image" + std::to_string(i));
+	std::vector<std::string> read;
+	std::string language[2];
+	ASSERT_TRUE(ParseWindow(bundle::CatalogueWindow(images), 3, 1, read, language));
+	EXPECT_EQ(read[WindowBackdrop], "image11");
+	EXPECT_EQ(language[0], "image29");
+	EXPECT_EQ(language[1], "image30");
+	images.pop_back();
+	EXPECT_FALSE(ParseWindow(bundle::CatalogueWindow(images), 3, 1, read, language));
+}
+
+TEST(CatalogueFiles, DemoDataIsUnpackedOnceAndOnlyUnderSafeNames)
+{
+	CatalogueFolderFixture folders;
+	std::vector<std::pair<std::string, std::string>> entry;
+	entry.emplace_back("DEMO_icon.png", "icon");
+	entry.emplace_back("../escape.txt", "bad");
+	for (int i = 0; i < 11; ++i)
+		entry.emplace_back("DEMO_gametitle_" + std::to_string(i) + ".txt", "title");
+	folders.PutBundle("demodata", bundle::CatalogueDemoData({entry}));
+	ASSERT_TRUE(UnpackDemoFiles());
+	EXPECT_EQ(folders.Document("DEMO_icon.png"), "icon");
+	EXPECT_EQ(folders.Document("first_run"), "peace");
+	EXPECT_FALSE(mwtest::FileExists(folders.documents.path() + "/../escape.txt"));
+
+	// With "first_run" present the data is not read again.
+	folders.PutDocument("DEMO_icon.png", "kept");
+	ASSERT_TRUE(UnpackDemoFiles());
+	EXPECT_EQ(folders.Document("DEMO_icon.png"), "kept");
+
+	std::vector<DemoFile> files;
+	std::string cut = bundle::CatalogueDemoData({entry});
+	cut.resize(cut.size() - 3);
+	EXPECT_FALSE(ParseDemoData(cut, files));
+}
+
+TEST(CatalogueStrings, TableOfALanguage)
+{
+	std::vector<std::vector<std::string>> languages(2);
+	for (int i = 0; i < StringCount; ++i)
+	{
+		languages[0].push_back("en" + std::to_string(i));
+		languages[1].push_back("fr" + std::to_string(i));
+	}
+	languages[1][19] = "D'accord ✓";
+	std::string library = bundle::CatalogueStrings(languages);
+	StringTable table;
+	ASSERT_TRUE(table.Load(library, 1));
+	EXPECT_EQ(table.Get(0), "fr0");
+	EXPECT_EQ(table.Get(1), "fr1");
+	EXPECT_EQ(table.Get(19), "D'accord ✓");
+	EXPECT_EQ(table.Get(50), "fr50");
+	EXPECT_EQ(table.Get(51), "");
+	EXPECT_EQ(table.Get(-1), "");
+	EXPECT_FALSE(table.Load(library, 2)); // no such language in the library
+	EXPECT_FALSE(table.Load("", 0));
+}
+
+TEST(CatalogueStrings, OffsetsUndoOneWrapAndEntriesReadForwardOnly)
+{
+	// Byte offsets 65,534 then 4 (wrapped): character indices 32,767 then 2 + 32,768.
+	std::string block("\x02\x00\xfe\xff\x04\x00", 6);
+	std::vector<uint32_t> offsets;
+	ASSERT_TRUE(StringTable::ConvertOffsets(block, offsets));
+	EXPECT_EQ(offsets, (std::vector<uint32_t>{32767, 32770}));
+
+	ResLib lib;
+	ASSERT_TRUE(lib.Open(bundle::CatalogueResLib({"one", "two", "three"})));
+	std::string entry;
+	ASSERT_TRUE(lib.ReadEntry(2, entry));
+	EXPECT_EQ(entry, "three");
+	EXPECT_FALSE(lib.ReadEntry(0, entry));
+	EXPECT_EQ(lib.GetSize(3), 0u);
+	EXPECT_FALSE(lib.Open(std::string("\x00\x00", 2)));
+	EXPECT_FALSE(lib.Open(std::string("\x02\x00\x00\x00\x00\x00\x50\x00\x00\x00", 10))); // past the end
+}

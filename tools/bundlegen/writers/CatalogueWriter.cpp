@@ -1,0 +1,299 @@
+#include "CatalogueWriter.h"
+
+#include "PngWriter.h"
+
+#include <cstdint>
+#include <fstream>
+#include <sys/stat.h>
+
+namespace bundle
+{
+
+namespace
+{
+
+void PutI32(std::string& out, int32_t value)
+{
+	uint32_t v = static_cast<uint32_t>(value);
+	for (int i = 0; i < 4; ++i)
+		out += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+void PutU16(std::string& out, unsigned value)
+{
+	out += static_cast<char>(value & 0xFF);
+	out += static_cast<char>((value >> 8) & 0xFF);
+}
+
+std::string Fixed(const std::string& text, std::size_t width)
+{
+	std::string out = text.substr(0, width);
+	out.resize(width, '\0');
+	return out;
+}
+
+std::u32string Decode(const std::string& utf8)
+{
+	std::u32string out;
+	for (std::size_t i = 0; i < utf8.size();)
+	{
+		unsigned char c = utf8[i];
+		int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
+		char32_t v = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
+		for (int k = 1; k <= extra && i + k < utf8.size(); ++k)
+			v = (v << 6) | (utf8[i + k] & 0x3F);
+		out += v;
+		i += 1 + extra;
+	}
+	return out;
+}
+
+std::string Utf16(const std::string& utf8)
+{
+	std::string out;
+	for (char32_t c : Decode(utf8))
+	{
+		if (c >= 0x10000)
+		{
+			c -= 0x10000;
+			PutU16(out, 0xD800 + (c >> 10));
+			PutU16(out, 0xDC00 + (c & 0x3FF));
+		}
+		else
+			PutU16(out, c);
+	}
+	return out;
+}
+
+} // namespace
+
+std::string CatalogueIgpData(const std::string& game, const std::string& version,
+	const std::vector<std::string>& languages)
+{
+	std::string out = Fixed(game, 5) + Fixed(version, 6);
+	out += static_cast<char>(languages.size());
+	for (const std::string& language : languages)
+		out += Fixed(language, 2);
+	return out;
+}
+
+std::string CatalogueConfig(const std::vector<CatalogueGameDef>& games, const std::string& version)
+{
+	std::string out = Fixed(version, 6);
+	PutI32(out, static_cast<int32_t>(games.size()));
+	for (const CatalogueGameDef& game : games)
+	{
+		out += Fixed(game.code, 4) + Fixed(game.demoCode, 4);
+		for (int priority : game.priority)
+			PutI32(out, priority);
+		for (const std::string& table : game.tables)
+			PutI32(out, static_cast<int32_t>(table.size()));
+		for (const std::string& table : game.tables)
+			out += table;
+		out += Fixed(game.md5, 32);
+		out += static_cast<char>(game.url.size());
+		out += game.url;
+		out += static_cast<char>(game.fileName.size());
+		out += game.fileName;
+	}
+	return out;
+}
+
+std::string CatalogueImageRecord(const std::string& bytes)
+{
+	std::string out(1, '\0');
+	PutI32(out, static_cast<int32_t>(bytes.size()));
+	return out + bytes;
+}
+
+std::string CatalogueImageReference(int position)
+{
+	std::string out(1, '\1');
+	PutI32(out, position);
+	return out;
+}
+
+std::string CatalogueTextRecord(const std::string& utf8)
+{
+	std::string text = Utf16(utf8);
+	std::string out;
+	PutI32(out, static_cast<int32_t>(text.size()));
+	return out + text;
+}
+
+std::string CatalogueGameRecord(const std::string& splash, const std::string& icon, const std::string& name,
+	const std::string& secondText, const std::string& description, const std::string shots[3])
+{
+	std::string out = CatalogueImageRecord(splash) + CatalogueImageRecord(icon) + CatalogueTextRecord(name) +
+		CatalogueTextRecord(secondText) + CatalogueTextRecord(description);
+	for (int i = 0; i < 3; ++i)
+		out += CatalogueImageRecord(shots[i]);
+	return out;
+}
+
+std::string CataloguePack(const std::vector<std::pair<std::string, std::string>>& records)
+{
+	std::string index;
+	PutI32(index, static_cast<int32_t>(records.size()));
+	std::size_t offset = 4 + 19 * records.size();
+	std::string body;
+	for (const auto& record : records)
+	{
+		index += Fixed(record.first, 15);
+		PutI32(index, static_cast<int32_t>(offset + body.size()));
+		body += record.second;
+	}
+	return index + body;
+}
+
+std::string CatalogueWindow(const std::vector<std::string>& images)
+{
+	std::string out;
+	for (const std::string& image : images)
+	{
+		PutI32(out, static_cast<int32_t>(image.size()));
+		out += image;
+	}
+	return out;
+}
+
+std::string CatalogueDemoData(const std::vector<std::vector<std::pair<std::string, std::string>>>& entries)
+{
+	std::string out;
+	PutI32(out, static_cast<int32_t>(entries.size()));
+	for (const auto& entry : entries)
+		for (const auto& file : entry)
+		{
+			PutI32(out, static_cast<int32_t>(file.first.size()));
+			out += file.first;
+			PutI32(out, static_cast<int32_t>(file.second.size()));
+			out += file.second;
+		}
+	return out;
+}
+
+std::string CatalogueResLib(const std::vector<std::string>& entries)
+{
+	std::string out;
+	PutU16(out, static_cast<unsigned>(entries.size() + 1));
+	int32_t offset = 0;
+	PutI32(out, 0);
+	for (const std::string& entry : entries)
+	{
+		offset += static_cast<int32_t>(entry.size());
+		PutI32(out, offset);
+	}
+	for (const std::string& entry : entries)
+		out += entry;
+	return out;
+}
+
+std::string CatalogueStrings(const std::vector<std::vector<std::string>>& languages)
+{
+	std::vector<std::string> entries;
+	for (const auto& strings : languages)
+	{
+		std::string text, offsets;
+		PutU16(offsets, static_cast<unsigned>(strings.size()));
+		for (std::size_t i = 0; i < strings.size(); ++i)
+		{
+			text += Utf16(strings[i]);
+			PutU16(text, 0);
+			PutU16(offsets, static_cast<unsigned>(text.size()));
+		}
+		entries.push_back(text);
+		entries.push_back(offsets);
+	}
+	return CatalogueResLib(entries);
+}
+
+std::string CataloguePicture(int width, int height, unsigned colour)
+{
+	Canvas canvas(width, height);
+	canvas.FillRect(0, 0, width, height, 0xFF202020);
+	canvas.FillRect(2, 2, width - 2, height - 2, colour);
+	std::vector<unsigned char> png = EncodePng(canvas);
+	return std::string(png.begin(), png.end());
+}
+
+namespace
+{
+
+bool WriteFile(const std::string& path, const std::string& bytes, std::string& error)
+{
+	std::ofstream out(path, std::ios::binary);
+	out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+	if (!out)
+	{
+		error = "cannot write " + path;
+		return false;
+	}
+	return true;
+}
+
+} // namespace
+
+bool WriteCatalogueFiles(const std::string& /*samplesDir*/, const std::string& dataDir, std::string& error)
+{
+	std::string folder = dataDir + "/catalogue";
+	mkdir(folder.c_str(), 0755);
+	const std::vector<std::string> languages = {"en", "fr", "it", "de", "es", "ja"};
+	const char* names[5] = {"Lantern Reef", "Moss Runner", "Cinder Keep", "Tidal Forge", "Quill Hollow"};
+	const char* codes[5] = {"LANT", "MOSS", "CIND", "TIDE", "QUIL"};
+	const unsigned colours[5] = {0xFF3070C0, 0xFF40A040, 0xFFC04030, 0xFF2090A0, 0xFFA08030};
+	std::vector<CatalogueGameDef> games;
+	std::vector<std::pair<std::string, std::string>> records;
+	for (int g = 0; g < 5; ++g)
+	{
+		CatalogueGameDef game;
+		game.code = codes[g];
+		game.demoCode = g == 1 ? "MOSD" : "XXXX";
+		game.priority[0] = g + 1;
+		game.priority[1] = (g * 3) % 5 + 1;
+		game.priority[2] = 5 - g;
+		game.priority[3] = g % 2 ? 0 : g + 1;
+		game.tables[0] = "US:120;GB:80;XX:10;";
+		game.tables[1] = "US:8;GB:7;XX:8;";
+		game.tables[5] = "US:2.99;GB:1.99;XX:2.99;";
+		games.push_back(game);
+		std::string splash = CataloguePicture(161, 255, colours[g]);
+		std::string shots[3] = {CataloguePicture(160, 240, colours[g]), CataloguePicture(240, 160, colours[g]),
+			CataloguePicture(160, 240, colours[g])};
+		for (const std::string& language : languages)
+			records.emplace_back(game.code + "_" + language + ".IGP",
+				CatalogueGameRecord(splash, CataloguePicture(57, 57, colours[g]), names[g], "Action",
+					std::string(names[g]) + ": a side-scrolling adventure.", shots));
+	}
+	records.emplace_back("MWCK_en.IGP", CatalogueGameRecord(CataloguePicture(64, 64, 0xFF808080),
+											CataloguePicture(57, 57, 0xFF808080), "Marrowick", "", "", std::vector<std::string>(3).data()));
+	std::vector<std::string> window;
+	for (int i = 0; i < 27; ++i)
+		window.push_back(CataloguePicture(i == 11 ? 320 : 32, i == 11 ? 480 : 32, 0xFF000000 | (0x090909u * i)));
+	for (std::size_t l = 0; l < languages.size(); ++l)
+		for (int k = 0; k < 2; ++k)
+			window.push_back(CataloguePicture(64, 32, 0xFF606060));
+	std::vector<std::vector<std::string>> strings;
+	for (std::size_t l = 0; l < languages.size(); ++l)
+	{
+		std::vector<std::string> table;
+		for (int i = 0; i < 51; ++i)
+			table.push_back("[" + languages[l] + " " + std::to_string(i) + "]");
+		table[12] = "The link could not be opened.";
+		table[19] = "OK";
+		strings.push_back(table);
+	}
+	std::vector<std::pair<std::string, std::string>> demo = {{"MOSD_icon.png", CataloguePicture(57, 57, 0xFF40A040)}};
+	for (const std::string& language : languages)
+	{
+		demo.emplace_back("MOSD_gametitle_" + language + ".txt", "Moss Runner Lite");
+		demo.emplace_back("MOSD_gamedescription_" + language + ".txt", "Try the first three levels.");
+	}
+	return WriteFile(folder + "/igpdata", CatalogueIgpData("MWCK", "v1.4.0", languages), error) &&
+		WriteFile(folder + "/IGPConfig", CatalogueConfig(games), error) &&
+		WriteFile(folder + "/textures", CataloguePack(records), error) &&
+		WriteFile(folder + "/window", CatalogueWindow(window), error) &&
+		WriteFile(folder + "/demodata", CatalogueDemoData({demo}), error) &&
+		WriteFile(folder + "/strings.bar", CatalogueStrings(strings), error);
+}
+
+} // namespace bundle
