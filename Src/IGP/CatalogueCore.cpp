@@ -67,7 +67,8 @@ void Catalogue::SetState(int state, double now)
 
 bool Catalogue::MustRender() const
 {
-	if (m_state == StateLinking || m_state == StateClosing || m_state == StateLoading || m_state < StateAtRest)
+	// Before the tabs exist (loading) there is nothing else on screen.
+	if (m_state == StateLinking || m_state == StateClosing || m_state == StateLoading)
 		return true;
 	int tab = m_views->SelectedTab();
 	if (tab == TabWhatsNew || tab == TabBestSellers || tab == TabForYou)

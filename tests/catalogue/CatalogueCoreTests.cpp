@@ -45,6 +45,8 @@ public:
 	int badge = -1;
 	int listChanges = 0;
 	bool closed = false;
+	bool render = true;
+	bool ShouldRender(int) const override { return render; }
 };
 
 Endpoints LoopbackEndpoints(int port)
@@ -114,7 +116,15 @@ struct CatalogueRun : CatalogueFolderFixture
 	CatalogueReply Answer(const std::string& line)
 	{
 		if (line.find("/getAdvertisedGames140.php") != std::string::npos)
+		{
+			if (configStatus == 0)
+			{
+				CatalogueReply silent; // a server that never answers
+				silent.neverClose = true;
+				return silent;
+			}
 			return HttpReply(configStatus, configAnswer);
+		}
 		if (line.find("/records/ZEPH.IGP") != std::string::npos)
 			return HttpReply(200, missingRecord);
 		if (line.find("/redir/") != std::string::npos)
@@ -266,6 +276,10 @@ TEST(CatalogueCore, LoadsFetchesTheMissingRecordAndListsIt)
 TEST(CatalogueCore, AFailedConfigurationDownloadEndsDownloading)
 {
 	CatalogueRun run;
+	// The previous configuration asked another price for EFGH: a new price for the badge.
+	std::vector<bundle::CatalogueGameDef> previous = {ConfigGame("EFGH", 1, 1, 1, 1)};
+	previous[0].tables[5] = "XX:0.99;";
+	run.PutDocument("IGPCFG_en_XX_old", bundle::CatalogueConfig(previous));
 	run.Start();
 	ASSERT_TRUE(run.RunUntil([&] { return run.catalogue->GetState() == StateAtRest; }));
 	// The configuration download failed (404): the application's configuration is read, and
@@ -276,6 +290,55 @@ TEST(CatalogueCore, AFailedConfigurationDownloadEndsDownloading)
 	run.RunUntil([] { return false; }, 40);
 	EXPECT_EQ(run.catalogue->CatalogueList().size(), 2u);
 	EXPECT_FALSE(run.HasDocument("ZEPH.IGP"));
+	EXPECT_EQ(run.catalogue->NewCount(), 1);
+	EXPECT_EQ(run.views.badge, 1);
+	EXPECT_EQ(run.Document("priceUpdate_en_XX"), "ABCD0EFGH1ZEPH0");
+}
+
+TEST(CatalogueCore, ASlowConfigurationIsWaitedForSixteenSeconds)
+{
+	CatalogueRun run;
+	run.configStatus = 0;
+	run.Start();
+	ASSERT_TRUE(run.RunUntil([&] { return run.catalogue->GetState() == StateConfiguring; }));
+	double entered = run.now;
+	run.now = entered + 15.9;
+	run.RunUntil([] { return false; }, 1);
+	EXPECT_EQ(run.catalogue->GetState(), StateConfiguring);
+	run.now = entered + 16.1;
+	EXPECT_TRUE(run.RunUntil([&] { return run.catalogue->GetState() == StateAtRest; }));
+	EXPECT_EQ(run.catalogue->GameCount(), 3);
+	// Closing aborts the download that still waits, and joins it.
+}
+
+TEST(CatalogueCore, OnlyFramesThatNeedTheGLLayerRunTheCatalogue)
+{
+	CatalogueRun run;
+	run.Start();
+	ASSERT_TRUE(run.RunUntil([&] { return run.catalogue->GetState() == StateAtRest; }));
+	EXPECT_TRUE(run.catalogue->MustRender());
+	run.views.render = false;
+	EXPECT_FALSE(run.catalogue->MustRender());
+	run.views.render = true;
+	run.views.tab = TabCatalogue;
+	EXPECT_FALSE(run.catalogue->MustRender());
+	// A frame that is skipped does not advance the state machine.
+	run.catalogue->SetState(StateRebuilding, run.now);
+	EXPECT_EQ(run.catalogue->PaintIGP(run.now), 0);
+	EXPECT_EQ(run.catalogue->GetState(), StateRebuilding);
+	run.views.tab = TabForYou;
+	EXPECT_EQ(run.catalogue->PaintIGP(run.now), 0);
+	EXPECT_EQ(run.catalogue->GetState(), StateAtRest);
+	run.views.tab = TabCatalogue;
+	run.catalogue->SetState(StateClosing, run.now);
+	EXPECT_TRUE(run.catalogue->MustRender());
+	run.views.tab = TabReview;
+	EXPECT_EQ(run.catalogue->GetGameList(), run.catalogue->AlphaList());
+	run.views.tab = TabCatalogue;
+	EXPECT_EQ(run.catalogue->GetGameList(), run.catalogue->CatalogueList());
+	run.views.tab = TabBestSellers;
+	EXPECT_EQ(run.catalogue->GetCoverIndex(), 1);
+	EXPECT_EQ(run.catalogue->GetGameIndex(), run.catalogue->CoverIndex(1));
 }
 
 TEST(CatalogueCore, ABrokenDownloadedConfigurationGivesWayToTheApplications)
