@@ -95,6 +95,7 @@ struct CatalogueRun : CatalogueFolderFixture
 		games[2].fileName = "ZEPH.IGP";
 		games[2].md5 = Md5Hex(missingRecord);
 		games[1].tables[5] = "XX:1.99;";
+		games[0].demoCode = "ABDM";
 		config = bundle::CatalogueConfig(games);
 		PutBundle("IGPConfig", config);
 		PutBundle("textures", bundle::CataloguePack({{"ABCD_en.IGP", RecordNamed("Beta")},
@@ -129,6 +130,12 @@ struct CatalogueRun : CatalogueFolderFixture
 			return HttpReply(200, missingRecord);
 		if (line.find("/redir/") != std::string::npos)
 			return HttpReply(200, linkAnswer);
+		if (line.find("/IGPPackages/ABDM_gametitle_en.txt") != std::string::npos)
+			return HttpReply(200, "Beta Lite");
+		if (line.find("/IGPPackages/ABDM_gamedescription_en.txt") != std::string::npos)
+			return HttpReply(200, "Three levels of Beta.");
+		if (line.find("/IGPPackages/") != std::string::npos)
+			return HttpReply(404, "missing");
 		return HttpReply(200, "");
 	}
 
@@ -266,6 +273,18 @@ TEST(CatalogueCore, LoadsFetchesTheMissingRecordAndListsIt)
 	EXPECT_EQ(run.HasDocument("ZEPH.IGP"), true);
 	EXPECT_EQ(run.catalogue->NewCount(), 1); // the fresh download's marker
 	EXPECT_EQ(run.views.badge, 1);
+
+	// Then the free version's files: the icon is missing on the server, title and description
+	// arrive and are kept.
+	Game* beta = run.catalogue->CatalogueList()[1];
+	ASSERT_EQ(beta->m_code, "ABCD");
+	ASSERT_TRUE(run.RunUntil([&] { return beta->m_demoState == DemoFiles; }));
+	EXPECT_EQ(beta->m_demoName, "Beta Lite");
+	EXPECT_EQ(beta->m_demoDescription, "Three levels of Beta.");
+	EXPECT_EQ(beta->m_demoIcon, "");
+	EXPECT_EQ(run.Document("ABDM_gametitle_en.txt"), "Beta Lite");
+	EXPECT_FALSE(run.HasDocument("ABDM_icon.png"));
+
 	run.catalogue->SetState(StateClosing, run.now);
 	EXPECT_EQ(run.catalogue->PaintIGP(run.now), 0);
 	EXPECT_TRUE(run.views.closed);
