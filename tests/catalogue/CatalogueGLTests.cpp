@@ -1,0 +1,54 @@
+// Catalogue textures on the real GLES 1.1 driver: upload, memory accounting, a painted quad read
+// back, and the collision box that painting projects.
+
+#include "CatalogueTexture.h"
+#include "CatalogueWriter.h"
+#include "GLSurface.h"
+
+#include <GLES/gl.h>
+
+using namespace igp;
+
+namespace
+{
+
+class CatalogueGLTest : public mwtest::GLSurfaceTest
+{
+protected:
+	CatalogueGLTest() : GLSurfaceTest(320, 480) {}
+};
+
+} // namespace
+
+TEST_F(CatalogueGLTest, PaintedTextureShowsItsPictureAndCanBeHit)
+{
+	int before = Texture::TotalUsedMemory();
+	{
+		Texture cover(bundle::CataloguePicture(64, 94, 0xFF3366CC), false, 0);
+		ASSERT_NE(cover.GLName(), 0u);
+		EXPECT_EQ(cover.Side(), 128);
+		EXPECT_EQ(cover.Bytes(), 128 * 128 * 4);
+		EXPECT_EQ(Texture::TotalUsedMemory(), before + 128 * 128 * 4);
+
+		glViewport(0, 0, 320, 480);
+		glClearColor(0, 0, 0, 1);
+		glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+		glDisable(GL_DEPTH_TEST);
+		glMatrixMode(GL_PROJECTION);
+		glLoadIdentity();
+		glOrthof(-160, 160, 240, -215, 410, 620);
+		glMatrixMode(GL_MODELVIEW);
+		glLoadIdentity();
+		cover.paint(0, 0, 0, 1.0f, 0, 1.0f, 1.0f, true);
+		glFinish();
+		unsigned centre = Pixel(160, 243);
+		EXPECT_NEAR((centre >> 16) & 0xFF, 0x33, 3);
+		EXPECT_NEAR((centre >> 8) & 0xFF, 0x66, 3);
+		EXPECT_NEAR(centre & 0xFF, 0xCC, 3);
+		EXPECT_EQ(Pixel(10, 10), 0u);
+		// The box is centred 95 units above the quad's middle: window y about 127.
+		EXPECT_TRUE(cover.pointInRect(160, 127));
+		EXPECT_FALSE(cover.pointInRect(300, 127));
+	}
+	EXPECT_EQ(Texture::TotalUsedMemory(), before);
+}
