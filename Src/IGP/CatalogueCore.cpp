@@ -335,20 +335,11 @@ void Catalogue::LoadAll(bool sortGames)
 
 void Catalogue::Refresh(double now)
 {
-	Updater::Event event = m_updater->Poll();
-	if (event == Updater::RecordSaved)
-	{
+	// A record that arrived is applied here, on the main thread, between frames.
+	bool recordSaved = m_updater->Poll() == Updater::RecordSaved;
+	if (recordSaved)
 		Reinit();
-		if (m_reinitCount > 0)
-		{
-			m_reinitCount = 0;
-			m_views->ShowSpinner(true);
-			SetState(StateRebuilding, now);
-		}
-		m_refreshPhase = -1;
-		return;
-	}
-	if (m_refreshPhase == 1 || m_refreshPhase == 4)
+	if (recordSaved || m_refreshPhase == 1 || m_refreshPhase == 4)
 	{
 		if (m_reinitCount > 0)
 		{
@@ -459,21 +450,22 @@ void Catalogue::Update(double now)
 
 void Catalogue::OpenBuyLink(Game* game, const std::string& originTag, bool leftSelected)
 {
-	if (!game)
-		return;
-	std::string link = StoreLink(leftSelected ? game->m_code : game->m_demoCode, m_identity, CurrentDeviceFacts(),
-		originTag, false);
-	trace(TraceRecords, "BuyLink for %s\n", game->m_code.c_str());
-	OpenUrl(link, m_debugMode, StrLinkFailed);
+	OpenStoreLink(game, originTag, leftSelected, false);
 }
 
 void Catalogue::OpenVideoLink(Game* game, const std::string& originTag, bool leftSelected)
 {
+	OpenStoreLink(game, originTag, leftSelected, true);
+}
+
+void Catalogue::OpenStoreLink(Game* game, const std::string& originTag, bool leftSelected, bool video)
+{
 	if (!game)
 		return;
 	std::string link = StoreLink(leftSelected ? game->m_code : game->m_demoCode, m_identity, CurrentDeviceFacts(),
-		originTag, true);
-	trace(TraceRecords, "VideoLink for %s\n", game->m_code.c_str());
+		originTag, video);
+	// The link names the install's identifier: the trace names the game only.
+	trace(TraceRecords, video ? "VideoLink for %s\n" : "BuyLink for %s\n", game->m_code.c_str());
 	OpenUrl(link, m_debugMode, StrLinkFailed);
 }
 

@@ -170,6 +170,7 @@ private:
 	void BuildLists();
 	void Refresh(double now);
 	void StepLink(double now);
+	void OpenStoreLink(Game* game, const std::string& originTag, bool leftSelected, bool video);
 	void PaintCovers();
 	void Draw(bool covers);
 	std::vector<Game*> ActiveGames() const;

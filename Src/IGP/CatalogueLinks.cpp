@@ -94,13 +94,8 @@ std::string ConfigUrl(const Identity& identity, const DeviceFacts& device)
 	Endpoints endpoints = GetEndpoints();
 	std::string query = "/getAdvertisedGames140.php?lang=LANG&reg=COUNTRY&game=FROM&version=VERSION&d=DEVICE&f="
 						"FIRMWARE&udid=UDIDPHONE";
-	query = ReplaceAll(query, "VERSION", UrlEncode(identity.version));
-	query = ReplaceAll(query, "FROM", UrlEncode(identity.game));
-	query = ReplaceAll(query, "LANG", UrlEncode(identity.language));
-	query = ReplaceAll(query, "COUNTRY", UrlEncode(Country(identity)));
-	query = ReplaceAll(query, "DEVICE", UrlEncode(device.model));
-	query = ReplaceAll(query, "FIRMWARE", UrlEncode(device.systemVersion));
-	query = ReplaceAll(query, "UDIDPHONE", UrlEncode(device.identifier));
+	// The query has no "GAME" place holder; the others are filled in the same order.
+	query = FillLink(query, std::string(), identity, device);
 	return "http://" + endpoints.configHost + query;
 }
 

@@ -121,24 +121,7 @@ std::string StringTable::Get(int id) const
 {
 	std::string out;
 	for (const char32_t* c = Txt(id); *c; ++c)
-	{
-		uint32_t v = *c;
-		if (v >= 0xD800 && v <= 0xDFFF)
-			v = 0xFFFD;
-		if (v < 0x80)
-			out += static_cast<char>(v);
-		else if (v < 0x800)
-		{
-			out += static_cast<char>(0xC0 | (v >> 6));
-			out += static_cast<char>(0x80 | (v & 0x3F));
-		}
-		else
-		{
-			out += static_cast<char>(0xE0 | (v >> 12));
-			out += static_cast<char>(0x80 | ((v >> 6) & 0x3F));
-			out += static_cast<char>(0x80 | (v & 0x3F));
-		}
-	}
+		AppendUtf8(out, *c);
 	return out;
 }
 
