@@ -11,6 +11,8 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -239,7 +241,7 @@ Downloader::~Downloader()
 	Cancel();
 }
 
-bool Downloader::Start(const std::string& url, Check check)
+bool Downloader::Start(const std::string& url, Check check, bool background)
 {
 	if (m_running)
 		return false;
@@ -251,7 +253,9 @@ bool Downloader::Start(const std::string& url, Check check)
 	Join();
 	m_abort = false;
 	m_running = true;
-	m_thread = std::thread([this, url, check] {
+	m_thread = std::thread([this, url, check, background] {
+		if (background)
+			setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
 		DownloadResult result = RawDownload(url, m_abort);
 		if (result.outcome == DownloadOutcome::Done && check && !check(result.body))
 			result.outcome = DownloadOutcome::Failed;

@@ -80,8 +80,9 @@ public:
 	using Check = std::function<bool(const std::string& body)>;
 	~Downloader();
 	//! Starts fetching the URL; false while another download runs or its result is not taken.
-	//! The check runs on the thread and decides whether the body is kept.
-	bool Start(const std::string& url, Check check = Check());
+	//! The check runs on the thread and decides whether the body is kept. A background download
+	//! runs at a lower priority, so the frames stay smooth.
+	bool Start(const std::string& url, Check check = Check(), bool background = false);
 	bool Busy() const;
 	//! Takes a finished result; false while running or when there is none.
 	bool Poll(DownloadResult& result);

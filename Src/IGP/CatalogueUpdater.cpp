@@ -85,7 +85,7 @@ bool Updater::UpdateGame(Game* game)
 	if (!m_download.Start(game->m_url, [md5](const std::string& body) {
 			// A record that is not the one the configuration lists is not kept.
 			return !body.empty() && (md5.empty() || Md5Hex(body) == md5.substr(0, 32));
-		}))
+		}, true))
 		return false;
 	m_game = game;
 	m_state = Fetching;
@@ -107,7 +107,7 @@ void Updater::NextDemoFile()
 {
 	std::string names[3] = {DemoIconName(m_demoGame->m_demoCode), DemoTitleName(m_demoGame->m_demoCode, m_language),
 		DemoDescriptionName(m_demoGame->m_demoCode, m_language)};
-	if (!m_demoDownload.Start(DemoFileUrl(names[m_demoStep])))
+	if (!m_demoDownload.Start(DemoFileUrl(names[m_demoStep]), Downloader::Check(), true))
 		m_demoStep = 3;
 }
 

@@ -36,18 +36,6 @@ DownloadResult Fetch(const std::string& url)
 	return RawDownload(url, abort);
 }
 
-// Waits for the downloader's result.
-bool WaitFor(Downloader& downloader, DownloadResult& result)
-{
-	for (int i = 0; i < 500; ++i)
-	{
-		if (downloader.Poll(result))
-			return true;
-		std::this_thread::sleep_for(std::chrono::milliseconds(10));
-	}
-	return false;
-}
-
 Updater::Event WaitFor(Updater& updater)
 {
 	for (int i = 0; i < 500; ++i)
@@ -112,7 +100,9 @@ TEST(CatalogueDownload, OnlyAWholeSuccessfulAnswerCounts)
 		DownloadResult result = Fetch("http://ads.example/cfg");
 		EXPECT_EQ(result.outcome, c.outcome) << c.what;
 		if (c.outcome == DownloadOutcome::Done)
+		{
 			EXPECT_EQ(result.body.size(), c.reply.bytes.size() - c.reply.bytes.find("\r\n\r\n") - 4) << c.what;
+		}
 		ASSERT_EQ(server.Requests().size(), 1u) << c.what;
 		EXPECT_EQ(server.Requests()[0], "GET http://ads.example/cfg HTTP/1.0") << c.what;
 	}
