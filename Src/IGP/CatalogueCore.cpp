@@ -28,6 +28,7 @@ Catalogue* Catalogue::Instance()
 Catalogue::Catalogue(const Options& options) : m_options(options)
 {
 	m_views = options.views ? options.views : &m_noViews;
+	m_coverFlow.reset(new CoverFlow(*this));
 	s_instance = this;
 	Texture::SetHitTestsEnabled(true);
 	// The install ping writes "dateI"; when it has not, the date is written now, so the
@@ -43,6 +44,7 @@ Catalogue::~Catalogue()
 	// Downloads stop and their threads are joined before anything they could touch goes away.
 	if (m_updater)
 		m_updater->CancelConnection();
+	m_coverFlow.reset();
 	m_updater.reset();
 	m_linkGrabber.reset();
 	m_bgTexture.reset();
@@ -101,8 +103,41 @@ int Catalogue::GetCorner(float x, float y)
 
 void Catalogue::HandleTouch(const CatalogueTouch& touch)
 {
-	if (touch.phase != 0)
-		return;
+	if (touch.phase == 0)
+		CheckDebugCorner(touch);
+	if (FeaturedSelected())
+		m_coverFlow->HandleTouch(touch);
+}
+
+bool Catalogue::FeaturedSelected() const
+{
+	int tab = m_views->SelectedTab();
+	return tab == TabWhatsNew || tab == TabBestSellers || tab == TabForYou;
+}
+
+bool Catalogue::NeedsScreenshotsForGame(const Game* game) const
+{
+	const std::vector<Game*>* lists[3] = {&m_wnList, &m_bsList, &m_fyList};
+	for (int cover = 0; cover < 3; ++cover)
+	{
+		const std::vector<Game*>& list = *lists[cover];
+		int i = m_coverIndex[cover];
+		if (i >= 0 && i < static_cast<int>(list.size()) && list[i] == game)
+			return true;
+	}
+	return false;
+}
+
+bool Catalogue::HitCover(int i, float x, float y) const
+{
+	const std::vector<Game*>& list = GetGameList();
+	if (i < 0 || i >= static_cast<int>(list.size()) || !list[i] || !list[i]->m_splash)
+		return false;
+	return list[i]->m_splash->pointInRect(x, y);
+}
+
+void Catalogue::CheckDebugCorner(const CatalogueTouch& touch)
+{
 	int corner = GetCorner(touch.x, touch.y);
 	if (m_tapIndex < 8 && corner == DebugCornerSequence[m_tapIndex])
 	{
@@ -376,6 +411,7 @@ void Catalogue::Refresh(double now)
 
 void Catalogue::Update(double now)
 {
+	m_now = now;
 	switch (m_state)
 	{
 	case StateLoading:
@@ -437,8 +473,8 @@ void Catalogue::Update(double now)
 	case StateAtRest:
 	case StateMoving:
 		Refresh(now);
-		if (m_state == StateAtRest || m_state == StateMoving)
-			m_views->StepCoverFlow();
+		if ((m_state == StateAtRest || m_state == StateMoving) && FeaturedSelected())
+			m_coverFlow->Step();
 		break;
 	case StateLinking:
 		StepLink(now);
@@ -551,29 +587,17 @@ void Catalogue::PaintCovers()
 {
 	const std::vector<Game*>& list = GetGameList();
 	int n = static_cast<int>(list.size());
-	if (n == 0)
-		return;
-	int current = GetGameIndex();
-	if (current < 0 || current >= n)
-		current = 0;
-	// Nearer covers over farther ones, the current one last; the rest layout (the cover flow's
-	// motion is the views' step).
-	auto paint = [&](int i) {
+	if (n > CoverFlow::MaxCovers)
+		n = CoverFlow::MaxCovers;
+	for (int i : CoverFlow::PaintOrder(n, GetGameIndex()))
+	{
 		Game* game = list[i];
 		if (!game || !game->m_splash)
-			return;
-		int d = i - current;
-		int k = d < 0 ? -d : d;
-		float x = d == 0 ? 0.0f : (d > 0 ? 1.0f : -1.0f) * (120.0f + 50.0f * (k - 1));
-		float fade = parabolic((x < 0 ? -x : x) - 60.0f, 480.0f, 1.0f, 0.0f);
-		float angle = d == 0 ? 0.0f : (d > 0 ? -55.0f : 55.0f);
-		game->m_splash->paint(x, 0.0f, 1.0f, d == 0 ? 1.3f : 1.0f, angle, lineal(fade, 1.0f, 0.8f, 1.0f), fade, true);
-	};
-	for (int i = 0; i < current; ++i)
-		paint(i);
-	for (int i = n - 1; i > current; --i)
-		paint(i);
-	paint(current);
+			continue;
+		const CoverPose& pose = m_coverFlow->Pose(i);
+		game->m_splash->paint(pose.x, pose.y, 1.0f, pose.scale, pose.angle, lineal(pose.fade, 1.0f, 0.8f, 1.0f),
+			pose.fade, true);
+	}
 }
 
 void Catalogue::Draw(bool covers)

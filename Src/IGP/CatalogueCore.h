@@ -5,6 +5,7 @@
 // their own that the core talks to through CatalogueViews.
 #pragma once
 
+#include "CatalogueCoverFlow.h"
 #include "CatalogueFiles.h"
 #include "CatalogueGame.h"
 #include "CatalogueLinks.h"
@@ -85,11 +86,15 @@ public:
 	virtual int SelectedTab() const { return TabWhatsNew; }
 	//! Whether the selected featured view needs the GL layer this frame.
 	virtual bool ShouldRender(int /*tab*/) const { return true; }
-	//! The per-frame cover-flow and screenshot step of states 6 and 7.
-	virtual void StepCoverFlow() {}
+	//! The featured views lose their screenshots while a new game's load (grey screen).
+	virtual void GrayFeatured() {}
+	//! The featured views show this game (null: none), its screenshots as far as loaded.
+	virtual void SetFeaturedGame(Game*) {}
+	//! A tap on the middle cover: the featured tab given opens the game's information.
+	virtual void OpenGameInformation(int /*tab*/) {}
 };
 
-class Catalogue
+class Catalogue : private CoverFlowHost
 {
 public:
 	struct Options
@@ -115,7 +120,7 @@ public:
 	bool MustRender() const;
 	void ShowNotify();
 	void HideNotify();
-	//! A touch: the debug corner sequence on every beginning touch; cover touches go to the views.
+	//! A touch: the debug corner sequence on every beginning touch, then the cover flow's.
 	void HandleTouch(const CatalogueTouch& touch);
 	//! 1 lower-left corner, 2 lower-right corner, 0 elsewhere.
 	static int GetCorner(float x, float y);
@@ -157,10 +162,13 @@ public:
 	const std::vector<std::string>& WindowImages() const { return m_windowImages; }
 	Texture* Backdrop() const { return m_bgTexture.get(); }
 	Texture* LanguageTexture(int i) const { return m_langTexture[i].get(); }
-	const std::string& PackData() const { return m_packData; }
+	const std::string& PackData() const override { return m_packData; }
 	Updater* GetUpdater() const { return m_updater.get(); }
 	LinkGrabber* GetLinkGrabber() const { return m_linkGrabber.get(); }
 	bool ConfigDownloaded() const { return m_configDownloaded; }
+	CoverFlow& Covers() { return *m_coverFlow; }
+	//! Whether a game is the current one of a featured tab (it keeps its screenshots).
+	bool NeedsScreenshotsForGame(const Game* game) const;
 
 private:
 	void StepLoading(double now);
@@ -174,6 +182,22 @@ private:
 	void PaintCovers();
 	void Draw(bool covers);
 	std::vector<Game*> ActiveGames() const;
+	bool FeaturedSelected() const;
+	void CheckDebugCorner(const CatalogueTouch& touch);
+
+	// What the cover flow needs of the core.
+	const std::vector<Game*>& ShownList() const override { return GetGameList(); }
+	int CurrentIndex() const override { return GetGameIndex(); }
+	void SetCurrentIndex(int index) override { SetCoverIndex(GetCoverIndex(), index); }
+	int SelectedFeatured() const override { return m_views->SelectedTab(); }
+	int State() const override { return m_state; }
+	void ChangeState(int state) override { SetState(state, m_now); }
+	bool NeedsScreenshots(const Game* game) const override { return NeedsScreenshotsForGame(game); }
+	std::vector<Game*> AllGames() const override { return ActiveGames(); }
+	bool HitCover(int i, float x, float y) const override;
+	void GrayFeatured() override { m_views->GrayFeatured(); }
+	void SetFeaturedGame(Game* game) override { m_views->SetFeaturedGame(game); }
+	void OpenGameInformation(int tab) override { m_views->OpenGameInformation(tab); }
 
 	Options m_options;
 	CatalogueViews m_noViews;
@@ -208,6 +232,9 @@ private:
 	std::vector<Game*> m_wnList, m_bsList, m_fyList, m_catalogList, m_alphaList;
 	std::unique_ptr<Updater> m_updater;
 	std::unique_ptr<LinkGrabber> m_linkGrabber;
+	double m_now = 0;
+	// Last: its screenshot thread is joined before the games go.
+	std::unique_ptr<CoverFlow> m_coverFlow;
 };
 
 //! The eight corner classes that toggle the debug mode.

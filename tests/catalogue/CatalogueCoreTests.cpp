@@ -39,12 +39,14 @@ public:
 	void SetBadge(int count) override { badge = count; }
 	void ListsChanged() override { ++listChanges; }
 	void Closing() override { closed = true; }
+	void SetFeaturedGame(Game* game) override { featured.push_back(game); }
 
 	int tab = TabWhatsNew;
 	std::vector<std::string> alerts;
 	int badge = -1;
 	int listChanges = 0;
 	bool closed = false;
+	std::vector<Game*> featured;
 	bool render = true;
 	bool ShouldRender(int) const override { return render; }
 };
@@ -290,6 +292,36 @@ TEST(CatalogueCore, LoadsFetchesTheMissingRecordAndListsIt)
 	EXPECT_TRUE(run.views.closed);
 	EXPECT_EQ(run.catalogue->PaintIGP(run.now), 0);
 	EXPECT_EQ(run.catalogue->PaintIGP(run.now), 1);
+}
+
+TEST(CatalogueCore, FeaturedTabsKeepOnlyTheirCurrentGamesScreenshots)
+{
+	CatalogueRun run;
+	run.Start();
+	ASSERT_TRUE(run.RunUntil([&] { return run.catalogue->GetState() == StateAtRest; }));
+	Catalogue& catalogue = *run.catalogue;
+	auto settled = [&] { return !catalogue.Covers().Loading() && run.views.featured.size() >= 2; };
+	ASSERT_TRUE(run.RunUntil(settled));
+	const std::vector<Game*>& wn = catalogue.WhatsNewList();
+	ASSERT_EQ(wn.size(), 2u);
+	Game* first = wn[catalogue.CoverIndex(0)];
+	EXPECT_EQ(run.views.featured.back(), first);
+	EXPECT_TRUE(first->ScreenshotsLoaded());
+
+	// The "WN" row moves to its other game: that one is loaded and handed over, and every game
+	// keeps its pictures exactly while some featured tab shows it.
+	int other = 1 - catalogue.CoverIndex(0);
+	catalogue.SetCoverIndex(0, other);
+	run.views.featured.clear();
+	ASSERT_TRUE(run.RunUntil(settled));
+	EXPECT_EQ(run.views.featured.back(), wn[other]);
+	for (int i = 0; i < catalogue.GameCount(); ++i)
+	{
+		Game* game = catalogue.GetGame(i);
+		EXPECT_EQ(game->ScreenshotsLoaded(), catalogue.NeedsScreenshotsForGame(game)) << game->m_code;
+	}
+	EXPECT_TRUE(wn[other]->ScreenshotsLoaded());
+	EXPECT_EQ(first->ScreenshotsLoaded(), catalogue.BestSellersList()[catalogue.CoverIndex(1)] == first);
 }
 
 TEST(CatalogueCore, AFailedConfigurationDownloadEndsDownloading)
