@@ -187,9 +187,16 @@ irr::core::vector2df EAGLView::ConvertCoordP(float x, float y)
 irr::core::vector2df EAGLView::ViewPointForGamePoint(float x, float y)
 {
 	const E_ORTHO_ORIENTATION o = Driver_GetOrthoOrientation(CurrentDriver());
+	float vx, vy;
+	if (o == EOO_NONE && isInIGP())
+	{
+		// The catalogue stands upright: the landscape screen shows its portrait picture fitted in
+		// the middle, and the point is one of that screen.
+		Platform_WindowToView(Platform_FitPicture(480, 320, 0), 0, x, y, &vx, &vy);
+		return irr::core::vector2df(vx, vy);
+	}
 	if (o != EOO_ROT90 && o != EOO_ROT270)
 		return irr::core::vector2df(x, y);
-	float vx, vy;
 	Platform_ShownToView(o, x, y, &vx, &vy);
 	return irr::core::vector2df(vx, vy);
 }
@@ -198,8 +205,6 @@ void EAGLView::drawView()
 {
 	const bool present = !Platform_IsHeadless() || m_presentRequested;
 	m_presentRequested = false;
-	if (igp && !igp->MustRender())
-		return;
 
 	Platform_MakeGameContextCurrent();
 	oes::glBindFramebufferOES(GL_FRAMEBUFFER_OES, m_framebuffer.framebuffer);
@@ -271,8 +276,6 @@ void EAGLView::drawView()
 		recTime = now;
 	}
 
-	if (igp && !igp->MustRender())
-		return;
 	if (present)
 		Present();
 	else

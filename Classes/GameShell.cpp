@@ -5,6 +5,7 @@
 #include "EAGLView.h"
 #include "GSLevel.h"
 #include "GSManager.h"
+#include "IGP.h"
 #include "Game.h"
 #include "GameGlobals.h"
 #include "GameTaskInterface.h"
@@ -167,6 +168,13 @@ int GameShell::Run()
 							 "absolute folder; name one with --save-dir\n");
 		return 1;
 	}
+
+	// The promotion catalogue's files sit in the application folder's data, its downloads in the
+	// save folder; its services are named by the environment.
+	const char* catalogueHost = std::getenv(CATALOGUE_HOST_VARIABLE);
+	if (!ConfigureCatalogue(std::string(appPath) + "/data/catalogue", saveDir, catalogueHost ? catalogueHost : ""))
+		std::fprintf(stderr, "marrowick: %s='%s' is not a host or host:port; the catalogue keeps its own addresses\n",
+			CATALOGUE_HOST_VARIABLE, catalogueHost);
 
 	if (m_options.fixedStep)
 		irr::os::Timer::setVirtualRealTime(true, 0);

@@ -60,8 +60,7 @@ void MarrowickAppDelegate::applicationWillResignActive()
 	if (glView)
 		glView->setAnimationInterval(EAGLView::INACTIVE_INTERVAL);
 	g_isInterrupted = true;
-	if (igp)
-		igp->HideNotify();
+	IGPHideNotify();
 	SoundEngine_SetBackgroundMusicVolume(0.0f);
 	if (isPausing)
 		SoundEngine_ResumeBackgroundMusic(); // it plays on, silently, while the game is away
@@ -76,8 +75,7 @@ void MarrowickAppDelegate::applicationDidBecomeActive()
 	if (!g_isInterrupted)
 		return;
 	g_isInterrupted = false;
-	if (igp)
-		igp->ShowNotify();
+	IGPShowNotify();
 	SoundEngine_SetBackgroundMusicVolume(BGMVolume);
 	if (isPausing)
 		SoundEngine_PauseBackgroundMusic();

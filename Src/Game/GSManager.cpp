@@ -105,7 +105,7 @@ bool GSManager::IsStateAvailable(GameStateName id)
 {
 	if (id == GS_TSLIVE)
 		return CommunityHost::Get() != nullptr;
-	return id != GS_IGP;
+	return true;
 }
 
 // A state kept by a change without deletion is off the stack and only the kept pointer holds

@@ -46,8 +46,8 @@ public:
 	//! covers another is a programming error: pop first.
 	void ChangeGameState(GameStateName id, StateParamPool* params = nullptr, bool deleteOld = true);
 
-	//! False for the states that exist only as stand-ins (the catalogue and the online community):
-	//! the menus show their buttons unavailable instead of entering a screen with no way back.
+	//! False for the online community while no client is there: the menus show its button
+	//! unavailable instead of entering a screen with no way back.
 	static bool IsStateAvailable(GameStateName id);
 
 	//! Covers the current state (it gets no Exit()) with a new, entered one.

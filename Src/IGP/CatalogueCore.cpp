@@ -1,6 +1,7 @@
 #include "CatalogueCore.h"
 
 #include "CatalogueHelpers.h"
+#include "DebugFlags.h"
 #include "DeviceServices.h"
 
 #include <GLES/gl.h>
@@ -101,11 +102,11 @@ int Catalogue::GetCorner(float x, float y)
 	return 0;
 }
 
-void Catalogue::HandleTouch(const CatalogueTouch& touch)
+void Catalogue::HandleTouch(const CatalogueTouch& touch, bool covers)
 {
 	if (touch.phase == 0)
 		CheckDebugCorner(touch);
-	if (FeaturedSelected())
+	if (covers && FeaturedSelected())
 		m_coverFlow->HandleTouch(touch);
 }
 
@@ -541,6 +542,8 @@ void Catalogue::StepLink(double now)
 		if (!m_linkOpened)
 		{
 			m_linkOpened = OpenLink(m_linkGrabber->GetFinalLink());
+			level_trace("catalogue: link resolved and handed to the opener (%s)\n",
+				m_linkOpened ? "opened" : "not opened");
 		}
 		// The browser opens beside the game, which stays active: the catalogue goes back to
 		// where it was instead of waiting for the application to come back.

@@ -121,7 +121,7 @@ public:
 	void ShowNotify();
 	void HideNotify();
 	//! A touch: the debug corner sequence on every beginning touch, then the cover flow's.
-	void HandleTouch(const CatalogueTouch& touch);
+	void HandleTouch(const CatalogueTouch& touch, bool covers = true);
 	//! 1 lower-left corner, 2 lower-right corner, 0 elsewhere.
 	static int GetCorner(float x, float y);
 	bool GetCheatState() const { return m_debugMode; }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "CatalogueCore.h"
+#include "CatalogueScreen.h"
 #include "CatalogueFixture.h"
 #include "CatalogueMd5.h"
 #include "CatalogueServer.h"
@@ -141,10 +142,10 @@ struct CatalogueRun : CatalogueFolderFixture
 		return HttpReply(200, "");
 	}
 
-	void Start()
+	void Start(CatalogueViews* otherViews = nullptr)
 	{
 		Catalogue::Options options;
-		options.views = &views;
+		options.views = otherViews ? otherViews : &views;
 		options.withGL = false;
 		catalogue.reset(new Catalogue(options));
 	}
@@ -482,4 +483,149 @@ TEST(CatalogueCore, EightCornerTapsToggleTheDebugMode)
 	EXPECT_EQ(run.catalogue->GetState(), StateAtRest);
 	EXPECT_NE(run.views.alerts.back().find("v1.4.0|http://127.0.0.1"), std::string::npos);
 	EXPECT_EQ(run.server.Requests().size(), requests);
+}
+
+namespace
+{
+
+void Tap(CatalogueScreen& screen, Catalogue& core, const Rect& at, double now)
+{
+	CatalogueTouch touch;
+	touch.x = touch.prevX = at.x + at.w / 2;
+	touch.y = touch.prevY = at.y + at.h / 2;
+	touch.tapCount = 1;
+	for (int phase : {0, 3})
+	{
+		touch.phase = phase;
+		core.HandleTouch(touch, !screen.HandleTouch(touch, now));
+	}
+}
+
+} // namespace
+
+// The views over a running catalogue: the featured panel shows the "BS" tab's current game,
+// its buy button resolves and opens the store link, the catalogue tab lists every game, and
+// the back button closes the catalogue.
+TEST(CatalogueScreen, RoundTripFromTheFeaturedPanel)
+{
+	CatalogueRun run;
+	run.configStatus = 200;
+	run.configAnswer = run.config;
+	std::vector<std::vector<std::string>> strings(2, std::vector<std::string>(51, "text"));
+	strings[0][10] = "Top sellers";
+	strings[0][14] = "Buy";
+	strings[0][19] = "OK";
+	run.PutBundle("strings.bar", bundle::CatalogueStrings(strings));
+	CatalogueScreen screen(false);
+	run.Start(&screen);
+	screen.Attach(run.catalogue.get());
+	Catalogue& core = *run.catalogue;
+	ASSERT_TRUE(run.RunUntil([&] { return core.GetState() == StateAtRest; }));
+	EXPECT_EQ(screen.SelectedTab(), TabBestSellers);
+	EXPECT_EQ(screen.BackButton().alpha, 1.0f) << "the back button comes with the interactive state";
+	ASSERT_TRUE(run.RunUntil([&] { return screen.FeaturedGame() && !core.Covers().Loading(); }));
+	Game* shown = core.BestSellersList()[core.CoverIndex(1)];
+	EXPECT_EQ(screen.FeaturedGame(), shown);
+	EXPECT_EQ(screen.GameTitle().Text(), shown->m_name);
+	EXPECT_EQ(screen.TitleLabel().Text(), "Top sellers");
+	EXPECT_EQ(screen.BuyCaption().Text(), shown->m_price.empty() ? "Buy" : shown->m_price);
+	EXPECT_EQ(screen.StarLabel().Text(), std::to_string(core.CoverIndex(1) + 1));
+
+	Tap(screen, core, screen.BuyButton().frame, run.now);
+	EXPECT_EQ(core.GetState(), StateLinking);
+	ASSERT_TRUE(run.RunUntil([&] { return core.LinkIdle(); }));
+	EXPECT_EQ(s_opened, (std::vector<std::string>{"https://store.example/app/zephyr"}));
+	bool tagged = false;
+	for (const std::string& line : run.server.Requests())
+		tagged = tagged || (line.find("game=" + shown->m_code) != std::string::npos && line.find("&spec_cat=BS") != std::string::npos);
+	EXPECT_TRUE(tagged) << "the buy link names the tab it came from";
+
+	// The catalogue tab lists every game with its place.
+	ASSERT_TRUE(run.RunUntil([&] { return core.CatalogueList().size() == 3; }));
+	screen.SelectTab(TabCatalogue);
+	EXPECT_EQ(screen.SelectedViewId(), ViewCatalogue);
+	EXPECT_FALSE(core.MustRender()) << "the table covers the GL layer";
+	ASSERT_EQ(screen.RowCount(), 3);
+	EXPECT_EQ(screen.RowName(0).Text(), "1. Alpha");
+	EXPECT_EQ(screen.RowName(2).Text(), "3. Zephyr");
+	Tap(screen, core, Rect{0, 80 + 70, 320, 70}, run.now);
+	ASSERT_NE(screen.InfoGame(), nullptr);
+	EXPECT_EQ(screen.InfoGame()->m_name, "Beta");
+
+	screen.SelectTab(TabBestSellers);
+	Tap(screen, core, screen.BackButton().frame, run.now);
+	EXPECT_EQ(core.GetState(), StateClosing);
+	EXPECT_EQ(core.PaintIGP(run.now), 0);
+	EXPECT_EQ(core.PaintIGP(run.now), 0);
+	EXPECT_EQ(core.PaintIGP(run.now), 1);
+}
+
+// Each screenshot fades in over a second, stays two, fades out over the fourth and gives way
+// to the next, in the order 0, 1, 2.
+TEST(CatalogueScreen, ScreenshotsCycleEveryFourSeconds)
+{
+	CatalogueRun run;
+	CatalogueScreen screen(false);
+	run.Start(&screen);
+	screen.Attach(run.catalogue.get());
+	ASSERT_TRUE(run.RunUntil([&] { return run.catalogue->GetState() == StateAtRest; }));
+	ASSERT_TRUE(run.RunUntil([&] { return screen.FeaturedGame() && !run.catalogue->Covers().Loading(); }));
+	Game* game = screen.FeaturedGame();
+	ASSERT_TRUE(game->ScreenshotsLoaded());
+	const double start = 1000.0;
+	screen.GrayFeatured();
+	screen.ChangeScreen(start);
+	screen.SetFeaturedGame(game);
+	// A change happens on the tick past four seconds and starts the next picture's ramp there;
+	// its frame and view show from the tick after.
+	struct Step
+	{
+		double at;
+		int shot;
+		float alpha;
+		bool settled;
+	};
+	const Step steps[] = {{0.5, 0, 0.5f, true}, {1.0, 0, 1.0f, true}, {2.9, 0, 1.0f, true}, {3.5, 0, 0.5f, true},
+		{4.1, 1, 0.0f, false}, {4.3, 1, 0.2f, true}, {8.2, 2, 0.0f, false}, {8.4, 2, 0.2f, true},
+		{12.3, 0, 0.0f, false}, {12.5, 0, 0.2f, true}};
+	for (const Step& step : steps)
+	{
+		screen.ChangeScreen(start + step.at);
+		EXPECT_EQ(screen.CurrentScreenshot(), step.shot) << step.at;
+		if (!step.settled)
+			continue;
+		bool landscape = game->IsLandscape(step.shot);
+		EXPECT_NEAR(screen.Screenshot(landscape).alpha, step.alpha, 0.01f) << step.at;
+		EXPECT_EQ(screen.Screenshot(landscape).Image(), game->Screenshot(step.shot)) << step.at;
+		EXPECT_FALSE(screen.Screenshot(landscape).hidden) << step.at;
+	}
+}
+
+// A button fires only for a touch released on it that never left it.
+TEST(CatalogueWidgets, ButtonsFireOnlyForTouchesThatStayOnThem)
+{
+	struct Case
+	{
+		const char* what;
+		std::vector<std::pair<int, float>> touches; // phase, x (y stays 20)
+		int fired;
+	};
+	const Case cases[] = {
+		{"tap", {{0, 20}, {3, 20}}, 1},
+		{"dragged out and back", {{0, 20}, {1, 80}, {1, 20}, {3, 20}}, 0},
+		{"released outside", {{0, 20}, {3, 80}}, 0},
+		{"begun outside", {{0, 80}, {1, 20}, {3, 20}}, 0},
+		{"cancelled", {{0, 20}, {4, 20}, {3, 20}}, 0},
+	};
+	for (const Case& c : cases)
+	{
+		Button button;
+		button.frame = {0, 0, 50, 50};
+		int fired = 0;
+		button.action = [&] { ++fired; };
+		for (const auto& touch : c.touches)
+			button.Touch(touch.first, touch.second, 20, 1);
+		EXPECT_EQ(fired, c.fired) << c.what;
+		EXPECT_FALSE(button.highlighted) << c.what;
+	}
 }

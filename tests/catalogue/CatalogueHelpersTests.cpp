@@ -1,8 +1,11 @@
-// The catalogue's easing curves, triangle hit test, e-mail check and trace.
+// The catalogue's easing curves, triangle hit test, e-mail check, trace and text.
 
 #include <gtest/gtest.h>
 
 #include "CatalogueHelpers.h"
+#include "CatalogueText.h"
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -78,4 +81,47 @@ TEST(CatalogueHelpers, TraceNamesItsCategoryAndSilencesTheQuietOnes)
 	EXPECT_EQ(TraceLine(TraceTexture, "x"), "");
 	EXPECT_EQ(TraceLine(TraceLinkGrabber, "x"), "");
 	EXPECT_EQ(TraceLine(TraceLoading, "x"), "");
+}
+
+// Text for the views: UTF-8 decoding that never reads past the string, and lines rasterised
+// with the Japanese face standing in for glyphs the Latin one lacks.
+TEST(CatalogueText, Utf8DecodingReplacesWhatIsMalformed)
+{
+	struct Case
+	{
+		std::string text;
+		std::vector<uint32_t> code;
+	};
+	const Case cases[] = {
+		{"Ab", {'A', 'b'}},
+		{"\xC3\xA9t\xC3\xA9", {0xE9, 't', 0xE9}},
+		{"\xE3\x82\xB2", {0x30B2}},
+		{"\xF0\x9F\x8E\xAE", {0x1F3AE}},
+		{"\xE3\x82", {0xFFFD, 0xFFFD}},   // cut short at the end
+		{"\xC0\xAF", {0xFFFD, 0xFFFD}},   // overlong
+		{"\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}}, // a surrogate
+		{"\xFFx", {0xFFFD, 'x'}},
+	};
+	for (const Case& c : cases)
+		EXPECT_EQ(igp::DecodeUtf8(c.text), c.code) << c.text;
+}
+
+TEST(CatalogueText, LinesRenderAndShrinkToFit)
+{
+	igp::TextRenderer& text = igp::TextRenderer::Get();
+	ASSERT_TRUE(text.Ready()) << "the system's fonts are installed with the build's dependencies";
+	igp::TextBitmap latin, japanese;
+	ASSERT_TRUE(text.Render("Buy now", 15, true, latin));
+	EXPECT_EQ(latin.coverage.size(), static_cast<std::size_t>(latin.width) * latin.height);
+	EXPECT_GT(*std::max_element(latin.coverage.begin(), latin.coverage.end()), 128);
+	ASSERT_TRUE(text.Render("\xE3\x82\xB2\xE3\x83\xBC\xE3\x83\xA0", 15, false, japanese));
+	EXPECT_GT(*std::max_element(japanese.coverage.begin(), japanese.coverage.end()), 128);
+	EXPECT_FALSE(text.Render("", 15, false, latin));
+
+	int wide = text.Measure("Lantern Reef", 22, true);
+	EXPECT_GT(wide, 60);
+	int fitted = text.FitSize("Lantern Reef", 22, 6, wide / 2, true);
+	EXPECT_LT(fitted, 22);
+	EXPECT_LE(text.Measure("Lantern Reef", fitted, true), wide / 2);
+	EXPECT_EQ(text.FitSize("Lantern Reef", 22, 6, wide, true), 22);
 }

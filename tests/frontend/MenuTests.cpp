@@ -12,6 +12,7 @@
 #include "DeviceServices.h"
 #include "FrontEndFixture.h"
 #include "GSMainMenu.h"
+#include "IGP.h"
 #include "Game.h"
 #include "LangMgr.h"
 #include "MSDialogConfirm.h"
@@ -142,16 +143,23 @@ TEST_F(Menus, ARowTappedDuringTheFadeActsOnlyOnceTheFadeIsOver)
 	EXPECT_LE(GameTime() - start, 800u + 2 * mwtest::kStep);
 }
 
-TEST_F(Menus, TheCatalogueCornerIsUnavailable)
+// The catalogue corner: game state 9 opens the catalogue; once it has closed, the main menu is
+// back and ignores the finger still on the corner until the next touch.
+TEST_F(Menus, TheCatalogueCornerOpensTheCatalogueAndItsCloseReturnsToTheMainMenu)
 {
+	mwtest::TempDir folder;
+	ASSERT_TRUE(ConfigureCatalogue(folder.path(), folder.path(), ""));
 	StartAtMainMenu();
 	Tap(430.0f, 300.0f); // catalogue
+	Frames(2);
+	ASSERT_EQ(StateId(), GSManager::GS_IGP);
+	EXPECT_TRUE(isInIGP());
+	EXPECT_TRUE(mwtest::FileExists(folder.file("dateI"))) << "the install date is written before the catalogue loads";
+	CloseIGP();
 	Frames(5);
+	EXPECT_FALSE(isInIGP());
 	EXPECT_EQ(StateId(), GSManager::GS_MAIN_MENU);
-	EXPECT_EQ(PageName(), "MSMainMenu");
-
-	Tap(30.0f, 290.0f); // information
-	EXPECT_EQ(PageName(), "MSInfoMenu");
+	EXPECT_TRUE(g_justQuitFromIGP);
 }
 
 // The online corner: game state 10 hands the frames to the client, which comes up on its first

@@ -5,6 +5,7 @@
 #include "DeviceHelpers.h"
 #include "IGP.h"
 #include "PlatformDevice.h"
+#include "TestSupport.h"
 
 namespace
 {
@@ -92,14 +93,20 @@ TEST(Catalogue, LivesFromLoadUntilItsLastFrame)
 	EXPECT_EQ(DrawIGP(), 0) << "no catalogue, nothing to run";
 	handleTouchInIGP2(Touch{0, 1, 2, 3, 4, 1});
 
+	mwtest::TempDir folder;
+	ASSERT_TRUE(ConfigureCatalogue(folder.path(), folder.path(), ""));
+	SetCatalogueDrawing(false);
 	LoadIGP(2);
 	EXPECT_TRUE(isInIGP());
-	ASSERT_NE(igp, nullptr);
 	handleTouchInIGP2(Touch{0, 1, 2, 3, 4, 1});
-	// The stand-in catalogue closes at its first frame: gone in the same frame.
+	EXPECT_EQ(DrawIGP(), 0);
+	// Closing takes three painted frames; the catalogue is gone after the third.
+	CloseIGP();
+	EXPECT_EQ(DrawIGP(), 0);
+	EXPECT_EQ(DrawIGP(), 0);
 	EXPECT_EQ(DrawIGP(), 1);
 	EXPECT_FALSE(isInIGP());
-	EXPECT_EQ(igp, nullptr);
+	SetCatalogueDrawing(true);
 }
 
 } // namespace

@@ -10,6 +10,10 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "CatalogueMd5.h"
+#include "CatalogueServer.h"
+#include "CatalogueWriter.h"
+#include "IGP.h"
 #include "ShellTestUtil.h"
 #include "TestSupport.h"
 
@@ -425,6 +429,70 @@ TEST(ProgramRun, TheCommunityRoadGoesToTheClientAndBackToTheMainMenu)
 		return open == std::string::npos ? -1 : std::atoi(trace.c_str() + open + 1);
 	};
 	EXPECT_LE(timeOf(back) - timeOf(removed), 2 * 17) << trace;
+}
+
+// The catalogue's round trip of the sample script against the stand-in server: the main menu's
+// corner opens it, the served configuration names a sixth game whose record is fetched and
+// listed, the buy button's link is resolved through the redirect service and handed to the
+// opener, the tabs change, and the featured tab's back button returns to the main menu.
+TEST(ProgramRun, TheCatalogueRoadOpensTheCatalogueAndComesBack)
+{
+	const std::string record = bundle::CatalogueGameRecord(bundle::CataloguePicture(161, 255, 0xFF8040C0),
+		bundle::CataloguePicture(57, 57, 0xFF8040C0), "Wave Rider", "Action", "Wave Rider: a surfing game.",
+		std::vector<std::string>{bundle::CataloguePicture(160, 240, 0xFF8040C0),
+			bundle::CataloguePicture(240, 160, 0xFF8040C0), bundle::CataloguePicture(160, 240, 0xFF8040C0)}
+			.data());
+	std::vector<bundle::CatalogueGameDef> games = bundle::SampleCatalogueGames();
+	bundle::CatalogueGameDef wave;
+	wave.code = "WAVE";
+	for (int& p : wave.priority)
+		p = 6;
+	wave.url = "http://127.0.0.1/records/WAVE.IGP";
+	wave.fileName = "WAVE.IGP";
+	wave.md5 = igp::Md5Hex(record);
+	games.push_back(wave);
+	const std::string config = bundle::CatalogueConfig(games);
+	CatalogueServer server([&](const std::string& line, const std::string&) {
+		if (line.find("/getAdvertisedGames140.php") != std::string::npos)
+			return HttpReply(200, config);
+		if (line.find("/records/WAVE.IGP") != std::string::npos)
+			return HttpReply(200, record);
+		if (line.find("/redir/") != std::string::npos)
+			return HttpReply(200, "https://store.example/app/lantern");
+		return HttpReply(404, "missing");
+	});
+	const std::string host = "127.0.0.1:" + std::to_string(server.Port());
+	setenv(CATALOGUE_HOST_VARIABLE, host.c_str(), 1);
+	mwtest::TempDir dir;
+	const std::string script = std::string(MW_SOURCE_DIR) + "/samples/demo/catalogue_road.txt";
+	const shelltest::RunResult run = shelltest::RunMarrowick({"--headless", "--fixed-step", "--lang", "en",
+		"--save-dir", dir.file("docs"), "--input", script, "--screenshot-dir", dir.file("shots"), "--trace",
+		dir.file("trace.txt")});
+	unsetenv(CATALOGUE_HOST_VARIABLE);
+	ASSERT_EQ(run.exitCode, 0) << run.output;
+	const std::string trace = mwtest::ReadFile(dir.file("trace.txt"));
+	std::vector<std::size_t> at;
+	for (const char* step : {"catalogue: opened", "catalogue: state 6, 5 games listed",
+			 "catalogue: link resolved and handed to the opener", "catalogue: tab 3", "catalogue: tab 4",
+			 "catalogue: tab 0", "catalogue: state 9", "catalogue: closed"})
+	{
+		at.push_back(trace.find(step, at.empty() ? 0 : at.back()));
+		ASSERT_NE(at.back(), std::string::npos) << step << "\n" << trace;
+	}
+	EXPECT_NE(trace.find("6 games listed"), std::string::npos) << "the fetched record is listed\n" << trace;
+	EXPECT_TRUE(mwtest::FileExists(dir.file("docs/WAVE.IGP")));
+	EXPECT_TRUE(mwtest::FileExists(dir.file("docs/dateI"))) << "the install ping went first";
+	bool pinged = false, bought = false;
+	for (const std::string& line : server.Requests())
+	{
+		pinged = pinged || line.find("/redir/iphoneloading.php") != std::string::npos;
+		bought = bought || (line.find("/redir/") != std::string::npos && line.find("spec_cat=BS") != std::string::npos);
+	}
+	EXPECT_TRUE(pinged) << "the install ping";
+	EXPECT_TRUE(bought) << "the buy link of the featured tab";
+	EXPECT_NE(run.output.find("game state 3"), std::string::npos) << run.output;
+	for (const char* frame : {"000700", "001000", "001100", "001200", "001260", "001320", "001400", "001450", "001560"})
+		EXPECT_TRUE(mwtest::FileExists(dir.file(std::string("shots/frame_") + frame + ".png"))) << frame;
 }
 
 } // namespace

@@ -215,11 +215,14 @@ TEST_F(ViewFrameTest, TouchesReachTheTouchPadInTheLandscapeFrame)
 	EXPECT_EQ(pad->GetTouch(7), nullptr);
 
 	// While the catalogue is open, touches are the catalogue's.
+	mwtest::TempDir folder;
+	ASSERT_TRUE(ConfigureCatalogue(folder.path(), folder.path(), ""));
 	LoadIGP(0);
 	ASSERT_TRUE(isInIGP());
 	m_view->touchesBegan({EAGLView::Touch{8, 10.0f, 100.0f, 10.0f, 100.0f, 0.0, 1}});
 	EXPECT_EQ(pad->GetTouch(8), nullptr);
-	EXPECT_EQ(DrawIGP(), 1);
+	CloseIGP();
+	EXPECT_EQ(DrawIGP() + DrawIGP() + DrawIGP(), 1);
 }
 
 TEST_F(ViewFrameTest, TheOnlineClientTakesWholeFrames)
@@ -264,10 +267,13 @@ TEST_F(ViewFrameTest, EveryFrameLeavesTheDriverWithTheDefaultMaterialUnlessTheCa
 	EXPECT_TRUE(driver->getBatchBuffer()->getMaterial() == defaults);
 
 	// The open catalogue keeps the material the frame's drawing left.
+	mwtest::TempDir folder;
+	ASSERT_TRUE(ConfigureCatalogue(folder.path(), folder.path(), ""));
 	LoadIGP(0);
 	Frame(16);
 	EXPECT_FALSE(driver->getBatchBuffer()->getMaterial() == defaults);
-	EXPECT_EQ(DrawIGP(), 1);
+	CloseIGP();
+	EXPECT_EQ(DrawIGP() + DrawIGP() + DrawIGP(), 1);
 }
 
 TEST_F(ViewFrameTest, LayingOutMakesTheFramebufferAnewAndDraws)

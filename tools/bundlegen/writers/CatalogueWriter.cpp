@@ -233,16 +233,10 @@ bool WriteFile(const std::string& path, const std::string& bytes, std::string& e
 
 } // namespace
 
-bool WriteCatalogueFiles(const std::string& /*samplesDir*/, const std::string& dataDir, std::string& error)
+std::vector<CatalogueGameDef> SampleCatalogueGames()
 {
-	std::string folder = dataDir + "/catalogue";
-	mkdir(folder.c_str(), 0755);
-	const std::vector<std::string> languages = {"en", "fr", "it", "de", "es", "ja"};
-	const char* names[5] = {"Lantern Reef", "Moss Runner", "Cinder Keep", "Tidal Forge", "Quill Hollow"};
 	const char* codes[5] = {"LANT", "MOSS", "CIND", "TIDE", "QUIL"};
-	const unsigned colours[5] = {0xFF3070C0, 0xFF40A040, 0xFFC04030, 0xFF2090A0, 0xFFA08030};
 	std::vector<CatalogueGameDef> games;
-	std::vector<std::pair<std::string, std::string>> records;
 	for (int g = 0; g < 5; ++g)
 	{
 		CatalogueGameDef game;
@@ -256,6 +250,22 @@ bool WriteCatalogueFiles(const std::string& /*samplesDir*/, const std::string& d
 		game.tables[1] = "US:8;GB:7;XX:8;";
 		game.tables[5] = "US:2.99;GB:1.99;XX:2.99;";
 		games.push_back(game);
+	}
+	return games;
+}
+
+bool WriteCatalogueFiles(const std::string& /*samplesDir*/, const std::string& dataDir, std::string& error)
+{
+	std::string folder = dataDir + "/catalogue";
+	mkdir(folder.c_str(), 0755);
+	const std::vector<std::string> languages = {"en", "fr", "it", "de", "es", "ja"};
+	const char* names[5] = {"Lantern Reef", "Moss Runner", "Cinder Keep", "Tidal Forge", "Quill Hollow"};
+	const unsigned colours[5] = {0xFF3070C0, 0xFF40A040, 0xFFC04030, 0xFF2090A0, 0xFFA08030};
+	const std::vector<CatalogueGameDef> games = SampleCatalogueGames();
+	std::vector<std::pair<std::string, std::string>> records;
+	for (int g = 0; g < 5; ++g)
+	{
+		const CatalogueGameDef& game = games[g];
 		std::string splash = CataloguePicture(161, 255, colours[g]);
 		std::string shots[3] = {CataloguePicture(160, 240, colours[g]), CataloguePicture(240, 160, colours[g]),
 			CataloguePicture(160, 240, colours[g])};
@@ -268,7 +278,11 @@ bool WriteCatalogueFiles(const std::string& /*samplesDir*/, const std::string& d
 											CataloguePicture(57, 57, 0xFF808080), "Marrowick", "", "", std::vector<std::string>(3).data()));
 	std::vector<std::string> window;
 	for (int i = 0; i < 27; ++i)
-		window.push_back(CataloguePicture(i == 11 ? 320 : 32, i == 11 ? 480 : 32, 0xFF000000 | (0x090909u * i)));
+	{
+		// The screenshot frames lie over the screenshots: see-through here.
+		unsigned colour = (i == 10 || i == 25) ? 0x30FFFFFFu : 0xFF000000u | (0x090909u * i);
+		window.push_back(CataloguePicture(i == 11 ? 320 : 32, i == 11 ? 480 : 32, colour));
+	}
 	for (std::size_t l = 0; l < languages.size(); ++l)
 		for (int k = 0; k < 2; ++k)
 			window.push_back(CataloguePicture(64, 32, 0xFF606060));

@@ -46,6 +46,8 @@ std::string CatalogueStrings(const std::vector<std::vector<std::string>>& langua
 //! A plain PNG picture of one colour with a frame, w x h.
 std::string CataloguePicture(int width, int height, unsigned colour);
 
+//! The five games of the sample catalogue as its configuration names them.
+std::vector<CatalogueGameDef> SampleCatalogueGames();
 bool WriteCatalogueFiles(const std::string& samplesDir, const std::string& dataDir, std::string& error);
 
 } // namespace bundle

@@ -1,0 +1,634 @@
+#include "CatalogueScreen.h"
+
+#include "CatalogueHelpers.h"
+
+#include <GLES/gl.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace igp
+{
+
+namespace
+{
+
+// Interface images of "window", by their place in the file.
+enum WindowImage
+{
+	ImgBuy = 1,
+	ImgBack = 2,
+	ImgVideo = 3,
+	ImgBackground = 5,
+	ImgBsTab = 6,
+	ImgWnTab = 7,
+	ImgCatalogueTab = 8,
+	ImgReviewTab = 9,
+	ImgShotFrame = 10,
+	ImgLine = 14,
+	ImgStar = 15,
+	ImgHeader = 16,
+	ImgOk = 17,
+	ImgFyTab = 19,
+	ImgIconHolder = 23,
+	ImgShotFrameP = 25,
+};
+
+const float RowHeight = 70;
+const Rect TableArea{0, 80, 320, 350};
+
+void Set(Widget& w, float x, float y, float width, float height)
+{
+	w.frame = {x, y, width, height};
+}
+
+void Style(Label& label, int size, bool bold, const Colour& colour, bool shrink)
+{
+	label.size = size;
+	label.bold = bold;
+	label.colour = colour;
+	label.shrinkToFit = shrink;
+}
+
+bool Featured(int tab)
+{
+	return tab == TabWhatsNew || tab == TabBestSellers || tab == TabForYou;
+}
+
+int ViewIdOf(int tab)
+{
+	switch (tab)
+	{
+	case TabBestSellers:
+		return ViewBestSellers;
+	case TabForYou:
+		return ViewForYou;
+	case TabWhatsNew:
+		return ViewWhatsNew;
+	case TabCatalogue:
+		return ViewCatalogue;
+	default:
+		return ViewReview;
+	}
+}
+
+std::string Number(int n)
+{
+	char text[16];
+	std::snprintf(text, sizeof text, "%d", n);
+	return text;
+}
+
+} // namespace
+
+CatalogueScreen::CatalogueScreen(bool withGL) : m_withGL(withGL)
+{
+	Set(m_spinner, 140, 260, 40, 40);
+	m_spinner.animating = true;
+	Set(m_background, 0, 0, 320, 431);
+}
+
+CatalogueScreen::~CatalogueScreen() {}
+
+std::string CatalogueScreen::Text(int id) const
+{
+	return m_core ? m_core->Strings().Get(id) : std::string();
+}
+
+std::string CatalogueScreen::Window(int index) const
+{
+	if (!m_core)
+		return std::string();
+	const std::vector<std::string>& images = m_core->WindowImages();
+	return index >= 0 && index < static_cast<int>(images.size()) ? images[index] : std::string();
+}
+
+void CatalogueScreen::CreateTabs()
+{
+	// Tabs in the bar's order: "BS", "FY", "WN", the catalogue, the review form.
+	m_tabBar.SetItems(5);
+	const int titles[5] = {0, 1, 3, 2, 4};
+	const int icons[5] = {ImgBsTab, ImgFyTab, ImgWnTab, ImgCatalogueTab, ImgReviewTab};
+	for (int i = 0; i < 5; ++i)
+	{
+		m_tabBar.items[i]->title.SetText(Text(titles[i]));
+		m_tabBar.items[i]->icon.SetImage(Window(icons[i]));
+		m_tabBar.items[i]->enabled = false;
+	}
+	m_tabBar.onSelect = [this](int tab) { SelectTab(tab); };
+	m_background.SetImage(Window(ImgBackground));
+	BuildFeatured();
+
+	// The catalogue table's page.
+	Set(m_tableTitle, 85, 9, 230, 25);
+	Style(m_tableTitle, 22, true, TitleGrey, true);
+	m_tableTitle.SetText(Text(13));
+	Set(m_tableBack, 10, 5, 62, 61);
+	m_tableBack.image.SetImage(Window(ImgBack));
+	m_tableBack.action = [this] { Quit(); };
+
+	// The information page.
+	Set(m_infoTitle, 85, 9, 230, 25);
+	Style(m_infoTitle, 22, true, TitleGrey, true);
+	Set(m_infoIcon, 20, 80, 57, 57);
+	Set(m_infoName, 90, 80, 220, 30);
+	Style(m_infoName, 18, true, CatalogueRed, true);
+	m_infoName.centred = false;
+	Set(m_infoPrice, 90, 112, 220, 24);
+	Style(m_infoPrice, 15, true, CatalogueRed, true);
+	m_infoPrice.centred = false;
+	Set(m_infoText, 20, 150, 280, 24);
+	Style(m_infoText, 13, false, White, true);
+	m_infoText.centred = false;
+	Set(m_infoBack, 10, 5, 62, 61);
+	m_infoBack.image.SetImage(Window(ImgBack));
+	m_infoBack.action = [this] {
+		m_infoGame = nullptr;
+	};
+	Set(m_infoBuy, 108, 330, 103, 51);
+	m_infoBuy.image.SetImage(Window(ImgBuy));
+	m_infoBuy.action = [this] {
+		if (m_core && m_infoGame)
+			m_core->OpenBuyLink(m_infoGame, m_infoFrom, true);
+	};
+
+	// The review tab's page.
+	Set(m_reviewTitle, 85, 9, 230, 25);
+	Style(m_reviewTitle, 22, true, TitleGrey, true);
+	m_reviewTitle.SetText(Text(4));
+	Set(m_reviewBack, 10, 5, 62, 61);
+	m_reviewBack.image.SetImage(Window(ImgBack));
+	m_reviewBack.action = [this] { Quit(); };
+
+	Set(m_alertText, 20, 190, 280, 60);
+	Style(m_alertText, 15, true, White, true);
+	m_alertText.background = Colour{0.15f, 0.15f, 0.2f, 0.95f};
+	Set(m_alertButton, 110, 255, 100, 40);
+	m_alertButton.background = Colour{0.3f, 0.3f, 0.4f, 1};
+	Style(m_alertButton.caption, 15, true, White, true);
+	m_alertButton.action = [this] { m_alertShown = false; };
+
+	m_tabsMade = true;
+	SelectTab(TabBestSellers);
+}
+
+void CatalogueScreen::BuildFeatured()
+{
+	Set(m_header, 0, 6, 320, 43);
+	m_header.SetImage(Window(ImgHeader));
+	Set(m_activity, 43.5f, 73.6f, 32, 32);
+	m_activity.animating = true;
+	Set(m_buyButton, 211, 46, 103, 51);
+	m_buyButton.image.SetImage(Window(ImgBuy));
+	Set(m_line1, 0, 240, 320, 2);
+	Set(m_line2, 0, 268, 320, 2);
+	m_line1.SetImage(Window(ImgLine));
+	m_line2.SetImage(Window(ImgLine));
+	Set(m_star, 11, 303, 116, 111);
+	m_star.SetImage(Window(ImgStar));
+	Set(m_starLabel, 55, 339, 35, 40);
+	Style(m_starLabel, 40, true, White, true);
+	const Rect& buy = m_buyButton.frame;
+	Set(m_buyCaption, buy.x + 44, buy.y + buy.h / 2 - 26, buy.w - 52, 60);
+	Style(m_buyCaption, 15, true, CatalogueRed, true);
+	m_buyCaption.SetText(Text(14));
+	Set(m_videoButton, 211, 186, 103, 51);
+	m_videoButton.image.SetImage(Window(ImgVideo));
+	Set(m_shotBg, 0, 56, 320, 174);
+	m_shotBg.SetImage(Window(ImgShotFrame));
+	Set(m_shotBgP, 90, 56, 135, 174);
+	m_shotBgP.SetImage(Window(ImgShotFrameP));
+	Set(m_shot, 32, 58, 256, 170);
+	Set(m_shotP, 93, 58, 130, 170);
+	Set(m_gameTitle, 10, 242, 300, 26);
+	Style(m_gameTitle, 18, true, White, true);
+	Set(m_titleLabel, 85, 9, 230, 25);
+	Style(m_titleLabel, 22, true, TitleGrey, true);
+	Set(m_backButton, 10, 5, 62, 61);
+	m_backButton.image.SetImage(Window(ImgBack));
+	m_backButton.enabled = false;
+	m_backButton.alpha = 0;
+	m_buyButton.action = [this] { OpenLink(false); };
+	m_videoButton.action = [this] { OpenLink(true); };
+	m_backButton.action = [this] { Quit(); };
+	m_currentGame = nullptr;
+	m_isLoading = false;
+	HideFeatured();
+}
+
+void CatalogueScreen::HideFeatured()
+{
+	m_buyButton.alpha = 0;
+	m_videoButton.alpha = 0;
+	m_buyCaption.alpha = 0;
+	for (Widget* w : std::initializer_list<Widget*>{&m_shotBg, &m_shotBgP, &m_shot, &m_shotP, &m_line1, &m_line2,
+			 &m_header, &m_star, &m_starLabel})
+		w->hidden = true;
+}
+
+void CatalogueScreen::Shown()
+{
+	m_buyButton.alpha = 1;
+	m_videoButton.alpha = 1;
+	m_buyCaption.alpha = 1;
+	for (Widget* w : std::initializer_list<Widget*>{&m_line1, &m_line2, &m_header, &m_star, &m_starLabel})
+		w->hidden = false;
+	m_starShowed = true;
+}
+
+void CatalogueScreen::SetTabsEnabled(bool enabled)
+{
+	for (auto& item : m_tabBar.items)
+		item->enabled = enabled;
+	if (enabled)
+	{
+		m_backButton.enabled = true;
+		m_backButton.alpha = 1;
+	}
+}
+
+void CatalogueScreen::ListsChanged()
+{
+	m_rows.clear();
+	if (!m_core)
+		return;
+	const std::vector<Game*>& list = m_core->CatalogueList();
+	for (std::size_t r = 0; r < list.size(); ++r)
+	{
+		Game* game = list[r];
+		std::unique_ptr<Row> row(new Row);
+		row->icon.SetImage(game->m_icon);
+		Style(row->name, 16, true, CatalogueRed, true);
+		row->name.centred = false;
+		row->name.SetText(std::to_string(r + 1) + ". " + game->m_name);
+		Style(row->price, 14, true, CatalogueRed, true);
+		row->price.centred = false;
+		row->price.SetText(game->m_price.empty() ? Text(14) : game->m_price);
+		m_rows.push_back(std::move(row));
+	}
+	m_scroll = 0;
+}
+
+void CatalogueScreen::SetBadge(int count)
+{
+	if (m_tabBar.items.size() < 4)
+		return;
+	Label& badge = m_tabBar.items[TabCatalogue]->badge;
+	badge.hidden = count < 1;
+	badge.SetText(count < 1 ? std::string() : Number(count));
+}
+
+void CatalogueScreen::ShowAlert(const std::string& title, const std::string& message, const std::string& button)
+{
+	m_alerts.push_back(title + "|" + message + "|" + button);
+	m_alertText.SetText(title.empty() ? message : title + ": " + message);
+	m_alertButton.caption.SetText(button);
+	m_alertShown = true;
+}
+
+void CatalogueScreen::Closing()
+{
+	HideFeatured();
+	m_backButton.alpha = 0;
+	m_titleLabel.SetText(" ");
+	m_gameTitle.SetText("");
+	m_infoGame = nullptr;
+	m_rows.clear();
+	m_alertShown = false;
+	for (auto& item : m_tabBar.items)
+	{
+		item->enabled = false;
+		item->title.SetText(" ");
+	}
+	m_tabBar.alpha = 0;
+}
+
+bool CatalogueScreen::ShouldRender(int tab) const
+{
+	return Featured(tab) && !m_infoGame;
+}
+
+void CatalogueScreen::SelectTab(int tab)
+{
+	if (tab < 0 || tab > TabReview)
+		return;
+	m_infoGame = nullptr;
+	m_tab = tab;
+	m_tabBar.selected = tab;
+	m_viewId = ViewIdOf(tab);
+	if (Featured(tab) && m_starShowed)
+	{
+		m_star.hidden = false;
+		m_starLabel.hidden = false;
+	}
+}
+
+void CatalogueScreen::GrayFeatured()
+{
+	m_isLoading = true;
+	m_shot.SetImage(std::string());
+	m_shotP.SetImage(std::string());
+}
+
+void CatalogueScreen::SetFeaturedGame(Game* game)
+{
+	if (!game)
+	{
+		if (m_core && m_core->ForYouList().empty() && m_viewId == ViewForYou)
+		{
+			m_gameTitle.SetText("");
+			m_buyCaption.SetText("");
+			m_titleLabel.SetText(Text(1));
+		}
+		return;
+	}
+	m_currentGame = game;
+	m_currentScreenshot = 0;
+	if (game->IsLandscape(0))
+		m_shot.alpha = 0;
+	else
+		m_shotP.alpha = 0;
+	(game->IsLandscape(0) ? m_shot : m_shotP).SetImage(game->Screenshot(0));
+	m_activity.animating = false;
+	m_isLoading = false;
+	m_lastChange = m_now;
+	m_buyCaption.SetText(game->m_price.empty() ? Text(14) : game->m_price);
+	m_buyCaption.colour = CatalogueRed;
+	if (m_core)
+	{
+		const std::vector<Game*>& list = m_core->GetGameList();
+		int index = m_core->GetGameIndex();
+		if (index >= 0 && index < static_cast<int>(list.size()) && list[index])
+			m_gameTitle.SetText(list[index]->m_name);
+		if (!m_starLabel.hidden)
+			m_starLabel.SetText(Number(index + 1));
+	}
+	m_titleLabel.SetText(Text(m_viewId == ViewWhatsNew ? 3 : m_viewId == ViewForYou ? 1 : 10));
+}
+
+void CatalogueScreen::ChangeScreen(double now)
+{
+	m_now = now;
+	if (!m_currentGame)
+		return;
+	if (m_isLoading)
+	{
+		m_shot.alpha = 1;
+		m_shotP.alpha = 1;
+		return;
+	}
+	bool landscape = m_currentGame->IsLandscape(m_currentScreenshot);
+	m_shotBgP.hidden = landscape;
+	m_shotP.hidden = landscape;
+	m_shotBg.hidden = !landscape;
+	m_shot.hidden = !landscape;
+	double t = now - m_lastChange;
+	if (t > 4.0)
+	{
+		m_lastChange = now;
+		m_currentScreenshot = (m_currentScreenshot + 1) % 3;
+		bool next = m_currentGame->IsLandscape(m_currentScreenshot);
+		(next ? m_shot : m_shotP).SetImage(m_currentGame->Screenshot(m_currentScreenshot));
+	}
+	t = now - m_lastChange;
+	ImageView& shown = m_currentGame->IsLandscape(m_currentScreenshot) ? m_shot : m_shotP;
+	float ramp = static_cast<float>(t > 3.0 ? t - 3.0 : t);
+	shown.alpha = t > 3.0 ? lineal(ramp, 1.0f, 1.0f, 0.0f) : lineal(ramp, 1.0f, 0.0f, 1.0f);
+}
+
+std::string CatalogueScreen::Tag() const
+{
+	switch (m_viewId)
+	{
+	case ViewWhatsNew:
+		return "WN";
+	case ViewBestSellers:
+		return "BS";
+	case ViewForYou:
+		return "FY";
+	default:
+		return std::string();
+	}
+}
+
+void CatalogueScreen::OpenLink(bool video)
+{
+	if (m_isLoading || !m_core || !m_currentGame)
+		return;
+	std::string tag = Tag();
+	if (tag.empty())
+		return;
+	if (video)
+		m_core->OpenVideoLink(m_currentGame, tag, true);
+	else
+		m_core->OpenBuyLink(m_currentGame, tag, true);
+}
+
+void CatalogueScreen::Quit()
+{
+	if (!m_core || m_core->GetState() == StateLinking)
+		return;
+	m_backButton.enabled = false;
+	SelectTab(TabBestSellers);
+	for (auto& item : m_tabBar.items)
+		item->enabled = false;
+	m_core->SetState(StateClosing, m_now);
+}
+
+void CatalogueScreen::OpenGameInformation(int tab)
+{
+	if (!m_currentGame || !m_core)
+		return;
+	const char* from = tab == TabBestSellers ? "BS&ctg=INFO" : tab == TabForYou ? "FY&ctg=INFO" : "WN&ctg=INFO";
+	m_core->Covers().FreeScreenshots();
+	m_currentGame->LoadScreenshots(m_core->PackData());
+	OpenInfo(m_currentGame, from);
+}
+
+void CatalogueScreen::OpenInfo(Game* game, const std::string& from)
+{
+	m_infoGame = game;
+	m_infoFrom = from;
+	m_infoTitle.SetText(game->m_name);
+	m_infoName.SetText(game->m_name);
+	m_infoPrice.SetText(game->m_price.empty() ? Text(14) : game->m_price);
+	m_infoText.SetText(game->m_secondText);
+	m_infoIcon.SetImage(game->m_icon);
+	if (game->m_newPrice || game->m_isNew)
+	{
+		game->m_newPrice = false;
+		std::remove(DocumentsPath(NewMarkerName(game->m_code, m_core->GetIdentity().language)).c_str());
+		m_core->SavePricesStates();
+	}
+}
+
+void CatalogueScreen::Draw(double now)
+{
+	m_now = now;
+	ChangeScreen(now);
+	if (!m_withGL)
+		return;
+	m_spinner.now = now;
+	m_activity.now = now;
+	BeginViewDrawing();
+	glEnable(GL_TEXTURE_2D);
+	if (!m_tabsMade || !m_core || m_core->GetState() == StateLoading)
+	{
+		m_spinner.Draw(true);
+		return;
+	}
+	if (m_infoGame)
+		DrawInfo();
+	else if (Featured(m_tab))
+		DrawFeatured(now);
+	else if (m_tab == TabCatalogue)
+		DrawCatalogue();
+	else
+	{
+		m_background.Draw(true);
+		m_header.Draw(true);
+		m_reviewTitle.Draw(true);
+		m_reviewBack.Draw(true);
+	}
+	m_tabBar.Draw(true);
+	m_spinner.Draw(true);
+	if (m_alertShown)
+	{
+		FillRect({0, 0, 320, 480}, Colour{0, 0, 0, 0.5f}, 1);
+		m_alertText.Draw(true);
+		m_alertButton.Draw(true);
+	}
+}
+
+void CatalogueScreen::DrawFeatured(double /*now*/)
+{
+	// Back to front; the frames lie over the screenshots.
+	for (const Widget* w : std::initializer_list<const Widget*>{&m_shot, &m_shotP, &m_shotBg, &m_shotBgP, &m_line1,
+			 &m_line2, &m_header, &m_star, &m_starLabel, &m_buyButton, &m_buyCaption, &m_videoButton, &m_backButton,
+			 &m_gameTitle, &m_titleLabel, &m_activity})
+		w->Draw(true);
+}
+
+void CatalogueScreen::DrawCatalogue()
+{
+	m_background.Draw(true);
+	m_header.Draw(true);
+	m_tableTitle.Draw(true);
+	m_tableBack.Draw(true);
+	for (std::size_t r = 0; r < m_rows.size(); ++r)
+	{
+		Row& row = *m_rows[r];
+		float y = TableArea.y + RowHeight * r - m_scroll;
+		if (y + RowHeight < TableArea.y || y > TableArea.y + TableArea.h)
+			continue;
+		row.frame = {0, y, 320, RowHeight};
+		Set(row.icon, 8, y + 6, 57, 57);
+		Set(row.name, 75, y + 8, 235, 26);
+		Set(row.price, 75, y + 38, 235, 22);
+		FillRect({0, y + RowHeight - 1, 320, 1}, Colour{0.5f, 0.5f, 0.5f, 1}, 1);
+		row.icon.Draw(true);
+		row.name.Draw(true);
+		row.price.Draw(true);
+	}
+}
+
+void CatalogueScreen::DrawInfo()
+{
+	m_background.Draw(true);
+	m_header.Draw(true);
+	m_infoTitle.Draw(true);
+	m_infoBack.Draw(true);
+	m_infoIcon.Draw(true);
+	m_infoName.Draw(true);
+	m_infoPrice.Draw(true);
+	m_infoText.Draw(true);
+	m_infoBuy.Draw(true);
+}
+
+bool CatalogueScreen::TouchFeatured(const CatalogueTouch& t, double now)
+{
+	for (Button* b : {&m_backButton, &m_buyButton, &m_videoButton})
+		if (b->Touch(t.phase, t.x, t.y, t.tapCount))
+			return true;
+	const ImageView& shot = m_shot.hidden ? m_shotP : m_shot;
+	if (t.phase == 0 && !shot.hidden && shot.frame.Contains(t.x, t.y))
+	{
+		OpenGameInformation(m_tab);
+		m_lastShotTouch = now;
+		return true;
+	}
+	return false;
+}
+
+bool CatalogueScreen::TouchCatalogue(const CatalogueTouch& t)
+{
+	if (m_tableBack.Touch(t.phase, t.x, t.y, t.tapCount))
+		return true;
+	switch (t.phase)
+	{
+	case 0:
+		m_rowTouch = TableArea.Contains(t.x, t.y);
+		m_touchStartY = t.y;
+		return m_rowTouch;
+	case 1:
+		if (!m_rowTouch)
+			return false;
+		m_scroll -= t.y - t.prevY;
+		m_scroll = std::max(0.0f, std::min(m_scroll, std::max(0.0f, RowHeight * m_rows.size() - TableArea.h)));
+		return true;
+	case 3:
+	{
+		if (!m_rowTouch)
+			return false;
+		m_rowTouch = false;
+		if (std::abs(t.y - m_touchStartY) > 10 || !TableArea.Contains(t.x, t.y))
+			return true;
+		int row = static_cast<int>((t.y - TableArea.y + m_scroll) / RowHeight);
+		const std::vector<Game*>& list = m_core->CatalogueList();
+		if (row >= 0 && row < static_cast<int>(list.size()))
+		{
+			Game* game = list[row];
+			game->m_isNew = false;
+			OpenInfo(game, std::string());
+		}
+		return true;
+	}
+	default:
+		m_rowTouch = false;
+		return false;
+	}
+}
+
+bool CatalogueScreen::TouchInfo(const CatalogueTouch& t)
+{
+	for (Button* b : {&m_infoBack, &m_infoBuy})
+		if (b->Touch(t.phase, t.x, t.y, t.tapCount))
+			return true;
+	return t.y < 431; // the page covers everything above the tab bar
+}
+
+bool CatalogueScreen::HandleTouch(const CatalogueTouch& t, double now)
+{
+	m_now = now;
+	if (!m_tabsMade || !m_core)
+		return false;
+	if (m_alertShown)
+	{
+		m_alertButton.Touch(t.phase, t.x, t.y, t.tapCount);
+		return true;
+	}
+	if (m_tabBar.Touch(t.phase, t.x, t.y, t.tapCount))
+		return true;
+	int state = m_core->GetState();
+	if (state == StateLoading || state == StateClosing)
+		return true;
+	if (m_infoGame)
+		return TouchInfo(t);
+	if (Featured(m_tab))
+		return TouchFeatured(t, now);
+	if (m_tab == TabCatalogue)
+		return TouchCatalogue(t);
+	return m_reviewBack.Touch(t.phase, t.x, t.y, t.tapCount) || true;
+}
+
+} // namespace igp

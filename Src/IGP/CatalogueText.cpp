@@ -1,0 +1,264 @@
+#include "CatalogueText.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <mutex>
+
+namespace igp
+{
+
+namespace
+{
+
+const uint32_t Replacement = 0xFFFD;
+std::mutex s_textMutex;
+
+} // namespace
+
+std::vector<uint32_t> DecodeUtf8(const std::string& text)
+{
+	std::vector<uint32_t> out;
+	std::size_t i = 0;
+	const std::size_t n = text.size();
+	while (i < n)
+	{
+		unsigned char c = static_cast<unsigned char>(text[i]);
+		int extra = 0;
+		uint32_t cp = 0;
+		uint32_t least = 0;
+		if (c < 0x80)
+		{
+			out.push_back(c);
+			++i;
+			continue;
+		}
+		if ((c & 0xE0) == 0xC0)
+		{
+			extra = 1;
+			cp = c & 0x1F;
+			least = 0x80;
+		}
+		else if ((c & 0xF0) == 0xE0)
+		{
+			extra = 2;
+			cp = c & 0x0F;
+			least = 0x800;
+		}
+		else if ((c & 0xF8) == 0xF0)
+		{
+			extra = 3;
+			cp = c & 0x07;
+			least = 0x10000;
+		}
+		else
+		{
+			out.push_back(Replacement);
+			++i;
+			continue;
+		}
+		bool ok = true;
+		for (int k = 1; ok && k <= extra; ++k)
+		{
+			if (i + k >= n)
+			{
+				ok = false;
+				break;
+			}
+			unsigned char d = static_cast<unsigned char>(text[i + k]);
+			if ((d & 0xC0) != 0x80)
+				ok = false;
+			else
+				cp = (cp << 6) | (d & 0x3F);
+		}
+		if (!ok || cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+		{
+			out.push_back(Replacement);
+			++i;
+			continue;
+		}
+		out.push_back(cp);
+		i += extra + 1;
+	}
+	return out;
+}
+
+struct TextRenderer::Faces
+{
+	FT_Library library = nullptr;
+	FT_Face regular = nullptr;
+	FT_Face bold = nullptr;
+	FT_Face fallback = nullptr;
+};
+
+TextRenderer& TextRenderer::Get()
+{
+	static TextRenderer renderer;
+	return renderer;
+}
+
+TextRenderer::~TextRenderer()
+{
+	if (!m_faces)
+		return;
+	for (FT_Face face : {m_faces->regular, m_faces->bold, m_faces->fallback})
+		if (face)
+			FT_Done_Face(face);
+	if (m_faces->library)
+		FT_Done_FreeType(m_faces->library);
+	delete m_faces;
+}
+
+std::vector<std::string> TextRenderer::RegularFaces()
+{
+	return {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+}
+
+std::vector<std::string> TextRenderer::BoldFaces()
+{
+	return {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+}
+
+void TextRenderer::Open()
+{
+	if (m_opened)
+		return;
+	m_opened = true;
+	m_faces = new Faces;
+	if (FT_Init_FreeType(&m_faces->library) != 0)
+	{
+		m_faces->library = nullptr;
+		return;
+	}
+	auto open = [&](const std::vector<std::string>& paths) -> FT_Face {
+		for (const std::string& path : paths)
+		{
+			FT_Face face = nullptr;
+			if (FT_New_Face(m_faces->library, path.c_str(), 0, &face) == 0)
+				return face;
+		}
+		return nullptr;
+	};
+	m_faces->regular = open(RegularFaces());
+	m_faces->bold = open(BoldFaces());
+	m_faces->fallback = open({"/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf",
+		"/usr/share/fonts/truetype/fonts-japanese-gothic.ttf"});
+	if (!m_faces->regular)
+		m_faces->regular = m_faces->bold ? m_faces->bold : m_faces->fallback;
+	if (!m_faces->bold)
+		m_faces->bold = m_faces->regular;
+}
+
+bool TextRenderer::Ready()
+{
+	std::lock_guard<std::mutex> lock(s_textMutex);
+	Open();
+	return m_faces && m_faces->regular;
+}
+
+namespace
+{
+
+struct Glyph
+{
+	FT_Face face;
+	FT_UInt index;
+};
+
+Glyph Pick(FT_Face main, FT_Face fallback, uint32_t cp)
+{
+	FT_UInt index = FT_Get_Char_Index(main, cp);
+	if (index == 0 && fallback)
+	{
+		FT_UInt other = FT_Get_Char_Index(fallback, cp);
+		if (other != 0)
+			return {fallback, other};
+	}
+	return {main, index};
+}
+
+} // namespace
+
+int TextRenderer::Measure(const std::string& text, int pixelSize, bool bold)
+{
+	std::lock_guard<std::mutex> lock(s_textMutex);
+	Open();
+	if (!m_faces || !m_faces->regular || pixelSize <= 0 || pixelSize > 200)
+		return 0;
+	FT_Face main = bold ? m_faces->bold : m_faces->regular;
+	long width = 0;
+	for (uint32_t cp : DecodeUtf8(text))
+	{
+		Glyph g = Pick(main, m_faces->fallback, cp);
+		FT_Set_Pixel_Sizes(g.face, 0, pixelSize);
+		if (FT_Load_Glyph(g.face, g.index, FT_LOAD_DEFAULT) == 0)
+			width += g.face->glyph->advance.x >> 6;
+	}
+	return static_cast<int>(width);
+}
+
+int TextRenderer::FitSize(const std::string& text, int pixelSize, int minSize, int width, bool bold)
+{
+	int size = pixelSize;
+	while (size > minSize && Measure(text, size, bold) > width)
+		--size;
+	return size;
+}
+
+bool TextRenderer::Render(const std::string& text, int pixelSize, bool bold, TextBitmap& out)
+{
+	out = TextBitmap();
+	std::vector<uint32_t> code = DecodeUtf8(text);
+	std::lock_guard<std::mutex> lock(s_textMutex);
+	Open();
+	if (!m_faces || !m_faces->regular || code.empty() || pixelSize <= 0 || pixelSize > 200)
+		return false;
+	FT_Face main = bold ? m_faces->bold : m_faces->regular;
+	FT_Set_Pixel_Sizes(main, 0, pixelSize);
+	int ascent = static_cast<int>(main->size->metrics.ascender >> 6);
+	int descent = static_cast<int>(-(main->size->metrics.descender >> 6));
+	out.height = std::max(1, ascent + descent);
+	// First pass: the width.
+	long width = 0;
+	for (uint32_t cp : code)
+	{
+		Glyph g = Pick(main, m_faces->fallback, cp);
+		FT_Set_Pixel_Sizes(g.face, 0, pixelSize);
+		if (FT_Load_Glyph(g.face, g.index, FT_LOAD_DEFAULT) == 0)
+			width += g.face->glyph->advance.x >> 6;
+	}
+	if (width <= 0 || width > 8192)
+		return false;
+	out.width = static_cast<int>(width);
+	out.coverage.assign(static_cast<std::size_t>(out.width) * out.height, 0);
+	long pen = 0;
+	for (uint32_t cp : code)
+	{
+		Glyph g = Pick(main, m_faces->fallback, cp);
+		FT_Set_Pixel_Sizes(g.face, 0, pixelSize);
+		if (FT_Load_Glyph(g.face, g.index, FT_LOAD_RENDER) != 0)
+			continue;
+		FT_GlyphSlot slot = g.face->glyph;
+		const FT_Bitmap& bm = slot->bitmap;
+		for (unsigned row = 0; row < bm.rows; ++row)
+		{
+			int y = ascent - slot->bitmap_top + static_cast<int>(row);
+			if (y < 0 || y >= out.height)
+				continue;
+			for (unsigned col = 0; col < bm.width; ++col)
+			{
+				long x = pen + slot->bitmap_left + static_cast<long>(col);
+				if (x < 0 || x >= out.width)
+					continue;
+				uint8_t v = bm.pitch > 0 ? bm.buffer[row * bm.pitch + col] : 0;
+				uint8_t& dst = out.coverage[static_cast<std::size_t>(y) * out.width + x];
+				dst = std::max(dst, v);
+			}
+		}
+		pen += slot->advance.x >> 6;
+	}
+	return true;
+}
+
+} // namespace igp

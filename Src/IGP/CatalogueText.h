@@ -1,0 +1,52 @@
+// Text for the catalogue's views: UTF-8 strings rasterised by FreeType from the system's
+// fonts (a Latin face, its bold face, and a Japanese face for the glyphs the Latin one lacks).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace igp
+{
+
+//! Code points of a UTF-8 string; a malformed or overlong sequence gives U+FFFD and the
+//! decoding goes on at the next byte.
+std::vector<uint32_t> DecodeUtf8(const std::string& text);
+
+//! A line of text as coverage values (0 to 255), width by height, baseline at ascent.
+struct TextBitmap
+{
+	int width = 0;
+	int height = 0;
+	std::vector<uint8_t> coverage;
+};
+
+class TextRenderer
+{
+public:
+	//! The process's renderer; its faces are opened on first use.
+	static TextRenderer& Get();
+	~TextRenderer();
+
+	//! Whether a face could be opened.
+	bool Ready();
+	//! Width in pixels of the text at the pixel size.
+	int Measure(const std::string& text, int pixelSize, bool bold);
+	//! Rasterises one line; false when no face is open or the text is empty.
+	bool Render(const std::string& text, int pixelSize, bool bold, TextBitmap& out);
+	//! The largest size from pixelSize down to minSize at which the text fits the width.
+	int FitSize(const std::string& text, int pixelSize, int minSize, int width, bool bold);
+
+	//! Font files tried in order (tests may point them elsewhere before first use).
+	static std::vector<std::string> RegularFaces();
+	static std::vector<std::string> BoldFaces();
+
+private:
+	TextRenderer() {}
+	void Open();
+	struct Faces;
+	Faces* m_faces = nullptr;
+	bool m_opened = false;
+};
+
+} // namespace igp

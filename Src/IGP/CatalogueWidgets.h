@@ -1,0 +1,155 @@
+// The catalogue's small widget layer, drawn through GLES 1.1 over the GL layer in the portrait
+// 320 by 480 points of the catalogue (y down): images, labels, buttons, a spinner and a tab bar.
+// Widgets hold their state whether or not a GL context is there; only drawing needs one.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace igp
+{
+
+struct Rect
+{
+	float x = 0, y = 0, w = 0, h = 0;
+	bool Contains(float px, float py) const { return px >= x && py >= y && px <= x + w && py <= y + h; }
+};
+
+struct Colour
+{
+	float r = 1, g = 1, b = 1, a = 1;
+};
+const Colour CatalogueRed{135 / 255.0f, 0, 0, 1};
+const Colour TitleGrey{240 / 255.0f, 240 / 255.0f, 240 / 255.0f, 1};
+const Colour White{1, 1, 1, 1};
+const Colour Clear{0, 0, 0, 0};
+
+//! One GL texture made from RGBA pixels; deleted with the object.
+class GLPicture
+{
+public:
+	~GLPicture();
+	//! Uploads width x height RGBA rows (power-of-two padded); false without pixels.
+	bool Upload(const std::vector<unsigned char>& rgba, int width, int height);
+	void Draw(const Rect& at, float alpha, const Colour& tint) const;
+	bool Valid() const { return m_name != 0; }
+
+private:
+	unsigned m_name = 0;
+	int m_width = 0, m_height = 0, m_side = 0, m_sideH = 0;
+};
+
+//! Draws a filled rectangle.
+void FillRect(const Rect& at, const Colour& colour, float alpha);
+//! Sets the 2D projection of the views: portrait points, y down.
+void BeginViewDrawing();
+
+class Widget
+{
+public:
+	virtual ~Widget() {}
+	//! Draws itself when shown and visible; draw says whether GL may be used.
+	virtual void Draw(bool draw) const;
+	//! A touch (phase 0 began, 1 moved, 3 ended, 4 cancelled) at a point; true when taken.
+	virtual bool Touch(int /*phase*/, float /*x*/, float /*y*/, int /*tapCount*/) { return false; }
+	bool Shown() const { return !hidden && alpha > 0.0f; }
+
+	Rect frame;
+	bool hidden = false;
+	float alpha = 1.0f;
+	Colour background = Clear;
+};
+
+class ImageView : public Widget
+{
+public:
+	//! PNG bytes; empty shows nothing.
+	void SetImage(const std::string& png);
+	const std::string& Image() const { return m_png; }
+	void Draw(bool draw) const override;
+
+private:
+	std::string m_png;
+	mutable std::unique_ptr<GLPicture> m_picture;
+	mutable bool m_tried = false;
+};
+
+class Label : public Widget
+{
+public:
+	void SetText(const std::string& text);
+	const std::string& Text() const { return m_text; }
+	void Draw(bool draw) const override;
+	//! The pixel size the text is drawn at (shrunk to fit when asked).
+	int DrawnSize() const;
+
+	int size = 17;
+	bool bold = false;
+	bool centred = true;
+	bool shrinkToFit = false;
+	Colour colour = White;
+
+private:
+	std::string m_text;
+	mutable std::unique_ptr<GLPicture> m_picture;
+	mutable std::string m_rendered;
+	mutable int m_renderedSize = 0;
+	mutable Colour m_renderedColour;
+	mutable int m_textWidth = 0;
+	mutable int m_textHeight = 0;
+};
+
+//! A button that fires on a touch released inside it while highlighted; a touch that leaves it
+//! takes the highlight away for good, so moving back in and releasing does not fire.
+class Button : public Widget
+{
+public:
+	void Draw(bool draw) const override;
+	bool Touch(int phase, float x, float y, int tapCount) override;
+
+	ImageView image;
+	Label caption;
+	bool enabled = true;
+	bool highlighted = false;
+	std::function<void()> action;
+
+private:
+	bool m_tracking = false;
+};
+
+class Spinner : public Widget
+{
+public:
+	void Draw(bool draw) const override;
+	bool animating = false;
+	double now = 0;
+};
+
+//! The tab bar along the bottom (0, 431, 320, 49): an item per tab with icon and title.
+class TabBar : public Widget
+{
+public:
+	TabBar();
+	void Draw(bool draw) const override;
+	bool Touch(int phase, float x, float y, int tapCount) override;
+	void SetItems(int count);
+
+	struct Item
+	{
+		ImageView icon;
+		Label title;
+		Label badge;
+		bool enabled = false;
+	};
+	std::vector<std::unique_ptr<Item>> items;
+	int selected = 0;
+	//! A touch released on an enabled item other than the selected one.
+	std::function<void(int)> onSelect;
+
+private:
+	int m_down = -1;
+};
+
+} // namespace igp
