@@ -1,6 +1,7 @@
 #include "ShellOptions.h"
 
 #include "DesktopControls.h"
+#include "IGP.h"
 #include "ShareLink.h"
 
 #include <cerrno>
@@ -62,7 +63,11 @@ const char* ShellUsage()
 		"  environment variable " + SHARE_HOST_VARIABLE + " (host or host:port, optionally with\n"
 		"  http:// or https:// in front) for the share address and opens it in the browser\n"
 		"  with xdg-open; unset, sharing reports that no server can be reached. No device\n"
-		"  identifier is sent.\n";
+		"  identifier is sent.\n"
+		"catalogue:\n"
+		"  The catalogue's configuration and redirect services are the host named by the\n"
+		"  environment variable " + CATALOGUE_HOST_VARIABLE + " (host or host:port, optionally with\n"
+		"  http:// in front); unset, the built-in addresses are tried.\n";
 	return text.c_str();
 }
 

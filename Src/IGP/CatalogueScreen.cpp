@@ -107,7 +107,7 @@ void CatalogueScreen::CreateTabs()
 {
 	// Tabs in the bar's order: "BS", "FY", "WN", the catalogue, the review form.
 	m_tabBar.SetItems(5);
-	const int titles[5] = {0, 1, 3, 2, 4};
+	const int titles[5] = {0, 1, 3, 2, 5};
 	const int icons[5] = {ImgBsTab, ImgFyTab, ImgWnTab, ImgCatalogueTab, ImgReviewTab};
 	for (int i = 0; i < 5; ++i)
 	{
@@ -155,7 +155,7 @@ void CatalogueScreen::CreateTabs()
 	// The review tab's page.
 	Set(m_reviewTitle, 85, 9, 230, 25);
 	Style(m_reviewTitle, 22, true, TitleGrey, true);
-	m_reviewTitle.SetText(Text(4));
+	m_reviewTitle.SetText(Text(5));
 	Set(m_reviewBack, 10, 5, 62, 61);
 	m_reviewBack.image.SetImage(Window(ImgBack));
 	m_reviewBack.action = [this] { Quit(); };

@@ -6,6 +6,7 @@
 
 #include "CatalogueCore.h"
 #include "CatalogueScreen.h"
+#include "IGP.h"
 #include "CatalogueFixture.h"
 #include "CatalogueMd5.h"
 #include "CatalogueServer.h"
@@ -628,4 +629,46 @@ TEST(CatalogueWidgets, ButtonsFireOnlyForTouchesThatStayOnThem)
 		EXPECT_EQ(fired, c.fired) << c.what;
 		EXPECT_FALSE(button.highlighted) << c.what;
 	}
+}
+
+// The service host comes from the environment: only a host name with an optional port is taken.
+TEST(CatalogueLinks, TheServiceHostSettingIsCheckedBeforeItCounts)
+{
+	CatalogueFolderFixture folders;
+	const Endpoints before = GetEndpoints();
+	struct Case
+	{
+		const char* setting;
+		bool ok;
+		const char* host;
+		int port;
+		const char* base;
+	};
+	const Case cases[] = {
+		{"127.0.0.1:8123", true, "127.0.0.1", 8123, "http://127.0.0.1:8123"},
+		{"http://ads.test/", true, "ads.test", 80, "http://ads.test"},
+		{"ads.test:0", false, "", 0, ""},
+		{"ads.test:70000", false, "", 0, ""},
+		{"ads.test:80/x", false, "", 0, ""},
+		{"ads test", false, "", 0, ""},
+		{"a.test@evil.test", false, "", 0, ""},
+		{":80", false, "", 0, ""},
+	};
+	for (const Case& c : cases)
+	{
+		SetEndpoints(before);
+		EXPECT_EQ(ConfigureCatalogue(folders.bundle.path(), folders.documents.path(), c.setting), c.ok) << c.setting;
+		const Endpoints now = GetEndpoints();
+		if (!c.ok)
+		{
+			EXPECT_EQ(now.configHost, before.configHost) << c.setting;
+			continue;
+		}
+		EXPECT_EQ(now.configHost, c.host) << c.setting;
+		EXPECT_EQ(now.configPort, c.port) << c.setting;
+		EXPECT_EQ(now.redirectBase, c.base) << c.setting;
+		EXPECT_EQ(now.probeUrl, std::string(c.base) + "/empty.txt") << c.setting;
+	}
+	SetEndpoints(before);
+	EXPECT_EQ(GetCatalogueFolders().documents, folders.documents.path());
 }
