@@ -121,7 +121,7 @@ void PlatformUrlRequestAccess::Finish(PlatformUrlRequest* r, CURLcode result)
 }
 
 PlatformUrlRequest* PlatformUrlRequest::Start(const std::string& url, double timeoutSeconds, bool ignoreCache,
-	std::size_t maxBodyBytes, IUrlRequestDelegate* delegate, std::string& error)
+	std::size_t maxBodyBytes, IUrlRequestDelegate* delegate, std::string& error, const std::string* postBody)
 {
 	if (!delegate)
 	{
@@ -153,6 +153,9 @@ PlatformUrlRequest* PlatformUrlRequest::Start(const std::string& url, double tim
 		curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &PlatformUrlRequestAccess::OnBody) == CURLE_OK &&
 		curl_easy_setopt(handle, CURLOPT_WRITEDATA, r) == CURLE_OK &&
 		curl_easy_setopt(handle, CURLOPT_PRIVATE, r) == CURLE_OK;
+	if (ok && postBody)
+		ok = curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE, static_cast<long>(postBody->size())) == CURLE_OK &&
+			curl_easy_setopt(handle, CURLOPT_COPYPOSTFIELDS, postBody->c_str()) == CURLE_OK;
 	if (ok && ignoreCache)
 	{
 		curl_slist* headers = curl_slist_append(nullptr, "Cache-Control: no-cache");

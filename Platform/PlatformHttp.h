@@ -20,7 +20,7 @@ public:
 	virtual void didFinishLoading(PlatformUrlRequest* request) = 0;
 };
 
-//! One GET request. Only http and https are spoken, redirections included; a body longer than
+//! One GET (or POST) request. Only http and https are spoken, redirections included; a body longer than
 //! the given limit fails the request rather than filling memory.
 class PlatformUrlRequest
 {
@@ -28,8 +28,10 @@ public:
 	//! Starts a request; null, with the reason, when it cannot be created. ignoreCache asks every
 	//! cache on the way for a fresh answer. The request lives until its delegate heard the end or
 	//! the failure, or until it is cancelled.
+	//! With postBody the request is a POST of that form-encoded body.
 	static PlatformUrlRequest* Start(const std::string& url, double timeoutSeconds, bool ignoreCache,
-		std::size_t maxBodyBytes, IUrlRequestDelegate* delegate, std::string& error);
+		std::size_t maxBodyBytes, IUrlRequestDelegate* delegate, std::string& error,
+		const std::string* postBody = nullptr);
 
 	//! Stops the request; its delegate hears nothing more. The request is gone afterwards.
 	void Cancel();

@@ -1,6 +1,8 @@
 #include "CatalogueScreen.h"
 
 #include "CatalogueHelpers.h"
+#include "CatalogueText.h"
+#include "DebugFlags.h"
 
 #include <GLES/gl.h>
 
@@ -152,13 +154,7 @@ void CatalogueScreen::CreateTabs()
 			m_core->OpenBuyLink(m_infoGame, m_infoFrom, true);
 	};
 
-	// The review tab's page.
-	Set(m_reviewTitle, 85, 9, 230, 25);
-	Style(m_reviewTitle, 22, true, TitleGrey, true);
-	m_reviewTitle.SetText(Text(5));
-	Set(m_reviewBack, 10, 5, 62, 61);
-	m_reviewBack.image.SetImage(Window(ImgBack));
-	m_reviewBack.action = [this] { Quit(); };
+	BuildReview();
 
 	Set(m_alertText, 20, 190, 280, 60);
 	Style(m_alertText, 15, true, White, true);
@@ -288,6 +284,8 @@ void CatalogueScreen::ShowAlert(const std::string& title, const std::string& mes
 
 void CatalogueScreen::Closing()
 {
+	EndEditing();
+	m_post.Cancel();
 	HideFeatured();
 	m_backButton.alpha = 0;
 	m_titleLabel.SetText(" ");
@@ -312,6 +310,7 @@ void CatalogueScreen::SelectTab(int tab)
 {
 	if (tab < 0 || tab > TabReview)
 		return;
+	EndEditing();
 	m_infoGame = nullptr;
 	m_tab = tab;
 	m_tabBar.selected = tab;
@@ -466,6 +465,7 @@ void CatalogueScreen::Draw(double now)
 {
 	m_now = now;
 	ChangeScreen(now);
+	StepEditing();
 	if (!m_withGL)
 		return;
 	m_spinner.now = now;
@@ -484,12 +484,7 @@ void CatalogueScreen::Draw(double now)
 	else if (m_tab == TabCatalogue)
 		DrawCatalogue();
 	else
-	{
-		m_background.Draw(true);
-		m_header.Draw(true);
-		m_reviewTitle.Draw(true);
-		m_reviewBack.Draw(true);
-	}
+		DrawReview();
 	m_tabBar.Draw(true);
 	m_spinner.Draw(true);
 	if (m_alertShown)
@@ -628,7 +623,220 @@ bool CatalogueScreen::HandleTouch(const CatalogueTouch& t, double now)
 		return TouchFeatured(t, now);
 	if (m_tab == TabCatalogue)
 		return TouchCatalogue(t);
-	return m_reviewBack.Touch(t.phase, t.x, t.y, t.tapCount) || true;
+	return TouchReview(t);
+}
+
+namespace
+{
+
+const Colour CaptionOrange{234 / 255.0f, 94 / 255.0f, 14 / 255.0f, 1};
+const Colour EntryBrown{145 / 255.0f, 98 / 255.0f, 71 / 255.0f, 1};
+const std::size_t FieldBytes[3] = {64, 128, 1024};
+
+} // namespace
+
+void CatalogueScreen::BuildReview()
+{
+	Set(m_reviewTitle, 85, 9, 230, 25);
+	std::string title = Text(15);
+	Style(m_reviewTitle, title.size() > 18 ? 20 : 22, true, TitleGrey, true);
+	m_reviewTitle.SetText(title);
+	Set(m_reviewBack, 10, 5, 62, 61);
+	m_reviewBack.image.SetImage(Window(ImgBack));
+	m_reviewBack.action = [this] {
+		if (m_reviewPosted)
+			return;
+		EndEditing();
+		Quit();
+	};
+	Set(m_gameButton, 15, 67, 290, 30);
+	m_gameButton.background = Colour{1, 1, 1, 0.9f};
+	Style(m_gameButton.caption, 20, true, CatalogueRed, true);
+	m_gameButton.caption.SetText(Text(45));
+	m_gameButton.action = [this] { ChooseNextGame(); };
+	Set(m_sendButton, 178, 102, 130, 54);
+	m_sendButton.image.SetImage(Window(4));
+	Set(m_sendButton.caption, 238, 102, 60, 54);
+	Style(m_sendButton.caption, 18, true, CatalogueRed, true);
+	m_sendButton.caption.SetText(Text(17));
+	m_sendButton.action = [this] { PostReview(); };
+	Set(m_okButton, 13, 102, 67, 54);
+	m_okButton.image.SetImage(Window(ImgOk));
+	Set(m_okButton.caption, 18, 102, 57, 54);
+	Style(m_okButton.caption, 18, true, CatalogueRed, true);
+	m_okButton.caption.SetText(Text(19));
+	m_okButton.alpha = 0;
+	m_okButton.action = [this] { EndEditing(); };
+	Set(m_reviewLine, 0, 163, 320, 2);
+	m_reviewLine.SetImage(Window(ImgLine));
+	Set(m_bigBox, 17, 171, 291, 224);
+	m_bigBox.SetImage(Window(18));
+	const int captionTexts[3] = {6, 40, 8};
+	Label* captions[3] = {&m_nickCaption, &m_mailCaption, &m_textCaption};
+	const float captionY[3] = {178, 213, 282};
+	for (int i = 0; i < 3; ++i)
+	{
+		Set(*captions[i], 30, captionY[i], 260, 25);
+		Style(*captions[i], 14, true, CaptionOrange, false);
+		captions[i]->centred = false;
+		captions[i]->SetText(Text(captionTexts[i]));
+		Style(m_fields[i], 14, true, EntryBrown, true);
+		m_fields[i].centred = false;
+		m_fields[i].SetText(Text(m_fieldPrompt[i]));
+	}
+	// The two one-line fields start after their captions.
+	for (int i = 0; i < 2; ++i)
+	{
+		float a = static_cast<float>(static_cast<int>(TextRenderer::Get().Measure(captions[i]->Text(), 14, true) + 35));
+		a = std::min(a, 200.0f);
+		Set(m_fields[i], a, captionY[i] + (i == 1 ? 4 : 0), 290 - a, 25);
+	}
+	Set(m_fields[2], 30, 299, 260, 107);
+	Set(m_checkCaption, 60, 235, 230, 50);
+	Style(m_checkCaption, 14, true, EntryBrown, true);
+	m_checkCaption.centred = false;
+	m_checkCaption.SetText(Text(30));
+	Set(m_checkbox, 30, 249, 19, 19);
+	m_checkbox.image.SetImage(Window(12));
+	m_checkbox.action = [this] {
+		m_review.useMail = !m_review.useMail;
+		m_checkbox.image.SetImage(Window(m_review.useMail ? 12 : 13));
+	};
+	Set(m_reviewSpinner, 144, 224, 32, 32);
+}
+
+void CatalogueScreen::ChooseNextGame()
+{
+	// All games, the host game, then the games by name, round and round.
+	const std::vector<Game*>& games = m_core->AlphaList();
+	m_gameChoice = (m_gameChoice + 1) % static_cast<int>(games.size() + 2);
+	m_review.gameChosen = true;
+	if (m_gameChoice == 0)
+	{
+		m_review.gameCode = "ALLG";
+		m_gameButton.caption.SetText(Text(39));
+	}
+	else if (m_gameChoice == 1)
+	{
+		m_review.gameCode = m_core->GetIdentity().game;
+		m_gameButton.caption.SetText(m_core->MainShortTitle());
+	}
+	else
+	{
+		Game* game = games[m_gameChoice - 2];
+		m_review.gameCode = game->m_code;
+		m_gameButton.caption.SetText(game->m_name);
+	}
+	m_gameButton.caption.size = m_gameButton.caption.Text().size() > 10 ? 18 : 20;
+}
+
+void CatalogueScreen::BeginEditing(int field)
+{
+	EndEditing();
+	m_editing = field;
+	std::string current = m_fields[field].Text();
+	if (current == Text(m_fieldPrompt[field]))
+		current.clear();
+	m_entry.Begin(current, FieldBytes[field], field == 2, false);
+	m_okButton.alpha = 1;
+}
+
+void CatalogueScreen::StepEditing()
+{
+	if (m_editing < 0)
+		return;
+	std::string typed = m_entry.Text();
+	std::string* target = m_editing == 0 ? &m_review.nickname : m_editing == 1 ? &m_review.email : &m_review.text;
+	if (m_entry.GetState() == PlatformTextEntry::State::Editing)
+	{
+		*target = typed;
+		m_fields[m_editing].SetText(typed + "_");
+		return;
+	}
+	if (m_entry.GetState() == PlatformTextEntry::State::Confirmed)
+		*target = typed;
+	m_fields[m_editing].SetText(target->empty() ? Text(m_fieldPrompt[m_editing]) : *target);
+	m_entry.End();
+	m_editing = -1;
+	m_okButton.alpha = 0;
+}
+
+void CatalogueScreen::EndEditing()
+{
+	if (m_editing < 0)
+		return;
+	std::string* target = m_editing == 0 ? &m_review.nickname : m_editing == 1 ? &m_review.email : &m_review.text;
+	*target = m_entry.Text();
+	m_fields[m_editing].SetText(target->empty() ? Text(m_fieldPrompt[m_editing]) : *target);
+	m_entry.End();
+	m_editing = -1;
+	m_okButton.alpha = 0;
+}
+
+void CatalogueScreen::PostReview()
+{
+	if (m_post.Posting())
+		return;
+	EndEditing();
+	int failed = CheckReview(m_review, m_core->Strings());
+	if (failed)
+	{
+		ShowAlert(Text(35), Text(failed), Text(StrAlertButton));
+		return;
+	}
+	m_reviewPosted = true;
+	SetTabsEnabled(false);
+	m_reviewSpinner.animating = true;
+	bool started = m_post.Send(ReviewBody(m_review, m_core->GetIdentity(), CurrentDeviceFacts()),
+		[this](bool finished, const std::string&) {
+			m_reviewPosted = false;
+			m_reviewSpinner.animating = false;
+			SetTabsEnabled(true);
+			if (finished)
+			{
+				ShowAlert(Text(38), Text(37), Text(StrAlertButton));
+				m_review.text.clear();
+				m_fields[2].SetText(Text(29));
+				level_trace("catalogue: review posted\n");
+			}
+			else
+				ShowAlert(Text(35), Text(36), Text(StrAlertButton));
+		});
+	if (!started)
+	{
+		m_reviewPosted = false;
+		m_reviewSpinner.animating = false;
+		SetTabsEnabled(true);
+		ShowAlert(Text(35), Text(36), Text(StrAlertButton));
+	}
+}
+
+void CatalogueScreen::DrawReview()
+{
+	m_background.Draw(true);
+	m_header.Draw(true);
+	for (const Widget* w : std::initializer_list<const Widget*>{&m_reviewTitle, &m_reviewBack, &m_gameButton,
+			 &m_sendButton, &m_okButton, &m_reviewLine, &m_bigBox, &m_nickCaption, &m_mailCaption, &m_checkCaption,
+			 &m_textCaption, &m_fields[0], &m_fields[1], &m_fields[2], &m_checkbox, &m_reviewSpinner})
+		w->Draw(true);
+}
+
+bool CatalogueScreen::TouchReview(const CatalogueTouch& t)
+{
+	if (m_reviewPosted)
+		return true; // the form takes no touches while its review is sent
+	for (Button* b : {&m_reviewBack, &m_gameButton, &m_sendButton, &m_okButton, &m_checkbox})
+		if (b->Touch(t.phase, t.x, t.y, t.tapCount))
+			return true;
+	if (t.phase == 3)
+		for (int i = 0; i < 3; ++i)
+			if (m_fields[i].frame.Contains(t.x, t.y))
+			{
+				if (m_editing != i)
+					BeginEditing(i);
+				return true;
+			}
+	return true;
 }
 
 } // namespace igp

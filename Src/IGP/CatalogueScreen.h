@@ -5,6 +5,8 @@
 #pragma once
 
 #include "CatalogueCore.h"
+#include "CatalogueReview.h"
+#include "PlatformTextEntry.h"
 #include "CatalogueWidgets.h"
 
 #include <string>
@@ -66,6 +68,12 @@ public:
 	const ImageView& Screenshot(bool landscape) const { return landscape ? m_shot : m_shotP; }
 	Game* InfoGame() const { return m_infoGame; }
 	const std::vector<std::string>& Alerts() const { return m_alerts; }
+	const ReviewFields& Review() const { return m_review; }
+	bool Posting() const { return m_post.Posting(); }
+	//! The review form's fields: 0 nickname, 1 e-mail, 2 review text.
+	const Label& Field(int i) const { return m_fields[i]; }
+	const Button& SendButton() const { return m_sendButton; }
+	const Button& GameButton() const { return m_gameButton; }
 	int RowCount() const { return static_cast<int>(m_rows.size()); }
 	const Label& RowName(int row) const { return m_rows[row]->name; }
 	//! One screenshot step (every frame in the running catalogue).
@@ -130,9 +138,28 @@ private:
 	Label m_infoTitle, m_infoName, m_infoPrice, m_infoText;
 	ImageView m_infoIcon;
 	Button m_infoBack, m_infoBuy;
-	// The review tab's page.
+	// The review tab's form.
+	void BuildReview();
+	void DrawReview();
+	bool TouchReview(const CatalogueTouch& t);
+	void StepEditing();
+	void BeginEditing(int field);
+	void EndEditing();
+	void ChooseNextGame();
+	void PostReview();
 	Label m_reviewTitle;
-	Button m_reviewBack;
+	Button m_reviewBack, m_gameButton, m_sendButton, m_okButton, m_checkbox;
+	ImageView m_reviewLine, m_bigBox;
+	Label m_nickCaption, m_mailCaption, m_checkCaption, m_textCaption;
+	Label m_fields[3]; // nickname, e-mail, review text
+	int m_fieldPrompt[3] = {27, 42, 29};
+	int m_editing = -1;
+	int m_gameChoice = -1;
+	PlatformTextEntry m_entry;
+	ReviewFields m_review;
+	ReviewPost m_post;
+	bool m_reviewPosted = false;
+	Spinner m_reviewSpinner;
 	// A message box.
 	Label m_alertText;
 	Button m_alertButton;

@@ -672,3 +672,91 @@ TEST(CatalogueLinks, TheServiceHostSettingIsCheckedBeforeItCounts)
 	SetEndpoints(before);
 	EXPECT_EQ(GetCatalogueFolders().documents, folders.documents.path());
 }
+
+// The review form's checks run in a fixed order, and its body carries every typed value encoded.
+TEST(CatalogueReview, ChecksAndBody)
+{
+	std::vector<std::string> table(51, "");
+	table[27] = "Your nickname";
+	table[29] = "Your review";
+	table[42] = "Your e-mail";
+	CatalogueFolderFixture folders;
+	folders.PutBundle("strings.bar", bundle::CatalogueStrings({table}));
+	StringTable strings;
+	ASSERT_TRUE(strings.LoadFromBundle(0));
+	ReviewFields good;
+	good.nickname = "Ann";
+	good.email = "ann@example.org";
+	good.text = "Great & fun";
+	good.gameCode = "LANT";
+	good.gameChosen = true;
+	struct Case
+	{
+		const char* what;
+		std::function<void(ReviewFields&)> change;
+		int failed;
+	};
+	const Case cases[] = {
+		{"all filled", [](ReviewFields&) {}, 0},
+		{"bad e-mail", [](ReviewFields& f) { f.email = "ann@"; }, 31},
+		{"review is its prompt", [](ReviewFields& f) { f.text = "Your review"; }, 33},
+		{"blank review, bad e-mail first", [](ReviewFields& f) { f.text = " \n"; f.email = "x"; }, 31},
+		{"blank review", [](ReviewFields& f) { f.text = " \n "; }, 33},
+		{"nickname is its prompt", [](ReviewFields& f) { f.nickname = "Your nickname"; }, 32},
+		{"no game chosen", [](ReviewFields& f) { f.gameChosen = false; }, 45},
+	};
+	for (const Case& c : cases)
+	{
+		ReviewFields fields = good;
+		c.change(fields);
+		EXPECT_EQ(CheckReview(fields, strings), c.failed) << c.what;
+	}
+
+	ReviewFields hostile = good;
+	hostile.nickname = "Ann&rating=5";
+	hostile.text = "Nice =) 100% \xE3\x82\xB2";
+	hostile.useMail = false;
+	DeviceFacts device{"Desk top", "6.1", "0123abcd"};
+	const std::string body = ReviewBody(hostile, TestIdentity(), device);
+	EXPECT_EQ(body, "game=MWCK&action=post&useMail=0&ver=v1.4.0&country=&lg=en&d=Desk%20top&f=6.1&udid=0123abcd"
+					"&nickname=Ann%26rating%3D5&email=ann%40example.org&title=LANT"
+					"&text=Nice%20%3D%29%20100%25%20%E3%82%B2&rating=0");
+}
+
+// The form posts to the redirect service; a finished request is thanked for, a failed one says so,
+// and a second send while one is in flight does nothing.
+TEST(CatalogueReview, PostsToTheRedirectService)
+{
+	std::string posted;
+	CatalogueServer server([&](const std::string& line, const std::string& whole) {
+		if (line.find("POST /redir/review.php") != std::string::npos)
+			posted = whole;
+		return HttpReply(200, "ok");
+	});
+	SetEndpoints(LoopbackEndpoints(server.Port()));
+	ReviewPost post;
+	int finished = -1;
+	ASSERT_TRUE(post.Send("game=MWCK&text=hi", [&](bool ok, const std::string&) { finished = ok; }));
+	EXPECT_FALSE(post.Send("again", [](bool, const std::string&) {}));
+	for (int i = 0; i < 400 && finished < 0; ++i)
+	{
+		Platform_PollUrlRequests();
+		std::this_thread::sleep_for(std::chrono::milliseconds(5));
+	}
+	EXPECT_EQ(finished, 1);
+	EXPECT_NE(posted.find("POST /redir/review.php"), std::string::npos);
+	EXPECT_FALSE(post.Posting());
+
+	Endpoints closed = LoopbackEndpoints(1);
+	SetEndpoints(closed);
+	finished = -1;
+	ASSERT_TRUE(post.Send("game=MWCK", [&](bool ok, const std::string&) { finished = ok; }));
+	for (int i = 0; i < 400 && finished < 0; ++i)
+	{
+		Platform_PollUrlRequests();
+		std::this_thread::sleep_for(std::chrono::milliseconds(5));
+	}
+	EXPECT_EQ(finished, 0);
+	Platform_ShutdownUrlRequests();
+	SetEndpoints(Endpoints());
+}

@@ -457,6 +457,8 @@ TEST(ProgramRun, TheCatalogueRoadOpensTheCatalogueAndComesBack)
 			return HttpReply(200, config);
 		if (line.find("/records/WAVE.IGP") != std::string::npos)
 			return HttpReply(200, record);
+		if (line.find("/redir/review.php") != std::string::npos)
+			return HttpReply(200, "thanks");
 		if (line.find("/redir/") != std::string::npos)
 			return HttpReply(200, "https://store.example/app/lantern");
 		return HttpReply(404, "missing");
@@ -474,7 +476,7 @@ TEST(ProgramRun, TheCatalogueRoadOpensTheCatalogueAndComesBack)
 	std::vector<std::size_t> at;
 	for (const char* step : {"catalogue: opened", "catalogue: state 6, 5 games listed",
 			 "catalogue: link resolved and handed to the opener", "catalogue: tab 3", "catalogue: tab 4",
-			 "catalogue: tab 0", "catalogue: state 9", "catalogue: closed"})
+			 "catalogue: review posted", "catalogue: tab 0", "catalogue: state 9", "catalogue: closed"})
 	{
 		at.push_back(trace.find(step, at.empty() ? 0 : at.back()));
 		ASSERT_NE(at.back(), std::string::npos) << step << "\n" << trace;
@@ -488,10 +490,16 @@ TEST(ProgramRun, TheCatalogueRoadOpensTheCatalogueAndComesBack)
 		pinged = pinged || line.find("/redir/iphoneloading.php") != std::string::npos;
 		bought = bought || (line.find("/redir/") != std::string::npos && line.find("spec_cat=BS") != std::string::npos);
 	}
+	std::string review;
+	for (const std::string& request : server.WholeRequests())
+		if (request.find("POST /redir/review.php") != std::string::npos)
+			review = request;
+	EXPECT_NE(review.find("&nickname=Ann&email=ann%40example.org&title=ALLG&text=A_fine_game%26more"),
+		std::string::npos) << review;
 	EXPECT_TRUE(pinged) << "the install ping";
 	EXPECT_TRUE(bought) << "the buy link of the featured tab";
 	EXPECT_NE(run.output.find("game state 3"), std::string::npos) << run.output;
-	for (const char* frame : {"000700", "001000", "001100", "001200", "001260", "001320", "001400", "001450", "001560"})
+	for (const char* frame : {"000700", "001000", "001100", "001200", "001260", "001320", "001430", "001540", "001600", "001700"})
 		EXPECT_TRUE(mwtest::FileExists(dir.file(std::string("shots/frame_") + frame + ".png"))) << frame;
 }
 

@@ -1,5 +1,8 @@
 #include "CatalogueServer.h"
 
+#include <cctype>
+#include <cstdlib>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -71,6 +74,26 @@ void CatalogueServer::Serve()
 			if (n <= 0)
 				break;
 			request.append(block, static_cast<std::size_t>(n));
+		}
+		// A request with a body (a form post) is read to its declared length.
+		std::size_t headerEnd = request.find("\r\n\r\n");
+		std::string lower = request.substr(0, headerEnd);
+		for (char& c : lower)
+			c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+		std::size_t length = lower.find("\r\ncontent-length:");
+		if (headerEnd != std::string::npos && length != std::string::npos)
+		{
+			std::size_t want = headerEnd + 4 + std::strtoul(lower.c_str() + length + 17, nullptr, 10);
+			while (!m_stop && request.size() < want && want - headerEnd < 1048576)
+			{
+				pollfd p{client, POLLIN, 0};
+				if (poll(&p, 1, 20) <= 0)
+					continue;
+				ssize_t n = recv(client, block, sizeof(block), 0);
+				if (n <= 0)
+					break;
+				request.append(block, static_cast<std::size_t>(n));
+			}
 		}
 		std::string line = request.substr(0, request.find("\r\n"));
 		{

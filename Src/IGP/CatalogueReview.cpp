@@ -1,0 +1,104 @@
+#include "CatalogueReview.h"
+
+#include "CatalogueDownload.h"
+#include "CatalogueHelpers.h"
+#include "CatalogueStrings.h"
+
+#include <cstdio>
+
+namespace igp
+{
+
+namespace
+{
+
+bool Blank(const std::string& text)
+{
+	return text.find_first_not_of(" \n\r\t") == std::string::npos;
+}
+
+bool Empty(const std::string& text, const std::string& prompt)
+{
+	return text == prompt || Blank(text);
+}
+
+const std::size_t MaxAnswer = 65536;
+
+} // namespace
+
+int CheckReview(const ReviewFields& fields, const StringTable& strings)
+{
+	if (!spc_email_isvalid(fields.email.c_str()))
+		return 31;
+	if (Empty(fields.text, strings.Get(29)))
+		return 33;
+	if (Empty(fields.email, strings.Get(42)))
+		return 31;
+	if (Empty(fields.nickname, strings.Get(27)))
+		return 32;
+	if (!fields.gameChosen)
+		return 45;
+	return 0;
+}
+
+std::string ReviewBody(const ReviewFields& fields, const Identity& identity, const DeviceFacts& device)
+{
+	// Every value is percent-encoded: typed text cannot add or change a field.
+	return "game=" + UrlEncode(identity.game) + "&action=post" + "&useMail=" + (fields.useMail ? "1" : "0") +
+		"&ver=" + UrlEncode(identity.version) + "&country=" + UrlEncode(identity.country) +
+		"&lg=" + UrlEncode(identity.language) + "&d=" + UrlEncode(device.model) +
+		"&f=" + UrlEncode(device.systemVersion) + "&udid=" + UrlEncode(device.identifier) +
+		"&nickname=" + UrlEncode(fields.nickname) + "&email=" + UrlEncode(fields.email) +
+		"&title=" + UrlEncode(fields.gameCode) + "&text=" + UrlEncode(fields.text) + "&rating=0";
+}
+
+ReviewPost::~ReviewPost()
+{
+	Cancel();
+}
+
+void ReviewPost::Cancel()
+{
+	if (m_request)
+		m_request->Cancel();
+	m_request = nullptr;
+}
+
+bool ReviewPost::Send(const std::string& body, Done done)
+{
+	if (m_request)
+		return false;
+	m_answer.clear();
+	m_done = std::move(done);
+	std::string error;
+	m_request = PlatformUrlRequest::Start(GetEndpoints().redirectBase + "/redir/review.php", 10.0, false, MaxAnswer,
+		this, error, &body);
+	return m_request != nullptr;
+}
+
+void ReviewPost::didReceiveResponse(PlatformUrlRequest*)
+{
+	m_answer.clear();
+}
+
+void ReviewPost::didReceiveData(PlatformUrlRequest*, const char* data, std::size_t size)
+{
+	m_answer.append(data, size);
+}
+
+void ReviewPost::didFailWithError(PlatformUrlRequest*, const std::string&)
+{
+	m_request = nullptr;
+	if (m_done)
+		m_done(false, std::string());
+}
+
+void ReviewPost::didFinishLoading(PlatformUrlRequest*)
+{
+	m_request = nullptr;
+	std::printf("REC:%s\n", m_answer.c_str());
+	if (m_done)
+		m_done(true, m_answer);
+}
+
+} // namespace igp
