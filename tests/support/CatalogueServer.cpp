@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <functional>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -65,16 +66,20 @@ void CatalogueServer::Serve()
 			continue;
 		std::string request;
 		char block[1024];
-		while (!m_stop && request.find("\r\n\r\n") == std::string::npos)
-		{
-			pollfd p{client, POLLIN, 0};
-			if (poll(&p, 1, 20) <= 0)
-				continue;
-			ssize_t n = recv(client, block, sizeof(block), 0);
-			if (n <= 0)
-				break;
-			request.append(block, static_cast<std::size_t>(n));
-		}
+		// Reads while more is wanted; false once the client closed.
+		auto readWhile = [&](const std::function<bool()>& wanted) {
+			while (!m_stop && wanted())
+			{
+				pollfd p{client, POLLIN, 0};
+				if (poll(&p, 1, 20) <= 0)
+					continue;
+				ssize_t n = recv(client, block, sizeof(block), 0);
+				if (n <= 0)
+					return;
+				request.append(block, static_cast<std::size_t>(n));
+			}
+		};
+		readWhile([&] { return request.find("\r\n\r\n") == std::string::npos; });
 		// A request with a body (a form post) is read to its declared length.
 		std::size_t headerEnd = request.find("\r\n\r\n");
 		std::string lower = request.substr(0, headerEnd);
@@ -84,16 +89,7 @@ void CatalogueServer::Serve()
 		if (headerEnd != std::string::npos && length != std::string::npos)
 		{
 			std::size_t want = headerEnd + 4 + std::strtoul(lower.c_str() + length + 17, nullptr, 10);
-			while (!m_stop && request.size() < want && want - headerEnd < 1048576)
-			{
-				pollfd p{client, POLLIN, 0};
-				if (poll(&p, 1, 20) <= 0)
-					continue;
-				ssize_t n = recv(client, block, sizeof(block), 0);
-				if (n <= 0)
-					break;
-				request.append(block, static_cast<std::size_t>(n));
-			}
+			readWhile([&] { return request.size() < want && want - headerEnd < 1048576; });
 		}
 		std::string line = request.substr(0, request.find("\r\n"));
 		{
