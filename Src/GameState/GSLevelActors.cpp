@@ -25,6 +25,8 @@
 #include "CGemTransfer.h"
 #include "CRaven.h"
 #include "CSnowMan.h"
+#include "CShadow.h"
+#include "CSquirrel.h"
 #include "CZazuded.h"
 #include "CFlyWorm.h"
 #include "CSpaceBackdrop.h"
@@ -245,9 +247,9 @@ CActor* GSLevel::CreateActorOfClass(int classId)
 	case 33:
 		return NotBuiltYet(33, "CHercules");
 	case 35:
-		return NotBuiltYet(35, "CShadow");
+		return new CShadow();
 	case 36:
-		return NotBuiltYet(36, "CSquirrel");
+		return new CSquirrel();
 	case 37:
 		return NotBuiltYet(37, "CBigMouse");
 	case 38:
