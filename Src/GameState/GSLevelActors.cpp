@@ -4,6 +4,7 @@
 #include "GSLevel.h"
 #include "UInterface.h"
 
+#include "CChunkManager.h"
 #include "CConveyBelt.h"
 #include "CFireActor.h"
 #include "CEyeWindow.h"
@@ -229,7 +230,7 @@ CActor* GSLevel::CreateActorOfClass(int classId)
 	case 24:
 		return new CGarbageTruckBoss();
 	case 25:
-		return NotBuiltYet(25, "CChunkManager");
+		return new CChunkManager();
 	case 26:
 		return new CZazuded();
 	case 27:
