@@ -74,7 +74,8 @@ TEST(LevelRun, EveryLevelOfTheTableLoadsAndRunsByNameOrNumber)
 TEST(LevelRun, AnUnknownLevelIsRefusedBeforeAnyFrameWithTheTableListed)
 {
 	mwtest::TempDir dir;
-	for (const char* asked : {"nowhere", "0", "12", "-1"})
+	const std::string pastTheEnd = std::to_string(bundle::BundleLevelLayouts().size() + 1);
+	for (const std::string& asked : {std::string("nowhere"), std::string("0"), pastTheEnd, std::string("-1")})
 	{
 		const shelltest::RunResult run = RunLevel(asked, dir.file("docs"), {"--frames", "5"});
 		EXPECT_EQ(run.exitCode, 2) << asked << "\n" << run.output;

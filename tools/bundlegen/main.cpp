@@ -21,6 +21,7 @@
 #include "EffectAssets.h"
 #include "BossFamilyAssets.h"
 #include "SpaceRaceAssets.h"
+#include "ChunkFamilyAssets.h"
 #include "FireCatAssets.h"
 #include "FrontEndAssets.h"
 #include "HeroAssets.h"
@@ -72,6 +73,7 @@ const Step kSteps[] = {
 	{"effects, foregrounds and backdrops", bundle::WriteEffectAssets},
 	{"the fire cat's arena", bundle::WriteFireCatAssets},
 	{"the raven, the bosses of the duel and the snowman, gems and the belt", bundle::WriteBossFamilyAssets},
+	{"the chunk boss's arena, the shadow and the squirrel", bundle::WriteChunkFamilyAssets},
 	{"HUD and level screens", bundle::WriteHudAssets},
 	{"the space race", bundle::WriteSpaceRaceAssets},
 	{"level physics, actors and bonuses", bundle::WriteLevelData},

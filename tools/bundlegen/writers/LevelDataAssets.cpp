@@ -2,6 +2,7 @@
 
 #include "BossFamilyAssets.h"
 #include "SpaceRaceAssets.h"
+#include "ChunkFamilyAssets.h"
 #include "FireCatAssets.h"
 #include "RoadActorAssets.h"
 #include "ThornActorAssets.h"
@@ -152,6 +153,7 @@ std::vector<PlayableLevelLayout> BundleLevelLayouts()
 		water.checkpointX = kExitRight + 300;
 		levels.push_back(water);
 	}
+	levels.push_back(ChunkArenaLayout());
 	return levels;
 }
 
@@ -213,6 +215,8 @@ std::vector<unsigned char> MakeLevelActors(const PlayableLevelLayout& l)
 	for (std::vector<int16_t>& actor : LabLevelActors(l, kActorSlots, 10))
 		actors.push_back(std::move(actor));
 	for (std::vector<int16_t>& actor : SpaceLevelActors(l, kActorSlots))
+		actors.push_back(std::move(actor));
+	for (std::vector<int16_t>& actor : ChunkLevelActors(l, kActorSlots))
 		actors.push_back(std::move(actor));
 	return EncodeBinaryActors(actors);
 }
