@@ -1004,45 +1004,32 @@ void CChunkStateDie::Update(CStateMachine* machine)
 		chunk->ShowDeadEffect(chunk->m_nDeadEffectIndex, x, chunk->m_posY - 170.0f);
 		chunk->SetDeadEffectTime();
 	}
+	// The run: 720 px left, back to the start, 280 px left, then right to the arena's end.
 	const float start = chunk->m_fDeathStartX, speed = CChunkManager::CHUNK_DEAD_MOVE_SPEED_X;
-	switch (chunk->m_nDeathStep)
+	const struct
 	{
-	case 0:
-		if (chunk->m_posX <= start - 720.0f)
+		float turnX;
+		bool leftward; //!< the chunk runs left until x <= turnX, else right until x >= turnX
+	} legs[3] = {{start - 720.0f, true}, {start, false}, {start - 280.0f, true}};
+	const int step = chunk->m_nDeathStep;
+	if (step >= 0 && step < 3)
+	{
+		const auto& leg = legs[step];
+		if (leg.leftward ? chunk->m_posX <= leg.turnX : chunk->m_posX >= leg.turnX)
 		{
-			chunk->SetFace2(false, true);
-			chunk->SetV(speed, 0.0f);
-			chunk->m_nDeathStep = 1;
+			// Turning: it faces and runs the other way.
+			chunk->SetFace2(!leg.leftward, true);
+			chunk->SetV(leg.leftward ? speed : -speed, 0.0f);
+			chunk->m_nDeathStep = step + 1;
 		}
-		break;
-	case 1:
-		if (chunk->m_posX >= start)
-		{
-			chunk->SetFace2(true, true);
-			chunk->SetV(-speed, 0.0f);
-			chunk->m_nDeathStep = 2;
-		}
-		break;
-	case 2:
-		if (chunk->m_posX <= start - 280.0f)
-		{
-			chunk->SetFace2(false, true);
-			chunk->SetV(speed, 0.0f);
-			chunk->m_nDeathStep = 3;
-		}
-		break;
-	case 3:
-		// The level ends once: a finished chunk only waits to be put away.
-		if (chunk->m_posX >= F(CChunkManager::CHUNK_INIT_POS_X + 450) && !chunk->m_bDisabled)
-		{
-			chunk->m_bDisabled = true;
-			chunk->SetHP(0);
-			if (GSLevel* level = Level())
-				level->EndLevel(Game::GetCurLevelId() + 1, 1, true);
-		}
-		break;
-	default:
-		break;
+	}
+	// The level ends once: a finished chunk only waits to be put away.
+	else if (step == 3 && chunk->m_posX >= F(CChunkManager::CHUNK_INIT_POS_X + 450) && !chunk->m_bDisabled)
+	{
+		chunk->m_bDisabled = true;
+		chunk->SetHP(0);
+		if (GSLevel* level = Level())
+			level->EndLevel(Game::GetCurLevelId() + 1, 1, true);
 	}
 	CActorState::Update(machine);
 }
