@@ -33,6 +33,12 @@
 #include "CSpaceBackdrop.h"
 #include "CSpaceObject.h"
 #include "CSpaceZazUded.h"
+#include "CArmor.h"
+#include "CBalloon.h"
+#include "CBigMouse.h"
+#include "CBlueDoor.h"
+#include "CGate.h"
+#include "CWheel.h"
 #include "CWorm.h"
 
 #include "ActorSprites.h"
@@ -244,7 +250,7 @@ CActor* GSLevel::CreateActorOfClass(int classId)
 	case 31:
 		return new CSpaceCloud();
 	case 32:
-		return NotBuiltYet(32, "CBalloon");
+		return new CBalloon();
 	case 33:
 		return NotBuiltYet(33, "CHercules");
 	case 35:
@@ -252,17 +258,17 @@ CActor* GSLevel::CreateActorOfClass(int classId)
 	case 36:
 		return new CSquirrel();
 	case 37:
-		return NotBuiltYet(37, "CBigMouse");
+		return new CBigMouse();
 	case 38:
 		return NotBuiltYet(38, "COfficeWork");
 	case 39:
-		return NotBuiltYet(39, "CWheel");
+		return new CWheel();
 	case 41:
 		return new CSpaceCloud2();
 	case 42:
-		return NotBuiltYet(42, "CGate");
+		return new CGate();
 	case 43:
-		return NotBuiltYet(43, "CGateControl");
+		return new CGateControl();
 	case 44:
 		return NotBuiltYet(44, "CZovo");
 	case 45:
@@ -284,7 +290,7 @@ CActor* GSLevel::CreateActorOfClass(int classId)
 	case 53:
 		return new CFireCatPillar();
 	case 54:
-		return NotBuiltYet(54, "CArmor");
+		return new CArmor();
 	case 56:
 		return new CFireCatPlatform();
 	case 59:
@@ -298,9 +304,9 @@ CActor* GSLevel::CreateActorOfClass(int classId)
 	case 64:
 		return new CHoneycomb();
 	case 66:
-		return NotBuiltYet(66, "CSwitch");
+		return new CSwitch();
 	case 67:
-		return NotBuiltYet(67, "CBlueDoor");
+		return new CBlueDoor();
 	case 68:
 		return new CMaggot();
 	case 69:
