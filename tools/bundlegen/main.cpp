@@ -33,6 +33,7 @@
 #include "MusicPlayerAssets.h"
 #include "RoadActorAssets.h"
 #include "ThornActorAssets.h"
+#include "MechActorAssets.h"
 #include "LabActorAssets.h"
 #include "SpriteAssets.h"
 #include "TextAssets.h"
@@ -82,6 +83,7 @@ const Step kSteps[] = {
 	{"checkpoint and trophy sprites", bundle::WriteLifeSprites},
 	{"scrap city and underwater actors", bundle::WriteRoadActorAssets},
 	{"thorn world actors", bundle::WriteThornActorAssets},
+	{"mechanisms and the rat", bundle::WriteMechActorAssets},
 	{"laboratory actors", bundle::WriteLabActorAssets},
 	{"promotion catalogue files", bundle::WriteCatalogueFiles},
 };

@@ -192,6 +192,15 @@ local LEVELS = {
 		rightFringe = 17600, bottomFringe = 2400, pass_time_threshold = 300000,
 		difficulty = DEFAULT_DIFFICULTY,
 	},
+	-- the rat run: a loose armor, a balloon, a gate and its control, a pulley wheel, the blue
+	-- door with its switch, and the rideable rat
+	Level {
+		en_name = "ratRun", menu_title = "Rat#Run", menu_animID = 0,
+		ltype = 1, far_bg = "data/2d/lv_scraptown/bg.bsprite", far_bg_type = 1,
+		bg_sound = "m_scraptown", sound_file = "SCRAP_TOWN",
+		rightFringe = 8400, bottomFringe = 1800, pass_time_threshold = 180000,
+		difficulty = DEFAULT_DIFFICULTY,
+	},
 }
 
 function GetLevelNumber()

@@ -6,6 +6,7 @@
 #include "FireCatAssets.h"
 #include "RoadActorAssets.h"
 #include "ThornActorAssets.h"
+#include "MechActorAssets.h"
 #include "LabActorAssets.h"
 #include "WavWriter.h"
 
@@ -154,6 +155,9 @@ std::vector<PlayableLevelLayout> BundleLevelLayouts()
 		levels.push_back(water);
 	}
 	levels.push_back(ChunkArenaLayout());
+	// ratRun: the armor, a balloon, a gate and its control, a pulley wheel, the blue door and its
+	// switch, and the rideable rat.
+	levels.push_back(RatRunLayout());
 	return levels;
 }
 
@@ -217,6 +221,8 @@ std::vector<unsigned char> MakeLevelActors(const PlayableLevelLayout& l)
 	for (std::vector<int16_t>& actor : SpaceLevelActors(l, kActorSlots))
 		actors.push_back(std::move(actor));
 	for (std::vector<int16_t>& actor : ChunkLevelActors(l, kActorSlots))
+		actors.push_back(std::move(actor));
+	for (std::vector<int16_t>& actor : MechLevelActors(l, kActorSlots))
 		actors.push_back(std::move(actor));
 	return EncodeBinaryActors(actors);
 }

@@ -5,6 +5,7 @@
 #include "RoadActorAssets.h"
 #include "LevelDataAssets.h"
 #include "ThornActorAssets.h"
+#include "MechActorAssets.h"
 
 #include "WavWriter.h"
 
@@ -138,7 +139,8 @@ std::vector<std::pair<std::string, std::string> > BundleTriggerFiles()
 		{"inferno_1", 14400, 3200}, {"inferno_2", 12800, 4000}, {"fireCatBoss", kFireCatLairWidth, 1600},
 		{"heroCourse", herocourse::kWidth, 1600}, {"skyFall", 2400, 6000},
 		{thornlevel::kName, thornlevel::kWidth, thornlevel::kHeight}, {"lab_01", 4400, 1600},
-		{underwater::kName, underwater::kWidth, underwater::kHeight}};
+		{underwater::kName, underwater::kWidth, underwater::kHeight},
+		{ratrun::kName, ratrun::kWidth, ratrun::kHeight}};
 
 	std::vector<std::pair<std::string, std::string> > files;
 	for (const Level& level : levels)
@@ -216,6 +218,9 @@ std::vector<std::pair<std::string, std::string> > BundleTriggerFiles()
 			triggers = {Trigger(LEVEL_END, level.width - 400, 0, level.width, level.height, 1)};
 		if (name == thornlevel::kName)
 			for (TriggerDef& trigger : ThornLevelTriggers(static_cast<int>(triggers.size()) + 1))
+				triggers.push_back(std::move(trigger));
+		if (name == ratrun::kName)
+			for (TriggerDef& trigger : MechLevelTriggers(static_cast<int>(triggers.size()) + 1))
 				triggers.push_back(std::move(trigger));
 		// The layout's treasure box, resting on its bottom (scrapTown's is in its list above).
 		const PlayableLevelLayout layout = LevelLayout(name);

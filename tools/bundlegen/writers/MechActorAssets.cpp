@@ -1,0 +1,154 @@
+#include "MechActorAssets.h"
+
+#include "FireCatAssets.h"
+#include "LevelFileWriters.h"
+
+#include <filesystem>
+
+namespace bundle
+{
+
+namespace
+{
+
+// Gives every frame of an animation an attack rectangle (rectangle 1).
+void AddAttackRect(SpriteAsset& asset, int anim, const SpriteBox& box)
+{
+	for (const auto& aframe : asset.sprite.anims[anim].aframes)
+		asset.sprite.frames[aframe.frame].rects.push_back({box.left, box.top, box.right, box.bottom});
+}
+
+} // namespace
+
+std::vector<SpriteAsset> MechActorSprites()
+{
+	std::vector<SpriteAsset> out;
+	const SpriteBox balloon{-26, -26, 26, 26};
+	out.push_back(MakeShapesSprite("data/2d/lv_common/pink_organ.bsprite",
+		{
+			{2, 6, 0xffff80c0u, balloon, true, 0},             // floating
+			{2, 3, 0xffe060a0u, balloon, true, 0},             // falling
+			{3, 2, 0xffffc0e0u, {-36, -18, 36, 0}, true, 0},   // bursting on the ground
+		}));
+	// The gate (animation 0) and its control wheel (1 turning, 2 resting) share one file.
+	SpriteAsset gate = MakeShapesSprite("data/2d/lv03/wheel.bsprite",
+		{
+			{1, 1, 0xff606878u, {-30, -320, 30, 0}, false, 0}, // the gate
+			{8, 4, 0xffc09040u, {-40, -80, 40, 0}, true, 0},   // the control turning
+			{1, 1, 0xffa07830u, {-40, -80, 40, 0}, true, 0},   // the control at rest
+		});
+	AddAttackRect(gate, 0, {-34, -320, 34, 0});
+	out.push_back(gate);
+	out.push_back(MakeShapesSprite("data/2d/lv_common/pulley.bsprite",
+		{
+			{1, 1, 0xff808080u, {-20, -20, 20, 20}, true, 0}, // unused
+			{4, 2, 0xffa0a0b0u, {-20, -20, 20, 20}, true, 0}, // on its line
+			{2, 3, 0xff707080u, {-20, -20, 20, 20}, true, 0}, // dropping
+		}));
+	out.push_back(MakeShapesSprite("data/2d/lv_underwater/bluedoor.bsprite",
+		{{1, 1, 0xff2050c0u, {-40, -400, 40, 0}, false, 0}}));
+	{
+		std::vector<AnimSpec> anims;
+		for (int i = 0; i < kSwitchLanguages; ++i)
+			anims.push_back({1, 1, 0xff40e040u, {-24, -60, 24, 0}, false, 0}); // on
+		for (int i = 0; i < kSwitchLanguages; ++i)
+			anims.push_back({1, 1, 0xffe04040u, {-24, -60, 24, 0}, false, 0}); // off
+		out.push_back(MakeShapesSprite("data/2d/lv_underwater/switch.bsprite", anims));
+	}
+	out.push_back(MakeShapesSprite("data/2d/zov_body.bsprite",
+		{
+			{1, 1, 0xff90a0b0u, {-30, -40, 30, 0}, false, 0}, // lying still
+			{3, 4, 0xffa0b0c0u, {-30, -40, 30, 0}, false, 0}, // a glint
+		}));
+	const SpriteBox rat{-90, -70, 90, 0};
+	SpriteAsset mouse = MakeShapesSprite("data/2d/lv_underwater/rat.bsprite",
+		{
+			{4, 2, 0xff806050u, rat, false, 0},  // running
+			{2, 6, 0xff705040u, rat, false, 0},  // standing
+			{8, 1, 0xffa06050u, rat, false, 0},  // biting
+			{4, 2, 0xff907060u, rat, false, 0},  // ridden
+		});
+	// The back a hero drops onto.
+	for (int anim = 0; anim < 4; ++anim)
+		AddAttackRect(mouse, anim, {-80, -90, 80, -40});
+	out.push_back(mouse);
+	return out;
+}
+
+PlayableLevelLayout RatRunLayout()
+{
+	using namespace ratrun;
+	PlayableLevelLayout l;
+	l.name = kName;
+	l.width = kWidth;
+	l.height = kHeight;
+	l.groundTop = kGround;
+	l.startX = 200;
+	l.bonuses = true;
+	l.tint = 0xFFA0C8E0;
+	l.checkpointX = 3450;
+	l.bonusX = 5200;
+	l.extraShapes = {Polyline(8, {{kWheelLineLeft, kWheelLineY}, {kWheelLineRight, kWheelLineY}})};
+	return l;
+}
+
+std::vector<std::vector<int16_t>> MechLevelActors(const PlayableLevelLayout& l, int slots)
+{
+	using namespace ratrun;
+	enum
+	{
+		LEFT_END = 10,
+		RIGHT_END = 11,
+		ATTACH_ACTOR_ID = 35,
+		DOOR_DIRECTION = 36
+	};
+	std::vector<std::vector<int16_t>> out;
+	if (l.name != kName)
+		return out;
+	auto actor = [&](int classId, int id, int x, int y, std::vector<std::pair<int, int>> more) {
+		std::vector<std::pair<int, int>> values = {{ACTOR_SLOT_CLASS_ID, classId}, {ACTOR_SLOT_ID, id},
+			{ACTOR_SLOT_POSX, x}, {ACTOR_SLOT_POSY, y}, {ACTOR_SLOT_FLAGS, 0}, {ACTOR_SLOT_EX_FLAGS, 0},
+			{ACTOR_SLOT_FRAME_ID, 0}, {ACTOR_SLOT_HP_ID, 1}, {ACTOR_SLOT_POSZ, 0}, {ACTOR_SLOT_KILLSCORE, 0}};
+		values.insert(values.end(), more.begin(), more.end());
+		return ActorValues(slots, values);
+	};
+	// A loose suit dropped from above, and a spare one for the fans of later levels.
+	out.push_back(actor(54, 20, kArmorX, kGround - 200, {}));
+	out.push_back(actor(54, 21, kArmorX + 100, kGround - 200, {{ATTACH_ACTOR_ID, 1}}));
+	out.push_back(actor(32, 22, kBalloonX, kGround - 160, {{ACTOR_SLOT_KILLSCORE, 100}}));
+	out.push_back(actor(43, 23, kControlX, kGround, {}));
+	out.push_back(actor(42, 24, kGateX, kGround, {}));
+	// The wheel hangs from the rolling line by its key point.
+	out.push_back(actor(39, 25, kWheelLineLeft + 60, kWheelLineY + 100, {}));
+	out.push_back(actor(66, kSwitchId, kSwitchX, kGround, {}));
+	out.push_back(actor(67, kDoorId, kDoorX, kGround, {{DOOR_DIRECTION, 1}}));
+	// The rat runs left from home: it waits kRatPickUp short of home, and the ride ends
+	// kRatRideLength left of home.
+	out.push_back(actor(37, kRatId, kRatHomeX, kGround, {{RIGHT_END, kRatPickUp}, {LEFT_END, kRatRideLength}}));
+	return out;
+}
+
+std::vector<TriggerDef> MechLevelTriggers(int firstId)
+{
+	using namespace ratrun;
+	using namespace triggertype;
+	return {
+		Trigger(BOSS, kDoorTriggerX - 60, kGround - 300, kDoorTriggerX + 60, kGround, firstId,
+			{BossIdElement(kSwitchId, false, 0, 0, false)}),
+		Trigger(BOSS, kDoorTriggerX - 60, kGround - 300, kDoorTriggerX + 60, kGround, firstId + 1,
+			{BossIdElement(kDoorId, false, 0, 0, false)}),
+		Trigger(BOSS, kRatTriggerX - 60, kGround - 300, kRatTriggerX + 60, kGround, firstId + 2,
+			{BossIdElement(kRatId, false, 0, 0, false)}),
+	};
+}
+
+bool WriteMechActorAssets(const std::string&, const std::string& dataDir, std::string& error)
+{
+	const std::string appDir = std::filesystem::path(dataDir).parent_path().string();
+	for (const SpriteAsset& asset : MechActorSprites())
+		if (!WriteSpriteAsset(asset, appDir, error))
+			return false;
+	return true;
+}
+
+} // namespace bundle
