@@ -74,6 +74,15 @@ void CGate::Update()
 	}
 	if (m_pControl && (m_pControl->HasEnded() || !m_pControl->m_bActive))
 		SetV(0.0f, static_cast<float>(GATE_MOVE_DOWN_SPEED));
+	KeepOnTrack();
+	CActor::Update();
+	// Also after the move, so the gate never shows past either end of its way.
+	KeepOnTrack();
+	m_pMsgPool->CleanMsgPool();
+}
+
+void CGate::KeepOnTrack()
+{
 	if (m_posY >= m_fRestY && m_vel.Y > 0.0f)
 	{
 		SetPosition(m_posX, m_fRestY, 0.0f);
@@ -81,8 +90,6 @@ void CGate::Update()
 	}
 	else if (m_posY < m_fRestY - static_cast<float>(GATE_MOVE_HEIGHT))
 		SetPosition(m_posX, m_fRestY - static_cast<float>(GATE_MOVE_HEIGHT), 0.0f);
-	CActor::Update();
-	m_pMsgPool->CleanMsgPool();
 }
 
 void CGate::Activate()

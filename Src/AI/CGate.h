@@ -48,6 +48,8 @@ public:
 	using CActor::Init;
 	bool Release() override;
 
+	//! A falling gate stops at its closed place; a rising one is held GATE_MOVE_HEIGHT above it.
+	void KeepOnTrack();
 	//! Whether main player i's box overlaps the gate's attack area in the world.
 	bool IsCollisionWithHero(int i);
 	//! The wall's and the top strip's corners for a collision box; false when the box has no area.
