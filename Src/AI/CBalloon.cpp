@@ -22,34 +22,21 @@ namespace
 const MZ_MESSAGE_TAG kBigMouseTag = 0x80000200u;
 } // namespace
 
-CBalloon::CBalloon() : m_bFalling(false), m_bLanded(false), m_fAngle(0.0f), m_pMsgPool(nullptr)
+CBalloon::CBalloon() : m_bFalling(false), m_bLanded(false), m_fAngle(0.0f)
 {
 	m_type = TAG;
 	CBalloon::Init();
 }
 
-CBalloon::~CBalloon()
-{
-	delete m_pMsgPool;
-	m_pMsgPool = nullptr;
-}
 
 bool CBalloon::Init()
 {
 	RefreshMaxHP("BALLOON");
 	m_update = true;
-	if (!m_pMsgPool)
-		m_pMsgPool = new CMessagePool();
 	RefreshLua();
 	return true;
 }
 
-bool CBalloon::Release()
-{
-	delete m_pMsgPool;
-	m_pMsgPool = nullptr;
-	return true;
-}
 
 void CBalloon::RefreshLua()
 {
@@ -70,18 +57,7 @@ void CBalloon::Reset()
 	CActor::Reset();
 }
 
-void CBalloon::Update()
-{
-	CActor::Update();
-	if (m_pMsgPool)
-		m_pMsgPool->CleanMsgPool();
-}
 
-void CBalloon::ReceiveMsg(MZ_MESSAGE_PACK& pack)
-{
-	if (m_pMsgPool)
-		m_pMsgPool->ReceiveMsg(pack);
-}
 
 void CBalloon::CheckCollision(b2Fixture* shape, const ContactPoint* contact)
 {

@@ -6,11 +6,9 @@
 // dropped balloon that leaves the view is gone until a level reset.
 
 #include "ActorStateDecl.h"
-#include "CActor.h"
+#include "MechFamily.h"
 
-class CMessagePool;
-
-class CBalloon : public CActor
+class CBalloon : public CQueuedActor
 {
 public:
 	enum
@@ -29,23 +27,18 @@ public:
 	static float BALLOON_ROTATE_SPEED, BALLOON_RADIUS, BALLOON_FALLING_SPEED, BALLOON_ACCELERATION;
 
 	CBalloon();
-	~CBalloon() override;
 
 	//! Drops and landing marks cleared; back in play after a level reset.
 	void Reset() override;
-	using CActor::Update;
-	void Update() override;
 	//! A falling balloon lands on level ground; actors' shapes are ignored.
 	void CheckCollision(b2Fixture* shape, const ContactPoint* contact) override;
 	bool HasCollision() override { return true; }
 	void Activate() override;
 	//! The view is widened by the circle's radius; a falling balloon outside it is gone.
 	bool CheckInActivate(float camX, float camY) override;
-	void ReceiveMsg(MZ_MESSAGE_PACK& pack) override;
 	void RefreshLua() override;
 	bool Init() override;
 	using CActor::Init;
-	bool Release() override;
 
 	//! A shown hero whose box overlaps the balloon's.
 	bool IsCollisionWithHero(CActor* hero);
@@ -55,7 +48,6 @@ public:
 	bool m_bFalling;
 	bool m_bLanded;
 	float m_fAngle;
-	CMessagePool* m_pMsgPool;
 };
 
 MW_DECLARE_ACTOR_STATE(CBalloonFloating)

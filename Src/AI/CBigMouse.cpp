@@ -41,17 +41,12 @@ void SetPad(int mode)
 
 CBigMouse::CBigMouse()
 	: m_nPhase(PHASE_HOME), m_bOnGround(false), m_bHasRider(false), m_bTriggered(false), m_uTriggerTime(0),
-	  m_pMsgPool(nullptr), m_fHomeX(0.0f), m_fHomeY(0.0f), m_nLeftEnd(0), m_nRightEnd(0)
+	  m_fHomeX(0.0f), m_fHomeY(0.0f), m_nLeftEnd(0), m_nRightEnd(0)
 {
 	m_type = TAG;
 	CBigMouse::Init();
 }
 
-CBigMouse::~CBigMouse()
-{
-	delete m_pMsgPool;
-	m_pMsgPool = nullptr;
-}
 
 bool CBigMouse::Init()
 {
@@ -62,17 +57,9 @@ bool CBigMouse::Init()
 	RefreshLua();
 	m_nLeftEnd = m_params[LEFT_END];
 	m_nRightEnd = m_params[RIGHT_END];
-	if (!m_pMsgPool)
-		m_pMsgPool = new CMessagePool();
 	return true;
 }
 
-bool CBigMouse::Release()
-{
-	delete m_pMsgPool;
-	m_pMsgPool = nullptr;
-	return true;
-}
 
 void CBigMouse::RefreshLua()
 {
@@ -85,17 +72,7 @@ void CBigMouse::RefreshLua()
 	BIGMOUSE_MOVE_AFTER_DOOROPEN_TIME = getConfigValue<float>("BIGMOUSE_MOVE_AFTER_DOOROPEN_TIME", table);
 }
 
-void CBigMouse::Update()
-{
-	CActor::Update();
-	m_pMsgPool->CleanMsgPool();
-}
 
-void CBigMouse::ReceiveMsg(MZ_MESSAGE_PACK& pack)
-{
-	if (m_pMsgPool)
-		m_pMsgPool->ReceiveMsg(pack);
-}
 
 void CBigMouse::CheckCollision(b2Fixture* shape, const ContactPoint* contact)
 {

@@ -7,12 +7,10 @@
 // end of its run it drops the rider, turns about and runs away.
 
 #include "ActorStateDecl.h"
-#include "CActor.h"
+#include "MechFamily.h"
 #include "HeroPartner.h"
 
-class CMessagePool;
-
-class CBigMouse : public CActor, public IHeroPartner
+class CBigMouse : public CQueuedActor, public IHeroPartner
 {
 public:
 	enum : irr::u32
@@ -49,10 +47,7 @@ public:
 	static float BIGMOUSE_MOVE_AFTER_DOOROPEN_TIME;
 
 	CBigMouse();
-	~CBigMouse() override;
 
-	using CActor::Update;
-	void Update() override;
 	//! Stands on level ground; actors' shapes are ignored.
 	void CheckCollision(b2Fixture* shape, const ContactPoint* contact) override;
 	bool HasCollision() override { return true; }
@@ -62,11 +57,9 @@ public:
 	bool CheckActivate(float camX, float camY) override;
 	//! Never leaves play while waiting or running to the pick-up point.
 	bool CheckInActivate(float camX, float camY) override;
-	void ReceiveMsg(MZ_MESSAGE_PACK& pack) override;
 	void RefreshLua() override;
 	bool Init() override;
 	using CActor::Init;
-	bool Release() override;
 
 	//! No rider, none held and no hero's reply queued.
 	bool IsAvaliable() const override;
@@ -92,7 +85,6 @@ public:
 	bool m_bHasRider;
 	bool m_bTriggered;
 	irr::u32 m_uTriggerTime;
-	CMessagePool* m_pMsgPool;
 	float m_fHomeX, m_fHomeY;
 	irr::s16 m_nLeftEnd, m_nRightEnd;
 };

@@ -1,6 +1,7 @@
 #include "CBlueDoor.h"
 
 #include "Game.h"
+#include "MechFamily.h"
 
 #include <box2d/box2d.h>
 
@@ -81,15 +82,8 @@ void CBlueDoor::CreatePhysics(b2World* world)
 	m_shapeProps.m_dirMask = m_bRightPush ? PUSH_RIGHT : PUSH_LEFT;
 	const float l = static_cast<float>(box.UpperLeftCorner.X), t = static_cast<float>(box.UpperLeftCorner.Y),
 				r = static_cast<float>(box.LowerRightCorner.X), b = static_cast<float>(box.LowerRightCorner.Y);
-	const b2Vec2 points[4] = {b2Vec2(l, t), b2Vec2(r, t), b2Vec2(r, b), b2Vec2(l, b)};
-	b2PolygonShape polygon;
-	polygon.Set(points, 4);
-	b2FixtureDef fixture;
-	fixture.shape = &polygon;
-	fixture.density = 1.0f;
-	fixture.filter.categoryBits = SHAPE_CATEGORY;
-	fixture.userData.pointer = reinterpret_cast<uintptr_t>(&m_shapeProps);
-	m_pShape = m_pBody->CreateFixture(&fixture);
+	const irr::core::vector2d<float> corners[4] = {{l, t}, {r, t}, {r, b}, {l, b}};
+	m_pShape = MechFamily::AddPolygon(this, corners, SHAPE_CATEGORY, &m_shapeProps);
 	m_pBody->ResetMassData();
 }
 

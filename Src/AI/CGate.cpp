@@ -16,7 +16,7 @@ int CGate::GATE_MOVE_ACCELERATION = 300;
 int CGate::GATE_MOVE_DOWN_SPEED = 1000;
 int CGate::GATE_MOVE_HEIGHT = 400;
 
-CGate::CGate() : m_pMsgPool(nullptr), m_pControl(nullptr), m_fRestY(0.0f)
+CGate::CGate() : m_pControl(nullptr), m_fRestY(0.0f)
 {
 	m_type = TAG;
 	m_topShapeProps.m_pActor = nullptr;
@@ -25,27 +25,14 @@ CGate::CGate() : m_pMsgPool(nullptr), m_pControl(nullptr), m_fRestY(0.0f)
 	CGate::Init();
 }
 
-CGate::~CGate()
-{
-	delete m_pMsgPool;
-	m_pMsgPool = nullptr;
-}
 
 bool CGate::Init()
 {
 	m_update = true;
-	if (!m_pMsgPool)
-		m_pMsgPool = new CMessagePool();
 	RefreshLua();
 	return true;
 }
 
-bool CGate::Release()
-{
-	delete m_pMsgPool;
-	m_pMsgPool = nullptr;
-	return true;
-}
 
 void CGate::RefreshLua()
 {
@@ -59,11 +46,6 @@ void CGate::RefreshLua()
 	GATE_MOVE_HEIGHT = getConfigValue<int>("GATE_MOVE_HEIGHT", table);
 }
 
-void CGate::ReceiveMsg(MZ_MESSAGE_PACK& pack)
-{
-	if (m_pMsgPool)
-		m_pMsgPool->ReceiveMsg(pack);
-}
 
 void CGate::Update()
 {
@@ -75,10 +57,9 @@ void CGate::Update()
 	if (m_pControl && (m_pControl->HasEnded() || !m_pControl->m_bActive))
 		SetV(0.0f, static_cast<float>(GATE_MOVE_DOWN_SPEED));
 	KeepOnTrack();
-	CActor::Update();
+	CQueuedActor::Update();
 	// Also after the move, so the gate never shows past either end of its way.
 	KeepOnTrack();
-	m_pMsgPool->CleanMsgPool();
 }
 
 void CGate::KeepOnTrack()
@@ -145,21 +126,8 @@ void CGate::CreatePhysics(b2World* world)
 	m_shapeProps.m_pActor = nullptr;
 	m_shapeProps.m_dirMask = 0;
 	m_shapeProps.m_damage = 0;
-	auto addPolygon = [this](const irr::core::vector2d<float> (&corners)[4], irr::u16 category, ShapeProperties* props) {
-		b2Vec2 points[4];
-		for (int i = 0; i < 4; ++i)
-			points[i].Set(corners[i].X, corners[i].Y);
-		b2PolygonShape polygon;
-		polygon.Set(points, 4);
-		b2FixtureDef fixture;
-		fixture.shape = &polygon;
-		fixture.density = 1.0f;
-		fixture.filter.categoryBits = category;
-		fixture.userData.pointer = reinterpret_cast<uintptr_t>(props);
-		return m_pBody->CreateFixture(&fixture);
-	};
-	m_pShape = addPolygon(body, BODY_CATEGORY, &m_shapeProps);
-	addPolygon(top, TOP_CATEGORY, &m_topShapeProps);
+	m_pShape = MechFamily::AddPolygon(this, body, BODY_CATEGORY, &m_shapeProps);
+	MechFamily::AddPolygon(this, top, TOP_CATEGORY, &m_topShapeProps);
 	m_pBody->ResetMassData();
 }
 

@@ -7,11 +7,9 @@
 // touching it.
 
 #include "ActorStateDecl.h"
-#include "CActor.h"
+#include "MechFamily.h"
 
-class CMessagePool;
-
-class CGate : public CActor
+class CGate : public CQueuedActor
 {
 public:
 	enum
@@ -29,11 +27,10 @@ public:
 	static int GATE_MOVE_UP_SPEED, GATE_MOVE_ACCELERATION, GATE_MOVE_DOWN_SPEED, GATE_MOVE_HEIGHT;
 
 	CGate();
-	~CGate() override;
 
 	//! Rises on an opening message, drops once its control stops turning or leaves play, and
 	//! stays between its closed place and GATE_MOVE_HEIGHT above it.
-	using CActor::Update;
+	using CQueuedActor::Update;
 	void Update() override;
 	bool IsAutoAimingTarget(int) override { return false; }
 	bool HasCollision() override { return true; }
@@ -42,11 +39,9 @@ public:
 	bool CheckInActivate(float camX, float camY) override;
 	//! The body: a wall a tenth wider than the box on each side, and a strip along its top.
 	void CreatePhysics(b2World* world) override;
-	void ReceiveMsg(MZ_MESSAGE_PACK& pack) override;
 	void RefreshLua() override;
 	bool Init() override;
 	using CActor::Init;
-	bool Release() override;
 
 	//! A falling gate stops at its closed place; a rising one is held GATE_MOVE_HEIGHT above it.
 	void KeepOnTrack();
@@ -56,7 +51,6 @@ public:
 	static bool BodyPolygons(const irr::core::rect<irr::s32>& box, irr::core::vector2d<float> body[4],
 		irr::core::vector2d<float> top[4]);
 
-	CMessagePool* m_pMsgPool;
 	ShapeProperties m_topShapeProps;
 	CActor* m_pControl;
 	float m_fRestY;

@@ -53,33 +53,20 @@ int MainPlayerIndex(const CActor* hero)
 
 } // namespace
 
-CWheel::CWheel() : m_pMsgPool(nullptr), m_bHanded(false), m_uHandNotifyMask(0), m_fSpeed(0.0f)
+CWheel::CWheel() : m_bHanded(false), m_uHandNotifyMask(0), m_fSpeed(0.0f)
 {
 	m_type = TAG;
 	CWheel::Init();
 }
 
-CWheel::~CWheel()
-{
-	delete m_pMsgPool;
-	m_pMsgPool = nullptr;
-}
 
 bool CWheel::Init()
 {
 	RefreshLua();
 	m_autoAimMask = 0;
-	if (!m_pMsgPool)
-		m_pMsgPool = new CMessagePool();
 	return true;
 }
 
-bool CWheel::Release()
-{
-	delete m_pMsgPool;
-	m_pMsgPool = nullptr;
-	return true;
-}
 
 void CWheel::RefreshLua()
 {
@@ -104,17 +91,7 @@ void CWheel::RefreshLua()
 		*key.value = getConfigValue<float>(key.name, table);
 }
 
-void CWheel::Update()
-{
-	CActor::Update();
-	m_pMsgPool->CleanMsgPool();
-}
 
-void CWheel::ReceiveMsg(MZ_MESSAGE_PACK& pack)
-{
-	if (m_pMsgPool)
-		m_pMsgPool->ReceiveMsg(pack);
-}
 
 void CWheel::Activate()
 {

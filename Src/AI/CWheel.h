@@ -7,12 +7,10 @@
 // drops, and the hero falls with it.
 
 #include "ActorStateDecl.h"
-#include "CActor.h"
+#include "MechFamily.h"
 #include "HeroPartner.h"
 
-class CMessagePool;
-
-class CWheel : public CActor, public IHeroPartner
+class CWheel : public CQueuedActor, public IHeroPartner
 {
 public:
 	enum : irr::u32
@@ -36,10 +34,7 @@ public:
 		WHEEL_KEY_POINT_Y_OFFSET_SLOPE;
 
 	CWheel();
-	~CWheel() override;
 
-	using CActor::Update;
-	void Update() override;
 	//! Back on the nearest line at its record place, still, nobody hanging.
 	void Activate() override;
 	void InActivate() override;
@@ -47,11 +42,9 @@ public:
 	bool CheckInActivate(float camX, float camY) override;
 	irr::core::position2d<float> GetKeyPoint(LINE_TYPE type) override;
 	irr::core::position2d<float> ConvertKeyPoint2ActorPoint(LINE_TYPE type, irr::core::position2d<float> point) override;
-	void ReceiveMsg(MZ_MESSAGE_PACK& pack) override;
 	void RefreshLua() override;
 	bool Init() override;
 	using CActor::Init;
-	bool Release() override;
 
 	//! Nobody hangs and no hero's grab is queued.
 	bool IsCanHang() const override;
@@ -69,7 +62,6 @@ public:
 	//! wheel ran off its line.
 	bool Roll(const MZ_MESSAGE_PACK& line, const MZ_MESSAGE_PACK* heroMessage, float dt);
 
-	CMessagePool* m_pMsgPool;
 	bool m_bHanded;
 	irr::u32 m_uHandNotifyMask;
 	float m_fSpeed;

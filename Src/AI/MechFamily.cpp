@@ -3,6 +3,34 @@
 #include "ActorFamily.h"
 #include "Physics.h"
 
+#include <box2d/box2d.h>
+
+CQueuedActor::~CQueuedActor()
+{
+	delete m_pMsgPool;
+	m_pMsgPool = nullptr;
+}
+
+void CQueuedActor::Update()
+{
+	CActor::Update();
+	if (m_pMsgPool)
+		m_pMsgPool->CleanMsgPool();
+}
+
+void CQueuedActor::ReceiveMsg(MZ_MESSAGE_PACK& pack)
+{
+	if (m_pMsgPool)
+		m_pMsgPool->ReceiveMsg(pack);
+}
+
+bool CQueuedActor::Release()
+{
+	delete m_pMsgPool;
+	m_pMsgPool = nullptr;
+	return true;
+}
+
 namespace MechFamily
 {
 
@@ -33,6 +61,24 @@ void Send(CActor* to, MZ_MESSAGE_TAG tag, int kind, CActor* sender)
 		return;
 	MZ_MESSAGE_PACK pack(tag, kind, 0, 0, sender);
 	to->ReceiveMsg(pack);
+}
+
+b2Fixture* AddPolygon(CActor* actor, const irr::core::vector2d<float> (&corners)[4], irr::u16 category,
+	ShapeProperties* props)
+{
+	if (!actor->m_pBody)
+		return nullptr;
+	b2Vec2 points[4];
+	for (int i = 0; i < 4; ++i)
+		points[i].Set(corners[i].X, corners[i].Y);
+	b2PolygonShape polygon;
+	polygon.Set(points, 4);
+	b2FixtureDef fixture;
+	fixture.shape = &polygon;
+	fixture.density = 1.0f;
+	fixture.filter.categoryBits = category;
+	fixture.userData.pointer = reinterpret_cast<uintptr_t>(props);
+	return actor->m_pBody->CreateFixture(&fixture);
 }
 
 namespace

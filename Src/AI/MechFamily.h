@@ -6,6 +6,23 @@
 #include "CActor.h"
 #include "CMessagePool.h"
 
+//! An actor with a message queue of its own: it keeps what it receives until the end of its
+//! next update.
+class CQueuedActor : public CActor
+{
+public:
+	CQueuedActor() : m_pMsgPool(new CMessagePool()) {}
+	~CQueuedActor() override;
+	//! The actor's update, then the queue is emptied.
+	using CActor::Update;
+	void Update() override;
+	void ReceiveMsg(MZ_MESSAGE_PACK& pack) override;
+	//! Frees the queue; the actor then ignores messages.
+	bool Release() override;
+
+	CMessagePool* m_pMsgPool;
+};
+
 namespace MechFamily
 {
 
@@ -20,6 +37,11 @@ bool BoxesOverlap(CActor* a, CActor* b);
 
 //! Hands `to` a message of `tag` and `kind` naming `sender`; nothing when `to` is null.
 void Send(CActor* to, MZ_MESSAGE_TAG tag, int kind, CActor* sender);
+
+//! Adds a convex polygon of four corners (relative to the body) to an actor's body: density 1,
+//! the category bits and the shape properties given. The fixture, null without a body.
+b2Fixture* AddPolygon(CActor* actor, const irr::core::vector2d<float> (&corners)[4], irr::u16 category,
+	ShapeProperties* props);
 
 //! The camera-area tests of the base actor with margins of the family's own (left, top, right,
 //! bottom added to the view's edges): whether the actor's box at its starting place meets the
