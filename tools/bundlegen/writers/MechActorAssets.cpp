@@ -115,7 +115,7 @@ std::vector<std::vector<int16_t>> MechLevelActors(const PlayableLevelLayout& l, 
 	// A loose suit dropped from above, and a spare one for the fans of later levels.
 	out.push_back(actor(54, 20, kArmorX, kGround - 200, {}));
 	out.push_back(actor(54, 21, kArmorX + 100, kGround - 200, {{ATTACH_ACTOR_ID, 1}}));
-	out.push_back(actor(32, 22, kBalloonX, kGround - 160, {{ACTOR_SLOT_KILLSCORE, 100}}));
+	out.push_back(actor(32, 22, kBalloonX, kGround - 90, {{ACTOR_SLOT_KILLSCORE, 100}}));
 	out.push_back(actor(43, 23, kControlX, kGround, {}));
 	out.push_back(actor(42, 24, kGateX, kGround, {}));
 	// The wheel hangs from the rolling line by its key point.
