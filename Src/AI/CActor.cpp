@@ -342,6 +342,11 @@ bool CActor::CheckInActivate(float camX, float camY)
 	return !Overlaps(GetActorColBoxInWorld(), view);
 }
 
+bool CActor::CheckInActivateArea(float camX, float camY, int left, int top, int right, int bottom)
+{
+	return !Overlaps(GetActorColBoxInWorld(), GetGrownView(camX, camY, left, top, right, bottom));
+}
+
 void CActor::InitActorColBox()
 {
 	if (!m_pShapeDef)

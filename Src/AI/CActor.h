@@ -144,6 +144,9 @@ public:
 	virtual bool CheckActivate(float camX, float camY);
 	//! Whether to sleep: disabled, or the world collision box far from the view.
 	virtual bool CheckInActivate(float camX, float camY);
+	//! Whether the world collision box lies wholly outside the view around (camX, camY) grown by
+	//! the margins (left and top negative).
+	bool CheckInActivateArea(float camX, float camY, int left, int top, int right, int bottom);
 	//! Adds the body (made once) and a fixture from m_pShapeDef, linked back to the actor.
 	virtual void CreatePhysics(b2World* world);
 	//! The actor's body (made once): fixed rotation, a bullet, at its position, naming the actor.

@@ -28,6 +28,10 @@
 #include "CSnowMan.h"
 #include "CShadow.h"
 #include "CSquirrel.h"
+#include "CBombCat.h"
+#include "CHercules.h"
+#include "COfficeWork.h"
+#include "CRefrigerator.h"
 #include "CZazuded.h"
 #include "CFlyWorm.h"
 #include "CSpaceBackdrop.h"
@@ -252,7 +256,7 @@ CActor* GSLevel::CreateActorOfClass(int classId)
 	case 32:
 		return new CBalloon();
 	case 33:
-		return NotBuiltYet(33, "CHercules");
+		return new CHercules();
 	case 35:
 		return new CShadow();
 	case 36:
@@ -260,7 +264,7 @@ CActor* GSLevel::CreateActorOfClass(int classId)
 	case 37:
 		return new CBigMouse();
 	case 38:
-		return NotBuiltYet(38, "COfficeWork");
+		return new COfficeWork();
 	case 39:
 		return new CWheel();
 	case 41:
@@ -272,9 +276,9 @@ CActor* GSLevel::CreateActorOfClass(int classId)
 	case 44:
 		return NotBuiltYet(44, "CZovo");
 	case 45:
-		return NotBuiltYet(45, "CRefrigerator");
+		return new CRefrigerator();
 	case 46:
-		return NotBuiltYet(46, "CSupercow");
+		return new CSupercow();
 	case 47:
 		return new CGemTransfer();
 	case 48:
@@ -284,7 +288,7 @@ CActor* GSLevel::CreateActorOfClass(int classId)
 	case 50:
 		return new CSubmarine();
 	case 51:
-		return NotBuiltYet(51, "CBombCat");
+		return new CBombCat();
 	case 52:
 		return NotBuiltYet(52, "CWeirdMouth");
 	case 53:
