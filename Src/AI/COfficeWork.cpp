@@ -319,7 +319,9 @@ float COfficeWork::TargetX()
 
 void COfficeWork::SetIfCanShoot(bool ready)
 {
-	m_nLastThrowTime = ready ? 0 : GameClockTime();
+	// 0 means ready: a throw at game time 0 is stamped 1 so that it still waits its interval.
+	const irr::u32 now = GameClockTime();
+	m_nLastThrowTime = ready ? 0 : (now == 0 ? 1 : now);
 }
 
 bool COfficeWork::GetIfCanShoot()

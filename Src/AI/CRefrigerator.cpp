@@ -90,11 +90,11 @@ void CRefrigerator::InitActorColBox()
 {
 	if (!m_pShapeDef)
 		m_pShapeDef = new ActorShapeDef();
+	// 12 px above the bottom of the collision box, wherever the sprite puts its origin.
 	const irr::core::rect<irr::s32> box = GetActorColBox();
-	const float h = static_cast<float>(box.LowerRightCorner.Y - box.UpperLeftCorner.Y);
 	m_pShapeDef->m_vertexCount = 0;
 	m_pShapeDef->m_radius = kCircleRadius;
-	m_pShapeDef->m_center.set(0.0f, h - kCircleLift);
+	m_pShapeDef->m_center.set(0.0f, static_cast<float>(box.LowerRightCorner.Y) - kCircleLift);
 	m_pShapeDef->m_density = 1.0f;
 }
 

@@ -35,6 +35,7 @@
 #include "ThornActorAssets.h"
 #include "MechActorAssets.h"
 #include "LabActorAssets.h"
+#include "OfficeFamilyAssets.h"
 #include "SpriteAssets.h"
 #include "TextAssets.h"
 #include "TriggerFileWriter.h"
@@ -86,6 +87,7 @@ const Step kSteps[] = {
 	{"mechanisms and the rat", bundle::WriteMechActorAssets},
 	{"laboratory actors", bundle::WriteLabActorAssets},
 	{"promotion catalogue files", bundle::WriteCatalogueFiles},
+	{"the refrigerator and cow, bomb cat, office worker and Hercules", bundle::WriteOfficeFamilyAssets},
 };
 
 } // namespace

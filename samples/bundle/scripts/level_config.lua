@@ -201,6 +201,14 @@ local LEVELS = {
 		rightFringe = 8400, bottomFringe = 1800, pass_time_threshold = 180000,
 		difficulty = DEFAULT_DIFFICULTY,
 	},
+	-- odd jobs: a refrigerator over a cow, an office worker, a bomb cat and a Hercules
+	Level {
+		en_name = "@oddJobs", menu_title = "Odd#Jobs", menu_animID = 0,
+		ltype = 1, far_bg = "data/2d/lv_scraptown/bg.bsprite", far_bg_type = 1,
+		bg_sound = "m_scraptown", sound_file = "SCRAP_TOWN",
+		rightFringe = 6000, bottomFringe = 1600, pass_time_threshold = 180000,
+		difficulty = DEFAULT_DIFFICULTY,
+	},
 }
 
 function GetLevelNumber()

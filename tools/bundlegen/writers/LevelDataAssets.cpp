@@ -8,6 +8,7 @@
 #include "ThornActorAssets.h"
 #include "MechActorAssets.h"
 #include "LabActorAssets.h"
+#include "OfficeFamilyAssets.h"
 #include "WavWriter.h"
 
 #include <cmath>
@@ -158,6 +159,7 @@ std::vector<PlayableLevelLayout> BundleLevelLayouts()
 	// ratRun: the armor, a balloon, a gate and its control, a pulley wheel, the blue door and its
 	// switch, and the rideable rat.
 	levels.push_back(RatRunLayout());
+	levels.push_back(OddJobsLayout());
 	return levels;
 }
 
@@ -223,6 +225,8 @@ std::vector<unsigned char> MakeLevelActors(const PlayableLevelLayout& l)
 	for (std::vector<int16_t>& actor : ChunkLevelActors(l, kActorSlots))
 		actors.push_back(std::move(actor));
 	for (std::vector<int16_t>& actor : MechLevelActors(l, kActorSlots))
+		actors.push_back(std::move(actor));
+	for (std::vector<int16_t>& actor : OfficeLevelActors(l, kActorSlots))
 		actors.push_back(std::move(actor));
 	return EncodeBinaryActors(actors);
 }

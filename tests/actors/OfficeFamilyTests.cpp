@@ -1,0 +1,604 @@
+// The refrigerator and its cow, the bomb cat, the office worker and the Hercules in the actor
+// world: the refrigerator's bump test and its hits with and without the cow in view, its fall onto
+// the cow and its one bounce; the bomb cat's wake radius and a whole shower frame by frame; the
+// worker's throwing window, daze and kill with its bonus, and its bundle bursting on a hero; the
+// Hercules' grab and punch with a hero, and its guard and defeat.
+
+#include "ActorWorld.h"
+
+#include "BonusManager.h"
+#include "CAttachActor.h"
+#include "CBombCat.h"
+#include "CHercules.h"
+#include "COfficeWork.h"
+#include "CRefrigerator.h"
+#include "CWeaponInfo.h"
+#include "GSLevel.h"
+#include "GameValues.h"
+#include "OfficeFamilyAssets.h"
+#include "Physics.h"
+#include "SavedValues.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+using mwtest::ActorWorld;
+using mwtest::FakeHero;
+
+namespace
+{
+
+bundle::SpriteDef WithoutPictures(bundle::SpriteAsset asset)
+{
+	asset.sprite.images.clear();
+	return asset.sprite;
+}
+
+const int kWhip = 0, kGun = 1, kPlasma = 2;
+
+class OfficeFamilyWorld : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		mwtest::KeepGameValues(m_saved);
+		m_saved.Keep(CWeaponInfo::ENEMY_MULTIPLE).Keep(CWeaponInfo::m_nDifficultyTable).Keep(CWeaponInfo::m_nActorAttackTable);
+		m_saved.Keep(CBombCat::FALL_SINKER_NUMBER).Keep(CBombCat::SINKER_INTERVAL_TIME).Keep(CBombCat::CAT_THROW_INTERVAL_TIME);
+		m_saved.Keep(CHercules::HERCULES_PATROL_SPEED).Keep(CHercules::HERCULES_PATROL_RANGE).Keep(CHercules::HERCULES_DEFENCE_TIME);
+		m_saved.Keep(CHercules::HERCULES_PUNCH_OFFSET_X).Keep(CHercules::HERCULES_PUNCH_OFFSET_Y);
+		world.WriteClassSprite(CRefrigerator::CLASS_ID_REFRIGERATOR, WithoutPictures(bundle::MakeFridgeSprite()));
+		world.WriteClassSprite(CSupercow::CLASS_ID_SUPERCOW, WithoutPictures(bundle::MakeCowSprite()));
+		world.WriteClassSprite(CBombCat::CLASS_ID_BOMB_CAT, WithoutPictures(bundle::MakeBombCatSprite()));
+		world.WriteClassSprite(COfficeWork::CLASS_ID_OFFICE_WORK, WithoutPictures(bundle::MakeOfficeWorkerSprite()));
+		world.WriteClassSprite(CHercules::CLASS_ID_HERCULES, WithoutPictures(bundle::MakeHerculesSprite()));
+		world.WriteTextEffectSprite();
+		world.Ground(0, 500, 4000, 600);
+		for (float& factor : CWeaponInfo::m_nDifficultyTable)
+			factor = 1.0f;
+		CWeaponInfo::ENEMY_MULTIPLE = 1.0f;
+		CWeaponInfo::m_nActorAttackTable[1] = 5;
+		CWeaponInfo::m_nActorAttackTable[COfficeWork::ATTACK_KIND] = 8;
+		CWeaponInfo::m_nActorAttackTable[CHercules::ATTACK_KIND] = 12;
+	}
+
+	mwtest::SavedValues m_saved;
+	ActorWorld world;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Refrigerator and cow
+
+struct FridgeScene
+{
+	CRefrigerator* fridge = nullptr;
+	CSupercow* cow = nullptr;
+	FakeHero* hero = nullptr;
+};
+
+FridgeScene PlaceFridge(ActorWorld& world, bool withCow, float cowX = 560.0f)
+{
+	FridgeScene s;
+	world.SetCamera(500, 300);
+	s.hero = world.AddHero(500, 480);
+	s.fridge = world.Place<CRefrigerator>({{CLASS_ID, 45}, {POSX, 500}, {POSY, 300}});
+	if (withCow)
+		s.cow = world.Place<CSupercow>({{CLASS_ID, 46}, {POSX, static_cast<int>(cowX)}, {POSY, 500}});
+	world.Step();
+	return s;
+}
+
+// The knock band takes a bump only from the hero rising faster than 50 px/s straight into it.
+TEST_F(OfficeFamilyWorld, RefrigeratorTakesABumpOnlyFromAHeroRisingIntoItsBand)
+{
+	FridgeScene s = PlaceFridge(world, true);
+	ASSERT_TRUE(s.fridge->m_bActive);
+	ASSERT_EQ(s.fridge->GetCurrentState(), CRefrigeratorStateWait::GetSingletonPtr());
+	ASSERT_NE(s.fridge->m_pZone, nullptr);
+	ASSERT_NE(s.hero->m_pShape, nullptr);
+	struct Case
+	{
+		const char* what;
+		float heroVY;
+		irr::core::vector2d<float> normal; // from the band toward the hero
+		float separation;
+		bool ownCircle;
+		bool hurts;
+	};
+	const Case cases[] = {
+		{"rising fast", -60.0f, {0.0f, 1.0f}, -2.0f, false, true},
+		{"rising at exactly 50", -50.0f, {0.0f, 1.0f}, -2.0f, false, false},
+		{"falling", 100.0f, {0.0f, 1.0f}, -2.0f, false, false},
+		{"from the side", -60.0f, {0.2f, 0.98f}, -2.0f, false, false},
+		{"no separation", -60.0f, {0.0f, 1.0f}, 0.0f, false, false},
+		{"on the circle", -60.0f, {0.0f, 1.0f}, -2.0f, true, false},
+	};
+	for (const Case& c : cases)
+	{
+		s.fridge->SetHP(CRefrigerator::MAX_HP);
+		s.hero->SetV(0.0f, c.heroVY);
+		ContactPoint contact;
+		contact.shape1 = c.ownCircle ? s.fridge->m_pShape : s.fridge->m_pZone;
+		contact.shape2 = s.hero->m_pShape;
+		contact.normal = c.normal;
+		contact.separation = c.separation;
+		s.fridge->CheckCollision(s.hero->m_pShape, &contact);
+		EXPECT_EQ(s.fridge->GetHP(), c.hurts ? CRefrigerator::MAX_HP - 67 : CRefrigerator::MAX_HP) << c.what;
+	}
+	// Three bumps: 200, 133, 66, 0; it falls at the next update.
+	s.fridge->SetHP(CRefrigerator::MAX_HP);
+	s.hero->SetV(0.0f, -300.0f);
+	for (int bump = 0; bump < 3; ++bump)
+	{
+		ContactPoint contact;
+		contact.shape1 = s.fridge->m_pZone;
+		contact.shape2 = s.hero->m_pShape;
+		contact.normal.set(0.0f, 1.0f);
+		contact.separation = -1.0f;
+		s.fridge->CheckCollision(s.hero->m_pShape, &contact);
+	}
+	EXPECT_EQ(s.fridge->GetHP(), 0);
+	world.Step();
+	EXPECT_EQ(s.fridge->GetCurrentState(), CRefrigeratorStateFall::GetSingletonPtr());
+}
+
+// Hits count only from the hero and only while the cow is in view: the whip fells it at once, gun
+// damage adds up. Without a cow in the level hits change nothing (and read no cow).
+TEST_F(OfficeFamilyWorld, RefrigeratorHitsCountOnlyWithTheCowInView)
+{
+	FridgeScene s = PlaceFridge(world, true);
+	ASSERT_TRUE(s.cow->m_bActive);
+	ASSERT_EQ(s.fridge->m_pSupercow, s.cow);
+	struct Case
+	{
+		const char* what;
+		bool withCow;
+		float cowX;
+		int kind;
+		int damage;
+		bool fromHero;
+		int hpAfter;
+	};
+	const Case cases[] = {
+		{"whip, cow in view", true, 560.0f, kWhip, 5, true, 0},
+		{"gun, cow in view", true, 560.0f, kGun, 50, true, 150},
+		{"whip, cow far away", true, 3000.0f, kWhip, 5, true, 200},
+		{"whip, no cow", false, 560.0f, kWhip, 5, true, 200},
+		{"not the hero", true, 560.0f, kWhip, 5, false, 200},
+	};
+	for (const Case& c : cases)
+	{
+		s.fridge->SetHP(CRefrigerator::MAX_HP);
+		s.fridge->SetSupercow(c.withCow ? s.cow : nullptr);
+		s.cow->SetPosition(c.cowX, 500.0f, 0.0f);
+		s.fridge->AddAttacker(c.fromHero ? static_cast<CActor*>(s.hero) : static_cast<CActor*>(s.cow), c.damage, c.kind);
+		CRefrigeratorStateWait::GetSingletonPtr()->Update(s.fridge);
+		s.fridge->CleanAttackerInfo();
+		EXPECT_EQ(s.fridge->GetHP(), c.hpAfter) << c.what;
+	}
+	// Gun damage adds up to the fall.
+	s.cow->SetPosition(560.0f, 500.0f, 0.0f);
+	s.fridge->SetSupercow(s.cow);
+	s.fridge->SetHP(CRefrigerator::MAX_HP);
+	for (int shot = 0; shot < 4; ++shot)
+	{
+		s.fridge->AddAttacker(s.hero, 50, kGun);
+		world.Step();
+	}
+	world.Step();
+	EXPECT_EQ(s.fridge->GetCurrentState(), CRefrigeratorStateFall::GetSingletonPtr());
+}
+
+// Knocked loose, the refrigerator falls onto the cow (the banner once, the cow launched once),
+// bounces off the floor once with a crash at half its speed, then falls through everything.
+TEST_F(OfficeFamilyWorld, FallingRefrigeratorLaunchesTheCowOnceAndBouncesOnce)
+{
+	ASSERT_TRUE(world.Level().LoadTextEffect());
+	FridgeScene s = PlaceFridge(world, true);
+	ASSERT_TRUE(s.cow->m_bActive);
+	EXPECT_EQ(s.cow->m_autoAimMask, 0u);
+	s.cow->AddAttacker(s.hero, 50, kGun);
+	EXPECT_FALSE(s.cow->HasAttacker()) << "the hero's weapons pass the cow by";
+	s.fridge->SetHP(0);
+	int crashes = 0, launchMoos = -1;
+	float lowest = 0.0f;
+	for (int f = 0; f < 120; ++f)
+	{
+		const float vyBefore = s.fridge->m_vel.Y;
+		const bool landedBefore = s.fridge->m_bLanded;
+		const bool waiting = s.cow->GetCurrentState() == CSupercowStateWait::GetSingletonPtr();
+		const int moos = world.Sounds().Count("SFX/MOO3");
+		world.Step();
+		if (waiting && s.cow->GetCurrentState() == CSupercowStateLanuch::GetSingletonPtr())
+			launchMoos = world.Sounds().Count("SFX/MOO3") - moos;
+		if (!landedBefore && s.fridge->m_bLanded)
+		{
+			++crashes;
+			EXPECT_LT(s.fridge->m_vel.Y, 0.0f) << "it leaves the floor upward";
+			EXPECT_NEAR(-s.fridge->m_vel.Y, vyBefore * 0.5f, vyBefore * 0.1f) << "at half its speed";
+		}
+		lowest = std::max(lowest, s.fridge->m_posY);
+	}
+	EXPECT_EQ(crashes, 1);
+	EXPECT_EQ(world.Sounds().Count("SFX/CRASH1"), 1);
+	EXPECT_GT(lowest, 600.0f) << "after its bounce it falls through the floor";
+	EXPECT_TRUE(s.cow->m_bHitByRefrigerator);
+	EXPECT_EQ(s.cow->GetCurrentState(), CSupercowStateLanuch::GetSingletonPtr());
+	EXPECT_EQ(launchMoos, 1);
+	EXPECT_EQ(s.cow->m_anim, CSupercow::ANIM_LAUNCH);
+	EXPECT_EQ(world.Level().m_pTextEffect->m_anim, CRefrigerator::TEXT_EFFECT_COW);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Bomb cat
+
+// Only a hero within 200 px of its spot wakes the cat, which then throws at once.
+TEST_F(OfficeFamilyWorld, BombCatWakesOnlyForAHeroNearItsSpot)
+{
+	world.SetCamera(600, 300);
+	FakeHero* hero = world.AddHero(100, 500);
+	auto* cat = world.Place<CBombCat>({{CLASS_ID, 51}, {POSX, 600}, {POSY, 500}});
+	ASSERT_NE(cat, nullptr);
+	EXPECT_EQ(cat->m_autoAimMask, 0u);
+	world.Step();
+	EXPECT_FALSE(cat->m_bActive) << "its spot is in view, but the hero is 500 px away";
+	for (float distance : {400.0f, 201.0f, 199.0f, 150.0f})
+	{
+		hero->SetPosition(600.0f - distance, 500.0f, 0.0f);
+		EXPECT_EQ(cat->CheckActivate(600.0f, 300.0f), distance <= CBombCat::WAKE_DISTANCE) << distance;
+	}
+	world.Step();
+	ASSERT_TRUE(cat->m_bActive);
+	EXPECT_EQ(cat->m_anim, CBombCat::ANIM_THROW) << "it comes out and throws at once";
+	EXPECT_TRUE(cat->m_visible);
+}
+
+// A whole shower with two sinkers a row, frame by frame: the bomb leaves on frame 8 of the throw,
+// the cat hides, the bomb lands and sets the shower off once its animation has ended; six rows
+// drop from alternate view edges (a left edge left of 0 gives 0), one sinker per interval; the
+// cat stays awake until the last one dropped although the hero walked away.
+TEST_F(OfficeFamilyWorld, BombCatShowerDropsSixRowsFromAlternateEdges)
+{
+	CBombCat::FALL_SINKER_NUMBER = 2;
+	CBombCat::SINKER_INTERVAL_TIME = 40;
+	CBombCat::CAT_THROW_INTERVAL_TIME = 100000;
+	world.SetCamera(100, 300);
+	world.AddHero(100, 500);
+	auto* cat = world.Place<CBombCat>({{CLASS_ID, 51}, {POSX, 200}, {POSY, 500}});
+	ASSERT_NE(cat, nullptr);
+	ASSERT_EQ(cat->SinkerCount(), 2);
+	const irr::core::rect<float> view = world.Level().m_camera.GetCameraRect();
+	ASSERT_LT(view.UpperLeftCorner.X, 0.0f);
+
+	std::ostringstream log;
+	std::vector<std::pair<float, int>> drops; // x and frame of each drop
+	int bombedFrame = -1, releaseFrame = -1, hiddenFrame = -1;
+	int lastCount = 0;
+	for (int f = 0; f < 400 && cat->m_nSinkerCount < 12; ++f)
+	{
+		const bool wasBombed = cat->m_bBombed;
+		world.Step();
+		if (releaseFrame < 0 && cat->m_pBomb->m_bActive)
+			releaseFrame = f;
+		if (hiddenFrame < 0 && cat->m_bActive && !cat->m_visible)
+			hiddenFrame = f;
+		if (!wasBombed && cat->m_bBombed)
+			bombedFrame = f;
+		if (cat->m_nSinkerCount != lastCount)
+		{
+			const CAttachActor* s = cat->m_aSinkers[static_cast<size_t>((cat->m_nSinkerCount - 1) % 2)];
+			drops.emplace_back(s->m_posX, f);
+			log << f << ": sinker " << cat->m_nSinkerCount << " at " << s->m_posX << "\n";
+			lastCount = cat->m_nSinkerCount;
+		}
+		if (cat->m_nSinkerCount > 0 && cat->m_nSinkerCount < 12)
+			EXPECT_FALSE(cat->CheckInActivate(3000.0f, 300.0f)) << "the view moved away mid-shower, frame " << f;
+	}
+	SCOPED_TRACE(log.str());
+	ASSERT_GE(releaseFrame, 0);
+	EXPECT_EQ(cat->m_pBomb->m_anim, CBombCat::ANIM_BOMB);
+	EXPECT_GT(hiddenFrame, releaseFrame);
+	ASSERT_GT(bombedFrame, releaseFrame);
+	ASSERT_EQ(drops.size(), 12u);
+	EXPECT_EQ(drops[0].second, bombedFrame + 1) << "the first sinker drops in the next update";
+	const float right = std::trunc(view.LowerRightCorner.X);
+	for (size_t i = 0; i < drops.size(); ++i)
+	{
+		const int row = static_cast<int>(i / 2), place = static_cast<int>(i % 2);
+		const float expected = row % 2 == 0 ? right - place * CBombCat::SINKER_OFFSET : 0.0f + place * CBombCat::SINKER_OFFSET;
+		EXPECT_EQ(drops[i].first, expected) << "drop " << i;
+		if (i > 0)
+			EXPECT_EQ(drops[i].second - drops[i - 1].second, 3) << "more than 40 ms gathered at 16 ms steps";
+	}
+	EXPECT_TRUE(cat->CheckInActivate(3000.0f, 300.0f)) << "after the last drop it may sleep";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Office worker
+
+COfficeWork* PlaceWorker(ActorWorld& world, FakeHero*& hero, float heroX)
+{
+	world.SetCamera(1000, 300);
+	hero = world.AddHero(heroX, 500);
+	auto* worker = world.Place<COfficeWork>({{CLASS_ID, 38}, {POSX, 1000}, {POSY, 500}, {HP_ID, 1}, {LEFT_END, 0}, {RIGHT_END, 0}});
+	world.Step();
+	return worker;
+}
+
+// It throws only at a hero in front of it, strictly between 50 px and the throwing distance.
+TEST_F(OfficeFamilyWorld, OfficeWorkerThrowsOnlyInsideItsWindow)
+{
+	FakeHero* hero = nullptr;
+	COfficeWork* worker = PlaceWorker(world, hero, 1500);
+	ASSERT_NE(worker, nullptr);
+	ASSERT_TRUE(worker->m_bActive);
+	ASSERT_EQ(worker->GetCurrentState(), COfficeWorkStateInit::GetSingletonPtr());
+	const float shoot = static_cast<float>(COfficeWork::OFFICEWORK_SHOOT_X);
+	worker->SetPosition(1000.0f, 500.0f, 0.0f);
+	const struct
+	{
+		float ahead;
+		bool throws;
+	} cases[] = {{50.0f, false}, {51.0f, true}, {shoot - 1.0f, true}, {shoot, false}, {-100.0f, false}};
+	for (const auto& c : cases)
+	{
+		worker->SetFace2(true, true);
+		worker->SetIfCanShoot(true);
+		hero->SetPosition(worker->m_posX + c.ahead, 500.0f, 0.0f);
+		CState* next = COfficeWorkStateInit::GetSingletonPtr()->GeneralCheck(worker);
+		EXPECT_EQ(next == COfficeWorkStateShoot::GetSingletonPtr(), c.throws) << c.ahead;
+	}
+	// Not again before the interval has passed.
+	worker->SetIfCanShoot(false);
+	hero->SetPosition(worker->m_posX + 100.0f, 500.0f, 0.0f);
+	EXPECT_EQ(COfficeWorkStateInit::GetSingletonPtr()->GeneralCheck(worker), nullptr);
+}
+
+// A whip blow dazes it; a gun shot before the daze ends kills it: it drops its bonus and leaves
+// play. A checkpoint restart hides that bonus and leaves every bonus of the level's file alone.
+TEST_F(OfficeFamilyWorld, OfficeWorkerDazedThenShotDropsABonusThatARestartHides)
+{
+	BonusManager* bonuses = world.Level().GetBonusManager();
+	ASSERT_NE(bonuses, nullptr);
+	stBonus fileBonus;
+	fileBonus.classId = 1;
+	bonuses->Add(fileBonus);
+	const size_t fileBonuses = bonuses->GetBonuses().size();
+	FakeHero* hero = nullptr;
+	COfficeWork* worker = PlaceWorker(world, hero, 1500);
+	ASSERT_NE(worker, nullptr);
+
+	worker->AddAttacker(hero, 1, kWhip);
+	world.Step();
+	ASSERT_EQ(worker->GetCurrentState(), COfficeWorkStateHurt::GetSingletonPtr());
+	EXPECT_EQ(worker->m_anim, COfficeWork::ANIM_DAZED);
+	EXPECT_TRUE(worker->IsFace2Right()) << "it faces the hero who hit it";
+	world.Step(3);
+	worker->AddAttacker(hero, 1, kGun);
+	world.Step();
+	EXPECT_TRUE(worker->IsDead());
+	EXPECT_TRUE(worker->m_bDisabled);
+	EXPECT_EQ(world.Sounds().Count("SFX/CRASH2"), 1);
+	ASSERT_GE(worker->m_nBonus, 0);
+	EXPECT_EQ(bonuses->GetDynamicBonus(worker->m_nBonus).classId, COfficeWork::BONUS_CLASS);
+	EXPECT_EQ(bonuses->GetDynamicBonus(worker->m_nBonus).state, 1);
+	world.Step();
+	EXPECT_FALSE(worker->m_bActive) << "dead, it leaves play";
+
+	const int dropped = worker->m_nBonus;
+	worker->Reset();
+	EXPECT_EQ(worker->m_nBonus, -1);
+	EXPECT_EQ(bonuses->GetDynamicBonus(dropped).state, 0);
+	EXPECT_EQ(bonuses->GetBonuses().size(), fileBonuses);
+	EXPECT_TRUE(worker->m_bDisabled) << "a restart does not bring it back";
+}
+
+// While it throws the whip does nothing; the gun plays the shot-while-throwing animation, then
+// the plain one. Plasma kills it at once.
+TEST_F(OfficeFamilyWorld, OfficeWorkerTakesBlowsWhileThrowingByKind)
+{
+	FakeHero* hero = nullptr;
+	COfficeWork* worker = PlaceWorker(world, hero, 1500);
+	ASSERT_NE(worker, nullptr);
+	worker->ChangeState(COfficeWorkStateShoot::GetSingletonPtr());
+	worker->AddAttacker(hero, 1, kWhip);
+	world.Step();
+	EXPECT_EQ(worker->GetCurrentState(), COfficeWorkStateShoot::GetSingletonPtr());
+	worker->AddAttacker(hero, 1, kGun);
+	world.Step();
+	ASSERT_EQ(worker->GetCurrentState(), COfficeWorkStateHurt::GetSingletonPtr());
+	EXPECT_EQ(worker->m_anim, COfficeWork::ANIM_SHOT_THROWING);
+	for (int f = 0; f < 30 && worker->m_anim == COfficeWork::ANIM_SHOT_THROWING; ++f)
+		world.Step();
+	EXPECT_EQ(worker->m_anim, COfficeWork::ANIM_SHOT);
+	EXPECT_FALSE(worker->IsDead());
+	worker->ChangeState(COfficeWorkStateInit::GetSingletonPtr());
+	worker->AddAttacker(hero, 1, kPlasma);
+	world.Step();
+	EXPECT_TRUE(worker->IsDead());
+	EXPECT_TRUE(worker->m_bDisabled);
+}
+
+// The bundle thrown at a hero in range hurts him once with the worker's attack and bursts into
+// ten notes; it sheds no falling notes while still near the worker. The throw, made at game time
+// 0, still waits its interval before the next.
+TEST_F(OfficeFamilyWorld, OfficeWorkerBundleBurstsOnTheHero)
+{
+	FakeHero* hero = nullptr;
+	COfficeWork* worker = PlaceWorker(world, hero, 1200);
+	ASSERT_NE(worker, nullptr);
+	EXPECT_EQ(worker->GetCurrentState(), COfficeWorkStateShoot::GetSingletonPtr()) << "it throws on its first update";
+	int hits = 0;
+	for (int f = 0; f < 60; ++f)
+	{
+		hero->SetPosition(1200.0f, 500.0f, 0.0f);
+		hero->m_attacks.clear();
+		world.Step();
+		for (const AttackerInfo& a : hero->m_attacks)
+			if (a.m_pAttacker == worker->m_pMoneyGroup)
+			{
+				++hits;
+				EXPECT_EQ(a.m_kind, static_cast<int>(COfficeWork::ATTACK_KIND));
+				EXPECT_EQ(a.m_damage, 8);
+			}
+	}
+	EXPECT_EQ(hits, 1);
+	EXPECT_EQ(world.Sounds().Count("SFX/PAPER"), 1);
+	int falling = 0, burst = 0;
+	for (int i = 0; i < COfficeWork::NOTES; ++i)
+		if (worker->m_notes[i]->m_visible || worker->m_noteVel[i].Y != 0.0f)
+			(i < COfficeWork::FALLING_NOTES ? falling : burst) += 1;
+	EXPECT_EQ(falling, 0) << "200 px away is within the dispersal distance";
+	EXPECT_EQ(burst, 10);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hercules
+
+const char* HerculesState(CState* state)
+{
+	if (state == CHerculesStateInit::GetSingletonPtr()) return "init";
+	if (state == CHerculesStatePatrol::GetSingletonPtr()) return "patrol";
+	if (state == CHerculesStateDefend::GetSingletonPtr()) return "defend";
+	if (state == CHerculesStatePunch::GetSingletonPtr()) return "punch";
+	if (state == CHerculesStateDead::GetSingletonPtr()) return "dead";
+	return state ? "?" : "-";
+}
+
+struct HerculesScene
+{
+	CHercules* hercules = nullptr;
+	FakeHero* hero = nullptr;
+};
+
+// The hero answers a grab as his bound state does, unless he is held already.
+HerculesScene PlaceHercules(ActorWorld& world, float heroX)
+{
+	CHercules::HERCULES_PATROL_SPEED = CHercules::HERCULES_PATROL_SPEED_EASY = CHercules::HERCULES_PATROL_SPEED_NORMAL =
+		CHercules::HERCULES_PATROL_SPEED_HARD = 100.0f;
+	CHercules::HERCULES_PATROL_RANGE = 300.0f;
+	CHercules::HERCULES_DEFENCE_TIME = 100.0f;
+	CHercules::HERCULES_PUNCH_OFFSET_X = 80.0f;
+	CHercules::HERCULES_PUNCH_OFFSET_Y = -60.0f;
+	HerculesScene s;
+	world.SetCamera(1000, 300);
+	s.hero = world.AddHero(heroX, 500);
+	s.hercules = world.Place<CHercules>({{CLASS_ID, 33}, {POSX, 1000}, {POSY, 500}});
+	FakeHero* hero = s.hero;
+	hero->m_script = [hero](FakeHero&) {
+		if (hero->m_pBoundActor)
+			return;
+		if (MZ_MESSAGE_PACK* grab = hero->m_messages.GetMsg(0, CHercules::TAG, CHercules::MSG_GRAB))
+		{
+			CActor* captor = static_cast<CActor*>(grab->m_object);
+			hero->m_pBoundActor = captor;
+			MZ_MESSAGE_PACK answer(MZ_TAG_HERO, CHercules::MSG_GRAB, 0, 0, hero);
+			captor->ReceiveMsg(answer);
+		}
+	};
+	return s;
+}
+
+// The grab and punch frame by frame: the offer while they overlap, the hero's answer, the wind-up
+// facing away from its placing, the punch message with the hero's damage of the Hercules' kind,
+// and the walk resumed with the hero free of it.
+TEST_F(OfficeFamilyWorld, HerculesGrabsAndPunchesTheHero)
+{
+	HerculesScene s = PlaceHercules(world, 1040);
+	ASSERT_NE(s.hercules, nullptr);
+	std::ostringstream log;
+	std::string last;
+	int punches = 0, releases = 0, punchFrame = -1;
+	for (int f = 0; f < 90; ++f)
+	{
+		world.Step();
+		std::string kinds;
+		for (const MZ_MESSAGE_PACK& m : s.hero->m_lastMessages)
+			if (m.m_tag == CHercules::TAG)
+			{
+				kinds += " " + std::to_string(m.m_kind);
+				if (m.m_kind == CHercules::MSG_PUNCH)
+				{
+					++punches;
+					punchFrame = f;
+					EXPECT_EQ(m.m_param1, 12);
+					s.hero->m_pBoundActor = nullptr; // thrown out
+					s.hero->SetPosition(2000.0f, 500.0f, 0.0f);
+				}
+				if (m.m_kind == CHercules::MSG_RELEASE)
+					++releases;
+			}
+		const std::string line = std::string(HerculesState(s.hercules->GetCurrentState())) + " anim " +
+			std::to_string(s.hercules->m_anim) + kinds;
+		if (line != last)
+			log << f << ": " << line << "\n";
+		last = line;
+	}
+	SCOPED_TRACE(log.str());
+	EXPECT_EQ(punches, 1);
+	EXPECT_EQ(releases, 0);
+	ASSERT_GT(punchFrame, 0);
+	EXPECT_EQ(world.Sounds().Count("SFX/BIGMON2"), 1);
+	EXPECT_EQ(world.Sounds().Count("SFX/BONK8"), 1);
+	EXPECT_STREQ(HerculesState(s.hercules->GetCurrentState()), "patrol");
+	EXPECT_EQ(s.hercules->m_pBoundActor, nullptr);
+	const std::string text = log.str();
+	EXPECT_NE(text.find("punch anim 3"), std::string::npos);
+	EXPECT_NE(text.find("punch anim 4"), std::string::npos);
+}
+
+// Plasma while it holds a hero: it lets him go with the release message and leaves play; other
+// blows do not stop the punch.
+TEST_F(OfficeFamilyWorld, HerculesFallsOnlyToPlasmaAndLetsItsCatchGo)
+{
+	HerculesScene s = PlaceHercules(world, 1040);
+	ASSERT_NE(s.hercules, nullptr);
+	for (int f = 0; f < 5 && !s.hercules->m_pBoundActor; ++f)
+		world.Step();
+	ASSERT_EQ(s.hercules->m_pBoundActor, s.hero);
+	world.Step();
+	ASSERT_STREQ(HerculesState(s.hercules->GetCurrentState()), "punch");
+	s.hercules->AddAttacker(s.hero, 5, kWhip);
+	world.Step();
+	EXPECT_STREQ(HerculesState(s.hercules->GetCurrentState()), "punch") << "blows do not stop the punch";
+	s.hercules->AddAttacker(s.hero, 5, kPlasma);
+	world.Step();
+	// The hero's update may come before or after the Hercules' in the level's list.
+	bool released = false;
+	for (const MZ_MESSAGE_PACK& m : s.hero->m_messages.GetPacks())
+		released |= m.m_tag == CHercules::TAG && m.m_kind == CHercules::MSG_RELEASE;
+	for (const MZ_MESSAGE_PACK& m : s.hero->m_lastMessages)
+		released |= m.m_tag == CHercules::TAG && m.m_kind == CHercules::MSG_RELEASE;
+	EXPECT_TRUE(released);
+	EXPECT_EQ(s.hercules->m_pBoundActor, nullptr);
+	EXPECT_TRUE(s.hercules->m_bDisabled);
+	EXPECT_FALSE(s.hercules->m_bActive) << "disabled in its dead state, it leaves play at once";
+}
+
+// Whip and gun blows only put it on guard, facing the blow, each restarting the guard time.
+TEST_F(OfficeFamilyWorld, HerculesGuardsAgainstWhipAndGun)
+{
+	ActorWorld& local = world;
+	HerculesScene g = PlaceHercules(local, 400);
+	local.Step(2);
+	ASSERT_STREQ(HerculesState(g.hercules->GetCurrentState()), "patrol");
+	EXPECT_FALSE(g.hercules->IsAutoAimingTarget(kWhip));
+	EXPECT_TRUE(g.hercules->IsAutoAimingTarget(kPlasma));
+	g.hercules->AddAttacker(g.hero, 5, kGun);
+	local.Step();
+	ASSERT_STREQ(HerculesState(g.hercules->GetCurrentState()), "defend");
+	EXPECT_FALSE(g.hercules->IsFace2Right()) << "it faces the blow";
+	local.Step(4); // 64 of its 100 ms
+	g.hercules->AddAttacker(g.hero, 5, kWhip);
+	local.Step();
+	EXPECT_EQ(local.Sounds().Count("SFX/PYOONG"), 2) << "a ricochet for each blow on guard";
+	local.Step(5); // 80 ms since the second blow
+	EXPECT_STREQ(HerculesState(g.hercules->GetCurrentState()), "defend");
+	local.Step(3);
+	EXPECT_STREQ(HerculesState(g.hercules->GetCurrentState()), "patrol");
+	EXPECT_FALSE(g.hercules->m_bDisabled);
+}
+
+} // namespace
