@@ -5,6 +5,7 @@
 #include "CWormBase.h"
 #include "GSLevel.h"
 #include "Game.h"
+#include "GameClock.h"
 #include "Math.h"
 #include "Physics.h"
 
@@ -65,7 +66,7 @@ CState* IsLanuch(CStateMachine* machine)
 // ---------------------------------------------------------------------------------------------
 // The refrigerator
 
-CRefrigerator::CRefrigerator() : m_bLanded(false), m_pSupercow(nullptr), m_pZone(nullptr)
+CRefrigerator::CRefrigerator() : m_uLastBump(0), m_bLanded(false), m_pSupercow(nullptr), m_pZone(nullptr)
 {
 	CRefrigerator::Init();
 }
@@ -152,6 +153,14 @@ bool CRefrigerator::IsOwnCircle(const ContactPoint* contact) const
 	return m_pShape && contact && (contact->shape1 == m_pShape || contact->shape2 == m_pShape);
 }
 
+bool CRefrigerator::IsNewBump(irr::u32 now, irr::u32 step)
+{
+	const irr::u32 last = m_uLastBump;
+	m_uLastBump = now + 1;
+	// Touching in this frame or the one before: the same bump.
+	return last == 0 || last + step < now + 1;
+}
+
 bool CRefrigerator::IsCowInView() const
 {
 	// A level without a cow: she is never in view, so hits change nothing.
@@ -222,6 +231,8 @@ bool CRefrigeratorStateWait::CheckCollision(CStateMachine* machine, b2Fixture* s
 	// The normal from the band toward the hero below it.
 	const double ny = static_cast<double>(-NormalTowardActor(shape, contact).Y);
 	if (!(ny > static_cast<double>(kBumpNormalY)) || !(hero->m_vel.Y < kBumpSpeed))
+		return true;
+	if (!fridge->IsNewBump(GameClockTime(), GameClockStep()))
 		return true;
 	fridge->DecreaseHP((fridge->GetMaxHP() + 2) / 3);
 	return true;

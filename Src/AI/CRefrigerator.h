@@ -55,7 +55,12 @@ public:
 
 	static CRefrigerator* CastPointer(CStateMachine* machine);
 
+	//! Whether a bump from below at game time `now` is a new one: the physics step reports a
+	//! touch in every frame it lasts, and a jump through the band is one bump.
+	bool IsNewBump(irr::u32 now, irr::u32 step);
+
 	ShapeProperties m_ZoneProperties;
+	irr::u32 m_uLastBump; //!< game time + 1 of the last frame with a bump from below; 0 none
 	bool m_bLanded;
 	CActor* m_pSupercow;
 	b2Fixture* m_pZone;

@@ -118,6 +118,7 @@ TEST_F(OfficeFamilyWorld, RefrigeratorTakesABumpOnlyFromAHeroRisingIntoItsBand)
 	for (const Case& c : cases)
 	{
 		s.fridge->SetHP(CRefrigerator::MAX_HP);
+		s.fridge->m_uLastBump = 0;
 		s.hero->SetV(0.0f, c.heroVY);
 		ContactPoint contact;
 		contact.shape1 = c.ownCircle ? s.fridge->m_pShape : s.fridge->m_pZone;
@@ -127,19 +128,30 @@ TEST_F(OfficeFamilyWorld, RefrigeratorTakesABumpOnlyFromAHeroRisingIntoItsBand)
 		s.fridge->CheckCollision(s.hero->m_pShape, &contact);
 		EXPECT_EQ(s.fridge->GetHP(), c.hurts ? CRefrigerator::MAX_HP - 67 : CRefrigerator::MAX_HP) << c.what;
 	}
-	// Three bumps: 200, 133, 66, 0; it falls at the next update.
+	// A touch that lasts several frames is one bump; three bumps: 200, 133, 66, 0; it falls at
+	// the next update.
 	s.fridge->SetHP(CRefrigerator::MAX_HP);
+	s.fridge->m_uLastBump = 0;
 	s.hero->SetV(0.0f, -300.0f);
-	for (int bump = 0; bump < 3; ++bump)
-	{
+	auto bump = [&] {
 		ContactPoint contact;
 		contact.shape1 = s.fridge->m_pZone;
 		contact.shape2 = s.hero->m_pShape;
 		contact.normal.set(0.0f, 1.0f);
 		contact.separation = -1.0f;
 		s.fridge->CheckCollision(s.hero->m_pShape, &contact);
+	};
+	const int expected[] = {133, 66, 0};
+	for (int hp : expected)
+	{
+		bump();
+		bump(); // the hero's second shape in the same frame
+		world.Step();
+		bump(); // still touching in the next frame
+		EXPECT_EQ(s.fridge->GetHP(), hp);
+		if (hp > 0)
+			world.Step(2); // a frame without a touch ends the bump
 	}
-	EXPECT_EQ(s.fridge->GetHP(), 0);
 	world.Step();
 	EXPECT_EQ(s.fridge->GetCurrentState(), CRefrigeratorStateFall::GetSingletonPtr());
 }
