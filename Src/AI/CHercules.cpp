@@ -126,20 +126,7 @@ void CHercules::Walk(bool right)
 
 void CHercules::CheckCollision(b2Fixture* shape, const ContactPoint* contact)
 {
-	if (!contact || IsActorShape(shape) || contact->separation == 0.0f)
-		return;
-	const irr::core::vector2d<float> n = NormalTowardActor(shape, contact);
-	const float s = contact->separation;
-	if (n.Y >= -0.5f)
-	{
-		SetV(0.0f, 0.0f);
-		SetPosition(m_posX - s * n.X, m_posY - s * n.Y, 0.0f);
-	}
-	else
-	{
-		ResetVY();
-		SetPosition(m_posX, m_posY - s * n.Y, 0.0f);
-	}
+	PushOutOfGeometry(this, shape, contact);
 }
 
 void CHercules::Activate()

@@ -31,12 +31,6 @@ using mwtest::FakeHero;
 namespace
 {
 
-bundle::SpriteDef WithoutPictures(bundle::SpriteAsset asset)
-{
-	asset.sprite.images.clear();
-	return asset.sprite;
-}
-
 const int kWhip = 0, kGun = 1, kPlasma = 2;
 
 class OfficeFamilyWorld : public ::testing::Test
@@ -49,11 +43,11 @@ protected:
 		m_saved.Keep(CBombCat::FALL_SINKER_NUMBER).Keep(CBombCat::SINKER_INTERVAL_TIME).Keep(CBombCat::CAT_THROW_INTERVAL_TIME);
 		m_saved.Keep(CHercules::HERCULES_PATROL_SPEED).Keep(CHercules::HERCULES_PATROL_RANGE).Keep(CHercules::HERCULES_DEFENCE_TIME);
 		m_saved.Keep(CHercules::HERCULES_PUNCH_OFFSET_X).Keep(CHercules::HERCULES_PUNCH_OFFSET_Y);
-		world.WriteClassSprite(CRefrigerator::CLASS_ID_REFRIGERATOR, WithoutPictures(bundle::MakeFridgeSprite()));
-		world.WriteClassSprite(CSupercow::CLASS_ID_SUPERCOW, WithoutPictures(bundle::MakeCowSprite()));
-		world.WriteClassSprite(CBombCat::CLASS_ID_BOMB_CAT, WithoutPictures(bundle::MakeBombCatSprite()));
-		world.WriteClassSprite(COfficeWork::CLASS_ID_OFFICE_WORK, WithoutPictures(bundle::MakeOfficeWorkerSprite()));
-		world.WriteClassSprite(CHercules::CLASS_ID_HERCULES, WithoutPictures(bundle::MakeHerculesSprite()));
+		world.WriteClassSprite(CRefrigerator::CLASS_ID_REFRIGERATOR, bundle::MakeFridgeSprite());
+		world.WriteClassSprite(CSupercow::CLASS_ID_SUPERCOW, bundle::MakeCowSprite());
+		world.WriteClassSprite(CBombCat::CLASS_ID_BOMB_CAT, bundle::MakeBombCatSprite());
+		world.WriteClassSprite(COfficeWork::CLASS_ID_OFFICE_WORK, bundle::MakeOfficeWorkerSprite());
+		world.WriteClassSprite(CHercules::CLASS_ID_HERCULES, bundle::MakeHerculesSprite());
 		world.WriteTextEffectSprite();
 		world.Ground(0, 500, 4000, 600);
 		for (float& factor : CWeaponInfo::m_nDifficultyTable)
