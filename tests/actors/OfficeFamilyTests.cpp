@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -458,6 +460,30 @@ TEST_F(OfficeFamilyWorld, OfficeWorkerBundleBurstsOnTheHero)
 			(i < COfficeWork::FALLING_NOTES ? falling : burst) += 1;
 	EXPECT_EQ(falling, 0) << "200 px away is within the dispersal distance";
 	EXPECT_EQ(burst, 10);
+}
+
+// Each worker patrols the stretch its own record gives (0 giving 500), also with another worker
+// activated after it; the shared values name the last one activated.
+TEST_F(OfficeFamilyWorld, OfficeWorkersEachKeepTheirOwnPatrol)
+{
+	world.SetCamera(1000, 300);
+	world.AddHero(2400, 500);
+	auto* near = world.Place<COfficeWork>({{CLASS_ID, 38}, {POSX, 1000}, {POSY, 500}, {HP_ID, 1}, {LEFT_END, 100}, {RIGHT_END, 100}});
+	auto* wide = world.Place<COfficeWork>({{CLASS_ID, 38}, {POSX, 1300}, {POSY, 500}, {HP_ID, 1}, {LEFT_END, 0}, {RIGHT_END, 0}});
+	ASSERT_NE(near, nullptr);
+	ASSERT_NE(wide, nullptr);
+	world.Step();
+	ASSERT_TRUE(near->m_bActive && wide->m_bActive);
+	EXPECT_EQ(near->m_moveLeft, 100);
+	EXPECT_EQ(wide->m_moveLeft, 500);
+	float farthest = 0.0f;
+	for (int f = 0; f < 90; ++f)
+	{
+		world.Step();
+		farthest = std::max(farthest, std::fabs(near->m_posX - near->m_homeX));
+	}
+	EXPECT_LE(farthest, 100.0f + 300.0f * 0.016f + 1.0f) << "it turns at its own 100 px";
+	EXPECT_GT(farthest, 90.0f);
 }
 
 // ---------------------------------------------------------------------------------------------
