@@ -533,6 +533,51 @@ HerculesScene PlaceHercules(ActorWorld& world, float heroX)
 	return s;
 }
 
+// The checks of each state in their order: a held hero before plasma before other blows while
+// walking; plasma before the guard's end; the punch ignores whip and gun.
+TEST_F(OfficeFamilyWorld, HerculesTransitionChecks)
+{
+	HerculesScene s = PlaceHercules(world, 1600);
+	ASSERT_NE(s.hercules, nullptr);
+	world.Step(2);
+	struct Case
+	{
+		CState* state;
+		bool holding;
+		int attack; // -1 none
+		float guardLeft;
+		const char* next;
+	};
+	CState* patrol = CHerculesStatePatrol::GetSingletonPtr();
+	CState* defend = CHerculesStateDefend::GetSingletonPtr();
+	CState* punch = CHerculesStatePunch::GetSingletonPtr();
+	const Case cases[] = {
+		{patrol, false, -1, 0.0f, "-"},
+		{patrol, true, kPlasma, 0.0f, "punch"},
+		{patrol, false, kPlasma, 0.0f, "dead"},
+		{patrol, false, kGun, 0.0f, "defend"},
+		{patrol, false, kWhip, 0.0f, "defend"},
+		{defend, false, -1, 10.0f, "-"},
+		{defend, false, -1, 0.0f, "patrol"},
+		{defend, false, kPlasma, 0.0f, "dead"},
+		{defend, false, kGun, 10.0f, "-"},
+		{punch, true, kGun, 0.0f, "-"},
+		{punch, true, kPlasma, 0.0f, "dead"},
+	};
+	for (const Case& c : cases)
+	{
+		s.hercules->m_pBoundActor = c.holding ? s.hero : nullptr;
+		s.hercules->m_fDefenceTime = c.guardLeft;
+		s.hercules->CleanAttackerInfo();
+		if (c.attack >= 0)
+			s.hercules->AddAttacker(s.hero, 5, c.attack);
+		EXPECT_STREQ(HerculesState(c.state->GeneralCheck(s.hercules)), c.next)
+			<< HerculesState(c.state) << " holding " << c.holding << " attack " << c.attack;
+	}
+	s.hercules->m_pBoundActor = nullptr;
+	s.hercules->CleanAttackerInfo();
+}
+
 // The grab and punch frame by frame: the offer while they overlap, the hero's answer, the wind-up
 // facing away from its placing, the punch message with the hero's damage of the Hercules' kind,
 // and the walk resumed with the hero free of it.
