@@ -199,6 +199,39 @@ TEST_F(OfficeFamilyWorld, RefrigeratorHitsCountOnlyWithTheCowInView)
 	EXPECT_EQ(s.fridge->GetCurrentState(), CRefrigeratorStateFall::GetSingletonPtr());
 }
 
+// The waiting cow moos only while frame 8 of her animation shows: a first draw of 0 lets her, the
+// second picks the sound (not 0: "MOOX", 0: "MOO3").
+TEST_F(OfficeFamilyWorld, CowMoosOnlyOnFrameEight)
+{
+	FridgeScene s = PlaceFridge(world, true);
+	ASSERT_EQ(s.cow->GetCurrentState(), CSupercowStateWait::GetSingletonPtr());
+	const struct
+	{
+		int frame;
+		std::vector<int> draws;
+		const char* sound;
+	} cases[] = {{7, {}, nullptr}, {8, {1}, nullptr}, {8, {0, 1}, "SFX/MOOX"}, {8, {0, 0}, "SFX/MOO3"}};
+	for (const auto& c : cases)
+	{
+		const size_t before = world.Sounds().m_plays.size();
+		s.cow->m_aframe = c.frame;
+		// Off frame 8 nothing is drawn at all.
+		if (c.draws.size() == 1)
+			world.ScriptRandom({c.draws[0]});
+		else if (c.draws.size() == 2)
+			world.ScriptRandom({c.draws[0], c.draws[1]});
+		CSupercowStateWait::GetSingletonPtr()->Update(s.cow);
+		const size_t after = world.Sounds().m_plays.size();
+		if (c.sound)
+		{
+			ASSERT_EQ(after, before + 1) << c.frame;
+			EXPECT_EQ(world.Sounds().m_plays.back().name, c.sound);
+		}
+		else
+			EXPECT_EQ(after, before) << c.frame;
+	}
+}
+
 // Knocked loose, the refrigerator falls onto the cow (the banner once, the cow launched once),
 // bounces off the floor once with a crash at half its speed, then falls through everything.
 TEST_F(OfficeFamilyWorld, FallingRefrigeratorLaunchesTheCowOnceAndBouncesOnce)
