@@ -56,21 +56,23 @@ TEST_F(DataTest, BundleLevelTableMatchesTheMenuTexts)
 	LoadEnglish();
 	Game::InitLevelInfo();
 
-	ASSERT_EQ(Game::m_totalLevelNumber, 11);
-	ASSERT_EQ(Game::m_mainLevelCount, 5);
+	ASSERT_EQ(Game::m_totalLevelNumber, 14);
+	ASSERT_EQ(Game::m_mainLevelCount, 6);
 	EXPECT_EQ(Game::m_mainLevelStartIndex[0], 1);
 	EXPECT_EQ(Game::m_mainLevelStartIndex[1], 2);
 	EXPECT_EQ(Game::m_mainLevelStartIndex[2], 3);
 	EXPECT_EQ(Game::m_mainLevelStartIndex[3], 8);
 	EXPECT_EQ(Game::m_mainLevelStartIndex[4], 10);
+	EXPECT_EQ(Game::m_mainLevelStartIndex[5], 13);
 	EXPECT_FALSE(Game::IsLevelSelectable(0));
 	EXPECT_EQ(Wide(Game::GetLevelName(0)), L"zazuded");
 	EXPECT_EQ(Game::GetLevelIdxByName(L"fireCatBoss"), 5);
 	// The raven duel (level 0) counts toward the first main level; the hero course and the falling
 	// level (6, 7) toward the third; the thorn level (8) is a main level of its own, and the
-	// laboratory (9) counts toward it; the underwater level (10) is a main level again.
-	const int mainLevels[] = {0, 0, 1, 2, 2, 2, 2, 2, 3, 3, 4};
-	for (int level = 0; level < 11; ++level)
+	// laboratory (9) counts toward it; the underwater level (10) is a main level again, played on
+	// through the odd jobs and the chunk's arena (11, 12); the rat run (13) is the sixth.
+	const int mainLevels[] = {0, 0, 1, 2, 2, 2, 2, 2, 3, 3, 4, 4, 4, 5};
+	for (int level = 0; level < 14; ++level)
 	{
 		EXPECT_EQ(Game::GetMainLevelIdByLevel(level), mainLevels[level]) << level;
 		// The script's titles and the menu strings the menus show must not drift apart (the menus

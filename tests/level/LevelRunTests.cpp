@@ -314,7 +314,7 @@ TEST(LevelRun, TheUnderwaterSampleBoardsTheSubmarineDocksAndLeavesItAtTheExit)
 	const shelltest::RunResult run = RunSample("underWater_1", "underwater.txt", dir,
 		{"level: 10 entered", "level: submarine 30 boarded at (900, 1700)", "level: submarine 30 docks at valve 31",
 			"level: submarine 30 lets its heroes out at (34", "level: checkpoint 1 reached by player 0",
-			"level: ends toward level 11 (won", "game state 8."});
+			"level: ends toward level 11 (won", "level: next game state 8 (summary)", "level: 11 entered"});
 	EXPECT_EQ(run.output.find("crashes"), std::string::npos) << run.output;
 	EXPECT_EQ(run.output.find("died at"), std::string::npos) << run.output;
 }

@@ -183,10 +183,18 @@ local LEVELS = {
 		rightFringe = 4800, bottomFringe = 2000, pass_time_threshold = 180000,
 		difficulty = DEFAULT_DIFFICULTY,
 	},
+	-- odd jobs: a refrigerator over a cow, an office worker, a bomb cat and a Hercules
+	Level {
+		en_name = "@oddJobs", menu_title = "Odd#Jobs", menu_animID = 0,
+		ltype = 1, far_bg = "data/2d/lv_scraptown/bg.bsprite", far_bg_type = 1,
+		bg_sound = "m_scraptown", sound_file = "SCRAP_TOWN",
+		rightFringe = 6000, bottomFringe = 1600, pass_time_threshold = 180000,
+		difficulty = DEFAULT_DIFFICULTY,
+	},
 	-- the chunk's arena in the scrap city: a shadow and a red squirrel on the way in, then the
 	-- chunk with its crane, goods box, trump and spring
 	Level {
-		en_name = "chunkArena", menu_title = "Chunk's#Scrapyard", menu_animID = 1,
+		en_name = "@chunkArena", menu_title = "Chunk's#Scrapyard", menu_animID = 1,
 		ltype = 1, far_bg = "data/2d/lv_scraptown/bg.bsprite", far_bg_type = 1,
 		bg_sound = "m_boss", sound_file = "SCRAP_TOWN",
 		rightFringe = 17600, bottomFringe = 2400, pass_time_threshold = 300000,
@@ -199,14 +207,6 @@ local LEVELS = {
 		ltype = 1, far_bg = "data/2d/lv_scraptown/bg.bsprite", far_bg_type = 1,
 		bg_sound = "m_scraptown", sound_file = "SCRAP_TOWN",
 		rightFringe = 8400, bottomFringe = 1800, pass_time_threshold = 180000,
-		difficulty = DEFAULT_DIFFICULTY,
-	},
-	-- odd jobs: a refrigerator over a cow, an office worker, a bomb cat and a Hercules
-	Level {
-		en_name = "@oddJobs", menu_title = "Odd#Jobs", menu_animID = 0,
-		ltype = 1, far_bg = "data/2d/lv_scraptown/bg.bsprite", far_bg_type = 1,
-		bg_sound = "m_scraptown", sound_file = "SCRAP_TOWN",
-		rightFringe = 6000, bottomFringe = 1600, pass_time_threshold = 180000,
 		difficulty = DEFAULT_DIFFICULTY,
 	},
 }

@@ -155,11 +155,11 @@ std::vector<PlayableLevelLayout> BundleLevelLayouts()
 		water.checkpointX = kExitRight + 300;
 		levels.push_back(water);
 	}
+	levels.push_back(OddJobsLayout());
 	levels.push_back(ChunkArenaLayout());
 	// ratRun: the armor, a balloon, a gate and its control, a pulley wheel, the blue door and its
 	// switch, and the rideable rat.
 	levels.push_back(RatRunLayout());
-	levels.push_back(OddJobsLayout());
 	return levels;
 }
 
