@@ -1,6 +1,7 @@
 #include "CatalogueFiles.h"
 
 #include "CatalogueHelpers.h"
+#include "irrUtf8.h"
 
 #include <cctype>
 #include <cerrno>
@@ -204,32 +205,6 @@ bool IsSafeFileName(const std::string& name)
 	return true;
 }
 
-void AppendUtf8(std::string& out, uint32_t c)
-{
-	if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-		c = 0xFFFD;
-	if (c < 0x80)
-		out += static_cast<char>(c);
-	else if (c < 0x800)
-	{
-		out += static_cast<char>(0xC0 | (c >> 6));
-		out += static_cast<char>(0x80 | (c & 0x3F));
-	}
-	else if (c < 0x10000)
-	{
-		out += static_cast<char>(0xE0 | (c >> 12));
-		out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-		out += static_cast<char>(0x80 | (c & 0x3F));
-	}
-	else
-	{
-		out += static_cast<char>(0xF0 | (c >> 18));
-		out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-		out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-		out += static_cast<char>(0x80 | (c & 0x3F));
-	}
-}
-
 std::string Utf16LeToUtf8(const std::string& bytes)
 {
 	std::string out;
@@ -243,7 +218,7 @@ std::string Utf16LeToUtf8(const std::string& bytes)
 		uint32_t c = unit(i);
 		if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units && unit(i + 1) >= 0xDC00 && unit(i + 1) <= 0xDFFF)
 			c = 0x10000 + ((c - 0xD800) << 10) + (unit(++i) - 0xDC00);
-		AppendUtf8(out, c);
+		irr::core::appendUtf8(out, c);
 	}
 	return out;
 }

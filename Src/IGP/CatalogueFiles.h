@@ -71,8 +71,6 @@ bool RemoveDocumentsFile(const std::string& name);
 //! letters, digits, '.', '_' and '-', not starting with '.'.
 bool IsSafeFileName(const std::string& name);
 
-//! Appends one character as UTF-8 (surrogates and values past U+10FFFF become U+FFFD).
-void AppendUtf8(std::string& out, uint32_t c);
 //! UTF-16 little-endian bytes to UTF-8 (unpaired surrogates become U+FFFD).
 std::string Utf16LeToUtf8(const std::string& bytes);
 

@@ -1,6 +1,7 @@
 #include "CatalogueStrings.h"
 
 #include "CatalogueFiles.h"
+#include "irrUtf8.h"
 
 namespace igp
 {
@@ -121,7 +122,7 @@ std::string StringTable::Get(int id) const
 {
 	std::string out;
 	for (const char32_t* c = Txt(id); *c; ++c)
-		AppendUtf8(out, *c);
+		irr::core::appendUtf8(out, *c);
 	return out;
 }
 

@@ -16,6 +16,7 @@
 #include "CWormStates.h"
 #include "CZazuded.h"
 #include "EffectAssets.h"
+#include "EnemyDamageTable.h"
 #include "GSLevel.h"
 #include "Game.h"
 #include "GameValues.h"
@@ -23,20 +24,16 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 using mwtest::ActorWorld;
 using mwtest::FakeHero;
+using mwtest::WithoutPictures;
 
 namespace
 {
-
-bundle::SpriteDef WithoutPictures(bundle::SpriteAsset asset)
-{
-	asset.sprite.images.clear();
-	return asset.sprite;
-}
 
 class BossFamilyWorld : public ::testing::Test
 {
@@ -51,34 +48,17 @@ protected:
 		world.WriteTextEffectSprite();
 		world.WriteSprite(bundle::MakeEffectSprite("data/2d/lv_common/effect_bullet.bsprite", 1, 4, 28, 0xFFFFE060));
 		world.Ground(0, 500, 3000, 600);
-		for (int i = 0; i < 4; ++i)
-		{
-			m_difficulty[i] = CWeaponInfo::m_nDifficultyTable[i];
-			CWeaponInfo::m_nDifficultyTable[i] = 1.0f;
-		}
-		m_multiple = CWeaponInfo::ENEMY_MULTIPLE;
-		CWeaponInfo::ENEMY_MULTIPLE = 1.0f;
-		for (int kind : {1, 2, 5, 9, 10, 14})
-		{
-			m_table[kind] = CWeaponInfo::m_nActorAttackTable[kind];
-			CWeaponInfo::m_nActorAttackTable[kind] = static_cast<irr::u16>(kind == 5 ? 2 : 3);
-		}
+		m_damage.reset(new mwtest::EnemyDamageTable(1.0f, {{1, 3}, {2, 3}, {5, 2}, {9, 3}, {10, 3}, {14, 3}}));
 		CWormStateHurt::hurtPoint = 0;
 		Game::CreateSaveGameData(0);
 	}
 	void TearDown() override
 	{
-		CWeaponInfo::ENEMY_MULTIPLE = m_multiple;
-		for (int i = 0; i < 4; ++i)
-			CWeaponInfo::m_nDifficultyTable[i] = m_difficulty[i];
-		for (int kind : {1, 2, 5, 9, 10, 14})
-			CWeaponInfo::m_nActorAttackTable[kind] = m_table[kind];
+		m_damage.reset();
 		Game::ReleaseAllTasks();
 	}
 
-	float m_multiple = 0.0f;
-	float m_difficulty[4] = {};
-	irr::u16 m_table[ACTOR_ATTACK_NUM] = {};
+	std::unique_ptr<mwtest::EnemyDamageTable> m_damage;
 	mwtest::SavedValues m_saved;
 	ActorWorld world;
 };

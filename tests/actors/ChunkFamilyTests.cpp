@@ -13,6 +13,7 @@
 #include "CWormStatesSpecial.h"
 #include "ChunkFamilyAssets.h"
 #include "EffectAssets.h"
+#include "EnemyDamageTable.h"
 #include "GSLevel.h"
 #include "GameValues.h"
 #include "HeroLevel.h"
@@ -21,21 +22,17 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 using mwtest::ActorWorld;
 using mwtest::FakeHero;
+using mwtest::WithoutPictures;
 
 namespace
 {
-
-bundle::SpriteDef WithoutPictures(bundle::SpriteAsset asset)
-{
-	asset.sprite.images.clear();
-	return asset.sprite;
-}
 
 class ChunkFamilyWorld : public ::testing::Test
 {
@@ -48,32 +45,15 @@ protected:
 		world.WriteClassSprite(CShadow::CLASS_ID_SHADOW, WithoutPictures(bundle::MakeShadowSprite()));
 		world.WriteClassSprite(CSquirrel::CLASS_ID_SQUIRREL, WithoutPictures(bundle::MakeSquirrelSprite()));
 		world.WriteSprite(bundle::MakeEffectSprite("data/2d/lv_common/effect_bullet.bsprite", 1, 4, 28, 0xFFFFE060));
-		m_multiple = CWeaponInfo::ENEMY_MULTIPLE;
-		CWeaponInfo::ENEMY_MULTIPLE = 10.0f;
-		for (int i = 0; i < 4; ++i)
-		{
-			m_difficulty[i] = CWeaponInfo::m_nDifficultyTable[i];
-			CWeaponInfo::m_nDifficultyTable[i] = 1.0f;
-		}
-		for (int kind : {6, 7, 8, 16, 19})
-		{
-			m_table[kind] = CWeaponInfo::m_nActorAttackTable[kind];
-			CWeaponInfo::m_nActorAttackTable[kind] = 1;
-		}
+		m_damage.reset(new mwtest::EnemyDamageTable(10.0f, {{6, 1}, {7, 1}, {8, 1}, {16, 1}, {19, 1}}));
 	}
 	void TearDown() override
 	{
-		CWeaponInfo::ENEMY_MULTIPLE = m_multiple;
-		for (int i = 0; i < 4; ++i)
-			CWeaponInfo::m_nDifficultyTable[i] = m_difficulty[i];
-		for (int kind : {6, 7, 8, 16, 19})
-			CWeaponInfo::m_nActorAttackTable[kind] = m_table[kind];
+		m_damage.reset();
 		CChunkStateShoot::GetSingletonPtr()->ResetCounters();
 	}
 
-	float m_multiple = 0.0f;
-	float m_difficulty[4] = {};
-	irr::u16 m_table[ACTOR_ATTACK_NUM] = {};
+	std::unique_ptr<mwtest::EnemyDamageTable> m_damage;
 	mwtest::SavedValues m_saved;
 	ActorWorld world;
 };

@@ -1,6 +1,7 @@
 #include "CLogger.h"
 
 #include "irrAlloc.h"
+#include "irrUtf8.h"
 
 #include <cstdio>
 #include <string>
@@ -18,31 +19,7 @@ std::string toUtf8(const wchar_t* text)
 	if (!text)
 		return out;
 	for (; *text; ++text)
-	{
-		u32 c = static_cast<u32>(*text);
-		if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-			c = 0xFFFD;
-		if (c < 0x80)
-			out += static_cast<char>(c);
-		else if (c < 0x800)
-		{
-			out += static_cast<char>(0xC0 | (c >> 6));
-			out += static_cast<char>(0x80 | (c & 0x3F));
-		}
-		else if (c < 0x10000)
-		{
-			out += static_cast<char>(0xE0 | (c >> 12));
-			out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-			out += static_cast<char>(0x80 | (c & 0x3F));
-		}
-		else
-		{
-			out += static_cast<char>(0xF0 | (c >> 18));
-			out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-			out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-			out += static_cast<char>(0x80 | (c & 0x3F));
-		}
-	}
+		core::appendUtf8(out, static_cast<u32>(*text));
 	return out;
 }
 

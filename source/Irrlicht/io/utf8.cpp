@@ -1,5 +1,7 @@
 #include "utf8.h"
 
+#include "irrUtf8.h"
+
 #include <cstring>
 #include <cwchar>
 
@@ -19,31 +21,6 @@ bool isEncodable(u32 cp)
 	return cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
 }
 
-void appendUtf8(std::string& out, u32 cp)
-{
-	if (!isEncodable(cp))
-		cp = Replacement;
-	if (cp < 0x80)
-		out += static_cast<char>(cp);
-	else if (cp < 0x800)
-	{
-		out += static_cast<char>(0xC0 | (cp >> 6));
-		out += static_cast<char>(0x80 | (cp & 0x3F));
-	}
-	else if (cp < 0x10000)
-	{
-		out += static_cast<char>(0xE0 | (cp >> 12));
-		out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-		out += static_cast<char>(0x80 | (cp & 0x3F));
-	}
-	else
-	{
-		out += static_cast<char>(0xF0 | (cp >> 18));
-		out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-		out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-		out += static_cast<char>(0x80 | (cp & 0x3F));
-	}
-}
 } // namespace
 
 std::wstring utf8ToWideString(const c8* text, size_t length)
@@ -97,7 +74,7 @@ std::string wideToUtf8String(const wchar_t* text, size_t length)
 	std::string out;
 	out.reserve(length);
 	for (size_t i = 0; i < length; ++i)
-		appendUtf8(out, static_cast<u32>(text[i]));
+		core::appendUtf8(out, static_cast<u32>(text[i]));
 	return out;
 }
 

@@ -303,11 +303,7 @@ std::vector<std::vector<int16_t>> LabLevelActors(const PlayableLevelLayout& layo
 	const int g = layout.groundTop;
 	int id = firstId;
 	auto add = [&](int classId, int x, int y, std::vector<std::pair<int, int>> extra) {
-		std::vector<std::pair<int, int>> values = {{ACTOR_SLOT_CLASS_ID, classId}, {ACTOR_SLOT_ID, id++},
-			{ACTOR_SLOT_POSX, x}, {ACTOR_SLOT_POSY, y}, {ACTOR_SLOT_FLAGS, 0}, {ACTOR_SLOT_EX_FLAGS, 0},
-			{ACTOR_SLOT_FRAME_ID, 0}, {ACTOR_SLOT_POSZ, 0}, {ACTOR_SLOT_KILLSCORE, 100}};
-		values.insert(values.end(), extra.begin(), extra.end());
-		out.push_back(ActorValues(slots, values));
+		out.push_back(PlacedActor(slots, classId, id++, x, y, -1, 100, extra));
 	};
 	add(76, 900, g, {});                                    // levin ball
 	add(75, 1200, g, {});                                   // jump brain
@@ -328,9 +324,7 @@ std::vector<std::vector<int16_t>> LabLevelActors(const PlayableLevelLayout& layo
 	add(110, 3400, g - 420, {{kSlotLeftEnd, 1}, {kSlotRightEnd, 320}, {kSlotBeltSpeed, 150}}); // a roller up high
 	// The launcher answers its boss trigger and throws from the two position triggers it is
 	// bound to (their ids after the named slots).
-	std::vector<int16_t> launcher = ActorValues(slots, {{ACTOR_SLOT_CLASS_ID, 85}, {ACTOR_SLOT_ID, kLabLauncherId},
-		{ACTOR_SLOT_POSX, 2700}, {ACTOR_SLOT_POSY, g - 150}, {ACTOR_SLOT_FLAGS, 0}, {ACTOR_SLOT_EX_FLAGS, 0},
-		{ACTOR_SLOT_FRAME_ID, 0}, {ACTOR_SLOT_POSZ, 0}, {ACTOR_SLOT_KILLSCORE, 0}});
+	std::vector<int16_t> launcher = PlacedActor(slots, 85, kLabLauncherId, 2700, g - 150, -1, 0);
 	launcher.resize(static_cast<size_t>(ACTOR_SLOT_BANDED_TRIGGERS + 1 + 2), -1);
 	launcher[ACTOR_SLOT_BANDED_TRIGGERS] = 2;
 	launcher[ACTOR_SLOT_BANDED_TRIGGERS + 1] = kLabLaunchTriggerA;

@@ -85,6 +85,16 @@ std::vector<int16_t> ActorValues(int count, const std::vector<std::pair<int, int
 	return values;
 }
 
+std::vector<int16_t> PlacedActor(int count, int classId, int id, int x, int y, int hp, int killScore,
+	const std::vector<std::pair<int, int> >& more)
+{
+	std::vector<std::pair<int, int> > values = {{ACTOR_SLOT_CLASS_ID, classId}, {ACTOR_SLOT_ID, id},
+		{ACTOR_SLOT_POSX, x}, {ACTOR_SLOT_POSY, y}, {ACTOR_SLOT_FLAGS, 0}, {ACTOR_SLOT_EX_FLAGS, 0},
+		{ACTOR_SLOT_FRAME_ID, 0}, {ACTOR_SLOT_HP_ID, hp}, {ACTOR_SLOT_POSZ, 0}, {ACTOR_SLOT_KILLSCORE, killScore}};
+	values.insert(values.end(), more.begin(), more.end());
+	return ActorValues(count, values);
+}
+
 std::vector<unsigned char> EncodeBinaryActors(const std::vector<std::vector<int16_t> >& records)
 {
 	std::vector<unsigned char> out;

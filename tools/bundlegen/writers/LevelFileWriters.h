@@ -61,6 +61,11 @@ const char* ActorSlotName(int slot);
 //! file should give every slot it means (a shorter record inherits the slots of the one before).
 std::vector<int16_t> ActorValues(int count, const std::vector<std::pair<int, int> >& slots);
 
+//! A placed actor: class, id and place, no flags, frame 0, depth 0, the hit-point slot and kill
+//! score given (-1 leaves the hit-point slot unset), then `more`, which may override any of them.
+std::vector<int16_t> PlacedActor(int count, int classId, int id, int x, int y, int hp, int killScore,
+	const std::vector<std::pair<int, int> >& more = {});
+
 //! The binary form: each record as a byte count N and its N values. N is written as the record's
 //! size, so a record of more than 127 values makes a broken file.
 std::vector<unsigned char> EncodeBinaryActors(const std::vector<std::vector<int16_t> >& records);

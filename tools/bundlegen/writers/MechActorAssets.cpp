@@ -106,11 +106,7 @@ std::vector<std::vector<int16_t>> MechLevelActors(const PlayableLevelLayout& l, 
 	if (l.name != kName)
 		return out;
 	auto actor = [&](int classId, int id, int x, int y, std::vector<std::pair<int, int>> more) {
-		std::vector<std::pair<int, int>> values = {{ACTOR_SLOT_CLASS_ID, classId}, {ACTOR_SLOT_ID, id},
-			{ACTOR_SLOT_POSX, x}, {ACTOR_SLOT_POSY, y}, {ACTOR_SLOT_FLAGS, 0}, {ACTOR_SLOT_EX_FLAGS, 0},
-			{ACTOR_SLOT_FRAME_ID, 0}, {ACTOR_SLOT_HP_ID, 1}, {ACTOR_SLOT_POSZ, 0}, {ACTOR_SLOT_KILLSCORE, 0}};
-		values.insert(values.end(), more.begin(), more.end());
-		return ActorValues(slots, values);
+		return PlacedActor(slots, classId, id, x, y, 1, 0, more);
 	};
 	// A loose suit dropped from above, and a spare one for the fans of later levels.
 	out.push_back(actor(54, 20, kArmorX, kGround - 200, {}));

@@ -271,11 +271,7 @@ std::vector<std::vector<int16_t>> ThornLevelActors(const PlayableLevelLayout& l,
 	if (l.name != kName)
 		return out;
 	auto actor = [&](int classId, int id, int x, int y, std::vector<std::pair<int, int>> more) {
-		std::vector<std::pair<int, int>> values = {{ACTOR_SLOT_CLASS_ID, classId}, {ACTOR_SLOT_ID, id},
-			{ACTOR_SLOT_POSX, x}, {ACTOR_SLOT_POSY, y}, {ACTOR_SLOT_FLAGS, 0}, {ACTOR_SLOT_EX_FLAGS, 0},
-			{ACTOR_SLOT_FRAME_ID, 0}, {ACTOR_SLOT_HP_ID, 10}, {ACTOR_SLOT_POSZ, 0}, {ACTOR_SLOT_KILLSCORE, 100}};
-		values.insert(values.end(), more.begin(), more.end());
-		return ActorValues(slots, values);
+		return PlacedActor(slots, classId, id, x, y, 10, 100, more);
 	};
 	// The hive hangs where a jumping hero can whip it; its swarms are its own.
 	out.push_back(actor(64, 40, kHiveX, kGround - 360, {}));
