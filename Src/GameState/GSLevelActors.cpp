@@ -21,6 +21,11 @@
 #include "CTower.h"
 #include "CTransferBelt.h"
 #include "CVolt.h"
+#include "CDuzi.h"
+#include "CDuziDoor.h"
+#include "CMachine.h"
+#include "CMoveHook.h"
+#include "CSeesaw.h"
 #include "CFireCat.h"
 #include "CFireCatPillar.h"
 #include "CGemTransfer.h"
@@ -334,15 +339,15 @@ CActor* GSLevel::CreateActorOfClass(int classId)
 	case 79:
 		return new CVolt();
 	case 80:
-		return NotBuiltYet(80, "CDuzi");
+		return new CDuzi();
 	case 81:
-		return NotBuiltYet(81, "CMoveHook");
+		return new CMoveHook();
 	case 82:
 		return new CStairSwitch();
 	case 83:
 		return NotBuiltYet(83, "CPumpMonkey");
 	case 84:
-		return NotBuiltYet(84, "CSeesaw");
+		return new CSeesaw();
 	case 85:
 		return new CLauncher();
 	case 86:
@@ -362,9 +367,9 @@ CActor* GSLevel::CreateActorOfClass(int classId)
 	case 93:
 		return NotBuiltYet(93, "CBottleMonkey");
 	case 94:
-		return NotBuiltYet(94, "CDuziDoor");
+		return new CDuziDoor();
 	case 95:
-		return NotBuiltYet(95, "CMachine");
+		return new CMachine();
 	case 96:
 		return NotBuiltYet(96, "CPlant");
 	case 97:

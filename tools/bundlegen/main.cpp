@@ -35,6 +35,7 @@
 #include "ThornActorAssets.h"
 #include "MechActorAssets.h"
 #include "LabActorAssets.h"
+#include "PlanetActorAssets.h"
 #include "OfficeFamilyAssets.h"
 #include "SpriteAssets.h"
 #include "TextAssets.h"
@@ -88,6 +89,7 @@ const Step kSteps[] = {
 	{"laboratory actors", bundle::WriteLabActorAssets},
 	{"promotion catalogue files", bundle::WriteCatalogueFiles},
 	{"the refrigerator and cow, bomb cat, office worker and Hercules", bundle::WriteOfficeFamilyAssets},
+	{"planet world escort actors", bundle::WritePlanetActorAssets},
 };
 
 } // namespace

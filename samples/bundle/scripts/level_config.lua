@@ -209,6 +209,15 @@ local LEVELS = {
 		rightFringe = 8400, bottomFringe = 1800, pass_time_threshold = 180000,
 		difficulty = DEFAULT_DIFFICULTY,
 	},
+	-- the planet world's escort: Duzi walks to the exit door past the moving hook, a seesaw, a
+	-- spring board and a walking machine
+	Level {
+		en_name = "@planetEscort", menu_title = "Planet#Escort", menu_animID = 0, bonus = "",
+		ltype = 1, far_bg = "data/2d/lv02/bg_sky.bsprite", far_bg_type = 2,
+		bg_sound = "m_space", sound_file = "SPACE",
+		rightFringe = 3600, bottomFringe = 1600, pass_time_threshold = 180000,
+		difficulty = DEFAULT_DIFFICULTY,
+	},
 }
 
 function GetLevelNumber()

@@ -8,6 +8,7 @@
 #include "ThornActorAssets.h"
 #include "MechActorAssets.h"
 #include "LabActorAssets.h"
+#include "PlanetActorAssets.h"
 #include "OfficeFamilyAssets.h"
 #include "WavWriter.h"
 
@@ -160,6 +161,9 @@ std::vector<PlayableLevelLayout> BundleLevelLayouts()
 	// ratRun: the armor, a balloon, a gate and its control, a pulley wheel, the blue door and its
 	// switch, and the rideable rat.
 	levels.push_back(RatRunLayout());
+	// The planet world's escort: the companion, the moving hook, a seesaw and a spring board, a
+	// walking machine and the exit door.
+	levels.push_back(PlanetEscortLayout());
 	return levels;
 }
 
@@ -227,6 +231,8 @@ std::vector<unsigned char> MakeLevelActors(const PlayableLevelLayout& l)
 	for (std::vector<int16_t>& actor : MechLevelActors(l, kActorSlots))
 		actors.push_back(std::move(actor));
 	for (std::vector<int16_t>& actor : OfficeLevelActors(l, kActorSlots))
+		actors.push_back(std::move(actor));
+	for (std::vector<int16_t>& actor : PlanetLevelActors(l, kActorSlots, 10))
 		actors.push_back(std::move(actor));
 	return EncodeBinaryActors(actors);
 }

@@ -2,6 +2,7 @@
 
 #include "FireCatAssets.h"
 #include "LabActorAssets.h"
+#include "PlanetActorAssets.h"
 #include "RoadActorAssets.h"
 #include "LevelDataAssets.h"
 #include "ThornActorAssets.h"
@@ -140,7 +141,8 @@ std::vector<std::pair<std::string, std::string> > BundleTriggerFiles()
 		{"heroCourse", herocourse::kWidth, 1600}, {"skyFall", 2400, 6000},
 		{thornlevel::kName, thornlevel::kWidth, thornlevel::kHeight}, {"lab_01", 4400, 1600},
 		{underwater::kName, underwater::kWidth, underwater::kHeight},
-		{ratrun::kName, ratrun::kWidth, ratrun::kHeight}, {"oddJobs", 6000, 1600}};
+		{ratrun::kName, ratrun::kWidth, ratrun::kHeight}, {"oddJobs", 6000, 1600},
+		{escort::kName, escort::kWidth, escort::kHeight}};
 
 	std::vector<std::pair<std::string, std::string> > files;
 	for (const Level& level : levels)
@@ -214,6 +216,9 @@ std::vector<std::pair<std::string, std::string> > BundleTriggerFiles()
 				Trigger(BOSS, 2000, 1000, 2100, 1400, kLabBossTrigger, {BossIdElement(kLabLauncherId, false, 0, 0, false)}),
 			};
 		}
+		else if (name == escort::kName)
+			// Duzi ends the escort when he steps out of the exit door: no level end to walk into.
+			triggers = {};
 		else if (level.width > 0)
 			triggers = {Trigger(LEVEL_END, level.width - 400, 0, level.width, level.height, 1)};
 		if (name == thornlevel::kName)

@@ -1,0 +1,39 @@
+#pragma once
+
+// The planet world's escort actors in the bundle, drawn in code: the companion Duzi (whose sprite
+// also holds the exit door), the seesaw and spring board, the moving hook and the walking
+// machine. Also the escort level that holds them.
+
+#include "LevelDataAssets.h"
+#include "SpriteAssets.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace bundle
+{
+
+namespace escort
+{
+constexpr const char* kName = "planetEscort";
+constexpr int kWidth = 3600, kHeight = 1600, kGround = 1400;
+constexpr int kDuziX = 420, kHookX = 900, kHookRight = 500, kSeesawX = 2000, kSpringX = 2400, kMachineX = 2700;
+constexpr int kDoorX = 3300;
+constexpr int kSlotLeftEnd = 10, kSlotRightEnd = 11, kSlotSeesawAngle = 38;
+} // namespace escort
+
+SpriteAsset MakeDuziSprite();
+SpriteAsset MakeSeesawSprite();
+SpriteAsset MakeMovingHookSprite();
+SpriteAsset MakeMachineSprite();
+std::vector<SpriteAsset> PlanetActorSprites();
+
+//! The escort level's layout for the level list.
+PlayableLevelLayout PlanetEscortLayout();
+//! The escort level's actors; none for other levels. Records of `slots` values, ids from firstId.
+std::vector<std::vector<int16_t>> PlanetLevelActors(const PlayableLevelLayout& layout, int slots, int firstId);
+
+bool WritePlanetActorAssets(const std::string& samplesDir, const std::string& dataDir, std::string& error);
+
+} // namespace bundle
