@@ -373,18 +373,20 @@ bool CDuzi::IfChangeToGrab()
 
 void CDuzi::ResetJumpSpeed()
 {
-	if (m_bSpringJump)
-		return;
-	const CActor* hero = Target();
-	if (hero && hero->m_posX > m_posX)
+	// A throw keeps its speed; any jump leaves the ground and uses the blow up.
+	if (!m_bSpringJump)
 	{
-		SetFace2(false);
-		SetV(-DUZI_JUMP_SPEED_X, -DUZI_JUMP_SPEED_Y);
-	}
-	else
-	{
-		SetFace2(true);
-		SetV(DUZI_JUMP_SPEED_X, -DUZI_JUMP_SPEED_Y);
+		const CActor* hero = Target();
+		if (hero && hero->m_posX > m_posX)
+		{
+			SetFace2(false);
+			SetV(-DUZI_JUMP_SPEED_X, -DUZI_JUMP_SPEED_Y);
+		}
+		else
+		{
+			SetFace2(true);
+			SetV(DUZI_JUMP_SPEED_X, -DUZI_JUMP_SPEED_Y);
+		}
 	}
 	m_bOnGround = false;
 	CleanAttackerInfo();
@@ -512,12 +514,6 @@ void CDuziJump::Update(CStateMachine* m)
 		duzi->playSound("SFX/YIPP", true, false, false, 0);
 		duzi->Play(CDuzi::ANIM_RISING, -1);
 		duzi->ResetJumpSpeed();
-		if (duzi->m_bSpringJump)
-		{
-			// A throw keeps its speed; the blow only ends the landing and is used up.
-			duzi->m_bOnGround = false;
-			duzi->CleanAttackerInfo();
-		}
 	}
 	CActorState::Update(m);
 }

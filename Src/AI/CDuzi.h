@@ -102,7 +102,8 @@ public:
 	bool IsCollisionWithHero(CActor* hero);
 	//! Touching the followed hero; clears the ground flag when so.
 	bool IfChangeToGrab();
-	//! Unless thrown: jumps away from the followed hero.
+	//! Unless thrown, jumps away from the followed hero; always leaves the ground and forgets the
+	//! stored blow.
 	void ResetJumpSpeed();
 	//! The last back position at or left of Duzi, else the first; the start x without any.
 	float GetBackPosition() const;

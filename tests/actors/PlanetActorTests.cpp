@@ -1,0 +1,540 @@
+// The planet world's escort in the actor world: Duzi's walk, blows and throws, the back positions
+// of his monster, the moving hook's ride, the seesaw's swing and the spring board, the exit door's
+// two messages and the level's end, and the walking machine.
+
+#include "ActorWorld.h"
+#include "EnemyDamageTable.h"
+#include "FrameLog.h"
+#include "GameValues.h"
+#include "SavedValues.h"
+
+#include "ActorRecord.h"
+#include "CDuzi.h"
+#include "CDuziDoor.h"
+#include "CMachine.h"
+#include "CMoveHook.h"
+#include "CSeesaw.h"
+#include "GSLevel.h"
+#include "Game.h"
+#include "PlanetActorAssets.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+using mwtest::ActorWorld;
+using mwtest::FakeHero;
+using mwtest::FrameLog;
+using mwtest::WithoutPictures;
+
+namespace
+{
+
+constexpr int kGround = 500;
+
+class PlanetWorld : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		mwtest::KeepGameValues(m_saved);
+		m_saved.Keep(CDuzi::m_backX).Keep(CMoveHook::MOVEHOOK_MOVE_RANGE_RIGHT);
+		world.WriteClassSprite(CDuzi::CLASS_ID_DUZI, WithoutPictures(bundle::MakeDuziSprite()));
+		world.WriteClassSprite(CDuziDoor::CLASS_ID_DUZI_DOOR, WithoutPictures(bundle::MakeDuziSprite()));
+		world.WriteClassSprite(CSeesaw::CLASS_ID_SEESAW, WithoutPictures(bundle::MakeSeesawSprite()));
+		world.WriteClassSprite(CMoveHook::CLASS_ID_MOVE_HOOK, WithoutPictures(bundle::MakeMovingHookSprite()));
+		world.WriteClassSprite(CMachine::CLASS_ID_MACHINE, WithoutPictures(bundle::MakeMachineSprite()));
+		world.Ground(0, kGround, 4000, kGround + 100);
+		world.SetCamera(600, kGround - 200);
+	}
+
+	CDuzi* PlaceDuzi(int x, int y = kGround)
+	{
+		CDuzi* duzi = world.Place<CDuzi>({{CLASS_ID, CDuzi::CLASS_ID_DUZI}, {POSX, x}, {POSY, y}});
+		return duzi;
+	}
+
+	//! Steps until Duzi walks (at most `frames`).
+	bool UntilWalking(CDuzi* duzi, int frames = 120)
+	{
+		for (int i = 0; i < frames && duzi->GetCurrentState() != CDuziMove::GetSingletonPtr(); ++i)
+			world.Step();
+		return duzi->GetCurrentState() == CDuziMove::GetSingletonPtr();
+	}
+
+	void TearDown() override { Game::ReleaseAllTasks(); } // the save's notice: no save storage here
+
+	mwtest::SavedValues m_saved;
+	ActorWorld world;
+};
+
+const std::map<CState*, std::string> kDuziStates = {{CDuziInit::GetSingletonPtr(), "init"},
+	{CDuziMove::GetSingletonPtr(), "move"}, {CDuziJump::GetSingletonPtr(), "jump"},
+	{CDuziGrovel::GetSingletonPtr(), "grovel"}, {CDuziHang::GetSingletonPtr(), "hang"},
+	{CDuziChange::GetSingletonPtr(), "change"}, {CDuziGrab::GetSingletonPtr(), "grab"},
+	{CDuziBye::GetSingletonPtr(), "bye"}, {CDuziBind::GetSingletonPtr(), "bind"}};
+
+} // namespace
+
+// Duzi lands, walks right at his speed, and is held 20 px inside the level's edges.
+TEST_F(PlanetWorld, DuziLandsWalksAndStaysInsideTheLevel)
+{
+	world.AddHero(200, kGround);
+	CDuzi* duzi = PlaceDuzi(600, kGround - 40);
+	ASSERT_NE(duzi, nullptr);
+	ASSERT_TRUE(UntilWalking(duzi));
+	EXPECT_EQ(duzi->m_anim, CDuzi::ANIM_WALK);
+	EXPECT_TRUE(duzi->IsFace2Right());
+	EXPECT_NEAR(duzi->m_posY, kGround, 10.0f); // his body's circle stands on the ground
+	const float x = duzi->m_posX;
+	world.Step(30);
+	EXPECT_NEAR(duzi->m_posX - x, 30 * 16 * CDuzi::DUZI_MOVE_SPEED_X / 1000.0f, 2.0f);
+	EXPECT_EQ(duzi->GetCurrentState(), CDuziMove::GetSingletonPtr());
+
+	const irr::core::rect<float> area = world.Level().GetLevelArea();
+	ASSERT_TRUE(std::isfinite(area.LowerRightCorner.X));
+	duzi->SetPosition(area.LowerRightCorner.X + 5.0f, duzi->m_posY, 0.0f);
+	world.Step();
+	EXPECT_LE(duzi->m_posX, area.LowerRightCorner.X - 20.0f + 2.0f);
+	duzi->SetPosition(area.UpperLeftCorner.X - 5.0f, duzi->m_posY, 0.0f);
+	world.Step();
+	EXPECT_GE(duzi->m_posX, area.UpperLeftCorner.X + 20.0f);
+}
+
+// Blows while walking: the whip sends him away from the hero he follows, the gun knocks him down
+// for the fall-down time, which a shot while lying starts again; hits during the knock-down
+// animation are ignored; the whip wins over a seesaw message of the same frame.
+TEST_F(PlanetWorld, WhipAndGunSteerDuzi)
+{
+	struct Case
+	{
+		const char* name;
+		float heroX;
+		bool heroRight; // expected: jumps right
+	} cases[] = {{"hero to his left", 300.0f, true}, {"hero level with him", 600.0f, true}, {"hero to his right", 900.0f, false}};
+	FakeHero* hero = world.AddHero(300, kGround);
+	CDuzi* duzi = PlaceDuzi(600);
+	ASSERT_TRUE(UntilWalking(duzi));
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		duzi->ChangeState(CDuziMove::GetSingletonPtr());
+		hero->SetPosition(c.heroX == 600.0f ? duzi->m_posX : c.heroX, kGround, 0.0f);
+		duzi->AddAttacker(hero, 1, 0);
+		world.Step();
+		ASSERT_EQ(duzi->GetCurrentState(), CDuziJump::GetSingletonPtr());
+		EXPECT_EQ(duzi->GetV().X > 0.0f, c.heroRight);
+		EXPECT_EQ(duzi->IsFace2Right(), c.heroRight);
+		EXPECT_LT(duzi->GetV().Y, -1000.0f);
+		EXPECT_TRUE(world.Sounds().Played("SFX/YIPP"));
+	}
+	// Back on his feet, then shot.
+	ASSERT_TRUE(UntilWalking(duzi, 400));
+	duzi->AddAttacker(hero, 1, 1);
+	world.Step();
+	ASSERT_EQ(duzi->GetCurrentState(), CDuziGrovel::GetSingletonPtr());
+	EXPECT_EQ(duzi->m_anim, CDuzi::ANIM_KNOCKED);
+	EXPECT_TRUE(world.Sounds().Played("SFX/FIDO"));
+	duzi->AddAttacker(hero, 1, 1); // during the knock-down: ignored
+	world.Step();
+	EXPECT_FLOAT_EQ(duzi->m_fFallDownTime, CDuzi::DUZI_FALL_DOWN_TIME);
+	while (duzi->m_anim != CDuzi::ANIM_LYING && world.Frame() < 1000)
+		world.Step();
+	world.Step(10);
+	EXPECT_LT(duzi->m_fFallDownTime, CDuzi::DUZI_FALL_DOWN_TIME);
+	duzi->AddAttacker(hero, 1, 1);
+	world.Step();
+	EXPECT_FLOAT_EQ(duzi->m_fFallDownTime, CDuzi::DUZI_FALL_DOWN_TIME - 16.0f);
+	world.Step(2000 / 16 + 2);
+	EXPECT_EQ(duzi->GetCurrentState(), CDuziMove::GetSingletonPtr());
+
+	// A seesaw message and a whip blow in one frame: the whip.
+	auto* board = world.Place<CSeesaw>({{CLASS_ID, CSeesaw::CLASS_ID_SEESAW}, {POSX, 2000}, {POSY, kGround}, {SEESAW_ANGLE, 20}});
+	board->m_fThrowAngle = 0.0f;
+	MZ_MESSAGE_PACK pack(CSeesaw::TAG, -1, 0, 0, board);
+	duzi->ReceiveMsg(pack);
+	hero->SetPosition(duzi->m_posX + 100.0f, kGround, 0.0f);
+	duzi->AddAttacker(hero, 1, 0);
+	world.Step();
+	ASSERT_EQ(duzi->GetCurrentState(), CDuziJump::GetSingletonPtr());
+	EXPECT_LT(duzi->GetV().X, 0.0f) << "a whipped jump away from the hero, not the spring's forward throw";
+	EXPECT_FALSE(duzi->m_bSpringJump);
+}
+
+// The seesaw throw: a spring (angle 0) gives the plain bounce, a seesaw scales by the truncated
+// factor and the angle; a throw weaker than 200 px/s upward leaves him walking.
+TEST_F(PlanetWorld, SeesawThrowRule)
+{
+	struct Case
+	{
+		float angle, factor;
+		bool jumps;
+		float vx, vy;
+	} cases[] = {
+		{0.0f, 0.3f, true, 100.0f, -1500.0f},
+		{110.0f, 0.9f, false, 0.0f, 0.0f},     // factor truncates to 0
+		{110.0f, -1.7f, true, 1.0f * 150.0f * std::cos(110.0f * 0.017453292f) + 100.0f, -1500.0f * std::sin(110.0f * 0.017453292f)},
+		{185.0f, 1.0f, false, 0.0f, 0.0f},     // upward speed weaker than 200 px/s
+		{70.0f, 2.0f, true, 2.0f * 150.0f * std::cos(70.0f * 0.017453292f) + 100.0f, -3000.0f * std::sin(70.0f * 0.017453292f)},
+	};
+	world.AddHero(200, kGround);
+	CDuzi* duzi = PlaceDuzi(600);
+	auto* board = world.Place<CSeesaw>({{CLASS_ID, CSeesaw::CLASS_ID_SEESAW}, {POSX, 2000}, {POSY, kGround}, {SEESAW_ANGLE, 20}});
+	ASSERT_TRUE(UntilWalking(duzi));
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(testing::Message() << "angle " << c.angle << " factor " << c.factor);
+		duzi->ChangeState(CDuziMove::GetSingletonPtr());
+		board->m_fThrowAngle = c.angle;
+		board->m_fThrowFactor = c.factor;
+		MZ_MESSAGE_PACK pack(CSeesaw::TAG, -1, 0, 0, board);
+		duzi->ReceiveMsg(pack);
+		world.Step();
+		ASSERT_EQ(duzi->GetCurrentState() == CDuziJump::GetSingletonPtr(), c.jumps);
+		if (!c.jumps)
+			continue;
+		EXPECT_TRUE(duzi->m_bSpringJump);
+		EXPECT_FALSE(duzi->m_bCanLand);
+		EXPECT_NEAR(duzi->GetV().X, c.vx, 1.0f);
+		EXPECT_NEAR(duzi->GetV().Y, c.vy + 2000.0f * 0.016f, 1.0f); // one frame of gravity
+		EXPECT_EQ(duzi->m_anim, CDuzi::ANIM_FALLING);
+	}
+}
+
+// The back positions: the last at or left of Duzi, else the first; without any from the tuning
+// the monster carries the hero back to Duzi's start instead of reading past an empty list.
+TEST_F(PlanetWorld, BackPositions)
+{
+	world.AddHero(200, kGround);
+	CDuzi* duzi = PlaceDuzi(700);
+	world.Step();
+	struct Case
+	{
+		std::vector<float> list;
+		float x, back;
+	} cases[] = {{{500, 1500, 3000}, 2000, 1500}, {{500, 1500, 3000}, 200, 500}, {{500, 1500, 3000}, 3000, 3000},
+		{{500, 1500, 3000}, 1500, 1500}, {{}, 2000, 700}};
+	for (const Case& c : cases)
+	{
+		CDuzi::m_backX = c.list;
+		duzi->SetPosition(c.x, kGround, 0.0f);
+		EXPECT_FLOAT_EQ(duzi->GetBackPosition(), c.back) << c.x << " with " << c.list.size() << " positions";
+	}
+}
+
+// Lost below the view Duzi turns into the monster, catches the hero he follows (damage of attack
+// 35), flies him back to the back position, spits him out (release messages from the spit's frame
+// 4 on) and walks on as himself.
+TEST_F(PlanetWorld, MonsterCatchesAndCarriesTheHeroBack)
+{
+	mwtest::EnemyDamageTable damage(1.0f, {{CDuzi::ATTACK_CATCH, 7}});
+	FakeHero* hero = world.AddHero(900, kGround);
+	CDuzi* duzi = PlaceDuzi(600);
+	ASSERT_TRUE(UntilWalking(duzi));
+	CDuzi::m_backX = {400.0f};
+	FrameLog log(world, kDuziStates);
+	duzi->SetPosition(duzi->m_posX, world.Level().m_camera.m_y + 600.0f, 0.0f);
+	log.Step(duzi, hero);
+	ASSERT_EQ(duzi->GetCurrentState(), CDuziChange::GetSingletonPtr());
+	EXPECT_FLOAT_EQ(duzi->m_fBackX, 400.0f);
+	EXPECT_EQ(duzi->m_autoAimMask, 0u);
+	bool caught = false;
+	for (int i = 0; i < 600 && duzi->GetCurrentState() != CDuziGrab::GetSingletonPtr(); ++i)
+	{
+		log.Step(duzi, hero);
+		for (const MZ_MESSAGE_PACK& pack : hero->m_lastMessages)
+			if (pack.m_tag == CDuzi::TAG && pack.m_kind == CDuzi::KIND_CATCH && !caught)
+			{
+				caught = true;
+				EXPECT_EQ(pack.m_param1, CWeaponInfo::GetDamage(CDuzi::ATTACK_CATCH, hero));
+				// The hero's answer: he is carried now.
+				MZ_MESSAGE_PACK answer(CDuzi::TAG_HERO, CDuzi::KIND_CATCH, 0, 0, hero);
+				duzi->ReceiveMsg(answer);
+			}
+	}
+	ASSERT_TRUE(caught) << ::testing::PrintToString(log.m_lines);
+	ASSERT_EQ(duzi->GetCurrentState(), CDuziGrab::GetSingletonPtr());
+	EXPECT_EQ(duzi->m_anim, CDuzi::ANIM_CARRY) << "one main player";
+	EXPECT_TRUE(world.Sounds().Played("SFX/BUBBLES4"));
+	int firstRelease = -1;
+	for (int i = 0; i < 1200 && duzi->GetCurrentState() == CDuziGrab::GetSingletonPtr(); ++i)
+	{
+		const int spitFrame = duzi->m_anim == CDuzi::ANIM_SPIT ? duzi->m_aframe : -1;
+		const bool carrying = duzi->m_anim == CDuzi::ANIM_CARRY;
+		log.Step(duzi, hero);
+		if (carrying && duzi->m_anim == CDuzi::ANIM_SPIT)
+		{
+			// The spit starts high enough and over the back position.
+			EXPECT_LE(duzi->m_posY, CDuzi::DUZI_GRAB_RANGE_UP + 4.0f);
+			EXPECT_NEAR(duzi->m_posX, 400.0f, 20.0f);
+		}
+		for (const MZ_MESSAGE_PACK& pack : hero->m_lastMessages)
+			if (pack.m_kind == CDuzi::KIND_RELEASE && firstRelease < 0)
+			{
+				firstRelease = world.Frame();
+				EXPECT_GE(spitFrame, 3);
+			}
+	}
+	EXPECT_GT(firstRelease, 0) << ::testing::PrintToString(log.m_lines);
+	EXPECT_EQ(duzi->GetCurrentState(), CDuziInit::GetSingletonPtr());
+	EXPECT_TRUE(world.Sounds().Played("SFX/BUBBLES2"));
+}
+
+// The hook: Duzi walking into it is offered the ride, grabs it, rides up, right (400 px for a
+// record end of 0), down, lets go when it starts back and lands; the hook returns alone. A
+// companion touching it on its way back is not picked up.
+TEST_F(PlanetWorld, HookCarriesDuziRoundItsRectangle)
+{
+	world.AddHero(200, kGround);
+	CDuzi* duzi = PlaceDuzi(600);
+	auto* hook = world.Place<CMoveHook>({{CLASS_ID, CMoveHook::CLASS_ID_MOVE_HOOK}, {POSX, 700}, {POSY, kGround - 150}, {RIGHT_END, 0}});
+	ASSERT_NE(hook, nullptr);
+	EXPECT_FLOAT_EQ(CMoveHook::MOVEHOOK_MOVE_RANGE_RIGHT, 400.0f);
+	FrameLog log(world, kDuziStates);
+	log.m_more = [&](std::ostream& out) { out << " phase" << hook->m_nPhase; };
+	std::vector<int> phases;
+	for (int i = 0; i < 1200 && !(phases.size() > 1 && hook->m_nPhase == CMoveHook::PHASE_REST); ++i)
+	{
+		log.Step(duzi);
+		if (phases.empty() || phases.back() != hook->m_nPhase)
+			phases.push_back(hook->m_nPhase);
+		if (hook->m_nPhase == CMoveHook::PHASE_RIGHT)
+			EXPECT_NEAR(duzi->m_posY, hook->m_posY + 100.0f, 0.01f);
+		if (hook->m_nPhase == CMoveHook::PHASE_RETURN)
+		{
+			// On its way back the hook passes the companion without a word.
+			EXPECT_NE(duzi->GetCurrentState(), CDuziHang::GetSingletonPtr());
+		}
+	}
+	EXPECT_EQ(phases, (std::vector<int>{0, 1, 2, 3, 4, 0})) << ::testing::PrintToString(log.m_lines);
+	EXPECT_FLOAT_EQ(hook->m_posX, 700.0f);
+	EXPECT_FLOAT_EQ(hook->m_posY, kGround - 150.0f);
+	EXPECT_TRUE(world.Sounds().Played("SFX/WORMHOP"));
+	// He was let go at the far corner and walks on from there.
+	EXPECT_GT(duzi->m_posX, 700.0f + 400.0f - 5.0f);
+	EXPECT_TRUE(UntilWalking(duzi, 200));
+}
+
+// Corners: a frame step that carries the hook past a corner puts it exactly on it.
+TEST_F(PlanetWorld, HookArrivalsSnapToTheCorners)
+{
+	auto* hook = world.Place<CMoveHook>({{CLASS_ID, CMoveHook::CLASS_ID_MOVE_HOOK}, {POSX, 700}, {POSY, 300}, {RIGHT_END, 250}});
+	world.AddHero(200, kGround);
+	PlaceDuzi(100);
+	world.Step();
+	ASSERT_TRUE(hook->m_bActive);
+	hook->SetPosition(700.0f, 300.0f - CMoveHook::MOVEHOOK_MOVE_RANGE_UP - 3.0f, 0.0f);
+	EXPECT_TRUE(hook->MoveToUp());
+	EXPECT_FLOAT_EQ(hook->m_posY, 300.0f - CMoveHook::MOVEHOOK_MOVE_RANGE_UP);
+	hook->SetPosition(700.0f + 251.0f, hook->m_posY, 0.0f);
+	EXPECT_TRUE(hook->MoveToRight());
+	EXPECT_FLOAT_EQ(hook->m_posX, 950.0f);
+	hook->SetPosition(hook->m_posX, 299.0f, 0.0f);
+	EXPECT_FALSE(hook->MoveToDown());
+	EXPECT_FLOAT_EQ(hook->m_posY, 299.0f);
+}
+
+// Without a companion no hook wakes.
+TEST(PlanetHook, NeverActiveWithoutACompanion)
+{
+	mwtest::SavedValues saved;
+	mwtest::KeepGameValues(saved);
+	ActorWorld world;
+	world.WriteClassSprite(CMoveHook::CLASS_ID_MOVE_HOOK, WithoutPictures(bundle::MakeMovingHookSprite()));
+	world.SetCamera(700, 300);
+	world.AddHero(700, 400);
+	auto* hook = world.Place<CMoveHook>({{CLASS_ID, CMoveHook::CLASS_ID_MOVE_HOOK}, {POSX, 700}, {POSY, 300}});
+	world.Step(5);
+	EXPECT_FALSE(hook->m_bActive);
+}
+
+// A seesaw of +20: a hero landing right of the centre does nothing; landing left swings it to
+// -20, overshooting first, bouncing back to -15 and settling at -20 in phase 3; a companion on
+// the right half is thrown when the swing starts.
+TEST_F(PlanetWorld, SeesawSwingsOverAndThrowsTheCompanion)
+{
+	FakeHero* hero = world.AddHero(200, kGround);
+	CDuzi* duzi = PlaceDuzi(100);
+	auto* board = world.Place<CSeesaw>({{CLASS_ID, CSeesaw::CLASS_ID_SEESAW}, {POSX, 1000}, {POSY, kGround}, {SEESAW_ANGLE, 20}});
+	world.Step();
+	ASSERT_TRUE(board->m_bActive);
+	ASSERT_FALSE(board->IsSpringBoard());
+	ASSERT_EQ(board->GetCurrentState(), CSeesawStateInit::GetSingletonPtr());
+	EXPECT_FLOAT_EQ(board->m_fLength, 200.0f);
+	// The hero lands right of the centre.
+	board->m_bHeroOn = true;
+	board->m_pBoundActor = hero;
+	hero->SetPosition(1050.0f, kGround - 30.0f, 0.0f);
+	world.Step();
+	ASSERT_EQ(board->GetCurrentState(), CSeesawStateSway::GetSingletonPtr());
+	world.Step(3);
+	EXPECT_EQ(board->m_nPhase, CSeesaw::PHASE_REST_POSITIVE);
+	// Duzi at the right end (only a companion a full half-length out gets a throw factor of 1);
+	// the hero steps over to the left half.
+	UntilWalking(duzi);
+	duzi->ChangeState(CDuziMove::GetSingletonPtr());
+	board->m_pDuzi = duzi;
+	board->m_bDuziOn = true;
+	duzi->SetPosition(1094.0f, kGround - 30.0f, 0.0f);
+	hero->SetPosition(950.0f, kGround - 30.0f, 0.0f);
+	board->m_bHeroOn = true;
+	std::vector<float> angles;
+	bool thrown = false;
+	for (int i = 0; i < 40; ++i)
+	{
+		world.Step();
+		thrown = thrown || duzi->GetCurrentState() == CDuziJump::GetSingletonPtr();
+		if (angles.empty() || angles.back() != board->m_fCurAngle)
+			angles.push_back(board->m_fCurAngle);
+		hero->SetPosition(950.0f, kGround - 30.0f, 0.0f);
+		board->m_bHeroOn = true;
+		hero->SetV(0.0f, 0.0f);
+	}
+	EXPECT_TRUE(thrown);
+	EXPECT_TRUE(world.Sounds().Played("SFX/CLOSE2"));
+	EXPECT_EQ(board->m_nPhase, CSeesaw::PHASE_REST_NEGATIVE) << ::testing::PrintToString(angles);
+	EXPECT_FLOAT_EQ(board->m_fCurAngle, -20.0f);
+	// Past -20 once, back to -15, and settled.
+	bool overshot = false, bounced = false;
+	for (float a : angles)
+	{
+		overshot = overshot || a < -20.0f;
+		bounced = bounced || (overshot && a == -15.0f);
+	}
+	EXPECT_TRUE(overshot && bounced) << ::testing::PrintToString(angles);
+	EXPECT_NEAR(board->m_angle, -20.0f * 0.0174533f, 1e-5f);
+}
+
+// Exactly -5 makes a spring board (body tilted -3 degrees, no sprite turn); -4 and -6 seesaws.
+// A spring board pressed by a hero springs back when he leaves; the companion standing on it
+// then gets its throw (angle 0); with no companion nothing is sent.
+TEST_F(PlanetWorld, SpringBoardPressAndRelease)
+{
+	for (int angle : {-4, -6})
+	{
+		auto* board = world.Place<CSeesaw>({{CLASS_ID, CSeesaw::CLASS_ID_SEESAW}, {POSX, 3000}, {POSY, kGround}, {SEESAW_ANGLE, angle}});
+		world.Level().ActivateActor(board, false);
+		EXPECT_FALSE(board->IsSpringBoard()) << angle;
+	}
+	FakeHero* hero = world.AddHero(200, kGround);
+	CDuzi* duzi = PlaceDuzi(100);
+	auto* spring = world.Place<CSeesaw>({{CLASS_ID, CSeesaw::CLASS_ID_SEESAW}, {POSX, 1000}, {POSY, kGround}, {SEESAW_ANGLE, -5}});
+	world.Step();
+	ASSERT_TRUE(spring->IsSpringBoard());
+	EXPECT_NEAR(spring->m_angle, -3.0f * 0.0174533f, 1e-5f);
+	UntilWalking(duzi);
+	// The hero stands on the board: pressed.
+	const irr::core::rect<irr::s32> box = spring->GetActorColBoxInWorld();
+	hero->SetPosition(1000.0f, static_cast<float>(box.UpperLeftCorner.Y) - 5.0f, 0.0f);
+	hero->SetV(0.0f, 0.0f);
+	world.Step();
+	ASSERT_EQ(spring->GetCurrentState(), CSeesawStatePress::GetSingletonPtr());
+	EXPECT_TRUE(spring->m_bPress[0]);
+	EXPECT_TRUE(world.Sounds().Played("SFX/SCOOTER2"));
+	// Duzi stands on it too; the hero jumps off.
+	duzi->SetPosition(1010.0f, static_cast<float>(box.UpperLeftCorner.Y) - 5.0f, 0.0f);
+	duzi->ChangeState(CDuziMove::GetSingletonPtr());
+	world.Step(2);
+	hero->SetPosition(1500.0f, kGround, 0.0f);
+	bool thrown = false;
+	for (int i = 0; i < 60 && spring->GetCurrentState() == CSeesawStatePress::GetSingletonPtr(); ++i)
+	{
+		if (duzi->GetCurrentState() == CDuziMove::GetSingletonPtr())
+			duzi->SetPosition(1010.0f, static_cast<float>(box.UpperLeftCorner.Y) - 5.0f, 0.0f);
+		world.Step();
+		thrown = thrown || duzi->GetCurrentState() == CDuziJump::GetSingletonPtr();
+	}
+	EXPECT_TRUE(thrown);
+	EXPECT_FLOAT_EQ(spring->m_fThrowAngle, 0.0f);
+	EXPECT_TRUE(world.Sounds().Played("SFX/WORMHOP"));
+	EXPECT_EQ(spring->GetCurrentState(), CSeesawStateInit::GetSingletonPtr());
+}
+
+// The door: the companion entering gets kind 1 (exit state, achievement 9 at once), the door opens,
+// kind 2 comes once after the opening, Duzi steps out, waves (10, 11) and only then ends the
+// level, once. A hero walking through changes nothing.
+TEST_F(PlanetWorld, DoorTakesDuziOutAndTheLevelEndsOnce)
+{
+	world.LevelTable({"planetEscort", "next"}, 0);
+	Game::CreateSaveGameData(0);
+	FakeHero* hero = world.AddHero(200, kGround);
+	CDuzi* duzi = PlaceDuzi(600);
+	auto* door = world.Place<CDuziDoor>({{CLASS_ID, CDuziDoor::CLASS_ID_DUZI_DOOR}, {POSX, 900}, {POSY, kGround}});
+	ASSERT_NE(door, nullptr);
+	world.Step();
+	hero->SetPosition(900.0f, kGround, 0.0f);
+	world.Step(3);
+	EXPECT_FALSE(door->m_bOpening) << "heroes pass the door";
+	hero->SetPosition(200.0f, kGround, 0.0f);
+	FrameLog log(world, kDuziStates);
+	log.m_more = [&](std::ostream& out) {
+		out << " anim" << duzi->m_anim << (duzi->m_visible ? " seen" : " hidden") << " end" << world.Level().m_endValue;
+	};
+	int kind2 = 0;
+	for (int i = 0; i < 900 && world.Level().m_endValue < 0; ++i)
+	{
+		log.Step(duzi);
+		kind2 += door->m_bDone && kind2 == 0 ? 1 : 0;
+	}
+	const std::string all = ::testing::PrintToString(log.m_lines);
+	ASSERT_GE(world.Level().m_endValue, 0) << all;
+	// Achievement 9 in the frame the exit state starts, before Duzi shows outside.
+	int byeFrame = -1, achievementFrame = -1, outFrame = -1;
+	for (const std::string& line : log.m_lines)
+	{
+		const int frame = std::stoi(line);
+		if (byeFrame < 0 && line.find(" bye") != std::string::npos)
+			byeFrame = frame;
+		if (line.find("achievement9") != std::string::npos)
+			achievementFrame = frame;
+		if (outFrame < 0 && line.find("anim10 seen") != std::string::npos)
+			outFrame = frame;
+	}
+	EXPECT_EQ(achievementFrame, byeFrame) << all;
+	EXPECT_GT(outFrame, byeFrame) << all;
+	EXPECT_TRUE(door->m_bDone);
+	EXPECT_EQ(duzi->m_anim, CDuzi::ANIM_BYE_WAVE);
+	EXPECT_NEAR(duzi->m_posY, door->m_posY + CDuzi::DUZI_BYE_POS_Y, 0.5f);
+	EXPECT_TRUE(world.Sounds().Played("SFX/CLOSE2"));
+	EXPECT_EQ(world.Sounds().Count("SFX/CLOSE2"), 1);
+}
+
+// The machine: record ends 0 patrol 500 px each side, walking left first from where it woke; it
+// hurts a hero inside it every frame (attack 28, kind 2); a hit that leaves no hit points kills it
+// at the next frame's check.
+TEST_F(PlanetWorld, MachinePatrolsHurtsAndBreaks)
+{
+	mwtest::EnemyDamageTable damage(1.0f, {{CMachine::ATTACK_TYPE, 5}});
+	FakeHero* hero = world.AddHero(100, kGround);
+	auto* machine = world.Place<CMachine>({{CLASS_ID, CMachine::CLASS_ID_MACHINE}, {POSX, 1000}, {POSY, kGround}, {LEFT_END, 0}, {RIGHT_END, 0}});
+	world.SetCamera(1000, kGround - 200);
+	world.Step();
+	ASSERT_TRUE(machine->m_bActive);
+	EXPECT_FLOAT_EQ(machine->m_fLeftRange, 500.0f);
+	EXPECT_FLOAT_EQ(machine->m_fRightRange, 500.0f);
+	EXPECT_LT(machine->GetV().X, 0.0f);
+	machine->SetPosition(499.0f, machine->m_posY, 0.0f);
+	world.Step();
+	EXPECT_GT(machine->GetV().X, 0.0f);
+	machine->SetPosition(1501.0f, machine->m_posY, 0.0f);
+	world.Step();
+	EXPECT_LT(machine->GetV().X, 0.0f);
+
+	hero->SetPosition(machine->m_posX, machine->m_posY, 0.0f);
+	hero->m_attacks.clear();
+	world.Step(3);
+	hero->SetPosition(100.0f, kGround, 0.0f);
+	ASSERT_EQ(hero->m_attacks.size(), 3u);
+	EXPECT_EQ(hero->m_attacks[0].m_kind, CMachine::ATTACK_KIND);
+	EXPECT_EQ(hero->m_attacks[0].m_damage, CWeaponInfo::GetDamage(CMachine::ATTACK_TYPE, hero));
+
+	machine->AddAttacker(hero, machine->GetHP(), 1);
+	world.Step();
+	EXPECT_EQ(machine->GetCurrentState(), CMachineInit::GetSingletonPtr());
+	EXPECT_TRUE(world.Sounds().Played("SFX/CAGE"));
+	world.Step();
+	EXPECT_TRUE(machine->m_bDisabled);
+	EXPECT_TRUE(world.Sounds().Played("SFX/CRASH2"));
+}
