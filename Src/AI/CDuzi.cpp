@@ -5,6 +5,7 @@
 #include "CSeesaw.h"
 #include "CWeaponInfo.h"
 #include "CWormBase.h"
+#include "DebugFlags.h"
 #include "GSLevel.h"
 #include "Game.h"
 #include "GameClock.h"
@@ -112,6 +113,8 @@ bool SeesawThrow(CDuzi* duzi, const CSeesaw* seesaw)
 	}
 	duzi->m_bCanLand = false;
 	duzi->m_bSpringJump = true;
+	level_trace("level: duzi %d thrown by seesaw %d at (%.0f, %.0f)\n", duzi->m_ID, seesaw ? seesaw->m_ID : -1, duzi->m_posX,
+		duzi->m_posY);
 	return true;
 }
 
@@ -159,8 +162,12 @@ CState* GrovelToJump(CStateMachine* m)
 
 CState* HangToInit(CStateMachine* m)
 {
-	const CMoveHook* hook = dynamic_cast<CMoveHook*>(CDuzi::CastPointer(m)->m_pHolder);
-	return hook && hook->m_nPhase == CMoveHook::PHASE_RETURN ? CDuziInit::GetSingletonPtr() : nullptr;
+	CDuzi* duzi = CDuzi::CastPointer(m);
+	const CMoveHook* hook = dynamic_cast<CMoveHook*>(duzi->m_pHolder);
+	if (!hook || hook->m_nPhase != CMoveHook::PHASE_RETURN)
+		return nullptr;
+	level_trace("level: duzi %d lets go of hook %d at (%.0f, %.0f)\n", duzi->m_ID, hook->m_ID, duzi->m_posX, duzi->m_posY);
+	return CDuziInit::GetSingletonPtr();
 }
 
 CState* ChangeToGrab(CStateMachine* m)
@@ -572,6 +579,8 @@ void CDuziHang::Enter(CStateMachine* m)
 	duzi->m_autoAimMask = 0;
 	duzi->m_bCanLand = false;
 	duzi->playSound("SFX/WORMHOP", true, false, false, 0);
+	level_trace("level: duzi %d grabs hook %d at (%.0f, %.0f)\n", duzi->m_ID, duzi->m_pHolder ? duzi->m_pHolder->m_ID : -1,
+		duzi->m_posX, duzi->m_posY);
 }
 
 void CDuziHang::Update(CStateMachine* m)
@@ -601,6 +610,7 @@ void CDuziChange::Enter(CStateMachine* m)
 	duzi->m_autoAimMask = 0;
 	duzi->m_bCanLand = false;
 	duzi->m_fBackX = duzi->GetBackPosition();
+	level_trace("level: duzi %d turns into the monster at (%.0f, %.0f)\n", duzi->m_ID, duzi->m_posX, duzi->m_posY);
 }
 
 void CDuziChange::Update(CStateMachine* m)
@@ -752,6 +762,7 @@ void CDuziBye::Enter(CStateMachine* m)
 	duzi->m_autoAimMask = 0;
 	duzi->m_bCanLand = false;
 	duzi->m_visible = false;
+	level_trace("level: duzi %d goes through the door at (%.0f, %.0f)\n", duzi->m_ID, duzi->m_posX, duzi->m_posY);
 	Game::SaveGameAchievement(0, CDuzi::ACHIEVEMENT, -1, -1, true, false);
 }
 

@@ -4,6 +4,7 @@
 #include "ActorRecord.h"
 #include "CWeaponInfo.h"
 #include "CWormBase.h"
+#include "DebugFlags.h"
 #include "Physics.h"
 
 namespace
@@ -150,6 +151,7 @@ void CMachineDead::Enter(CStateMachine* m)
 	machine->m_HP = 0;
 	machine->m_bDisabled = true;
 	machine->playSound("SFX/CRASH2", true, false, false, 0);
+	level_trace("level: machine %d breaks at (%.0f, %.0f)\n", machine->m_ID, machine->m_posX, machine->m_posY);
 }
 
 void CMachineDead::Update(CStateMachine* m)

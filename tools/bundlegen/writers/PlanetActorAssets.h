@@ -18,7 +18,7 @@ namespace escort
 {
 constexpr const char* kName = "planetEscort";
 constexpr int kWidth = 3600, kHeight = 1600, kGround = 1400;
-constexpr int kDuziX = 420, kHookX = 900, kHookRight = 500, kSeesawX = 2000, kSpringX = 2400, kMachineX = 2700;
+constexpr int kDuziX = 420, kHookX = 900, kHookRight = 500, kSeesawX = 2000, kSpringX = 2400, kMachineX = 2900;
 constexpr int kDoorX = 3300;
 constexpr int kSlotLeftEnd = 10, kSlotRightEnd = 11, kSlotSeesawAngle = 38;
 } // namespace escort
