@@ -538,3 +538,31 @@ TEST_F(PlanetWorld, MachinePatrolsHurtsAndBreaks)
 	EXPECT_TRUE(machine->m_bDisabled);
 	EXPECT_TRUE(world.Sounds().Played("SFX/CRASH2"));
 }
+
+// Swallowed by a plant (a stand-in actor here): hidden at once, out of reach of every weapon; when
+// the plant shows its animation 5 he comes out 50 px above it as the monster, whose change starts
+// in the first frame without the rise.
+TEST_F(PlanetWorld, SwallowedDuziComesOutAsTheMonster)
+{
+	world.AddHero(200, kGround);
+	CDuzi* duzi = PlaceDuzi(600);
+	auto* plant = world.Place<CMachine>({{CLASS_ID, CMachine::CLASS_ID_MACHINE}, {POSX, 900}, {POSY, kGround}});
+	ASSERT_TRUE(UntilWalking(duzi));
+	plant->m_bDisabled = true; // only its animation counts here
+	MZ_MESSAGE_PACK pack(CDuzi::TAG_PLANT, -1, 0, 0, plant);
+	duzi->ReceiveMsg(pack);
+	world.Step();
+	ASSERT_EQ(duzi->GetCurrentState(), CDuziBind::GetSingletonPtr());
+	EXPECT_FALSE(duzi->m_visible);
+	EXPECT_EQ(duzi->m_autoAimMask, 0u);
+	EXPECT_EQ(duzi->m_pHolder, plant);
+	world.Step(3);
+	EXPECT_EQ(duzi->GetCurrentState(), CDuziBind::GetSingletonPtr());
+	plant->m_anim = 5;
+	world.Step();
+	ASSERT_EQ(duzi->GetCurrentState(), CDuziChange::GetSingletonPtr());
+	EXPECT_TRUE(duzi->m_visible);
+	EXPECT_EQ(duzi->m_anim, CDuzi::ANIM_TRANSFORM);
+	EXPECT_NEAR(duzi->m_posY, plant->m_posY - 50.0f, 0.5f);
+	EXPECT_FLOAT_EQ(duzi->GetV().Y, 0.0f) << "a hidden Duzi does not rise";
+}
