@@ -26,6 +26,9 @@
 #include "CMachine.h"
 #include "CMoveHook.h"
 #include "CSeesaw.h"
+#include "CBombCapacitor.h"
+#include "CElectFan.h"
+#include "CElectProps.h"
 #include "CFireCat.h"
 #include "CFireCatPillar.h"
 #include "CGemTransfer.h"
@@ -393,19 +396,19 @@ CActor* GSLevel::CreateActorOfClass(int classId)
 	case 112:
 		return new CRollUpFan();
 	case 113:
-		return NotBuiltYet(113, "CElectLightening");
+		return new CElectLightening();
 	case 115:
-		return NotBuiltYet(115, "CSoftwareDiskPlatform");
+		return new CSoftwareDiskPlatform();
 	case 116:
-		return NotBuiltYet(116, "CBombCapacitor");
+		return new CBombCapacitor();
 	case 117:
 		return NotBuiltYet(117, "CDvdTower");
 	case 118:
-		return NotBuiltYet(118, "CFishTank");
+		return new CFishTank();
 	case 119:
-		return NotBuiltYet(119, "CElectSwitch");
+		return new CElectSwitch();
 	case 120:
-		return NotBuiltYet(120, "CElectFan");
+		return new CElectFan();
 	case 121:
 		return NotBuiltYet(121, "CDvdTowerManager");
 	case 122:

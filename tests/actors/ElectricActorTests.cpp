@@ -1,0 +1,356 @@
+// The electric world's mechanisms in the actor world: the capacitor's blast and chain, the fan's
+// wind zone, trigger and destruction, the fan button, the lightning arc, the fish tank and the disk
+// platform that no level may hold.
+
+#include "ActorWorld.h"
+#include "GameValues.h"
+#include "SavedValues.h"
+
+#include "ActorRecord.h"
+#include "CBombCapacitor.h"
+#include "CElectFan.h"
+#include "CElectProps.h"
+#include "CMessagePool.h"
+#include "GSLevel.h"
+#include "Game.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+using mwtest::ActorWorld;
+using mwtest::FakeHero;
+
+namespace
+{
+
+// n animations of one frame each, `ticks` long, with the default collision and attack boxes.
+bundle::SpriteDef Anims(int n, int ticks = 2)
+{
+	bundle::SpriteDef def = ActorWorld::DefaultSprite();
+	def.anims.clear();
+	for (int i = 0; i < n; ++i)
+		def.anims.push_back({{{0, ticks}}, u""});
+	return def;
+}
+
+int FanMessages(const FakeHero& hero)
+{
+	int n = 0;
+	for (const MZ_MESSAGE_PACK& pack : hero.m_lastMessages)
+		if (pack.m_tag == CElectFan::TAG)
+			++n;
+	return n;
+}
+
+struct ElectricWorld
+{
+	ElectricWorld()
+	{
+		mwtest::KeepGameValues(saved);
+		world.WriteClassSprite(CBombCapacitor::CLASS_ID_CAPACITOR, Anims(2, 1));
+		world.WriteClassSprite(CElectFan::CLASS_ID_ELECT_FAN, Anims(6));
+		world.WriteClassSprite(CFishTank::CLASS_ID_FISH_TANK, Anims(2));
+		world.WriteClassSprite(CElectSwitch::CLASS_ID_SWITCH, Anims(4));
+		world.WriteClassSprite(CElectLightening::CLASS_ID_LIGHTENING, Anims(4));
+		world.WriteSprite(bundle::SpriteAsset{"data/2d/lv_elect/effect_elect_fan.bsprite", Anims(2), {}});
+		world.SetCamera(500, 400);
+	}
+
+	CBombCapacitor* Capacitor(int x, int range = -1)
+	{
+		return world.Place<CBombCapacitor>(
+			{{CLASS_ID, CBombCapacitor::CLASS_ID_CAPACITOR}, {POSX, x}, {POSY, 500}, {DAMAGE_RANGE, range}});
+	}
+	CElectFan* Fan(int x, int angle, int range, int run)
+	{
+		return world.Place<CElectFan>({{CLASS_ID, CElectFan::CLASS_ID_ELECT_FAN}, {POSX, x}, {POSY, 500}, {ELECT_FAN_ANGLE, angle},
+			{ELECT_FAN_SPEED, 2000}, {ELECT_FAN_RANGE, range}, {ELECT_FAN_RUN, run}, {ELECT_FAN_SMALL, 0}});
+	}
+
+	~ElectricWorld() { Game::ReleaseAllTasks(); } // the save's error notice: no save storage here
+
+	mwtest::SavedValues saved;
+	ActorWorld world;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Capacitor bomb
+
+TEST(ElectricActors, CapacitorBlastChainsWithinItsRangeAndSparesTheHero)
+{
+	struct Case
+	{
+		int range;
+		bool chains;
+	};
+	for (const Case c : {Case{-1, true}, Case{200, false}, Case{301, true}, Case{300, false}})
+	{
+		ElectricWorld w;
+		FakeHero* hero = w.world.AddHero(450, 500);
+		CBombCapacitor* first = w.Capacitor(400, c.range);
+		CBombCapacitor* second = w.Capacitor(700, c.range);
+		ASSERT_TRUE(first && second);
+		w.world.Step();
+		ASSERT_EQ(first->m_anim, CBombCapacitor::ANIM_CHARGED);
+		first->AddAttacker(hero, 1, 0);
+		w.world.Step();
+		EXPECT_EQ(first->m_anim, CBombCapacitor::ANIM_EXPLODE);
+		EXPECT_EQ(first->m_autoAimMask, 0u);
+		EXPECT_EQ(w.world.Sounds().Count("SFX/EXPLOSION"), 1);
+		first->AddAttacker(hero, 1, 0); // a second hit during the explosion does nothing more
+		int frames = 0;
+		while (!first->m_bDisabled && frames++ < 20)
+			w.world.Step();
+		EXPECT_EQ(frames, 3) << "the explosion plays one tick of 47 ms, then the blast";
+		w.world.Step(); // the other capacitor reads the blast in its next update
+		EXPECT_EQ(second->m_anim, c.chains ? CBombCapacitor::ANIM_EXPLODE : CBombCapacitor::ANIM_CHARGED) << c.range;
+		w.world.Step(5);
+		EXPECT_EQ(second->m_bDisabled, c.chains) << c.range;
+		EXPECT_EQ(w.world.Sounds().Count("SFX/EXPLOSION"), c.chains ? 2 : 1);
+		EXPECT_TRUE(hero->m_attacks.empty()) << "a hero in the blast is never hurt";
+	}
+}
+
+TEST(ElectricActors, CapacitorBlastShowsTheSparklesOnlyWhereTheLevelHasThem)
+{
+	{
+		// Without the level's hit-point sparkles the blast still goes off (no effect to play).
+		ElectricWorld e;
+		FakeHero* hero = e.world.AddHero(450, 500);
+		CBombCapacitor* bomb = e.Capacitor(400);
+		e.world.Step();
+		bomb->AddAttacker(hero, 1, 0);
+		e.world.Step(6);
+		EXPECT_TRUE(bomb->m_bDisabled);
+	}
+
+	ElectricWorld w;
+	auto* sparkles = static_cast<CDogHPBonusEffect*>(w.world.PushEffect(CEffect::EFFECT_DOG_HP_BONUS));
+	ASSERT_NE(sparkles, nullptr);
+	FakeHero* other = w.world.AddHero(450, 500);
+	CBombCapacitor* lit = w.Capacitor(400);
+	w.world.Step();
+	lit->AddAttacker(other, 1, 0);
+	w.world.Step(6);
+	EXPECT_TRUE(lit->m_bDisabled);
+	EXPECT_EQ(sparkles->m_target, other);
+}
+
+TEST(ElectricActors, CapacitorRecordAngleIsRadiansAndResetRechargesIt)
+{
+	ElectricWorld e;
+	ActorWorld& world = e.world;
+	CBombCapacitor* turned = world.Place<CBombCapacitor>(
+		{{CLASS_ID, CBombCapacitor::CLASS_ID_CAPACITOR}, {POSX, 400}, {POSY, 500}, {SEESAW_ANGLE, 2}});
+	CBombCapacitor* plain = e.Capacitor(600);
+	ASSERT_TRUE(turned && plain);
+	EXPECT_FLOAT_EQ(turned->m_fAngle, 2.0f);
+	EXPECT_FLOAT_EQ(plain->m_fAngle, 0.0f);
+	EXPECT_FLOAT_EQ(plain->m_fDamageRange, 400.0f);
+	FakeHero* hero = world.AddHero(100, 500);
+	world.Step();
+	EXPECT_TRUE(turned->GetRenderFX().IsRotated());
+	plain->AddAttacker(hero, 1, 0);
+	world.Step(6);
+	ASSERT_TRUE(plain->m_bDisabled);
+	plain->Reset();
+	EXPECT_FALSE(plain->m_bDisabled);
+	EXPECT_EQ(plain->m_autoAimMask, 0xffffffffu);
+	plain->Activate();
+	EXPECT_EQ(plain->m_anim, CBombCapacitor::ANIM_CHARGED);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Electric fan
+
+TEST(ElectricActors, FanZoneReachesFiftyPixelsBeyondItsRectangle)
+{
+	// Default box (-20, -40)-(20, 0): zone x from -15 to 15, y from -40 - range to -40; the hero's
+	// box centre is 20 px above his feet.
+	struct Case
+	{
+		int angle;
+		float dx, dy; // hero box centre relative to the fan
+		bool blown;
+	};
+	const Case cases[] = {
+		{0, 0.0f, -100.0f, true},    {0, 65.0f, -100.0f, true},    {0, 66.0f, -100.0f, false},
+		{0, -65.0f, -100.0f, true},  {0, 0.0f, -390.0f, true},     {0, 0.0f, -391.0f, false},
+		{0, 0.0f, 10.0f, true},      {0, 0.0f, 11.0f, false},      {90, 100.0f, 0.0f, true},
+		{90, 0.0f, -100.0f, false},  {90, 390.0f, 0.0f, true},     {90, -100.0f, 0.0f, false},
+	};
+	for (const Case& c : cases)
+	{
+		ElectricWorld w;
+		CElectFan* fan = w.Fan(500, c.angle, 300, 1);
+		ASSERT_NE(fan, nullptr);
+		FakeHero* hero = w.world.AddHero(500.0f + c.dx, 500.0f + c.dy + 20.0f);
+		w.world.Step(2);
+		EXPECT_EQ(FanMessages(*hero) > 0, c.blown) << c.angle << " " << c.dx << " " << c.dy;
+		if (c.blown)
+		{
+			const MZ_MESSAGE_PACK& pack = hero->m_lastMessages.back();
+			EXPECT_FLOAT_EQ(pack.GetParam1Float(), c.angle * 0.0174533f);
+			EXPECT_FLOAT_EQ(pack.GetParam2Float(), 2000.0f);
+			EXPECT_EQ(pack.m_object, fan);
+		}
+	}
+}
+
+TEST(ElectricActors, FanSwitchesOnceByTriggerAndRunsOffScreen)
+{
+	ElectricWorld e;
+	ActorWorld& world = e.world;
+	CElectFan* fan = e.Fan(500, 0, 300, 0);
+	ASSERT_NE(fan, nullptr);
+	FakeHero* hero = world.AddHero(500, 400);
+	world.Step(2);
+	EXPECT_EQ(FanMessages(*hero), 0);
+	EXPECT_EQ(fan->m_anim, CElectFan::ANIM_LARGE_STILL);
+	fan->ActivateByTrigger();
+	EXPECT_TRUE(fan->m_bRunning);
+	EXPECT_EQ(fan->m_anim, CElectFan::ANIM_LARGE_RUN);
+	fan->ActivateByTrigger(); // a second trigger does not switch it again
+	EXPECT_TRUE(fan->m_bRunning);
+	world.Step(2);
+	EXPECT_GT(FanMessages(*hero), 0);
+	// Particles flow 0.3 px/ms and wrap within the range.
+	EXPECT_NEAR(fan->m_afParticleDist[0], 0.3f * 32.0f, 0.01f);
+	for (float d : fan->m_afParticleDist)
+		EXPECT_LE(d, 300.0f);
+	// Running, it never sleeps; a still fan sleeps like any actor.
+	EXPECT_TRUE(fan->CheckActivate(9000, 9000));
+	EXPECT_FALSE(fan->CheckInActivate(9000, 9000));
+	fan->StopFan();
+	EXPECT_TRUE(fan->CheckInActivate(9000, 9000));
+}
+
+TEST(ElectricActors, CapacitorBlastDestroysFansInRangeForTheRestOfTheRun)
+{
+	ElectricWorld e;
+	ActorWorld& world = e.world;
+	FakeHero* hero = world.AddHero(100, 500);
+	CBombCapacitor* bomb = e.Capacitor(400, 300);
+	CElectFan* near = e.Fan(650, 0, 300, 1);  // 250 away
+	CElectFan* edge = e.Fan(700, 0, 300, 0);  // exactly the range away
+	ASSERT_TRUE(bomb && near && edge);
+	world.Step();
+	near->AddAttacker(hero, 1000, 0); // the hero's attacks do nothing to a fan
+	world.Step();
+	EXPECT_FALSE(near->IsDead());
+	bomb->AddAttacker(hero, 1, 0);
+	world.Step(12);
+	EXPECT_TRUE(near->m_bDisabled);
+	EXPECT_EQ(near->m_anim, CElectFan::ANIM_LARGE_DESTROYED);
+	EXPECT_FALSE(edge->IsDead());
+	// A checkpoint restart does not mend the wreck: no wind ever again.
+	near->Reset();
+	near->Activate();
+	EXPECT_TRUE(near->m_bDisabled);
+	hero->SetPosition(650, 450, 0);
+	world.Step(2);
+	EXPECT_EQ(FanMessages(*hero), 0);
+}
+
+TEST(ElectricActors, FanWithoutRangeHasABoxTallZoneAndShowsNoStream)
+{
+	ElectricWorld e;
+	ActorWorld& world = e.world;
+	CElectFan* fan = e.Fan(500, 0, 0, 1);
+	ASSERT_NE(fan, nullptr);
+	FakeHero* hero = world.AddHero(500, 500 - 100 + 20 + 30);
+	world.Step(2);
+	EXPECT_GT(FanMessages(*hero), 0); // zone from -80 to -40, margin 50: centre at -130 inside
+	const irr::core::rect<float> zone = fan->WindZone();
+	EXPECT_FLOAT_EQ(zone.UpperLeftCorner.Y, -130.0f);
+	for (float d : fan->m_afParticleDist)
+		EXPECT_TRUE(std::isfinite(d));
+	fan->Draw(); // no division by the zero range
+}
+
+// ---------------------------------------------------------------------------------------------
+// Props
+
+TEST(ElectricActors, FishTankBreaksByShotBlastOrTouchButNotByTheWhip)
+{
+	struct Case
+	{
+		const char* how;
+		int kind; // -1: by touch
+		bool breaks;
+	};
+	for (const Case c : {Case{"whip", 0, false}, Case{"gun", 1, true}, Case{"plasma or blast", 2, true}, Case{"touch", -1, true}})
+	{
+		ElectricWorld w;
+		w.world.LevelTable({"elect_a", "elect_b"}, 0);
+		Game::CreateSaveGameData(0);
+		FakeHero* hero = w.world.AddHero(c.kind < 0 ? 500 : 200, 500);
+		auto* tank = w.world.Place<CFishTank>({{CLASS_ID, CFishTank::CLASS_ID_FISH_TANK}, {POSX, 500}, {POSY, 500}});
+		ASSERT_NE(tank, nullptr);
+		w.world.Step();
+		if (c.kind >= 0)
+			tank->AddAttacker(hero, 1, c.kind);
+		w.world.Step();
+		EXPECT_EQ(tank->m_bBroken, c.breaks) << c.how;
+		EXPECT_EQ(Game::GetGameAchievement(0, CFishTank::ACHIEVEMENT), c.breaks) << c.how;
+		EXPECT_EQ(w.world.Sounds().Count("SFX/GLASS3"), c.breaks ? 1 : 0) << c.how;
+		w.world.Step(3);
+		EXPECT_EQ(w.world.Sounds().Count("SFX/GLASS3"), c.breaks ? 1 : 0) << "breaks once: " << c.how;
+	}
+}
+
+TEST(ElectricActors, FanButtonFlipsOnce)
+{
+	ElectricWorld e;
+	ActorWorld& world = e.world;
+	auto* button = world.Place<CElectSwitch>({{CLASS_ID, CElectSwitch::CLASS_ID_SWITCH}, {POSX, 500}, {POSY, 500},
+		{FLAGS, 1}, {FAN_BUTTON_OPEN, 0}});
+	ASSERT_NE(button, nullptr);
+	world.Step();
+	EXPECT_EQ(button->m_anim, CElectSwitch::ANIM_OFF);
+	EXPECT_FALSE(button->m_bFaceRight); // bit 0 set faces it left
+	EXPECT_EQ(button->m_autoAimMask, 1u);
+	button->ActivateByTrigger();
+	EXPECT_TRUE(button->m_bOn);
+	EXPECT_EQ(button->m_anim, CElectSwitch::ANIM_SWITCH_ON);
+	button->ActivateByTrigger();
+	EXPECT_TRUE(button->m_bOn);
+	EXPECT_EQ(button->m_anim, CElectSwitch::ANIM_SWITCH_ON);
+	button->Activate(); // the latch stays
+	button->ActivateByTrigger();
+	EXPECT_EQ(button->m_anim, CElectSwitch::ANIM_ON);
+
+}
+
+TEST(ElectricActors, LightningArcsDifferAndANegativeAngleDrawsThemUnturned)
+{
+	ElectricWorld e;
+	ActorWorld& world = e.world;
+	world.ScriptRandom({1, 3});
+	auto* a = world.Place<CElectLightening>({{CLASS_ID, CElectLightening::CLASS_ID_LIGHTENING}, {POSX, 300}, {POSY, 500},
+		{ELECT_LIGHTENING_ANGLE, -5}});
+	auto* b = world.Place<CElectLightening>({{CLASS_ID, CElectLightening::CLASS_ID_LIGHTENING}, {POSX, 600}, {POSY, 500},
+		{ELECT_LIGHTENING_ANGLE, 90}});
+	ASSERT_TRUE(a && b);
+	world.AddHero(100, 500);
+	world.Step();
+	ASSERT_TRUE(a->m_bActive && b->m_bActive);
+	EXPECT_NE(a->m_anim, b->m_anim);
+	EXPECT_FLOAT_EQ(a->m_fAngle, 0.0f);
+	EXPECT_NEAR(b->m_fAngle, 1.5708f, 1e-4f);
+}
+
+TEST(ElectricActors, DiskPlatformRecordFailsTheLevelsLoading)
+{
+	ElectricWorld e;
+	ActorWorld& world = e.world;
+	world.WriteClassSprite(CSoftwareDiskPlatform::CLASS_ID_DISK, Anims(1));
+	const std::vector<short> record =
+		ActorWorld::Record({{CLASS_ID, CSoftwareDiskPlatform::CLASS_ID_DISK}, {POSX, 500}, {POSY, 500}});
+	EXPECT_FALSE(world.Level().LoadActor(record.data()));
+}
