@@ -27,6 +27,7 @@
 #include "CMoveHook.h"
 #include "CSeesaw.h"
 #include "CBombCapacitor.h"
+#include "CElectBee.h"
 #include "CElectFan.h"
 #include "CElectProps.h"
 #include "CFireCat.h"
@@ -412,7 +413,7 @@ CActor* GSLevel::CreateActorOfClass(int classId)
 	case 121:
 		return NotBuiltYet(121, "CDvdTowerManager");
 	case 122:
-		return NotBuiltYet(122, "CElectBee");
+		return new CElectBee();
 	case 123:
 		return new CSpaceStar();
 	case 134:

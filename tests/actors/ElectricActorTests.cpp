@@ -3,11 +3,14 @@
 // platform that no level may hold.
 
 #include "ActorWorld.h"
+#include "FrameLog.h"
 #include "GameValues.h"
 #include "SavedValues.h"
 
 #include "ActorRecord.h"
 #include "CBombCapacitor.h"
+#include "CAttachActor.h"
+#include "CElectBee.h"
 #include "CElectFan.h"
 #include "CElectProps.h"
 #include "CMessagePool.h"
@@ -353,4 +356,170 @@ TEST(ElectricActors, DiskPlatformRecordFailsTheLevelsLoading)
 	const std::vector<short> record =
 		ActorWorld::Record({{CLASS_ID, CSoftwareDiskPlatform::CLASS_ID_DISK}, {POSX, 500}, {POSY, 500}});
 	EXPECT_FALSE(world.Level().LoadActor(record.data()));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Electric bee
+
+namespace
+{
+
+struct BeeWorld
+{
+	BeeWorld()
+	{
+		e.world.WriteClassSprite(CElectBee::CLASS_ID_ELECT_BEE, Anims(8));
+		CElectBee::ELECTBEE_TARGET_OFFSET_X = 80.0f;
+		CElectBee::ELECTBEE_TARGET_OFFSET_Y = -150.0f;
+		CElectBee::ELECTBEE_READY_DISTANCE = 300.0f;
+		CElectBee::ELECTBEE_RANGE_X = 500.0f;
+		CElectBee::ELECTBEE_RANGE_Y = 1000.0f;
+	}
+	CElectBee* Bee(int x, int y)
+	{
+		return e.world.Place<CElectBee>({{CLASS_ID, CElectBee::CLASS_ID_ELECT_BEE}, {POSX, x}, {POSY, y}});
+	}
+
+	ElectricWorld e;
+};
+
+int VisibleDebris(const CElectBee& bee)
+{
+	int n = 0;
+	for (const CAttachActor* piece : bee.m_pDropObjects)
+		if (piece && piece->m_visible)
+			++n;
+	return n;
+}
+
+} // namespace
+
+TEST(ElectricActors, BeeWakesWithinItsTruncatedReach)
+{
+	BeeWorld w;
+	FakeHero* hero = w.e.world.AddHero(0, 500);
+	CElectBee* bee = w.Bee(500, 500);
+	ASSERT_NE(bee, nullptr);
+	struct Case
+	{
+		float dx, dy;
+		bool wakes;
+	};
+	const Case cases[] = {{500.0f, 0.0f, true}, {500.9f, 0.0f, true}, {501.0f, 0.0f, false}, {-500.5f, 0.0f, true},
+		{0.0f, 1000.9f, true}, {0.0f, -1001.0f, false}};
+	for (const Case& c : cases)
+	{
+		hero->SetPosition(500.0f + c.dx, 500.0f + c.dy, 0.0f);
+		bee->m_pBoundActor = nullptr;
+		EXPECT_EQ(!bee->CheckIdle(), c.wakes) << c.dx << " " << c.dy;
+		EXPECT_EQ(bee->m_pBoundActor == hero, c.wakes);
+	}
+}
+
+TEST(ElectricActors, BeeBurstsCycleThroughItsSixteenDebrisObjects)
+{
+	BeeWorld w;
+	w.e.world.AddHero(2000, 500);
+	CElectBee* bee = w.Bee(500, 500);
+	w.e.world.Step();
+	ASSERT_TRUE(bee->m_bActive);
+	EXPECT_EQ(VisibleDebris(*bee), 0);
+	const int expectedStart[] = {0, 8, 0};
+	for (int burst = 0; burst < 3; ++burst)
+	{
+		EXPECT_EQ(bee->m_nDropIndex == 16 ? 0 : bee->m_nDropIndex, expectedStart[burst]);
+		bee->DropObjects();
+		for (int i = expectedStart[burst]; i < expectedStart[burst] + 8; ++i)
+		{
+			CAttachActor* piece = bee->m_pDropObjects[i];
+			EXPECT_TRUE(piece->m_visible);
+			const float ox = piece->m_posX - bee->m_posX, oy = piece->m_posY - bee->m_posY;
+			EXPECT_LE(std::fabs(ox), 50.0f);
+			EXPECT_LE(std::fabs(oy), 50.0f);
+			EXPECT_EQ(piece->GetV().X > 0.0f, ox > 0.0f) << "flies away from the bee";
+			EXPECT_GE(std::fabs(piece->GetV().X), 100.0f);
+			EXPECT_FLOAT_EQ(piece->GetA().Y, 1500.0f);
+		}
+	}
+	EXPECT_EQ(bee->m_nDropIndex, 8);
+}
+
+// The bee's life, frame by frame: it wakes, chases to the ready point above the hero, waits, then
+// hovers; two hits hurt it (bursts 0-7 and 8-15); the third kills it, and it is gone once its
+// debris has fallen out of the view.
+TEST(ElectricActors, BeeChasesWaitsIsHurtAndDies)
+{
+	BeeWorld w;
+	ActorWorld& world = w.e.world;
+	world.SetCamera(700, 400);
+	FakeHero* hero = world.AddHero(700, 500);
+	CElectBee* bee = w.Bee(1100, 200);
+	ASSERT_NE(bee, nullptr);
+	bee->m_maxHP = 3;
+	mwtest::FrameLog log(world, {{CElectBeeStateIdle::GetSingletonPtr(), "idle"}, {CElectBeeStateChase::GetSingletonPtr(), "chase"},
+		{CElectBeeStateWait::GetSingletonPtr(), "wait"}, {CElectBeeStatePrepare::GetSingletonPtr(), "prepare"},
+		{CElectBeeStateFlyDown::GetSingletonPtr(), "flydown"}, {CElectBeeStateAttack::GetSingletonPtr(), "attack"},
+		{CElectBeeStateFlyUp::GetSingletonPtr(), "flyup"}, {CElectBeeStateHurt::GetSingletonPtr(), "hurt"},
+		{CElectBeeStateDead::GetSingletonPtr(), "dead"}});
+	std::vector<std::string> changes;
+	std::string last;
+	auto run = [&](int frames) {
+		for (int i = 0; i < frames && !bee->m_bDisabled; ++i)
+		{
+			log.Step(bee, hero);
+			const std::string& line = log.m_lines.back();
+			const std::string state = line.substr(line.find(' ') + 1);
+			if (state.substr(0, state.find(' ')) != last || state.find("SFX") != std::string::npos)
+				changes.push_back(state);
+			last = state.substr(0, state.find(' '));
+		}
+	};
+	run(90);
+	EXPECT_EQ(last, "prepare");
+	EXPECT_TRUE(bee->CheckReady());
+	EXPECT_LT(bee->m_posY, hero->m_posY - 100.0f);
+	const irr::core::vector2d<float> hover(bee->m_posX, bee->m_posY);
+	run(20);
+	EXPECT_FLOAT_EQ(bee->m_posX, hover.X) << "a ready bee hovers without moving";
+	for (int hit = 0; hit < 2; ++hit)
+	{
+		bee->AddAttacker(hero, 1, 0);
+		run(1);
+		EXPECT_EQ(last, "hurt");
+		EXPECT_EQ(VisibleDebris(*bee), 8 * (hit + 1));
+		run(40);
+	}
+	EXPECT_EQ(bee->GetHP(), 1);
+	bee->AddAttacker(hero, 1, 1);
+	run(1);
+	EXPECT_EQ(last, "dead");
+	EXPECT_TRUE(world.Sounds().Played("SFX/SPLOCH"));
+	run(200);
+	EXPECT_TRUE(bee->m_bDisabled);
+	// It wakes in its first update. After a hurt the knock-back has taken it off its ready point, so
+	// it chases back and waits again; the disabled bee leaves play ("-").
+	const std::vector<std::string> expected = {"chase", "wait", "prepare", "hurt", "chase", "wait", "prepare", "hurt",
+		"chase", "wait", "prepare", "dead SFX/SPLOCH", "-"};
+	std::vector<std::string> got;
+	for (const std::string& c : changes)
+		got.push_back(c.substr(0, c.find(" msg")));
+	EXPECT_EQ(got, expected) << ::testing::PrintToString(log.m_lines);
+}
+
+TEST(ElectricActors, BeeHurtBeforeItsFirstChaseFliesUpAndAway)
+{
+	BeeWorld w;
+	ActorWorld& world = w.e.world;
+	FakeHero* hero = world.AddHero(2000, 500);
+	CElectBee* bee = w.Bee(500, 300);
+	world.Step();
+	ASSERT_EQ(bee->GetCurrentState(), CElectBeeStateIdle::GetSingletonPtr());
+	bee->AddAttacker(hero, 1, 0);
+	world.Step();
+	ASSERT_EQ(bee->GetCurrentState(), CElectBeeStateHurt::GetSingletonPtr());
+	EXPECT_FALSE(bee->m_bChased);
+	hero->SetPosition(700, 500, 0); // in reach when the hurt time is over
+	world.Step(14);
+	EXPECT_EQ(bee->GetCurrentState(), CElectBeeStateFlyUp::GetSingletonPtr());
+	EXPECT_LT(bee->GetV().Y, 0.0f);
 }
