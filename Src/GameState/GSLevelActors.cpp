@@ -30,6 +30,7 @@
 #include "CElectBee.h"
 #include "CElectFan.h"
 #include "CElectProps.h"
+#include "CLaserCamera.h"
 #include "CFireCat.h"
 #include "CFireCatPillar.h"
 #include "CGemTransfer.h"
@@ -391,7 +392,7 @@ CActor* GSLevel::CreateActorOfClass(int classId)
 	case 103:
 		return NotBuiltYet(103, "CSpider");
 	case 108:
-		return NotBuiltYet(108, "CLaserCamera");
+		return new CLaserCamera();
 	case 110:
 		return new CRoller();
 	case 112:

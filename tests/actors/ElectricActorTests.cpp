@@ -13,6 +13,7 @@
 #include "CElectBee.h"
 #include "CElectFan.h"
 #include "CElectProps.h"
+#include "CLaserCamera.h"
 #include "CMessagePool.h"
 #include "GSLevel.h"
 #include "Game.h"
@@ -522,4 +523,129 @@ TEST(ElectricActors, BeeHurtBeforeItsFirstChaseFliesUpAndAway)
 	world.Step(14);
 	EXPECT_EQ(bee->GetCurrentState(), CElectBeeStateFlyUp::GetSingletonPtr());
 	EXPECT_LT(bee->GetV().Y, 0.0f);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Laser camera
+
+namespace
+{
+
+struct LaserWorld
+{
+	LaserWorld()
+	{
+		e.world.WriteClassSprite(CLaserCamera::CLASS_ID_LASER_CAMERA, Anims(4, 1));
+		e.world.WriteSprite(bundle::SpriteAsset{"data/2d/lv_elect/laser.bsprite", Anims(3), {}});
+	}
+	CLaserCamera* Camera(int minAngle, int maxAngle, int orientation, int intermit, int scanTime = 160, int pause = 64)
+	{
+		return e.world.Place<CLaserCamera>({{CLASS_ID, CLaserCamera::CLASS_ID_LASER_CAMERA}, {POSX, 500}, {POSY, 100},
+			{IDLE_TIME, pause}, {MAX_ANGEL, maxAngle}, {MIN_ANGEL, minAngle}, {SCAN_TIME, scanTime}, {LEFT_RANGE, -300},
+			{RIGHT_RANGE, 300}, {IS_INTERMIT, intermit}, {SCAN_ORIENTATION, orientation}});
+	}
+
+	ElectricWorld e;
+};
+
+} // namespace
+
+TEST(ElectricActors, LaserCameraSpanIncludesItsEdges)
+{
+	LaserWorld w;
+	FakeHero* hero = w.e.world.AddHero(100, 500);
+	CLaserCamera* cam = w.Camera(-30, 30, 2, 0);
+	ASSERT_NE(cam, nullptr);
+	w.e.world.Step(2);
+	EXPECT_EQ(cam->GetCurrentState(), CLaserCameraStateIdle::GetSingletonPtr());
+	for (const float x : {200.0f, 800.0f, 800.9f})
+	{
+		hero->SetPosition(x, 500, 0);
+		w.e.world.Step();
+		EXPECT_EQ(cam->GetCurrentState(), CLaserCameraStateAttack::GetSingletonPtr()) << x;
+	}
+	EXPECT_EQ(w.e.world.Sounds().Count("SFX/ELECTRICBUZZ"), 1);
+	hero->SetPosition(801, 500, 0);
+	w.e.world.Step();
+	EXPECT_EQ(cam->GetCurrentState(), CLaserCameraStateIdle::GetSingletonPtr());
+	EXPECT_FLOAT_EQ(cam->m_fCurAngle, -30.0f) << "leaving puts the angle back to the start";
+	EXPECT_FALSE(cam->m_pLaser->m_visible);
+	EXPECT_FALSE(w.e.world.Sounds().m_stopped.empty()) << "the buzz stops";
+}
+
+TEST(ElectricActors, LaserSweepPatternsFollowTheOrientation)
+{
+	struct Case
+	{
+		int orientation, intermit;
+		bool up, down;    // whether the angle ever grows / shrinks by a sweep step
+		bool beamAlwaysOn; // after the warm-up
+	};
+	const Case cases[] = {{0, 0, true, false, true}, {1, 0, false, true, true}, {2, 0, true, true, true}, {2, 1, true, true, false},
+		{1, 1, false, true, false}};
+	for (const Case& c : cases)
+	{
+		LaserWorld w;
+		w.e.world.AddHero(500, 500);
+		CLaserCamera* cam = w.Camera(-30, 30, c.orientation, c.intermit);
+		ASSERT_NE(cam, nullptr);
+		w.e.world.Step(6); // the warm-up of one tick is over
+		ASSERT_EQ(cam->m_anim, CLaserCamera::ANIM_FIRING);
+		bool grew = false, shrank = false, alwaysOn = true;
+		float prev = cam->m_fCurAngle;
+		for (int f = 0; f < 120; ++f)
+		{
+			w.e.world.Step();
+			const float now = cam->m_fCurAngle;
+			// A sweep step moves by at most 16 ms x 60/160 degrees per ms; larger jumps are snaps.
+			if (now > prev && now - prev < 7.0f)
+				grew = true;
+			if (now < prev && prev - now < 7.0f)
+				shrank = true;
+			EXPECT_GE(now, -30.0f);
+			EXPECT_LE(now, 30.0f);
+			alwaysOn = alwaysOn && cam->m_pLaser->m_visible;
+			prev = now;
+		}
+		EXPECT_EQ(grew, c.up) << c.orientation << "/" << c.intermit;
+		EXPECT_EQ(shrank, c.down) << c.orientation << "/" << c.intermit;
+		EXPECT_EQ(alwaysOn, c.beamAlwaysOn) << c.orientation << "/" << c.intermit;
+	}
+}
+
+TEST(ElectricActors, LaserWithoutScanTimeStillPausesAndNeverDividesByZero)
+{
+	LaserWorld w;
+	w.e.world.AddHero(500, 500);
+	CLaserCamera* cam = w.Camera(10, 10, 2, 0, 0);
+	ASSERT_NE(cam, nullptr);
+	EXPECT_FLOAT_EQ(cam->m_fScanTime, 1.0f);
+	w.e.world.Step(40);
+	EXPECT_TRUE(std::isfinite(cam->m_fCurAngle));
+	EXPECT_FLOAT_EQ(cam->m_fCurAngle, 10.0f);
+}
+
+TEST(ElectricActors, LaserBeamIsStoppedByGroundBeforeTheHero)
+{
+	struct Case
+	{
+		float heroY;
+		bool hurt;
+	};
+	for (const Case c : {Case{250.0f, true}, Case{500.0f, false}})
+	{
+		LaserWorld w;
+		w.e.world.Ground(300, 300, 700, 320);
+		FakeHero* hero = w.e.world.AddHero(500, c.heroY);
+		CLaserCamera* cam = w.Camera(0, 0, 2, 0);
+		ASSERT_NE(cam, nullptr);
+		w.e.world.Step(12);
+		ASSERT_EQ(cam->m_anim, CLaserCamera::ANIM_FIRING);
+		EXPECT_NEAR(cam->m_vLaserEnd.Y, 300.0f, 1.0f) << "the beam ends on the ground";
+		EXPECT_NEAR(cam->m_vLaserEnd.X, 500.0f, 1.0f);
+		bool hurt = false;
+		for (const AttackerInfo& a : hero->m_attacks)
+			hurt = hurt || (a.m_pAttacker == cam && a.m_kind == CLaserCamera::BEAM_KIND);
+		EXPECT_EQ(hurt, c.hurt) << c.heroY;
+	}
 }
