@@ -37,6 +37,7 @@
 #include "LabActorAssets.h"
 #include "PlanetActorAssets.h"
 #include "OfficeFamilyAssets.h"
+#include "ElectricActorAssets.h"
 #include "SpriteAssets.h"
 #include "TextAssets.h"
 #include "TriggerFileWriter.h"
@@ -90,6 +91,7 @@ const Step kSteps[] = {
 	{"promotion catalogue files", bundle::WriteCatalogueFiles},
 	{"the refrigerator and cow, bomb cat, office worker and Hercules", bundle::WriteOfficeFamilyAssets},
 	{"planet world escort actors", bundle::WritePlanetActorAssets},
+	{"the electric world's mechanisms", bundle::WriteElectricActorAssets},
 };
 
 } // namespace

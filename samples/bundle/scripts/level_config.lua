@@ -218,6 +218,15 @@ local LEVELS = {
 		rightFringe = 3600, bottomFringe = 1600, pass_time_threshold = 180000,
 		difficulty = DEFAULT_DIFFICULTY,
 	},
+	-- the electric works: lightning arcs, electric bees, a laser camera, a fan, two capacitors
+	-- and the gold fish tank whose breaking ends the level
+	Level {
+		en_name = "@electWorks", menu_title = "Electric#Works", menu_animID = 2,
+		ltype = 1, far_bg = "data/2d/lv_scraptown/bg.bsprite", far_bg_type = 1,
+		bg_sound = "m_scraptown", sound_file = "SCRAP_TOWN",
+		rightFringe = 5600, bottomFringe = 1800, pass_time_threshold = 180000,
+		difficulty = DEFAULT_DIFFICULTY,
+	},
 }
 
 function GetLevelNumber()

@@ -9,6 +9,7 @@
 #include "MechActorAssets.h"
 #include "LabActorAssets.h"
 #include "PlanetActorAssets.h"
+#include "ElectricActorAssets.h"
 #include "OfficeFamilyAssets.h"
 #include "WavWriter.h"
 
@@ -164,6 +165,8 @@ std::vector<PlayableLevelLayout> BundleLevelLayouts()
 	// The planet world's escort: the companion, the moving hook, a seesaw and a spring board, a
 	// walking machine and the exit door.
 	levels.push_back(PlanetEscortLayout());
+	// electWorks: the electric world's bee, laser camera, fan, capacitors and gold fish tank.
+	levels.push_back(ElectricWorksLayout());
 	return levels;
 }
 
@@ -233,6 +236,8 @@ std::vector<unsigned char> MakeLevelActors(const PlayableLevelLayout& l)
 	for (std::vector<int16_t>& actor : OfficeLevelActors(l, kActorSlots))
 		actors.push_back(std::move(actor));
 	for (std::vector<int16_t>& actor : PlanetLevelActors(l, kActorSlots, 10))
+		actors.push_back(std::move(actor));
+	for (std::vector<int16_t>& actor : ElectricLevelActors(l, kActorSlots))
 		actors.push_back(std::move(actor));
 	return EncodeBinaryActors(actors);
 }
