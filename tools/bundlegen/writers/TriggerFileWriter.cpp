@@ -1,3 +1,4 @@
+#include "ElectricActorAssets.h"
 #include "TriggerFileWriter.h"
 
 #include "FireCatAssets.h"
@@ -142,7 +143,8 @@ std::vector<std::pair<std::string, std::string> > BundleTriggerFiles()
 		{thornlevel::kName, thornlevel::kWidth, thornlevel::kHeight}, {"lab_01", 4400, 1600},
 		{underwater::kName, underwater::kWidth, underwater::kHeight},
 		{ratrun::kName, ratrun::kWidth, ratrun::kHeight}, {"oddJobs", 6000, 1600},
-		{escort::kName, escort::kWidth, escort::kHeight}};
+		{escort::kName, escort::kWidth, escort::kHeight},
+		{electricworks::kName, electricworks::kWidth, electricworks::kHeight}};
 
 	std::vector<std::pair<std::string, std::string> > files;
 	for (const Level& level : levels)
