@@ -1,6 +1,7 @@
 #include "CBombCapacitor.h"
 
 #include "ActorFamily.h"
+#include "DebugFlags.h"
 #include "ActorRecord.h"
 #include "CEffect.h"
 #include "CElectFan.h"
@@ -81,6 +82,7 @@ void CBombCapacitor::Update()
 		m_pBoundActor = GetAttackerInfo(0).m_pAttacker;
 		m_autoAimMask = 0;
 		playSound("SFX/EXPLOSION");
+		level_trace("level: capacitor %d set off\n", m_ID);
 	}
 	if (m_anim == ANIM_EXPLODE && HasEnded() && !m_bDisabled)
 	{

@@ -1,6 +1,7 @@
 #include "CElectBee.h"
 
 #include "ActorFamily.h"
+#include "DebugFlags.h"
 #include "ActorFamilyInit.h"
 #include "CAttachActorManager.h"
 #include "CEffect.h"
@@ -548,6 +549,7 @@ void CElectBeeStateDead::Enter(CStateMachine* machine)
 	if (CEffect* die = ActorFamily::LevelEffect(CEffect::EFFECT_DIE))
 		die->Play(bee->m_posX, bee->m_posY, 0.0f, 0);
 	bee->playSound("SFX/SPLOCH");
+	level_trace("level: electric bee %d killed\n", bee->m_ID);
 }
 void CElectBeeStateDead::Update(CStateMachine* machine)
 {

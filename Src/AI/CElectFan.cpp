@@ -1,6 +1,7 @@
 #include "CElectFan.h"
 
 #include "ActorFamily.h"
+#include "DebugFlags.h"
 #include "ActorRecord.h"
 #include "CBombCapacitor.h"
 #include "CEffect.h"
@@ -206,6 +207,7 @@ void CElectFan::Update()
 		if (attacker && attacker->GetType() == CBombCapacitor::TAG)
 		{
 			m_HP = 0;
+			level_trace("level: fan %d destroyed\n", m_ID);
 			SetAnimation(m_bSmall ? ANIM_SMALL_DESTROYED : ANIM_LARGE_DESTROYED, 1, true);
 			if (CEffect* die = ActorFamily::LevelEffect(CEffect::EFFECT_DIE))
 				die->Play(m_posX, m_posY, 0.0f, 0);

@@ -1,6 +1,7 @@
 #include "CElectProps.h"
 
 #include "ActorFamily.h"
+#include "DebugFlags.h"
 #include "ActorRecord.h"
 #include "CState.h"
 #include "CWormBase.h"
@@ -182,6 +183,7 @@ void CFishTank::Update()
 	if (broke)
 	{
 		m_bBroken = true;
+		level_trace("level: fish tank %d broken\n", m_ID);
 		SetAnimation(ANIM_BREAKING, 1, true);
 		Game::SaveGameAchievement(0, ACHIEVEMENT, Game::GetCurLevelId() + 1, 1, true, false);
 		playSound("SFX/GLASS3");

@@ -1,6 +1,7 @@
 #include "CLaserCamera.h"
 
 #include "ActorFamily.h"
+#include "DebugFlags.h"
 #include "ActorRecord.h"
 #include "ASprite.h"
 #include "CRoller.h"
@@ -445,6 +446,7 @@ void CLaserCameraStateAttack::Enter(CStateMachine* machine)
 	CLaserCamera* cam = F::CastPointer(machine);
 	cam->SetAnimation(CLaserCamera::ANIM_WARM_UP, 1, true);
 	cam->playSound("SFX/ELECTRICBUZZ", true);
+	level_trace("level: laser camera %d fires\n", cam->m_ID);
 }
 void CLaserCameraStateAttack::Update(CStateMachine* machine)
 {

@@ -404,3 +404,17 @@ TEST(LevelRun, ALevelDeviceLosesTheSpaceRaceToTheRaven)
 {
 	RunSpaceRace("space_lose.txt", {"level: 2 entered", "level: 0 entered", "Level zazuded: loaded"}, "002000");
 }
+
+// The electric works sample: the laser camera fires as the hero comes under it, his whip sets off
+// the first capacitor, whose blast sets off the second and kills the bee between them, and the
+// gold fish tank he walks into breaks and ends the level.
+TEST(LevelRun, TheElectricSampleChainsTheCapacitorsAndBreaksTheFishTank)
+{
+	mwtest::TempDir dir;
+	const shelltest::RunResult run = RunSample("electWorks", "electric.txt", dir,
+		{"level: 14 entered", "level: laser camera 63 fires", "level: checkpoint 1 reached by player 0",
+			"level: capacitor 65 set off", "level: capacitor 67 set off", "level: electric bee 66 killed",
+			"level: fish tank 68 broken", "level: ends toward level 15 (won", "level: next game state 8 (summary)"});
+	EXPECT_EQ(run.output.find("died at"), std::string::npos) << run.output;
+	EXPECT_TRUE(mwtest::FileExists(dir.file("shots/frame_000496.png")));
+}
