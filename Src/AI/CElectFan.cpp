@@ -133,16 +133,8 @@ bool CElectFan::IsInWind(float x, float y) const
 
 void CElectFan::Activate()
 {
-	m_bActive = true;
-	SetPosition(m_initPos.X, m_initPos.Y, 0.0f);
-	SetFace2(m_bInitFaceRight);
-	SetCurrentFrameID(m_initFrame);
-	SetHP(m_maxHP);
-	m_vel.set(0.0f, 0.0f);
-	m_acc.set(0.0f, 0.0f);
-	m_update = true;
-	m_visible = true;
-	CleanAttackerInfo();
+	// The base activation; the look it starts is replaced by the still or running one at once.
+	CActor::Activate();
 	if (m_bRunning)
 		RunFan();
 	else

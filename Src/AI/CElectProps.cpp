@@ -86,16 +86,8 @@ bool CElectSwitch::Init(const short* record)
 
 void CElectSwitch::Activate()
 {
-	m_bActive = true;
-	SetPosition(m_initPos.X, m_initPos.Y, 0.0f);
-	SetFace2(m_bInitFaceRight);
-	SetHP(m_maxHP);
-	m_vel.set(0.0f, 0.0f);
-	m_acc.set(0.0f, 0.0f);
+	CActor::Activate();
 	SetAnimation(m_bOn ? ANIM_ON : ANIM_OFF, -1, true);
-	m_update = true;
-	m_visible = true;
-	CleanAttackerInfo();
 	ChangeState(CActorInitState::GetSingletonPtr());
 }
 

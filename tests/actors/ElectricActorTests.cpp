@@ -4,6 +4,7 @@
 
 #include "ActorWorld.h"
 #include "FrameLog.h"
+#include "EnemyDamageTable.h"
 #include "GameValues.h"
 #include "SavedValues.h"
 
@@ -30,15 +31,7 @@ using mwtest::FakeHero;
 namespace
 {
 
-// n animations of one frame each, `ticks` long, with the default collision and attack boxes.
-bundle::SpriteDef Anims(int n, int ticks = 2)
-{
-	bundle::SpriteDef def = ActorWorld::DefaultSprite();
-	def.anims.clear();
-	for (int i = 0; i < n; ++i)
-		def.anims.push_back({{{0, ticks}}, u""});
-	return def;
-}
+using mwtest::OneFrameAnims;
 
 int FanMessages(const FakeHero& hero)
 {
@@ -54,12 +47,12 @@ struct ElectricWorld
 	ElectricWorld()
 	{
 		mwtest::KeepGameValues(saved);
-		world.WriteClassSprite(CBombCapacitor::CLASS_ID_CAPACITOR, Anims(2, 1));
-		world.WriteClassSprite(CElectFan::CLASS_ID_ELECT_FAN, Anims(6));
-		world.WriteClassSprite(CFishTank::CLASS_ID_FISH_TANK, Anims(2));
-		world.WriteClassSprite(CElectSwitch::CLASS_ID_SWITCH, Anims(4));
-		world.WriteClassSprite(CElectLightening::CLASS_ID_LIGHTENING, Anims(4));
-		world.WriteSprite(bundle::SpriteAsset{"data/2d/lv_elect/effect_elect_fan.bsprite", Anims(2), {}});
+		world.WriteClassSprite(CBombCapacitor::CLASS_ID_CAPACITOR, OneFrameAnims(2, 1));
+		world.WriteClassSprite(CElectFan::CLASS_ID_ELECT_FAN, OneFrameAnims(6));
+		world.WriteClassSprite(CFishTank::CLASS_ID_FISH_TANK, OneFrameAnims(2));
+		world.WriteClassSprite(CElectSwitch::CLASS_ID_SWITCH, OneFrameAnims(4));
+		world.WriteClassSprite(CElectLightening::CLASS_ID_LIGHTENING, OneFrameAnims(4));
+		world.WriteSprite(bundle::SpriteAsset{"data/2d/lv_elect/effect_elect_fan.bsprite", OneFrameAnims(2), {}});
 		world.SetCamera(500, 400);
 	}
 
@@ -353,7 +346,7 @@ TEST(ElectricActors, DiskPlatformRecordFailsTheLevelsLoading)
 {
 	ElectricWorld e;
 	ActorWorld& world = e.world;
-	world.WriteClassSprite(CSoftwareDiskPlatform::CLASS_ID_DISK, Anims(1));
+	world.WriteClassSprite(CSoftwareDiskPlatform::CLASS_ID_DISK, OneFrameAnims(1));
 	const std::vector<short> record =
 		ActorWorld::Record({{CLASS_ID, CSoftwareDiskPlatform::CLASS_ID_DISK}, {POSX, 500}, {POSY, 500}});
 	EXPECT_FALSE(world.Level().LoadActor(record.data()));
@@ -369,7 +362,7 @@ struct BeeWorld
 {
 	BeeWorld()
 	{
-		e.world.WriteClassSprite(CElectBee::CLASS_ID_ELECT_BEE, Anims(8));
+		e.world.WriteClassSprite(CElectBee::CLASS_ID_ELECT_BEE, OneFrameAnims(8));
 		CElectBee::ELECTBEE_TARGET_OFFSET_X = 80.0f;
 		CElectBee::ELECTBEE_TARGET_OFFSET_Y = -150.0f;
 		CElectBee::ELECTBEE_READY_DISTANCE = 300.0f;
@@ -535,8 +528,8 @@ struct LaserWorld
 {
 	LaserWorld()
 	{
-		e.world.WriteClassSprite(CLaserCamera::CLASS_ID_LASER_CAMERA, Anims(4, 1));
-		e.world.WriteSprite(bundle::SpriteAsset{"data/2d/lv_elect/laser.bsprite", Anims(3), {}});
+		e.world.WriteClassSprite(CLaserCamera::CLASS_ID_LASER_CAMERA, OneFrameAnims(4, 1));
+		e.world.WriteSprite(bundle::SpriteAsset{"data/2d/lv_elect/laser.bsprite", OneFrameAnims(3), {}});
 	}
 	CLaserCamera* Camera(int minAngle, int maxAngle, int orientation, int intermit, int scanTime = 160, int pause = 64)
 	{

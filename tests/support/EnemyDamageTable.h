@@ -3,9 +3,10 @@
 // What enemy attacks cost the hero, fixed for one test: every difficulty counts 1, the enemy
 // multiplier and the chosen attack kinds' table entries take the given values; the destructor puts
 // the game's values back. And a bundle sprite without its pictures, for the test driver that makes
-// no textures.
+// no textures; and sprites of one-frame animations for the actor world.
 
 #include "CWeaponInfo.h"
+#include "ActorWorld.h"
 #include "SpriteAssets.h"
 
 #include <initializer_list>
@@ -49,6 +50,17 @@ private:
 	float m_difficulty[4] = {};
 	std::vector<std::pair<int, irr::u16>> m_table;
 };
+
+//! n animations of one frame each, `ticks` long, with the actor world's default collision and
+//! attack boxes.
+inline bundle::SpriteDef OneFrameAnims(int n, int ticks = 2)
+{
+	bundle::SpriteDef def = ActorWorld::DefaultSprite();
+	def.anims.clear();
+	for (int i = 0; i < n; ++i)
+		def.anims.push_back({{{0, ticks}}, u""});
+	return def;
+}
 
 inline bundle::SpriteDef WithoutPictures(bundle::SpriteAsset asset)
 {

@@ -111,10 +111,8 @@ std::vector<std::vector<int16_t>> ElectricLevelActors(const PlayableLevelLayout&
 	// 38 the capacitor's turn, 47-54 the camera's sweep and span, 57-61 the fan, 62 the arc's
 	// angle, 65 the capacitor's blast radius.
 	int id = kFirstId;
-	auto actor = [slots, &id](int classId, int x, int y, std::vector<std::pair<int, int>> more) {
-		std::vector<std::pair<int, int>> values = {{0, classId}, {1, id++}, {2, x}, {3, y}, {4, 0}, {5, 0}, {6, 0}};
-		values.insert(values.end(), more.begin(), more.end());
-		return ActorValues(slots, values);
+	auto actor = [slots, &id](int classId, int x, int y, const std::vector<std::pair<int, int>>& more) {
+		return PlacedActor(slots, classId, id++, x, y, -1, 0, more);
 	};
 	const int g = l.groundTop;
 	return {
