@@ -137,6 +137,9 @@ void CWormStateBindHurt::ThrowOut(CWorm* hero, CActor* captor)
 	hero->SetA(s * CWorm::WORM_HERCULES_PUNCH_OUT_ACCE_X, CWorm::WORM_HERCULES_PUNCH_OUT_ACCE_Y);
 	hero->SetAnimation(ANIM_THROWN_OUT, 1, true);
 	hero->m_pBoundActor = nullptr;
+	// He flies free under gravity until the thrown-out pose ends: floors and walls must catch him
+	// again now, or he drops through the ground before he can stand. He stays unhurtable.
+	hero->m_bContactEnabled = true;
 }
 
 void CWormStateBindHurt::Update(CStateMachine* machine)
