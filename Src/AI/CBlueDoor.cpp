@@ -1,5 +1,6 @@
 #include "CBlueDoor.h"
 
+#include "DebugFlags.h"
 #include "Game.h"
 #include "MechFamily.h"
 
@@ -36,6 +37,7 @@ void CBlueDoor::Update()
 	SetA(0.0f, SINK_ACCELERATION);
 	if (m_posY - m_fClosedY > SINK_DEPTH)
 	{
+		level_trace("level: blue door %d has sunk\n", m_ID);
 		m_bDisabled = true;
 		SetHP(0);
 		SetA(0.0f, 0.0f);

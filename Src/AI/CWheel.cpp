@@ -4,6 +4,7 @@
 #include "CLinePhysics.h"
 #include "CMessagePool.h"
 #include "CWormBase.h"
+#include "DebugFlags.h"
 #include "Game.h"
 #include "GameClock.h"
 #include "LuaScript.h"
@@ -178,6 +179,8 @@ void CWheel::SendDropNotify()
 {
 	CActor* hero = m_pBoundActor;
 	MechFamily::Send(hero, TAG, MSG_LET_GO, this);
+	if (hero)
+		level_trace("level: wheel %d drops its hero at (%.0f, %.0f)\n", m_ID, m_posX, m_posY);
 	SetIsHanded(false, hero);
 	m_pBoundActor = nullptr;
 }
@@ -306,11 +309,13 @@ void CWheelStateWait::Update(CStateMachine* machine)
 		{
 			wheel->m_pBoundActor = sender;
 			wheel->SetIsHanded(true, sender);
+			level_trace("level: wheel %d carries a hero at (%.0f, %.0f)\n", wheel->m_ID, wheel->m_posX, wheel->m_posY);
 		}
 		else if (heroMessage->m_kind == CWheel::MSG_LET_GO && sender && sender == wheel->m_pBoundActor)
 		{
 			wheel->SetIsHanded(false, sender);
 			wheel->m_pBoundActor = nullptr;
+			level_trace("level: wheel %d let go at (%.0f, %.0f)\n", wheel->m_ID, wheel->m_posX, wheel->m_posY);
 		}
 	}
 	wheel->CheckAndSendHandNotify();

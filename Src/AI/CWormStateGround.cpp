@@ -5,6 +5,7 @@
 #include "CEffect.h"
 #include "CMessagePool.h"
 #include "CWorm.h"
+#include "DebugFlags.h"
 #include "Game.h"
 #include "GameClock.h"
 #include "HeroPartner.h"
@@ -174,6 +175,7 @@ void CWormStateWait::Enter(CStateMachine* machine)
 			hero->SetBareState(false);
 			hero->SetPosition(armor->m_posX, armor->m_posY, 0.0f);
 			hero->playSound("SFX/DRIP1", true, false, false, 0);
+			level_trace("level: a hero puts on the armor %d at (%.0f, %.0f)\n", armor->m_ID, armor->m_posX, armor->m_posY);
 		}
 	}
 	hero->m_stateTimer = IdleTime();

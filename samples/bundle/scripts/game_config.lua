@@ -658,7 +658,7 @@ function wheel_params()
 		WHEEL_CHECK_HAND_COEFFICIENT_V = 0.05, -- seconds
 		WHEEL_AUTO_ACCELERATE = 300,
 		WHEEL_AUTO_DECELERATE = -200,
-		WHEEL_AUTO_SPEED_MIN = 0,
+		WHEEL_AUTO_SPEED_MIN = 60, -- a hero hanging on sets the wheel going at once
 		WHEEL_AUTO_SPEED_MAX = 400,
 		WHEEL_SPEED_X = 300,
 		WHEEL_SLOW_SPEED_X = 150,

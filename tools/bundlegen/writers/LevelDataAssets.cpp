@@ -207,7 +207,7 @@ std::vector<unsigned char> MakeLevelActors(const PlayableLevelLayout& l)
 	const std::vector<int16_t> hero = ActorValues(kActorSlots,
 		{{ACTOR_SLOT_CLASS_ID, space ? 29 : 1}, {ACTOR_SLOT_ID, 0}, {ACTOR_SLOT_POSX, space ? 0 : l.startX},
 			{ACTOR_SLOT_POSY, space ? 0 : l.levelType == 4 ? 600 : l.name == "heroCourse" ? herocourse::kStartBlockTop : l.groundTop}, {ACTOR_SLOT_FLAGS, 0}, {ACTOR_SLOT_EX_FLAGS, 0},
-			{ACTOR_SLOT_FRAME_ID, 0}, {ACTOR_SLOT_POSZ, 0}, {ACTOR_SLOT_KILLSCORE, 0}});
+			{ACTOR_SLOT_FRAME_ID, 0}, {ACTOR_SLOT_POSZ, 0}, {ACTOR_SLOT_KILLSCORE, 0}, {ACTOR_SLOT_WORM_NAKED, l.heroBare ? 1 : -1}});
 	std::vector<std::vector<int16_t>> actors = {hero};
 	if (!space && l.checkpointX > 0)
 		actors.push_back(ActorValues(kActorSlots,

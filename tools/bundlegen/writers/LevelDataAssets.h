@@ -42,6 +42,8 @@ struct PlayableLevelLayout
 	std::vector<int> cratePiles;
 	//! Further ground and lines: the hero course's blocks, slide and hanging line.
 	std::vector<PhysicsShapeDef> extraShapes;
+	//! The hero starts without his suit (the record's WORM_NAKED).
+	bool heroBare = false;
 
 	int CheckpointBottom() const { return checkpointY > 0 ? checkpointY : groundTop; }
 	int TreasureBottom() const { return treasureY > 0 ? treasureY : groundTop; }

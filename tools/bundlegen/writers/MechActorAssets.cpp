@@ -39,12 +39,20 @@ std::vector<SpriteAsset> MechActorSprites()
 		});
 	AddAttackRect(gate, 0, {-34, -320, 34, 0});
 	out.push_back(gate);
-	out.push_back(MakeShapesSprite("data/2d/lv_common/pulley.bsprite",
-		{
-			{1, 1, 0xff808080u, {-20, -20, 20, 20}, true, 0}, // unused
-			{4, 2, 0xffa0a0b0u, {-20, -20, 20, 20}, true, 0}, // on its line
-			{2, 3, 0xff707080u, {-20, -20, 20, 20}, true, 0}, // dropping
-		}));
+	{
+		SpriteAsset pulley = MakeShapesSprite("data/2d/lv_common/pulley.bsprite",
+			{
+				{1, 1, 0xff808080u, {-20, -20, 20, 20}, true, 0}, // unused
+				{4, 2, 0xffa0a0b0u, {-20, -20, 20, 20}, true, 0}, // on its line
+				{2, 3, 0xff707080u, {-20, -20, 20, 20}, true, 0}, // dropping
+			});
+		// The wheel hangs kPulleyHanger below its line (the tuning's key point offset): its box
+		// reaches up past the line, or the line system never takes the wheel onto it.
+		for (auto& frame : pulley.sprite.frames)
+			if (!frame.rects.empty())
+				frame.rects[0].top = -(ratrun::kPulleyHanger + 8);
+		out.push_back(pulley);
+	}
 	out.push_back(MakeShapesSprite("data/2d/lv_underwater/bluedoor.bsprite",
 		{{1, 1, 0xff2050c0u, {-40, -400, 40, 0}, false, 0}}));
 	{
@@ -87,6 +95,8 @@ PlayableLevelLayout RatRunLayout()
 	l.bonuses = true;
 	l.tint = 0xFFA0C8E0;
 	l.checkpointX = 3450;
+	// He comes without his suit and puts the loose armour on.
+	l.heroBare = true;
 	l.bonusX = 5200;
 	l.extraShapes = {Polyline(8, {{kWheelLineLeft, kWheelLineY}, {kWheelLineRight, kWheelLineY}})};
 	return l;
@@ -115,7 +125,7 @@ std::vector<std::vector<int16_t>> MechLevelActors(const PlayableLevelLayout& l, 
 	out.push_back(actor(43, 23, kControlX, kGround, {}));
 	out.push_back(actor(42, 24, kGateX, kGround, {}));
 	// The wheel hangs from the rolling line by its key point.
-	out.push_back(actor(39, 25, kWheelLineLeft + 60, kWheelLineY + 100, {}));
+	out.push_back(actor(39, 25, kWheelLineLeft + 60, kWheelLineY + kPulleyHanger, {}));
 	out.push_back(actor(66, kSwitchId, kSwitchX, kGround, {}));
 	out.push_back(actor(67, kDoorId, kDoorX, kGround, {{DOOR_DIRECTION, 1}}));
 	// The rat runs left from home: it waits kRatPickUp short of home, and the ride ends

@@ -21,6 +21,8 @@ constexpr const char* kName = "ratRun";
 constexpr int kWidth = 8400, kHeight = 1800, kGround = 1500;
 constexpr int kArmorX = 700, kBalloonX = 1150, kControlX = 1500, kGateX = 1900;
 constexpr int kWheelLineLeft = 2400, kWheelLineRight = 3300, kWheelLineY = kGround - 330;
+//! How far the pulley wheel hangs below its line (WHEEL_KEY_POINT_Y_OFFSET_SLOPE in the tuning).
+constexpr int kPulleyHanger = 100;
 constexpr int kSwitchX = 3700, kDoorX = 4000, kDoorTriggerX = 3600;
 constexpr int kRatHomeX = 6900, kRatTriggerX = 5000, kRatPickUp = 500, kRatRideLength = 2300;
 constexpr int kSwitchId = 30, kDoorId = 31, kRatId = 32;
