@@ -412,9 +412,25 @@ TEST(LevelRun, TheElectricSampleChainsTheCapacitorsAndBreaksTheFishTank)
 {
 	mwtest::TempDir dir;
 	const shelltest::RunResult run = RunSample("electWorks", "electric.txt", dir,
-		{"level: 14 entered", "level: laser camera 63 fires", "level: checkpoint 1 reached by player 0",
+		{"level: 15 entered", "level: laser camera 63 fires", "level: checkpoint 1 reached by player 0",
 			"level: capacitor 65 set off", "level: capacitor 67 set off", "level: electric bee 66 killed",
-			"level: fish tank 68 broken", "level: ends toward level 15 (won", "level: next game state 8 (summary)"});
+			"level: fish tank 68 broken", "level: ends toward level 16 (won", "level: next game state 8 (summary)"});
 	EXPECT_EQ(run.output.find("died at"), std::string::npos) << run.output;
 	EXPECT_TRUE(mwtest::FileExists(dir.file("shots/frame_000496.png")));
+}
+
+// The rat run sample: the bare hero jumps onto the loose armor and wears it, hangs on the pulley
+// wheel until it drops him at its line's end, and the blue door woken at its switch sinks away
+// before the rat's trigger. A wheel the line never takes would carry him nowhere; a door that
+// never sinks would stop him short of the rat.
+TEST(LevelRun, TheRatRunSampleWearsTheArmorRidesTheWheelAndSinksTheDoor)
+{
+	mwtest::TempDir dir;
+	const shelltest::RunResult run = RunSample("ratRun", "rat_run.txt", dir,
+		{"level: 13 entered", "level: a hero puts on the armor 20", "level: wheel 25 carries a hero at (2460, 1270)",
+			"level: wheel 25 drops its hero at (33", "level: checkpoint 1 reached by player 0",
+			"level: boss trigger 3 wakes actor 31", "level: blue door 31 has sunk", "level: boss trigger 4 wakes actor 32"});
+	EXPECT_EQ(run.output.find("died at"), std::string::npos) << run.output;
+	for (const char* frame : {"000130", "000680", "000805"})
+		EXPECT_TRUE(mwtest::FileExists(dir.file(std::string("shots/frame_") + frame + ".png"))) << frame;
 }
