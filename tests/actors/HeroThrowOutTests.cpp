@@ -11,6 +11,7 @@
 #include "ChunkFamilyAssets.h"
 #include "EnemyDamageTable.h"
 #include "GameValues.h"
+#include "HerculesTuning.h"
 #include "OfficeFamilyAssets.h"
 #include "SavedValues.h"
 
@@ -42,12 +43,7 @@ CActor* PlaceSquirrel(mwtest::ActorWorld& world)
 CActor* PlaceHercules(mwtest::ActorWorld& world)
 {
 	world.WriteClassSprite(CHercules::CLASS_ID_HERCULES, mwtest::WithoutPictures(bundle::MakeHerculesSprite()));
-	CHercules::HERCULES_PATROL_SPEED = CHercules::HERCULES_PATROL_SPEED_EASY = CHercules::HERCULES_PATROL_SPEED_NORMAL =
-		CHercules::HERCULES_PATROL_SPEED_HARD = 100.0f;
-	CHercules::HERCULES_PATROL_RANGE = 300.0f;
-	CHercules::HERCULES_DEFENCE_TIME = 100.0f;
-	CHercules::HERCULES_PUNCH_OFFSET_X = 80.0f;
-	CHercules::HERCULES_PUNCH_OFFSET_Y = -60.0f;
+	mwtest::SetTestHerculesTuning();
 	return world.Place<CHercules>({{CLASS_ID, CHercules::CLASS_ID_HERCULES}, {POSX, 2040}, {POSY, 500}});
 }
 

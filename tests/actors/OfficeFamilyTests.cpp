@@ -15,6 +15,7 @@
 #include "CWeaponInfo.h"
 #include "GSLevel.h"
 #include "GameValues.h"
+#include "HerculesTuning.h"
 #include "OfficeFamilyAssets.h"
 #include "Physics.h"
 #include "SavedValues.h"
@@ -541,12 +542,7 @@ struct HerculesScene
 // The hero answers a grab as his bound state does, unless he is held already.
 HerculesScene PlaceHercules(ActorWorld& world, float heroX)
 {
-	CHercules::HERCULES_PATROL_SPEED = CHercules::HERCULES_PATROL_SPEED_EASY = CHercules::HERCULES_PATROL_SPEED_NORMAL =
-		CHercules::HERCULES_PATROL_SPEED_HARD = 100.0f;
-	CHercules::HERCULES_PATROL_RANGE = 300.0f;
-	CHercules::HERCULES_DEFENCE_TIME = 100.0f;
-	CHercules::HERCULES_PUNCH_OFFSET_X = 80.0f;
-	CHercules::HERCULES_PUNCH_OFFSET_Y = -60.0f;
+	mwtest::SetTestHerculesTuning();
 	HerculesScene s;
 	world.SetCamera(1000, 300);
 	s.hero = world.AddHero(heroX, 500);
