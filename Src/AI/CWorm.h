@@ -307,6 +307,11 @@ public:
 	int m_airCounter;        //!< frames since the last standing contact
 	int m_spareWord;
 	CMessagePool* m_pMsgPool;
+	void SetFrozen(bool frozen) override
+	{
+		CWormBase::SetFrozen(frozen);
+		m_bSkip = frozen;
+	}
 	bool m_bSkip;            //!< Update and Draw do nothing while set
 	bool m_bBareFromRecord;
 	bool m_bBare;

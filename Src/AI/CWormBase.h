@@ -92,4 +92,7 @@ public:
 	int m_lives = 9;
 	int m_achievementPlayer = 0;
 	CWeaponInfo m_weaponInfo;
+	//! Set by a boss's death scene: the body neither acts nor is drawn (the hero's own skip flag).
+	virtual void SetFrozen(bool frozen) { m_bFrozen = frozen; }
+	bool m_bFrozen = false;
 };

@@ -67,6 +67,10 @@
 #include "CLucencyWall.h"
 #include "CMaggot.h"
 #include "CMaggotPlatform.h"
+#include "CQueen.h"
+#include "CQueenPlatform.h"
+#include "CSpider.h"
+#include "CVulnus.h"
 #include "CSubmarine.h"
 #include "CLinePhysics.h"
 #include "CWormBase.h"
@@ -326,11 +330,11 @@ CActor* GSLevel::CreateActorOfClass(int classId)
 	case 69:
 		return new CMaggotPlatform();
 	case 70:
-		return NotBuiltYet(70, "CVulnus");
+		return new CVulnus();
 	case 72:
-		return NotBuiltYet(72, "CQueen");
+		return new CQueen();
 	case 73:
-		return NotBuiltYet(73, "CQueenPlatform");
+		return new CQueenPlatform();
 	case 74:
 		return new CTransferBelt();
 	case 75:
@@ -390,7 +394,7 @@ CActor* GSLevel::CreateActorOfClass(int classId)
 	case 102:
 		return new CSlidePlatform();
 	case 103:
-		return NotBuiltYet(103, "CSpider");
+		return new CSpider();
 	case 108:
 		return new CLaserCamera();
 	case 110:

@@ -33,6 +33,7 @@
 #include "MusicPlayerAssets.h"
 #include "RoadActorAssets.h"
 #include "ThornActorAssets.h"
+#include "QueenArenaAssets.h"
 #include "MechActorAssets.h"
 #include "LabActorAssets.h"
 #include "PlanetActorAssets.h"
@@ -86,6 +87,7 @@ const Step kSteps[] = {
 	{"checkpoint and trophy sprites", bundle::WriteLifeSprites},
 	{"scrap city and underwater actors", bundle::WriteRoadActorAssets},
 	{"thorn world actors", bundle::WriteThornActorAssets},
+	{"thorn queen arena", bundle::WriteQueenArenaAssets},
 	{"mechanisms and the rat", bundle::WriteMechActorAssets},
 	{"laboratory actors", bundle::WriteLabActorAssets},
 	{"promotion catalogue files", bundle::WriteCatalogueFiles},

@@ -6,6 +6,7 @@
 #include "FireCatAssets.h"
 #include "RoadActorAssets.h"
 #include "ThornActorAssets.h"
+#include "QueenArenaAssets.h"
 #include "MechActorAssets.h"
 #include "LabActorAssets.h"
 #include "PlanetActorAssets.h"
@@ -224,6 +225,8 @@ std::vector<unsigned char> MakeLevelActors(const PlayableLevelLayout& l)
 	for (const std::vector<int16_t>& actor : BossLevelActors(l, kActorSlots))
 		actors.push_back(actor);
 	for (std::vector<int16_t>& actor : ThornLevelActors(l, kActorSlots))
+		actors.push_back(std::move(actor));
+	for (std::vector<int16_t>& actor : QueenArenaActors(l, kActorSlots))
 		actors.push_back(std::move(actor));
 	for (std::vector<int16_t>& actor : LabLevelActors(l, kActorSlots, 10))
 		actors.push_back(std::move(actor));

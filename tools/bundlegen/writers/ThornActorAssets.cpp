@@ -2,6 +2,7 @@
 
 #include "ActorSpriteBuilder.h"
 #include "LevelFileWriters.h"
+#include "QueenArenaAssets.h"
 
 #include <cmath>
 #include <filesystem>
@@ -175,6 +176,7 @@ std::vector<SpriteAsset> ThornActorSprites()
 		b.Anim({{venom, 2}});                  // 0 venom falling
 		b.Anim({{egg, 2}});                    // 1 egg falling
 		b.Anim({{splash0, 2}, {splash1, 2}}); // 2 splash
+		AddWoundAnimations(b);                // 3 and 4 the wound
 		out.push_back(b.Build());
 	}
 	{
