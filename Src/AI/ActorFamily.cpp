@@ -98,4 +98,33 @@ void PlayOneShot(const char* name)
 		sound->PlaySound(name, 0, true);
 }
 
+void WakeMember(CActor* member)
+{
+	member->InitActorColBox();
+	member->Activate();
+	if (Physics* physics = Singleton<Physics>::GetSingletonPtr())
+		physics->AddActor(member);
+}
+
+void SleepMember(CActor* member)
+{
+	member->InActivate();
+	if (Physics* physics = Singleton<Physics>::GetSingletonPtr())
+		physics->RemoveActor(member);
+}
+
+bool LandOnGround(CActor* actor, b2Fixture* other, const ContactPoint* contact, bool& landed)
+{
+	if (IsActorShape(other) || contact->separation == 0.0f || !other || (GetShapeCategory(other) & 2) == 0)
+		return false;
+	const irr::core::vector2d<float> n = NormalTowardActor(other, contact);
+	const float s = contact->separation;
+	// The normal points from the ground to the actor: ground below has a negative y.
+	landed = n.Y < 0.0f;
+	if (landed)
+		actor->SetV(0.0f, 0.0f);
+	actor->SetPosition(actor->m_posX - n.X * s, actor->m_posY - n.Y * s, 0.0f);
+	return true;
+}
+
 } // namespace ActorFamily

@@ -50,6 +50,15 @@ constexpr irr::u16 GROUND_CATEGORIES = 0x1f7e;
 bool PushOutOfGeometry(CActor* actor, b2Fixture* other, const ContactPoint* contact, bool ignoreActorShapes = true,
 	irr::u16 categories = 0xffff);
 
+//! A pooled member an owner runs itself (drops, venom): woken with its shape and added to the
+//! physics world, or put to sleep and taken out of it.
+void WakeMember(CActor* member);
+void SleepMember(CActor* member);
+//! The landing of an actor on level ground (shapes of category bit 2): zero separations and
+//! actors' shapes are ignored; otherwise `landed` tells whether the ground lies below (the speed is
+//! then cleared) and the actor is moved out of it. Answers whether the contact was ground.
+bool LandOnGround(CActor* actor, b2Fixture* other, const ContactPoint* contact, bool& landed);
+
 //! The level's effect of a type; null when the level has none.
 CEffect* LevelEffect(CEffect::MZ_EFFECT_TYPE type);
 //! A one-shot sound: a new instance every time.

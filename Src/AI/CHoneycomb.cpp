@@ -96,29 +96,8 @@ bool CHoneycomb::LoadRes()
 {
 	if (!CActor::LoadRes())
 		return false;
-	short record[ACTOR_RECORD_SIZE];
-	CExudant::BuildPoolRecord(this, CSwarm::CLASS_ID_SWARM, record);
-	for (CActor*& member : m_children)
-	{
-		// The sprite is loaded again by the factory's second call; the pool is built once.
-		if (member)
-			continue;
-		CSwarm* swarm = new CSwarm();
-		if (!swarm->Init(record))
-		{
-			// Members built so far are not the level's yet: they go with the failed hive.
-			delete swarm;
-			for (CActor*& built : m_children)
-			{
-				delete built;
-				built = nullptr;
-			}
-			return false;
-		}
-		swarm->m_update = true;
-		member = swarm;
-	}
-	return true;
+	// The sprite is loaded again by the factory's second call; the pool is built once.
+	return CSwarm::FillPool(this);
 }
 
 void CHoneycomb::Update()

@@ -8,6 +8,7 @@
 #include "CSoundManager.h"
 #include "CSwarm.h"
 #include "CWormBase.h"
+#include "DebugFlags.h"
 #include "GSLevel.h"
 #include "Game.h"
 #include "GameAssert.h"
@@ -27,11 +28,6 @@ float CQueen::QUEEN_PREPARE_MAX = 0.0f;
 
 namespace
 {
-
-Physics* LevelPhysics()
-{
-	return Singleton<Physics>::GetSingletonPtr();
-}
 
 //! lo plus a whole-pixel draw below hi - lo; lo alone when the range holds less than one pixel
 //! (the compiled-in tuning is 0: the draw would divide by zero).
@@ -105,30 +101,12 @@ bool CQueen::LoadRes()
 {
 	if (!CActor::LoadRes())
 		return false;
-	short record[ACTOR_RECORD_SIZE];
-	CExudant::BuildPoolRecord(this, CSwarm::CLASS_ID_SWARM, record);
-	for (CActor*& member : m_children)
-	{
-		// The factory loads twice (the record's Init, then LoadRes): the pool is built once.
-		if (member)
-			continue;
-		CSwarm* swarm = new CSwarm();
-		if (!swarm->Init(record))
-		{
-			// Members built so far are not the level's yet: they go with the failed queen.
-			delete swarm;
-			for (CActor*& built : m_children)
-			{
-				delete built;
-				built = nullptr;
-			}
-			return false;
-		}
-		swarm->m_update = true;
-		member = swarm;
-	}
+	// The factory loads twice (the record's Init, then LoadRes): the pools are built once.
+	if (!CSwarm::FillPool(this))
+		return false;
 	if (!m_aExudants.empty())
 		return true;
+	short record[ACTOR_RECORD_SIZE];
 	CExudant::BuildPoolRecord(this, CExudant::CLASS_ID_EXUDANT, record);
 	for (int delay : SHOWER_DELAY)
 	{
@@ -225,12 +203,8 @@ bool CQueen::CheckActivate(float camX, float camY)
 		const int t = m_nElapsed - m_nBloodStart;
 		for (CExudant* drop : m_aExudants)
 		{
-			if (!drop->CheckActivate(camX, camY) || drop->m_bActive || static_cast<int>(drop->m_uLaunchDelay) > t)
-				continue;
-			drop->InitActorColBox();
-			drop->Activate();
-			if (Physics* physics = LevelPhysics())
-				physics->AddActor(drop);
+			if (drop->CheckActivate(camX, camY) && !drop->m_bActive && static_cast<int>(drop->m_uLaunchDelay) <= t)
+				WakeMember(drop);
 		}
 		if (SHOWER_DELAY[DROPS - 1] < t)
 			m_bBloodRunning = false;
@@ -249,11 +223,7 @@ bool CQueen::CheckInActivate(float camX, float camY)
 			continue;
 		}
 		if (drop->m_bActive)
-		{
-			drop->InActivate();
-			if (Physics* physics = LevelPhysics())
-				physics->RemoveActor(drop);
-		}
+			SleepMember(drop);
 	}
 	if (allGone && m_bBloodShown)
 	{
@@ -307,6 +277,7 @@ void CQueen::Hatch()
 		member->m_update = true;
 		++revived;
 	}
+	level_trace("level: queen %d hatches %d swarms\n", m_ID, revived);
 }
 
 void CQueen::KillSwarm()
@@ -373,7 +344,11 @@ void PlayShared(const char* name)
 
 CState* InitCheck(CStateMachine* machine)
 {
-	return CQueen::CastPointer(machine)->IsDead() ? nullptr : CQueenStateIdle::GetSingletonPtr();
+	CQueen* queen = CQueen::CastPointer(machine);
+	if (queen->IsDead())
+		return nullptr;
+	level_trace("level: queen %d wakes with %d hit points\n", queen->m_ID, queen->GetHP());
+	return CQueenStateIdle::GetSingletonPtr();
 }
 
 CState* IdleCheck(CStateMachine* machine)
@@ -506,6 +481,7 @@ void CQueenStateHurt::Enter(CStateMachine* machine)
 	CQueen* queen = CQueen::CastPointer(machine);
 	queen->SetAnimation(CQueen::ANIM_HURT, 1, true);
 	queen->m_fStateTime = 0.0f;
+	level_trace("level: queen %d hit, %d hit points left\n", queen->m_ID, queen->GetHP());
 	queen->playSound("SFX/DEMON", true, false, false, 0);
 }
 
@@ -529,6 +505,7 @@ void CQueenStateDead::Enter(CStateMachine* machine)
 {
 	CQueen* queen = CQueen::CastPointer(machine);
 	m_bFartPlayed = false;
+	level_trace("level: queen %d dies\n", queen->m_ID);
 	queen->SetAnimation(CQueen::ANIM_DEATH, 1, true);
 	queen->KillSwarm();
 	GSLevel* level = Level();

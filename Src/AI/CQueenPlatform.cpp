@@ -3,6 +3,7 @@
 #include "ASprite.h"
 #include "ActorFamily.h"
 #include "ActorFamilyInit.h"
+#include "DebugFlags.h"
 #include "GameGlobals.h"
 
 #include <cmath>
@@ -122,8 +123,11 @@ bool CQueenPlatform::CheckActivate(float camX, float camY)
 {
 	if (m_bActive || m_bDisabled)
 		return false;
-	if (CActor::CheckActivate(camX, camY))
+	if (CActor::CheckActivate(camX, camY) && !m_bSeen)
+	{
 		m_bSeen = true;
+		level_trace("level: circling platform %d comes into view\n", m_ID);
+	}
 	return m_bSeen;
 }
 

@@ -29,13 +29,7 @@ int CSpider::SPIDER_VENOM_NUM = 0;
 namespace
 {
 
-const irr::u16 kGroundCategory = 2;
 const float kPi = 3.14159265358979f;
-
-Physics* LevelPhysics()
-{
-	return Singleton<Physics>::GetSingletonPtr();
-}
 
 } // namespace
 
@@ -171,16 +165,8 @@ void CSpider::CheckCollision(b2Fixture* shape, const ContactPoint* contact)
 	CState* state = GetCurrentState();
 	if (state && static_cast<CActorState*>(state)->CheckCollision(this, shape, contact))
 		return;
-	if (IsActorShape(shape) || contact->separation == 0.0f || !m_bCanLand)
-		return;
-	if (!shape || (GetShapeCategory(shape) & kGroundCategory) == 0)
-		return;
-	const irr::core::vector2d<float> n = NormalTowardActor(shape, contact);
-	const float s = contact->separation;
-	m_bLanded = n.Y < 0.0f;
-	if (m_bLanded)
-		SetV(0.0f, 0.0f);
-	SetPosition(m_posX - n.X * s, m_posY - n.Y * s, 0.0f);
+	if (m_bCanLand)
+		LandOnGround(this, shape, contact, m_bLanded);
 }
 
 void CSpider::Activate()
@@ -194,12 +180,8 @@ bool CSpider::CheckActivate(float camX, float camY)
 {
 	for (CVenom* drop : m_aVenoms)
 	{
-		if (!drop->CheckActivate(camX, camY) || drop->m_bActive)
-			continue;
-		drop->InitActorColBox();
-		drop->Activate();
-		if (Physics* physics = LevelPhysics())
-			physics->AddActor(drop);
+		if (drop->CheckActivate(camX, camY) && !drop->m_bActive)
+			WakeMember(drop);
 	}
 	return CActor::CheckActivate(camX, camY);
 }
@@ -208,11 +190,8 @@ bool CSpider::CheckInActivate(float camX, float camY)
 {
 	for (CVenom* drop : m_aVenoms)
 	{
-		if (!drop->m_bActive || !drop->CheckInActivate(camX, camY))
-			continue;
-		drop->InActivate();
-		if (Physics* physics = LevelPhysics())
-			physics->RemoveActor(drop);
+		if (drop->m_bActive && drop->CheckInActivate(camX, camY))
+			SleepMember(drop);
 	}
 	return CActor::CheckInActivate(camX, camY);
 }

@@ -4,6 +4,7 @@
 #include "ActorFamily.h"
 #include "ActorFamilyInit.h"
 #include "CEffect.h"
+#include "CExudant.h"
 #include "CWormBase.h"
 #include "GameClock.h"
 #include "LuaScript.h"
@@ -25,6 +26,31 @@ float CSwarm::SWARM_FLY_TURN_INTERVAL = 0.0f;
 CSwarm::CSwarm() : m_fFlyTime(0.0f), m_bGroundBounce(true), m_nOrientation(0), m_nTargetHero(0)
 {
 	m_type = TAG;
+}
+
+bool CSwarm::FillPool(CActor* owner)
+{
+	short record[ACTOR_RECORD_SIZE];
+	CExudant::BuildPoolRecord(owner, CLASS_ID_SWARM, record);
+	for (CActor*& member : owner->m_children)
+	{
+		if (member)
+			continue;
+		CSwarm* swarm = new CSwarm();
+		if (!swarm->Init(record))
+		{
+			delete swarm;
+			for (CActor*& built : owner->m_children)
+			{
+				delete built;
+				built = nullptr;
+			}
+			return false;
+		}
+		swarm->m_update = true;
+		member = swarm;
+	}
+	return true;
 }
 
 CSwarm* CSwarm::CastPointer(CStateMachine* machine)

@@ -69,6 +69,10 @@ public:
 	void Die();
 
 	static CSwarm* CastPointer(CStateMachine* machine);
+	//! Fills the owner's child list (sized by the owner) with dead swarms made from the owner's
+	//! member record; entries made already stay. A member that fails takes every member made so far
+	//! with it (they are not the level's yet): false.
+	static bool FillPool(CActor* owner);
 
 	float m_fFlyTime;
 	bool m_bGroundBounce;

@@ -14,11 +14,6 @@ using namespace ActorFamily;
 
 float CVenom::VENOM_G = 0.0f;
 
-namespace
-{
-const irr::u16 kGroundCategory = 2;
-}
-
 void RotateSprite(AnimObject2D* sprite, float angle, float pivotX, float pivotY)
 {
 	irr::core::quaternion q;
@@ -100,16 +95,8 @@ void CVenom::CheckCollision(b2Fixture* shape, const ContactPoint* contact)
 	CState* state = GetCurrentState();
 	if (state && static_cast<CActorState*>(state)->CheckCollision(this, shape, contact))
 		return;
-	if (IsActorShape(shape) || contact->separation == 0.0f || !m_bCanLand)
-		return;
-	if (!shape || (GetShapeCategory(shape) & kGroundCategory) == 0)
-		return;
-	const irr::core::vector2d<float> n = NormalTowardActor(shape, contact);
-	const float s = contact->separation;
-	m_bLanded = n.Y < 0.0f;
-	if (m_bLanded)
-		SetV(0.0f, 0.0f);
-	SetPosition(m_posX - n.X * s, m_posY - n.Y * s, 0.0f);
+	if (m_bCanLand)
+		LandOnGround(this, shape, contact, m_bLanded);
 }
 
 void CVenom::Activate()

@@ -4,6 +4,7 @@
 #include "ActorFamily.h"
 #include "ActorFamilyInit.h"
 #include "CSwarm.h"
+#include "DebugFlags.h"
 #include "GameAssert.h"
 #include "GameClock.h"
 #include "LuaScript.h"
@@ -14,16 +15,6 @@ using namespace ActorFamily;
 
 float CVulnus::VULNUS_INTERVAL = 0.0f;
 int CVulnus::VULNUS_MAX_SWARM = 0;
-
-namespace
-{
-
-Physics* LevelPhysics()
-{
-	return Singleton<Physics>::GetSingletonPtr();
-}
-
-} // namespace
 
 CVulnus::CVulnus() : m_fStateTime(0.0f)
 {
@@ -63,27 +54,7 @@ bool CVulnus::Init(const short* record)
 		drop->m_bDisabled = true;
 		m_aExudants[kind] = drop;
 	}
-	CExudant::BuildPoolRecord(this, CSwarm::CLASS_ID_SWARM, member);
-	for (CActor*& slot : m_children)
-	{
-		if (slot)
-			continue;
-		CSwarm* swarm = new CSwarm();
-		if (!swarm->Init(member))
-		{
-			// Members built so far are not the level's yet: they go with the failed wound.
-			delete swarm;
-			for (CActor*& built : m_children)
-			{
-				delete built;
-				built = nullptr;
-			}
-			return false;
-		}
-		swarm->m_update = true;
-		slot = swarm;
-	}
-	return true;
+	return CSwarm::FillPool(this);
 }
 
 bool CVulnus::Init()
@@ -160,12 +131,8 @@ bool CVulnus::CheckActivate(float camX, float camY)
 {
 	for (CExudant* drop : m_aExudants)
 	{
-		if (!drop || !drop->CheckActivate(camX, camY) || drop->m_bActive)
-			continue;
-		drop->InitActorColBox();
-		drop->Activate();
-		if (Physics* physics = LevelPhysics())
-			physics->AddActor(drop);
+		if (drop && drop->CheckActivate(camX, camY) && !drop->m_bActive)
+			WakeMember(drop);
 	}
 	return CActor::CheckActivate(camX, camY);
 }
@@ -174,11 +141,8 @@ bool CVulnus::CheckInActivate(float camX, float camY)
 {
 	for (CExudant* drop : m_aExudants)
 	{
-		if (!drop || !drop->CheckInActivate(camX, camY) || !drop->m_bActive)
-			continue;
-		drop->InActivate();
-		if (Physics* physics = LevelPhysics())
-			physics->RemoveActor(drop);
+		if (drop && drop->CheckInActivate(camX, camY) && drop->m_bActive)
+			SleepMember(drop);
 	}
 	return CActor::CheckInActivate(camX, camY);
 }
@@ -208,6 +172,7 @@ void CVulnus::Attack()
 		vx = -vx;
 	drop->Launch(m_initPos.X, m_initPos.Y, vx, 0.0f, CExudant::EXUDANT_ACCELERATE_Y);
 	PlayOneShot("SFX/BUBBLES3");
+	level_trace("level: wound %d spits %s\n", m_ID, kind == CExudant::KIND_EGG ? "an egg" : "venom");
 }
 
 bool CVulnus::CanHatch()
@@ -244,6 +209,7 @@ void CVulnus::Hatch()
 		member->m_initPos.set(egg->m_posX, egg->m_posY);
 		member->SetPosition(egg->m_posX, egg->m_posY, 0.0f);
 		static_cast<CSwarm*>(member)->Reborn();
+		level_trace("level: wound %d hatches a swarm at (%.0f, %.0f)\n", m_ID, egg->m_posX, egg->m_posY);
 		return;
 	}
 }

@@ -434,3 +434,20 @@ TEST(LevelRun, TheRatRunSampleWearsTheArmorRidesTheWheelAndSinksTheDoor)
 	for (const char* frame : {"000130", "000680", "000805"})
 		EXPECT_TRUE(mwtest::FileExists(dir.file(std::string("shots/frame_") + frame + ".png"))) << frame;
 }
+
+// The thorn queen's arena: the maggot's fight of the thorn sample, then on into the arena its death
+// woke. Its platforms circle into view, the wound spits and an egg of it hatches a swarm, and the
+// queen wakes with the hit points the maggot's death gave her and winces under the hero's shots. An
+// arena left asleep stops the trace at the platforms; a queen without hit points never wakes.
+TEST(LevelRun, TheThornQueenSampleWalksIntoTheArenaTheMaggotsDeathWoke)
+{
+	mwtest::TempDir dir;
+	const shelltest::RunResult run = RunSample("thorn_01", "thorn_queen.txt", dir,
+		{"level: 8 entered", "level: checkpoint 1 reached by player 0", "level: boss trigger 2 wakes actor 60",
+			"level: circling platform 81 comes into view", "level: wound 84 spits an egg", "level: wound 84 hatches a swarm",
+			"level: queen 85 wakes with 300 hit points", "level: queen 85 hit, 299 hit points left",
+			"level: queen 85 hit, 290 hit points left"});
+	EXPECT_EQ(run.output.find("died at"), std::string::npos) << run.output;
+	for (const char* frame : {"001170", "002120", "003560"})
+		EXPECT_TRUE(mwtest::FileExists(dir.file(std::string("shots/frame_") + frame + ".png"))) << frame;
+}
