@@ -29,4 +29,14 @@ inline void ResetStill(CActor* actor)
 	actor->m_update = true;
 }
 
+//! The framework's reset that keeps the hit points and the dead mark (pooled members, sleepers).
+inline void ResetKeepingLife(CActor* actor)
+{
+	const int hp = actor->m_HP;
+	const bool disabled = actor->m_bDisabled;
+	actor->CActor::Reset();
+	actor->m_HP = hp;
+	actor->m_bDisabled = disabled;
+}
+
 } // namespace ActorFamily

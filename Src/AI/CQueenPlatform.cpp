@@ -67,11 +67,7 @@ void CQueenPlatform::RefreshLua()
 
 void CQueenPlatform::Reset()
 {
-	const int hp = m_HP;
-	const bool disabled = m_bDisabled;
-	CActor::Reset();
-	m_HP = hp;
-	m_bDisabled = disabled;
+	ResetKeepingLife(this);
 }
 
 void CQueenPlatform::ResetActorState()

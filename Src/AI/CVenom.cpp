@@ -66,11 +66,7 @@ void CVenom::RefreshLua()
 
 void CVenom::Reset()
 {
-	const int hp = m_HP;
-	const bool disabled = m_bDisabled;
-	CActor::Reset();
-	m_HP = hp;
-	m_bDisabled = disabled;
+	ResetKeepingLife(this);
 }
 
 void CVenom::ResetActorState()

@@ -91,11 +91,7 @@ void CVulnus::RefreshLua()
 
 void CVulnus::Reset()
 {
-	const int hp = m_HP;
-	const bool disabled = m_bDisabled;
-	CActor::Reset();
-	m_HP = hp;
-	m_bDisabled = disabled;
+	ResetKeepingLife(this);
 }
 
 void CVulnus::ResetActorState()

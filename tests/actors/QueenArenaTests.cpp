@@ -332,6 +332,10 @@ TEST(QueenPlatform, TheDiskWakesWithTheCameraTheArenaPlatformWaitsAndBothCircle)
 	w.world.Step(2);
 	EXPECT_TRUE(disk->m_bActive);
 	EXPECT_FALSE(arena->m_bActive);
+	arena->Reset(); // a checkpoint restart leaves the arena asleep
+	w.world.Step();
+	EXPECT_TRUE(arena->m_bDisabled);
+	EXPECT_FALSE(arena->m_bActive);
 	// Clockwise on screen from the right of the centre: downward first.
 	w.world.Step(10);
 	EXPECT_GT(disk->m_posY, 300.0f);
