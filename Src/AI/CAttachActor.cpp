@@ -60,6 +60,7 @@ void CAttachActor::ResetActorState()
 	m_bHitFromAbove = false;
 	m_restitution = 0.5f;
 	m_groundKind = ATTACH_GROUND_BOUNCE_ONCE;
+	m_stateTimer = 0;
 }
 
 CActor* CAttachActor::GetHero()

@@ -61,6 +61,8 @@ public:
 	int m_groundKind;
 	bool m_bHitFromAbove;
 	bool m_bInUse;
+	//! A clock its owner's state keeps (ms): an egg's flight, a bomb's fuse; 0 after a reset.
+	irr::u32 m_stateTimer = 0;
 };
 
 //! The pool of attach actors, made with 20 instances; it grows when all are taken.

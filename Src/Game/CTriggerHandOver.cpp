@@ -221,6 +221,11 @@ void CTriggerTransfer::Update()
 	{
 		if (level->IsMainPlayerGameOver(i))
 			continue;
+		if (m_bAnyHero)
+		{
+			anyone = true;
+			continue;
+		}
 		CWormBase* hero = level->GetMainPlayer(i);
 		if (!IsColWithTrigger(hero->GetActorColBoxInWorld()) || !hero->IsWaitRunOrSquat())
 		{

@@ -54,6 +54,10 @@
 #include "CGate.h"
 #include "CWheel.h"
 #include "CWorm.h"
+#include "CEggCock.h"
+#include "CFlyChicken.h"
+#include "CBottleMonkey.h"
+#include "CPumpMonkey.h"
 
 #include "ActorSprites.h"
 #include "CCheckPoint.h"
@@ -354,7 +358,7 @@ CActor* GSLevel::CreateActorOfClass(int classId)
 	case 82:
 		return new CStairSwitch();
 	case 83:
-		return NotBuiltYet(83, "CPumpMonkey");
+		return new CPumpMonkey();
 	case 84:
 		return new CSeesaw();
 	case 85:
@@ -374,7 +378,7 @@ CActor* GSLevel::CreateActorOfClass(int classId)
 	case 92:
 		return NotBuiltYet(92, "COrganBoss");
 	case 93:
-		return NotBuiltYet(93, "CBottleMonkey");
+		return new CBottleMonkey();
 	case 94:
 		return new CDuziDoor();
 	case 95:
@@ -382,9 +386,9 @@ CActor* GSLevel::CreateActorOfClass(int classId)
 	case 96:
 		return NotBuiltYet(96, "CPlant");
 	case 97:
-		return NotBuiltYet(97, "CEggCock");
+		return new CEggCock();
 	case 98:
-		return NotBuiltYet(98, "CFlyChicken");
+		return new CFlyChicken();
 	case 99:
 		return NotBuiltYet(99, "CUfo");
 	case 100:
