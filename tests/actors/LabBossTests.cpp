@@ -304,3 +304,321 @@ TEST(EggCock, HomingEggRisesCirclesOnAGrowingRadiusThenDives)
 	if (egg->m_bActive)
 		EXPECT_NEAR(egg->GetV().getLength(), 600.0f, 0.5f);
 }
+
+// ---------------------------------------------------------------------------------------------
+// Flying chicken
+
+namespace
+{
+
+struct ChickenWorld
+{
+	mwtest::SavedValues saved;
+	ActorWorld world;
+	FakeHero* hero = nullptr;
+	CFlyChicken* chicken = nullptr;
+
+	ChickenWorld()
+	{
+		saved.Keep(Game::m_saveData[0]).Keep(Game::m_bShowTrophyGot);
+		Game::CreateSaveGameData(0); // a game in the slot, so achievements are kept
+		world.WriteClassSprite(CFlyChicken::CLASS_ID_FLY_CHICKEN, Anims(18, 4));
+		world.WriteClassSprite(51, Anims(3)); // the bomb's sprite
+		world.SetCamera(600, 300);
+		hero = world.AddHero(300, 480);
+		chicken = world.Place<CFlyChicken>({{CLASS_ID, 98}, {POSX, 600}, {POSY, 300}});
+		if (chicken)
+		{
+			chicken->m_maxHP = 100;
+			chicken->SetHP(100);
+		}
+	}
+	~ChickenWorld() { Game::ReleaseAllTasks(); }
+
+	stBonus& Bonus() { return world.Level().GetBonusManager()->GetDynamicBonus(chicken->m_gunBonus); }
+};
+
+} // namespace
+
+TEST(FlyChicken, AHurtChickenFiresOrDropsTheGunBonusByTheHerosAmmunition)
+{
+	struct Case
+	{
+		int gun;
+		bool bonusOut;
+		int hpAfterHit;
+		const char* expected; // "bomb", "egg" or "bonus"
+	};
+	const Case cases[] = {
+		{100, false, 90, "bomb"}, {99, false, 90, "bonus"}, {0, true, 90, "bomb"},
+		{100, false, 40, "egg"}, {500, true, 10, "egg"}, {99, false, 40, "bonus"},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(std::to_string(c.gun) + ' ' + std::to_string(c.hpAfterHit));
+		ChickenWorld w;
+		ASSERT_NE(w.chicken, nullptr);
+		w.world.Step();
+		ASSERT_TRUE(w.chicken->m_bActive);
+		ASSERT_GE(w.chicken->m_gunBonus, 0);
+		EXPECT_EQ(w.Bonus().state, 0);
+		w.Bonus().state = c.bonusOut ? 1 : 0;
+		w.hero->m_weaponInfo.m_remaining[WP_ATTACK_GUN] = c.gun;
+		const float before = w.chicken->m_posY;
+		w.chicken->AddAttacker(w.hero, 100 - c.hpAfterHit, 1);
+		w.world.Step();
+		ASSERT_EQ(w.chicken->GetCurrentState(), CFlyChickenHurtState::GetSingletonPtr());
+		const float x = w.chicken->m_posX, y = w.chicken->m_posY;
+		EXPECT_FLOAT_EQ(y, before - 20.0f); // 20 px up, and it stays there
+		w.world.Step(11); // past 149 ms
+		EXPECT_FLOAT_EQ(w.chicken->m_posY, y);
+		const std::string what = c.expected;
+		EXPECT_EQ(w.chicken->m_pBomb->m_bActive, what == "bomb");
+		EXPECT_EQ(w.chicken->m_eggs.size(), what == "egg" ? 1u : 0u);
+		if (what == "bonus")
+		{
+			EXPECT_EQ(w.Bonus().state, 1);
+			EXPECT_EQ(w.Bonus().x, static_cast<int>(x + (w.chicken->IsFace2Right() ? 50.0f : -50.0f)));
+			EXPECT_EQ(w.Bonus().y, static_cast<int>(y + 100.0f));
+		}
+	}
+}
+
+TEST(FlyChicken, TheBombReachesExactlyItsRangeAndHurtsTheChickenToo)
+{
+	for (float distance : {200.0f, 201.0f})
+	{
+		SCOPED_TRACE(distance);
+		ChickenWorld w;
+		ASSERT_NE(w.chicken, nullptr);
+		w.world.Step();
+		w.chicken->ShootWeapon(CFlyChicken::WEAPON_BOMB);
+		CAttachActor* bomb = w.chicken->m_pBomb;
+		ASSERT_TRUE(bomb->m_bActive);
+		EXPECT_FLOAT_EQ(bomb->m_posX, w.chicken->m_posX + 50.0f);
+		EXPECT_FLOAT_EQ(bomb->m_posY, w.chicken->m_posY + 100.0f);
+		w.chicken->ShootWeapon(CFlyChicken::WEAPON_BOMB); // one bomb at a time
+		w.hero->SetPosition(bomb->m_posX, bomb->m_posY + distance, 0.0f);
+		w.hero->m_attacks.clear();
+		bomb->AddAttacker(w.hero, 1, 1); // a shot sets it off at once
+		w.world.Step();
+		EXPECT_FALSE(bomb->m_bActive);
+		const bool hit = !w.hero->m_attacks.empty() && w.hero->m_attacks.back().m_kind == 31;
+		EXPECT_EQ(hit, distance <= CFlyChicken::BOMB_DAMAGE_RANGE);
+		EXPECT_TRUE(w.world.Sounds().Played("SFX/EXPLOSION"));
+	}
+}
+
+TEST(FlyChicken, DeathWinsTheAchievementNoEarlierThanTwoSecondsAfterTheKillingHit)
+{
+	ChickenWorld w;
+	ASSERT_NE(w.chicken, nullptr);
+	w.world.LevelTable({"lab_02", "lab_03"}, 0);
+	w.world.SetStep(20);
+	w.world.Step();
+	w.chicken->AddAttacker(w.hero, 100, 1);
+	w.world.Step();
+	ASSERT_TRUE(w.chicken->IsDead());
+	ASSERT_EQ(w.chicken->GetCurrentState(), CFlyChickenHurtState::GetSingletonPtr());
+	w.world.Step(99); // 1980 ms
+	EXPECT_FALSE(Game::GetGameAchievement(0, CFlyChicken::ACHIEVEMENT));
+	EXPECT_TRUE(w.chicken->m_bActive);
+	EXPECT_GE(w.world.Sounds().Count("SFX/CRASH1") + w.world.Sounds().Count("SFX/CRASH2"), 6);
+	w.world.Step(2);
+	EXPECT_TRUE(Game::GetGameAchievement(0, CFlyChicken::ACHIEVEMENT));
+	EXPECT_TRUE(w.chicken->m_bDisabled);
+	EXPECT_FALSE(w.chicken->m_bActive);
+}
+
+TEST(FlyChicken, ComingBackIntoViewReusesItsGunBonusRecord)
+{
+	ChickenWorld w;
+	ASSERT_NE(w.chicken, nullptr);
+	w.world.Step();
+	const int index = w.chicken->m_gunBonus;
+	const int count = w.world.Level().GetBonusManager()->GetDynamicBonusCount();
+	w.world.Level().InActivateActor(w.chicken); // a checkpoint restart, say
+	w.world.Level().ActivateActor(w.chicken, false);
+	ASSERT_TRUE(w.chicken->m_bActive);
+	EXPECT_EQ(w.chicken->m_gunBonus, index);
+	EXPECT_EQ(w.world.Level().GetBonusManager()->GetDynamicBonusCount(), count);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Bottle monkey
+
+namespace
+{
+
+struct MonkeyWorld
+{
+	ActorWorld world;
+	FakeHero* hero = nullptr;
+	CBottleMonkey* monkey = nullptr;
+
+	MonkeyWorld()
+	{
+		world.WriteClassSprite(CBottleMonkey::CLASS_ID_BOTTLE_MONKEY, Anims(7, 4));
+		world.Ground(0, 520, 3000, 600);
+		world.Line(1, {{200, 480}, {600, 480}, {1000, 480}});
+		world.SetCamera(600, 300);
+		hero = world.AddHero(500, 480);
+		monkey = world.Place<CBottleMonkey>({{CLASS_ID, 93}, {POSX, 600}, {POSY, 480}});
+		if (monkey)
+		{
+			monkey->m_maxHP = 3;
+			monkey->SetHP(3);
+		}
+	}
+};
+
+} // namespace
+
+TEST(BottleMonkey, DistancesAndLineEndsDecideThrowAndPursuit)
+{
+	MonkeyWorld w;
+	ASSERT_NE(w.monkey, nullptr);
+	w.world.Step();
+	ASSERT_EQ(w.monkey->GetCurrentState(), CBottleMonkeyThrowState::GetSingletonPtr());
+	struct Case
+	{
+		float heroDx;
+		int lineEnd;
+		bool pursue, toss;
+	};
+	const Case cases[] = {
+		{150, 0, false, true}, {-150, 0, false, true}, {150.5f, 0, false, false}, {400, 0, false, false},
+		{400.5f, 0, true, false}, {-401, 0, true, false}, {401, 1, true, true}, {-401, 1, false, true},
+		{-401, 2, true, true}, {401, 2, false, true},
+	};
+	for (const Case& c : cases)
+	{
+		w.hero->SetPosition(w.monkey->m_posX + c.heroDx, 480.0f, 0.0f);
+		w.monkey->m_lineEnd = c.lineEnd;
+		EXPECT_EQ(CBottleMonkeyStaticFunc::ChangeToPursue(w.monkey) != nullptr, c.pursue) << c.heroDx << ' ' << c.lineEnd;
+		EXPECT_EQ(CBottleMonkeyStaticFunc::ChangeToThrow(w.monkey) != nullptr, c.toss) << c.heroDx << ' ' << c.lineEnd;
+	}
+	w.monkey->m_lineEnd = 0;
+}
+
+TEST(BottleMonkey, ThrowsEveryIntervalAndABottleHurtsTheHeroItTouches)
+{
+	MonkeyWorld w;
+	ASSERT_NE(w.monkey, nullptr);
+	w.world.SetStep(20);
+	w.world.Step(24); // activated and throwing for 480 ms
+	EXPECT_TRUE(w.monkey->m_bottles.empty());
+	w.world.Step(); // 500 ms exactly
+	ASSERT_EQ(w.monkey->m_bottles.size(), 1u);
+	CAttachActor* bottle = w.monkey->m_bottles[0];
+	EXPECT_FLOAT_EQ(bottle->GetV().X, -CBottleMonkey::BOTTLE_V_X); // the hero is to the left
+	EXPECT_EQ(bottle->m_autoAimMask, 0u);
+	w.hero->m_attacks.clear();
+	w.hero->SetPosition(bottle->m_posX, bottle->m_posY + 20.0f, 0.0f);
+	w.world.Step();
+	ASSERT_FALSE(w.hero->m_attacks.empty());
+	EXPECT_EQ(w.hero->m_attacks.back().m_kind, 2);
+	EXPECT_EQ(w.hero->m_attacks.back().m_damage, static_cast<int>(5 * CWeaponInfo::ENEMY_MULTIPLE));
+	EXPECT_FALSE(bottle->m_bActive);
+}
+
+TEST(BottleMonkey, AKillingHitRunsAwayWithoutKnockBackAndTheMonkeyNeverComesBack)
+{
+	MonkeyWorld w;
+	ASSERT_NE(w.monkey, nullptr);
+	w.world.Step();
+	w.monkey->AddAttacker(w.hero, 3, 0);
+	w.world.Step();
+	ASSERT_EQ(w.monkey->GetCurrentState(), CBottleMonkeyHurtState::GetSingletonPtr());
+	EXPECT_TRUE(w.monkey->IsDead());
+	w.world.Step();
+	ASSERT_EQ(w.monkey->GetCurrentState(), CBottleMonkeyRunAwayState::GetSingletonPtr());
+	// It faces the hero (left) and runs that way, then leaps off the line's end.
+	EXPECT_LT(w.monkey->GetV().X, 0.0f);
+	for (int i = 0; i < 200 && w.monkey->m_bActive; ++i)
+		w.world.Step();
+	EXPECT_FALSE(w.monkey->m_bActive);
+	EXPECT_TRUE(w.monkey->m_bDisabled);
+	w.world.Step(3);
+	EXPECT_FALSE(w.monkey->m_bActive);
+}
+
+TEST(BottleMonkey, APursuingMonkeyCannotBeAimedAtAndThrowsFromTheEndOfItsLine)
+{
+	MonkeyWorld w;
+	ASSERT_NE(w.monkey, nullptr);
+	w.world.Step();
+	w.hero->SetPosition(1500.0f, 480.0f, 0.0f);
+	w.world.Step();
+	ASSERT_EQ(w.monkey->GetCurrentState(), CBottleMonkeyPursueState::GetSingletonPtr());
+	EXPECT_EQ(w.monkey->m_autoAimMask, 0u);
+	EXPECT_GT(w.monkey->GetV().X, 0.0f);
+	for (int i = 0; i < 100 && w.monkey->GetCurrentState() == CBottleMonkeyPursueState::GetSingletonPtr(); ++i)
+		w.world.Step();
+	ASSERT_EQ(w.monkey->GetCurrentState(), CBottleMonkeyThrowState::GetSingletonPtr());
+	EXPECT_EQ(w.monkey->m_lineEnd, CBottleMonkey::LINE_END_RIGHT);
+	EXPECT_EQ(w.monkey->m_autoAimMask, 0xFFFFFFFFu);
+	EXPECT_NEAR(w.monkey->m_posX, 1000.0f, 10.0f); // within a frame's run of the end
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pump monkey
+
+TEST(PumpMonkey, AHitFreezesItsPartnerOnceAndItFloatsAwayForGood)
+{
+	ActorWorld world;
+	world.WriteClassSprite(CPumpMonkey::CLASS_ID_PUMP_MONKEY, Anims(3, 4));
+	world.SetCamera(600, 300);
+	FakeHero* hero = world.AddHero(500, 480);
+	auto* partner = world.Place<CPumpMonkey>({{CLASS_ID, 83}, {ID, 5}, {POSX, 700}, {POSY, 480}, {FRAME_ID, 1}});
+	auto* monkey = world.Place<CPumpMonkey>({{CLASS_ID, 83}, {ID, 6}, {POSX, 600}, {POSY, 480}, {FRAME_ID, 0}, {ATTACH_ACTOR_ID, 5}});
+	auto* lonely = world.Place<CPumpMonkey>({{CLASS_ID, 83}, {ID, 7}, {POSX, 650}, {POSY, 480}, {FRAME_ID, 0}, {ATTACH_ACTOR_ID, 99}});
+	ASSERT_TRUE(partner && monkey && lonely);
+	world.Step();
+	ASSERT_EQ(monkey->m_pPartner, partner);
+	EXPECT_EQ(lonely->m_pPartner, nullptr);
+	EXPECT_TRUE(partner->m_update);
+
+	monkey->AddAttacker(hero, 5, 0);
+	lonely->AddAttacker(hero, 5, 0); // a partner that is missing: nothing to freeze, no crash
+	partner->SetAnimation(CPumpMonkey::ANIM_LAUGH, -1, true); // not working: hits change nothing
+	partner->AddAttacker(hero, 5, 0);
+	world.Step();
+	EXPECT_EQ(monkey->m_anim, CPumpMonkey::ANIM_LAUGH);
+	EXPECT_EQ(lonely->m_anim, CPumpMonkey::ANIM_LAUGH);
+	EXPECT_FALSE(partner->m_update);
+	EXPECT_EQ(world.Sounds().Count("SFX/LAUGH3"), 2);
+	monkey->AddAttacker(hero, 5, 0); // laughing: ignored
+	world.Step();
+	EXPECT_EQ(world.Sounds().Count("SFX/LAUGH3"), 2);
+	EXPECT_EQ(monkey->GetHP(), monkey->m_maxHP);
+
+	for (int i = 0; i < 30 && monkey->m_anim != CPumpMonkey::ANIM_FLOAT; ++i)
+		world.Step();
+	ASSERT_EQ(monkey->m_anim, CPumpMonkey::ANIM_FLOAT);
+	EXPECT_FLOAT_EQ(monkey->GetV().Y, CPumpMonkey::FLOAT_SPEED_Y);
+	for (int i = 0; i < 200 && monkey->m_bActive; ++i)
+		world.Step();
+	EXPECT_FALSE(monkey->m_bActive);
+	EXPECT_TRUE(monkey->m_bDisabled);
+}
+
+TEST(PumpMonkey, LeavingTheViewWhileWorkingDoesNotDisableIt)
+{
+	ActorWorld world;
+	world.WriteClassSprite(CPumpMonkey::CLASS_ID_PUMP_MONKEY, Anims(3, 4));
+	world.SetCamera(600, 300);
+	world.AddHero(500, 480);
+	auto* monkey = world.Place<CPumpMonkey>({{CLASS_ID, 83}, {ID, 6}, {POSX, 600}, {POSY, 480}, {FRAME_ID, 0}, {ATTACH_ACTOR_ID, 5}});
+	ASSERT_NE(monkey, nullptr);
+	world.Step();
+	ASSERT_TRUE(monkey->m_bActive);
+	world.SetCamera(5000, 300);
+	world.Step(2);
+	EXPECT_FALSE(monkey->m_bActive);
+	EXPECT_FALSE(monkey->m_bDisabled);
+	world.SetCamera(600, 300);
+	world.Step();
+	EXPECT_TRUE(monkey->m_bActive);
+	EXPECT_EQ(monkey->m_anim, CPumpMonkey::ANIM_WORK);
+}
