@@ -37,6 +37,7 @@
 #include "MechActorAssets.h"
 #include "LabActorAssets.h"
 #include "PlanetActorAssets.h"
+#include "LabBossAssets.h"
 #include "OfficeFamilyAssets.h"
 #include "ElectricActorAssets.h"
 #include "SpriteAssets.h"
@@ -90,6 +91,7 @@ const Step kSteps[] = {
 	{"thorn queen arena", bundle::WriteQueenArenaAssets},
 	{"mechanisms and the rat", bundle::WriteMechActorAssets},
 	{"laboratory actors", bundle::WriteLabActorAssets},
+	{"the laboratory's bosses and monkeys", bundle::WriteLabBossAssets},
 	{"promotion catalogue files", bundle::WriteCatalogueFiles},
 	{"the refrigerator and cow, bomb cat, office worker and Hercules", bundle::WriteOfficeFamilyAssets},
 	{"planet world escort actors", bundle::WritePlanetActorAssets},

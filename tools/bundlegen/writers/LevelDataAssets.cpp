@@ -11,6 +11,7 @@
 #include "LabActorAssets.h"
 #include "PlanetActorAssets.h"
 #include "ElectricActorAssets.h"
+#include "LabBossAssets.h"
 #include "OfficeFamilyAssets.h"
 #include "WavWriter.h"
 
@@ -168,6 +169,8 @@ std::vector<PlayableLevelLayout> BundleLevelLayouts()
 	levels.push_back(PlanetEscortLayout());
 	// electWorks: the electric world's bee, laser camera, fan, capacitors and gold fish tank.
 	levels.push_back(ElectricWorksLayout());
+	// The laboratory's bosses: the pump and bottle monkeys, the egg-laying cock, the flying chicken.
+	levels.push_back(LabBossLayout());
 	return levels;
 }
 
@@ -241,6 +244,8 @@ std::vector<unsigned char> MakeLevelActors(const PlayableLevelLayout& l)
 	for (std::vector<int16_t>& actor : PlanetLevelActors(l, kActorSlots, 10))
 		actors.push_back(std::move(actor));
 	for (std::vector<int16_t>& actor : ElectricLevelActors(l, kActorSlots))
+		actors.push_back(std::move(actor));
+	for (std::vector<int16_t>& actor : LabBossLevelActors(l, kActorSlots))
 		actors.push_back(std::move(actor));
 	return EncodeBinaryActors(actors);
 }

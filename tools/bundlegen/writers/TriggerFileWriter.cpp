@@ -4,6 +4,7 @@
 #include "FireCatAssets.h"
 #include "LabActorAssets.h"
 #include "PlanetActorAssets.h"
+#include "LabBossAssets.h"
 #include "RoadActorAssets.h"
 #include "LevelDataAssets.h"
 #include "ThornActorAssets.h"
@@ -144,7 +145,8 @@ std::vector<std::pair<std::string, std::string> > BundleTriggerFiles()
 		{underwater::kName, underwater::kWidth, underwater::kHeight},
 		{ratrun::kName, ratrun::kWidth, ratrun::kHeight}, {"oddJobs", 6000, 1600},
 		{escort::kName, escort::kWidth, escort::kHeight},
-		{electricworks::kName, electricworks::kWidth, electricworks::kHeight}};
+		{electricworks::kName, electricworks::kWidth, electricworks::kHeight},
+		{labboss::kName, labboss::kWidth, labboss::kHeight}};
 
 	std::vector<std::pair<std::string, std::string> > files;
 	for (const Level& level : levels)
@@ -228,6 +230,9 @@ std::vector<std::pair<std::string, std::string> > BundleTriggerFiles()
 				triggers.push_back(std::move(trigger));
 		if (name == ratrun::kName)
 			for (TriggerDef& trigger : MechLevelTriggers(static_cast<int>(triggers.size()) + 1))
+				triggers.push_back(std::move(trigger));
+		if (name == labboss::kName)
+			for (TriggerDef& trigger : LabBossLevelTriggers(static_cast<int>(triggers.size()) + 1))
 				triggers.push_back(std::move(trigger));
 		// The layout's treasure box, resting on its bottom (scrapTown's is in its list above).
 		const PlayableLevelLayout layout = LevelLayout(name);
