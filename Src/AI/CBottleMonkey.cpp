@@ -8,6 +8,7 @@
 #include "GSLevel.h"
 #include "GameClock.h"
 #include "GameGlobals.h"
+#include "LabFamily.h"
 #include "LuaScript.h"
 #include "Physics.h"
 
@@ -27,21 +28,9 @@ const float CBottleMonkey::BOTTLE_G = 2200.0f;
 namespace
 {
 
-CAttachActorManager* Pool()
-{
-	return Singleton<CAttachActorManager>::GetSingletonPtr();
-}
-
-::Physics* LevelPhysics()
-{
-	return Singleton<::Physics>::msSingleton;
-}
-
-CLinePhysics* LevelLines()
-{
-	GSLevel* level = ActorFamily::Level();
-	return level ? level->m_pLinePhysics : nullptr;
-}
+using LabFamily::AttachPool;
+using LabFamily::LevelLines;
+using LabFamily::LevelPhysics;
 
 CWormBase* NearestHero(CActor* actor)
 {
@@ -65,7 +54,7 @@ bool CBottleMonkey::Init()
 {
 	m_update = true;
 	if (!m_pBottleTemplate)
-		m_pBottleTemplate = Pool()->CreateAttachActor();
+		m_pBottleTemplate = AttachPool()->CreateAttachActor();
 	m_pBottleTemplate->m_pOwner = this;
 	m_pBottleTemplate->m_autoAimMask = 0;
 	RefreshLua();
@@ -144,7 +133,7 @@ bool CBottleMonkey::CheckInActivate(float camX, float camY)
 		CAttachActor* bottle = m_bottles[i];
 		if (bottle->m_bActive)
 			continue;
-		Pool()->ReleaseAttachActor(bottle);
+		AttachPool()->ReleaseAttachActor(bottle);
 		if (::Physics* physics = LevelPhysics())
 			physics->RemoveActor(bottle);
 		m_bottles.erase(m_bottles.begin() + static_cast<long>(i));

@@ -14,6 +14,7 @@
 #include "Math.h"
 #include "Physics.h"
 #include "GameGlobals.h"
+#include "LabFamily.h"
 
 #include <irrlicht/quaternion.h>
 
@@ -32,21 +33,9 @@ const float CEggCock::EGG_SHOT_VY = -800.0f;
 namespace
 {
 
-CAttachActorManager* Pool()
-{
-	return Singleton<CAttachActorManager>::GetSingletonPtr();
-}
-
-::Physics* LevelPhysics()
-{
-	return Singleton<::Physics>::msSingleton;
-}
-
-CLinePhysics* LevelLines()
-{
-	GSLevel* level = ActorFamily::Level();
-	return level ? level->m_pLinePhysics : nullptr;
-}
+using LabFamily::AttachPool;
+using LabFamily::LevelLines;
+using LabFamily::LevelPhysics;
 
 float Gravity()
 {
@@ -99,7 +88,7 @@ bool CEggCock::Init()
 	m_autoAimMask = 0;
 	m_type = TAG;
 	if (!m_pEggTemplate)
-		m_pEggTemplate = Pool()->CreateAttachActor();
+		m_pEggTemplate = AttachPool()->CreateAttachActor();
 	m_pEggTemplate->m_pOwner = this;
 	m_pEggTemplate->m_autoAimMask = 0xFFFFFFFFu;
 	RefreshLua();
@@ -162,21 +151,7 @@ void CEggCock::Activate()
 void CEggCock::InitActorColBox()
 {
 	CActor::InitActorColBox();
-	const irr::core::rect<irr::s32> box = GetActorColBox();
-	const int l = box.UpperLeftCorner.X, t = box.UpperLeftCorner.Y;
-	const int r = box.LowerRightCorner.X, b = box.LowerRightCorner.Y;
-	const int w = r - l;
-	const float x0 = static_cast<float>(l + w / 4), x1 = static_cast<float>(r - w / 4);
-	const float y0 = static_cast<float>(t + (b - t) / 6), y1 = static_cast<float>(b);
-	m_pShapeDef->m_categoryBits = 0x40;
-	// A frame without a box keeps the default circle: the physics library refuses flat polygons.
-	if (x1 - x0 < 1.0f || y1 - y0 < 1.0f)
-		return;
-	m_pShapeDef->m_vertexCount = 4;
-	m_pShapeDef->m_vertices[0].set(x0, y0);
-	m_pShapeDef->m_vertices[1].set(x1, y0);
-	m_pShapeDef->m_vertices[2].set(x1, y1);
-	m_pShapeDef->m_vertices[3].set(x0, y1);
+	LabFamily::SetBodyBox(this, 4, 4, 0x40);
 }
 
 void CEggCock::CreatePhysics(b2World* world)
@@ -271,36 +246,15 @@ void CEggCock::CheckCollision(b2Fixture* shape, const ContactPoint* contact)
 	ActorFamily::PushOutOfGeometry(this, shape, contact, false, ActorFamily::GROUND_CATEGORIES);
 }
 
-void CEggCock::DropEgg(size_t index)
-{
-	CAttachActor* egg = m_eggs[index];
-	if (::Physics* physics = LevelPhysics())
-		physics->RemoveActor(egg);
-	egg->m_bActive = false;
-	Pool()->ReleaseAttachActor(egg);
-	m_eggs.erase(m_eggs.begin() + static_cast<long>(index));
-}
-
 bool CEggCock::CheckInActivate(float camX, float camY)
 {
-	for (size_t i = m_eggs.size(); i-- > 0;)
-	{
-		CAttachActor* egg = m_eggs[i];
-		if (egg->m_bActive && egg->CheckInActivate(camX, camY))
-			egg->InActivate();
-		if (!egg->m_bActive)
-			DropEgg(i);
-	}
+	LabFamily::CullLaunched(m_eggs, camX, camY);
 	return false;
 }
 
 void CEggCock::InActivate()
 {
-	for (size_t i = m_eggs.size(); i-- > 0;)
-	{
-		m_eggs[i]->InActivate();
-		DropEgg(i);
-	}
+	LabFamily::DropAllLaunched(m_eggs);
 	if (m_bLinePhysics)
 		if (CLinePhysics* lines = LevelLines())
 			lines->RemoveActor(this);

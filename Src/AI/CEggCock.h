@@ -96,9 +96,6 @@ public:
 	bool m_bEggThrown;
 	float m_leftEnd;
 	float m_rightEnd;
-
-private:
-	void DropEgg(size_t index);
 };
 
 struct CEggCockStaticFunc

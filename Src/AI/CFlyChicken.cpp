@@ -9,6 +9,7 @@
 #include "GSLevel.h"
 #include "Game.h"
 #include "GameClock.h"
+#include "LabFamily.h"
 #include "Math.h"
 #include "Physics.h"
 #include "ShapeProperties.h"
@@ -28,10 +29,7 @@ const char* const CFlyChicken::BOMB_SPRITE = "data/2d/lv03/bomb_cat.bsprite";
 namespace
 {
 
-CAttachActorManager* Pool()
-{
-	return Singleton<CAttachActorManager>::GetSingletonPtr();
-}
+using LabFamily::AttachPool;
 
 BonusManager* Bonuses()
 {
@@ -62,11 +60,11 @@ bool CFlyChicken::Init()
 	m_type = TAG;
 	m_update = true;
 	if (!m_pEggTemplate)
-		m_pEggTemplate = Pool()->CreateAttachActor();
+		m_pEggTemplate = AttachPool()->CreateAttachActor();
 	m_pEggTemplate->m_pOwner = this;
 	m_pEggTemplate->m_autoAimMask = 0xFFFFFFFFu;
 	if (!m_pBomb)
-		m_pBomb = Pool()->CreateAttachActor();
+		m_pBomb = AttachPool()->CreateAttachActor();
 	RefreshLua();
 	return true;
 }
@@ -154,47 +152,20 @@ void CFlyChicken::Draw()
 
 bool CFlyChicken::CheckInActivate(float camX, float camY)
 {
-	for (size_t i = m_eggs.size(); i-- > 0;)
-	{
-		CAttachActor* egg = m_eggs[i];
-		if (egg->m_bActive && egg->CheckInActivate(camX, camY))
-			egg->InActivate();
-		if (!egg->m_bActive)
-		{
-			Pool()->ReleaseAttachActor(egg);
-			m_eggs.erase(m_eggs.begin() + static_cast<long>(i));
-		}
-	}
+	LabFamily::CullLaunched(m_eggs, camX, camY);
 	return m_bDisabled;
 }
 
 void CFlyChicken::InActivate()
 {
-	for (CAttachActor* egg : m_eggs)
-	{
-		egg->InActivate();
-		Pool()->ReleaseAttachActor(egg);
-	}
-	m_eggs.clear();
+	LabFamily::DropAllLaunched(m_eggs);
 	CActor::InActivate();
 }
 
 void CFlyChicken::InitActorColBox()
 {
 	CActor::InitActorColBox();
-	const irr::core::rect<irr::s32> box = GetActorColBox();
-	const int l = box.UpperLeftCorner.X, t = box.UpperLeftCorner.Y;
-	const int r = box.LowerRightCorner.X, b = box.LowerRightCorner.Y;
-	const float x0 = static_cast<float>(l), x1 = static_cast<float>(r - (r - l) / 4);
-	const float y0 = static_cast<float>(t + (b - t) / 6), y1 = static_cast<float>(b);
-	m_pShapeDef->m_categoryBits = 0x40;
-	if (x1 - x0 < 1.0f || y1 - y0 < 1.0f)
-		return;
-	m_pShapeDef->m_vertexCount = 4;
-	m_pShapeDef->m_vertices[0].set(x0, y0);
-	m_pShapeDef->m_vertices[1].set(x1, y0);
-	m_pShapeDef->m_vertices[2].set(x1, y1);
-	m_pShapeDef->m_vertices[3].set(x0, y1);
+	LabFamily::SetBodyBox(this, 0, 4, 0x40);
 }
 
 void CFlyChicken::CreatePhysics(b2World* world)

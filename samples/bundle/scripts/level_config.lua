@@ -230,7 +230,7 @@ local LEVELS = {
 	-- the laboratory's bosses: a pump monkey at its machine, a bottle monkey on its line, the
 	-- egg-laying cock's arena and the flying chicken
 	Level {
-		en_name = "@labBoss", menu_title = "Lab#Bosses", menu_animID = 0,
+		en_name = "@labBoss", menu_title = "Lab#Bosses", menu_animID = 0, bonus = "",
 		ltype = 1, far_bg = "data/2d/lv_scraptown/bg.bsprite", far_bg_type = 1,
 		bg_sound = "m_scraptown", sound_file = "LAB",
 		rightFringe = 4400, bottomFringe = 1600, pass_time_threshold = 180000,

@@ -15,8 +15,8 @@ namespace
 
 constexpr int kSlotLeftEnd = 10, kSlotRightEnd = 11, kSlotAttachActorId = 35;
 
-// A bird of the cock's sprite: body, comb, beak and legs; `lift` raises the wings, `lean` tips
-// the body (throws, hurt), `flash` whitens it.
+// A bird of the cock's sprite, facing left: body, comb, beak and legs; `lift` raises the wings,
+// `lean` tips the body (throws, hurt), `flash` whitens it.
 Draw Bird(Argb body, double lift, double lean, bool flash)
 {
 	return [=](Canvas& c, int x, int y, int w, int h) {
@@ -25,11 +25,11 @@ Draw Bird(Argb body, double lift, double lean, bool flash)
 		c.FillRect(static_cast<int>(cx - 14), static_cast<int>(cy + 30), static_cast<int>(cx - 8), y + h, 0xFFE0A020);
 		c.FillRect(static_cast<int>(cx + 8), static_cast<int>(cy + 30), static_cast<int>(cx + 14), y + h, 0xFFE0A020);
 		c.FillDisc(cx, cy, w * 0.32, colour);
-		c.FillTriangle(cx - w * 0.3, cy, cx - w * 0.48, cy - h * 0.25 - lift, cx - w * 0.1, cy - 10, Mix(colour, 0xFF000000, 0.2));
-		c.FillDisc(cx + w * 0.22, cy - h * 0.28, w * 0.14, colour);
-		c.FillTriangle(cx + w * 0.16, cy - h * 0.42, cx + w * 0.22, cy - h * 0.52, cx + w * 0.28, cy - h * 0.42, 0xFFE02020);
-		c.FillTriangle(cx + w * 0.33, cy - h * 0.3, cx + w * 0.46, cy - h * 0.26, cx + w * 0.33, cy - h * 0.22, 0xFFF0B020);
-		c.FillDisc(cx + w * 0.26, cy - h * 0.3, 3, kOutline);
+		c.FillTriangle(cx + w * 0.3, cy, cx + w * 0.48, cy - h * 0.25 - lift, cx + w * 0.1, cy - 10, Mix(colour, 0xFF000000, 0.2));
+		c.FillDisc(cx - w * 0.22, cy - h * 0.28, w * 0.14, colour);
+		c.FillTriangle(cx - w * 0.16, cy - h * 0.42, cx - w * 0.22, cy - h * 0.52, cx - w * 0.28, cy - h * 0.42, 0xFFE02020);
+		c.FillTriangle(cx - w * 0.33, cy - h * 0.3, cx - w * 0.46, cy - h * 0.26, cx - w * 0.33, cy - h * 0.22, 0xFFF0B020);
+		c.FillDisc(cx - w * 0.26, cy - h * 0.3, 3, kOutline);
 	};
 }
 
@@ -137,11 +137,11 @@ PlayableLevelLayout LabBossLayout()
 	l.groundTop = kGround;
 	l.startX = 200;
 	l.background = true;
-	l.bonuses = true;
+	l.bonuses = false; // no plasma pick-up to take the gun out of the hero's hands
 	l.tint = 0xFFC0E8E0;
 	// The bottle monkey's line on the ground, and the cock's flight line over its arena.
 	l.extraShapes = {Polyline(1, {{kMonkeyLineLeft, kGround}, {1250, kGround}, {kMonkeyLineRight, kGround}}),
-		Polyline(1, {{kArenaLeft, kFlightLineY}, {2600, kFlightLineY}, {kArenaRight, kFlightLineY}})};
+		Polyline(1, {{kArenaLeft - 100, kFlightLineY}, {2600, kFlightLineY}, {kArenaRight + 100, kFlightLineY}})};
 	return l;
 }
 
@@ -164,6 +164,14 @@ std::vector<std::vector<int16_t>> LabBossLevelActors(const PlayableLevelLayout& 
 	cock[ACTOR_SLOT_BANDED_TRIGGERS + 1] = kTransferTriggerId;
 	out.push_back(cock);
 	out.push_back(PlacedActor(slots, 98, 34, kChickenX, g - 300, -1, 1000));
+	// The cock takes no shots: the launcher's balls hurt it, one per lash of the switch, thrown
+	// from the position trigger toward the launcher at the arena's left end.
+	std::vector<int16_t> launcher = PlacedActor(slots, 85, kLauncherId, kArenaLeft, g - 60, -1, 0);
+	launcher.resize(static_cast<size_t>(ACTOR_SLOT_BANDED_TRIGGERS + 2), -1);
+	launcher[ACTOR_SLOT_BANDED_TRIGGERS] = 1;
+	launcher[ACTOR_SLOT_BANDED_TRIGGERS + 1] = kLaunchTriggerId;
+	out.push_back(launcher);
+	out.push_back(PlacedActor(slots, 82, 36, kSwitchX, g - 40, -1, 0, {{kSlotAttachActorId, kLauncherId}}));
 	return out;
 }
 
@@ -178,6 +186,9 @@ std::vector<TriggerDef> LabBossLevelTriggers(int firstId)
 		// Closed until the cock's death opens it over the screen.
 		Trigger(TRANSFER, kArenaLeft, kGround - 200, kArenaLeft + 100, kGround, kTransferTriggerId,
 			{TransferElement(kName, kAfterArenaX, kGround, 1000)}),
+		Trigger(POSITION, kLaunchX - 20, kLaunchY - 20, kLaunchX + 20, kLaunchY + 20, kLaunchTriggerId),
+		Trigger(BOSS, kBossTriggerX, 1000, kBossTriggerX + 100, kGround, kLauncherBossTriggerId,
+			{BossIdElement(kLauncherId, false, 0, 0, false)}),
 	};
 }
 

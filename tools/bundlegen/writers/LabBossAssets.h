@@ -2,8 +2,9 @@
 
 // The laboratory's bosses and monkeys drawn in code (the cock, with its eggs; the monkey, with its
 // bottles), and their level: a working monkey and its machine, a bottle monkey on its line, the
-// egg-laying cock's arena (a boss trigger, a flight line and the transfer its death opens) and the
-// flying chicken, whose death leads on.
+// egg-laying cock's arena (a boss trigger, a flight line, the launcher whose balls alone hurt the
+// cock, worked by a switch the hero whips, and the transfer its death opens) and the flying
+// chicken, whose death leads on.
 
 #include "LevelDataAssets.h"
 #include "SpriteAssets.h"
@@ -20,10 +21,12 @@ namespace labboss
 {
 constexpr const char* kName = "labBoss";
 constexpr int kWidth = 4400, kHeight = 1600, kGround = 1400;
-constexpr int kPartnerId = 30, kCockId = 31;
+constexpr int kPartnerId = 30, kCockId = 31, kLauncherId = 35;
 constexpr int kMonkeyLineLeft = 800, kMonkeyLineRight = 1700;
-constexpr int kArenaLeft = 2100, kArenaRight = 3100, kFlightLineY = 900;
-constexpr int kBossTriggerX = 2000, kTransferTriggerId = 3, kBossTriggerId = 2;
+constexpr int kArenaLeft = 2100, kArenaRight = 3100, kFlightLineY = kGround - 60;
+constexpr int kBossTriggerX = 2000, kTransferTriggerId = 3, kBossTriggerId = 2, kLaunchTriggerId = 4,
+	kLauncherBossTriggerId = 5;
+constexpr int kSwitchX = 2080, kLaunchX = 2500, kLaunchY = kGround - 300;
 constexpr int kAfterArenaX = 3300, kChickenX = 3800;
 } // namespace labboss
 
