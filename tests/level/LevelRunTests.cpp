@@ -451,3 +451,19 @@ TEST(LevelRun, TheThornQueenSampleWalksIntoTheArenaTheMaggotsDeathWoke)
 	for (const char* frame : {"001170", "002120", "003560"})
 		EXPECT_TRUE(mwtest::FileExists(dir.file(std::string("shots/frame_") + frame + ".png"))) << frame;
 }
+
+// The laboratory's bosses: the whipped pump monkey floats away, and walking on the hero wakes
+// the egg-laying cock and its launcher with their boss triggers; the cock's eggs and body hurt him.
+TEST(LevelRun, TheLabBossSampleWakesTheCockAndItsLauncher)
+{
+	mwtest::TempDir dir;
+	const shelltest::RunResult run = RunSample("labBoss", "lab_boss.txt", dir,
+		{"level: 16 entered", "level: boss trigger 2 wakes actor 31", "level: boss trigger 5 wakes actor 35"});
+	int lowest = 100;
+	const std::string hud = "level: HUD 0 shows ";
+	for (size_t p = run.output.find(hud, run.output.find("wakes actor 31")); p != std::string::npos; p = run.output.find(hud, p + 1))
+		lowest = std::min(lowest, std::atoi(run.output.c_str() + p + hud.size()));
+	EXPECT_LT(lowest, 100) << run.output;
+	for (const char* frame : {"000100", "000130", "001200"})
+		EXPECT_TRUE(mwtest::FileExists(dir.file(std::string("shots/frame_") + frame + ".png"))) << frame;
+}
