@@ -453,12 +453,14 @@ TEST(LevelRun, TheThornQueenSampleWalksIntoTheArenaTheMaggotsDeathWoke)
 }
 
 // The laboratory's bosses: the whipped pump monkey floats away, and walking on the hero wakes
-// the egg-laying cock and its launcher with their boss triggers; the cock's eggs and body hurt him.
-TEST(LevelRun, TheLabBossSampleWakesTheCockAndItsLauncher)
+// the egg-laying cock and its launcher with their boss triggers; the cock's eggs and body hurt him;
+// past the arena his gun brings the flying chicken down, whose death wins the level.
+TEST(LevelRun, TheLabBossSampleWakesTheCockAndShootsTheChickenDown)
 {
 	mwtest::TempDir dir;
 	const shelltest::RunResult run = RunSample("labBoss", "lab_boss.txt", dir,
-		{"level: 16 entered", "level: boss trigger 2 wakes actor 31", "level: boss trigger 5 wakes actor 35"});
+		{"level: 16 entered", "level: boss trigger 2 wakes actor 31", "level: boss trigger 5 wakes actor 35",
+			"level: ends toward level 17 (won"});
 	int lowest = 100;
 	const std::string hud = "level: HUD 0 shows ";
 	for (size_t p = run.output.find(hud, run.output.find("wakes actor 31")); p != std::string::npos; p = run.output.find(hud, p + 1))
