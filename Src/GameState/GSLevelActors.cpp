@@ -31,6 +31,8 @@
 #include "CBombCat.h"
 #include "CHercules.h"
 #include "COfficeWork.h"
+#include "COrganBoss.h"
+#include "CShitBall.h"
 #include "CRefrigerator.h"
 #include "CZazuded.h"
 #include "CFlyWorm.h"
@@ -348,7 +350,7 @@ CActor* GSLevel::CreateActorOfClass(int classId)
 	case 86:
 		return new CIronFish();
 	case 87:
-		return NotBuiltYet(87, "CShitBall1");
+		return new CShitBall1();
 	case 88:
 		return new CFan();
 	case 89:
@@ -356,9 +358,9 @@ CActor* GSLevel::CreateActorOfClass(int classId)
 	case CCheckPoint::CLASS_ID_CHECKPOINT:
 		return new CCheckPoint();
 	case 91:
-		return NotBuiltYet(91, "CShitBall2");
+		return new CShitBall2();
 	case 92:
-		return NotBuiltYet(92, "COrganBoss");
+		return new COrganBoss();
 	case 93:
 		return NotBuiltYet(93, "CBottleMonkey");
 	case 94:

@@ -36,6 +36,7 @@
 #include "MechActorAssets.h"
 #include "LabActorAssets.h"
 #include "OfficeFamilyAssets.h"
+#include "IntestineAssets.h"
 #include "SpriteAssets.h"
 #include "TextAssets.h"
 #include "TriggerFileWriter.h"
@@ -88,6 +89,7 @@ const Step kSteps[] = {
 	{"laboratory actors", bundle::WriteLabActorAssets},
 	{"promotion catalogue files", bundle::WriteCatalogueFiles},
 	{"the refrigerator and cow, bomb cat, office worker and Hercules", bundle::WriteOfficeFamilyAssets},
+	{"the intestine's boss, dung balls and organ wheels", bundle::WriteIntestineAssets},
 };
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "MechActorAssets.h"
 #include "LabActorAssets.h"
 #include "OfficeFamilyAssets.h"
+#include "IntestineAssets.h"
 #include "WavWriter.h"
 
 #include <cmath>
@@ -160,6 +161,8 @@ std::vector<PlayableLevelLayout> BundleLevelLayouts()
 	// ratRun: the armor, a balloon, a gate and its control, a pulley wheel, the blue door and its
 	// switch, and the rideable rat.
 	levels.push_back(RatRunLayout());
+	// The intestine: dung balls and organ wheels down two crate piles, the organ boss's arena.
+	levels.push_back(IntestineLayout());
 	return levels;
 }
 
@@ -227,6 +230,8 @@ std::vector<unsigned char> MakeLevelActors(const PlayableLevelLayout& l)
 	for (std::vector<int16_t>& actor : MechLevelActors(l, kActorSlots))
 		actors.push_back(std::move(actor));
 	for (std::vector<int16_t>& actor : OfficeLevelActors(l, kActorSlots))
+		actors.push_back(std::move(actor));
+	for (std::vector<int16_t>& actor : IntestineLevelActors(l, kActorSlots))
 		actors.push_back(std::move(actor));
 	return EncodeBinaryActors(actors);
 }

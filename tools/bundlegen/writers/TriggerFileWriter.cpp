@@ -6,6 +6,7 @@
 #include "LevelDataAssets.h"
 #include "ThornActorAssets.h"
 #include "MechActorAssets.h"
+#include "IntestineAssets.h"
 
 #include "WavWriter.h"
 
@@ -140,7 +141,8 @@ std::vector<std::pair<std::string, std::string> > BundleTriggerFiles()
 		{"heroCourse", herocourse::kWidth, 1600}, {"skyFall", 2400, 6000},
 		{thornlevel::kName, thornlevel::kWidth, thornlevel::kHeight}, {"lab_01", 4400, 1600},
 		{underwater::kName, underwater::kWidth, underwater::kHeight},
-		{ratrun::kName, ratrun::kWidth, ratrun::kHeight}, {"oddJobs", 6000, 1600}};
+		{ratrun::kName, ratrun::kWidth, ratrun::kHeight}, {"oddJobs", 6000, 1600},
+		{intestine::kName, intestine::kWidth, intestine::kHeight}};
 
 	std::vector<std::pair<std::string, std::string> > files;
 	for (const Level& level : levels)
@@ -214,6 +216,8 @@ std::vector<std::pair<std::string, std::string> > BundleTriggerFiles()
 				Trigger(BOSS, 2000, 1000, 2100, 1400, kLabBossTrigger, {BossIdElement(kLabLauncherId, false, 0, 0, false)}),
 			};
 		}
+		else if (name == intestine::kName)
+			triggers = IntestineLevelTriggers();
 		else if (level.width > 0)
 			triggers = {Trigger(LEVEL_END, level.width - 400, 0, level.width, level.height, 1)};
 		if (name == thornlevel::kName)
