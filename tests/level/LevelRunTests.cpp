@@ -388,3 +388,19 @@ TEST(LevelRun, ALevelDeviceLosesTheSpaceRaceToTheRaven)
 {
 	RunSpaceRace("space_lose.txt", {"level: 2 entered", "level: 0 entered", "Level zazuded: loaded"}, "002000");
 }
+
+// The intestine sample: past the dung balls and organ wheels the boss trigger wakes the organ boss
+// (id 400); the hero's lashes bring its hit points down to its death, whose achievement ends the
+// level toward the next one. A boss that never lands takes no lash; one that never dies leaves the
+// level running and the hero dead.
+TEST(LevelRun, TheIntestineSampleBeatsTheOrganBossAndEndsTheLevel)
+{
+	mwtest::TempDir dir;
+	const shelltest::RunResult run = RunSample("intestine", "intestine.txt", dir,
+		{"level: 14 entered", "level: boss trigger 1 wakes actor 400", "level: organ boss hit by attack kind 0, 292 hit points left",
+			"level: organ boss hit by attack kind 0, 4 hit points left", "level: organ boss hit by attack kind 0, 0 hit points left",
+			"level: ends toward level 15 (won", "level: next game state 8 (summary)"});
+	EXPECT_EQ(run.output.find("died at"), std::string::npos) << run.output;
+	for (const char* frame : {"000225", "001200", "001845"})
+		EXPECT_TRUE(mwtest::FileExists(dir.file(std::string("shots/frame_") + frame + ".png"))) << frame;
+}
