@@ -33,6 +33,7 @@
 #include "COfficeWork.h"
 #include "COrganBoss.h"
 #include "CShitBall.h"
+#include "CUsbSnake.h"
 #include "CRefrigerator.h"
 #include "CZazuded.h"
 #include "CFlyWorm.h"
@@ -412,7 +413,7 @@ CActor* GSLevel::CreateActorOfClass(int classId)
 	case 134:
 		return new CSpaceCloud3();
 	case 139:
-		return NotBuiltYet(139, "CUsbSnake");
+		return new CUsbSnake();
 	case 142:
 		return NotBuiltYet(142, "CQueenPlatform");
 	case 143:
