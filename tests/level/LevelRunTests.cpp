@@ -404,3 +404,15 @@ TEST(LevelRun, TheIntestineSampleBeatsTheOrganBossAndEndsTheLevel)
 	for (const char* frame : {"000225", "001200", "001845"})
 		EXPECT_TRUE(mwtest::FileExists(dir.file(std::string("shots/frame_") + frame + ".png"))) << frame;
 }
+
+// The electric sample: the hero's rounds bring the usb snake (its hits traced) to 0 while its
+// small snake wraps and bites him once, and he walks on to the level's end.
+TEST(LevelRun, TheElectricSampleBeatsTheUsbSnakeAndWalksToTheEnd)
+{
+	mwtest::TempDir dir;
+	const shelltest::RunResult run = RunSample("electric", "electric.txt", dir,
+		{"level: 15 entered", "level: usb snake hit, 148 hit points left", "level: usb snake hit, 0 hit points left",
+			"level: HUD 0 shows 98% hit points", "level: ends toward level 16 (won", "level: next game state 8 (summary)"});
+	EXPECT_EQ(run.output.find("died at"), std::string::npos) << run.output;
+	EXPECT_TRUE(mwtest::FileExists(dir.file("shots/frame_000600.png")));
+}

@@ -218,6 +218,14 @@ local LEVELS = {
 		rightFringe = 5200, bottomFringe = 1600, pass_time_threshold = 300000,
 		difficulty = DEFAULT_DIFFICULTY,
 	},
+	-- the electric world: the usb snake hanging over the floor, dropping its small snake
+	Level {
+		en_name = "@electric", menu_title = "Elec#tric", menu_animID = 0,
+		ltype = 1, far_bg = "data/2d/lv_scraptown/bg.bsprite", far_bg_type = 1,
+		bg_sound = "m_boss", sound_file = "SCRAP_TOWN",
+		rightFringe = 3600, bottomFringe = 1600, pass_time_threshold = 300000,
+		difficulty = DEFAULT_DIFFICULTY,
+	},
 }
 
 function GetLevelNumber()

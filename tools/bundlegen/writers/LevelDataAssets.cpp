@@ -10,6 +10,7 @@
 #include "LabActorAssets.h"
 #include "OfficeFamilyAssets.h"
 #include "IntestineAssets.h"
+#include "ElectricAssets.h"
 #include "WavWriter.h"
 
 #include <cmath>
@@ -163,6 +164,8 @@ std::vector<PlayableLevelLayout> BundleLevelLayouts()
 	levels.push_back(RatRunLayout());
 	// The intestine: dung balls and organ wheels down two crate piles, the organ boss's arena.
 	levels.push_back(IntestineLayout());
+	// The electric world: the usb snake hanging over a flat floor.
+	levels.push_back(ElectricLayout());
 	return levels;
 }
 
@@ -232,6 +235,8 @@ std::vector<unsigned char> MakeLevelActors(const PlayableLevelLayout& l)
 	for (std::vector<int16_t>& actor : OfficeLevelActors(l, kActorSlots))
 		actors.push_back(std::move(actor));
 	for (std::vector<int16_t>& actor : IntestineLevelActors(l, kActorSlots))
+		actors.push_back(std::move(actor));
+	for (std::vector<int16_t>& actor : ElectricLevelActors(l, kActorSlots))
 		actors.push_back(std::move(actor));
 	return EncodeBinaryActors(actors);
 }
