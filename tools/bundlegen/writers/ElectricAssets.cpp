@@ -24,18 +24,9 @@ SpriteAsset MakeUsbSnakeSprite()
 PlayableLevelLayout ElectricLayout()
 {
 	using namespace electric;
-	PlayableLevelLayout l;
-	l.name = kName;
-	l.levelType = 1;
-	l.width = kWidth;
-	l.height = kHeight;
-	l.groundTop = kGround;
-	l.startX = 200;
-	l.background = true;
-	l.bonuses = true;
+	PlayableLevelLayout l = PlatformLayout(kName, kWidth, kHeight, kGround, 200, 0xFFA0C0FF);
 	l.bonusX = 500;
 	l.checkpointX = 2400;
-	l.tint = 0xFFA0C0FF;
 	return l;
 }
 

@@ -69,18 +69,9 @@ std::vector<SpriteAsset> IntestineSprites()
 PlayableLevelLayout IntestineLayout()
 {
 	using namespace intestine;
-	PlayableLevelLayout l;
-	l.name = kName;
-	l.levelType = 1;
-	l.width = kWidth;
-	l.height = kHeight;
-	l.groundTop = kGround;
-	l.startX = kStartX;
-	l.background = true;
-	l.bonuses = true;
+	PlayableLevelLayout l = PlatformLayout(kName, kWidth, kHeight, kGround, kStartX, 0xFFE0A0A0);
 	l.bonusX = 1400;
 	l.checkpointX = 2400;
-	l.tint = 0xFFE0A0A0;
 	l.cratePiles = {kWheelPileX, kBallPileX};
 	// The piles' slopes and tops as ground for the balls and wheels (the hero walks the piles'
 	// lines).

@@ -64,6 +64,11 @@ void Scatter(PlayableLevelLayout& l, int first, int spacing, int firstPile, int 
 
 } // namespace
 
+PlayableLevelLayout PlatformLayout(const std::string& name, int width, int height, int ground, int startX, Argb tint)
+{
+	return Layout(name, 1, width, height, ground, startX, true, true, tint);
+}
+
 std::vector<PlayableLevelLayout> BundleLevelLayouts()
 {
 	std::vector<PlayableLevelLayout> levels;
