@@ -405,12 +405,12 @@ TEST(LevelRun, TheIntestineSampleBeatsTheOrganBossAndEndsTheLevel)
 		EXPECT_TRUE(mwtest::FileExists(dir.file(std::string("shots/frame_") + frame + ".png"))) << frame;
 }
 
-// The electric sample: the hero's rounds bring the usb snake (its hits traced) to 0 while its
+// The usb snake sample: the hero's rounds bring the usb snake (its hits traced) to 0 while its
 // small snake wraps and bites him once, and he walks on to the level's end.
-TEST(LevelRun, TheElectricSampleBeatsTheUsbSnakeAndWalksToTheEnd)
+TEST(LevelRun, TheUsbSnakeSampleBeatsTheSnakeAndWalksToTheEnd)
 {
 	mwtest::TempDir dir;
-	const shelltest::RunResult run = RunSample("electric", "electric.txt", dir,
+	const shelltest::RunResult run = RunSample("usbSnake", "usb_snake.txt", dir,
 		{"level: 15 entered", "level: usb snake hit, 148 hit points left", "level: usb snake hit, 0 hit points left",
 			"level: HUD 0 shows 98% hit points", "level: ends toward level 16 (won", "level: next game state 8 (summary)"});
 	EXPECT_EQ(run.output.find("died at"), std::string::npos) << run.output;

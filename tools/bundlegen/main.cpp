@@ -37,7 +37,7 @@
 #include "LabActorAssets.h"
 #include "OfficeFamilyAssets.h"
 #include "IntestineAssets.h"
-#include "ElectricAssets.h"
+#include "UsbSnakeAssets.h"
 #include "SpriteAssets.h"
 #include "TextAssets.h"
 #include "TriggerFileWriter.h"
@@ -91,7 +91,7 @@ const Step kSteps[] = {
 	{"promotion catalogue files", bundle::WriteCatalogueFiles},
 	{"the refrigerator and cow, bomb cat, office worker and Hercules", bundle::WriteOfficeFamilyAssets},
 	{"the intestine's boss, dung balls and organ wheels", bundle::WriteIntestineAssets},
-	{"the electric world's usb snake", bundle::WriteElectricAssets},
+	{"the electric world's usb snake", bundle::WriteUsbSnakeAssets},
 };
 
 } // namespace

@@ -220,7 +220,7 @@ local LEVELS = {
 	},
 	-- the electric world: the usb snake hanging over the floor, dropping its small snake
 	Level {
-		en_name = "@electric", menu_title = "Elec#tric", menu_animID = 0,
+		en_name = "@usbSnake", menu_title = "USB#Snake", menu_animID = 0,
 		ltype = 1, far_bg = "data/2d/lv_scraptown/bg.bsprite", far_bg_type = 1,
 		bg_sound = "m_boss", sound_file = "SCRAP_TOWN",
 		rightFringe = 3600, bottomFringe = 1600, pass_time_threshold = 300000,

@@ -10,7 +10,7 @@
 #include "LabActorAssets.h"
 #include "OfficeFamilyAssets.h"
 #include "IntestineAssets.h"
-#include "ElectricAssets.h"
+#include "UsbSnakeAssets.h"
 #include "WavWriter.h"
 
 #include <cmath>
@@ -170,7 +170,7 @@ std::vector<PlayableLevelLayout> BundleLevelLayouts()
 	// The intestine: dung balls and organ wheels down two crate piles, the organ boss's arena.
 	levels.push_back(IntestineLayout());
 	// The electric world: the usb snake hanging over a flat floor.
-	levels.push_back(ElectricLayout());
+	levels.push_back(UsbSnakeLayout());
 	return levels;
 }
 
@@ -241,7 +241,7 @@ std::vector<unsigned char> MakeLevelActors(const PlayableLevelLayout& l)
 		actors.push_back(std::move(actor));
 	for (std::vector<int16_t>& actor : IntestineLevelActors(l, kActorSlots))
 		actors.push_back(std::move(actor));
-	for (std::vector<int16_t>& actor : ElectricLevelActors(l, kActorSlots))
+	for (std::vector<int16_t>& actor : UsbSnakeLevelActors(l, kActorSlots))
 		actors.push_back(std::move(actor));
 	return EncodeBinaryActors(actors);
 }

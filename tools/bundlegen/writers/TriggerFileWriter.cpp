@@ -7,7 +7,7 @@
 #include "ThornActorAssets.h"
 #include "MechActorAssets.h"
 #include "IntestineAssets.h"
-#include "ElectricAssets.h"
+#include "UsbSnakeAssets.h"
 
 #include "WavWriter.h"
 
@@ -143,7 +143,7 @@ std::vector<std::pair<std::string, std::string> > BundleTriggerFiles()
 		{thornlevel::kName, thornlevel::kWidth, thornlevel::kHeight}, {"lab_01", 4400, 1600},
 		{underwater::kName, underwater::kWidth, underwater::kHeight},
 		{ratrun::kName, ratrun::kWidth, ratrun::kHeight}, {"oddJobs", 6000, 1600},
-		{intestine::kName, intestine::kWidth, intestine::kHeight}, {electric::kName, electric::kWidth, electric::kHeight}};
+		{intestine::kName, intestine::kWidth, intestine::kHeight}, {usbsnake::kName, usbsnake::kWidth, usbsnake::kHeight}};
 
 	std::vector<std::pair<std::string, std::string> > files;
 	for (const Level& level : levels)

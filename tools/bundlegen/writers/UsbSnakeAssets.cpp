@@ -1,4 +1,4 @@
-#include "ElectricAssets.h"
+#include "UsbSnakeAssets.h"
 
 #include "FireCatAssets.h"
 #include "LevelFileWriters.h"
@@ -21,24 +21,24 @@ SpriteAsset MakeUsbSnakeSprite()
 		});
 }
 
-PlayableLevelLayout ElectricLayout()
+PlayableLevelLayout UsbSnakeLayout()
 {
-	using namespace electric;
+	using namespace usbsnake;
 	PlayableLevelLayout l = PlatformLayout(kName, kWidth, kHeight, kGround, 200, 0xFFA0C0FF);
 	l.bonusX = 500;
 	l.checkpointX = 2400;
 	return l;
 }
 
-std::vector<std::vector<int16_t>> ElectricLevelActors(const PlayableLevelLayout& l, int slots)
+std::vector<std::vector<int16_t>> UsbSnakeLevelActors(const PlayableLevelLayout& l, int slots)
 {
-	using namespace electric;
+	using namespace usbsnake;
 	if (l.name != kName)
 		return {};
 	return {ActorValues(slots, {{0, 139}, {1, kSnakeId}, {2, kSnakeX}, {3, kSnakeY}, {4, 0}, {5, 0}, {6, 0}})};
 }
 
-bool WriteElectricAssets(const std::string&, const std::string& dataDir, std::string& error)
+bool WriteUsbSnakeAssets(const std::string&, const std::string& dataDir, std::string& error)
 {
 	return WriteSpriteAsset(MakeUsbSnakeSprite(), fs::path(dataDir).parent_path().string(), error);
 }

@@ -15,19 +15,19 @@
 namespace bundle
 {
 
-namespace electric
+namespace usbsnake
 {
-constexpr const char* kName = "electric";
+constexpr const char* kName = "usbSnake";
 constexpr int kWidth = 3600, kHeight = 1600, kGround = 1200;
 constexpr int kSnakeX = 1600, kSnakeY = 1190, kSnakeId = 500;
-} // namespace electric
+} // namespace usbsnake
 
 SpriteAsset MakeUsbSnakeSprite();
 
-PlayableLevelLayout ElectricLayout();
+PlayableLevelLayout UsbSnakeLayout();
 //! Its actors (none for other levels), records of `slots` values.
-std::vector<std::vector<int16_t>> ElectricLevelActors(const PlayableLevelLayout& layout, int slots);
+std::vector<std::vector<int16_t>> UsbSnakeLevelActors(const PlayableLevelLayout& layout, int slots);
 
-bool WriteElectricAssets(const std::string& samplesDir, const std::string& dataDir, std::string& error);
+bool WriteUsbSnakeAssets(const std::string& samplesDir, const std::string& dataDir, std::string& error);
 
 } // namespace bundle
