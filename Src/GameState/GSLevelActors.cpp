@@ -41,6 +41,9 @@
 #include "CBombCat.h"
 #include "CHercules.h"
 #include "COfficeWork.h"
+#include "COrganBoss.h"
+#include "CShitBall.h"
+#include "CUsbSnake.h"
 #include "CRefrigerator.h"
 #include "CZazuded.h"
 #include "CFlyWorm.h"
@@ -366,7 +369,7 @@ CActor* GSLevel::CreateActorOfClass(int classId)
 	case 86:
 		return new CIronFish();
 	case 87:
-		return NotBuiltYet(87, "CShitBall1");
+		return new CShitBall1();
 	case 88:
 		return new CFan();
 	case 89:
@@ -374,9 +377,9 @@ CActor* GSLevel::CreateActorOfClass(int classId)
 	case CCheckPoint::CLASS_ID_CHECKPOINT:
 		return new CCheckPoint();
 	case 91:
-		return NotBuiltYet(91, "CShitBall2");
+		return new CShitBall2();
 	case 92:
-		return NotBuiltYet(92, "COrganBoss");
+		return new COrganBoss();
 	case 93:
 		return new CBottleMonkey();
 	case 94:
@@ -428,7 +431,7 @@ CActor* GSLevel::CreateActorOfClass(int classId)
 	case 134:
 		return new CSpaceCloud3();
 	case 139:
-		return NotBuiltYet(139, "CUsbSnake");
+		return new CUsbSnake();
 	case 142:
 		return NotBuiltYet(142, "CQueenPlatform");
 	case 143:

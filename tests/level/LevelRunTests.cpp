@@ -469,3 +469,31 @@ TEST(LevelRun, TheLabBossSampleWakesTheCockAndShootsTheChickenDown)
 	for (const char* frame : {"000100", "000130", "001200"})
 		EXPECT_TRUE(mwtest::FileExists(dir.file(std::string("shots/frame_") + frame + ".png"))) << frame;
 }
+
+// The intestine sample: past the dung balls and organ wheels the boss trigger wakes the organ boss
+// (id 400); the hero's lashes bring its hit points down to its death, whose achievement ends the
+// level toward the next one. A boss that never lands takes no lash; one that never dies leaves the
+// level running and the hero dead.
+TEST(LevelRun, TheIntestineSampleBeatsTheOrganBossAndEndsTheLevel)
+{
+	mwtest::TempDir dir;
+	const shelltest::RunResult run = RunSample("intestine", "intestine.txt", dir,
+		{"level: 17 entered", "level: boss trigger 1 wakes actor 400", "level: organ boss hit by attack kind 0, 292 hit points left",
+			"level: organ boss hit by attack kind 0, 4 hit points left", "level: organ boss hit by attack kind 0, 0 hit points left",
+			"level: ends toward level 18 (won", "level: next game state 8 (summary)"});
+	EXPECT_EQ(run.output.find("died at"), std::string::npos) << run.output;
+	for (const char* frame : {"000225", "001200", "001845"})
+		EXPECT_TRUE(mwtest::FileExists(dir.file(std::string("shots/frame_") + frame + ".png"))) << frame;
+}
+
+// The usb snake sample: the hero's rounds bring the usb snake (its hits traced) to 0 while its
+// small snake wraps and bites him once, and he walks on to the level's end.
+TEST(LevelRun, TheUsbSnakeSampleBeatsTheSnakeAndWalksToTheEnd)
+{
+	mwtest::TempDir dir;
+	const shelltest::RunResult run = RunSample("usbSnake", "usb_snake.txt", dir,
+		{"level: 18 entered", "level: usb snake hit, 148 hit points left", "level: usb snake hit, 0 hit points left",
+			"level: HUD 0 shows 98% hit points", "level: ends toward level 19 (won", "level: next game state 8 (summary)"});
+	EXPECT_EQ(run.output.find("died at"), std::string::npos) << run.output;
+	EXPECT_TRUE(mwtest::FileExists(dir.file("shots/frame_000600.png")));
+}

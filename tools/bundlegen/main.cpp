@@ -40,6 +40,8 @@
 #include "LabBossAssets.h"
 #include "OfficeFamilyAssets.h"
 #include "ElectricActorAssets.h"
+#include "IntestineAssets.h"
+#include "UsbSnakeAssets.h"
 #include "SpriteAssets.h"
 #include "TextAssets.h"
 #include "TriggerFileWriter.h"
@@ -96,6 +98,8 @@ const Step kSteps[] = {
 	{"the refrigerator and cow, bomb cat, office worker and Hercules", bundle::WriteOfficeFamilyAssets},
 	{"planet world escort actors", bundle::WritePlanetActorAssets},
 	{"the electric world's mechanisms", bundle::WriteElectricActorAssets},
+	{"the intestine's boss, dung balls and organ wheels", bundle::WriteIntestineAssets},
+	{"the electric world's usb snake", bundle::WriteUsbSnakeAssets},
 };
 
 } // namespace

@@ -13,6 +13,8 @@
 #include "ElectricActorAssets.h"
 #include "LabBossAssets.h"
 #include "OfficeFamilyAssets.h"
+#include "IntestineAssets.h"
+#include "UsbSnakeAssets.h"
 #include "WavWriter.h"
 
 #include <cmath>
@@ -65,6 +67,11 @@ void Scatter(PlayableLevelLayout& l, int first, int spacing, int firstPile, int 
 }
 
 } // namespace
+
+PlayableLevelLayout PlatformLayout(const std::string& name, int width, int height, int ground, int startX, Argb tint)
+{
+	return Layout(name, 1, width, height, ground, startX, true, true, tint);
+}
 
 std::vector<PlayableLevelLayout> BundleLevelLayouts()
 {
@@ -171,6 +178,10 @@ std::vector<PlayableLevelLayout> BundleLevelLayouts()
 	levels.push_back(ElectricWorksLayout());
 	// The laboratory's bosses: the pump and bottle monkeys, the egg-laying cock, the flying chicken.
 	levels.push_back(LabBossLayout());
+	// The intestine: dung balls and organ wheels down two crate piles, the organ boss's arena.
+	levels.push_back(IntestineLayout());
+	// The electric world: the usb snake hanging over a flat floor.
+	levels.push_back(UsbSnakeLayout());
 	return levels;
 }
 
@@ -246,6 +257,10 @@ std::vector<unsigned char> MakeLevelActors(const PlayableLevelLayout& l)
 	for (std::vector<int16_t>& actor : ElectricLevelActors(l, kActorSlots))
 		actors.push_back(std::move(actor));
 	for (std::vector<int16_t>& actor : LabBossLevelActors(l, kActorSlots))
+		actors.push_back(std::move(actor));
+	for (std::vector<int16_t>& actor : IntestineLevelActors(l, kActorSlots))
+		actors.push_back(std::move(actor));
+	for (std::vector<int16_t>& actor : UsbSnakeLevelActors(l, kActorSlots))
 		actors.push_back(std::move(actor));
 	return EncodeBinaryActors(actors);
 }

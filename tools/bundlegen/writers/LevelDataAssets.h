@@ -65,6 +65,10 @@ constexpr int kPadLeft = 3900, kPadRight = 4100;
 constexpr int kTransferX = 4700;
 } // namespace herocourse
 
+//! A platform level's layout (type 1) with a background and bonuses: its size, ground top, the
+//! hero's start and the background's tint.
+PlayableLevelLayout PlatformLayout(const std::string& name, int width, int height, int ground, int startX, Argb tint);
+
 //! The layout of every level of samples/bundle/scripts/level_config.lua, in table order.
 std::vector<PlayableLevelLayout> BundleLevelLayouts();
 //! The layout of the named level; the first one for an unknown name.

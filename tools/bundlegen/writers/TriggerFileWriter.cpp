@@ -9,6 +9,8 @@
 #include "LevelDataAssets.h"
 #include "ThornActorAssets.h"
 #include "MechActorAssets.h"
+#include "IntestineAssets.h"
+#include "UsbSnakeAssets.h"
 
 #include "WavWriter.h"
 
@@ -146,7 +148,8 @@ std::vector<std::pair<std::string, std::string> > BundleTriggerFiles()
 		{ratrun::kName, ratrun::kWidth, ratrun::kHeight}, {"oddJobs", 6000, 1600},
 		{escort::kName, escort::kWidth, escort::kHeight},
 		{electricworks::kName, electricworks::kWidth, electricworks::kHeight},
-		{labboss::kName, labboss::kWidth, labboss::kHeight}};
+		{labboss::kName, labboss::kWidth, labboss::kHeight},
+		{intestine::kName, intestine::kWidth, intestine::kHeight}, {usbsnake::kName, usbsnake::kWidth, usbsnake::kHeight}};
 
 	std::vector<std::pair<std::string, std::string> > files;
 	for (const Level& level : levels)
@@ -223,6 +226,8 @@ std::vector<std::pair<std::string, std::string> > BundleTriggerFiles()
 		else if (name == escort::kName)
 			// Duzi ends the escort when he steps out of the exit door: no level end to walk into.
 			triggers = {};
+		else if (name == intestine::kName)
+			triggers = IntestineLevelTriggers();
 		else if (level.width > 0)
 			triggers = {Trigger(LEVEL_END, level.width - 400, 0, level.width, level.height, 1)};
 		if (name == thornlevel::kName)

@@ -1,0 +1,47 @@
+#pragma once
+
+// The intestine's boss and its dung ball and organ wheel emitters: their sprites drawn in code
+// (every animation their states play, the collision box on every frame), and the intestine
+// level that holds them: two crate piles the balls and wheels come down, the boss's arena at the
+// left end, and the boss trigger at the arena's edge.
+
+#include "LevelDataAssets.h"
+#include "SpriteAssets.h"
+#include "TriggerFileWriter.h"
+
+#include <cstdint>
+
+#include <string>
+#include <vector>
+
+namespace bundle
+{
+
+namespace intestine
+{
+constexpr const char* kName = "intestine";
+constexpr int kWidth = 5200, kHeight = 1600, kGround = 1200;
+constexpr int kStartX = 4900;
+//! Two crate piles (their left edges): the balls and wheels fall on their slopes, which face
+//! left, and come down toward the arena.
+constexpr int kWheelPileX = 3300, kBallPileX = 4300;
+constexpr int kWheelEmitterX = kWheelPileX, kWheelEmitterY = 800;
+constexpr int kBallEmitterX = kBallPileX, kBallEmitterY = 700;
+constexpr int kBossX = 500, kBossY = 700, kBossId = 400;
+constexpr int kBossTriggerLeft = 900, kBossTriggerRight = 1000;
+} // namespace intestine
+
+SpriteAsset MakeOrganBossSprite();
+SpriteAsset MakeDungBallSprite();
+SpriteAsset MakeOrganWheelSprite();
+std::vector<SpriteAsset> IntestineSprites();
+
+PlayableLevelLayout IntestineLayout();
+//! Its actors (none for other levels), records of `slots` values.
+std::vector<std::vector<int16_t>> IntestineLevelActors(const PlayableLevelLayout& layout, int slots);
+//! Its triggers: the boss trigger only (the boss's death ends the level).
+std::vector<TriggerDef> IntestineLevelTriggers();
+
+bool WriteIntestineAssets(const std::string& samplesDir, const std::string& dataDir, std::string& error);
+
+} // namespace bundle
