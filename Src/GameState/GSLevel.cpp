@@ -706,6 +706,7 @@ SCameraPlayer GSLevel::GetMainPlayerInfo(int i) const
 	info.speedX = hero->m_vel.X;
 	info.alive = IsMainPlayerAlive(i);
 	info.gameOver = IsMainPlayerGameOver(i);
+	hero->FillCameraInfo(info);
 	return info;
 }
 
