@@ -140,7 +140,8 @@ std::vector<std::pair<std::string, std::string> > BundleTriggerFiles()
 		{"heroCourse", herocourse::kWidth, 1600}, {"skyFall", 2400, 6000},
 		{thornlevel::kName, thornlevel::kWidth, thornlevel::kHeight}, {"lab_01", 4400, 1600},
 		{underwater::kName, underwater::kWidth, underwater::kHeight},
-		{ratrun::kName, ratrun::kWidth, ratrun::kHeight}, {"oddJobs", 6000, 1600}};
+		{ratrun::kName, ratrun::kWidth, ratrun::kHeight}, {"oddJobs", 6000, 1600},
+		{"bungee_01", 0, 0}};
 
 	std::vector<std::pair<std::string, std::string> > files;
 	for (const Level& level : levels)
