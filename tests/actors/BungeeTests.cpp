@@ -6,6 +6,7 @@
 #include "CWeaponInfo.h"
 #include "CWeirdMouth.h"
 #include "CZovo.h"
+#include "EnemyDamageTable.h"
 #include "FadeInOut.h"
 #include "FrameLog.h"
 #include "GSLevel.h"
@@ -27,32 +28,10 @@ using mwtest::ActorWorld;
 namespace
 {
 
-// A sprite with `anims` animations of `frames` frames of two ticks each; every frame has the
-// collision box (-20, -40)-(20, 0).
-bundle::SpriteDef Anims(int anims, int frames = 1)
+// A sprite with `anims` animations of `steps` steps each.
+bundle::SpriteDef Anims(int anims, int steps = 1)
 {
-	bundle::SpriteDef def;
-	bundle::SpriteModuleDef module;
-	module.sizeX = module.sizeY = 1;
-	def.modules.push_back(module);
-	bundle::SpriteFrameDef frame;
-	frame.rects.push_back({-20, -40, 20, 0});
-	frame.rects.push_back({-20, -40, 20, 0});
-	frame.box = {-30, -50, 30, 0};
-	def.frames.push_back(frame);
-	for (int i = 0; i < anims; ++i)
-	{
-		bundle::SpriteAnimDef anim;
-		for (int f = 0; f < frames; ++f)
-		{
-			bundle::SpriteAFrameDef step;
-			step.frame = 0;
-			step.time = 2;
-			anim.aframes.push_back(step);
-		}
-		def.anims.push_back(anim);
-	}
-	return def;
+	return mwtest::NumberedAnims(anims, steps);
 }
 
 class BungeeDuel : public ::testing::Test
