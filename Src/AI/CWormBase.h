@@ -6,6 +6,7 @@
 // only ever see hero bodies through this class.
 
 #include "CActor.h"
+#include "CameraLevel.h"
 #include "CWeaponInfo.h"
 #include "GameRecords.h"
 
@@ -77,6 +78,9 @@ public:
 
 	//! The bungee hero's rope damage, 0 to 9; 0 for every other body.
 	virtual int GetRopeDamageCount() const { return 0; }
+	//! What the bungee camera reads of the body (phase, screen offset, the states it centres on);
+	//! other bodies leave the record as it is.
+	virtual void FillCameraInfo(SCameraPlayer& info) const {}
 
 	//! Counts a 1-up in the player's achievements, then adds `count` lives (not below 0).
 	void AddLife(int count);

@@ -548,8 +548,10 @@ void GSLevel::DrawLevel() const
 	g->Start2DRender(ox, oy);
 	if (m_pLevelNode)
 		m_pLevelNode->render(nullptr);
-	else
-		RenderLayer(3, true); // no background node: the actors still show
+	// No background node, or one without layers (a level whose table names no background file):
+	// the actors still show.
+	if (!m_bRenderLayerOnce)
+		RenderLayer(3, true);
 	DrawForeground(0);
 	g->End2DRender();
 
@@ -706,6 +708,7 @@ SCameraPlayer GSLevel::GetMainPlayerInfo(int i) const
 	info.speedX = hero->m_vel.X;
 	info.alive = IsMainPlayerAlive(i);
 	info.gameOver = IsMainPlayerGameOver(i);
+	hero->FillCameraInfo(info);
 	return info;
 }
 

@@ -4,11 +4,14 @@
 #include "GSLevel.h"
 #include "UInterface.h"
 
+#include "CBungeeWorm.h"
 #include "CChunkManager.h"
 #include "CConveyBelt.h"
 #include "CFireActor.h"
 #include "CEyeWindow.h"
 #include "CFan.h"
+#include "CWeirdMouth.h"
+#include "CZovo.h"
 #include "CIronFish.h"
 #include "CJumpBrain.h"
 #include "CLabIronCage.h"
@@ -295,7 +298,7 @@ CActor* GSLevel::CreateActorOfClass(int classId)
 	case 43:
 		return new CGateControl();
 	case 44:
-		return NotBuiltYet(44, "CZovo");
+		return new CZovo();
 	case 45:
 		return new CRefrigerator();
 	case 46:
@@ -303,7 +306,7 @@ CActor* GSLevel::CreateActorOfClass(int classId)
 	case 47:
 		return new CGemTransfer();
 	case 48:
-		return NotBuiltYet(48, "CBungeeWorm");
+		return new CBungeeWorm();
 	case 49:
 		return new CFireActor();
 	case 50:
@@ -311,7 +314,7 @@ CActor* GSLevel::CreateActorOfClass(int classId)
 	case 51:
 		return new CBombCat();
 	case 52:
-		return NotBuiltYet(52, "CWeirdMouth");
+		return new CWeirdMouth();
 	case 53:
 		return new CFireCatPillar();
 	case 54:

@@ -7,6 +7,7 @@
 #include "CSpaceHUDObject.h"
 #include "CSpaceObject.h"
 #include "CSpaceZazUded.h"
+#include "EnemyDamageTable.h"
 #include "GSLevel.h"
 #include "Game.h"
 #include "GameValues.h"
@@ -27,21 +28,7 @@ namespace
 // A sprite with `anims` one-frame animations of two ticks each.
 bundle::SpriteDef ManyAnims(int anims, int frames = 1)
 {
-	bundle::SpriteDef def;
-	bundle::SpriteModuleDef module;
-	module.sizeX = module.sizeY = 1;
-	def.modules.push_back(module);
-	for (int i = 0; i < frames; ++i)
-	{
-		bundle::SpriteFrameDef frame;
-		frame.rects.push_back({-20, -40, 20, 0});
-		frame.rects.push_back({-20, -40, 20, 0});
-		frame.box = {-30, -50, 30, 0};
-		def.frames.push_back(frame);
-	}
-	for (int i = 0; i < anims; ++i)
-		def.anims.push_back({{{0, 2}}, u""});
-	return def;
+	return mwtest::NumberedAnims(anims, 1, frames);
 }
 
 class SpaceRace : public ::testing::Test

@@ -497,3 +497,18 @@ TEST(LevelRun, TheUsbSnakeSampleBeatsTheSnakeAndWalksToTheEnd)
 	EXPECT_EQ(run.output.find("died at"), std::string::npos) << run.output;
 	EXPECT_TRUE(mwtest::FileExists(dir.file("shots/frame_000600.png")));
 }
+
+// The bungee duel's key script: the hero, the rival and the mouth load, round one is played by
+// kicks for the length of the script, and its screenshots are taken.
+TEST(LevelRun, TheBungeeScriptPlaysRoundOne)
+{
+	mwtest::TempDir dir;
+	const std::string shots = dir.file("shots");
+	const shelltest::RunResult run = RunLevel("bungee_01", dir.file("docs"),
+		{"--input", std::string(MW_SOURCE_DIR) + "/samples/demo/bungee.txt", "--trace", "-", "--screenshot-dir", shots});
+	ASSERT_EQ(run.exitCode, 0) << run.output;
+	ExpectNoCrash(run, "bungee.txt");
+	EXPECT_NE(run.output.find("Level bungee_01: loaded, 3 actors"), std::string::npos) << run.output;
+	EXPECT_EQ(run.output.find("game over"), std::string::npos) << run.output;
+	EXPECT_TRUE(mwtest::FileExists(shots + "/frame_002700.png"));
+}

@@ -3,7 +3,8 @@
 // What enemy attacks cost the hero, fixed for one test: every difficulty counts 1, the enemy
 // multiplier and the chosen attack kinds' table entries take the given values; the destructor puts
 // the game's values back. And a bundle sprite without its pictures, for the test driver that makes
-// no textures; and sprites of one-frame animations for the actor world.
+// no textures; sprites of one-frame animations for the actor world;
+// and a plain sprite of numbered animations for families that only need the ids.
 
 #include "CWeaponInfo.h"
 #include "ActorWorld.h"
@@ -66,6 +67,36 @@ inline bundle::SpriteDef WithoutPictures(bundle::SpriteAsset asset)
 {
 	asset.sprite.images.clear();
 	return asset.sprite;
+}
+
+//! `anims` animations of `steps` steps of two ticks each, all showing frame 0; `frames` frames, each
+//! with the collision and attack rectangle (-20, -40)-(20, 0).
+inline bundle::SpriteDef NumberedAnims(int anims, int steps = 1, int frames = 1)
+{
+	bundle::SpriteDef def;
+	bundle::SpriteModuleDef module;
+	module.sizeX = module.sizeY = 1;
+	def.modules.push_back(module);
+	for (int i = 0; i < frames; ++i)
+	{
+		bundle::SpriteFrameDef frame;
+		frame.rects.push_back({-20, -40, 20, 0});
+		frame.rects.push_back({-20, -40, 20, 0});
+		frame.box = {-30, -50, 30, 0};
+		def.frames.push_back(frame);
+	}
+	for (int i = 0; i < anims; ++i)
+	{
+		bundle::SpriteAnimDef anim;
+		for (int k = 0; k < steps; ++k)
+		{
+			bundle::SpriteAFrameDef step;
+			step.time = 2;
+			anim.aframes.push_back(step);
+		}
+		def.anims.push_back(anim);
+	}
+	return def;
 }
 
 } // namespace mwtest

@@ -21,6 +21,7 @@
 #include "EffectAssets.h"
 #include "BossFamilyAssets.h"
 #include "SpaceRaceAssets.h"
+#include "BungeeAssets.h"
 #include "ChunkFamilyAssets.h"
 #include "FireCatAssets.h"
 #include "FrontEndAssets.h"
@@ -100,6 +101,7 @@ const Step kSteps[] = {
 	{"the electric world's mechanisms", bundle::WriteElectricActorAssets},
 	{"the intestine's boss, dung balls and organ wheels", bundle::WriteIntestineAssets},
 	{"the electric world's usb snake", bundle::WriteUsbSnakeAssets},
+	{"the bungee duel's mouth", bundle::WriteBungeeAssets},
 };
 
 } // namespace

@@ -253,6 +253,14 @@ local LEVELS = {
 		rightFringe = 3600, bottomFringe = 1600, pass_time_threshold = 300000,
 		difficulty = DEFAULT_DIFFICULTY,
 	},
+	-- the bungee duel: three rounds against the rival on its rope, the mouth below
+	Level {
+		en_name = "@bungee_01", menu_title = "Bungee#Duel", menu_animID = 1,
+		ltype = 3, bg = "", bonus = "", far_bg = "data/2d/lv02/bg_sky.bsprite", far_bg_type = 2,
+		bg_sound = "m_boss", sound_file = "SPACE",
+		rightFringe = 2020, bottomFringe = 10060, pass_time_threshold = 180000,
+		difficulty = DEFAULT_DIFFICULTY,
+	},
 }
 
 function GetLevelNumber()

@@ -1,5 +1,7 @@
 #include "HudAssets.h"
 
+#include "BungeeAssets.h"
+
 #include "EffectAssets.h"
 #include "PixelFont.h"
 #include "PngWriter.h"
@@ -153,8 +155,9 @@ std::vector<SpriteAsset> BundleHudSprites()
 	// The loading spinner: a ring of growing dots going round.
 	all.push_back(MakeEffectSprite("data/2d/new_loading_b.bsprite", 1, 8, 48, 0xFF40A0FF, 1));
 	// The bungee duel: the hero's rope pictures 13 to 22 and its hit 24, the rival 16 to 25.
-	all.push_back(MakeEffectSprite("data/2d/lv_bungee/zov_fly.bsprite", 26, 1, 96, 0xFF70D050));
-	all.push_back(MakeEffectSprite("data/2d/lv_bungee/suspension_monster.bsprite", 26, 1, 96, 0xFFD05050));
+	// They are the rope hero's and the rival's own sprites.
+	all.push_back(MakeBungeeHeroSprite());
+	all.push_back(MakeBungeeRivalSprite());
 	return all;
 }
 

@@ -1,6 +1,7 @@
 #include "LevelDataAssets.h"
 
 #include "BossFamilyAssets.h"
+#include "BungeeAssets.h"
 #include "SpaceRaceAssets.h"
 #include "ChunkFamilyAssets.h"
 #include "FireCatAssets.h"
@@ -182,6 +183,8 @@ std::vector<PlayableLevelLayout> BundleLevelLayouts()
 	levels.push_back(IntestineLayout());
 	// The electric world: the usb snake hanging over a flat floor.
 	levels.push_back(UsbSnakeLayout());
+	// The bungee duel: the rope hero, the rival and the biting mouth in their shaft.
+	levels.push_back(BungeeLayout());
 	return levels;
 }
 
@@ -220,7 +223,7 @@ std::vector<unsigned char> MakeLevelActors(const PlayableLevelLayout& l)
 {
 	const bool space = l.levelType == 2;
 	const std::vector<int16_t> hero = ActorValues(kActorSlots,
-		{{ACTOR_SLOT_CLASS_ID, space ? 29 : 1}, {ACTOR_SLOT_ID, 0}, {ACTOR_SLOT_POSX, space ? 0 : l.startX},
+		{{ACTOR_SLOT_CLASS_ID, l.levelType == 3 ? 48 : space ? 29 : 1}, {ACTOR_SLOT_ID, 0}, {ACTOR_SLOT_POSX, space ? 0 : l.startX},
 			{ACTOR_SLOT_POSY, space ? 0 : l.levelType == 4 ? 600 : l.name == "heroCourse" ? herocourse::kStartBlockTop : l.groundTop}, {ACTOR_SLOT_FLAGS, 0}, {ACTOR_SLOT_EX_FLAGS, 0},
 			{ACTOR_SLOT_FRAME_ID, 0}, {ACTOR_SLOT_POSZ, 0}, {ACTOR_SLOT_KILLSCORE, 0}, {ACTOR_SLOT_WORM_NAKED, l.heroBare ? 1 : -1}});
 	std::vector<std::vector<int16_t>> actors = {hero};
@@ -261,6 +264,8 @@ std::vector<unsigned char> MakeLevelActors(const PlayableLevelLayout& l)
 	for (std::vector<int16_t>& actor : IntestineLevelActors(l, kActorSlots))
 		actors.push_back(std::move(actor));
 	for (std::vector<int16_t>& actor : UsbSnakeLevelActors(l, kActorSlots))
+		actors.push_back(std::move(actor));
+	for (std::vector<int16_t>& actor : BungeeLevelActors(l, kActorSlots))
 		actors.push_back(std::move(actor));
 	return EncodeBinaryActors(actors);
 }

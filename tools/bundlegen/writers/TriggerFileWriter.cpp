@@ -149,7 +149,8 @@ std::vector<std::pair<std::string, std::string> > BundleTriggerFiles()
 		{escort::kName, escort::kWidth, escort::kHeight},
 		{electricworks::kName, electricworks::kWidth, electricworks::kHeight},
 		{labboss::kName, labboss::kWidth, labboss::kHeight},
-		{intestine::kName, intestine::kWidth, intestine::kHeight}, {usbsnake::kName, usbsnake::kWidth, usbsnake::kHeight}};
+		{intestine::kName, intestine::kWidth, intestine::kHeight}, {usbsnake::kName, usbsnake::kWidth, usbsnake::kHeight},
+		{"bungee_01", 0, 0}};
 
 	std::vector<std::pair<std::string, std::string> > files;
 	for (const Level& level : levels)
