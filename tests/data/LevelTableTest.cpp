@@ -56,7 +56,7 @@ TEST_F(DataTest, BundleLevelTableMatchesTheMenuTexts)
 	LoadEnglish();
 	Game::InitLevelInfo();
 
-	ASSERT_EQ(Game::m_totalLevelNumber, 14);
+	ASSERT_EQ(Game::m_totalLevelNumber, 15);
 	ASSERT_EQ(Game::m_mainLevelCount, 6);
 	EXPECT_EQ(Game::m_mainLevelStartIndex[0], 1);
 	EXPECT_EQ(Game::m_mainLevelStartIndex[1], 2);
@@ -70,9 +70,10 @@ TEST_F(DataTest, BundleLevelTableMatchesTheMenuTexts)
 	// The raven duel (level 0) counts toward the first main level; the hero course and the falling
 	// level (6, 7) toward the third; the thorn level (8) is a main level of its own, and the
 	// laboratory (9) counts toward it; the underwater level (10) is a main level again, played on
-	// through the odd jobs and the chunk's arena (11, 12); the rat run (13) is the sixth.
-	const int mainLevels[] = {0, 0, 1, 2, 2, 2, 2, 2, 3, 3, 4, 4, 4, 5};
-	for (int level = 0; level < 14; ++level)
+	// through the odd jobs and the chunk's arena (11, 12); the rat run (13) is the sixth, and the
+	// ending scene (14) counts toward it.
+	const int mainLevels[] = {0, 0, 1, 2, 2, 2, 2, 2, 3, 3, 4, 4, 4, 5, 5};
+	for (int level = 0; level < 15; ++level)
 	{
 		EXPECT_EQ(Game::GetMainLevelIdByLevel(level), mainLevels[level]) << level;
 		// The script's titles and the menu strings the menus show must not drift apart (the menus

@@ -223,8 +223,9 @@ TEST_F(LevelSelect, LockedCardsRefuseToStart)
 	EXPECT_FALSE(page->m_cards[4]->m_locked);
 	EXPECT_FALSE(page->m_cards[6]->m_locked) << "level 9";
 	EXPECT_FALSE(page->m_cards[7]->m_locked) << "level 10, the underwater level";
-	EXPECT_FALSE(page->m_cards[8]->m_locked) << "level 13, the rat run, the table's last";
-	EXPECT_TRUE(page->m_cards[9]->m_locked) << "level 14 is not in the table";
+	EXPECT_FALSE(page->m_cards[8]->m_locked) << "level 13, the rat run";
+	EXPECT_FALSE(page->m_cards[9]->m_locked) << "level 14, the ending scene, the table's last";
+	EXPECT_TRUE(page->m_cards[10]->m_locked) << "level 17 is not in the table";
 	EXPECT_TRUE(page->m_cards[15]->m_locked);
 }
 

@@ -21,6 +21,7 @@
 #include "EffectAssets.h"
 #include "BossFamilyAssets.h"
 #include "SpaceRaceAssets.h"
+#include "EndingAssets.h"
 #include "ChunkFamilyAssets.h"
 #include "FireCatAssets.h"
 #include "FrontEndAssets.h"
@@ -88,6 +89,7 @@ const Step kSteps[] = {
 	{"laboratory actors", bundle::WriteLabActorAssets},
 	{"promotion catalogue files", bundle::WriteCatalogueFiles},
 	{"the refrigerator and cow, bomb cat, office worker and Hercules", bundle::WriteOfficeFamilyAssets},
+	{"the ending scene", bundle::WriteEndingAssets},
 };
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "MechActorAssets.h"
 #include "LabActorAssets.h"
 #include "OfficeFamilyAssets.h"
+#include "EndingAssets.h"
 #include "WavWriter.h"
 
 #include <cmath>
@@ -160,6 +161,8 @@ std::vector<PlayableLevelLayout> BundleLevelLayouts()
 	// ratRun: the armor, a balloon, a gate and its control, a pulley wheel, the blue door and its
 	// switch, and the rideable rat.
 	levels.push_back(RatRunLayout());
+	// The ending scene: no player hero, the scene plays itself.
+	levels.push_back(EndingLayout());
 	return levels;
 }
 
@@ -196,6 +199,8 @@ PhysicsFileDef MakeLevelPhysics(const PlayableLevelLayout& l)
 
 std::vector<unsigned char> MakeLevelActors(const PlayableLevelLayout& l)
 {
+	if (l.levelType == 5)
+		return EncodeBinaryActors(EndingLevelActors(l, kActorSlots));
 	const bool space = l.levelType == 2;
 	const std::vector<int16_t> hero = ActorValues(kActorSlots,
 		{{ACTOR_SLOT_CLASS_ID, space ? 29 : 1}, {ACTOR_SLOT_ID, 0}, {ACTOR_SLOT_POSX, space ? 0 : l.startX},
