@@ -3,6 +3,7 @@
 #include "ASprite.h"
 #include "ActorFamily.h"
 #include "GSLevel.h"
+#include "DebugFlags.h"
 #include "Game.h"
 #include "Graphics.h"
 #include "MSInfoPages.h"
@@ -118,7 +119,9 @@ CRockStateFall::CRockStateFall() {}
 
 void CRockStateFall::Enter(CStateMachine* machine)
 {
-	CRock::CastPointer(machine)->SetAnimation(CRock::ANIM_FALL_START, 1, true);
+	CRock* rock = CRock::CastPointer(machine);
+	rock->SetAnimation(CRock::ANIM_FALL_START, 1, true);
+	level_trace("level: rock %d falls after the credits\n", rock->m_ID);
 }
 
 void CRockStateFall::Update(CStateMachine* machine)

@@ -4,6 +4,7 @@
 #include "ActorFamily.h"
 #include "CBeauty.h"
 #include "CEndingProps.h"
+#include "DebugFlags.h"
 #include "GSLevel.h"
 #include "Game.h"
 #include "GameClock.h"
@@ -182,6 +183,7 @@ void CZovFinalStateMeet::Enter(CStateMachine* machine)
 	zov->SetA(0.0f, 0.0f);
 	zov->m_heartCount = 0;
 	PlayOneShot("SFX/GIGGLE");
+	level_trace("level: ending hero %d meets the girl at x %.0f\n", zov->m_ID, zov->m_posX);
 }
 
 void CZovFinalStateMeet::Update(CStateMachine* machine)
@@ -224,7 +226,9 @@ CZovFinalStateReturn::CZovFinalStateReturn()
 
 void CZovFinalStateReturn::Enter(CStateMachine* machine)
 {
-	CZovFinal::CastPointer(machine)->SetAnimation(CZovFinal::ANIM_TURN, 1, true);
+	CZovFinal* zov = CZovFinal::CastPointer(machine);
+	zov->SetAnimation(CZovFinal::ANIM_TURN, 1, true);
+	level_trace("level: ending hero %d sees the crown at rest and turns away\n", zov->m_ID);
 }
 
 void CZovFinalStateReturn::Update(CStateMachine* machine)
@@ -242,7 +246,10 @@ void CZovFinalStateReturn::Update(CStateMachine* machine)
 		zov->SetA(0.0f, 0.0f);
 	}
 	if (zov->IsGone())
+	{
 		UInterface::m_showCredits = true;
+		level_trace("level: ending hero %d has walked off, the credits start\n", zov->m_ID);
+	}
 	CActorState::Update(machine);
 }
 
@@ -255,6 +262,7 @@ void CZovFinalStateSteal::Enter(CStateMachine* machine)
 	CZovFinal* zov = CZovFinal::CastPointer(machine);
 	zov->m_bStealPending = true;
 	zov->m_stateTimer = 0;
+	level_trace("level: ending hero %d sees the rock in the water\n", zov->m_ID);
 }
 
 void CZovFinalStateSteal::Update(CStateMachine* machine)
@@ -275,6 +283,7 @@ void CZovFinalStateSteal::Update(CStateMachine* machine)
 	if (zov->m_anim == CZovFinal::ANIM_HOP && zov->m_visible && zov->HasEnded())
 	{
 		zov->m_visible = false;
+		level_trace("level: ending hero %d has taken the crown at x %.0f, the scene ends\n", zov->m_ID, zov->m_posX);
 		if (GSLevel* level = Level())
 			level->EndLevel(-1, -1, false);
 	}
