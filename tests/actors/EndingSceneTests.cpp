@@ -7,10 +7,14 @@
 #include "CBeauty.h"
 #include "CEndingProps.h"
 #include "CZovFinal.h"
+#include "EffectAssets.h"
+#include "EndingAssets.h"
+#include "EnemyDamageTable.h"
 #include "FrameLog.h"
 #include "GSLevel.h"
 #include "Game.h"
 #include "GameValues.h"
+#include "HeroAssets.h"
 #include "LevelTypes.h"
 #include "MSInfoPages.h"
 #include "UInterface.h"
@@ -26,23 +30,6 @@ using mwtest::ActorWorld;
 namespace
 {
 
-// A sprite with `anims` animations, each one frame shown for `ticks` ticks; the frame's collision
-// box stands on the position.
-bundle::SpriteDef Anims(int anims, int ticks = 2)
-{
-	bundle::SpriteDef def;
-	bundle::SpriteModuleDef module;
-	module.sizeX = module.sizeY = 1;
-	def.modules.push_back(module);
-	bundle::SpriteFrameDef frame;
-	frame.rects.push_back({-20, -40, 20, 0});
-	frame.box = {-30, -50, 30, 0};
-	def.frames.push_back(frame);
-	for (int i = 0; i < anims; ++i)
-		def.anims.push_back({{{0, ticks}}, u""});
-	return def;
-}
-
 class EndingLevel : public ::testing::Test
 {
 protected:
@@ -51,10 +38,14 @@ protected:
 		mwtest::KeepGameValues(m_saved);
 		Game::m_curLevelType = LEVEL_TYPE_ENDING;
 		world.SetCamera(800.0f, 300.0f);
-		world.WriteSprite({CZovFinal::SPRITE, Anims(111), {}});
-		world.WriteClassSprite(CBeauty::CLASS_ID_BEAUTY, Anims(6));
-		world.WriteSprite({CBeauty::COW_SPRITE, Anims(6), {}});
-		world.WriteClassSprite(CRock::CLASS_ID_ROCK, Anims(5));
+		// The bundle's own sprites, without their pictures (the null driver makes no textures).
+		world.WriteSprite({CZovFinal::SPRITE, mwtest::WithoutPictures(bundle::MakeHeroSprite()), {}});
+		world.WriteSprite({CBeauty::COW_SPRITE, mwtest::WithoutPictures(bundle::MakeEffectSprite(CBeauty::COW_SPRITE, 6, 4, 120, 0xFFF8F8F8, 6)), {}});
+		const std::vector<bundle::SpriteAsset> scene = bundle::EndingSprites();
+		world.WriteClassSprite(CBeauty::CLASS_ID_BEAUTY, scene[0]);
+		world.WriteClassSprite(CRock::CLASS_ID_ROCK, scene[1]);
+		world.WriteClassSprite(CLava::CLASS_ID_LAVA, scene[2]);
+		world.WriteClassSprite(CArrowRoad::CLASS_ID_ARROW_ROAD, scene[3]);
 		world.Ground(0, 500, 3000, 600);
 		UInterface::ms_credits = new MSCreditsMenu();
 		UInterface::m_showCredits = false;
