@@ -64,6 +64,9 @@
 #include "CFlyChicken.h"
 #include "CBottleMonkey.h"
 #include "CPumpMonkey.h"
+#include "CBeauty.h"
+#include "CEndingProps.h"
+#include "CZovFinal.h"
 
 #include "ActorSprites.h"
 #include "CCheckPoint.h"
@@ -179,8 +182,9 @@ bool GSLevel::CheckFlagDifficult(unsigned short flags, int difficulty)
 
 bool GSLevel::CheckFlagCanActivateActor(unsigned short flags, bool loading) const
 {
-	const int players =
-		loading ? Game::GetMaxLocalLoadPlayers() : GetMainPlayerCount() - GetMainPlayerGameOverCount();
+	// A level without hero bodies (the ending scene plays itself) runs for the game's players.
+	const int players = loading || m_mainPlayers.empty() ? Game::GetMaxLocalLoadPlayers()
+														 : GetMainPlayerCount() - GetMainPlayerGameOverCount();
 	if (players <= static_cast<int>(flags & 15))
 		return false;
 	return CheckFlagDifficult(flags, Game::GetDifficulty());
@@ -343,7 +347,8 @@ CActor* GSLevel::CreateActorOfClass(int classId)
 		return new CVulnus();
 	case 72:
 		return new CQueen();
-	case 73:
+	case CQueenPlatform::CLASS_ID_QUEEN_PLATFORM:
+	case CQueenPlatform::CLASS_ID_DISK:
 		return new CQueenPlatform();
 	case 74:
 		return new CTransferBelt();
@@ -435,18 +440,16 @@ CActor* GSLevel::CreateActorOfClass(int classId)
 		return new CSpaceCloud3();
 	case 139:
 		return new CUsbSnake();
-	case 142:
-		return NotBuiltYet(142, "CQueenPlatform");
-	case 143:
-		return NotBuiltYet(143, "CBeauty");
-	case 144:
-		return NotBuiltYet(144, "CZovFinal");
-	case 145:
-		return NotBuiltYet(145, "CLava");
-	case 146:
-		return NotBuiltYet(146, "CArrowRoad");
-	case 147:
-		return NotBuiltYet(147, "CRock");
+	case CBeauty::CLASS_ID_BEAUTY:
+		return new CBeauty();
+	case CZovFinal::CLASS_ID_ZOV_FINAL:
+		return new CZovFinal();
+	case CLava::CLASS_ID_LAVA:
+		return new CLava();
+	case CArrowRoad::CLASS_ID_ARROW_ROAD:
+		return new CArrowRoad();
+	case CRock::CLASS_ID_ROCK:
+		return new CRock();
 	case CLASS_SPACE_OBJECT_MANAGER:
 		return new CSpaceObjectManager();
 	default:

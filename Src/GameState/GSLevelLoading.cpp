@@ -393,6 +393,10 @@ void GSLevel::RePositionCamera()
 	default:
 		if (!m_mainPlayers.empty())
 			m_camera.SetPosition(m_mainPlayers[0]->m_posX, m_mainPlayers[0]->m_posY);
+		else
+			// Nobody to follow (the ending scene): the view rests on the middle of the playing area.
+			m_camera.SetPosition(static_cast<float>(Game::m_curLevelRightFringe) * 0.5f,
+				static_cast<float>(Game::m_curLevelBottomFringe) * 0.5f);
 		m_camera.SetCameraMode(Camera::MODE_FOLLOW);
 		m_bDepthSort = false;
 		break;

@@ -215,7 +215,7 @@ TEST(ActorFactory, RefusedResourcesFailTheLoadAndUnknownClassesAreSkipped)
 	EXPECT_FALSE(world.Level().AddCreatedActor(refuser, ActorWorld::Record({{CLASS_ID, 13}}).data()));
 	EXPECT_EQ(world.Level().m_actors.size(), 0u);
 
-	for (int id : {0, 15, 20, -3, 148, 57, 147})
+	for (int id : {0, 15, 20, -3, 148, 57})
 		EXPECT_EQ(world.Load(ActorWorld::Record({{CLASS_ID, id}})), nullptr) << id;
 	// A space object without a manager is skipped too.
 	EXPECT_EQ(world.Load(ActorWorld::Record({{CLASS_ID, 17}})), nullptr);

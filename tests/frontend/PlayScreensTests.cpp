@@ -205,10 +205,10 @@ TEST_F(PlayScreens, TheSummaryShowsFiveSecondsWhateverTheTapsThenStartsTheNextLe
 TEST_F(PlayScreens, AfterTheLastLevelTheSummaryShowsCompleteAndThenTheEndingOrTheMainMenu)
 {
 	Start();
-	// The sample bundle's table ends before the last main level and has no ending level: past
-	// its last level the game is complete, and without an ending the main menu follows.
+	// The sample bundle's table ends before the last main level, with the ending level last: past
+	// its last level the game is complete, and the ending scene follows.
 	ASSERT_LT(LevelIndex(L"thorn_02"), 0);
-	ASSERT_LT(LevelIndex(L"end"), 0);
+	ASSERT_GE(LevelIndex(L"end"), 0);
 	Game::m_nextLevelId = Game::m_totalLevelNumber;
 	GSManager::GetSingletonPtr()->ChangeGameState(GSManager::GS_SUMMARY, nullptr, true);
 	GSSummary* summary = static_cast<GSSummary*>(Current());
@@ -219,7 +219,8 @@ TEST_F(PlayScreens, AfterTheLastLevelTheSummaryShowsCompleteAndThenTheEndingOrTh
 	ASSERT_EQ(summary->m_subState, GSSummary::SUB_COMPLETE);
 	const irr::u32 left = RunWhileIn(GSManager::GS_SUMMARY, 400);
 	EXPECT_NEAR(static_cast<double>(left - start), GSSummary::GROOVY_TIME + COMPLETE_SCREEN_TIME, 3.0 * mwtest::kStep);
-	EXPECT_EQ(StateId(), GSManager::GS_MAIN_MENU);
+	EXPECT_EQ(StateId(), GSManager::GS_LEVEL);
+	EXPECT_EQ(Game::m_curLevelId, LevelIndex(L"end"));
 }
 
 TEST_F(PlayScreens, AMissingLastMainLevelNeverMakesTheFirstLevelTheGameEnd)

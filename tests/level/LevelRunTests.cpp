@@ -512,3 +512,20 @@ TEST(LevelRun, TheBungeeScriptPlaysRoundOne)
 	EXPECT_EQ(run.output.find("game over"), std::string::npos) << run.output;
 	EXPECT_TRUE(mwtest::FileExists(shots + "/frame_002700.png"));
 }
+
+// The ending scene plays itself from its level's records: the hero meets the girl, turns away once
+// her crown rests, walks off into the credits; after them the rock falls, the hero comes back for
+// the crown 75 px right of his start (600) and the level ends to the main menu. A scene that
+// stalls stops the trace at its step.
+TEST(LevelRun, TheEndingSampleRunsTheSceneThroughTheCreditsToTheLevelEnd)
+{
+	mwtest::TempDir dir;
+	const shelltest::RunResult run = RunSample("end", "ending.txt", dir,
+		{"level: 20 entered", "level: ending hero 404 meets the girl at x", "level: ending hero 404 sees the crown at rest",
+			"level: ending hero 404 has walked off, the credits start", "level: rock 400 falls after the credits",
+			"level: ending hero 404 sees the rock in the water", "level: ending hero 404 has taken the crown at x 675",
+			"level: next game state 3", "game state 3"});
+	EXPECT_EQ(run.output.find("the scene ends", run.output.find("the scene ends") + 1), std::string::npos) << "the level ends once";
+	for (const char* frame : {"000260", "000900", "003430"})
+		EXPECT_TRUE(mwtest::FileExists(dir.file(std::string("shots/frame_") + frame + ".png"))) << frame;
+}

@@ -22,6 +22,7 @@
 #include "BossFamilyAssets.h"
 #include "SpaceRaceAssets.h"
 #include "BungeeAssets.h"
+#include "EndingAssets.h"
 #include "ChunkFamilyAssets.h"
 #include "FireCatAssets.h"
 #include "FrontEndAssets.h"
@@ -102,6 +103,7 @@ const Step kSteps[] = {
 	{"the intestine's boss, dung balls and organ wheels", bundle::WriteIntestineAssets},
 	{"the electric world's usb snake", bundle::WriteUsbSnakeAssets},
 	{"the bungee duel's mouth", bundle::WriteBungeeAssets},
+	{"the ending scene", bundle::WriteEndingAssets},
 };
 
 } // namespace

@@ -261,6 +261,15 @@ local LEVELS = {
 		rightFringe = 2020, bottomFringe = 10060, pass_time_threshold = 180000,
 		difficulty = DEFAULT_DIFFICULTY,
 	},
+	-- the ending scene: the hero meets the girl, the cow falls, the credits roll, the rock sinks
+	-- and the hero takes the crown; no player hero, nothing to steer
+	Level {
+		en_name = "@end", menu_title = "The#End", menu_animID = 0,
+		ltype = 5, far_bg = "data/2d/lv02/bg_sky.bsprite", far_bg_type = 2,
+		bonus = "", bg_sound = "m_scraptown", sound_file = "SCRAP_TOWN",
+		rightFringe = 2400, bottomFringe = 1200, pass_time_threshold = 0,
+		difficulty = DEFAULT_DIFFICULTY,
+	},
 }
 
 function GetLevelNumber()

@@ -115,8 +115,9 @@ std::vector<SpriteAsset> BundleEffectSprites()
 	all.push_back(MakeFarBackgroundSprite("data/2d/lv02/bg_sky.bsprite", 1160, 760, 0xFF5078B0, 0xFF405030));
 	all.push_back(MakeFarBackgroundSprite("data/2d/lv_scraptown/bg.bsprite", 1800, 720, 0xFF8090A8, 0xFF5A4A40));
 	all.push_back(MakeFarBackgroundSprite("data/2d/lv03/bg.bsprite", 1600, 720, 0xFF401810, 0xFF802010));
-	// The flying cow (animation 4 crosses the screen), the lightning bolts, the backdrops.
-	all.push_back(MakeEffectSprite("data/2d/cow.bsprite", 5, 4, 120, 0xFFF8F8F8, 6));
+	// The flying cow (animation 4 crosses the screen; 0 falling and 5 shaking are the ending
+	// scene's), the lightning bolts, the backdrops.
+	all.push_back(MakeEffectSprite("data/2d/cow.bsprite", 6, 4, 120, 0xFFF8F8F8, 6));
 	all.push_back(MakeEffectSprite("data/2d/lv_thron/effect_lightening.bsprite", 6, 1, 200, 0xFFFFFFFF));
 	all.push_back(MakeFarBackgroundSprite("data/2d/lv02/bg_space.bsprite", 1280, 720, 0xFF080818, 0xFF202040));
 	SpriteAsset thorn = MakeFarBackgroundSprite("data/2d/lv_thron/effect_lightening0.bsprite", 1280, 720, 0xFF100820, 0xFF301040);

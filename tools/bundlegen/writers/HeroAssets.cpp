@@ -675,6 +675,32 @@ SpriteAsset MakeHeroSprite()
 	}
 	// The continue screen's walk off to the main menu: the run at a stroll.
 	b.AddAnim(102, Running(false), 5);
+	// The ending scene: looking at the girl (103, 104), a heart (105, played five times), the
+	// cue for her kiss (106), turning away (107), a shrug before walking off (108), taking the
+	// crown (109) and the final hop (110).
+	b.AddAnim(103, Squash(false, 1.0, 1.1, 4), 3);
+	b.AddAnim(104, Air(false, 8, 1.05), 6);
+	{
+		std::vector<Pose> heart = Squash(false, 1.0, 1.15, 4);
+		for (Pose& p : heart)
+			p.sparks = true;
+		b.AddAnim(105, heart, 2);
+	}
+	b.AddAnim(106, Squash(false, 1.15, 0.9, 4), 3);
+	b.AddAnim(107, Air(false, -8, 1.0), 5);
+	b.AddAnim(108, Squash(false, 1.0, 0.85, 4), 3);
+	b.AddAnim(109, Squash(false, 0.8, 1.0, 5), 3);
+	{
+		std::vector<Pose> hop;
+		for (int i = 0; i < 6; ++i)
+		{
+			Pose p = Stand();
+			p.bob = -20.0 * (i < 3 ? i : 5 - i);
+			p.stars = 2;
+			hop.push_back(p);
+		}
+		b.AddAnim(110, hop, 3);
+	}
 	b.Finish();
 	FitFrameBoxes(sprite);
 	return asset;

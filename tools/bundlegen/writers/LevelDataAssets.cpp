@@ -16,6 +16,7 @@
 #include "OfficeFamilyAssets.h"
 #include "IntestineAssets.h"
 #include "UsbSnakeAssets.h"
+#include "EndingAssets.h"
 #include "WavWriter.h"
 
 #include <cmath>
@@ -185,6 +186,8 @@ std::vector<PlayableLevelLayout> BundleLevelLayouts()
 	levels.push_back(UsbSnakeLayout());
 	// The bungee duel: the rope hero, the rival and the biting mouth in their shaft.
 	levels.push_back(BungeeLayout());
+	// The ending scene: no player hero, the scene plays itself.
+	levels.push_back(EndingLayout());
 	return levels;
 }
 
@@ -221,6 +224,8 @@ PhysicsFileDef MakeLevelPhysics(const PlayableLevelLayout& l)
 
 std::vector<unsigned char> MakeLevelActors(const PlayableLevelLayout& l)
 {
+	if (l.levelType == 5)
+		return EncodeBinaryActors(EndingLevelActors(l, kActorSlots));
 	const bool space = l.levelType == 2;
 	const std::vector<int16_t> hero = ActorValues(kActorSlots,
 		{{ACTOR_SLOT_CLASS_ID, l.levelType == 3 ? 48 : space ? 29 : 1}, {ACTOR_SLOT_ID, 0}, {ACTOR_SLOT_POSX, space ? 0 : l.startX},
