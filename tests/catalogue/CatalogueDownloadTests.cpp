@@ -198,8 +198,9 @@ TEST(CatalogueUpdater, RecordIsSavedWithItsMarkerWhenItMatches)
 	game.m_resLoaded = true;
 	Updater updater("en", "GB");
 	EXPECT_FALSE(updater.UpdateGame(&game)); // not ready before the configuration
-	updater.InitAndDownloadConfig("http://x/cfg");
+	// The answer is set before the download starts: the server's thread reads it.
 	answer = bundle::CatalogueConfig({});
+	updater.InitAndDownloadConfig("http://x/cfg");
 	ASSERT_EQ(WaitFor(updater), Updater::ConfigSaved);
 
 	answer = record;

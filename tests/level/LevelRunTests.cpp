@@ -55,11 +55,16 @@ void ExpectNoCrash(const shelltest::RunResult& run, const std::string& what)
 
 } // namespace
 
-TEST(LevelRun, EveryLevelOfTheTableLoadsAndRunsByNameOrNumber)
+// The table's levels in four shards (level i in shard i % 4), so that the shards run side by side.
+class EveryLevelOfTheTable : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P(EveryLevelOfTheTable, LoadsAndRunsByNameOrNumber)
 {
 	mwtest::TempDir dir;
 	const std::vector<bundle::PlayableLevelLayout> levels = bundle::BundleLevelLayouts();
-	for (size_t i = 0; i < levels.size(); ++i)
+	for (size_t i = static_cast<size_t>(GetParam()); i < levels.size(); i += 4)
 	{
 		// By number for some, by name for the others ("@" names with or without it).
 		const std::string asked = i % 2 ? std::to_string(i + 1) : (i == 0 ? "@" + levels[i].name : levels[i].name);
@@ -70,6 +75,8 @@ TEST(LevelRun, EveryLevelOfTheTableLoadsAndRunsByNameOrNumber)
 		ExpectNoCrash(run, asked);
 	}
 }
+
+INSTANTIATE_TEST_SUITE_P(LevelRun, EveryLevelOfTheTable, ::testing::Range(0, 4));
 
 TEST(LevelRun, AnUnknownLevelIsRefusedBeforeAnyFrameWithTheTableListed)
 {

@@ -143,6 +143,9 @@ ActorWorld::~ActorWorld()
 	ReleaseLua();
 	m_level->ReleaseAllTriggers();
 	m_level->ReleaseAllActors();
+	// An actor leaving play may still save (a boss's achievement): the save error it raises in the
+	// test's world is never shown.
+	Game::ReleaseAllTasks();
 	delete Singleton<CAttachActorManager>::msSingleton;
 	delete Singleton<::Physics>::msSingleton;
 	Game::RegisterCurrentLevel(nullptr);
