@@ -4,6 +4,8 @@
 // trophy lists.
 
 #include "CTSLive.h"
+#include "CTSLiveASprite.h"
+#include "CommunityFormats.h"
 #include "CommunityTestUtil.h"
 #include "LocalChatServer.h"
 #include "PlayerServicesStandIn.h"
@@ -115,7 +117,16 @@ TEST(HubHelpers, TrophyListRecordsFieldsAndLimits)
 class NullGraphics : public CTSLiveGraphics
 {
 public:
-	void DrawRegion(CTSLiveImage*, int, int, int, int, int, int, int, unsigned) override {}
+	//! Sprite frames drawn: the test sprites draw frame f of sprite s as the module at (f, s).
+	struct Drawn
+	{
+		int sprite, frame, x, y;
+	};
+	std::vector<Drawn> drawn;
+	void DrawRegion(CTSLiveImage*, int srcX, int srcY, int, int, int, int x, int y, unsigned) override
+	{
+		drawn.push_back({srcY, srcX, x, y});
+	}
 	void DrawRegion_NoClip_NoTranslat(CTSLiveImage*, int, int, int, int, int, int, int, unsigned) override {}
 	void FillRect(int, int, int, int) override {}
 	void DrawLine_NoClip_NoTranslat(int, int, int, int) override {}
@@ -132,6 +143,38 @@ public:
 };
 
 int s_leaderboardCalls = 0;
+
+// A root whose five shared sprites draw each frame as one module that names it.
+class SpriteRoot : public CTSLive
+{
+public:
+	using CTSLive::CTSLive;
+	CTSLiveASprite* GetASprite(int i) override
+	{
+		if (i < 0 || i >= kSprites)
+			return nullptr;
+		if (!sprites[i])
+		{
+			bundle::ClientSpriteDef def;
+			for (int f = 0; f < 300; ++f)
+			{
+				def.modules.push_back({f, i, 1, 1});
+				def.frameModules.push_back({f, 0, 0, 0});
+				def.frames.push_back({f, 1});
+			}
+			for (int a = 0; a < 2; ++a)
+			{
+				def.animFrames.push_back({a, 1, 0, 0, 0});
+				def.anims.push_back({a, 1});
+			}
+			const bundle::Bytes bytes = bundle::WriteClientSprite(def);
+			sprites[i] = std::make_unique<CTSLiveASprite>();
+			sprites[i]->Load(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()), 0);
+		}
+		return sprites[i].get();
+	}
+	std::unique_ptr<CTSLiveASprite> sprites[kSprites];
+};
 
 class HubTest : public communitytest::ClientFolders
 {
@@ -222,8 +265,10 @@ protected:
 	// counts the hub shows, and enters the hub.
 	void SignInAndEnterHub(bool leaderboard = false)
 	{
-		root = std::make_unique<CTSLive>(nullptr, nullptr, nullptr, 0, nullptr, leaderboard);
-		root->UseGraphics(std::make_unique<NullGraphics>());
+		root = std::make_unique<SpriteRoot>(nullptr, nullptr, nullptr, 0, nullptr, leaderboard);
+		auto g = std::make_unique<NullGraphics>();
+		graphics = g.get();
+		root->UseGraphics(std::move(g));
 		Frame(); // the first screen (the sign-in stand-in) and the services
 		services = TSLivePlayerServices::Get();
 		ASSERT_TRUE(services);
@@ -275,6 +320,16 @@ protected:
 		return ids;
 	}
 	TSLiveState* Top() const { return root->GetCurState(); }
+	// How often the hub's main page draws frame f of the menu sprite.
+	int MenuFramesPainted(int f)
+	{
+		graphics->drawn.clear();
+		hub->PaintMain();
+		int n = 0;
+		for (const NullGraphics::Drawn& d : graphics->drawn)
+			n += d.sprite == 1 && d.frame == f;
+		return n;
+	}
 	bool TopIs(int state) const { return Top() && Top()->State() == state; }
 	bool HubIdle() const { return Top() == hub && hub->GetSubState() == TSLiveStateMenu::kMain; }
 
@@ -284,6 +339,7 @@ protected:
 	std::unique_ptr<CTSLive> root;
 	TSLivePlayerServices* services = nullptr;
 	TSLiveState* login = nullptr;
+	NullGraphics* graphics = nullptr;
 	TSLiveStateMenu* hub = nullptr;
 	std::size_t sent = 0;
 };
@@ -384,6 +440,50 @@ TEST_F(HubTest, EntriesOpenTheirScreensAndComingBackRefreshesUnderTheSpinner)
 	EXPECT_EQ(chatScreen->GetRoom()->GetJid(), "hubby@conference.chat.test");
 	ASSERT_TRUE(RunUntil([&] { return chatScreen->GetRoom()->FindParticipant("hubby") != nullptr; }));
 	EXPECT_TRUE(SentSinceHub().empty());
+}
+
+TEST_F(HubTest, StarsBlinkingMailAndTheLeaderboardEntryAsDrawn)
+{
+	server.AddMessage("Pal", kName, 1, "t", "b", "2024-05-01 12:00:00");
+	SignInAndEnterHub(true);
+	if (HasFatalFailure())
+		return;
+	Tap(5, 5); // closes the new-mail notice
+	struct Case
+	{
+		const char* reputation;
+		int filled;
+	} cases[] = {{"0", 0}, {"3.0", 3}, {"2.5", 3}, {"5", 5}};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.reputation);
+		PlayerServicesStandIn::Knobs knobs;
+		knobs.bodyFor[67] = std::string("f|67|r|s|") + c.reputation + ",1,3";
+		server.SetKnobs(knobs);
+		EXPECT_TRUE(Tap(150, 75));
+		ASSERT_TRUE(RunUntil([&] { return hub->GetSubState() == TSLiveStateMenu::kReputation; }));
+		Tap(5, 5);
+		EXPECT_EQ(MenuFramesPainted(76), 5);
+		EXPECT_EQ(MenuFramesPainted(74), c.filled);
+	}
+
+	// One new message: the icon blinks every ten frames; none: it never does.
+	for (int frame = 0; frame < 40; ++frame)
+	{
+		TSLiveState::m_frameCount = frame;
+		EXPECT_EQ(MenuFramesPainted(218), frame % 20 > 9 ? 1 : 0) << frame;
+	}
+	server.SetKnobs({});
+	services->Messages().clearMsgCount();
+	for (int frame = 0; frame < 20; ++frame)
+	{
+		TSLiveState::m_frameCount = frame;
+		EXPECT_EQ(MenuFramesPainted(218), 0) << frame;
+	}
+
+	// With the game's leaderboard its entry is drawn and works (without: see the entries test).
+	EXPECT_EQ(MenuFramesPainted(260), 1);
+	EXPECT_TRUE(hub->GetMainMenu()->GetItemById(TSLiveStateMenu::kLeaderboardItem)->IsEnable());
 }
 
 TEST_F(HubTest, TheSilentRefreshRunsAMinuteAfterTheLastAndGivesWayToThePlayer)
