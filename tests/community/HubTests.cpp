@@ -113,34 +113,8 @@ TEST(HubHelpers, TrophyListRecordsFieldsAndLimits)
 
 // ---- Signed in against the servers ----------------------------------------------------------
 
-// A graphics object that draws nothing and calls no GL.
-class NullGraphics : public CTSLiveGraphics
-{
-public:
-	//! Sprite frames drawn: the test sprites draw frame f of sprite s as the module at (f, s).
-	struct Drawn
-	{
-		int sprite, frame, x, y;
-	};
-	std::vector<Drawn> drawn;
-	void DrawRegion(CTSLiveImage*, int srcX, int srcY, int, int, int, int x, int y, unsigned) override
-	{
-		drawn.push_back({srcY, srcX, x, y});
-	}
-	void DrawRegion_NoClip_NoTranslat(CTSLiveImage*, int, int, int, int, int, int, int, unsigned) override {}
-	void FillRect(int, int, int, int) override {}
-	void DrawLine_NoClip_NoTranslat(int, int, int, int) override {}
-	void FillTriangle(int, int, int, int, int, int) override {}
-	void BeginDraw2D(int, int) override {}
-	void EndDraw2D() override {}
-	void BeginScale(float, float, int, int) override {}
-	void EndScale() override {}
-	void EnableBatch(bool) override {}
-	void BeginDraw3D() override {}
-	void EndDraw3D() override {}
-	void BeginRotate(float, int, int) override {}
-	void EndRotate() override {}
-};
+// The test sprites draw frame f of sprite s as the module at (f, s).
+using communitytest::NullGraphics;
 
 int s_leaderboardCalls = 0;
 
@@ -327,7 +301,7 @@ protected:
 		hub->PaintMain();
 		int n = 0;
 		for (const NullGraphics::Drawn& d : graphics->drawn)
-			n += d.sprite == 1 && d.frame == f;
+			n += d.srcY == 1 && d.srcX == f;
 		return n;
 	}
 	bool TopIs(int state) const { return Top() && Top()->State() == state; }
