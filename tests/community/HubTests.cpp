@@ -5,6 +5,7 @@
 
 #include "CTSLive.h"
 #include "CTSLiveASprite.h"
+#include "CTSLiveFont.h"
 #include "CommunityFormats.h"
 #include "CommunityTestUtil.h"
 #include "LocalChatServer.h"
@@ -147,7 +148,37 @@ public:
 		}
 		return sprites[i].get();
 	}
+	// Fonts whose glyph g is the module at (g, kFontRow): the text drawn can be read back.
+	CTSLiveFont* GetFont(int i) override
+	{
+		if (i < 0 || i >= kFonts)
+			return nullptr;
+		if (!fontSprite)
+		{
+			bundle::ClientSpriteDef def;
+			for (int g = 0; g < 96; ++g)
+			{
+				def.modules.push_back({g, kFontRow, 1, 1});
+				def.frameModules.push_back({g, 0, 0, 0});
+			}
+			def.frames.push_back({0, 96});
+			def.animFrames.push_back({0, 1, 0, 0, 0});
+			def.anims.push_back({0, 1});
+			const bundle::Bytes bytes = bundle::WriteClientSprite(def);
+			fontSprite = std::make_unique<CTSLiveASprite>();
+			EXPECT_TRUE(fontSprite->Load(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()), 0));
+		}
+		if (!fonts[i])
+		{
+			fonts[i] = std::make_unique<CTSLiveFont>();
+			fonts[i]->SetSprite(fontSprite.get());
+		}
+		return fonts[i].get();
+	}
+	static constexpr int kFontRow = 100;
 	std::unique_ptr<CTSLiveASprite> sprites[kSprites];
+	std::unique_ptr<CTSLiveASprite> fontSprite;
+	std::unique_ptr<CTSLiveFont> fonts[kFonts];
 };
 
 class HubTest : public communitytest::ClientFolders
@@ -294,6 +325,17 @@ protected:
 		return ids;
 	}
 	TSLiveState* Top() const { return root->GetCurState(); }
+	// The characters the fonts drew, in order.
+	std::string TextDrawn() const
+	{
+		std::string text;
+		for (const NullGraphics::Drawn& d : graphics->drawn)
+		{
+			if (d.srcY == SpriteRoot::kFontRow)
+				text += static_cast<char>(d.srcX + 32);
+		}
+		return text;
+	}
 	// How often the hub's main page draws frame f of the menu sprite.
 	int MenuFramesPainted(int f)
 	{
@@ -432,10 +474,15 @@ TEST_F(HubTest, StarsBlinkingMailAndTheLeaderboardEntryAsDrawn)
 	{
 		SCOPED_TRACE(c.reputation);
 		PlayerServicesStandIn::Knobs knobs;
-		knobs.bodyFor[67] = std::string("f|67|r|s|") + c.reputation + ",1,3";
+		knobs.bodyFor[67] = std::string("f|67|r|s|") + c.reputation + ",3,1"; // bad 3, good 1
 		server.SetKnobs(knobs);
 		EXPECT_TRUE(Tap(150, 75));
 		ASSERT_TRUE(RunUntil([&] { return hub->GetSubState() == TSLiveStateMenu::kReputation; }));
+		graphics->drawn.clear();
+		hub->PaintReputationDetail();
+		// One good vote (singular word) and three bad ones (plural word).
+		EXPECT_NE(TextDrawn().find("1s170"), std::string::npos) << TextDrawn(); // blanks only move the pen
+		EXPECT_NE(TextDrawn().find("3s171"), std::string::npos) << TextDrawn();
 		Tap(5, 5);
 		EXPECT_EQ(MenuFramesPainted(76), 5);
 		EXPECT_EQ(MenuFramesPainted(74), c.filled);
