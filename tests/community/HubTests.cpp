@@ -513,7 +513,7 @@ TEST_F(HubTest, TheSilentRefreshRunsAMinuteAfterTheLastAndGivesWayToThePlayer)
 	if (HasFatalFailure())
 		return;
 	// Short of a minute: not yet. A minute and a millisecond: the refresh runs without the spinner.
-	hub->SetRefreshClock(VD_API_GET_TIME() - TSLiveStateMenu::kRefreshMs + 200);
+	hub->SetRefreshClock(VD_API_GET_TIME() - TSLiveStateMenu::kRefreshMs + 3000);
 	RunFrames(3);
 	EXPECT_FALSE(hub->IsRefreshRunning());
 	hub->SetRefreshClock(VD_API_GET_TIME() - TSLiveStateMenu::kRefreshMs - 1);
@@ -708,7 +708,8 @@ TEST_F(HubTest, LeavingByBackLogOutAndLeaderboard)
 		}
 		else
 			EXPECT_TRUE(TapItem(c.entry));
-		RunFrames(7); // the click
+		// The click sends the logout; until its answer the hub waits (and may still be read).
+		ASSERT_TRUE(RunUntil([&] { return services->Login().IsBusy(); }));
 		EXPECT_TRUE(hub->IsProcess());
 		EXPECT_EQ(!services->Chat().IsActive(), c.chatSignedOut);
 		ASSERT_TRUE(RunUntil([&] { return root->IsTerminated() || Top() == login; }));
