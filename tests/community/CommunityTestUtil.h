@@ -81,6 +81,41 @@ inline std::ostream& operator<<(std::ostream& os, const DrawnRegion& r)
 			  << r.x << "," << r.y << "}";
 }
 
+//! A graphics object that calls no GL: it keeps the rectangles filled, counts the 2D passes and
+//! records the regions drawn (the source x and y, where they went).
+class NullGraphics : public tslive::CTSLiveGraphics
+{
+public:
+	struct Fill
+	{
+		int x, y, w, h;
+	};
+	struct Drawn
+	{
+		int srcX, srcY, x, y;
+	};
+	void DrawRegion(tslive::CTSLiveImage*, int srcX, int srcY, int, int, int, int x, int y, unsigned) override
+	{
+		drawn.push_back({srcX, srcY, x, y});
+	}
+	void DrawRegion_NoClip_NoTranslat(tslive::CTSLiveImage*, int, int, int, int, int, int, int, unsigned) override {}
+	void FillRect(int x, int y, int w, int h) override { fills.push_back({x, y, w, h}); }
+	void DrawLine_NoClip_NoTranslat(int, int, int, int) override {}
+	void FillTriangle(int, int, int, int, int, int) override {}
+	void BeginDraw2D(int, int) override { ++passes; }
+	void EndDraw2D() override {}
+	void BeginScale(float, float, int, int) override {}
+	void EndScale() override {}
+	void EnableBatch(bool) override {}
+	void BeginDraw3D() override {}
+	void EndDraw3D() override {}
+	void BeginRotate(float, int, int) override {}
+	void EndRotate() override {}
+	std::vector<Fill> fills;
+	std::vector<Drawn> drawn;
+	int passes = 0;
+};
+
 class RecordingGraphics : public tslive::CTSLiveGraphicsGL
 {
 public:

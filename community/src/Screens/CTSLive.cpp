@@ -6,6 +6,7 @@
 #include "TSLPlatform.h"
 #include "TSLiveClient.h"
 #include "TSLiveResFile.h"
+#include "TSLiveSignInData.h"
 #include "TSLivePhotoPicker.h"
 #include "TSLiveStateDisconnect.h"
 #include "TSLiveStateWelcome.h"
@@ -56,6 +57,7 @@ CTSLive::~CTSLive()
 	DeletePopped();
 	delete m_invitation;
 	m_invitation = nullptr;
+	ReleaseSignInData();
 	CIPhoneSocket::Clearup();
 
 	ClientContext& context = Client();

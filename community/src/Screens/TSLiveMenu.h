@@ -101,6 +101,8 @@ public:
 	MenuItem* GetItemById(int id) const;
 	int GetCount() const { return m_count; }
 	int GetSelectedIndex() const { return m_selected; }
+	//! Frames since the selected item was pressed (-1 with none).
+	int GetTimer() const { return m_timer; }
 	void RemoveAll();
 
 	bool HandleEvent(_event e);

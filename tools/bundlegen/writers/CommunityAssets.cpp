@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 namespace bundle
 {
@@ -126,6 +127,15 @@ std::vector<std::string> ClientStringTexts(const std::string& language)
 			text += "|" + language + " " + std::to_string(id) + "b";
 		texts.push_back(text);
 	}
+	// The hub's texts (the same words in every language for now); 24 takes the count of new
+	// messages, 196 and 197 the game's name twice.
+	const std::pair<int, const char*> hub[] = {{2, "Log out"}, {22, "Error"}, {23, "New mail"},
+		{24, "You have %d new messages."}, {25, "Mail"}, {28, "Today"}, {38, "Trophies"}, {163, "Yes"}, {164, "No"},
+		{169, "Reputation"}, {170, "vote"}, {171, "votes"},
+		{196, "Trophies of %s on this device belong to no account yet. Keep the %s trophies under yours?"},
+		{197, "Trophies of %s on this device belong to another account. Take the %s record over (its trophies are cleared)?"}};
+	for (const auto& h : hub)
+		texts[static_cast<std::size_t>(h.first)] = h.second;
 	return texts;
 }
 

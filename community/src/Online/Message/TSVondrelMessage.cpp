@@ -129,6 +129,12 @@ const char* TSVondrelMessage::getMsgTitle(int i) const
 	return At(i) ? At(i)->title.c_str() : nullptr;
 }
 
+void TSVondrelMessage::setMsgTitle(int i, const std::string& title)
+{
+	if (i >= 0 && i < getMsgListCount())
+		m_list[static_cast<std::size_t>(i)].title = title;
+}
+
 const char* TSVondrelMessage::getMsgSender(int i) const
 {
 	return At(i) ? At(i)->sender.c_str() : nullptr;

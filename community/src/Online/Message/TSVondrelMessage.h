@@ -41,6 +41,8 @@ public:
 	int getMsgCount(int type, int k) const;
 	int getMsgID(int i) const;
 	const char* getMsgTitle(int i) const;
+	//! Replaces the title of header i (outside the list: nothing).
+	void setMsgTitle(int i, const std::string& title);
 	const char* getMsgSender(int i) const;
 	int getMsgReadState(int i) const;
 	int getMsgType(int i) const;

@@ -1,0 +1,118 @@
+#include "TSLiveSignInData.h"
+
+#include "CGLImage.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace tslive
+{
+
+CGLImage* g_pAvatarImage = nullptr;
+
+namespace
+{
+int s_badge = 0;
+
+int Base64Value(char c)
+{
+	if (c >= 'A' && c <= 'Z')
+		return c - 'A';
+	if (c >= 'a' && c <= 'z')
+		return c - 'a' + 26;
+	if (c >= '0' && c <= '9')
+		return c - '0' + 52;
+	if (c == '+')
+		return 62;
+	if (c == '/')
+		return 63;
+	return 0;
+}
+} // namespace
+
+TSLiveAdvertisement::TSLiveAdvertisement() = default;
+TSLiveAdvertisement::~TSLiveAdvertisement() = default;
+TSLiveAdvertisement& TSLiveAdvertisement::operator=(TSLiveAdvertisement&&) noexcept = default;
+
+TSLiveAdvertisement& GetAdvertisement()
+{
+	static TSLiveAdvertisement advertisement;
+	return advertisement;
+}
+
+void ReleaseSignInData()
+{
+	delete g_pAvatarImage;
+	g_pAvatarImage = nullptr;
+	GetAdvertisement() = TSLiveAdvertisement();
+}
+
+int LanguageColumn(int language)
+{
+	return language >= 0 && language < 6 ? KAV_LANG_MAP[language] : 0;
+}
+
+void changeIconBadgeNumber(int number)
+{
+	s_badge = number;
+}
+
+int GetIconBadgeNumber()
+{
+	return s_badge;
+}
+
+std::string TSLiveBase64Decode(const char* text, std::size_t length)
+{
+	std::string out;
+	if (!text || length == 0)
+		return out;
+	std::size_t padding = 0;
+	if (text[length - 1] == '=')
+		++padding;
+	if (length > 1 && text[length - 2] == '=')
+		++padding;
+	const std::size_t whole = 3 * length / 4;
+	const std::size_t size = whole > padding ? whole - padding : 0;
+	out.reserve(size);
+	std::uint32_t bits = 0;
+	int held = 0;
+	for (std::size_t i = 0; i < length && out.size() < size; ++i)
+	{
+		bits = (bits << 6) | static_cast<std::uint32_t>(Base64Value(text[i]));
+		held += 6;
+		if (held >= 8)
+		{
+			held -= 8;
+			out += static_cast<char>((bits >> held) & 0xFF);
+		}
+	}
+	return out;
+}
+
+std::string TSLiveFillText(const char* pattern, std::initializer_list<std::string> values)
+{
+	std::string out;
+	if (!pattern)
+		return out;
+	auto next = values.begin();
+	for (const char* p = pattern; *p; ++p)
+	{
+		if (p[0] == '%' && p[1] == '%')
+		{
+			out += '%';
+			++p;
+		}
+		else if (p[0] == '%' && (p[1] == 'd' || p[1] == 's'))
+		{
+			if (next != values.end())
+				out += *next++;
+			++p;
+		}
+		else
+			out += *p;
+	}
+	return out;
+}
+
+} // namespace tslive

@@ -1,0 +1,59 @@
+#pragma once
+
+// What signing in leaves behind for the screens that follow it: the player's own avatar picture,
+// the advertisement of the day, the application icon's badge number, and small helpers the hub
+// and the screens after it share (the language column of localised pictures, the Base64 titles of
+// messages and the filling of numbered texts with values).
+
+#include <cstddef>
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+namespace tslive
+{
+
+class CGLImage;
+
+//! The signed-in player's avatar (null while there is none; an empty picture while the player has
+//! none of his own). Owned by the client; freed with the client root.
+extern CGLImage* g_pAvatarImage;
+
+//! The advertisement fetched at sign-in, shown by the hub.
+struct TSLiveAdvertisement
+{
+	std::string title, description, link, fileType;
+	int attachmentId = 0, fileSize = 0, width = 0, height = 0, times = 0;
+	std::unique_ptr<CGLImage> picture;
+
+	TSLiveAdvertisement();
+	~TSLiveAdvertisement();
+	TSLiveAdvertisement& operator=(TSLiveAdvertisement&&) noexcept;
+};
+
+//! The running client's advertisement.
+TSLiveAdvertisement& GetAdvertisement();
+//! Frees the avatar picture and the advertisement (the client root does as it goes).
+void ReleaseSignInData();
+
+//! The column of a localised picture for each client language.
+constexpr int KAV_LANG_MAP[6] = {0, 0, 1, 2, 4, 3};
+//! KAV_LANG_MAP of a language index; 0 outside 0 to 5.
+int LanguageColumn(int language);
+
+//! The number shown on the application's icon. A desktop has no icon badge: the number is only
+//! kept, for whatever shows the client's state outside its window.
+void changeIconBadgeNumber(int number);
+int GetIconBadgeNumber();
+
+//! Decodes a Base64 text (alphabet "A"-"Z", "a"-"z", "0"-"9", "+", "/"; "=" padding counted from
+//! the last two characters). The result is (3 x length) / 4 bytes minus the padding; a character
+//! outside the alphabet counts as 0. Never longer than the text.
+std::string TSLiveBase64Decode(const char* text, std::size_t length);
+
+//! A numbered text filled with values: each "%d" or "%s" takes the next value in order, "%%" is
+//! one "%", and a placeholder without a value left stays empty. The pattern comes from the string
+//! pack: it is never used as a printf format.
+std::string TSLiveFillText(const char* pattern, std::initializer_list<std::string> values);
+
+} // namespace tslive
