@@ -626,9 +626,12 @@ void CatalogueScreen::OpenGameInformation(int tab)
 	m_core->Covers().FreeScreenshots();
 	m_currentGame->LoadScreenshots(m_core->PackData());
 	OpenInfo(m_currentGame, from);
-	// The featured path leaves the new mark of the table's row.
+	// The featured path leaves the new mark of the table's row: only opening the game from the
+	// table clears it, although the marker file goes (and with it the mark of the next visit).
+	bool isNew = m_currentGame->m_isNew;
 	ClearNewPrice(*m_currentGame, m_core->GetIdentity().language);
 	m_core->SavePricesStates();
+	m_currentGame->m_isNew = isNew;
 	ReloadTable();
 }
 
