@@ -248,28 +248,10 @@ void CatalogueScreen::CreateTabs()
 	m_infoReviews.centred = false;
 	Set(m_infoBuy, 198, 107, 103, 51);
 	m_infoBuy.image.SetImage(Window(ImgBuy));
-	m_infoBuy.action = [this] {
-		if (!m_core || !m_infoGame)
-			return;
-		if (!m_core->GetCheatState())
-		{
-			Set(m_infoSpinner, 144, 224, 32, 32);
-			m_infoSpinner.animating = true;
-		}
-		m_core->OpenBuyLink(m_infoGame, m_infoFrom, m_infoPaid);
-	};
+	m_infoBuy.action = [this] { OpenInfoLink(false); };
 	Set(m_infoVideo, 85, 107, 103, 51);
 	m_infoVideo.image.SetImage(Window(ImgVideo));
-	m_infoVideo.action = [this] {
-		if (!m_core || !m_infoGame)
-			return;
-		if (!m_core->GetCheatState())
-		{
-			Set(m_infoSpinner, 144, 224, 32, 32);
-			m_infoSpinner.animating = true;
-		}
-		m_core->OpenVideoLink(m_infoGame, m_infoFrom, m_infoPaid);
-	};
+	m_infoVideo.action = [this] { OpenInfoLink(true); };
 	const Rect& buy = m_infoBuy.frame;
 	Set(m_infoBuyCaption, buy.x + 43, buy.y + buy.h / 2 - 26, buy.w - 51, 60);
 	Style(m_infoBuyCaption, 15, true, CatalogueRed, true);
@@ -633,6 +615,22 @@ void CatalogueScreen::OpenGameInformation(int tab)
 	m_core->SavePricesStates();
 	m_currentGame->m_isNew = isNew;
 	ReloadTable();
+}
+
+void CatalogueScreen::OpenInfoLink(bool video)
+{
+	if (!m_core || !m_infoGame)
+		return;
+	// The page spins until the link is resolved, except in the debug mode, which only shows it.
+	if (!m_core->GetCheatState())
+	{
+		Set(m_infoSpinner, 144, 224, 32, 32);
+		m_infoSpinner.animating = true;
+	}
+	if (video)
+		m_core->OpenVideoLink(m_infoGame, m_infoFrom, m_infoPaid);
+	else
+		m_core->OpenBuyLink(m_infoGame, m_infoFrom, m_infoPaid);
 }
 
 void CatalogueScreen::PushGameInfo(int position)
@@ -1002,8 +1000,13 @@ void CatalogueScreen::BuildReview()
 		Set(m_fields[i], a, captionY[i] + (i == 1 ? 4 : 0), 290 - a, 25);
 	}
 	Set(m_fields[2], 30, 299, 260, 107);
+	// The review text wraps in its box from the top; the consent caption takes two lines.
+	m_fields[2].lines = 6; // as many as the box holds at 14 points
+	m_fields[2].top = true;
+	m_fields[2].shrinkToFit = false;
 	Set(m_checkCaption, 60, 235, 230, 50);
-	Style(m_checkCaption, 14, true, EntryBrown, true);
+	Style(m_checkCaption, 14, true, EntryBrown, false);
+	m_checkCaption.lines = 2;
 	m_checkCaption.centred = false;
 	m_checkCaption.SetText(Text(30));
 	Set(m_checkbox, 30, 249, 19, 19);

@@ -151,6 +151,7 @@ private:
 	bool TouchInfo(const CatalogueTouch& t);
 	void OpenInfo(Game* game, const std::string& from);
 	void FillInfo();
+	void OpenInfoLink(bool video);
 	void ReloadTable();
 	void SetSwitchSide(bool left);
 	void FillRow(Row& row, int r);

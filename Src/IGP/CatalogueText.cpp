@@ -1,5 +1,7 @@
 #include "CatalogueText.h"
 
+#include "irrUtf8.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -220,36 +222,11 @@ int TextRenderer::LineHeight(int pixelSize, bool bold)
 namespace
 {
 
-//! UTF-8 bytes of one code point.
-void Append(std::string& out, uint32_t cp)
-{
-	if (cp < 0x80)
-		out += static_cast<char>(cp);
-	else if (cp < 0x800)
-	{
-		out += static_cast<char>(0xC0 | (cp >> 6));
-		out += static_cast<char>(0x80 | (cp & 0x3F));
-	}
-	else if (cp < 0x10000)
-	{
-		out += static_cast<char>(0xE0 | (cp >> 12));
-		out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-		out += static_cast<char>(0x80 | (cp & 0x3F));
-	}
-	else
-	{
-		out += static_cast<char>(0xF0 | (cp >> 18));
-		out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-		out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-		out += static_cast<char>(0x80 | (cp & 0x3F));
-	}
-}
-
 std::string Encode(const std::vector<uint32_t>& code, std::size_t from, std::size_t to)
 {
 	std::string out;
 	for (std::size_t i = from; i < to; ++i)
-		Append(out, code[i]);
+		irr::core::appendUtf8(out, code[i]);
 	return out;
 }
 
