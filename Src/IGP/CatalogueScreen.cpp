@@ -591,7 +591,8 @@ void CatalogueScreen::Quit()
 		return;
 	if (Featured(m_tab))
 		systemLog("FREE MEM !!!! %lld", FreeMemoryBytes());
-	if (m_core->GetState() == StateLinking || m_isChangingView)
+	// The featured tabs also wait for a tab change the player made.
+	if (m_core->GetState() == StateLinking || (Featured(m_tab) && m_isChangingView))
 		return;
 	m_backButton.enabled = false;
 	SelectTab(TabBestSellers);

@@ -1023,6 +1023,18 @@ TEST(CatalogueScreen, GamePageLaysOutItsNameDescriptionAndScreenshot)
 		return core.LinkIdle() && !screen.InfoSpinning();
 	}));
 	EXPECT_EQ(s_opened.size(), 1u);
+
+	// In the debug mode the buy button only shows the link: no spinner.
+	for (int kind : DebugCornerSequence)
+	{
+		CatalogueTouch corner;
+		corner.x = kind == 1 ? 10 : 300;
+		corner.y = 470;
+		core.HandleTouch(corner);
+	}
+	ASSERT_TRUE(core.GetCheatState());
+	Tap(screen, core, screen.InfoBuyButton().frame, run.now);
+	EXPECT_FALSE(screen.InfoSpinning());
 }
 
 // The back buttons: the featured one logs the free memory, waits for a tab change the player
