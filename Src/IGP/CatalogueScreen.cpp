@@ -142,7 +142,9 @@ int FreeEditionPosition(const std::vector<Game*>& list, int row)
 	return 0;
 }
 
-CatalogueScreen::CatalogueScreen(bool withGL) : m_withGL(withGL)
+CatalogueScreen::CatalogueScreen(bool withGL)
+	: m_withGL(withGL), m_table(TableArea, RowHeight), m_infoScroll(InfoScrollArea, 0),
+	  m_picker(PickerArea, PickerRowHeight)
 {
 	Set(m_spinner, 140, 260, 40, 40);
 	m_spinner.animating = true;
@@ -368,7 +370,7 @@ void CatalogueScreen::ChangeTable()
 void CatalogueScreen::ReloadTable()
 {
 	m_rows.clear();
-	m_scroll = 0;
+	m_table.scroll = 0;
 	if (!m_core)
 		return;
 	const std::vector<Game*>& list = m_core->CatalogueList();
@@ -666,7 +668,7 @@ void CatalogueScreen::FillInfo()
 {
 	const Game& game = *m_infoGame;
 	Edition e = EditionOf(game, m_infoPaid);
-	m_infoScroll = 0;
+	m_infoScroll.scroll = 0;
 	for (int i = 0; i < 5; ++i)
 	{
 		m_infoStars[i].hidden = game.m_noRatings;
@@ -785,11 +787,11 @@ void CatalogueScreen::DrawCatalogue()
 	m_paidLabel.Draw(true);
 	m_freeLabel.Draw(true);
 	m_tableLine.Draw(true);
-	Clip clip(TableArea);
+	Clip clip(m_table.area);
 	for (std::size_t r = 0; r < m_rows.size(); ++r)
 	{
 		Row& row = *m_rows[r];
-		float y = TableArea.y + RowHeight * r - m_scroll;
+		float y = m_table.Top(static_cast<int>(r));
 		if (y + RowHeight < TableArea.y || y > TableArea.y + TableArea.h)
 			continue;
 		row.frame = {0, y, 320, RowHeight};
@@ -818,9 +820,9 @@ void CatalogueScreen::DrawInfo()
 	m_infoTitle.Draw(true);
 	m_infoBack.Draw(true);
 	{
-		Clip clip(InfoScrollArea);
+		Clip clip(m_infoScroll.area);
 		glPushMatrix();
-		glTranslatef(0, InfoScrollArea.y - m_infoScroll, 0);
+		glTranslatef(0, m_infoScroll.area.y - m_infoScroll.scroll, 0);
 		m_infoText.Draw(true);
 		m_infoShot.Draw(true);
 		glPopMatrix();
@@ -850,34 +852,11 @@ bool CatalogueScreen::TouchCatalogue(const CatalogueTouch& t)
 {
 	if (m_tableBack.Touch(t.phase, t.x, t.y, t.tapCount) || m_changeTable.Touch(t.phase, t.x, t.y, t.tapCount))
 		return true;
-	switch (t.phase)
-	{
-	case 0:
-		m_rowTouch = TableArea.Contains(t.x, t.y);
-		m_touchStartY = t.y;
-		return m_rowTouch;
-	case 1:
-		if (!m_rowTouch)
-			return false;
-		m_scroll -= t.y - t.prevY;
-		m_scroll = std::max(0.0f, std::min(m_scroll, std::max(0.0f, RowHeight * m_rows.size() - TableArea.h)));
-		return true;
-	case 3:
-	{
-		if (!m_rowTouch)
-			return false;
-		m_rowTouch = false;
-		if (std::abs(t.y - m_touchStartY) > 10 || !TableArea.Contains(t.x, t.y))
-			return true;
-		int row = static_cast<int>((t.y - TableArea.y + m_scroll) / RowHeight);
-		if (row >= 0 && row < static_cast<int>(m_rows.size()))
-			PushGameInfo(m_rows[row]->position);
-		return true;
-	}
-	default:
-		m_rowTouch = false;
-		return false;
-	}
+	bool taken = false;
+	int row = m_table.Touch(t.phase, t.x, t.y, t.prevY, static_cast<int>(m_rows.size()), taken);
+	if (row >= 0)
+		PushGameInfo(m_rows[row]->position);
+	return taken;
 }
 
 bool CatalogueScreen::TouchInfo(const CatalogueTouch& t)
@@ -886,15 +865,8 @@ bool CatalogueScreen::TouchInfo(const CatalogueTouch& t)
 		if (b->Touch(t.phase, t.x, t.y, t.tapCount))
 			return true;
 	// The lower part scrolls over the description and the screenshot.
-	if (t.phase == 0)
-		m_infoDrag = InfoScrollArea.Contains(t.x, t.y);
-	else if (t.phase == 1 && m_infoDrag)
-	{
-		float limit = std::max(0.0f, m_infoContentHeight - InfoScrollArea.h);
-		m_infoScroll = std::max(0.0f, std::min(m_infoScroll - (t.y - t.prevY), limit));
-	}
-	else if (t.phase >= 3)
-		m_infoDrag = false;
+	bool taken = false;
+	m_infoScroll.Touch(t.phase, t.x, t.y, t.prevY, 0, taken, m_infoContentHeight);
 	return t.y < 431; // the page covers everything above the tab bar
 }
 
@@ -954,7 +926,7 @@ void CatalogueScreen::BuildReview()
 	m_gameButton.action = [this] {
 		EndEditing();
 		m_pickerShown = true;
-		m_pickerScroll = 0;
+		m_picker.scroll = 0;
 	};
 	// The game picker over the form.
 	Set(m_pickerTitle, 85, 9, 230, 25);
@@ -1085,7 +1057,7 @@ void CatalogueScreen::DrawPicker()
 	row.centred = false;
 	for (int r = 0; r < PickerRowCount(); ++r)
 	{
-		float y = PickerArea.y + PickerRowHeight * r - m_pickerScroll;
+		float y = m_picker.Top(r);
 		if (y + PickerRowHeight < PickerArea.y || y > PickerArea.y + PickerArea.h)
 			continue;
 		FillRect({10, y + 1, 300, PickerRowHeight - 2}, Colour{1, 1, 1, 0.9f}, 1);
@@ -1099,28 +1071,11 @@ bool CatalogueScreen::TouchPicker(const CatalogueTouch& t)
 {
 	if (m_pickerBack.Touch(t.phase, t.x, t.y, t.tapCount))
 		return true;
-	switch (t.phase)
-	{
-	case 0:
-		m_pickerTouch = PickerArea.Contains(t.x, t.y);
-		m_pickerTouchY = t.y;
-		return true;
-	case 1:
-		if (m_pickerTouch)
-		{
-			float limit = std::max(0.0f, PickerRowHeight * PickerRowCount() - PickerArea.h);
-			m_pickerScroll = std::max(0.0f, std::min(m_pickerScroll - (t.y - t.prevY), limit));
-		}
-		return true;
-	case 3:
-		if (m_pickerTouch && std::abs(t.y - m_pickerTouchY) <= 10 && PickerArea.Contains(t.x, t.y))
-			PickRow(static_cast<int>((t.y - PickerArea.y + m_pickerScroll) / PickerRowHeight));
-		m_pickerTouch = false;
-		return true;
-	default:
-		m_pickerTouch = false;
-		return true;
-	}
+	bool taken = false;
+	int row = m_picker.Touch(t.phase, t.x, t.y, t.prevY, PickerRowCount(), taken);
+	if (row >= 0)
+		PickRow(row);
+	return true;
 }
 
 void CatalogueScreen::BeginEditing(int field)

@@ -121,7 +121,7 @@ public:
 	const Button& InfoBuyButton() const { return m_infoBuy; }
 	const Button& InfoVideoButton() const { return m_infoVideo; }
 	const Button& InfoBackButton() const { return m_infoBack; }
-	float InfoScroll() const { return m_infoScroll; }
+	float InfoScroll() const { return m_infoScroll.scroll; }
 	float InfoContentHeight() const { return m_infoContentHeight; }
 	const std::string& InfoFrom() const { return m_infoFrom; }
 	bool InfoSpinning() const { return m_infoSpinner.animating; }
@@ -184,9 +184,7 @@ private:
 	Spinner m_activity;
 	// The catalogue table.
 	std::vector<std::unique_ptr<Row>> m_rows;
-	float m_scroll = 0;
-	float m_touchStartY = 0;
-	bool m_rowTouch = false;
+	ScrollList m_table;
 	Label m_tableTitle;
 	Button m_tableBack;
 	bool m_leftSelected = true;
@@ -203,9 +201,8 @@ private:
 	Button m_infoBack, m_infoBuy, m_infoVideo;
 	Spinner m_infoSpinner;
 	bool m_infoPaid = true;
-	float m_infoScroll = 0;
+	ScrollList m_infoScroll;
 	float m_infoContentHeight = 0;
-	bool m_infoDrag = false;
 	// The review tab's form.
 	void BuildReview();
 	void DrawReview();
@@ -226,9 +223,7 @@ private:
 	bool m_pickerShown = false;
 	Label m_pickerTitle;
 	Button m_pickerBack;
-	float m_pickerScroll = 0;
-	float m_pickerTouchY = 0;
-	bool m_pickerTouch = false;
+	ScrollList m_picker;
 	PlatformTextEntry m_entry;
 	ReviewFields m_review;
 	ReviewPost m_post;

@@ -283,6 +283,42 @@ void Label::Draw(bool draw) const
 	m_picture->Draw(at, alpha, colour);
 }
 
+int ScrollList::Touch(int phase, float x, float y, float prevY, int count, bool& taken, float contentHeight)
+{
+	taken = false;
+	switch (phase)
+	{
+	case 0:
+		m_tracking = area.Contains(x, y);
+		m_startY = y;
+		taken = m_tracking;
+		return -1;
+	case 1:
+	{
+		if (!m_tracking)
+			return -1;
+		taken = true;
+		float content = contentHeight < 0 ? rowHeight * count : contentHeight;
+		scroll = std::max(0.0f, std::min(scroll - (y - prevY), std::max(0.0f, content - area.h)));
+		return -1;
+	}
+	case 3:
+	{
+		if (!m_tracking)
+			return -1;
+		m_tracking = false;
+		taken = true;
+		if (std::abs(y - m_startY) > 10 || !area.Contains(x, y) || rowHeight <= 0)
+			return -1;
+		int row = static_cast<int>((y - area.y + scroll) / rowHeight);
+		return row >= 0 && row < count ? row : -1;
+	}
+	default:
+		m_tracking = false;
+		return -1;
+	}
+}
+
 void Button::Draw(bool draw) const
 {
 	if (!draw || !Shown())

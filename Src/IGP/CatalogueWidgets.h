@@ -146,6 +146,27 @@ private:
 	bool m_tracking = false;
 };
 
+//! A list of rows of one height in an area: a touch dragged more than 10 points scrolls it, a
+//! touch released about where it began picks the row under it.
+class ScrollList
+{
+public:
+	ScrollList(const Rect& area, float rowHeight) : area(area), rowHeight(rowHeight) {}
+	//! A touch (phases as Widget::Touch) over a list of count rows, content of contentHeight
+	//! points (rows x height when negative). Returns the row picked, or -1; taken says whether
+	//! the touch was the list's.
+	int Touch(int phase, float x, float y, float prevY, int count, bool& taken, float contentHeight = -1);
+	float Top(int row) const { return area.y + rowHeight * row - scroll; }
+
+	Rect area;
+	float rowHeight;
+	float scroll = 0;
+
+private:
+	bool m_tracking = false;
+	float m_startY = 0;
+};
+
 class Spinner : public Widget
 {
 public:
