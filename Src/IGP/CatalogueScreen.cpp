@@ -475,11 +475,10 @@ void CatalogueScreen::ViewAppeared()
 	}
 	else
 		m_leftSelected = true;
-	if (m_viewId == ViewBestSellers && m_starShowed)
-	{
-		m_star.hidden = false;
-		m_starLabel.hidden = false;
-	}
+	// The rank star belongs to the "BS" tab: it goes when that tab's view disappears.
+	bool star = m_viewId == ViewBestSellers && m_starShowed;
+	m_star.hidden = !star;
+	m_starLabel.hidden = !star;
 }
 
 void CatalogueScreen::GrayFeatured()

@@ -1048,12 +1048,15 @@ TEST(CatalogueScreen, BackButtonWaitsForTabChangesAndLinks)
 	Tap(screen, core, Rect{64, 431, 64, 49}, run.now); // the "FY" tab
 	EXPECT_TRUE(screen.ChangingView());
 	EXPECT_EQ(screen.SelectedViewId(), ViewForYou);
+	EXPECT_TRUE(screen.StarLabel().hidden) << "the rank star is the \"BS\" tab's";
 	testing::internal::CaptureStderr();
 	Tap(screen, core, screen.BackButton().frame, run.now);
 	EXPECT_NE(testing::internal::GetCapturedStderr().find("FREE MEM !!!! "), std::string::npos);
 	EXPECT_EQ(core.GetState(), StateAtRest) << "the tab is still changing";
 	screen.ChangeScreen(run.now);
 	EXPECT_FALSE(screen.ChangingView());
+	screen.SelectTab(TabBestSellers);
+	EXPECT_FALSE(screen.StarLabel().hidden);
 
 	core.SetState(StateLinking, run.now);
 	Tap(screen, core, screen.BackButton().frame, run.now);
