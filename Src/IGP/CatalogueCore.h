@@ -157,6 +157,8 @@ public:
 	// What the views draw from.
 	const StringTable& Strings() const { return m_strings; }
 	const Identity& GetIdentity() const { return m_identity; }
+	//! The game's language index, 0 to 5.
+	int Language() const { return m_options.language; }
 	const std::string& MainShortTitle() const { return m_mainShortTitle; }
 	//! The 27 interface images of "window" (PNG bytes; empty when missing).
 	const std::vector<std::string>& WindowImages() const { return m_windowImages; }

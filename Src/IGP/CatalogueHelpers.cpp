@@ -1,5 +1,7 @@
 #include "CatalogueHelpers.h"
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -139,6 +141,23 @@ void trace(int category, const char* format, ...)
 	std::vsnprintf(buffer, sizeof(buffer), format, args);
 	va_end(args);
 	std::fputs(TraceLine(category, buffer).c_str(), stdout);
+}
+
+void systemLog(const char* format, ...)
+{
+	char buffer[1024];
+	va_list args;
+	va_start(args, format);
+	std::vsnprintf(buffer, sizeof(buffer), format, args);
+	va_end(args);
+	std::fprintf(stderr, "%s\n", buffer);
+}
+
+long long FreeMemoryBytes()
+{
+	long pages = sysconf(_SC_AVPHYS_PAGES);
+	long size = sysconf(_SC_PAGESIZE);
+	return pages > 0 && size > 0 ? static_cast<long long>(pages) * size : 0;
 }
 
 } // namespace igp

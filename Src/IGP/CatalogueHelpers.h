@@ -46,6 +46,10 @@ const int TraceEnabled = 497;
 //! Prints "[Debug n]" (category = 2^(n-1)) and the formatted message to standard output when
 //! the category is enabled; nothing otherwise.
 void trace(int category, const char* format, ...) __attribute__((format(printf, 2, 3)));
+//! Writes the formatted message to the system log (standard error).
+void systemLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
+//! Free memory in bytes: free pages times the page size (0 when the host does not say).
+long long FreeMemoryBytes();
 //! The text trace would print for the message, empty for a silent category (what trace writes).
 std::string TraceLine(int category, const std::string& message);
 

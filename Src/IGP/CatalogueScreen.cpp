@@ -18,6 +18,7 @@ namespace
 // Interface images of "window", by their place in the file.
 enum WindowImage
 {
+	ImgArrowUp = 0,
 	ImgBuy = 1,
 	ImgBack = 2,
 	ImgVideo = 3,
@@ -32,9 +33,17 @@ enum WindowImage
 	ImgHeader = 16,
 	ImgOk = 17,
 	ImgFyTab = 19,
+	ImgRatingStar = 20, // full, half and empty star
 	ImgIconHolder = 23,
+	ImgSelection = 24,
 	ImgShotFrameP = 25,
+	ImgNewIcon = 26,
 };
+
+const int LabelFontSize = 17;
+const Rect InfoScrollArea{0, 160, 320, 280};
+const float PickerRowHeight = 44;
+const Rect PickerArea{0, 68, 320, 362};
 
 const float RowHeight = 70;
 const Rect TableArea{0, 80, 320, 350};
@@ -81,16 +90,77 @@ std::string Number(int n)
 	return text;
 }
 
+std::string ReviewCount(int n, const std::string& one, const std::string& many)
+{
+	return Number(n) + " " + (n == 1 ? one : many);
+}
+
+//! Removes the game's fresh-download marker and its new-price flag.
+void ClearNewPrice(Game& game, const std::string& language)
+{
+	game.m_newPrice = false;
+	std::string marker = NewMarkerName(game.m_code, language);
+	if (DocumentsFileExists(marker))
+		std::remove(DocumentsPath(marker).c_str());
+}
+
 } // namespace
 
-CatalogueScreen::CatalogueScreen(bool withGL) : m_withGL(withGL)
+Edition EditionOf(const Game& game, bool paid)
+{
+	Edition e;
+	e.name = paid ? game.m_name : game.m_demoName;
+	e.description = paid ? game.m_description : game.m_demoDescription;
+	e.icon = paid ? game.m_icon : game.m_demoIcon;
+	e.price = paid ? game.m_price : game.m_demoPrice;
+	e.rating = paid ? game.m_rating : game.m_demoRating;
+	e.reviews = paid ? game.m_reviewCount : game.m_demoReviewCount;
+	return e;
+}
+
+int StarKind(int rating, int j)
+{
+	if (rating >= 2 * j + 2)
+		return 0;
+	return rating + 1 == 2 * j + 2 ? 1 : 2;
+}
+
+int FreeEditionCount(const std::vector<Game*>& list)
+{
+	int n = 0;
+	for (const Game* game : list)
+		n += game && game->hasDemoAndFiles();
+	return n;
+}
+
+int FreeEditionPosition(const std::vector<Game*>& list, int row)
+{
+	int seen = 0;
+	for (std::size_t i = 0; i < list.size(); ++i)
+		if (list[i] && list[i]->hasDemoAndFiles() && seen++ == row)
+			return static_cast<int>(i);
+	return 0;
+}
+
+CatalogueScreen::CatalogueScreen(bool withGL)
+	: m_withGL(withGL), m_table(TableArea, RowHeight), m_infoScroll(InfoScrollArea, 0),
+	  m_picker(PickerArea, PickerRowHeight)
 {
 	Set(m_spinner, 140, 260, 40, 40);
 	m_spinner.animating = true;
 	Set(m_background, 0, 0, 320, 431);
 }
 
-CatalogueScreen::~CatalogueScreen() {}
+CatalogueScreen::~CatalogueScreen()
+{
+	m_post.Cancel();
+	trace(TraceGrabberRelease, "Releasing CatalogViewController\n");
+	trace(TraceGrabberRelease, "Releasing GameInformationViewController\n");
+	trace(TraceGrabberRelease, "Releasing ReviewWriteViewController\n");
+	// The featured panel's two screenshot views.
+	trace(TraceGrabberRelease, "Releasing ScreenshotView\n");
+	trace(TraceGrabberRelease, "Releasing ScreenshotView\n");
+}
 
 std::string CatalogueScreen::Text(int id) const
 {
@@ -117,42 +187,77 @@ void CatalogueScreen::CreateTabs()
 		m_tabBar.items[i]->icon.SetImage(Window(icons[i]));
 		m_tabBar.items[i]->enabled = false;
 	}
-	m_tabBar.onSelect = [this](int tab) { SelectTab(tab); };
+	m_tabBar.onSelect = [this](int tab) {
+		// A tab the player picks is changing until the next frame; the back buttons wait for it.
+		m_isChangingView = m_core && m_core->GetState() == StateAtRest;
+		SelectTab(tab);
+	};
 	m_background.SetImage(Window(ImgBackground));
 	BuildFeatured();
 
-	// The catalogue table's page.
+	// The catalogue table's page: title, back button, the free/paid switch and its captions.
 	Set(m_tableTitle, 85, 9, 230, 25);
-	Style(m_tableTitle, 22, true, TitleGrey, true);
+	Style(m_tableTitle, 22, true, TitleGrey, false);
 	m_tableTitle.SetText(Text(13));
 	Set(m_tableBack, 10, 5, 62, 61);
 	m_tableBack.image.SetImage(Window(ImgBack));
 	m_tableBack.action = [this] { Quit(); };
+	Set(m_changeTable, 76, 41, 204, 33);
+	Set(m_selection, 76, 41, 204, 33);
+	m_selection.SetImage(Window(ImgSelection));
+	m_changeTable.action = [this] { ChangeTable(); };
+	Set(m_paidLabel, 86, 49, 80, 20);
+	Style(m_paidLabel, LabelFontSize - 1, true, White, true);
+	m_paidLabel.SetText(Text(49));
+	Set(m_freeLabel, 184, 49, 80, 20);
+	Style(m_freeLabel, LabelFontSize - 1, true, CatalogueRed, true);
+	m_freeLabel.SetText(Text(50));
+	Set(m_tableLine, 0, 78, 320, 2);
+	m_tableLine.SetImage(Window(ImgLine));
+	SetSwitchSide(true);
 
 	// The information page.
+	std::string infoTitle = Text(16);
 	Set(m_infoTitle, 85, 9, 230, 25);
-	Style(m_infoTitle, 22, true, TitleGrey, true);
-	Set(m_infoIcon, 20, 80, 57, 57);
-	Set(m_infoName, 90, 80, 220, 30);
-	Style(m_infoName, 18, true, CatalogueRed, true);
-	m_infoName.centred = false;
-	Set(m_infoPrice, 90, 112, 220, 24);
-	Style(m_infoPrice, 15, true, CatalogueRed, true);
-	m_infoPrice.centred = false;
-	Set(m_infoText, 20, 150, 280, 24);
-	Style(m_infoText, 13, false, White, true);
-	m_infoText.centred = false;
+	Style(m_infoTitle, DecodeUtf8(infoTitle).size() > 18 ? 20 : 22, true, TitleGrey, false);
+	m_infoTitle.SetText(infoTitle);
 	Set(m_infoBack, 10, 5, 62, 61);
 	m_infoBack.image.SetImage(Window(ImgBack));
 	m_infoBack.action = [this] {
+		m_infoSpinner.animating = false;
 		m_infoGame = nullptr;
 	};
-	Set(m_infoBuy, 108, 330, 103, 51);
+	Set(m_infoIcon, 10, 70, 63, 63);
+	Set(m_infoName, 90, 46, 200, 48);
+	Style(m_infoName, 14, true, Colour{0, 0, 0, 1}, false);
+	m_infoName.centred = false;
+	// The scrolling part's content, in its own coordinates.
+	Set(m_infoText, 0, 5, 320, 400);
+	Style(m_infoText, 12, false, Colour{0, 0, 0, 1}, false);
+	m_infoText.centred = false;
+	m_infoText.lines = 0;
+	m_infoText.top = true;
+	const Rect& icon = m_infoIcon.frame;
+	Set(m_infoReflection, icon.x, icon.y + icon.h, icon.w, icon.h * 0.4f);
+	m_infoReflection.alpha = 0.4f;
+	for (int i = 0; i < 5; ++i)
+	{
+		Set(m_infoStars[i], 92 + 18.0f * i, 90, 15, 14);
+		m_infoStars[i].SetImage(Window(ImgRatingStar));
+	}
+	Set(m_infoReviews, 190, 88, 100, 20);
+	Style(m_infoReviews, LabelFontSize - 6, false, CatalogueRed, false);
+	m_infoReviews.centred = false;
+	Set(m_infoBuy, 198, 107, 103, 51);
 	m_infoBuy.image.SetImage(Window(ImgBuy));
-	m_infoBuy.action = [this] {
-		if (m_core && m_infoGame)
-			m_core->OpenBuyLink(m_infoGame, m_infoFrom, true);
-	};
+	m_infoBuy.action = [this] { OpenInfoLink(false); };
+	Set(m_infoVideo, 85, 107, 103, 51);
+	m_infoVideo.image.SetImage(Window(ImgVideo));
+	m_infoVideo.action = [this] { OpenInfoLink(true); };
+	const Rect& buy = m_infoBuy.frame;
+	Set(m_infoBuyCaption, buy.x + 43, buy.y + buy.h / 2 - 26, buy.w - 51, 60);
+	Style(m_infoBuyCaption, 15, true, CatalogueRed, true);
+	m_infoBuyCaption.SetText(Text(14));
 
 	BuildReview();
 
@@ -245,24 +350,63 @@ void CatalogueScreen::SetTabsEnabled(bool enabled)
 
 void CatalogueScreen::ListsChanged()
 {
+	ReloadTable();
+}
+
+void CatalogueScreen::SetSwitchSide(bool left)
+{
+	m_leftSelected = left;
+	m_selectionMirrored = !left;
+	m_paidLabel.colour = left ? White : CatalogueRed;
+	m_freeLabel.colour = left ? CatalogueRed : White;
+}
+
+void CatalogueScreen::ChangeTable()
+{
+	SetSwitchSide(!m_leftSelected);
+	ReloadTable(); // back at the first row
+}
+
+void CatalogueScreen::ReloadTable()
+{
 	m_rows.clear();
+	m_table.scroll = 0;
 	if (!m_core)
 		return;
 	const std::vector<Game*>& list = m_core->CatalogueList();
-	for (std::size_t r = 0; r < list.size(); ++r)
+	int count = m_leftSelected ? static_cast<int>(list.size()) : FreeEditionCount(list);
+	for (int r = 0; r < count; ++r)
 	{
-		Game* game = list[r];
 		std::unique_ptr<Row> row(new Row);
-		row->icon.SetImage(game->m_icon);
-		Style(row->name, 16, true, CatalogueRed, true);
-		row->name.centred = false;
-		row->name.SetText(std::to_string(r + 1) + ". " + game->m_name);
-		Style(row->price, 14, true, CatalogueRed, true);
-		row->price.centred = false;
-		row->price.SetText(game->m_price.empty() ? Text(14) : game->m_price);
+		row->position = m_leftSelected ? r : FreeEditionPosition(list, r);
+		FillRow(*row, r);
 		m_rows.push_back(std::move(row));
 	}
-	m_scroll = 0;
+}
+
+void CatalogueScreen::FillRow(Row& row, int r)
+{
+	const Game& game = *m_core->CatalogueList()[row.position];
+	Edition e = EditionOf(game, m_leftSelected);
+	Style(row.name, LabelFontSize - 1, true, CatalogueRed, false);
+	row.name.centred = false;
+	row.name.SetText(Number(r + 1) + ". " + e.name);
+	Style(row.reviews, LabelFontSize - 6, false, CatalogueRed, false);
+	row.reviews.centred = false;
+	row.reviews.SetText(ReviewCount(e.reviews, Text(48), Text(47)));
+	row.reviews.hidden = game.m_noRatings;
+	Style(row.price, LabelFontSize - 2, true, CatalogueRed, true);
+	row.price.SetText(e.price.empty() ? Text(14) : e.price);
+	for (int j = 0; j < 5; ++j)
+	{
+		row.stars[j].SetImage(Window(ImgRatingStar + StarKind(e.rating, j)));
+		row.stars[j].hidden = game.m_noRatings;
+	}
+	row.holder.SetImage(Window(ImgIconHolder));
+	row.icon.SetImage(e.icon);
+	row.newMark.SetImage(Window(ImgNewIcon));
+	row.newMark.hidden = !game.m_isNew;
+	row.arrow.SetImage(Window(ImgArrowUp));
 }
 
 void CatalogueScreen::SetBadge(int count)
@@ -284,6 +428,7 @@ void CatalogueScreen::ShowAlert(const std::string& title, const std::string& mes
 
 void CatalogueScreen::Closing()
 {
+	trace(TraceGrabberRelease, "Killing timer\n");
 	EndEditing();
 	m_post.Cancel();
 	HideFeatured();
@@ -311,15 +456,29 @@ void CatalogueScreen::SelectTab(int tab)
 	if (tab < 0 || tab > TabReview)
 		return;
 	EndEditing();
+	// The page left open in a tab closes when the tab comes back; the spinner stops with it.
 	m_infoGame = nullptr;
+	m_infoSpinner.animating = false;
+	m_pickerShown = false;
 	m_tab = tab;
 	m_tabBar.selected = tab;
-	m_viewId = ViewIdOf(tab);
-	if (Featured(tab) && m_starShowed)
+	ViewAppeared();
+}
+
+void CatalogueScreen::ViewAppeared()
+{
+	m_viewId = ViewIdOf(m_tab);
+	if (m_tab == TabCatalogue)
 	{
-		m_star.hidden = false;
-		m_starLabel.hidden = false;
+		SetSwitchSide(true);
+		ReloadTable();
 	}
+	else
+		m_leftSelected = true;
+	// The rank star belongs to the "BS" tab: it goes when that tab's view disappears.
+	bool star = m_viewId == ViewBestSellers && m_starShowed;
+	m_star.hidden = !star;
+	m_starLabel.hidden = !star;
 }
 
 void CatalogueScreen::GrayFeatured()
@@ -368,6 +527,10 @@ void CatalogueScreen::SetFeaturedGame(Game* game)
 void CatalogueScreen::ChangeScreen(double now)
 {
 	m_now = now;
+	m_isChangingView = false;
+	// The link the page asked for is resolved (or failed): its spinner stops.
+	if (m_infoSpinner.animating && m_core && m_core->LinkIdle() && m_core->GetState() != StateLinking)
+		m_infoSpinner.animating = false;
 	if (!m_currentGame)
 		return;
 	if (m_isLoading)
@@ -425,7 +588,12 @@ void CatalogueScreen::OpenLink(bool video)
 
 void CatalogueScreen::Quit()
 {
-	if (!m_core || m_core->GetState() == StateLinking)
+	if (!m_core)
+		return;
+	if (Featured(m_tab))
+		systemLog("FREE MEM !!!! %lld", FreeMemoryBytes());
+	// The featured tabs also wait for a tab change the player made.
+	if (m_core->GetState() == StateLinking || (Featured(m_tab) && m_isChangingView))
 		return;
 	m_backButton.enabled = false;
 	SelectTab(TabBestSellers);
@@ -442,23 +610,97 @@ void CatalogueScreen::OpenGameInformation(int tab)
 	m_core->Covers().FreeScreenshots();
 	m_currentGame->LoadScreenshots(m_core->PackData());
 	OpenInfo(m_currentGame, from);
+	// The featured path leaves the new mark of the table's row: only opening the game from the
+	// table clears it, although the marker file goes (and with it the mark of the next visit).
+	bool isNew = m_currentGame->m_isNew;
+	ClearNewPrice(*m_currentGame, m_core->GetIdentity().language);
+	m_core->SavePricesStates();
+	m_currentGame->m_isNew = isNew;
+	ReloadTable();
+}
+
+void CatalogueScreen::OpenInfoLink(bool video)
+{
+	if (!m_core || !m_infoGame)
+		return;
+	// The page spins until the link is resolved, except in the debug mode, which only shows it.
+	if (!m_core->GetCheatState())
+	{
+		Set(m_infoSpinner, 144, 224, 32, 32);
+		m_infoSpinner.animating = true;
+	}
+	if (video)
+		m_core->OpenVideoLink(m_infoGame, m_infoFrom, m_infoPaid);
+	else
+		m_core->OpenBuyLink(m_infoGame, m_infoFrom, m_infoPaid);
+}
+
+void CatalogueScreen::PushGameInfo(int position)
+{
+	if (!m_core)
+		return;
+	const std::vector<Game*>& list = m_core->CatalogueList();
+	if (position < 0 || position >= static_cast<int>(list.size()))
+		return;
+	Game* game = list[position];
+	m_core->Covers().FreeScreenshots();
+	game->LoadScreenshots(m_core->PackData());
+	OpenInfo(game, std::string());
+	ClearNewPrice(*game, m_core->GetIdentity().language);
+	if (game->m_isNew)
+	{
+		game->m_isNew = false;
+		ReloadTable();
+	}
+	m_core->SavePricesStates();
 }
 
 void CatalogueScreen::OpenInfo(Game* game, const std::string& from)
 {
 	m_infoGame = game;
-	m_infoFrom = from;
-	m_infoTitle.SetText(game->m_name);
-	m_infoName.SetText(game->m_name);
-	m_infoPrice.SetText(game->m_price.empty() ? Text(14) : game->m_price);
-	m_infoText.SetText(game->m_secondText);
-	m_infoIcon.SetImage(game->m_icon);
-	if (game->m_newPrice || game->m_isNew)
+	m_infoFrom = from.substr(0, 11);
+	m_infoPaid = m_leftSelected;
+	FillInfo();
+}
+
+void CatalogueScreen::FillInfo()
+{
+	const Game& game = *m_infoGame;
+	Edition e = EditionOf(game, m_infoPaid);
+	m_infoScroll.scroll = 0;
+	for (int i = 0; i < 5; ++i)
 	{
-		game->m_newPrice = false;
-		std::remove(DocumentsPath(NewMarkerName(game->m_code, m_core->GetIdentity().language)).c_str());
-		m_core->SavePricesStates();
+		m_infoStars[i].hidden = game.m_noRatings;
+		m_infoStars[i].SetImage(Window(ImgRatingStar + StarKind(e.rating, i)));
 	}
+	m_infoReviews.hidden = game.m_noRatings;
+	// A name that fits one line sits lower than one of two lines.
+	m_infoName.SetText(e.name);
+	TextExtent name = MeasureText(e.name, m_infoName.size, m_infoName.bold, 195, 50);
+	bool oneLine = name.h < 24;
+	Set(m_infoName, 90, oneLine ? 55.0f : 46.0f, 200, 48);
+	m_infoName.lines = oneLine ? 1 : 2;
+	m_infoReviews.SetText(ReviewCount(e.reviews, Text(48), Text(47)));
+	m_infoBuyCaption.SetText(e.price.empty() ? Text(14) : e.price);
+	m_infoBuyCaption.colour = CatalogueRed;
+	m_infoText.SetText(e.description);
+	m_infoIcon.SetImage(e.icon);
+	std::string shot = game.Screenshot(0);
+	m_infoShot.SetImage(shot);
+	const Rect& icon = m_infoIcon.frame;
+	int rows = static_cast<int>(icon.h * 0.4f);
+	m_infoReflection.SetPixels(ReflectedImage(e.icon, static_cast<int>(icon.w), static_cast<int>(icon.h), rows),
+		static_cast<int>(icon.w), rows);
+	TextExtent text = MeasureText(e.description, m_infoText.size, m_infoText.bold, 310, 3000);
+	systemLog("Text Size = %f:%f:", text.w, text.h);
+	Set(m_infoText, 0, 2, 320, text.h + 40);
+	int w = 0, h = 0;
+	std::vector<uint8_t> pixels;
+	if (shot.empty() || !DecodeImage(shot, w, h, pixels))
+		w = h = 0;
+	const Rect& desc = m_infoText.frame;
+	Set(m_infoShot, 160 - w / 2.0f, desc.y + desc.h + 25, static_cast<float>(w), static_cast<float>(h));
+	m_infoContentHeight = m_infoShot.frame.y + m_infoShot.frame.h + 10;
 }
 
 void CatalogueScreen::Draw(double now)
@@ -483,6 +725,8 @@ void CatalogueScreen::Draw(double now)
 		DrawFeatured(now);
 	else if (m_tab == TabCatalogue)
 		DrawCatalogue();
+	else if (m_pickerShown)
+		DrawPicker();
 	else
 		DrawReview();
 	m_tabBar.Draw(true);
@@ -504,26 +748,67 @@ void CatalogueScreen::DrawFeatured(double /*now*/)
 		w->Draw(true);
 }
 
+namespace
+{
+
+//! Drawing limited to a band of the portrait screen (GL counts rows from the bottom).
+struct Clip
+{
+	explicit Clip(const Rect& r)
+	{
+		glEnable(GL_SCISSOR_TEST);
+		glScissor(static_cast<GLint>(r.x), static_cast<GLint>(480 - r.y - r.h), static_cast<GLsizei>(r.w),
+			static_cast<GLsizei>(r.h));
+	}
+	~Clip() { glDisable(GL_SCISSOR_TEST); }
+};
+
+} // namespace
+
 void CatalogueScreen::DrawCatalogue()
 {
 	m_background.Draw(true);
 	m_header.Draw(true);
 	m_tableTitle.Draw(true);
 	m_tableBack.Draw(true);
+	{
+		// The selection image, mirrored on the free side, under both captions.
+		glPushMatrix();
+		if (m_selectionMirrored)
+		{
+			const Rect& f = m_selection.frame;
+			glTranslatef(2 * f.x + f.w, 0, 0);
+			glScalef(-1, 1, 1);
+		}
+		m_selection.Draw(true);
+		glPopMatrix();
+	}
+	m_paidLabel.Draw(true);
+	m_freeLabel.Draw(true);
+	m_tableLine.Draw(true);
+	Clip clip(m_table.area);
 	for (std::size_t r = 0; r < m_rows.size(); ++r)
 	{
 		Row& row = *m_rows[r];
-		float y = TableArea.y + RowHeight * r - m_scroll;
+		float y = m_table.Top(static_cast<int>(r));
 		if (y + RowHeight < TableArea.y || y > TableArea.y + TableArea.h)
 			continue;
 		row.frame = {0, y, 320, RowHeight};
-		Set(row.icon, 8, y + 6, 57, 57);
-		Set(row.name, 75, y + 8, 235, 26);
-		Set(row.price, 75, y + 38, 235, 22);
+		Set(row.holder, 2, y + 2, 64, 64);
+		Set(row.icon, 6, y + 6, 57, 57);
+		Set(row.newMark, 42, y, 43, 23);
+		Set(row.name, 73, y + 23, 170, 20);
+		Set(row.price, 245, y + 23, 50, 20);
+		Set(row.reviews, 170, y + 46, 100, 20);
+		for (int j = 0; j < 5; ++j)
+			Set(row.stars[j], 73 + 18.0f * j, y + 46, 15, 14);
 		FillRect({0, y + RowHeight - 1, 320, 1}, Colour{0.5f, 0.5f, 0.5f, 1}, 1);
-		row.icon.Draw(true);
-		row.name.Draw(true);
-		row.price.Draw(true);
+		// Stars and review count in front of the icon and its new mark.
+		for (const Widget* w : std::initializer_list<const Widget*>{&row.name, &row.price, &row.holder, &row.icon,
+				 &row.newMark, &row.reviews, &row.stars[0], &row.stars[1], &row.stars[2], &row.stars[3], &row.stars[4]})
+			w->Draw(true);
+		Set(row.arrow, 300, y + 28, 14, 14);
+		row.arrow.Draw(true);
 	}
 }
 
@@ -533,11 +818,18 @@ void CatalogueScreen::DrawInfo()
 	m_header.Draw(true);
 	m_infoTitle.Draw(true);
 	m_infoBack.Draw(true);
-	m_infoIcon.Draw(true);
-	m_infoName.Draw(true);
-	m_infoPrice.Draw(true);
-	m_infoText.Draw(true);
-	m_infoBuy.Draw(true);
+	{
+		Clip clip(m_infoScroll.area);
+		glPushMatrix();
+		glTranslatef(0, m_infoScroll.area.y - m_infoScroll.scroll, 0);
+		m_infoText.Draw(true);
+		m_infoShot.Draw(true);
+		glPopMatrix();
+	}
+	for (const Widget* w : std::initializer_list<const Widget*>{&m_infoIcon, &m_infoReflection, &m_infoName,
+			 &m_infoStars[0], &m_infoStars[1], &m_infoStars[2], &m_infoStars[3], &m_infoStars[4], &m_infoReviews,
+			 &m_infoBuy, &m_infoBuyCaption, &m_infoVideo, &m_infoSpinner})
+		w->Draw(true);
 }
 
 bool CatalogueScreen::TouchFeatured(const CatalogueTouch& t, double now)
@@ -557,48 +849,23 @@ bool CatalogueScreen::TouchFeatured(const CatalogueTouch& t, double now)
 
 bool CatalogueScreen::TouchCatalogue(const CatalogueTouch& t)
 {
-	if (m_tableBack.Touch(t.phase, t.x, t.y, t.tapCount))
+	if (m_tableBack.Touch(t.phase, t.x, t.y, t.tapCount) || m_changeTable.Touch(t.phase, t.x, t.y, t.tapCount))
 		return true;
-	switch (t.phase)
-	{
-	case 0:
-		m_rowTouch = TableArea.Contains(t.x, t.y);
-		m_touchStartY = t.y;
-		return m_rowTouch;
-	case 1:
-		if (!m_rowTouch)
-			return false;
-		m_scroll -= t.y - t.prevY;
-		m_scroll = std::max(0.0f, std::min(m_scroll, std::max(0.0f, RowHeight * m_rows.size() - TableArea.h)));
-		return true;
-	case 3:
-	{
-		if (!m_rowTouch)
-			return false;
-		m_rowTouch = false;
-		if (std::abs(t.y - m_touchStartY) > 10 || !TableArea.Contains(t.x, t.y))
-			return true;
-		int row = static_cast<int>((t.y - TableArea.y + m_scroll) / RowHeight);
-		const std::vector<Game*>& list = m_core->CatalogueList();
-		if (row >= 0 && row < static_cast<int>(list.size()))
-		{
-			Game* game = list[row];
-			game->m_isNew = false;
-			OpenInfo(game, std::string());
-		}
-		return true;
-	}
-	default:
-		m_rowTouch = false;
-		return false;
-	}
+	bool taken = false;
+	int row = m_table.Touch(t.phase, t.x, t.y, t.prevY, static_cast<int>(m_rows.size()), taken);
+	if (row >= 0)
+		PushGameInfo(m_rows[row]->position);
+	return taken;
 }
 
 bool CatalogueScreen::TouchInfo(const CatalogueTouch& t)
 {
-	for (Button* b : {&m_infoBack, &m_infoBuy})
+	for (Button* b : {&m_infoBack, &m_infoBuy, &m_infoVideo})
 		if (b->Touch(t.phase, t.x, t.y, t.tapCount))
 			return true;
+	// The lower part scrolls over the description and the screenshot.
+	bool taken = false;
+	m_infoScroll.Touch(t.phase, t.x, t.y, t.prevY, 0, taken, m_infoContentHeight);
 	return t.y < 431; // the page covers everything above the tab bar
 }
 
@@ -623,6 +890,8 @@ bool CatalogueScreen::HandleTouch(const CatalogueTouch& t, double now)
 		return TouchFeatured(t, now);
 	if (m_tab == TabCatalogue)
 		return TouchCatalogue(t);
+	if (m_pickerShown)
+		return TouchPicker(t);
 	return TouchReview(t);
 }
 
@@ -653,7 +922,18 @@ void CatalogueScreen::BuildReview()
 	m_gameButton.background = Colour{1, 1, 1, 0.9f};
 	Style(m_gameButton.caption, 20, true, CatalogueRed, true);
 	m_gameButton.caption.SetText(Text(45));
-	m_gameButton.action = [this] { ChooseNextGame(); };
+	m_gameButton.action = [this] {
+		EndEditing();
+		m_pickerShown = true;
+		m_picker.scroll = 0;
+	};
+	// The game picker over the form.
+	Set(m_pickerTitle, 85, 9, 230, 25);
+	Style(m_pickerTitle, m_core && m_core->Language() == 1 ? 18 : 22, true, TitleGrey, false);
+	m_pickerTitle.SetText(Text(45));
+	Set(m_pickerBack, 10, 5, 62, 61);
+	m_pickerBack.image.SetImage(Window(ImgBack));
+	m_pickerBack.action = [this] { PopPicker(); };
 	Set(m_sendButton, 178, 102, 130, 54);
 	m_sendButton.image.SetImage(Window(4));
 	Set(m_sendButton.caption, 238, 102, 60, 54);
@@ -692,8 +972,13 @@ void CatalogueScreen::BuildReview()
 		Set(m_fields[i], a, captionY[i] + (i == 1 ? 4 : 0), 290 - a, 25);
 	}
 	Set(m_fields[2], 30, 299, 260, 107);
+	// The review text wraps in its box from the top; the consent caption takes two lines.
+	m_fields[2].lines = 6; // as many as the box holds at 14 points
+	m_fields[2].top = true;
+	m_fields[2].shrinkToFit = false;
 	Set(m_checkCaption, 60, 235, 230, 50);
-	Style(m_checkCaption, 14, true, EntryBrown, true);
+	Style(m_checkCaption, 14, true, EntryBrown, false);
+	m_checkCaption.lines = 2;
 	m_checkCaption.centred = false;
 	m_checkCaption.SetText(Text(30));
 	Set(m_checkbox, 30, 249, 19, 19);
@@ -705,29 +990,91 @@ void CatalogueScreen::BuildReview()
 	Set(m_reviewSpinner, 144, 224, 32, 32);
 }
 
-void CatalogueScreen::ChooseNextGame()
+int CatalogueScreen::PickerRowCount() const
 {
-	// All games, the host game, then the games by name, round and round.
+	return m_core ? static_cast<int>(m_core->AlphaList().size()) + 2 : 0;
+}
+
+std::string CatalogueScreen::PickerRowText(int row) const
+{
+	if (row == 0)
+		return Text(39);
+	if (row == 1)
+		return m_core ? m_core->MainShortTitle() : std::string();
 	const std::vector<Game*>& games = m_core->AlphaList();
-	m_gameChoice = (m_gameChoice + 1) % static_cast<int>(games.size() + 2);
+	return row - 2 < static_cast<int>(games.size()) ? games[row - 2]->m_name : std::string();
+}
+
+void CatalogueScreen::SetGameButton(const std::string& title)
+{
+	m_gameButton.caption.SetText(title);
+	m_gameButton.caption.size = title.size() > 10 ? 18 : 20;
+}
+
+void CatalogueScreen::PickRow(int row)
+{
+	// All games, the host game, then the games by name.
+	if (!m_core || row < 0 || row >= PickerRowCount())
+		return;
 	m_review.gameChosen = true;
-	if (m_gameChoice == 0)
+	if (row == 0)
 	{
 		m_review.gameCode = "ALLG";
-		m_gameButton.caption.SetText(Text(39));
+		SetGameButton(Text(39));
 	}
-	else if (m_gameChoice == 1)
+	else if (row == 1)
 	{
 		m_review.gameCode = m_core->GetIdentity().game;
-		m_gameButton.caption.SetText(m_core->MainShortTitle());
+		SetGameButton(m_core->MainShortTitle());
 	}
 	else
 	{
-		Game* game = games[m_gameChoice - 2];
+		Game* game = m_core->AlphaList()[row - 2];
 		m_review.gameCode = game->m_code;
-		m_gameButton.caption.SetText(game->m_name);
+		SetGameButton(game->m_name);
 	}
-	m_gameButton.caption.size = m_gameButton.caption.Text().size() > 10 ? 18 : 20;
+	m_pickerShown = false;
+}
+
+void CatalogueScreen::PopPicker()
+{
+	// Back without a choice: the button asks for a game again.
+	m_review.gameChosen = false;
+	SetGameButton(Text(45));
+	m_pickerShown = false;
+}
+
+void CatalogueScreen::DrawPicker()
+{
+	m_background.Draw(true);
+	m_header.Draw(true);
+	m_pickerBack.Draw(true);
+	m_pickerTitle.Draw(true);
+	Clip clip(PickerArea);
+	Label row;
+	Style(row, 17, true, CatalogueRed, true);
+	row.centred = false;
+	for (int r = 0; r < PickerRowCount(); ++r)
+	{
+		float y = m_picker.Top(r);
+		if (y + PickerRowHeight < PickerArea.y || y > PickerArea.y + PickerArea.h)
+			continue;
+		FillRect({10, y + 1, 300, PickerRowHeight - 2}, Colour{1, 1, 1, 0.9f}, 1);
+		Set(row, 20, y, 280, PickerRowHeight);
+		row.SetText(PickerRowText(r));
+		row.Draw(true);
+	}
+}
+
+bool CatalogueScreen::TouchPicker(const CatalogueTouch& t)
+{
+	if (m_pickerBack.Touch(t.phase, t.x, t.y, t.tapCount))
+		return true;
+	bool taken = false;
+	int row = m_picker.Touch(t.phase, t.x, t.y, t.prevY, PickerRowCount(), taken);
+	if (row >= 0)
+		PickRow(row);
+	return true;
 }
 
 void CatalogueScreen::BeginEditing(int field)

@@ -25,9 +25,32 @@ enum ViewId
 	ViewForYou = 4,
 };
 
+//! What a game shows on the paid side (its own edition) or the free side (its free edition).
+struct Edition
+{
+	std::string name, description, icon, price;
+	int rating = 0;
+	int reviews = 0;
+};
+Edition EditionOf(const Game& game, bool paid);
+//! Star j (0 to 4) of a rating of 0 to 10 in half stars: 0 full, 1 half, 2 empty.
+int StarKind(int rating, int j);
+//! Position in the list of the (row + 1)-th game with a free edition; 0 when there is none.
+int FreeEditionPosition(const std::vector<Game*>& list, int row);
+int FreeEditionCount(const std::vector<Game*>& list);
+
 class CatalogueScreen : public CatalogueViews
 {
 public:
+	//! A row of the catalogue table.
+	struct Row
+	{
+		Rect frame;
+		int position = 0;
+		ImageView holder, icon, newMark, arrow;
+		ImageView stars[5];
+		Label name, reviews, price;
+	};
 	explicit CatalogueScreen(bool withGL);
 	~CatalogueScreen() override;
 	void Attach(Catalogue* core) { m_core = core; }
@@ -45,7 +68,7 @@ public:
 	void ListsChanged() override;
 	void SetBadge(int count) override;
 	void ShowAlert(const std::string& title, const std::string& message, const std::string& button) override;
-	void LinkFailed() override {}
+	void LinkFailed() override { m_infoSpinner.animating = false; }
 	void Shown() override;
 	void Closing() override;
 	int SelectedTab() const override { return m_tab; }
@@ -76,18 +99,44 @@ public:
 	const Button& GameButton() const { return m_gameButton; }
 	int RowCount() const { return static_cast<int>(m_rows.size()); }
 	const Label& RowName(int row) const { return m_rows[row]->name; }
+	const Row& TableRow(int row) const { return *m_rows[row]; }
+	//! The free/paid switch: true on its left (paid) side.
+	bool LeftSelected() const { return m_leftSelected; }
+	const Button& SwitchButton() const { return m_changeTable; }
+	const Label& PaidCaption() const { return m_paidLabel; }
+	const Label& FreeCaption() const { return m_freeLabel; }
+	//! The switch's action: to the other side.
+	void ChangeTable();
+	//! Opens the game at a position of the catalogue list on the information page.
+	void PushGameInfo(int position);
+	// The information page.
+	const Label& InfoName() const { return m_infoName; }
+	const Label& InfoReviews() const { return m_infoReviews; }
+	const Label& InfoBuyCaption() const { return m_infoBuyCaption; }
+	const Label& InfoDescription() const { return m_infoText; }
+	const ImageView& InfoIcon() const { return m_infoIcon; }
+	const ImageView& InfoReflection() const { return m_infoReflection; }
+	const ImageView& InfoScreenshot() const { return m_infoShot; }
+	const ImageView& InfoStar(int i) const { return m_infoStars[i]; }
+	const Button& InfoBuyButton() const { return m_infoBuy; }
+	const Button& InfoVideoButton() const { return m_infoVideo; }
+	const Button& InfoBackButton() const { return m_infoBack; }
+	float InfoScroll() const { return m_infoScroll.scroll; }
+	float InfoContentHeight() const { return m_infoContentHeight; }
+	const std::string& InfoFrom() const { return m_infoFrom; }
+	bool InfoSpinning() const { return m_infoSpinner.animating; }
+	//! A tab change waits for its view to appear (the next frame); the back buttons wait too.
+	bool ChangingView() const { return m_isChangingView; }
+	// The review form's game picker.
+	bool PickerShown() const { return m_pickerShown; }
+	int PickerRowCount() const;
+	std::string PickerRowText(int row) const;
+	void PickRow(int row);
+	void PopPicker();
 	//! One screenshot step (every frame in the running catalogue).
 	void ChangeScreen(double now);
 
 private:
-	struct Row
-	{
-		Rect frame;
-		ImageView icon;
-		Label name;
-		Label price;
-	};
-
 	std::string Text(int id) const;
 	std::string Window(int index) const;
 	void BuildFeatured();
@@ -101,6 +150,14 @@ private:
 	bool TouchCatalogue(const CatalogueTouch& t);
 	bool TouchInfo(const CatalogueTouch& t);
 	void OpenInfo(Game* game, const std::string& from);
+	void FillInfo();
+	void OpenInfoLink(bool video);
+	void ReloadTable();
+	void SetSwitchSide(bool left);
+	void FillRow(Row& row, int r);
+	void ViewAppeared();
+	void DrawPicker();
+	bool TouchPicker(const CatalogueTouch& t);
 	std::string Tag() const;
 
 	Catalogue* m_core = nullptr;
@@ -127,17 +184,25 @@ private:
 	Spinner m_activity;
 	// The catalogue table.
 	std::vector<std::unique_ptr<Row>> m_rows;
-	float m_scroll = 0;
-	float m_touchStartY = 0;
-	bool m_rowTouch = false;
+	ScrollList m_table;
 	Label m_tableTitle;
 	Button m_tableBack;
+	bool m_leftSelected = true;
+	Button m_changeTable;
+	ImageView m_selection, m_tableLine;
+	bool m_selectionMirrored = false;
+	Label m_paidLabel, m_freeLabel;
+	bool m_isChangingView = false;
 	// A game's information page (over the featured panel or the table).
 	Game* m_infoGame = nullptr;
 	std::string m_infoFrom;
-	Label m_infoTitle, m_infoName, m_infoPrice, m_infoText;
-	ImageView m_infoIcon;
-	Button m_infoBack, m_infoBuy;
+	Label m_infoTitle, m_infoName, m_infoReviews, m_infoBuyCaption, m_infoText;
+	ImageView m_infoIcon, m_infoReflection, m_infoShot, m_infoStars[5];
+	Button m_infoBack, m_infoBuy, m_infoVideo;
+	Spinner m_infoSpinner;
+	bool m_infoPaid = true;
+	ScrollList m_infoScroll;
+	float m_infoContentHeight = 0;
 	// The review tab's form.
 	void BuildReview();
 	void DrawReview();
@@ -145,7 +210,7 @@ private:
 	void StepEditing();
 	void BeginEditing(int field);
 	void EndEditing();
-	void ChooseNextGame();
+	void SetGameButton(const std::string& title);
 	void PostReview();
 	Label m_reviewTitle;
 	Button m_reviewBack, m_gameButton, m_sendButton, m_okButton, m_checkbox;
@@ -155,6 +220,10 @@ private:
 	int m_fieldPrompt[3] = {27, 42, 29};
 	int m_editing = -1;
 	int m_gameChoice = -1;
+	bool m_pickerShown = false;
+	Label m_pickerTitle;
+	Button m_pickerBack;
+	ScrollList m_picker;
 	PlatformTextEntry m_entry;
 	ReviewFields m_review;
 	ReviewPost m_post;

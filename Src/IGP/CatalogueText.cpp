@@ -1,5 +1,7 @@
 #include "CatalogueText.h"
 
+#include "irrUtf8.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -204,6 +206,82 @@ int TextRenderer::FitSize(const std::string& text, int pixelSize, int minSize, i
 	while (size > minSize && Measure(text, size, bold) > width)
 		--size;
 	return size;
+}
+
+int TextRenderer::LineHeight(int pixelSize, bool bold)
+{
+	std::lock_guard<std::mutex> lock(s_textMutex);
+	Open();
+	if (!m_faces || !m_faces->regular || pixelSize <= 0 || pixelSize > 200)
+		return 0;
+	FT_Face main = bold ? m_faces->bold : m_faces->regular;
+	FT_Set_Pixel_Sizes(main, 0, pixelSize);
+	return std::max(1, static_cast<int>((main->size->metrics.ascender >> 6) - (main->size->metrics.descender >> 6)));
+}
+
+namespace
+{
+
+std::string Encode(const std::vector<uint32_t>& code, std::size_t from, std::size_t to)
+{
+	std::string out;
+	for (std::size_t i = from; i < to; ++i)
+		irr::core::appendUtf8(out, code[i]);
+	return out;
+}
+
+} // namespace
+
+std::vector<std::string> TextRenderer::Wrap(const std::string& text, int pixelSize, bool bold, int width)
+{
+	std::vector<std::string> lines;
+	std::vector<uint32_t> code = DecodeUtf8(text);
+	std::vector<int> advance(code.size(), 0);
+	{
+		std::lock_guard<std::mutex> lock(s_textMutex);
+		Open();
+		if (m_faces && m_faces->regular && pixelSize > 0 && pixelSize <= 200)
+		{
+			FT_Face main = bold ? m_faces->bold : m_faces->regular;
+			for (std::size_t i = 0; i < code.size(); ++i)
+			{
+				Glyph g = Pick(main, m_faces->fallback, code[i]);
+				FT_Set_Pixel_Sizes(g.face, 0, pixelSize);
+				if (FT_Load_Glyph(g.face, g.index, FT_LOAD_DEFAULT) == 0)
+					advance[i] = static_cast<int>(g.face->glyph->advance.x >> 6);
+			}
+		}
+	}
+	std::size_t start = 0;
+	while (start < code.size())
+	{
+		long used = 0;
+		std::size_t end = start;
+		std::size_t lastSpace = std::string::npos;
+		while (end < code.size() && code[end] != '\n')
+		{
+			if (end > start && used + advance[end] > width && code[end] != ' ')
+				break;
+			if (code[end] == ' ')
+				lastSpace = end;
+			used += advance[end];
+			++end;
+		}
+		if (end >= code.size() || code[end] == '\n')
+		{
+			lines.push_back(Encode(code, start, end));
+			start = end + 1;
+			if (end + 1 == code.size())
+				lines.push_back(std::string()); // a closing line break opens an empty line
+			continue;
+		}
+		std::size_t cut = lastSpace != std::string::npos ? lastSpace : end;
+		lines.push_back(Encode(code, start, cut));
+		start = cut;
+		while (start < code.size() && code[start] == ' ')
+			++start;
+	}
+	return lines;
 }
 
 bool TextRenderer::Render(const std::string& text, int pixelSize, bool bold, TextBitmap& out)

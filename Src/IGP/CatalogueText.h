@@ -36,6 +36,12 @@ public:
 	bool Render(const std::string& text, int pixelSize, bool bold, TextBitmap& out);
 	//! The largest size from pixelSize down to minSize at which the text fits the width.
 	int FitSize(const std::string& text, int pixelSize, int minSize, int width, bool bold);
+	//! Height in pixels of one line at the pixel size (ascent plus descent).
+	int LineHeight(int pixelSize, bool bold);
+	//! The text broken into lines no wider than width: at line breaks, else after the last space
+	//! that fits, else (a word longer than the line) after the last character that fits; every
+	//! line holds at least one character.
+	std::vector<std::string> Wrap(const std::string& text, int pixelSize, bool bold, int width);
 
 	//! Font files tried in order (tests may point them elsewhere before first use).
 	static std::vector<std::string> RegularFaces();

@@ -122,21 +122,59 @@ void ImageView::SetImage(const std::string& png)
 	if (png == m_png)
 		return;
 	m_png = png;
+	m_pixels.clear();
 	m_picture.reset();
 	m_tried = false;
+}
+
+void ImageView::SetPixels(const std::vector<unsigned char>& rgba, int width, int height)
+{
+	m_png.clear();
+	m_pixels = rgba;
+	m_pixelWidth = width;
+	m_pixelHeight = height;
+	m_picture.reset();
+	m_tried = false;
+}
+
+std::vector<unsigned char> ReflectedImage(const std::string& image, int viewWidth, int viewHeight, int rows)
+{
+	int w = 0, h = 0;
+	std::vector<uint8_t> rgba;
+	if (viewWidth <= 0 || viewHeight <= 0 || rows <= 0 || !DecodeImage(image, w, h, rgba) || w <= 0 || h <= 0)
+		return {};
+	rows = std::min(rows, viewHeight);
+	std::vector<unsigned char> out(static_cast<std::size_t>(viewWidth) * rows * 4);
+	for (int k = 0; k < rows; ++k)
+	{
+		// Row k of the reflection is the view's row viewHeight - 1 - k, scaled from the image.
+		int sy = static_cast<int>((viewHeight - 1 - k + 0.5) * h / viewHeight);
+		float fade = rows > 1 ? static_cast<float>(rows - 1 - k) / (rows - 1) : 1.0f;
+		for (int x = 0; x < viewWidth; ++x)
+		{
+			int sx = static_cast<int>((x + 0.5) * w / viewWidth);
+			const uint8_t* src = &rgba[(static_cast<std::size_t>(sy) * w + sx) * 4];
+			unsigned char* dst = &out[(static_cast<std::size_t>(k) * viewWidth + x) * 4];
+			dst[0] = src[0];
+			dst[1] = src[1];
+			dst[2] = src[2];
+			dst[3] = static_cast<unsigned char>(std::lround(src[3] * fade));
+		}
+	}
+	return out;
 }
 
 void ImageView::Draw(bool draw) const
 {
 	Widget::Draw(draw);
-	if (!draw || !Shown() || m_png.empty())
+	if (!draw || !Shown() || (m_png.empty() && m_pixels.empty()))
 		return;
 	if (!m_tried)
 	{
 		m_tried = true;
-		int w = 0, h = 0;
-		std::vector<uint8_t> rgba;
-		if (DecodeImage(m_png, w, h, rgba))
+		int w = m_pixelWidth, h = m_pixelHeight;
+		std::vector<uint8_t> rgba = m_pixels;
+		if (!m_pixels.empty() || DecodeImage(m_png, w, h, rgba))
 		{
 			m_picture.reset(new GLPicture);
 			if (!m_picture->Upload(rgba, w, h))
@@ -159,6 +197,34 @@ int Label::DrawnSize() const
 	return TextRenderer::Get().FitSize(m_text, size, 6, static_cast<int>(frame.w), bold);
 }
 
+std::vector<std::string> Label::Lines() const
+{
+	if (lines == 1)
+		return {m_text};
+	std::vector<std::string> rows = TextRenderer::Get().Wrap(m_text, DrawnSize(), bold, static_cast<int>(frame.w));
+	if (lines > 1 && static_cast<int>(rows.size()) > lines)
+		rows.resize(lines);
+	return rows;
+}
+
+TextExtent MeasureText(const std::string& text, int size, bool bold, float maxWidth, float maxHeight)
+{
+	TextExtent extent;
+	TextRenderer& renderer = TextRenderer::Get();
+	std::vector<std::string> rows = renderer.Wrap(text, size, bold, static_cast<int>(maxWidth));
+	int lineHeight = renderer.LineHeight(size, bold);
+	if (rows.empty() || lineHeight <= 0)
+		return extent;
+	std::size_t fit = std::max<std::size_t>(1, static_cast<std::size_t>(maxHeight / lineHeight));
+	if (rows.size() > fit)
+		rows.resize(fit);
+	for (const std::string& row : rows)
+		extent.w = std::max(extent.w, static_cast<float>(renderer.Measure(row, size, bold)));
+	extent.w = std::min(extent.w, maxWidth);
+	extent.h = static_cast<float>(lineHeight * rows.size());
+	return extent;
+}
+
 void Label::Draw(bool draw) const
 {
 	Widget::Draw(draw);
@@ -166,22 +232,38 @@ void Label::Draw(bool draw) const
 		return;
 	int pixelSize = DrawnSize();
 	if (!m_picture || m_rendered != m_text || m_renderedSize != pixelSize || m_renderedColour.r != colour.r ||
-		m_renderedColour.g != colour.g || m_renderedColour.b != colour.b)
+		m_renderedColour.g != colour.g || m_renderedColour.b != colour.b || m_renderedWidth != frame.w)
 	{
 		m_picture.reset();
-		TextBitmap bitmap;
-		if (!TextRenderer::Get().Render(m_text, pixelSize, bold, bitmap))
-			return;
-		std::vector<unsigned char> rgba(bitmap.coverage.size() * 4);
-		for (std::size_t i = 0; i < bitmap.coverage.size(); ++i)
+		// Each line rasterised on its own and stacked into one bitmap.
+		TextRenderer& renderer = TextRenderer::Get();
+		std::vector<TextBitmap> rows;
+		int width = 0, height = 0;
+		int lineHeight = renderer.LineHeight(pixelSize, bold);
+		for (const std::string& line : Lines())
 		{
-			rgba[i * 4 + 0] = 255;
-			rgba[i * 4 + 1] = 255;
-			rgba[i * 4 + 2] = 255;
-			rgba[i * 4 + 3] = bitmap.coverage[i];
+			rows.emplace_back();
+			renderer.Render(line, pixelSize, bold, rows.back());
+			width = std::max(width, rows.back().width);
+			height += lineHeight;
+		}
+		if (width <= 0 || height <= 0)
+			return;
+		std::vector<unsigned char> rgba(static_cast<std::size_t>(width) * height * 4, 0);
+		for (std::size_t r = 0; r < rows.size(); ++r)
+		{
+			const TextBitmap& row = rows[r];
+			int x0 = centred ? (width - row.width) / 2 : 0;
+			for (int y = 0; y < row.height && static_cast<int>(r) * lineHeight + y < height; ++y)
+				for (int x = 0; x < row.width; ++x)
+				{
+					std::size_t at = (static_cast<std::size_t>(r * lineHeight + y) * width + x0 + x) * 4;
+					rgba[at + 0] = rgba[at + 1] = rgba[at + 2] = 255;
+					rgba[at + 3] = row.coverage[static_cast<std::size_t>(y) * row.width + x];
+				}
 		}
 		m_picture.reset(new GLPicture);
-		if (!m_picture->Upload(rgba, bitmap.width, bitmap.height))
+		if (!m_picture->Upload(rgba, width, height))
 		{
 			m_picture.reset();
 			return;
@@ -189,15 +271,52 @@ void Label::Draw(bool draw) const
 		m_rendered = m_text;
 		m_renderedSize = pixelSize;
 		m_renderedColour = colour;
-		m_textWidth = bitmap.width;
-		m_textHeight = bitmap.height;
+		m_renderedWidth = frame.w;
+		m_textWidth = width;
+		m_textHeight = height;
 	}
 	Rect at;
 	at.w = static_cast<float>(m_textWidth);
 	at.h = static_cast<float>(m_textHeight);
 	at.x = centred ? frame.x + (frame.w - at.w) / 2 : frame.x;
-	at.y = frame.y + (frame.h - at.h) / 2;
+	at.y = top && lines != 1 ? frame.y : frame.y + (frame.h - at.h) / 2;
 	m_picture->Draw(at, alpha, colour);
+}
+
+int ScrollList::Touch(int phase, float x, float y, float prevY, int count, bool& taken, float contentHeight)
+{
+	taken = false;
+	switch (phase)
+	{
+	case 0:
+		m_tracking = area.Contains(x, y);
+		m_startY = y;
+		taken = m_tracking;
+		return -1;
+	case 1:
+	{
+		if (!m_tracking)
+			return -1;
+		taken = true;
+		float content = contentHeight < 0 ? rowHeight * count : contentHeight;
+		scroll = std::max(0.0f, std::min(scroll - (y - prevY), std::max(0.0f, content - area.h)));
+		return -1;
+	}
+	case 3:
+	{
+		if (!m_tracking)
+			return -1;
+		m_tracking = false;
+		taken = true;
+		if (std::abs(y - m_startY) > 10 || !area.Contains(x, y) || rowHeight <= 0)
+			return -1;
+		int row = static_cast<int>((y - area.y + scroll) / rowHeight);
+		return row >= 0 && row < count ? row : -1;
+	}
+	default:
+		m_tracking = false;
+		return -1;
+	}
 }
 
 void Button::Draw(bool draw) const

@@ -41,6 +41,20 @@ private:
 	int m_width = 0, m_height = 0, m_side = 0, m_sideH = 0;
 };
 
+//! The size of a text wrapped at maxWidth, as many whole lines as fit in maxHeight (at least
+//! one): the widest line's width and the lines' height.
+struct TextExtent
+{
+	float w = 0, h = 0;
+};
+TextExtent MeasureText(const std::string& text, int size, bool bold, float maxWidth, float maxHeight);
+
+//! The mirrored reflection of an image shown at viewWidth by viewHeight points: the bottom rows
+//! of the view turned upside down (the view's bottom edge first), viewWidth by rows pixels, its
+//! alpha fading from the image's own at the top row to 0 at the bottom row. Empty for an image
+//! that does not decode or a size of 0.
+std::vector<unsigned char> ReflectedImage(const std::string& image, int viewWidth, int viewHeight, int rows);
+
 //! Draws a filled rectangle.
 void FillRect(const Rect& at, const Colour& colour, float alpha);
 //! Sets the 2D projection of the views: portrait points, y down.
@@ -68,10 +82,15 @@ public:
 	//! PNG bytes; empty shows nothing.
 	void SetImage(const std::string& png);
 	const std::string& Image() const { return m_png; }
+	//! Straight RGBA pixels instead of an encoded image (a made picture such as a reflection).
+	void SetPixels(const std::vector<unsigned char>& rgba, int width, int height);
+	const std::vector<unsigned char>& Pixels() const { return m_pixels; }
 	void Draw(bool draw) const override;
 
 private:
 	std::string m_png;
+	std::vector<unsigned char> m_pixels;
+	int m_pixelWidth = 0, m_pixelHeight = 0;
 	mutable std::unique_ptr<GLPicture> m_picture;
 	mutable bool m_tried = false;
 };
@@ -85,14 +104,22 @@ public:
 	//! The pixel size the text is drawn at (shrunk to fit when asked).
 	int DrawnSize() const;
 
+	//! The lines drawn: the text wrapped at the frame's width (one line: not wrapped).
+	std::vector<std::string> Lines() const;
+
 	int size = 17;
 	bool bold = false;
 	bool centred = true;
 	bool shrinkToFit = false;
+	//! Lines the text may wrap to: 1 keeps it on one line, 0 takes as many as it needs.
+	int lines = 1;
+	//! Multi-line text starts at the top of the frame (a text view) instead of its middle.
+	bool top = false;
 	Colour colour = White;
 
 private:
 	std::string m_text;
+	mutable float m_renderedWidth = 0;
 	mutable std::unique_ptr<GLPicture> m_picture;
 	mutable std::string m_rendered;
 	mutable int m_renderedSize = 0;
@@ -117,6 +144,27 @@ public:
 
 private:
 	bool m_tracking = false;
+};
+
+//! A list of rows of one height in an area: a touch dragged more than 10 points scrolls it, a
+//! touch released about where it began picks the row under it.
+class ScrollList
+{
+public:
+	ScrollList(const Rect& area, float rowHeight) : area(area), rowHeight(rowHeight) {}
+	//! A touch (phases as Widget::Touch) over a list of count rows, content of contentHeight
+	//! points (rows x height when negative). Returns the row picked, or -1; taken says whether
+	//! the touch was the list's.
+	int Touch(int phase, float x, float y, float prevY, int count, bool& taken, float contentHeight = -1);
+	float Top(int row) const { return area.y + rowHeight * row - scroll; }
+
+	Rect area;
+	float rowHeight;
+	float scroll = 0;
+
+private:
+	bool m_tracking = false;
+	float m_startY = 0;
 };
 
 class Spinner : public Widget

@@ -6,6 +6,7 @@
 
 #include "CatalogueCore.h"
 #include "CatalogueScreen.h"
+#include "CatalogueText.h"
 #include "IGP.h"
 #include "CatalogueFixture.h"
 #include "CatalogueMd5.h"
@@ -759,4 +760,346 @@ TEST(CatalogueReview, PostsToTheRedirectService)
 	EXPECT_EQ(finished, 0);
 	Platform_ShutdownUrlRequests();
 	SetEndpoints(Endpoints());
+}
+
+// Stars of a rating in half stars, the free-edition rows, wrapped text and the icon's reflection.
+TEST(CatalogueViews, StarsFreeRowsWrappingAndReflection)
+{
+	struct StarCase
+	{
+		int rating;
+		int kinds[5];
+	};
+	const StarCase stars[] = {{7, {0, 0, 0, 1, 2}}, {10, {0, 0, 0, 0, 0}}, {0, {2, 2, 2, 2, 2}}, {1, {1, 2, 2, 2, 2}}};
+	for (const StarCase& c : stars)
+		for (int j = 0; j < 5; ++j)
+			EXPECT_EQ(StarKind(c.rating, j), c.kinds[j]) << "rating " << c.rating << " star " << j;
+
+	Game paid, freeOne, freeTwo;
+	for (Game* g : {&freeOne, &freeTwo})
+	{
+		g->m_demoCode = "DEMO";
+		g->m_demoState = DemoFiles;
+	}
+	std::vector<Game*> list = {&paid, &freeOne, &freeTwo};
+	EXPECT_EQ(FreeEditionCount(list), 2);
+	EXPECT_EQ(FreeEditionPosition(list, 0), 1);
+	EXPECT_EQ(FreeEditionPosition(list, 1), 2);
+	EXPECT_EQ(FreeEditionPosition({&paid}, 0), 0) << "no free edition gives position 0";
+	freeTwo.m_demoState = DemoNoFiles;
+	EXPECT_EQ(FreeEditionCount(list), 1) << "a free edition without its files is not listed";
+
+	TextRenderer& text = TextRenderer::Get();
+	ASSERT_TRUE(text.Ready());
+	int word = text.Measure("word", 12, false);
+	int space = text.Measure(" ", 12, false);
+	EXPECT_EQ(text.Wrap("word word word", 12, false, 2 * word + space),
+		(std::vector<std::string>{"word word", "word"}));
+	EXPECT_EQ(text.Wrap("one\ntwo", 12, false, 1000), (std::vector<std::string>{"one", "two"}));
+	std::vector<std::string> split = text.Wrap("abcdefghij", 12, false, word);
+	ASSERT_GT(split.size(), 1u) << "a word longer than the line is cut";
+	std::string joined;
+	for (const std::string& line : split)
+	{
+		EXPECT_LE(text.Measure(line, 12, false), word);
+		joined += line;
+	}
+	EXPECT_EQ(joined, "abcdefghij");
+	const std::string ete = "\xC3\xA9t\xC3\xA9", nihon = "\xE6\x97\xA5\xE6\x9C\xAC";
+	EXPECT_EQ(text.Wrap(ete + " " + nihon, 12, false, std::max(text.Measure(ete, 12, false), text.Measure(nihon, 12, false))),
+		(std::vector<std::string>{"\xC3\xA9t\xC3\xA9", "\xE6\x97\xA5\xE6\x9C\xAC"}))
+		<< "lines break between characters, never inside one";
+	int line = text.LineHeight(14, true);
+	EXPECT_EQ(MeasureText("Short", 14, true, 195, 50).h, line);
+	EXPECT_EQ(MeasureText("A name long enough to need a second line here", 14, true, 195, 50).h, 2 * line);
+	EXPECT_EQ(MeasureText(std::string(400, 'x'), 14, true, 195, 50).h, 2 * line) << "only whole lines that fit";
+
+	// A 2 x 4 picture, red on top, blue at the bottom, reflected into 3 rows of a 4 x 8 view.
+	std::vector<unsigned char> reflection = ReflectedImage(bundle::CataloguePicture(2, 4, 0xFFFF0000), 4, 8, 3);
+	ASSERT_EQ(reflection.size(), 4u * 3 * 4);
+	EXPECT_EQ(reflection[3], 255) << "opaque next to the icon";
+	EXPECT_EQ(reflection[(2 * 4) * 4 + 3], 0) << "transparent at the far end";
+	EXPECT_TRUE(ReflectedImage("not a picture", 4, 8, 3).empty());
+}
+
+namespace
+{
+
+//! A running catalogue with views, interface images and the texts the views show.
+struct ViewsRun : CatalogueRun
+{
+	std::unique_ptr<CatalogueScreen> ownedScreen{new CatalogueScreen(false)};
+	CatalogueScreen& screen = *ownedScreen;
+
+	ViewsRun()
+	{
+		std::vector<std::string> images;
+		for (int i = 0; i < 31; ++i)
+			images.push_back(bundle::CataloguePicture(i + 1, 1, 0xFF000000u | static_cast<unsigned>(i)));
+		PutBundle("window", bundle::CatalogueWindow(images));
+		std::vector<std::vector<std::string>> strings(2, std::vector<std::string>(51, "text"));
+		const std::pair<int, const char*> texts[] = {{14, "Buy"}, {16, "Game"}, {39, "All games"}, {45, "Choose"},
+			{47, "reviews"}, {48, "review"}, {49, "Paid"}, {50, "Free"}};
+		for (const auto& t : texts)
+			strings[0][t.first] = t.second;
+		PutBundle("strings.bar", bundle::CatalogueStrings(strings));
+		configStatus = 200;
+		configAnswer = config;
+		Start(&screen);
+		screen.Attach(catalogue.get());
+	}
+	~ViewsRun() { catalogue.reset(); } // before its views go
+
+	bool Ready()
+	{
+		return RunUntil([&] { return catalogue->GetState() == StateAtRest && catalogue->CatalogueList().size() == 3; });
+	}
+
+	std::string Star(int kind) const { return catalogue->WindowImages()[20 + kind]; }
+
+	void GiveFreeEdition(Game& game, const std::string& name, int rating, int reviews)
+	{
+		game.m_demoCode = "DM" + game.m_code.substr(0, 2);
+		game.m_demoState = DemoFiles;
+		game.m_demoName = name;
+		game.m_demoDescription = name + " description";
+		game.m_demoIcon = bundle::CataloguePicture(4, 4, 0xFF00FF00);
+		game.m_demoPrice = "Free!";
+		game.m_demoRating = rating;
+		game.m_demoReviewCount = reviews;
+	}
+};
+
+} // namespace
+
+// The catalogue table on both sides of its switch: numbered names, stars, review counts, price,
+// new mark and icons; a row opens the edition it shows; opening clears the new mark here but
+// not from a featured tab; every tab puts the switch back on the paid side.
+TEST(CatalogueScreen, TableShowsPaidAndFreeEditions)
+{
+	ViewsRun run;
+	ASSERT_TRUE(run.Ready());
+	Catalogue& core = *run.catalogue;
+	CatalogueScreen& screen = run.screen;
+	const std::vector<Game*>& list = core.CatalogueList();
+	list[0]->m_rating = 7;
+	list[0]->m_reviewCount = 1;
+	list[0]->m_isNew = true;
+	list[1]->m_reviewCount = 0;
+	run.GiveFreeEdition(*list[1], "Beta Lite", 10, 1);
+	run.GiveFreeEdition(*list[2], "Zephyr Lite", 3, 5);
+	list[2]->m_noRatings = true;
+	screen.SelectTab(TabCatalogue);
+	ASSERT_TRUE(screen.LeftSelected());
+	ASSERT_EQ(screen.RowCount(), 3);
+	const CatalogueScreen::Row& alpha = screen.TableRow(0);
+	EXPECT_EQ(alpha.name.Text(), "1. " + list[0]->m_name);
+	EXPECT_EQ(alpha.reviews.Text(), "1 review");
+	EXPECT_EQ(screen.TableRow(1).reviews.Text(), "0 reviews");
+	EXPECT_EQ(alpha.price.Text(), list[0]->m_price.empty() ? "Buy" : list[0]->m_price);
+	const int kinds[5] = {0, 0, 0, 1, 2};
+	for (int j = 0; j < 5; ++j)
+		EXPECT_EQ(alpha.stars[j].Image(), run.Star(kinds[j])) << j;
+	EXPECT_EQ(alpha.icon.Image(), list[0]->m_icon);
+	EXPECT_FALSE(alpha.newMark.hidden);
+	EXPECT_TRUE(screen.TableRow(1).newMark.hidden);
+	EXPECT_TRUE(screen.TableRow(2).stars[0].hidden && screen.TableRow(2).reviews.hidden) << "no ratings";
+
+	Tap(screen, core, screen.SwitchButton().frame, run.now);
+	EXPECT_FALSE(screen.LeftSelected());
+	EXPECT_EQ(screen.FreeCaption().colour.r, White.r);
+	EXPECT_EQ(screen.PaidCaption().colour.g, CatalogueRed.g);
+	ASSERT_EQ(screen.RowCount(), 2);
+	EXPECT_EQ(screen.TableRow(0).name.Text(), "1. Beta Lite");
+	EXPECT_EQ(screen.TableRow(0).reviews.Text(), "1 review");
+	EXPECT_EQ(screen.TableRow(0).stars[4].Image(), run.Star(0));
+	EXPECT_EQ(screen.TableRow(0).icon.Image(), list[1]->m_demoIcon);
+	EXPECT_EQ(screen.TableRow(0).price.Text(), "Free!");
+	EXPECT_EQ(screen.TableRow(1).name.Text(), "2. Zephyr Lite");
+
+	// The second free row opens the third game's free edition.
+	Tap(screen, core, Rect{0, 80 + 70, 320, 70}, run.now);
+	ASSERT_EQ(screen.InfoGame(), list[2]);
+	EXPECT_EQ(screen.InfoName().Text(), "Zephyr Lite");
+	EXPECT_EQ(screen.InfoDescription().Text(), "Zephyr Lite description");
+	EXPECT_EQ(screen.InfoBuyCaption().Text(), "Free!");
+	EXPECT_EQ(screen.InfoIcon().Image(), list[2]->m_demoIcon);
+	EXPECT_TRUE(screen.InfoStar(0).hidden && screen.InfoReviews().hidden);
+	EXPECT_EQ(screen.InfoFrom(), "");
+	Tap(screen, core, screen.InfoBackButton().frame, run.now);
+	EXPECT_EQ(screen.InfoGame(), nullptr);
+
+	// Any tab coming into view puts the switch back on the paid side.
+	screen.SelectTab(TabReview);
+	EXPECT_TRUE(screen.LeftSelected());
+	screen.SelectTab(TabCatalogue);
+	EXPECT_EQ(screen.RowCount(), 3);
+	EXPECT_EQ(screen.PaidCaption().colour.r, White.r);
+
+	// Opening the new game from the table clears its mark and its download marker.
+	run.PutDocument(NewMarkerName(list[0]->m_code, "en"), "");
+	list[0]->m_newPrice = true;
+	Tap(screen, core, Rect{0, 80, 320, 70}, run.now);
+	ASSERT_EQ(screen.InfoGame(), list[0]);
+	EXPECT_FALSE(list[0]->m_isNew);
+	EXPECT_FALSE(list[0]->m_newPrice);
+	EXPECT_FALSE(run.HasDocument(NewMarkerName(list[0]->m_code, "en")));
+	EXPECT_TRUE(screen.TableRow(0).newMark.hidden);
+	EXPECT_EQ(screen.InfoReviews().Text(), "1 review");
+	EXPECT_EQ(screen.InfoStar(3).Image(), run.Star(1));
+
+	// From a featured tab the mark stays.
+	screen.SelectTab(TabBestSellers);
+	ASSERT_TRUE(run.RunUntil([&] { return screen.FeaturedGame() && !core.Covers().Loading(); }));
+	Game* featured = screen.FeaturedGame();
+	featured->m_isNew = true;
+	screen.OpenGameInformation(TabBestSellers);
+	EXPECT_EQ(screen.InfoGame(), featured);
+	EXPECT_TRUE(featured->m_isNew);
+	EXPECT_EQ(screen.InfoFrom(), "BS&ctg=INFO");
+
+	// With no free edition at all the free side is empty.
+	for (Game* game : list)
+		game->m_demoState = DemoNoFiles;
+	screen.SelectTab(TabCatalogue);
+	screen.ChangeTable();
+	EXPECT_EQ(screen.RowCount(), 0);
+}
+
+// The game page: a short name on one line lower down, a long one on two; the description
+// sized by its wrapped text with the screenshot centred below it; the page scrolls and opens
+// at the top again; the buy button spins until the link is resolved.
+TEST(CatalogueScreen, GamePageLaysOutItsNameDescriptionAndScreenshot)
+{
+	ViewsRun run;
+	ASSERT_TRUE(run.Ready());
+	Catalogue& core = *run.catalogue;
+	CatalogueScreen& screen = run.screen;
+	Game& game = *core.CatalogueList()[0];
+	game.m_name = "Alpha";
+	game.m_description = std::string(60, 'w') + " " + std::string(3000, 'x');
+	screen.SelectTab(TabCatalogue);
+	testing::internal::CaptureStderr();
+	screen.PushGameInfo(0);
+	std::string log = testing::internal::GetCapturedStderr();
+	EXPECT_NE(log.find("Text Size = "), std::string::npos);
+	EXPECT_EQ(screen.InfoName().frame.y, 55);
+	EXPECT_EQ(screen.InfoName().lines, 1);
+	TextExtent text = MeasureText(game.m_description, 12, false, 310, 3000);
+	EXPECT_GT(text.h, 100) << "the description wraps to many lines";
+	const Rect& desc = screen.InfoDescription().frame;
+	EXPECT_EQ(desc.y, 2);
+	EXPECT_EQ(desc.h, text.h + 40);
+	const Rect& shot = screen.InfoScreenshot().frame;
+	EXPECT_EQ(screen.InfoScreenshot().Image(), game.Screenshot(0));
+	EXPECT_GT(shot.w, 0);
+	EXPECT_EQ(shot.x, 160 - shot.w / 2);
+	EXPECT_EQ(shot.y, desc.y + desc.h + 25);
+	EXPECT_EQ(screen.InfoContentHeight(), shot.y + shot.h + 10);
+	EXPECT_EQ(screen.InfoReflection().Pixels().size(), 63u * 25 * 4);
+
+	// Dragged up, then opened again: at the top.
+	CatalogueTouch drag;
+	drag.x = drag.prevX = 160;
+	drag.y = drag.prevY = 400;
+	for (int phase : {0, 1, 3})
+	{
+		drag.phase = phase;
+		drag.prevY = drag.y;
+		drag.y = phase == 1 ? 200 : drag.y;
+		screen.HandleTouch(drag, run.now);
+	}
+	EXPECT_EQ(screen.InfoScroll(), 200);
+	game.m_name = "A name long enough to need a second line";
+	screen.PushGameInfo(0);
+	EXPECT_EQ(screen.InfoScroll(), 0);
+	EXPECT_EQ(screen.InfoName().frame.y, 46);
+	EXPECT_EQ(screen.InfoName().lines, 2);
+
+	Tap(screen, core, screen.InfoBuyButton().frame, run.now);
+	EXPECT_TRUE(screen.InfoSpinning());
+	ASSERT_TRUE(run.RunUntil([&] {
+		screen.ChangeScreen(run.now);
+		return core.LinkIdle() && !screen.InfoSpinning();
+	}));
+	EXPECT_EQ(s_opened.size(), 1u);
+
+	// In the debug mode the buy button only shows the link: no spinner.
+	for (int kind : DebugCornerSequence)
+	{
+		CatalogueTouch corner;
+		corner.x = kind == 1 ? 10 : 300;
+		corner.y = 470;
+		core.HandleTouch(corner);
+	}
+	ASSERT_TRUE(core.GetCheatState());
+	Tap(screen, core, screen.InfoBuyButton().frame, run.now);
+	EXPECT_FALSE(screen.InfoSpinning());
+}
+
+// The back buttons: the featured one logs the free memory, waits for a tab change the player
+// made and for a buy link; closing and releasing the views leave their trace lines.
+TEST(CatalogueScreen, BackButtonWaitsForTabChangesAndLinks)
+{
+	ViewsRun run;
+	ASSERT_TRUE(run.Ready());
+	Catalogue& core = *run.catalogue;
+	CatalogueScreen& screen = run.screen;
+	Tap(screen, core, Rect{64, 431, 64, 49}, run.now); // the "FY" tab
+	EXPECT_TRUE(screen.ChangingView());
+	EXPECT_EQ(screen.SelectedViewId(), ViewForYou);
+	EXPECT_TRUE(screen.StarLabel().hidden) << "the rank star is the \"BS\" tab's";
+	testing::internal::CaptureStderr();
+	Tap(screen, core, screen.BackButton().frame, run.now);
+	EXPECT_NE(testing::internal::GetCapturedStderr().find("FREE MEM !!!! "), std::string::npos);
+	EXPECT_EQ(core.GetState(), StateAtRest) << "the tab is still changing";
+	screen.ChangeScreen(run.now);
+	EXPECT_FALSE(screen.ChangingView());
+	screen.SelectTab(TabBestSellers);
+	EXPECT_FALSE(screen.StarLabel().hidden);
+
+	core.SetState(StateLinking, run.now);
+	Tap(screen, core, screen.BackButton().frame, run.now);
+	EXPECT_EQ(core.GetState(), StateLinking) << "a buy link is being resolved";
+	core.SetState(StateAtRest, run.now);
+	testing::internal::CaptureStdout();
+	Tap(screen, core, screen.BackButton().frame, run.now);
+	EXPECT_EQ(core.GetState(), StateClosing);
+	while (core.PaintIGP(run.now) == 0)
+	{
+	}
+	run.catalogue.reset();
+	run.ownedScreen.reset();
+	std::string traces = testing::internal::GetCapturedStdout();
+	for (const char* line : {"Killing timer\n", "Releasing CatalogViewController\n",
+			 "Releasing GameInformationViewController\n", "Releasing ReviewWriteViewController\n",
+			 "Releasing ScreenshotView\n"})
+		EXPECT_NE(traces.find(line), std::string::npos) << line;
+}
+
+// The review form's game picker: all games, the host game, then the games by name.
+TEST(CatalogueScreen, GamePickerSetsTheReviewedGame)
+{
+	ViewsRun run;
+	ASSERT_TRUE(run.Ready());
+	Catalogue& core = *run.catalogue;
+	CatalogueScreen& screen = run.screen;
+	screen.SelectTab(TabReview);
+	Tap(screen, core, screen.GameButton().frame, run.now);
+	ASSERT_TRUE(screen.PickerShown());
+	ASSERT_EQ(screen.PickerRowCount(), static_cast<int>(core.AlphaList().size()) + 2);
+	EXPECT_EQ(screen.PickerRowText(0), "All games");
+	EXPECT_EQ(screen.PickerRowText(1), core.MainShortTitle());
+	EXPECT_EQ(screen.PickerRowText(2), core.AlphaList()[0]->m_name);
+	Tap(screen, core, Rect{0, 68 + 2 * 44, 320, 44}, run.now);
+	EXPECT_FALSE(screen.PickerShown());
+	EXPECT_EQ(screen.Review().gameCode, core.AlphaList()[0]->m_code);
+	EXPECT_EQ(screen.GameButton().caption.Text(), core.AlphaList()[0]->m_name);
+	screen.PickRow(0);
+	EXPECT_EQ(screen.Review().gameCode, "ALLG");
+	EXPECT_EQ(screen.GameButton().caption.Text(), "All games");
+	EXPECT_TRUE(screen.Review().gameChosen);
+	screen.PopPicker();
+	EXPECT_EQ(screen.GameButton().caption.Text(), "Choose");
+	EXPECT_FALSE(screen.Review().gameChosen);
 }

@@ -499,7 +499,7 @@ TEST(ProgramRun, TheCatalogueRoadOpensTheCatalogueAndComesBack)
 	EXPECT_TRUE(pinged) << "the install ping";
 	EXPECT_TRUE(bought) << "the buy link of the featured tab";
 	EXPECT_NE(run.output.find("game state 3"), std::string::npos) << run.output;
-	for (const char* frame : {"000700", "001000", "001100", "001200", "001260", "001320", "001430", "001540", "001600", "001700"})
+	for (const char* frame : {"000700", "001000", "001100", "001200", "001260", "001320", "001384", "001430", "001540", "001600", "001700"})
 		EXPECT_TRUE(mwtest::FileExists(dir.file(std::string("shots/frame_") + frame + ".png"))) << frame;
 }
 
