@@ -404,6 +404,30 @@ TEST_F(InvitationTest, AcceptingAGameInvitationStartsTheGameWithTheInviter)
 	EXPECT_TRUE(overlay->HandleEvent(Touch(CTSLiveTouchpad::kPress, 270, 200)));
 }
 
+TEST_F(InvitationTest, WithEightRoomsOpenAnInvitationIsRefusedUntilThePress)
+{
+	auto* chat = new TSLiveStateChat(root.get(), new TSVondrelChatRoom(nullptr, "r0@c", "r0", "me"));
+	root->PushTSLiveState(chat);
+	for (int i = 1; i < TSLiveStateChat::kMaxRooms; ++i)
+	{
+		const std::string name = "r" + std::to_string(i);
+		chat->AddChatRoom(new TSVondrelChatRoom(nullptr, name + "@c", name, "me"));
+	}
+	chat->OnChatRoomInvitation("r9@c", "ann", "come", "");
+	root->Update();
+	auto* overlay = dynamic_cast<TSLiveStateChatInvitation*>(root->GetCurState());
+	ASSERT_NE(overlay, nullptr);
+	overlay->OnMenuItemClicked(TSLiveStateChat::kItemYes);
+	EXPECT_TRUE(overlay->IsRoomFull());
+	EXPECT_EQ(chat->GetRoomCount(), TSLiveStateChat::kMaxRooms);
+	// Releases and moves are used and change nothing; the press closes it.
+	EXPECT_TRUE(overlay->HandleEvent(Touch(CTSLiveTouchpad::kRelease, 270, 200)));
+	EXPECT_EQ(overlay->GetCount(), 1);
+	EXPECT_TRUE(overlay->HandleEvent(Touch(CTSLiveTouchpad::kPress, 10, 10)));
+	root->Update();
+	EXPECT_EQ(root->GetCurState(), chat);
+}
+
 // ---- A whole client against the stand-in and a chat server -------------------------------------
 
 TSVondrelConfig s_config;
@@ -482,8 +506,9 @@ protected:
 	TSLivePlayerServices& S() { return *TSLivePlayerServices::Get(); }
 	TSLiveStateChat* OpenOwnRoom()
 	{
-		auto* chat = new TSLiveStateChat(root.get(), S().Chat().CreateChatRoom("alice", "alice"));
-		root->PushTSLiveState(chat);
+		TSLiveStateChat* chat = TSLiveStateChat::OpenOwnRoom(root.get());
+		EXPECT_NE(chat, nullptr);
+		EXPECT_EQ(root->GetCurState(), chat);
 		return chat;
 	}
 	bool HasLine(TSLiveStateChat* chat, const std::string& jid, const std::string& talker, const std::string& text,
@@ -704,6 +729,59 @@ TEST_F(ChatScenario, ReceiveAndAcceptAnInvitationThenTheSameRoomAgain)
 	EXPECT_EQ(root->GetCurState()->State(), TSLiveState::kHub);
 	ASSERT_TRUE(Pump([&] { return bobSeen.Saw(room + " alice 5"); }));
 	bobRoom->Leave();
+}
+
+TEST_F(ChatScenario, AcceptingOneOfThreeInvitationsKeepsTheOthersOverTheNewChatScreen)
+{
+	if (HasFatalFailure())
+		return;
+	std::vector<std::unique_ptr<TSVondrelChatRoom>> rooms;
+	for (const char* name : {"b1", "b2", "b3"})
+	{
+		rooms.emplace_back(bob->CreateChatRoom(name, "bob"));
+		ASSERT_TRUE(rooms.back());
+		const std::string jid = std::string(name) + "@conference.chat.test";
+		ASSERT_TRUE(Pump([&] { return bobSeen.Saw(jid + " bob 1"); }));
+		ASSERT_TRUE(rooms.back()->Invite("alice", name));
+		ASSERT_TRUE(Pump([&] {
+			auto* o = dynamic_cast<TSLiveStateChatInvitation*>(root->GetInvitationOverlay());
+			return o && o->GetShown() && o->GetShown()->reason == name;
+		}));
+	}
+	auto* first = dynamic_cast<TSLiveStateChatInvitation*>(root->GetCurState());
+	ASSERT_NE(first, nullptr);
+	ASSERT_EQ(first->GetCount(), 3);
+	first->OnMenuItemClicked(TSLiveStateChat::kItemYes);
+
+	// The chat screen on b3, and over it a new overlay with b1 and b2, b2 shown.
+	auto* second = dynamic_cast<TSLiveStateChatInvitation*>(root->GetCurState());
+	ASSERT_NE(second, nullptr);
+	ASSERT_NE(second, first);
+	EXPECT_EQ(second->GetCount(), 2);
+	EXPECT_EQ(second->GetShown()->reason, "b2");
+	EXPECT_EQ(first->GetCount(), 0);
+	auto* chat = dynamic_cast<TSLiveStateChat*>(root->GetChatState());
+	ASSERT_NE(chat, nullptr);
+	EXPECT_TRUE(chat->IsInRoom("b3@conference.chat.test"));
+
+	// b2 is accepted into the chat screen as a second tab; b1 is refused.
+	second->OnMenuItemClicked(TSLiveStateChat::kItemYes);
+	EXPECT_EQ(chat->GetRoomCount(), 2);
+	EXPECT_EQ(chat->GetCurrentRoom()->GetJid(), "b2@conference.chat.test");
+	second->OnMenuItemClicked(TSLiveStateChat::kItemNo);
+	root->Update();
+	EXPECT_EQ(root->GetCurState(), chat);
+	ASSERT_TRUE(Pump([&] { return bobSeen.Saw("b2@conference.chat.test alice 1"); }));
+	EXPECT_FALSE(bobSeen.Saw("b1@conference.chat.test alice 1"));
+
+	// Leaving the chat also takes the emptied first overlay off.
+	chat->OnMenuItemClicked(TSLiveStateChat::kItemLeaveChat);
+	chat->OnMenuItemClicked(TSLiveStateChat::kItemYes);
+	root->Update();
+	EXPECT_EQ(root->GetCurState()->State(), TSLiveState::kHub);
+	EXPECT_EQ(root->GetStackCount(), 1);
+	for (auto& r : rooms)
+		r->Leave();
 }
 
 } // namespace

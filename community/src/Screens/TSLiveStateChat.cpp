@@ -182,6 +182,24 @@ TSLiveStateChat::TSLiveStateChat(TSLiveStateHandler* handler, TSVondrelChatRoom*
 	AddYesNo(m_confirmMenu.get(), this);
 }
 
+TSLiveStateChat* TSLiveStateChat::OpenOwnRoom(TSLiveStateHandler* handler)
+{
+	TSLivePlayerServices* s = Services();
+	if (!s || !handler)
+		return nullptr;
+	const char* me = s->User().getUserName();
+	TSVondrelChatRoom* room = s->Chat().CreateChatRoom(me, me);
+	if (!room)
+		return nullptr;
+	auto* chat = new TSLiveStateChat(handler, room);
+	if (!handler->PushTSLiveState(chat))
+	{
+		delete chat;
+		return nullptr;
+	}
+	return chat;
+}
+
 TSLiveStateChat::~TSLiveStateChat()
 {
 	m_confirmMenu.reset();

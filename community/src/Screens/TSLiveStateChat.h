@@ -91,6 +91,11 @@ public:
 	TSLiveStateChat(TSLiveStateHandler* handler, TSVondrelChatRoom* room);
 	~TSLiveStateChat() override;
 
+	//! The chat's entry: joins the player's own room (named after the player, under the player's
+	//! name) and pushes a chat screen on it. Null, and nothing pushed, when the room cannot be made
+	//! (the chat is not signed in).
+	static TSLiveStateChat* OpenOwnRoom(TSLiveStateHandler* handler);
+
 	//! Adds a room that is being joined as a new tab and shows it.
 	void AddChatRoom(TSVondrelChatRoom* room);
 	bool IsInRoom(const char* roomJid) const;
