@@ -3,6 +3,7 @@
 // scenarios of a whole client (root, screens, player services on the stand-in server) talking
 // through a real chat server with a second chat client.
 
+#include "CGLImage.h"
 #include "CTSLive.h"
 #include "CommunityTestUtil.h"
 #include "LocalChatServer.h"
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -620,6 +622,56 @@ TEST_F(ChatScenario, ChatInTheOwnRoomWithTabsAndColours)
 	EXPECT_EQ(root->GetCurState()->State(), TSLiveState::kHub);
 	EXPECT_EQ(root->GetChatState(), nullptr);
 	ASSERT_TRUE(Pump([&] { return bobSeen.Saw(kOwnRoom + " alice 5"); }));
+}
+
+TEST_F(ChatScenario, TheOtherPlayersAvatarIsFetchedOnceAndABadPayloadIsNotKept)
+{
+	if (HasFatalFailure())
+		return;
+	// "hello" in Base64 after the payload's first character: no picture.
+	standin::PlayerServicesStandIn::Knobs knobs;
+	knobs.bodyFor[101] = "f|101|r|s|aGVsbG8=";
+	services.SetKnobs(knobs);
+	TSLiveStateChat* chat = OpenOwnRoom();
+	ASSERT_TRUE(Pump([&] { return chat->GetView() == TSLiveStateChat::kViewChat; }));
+	std::unique_ptr<TSVondrelChatRoom> bobRoom(bob->AcceptRoomInvitation(kOwnRoom.c_str(), "bob"));
+	ASSERT_TRUE(Pump([&] { return chat->GetRecord(kOwnRoom)->otherPicture != nullptr; }));
+	const auto* record = chat->GetRecord(kOwnRoom);
+	EXPECT_TRUE(record->showAvatar);
+	EXPECT_TRUE(record->otherPicture->IsNull());
+	PumpFor(200);
+	int photo = 0, download = 0;
+	for (const auto& r : services.Requests())
+	{
+		photo += r.id == 70;
+		download += r.id == 101;
+	}
+	EXPECT_EQ(photo, 1);
+	EXPECT_EQ(download, 1);
+	// Nothing was written to the picture cache.
+	for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+		EXPECT_NE(e.path().extension(), ".png") << e.path();
+
+	// In a room of two the talker column names the other player; a third talker brings name tags.
+	ASSERT_NE(chat->GetPosTalker(50), nullptr);
+	EXPECT_STREQ(chat->GetPosTalker(50), "bob");
+	std::unique_ptr<TSVondrelChat> carol = std::make_unique<TSVondrelChat>(s_config);
+	BobEvents carolSeen;
+	carol->RegisterObserver(&carolSeen);
+	ASSERT_TRUE(carol->Login("carol", "carol-pw"));
+	ASSERT_TRUE(Pump([&] {
+		carol->Update();
+		return carolSeen.connected;
+	}));
+	std::unique_ptr<TSVondrelChatRoom> carolRoom(carol->AcceptRoomInvitation(kOwnRoom.c_str(), "carol"));
+	ASSERT_TRUE(Pump([&] {
+		carol->Update();
+		return chat->GetCurrentRoom()->GetParticipantCount() == 3;
+	}));
+	EXPECT_FALSE(record->showAvatar);
+	carolRoom->Leave();
+	bobRoom->Leave();
+	carol->Logout();
 }
 
 TEST_F(ChatScenario, InviteAFriendOnlineByChatAndOfflineByMessage)

@@ -104,6 +104,13 @@ void AddYesNo(Menu* menu, TSVondrelObserver* observer)
 	yes->SetSelPic(kMenuSprite, 162, 0, 9);
 }
 
+// Lines the screen adds itself: the welcome and time-out lines, and the notices of arrivals,
+// departures and a lost connection (whose talker is text 161).
+bool IsSystemLine(const std::string& talker)
+{
+	return talker == TSLiveStateChat::kSystemTalker || talker == GetString(161);
+}
+
 TSLiveStateChat::LineMeasure s_measure;
 int s_measureLineHeight = 16;
 } // namespace
@@ -547,7 +554,11 @@ void TSLiveStateChat::OnRequestSuccess(int id, char* data, int length)
 				const char* raw = reinterpret_cast<const char*>(bytes.data());
 				const int n = static_cast<int>(bytes.size());
 				m_fetchRecord->otherPicture.reset(new CGLImage(raw, n));
-				if (s)
+				// Only a picture that decodes is shown and goes into the cache; anything else
+				// stands for a missing avatar.
+				if (m_fetchRecord->otherPicture->GetWidth() <= 0)
+					m_fetchRecord->otherPicture.reset(new CGLImage());
+				else if (s)
 					SavePicToLocal(s->User().getOtherUserAvatar(), raw, n);
 			}
 			else
@@ -809,7 +820,7 @@ void TSLiveStateChat::CheckShowAvatar(const char* room, const char*)
 		for (const MsgRecord& line : record->lines)
 		{
 			const char* t = line.talker.c_str();
-			two = two && (SameName(t, kSystemTalker) || SameName(t, a) || SameName(t, b));
+			two = two && (IsSystemLine(line.talker) || SameName(t, kSystemTalker) || SameName(t, a) || SameName(t, b));
 		}
 		record->showAvatar = two;
 	}
@@ -851,7 +862,7 @@ const char* TSLiveStateChat::GetPosTalker(int y)
 		if (at <= pos + 26)
 		{
 			const char* t = line.talker.c_str();
-			return SameName(t, kSystemTalker) || IsMe(t) ? nullptr : t;
+			return IsSystemLine(line.talker) || SameName(t, kSystemTalker) || IsMe(t) ? nullptr : t;
 		}
 		pos += static_cast<long long>(line.rows) * lineHeight + 20;
 	}
@@ -1106,7 +1117,7 @@ void TSLiveStateChat::PaintChat()
 		};
 		if (y + h >= 0)
 		{
-			if (line.talker == kSystemTalker)
+			if (IsSystemLine(line.talker))
 				page(98);
 			else if (IsMe(line.talker.c_str()))
 			{
