@@ -29,30 +29,10 @@
 
 using namespace tslive;
 using communitytest::ClientFolders;
+using communitytest::NullGraphics;
 
 namespace
 {
-
-// Draws nothing; keeps the bubbles' scale factors.
-class ScaleGraphics : public CTSLiveGraphics
-{
-public:
-	void DrawRegion(CTSLiveImage*, int, int, int, int, int, int, int, unsigned) override {}
-	void DrawRegion_NoClip_NoTranslat(CTSLiveImage*, int, int, int, int, int, int, int, unsigned) override {}
-	void FillRect(int, int, int, int) override {}
-	void DrawLine_NoClip_NoTranslat(int, int, int, int) override {}
-	void FillTriangle(int, int, int, int, int, int) override {}
-	void BeginDraw2D(int, int) override {}
-	void EndDraw2D() override {}
-	void BeginScale(float sx, float sy, int, int) override { scales.push_back({sx, sy}); }
-	void EndScale() override {}
-	void EnableBatch(bool) override {}
-	void BeginDraw3D() override {}
-	void EndDraw3D() override {}
-	void BeginRotate(float, int, int) override {}
-	void EndRotate() override {}
-	std::vector<std::pair<float, float>> scales;
-};
 
 // The screen the client starts on (the hub's place); it notes the chat's session.
 class HomeScreen : public TSLiveState
@@ -103,7 +83,7 @@ protected:
 			1);
 		CTSLive::s_makeFirstScreen = [](TSLiveStateHandler* h) -> TSLiveState* { return new HomeScreen(h); };
 		root = std::make_unique<CTSLive>(nullptr, nullptr, nullptr, 0, nullptr, false);
-		auto g = std::make_unique<ScaleGraphics>();
+		auto g = std::make_unique<NullGraphics>();
 		graphics = g.get();
 		root->UseGraphics(std::move(g));
 		root->Update();
@@ -125,7 +105,7 @@ protected:
 	}
 
 	std::unique_ptr<CTSLive> root;
-	ScaleGraphics* graphics = nullptr;
+	NullGraphics* graphics = nullptr;
 	TSLiveStateChat* chat = nullptr;
 };
 
@@ -455,7 +435,7 @@ protected:
 		CTSLive::s_makeFirstScreen = [](TSLiveStateHandler* h) -> TSLiveState* { return new HomeScreen(h); };
 		HomeScreen::s_connected = false;
 		root = std::make_unique<CTSLive>(nullptr, nullptr, nullptr, 0, nullptr, false);
-		root->UseGraphics(std::make_unique<ScaleGraphics>());
+		root->UseGraphics(std::make_unique<NullGraphics>());
 		root->Update();
 		TSLivePlayerServices* s = TSLivePlayerServices::Get();
 		ASSERT_NE(s, nullptr);

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace communitytest
@@ -92,6 +93,34 @@ public:
 	}
 	std::vector<DrawnRegion> regions;
 	std::vector<unsigned> colors;
+};
+
+// A graphics object that draws nothing and calls no GL; it keeps the rectangles filled, the 2D
+// passes begun and the scale factors.
+class NullGraphics : public tslive::CTSLiveGraphics
+{
+public:
+	void DrawRegion(tslive::CTSLiveImage*, int, int, int, int, int, int, int, unsigned) override {}
+	void DrawRegion_NoClip_NoTranslat(tslive::CTSLiveImage*, int, int, int, int, int, int, int, unsigned) override {}
+	void FillRect(int x, int y, int w, int h) override { fills.push_back({x, y, w, h}); }
+	void DrawLine_NoClip_NoTranslat(int, int, int, int) override {}
+	void FillTriangle(int, int, int, int, int, int) override {}
+	void BeginDraw2D(int, int) override { ++passes; }
+	void EndDraw2D() override {}
+	void BeginScale(float sx, float sy, int, int) override { scales.push_back({sx, sy}); }
+	void EndScale() override {}
+	void EnableBatch(bool) override {}
+	void BeginDraw3D() override {}
+	void EndDraw3D() override {}
+	void BeginRotate(float, int, int) override {}
+	void EndRotate() override {}
+	struct Fill
+	{
+		int x, y, w, h;
+	};
+	std::vector<Fill> fills;
+	int passes = 0;
+	std::vector<std::pair<float, float>> scales;
 };
 
 } // namespace communitytest

@@ -503,6 +503,14 @@ void TSLiveStateChat::EndAvatarFetch()
 	m_fetchRecord = nullptr;
 }
 
+void TSLiveStateChat::FinishAvatarFetch()
+{
+	// A record that has a picture, an empty one included, is not fetched again.
+	if (m_fetchRecord && !m_fetchRecord->otherPicture)
+		m_fetchRecord->otherPicture.reset(new CGLImage());
+	EndAvatarFetch();
+}
+
 void TSLiveStateChat::OnRequestSuccess(int id, char* data, int length)
 {
 	TSLivePlayerServices* s = Services();
@@ -546,25 +554,23 @@ void TSLiveStateChat::OnRequestSuccess(int id, char* data, int length)
 		if (m_fetchRecord)
 		{
 			std::vector<unsigned char> bytes;
-			// The payload is one character and the picture in Base64; anything that does not
-			// decode stands for a missing avatar and is not kept.
+			// The payload is one character and the picture in Base64. Only a picture that decodes
+			// is shown and goes into the cache; anything else stands for a missing avatar.
 			if (length > 1 && data && TSLiveBase64Decode(data + 1, static_cast<std::size_t>(length - 1), bytes) &&
 				!bytes.empty())
 			{
 				const char* raw = reinterpret_cast<const char*>(bytes.data());
 				const int n = static_cast<int>(bytes.size());
-				m_fetchRecord->otherPicture.reset(new CGLImage(raw, n));
-				// Only a picture that decodes is shown and goes into the cache; anything else
-				// stands for a missing avatar.
-				if (m_fetchRecord->otherPicture->GetWidth() <= 0)
-					m_fetchRecord->otherPicture.reset(new CGLImage());
-				else if (s)
-					SavePicToLocal(s->User().getOtherUserAvatar(), raw, n);
+				auto picture = std::make_unique<CGLImage>(raw, n);
+				if (picture->GetWidth() > 0)
+				{
+					if (s)
+						SavePicToLocal(s->User().getOtherUserAvatar(), raw, n);
+					m_fetchRecord->otherPicture = std::move(picture);
+				}
 			}
-			else
-				m_fetchRecord->otherPicture.reset(new CGLImage());
 		}
-		EndAvatarFetch();
+		FinishAvatarFetch();
 		break;
 	case 77:
 		break;
@@ -586,9 +592,7 @@ void TSLiveStateChat::OnRequestFailure(int id, int code)
 		break;
 	case 70:
 	case 101:
-		if (m_fetchRecord && !m_fetchRecord->otherPicture)
-			m_fetchRecord->otherPicture.reset(new CGLImage());
-		EndAvatarFetch();
+		FinishAvatarFetch();
 		break;
 	case 77:
 		break;
@@ -1049,10 +1053,7 @@ void TSLiveStateChat::PaintSetColor()
 	CTSLiveGraphics* g = m_handler->GetGraphics();
 	if (!g)
 		return;
-	g->EndDraw2D();
-	g->BeginDraw2D(320, 480);
-	g->m_color = 0x80888888;
-	g->FillRect(0, 0, 480, 320);
+	DimScreen(g);
 	if (CTSLiveASprite* box = m_handler->GetASprite(kTextbox))
 	{
 		box->PaintFrame(g, 12, 0, 0, 0);

@@ -184,6 +184,8 @@ private:
 	int LineHeight() const;
 	void Measure(MsgRecord& line) const;
 	void EndAvatarFetch();
+	//! Ends the fetch; the record fetched shows a missing avatar unless it got a picture.
+	void FinishAvatarFetch();
 	void NewRoomFromTab();
 
 	TSVondrelChatRoom* m_room = nullptr;

@@ -225,10 +225,7 @@ void TSLiveStateChatInvitation::Paint()
 	CTSLiveGraphics* g = m_handler->GetGraphics();
 	if (!g)
 		return;
-	g->EndDraw2D();
-	g->BeginDraw2D(320, 480);
-	g->m_color = 0x80888888;
-	g->FillRect(0, 0, 480, 320);
+	DimScreen(g);
 	if (m_busy)
 	{
 		PaintLoading();
