@@ -301,6 +301,27 @@ TEST_F(ChatScreenTest, ClosingRoomsShowsTheNextThenTheFirstThenLeaves)
 	EXPECT_EQ(root->GetCurState()->State(), TSLiveState::kHub);
 }
 
+TEST_F(ChatScreenTest, AFailedRoomSetUpAndALostConnectionAreShown)
+{
+	chat->AddChatRoom(new TSVondrelChatRoom(nullptr, "s@c", "s", "me"));
+	// A failed configuration shows the time-out text and is no failed keep-alive.
+	chat->OnChatRoomConfigResult("s@c", false);
+	EXPECT_EQ(chat->GetView(), TSLiveStateChat::kViewInfo);
+	EXPECT_EQ(TSLiveState::m_iKeepFailedCount, 0);
+	EXPECT_FALSE(root->IsDisconnectQueued());
+	// A press closes the box.
+	chat->HandleEvent(Touch(CTSLiveTouchpad::kPress, 5, 5));
+	EXPECT_EQ(chat->GetView(), TSLiveStateChat::kViewChat);
+
+	// A lost connection: a notice in every room, then the disconnect screen.
+	const std::size_t r = chat->GetRecord("r@c")->lines.size(), s = chat->GetRecord("s@c")->lines.size();
+	chat->OnChatDisconnect(7);
+	EXPECT_EQ(chat->GetRecord("r@c")->lines.size(), r + 1);
+	EXPECT_EQ(chat->GetRecord("s@c")->lines.size(), s + 1);
+	EXPECT_TRUE(root->IsDisconnectQueued());
+	TSLiveState::m_iKeepFailedCount = 0;
+}
+
 TEST(ChatBase64, EncodesAndRefusesMalformedText)
 {
 	char* out = nullptr;
