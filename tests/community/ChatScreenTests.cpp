@@ -48,14 +48,7 @@ public:
 };
 bool HomeScreen::s_connected = false;
 
-_event Touch(int kind, int x, int y)
-{
-	_event e;
-	e.kind = kind;
-	e.x = x;
-	e.y = y;
-	return e;
-}
+const auto Touch = &communitytest::TouchEvent;
 
 std::int64_t s_clockShift = 0;
 std::int64_t ShiftedClock()

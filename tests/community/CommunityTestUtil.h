@@ -5,6 +5,7 @@
 // regions it would draw instead of drawing them.
 
 #include "CTSLiveGraphics.h"
+#include "CTSLiveTouchpad.h"
 #include "TSLiveClient.h"
 #include "TSVondrelObserver.h"
 #include "TSLPlatform.h"
@@ -122,5 +123,15 @@ public:
 	int passes = 0;
 	std::vector<std::pair<float, float>> scales;
 };
+
+//! A touch event of that kind (press, release, move) at (x, y) on the landscape screen.
+inline _event TouchEvent(int kind, int x, int y)
+{
+	_event e;
+	e.kind = kind;
+	e.x = x;
+	e.y = y;
+	return e;
+}
 
 } // namespace communitytest
