@@ -5,6 +5,7 @@
 // regions it would draw instead of drawing them.
 
 #include "CTSLiveGraphics.h"
+#include "CTSLiveTouchpad.h"
 #include "TSLiveClient.h"
 #include "TSVondrelObserver.h"
 #include "TSLPlatform.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace communitytest
@@ -82,7 +84,7 @@ inline std::ostream& operator<<(std::ostream& os, const DrawnRegion& r)
 }
 
 //! A graphics object that calls no GL: it keeps the rectangles filled, counts the 2D passes and
-//! records the regions drawn (the source x and y, where they went).
+//! records the regions drawn (the source x and y, where they went) and the scale factors.
 class NullGraphics : public tslive::CTSLiveGraphics
 {
 public:
@@ -104,7 +106,7 @@ public:
 	void FillTriangle(int, int, int, int, int, int) override {}
 	void BeginDraw2D(int, int) override { ++passes; }
 	void EndDraw2D() override {}
-	void BeginScale(float, float, int, int) override {}
+	void BeginScale(float sx, float sy, int, int) override { scales.push_back({sx, sy}); }
 	void EndScale() override {}
 	void EnableBatch(bool) override {}
 	void BeginDraw3D() override {}
@@ -114,6 +116,7 @@ public:
 	std::vector<Fill> fills;
 	std::vector<Drawn> drawn;
 	int passes = 0;
+	std::vector<std::pair<float, float>> scales;
 };
 
 class RecordingGraphics : public tslive::CTSLiveGraphicsGL
@@ -128,5 +131,15 @@ public:
 	std::vector<DrawnRegion> regions;
 	std::vector<unsigned> colors;
 };
+
+//! A touch event of that kind (press, release, move) at (x, y) on the landscape screen.
+inline _event TouchEvent(int kind, int x, int y)
+{
+	_event e;
+	e.kind = kind;
+	e.x = x;
+	e.y = y;
+	return e;
+}
 
 } // namespace communitytest

@@ -28,11 +28,10 @@
 
 using namespace tslive;
 using communitytest::ClientFolders;
+using communitytest::NullGraphics;
 
 namespace
 {
-
-using communitytest::NullGraphics;
 
 std::vector<std::string>& Log()
 {
@@ -496,14 +495,7 @@ struct Clicks : communitytest::QuietObserver
 	void OnMenuItemClicked(int id) override { ids.push_back(id); }
 };
 
-_event Ev(int kind, int x, int y)
-{
-	_event e;
-	e.kind = kind;
-	e.x = x;
-	e.y = y;
-	return e;
-}
+const auto Ev = &communitytest::TouchEvent;
 
 TEST(TouchMenu, PressesPickTheFirstEnabledItemAndNineItemsAtMost)
 {

@@ -8,6 +8,7 @@
 #include "TSLiveResFile.h"
 #include "TSLiveSignInData.h"
 #include "TSLivePhotoPicker.h"
+#include "TSLiveStateChatInvitation.h"
 #include "TSLiveStateDisconnect.h"
 #include "TSLiveStateWelcome.h"
 #include "TSLiveUtil.h"
@@ -239,9 +240,7 @@ bool CTSLive::QueueInvitation(TSLiveState* returnTo, const char* room, const cha
 {
 	if (!m_invitation)
 	{
-		if (!s_makeInvitation)
-			return false;
-		m_invitation = s_makeInvitation(this, returnTo);
+		m_invitation = s_makeInvitation ? s_makeInvitation(this, returnTo) : TSLiveStateChatInvitation::Make(this, returnTo);
 		if (!m_invitation)
 			return false;
 	}

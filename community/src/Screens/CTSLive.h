@@ -90,7 +90,7 @@ public:
 	//! The disconnect screen, made over the top screen of the moment it is shown (null: the
 	//! client's own).
 	static TSLiveState* (*s_makeDisconnect)(TSLiveStateHandler* handler, TSLiveState* below);
-	//! The invitation overlay (null: invitations are not shown).
+	//! The invitation overlay (null: the chat's own).
 	static TSLiveInvitationOverlay* (*s_makeInvitation)(TSLiveStateHandler* handler, TSLiveState* returnTo);
 
 	//! Runs the client without its packs: draws on graphics (not through OpenGL), no fonts or
