@@ -12,6 +12,7 @@
 #include "PlayerServicesStandIn.h"
 #include "StringManager.h"
 #include "TSLiveHubStandIns.h"
+#include "TSLiveStateChat.h"
 #include "TSLivePlayerServices.h"
 #include "TSLiveSaveFiles.h"
 #include "TSLiveSignInData.h"
@@ -451,10 +452,10 @@ TEST_F(HubTest, EntriesOpenTheirScreensAndComingBackRefreshesUnderTheSpinner)
 	sent = server.Requests().size();
 	EXPECT_TRUE(TapItem(TSLiveStateMenu::kChatItem));
 	ASSERT_TRUE(RunUntil([&] { return TopIs(TSLiveState::kChat); }));
-	auto* chatScreen = dynamic_cast<TSLiveStateChatStandIn*>(Top());
-	ASSERT_TRUE(chatScreen && chatScreen->GetRoom());
-	EXPECT_EQ(chatScreen->GetRoom()->GetJid(), "hubby@conference.chat.test");
-	ASSERT_TRUE(RunUntil([&] { return chatScreen->GetRoom()->FindParticipant("hubby") != nullptr; }));
+	auto* chatScreen = dynamic_cast<TSLiveStateChat*>(Top());
+	ASSERT_TRUE(chatScreen && chatScreen->GetCurrentRoom());
+	EXPECT_EQ(chatScreen->GetCurrentRoom()->GetJid(), "hubby@conference.chat.test");
+	ASSERT_TRUE(RunUntil([&] { return chatScreen->GetCurrentRoom()->FindParticipant("hubby") != nullptr; }));
 	EXPECT_TRUE(SentSinceHub().empty());
 }
 

@@ -48,31 +48,4 @@ TSLiveState* TSLiveStateStandIn::MakeTrophies(TSLiveStateHandler* handler)
 	return new TSLiveStateStandIn(handler, kTrophies, "Trophies");
 }
 
-TSLiveState* TSLiveStateStandIn::MakeChat(TSLiveStateHandler* handler, TSVondrelChatRoom* room)
-{
-	return new TSLiveStateChatStandIn(handler, room);
-}
-
-TSLiveStateChatStandIn::TSLiveStateChatStandIn(TSLiveStateHandler* handler, TSVondrelChatRoom* room)
-	: TSLiveStateStandIn(handler, kChat, "Chat"), m_room(room)
-{
-}
-
-TSLiveStateChatStandIn::~TSLiveStateChatStandIn()
-{
-	if (m_room)
-		m_room->Leave();
-}
-
-} // namespace tslive
-
-namespace tslive
-{
-
-void TSLiveStateChatStandIn::OnChatRoomPresence(const char* room, const char* nick, int presence)
-{
-	if (m_room && room && nick && m_room->GetJid() == room)
-		m_room->OnParticipantPresence(nick, presence);
-}
-
 } // namespace tslive

@@ -9,6 +9,7 @@
 #include "TSLivePlayerServices.h"
 #include "TSLiveClient.h"
 #include "TSLiveHubStandIns.h"
+#include "TSLiveStateChat.h"
 #include "TSLiveSaveFiles.h"
 #include "TSLiveSignInData.h"
 #include "TSVondrelChatRoom.h"
@@ -24,7 +25,15 @@ TSLiveState* (*TSLiveStateMenu::s_makeFriends)(TSLiveStateHandler*) = &TSLiveSta
 TSLiveState* (*TSLiveStateMenu::s_makeMessages)(TSLiveStateHandler*) = &TSLiveStateStandIn::MakeMessages;
 TSLiveState* (*TSLiveStateMenu::s_makeProfile)(TSLiveStateHandler*) = &TSLiveStateStandIn::MakeProfile;
 TSLiveState* (*TSLiveStateMenu::s_makeTrophies)(TSLiveStateHandler*) = &TSLiveStateStandIn::MakeTrophies;
-TSLiveState* (*TSLiveStateMenu::s_makeChat)(TSLiveStateHandler*, TSVondrelChatRoom*) = &TSLiveStateStandIn::MakeChat;
+namespace
+{
+TSLiveState* MakeChatScreen(TSLiveStateHandler* handler, TSVondrelChatRoom* room)
+{
+	return new TSLiveStateChat(handler, room);
+}
+} // namespace
+
+TSLiveState* (*TSLiveStateMenu::s_makeChat)(TSLiveStateHandler*, TSVondrelChatRoom*) = &MakeChatScreen;
 void (*TSLiveStateMenu::s_enterLeaderBoard)() = nullptr;
 
 namespace
