@@ -113,7 +113,8 @@ void CDvdTower::Activate()
 void CDvdTower::Draw()
 {
 	CActor::Draw();
-	if (m_pDisk)
+	// A tower put to sleep in the middle of a shot leaves its disk unseen.
+	if (m_pDisk && m_bActive)
 		m_pDisk->Draw();
 }
 
