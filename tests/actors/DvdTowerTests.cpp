@@ -15,6 +15,7 @@
 #include "DvdTowerAssets.h"
 #include "GSLevel.h"
 
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -366,4 +367,54 @@ TEST_F(DvdTowerWorld, FallenTowersAndSpentShotsDoNotStopTheStack)
 	EXPECT_TRUE(manager->m_Towers.empty());
 	EXPECT_TRUE(manager->m_bDisabled);
 	EXPECT_FALSE(manager->m_bActive);
+}
+
+// The tower's body: one 80 x 60 box made twice, ahead of the collision box's corner by (30, 25)
+// for the facing it has when it wakes (a record always wakes it facing right): the tower's own
+// shape (category 2, harmless) and the hurting one (category 0x40, every direction, damage 4).
+// Turning to a hero on its left afterwards does not move them.
+TEST_F(DvdTowerWorld, TheBodyHasAHarmlessAndAHurtingBox)
+{
+	for (bool heroRight : {true, false})
+	{
+		ActorWorld& w = world;
+		FakeHero* hero = w.AddHero(heroRight ? kX + 300 : kX - 300, kY);
+		CDvdTower* tower = Tower();
+		CDvdTowerManager* manager = Manager(100, 0);
+		ASSERT_TRUE(tower && manager);
+		w.Step();
+		ASSERT_TRUE(tower->m_pBody);
+		const irr::core::rect<irr::s32> box = tower->GetActorColBox();
+		EXPECT_EQ(tower->IsFace2Right(), heroRight);
+		const float x0 = static_cast<float>(box.UpperLeftCorner.X) + 30.0f;
+		const float y0 = static_cast<float>(box.UpperLeftCorner.Y) + 25.0f;
+		int shapes = 0;
+		for (b2Fixture* f = tower->m_pBody->GetFixtureList(); f; f = f->GetNext())
+		{
+			++shapes;
+			const auto* props = reinterpret_cast<const ShapeProperties*>(f->GetUserData().pointer);
+			ASSERT_TRUE(props);
+			EXPECT_EQ(props->m_pActor, tower);
+			if (f->GetFilterData().categoryBits == CDvdTower::HURT_CATEGORY)
+			{
+				EXPECT_EQ(props->m_dirMask, 255);
+				EXPECT_EQ(props->m_damage, CDvdTower::HURT_DAMAGE);
+			}
+			else
+			{
+				EXPECT_EQ(f->GetFilterData().categoryBits, 2);
+				EXPECT_EQ(f, tower->m_pShape);
+				EXPECT_EQ(props->m_damage, 0);
+			}
+			const b2AABB aabb = f->GetAABB(0);
+			EXPECT_NEAR(aabb.upperBound.x - aabb.lowerBound.x, 80.0f, 1.0f);
+			EXPECT_NEAR(aabb.lowerBound.x - tower->m_posX, x0, 1.0f) << heroRight;
+			EXPECT_NEAR(aabb.lowerBound.y - tower->m_posY, y0, 1.0f) << heroRight;
+		}
+		EXPECT_EQ(shapes, 2);
+		// The next round places its own stack.
+		w.Level().InActivateActor(manager);
+		manager->m_bDisabled = tower->m_bDisabled = true;
+		hero->SetPosition(-5000.0f, kY, 0.0f);
+	}
 }
