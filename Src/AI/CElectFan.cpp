@@ -176,6 +176,7 @@ void CElectFan::ActivateByTrigger()
 	else
 		RunFan();
 	m_bTriggered = true;
+	level_trace("level: fan %d switched %s\n", m_ID, m_bRunning ? "on" : "off");
 }
 
 bool CElectFan::CheckActivate(float camX, float camY)

@@ -99,6 +99,7 @@ void CElectSwitch::ActivateByTrigger()
 	const int next = m_anim + 1;
 	m_bOn = !m_bOn;
 	SetAnimation(next, 1, true);
+	level_trace("level: fan button %d pressed\n", m_ID);
 }
 
 void CElectSwitch::Update()

@@ -7,6 +7,7 @@
 
 #include "CMessagePool.h"
 #include "CRoller.h"
+#include "CSeesaw.h"
 #include "CSoundManager.h"
 #include "CTrigger.h"
 #include "CTriggerHandOver.h"
@@ -37,6 +38,9 @@ enum : MZ_MESSAGE_TAG
 	TAG_SOFTWARE_DISK_PLATFORM = 0x40000026u,
 	TAG_SEESAW = 0x80040000u
 };
+
+//! How far above a pressed spring board's centre its needle zone lets the hero be, px.
+constexpr float SEESAW_NEEDLE_HEIGHT = 26.0f;
 
 enum : irr::u32
 {
@@ -672,7 +676,18 @@ void CWorm::CheckCollision(b2Fixture* shape, const ContactPoint* contact)
 		}
 	}
 	else if (owner && owner->GetType() == TAG_SEESAW)
+	{
 		carrier = true;
+		// The needle zone over a spring board he presses keeps him from rising more than 26 px
+		// above the board's centre, so he stays on the board as it goes down.
+		const CSeesaw* board = dynamic_cast<const CSeesaw*>(owner);
+		if (board && board->IsNeedleShape(shape, m_playerIndex))
+		{
+			const irr::core::rect<irr::s32> box = owner->GetActorColBoxInWorld();
+			const float top = static_cast<float>(box.getCenter().Y) - SEESAW_NEEDLE_HEIGHT;
+			SetPosition(m_posX, std::max(m_posY, top), 0.0f);
+		}
+	}
 	// The frame after a ride on a gem transfer, nothing but carriers touches the hero.
 	if (!carrier && m_bCarriedLastFrame)
 		return;

@@ -7,6 +7,7 @@
 #include "CBungeeWorm.h"
 #include "CChunkManager.h"
 #include "CConveyBelt.h"
+#include "CDvdTower.h"
 #include "CFireActor.h"
 #include "CEyeWindow.h"
 #include "CFan.h"
@@ -423,7 +424,7 @@ CActor* GSLevel::CreateActorOfClass(int classId)
 	case 116:
 		return new CBombCapacitor();
 	case 117:
-		return NotBuiltYet(117, "CDvdTower");
+		return new CDvdTower();
 	case 118:
 		return new CFishTank();
 	case 119:
@@ -431,7 +432,7 @@ CActor* GSLevel::CreateActorOfClass(int classId)
 	case 120:
 		return new CElectFan();
 	case 121:
-		return NotBuiltYet(121, "CDvdTowerManager");
+		return new CDvdTowerManager();
 	case 122:
 		return new CElectBee();
 	case 123:

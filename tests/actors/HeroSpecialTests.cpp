@@ -4,8 +4,11 @@
 
 #include "HeroLevel.h"
 #include "HudAssets.h"
+#include "PlanetActorAssets.h"
 
+#include "ActorRecord.h"
 #include "CMessagePool.h"
+#include "CSeesaw.h"
 #include "CTriggerHandOver.h"
 #include "CWormStates.h"
 #include "GSLevel.h"
@@ -793,4 +796,37 @@ TEST(HeroLevelLife, AFatalHitRunsTheLevelsDeathSequence)
 		level.world.Step(5);
 		EXPECT_NE(worm->GetCurrentState(), CWormStateDead::GetSingletonPtr()) << "the restarted hero lives";
 	}
+}
+
+// The needle zone over a spring board he presses: the hero is held no higher than 26 px above the
+// board's box centre, so he cannot rise off the board while it goes down; once the board no
+// longer counts him as pressing, the zone lets him be.
+TEST(HeroSpringBoard, TheNeedleZoneHoldsThePressingHeroDown)
+{
+	HeroLevel level;
+	CWorm* worm = level.worm;
+	level.world.WriteClassSprite(CSeesaw::CLASS_ID_SEESAW, bundle::MakeSeesawSprite());
+	auto* board = level.world.Place<CSeesaw>(
+		{{CLASS_ID, CSeesaw::CLASS_ID_SEESAW}, {POSX, 300}, {POSY, 500}, {SEESAW_ANGLE, -5}});
+	ASSERT_TRUE(board);
+	ASSERT_TRUE(level.StepUntil(CWormStateWait::GetSingletonPtr()));
+	level.world.Step(10);
+	ASSERT_TRUE(board->IsSpringBoard());
+	ASSERT_TRUE(board->m_bPress[0]) << "the hero stands on the board";
+	const float centre = static_cast<float>(board->GetActorColBoxInWorld().getCenter().Y);
+
+	// Lifted 100 px above the centre, still and inside the zone: held down to centre - 26.
+	worm->SetPosition(300.0f, centre - 100.0f, 0.0f);
+	worm->SetV(0.0f, 0.0f);
+	level.world.Step();
+	EXPECT_TRUE(board->m_bPress[0]);
+	EXPECT_GE(worm->m_posY, centre - 26.0f - 0.01f);
+	EXPECT_LT(worm->m_posY, centre) << "not pushed below the board's centre";
+
+	// Without his press flag the zone does nothing: he falls freely from where he is.
+	board->m_bPress[0] = false;
+	worm->SetPosition(300.0f, centre - 100.0f, 0.0f);
+	worm->SetV(0.0f, 0.0f);
+	level.world.Step();
+	EXPECT_LT(worm->m_posY, centre - 90.0f);
 }

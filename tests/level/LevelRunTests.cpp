@@ -412,18 +412,25 @@ TEST(LevelRun, ALevelDeviceLosesTheSpaceRaceToTheRaven)
 	RunSpaceRace("space_lose.txt", {"level: 2 entered", "level: 0 entered", "Level zazuded: loaded"}, "002000");
 }
 
-// The electric works sample: the laser camera fires as the hero comes under it, his whip sets off
-// the first capacitor, whose blast sets off the second and kills the bee between them, and the
-// gold fish tank he walks into breaks and ends the level.
+// The electric works sample: the laser camera fires as the hero comes under it, the fan button he
+// steps on switches the fan off, his whip sets off the first capacitor, whose blast sets off the
+// second and kills the bee between them; under the DVD tower stack he waits while it fires its
+// rounds and moves tower by tower to its second site; and the gold fish tank he walks into breaks
+// and ends the level. A stack whose towers never finish a shot stops after its first disk.
 TEST(LevelRun, TheElectricSampleChainsTheCapacitorsAndBreaksTheFishTank)
 {
 	mwtest::TempDir dir;
 	const shelltest::RunResult run = RunSample("electWorks", "electric.txt", dir,
 		{"level: 15 entered", "level: laser camera 63 fires", "level: checkpoint 1 reached by player 0",
+			"level: fan 64 switched off", "level: fan button 69 pressed", "level: dvd tower manager 80 stacks 3 towers",
 			"level: capacitor 65 set off", "level: capacitor 67 set off", "level: electric bee 66 killed",
-			"level: fish tank 68 broken", "level: ends toward level 16 (won", "level: next game state 8 (summary)"});
+			"level: dvd stack 80 fired round 1", "level: dvd stack 80 fired round 3", "level: dvd stack 80 moves by 300",
+			"level: dvd tower jumps to 4440, 1140", "level: dvd tower jumps to 4440, 1104",
+			"level: dvd tower jumps to 4440, 1068", "level: fish tank 68 broken", "level: ends toward level 16 (won",
+			"level: next game state 8 (summary)"});
 	EXPECT_EQ(run.output.find("died at"), std::string::npos) << run.output;
-	EXPECT_TRUE(mwtest::FileExists(dir.file("shots/frame_000496.png")));
+	for (const char* frame : {"000360", "000496", "000960", "001250", "001268", "001320"})
+		EXPECT_TRUE(mwtest::FileExists(dir.file(std::string("shots/frame_") + frame + ".png"))) << frame;
 }
 
 // The rat run sample: the bare hero jumps onto the loose armor and wears it, hangs on the pulley

@@ -44,6 +44,7 @@
 #include "ElectricActorAssets.h"
 #include "IntestineAssets.h"
 #include "UsbSnakeAssets.h"
+#include "DvdTowerAssets.h"
 #include "SpriteAssets.h"
 #include "TextAssets.h"
 #include "TriggerFileWriter.h"
@@ -102,6 +103,7 @@ const Step kSteps[] = {
 	{"the electric world's mechanisms", bundle::WriteElectricActorAssets},
 	{"the intestine's boss, dung balls and organ wheels", bundle::WriteIntestineAssets},
 	{"the electric world's usb snake", bundle::WriteUsbSnakeAssets},
+	{"the electric world's DVD towers", bundle::WriteDvdTowerAssets},
 	{"the bungee duel's mouth", bundle::WriteBungeeAssets},
 	{"the ending scene", bundle::WriteEndingAssets},
 };

@@ -125,6 +125,18 @@ std::vector<std::vector<int16_t>> ElectricLevelActors(const PlayableLevelLayout&
 		actor(122, kSecondBeeX, g - 240, {}),
 		actor(116, kSecondCapacitorX, g, {{38, 0}, {65, 400}}),
 		actor(118, kFishTankX, g, {}),
+		actor(119, kButtonX, g, {{4, 1}}),
+	};
+}
+
+std::vector<TriggerDef> ElectricLevelTriggers(int firstId)
+{
+	using namespace electricworks;
+	using namespace triggertype;
+	const int left = kButtonX - 40, right = kButtonX + 40, top = kGround - 200;
+	return {
+		Trigger(BOSS, left, top, right, kGround, firstId, {BossIdElement(kFanId, false, 0, 0, false)}),
+		Trigger(BOSS, left, top, right, kGround, firstId + 1, {BossIdElement(kButtonId, false, 0, 0, false)}),
 	};
 }
 

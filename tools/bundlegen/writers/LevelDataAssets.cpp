@@ -16,6 +16,7 @@
 #include "OfficeFamilyAssets.h"
 #include "IntestineAssets.h"
 #include "UsbSnakeAssets.h"
+#include "DvdTowerAssets.h"
 #include "EndingAssets.h"
 #include "WavWriter.h"
 
@@ -178,6 +179,8 @@ std::vector<PlayableLevelLayout> BundleLevelLayouts()
 	levels.push_back(PlanetEscortLayout());
 	// electWorks: the electric world's bee, laser camera, fan, capacitors and gold fish tank.
 	levels.push_back(ElectricWorksLayout());
+	// Its DVD tower stack stands on a girder over the hero's path.
+	AddDvdStackGirder(levels.back());
 	// The laboratory's bosses: the pump and bottle monkeys, the egg-laying cock, the flying chicken.
 	levels.push_back(LabBossLayout());
 	// The intestine: dung balls and organ wheels down two crate piles, the organ boss's arena.
@@ -263,6 +266,8 @@ std::vector<unsigned char> MakeLevelActors(const PlayableLevelLayout& l)
 	for (std::vector<int16_t>& actor : PlanetLevelActors(l, kActorSlots, 10))
 		actors.push_back(std::move(actor));
 	for (std::vector<int16_t>& actor : ElectricLevelActors(l, kActorSlots))
+		actors.push_back(std::move(actor));
+	for (std::vector<int16_t>& actor : DvdTowerLevelActors(l, kActorSlots))
 		actors.push_back(std::move(actor));
 	for (std::vector<int16_t>& actor : LabBossLevelActors(l, kActorSlots))
 		actors.push_back(std::move(actor));

@@ -240,6 +240,9 @@ std::vector<std::pair<std::string, std::string> > BundleTriggerFiles()
 		if (name == labboss::kName)
 			for (TriggerDef& trigger : LabBossLevelTriggers(static_cast<int>(triggers.size()) + 1))
 				triggers.push_back(std::move(trigger));
+		if (name == electricworks::kName)
+			for (TriggerDef& trigger : ElectricLevelTriggers(static_cast<int>(triggers.size()) + 1))
+				triggers.push_back(std::move(trigger));
 		// The layout's treasure box, resting on its bottom (scrapTown's is in its list above).
 		const PlayableLevelLayout layout = LevelLayout(name);
 		if (level.width > 0 && layout.treasureX > 0)
