@@ -94,4 +94,30 @@ public:
 	std::vector<unsigned> colors;
 };
 
+// A graphics object that draws nothing and calls no GL.
+class NullGraphics : public tslive::CTSLiveGraphics
+{
+public:
+	void DrawRegion(tslive::CTSLiveImage*, int, int, int, int, int, int, int, unsigned) override {}
+	void DrawRegion_NoClip_NoTranslat(tslive::CTSLiveImage*, int, int, int, int, int, int, int, unsigned) override {}
+	void FillRect(int x, int y, int w, int h) override { fills.push_back({x, y, w, h}); }
+	void DrawLine_NoClip_NoTranslat(int, int, int, int) override {}
+	void FillTriangle(int, int, int, int, int, int) override {}
+	void BeginDraw2D(int, int) override { ++passes; }
+	void EndDraw2D() override {}
+	void BeginScale(float, float, int, int) override {}
+	void EndScale() override {}
+	void EnableBatch(bool) override {}
+	void BeginDraw3D() override {}
+	void EndDraw3D() override {}
+	void BeginRotate(float, int, int) override {}
+	void EndRotate() override {}
+	struct Fill
+	{
+		int x, y, w, h;
+	};
+	std::vector<Fill> fills;
+	int passes = 0;
+};
+
 } // namespace communitytest

@@ -10,7 +10,6 @@
 #include "TSLivePlayerServices.h"
 #include "TSLiveStateDisconnect.h"
 #include "TSLiveStateEdit.h"
-#include "TSLiveStateWelcome.h"
 #include "TSLivePhotoPicker.h"
 #include "TSLiveUtil.h"
 #include "PlatformFiles.h"
@@ -28,35 +27,10 @@
 
 using namespace tslive;
 using communitytest::ClientFolders;
+using communitytest::NullGraphics;
 
 namespace
 {
-
-// A graphics object that draws nothing and calls no GL.
-class NullGraphics : public CTSLiveGraphics
-{
-public:
-	void DrawRegion(CTSLiveImage*, int, int, int, int, int, int, int, unsigned) override {}
-	void DrawRegion_NoClip_NoTranslat(CTSLiveImage*, int, int, int, int, int, int, int, unsigned) override {}
-	void FillRect(int x, int y, int w, int h) override { fills.push_back({x, y, w, h}); }
-	void DrawLine_NoClip_NoTranslat(int, int, int, int) override {}
-	void FillTriangle(int, int, int, int, int, int) override {}
-	void BeginDraw2D(int, int) override { ++passes; }
-	void EndDraw2D() override {}
-	void BeginScale(float, float, int, int) override {}
-	void EndScale() override {}
-	void EnableBatch(bool) override {}
-	void BeginDraw3D() override {}
-	void EndDraw3D() override {}
-	void BeginRotate(float, int, int) override {}
-	void EndRotate() override {}
-	struct Fill
-	{
-		int x, y, w, h;
-	};
-	std::vector<Fill> fills;
-	int passes = 0;
-};
 
 std::vector<std::string>& Log()
 {
@@ -502,7 +476,10 @@ TEST_F(ClientFolders, TheLocalCacheKeepsNamesFromTheServerInsideItsFolder)
 	delete[] data;
 	EXPECT_FALSE(TSLiveState::SaveFileToLocal("x", nullptr, 4));
 	EXPECT_FALSE(TSLiveState::SaveFileToLocal("x", "a", 0));
-	for (const char* bad : {"../x", "a/b", ".hidden", "", "a b", "..", "/etc/x"})
+	// The blank of an uploaded picture's stamp stays inside the folder as '_'.
+	ASSERT_TRUE(TSLiveState::SaveFileToLocal("S3-2024-01-01 10@00", "b", 1));
+	EXPECT_TRUE(mwtest::FileExists(dir.file("s3-2024-01-01_10@00")));
+	for (const char* bad : {"../x", "a/b", ".hidden", "", "a\tb", "..", "/etc/x", "a\nb"})
 	{
 		SCOPED_TRACE(bad);
 		EXPECT_FALSE(TSLiveState::SaveFileToLocal(bad, "a", 1));
