@@ -583,6 +583,22 @@ TEST(SignInReaders, Base64AndServerLanguageCodes)
 	EXPECT_EQ(getLangIndexFromServer(nullptr), 0);
 }
 
+TEST_F(ClientFolders, AConfigurationOfThePlayersOwnReplacesTheBundles)
+{
+	mwtest::WriteFile(dir.file("oconf.bar"), "GGI:1\nChatServer:bundle\n");
+	mwtest::WriteFile(dir.file("own.conf"), "GGI:2\nChatServer:127.0.0.1:5999\nCAFile:/x/ca.pem\n");
+	EXPECT_EQ(TSVondrelLoadConfig().chatServer, "bundle");
+	setenv("MARROWICK_COMMUNITY_CONFIG", dir.file("own.conf").c_str(), 1);
+	const TSVondrelConfig own = TSVondrelLoadConfig();
+	setenv("MARROWICK_COMMUNITY_CONFIG", dir.file("missing.conf").c_str(), 1);
+	const TSVondrelConfig missing = TSVondrelLoadConfig();
+	unsetenv("MARROWICK_COMMUNITY_CONFIG");
+	EXPECT_EQ(own.gameId, 2);
+	EXPECT_EQ(own.chatServer, "127.0.0.1:5999");
+	EXPECT_EQ(own.caFile, "/x/ca.pem");
+	EXPECT_FALSE(missing.loaded) << "a named file that is missing is not replaced by the bundle's";
+}
+
 TEST_F(LoginTest, TrophiesOfAnotherAccountOrNoneAreNotUploaded)
 {
 	TSLiveStateLogin* login = Start();
