@@ -106,6 +106,13 @@ protected:
 	}
 	bool WaitOver(TSLiveStateLogin* login) { return RunUntil([&] { return login->GetSubState() != 4 || Login() != login; }); }
 	void Type(char* field, const char* text) { std::strcpy(field, text); }
+	// Amy's name and password in the boxes, and Log in.
+	void SignIn(TSLiveStateLogin* login)
+	{
+		Type(login->UserName(), "Amy");
+		Type(login->Password(), "amy-pw");
+		login->OnMenuItemClicked(TSLiveStateLogin::kItemLogin);
+	}
 	std::vector<int> Sent() const
 	{
 		std::vector<int> ids;
@@ -236,9 +243,7 @@ TEST_F(LoginTest, AFailureAtAnyStepEndsTheChainWithItsErrorAndCountsNoDisconnect
 		AcceptedTerms();
 		TSLiveStateLogin* login = Start();
 		const std::size_t before = server.Requests().size();
-		Type(login->UserName(), "Amy");
-		Type(login->Password(), "amy-pw");
-		login->OnMenuItemClicked(TSLiveStateLogin::kItemLogin);
+		SignIn(login);
 		ASSERT_TRUE(WaitOver(login));
 		EXPECT_EQ(login->GetSubState(), 6);
 		EXPECT_EQ(login->GetPrevSubState(), 1);
@@ -262,9 +267,7 @@ TEST_F(LoginTest, AChatThatCannotBeReachedEndsTheChainOnTheLogInForm)
 {
 	AcceptedTerms();
 	TSLiveStateLogin* login = Start(); // no chat server configured
-	Type(login->UserName(), "Amy");
-	Type(login->Password(), "amy-pw");
-	login->OnMenuItemClicked(TSLiveStateLogin::kItemLogin);
+	SignIn(login);
 	ASSERT_TRUE(WaitOver(login));
 	EXPECT_EQ(login->GetSubState(), 6);
 	EXPECT_EQ(login->GetPrevSubState(), 1);
@@ -279,9 +282,7 @@ TEST_F(LoginTest, TheWaitTimesOutAfterNinetySecondsAndLaterRepliesAreIgnored)
 	knobs.silent = true;
 	server.SetKnobs(knobs);
 	TSLiveStateLogin* login = Start();
-	Type(login->UserName(), "Amy");
-	Type(login->Password(), "amy-pw");
-	login->OnMenuItemClicked(TSLiveStateLogin::kItemLogin);
+	SignIn(login);
 	RunUntil([] { return false; }, 50);
 	EXPECT_EQ(login->GetSubState(), 4);
 	// While waiting, touches do nothing and Back is not served.
@@ -439,7 +440,7 @@ TEST_F(LoginTest, RegistrationNeedsTheTermsChecksTheFormAndSignsTheNewPlayerInTo
 	delete[] stamp;
 
 	// "Sign in now": the chain runs (without a chat server it ends at the chat).
-	login->OnMenuItemClicked(TSLiveStateLogin::kItemBoxNo);
+	login->OnMenuItemClicked(TSLiveStateLogin::kItemSignInNow);
 	EXPECT_EQ(login->GetPrevSubState(), 2);
 	ASSERT_TRUE(WaitOver(login));
 	EXPECT_EQ(Sent(), (Ids{98, 11, 15, 99, 73, 74, 86, 81, 101, 88}));
@@ -460,7 +461,7 @@ TEST_F(LoginTest, AChatConnectionAfterARegistrationPutsTheProfileOverTheHub)
 	login->OnMenuItemClicked(TSLiveStateLogin::kItemRegister);
 	login->OnRequestSuccess(11, reply, 0);
 	ASSERT_TRUE(login->IsRegistered());
-	login->OnMenuItemClicked(TSLiveStateLogin::kItemBoxNo);
+	login->OnMenuItemClicked(TSLiveStateLogin::kItemSignInNow);
 	login->OnChatConnected();
 	ASSERT_EQ(root->GetStackCount(), 3);
 	EXPECT_EQ(root->GetCurState()->State(), TSLiveState::kProfile);

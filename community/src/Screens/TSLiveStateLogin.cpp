@@ -139,9 +139,8 @@ TSLiveStateLogin::TSLiveStateLogin(TSLiveStateHandler* handler) : TSLiveState(ha
 		Wipe(m_password, sizeof(m_password));
 
 	m_boxButtons = std::make_unique<Menu>(0, 0);
-	AddItem(*m_boxButtons, this, kItemBoxYes, 164, Rect(136, 190, 79, 32), 60, 0, 9, 161, m_boxButtons->GetCount());
-	AddItem(*m_boxButtons, this, kItemBoxNo, 163, Rect(263, 190, 79, 32), 61, 0, 9, 162, 2);
-	m_boxButtons->GetItemById(kItemBoxYes)->SetFont(2);
+	AddItem(*m_boxButtons, this, kItemLater, 164, Rect(136, 190, 79, 32), 60, 0, 9, 161, 2);
+	AddItem(*m_boxButtons, this, kItemSignInNow, 163, Rect(263, 190, 79, 32), 61, 0, 9, 162, 2);
 
 	const int column = KAV_LANG_MAP[LanguageIndex()];
 	m_termsMenu = std::make_unique<Menu>(0, 0);
@@ -470,14 +469,14 @@ void TSLiveStateLogin::OnMenuItemClicked(int id)
 		else
 			SetSubState(kRegisterForm);
 		return;
-	case kItemBoxNo:
+	case kItemSignInNow:
 		if (!m_registered)
 			return;
 		m_registered = false;
 		// The sign-in that follows a registration comes back to the registration form.
 		SendLogin(kRegisterForm);
 		return;
-	case kItemBoxYes:
+	case kItemLater:
 		if (!m_registered)
 			return;
 		m_registered = false;
@@ -895,30 +894,7 @@ void TSLiveStateLogin::Paint()
 	}
 }
 
-void TSLiveStateLogin::PaintForm(int s)
-{
-	switch (s)
-	{
-	case kLoginForm:
-		PaintLogin();
-		break;
-	case kRegisterForm:
-		PaintRegister();
-		break;
-	case kForgetForm:
-		PaintForget();
-		break;
-	case kTermsPage:
-		PaintTerms();
-		break;
-	default:
-		break;
-	}
-}
-
-namespace
-{
-struct Painter
+struct TSLiveStateLogin::Painter
 {
 	TSLiveStateHandler* h;
 	CTSLiveGraphics* g;
@@ -945,20 +921,56 @@ struct Painter
 		f->DrawPage(g, text, x, y, anchor, f->InitPage(text, width));
 	}
 };
+
+namespace
+{
 std::string Stars(const char* text)
 {
 	return std::string(std::strlen(text), '*');
 }
 } // namespace
 
-void TSLiveStateLogin::PaintLogin()
+void TSLiveStateLogin::PaintForm(int s)
 {
 	CTSLiveGraphics* g = m_handler->GetGraphics();
 	if (!g)
 		return;
 	const Painter p{m_handler, g};
+	Menu* menu = nullptr;
+	switch (s)
+	{
+	case kLoginForm:
+		menu = m_loginMenu.get();
+		break;
+	case kRegisterForm:
+		menu = m_registerMenu.get();
+		break;
+	case kForgetForm:
+		menu = m_forgetMenu.get();
+		break;
+	case kTermsPage:
+		menu = m_termsMenu.get();
+		break;
+	default:
+		return;
+	}
 	p.Frame(kSpriteBG, 0, 0, 0);
 	p.Frame(kSpriteMenu, 0, 0, 0);
+	if (s == kLoginForm)
+		PaintLogin(p);
+	else if (s == kRegisterForm)
+		PaintRegister(p);
+	else if (s == kForgetForm)
+		PaintForget(p);
+	else
+		PaintTerms(p);
+	if (menu)
+		menu->Repaint(m_handler);
+	TSLiveState::Paint();
+}
+
+void TSLiveStateLogin::PaintLogin(const Painter& p)
+{
 	p.Frame(kSpriteMenu, 8, 0, -15);
 	p.Frame(kSpriteMenu, 63, 0, -8);
 	p.Text(3, GetString(4), m_boxA.x, m_boxA.y + 5, kAnchorLeft | kAnchorTop);
@@ -975,19 +987,10 @@ void TSLiveStateLogin::PaintLogin()
 	if (m_bAutoLogin)
 		p.Frame(kSpriteMenu, 132, 107, 182);
 	p.Text(3, GetString(46), 145, 195, kAnchorVCenter | kAnchorLeft);
-	if (m_loginMenu)
-		m_loginMenu->Repaint(m_handler);
-	TSLiveState::Paint();
 }
 
-void TSLiveStateLogin::PaintForget()
+void TSLiveStateLogin::PaintForget(const Painter& p)
 {
-	CTSLiveGraphics* g = m_handler->GetGraphics();
-	if (!g)
-		return;
-	const Painter p{m_handler, g};
-	p.Frame(kSpriteBG, 0, 0, 0);
-	p.Frame(kSpriteMenu, 0, 0, 0);
 	p.Frame(kSpriteMenu, 130, m_boxA.x, m_boxA.y + 25);
 	p.Frame(kSpriteMenu, 63, 0, 0);
 	p.Text(3, GetString(4), m_boxA.x, m_boxA.y + 5, kAnchorLeft | kAnchorTop);
@@ -995,19 +998,10 @@ void TSLiveStateLogin::PaintForget()
 		p.Frame(kSpriteMenu, 186, 0, 0);
 	p.Text(3, m_name, m_boxA.x + 5, m_boxA.y + 14 + m_boxA.h / 2, kAnchorVCenter);
 	p.Page(6, GetString(8), m_boxA.w, m_boxA.x, m_boxA.y + m_boxA.h + 20, kAnchorLeft);
-	if (m_forgetMenu)
-		m_forgetMenu->Repaint(m_handler);
-	TSLiveState::Paint();
 }
 
-void TSLiveStateLogin::PaintRegister()
+void TSLiveStateLogin::PaintRegister(const Painter& p)
 {
-	CTSLiveGraphics* g = m_handler->GetGraphics();
-	if (!g)
-		return;
-	const Painter p{m_handler, g};
-	p.Frame(kSpriteBG, 0, 0, 0);
-	p.Frame(kSpriteMenu, 0, 0, 0);
 	p.Frame(kSpriteMenu, 63, 0, 0);
 	p.Frame(kSpriteMenu, 127, 0, 0);
 	struct Field
@@ -1037,19 +1031,10 @@ void TSLiveStateLogin::PaintRegister()
 			p.Frame(kSpriteMenu, 129, 0, 0);
 	}
 	p.Page(13, GetString(14), 280, m_boxE.x + 30, m_boxE.y + 8 + m_boxE.h / 2, kAnchorVCenter | kAnchorLeft);
-	if (m_registerMenu)
-		m_registerMenu->Repaint(m_handler);
-	TSLiveState::Paint();
 }
 
-void TSLiveStateLogin::PaintTerms()
+void TSLiveStateLogin::PaintTerms(const Painter& p)
 {
-	CTSLiveGraphics* g = m_handler->GetGraphics();
-	if (!g)
-		return;
-	const Painter p{m_handler, g};
-	p.Frame(kSpriteBG, 0, 0, 0);
-	p.Frame(kSpriteMenu, 0, 0, 0);
 	p.Frame(kSpriteMenu, 250, 50, 24);
 	p.Frame(kSpriteMenu, 131, 48, 228);
 	if (Held(m_termsMenu.get(), kItemAccept))
@@ -1057,9 +1042,9 @@ void TSLiveStateLogin::PaintTerms()
 	if (m_accepted)
 		p.Frame(kSpriteMenu, 132, 48, 228);
 	p.Page(13, GetString(203), 340, 83, 240, kAnchorVCenter | kAnchorLeft);
-	g->SetClip(55, 30, 400, kTermsWindow);
+	p.g->SetClip(55, 30, 400, kTermsWindow);
 	p.Page(6, m_termsText.c_str(), 350, 55, 30 - m_scroll, kAnchorLeft | kAnchorTop);
-	g->SetClip(55, 25, 400, kTermsTrack);
+	p.g->SetClip(55, 25, 400, kTermsTrack);
 	// A text that fits has no thumb to move: it fills the track from the top.
 	ScrollThumb(m_textHeight, kTermsWindow, kTermsTrack, m_scroll, m_thumbPos, m_thumbLength);
 	p.Frame(kSpriteMenu, 68, 420, 25);
@@ -1067,9 +1052,7 @@ void TSLiveStateLogin::PaintTerms()
 		p.Frame(kSpriteMenu, 183, 420, m_thumbPos + 25 + 10 * i);
 	if (m_thumbLength % 10 > 0)
 		p.Frame(kSpriteMenu, 183, 420, m_thumbPos + m_thumbLength + 15);
-	g->ResetClip();
-	m_termsMenu->Repaint(m_handler);
-	TSLiveState::Paint();
+	p.g->ResetClip();
 }
 
 } // namespace tslive

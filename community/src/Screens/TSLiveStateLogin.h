@@ -57,8 +57,8 @@ public:
 		kItemAccept = 518,
 		kItemContinue = 519,
 		kItemForgetName = 768,
-		kItemBoxNo = 1792, // "sign in now" after a registration
-		kItemBoxYes = 1793
+		kItemSignInNow = 1792, // the message box after a registration
+		kItemLater = 1793
 	};
 	static constexpr int kFieldMax = 15;
 	static constexpr int kEmailMax = 127;
@@ -143,11 +143,13 @@ private:
 	void ChainAvatar(const char* data, int length);
 	void ChainAdvertisement(const char* data, int length);
 	void ScrollTermsBy(int delta);
-	void PaintLogin();
-	void PaintForget();
-	void PaintRegister();
-	void PaintTerms();
+	struct Painter;
+	//! A form: the backdrop, the form's own drawing, its menu and the base menu.
 	void PaintForm(int s);
+	void PaintLogin(const Painter& p);
+	void PaintForget(const Painter& p);
+	void PaintRegister(const Painter& p);
+	void PaintTerms(const Painter& p);
 	TSLivePlayerServices* Services() const;
 
 	char m_name[kFieldMax + 1] = {};
