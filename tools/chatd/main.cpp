@@ -6,23 +6,13 @@
 // It serves until interrupted, then stops the server and removes its folder.
 
 #include "LocalChatServer.h"
+#include "ServeUntilInterrupted.h"
 
-#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <utility>
 #include <vector>
-
-namespace
-{
-volatile std::sig_atomic_t s_stop = 0;
-void Stop(int)
-{
-	s_stop = 1;
-}
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -55,12 +45,9 @@ int main(int argc, char** argv)
 		std::fprintf(stderr, "chatd: cannot write %s\n", argv[1]);
 		return 1;
 	}
-	std::signal(SIGINT, Stop);
-	std::signal(SIGTERM, Stop);
 	std::printf("chatd: serving %s for %s; configuration in %s\n", server.Address().c_str(),
 		mwtest::LocalChatServer::kDomain, argv[1]);
 	std::fflush(stdout);
-	while (!s_stop)
-		pause();
+	tools::ServeUntilInterrupted();
 	return 0;
 }

@@ -490,23 +490,22 @@ void TSLiveStateLogin::OnMenuItemClicked(int id)
 
 // ---- The sign-in chain ----------------------------------------------------------------------
 
+bool TSLiveStateLogin::Awaited(int id)
+{
+	// The log-out of the hub ends on the log-in form, unless a new sign-in is already under way
+	// behind it.
+	if (id == 17 && m_requestStart < 0)
+		SetSubState(kLoginForm);
+	// Keep-alives and the log-out are nobody's wait; nothing else is awaited after the time-out
+	// or when nothing was asked.
+	return id != 16 && id != 17 && m_requestStart >= 0;
+}
+
 void TSLiveStateLogin::OnRequestSuccess(int id, char* data, int length)
 {
 	if (id == 16)
-	{
 		TSLiveState::OnRequestSuccess(id, data, length);
-		return;
-	}
-	if (id == 17)
-	{
-		// The log-out of the hub ends on the log-in form, unless a new sign-in is already under
-		// way behind it.
-		if (m_requestStart < 0)
-			SetSubState(kLoginForm);
-		return;
-	}
-	// Nothing is awaited (the time-out has fired, or nothing was asked).
-	if (m_requestStart < 0)
+	if (!Awaited(id))
 		return;
 	TSLivePlayerServices* s = Services();
 	if (!s)
@@ -730,21 +729,9 @@ void TSLiveStateLogin::OnChatDisconnect(int reason)
 void TSLiveStateLogin::OnRequestFailure(int id, int code)
 {
 	if (id == 16)
-	{
 		TSLiveState::OnRequestFailure(id, code);
-		return;
-	}
-	if (id == 17)
-	{
-		// The log-out of the hub ends on the log-in form, unless a new sign-in is already under
-		// way behind it.
-		if (m_requestStart < 0)
-			SetSubState(kLoginForm);
-		return;
-	}
-	if (m_requestStart < 0)
-		return;
-	Fail(code);
+	if (Awaited(id))
+		Fail(code);
 }
 
 // ---- Touches and frames ---------------------------------------------------------------------

@@ -137,6 +137,9 @@ private:
 	void Wait(int before);
 	//! The chain's failure: the message box with code's text over the form that sent it.
 	void Fail(int code);
+	//! Whether the result of request id ends (or continues) the wait; the log-out's result brings
+	//! the log-in form back.
+	bool Awaited(int id);
 	void SendLogin(int before);
 	void ChainLogin(const char* data, int length);
 	void ChainUserInfo();
