@@ -326,6 +326,16 @@ TEST_F(LoginTest, EmptyFieldsAreRefusedBeforeAnythingIsSent)
 	EXPECT_EQ(login->GetSubState(), 3);
 	login->OnMenuItemClicked(0);
 	EXPECT_EQ(login->GetSubState(), 1);
+	// A "|" in a field would add fields to the request: it is refused before sending, and the
+	// refusal ends the wait at once.
+	Type(login->UserName(), "x|p|y");
+	Type(login->Password(), "pw");
+	login->OnMenuItemClicked(TSLiveStateLogin::kItemLogin);
+	EXPECT_EQ(login->GetSubState(), 6);
+	EXPECT_EQ(login->ErrorCode(), -100);
+	EXPECT_EQ(login->RequestStartTime(), -1);
+	Press(login);
+	RunUntil([] { return false; }, 50);
 	EXPECT_TRUE(server.Requests().empty());
 	// Back on the log-in form ends the client.
 	login->OnMenuItemClicked(0);
