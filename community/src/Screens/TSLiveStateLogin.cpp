@@ -506,7 +506,13 @@ void TSLiveStateLogin::OnRequestSuccess(int id, char* data, int length)
 	if (id == 16)
 		TSLiveState::OnRequestSuccess(id, data, length);
 	if (!Awaited(id))
+	{
+		// A sign-in that succeeds after the wait was given up is not kept alive.
+		if (id == 15)
+			if (TSLivePlayerServices* s = Services())
+				s->Login().StopKeepAlive();
 		return;
+	}
 	TSLivePlayerServices* s = Services();
 	if (!s)
 		return;
