@@ -10,7 +10,6 @@
 #include "TSLivePlayerServices.h"
 #include "TSLiveStateDisconnect.h"
 #include "TSLiveStateEdit.h"
-#include "TSLiveStateWelcome.h"
 #include "TSLivePhotoPicker.h"
 #include "TSLiveUtil.h"
 #include "PlatformFiles.h"
@@ -477,7 +476,10 @@ TEST_F(ClientFolders, TheLocalCacheKeepsNamesFromTheServerInsideItsFolder)
 	delete[] data;
 	EXPECT_FALSE(TSLiveState::SaveFileToLocal("x", nullptr, 4));
 	EXPECT_FALSE(TSLiveState::SaveFileToLocal("x", "a", 0));
-	for (const char* bad : {"../x", "a/b", ".hidden", "", "a b", "..", "/etc/x"})
+	// The blank of an uploaded picture's stamp stays inside the folder as '_'.
+	ASSERT_TRUE(TSLiveState::SaveFileToLocal("S3-2024-01-01 10@00", "b", 1));
+	EXPECT_TRUE(mwtest::FileExists(dir.file("s3-2024-01-01_10@00")));
+	for (const char* bad : {"../x", "a/b", ".hidden", "", "a\tb", "..", "/etc/x", "a\nb"})
 	{
 		SCOPED_TRACE(bad);
 		EXPECT_FALSE(TSLiveState::SaveFileToLocal(bad, "a", 1));

@@ -399,8 +399,8 @@ TEST(ProgramRun, TheGameRoadReachesEveryScreen)
 }
 
 // The community button's round trip of the sample script: the main menu's corner starts the
-// client, a name is typed and confirmed with Return, a password with OK, and Back ends the
-// client: the game is back at the main menu, and no screen of the client is left.
+// client on its login screen, a name is typed and confirmed with Return, a password with OK, and
+// Back ends the client: the game is back at the main menu, and no screen of the client is left.
 TEST(ProgramRun, TheCommunityRoadGoesToTheClientAndBackToTheMainMenu)
 {
 	mwtest::TempDir dir;
@@ -422,6 +422,11 @@ TEST(ProgramRun, TheCommunityRoadGoesToTheClientAndBackToTheMainMenu)
 	EXPECT_EQ(trace.find("community: client created", created + 1), std::string::npos) << "one client only";
 	for (const char* frame : {"000700", "000780", "000810", "000830", "000870", "000900", "000930"})
 		EXPECT_TRUE(mwtest::FileExists(dir.file(std::string("shots/frame_") + frame + ".png"))) << frame;
+	// The typed name reached the login screen, which remembers it (never the password) when the
+	// text entry closes.
+	const std::string profile = mwtest::ReadFile(dir.file("docs/profile.sav"));
+	EXPECT_NE(profile.find("Ann"), std::string::npos);
+	EXPECT_EQ(profile.find("secret"), std::string::npos);
 	// The game's clock stands still while the client runs: the main menu comes within two frames
 	// of game time after the client is gone.
 	auto timeOf = [&](std::size_t at) {

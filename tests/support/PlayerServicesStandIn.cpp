@@ -20,6 +20,22 @@ namespace standin
 
 namespace
 {
+std::string Base64(const std::string& bytes)
+{
+	static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+	std::string out;
+	for (std::size_t i = 0; i < bytes.size(); i += 3)
+	{
+		const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
+		std::uint32_t v = 0;
+		for (std::size_t k = 0; k < 3; ++k)
+			v = (v << 8) | (k < n ? static_cast<unsigned char>(bytes[i + k]) : 0u);
+		for (std::size_t k = 0; k < 4; ++k)
+			out += k <= n ? alphabet[(v >> (18 - 6 * k)) & 63] : '=';
+	}
+	return out;
+}
+
 // Error codes of this server.
 constexpr int kBadCredentials = 47;
 constexpr int kNameTaken = 48;
@@ -348,6 +364,30 @@ void PlayerServicesStandIn::SetTerms(const std::string& text, const std::string&
 	m_termsStamp = stamp;
 }
 
+void PlayerServicesStandIn::SetGameTrophies(const std::string& records)
+{
+	std::lock_guard<std::mutex> lock(m_lock);
+	m_gameTrophies = records;
+}
+
+std::vector<std::string> PlayerServicesStandIn::Awarded() const
+{
+	std::lock_guard<std::mutex> lock(m_lock);
+	return m_awarded;
+}
+
+void PlayerServicesStandIn::SetAvatarPicture(const std::string& bytes)
+{
+	std::lock_guard<std::mutex> lock(m_lock);
+	m_avatarPicture = bytes;
+}
+
+void PlayerServicesStandIn::SetAdvertisement(const std::string& rss)
+{
+	std::lock_guard<std::mutex> lock(m_lock);
+	m_advertisement = rss;
+}
+
 void PlayerServicesStandIn::SetAttention(const std::string& text)
 {
 	std::lock_guard<std::mutex> lock(m_lock);
@@ -598,6 +638,16 @@ std::string PlayerServicesStandIn::Answer(const Request& r, bool& known)
 	}
 	case 99:
 		return ok(m_attention);
+	case 86:
+		return ok(m_gameTrophies);
+	case 85:
+		m_awarded.push_back(field("t"));
+		return ok();
+	case 101:
+		// A marker character, then the picture in Base64; nothing when there is no picture.
+		return ok(m_avatarPicture.empty() ? std::string() : "p" + Base64(m_avatarPicture));
+	case 88:
+		return ok(m_advertisement);
 	case 103:
 		return ok("s1^2024-01-01 10@00^1|s2^2024-01-02 10@00^1|u7^photo^0");
 	default:

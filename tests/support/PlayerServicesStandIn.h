@@ -75,6 +75,14 @@ public:
 	//! The terms text and its stamp (request 98).
 	void SetTerms(const std::string& text, const std::string& stamp);
 	void SetAttention(const std::string& text);
+	//! The game's trophy records of request 86 ("id^name^description^points^extra", '|' between).
+	void SetGameTrophies(const std::string& records);
+	//! The trophy id lists that requests 85 awarded, in order.
+	std::vector<std::string> Awarded() const;
+	//! The picture bytes request 101 sends (empty: an empty reply).
+	void SetAvatarPicture(const std::string& bytes);
+	//! The RSS text of request 88.
+	void SetAdvertisement(const std::string& rss);
 
 private:
 	struct Account
@@ -110,6 +118,12 @@ private:
 	std::vector<Friendship> m_friends;
 	std::vector<Message> m_messages;
 	std::string m_terms = "Terms of play", m_termsStamp = "20240101", m_attention = "Welcome";
+	std::string m_gameTrophies = "1^First steps^Finish a level^10^a|2^Collector^Find every bone^20^b";
+	std::vector<std::string> m_awarded;
+	std::string m_avatarPicture;
+	std::string m_advertisement = "<rss><channel><item><title>Marrowick 2</title><description>Soon</description>"
+		"<link>https://example.invalid/m2</link><fileType>png</fileType><attachment_id>5</attachment_id>"
+		"<width>64</width><height>32</height><times>3</times></item></channel></rss>";
 	int m_nextNumber = 1000, m_nextMessage = 1, m_nextSession = 1, m_stamp = 100;
 };
 

@@ -3,21 +3,11 @@
 // "oconf.bar" points). It serves until interrupted.
 
 #include "PlayerServicesStandIn.h"
+#include "ServeUntilInterrupted.h"
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
-
-namespace
-{
-volatile std::sig_atomic_t s_stop = 0;
-void Stop(int)
-{
-	s_stop = 1;
-}
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -41,11 +31,8 @@ int main(int argc, char** argv)
 		if (colon != std::string::npos)
 			server.AddAccount(account.substr(0, colon), account.substr(colon + 1));
 	}
-	std::signal(SIGINT, Stop);
-	std::signal(SIGTERM, Stop);
 	std::printf("servicesd: serving %s\n", server.Url().c_str());
 	std::fflush(stdout);
-	while (!s_stop)
-		pause();
+	tools::ServeUntilInterrupted();
 	return 0;
 }

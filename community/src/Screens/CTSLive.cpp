@@ -10,7 +10,7 @@
 #include "TSLivePhotoPicker.h"
 #include "TSLiveStateChatInvitation.h"
 #include "TSLiveStateDisconnect.h"
-#include "TSLiveStateWelcome.h"
+#include "TSLiveStateLogin.h"
 #include "TSLiveUtil.h"
 #include "TSVondrelSocket.h"
 
@@ -31,9 +31,10 @@ const char k_sprites_name[CTSLive::kSprites][20] = {"BG1", "menu", "flag", "text
 const int szFontCharSpace[CTSLive::kFonts] = {-6, 0, -5, 1, 0, 0, 0, -6, 0, -5, 0, 0, 0, 0};
 } // namespace
 
-CTSLive::CTSLive(void* application, void* window, void* view, int language, const char* /*device*/,
+CTSLive::CTSLive(void* application, void* window, void* view, int language, const char* device,
 	bool leaderboard)
-	: m_application(application), m_window(window), m_view(view), m_language(language), m_leaderboard(leaderboard)
+	: m_application(application), m_window(window), m_view(view), m_language(language),
+	  m_device(device ? device : ""), m_leaderboard(leaderboard)
 {
 	g_pTSLiveInstance = this;
 	CIPhoneSocket::Startup();
@@ -56,6 +57,7 @@ CTSLive::~CTSLive()
 		delete s;
 	}
 	DeletePopped();
+	FreeAvatarImage();
 	delete m_invitation;
 	m_invitation = nullptr;
 	ReleaseSignInData();
@@ -154,7 +156,7 @@ void CTSLive::Initialize()
 	if (!m_touchpad)
 		m_touchpad = std::make_unique<CTSLiveTouchpad>();
 
-	TSLiveState* first = s_makeFirstScreen ? s_makeFirstScreen(this) : new TSLiveStateWelcome(this);
+	TSLiveState* first = s_makeFirstScreen ? s_makeFirstScreen(this) : new TSLiveStateLogin(this);
 	if (first && !PushTSLiveState(first))
 		delete first;
 }

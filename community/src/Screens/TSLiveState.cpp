@@ -44,7 +44,8 @@ constexpr std::size_t kMaxCacheName = 64;
 constexpr std::size_t kMaxCacheFile = 1 << 20;
 
 // The cache file name of a name: lower-cased, and only when it is a plain name of letters,
-// digits and "._@-", not starting with '.', so names from the server stay inside the folder.
+// digits, blanks and "._@-", not starting with '.', so names from the server stay inside the
+// folder; blanks become '_'.
 bool CacheName(const char* name, std::string& out)
 {
 	out.clear();
@@ -53,9 +54,10 @@ bool CacheName(const char* name, std::string& out)
 	for (const char* p = name; *p; ++p)
 	{
 		const unsigned char c = static_cast<unsigned char>(*p);
-		if (!(std::isalnum(c) || c == '.' || c == '_' || c == '@' || c == '-') || out.size() >= kMaxCacheName)
+		if (!(std::isalnum(c) || c == '.' || c == '_' || c == '@' || c == '-' || c == ' ') || out.size() >= kMaxCacheName)
 			return false;
-		out += static_cast<char>(std::tolower(c));
+		// The blank of an uploaded picture's stamp ("s3-2024-01-01 10@00@00") becomes '_'.
+		out += c == ' ' ? '_' : static_cast<char>(std::tolower(c));
 	}
 	return out[0] != '.';
 }

@@ -1,4 +1,5 @@
 #include "CommunityAssets.h"
+#include "CommunityLoginTexts.h"
 
 #include "PixelFont.h"
 
@@ -125,6 +126,8 @@ std::vector<std::string> ClientStringTexts(const std::string& language)
 		std::string text = language + " " + std::to_string(id);
 		if (id % 40 == 7)
 			text += "|" + language + " " + std::to_string(id) + "b";
+		if (const char* login = language == "EN" ? CommunityLoginText(id) : nullptr)
+			text = login;
 		texts.push_back(text);
 	}
 	// The hub's texts (the same words in every language for now); 24 takes the count of new

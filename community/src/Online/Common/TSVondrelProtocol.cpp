@@ -138,7 +138,10 @@ TSVondrelConfig TSVondrelParseConfig(const std::string& text)
 TSVondrelConfig TSVondrelLoadConfig()
 {
 	std::string path;
-	if (!TSLGetConfigFilePath(path, "oconf.bar"))
+	// A configuration of the player's own (local servers) replaces the bundle's.
+	if (const char* own = std::getenv("MARROWICK_COMMUNITY_CONFIG"); own && *own)
+		path = own;
+	else if (!TSLGetConfigFilePath(path, "oconf.bar"))
 		return {};
 	std::FILE* f = std::fopen(path.c_str(), "r");
 	if (!f)

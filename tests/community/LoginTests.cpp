@@ -1,0 +1,638 @@
+// The login screen against the stand-in player-services server (and a real chat server where the
+// sign-in reaches the chat): the sign-in chain end to end and in its order, the terms page, the
+// registration, automatic sign-in, the time-out, failures at every step, and the bounded readers
+// the chain uses on replies.
+
+#include "CTSLive.h"
+#include "CGLImage.h"
+#include "CommunityTestUtil.h"
+#include "LocalChatServer.h"
+#include "PlayerServicesStandIn.h"
+#include "TSLivePasswordStore.h"
+#include "TSLivePlayerServices.h"
+#include "TSLiveSaveFiles.h"
+#include "TSLiveSignIn.h"
+#include "TSLiveStateLogin.h"
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace tslive;
+using communitytest::ClientFolders;
+using communitytest::NullGraphics;
+
+namespace
+{
+
+TSVondrelConfig s_config;
+std::int64_t s_shift = 0;
+std::int64_t ShiftedClock()
+{
+	using namespace std::chrono;
+	return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count() + s_shift;
+}
+
+// A screen put over the hub after a registration's sign-in; it only says what it is.
+class MarkScreen : public TSLiveState
+{
+public:
+	MarkScreen(TSLiveStateHandler* h, int state) : TSLiveState(h, false), m_state(state) {}
+	void SwitchState() override {}
+	int State() override { return m_state; }
+	bool IsProcess() override { return false; }
+	int m_state;
+};
+
+class LoginTest : public ClientFolders
+{
+protected:
+	void SetUp() override
+	{
+		ClientFolders::SetUp();
+		TSLivePasswordStore::ForceBackend(TSLivePasswordStore::Backend::UserFile);
+		s_shift = 0;
+		TSLSetClockSource(&ShiftedClock);
+		tsl_country[0] = 0;
+		server.AddAccount("Amy", "amy-pw"); // number 1000
+		Configure(server.ConfigText());
+	}
+	void TearDown() override
+	{
+		root.reset();
+		TSLiveState::s_makeServices = nullptr;
+		TSLiveStateLogin::s_makeProfile = nullptr;
+		TSLiveState::m_iKeepFailedCount = 0;
+		TSLivePasswordStore::ResetBackend();
+		ClientFolders::TearDown();
+	}
+	void Configure(const std::string& text, const mwtest::LocalChatServer* chat = nullptr)
+	{
+		s_config = TSVondrelParseConfig(text);
+		if (chat)
+		{
+			s_config.chatServer = chat->Address();
+			s_config.chatDomain = mwtest::LocalChatServer::kDomain;
+			s_config.roomDomain = mwtest::LocalChatServer::kRoomDomain;
+			s_config.caFile = chat->CAFile();
+		}
+		TSLiveState::s_makeServices = [] { return static_cast<TSLiveServices*>(new TSLivePlayerServices(s_config)); };
+	}
+	// Starts the client: its first frame makes the login screen.
+	TSLiveStateLogin* Start()
+	{
+		root = std::make_unique<CTSLive>(nullptr, nullptr, nullptr, 0, "test-device", false);
+		root->UseGraphics(std::make_unique<NullGraphics>());
+		root->Update();
+		return Login();
+	}
+	TSLiveStateLogin* Login() { return dynamic_cast<TSLiveStateLogin*>(root->GetCurState()); }
+	// Runs client frames until done() holds or ms pass.
+	bool RunUntil(const std::function<bool()>& done, int ms = 8000)
+	{
+		const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+		while (std::chrono::steady_clock::now() < end)
+		{
+			root->Update();
+			if (done())
+				return true;
+			std::this_thread::sleep_for(std::chrono::milliseconds(1));
+		}
+		return false;
+	}
+	bool WaitOver(TSLiveStateLogin* login) { return RunUntil([&] { return login->GetSubState() != 4 || Login() != login; }); }
+	void Type(char* field, const char* text) { std::strcpy(field, text); }
+	// Amy's name and password in the boxes, and Log in.
+	void SignIn(TSLiveStateLogin* login)
+	{
+		Type(login->UserName(), "Amy");
+		Type(login->Password(), "amy-pw");
+		login->OnMenuItemClicked(TSLiveStateLogin::kItemLogin);
+	}
+	std::vector<int> Sent() const
+	{
+		std::vector<int> ids;
+		for (const auto& r : server.Requests())
+			ids.push_back(r.id);
+		return ids;
+	}
+	std::string Field(int id, const char* key) const
+	{
+		for (const auto& r : server.Requests())
+		{
+			if (r.id == id && r.fields.count(key))
+				return r.fields.at(key);
+		}
+		return "<none>";
+	}
+	static void Press(TSLiveState* s, int x = 240, int y = 160)
+	{
+		_event e;
+		e.kind = CTSLiveTouchpad::kPress;
+		e.x = x;
+		e.y = y;
+		s->HandleEvent(e);
+	}
+	// The terms of "amy" count as accepted on this device.
+	void AcceptedTerms() { TSLiveState::SaveFileToLocal("gcTime_Amy", "20240101", 8); }
+
+	standin::PlayerServicesStandIn server;
+	std::unique_ptr<CTSLive> root;
+};
+
+using Ids = std::vector<int>;
+
+// ---- The chain, end to end ------------------------------------------------------------------
+
+TEST_F(LoginTest, TheFirstSignInShowsTheTermsThenRunsTheChainInOrderToTheChatAndTheHub)
+{
+	mwtest::LocalChatServer chat(std::vector<std::pair<std::string, std::string>>{{"amy", "amy-pw"}});
+	ASSERT_TRUE(chat.Running()) << chat.Error();
+	Configure(server.ConfigText(), &chat);
+	server.SetAvatarPicture("picture bytes");
+	// Trophy 1 (the second of the game's list) was earned on this device under this account.
+	ASSERT_TRUE(NotifyTrophy(1));
+	ASSERT_TRUE(BindTrophyAccount(1000));
+
+	TSLiveStateLogin* login = Start();
+	ASSERT_NE(login, nullptr);
+	EXPECT_EQ(login->GetSubState(), 1);
+	Type(login->UserName(), "Amy");
+	Type(login->Password(), "amy-pw");
+	login->OnMenuItemClicked(TSLiveStateLogin::kItemAutoLogin); // tick automatic sign-in
+	login->OnMenuItemClicked(TSLiveStateLogin::kItemLogin);
+	EXPECT_TRUE(login->IsProcess());
+
+	// No terms stamp on this device: the chain stops on the terms page.
+	ASSERT_TRUE(WaitOver(login));
+	ASSERT_EQ(login->GetSubState(), 5);
+	EXPECT_EQ(login->TermsText(), "Terms of play");
+	EXPECT_EQ(login->TermsStamp(), "20240101");
+	EXPECT_EQ(Sent(), (Ids{15, 98}));
+	login->OnMenuItemClicked(TSLiveStateLogin::kItemContinue); // not accepted yet: nothing
+	EXPECT_EQ(login->GetSubState(), 5);
+	login->OnMenuItemClicked(TSLiveStateLogin::kItemAccept);
+	login->OnMenuItemClicked(TSLiveStateLogin::kItemContinue);
+
+	ASSERT_TRUE(RunUntil([&] { return root->GetCurState()->State() == TSLiveState::kHub || login->GetSubState() != 4; }, 15000))
+		<< chat.Log();
+	ASSERT_EQ(root->GetCurState()->State(), TSLiveState::kHub)
+		<< "error " << login->ErrorCode() << " sub-state " << login->GetSubState() << " after " << Sent().back();
+	EXPECT_EQ(Sent(), (Ids{15, 98, 99, 73, 74, 86, 85, 81, 101, 88}));
+	EXPECT_EQ(server.Awarded(), (std::vector<std::string>{"2"}));
+	EXPECT_EQ(Field(15, "l"), "EN");
+	ASSERT_EQ(root->GetStackCount(), 2);
+
+	// What the chain left behind: the accepted stamp, the cached avatar, the advertisement, the
+	// chat session; the login screen under the hub keeps the name and forgets the password.
+	char* stamp = nullptr;
+	int length = 0;
+	ASSERT_TRUE(TSLiveState::LoadFileFromLocal("gcTime_amy", stamp, length));
+	EXPECT_EQ(std::string(stamp, length), "20240101");
+	delete[] stamp;
+	ASSERT_NE(g_pAvatarImage, nullptr);
+	TSLivePlayerServices* services = TSLivePlayerServices::Get();
+	const std::string avatar = services->User().getAvatarId();
+	ASSERT_TRUE(TSLiveState::LoadFileFromLocal((avatar + ".png").c_str(), stamp, length)) << avatar;
+	EXPECT_EQ(std::string(stamp, length), "picture bytes");
+	delete[] stamp;
+	EXPECT_EQ(root->GetAdvertisement().title, "Marrowick 2");
+	EXPECT_EQ(root->GetAdvertisement().width, 64);
+	EXPECT_TRUE(services->Chat().IsActive());
+	EXPECT_TRUE(services->Login().IsSignedIn());
+	EXPECT_EQ(login->GetSubState(), 1);
+	EXPECT_STREQ(login->UserName(), "Amy");
+	EXPECT_STREQ(login->Password(), "");
+
+	// Log out from the hub: back on the login screen, which remembers the name.
+	root->GetCurState()->OnMenuItemClicked(0);
+	ASSERT_TRUE(RunUntil([&] { return root->GetStackCount() == 1 && !services->Login().IsSignedIn(); }));
+	EXPECT_EQ(Login(), login);
+	char name[16] = {}, password[16] = {};
+	ASSERT_TRUE(ReadUserInfo(name, 16, password, 16, nullptr));
+	EXPECT_STREQ(name, "Amy");
+	EXPECT_STREQ(password, "");
+
+	// The next sign-in: the terms are known and the avatar is cached.
+	const std::size_t before = server.Requests().size();
+	Type(login->Password(), "amy-pw");
+	login->OnMenuItemClicked(TSLiveStateLogin::kItemLogin);
+	ASSERT_TRUE(RunUntil([&] { return root->GetCurState()->State() == TSLiveState::kHub || login->GetSubState() != 4; }, 15000));
+	ASSERT_EQ(root->GetCurState()->State(), TSLiveState::kHub) << "error " << login->ErrorCode();
+	const Ids all = Sent();
+	EXPECT_EQ(Ids(all.begin() + static_cast<long>(before), all.end()), (Ids{17, 15, 99, 73, 74, 86, 85, 81, 88}));
+}
+
+TEST_F(LoginTest, AFailureAtAnyStepEndsTheChainWithItsErrorAndCountsNoDisconnect)
+{
+	// Each step of the chain refused in turn: the box shows the step's error over the log-in
+	// form, nothing after it is asked, the sign-in is dropped, no hub comes, and failures on the
+	// login screen never count towards the disconnect screen.
+	const Ids chain{15, 99, 73, 74, 86, 81, 101, 88};
+	for (std::size_t k = 0; k < chain.size(); ++k)
+	{
+		SCOPED_TRACE("step " + std::to_string(chain[k]));
+		standin::PlayerServicesStandIn::Knobs knobs;
+		knobs.failWith[chain[k]] = 62;
+		server.SetKnobs(knobs);
+		server.SetAvatarPicture("x");
+		AcceptedTerms();
+		TSLiveStateLogin* login = Start();
+		const std::size_t before = server.Requests().size();
+		SignIn(login);
+		ASSERT_TRUE(WaitOver(login));
+		EXPECT_EQ(login->GetSubState(), 6);
+		EXPECT_EQ(login->GetPrevSubState(), 1);
+		EXPECT_EQ(login->ErrorCode(), 62);
+		EXPECT_EQ(login->RequestStartTime(), -1);
+		EXPECT_FALSE(TSLivePlayerServices::Get()->Login().IsSignedIn());
+		EXPECT_EQ(root->GetStackCount(), 1);
+		EXPECT_EQ(TSLiveState::m_iKeepFailedCount, 0);
+		EXPECT_FALSE(root->IsDisconnectQueued());
+		const Ids all = Sent();
+		EXPECT_EQ(Ids(all.begin() + static_cast<long>(before), all.end()), Ids(chain.begin(), chain.begin() + k + 1));
+		// A press closes the box onto the log-in form with what was typed.
+		Press(login);
+		EXPECT_EQ(login->GetSubState(), 1);
+		EXPECT_STREQ(login->UserName(), "Amy");
+		root.reset();
+	}
+}
+
+TEST_F(LoginTest, AChatThatCannotBeReachedEndsTheChainOnTheLogInForm)
+{
+	AcceptedTerms();
+	TSLiveStateLogin* login = Start(); // no chat server configured
+	SignIn(login);
+	ASSERT_TRUE(WaitOver(login));
+	EXPECT_EQ(login->GetSubState(), 6);
+	EXPECT_EQ(login->GetPrevSubState(), 1);
+	EXPECT_EQ(TSLiveState::GetErrorStringId(login->ErrorCode()), 136);
+	EXPECT_EQ(root->GetStackCount(), 1);
+	EXPECT_EQ(Sent().back(), 88);
+}
+
+TEST_F(LoginTest, TheWaitTimesOutAfterNinetySecondsAndLaterRepliesAreIgnored)
+{
+	standin::PlayerServicesStandIn::Knobs knobs;
+	knobs.silent = true;
+	server.SetKnobs(knobs);
+	TSLiveStateLogin* login = Start();
+	SignIn(login);
+	RunUntil([] { return false; }, 50);
+	EXPECT_EQ(login->GetSubState(), 4);
+	// While waiting, touches do nothing and Back is not served.
+	Press(login, 36, 299);
+	EXPECT_EQ(login->GetSubState(), 4);
+	s_shift += TSLiveStateLogin::kTimeoutMs + 1;
+	root->Update();
+	EXPECT_EQ(login->GetSubState(), 6);
+	EXPECT_EQ(login->ErrorCode(), 41);
+	Press(login);
+	ASSERT_EQ(login->GetSubState(), 1);
+	// A reply or a chat connection after the time-out changes nothing.
+	char reply[] = "Welcome";
+	login->OnRequestSuccess(99, reply, 7);
+	login->OnChatConnected();
+	EXPECT_EQ(login->GetSubState(), 1);
+	EXPECT_EQ(root->GetStackCount(), 1);
+}
+
+// ---- The log-in form ------------------------------------------------------------------------
+
+TEST_F(LoginTest, EmptyFieldsAreRefusedBeforeAnythingIsSent)
+{
+	TSLiveStateLogin* login = Start();
+	login->OnMenuItemClicked(TSLiveStateLogin::kItemLogin);
+	EXPECT_EQ(login->ErrorCode(), 46);
+	Press(login);
+	Type(login->UserName(), "Amy");
+	login->OnMenuItemClicked(TSLiveStateLogin::kItemLogin);
+	EXPECT_EQ(login->GetSubState(), 6);
+	EXPECT_EQ(TSLiveState::GetErrorStringId(login->ErrorCode()), 139);
+	Press(login);
+	EXPECT_EQ(login->GetSubState(), 1);
+	EXPECT_STREQ(login->UserName(), "Amy");
+	// Forgotten password: an empty name is refused, Back returns to the log-in form.
+	login->OnMenuItemClicked(TSLiveStateLogin::kItemForget);
+	EXPECT_EQ(login->GetSubState(), 3);
+	login->OnMenuItemClicked(1);
+	EXPECT_EQ(login->ErrorCode(), 46);
+	Press(login);
+	EXPECT_EQ(login->GetSubState(), 3);
+	login->OnMenuItemClicked(0);
+	EXPECT_EQ(login->GetSubState(), 1);
+	// A "|" in a field would add fields to the request: it is refused before sending, and the
+	// refusal ends the wait at once.
+	Type(login->UserName(), "x|p|y");
+	Type(login->Password(), "pw");
+	login->OnMenuItemClicked(TSLiveStateLogin::kItemLogin);
+	EXPECT_EQ(login->GetSubState(), 6);
+	EXPECT_EQ(login->ErrorCode(), -100);
+	EXPECT_EQ(login->RequestStartTime(), -1);
+	Press(login);
+	RunUntil([] { return false; }, 50);
+	EXPECT_TRUE(server.Requests().empty());
+	// Back on the log-in form ends the client.
+	login->OnMenuItemClicked(0);
+	EXPECT_TRUE(root->Update());
+}
+
+TEST_F(LoginTest, APasswordRecoveryShowsItsNoticeAndThenAnEmptyLogInForm)
+{
+	TSLiveStateLogin* login = Start();
+	login->OnMenuItemClicked(TSLiveStateLogin::kItemForget);
+	Type(login->UserName(), "Amy");
+	login->OnMenuItemClicked(1);
+	ASSERT_TRUE(WaitOver(login));
+	EXPECT_EQ(Sent(), (Ids{52}));
+	EXPECT_EQ(login->GetSubState(), 6);
+	EXPECT_TRUE(login->IsPasswordSent());
+	Press(login);
+	EXPECT_EQ(login->GetSubState(), 1);
+	EXPECT_STREQ(login->UserName(), "");
+}
+
+TEST_F(LoginTest, TheRememberedPlayerIsSignedInAtOnceOnlyWithAPassword)
+{
+	AcceptedTerms();
+	// A remembered name without a password: the form shows the name, nothing is sent, and the
+	// tick shows the saved choice.
+	ASSERT_TRUE(SaveUserInfo(false, "Amy", "", 0));
+	TSLiveStateLogin* login = Start();
+	EXPECT_EQ(login->GetSubState(), 1);
+	EXPECT_STREQ(login->UserName(), "Amy");
+	EXPECT_FALSE(TSLiveState::m_bAutoLogin);
+	root.reset();
+	EXPECT_TRUE(server.Requests().empty());
+
+	ASSERT_TRUE(SaveUserInfo(true, "Amy", "amy-pw", 0));
+	login = Start();
+	EXPECT_TRUE(TSLiveState::m_bAutoLogin);
+	EXPECT_EQ(login->GetSubState(), 4);
+	RunUntil([&] { return Sent().size() >= 2; });
+	EXPECT_EQ(Sent(), (Ids{15, 99}));
+	EXPECT_EQ(Field(15, "p"), "amy-pw");
+}
+
+// ---- Registration and the terms page --------------------------------------------------------
+
+TEST_F(LoginTest, RegistrationNeedsTheTermsChecksTheFormAndSignsTheNewPlayerInToHisProfile)
+{
+	TSLiveStateLogin::s_makeProfile = [](TSLiveStateHandler* h) -> TSLiveState* { return new MarkScreen(h, TSLiveState::kProfile); };
+	TSLiveStateLogin* login = Start();
+	login->OnMenuItemClicked(TSLiveStateLogin::kItemRegister);
+	ASSERT_TRUE(WaitOver(login));
+	ASSERT_EQ(login->GetSubState(), 5);
+	Menu* terms = login->TermsMenu();
+	EXPECT_FALSE(terms->GetItemById(TSLiveStateLogin::kItemContinue)->IsEnable());
+	login->OnMenuItemClicked(TSLiveStateLogin::kItemAccept);
+	EXPECT_TRUE(terms->GetItemById(TSLiveStateLogin::kItemContinue)->IsEnable());
+	login->OnMenuItemClicked(TSLiveStateLogin::kItemAccept);
+	EXPECT_FALSE(terms->GetItemById(TSLiveStateLogin::kItemContinue)->IsEnable());
+	login->OnMenuItemClicked(TSLiveStateLogin::kItemAccept);
+	login->OnMenuItemClicked(TSLiveStateLogin::kItemContinue);
+	ASSERT_EQ(login->GetSubState(), 2);
+
+	// The e-mail flag needs an e-mail.
+	login->OnMenuItemClicked(TSLiveStateLogin::kItemRegEmailFlag);
+	EXPECT_FALSE(login->EmailFlag());
+
+	struct Case
+	{
+		const char *name, *password, *repeat, *email;
+		int error;
+	};
+	const Case cases[] = {{"", "pw", "pw", "a@b.c", 46}, {"new one", "pw", "pw", "a@b.c", 1003},
+		{"new-one", "pw", "pw", "a@b.c", 1003}, {"newone", "p|w", "p|w", "a@b.c", 1003},
+		{"newone", "", "pw", "a@b.c", 1004}, {"newone", "pw", "", "a@b.c", 1004}, {"newone", "pw", "pv", "a@b.c", 1000},
+		{"newone", "pw", "pw", "", 54}, {"newone", "pw", "pw", "a b@c.d", 55}};
+	for (const Case& c : cases)
+	{
+		Type(login->UserName(), c.name);
+		Type(login->Password(), c.password);
+		Type(login->RepeatedPassword(), c.repeat);
+		Type(login->Email(), c.email);
+		login->OnMenuItemClicked(TSLiveStateLogin::kItemCreate);
+		EXPECT_EQ(login->ErrorCode(), c.error) << c.name << " " << c.password << " " << c.email;
+		EXPECT_EQ(login->GetSubState(), 6);
+		Press(login);
+		ASSERT_EQ(login->GetSubState(), 2);
+		EXPECT_STREQ(login->Email(), c.email) << "the form keeps its values";
+	}
+	EXPECT_EQ(Sent(), (Ids{98}));
+
+	Type(login->UserName(), "Newone");
+	Type(login->Password(), "new-pw1");
+	Type(login->RepeatedPassword(), "new-pw1");
+	Type(login->Email(), "n@example.invalid");
+	login->OnMenuItemClicked(TSLiveStateLogin::kItemRegEmailFlag);
+	EXPECT_TRUE(login->EmailFlag());
+	login->OnMenuItemClicked(TSLiveStateLogin::kItemCreate);
+	EXPECT_EQ(login->ErrorCode(), 1003) << "'-' is refused in a password";
+	Press(login);
+	Type(login->Password(), "new_pw1");
+	Type(login->RepeatedPassword(), "new_pw1");
+	login->OnMenuItemClicked(TSLiveStateLogin::kItemCreate);
+	ASSERT_TRUE(WaitOver(login));
+	ASSERT_EQ(login->GetSubState(), 6);
+	ASSERT_TRUE(login->IsRegistered());
+	EXPECT_EQ(Field(11, "c"), "US");
+	EXPECT_EQ(Field(11, "ef"), "1");
+	// The accepted terms are the new player's: his first sign-in does not ask again.
+	char* stamp = nullptr;
+	int length = 0;
+	ASSERT_TRUE(TSLiveState::LoadFileFromLocal("gcTime_newone", stamp, length));
+	delete[] stamp;
+
+	// "Sign in now": the chain runs (without a chat server it ends at the chat).
+	login->OnMenuItemClicked(TSLiveStateLogin::kItemSignInNow);
+	EXPECT_EQ(login->GetPrevSubState(), 2);
+	ASSERT_TRUE(WaitOver(login));
+	EXPECT_EQ(Sent(), (Ids{98, 11, 15, 99, 73, 74, 86, 81, 101, 88}));
+}
+
+TEST_F(LoginTest, AChatConnectionAfterARegistrationPutsTheProfileOverTheHub)
+{
+	TSLiveStateLogin::s_makeProfile = [](TSLiveStateHandler* h) -> TSLiveState* { return new MarkScreen(h, TSLiveState::kProfile); };
+	standin::PlayerServicesStandIn::Knobs knobs;
+	knobs.silent = true;
+	server.SetKnobs(knobs);
+	TSLiveStateLogin* login = Start();
+	Type(login->UserName(), "Amy");
+	Type(login->Password(), "amy-pw");
+	char reply[] = "";
+	login->OnRequestSuccess(11, reply, 0);
+	EXPECT_EQ(login->GetSubState(), 1) << "nothing was awaited";
+	login->OnMenuItemClicked(TSLiveStateLogin::kItemRegister);
+	login->OnRequestSuccess(11, reply, 0);
+	ASSERT_TRUE(login->IsRegistered());
+	login->OnMenuItemClicked(TSLiveStateLogin::kItemSignInNow);
+	login->OnChatConnected();
+	ASSERT_EQ(root->GetStackCount(), 3);
+	EXPECT_EQ(root->GetCurState()->State(), TSLiveState::kProfile);
+	EXPECT_EQ(login->GetSubState(), 1);
+}
+
+TEST_F(LoginTest, TheTermsTextScrollsGlidesAndStopsAtItsEnds)
+{
+	TSLiveStateLogin* login = Start();
+	login->OnMenuItemClicked(TSLiveStateLogin::kItemRegister);
+	ASSERT_TRUE(WaitOver(login));
+	ASSERT_EQ(login->GetSubState(), 5);
+	// Without fonts the text measures 0: nothing scrolls, nothing divides by zero.
+	EXPECT_EQ(login->TermsTextHeight(), 0);
+	auto touch = [&](int kind, int y) {
+		_event e;
+		e.kind = kind;
+		e.x = 200;
+		e.y = y;
+		login->HandleEvent(e);
+	};
+	touch(CTSLiveTouchpad::kPress, 150);
+	touch(CTSLiveTouchpad::kMove, 100);
+	EXPECT_EQ(login->TermsScroll(), 0);
+	touch(CTSLiveTouchpad::kRelease, 100);
+
+	login->LayOutTerms(188 + 300);
+	touch(CTSLiveTouchpad::kPress, 200);
+	touch(CTSLiveTouchpad::kMove, 170);
+	login->UpdateAnimation();
+	EXPECT_EQ(login->TermsScroll(), 30);
+	EXPECT_EQ(login->TermsSpeed(), 30);
+	touch(CTSLiveTouchpad::kRelease, 170);
+	// Released: it glides on, 5 pixels a frame slower each frame.
+	login->UpdateAnimation();
+	EXPECT_EQ(login->TermsSpeed(), 25);
+	EXPECT_EQ(login->TermsScroll(), 55);
+	for (int i = 0; i < 10; ++i)
+		login->UpdateAnimation();
+	EXPECT_EQ(login->TermsSpeed(), 0);
+	EXPECT_EQ(login->TermsScroll(), 30 + 25 + 20 + 15 + 10 + 5);
+	// Dragged far past the end, it stops there.
+	touch(CTSLiveTouchpad::kMove, 10); // outside the text: the drag ends, nothing moves
+	EXPECT_EQ(login->TermsScroll(), 105);
+	for (int i = 0; i < 2; ++i)
+	{
+		touch(CTSLiveTouchpad::kPress, 210);
+		touch(CTSLiveTouchpad::kMove, 31);
+	}
+	EXPECT_EQ(login->TermsScroll(), 300);
+	// Back leaves the terms for the log-in form.
+	login->OnMenuItemClicked(0);
+	EXPECT_EQ(login->GetSubState(), 1);
+}
+
+// ---- Readers of the replies -----------------------------------------------------------------
+
+TEST(SignInReaders, TrophyListsAreReadWithMissingFieldsEmptyAndLongOnesCut)
+{
+	int count = -1;
+	EXPECT_EQ(ProcessTrophyList(nullptr, 0, count), nullptr);
+	EXPECT_EQ(count, 0);
+	const std::string longName(300, 'n');
+	const std::string payload = "7^Seven^Desc^70^x|8|^^^^|9^" + longName + "^d^5";
+	TrophyInfo* list = ProcessTrophyList(payload.c_str(), static_cast<int>(payload.size()), count);
+	ASSERT_EQ(count, 4);
+	EXPECT_EQ(list[0].id, 7);
+	EXPECT_EQ(list[0].points, 70);
+	EXPECT_EQ(list[0].name, "Seven");
+	EXPECT_EQ(list[0].extra, "x");
+	EXPECT_EQ(list[1].id, 8);
+	EXPECT_EQ(list[1].name, "");
+	EXPECT_EQ(list[1].points, 0);
+	EXPECT_EQ(list[2].id, 0);
+	EXPECT_EQ(list[3].name.size(), kTrophyFieldMax);
+	EXPECT_EQ(list[3].points, 0) << "the record was cut at 255 characters, before its points";
+	ReleaseTrophyList(list);
+	EXPECT_EQ(list, nullptr);
+}
+
+TEST(SignInReaders, ElementsAreFoundByPrefixAndCopiedWithinTheirBounds)
+{
+	struct Case
+	{
+		const char *xml, *name;
+		std::size_t max;
+		const char* content;
+	};
+	const Case cases[] = {{"<a><title>T</title></a>", "title", 10, "T"}, {"<titles>S</titles>", "title", 10, "S"},
+		{"<title x='1'>Attr</title>", "title", 10, "Attr"}, {"<title>open", "title", 10, ""},
+		{"<link>0123456789abc</link>", "link", 10, "0123456789"}, {"no tags", "title", 10, ""}};
+	for (const Case& c : cases)
+		EXPECT_EQ(GetXMLContent(c.xml, c.name, c.max), c.content) << c.xml;
+
+	TSLiveAdvertisement ad;
+	const std::string huge = "<item><title>" + std::string(5000, 't') + "</title><width>123456789012</width></item>";
+	ad.Read(huge.c_str(), static_cast<int>(huge.size()));
+	EXPECT_EQ(ad.title, "") << "the item is cut at 1,023 bytes, so its title never ends";
+	const std::string rss = "<item><title>" + std::string(500, 't') + "</title><width>123456789012</width></item>";
+	ad.Read(rss.c_str(), static_cast<int>(rss.size()));
+	EXPECT_EQ(ad.title.size(), TSLiveAdvertisement::kTextMax);
+	EXPECT_EQ(ad.width, 123456789);
+}
+
+TEST(SignInReaders, Base64AndServerLanguageCodes)
+{
+	std::vector<unsigned char> out;
+	ASSERT_TRUE(Base64Decode("TWFu", 4, out));
+	EXPECT_EQ(std::string(out.begin(), out.end()), "Man");
+	ASSERT_TRUE(Base64Decode("TWE=", 4, out));
+	EXPECT_EQ(std::string(out.begin(), out.end()), "Ma");
+	ASSERT_TRUE(Base64Decode("", 0, out));
+	EXPECT_TRUE(out.empty());
+	EXPECT_FALSE(Base64Decode("TW!u", 4, out));
+	EXPECT_FALSE(Base64Decode(nullptr, 0, out));
+
+	EXPECT_EQ(getLangIndexFromServer("EN"), 0);
+	EXPECT_EQ(getLangIndexFromServer("ES"), 5);
+	EXPECT_EQ(getLangIndexFromServer("es"), 0);
+	EXPECT_EQ(getLangIndexFromServer(nullptr), 0);
+}
+
+TEST_F(ClientFolders, AConfigurationOfThePlayersOwnReplacesTheBundles)
+{
+	mwtest::WriteFile(dir.file("oconf.bar"), "GGI:1\nChatServer:bundle\n");
+	mwtest::WriteFile(dir.file("own.conf"), "GGI:2\nChatServer:127.0.0.1:5999\nCAFile:/x/ca.pem\n");
+	EXPECT_EQ(TSVondrelLoadConfig().chatServer, "bundle");
+	setenv("MARROWICK_COMMUNITY_CONFIG", dir.file("own.conf").c_str(), 1);
+	const TSVondrelConfig own = TSVondrelLoadConfig();
+	setenv("MARROWICK_COMMUNITY_CONFIG", dir.file("missing.conf").c_str(), 1);
+	const TSVondrelConfig missing = TSVondrelLoadConfig();
+	unsetenv("MARROWICK_COMMUNITY_CONFIG");
+	EXPECT_EQ(own.gameId, 2);
+	EXPECT_EQ(own.chatServer, "127.0.0.1:5999");
+	EXPECT_EQ(own.caFile, "/x/ca.pem");
+	EXPECT_FALSE(missing.loaded) << "a named file that is missing is not replaced by the bundle's";
+}
+
+TEST_F(LoginTest, TrophiesOfAnotherAccountOrNoneAreNotUploaded)
+{
+	TSLiveStateLogin* login = Start();
+	ASSERT_NE(login, nullptr);
+	TSLivePlayerServices::Get()->User().setUserNumber("1000");
+	const std::string records = "1^A^a^10^x|2^B^b^20^y|3^C^c^30^z";
+	int count = 0;
+	TrophyInfo* list = ProcessTrophyList(records.c_str(), static_cast<int>(records.size()), count);
+	EXPECT_EQ(TSLiveStateLogin::UploadTrophyData(list, count), -1) << "no trophy.sav";
+	EXPECT_EQ(list, nullptr);
+
+	ASSERT_TRUE(NotifyTrophy(0));
+	ASSERT_TRUE(NotifyTrophy(2));
+	ASSERT_TRUE(BindTrophyAccount(2000));
+	list = ProcessTrophyList(records.c_str(), static_cast<int>(records.size()), count);
+	EXPECT_EQ(TSLiveStateLogin::UploadTrophyData(list, count), -1) << "another account's record";
+
+	ASSERT_TRUE(BindTrophyAccount(1000)); // the other account's flags are cleared
+	ASSERT_TRUE(NotifyTrophy(0));
+	ASSERT_TRUE(NotifyTrophy(2));
+	list = ProcessTrophyList(records.c_str(), static_cast<int>(records.size()), count);
+	EXPECT_EQ(TSLiveStateLogin::UploadTrophyData(list, count), 40);
+	EXPECT_EQ(list, nullptr);
+}
+
+} // namespace
