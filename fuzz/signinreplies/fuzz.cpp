@@ -2,7 +2,9 @@
 // own, as the game's trophy list, as the advertisement's RSS text and as an avatar's Base64; what
 // was read is read back.
 
-#include "TSLiveSignIn.h"
+#include "TSLiveBase64.h"
+#include "TSLiveSignInData.h"
+#include "TSLiveTrophyList.h"
 
 #include <cstdint>
 #include <string>
@@ -16,12 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	const int length = static_cast<int>(size);
 	size_t total = 0;
 
-	int count = 0;
-	tslive::TrophyInfo* list = tslive::ProcessTrophyList(payload.c_str(), length, count);
-	for (int k = 0; k < count; ++k)
-		total += list[k].name.size() + list[k].description.size() + list[k].extra.size() +
-			static_cast<size_t>(list[k].id & 1) + static_cast<size_t>(list[k].points & 1);
-	tslive::ReleaseTrophyList(list);
+	for (const tslive::TrophyInfo& t : tslive::ProcessTrophyList(payload.c_str(), length))
+		total += t.name.size() + t.description.size() + t.extra.size() + static_cast<size_t>(t.id & 1) +
+			static_cast<size_t>(t.points & 1);
 
 	tslive::TSLiveAdvertisement ad;
 	ad.Read(payload.c_str(), length);
@@ -30,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	total += tslive::GetXMLContent(payload, "item", 1023).size();
 
 	std::vector<unsigned char> bytes;
-	if (size > 1 && tslive::Base64Decode(payload.c_str() + 1, length - 1, bytes))
+	if (size > 1 && tslive::TSLiveBase64Decode(payload.c_str() + 1, size - 1, bytes))
 		total += bytes.size();
 	return total == static_cast<size_t>(-1) ? 1 : 0;
 }

@@ -203,6 +203,11 @@ protected:
 		strings.load();
 		Client().strings = &strings;
 		TSLiveState::s_makeServices = &TSLivePlayerServices::Make;
+		// The tests sign in through the services themselves: the first screen is a plain one in
+		// place of the login screen, which would take their replies for its own.
+		CTSLive::s_makeFirstScreen = [](TSLiveStateHandler* h) -> TSLiveState* {
+			return new TSLiveStateStandIn(h, TSLiveState::kLogin, "Sign-in");
+		};
 		TSLiveStateMenu::s_enterLeaderBoard = [] { ++s_leaderboardCalls; };
 		s_leaderboardCalls = 0;
 		changeIconBadgeNumber(0);
@@ -211,6 +216,7 @@ protected:
 	{
 		root.reset();
 		TSLiveState::s_makeServices = nullptr;
+		CTSLive::s_makeFirstScreen = nullptr;
 		TSLiveStateMenu::s_enterLeaderBoard = nullptr;
 		TSLiveState::m_bAutoLogin = false;
 		TSLiveState::m_iKeepFailedCount = 0;
@@ -275,7 +281,7 @@ protected:
 		auto g = std::make_unique<NullGraphics>();
 		graphics = g.get();
 		root->UseGraphics(std::move(g));
-		Frame(); // the first screen (the sign-in stand-in) and the services
+		Frame(); // the first screen and the services
 		services = TSLivePlayerServices::Get();
 		ASSERT_TRUE(services);
 		services->Login().SendLogin(kName, kPassword, 0, 0, false, "test", "EN");

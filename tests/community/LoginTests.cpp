@@ -11,8 +11,11 @@
 #include "TSLivePasswordStore.h"
 #include "TSLivePlayerServices.h"
 #include "TSLiveSaveFiles.h"
-#include "TSLiveSignIn.h"
+#include "TSLiveBase64.h"
+#include "TSLiveSignInData.h"
+#include "TSLiveTrophyList.h"
 #include "TSLiveStateLogin.h"
+#include "TSLiveStateMenu.h"
 
 #include <chrono>
 #include <cstring>
@@ -200,8 +203,8 @@ TEST_F(LoginTest, TheFirstSignInShowsTheTermsThenRunsTheChainInOrderToTheChatAnd
 	ASSERT_TRUE(TSLiveState::LoadFileFromLocal((avatar + ".png").c_str(), stamp, length)) << avatar;
 	EXPECT_EQ(std::string(stamp, length), "picture bytes");
 	delete[] stamp;
-	EXPECT_EQ(root->GetAdvertisement().title, "Marrowick 2");
-	EXPECT_EQ(root->GetAdvertisement().width, 64);
+	EXPECT_EQ(GetAdvertisement().title, "Marrowick 2");
+	EXPECT_EQ(GetAdvertisement().width, 64);
 	EXPECT_TRUE(services->Chat().IsActive());
 	EXPECT_TRUE(services->Login().IsSignedIn());
 	EXPECT_EQ(login->GetSubState(), 1);
@@ -209,8 +212,9 @@ TEST_F(LoginTest, TheFirstSignInShowsTheTermsThenRunsTheChainInOrderToTheChatAnd
 	EXPECT_STREQ(login->Password(), "");
 
 	// Log out from the hub: back on the login screen, which remembers the name.
-	root->GetCurState()->OnMenuItemClicked(0);
+	root->GetCurState()->OnMenuItemClicked(TSLiveStateMenu::kLogoutItem);
 	ASSERT_TRUE(RunUntil([&] { return root->GetStackCount() == 1 && !services->Login().IsSignedIn(); }));
+	EXPECT_EQ(Sent().back(), 17) << "the hub's log-out request";
 	EXPECT_EQ(Login(), login);
 	char name[16] = {}, password[16] = {};
 	ASSERT_TRUE(ReadUserInfo(name, 16, password, 16, nullptr));
@@ -224,7 +228,7 @@ TEST_F(LoginTest, TheFirstSignInShowsTheTermsThenRunsTheChainInOrderToTheChatAnd
 	ASSERT_TRUE(RunUntil([&] { return root->GetCurState()->State() == TSLiveState::kHub || login->GetSubState() != 4; }, 15000));
 	ASSERT_EQ(root->GetCurState()->State(), TSLiveState::kHub) << "error " << login->ErrorCode();
 	const Ids all = Sent();
-	EXPECT_EQ(Ids(all.begin() + static_cast<long>(before), all.end()), (Ids{17, 15, 99, 73, 74, 86, 85, 81, 88}));
+	EXPECT_EQ(Ids(all.begin() + static_cast<long>(before), all.end()), (Ids{15, 99, 73, 74, 86, 85, 81, 88}));
 }
 
 TEST_F(LoginTest, AFailureAtAnyStepEndsTheChainWithItsErrorAndCountsNoDisconnect)
@@ -531,13 +535,11 @@ TEST_F(LoginTest, TheTermsTextScrollsGlidesAndStopsAtItsEnds)
 
 TEST(SignInReaders, TrophyListsAreReadWithMissingFieldsEmptyAndLongOnesCut)
 {
-	int count = -1;
-	EXPECT_EQ(ProcessTrophyList(nullptr, 0, count), nullptr);
-	EXPECT_EQ(count, 0);
+	EXPECT_TRUE(ProcessTrophyList(nullptr, 0).empty());
 	const std::string longName(300, 'n');
 	const std::string payload = "7^Seven^Desc^70^x|8|^^^^|9^" + longName + "^d^5";
-	TrophyInfo* list = ProcessTrophyList(payload.c_str(), static_cast<int>(payload.size()), count);
-	ASSERT_EQ(count, 4);
+	const std::vector<TrophyInfo> list = ProcessTrophyList(payload.c_str(), static_cast<int>(payload.size()));
+	ASSERT_EQ(list.size(), 4u);
 	EXPECT_EQ(list[0].id, 7);
 	EXPECT_EQ(list[0].points, 70);
 	EXPECT_EQ(list[0].name, "Seven");
@@ -548,8 +550,6 @@ TEST(SignInReaders, TrophyListsAreReadWithMissingFieldsEmptyAndLongOnesCut)
 	EXPECT_EQ(list[2].id, 0);
 	EXPECT_EQ(list[3].name.size(), kTrophyFieldMax);
 	EXPECT_EQ(list[3].points, 0) << "the record was cut at 255 characters, before its points";
-	ReleaseTrophyList(list);
-	EXPECT_EQ(list, nullptr);
 }
 
 TEST(SignInReaders, ElementsAreFoundByPrefixAndCopiedWithinTheirBounds)
@@ -579,14 +579,14 @@ TEST(SignInReaders, ElementsAreFoundByPrefixAndCopiedWithinTheirBounds)
 TEST(SignInReaders, Base64AndServerLanguageCodes)
 {
 	std::vector<unsigned char> out;
-	ASSERT_TRUE(Base64Decode("TWFu", 4, out));
+	ASSERT_TRUE(TSLiveBase64Decode("TWFu", 4, out));
 	EXPECT_EQ(std::string(out.begin(), out.end()), "Man");
-	ASSERT_TRUE(Base64Decode("TWE=", 4, out));
+	ASSERT_TRUE(TSLiveBase64Decode("TWE=", 4, out));
 	EXPECT_EQ(std::string(out.begin(), out.end()), "Ma");
-	ASSERT_TRUE(Base64Decode("", 0, out));
+	ASSERT_TRUE(TSLiveBase64Decode("", 0, out));
 	EXPECT_TRUE(out.empty());
-	EXPECT_FALSE(Base64Decode("TW!u", 4, out));
-	EXPECT_FALSE(Base64Decode(nullptr, 0, out));
+	EXPECT_FALSE(TSLiveBase64Decode("TW!u", 4, out));
+	EXPECT_FALSE(TSLiveBase64Decode(nullptr, 0, out));
 
 	EXPECT_EQ(getLangIndexFromServer("EN"), 0);
 	EXPECT_EQ(getLangIndexFromServer("ES"), 5);
@@ -616,23 +616,23 @@ TEST_F(LoginTest, TrophiesOfAnotherAccountOrNoneAreNotUploaded)
 	ASSERT_NE(login, nullptr);
 	TSLivePlayerServices::Get()->User().setUserNumber("1000");
 	const std::string records = "1^A^a^10^x|2^B^b^20^y|3^C^c^30^z";
-	int count = 0;
-	TrophyInfo* list = ProcessTrophyList(records.c_str(), static_cast<int>(records.size()), count);
-	EXPECT_EQ(TSLiveStateLogin::UploadTrophyData(list, count), -1) << "no trophy.sav";
-	EXPECT_EQ(list, nullptr);
+	TSVondrelUser& user = TSLivePlayerServices::Get()->User();
+	std::vector<TrophyInfo> list = ProcessTrophyList(records.c_str(), static_cast<int>(records.size()));
+	EXPECT_EQ(UploadTrophyData(list, user), -1) << "no trophy.sav";
+	EXPECT_TRUE(list.empty());
 
 	ASSERT_TRUE(NotifyTrophy(0));
 	ASSERT_TRUE(NotifyTrophy(2));
 	ASSERT_TRUE(BindTrophyAccount(2000));
-	list = ProcessTrophyList(records.c_str(), static_cast<int>(records.size()), count);
-	EXPECT_EQ(TSLiveStateLogin::UploadTrophyData(list, count), -1) << "another account's record";
+	list = ProcessTrophyList(records.c_str(), static_cast<int>(records.size()));
+	EXPECT_EQ(UploadTrophyData(list, user), -1) << "another account's record";
 
 	ASSERT_TRUE(BindTrophyAccount(1000)); // the other account's flags are cleared
 	ASSERT_TRUE(NotifyTrophy(0));
 	ASSERT_TRUE(NotifyTrophy(2));
-	list = ProcessTrophyList(records.c_str(), static_cast<int>(records.size()), count);
-	EXPECT_EQ(TSLiveStateLogin::UploadTrophyData(list, count), 40);
-	EXPECT_EQ(list, nullptr);
+	list = ProcessTrophyList(records.c_str(), static_cast<int>(records.size()));
+	EXPECT_EQ(UploadTrophyData(list, user), 40);
+	EXPECT_TRUE(list.empty());
 }
 
 } // namespace

@@ -57,7 +57,6 @@ CTSLive::~CTSLive()
 		delete s;
 	}
 	DeletePopped();
-	FreeAvatarImage();
 	delete m_invitation;
 	m_invitation = nullptr;
 	ReleaseSignInData();

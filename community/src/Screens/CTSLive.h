@@ -9,7 +9,6 @@
 
 #include "CTSLiveGraphics.h"
 #include "CTSLiveTouchpad.h"
-#include "TSLiveSignIn.h"
 #include "TSLiveState.h"
 
 #include <array>
@@ -64,8 +63,6 @@ public:
 	int GetLanguage() const { return m_language; }
 	//! The device text the requests carry ("" when none was given).
 	const char* GetDevice() const { return m_device.c_str(); }
-	//! The advertisement the sign-in fetched for the hub.
-	TSLiveAdvertisement& GetAdvertisement() { return m_advertisement; }
 	bool IsTerminated() const { return m_terminate; }
 	void Paint();
 
@@ -130,7 +127,6 @@ private:
 	void* m_view;
 	int m_language;
 	std::string m_device;
-	TSLiveAdvertisement m_advertisement;
 	bool m_leaderboard;
 	bool m_inviteToPlay = true;
 	float m_touchX = 0, m_touchY = 0;

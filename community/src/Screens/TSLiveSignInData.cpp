@@ -1,7 +1,9 @@
 #include "TSLiveSignInData.h"
 
 #include "CGLImage.h"
+#include "VDApi.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -40,12 +42,52 @@ TSLiveAdvertisement& GetAdvertisement()
 	return advertisement;
 }
 
-void ReleaseSignInData()
+void FreeAvatarImage()
 {
 	delete g_pAvatarImage;
 	g_pAvatarImage = nullptr;
+}
+
+void ReleaseSignInData()
+{
+	FreeAvatarImage();
 	GetAdvertisement() = TSLiveAdvertisement();
 }
+
+void TSLiveAdvertisement::Read(const char* rss, int length)
+{
+	constexpr std::size_t kItemMax = 1023;
+	constexpr std::size_t kNumberMax = 9;
+	const std::string text = rss && length > 0 ? std::string(rss, strnlen(rss, static_cast<std::size_t>(length))) : "";
+	const std::string item = GetXMLContent(text, "item", kItemMax);
+	title = GetXMLContent(item, "title", kTextMax);
+	description = GetXMLContent(item, "description", kTextMax);
+	link = GetXMLContent(item, "link", kTextMax);
+	fileType = GetXMLContent(item, "fileType", kTypeMax);
+	auto number = [&](const char* name) { return VD_API_ATOI(GetXMLContent(item, name, kNumberMax).c_str()); };
+	attachmentId = number("attachment_id");
+	fileSize = number("fileSize");
+	width = number("width");
+	height = number("height");
+	times = number("times");
+}
+
+std::string GetXMLContent(const std::string& xml, const char* name, std::size_t max)
+{
+	if (!name || !*name)
+		return std::string();
+	const std::size_t open = xml.find(std::string("<") + name);
+	if (open == std::string::npos)
+		return std::string();
+	const std::size_t start = xml.find('>', open);
+	if (start == std::string::npos)
+		return std::string();
+	const std::size_t end = xml.find(std::string("</") + name, start + 1);
+	if (end == std::string::npos)
+		return std::string();
+	return xml.substr(start + 1, std::min(max, end - start - 1));
+}
+
 
 int LanguageColumn(int language)
 {

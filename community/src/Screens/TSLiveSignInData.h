@@ -22,6 +22,8 @@ extern CGLImage* g_pAvatarImage;
 //! The advertisement fetched at sign-in, shown by the hub.
 struct TSLiveAdvertisement
 {
+	static constexpr std::size_t kTextMax = 127;
+	static constexpr std::size_t kTypeMax = 9;
 	std::string title, description, link, fileType;
 	int attachmentId = 0, fileSize = 0, width = 0, height = 0, times = 0;
 	std::unique_ptr<CGLImage> picture;
@@ -29,10 +31,20 @@ struct TSLiveAdvertisement
 	TSLiveAdvertisement();
 	~TSLiveAdvertisement();
 	TSLiveAdvertisement& operator=(TSLiveAdvertisement&&) noexcept;
+	//! Reads the fields out of the first "item" element of an RSS text (at most 1,023 bytes of
+	//! it); each field is emptied first and cut to its size.
+	void Read(const char* rss, int length);
 };
+
+//! The content of the first element whose name begins with name (the text between the '>' after
+//! "<name" and the next "</name"), cut to max bytes; empty when there is no such element or it
+//! does not end.
+std::string GetXMLContent(const std::string& xml, const char* name, std::size_t max);
 
 //! The running client's advertisement.
 TSLiveAdvertisement& GetAdvertisement();
+//! Deletes the avatar picture and sets it null.
+void FreeAvatarImage();
 //! Frees the avatar picture and the advertisement (the client root does as it goes).
 void ReleaseSignInData();
 

@@ -12,7 +12,8 @@
 #include "TSLiveClient.h"
 #include "TSLiveSaveFiles.h"
 #include "TSLiveStateEdit.h"
-#include "TSLiveStateHubStandIn.h"
+#include "TSLiveBase64.h"
+#include "TSLiveStateMenu.h"
 #include "VDApi.h"
 
 #include <algorithm>
@@ -23,10 +24,17 @@ namespace tslive
 {
 
 const char* const LANG_FOR_SERVER[6] = {"EN", "EN", "DE", "FR", "IT", "ES"};
-const int KAV_LANG_MAP[6] = {0, 0, 1, 2, 4, 3};
 
 // The hub stand-in until the hub screen comes.
-TSLiveState* (*TSLiveStateLogin::s_makeHub)(TSLiveStateHandler*) = &TSLiveStateHubStandIn::Make;
+namespace
+{
+TSLiveState* MakeHub(TSLiveStateHandler* handler)
+{
+	return new TSLiveStateMenu(handler);
+}
+} // namespace
+
+TSLiveState* (*TSLiveStateLogin::s_makeHub)(TSLiveStateHandler*) = &MakeHub;
 TSLiveState* (*TSLiveStateLogin::s_makeProfile)(TSLiveStateHandler*) = nullptr;
 
 int getLangIndexFromServer(const char* code)
@@ -152,7 +160,6 @@ TSLiveStateLogin::TSLiveStateLogin(TSLiveStateHandler* handler) : TSLiveState(ha
 
 TSLiveStateLogin::~TSLiveStateLogin()
 {
-	ReleaseTrophyList(m_trophyList);
 	Wipe(m_password, sizeof(m_password));
 	Wipe(m_repeat, sizeof(m_repeat));
 }
@@ -537,9 +544,8 @@ void TSLiveStateLogin::OnRequestSuccess(int id, char* data, int length)
 		s->User().sendGetGameTrophyList(-1);
 		break;
 	case 86:
-		ReleaseTrophyList(m_trophyList);
-		m_trophyList = ProcessTrophyList(data, length, m_trophyCount);
-		if (UploadTrophyData(m_trophyList, m_trophyCount) < 0)
+		m_trophies = ProcessTrophyList(data, length);
+		if (UploadTrophyData(m_trophies, s->User()) < 0)
 			ChainUserInfo();
 		break;
 	case 85:
@@ -625,34 +631,6 @@ void TSLiveStateLogin::ChainLogin(const char* data, int length)
 		s->User().sendGetAttention();
 }
 
-int TSLiveStateLogin::UploadTrophyData(TrophyInfo*& list, int count)
-{
-	TSLivePlayerServices* s = TSLivePlayerServices::Get();
-	unsigned char* flags = s && list ? LoadTrophyData(s->User().getUserNumber()) : nullptr;
-	int result = -1;
-	if (flags)
-	{
-		std::vector<int> ids;
-		int sum = 0;
-		for (int k = 0; k < count && k < kTrophyCount; ++k)
-		{
-			if (flags[k])
-			{
-				ids.push_back(list[k].id);
-				sum += list[k].points;
-			}
-		}
-		delete[] flags;
-		if (!ids.empty())
-		{
-			result = sum;
-			s->User().sendAwardTrophy(ids.data(), static_cast<int>(ids.size()));
-		}
-	}
-	ReleaseTrophyList(list);
-	return result;
-}
-
 void TSLiveStateLogin::ChainUserInfo()
 {
 	if (TSLivePlayerServices* s = Services())
@@ -664,7 +642,7 @@ void TSLiveStateLogin::ChainAvatar(const char* data, int length)
 	TSLivePlayerServices* s = Services();
 	FreeAvatarImage();
 	std::vector<unsigned char> bytes;
-	if (data && length > 1 && Base64Decode(data + 1, static_cast<int>(strnlen(data + 1, length - 1)), bytes) &&
+	if (data && length > 1 && TSLiveBase64Decode(data + 1, strnlen(data + 1, length - 1), bytes) &&
 		!bytes.empty())
 	{
 		g_pAvatarImage = new CGLImage(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()));
@@ -678,16 +656,13 @@ void TSLiveStateLogin::ChainAvatar(const char* data, int length)
 void TSLiveStateLogin::ChainAdvertisement(const char* data, int length)
 {
 	TSLivePlayerServices* s = Services();
-	if (g_pTSLiveInstance)
-	{
-		TSLiveAdvertisement& ad = g_pTSLiveInstance->GetAdvertisement();
-		if (data && length > 0 && data[0])
-			ad.Read(data, length);
-		std::string path, bytes, error;
-		constexpr std::size_t kMaxPicture = 1 << 20;
-		if (TSLGetConfigFilePath(path, "ad.png") && Platform_ReadFile(path, kMaxPicture, bytes, error) && !bytes.empty())
-			ad.picture = std::make_unique<CGLImage>(bytes.data(), static_cast<int>(bytes.size()));
-	}
+	TSLiveAdvertisement& ad = GetAdvertisement();
+	if (data && length > 0 && data[0])
+		ad.Read(data, length);
+	std::string path, bytes, error;
+	constexpr std::size_t kMaxPicture = 1 << 20;
+	if (TSLGetConfigFilePath(path, "ad.png") && Platform_ReadFile(path, kMaxPicture, bytes, error) && !bytes.empty())
+		ad.picture = std::make_unique<CGLImage>(bytes.data(), static_cast<int>(bytes.size()));
 	if (!s->Chat().Login(s->User().getUserName(), s->User().getPassword()))
 		OnChatDisconnect(-2);
 }

@@ -8,12 +8,14 @@
 // connection, which puts the hub over this screen. The whole wait runs under one 90-second
 // time-out; a failure of any step stops it with the message box.
 
-#include "TSLiveSignIn.h"
+#include "TSLiveSignInData.h"
 #include "TSLiveState.h"
+#include "TSLiveTrophyList.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tslive
 {
@@ -22,8 +24,6 @@ class TSLivePlayerServices;
 
 //! The language code the player services get for each client language index.
 extern const char* const LANG_FOR_SERVER[6];
-//! The language column of localised picture frames for each client language index.
-extern const int KAV_LANG_MAP[6];
 //! The index of the first entry of LANG_FOR_SERVER equal to code; 0 when none is.
 int getLangIndexFromServer(const char* code);
 
@@ -80,9 +80,6 @@ public:
 	void SaveProfile();
 	void LoadProfile();
 	void SendCreate();
-	//! Awards the trophies earned on this device under the signed-in account (request 85): the
-	//! sum of their points, or -1 when nothing was sent. The list is always released.
-	static int UploadTrophyData(TrophyInfo*& list, int count);
 
 	void OnMenuItemClicked(int id) override;
 	void OnRequestSuccess(int id, char* data, int length) override;
@@ -168,8 +165,7 @@ private:
 	int m_errorCode = 0;
 	int m_subState = 0;
 	int m_prevSubState = 0;
-	int m_trophyCount = 0;
-	TrophyInfo* m_trophyList = nullptr;
+	std::vector<TrophyInfo> m_trophies;
 	std::int64_t m_requestStart = -1;
 	// The terms page.
 	bool m_accepted = false;
