@@ -435,6 +435,24 @@ TEST(LevelRun, TheRatRunSampleWearsTheArmorRidesTheWheelAndSinksTheDoor)
 		EXPECT_TRUE(mwtest::FileExists(dir.file(std::string("shots/frame_") + frame + ".png"))) << frame;
 }
 
+// The thorn sample's maggot fight: from a little over 200 px the hero's plasma bolt and then his
+// gun rounds hurt the maggot and each makes it spit a volley; his lashes kill it, and it spits its
+// last spread. A bolt or rounds that fall short leave its hit points and stop the trace there.
+TEST(LevelRun, TheThornSampleShootsTheMaggotFromAfarAndLashesItToDeath)
+{
+	mwtest::TempDir dir;
+	const shelltest::RunResult run = RunSample("thorn_01", "thorn.txt", dir,
+		{"level: 8 entered", "level: HUD 0 shows 100% hit points, 10 lives, 1 plasma shots",
+			"level: boss trigger 2 wakes actor 60", "level: HUD 0 shows 100% hit points, 10 lives, 0 plasma shots",
+			"level: maggot 44 hit by attack kind 2, 170 hit points left", "level: maggot 44 spits a volley",
+			"level: maggot 44 hit by attack kind 1, 169 hit points left", "level: maggot 44 spits a volley",
+			"level: maggot 44 hit by attack kind 0, 160 hit points left",
+			"level: maggot 44 hit by attack kind 0, 0 hit points left", "level: maggot 44 spits its last spread"});
+	EXPECT_EQ(run.output.find("died at"), std::string::npos) << run.output;
+	for (const char* frame : {"000452", "000520", "000850"})
+		EXPECT_TRUE(mwtest::FileExists(dir.file(std::string("shots/frame_") + frame + ".png"))) << frame;
+}
+
 // The thorn queen's arena: the maggot's fight of the thorn sample, then on into the arena its death
 // woke. Its platforms circle into view, the wound spits and an egg of it hatches a swarm, and the
 // queen wakes with the hit points the maggot's death gave her and winces under the hero's shots. An
