@@ -471,20 +471,19 @@ TEST(LevelRun, TheThornQueenSampleWalksIntoTheArenaTheMaggotsDeathWoke)
 }
 
 // The laboratory's bosses: the whipped pump monkey floats away, and walking on the hero wakes
-// the egg-laying cock and its launcher with their boss triggers; the cock's eggs and body hurt him;
-// past the arena his gun brings the flying chicken down, whose death wins the level.
-TEST(LevelRun, TheLabBossSampleWakesTheCockAndShootsTheChickenDown)
+// the egg-laying cock and its launcher with their boss triggers; his lash on the launcher's switch
+// sends a ball that beats the cock, whose death carries him past the arena once (a trigger that
+// kept carrying him would hold him there), where his lashes bring the flying chicken down until
+// it flies away and wins the level.
+TEST(LevelRun, TheLabBossSampleBeatsTheCockWithTheLaunchersBallAndWinsTheLevel)
 {
 	mwtest::TempDir dir;
 	const shelltest::RunResult run = RunSample("labBoss", "lab_boss.txt", dir,
 		{"level: 16 entered", "level: boss trigger 2 wakes actor 31", "level: boss trigger 5 wakes actor 35",
-			"level: ends toward level 17 (won"});
-	int lowest = 100;
-	const std::string hud = "level: HUD 0 shows ";
-	for (size_t p = run.output.find(hud, run.output.find("wakes actor 31")); p != std::string::npos; p = run.output.find(hud, p + 1))
-		lowest = std::min(lowest, std::atoi(run.output.c_str() + p + hud.size()));
-	EXPECT_LT(lowest, 100) << run.output;
-	for (const char* frame : {"000100", "000130", "001200"})
+			"level: switch 36 whipped, launcher 35 loads a ball", "level: egg cock 31 hit, 0 hit points left",
+			"level: flying chicken 34 hit by attack kind 0", "level: ends toward level 17 (won"});
+	EXPECT_EQ(run.output.find("died at"), std::string::npos) << run.output;
+	for (const char* frame : {"000100", "000900", "001200"})
 		EXPECT_TRUE(mwtest::FileExists(dir.file(std::string("shots/frame_") + frame + ".png"))) << frame;
 }
 
