@@ -320,14 +320,16 @@ TEST(LevelRun, TheUnderwaterSampleBoardsTheSubmarineDocksAndLeavesItAtTheExit)
 }
 
 // The planet escort: Duzi rides the moving hook up, over and down, the spring board the hero jumps
-// off throws him, and he goes through the exit door, which ends the level toward the next one. A
-// companion the hook never offers itself to, or a board that never springs back, stops the trace.
-TEST(LevelRun, ThePlanetEscortSampleTakesDuziToTheDoor)
+// off throws him, the hero's lashes and rounds break the walking machine, and Duzi goes through
+// the exit door, which ends the level toward the next one. A companion the hook never offers
+// itself to, or a board that never springs back, stops the trace.
+TEST(LevelRun, ThePlanetEscortSampleBreaksTheMachineAndTakesDuziToTheDoor)
 {
 	mwtest::TempDir dir;
 	const shelltest::RunResult run = RunSample("planetEscort", "planet_escort.txt", dir,
 		{"level: 14 entered", "level: duzi 10 grabs hook 11 at (858, 1392)", "level: duzi 10 lets go of hook 11 at (1400, 1350)",
-			"level: duzi 10 thrown by seesaw 13 at (2398, 1372)", "level: duzi 10 goes through the door at (3242, 1392)",
+			"level: duzi 10 thrown by seesaw 13 at (2398, 1372)", "level: machine 14 hit, 52 hit points left",
+			"level: duzi 10 goes through the door at (3242, 1392)", "level: machine 14 breaks at (",
 			"level: ends toward level 15 (won", "level: next game state 8 (summary)"});
 	EXPECT_EQ(run.output.find("turns into the monster"), std::string::npos) << run.output;
 	EXPECT_EQ(run.output.find("died at"), std::string::npos) << run.output;
