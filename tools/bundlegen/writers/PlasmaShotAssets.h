@@ -14,7 +14,7 @@ namespace bundle
 namespace plasmashot
 {
 constexpr const char* kPath = "data/2d/lv_common/big_shot.bsprite";
-constexpr int kFrames = 6;       //!< frames of animation 0
+constexpr int kFrames = 5;       //!< frames of animation 0: the shot lasts as long as the hero's plasma pose
 constexpr int kTicks = 2;        //!< ticks each frame shows
 constexpr int kReach = 480;      //!< beam length (pixels from the muzzle) in the last frames
 constexpr int kThickness = 48;   //!< the beam's height: twice the gun round's half height of 12 each side
