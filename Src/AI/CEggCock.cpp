@@ -8,6 +8,7 @@
 #include "CWeaponInfo.h"
 #include "CWorm.h"
 #include "CWormBase.h"
+#include "DebugFlags.h"
 #include "GSLevel.h"
 #include "Game.h"
 #include "GameClock.h"
@@ -549,6 +550,7 @@ void CEggCockHurtState::Enter(CStateMachine* machine)
 	cock->SetV(0.0f, 0.0f);
 	cock->SetA(0.0f, 0.0f);
 	cock->DecreaseHP(cock->GetAttackerInfo(0).m_damage);
+	level_trace("level: egg cock %d hit, %d hit points left\n", cock->m_ID, cock->GetHP());
 	if (cock->IsDead())
 	{
 		cock->ActiveTransferTrigger();

@@ -6,6 +6,7 @@
 #include "CEggCock.h"
 #include "CWeaponInfo.h"
 #include "CWormBase.h"
+#include "DebugFlags.h"
 #include "GSLevel.h"
 #include "Game.h"
 #include "GameClock.h"
@@ -348,6 +349,8 @@ void CFlyChickenHurtState::Enter(CStateMachine* machine)
 		chicken->m_pBoundActor = level ? level->GetNearestMainPlayer(chicken, 3) : nullptr;
 	const int before = chicken->GetHP();
 	chicken->DecreaseHP(attack.m_damage);
+	level_trace("level: flying chicken %d hit by attack kind %d, %d hit points left\n", chicken->m_ID, attack.m_kind,
+		chicken->GetHP());
 	if (chicken->IsDead())
 	{
 		chicken->SetAnimation(CFlyChicken::ANIM_HURT, 1, true);

@@ -129,6 +129,7 @@ void CMachineInit::Update(CStateMachine* m)
 	if (machine->HasAttacker())
 	{
 		machine->SetHP(machine->GetHP() - machine->GetAttackerInfo(0).m_damage);
+		level_trace("level: machine %d hit, %d hit points left\n", machine->m_ID, machine->GetHP());
 		machine->CleanAttackerInfo();
 		machine->playSound("SFX/CAGE", true, false, false, 0);
 	}

@@ -9,6 +9,7 @@
 #include "CMaggotPlatform.h"
 #include "CTrigger.h"
 #include "CWormBase.h"
+#include "DebugFlags.h"
 #include "GSLevel.h"
 #include "Game.h"
 #include "GameClock.h"
@@ -240,6 +241,7 @@ bool CMaggot::CheckAttack()
 	if (!HasAttacker())
 		return false;
 	SetHP(m_HP - m_attacker.m_damage);
+	level_trace("level: maggot %d hit by attack kind %d, %d hit points left\n", m_ID, m_attacker.m_kind, GetHP());
 	if (CEffect* effect = LevelEffect(CEffect::EFFECT_MAGGOT_SHOOT))
 		effect->Play(m_posX, m_posY, 0.0f, 0);
 	playSound("SFX/BLACKMONSTER", true, false, false, 0);
@@ -273,6 +275,7 @@ void CMaggot::Attack(bool finalSpread)
 		drop->Launch(m_initPos.X, m_initPos.Y, vx, 0.0f, CExudant::EXUDANT_ACCELERATE_Y);
 	}
 	PlayOneShot("SFX/BUBBLES3");
+	level_trace(finalSpread ? "level: maggot %d spits its last spread\n" : "level: maggot %d spits a volley\n", m_ID);
 	m_bLaunching = true;
 	m_uLaunchTime = m_uTime;
 }

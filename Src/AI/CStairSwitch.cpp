@@ -7,6 +7,7 @@
 #include "CState.h"
 #include "CTransferBelt.h"
 #include "CWeaponInfo.h"
+#include "DebugFlags.h"
 #include "GSLevel.h"
 
 CStairSwitch::CStairSwitch()
@@ -85,6 +86,7 @@ void CStairSwitch::Update()
 		{
 			SetAnimation(ANIM_STRUCK, 1, true);
 			static_cast<CLauncher*>(m_pPartner)->ResetSingleLauncher();
+			level_trace("level: switch %d whipped, launcher %d loads a ball\n", m_ID, m_pPartner->m_ID);
 			playSound("SFX/METALHIT", true, false, false, 0);
 		}
 	}

@@ -221,12 +221,14 @@ void CTriggerTransfer::Update()
 	{
 		if (level->IsMainPlayerGameOver(i))
 			continue;
+		CWormBase* hero = level->GetMainPlayer(i);
 		if (m_bAnyHero)
 		{
-			anyone = true;
+			// One living hero inside is enough, whatever he is doing. A hero it has carried off
+			// is outside, so the count stops instead of carrying him again every frame.
+			anyone = anyone || IsColWithTrigger(hero->GetActorColBoxInWorld());
 			continue;
 		}
-		CWormBase* hero = level->GetMainPlayer(i);
 		if (!IsColWithTrigger(hero->GetActorColBoxInWorld()) || !hero->IsWaitRunOrSquat())
 		{
 			m_waited = 0;

@@ -109,8 +109,9 @@ public:
 	irr::s32 m_targetX;
 	irr::s32 m_targetY;
 	irr::u32 m_waited;
-	//! Set by a boss whose death opens the way on: the count runs without any hero standing in the
-	//! rectangle, and at its end the trigger goes to every main player still in the game.
+	//! Set by a boss whose death opens the way on: the count runs while any living hero's box
+	//! overlaps the rectangle, whatever his state, and at its end the trigger goes to every main
+	//! player still in the game.
 	bool m_bAnyHero = false;
 };
 

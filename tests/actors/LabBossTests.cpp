@@ -201,6 +201,10 @@ TEST(EggCock, DeathOpensItsTransferTriggerOverTheViewForAnyHero)
 	EXPECT_EQ(transfer->m_rect.LowerRightCorner.Y, static_cast<int>(view.LowerRightCorner.Y));
 	w.world.Step(70); // over 1000 ms
 	EXPECT_GT(transfer->m_waited, 1000u);
+	// Carried out of the view, the hero is not carried again and again: the count stops.
+	w.hero->SetPosition(static_cast<float>(transfer->m_rect.LowerRightCorner.X) + 500.0f, w.hero->m_posY, 0.0f);
+	w.world.Step(2);
+	EXPECT_EQ(transfer->m_waited, 0u);
 }
 
 TEST(EggCock, ALaidEggLandsOnlyOnCategoryTwoAndRollsTowardTheHero)

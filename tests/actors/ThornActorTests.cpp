@@ -1,10 +1,11 @@
 // The thorn world's families in the actor world: the hive's pool of swarms and the swarm's
 // steering; the maggot's volley, its death and what it does to the arena, with its exudants and
-// the chain of platforms; the centipede's lunge; the walls and slide platforms; the green organ
-// and its worms.
+// the chain of platforms, and the hero's plasma bolt and gun rounds reaching it from afar; the
+// centipede's lunge; the walls and slide platforms; the green organ and its worms.
 
 #include "ActorWorld.h"
 #include "FrameLog.h"
+#include "HeroLevel.h"
 #include "SavedValues.h"
 
 #include "CAttachActor.h"
@@ -16,8 +17,11 @@
 #include "CMaggot.h"
 #include "CMaggotPlatform.h"
 #include "CSwarm.h"
+#include "CWeaponInfo.h"
+#include "CWormStates.h"
 #include "GSLevel.h"
 #include "Game.h"
+#include "PlasmaShotAssets.h"
 #include "ThornActorAssets.h"
 
 #include <gtest/gtest.h>
@@ -703,6 +707,123 @@ TEST(LucencyWall, AWallWithoutASizeHasNoShapeAndTheSlidePlatformIsAGem)
 	const irr::core::vector2d<float> expected[5] = {{0, 13}, {40, 3}, {80, 13}, {60, 40}, {20, 40}};
 	for (int i = 0; i < 5; ++i)
 		EXPECT_EQ(corners[i], expected[i]) << i;
+}
+
+// ------------------------------------------------------------------------------------------------
+// The hero's plasma bolt and gun rounds against the maggot: the real hero and a real maggot on the
+// floor before him. The bolt of the bundle's plasma sprite and the gun's round both hit it from
+// beyond its spitting range, so it spits its volley; from close by it only loses hit points, and
+// past the bolt's length the bolt misses.
+
+namespace
+{
+
+constexpr int kHeroX = 300;
+
+struct ReachLevel
+{
+	mwtest::SavedValues saved;
+	mwtest::HeroLevel level;
+	CMaggot* maggot = nullptr;
+
+	explicit ReachLevel(int distance) : level(16, static_cast<float>(kHeroX))
+	{
+		saved.Keep(CMaggot::MAGGOT_HURT_TIME).Keep(CMaggot::MAGGOT_ATTACK_RANGE);
+		saved.Keep(CWeaponInfo::WEAPON_SHOOT_H).Keep(CWeaponInfo::WEAPON_SHOOT_W);
+		saved.Keep(CWeaponInfo::m_nWormAttackTable[WP_ATTACK_GUN]).Keep(CWeaponInfo::m_nWormAttackTable[WP_ATTACK_PLASMA]);
+		saved.Keep(CExudant::EXUDANT_VENOM_SPEED_X2).Keep(CExudant::EXUDANT_EGG_SPEED_X2);
+		CMaggot::MAGGOT_HURT_TIME = 500.0f;
+		CMaggot::MAGGOT_ATTACK_RANGE = 200.0f;
+		CWeaponInfo::WEAPON_SHOOT_H = 12;     // the bundle's tuning
+		CWeaponInfo::WEAPON_SHOOT_W = 768;    // 0.6 of the screen's width
+		CExudant::EXUDANT_VENOM_SPEED_X2 = 300.0f;
+		CExudant::EXUDANT_EGG_SPEED_X2 = 200.0f;
+		for (int column = 0; column < 16; ++column)
+		{
+			CWeaponInfo::m_nWormAttackTable[WP_ATTACK_GUN][column] = 3;
+			CWeaponInfo::m_nWormAttackTable[WP_ATTACK_PLASMA][column] = 40;
+		}
+		level.world.WriteClassSprite(68, ThornSprite("tentacle.bsprite"));
+		level.world.WriteClassSprite(71, ThornSprite("blood.bsprite"));
+		maggot = level.world.Place<CMaggot>({{CLASS_ID, 68}, {ID, 7}, {POSX, kHeroX + distance}, {POSY, 500},
+			{FLAGS, 0}, {FRAME_ID, 0}, {HP_ID, 10}, {POSZ, 0}});
+		level.world.SetCamera(static_cast<float>(kHeroX + 200), 300.0f);
+	}
+};
+
+} // namespace
+
+// The bolt is as long as its sprite says: modules 0 and 1 of each frame mark its start and end,
+// and it grows to its full length within the animation.
+TEST(HeroReach, ThePlasmaSpriteMarksTheBoltsStartAndEnd)
+{
+	const bundle::SpriteAsset asset = bundle::MakePlasmaShotSprite();
+	ASSERT_EQ(asset.sprite.anims.size(), 1u);
+	int longest = 0;
+	for (const auto& step : asset.sprite.anims[0].aframes)
+	{
+		const auto& frame = asset.sprite.frames[static_cast<size_t>(step.frame)];
+		ASSERT_GE(frame.fmodules.size(), 2u);
+		EXPECT_EQ(frame.fmodules[0].x, 0); // the bolt leaves the muzzle
+		EXPECT_GT(frame.fmodules[1].x, frame.fmodules[0].x);
+		longest = std::max(longest, frame.fmodules[1].x - frame.fmodules[0].x);
+	}
+	EXPECT_EQ(longest, bundle::plasmashot::kReach);
+}
+
+// One plasma press, or the gun held, with the maggot at a distance in front of the hero.
+TEST(HeroReach, PlasmaAndGunHitTheMaggotFromAfarAndItSpits)
+{
+	struct Case
+	{
+		const char* what;
+		int distance;
+		bool plasma;
+		bool hit;
+		bool volley;
+	} cases[] = {
+		{"plasma from 230 px", 230, true, true, true},
+		{"plasma from 400 px", 400, true, true, true},
+		{"plasma from 150 px: within its range", 150, true, true, false},
+		{"plasma from 700 px: past the bolt", 700, true, false, false},
+		{"gun from 230 px", 230, false, true, true},
+		{"gun from 600 px", 600, false, true, true},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		ReachLevel r(c.distance);
+		ASSERT_NE(r.level.worm, nullptr);
+		ASSERT_NE(r.maggot, nullptr);
+		CWorm* worm = r.level.worm;
+		r.level.world.Step(3);
+		worm->SetFace2(true);
+		ASSERT_TRUE(r.maggot->m_bActive);
+		const int hp = r.maggot->GetHP();
+		ASSERT_GT(hp, 40);
+		worm->m_weaponInfo.m_remaining[WP_ATTACK_GUN] = 100;
+		worm->m_weaponInfo.m_remaining[WP_ATTACK_PLASMA] = c.plasma ? 1 : 0;
+		r.level.keys.PressKey(mwtest::pad::SHOOT);
+		r.level.world.Step();
+		ASSERT_EQ(worm->GetCurrentState(), CWormStateShoot::GetSingletonPtr());
+		if (c.plasma)
+			r.level.keys.ReleaseKey(mwtest::pad::SHOOT);
+		bool launched = false;
+		for (int frame = 0; frame < 40; ++frame)
+		{
+			r.level.world.Step();
+			launched = launched || r.maggot->m_bLaunching;
+		}
+		r.level.keys.ReleaseAllKeys();
+		if (!c.hit)
+			EXPECT_EQ(r.maggot->GetHP(), hp);
+		else if (c.plasma)
+			EXPECT_EQ(r.maggot->GetHP(), hp - 40); // one bolt hits once
+		else
+			EXPECT_LT(r.maggot->GetHP(), hp);
+		EXPECT_EQ(launched, c.volley);
+		EXPECT_EQ(r.level.world.Sounds().Played("SFX/BUBBLES3"), c.volley);
+	}
 }
 
 // ------------------------------------------------------------------------------------------------

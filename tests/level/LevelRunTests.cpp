@@ -327,14 +327,16 @@ TEST(LevelRun, TheUnderwaterSampleBoardsTheSubmarineDocksAndLeavesItAtTheExit)
 }
 
 // The planet escort: Duzi rides the moving hook up, over and down, the spring board the hero jumps
-// off throws him, and he goes through the exit door, which ends the level toward the next one. A
-// companion the hook never offers itself to, or a board that never springs back, stops the trace.
-TEST(LevelRun, ThePlanetEscortSampleTakesDuziToTheDoor)
+// off throws him, the hero's lashes and rounds break the walking machine, and Duzi goes through
+// the exit door, which ends the level toward the next one. A companion the hook never offers
+// itself to, or a board that never springs back, stops the trace.
+TEST(LevelRun, ThePlanetEscortSampleBreaksTheMachineAndTakesDuziToTheDoor)
 {
 	mwtest::TempDir dir;
 	const shelltest::RunResult run = RunSample("planetEscort", "planet_escort.txt", dir,
 		{"level: 14 entered", "level: duzi 10 grabs hook 11 at (858, 1392)", "level: duzi 10 lets go of hook 11 at (1400, 1350)",
-			"level: duzi 10 thrown by seesaw 13 at (2398, 1372)", "level: duzi 10 goes through the door at (3242, 1392)",
+			"level: duzi 10 thrown by seesaw 13 at (2398, 1372)", "level: machine 14 hit, 52 hit points left",
+			"level: duzi 10 goes through the door at (3242, 1392)", "level: machine 14 breaks at (",
 			"level: ends toward level 15 (won", "level: next game state 8 (summary)"});
 	EXPECT_EQ(run.output.find("turns into the monster"), std::string::npos) << run.output;
 	EXPECT_EQ(run.output.find("died at"), std::string::npos) << run.output;
@@ -449,6 +451,24 @@ TEST(LevelRun, TheRatRunSampleWearsTheArmorRidesTheWheelAndSinksTheDoor)
 		EXPECT_TRUE(mwtest::FileExists(dir.file(std::string("shots/frame_") + frame + ".png"))) << frame;
 }
 
+// The thorn sample's maggot fight: from a little over 200 px the hero's plasma bolt and then his
+// gun rounds hurt the maggot and each makes it spit a volley; his lashes kill it, and it spits its
+// last spread. A bolt or rounds that fall short leave its hit points and stop the trace there.
+TEST(LevelRun, TheThornSampleShootsTheMaggotFromAfarAndLashesItToDeath)
+{
+	mwtest::TempDir dir;
+	const shelltest::RunResult run = RunSample("thorn_01", "thorn.txt", dir,
+		{"level: 8 entered", "level: HUD 0 shows 100% hit points, 10 lives, 1 plasma shots",
+			"level: boss trigger 2 wakes actor 60", "level: HUD 0 shows 100% hit points, 10 lives, 0 plasma shots",
+			"level: maggot 44 hit by attack kind 2, 170 hit points left", "level: maggot 44 spits a volley",
+			"level: maggot 44 hit by attack kind 1, 169 hit points left", "level: maggot 44 spits a volley",
+			"level: maggot 44 hit by attack kind 0, 160 hit points left",
+			"level: maggot 44 hit by attack kind 0, 0 hit points left", "level: maggot 44 spits its last spread"});
+	EXPECT_EQ(run.output.find("died at"), std::string::npos) << run.output;
+	for (const char* frame : {"000452", "000520", "000850"})
+		EXPECT_TRUE(mwtest::FileExists(dir.file(std::string("shots/frame_") + frame + ".png"))) << frame;
+}
+
 // The thorn queen's arena: the maggot's fight of the thorn sample, then on into the arena its death
 // woke. Its platforms circle into view, the wound spits and an egg of it hatches a swarm, and the
 // queen wakes with the hit points the maggot's death gave her and winces under the hero's shots. An
@@ -467,20 +487,19 @@ TEST(LevelRun, TheThornQueenSampleWalksIntoTheArenaTheMaggotsDeathWoke)
 }
 
 // The laboratory's bosses: the whipped pump monkey floats away, and walking on the hero wakes
-// the egg-laying cock and its launcher with their boss triggers; the cock's eggs and body hurt him;
-// past the arena his gun brings the flying chicken down, whose death wins the level.
-TEST(LevelRun, TheLabBossSampleWakesTheCockAndShootsTheChickenDown)
+// the egg-laying cock and its launcher with their boss triggers; his lash on the launcher's switch
+// sends a ball that beats the cock, whose death carries him past the arena once (a trigger that
+// kept carrying him would hold him there), where his lashes bring the flying chicken down until
+// it flies away and wins the level.
+TEST(LevelRun, TheLabBossSampleBeatsTheCockWithTheLaunchersBallAndWinsTheLevel)
 {
 	mwtest::TempDir dir;
 	const shelltest::RunResult run = RunSample("labBoss", "lab_boss.txt", dir,
 		{"level: 16 entered", "level: boss trigger 2 wakes actor 31", "level: boss trigger 5 wakes actor 35",
-			"level: ends toward level 17 (won"});
-	int lowest = 100;
-	const std::string hud = "level: HUD 0 shows ";
-	for (size_t p = run.output.find(hud, run.output.find("wakes actor 31")); p != std::string::npos; p = run.output.find(hud, p + 1))
-		lowest = std::min(lowest, std::atoi(run.output.c_str() + p + hud.size()));
-	EXPECT_LT(lowest, 100) << run.output;
-	for (const char* frame : {"000100", "000130", "001200"})
+			"level: switch 36 whipped, launcher 35 loads a ball", "level: egg cock 31 hit, 0 hit points left",
+			"level: flying chicken 34 hit by attack kind 0", "level: ends toward level 17 (won"});
+	EXPECT_EQ(run.output.find("died at"), std::string::npos) << run.output;
+	for (const char* frame : {"000100", "000900", "001200"})
 		EXPECT_TRUE(mwtest::FileExists(dir.file(std::string("shots/frame_") + frame + ".png"))) << frame;
 }
 

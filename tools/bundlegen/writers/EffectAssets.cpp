@@ -1,6 +1,7 @@
 #include "EffectAssets.h"
 
 #include "BonusAssets.h"
+#include "PlasmaShotAssets.h"
 #include "WavWriter.h"
 
 #include <filesystem>
@@ -102,7 +103,7 @@ std::vector<SpriteAsset> BundleEffectSprites()
 	all.push_back(MakeEffectSprite("data/2d/lv_common/effect_bomb.bsprite", 1, 8, 96, 0xFFFF8020));
 	all.push_back(MakeEffectSprite("data/2d/lv_common/effect_bullet.bsprite", 1, 4, 28, 0xFFFFE060));
 	all.push_back(MakeEffectSprite("data/2d/lv_common/effect_whip.bsprite", 1, 4, 40, 0xFFFFFFA0));
-	all.push_back(MakeEffectSprite("data/2d/lv_common/big_shot.bsprite", 1, 5, 72, 0xFF60C0FF));
+	all.push_back(MakePlasmaShotSprite()); // the hero's plasma bolt: its modules give its reach
 	all.push_back(MakeBonusSprite()); // the bonuses and the pick-up sparkle
 	all.push_back(MakeEffectSprite("data/2d/lv03/effect_snowman.bsprite", 2, 4, 40, 0xFFE0F0FF));
 	all.push_back(MakeEffectSprite("data/2d/lv_scraptown/tyres.bsprite", 1, 4, 40, 0xFF303030));

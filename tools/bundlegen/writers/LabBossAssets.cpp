@@ -171,7 +171,9 @@ std::vector<std::vector<int16_t>> LabBossLevelActors(const PlayableLevelLayout& 
 	launcher[ACTOR_SLOT_BANDED_TRIGGERS] = 1;
 	launcher[ACTOR_SLOT_BANDED_TRIGGERS + 1] = kLaunchTriggerId;
 	out.push_back(launcher);
-	out.push_back(PlacedActor(slots, 82, 36, kSwitchX, g - 40, -1, 0, {{kSlotAttachActorId, kLauncherId}}));
+	// The launcher's switch is drawn upside down, hanging below its point: hung at the height of
+	// the hero's lash, not lying on the ground where his whip passes over it.
+	out.push_back(PlacedActor(slots, 82, 36, kSwitchX, kSwitchY, -1, 0, {{kSlotAttachActorId, kLauncherId}}));
 	return out;
 }
 

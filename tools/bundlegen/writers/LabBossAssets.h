@@ -26,7 +26,7 @@ constexpr int kMonkeyLineLeft = 800, kMonkeyLineRight = 1700;
 constexpr int kArenaLeft = 2100, kArenaRight = 3100, kFlightLineY = kGround - 60;
 constexpr int kBossTriggerX = 2000, kTransferTriggerId = 3, kBossTriggerId = 2, kLaunchTriggerId = 4,
 	kLauncherBossTriggerId = 5;
-constexpr int kSwitchX = 2150, kLaunchX = 2500, kLaunchY = kGround - 300;
+constexpr int kSwitchX = 2150, kSwitchY = kGround - 80, kLaunchX = 2500, kLaunchY = kGround - 300;
 constexpr int kAfterArenaX = 3300, kChickenX = 3800;
 } // namespace labboss
 
