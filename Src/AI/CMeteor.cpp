@@ -224,6 +224,7 @@ void CMeteor::Activate()
 		m_inUse[i] = m_spent[i] = false;
 	ActivateAttchedActor(true);
 	CActor::Activate();
+	level_trace("level: meteor shower %d starts\n", m_ID);
 	ChangeState(CMeteorStateInit::GetSingletonPtr());
 }
 
@@ -332,6 +333,7 @@ void CMeteor::UpdateStones(float camY)
 			if (hit.m_pAttacker && hit.m_kind != WP_ATTACK_WHIP)
 			{
 				stone->playSound("SFX/CRASH2");
+				level_trace("level: meteor shower %d loses a stone to a shot\n", m_ID);
 				Release(i);
 				continue;
 			}
@@ -341,6 +343,7 @@ void CMeteor::UpdateStones(float camY)
 				if (!hero || !IsTwoActorsTouched(stone, hero))
 					continue;
 				ActorFamily::AttackHero(hero, this, stone->m_anim == ANIM_MIDDLE ? ATTACK_MIDDLE : ATTACK_BIG);
+				level_trace("level: meteor shower %d hits player %d\n", m_ID, p);
 				stone->GetV().X = -stone->GetV().X;
 				m_spent[i] = true;
 				break;
@@ -354,8 +357,11 @@ void CMeteor::UpdateStones(float camY)
 			flying = true;
 		}
 	}
-	if (!flying && m_showerTime < 0.0f)
+	if (!flying && m_showerTime < 0.0f && !IsDead())
+	{
 		SetHP(0);
+		level_trace("level: meteor shower %d is over\n", m_ID);
+	}
 }
 
 void CMeteor::Update()

@@ -5,6 +5,7 @@
 #include "CDuzi.h"
 #include "CMessagePool.h"
 #include "CWormBase.h"
+#include "DebugFlags.h"
 #include "GameClock.h"
 #include "LuaScript.h"
 #include "Math.h"
@@ -229,8 +230,11 @@ void CPlant::FlySplinters(float dt)
 		splinter->SetPosition(x, y, splinter->m_posZ);
 		anyLeft = true;
 	}
-	if (!anyLeft)
+	if (!anyLeft && !m_bHusk)
+	{
 		m_bHusk = true;
+		level_trace("level: plant %d is a husk\n", m_ID);
+	}
 }
 
 // --- states ---------------------------------------------------------------------------------
@@ -305,7 +309,9 @@ CPlantStateAttack::CPlantStateAttack()
 
 void CPlantStateAttack::Enter(CStateMachine* m)
 {
-	CPlant::CastPointer(m)->SetAnimation(CPlant::ANIM_SNAP, 1, true);
+	CPlant* plant = CPlant::CastPointer(m);
+	plant->SetAnimation(CPlant::ANIM_SNAP, 1, true);
+	level_trace("level: plant %d snaps\n", plant->m_ID);
 }
 
 void CPlantStateAttack::Update(CStateMachine* m)
@@ -330,6 +336,7 @@ void CPlantStateHurt::Enter(CStateMachine* m)
 	plant->SetAnimation(CPlant::ANIM_STUNNED, -1, true);
 	plant->m_hurtTime = CPlant::PLANT_HURT_TIME;
 	plant->playSound("SFX/SPLOCH", true);
+	level_trace("level: plant %d stunned\n", plant->m_ID);
 }
 
 void CPlantStateHurt::Update(CStateMachine* m)
@@ -352,6 +359,7 @@ void CPlantStateBind::Enter(CStateMachine* m)
 	plant->SetAnimation(CPlant::ANIM_SWALLOW, 1, true);
 	plant->m_autoAimMask = 0;
 	plant->m_chewCount = 2;
+	level_trace("level: plant %d swallows the companion\n", plant->m_ID);
 }
 
 void CPlantStateBind::Update(CStateMachine* m)

@@ -5,6 +5,7 @@
 #include "CSeesaw.h"
 #include "CWeaponInfo.h"
 #include "CWormBase.h"
+#include "DebugFlags.h"
 #include "GSLevel.h"
 #include "GameClock.h"
 #include "LuaScript.h"
@@ -261,6 +262,7 @@ void CUfoStateAttack::Enter(CStateMachine* m)
 	ufo->SetV(0.0f, 0.0f);
 	ufo->m_bHolding = true;
 	ufo->playSound("SFX/SONAR");
+	level_trace("level: ufo %d holds a hero at (%d, %d)\n", ufo->m_ID, static_cast<int>(ufo->m_posX), static_cast<int>(ufo->m_posY));
 	ufo->m_stateTime = 0;
 }
 
@@ -274,6 +276,7 @@ void CUfoStateAttack::Update(CStateMachine* m)
 			ufo->SetV(0.0f, -CUfo::UFO_RISE_SPEED);
 			ufo->m_bHolding = false;
 			ufo->ReleaseHero();
+			level_trace("level: ufo %d lets its hero go\n", ufo->m_ID);
 		}
 		FlyOn(ufo);
 	}
@@ -309,6 +312,7 @@ void CUfoStateDead::Enter(CStateMachine* m)
 	ufo->SetV(0.0f, 0.0f);
 	ufo->m_HP = 0;
 	ufo->playSound("SFX/METALHIT", true);
+	level_trace("level: ufo %d shot down at (%d, %d)\n", ufo->m_ID, static_cast<int>(ufo->m_posX), static_cast<int>(ufo->m_posY));
 }
 
 void CUfoStateDead::Update(CStateMachine* m)
@@ -324,8 +328,11 @@ void CUfoStateDead::Update(CStateMachine* m)
 		else if (ufo->m_aframe == kHitSlipFrame)
 			ufo->playSound("SFX/SLIP", true);
 	}
-	if (ufo->m_posY >= CUfo::FALL_OUT_Y)
+	if (ufo->m_posY >= CUfo::FALL_OUT_Y && !ufo->m_bDisabled)
+	{
 		ufo->m_bDisabled = true;
+		level_trace("level: ufo %d has fallen away\n", ufo->m_ID);
+	}
 	CActorState::Update(m);
 }
 

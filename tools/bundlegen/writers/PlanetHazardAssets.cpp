@@ -151,6 +151,43 @@ std::vector<SpriteAsset> PlanetHazardSprites()
 	return {MakeMeteorSprite(), MakePlantSprite(), MakeUfoSprite()};
 }
 
+PlayableLevelLayout PlanetHazardLayout()
+{
+	using namespace hazard;
+	PlayableLevelLayout l;
+	l.name = kName;
+	l.width = kWidth;
+	l.height = kHeight;
+	l.groundTop = kGround;
+	l.startX = kStartX;
+	l.tint = 0xFFF0C0A0;
+	return l;
+}
+
+std::vector<std::vector<int16_t>> PlanetHazardActors(const PlayableLevelLayout& layout, int slots)
+{
+	using namespace hazard;
+	std::vector<std::vector<int16_t>> out;
+	if (layout.name != kName)
+		return out;
+	const int g = layout.groundTop;
+	out.push_back(PlacedActor(slots, 99, kFirstId, kUfoX, kUfoY, -1, 300, {}));          // the saucer
+	out.push_back(PlacedActor(slots, 96, kFirstId + 1, kPlantX, g, -1, 0, {}));          // the plant
+	out.push_back(PlacedActor(slots, 100, kMeteorId, kMeteorX, g - 100, -1, 0, {}));     // the shower
+	return out;
+}
+
+std::vector<TriggerDef> PlanetHazardTriggers()
+{
+	using namespace hazard;
+	using namespace triggertype;
+	return {
+		Trigger(LEVEL_END, kWidth - 400, 0, kWidth, kHeight, 1),
+		Trigger(BOSS, kShowerTriggerX, 0, kShowerTriggerX + 100, kGround, kShowerTriggerId,
+			{BossIdElement(kMeteorId, false, 0, 0, false)}),
+	};
+}
+
 bool WritePlanetHazardAssets(const std::string&, const std::string& dataDir, std::string& error)
 {
 	const std::string appDir = fs::path(dataDir).parent_path().string();

@@ -1,11 +1,12 @@
 #pragma once
 
 // The planet world's hazards in the bundle, drawn in code: the meteor shower's stones, the
-// carnivorous plant with its splinters and the flying saucer. Also where the escort level holds
-// them.
+// carnivorous plant with its splinters and the flying saucer. Also the planet level that holds
+// them, after the escort.
 
 #include "LevelDataAssets.h"
 #include "SpriteAssets.h"
+#include "TriggerFileWriter.h"
 
 #include <cstdint>
 #include <string>
@@ -16,10 +17,12 @@ namespace bundle
 
 namespace hazard
 {
-//! Places in the escort level: the plant stands past the exit door (Duzi leaves before it), the
-//! saucer hunts over the start, the meteor shower is started by a boss trigger near the seesaw.
-constexpr int kPlantX = 3480, kUfoX = 700, kUfoY = 1000, kMeteorX = 1500, kMeteorY = 1000;
-constexpr int kShowerTriggerLeft = 1300, kShowerTriggerRight = 1400;
+//! The planet's surface, high up: the shower's stones come in from above the view's top right.
+constexpr const char* kName = "planetHazard";
+constexpr int kWidth = 4000, kHeight = 800, kGround = 300, kStartX = 200;
+//! The saucer waits over the way, the plant stands on it, the shower starts at its trigger.
+constexpr int kUfoX = 1000, kUfoY = 0, kPlantX = 1700, kMeteorX = 2500, kShowerTriggerX = 2300;
+constexpr int kFirstId = 10, kMeteorId = 12, kShowerTriggerId = 2;
 } // namespace hazard
 
 SpriteAsset MakeMeteorSprite();
@@ -27,8 +30,11 @@ SpriteAsset MakePlantSprite();
 SpriteAsset MakeUfoSprite();
 std::vector<SpriteAsset> PlanetHazardSprites();
 
-//! The hazards' records for the escort level (none for other levels), ids from firstId.
-std::vector<std::vector<int16_t>> PlanetHazardActors(const PlayableLevelLayout& layout, int slots, int firstId);
+PlayableLevelLayout PlanetHazardLayout();
+//! The hazard level's records (none for other levels) of `slots` values.
+std::vector<std::vector<int16_t>> PlanetHazardActors(const PlayableLevelLayout& layout, int slots);
+//! Its triggers: the level end, and the boss trigger that starts the shower.
+std::vector<TriggerDef> PlanetHazardTriggers();
 
 bool WritePlanetHazardAssets(const std::string& samplesDir, const std::string& dataDir, std::string& error);
 
