@@ -337,7 +337,7 @@ TEST(LevelRun, ThePlanetEscortSampleTakesDuziToTheDoor)
 
 // The planet's surface: the hero shoots the flying saucer down as it comes for him, stuns the
 // plant with a shot and walks past it unhurt, wakes the meteor shower at its trigger, whose stones
-// hit him while he waits, and walks on to the level's end. A saucer the gun cannot bring down, a
+// hit him while he waits until he shoots some down, and walks on to the level's end. A saucer the gun cannot bring down, a
 // plant a shot does not stun (it bites him to death) or a shower that never starts stops the trace.
 TEST(LevelRun, ThePlanetSurfaceSampleShootsTheSaucerStunsThePlantAndWalksThroughTheShower)
 {
@@ -345,7 +345,7 @@ TEST(LevelRun, ThePlanetSurfaceSampleShootsTheSaucerStunsThePlantAndWalksThrough
 	const shelltest::RunResult run = RunSample("planetHazard", "planet_hazard.txt", dir,
 		{"level: 20 entered", "level: ufo 10 shot down at", "level: ufo 10 has fallen away", "level: plant 11 stunned",
 			"level: boss trigger 2 wakes actor 12", "level: meteor shower 12 starts", "level: meteor shower 12 hits player 0",
-			"level: ends toward level 21 (won", "level: next game state 8 (summary)"});
+			"level: meteor shower 12 loses a stone to a shot", "level: ends toward level 21 (won", "level: next game state 8 (summary)"});
 	EXPECT_EQ(run.output.find("ufo 10 holds a hero"), std::string::npos) << run.output;
 	EXPECT_EQ(run.output.find("plant 11 snaps"), std::string::npos) << run.output;
 	EXPECT_EQ(run.output.find("died at"), std::string::npos) << run.output;
