@@ -68,6 +68,9 @@
 #include "CBeauty.h"
 #include "CEndingProps.h"
 #include "CZovFinal.h"
+#include "CMeteor.h"
+#include "CPlant.h"
+#include "CUfo.h"
 
 #include "ActorSprites.h"
 #include "CCheckPoint.h"
@@ -396,15 +399,15 @@ CActor* GSLevel::CreateActorOfClass(int classId)
 	case 95:
 		return new CMachine();
 	case 96:
-		return NotBuiltYet(96, "CPlant");
+		return new CPlant();
 	case 97:
 		return new CEggCock();
 	case 98:
 		return new CFlyChicken();
 	case 99:
-		return NotBuiltYet(99, "CUfo");
+		return new CUfo();
 	case 100:
-		return NotBuiltYet(100, "CMeteor");
+		return new CMeteor();
 	case 101:
 		return new CLucencyWall();
 	case 102:

@@ -56,7 +56,7 @@ TEST_F(DataTest, BundleLevelTableMatchesTheMenuTexts)
 	LoadEnglish();
 	Game::InitLevelInfo();
 
-	ASSERT_EQ(Game::m_totalLevelNumber, 21);
+	ASSERT_EQ(Game::m_totalLevelNumber, 22);
 	ASSERT_EQ(Game::m_mainLevelCount, 6);
 	EXPECT_EQ(Game::m_mainLevelStartIndex[0], 1);
 	EXPECT_EQ(Game::m_mainLevelStartIndex[1], 2);
@@ -72,9 +72,9 @@ TEST_F(DataTest, BundleLevelTableMatchesTheMenuTexts)
 	// laboratory (9) counts toward it; the underwater level (10) is a main level again, played on
 	// through the odd jobs and the chunk's arena (11, 12); the rat run (13) is the sixth, and the
 	// planet escort, the electric works, the laboratory's bosses, the intestine, the usb snake's
-	// level, the bungee duel and the ending scene (14-20) count toward it.
-	const int mainLevels[] = {0, 0, 1, 2, 2, 2, 2, 2, 3, 3, 4, 4, 4, 5, 5, 5, 5, 5, 5, 5, 5};
-	for (int level = 0; level < 21; ++level)
+	// level, the bungee duel, the planet's surface and the ending scene (14-21) count toward it.
+	const int mainLevels[] = {0, 0, 1, 2, 2, 2, 2, 2, 3, 3, 4, 4, 4, 5, 5, 5, 5, 5, 5, 5, 5, 5};
+	for (int level = 0; level < 22; ++level)
 	{
 		EXPECT_EQ(Game::GetMainLevelIdByLevel(level), mainLevels[level]) << level;
 		// The script's titles and the menu strings the menus show must not drift apart (the menus

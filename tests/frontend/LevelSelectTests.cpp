@@ -226,9 +226,9 @@ TEST_F(LevelSelect, LockedCardsRefuseToStart)
 	EXPECT_FALSE(page->m_cards[8]->m_locked) << "level 13, the rat run";
 	EXPECT_FALSE(page->m_cards[9]->m_locked) << "level 14, the planet escort";
 	EXPECT_FALSE(page->m_cards[10]->m_locked) << "level 17, the intestine";
-	EXPECT_FALSE(page->m_cards[13]->m_locked) << "level 20, the ending scene, the table's last";
-	EXPECT_TRUE(page->m_cards[14]->m_locked) << "level 21 is not in the table";
-	EXPECT_TRUE(page->m_cards[15]->m_locked);
+	EXPECT_FALSE(page->m_cards[13]->m_locked) << "level 20, the planet's surface";
+	EXPECT_FALSE(page->m_cards[14]->m_locked) << "level 21, the ending scene, the table's last";
+	EXPECT_TRUE(page->m_cards[15]->m_locked) << "level 22 is not in the table";
 }
 
 // The pending level starts at the page's next update, which ends the main menu with the page

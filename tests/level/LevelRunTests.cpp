@@ -344,6 +344,24 @@ TEST(LevelRun, ThePlanetEscortSampleBreaksTheMachineAndTakesDuziToTheDoor)
 		EXPECT_TRUE(mwtest::FileExists(dir.file(std::string("shots/frame_") + frame + ".png"))) << frame;
 }
 
+// The planet's surface: the hero shoots the flying saucer down as it comes for him, stuns the
+// plant with a shot and walks past it unhurt, wakes the meteor shower at its trigger, whose stones
+// hit him while he waits until he shoots some down, and walks on to the level's end. A saucer the gun cannot bring down, a
+// plant a shot does not stun (it bites him to death) or a shower that never starts stops the trace.
+TEST(LevelRun, ThePlanetSurfaceSampleShootsTheSaucerStunsThePlantAndWalksThroughTheShower)
+{
+	mwtest::TempDir dir;
+	const shelltest::RunResult run = RunSample("planetHazard", "planet_hazard.txt", dir,
+		{"level: 20 entered", "level: ufo 10 shot down at", "level: ufo 10 has fallen away", "level: plant 11 stunned",
+			"level: boss trigger 2 wakes actor 12", "level: meteor shower 12 starts", "level: meteor shower 12 hits player 0",
+			"level: meteor shower 12 loses a stone to a shot", "level: ends toward level 21 (won", "level: next game state 8 (summary)"});
+	EXPECT_EQ(run.output.find("ufo 10 holds a hero"), std::string::npos) << run.output;
+	EXPECT_EQ(run.output.find("plant 11 snaps"), std::string::npos) << run.output;
+	EXPECT_EQ(run.output.find("died at"), std::string::npos) << run.output;
+	for (const char* frame : {"000080", "000320", "000560"})
+		EXPECT_TRUE(mwtest::FileExists(dir.file(std::string("shots/frame_") + frame + ".png"))) << frame;
+}
+
 // The fire cat's lair: the perched cat's fire ball burns the pillar, the cat escapes, and past the
 // arena the boss trigger wakes the fought cat (id 22), which hurts the hero there. A cat that
 // misses its platform never shoots; one the trigger cannot wake never reaches the hero.
@@ -554,7 +572,7 @@ TEST(LevelRun, TheEndingSampleRunsTheSceneThroughTheCreditsToTheLevelEnd)
 {
 	mwtest::TempDir dir;
 	const shelltest::RunResult run = RunSample("end", "ending.txt", dir,
-		{"level: 20 entered", "level: ending hero 404 meets the girl at x", "level: ending hero 404 sees the crown at rest",
+		{"level: 21 entered", "level: ending hero 404 meets the girl at x", "level: ending hero 404 sees the crown at rest",
 			"level: ending hero 404 has walked off, the credits start", "level: rock 400 falls after the credits",
 			"level: ending hero 404 sees the rock in the water", "level: ending hero 404 has taken the crown at x 675",
 			"level: next game state 3", "game state 3"});

@@ -39,6 +39,7 @@
 #include "MechActorAssets.h"
 #include "LabActorAssets.h"
 #include "PlanetActorAssets.h"
+#include "PlanetHazardAssets.h"
 #include "LabBossAssets.h"
 #include "OfficeFamilyAssets.h"
 #include "ElectricActorAssets.h"
@@ -106,6 +107,7 @@ const Step kSteps[] = {
 	{"the electric world's DVD towers", bundle::WriteDvdTowerAssets},
 	{"the bungee duel's mouth", bundle::WriteBungeeAssets},
 	{"the ending scene", bundle::WriteEndingAssets},
+	{"the planet world's meteors, plant and saucer", bundle::WritePlanetHazardAssets},
 };
 
 } // namespace

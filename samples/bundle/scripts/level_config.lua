@@ -261,6 +261,15 @@ local LEVELS = {
 		rightFringe = 2020, bottomFringe = 10060, pass_time_threshold = 180000,
 		difficulty = DEFAULT_DIFFICULTY,
 	},
+	-- the planet's surface: a flying saucer hunting the hero, a carnivorous plant on the way and a
+	-- meteor shower that a trigger starts
+	Level {
+		en_name = "@planetHazard", menu_title = "Planet#Surface", menu_animID = 0, bonus = "",
+		ltype = 1, far_bg = "data/2d/lv02/bg_sky.bsprite", far_bg_type = 2,
+		bg_sound = "m_space", sound_file = "SPACE",
+		rightFringe = 4000, bottomFringe = 800, pass_time_threshold = 180000,
+		difficulty = DEFAULT_DIFFICULTY,
+	},
 	-- the ending scene: the hero meets the girl, the cow falls, the credits roll, the rock sinks
 	-- and the hero takes the crown; no player hero, nothing to steer
 	Level {

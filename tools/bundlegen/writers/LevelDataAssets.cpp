@@ -11,6 +11,7 @@
 #include "MechActorAssets.h"
 #include "LabActorAssets.h"
 #include "PlanetActorAssets.h"
+#include "PlanetHazardAssets.h"
 #include "ElectricActorAssets.h"
 #include "LabBossAssets.h"
 #include "OfficeFamilyAssets.h"
@@ -189,6 +190,8 @@ std::vector<PlayableLevelLayout> BundleLevelLayouts()
 	levels.push_back(UsbSnakeLayout());
 	// The bungee duel: the rope hero, the rival and the biting mouth in their shaft.
 	levels.push_back(BungeeLayout());
+	// The planet's surface: the flying saucer, the carnivorous plant and the meteor shower.
+	levels.push_back(PlanetHazardLayout());
 	// The ending scene: no player hero, the scene plays itself.
 	levels.push_back(EndingLayout());
 	return levels;
@@ -276,6 +279,8 @@ std::vector<unsigned char> MakeLevelActors(const PlayableLevelLayout& l)
 	for (std::vector<int16_t>& actor : UsbSnakeLevelActors(l, kActorSlots))
 		actors.push_back(std::move(actor));
 	for (std::vector<int16_t>& actor : BungeeLevelActors(l, kActorSlots))
+		actors.push_back(std::move(actor));
+	for (std::vector<int16_t>& actor : PlanetHazardActors(l, kActorSlots))
 		actors.push_back(std::move(actor));
 	return EncodeBinaryActors(actors);
 }

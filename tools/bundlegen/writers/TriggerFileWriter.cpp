@@ -4,6 +4,7 @@
 #include "FireCatAssets.h"
 #include "LabActorAssets.h"
 #include "PlanetActorAssets.h"
+#include "PlanetHazardAssets.h"
 #include "LabBossAssets.h"
 #include "RoadActorAssets.h"
 #include "LevelDataAssets.h"
@@ -150,7 +151,7 @@ std::vector<std::pair<std::string, std::string> > BundleTriggerFiles()
 		{electricworks::kName, electricworks::kWidth, electricworks::kHeight},
 		{labboss::kName, labboss::kWidth, labboss::kHeight},
 		{intestine::kName, intestine::kWidth, intestine::kHeight}, {usbsnake::kName, usbsnake::kWidth, usbsnake::kHeight},
-		{"bungee_01", 0, 0}};
+		{"bungee_01", 0, 0}, {hazard::kName, hazard::kWidth, hazard::kHeight}};
 
 	std::vector<std::pair<std::string, std::string> > files;
 	for (const Level& level : levels)
@@ -229,6 +230,8 @@ std::vector<std::pair<std::string, std::string> > BundleTriggerFiles()
 			triggers = {};
 		else if (name == intestine::kName)
 			triggers = IntestineLevelTriggers();
+		else if (name == hazard::kName)
+			triggers = PlanetHazardTriggers();
 		else if (level.width > 0)
 			triggers = {Trigger(LEVEL_END, level.width - 400, 0, level.width, level.height, 1)};
 		if (name == thornlevel::kName)
