@@ -504,6 +504,35 @@ TEST_P(SpaceRaceFinish, ArrivalDecidesTheRace)
 	Game::ReleaseAllTasks(); // the world has no save folder: drop the save error it queued
 }
 
+// Two heroes race the same tunnel: the first across the line waits in his win sequence until the
+// other has arrived too, then both go on to their ends.
+TEST_F(SpaceRace, InATwoPlayerRaceTheFirstHomeWaitsForTheOther)
+{
+	Game::m_playerCount = 2;
+	CFlyWorm* first = AddHero(0);
+	CFlyWorm* second = AddHero(1);
+	ASSERT_EQ(world.Level().GetMainPlayerCount(), 2);
+	SpaceCfg::HUD_WHOLE_DISTANCE = -400.0f;
+	world.Step(1);
+	second->m_fDistance = 20000.0f; // seconds behind
+	for (int i = 0; i < 200 && !first->m_bArrived; ++i)
+		world.Step(1);
+	ASSERT_TRUE(first->m_bArrived);
+	EXPECT_FALSE(second->m_bArrived);
+	EXPECT_TRUE(first->m_bWon); // no rival to lose to
+	world.Step(60);
+	EXPECT_EQ(first->GetCurrentState(), CWormStateFlyWin::GetSingletonPtr());
+	EXPECT_EQ(first->m_nFinishStep, 0); // waiting
+	EXPECT_FALSE(first->GetAnotherArrived());
+	for (int i = 0; i < 600 && !second->m_bArrived; ++i)
+		world.Step(1);
+	ASSERT_TRUE(second->m_bArrived);
+	EXPECT_TRUE(first->GetAnotherArrived());
+	for (int i = 0; i < 200 && first->m_nFinishStep == 0; ++i)
+		world.Step(1);
+	EXPECT_GE(first->m_nFinishStep, 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, SpaceRaceFinish,
 	::testing::Values(RaceCase{"ahead", true, 0.0f, true}, RaceCase{"behind", true, -100000.0f, false},
 		RaceCase{"noRival", false, 0.0f, true}),
