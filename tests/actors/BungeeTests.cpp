@@ -90,6 +90,21 @@ protected:
 		ADD_FAILURE() << "not reached in " << maxFrames << " frames";
 		return false;
 	}
+	// Round 3 of a game in slot 0 with `levels` as the table: the rival with its last hit point
+	// beyond the right wall near the bottom of the shaft.
+	CZovo* LastHitOfTheDuel(const std::vector<std::string>& levels)
+	{
+		world.LevelTable(levels, 0);
+		Game::m_curLevelType = LEVEL_TYPE_BUNGEE;
+		Game::m_saveData[0].m_bHasGame = true;
+		world.Level().m_round = 2;
+		AddHero();
+		CZovo* rival = AddRival();
+		Step();
+		rival->SetHP(1);
+		rival->SetPosition(1630.0f, 8900.0f, 0.0f);
+		return rival;
+	}
 	void Tap(unsigned char key)
 	{
 		world.Keys().PressKey(key);
@@ -436,15 +451,7 @@ TEST_F(BungeeDuel, TheRivalsRopeGivesWayAtTheWallAndTheRoundEnds)
 // duel's trophy reported once although the rival keeps running.
 TEST_F(BungeeDuel, TheThirdRoundsDefeatAwardsTheDuelOnce)
 {
-	world.LevelTable({"bungee_01", "@bungee_02", "@bungee_03", "space_4"}, 0);
-	Game::m_curLevelType = LEVEL_TYPE_BUNGEE;
-	Game::m_saveData[0].m_bHasGame = true;
-	world.Level().m_round = 2;
-	AddHero();
-	CZovo* rival = AddRival();
-	Step();
-	rival->SetHP(1);
-	rival->SetPosition(1630.0f, 8900.0f, 0.0f);
+	CZovo* rival = LastHitOfTheDuel({"bungee_01", "@bungee_02", "@bungee_03", "space_4"});
 	mwtest::FrameLog log(world, {{CZovoStateBungee3::GetSingletonPtr(), "round3"}});
 	log.m_more = [&](std::ostream& out) { out << " phase" << rival->m_nPhase; };
 	std::vector<std::string> changes;
@@ -475,16 +482,8 @@ TEST_F(BungeeDuel, TheThirdRoundsDefeatAwardsTheDuelOnce)
 // level, toward the level after the duel.
 TEST_F(BungeeDuel, AWonDuelWithoutTheFourthRaceGoesOnToTheNextLevel)
 {
-	world.LevelTable({"bungee_01", "end"}, 0);
-	Game::m_curLevelType = LEVEL_TYPE_BUNGEE;
-	Game::m_saveData[0].m_bHasGame = true;
 	Game::m_enterNextLevelIdByTrophyScreen = -1;
-	world.Level().m_round = 2;
-	AddHero();
-	CZovo* rival = AddRival();
-	Step();
-	rival->SetHP(1);
-	rival->SetPosition(1630.0f, 8900.0f, 0.0f);
+	CZovo* rival = LastHitOfTheDuel({"bungee_01", "end"});
 	ASSERT_TRUE(RunUntil([&] { return rival->m_bDisabled; }, 150));
 	EXPECT_TRUE(Game::GetGameAchievement(0, 7));
 	EXPECT_EQ(Game::m_enterNextLevelIdByTrophyScreen, 1);
