@@ -4,6 +4,7 @@
 #include "CApplication.h"
 #include "CMessagePool.h"
 #include "CSoundManager.h"
+#include "DebugFlags.h"
 #include "CZovo.h"
 #include "FadeInOut.h"
 #include "GSLevel.h"
@@ -581,7 +582,10 @@ void CWormStateBungee::EndOfTry(CBungeeWorm* hero, int dt)
 	for (irr::u32 i = 0; i < active.size() && !rival; ++i)
 		if (active[i]->m_classID == CZovo::CLASS_NUMBER)
 			rival = dynamic_cast<CZovo*>(active[i]);
-	if (!rival || rival->m_nRopeDamage == rival->m_nRopeDamageMax)
+	const bool again = rival && rival->m_nRopeDamage != rival->m_nRopeDamageMax;
+	level_trace("level: bungee player %d's try is over in round %d%s\n", hero->m_playerIndex, Bungee::Round() + 1,
+		again ? ", the round starts again" : "");
+	if (!again)
 		return;
 	level->m_bResetRound = true;
 	for (int i = 0; i < players; ++i)

@@ -228,6 +228,7 @@ void CFlyWorm::Activate()
 void CFlyWorm::Reset()
 {
 	m_fDistance = m_fAccelerate = m_fSpeed = 0.0f;
+	m_bShakeHasZ = false;
 	CActor::Reset();
 	if (GSLevel* level = ActorFamily::Level())
 		if (CSpaceHUDObject* hud = level->GetSpaceHUDObject(0))
@@ -464,16 +465,16 @@ void CFlyWorm::Steer(std::vector<float>& window)
 
 bool CFlyWorm::CheckShake()
 {
-	static float lastZ = 0.0f;
 	if (!GetKeyboard())
 		return false;
 	float x = 0.0f, y = 0.0f, z = 0.0f;
 	GetAccelerometerParams(&x, &y, &z);
 	if (LandscapeFlipped())
 		x = -x;
-	const float z0 = lastZ;
-	lastZ = z;
-	if (!(x > 1.0f || std::fabs(z - z0) > 0.2f))
+	const bool jumped = m_bShakeHasZ && std::fabs(z - m_fShakeLastZ) > 0.2f;
+	m_fShakeLastZ = z;
+	m_bShakeHasZ = true;
+	if (!(x > 1.0f || jumped))
 		return false;
 	GSLevel* level = ActorFamily::Level();
 	CSpaceHUDObject* hud = level ? level->GetSpaceHUDObject(0) : nullptr;
@@ -483,6 +484,14 @@ bool CFlyWorm::CheckShake()
 		SetPad(BUTTON_MODE_TILT);
 	hud->SpendShield(m_playerIndex);
 	return true;
+}
+
+void CFlyWorm::KeepShakeReading()
+{
+	float x = 0.0f, y = 0.0f, z = 0.0f;
+	GetAccelerometerParams(&x, &y, &z);
+	m_fShakeLastZ = z;
+	m_bShakeHasZ = true;
 }
 
 void CFlyWorm::CheckFinish()
@@ -809,6 +818,7 @@ void CWormStateFlyInvincible::Update(CStateMachine* machine)
 	hero->Steer(g_invincibleWindow);
 	hero->UpdatePosAndSpeed();
 	g_invincibleTime += GameClockStep();
+	hero->KeepShakeReading();
 	if (hero->m_pLightningShield)
 		hero->m_pLightningShield->SetPosition(hero->m_posX, hero->m_posY, 0.0f);
 	hero->CheckFinish();

@@ -57,6 +57,9 @@ public:
 	void Steer(std::vector<float>& window);
 	//! The shake test: spends a shield and answers true when the shield phase begins.
 	bool CheckShake();
+	//! Keeps the accelerometer's z for the next shake check (frames that do not check, such as
+	//! the shield's, so the first check after them compares two frames in a row).
+	void KeepShakeReading();
 	//! The finish test, run after the kinematics.
 	void CheckFinish();
 	bool GetAnotherArrived() const;
@@ -74,6 +77,10 @@ public:
 	bool m_bInsane;
 	bool m_bCollideEffect;
 	bool m_bSteerLocked;
+	//! The accelerometer's z at this hero's last shake check; a new race (or a reset) has none, so
+	//! a reading left from an earlier race is never taken for a jump.
+	float m_fShakeLastZ = 0.0f;
+	bool m_bShakeHasZ = false;
 	AnimObject2D* m_pLightningShield; //!< owned
 	AnimObject2D* m_pRocketEmitter;   //!< owned
 	AnimObject2D* m_pSpaceCollide;    //!< owned

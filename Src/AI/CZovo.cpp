@@ -4,6 +4,7 @@
 #include "CBungeeWorm.h"
 #include "CMessagePool.h"
 #include "CWeaponInfo.h"
+#include "DebugFlags.h"
 #include "GSLevel.h"
 #include "Game.h"
 #include "LuaScript.h"
@@ -155,6 +156,7 @@ void CZovo::ResetToInitPos()
 	m_nTouchCount = m_nDizzyTurns = m_nDizzyTime = m_nDripTime = m_nDizzyTurnTime = 0;
 	m_fDizzySpeed = 500.0f;
 	m_bDefeatReported = false;
+	m_bAgainstWall = false;
 	SetPosition(kStartX, kStartY, 0.0f);
 }
 
@@ -235,13 +237,23 @@ bool CZovo::IsHitWall()
 	else if (m_posX >= Bungee::WALL_RIGHT)
 		m_vBumpDir.X = -1.0f;
 	else
+	{
+		m_bAgainstWall = false;
 		return false;
+	}
 	m_vBumpDir.Y = 0.0f;
 	if (!IsOut(m_nPhase))
 		playSound("SFX/FAT1", true, false, false, 0);
 	++m_nPendingWallHits;
-	if (IsRopeDamaged() && m_HP < 1)
+	const bool damaged = IsRopeDamaged();
+	// One line per stay beyond a wall (the rope wears in every frame of it).
+	if (damaged && !m_bAgainstWall)
+		level_trace("level: bungee rival %d hits the %s wall in round %d, %d hit points left\n", m_ID,
+			m_vBumpDir.X > 0.0f ? "left" : "right", Bungee::Round() + 1, m_HP);
+	m_bAgainstWall = true;
+	if (damaged && m_HP < 1)
 	{
+		level_trace("level: bungee rival %d's rope gives way in round %d\n", m_ID, Bungee::Round() + 1);
 		MZ_MESSAGE_PACK down(static_cast<MZ_MESSAGE_TAG>(Bungee::RIVAL_TAG), -1, 0, 0, this);
 		for (int i = 0; i < ActorFamily::MainPlayerCount(); ++i)
 			if (CWormBase* hero = ActorFamily::MainPlayer(i))
@@ -897,6 +909,7 @@ void CZovoRoundState::PhaseStep(CZovo* rival, CBungeeWorm* target, float aimX, f
 				rival->m_bDefeatReported = true;
 				if (m_round != 3)
 				{
+					level_trace("level: bungee round %d won, round %d begins\n", m_round, m_round + 1);
 					if (GSLevel* level = ActorFamily::Level())
 					{
 						level->EndRound();
@@ -904,7 +917,15 @@ void CZovoRoundState::PhaseStep(CZovo* rival, CBungeeWorm* target, float aimX, f
 					}
 				}
 				else
-					Game::SaveGameAchievement(0, 7, Game::GetLevelIdxByName(L"space_4"), -1, true, false);
+				{
+					// The duel leads to the fourth space race; a table without it goes on to the
+					// level after the duel, so the won duel still ends its level.
+					int next = Game::GetLevelIdxByName(L"space_4");
+					if (next < 0)
+						next = Game::GetCurLevelId() + 1 < Game::m_totalLevelNumber ? Game::GetCurLevelId() + 1 : -1;
+					level_trace("level: bungee duel won in round 3\n");
+					Game::SaveGameAchievement(0, 7, next, -1, true, false);
+				}
 			}
 		}
 		break;

@@ -103,6 +103,8 @@ public:
 	int m_nRopeDamageMax = 9;
 	//! The defeat was reported (round end or the duel's achievement, once per round).
 	bool m_bDefeatReported = false;
+	//! It was beyond a side wall in the last frame that checked (one trace line per stay).
+	bool m_bAgainstWall = false;
 
 private:
 	void TouchHero(CBungeeWorm* hero, int index);

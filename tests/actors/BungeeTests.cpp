@@ -90,6 +90,21 @@ protected:
 		ADD_FAILURE() << "not reached in " << maxFrames << " frames";
 		return false;
 	}
+	// Round 3 of a game in slot 0 with `levels` as the table: the rival with its last hit point
+	// beyond the right wall near the bottom of the shaft.
+	CZovo* LastHitOfTheDuel(const std::vector<std::string>& levels)
+	{
+		world.LevelTable(levels, 0);
+		Game::m_curLevelType = LEVEL_TYPE_BUNGEE;
+		Game::m_saveData[0].m_bHasGame = true;
+		world.Level().m_round = 2;
+		AddHero();
+		CZovo* rival = AddRival();
+		Step();
+		rival->SetHP(1);
+		rival->SetPosition(1630.0f, 8900.0f, 0.0f);
+		return rival;
+	}
 	void Tap(unsigned char key)
 	{
 		world.Keys().PressKey(key);
@@ -436,15 +451,7 @@ TEST_F(BungeeDuel, TheRivalsRopeGivesWayAtTheWallAndTheRoundEnds)
 // duel's trophy reported once although the rival keeps running.
 TEST_F(BungeeDuel, TheThirdRoundsDefeatAwardsTheDuelOnce)
 {
-	world.LevelTable({"bungee_01", "@bungee_02", "@bungee_03", "space_4"}, 0);
-	Game::m_curLevelType = LEVEL_TYPE_BUNGEE;
-	Game::m_saveData[0].m_bHasGame = true;
-	world.Level().m_round = 2;
-	AddHero();
-	CZovo* rival = AddRival();
-	Step();
-	rival->SetHP(1);
-	rival->SetPosition(1630.0f, 8900.0f, 0.0f);
+	CZovo* rival = LastHitOfTheDuel({"bungee_01", "@bungee_02", "@bungee_03", "space_4"});
 	mwtest::FrameLog log(world, {{CZovoStateBungee3::GetSingletonPtr(), "round3"}});
 	log.m_more = [&](std::ostream& out) { out << " phase" << rival->m_nPhase; };
 	std::vector<std::string> changes;
@@ -468,6 +475,18 @@ TEST_F(BungeeDuel, TheThirdRoundsDefeatAwardsTheDuelOnce)
 	};
 	EXPECT_EQ(changes, expected);
 	EXPECT_TRUE(Game::GetGameAchievement(0, 7));
+	Game::ReleaseAllTasks();
+}
+
+// The duel leads to the fourth space race; in a table without it the won duel still ends its
+// level, toward the level after the duel.
+TEST_F(BungeeDuel, AWonDuelWithoutTheFourthRaceGoesOnToTheNextLevel)
+{
+	Game::m_enterNextLevelIdByTrophyScreen = -1;
+	CZovo* rival = LastHitOfTheDuel({"bungee_01", "end"});
+	ASSERT_TRUE(RunUntil([&] { return rival->m_bDisabled; }, 150));
+	EXPECT_TRUE(Game::GetGameAchievement(0, 7));
+	EXPECT_EQ(Game::m_enterNextLevelIdByTrophyScreen, 1);
 	Game::ReleaseAllTasks();
 }
 
@@ -499,6 +518,190 @@ TEST_F(BungeeDuel, ADropWithoutDirectionFallsStraightDown)
 		EXPECT_FALSE(std::isnan(rival->m_vDropDir[i].X)) << i;
 		EXPECT_FLOAT_EQ(rival->m_vDropDir[i].getLength(), 1.0f) << i;
 	}
+}
+
+// Two heroes on their ropes (the game's two players), the rival far above them.
+class BungeePair : public BungeeDuel
+{
+protected:
+	void SetUp() override
+	{
+		BungeeDuel::SetUp();
+		Game::m_playerCount = 2;
+		p0 = AddHero(0);
+		p1 = AddHero(1);
+		rival = AddRival();
+		Step();
+	}
+	// Both at height y in a phase without acceleration, standing still.
+	void Hang(CBungeeWorm* hero, float x, float y, int phase = CBungeeWorm::PHASE_FALL)
+	{
+		hero->SetPosition(x, y, 0.0f);
+		hero->m_nPhase = phase;
+		hero->SetV(0.0f, 0.0f);
+		hero->SetA(0.0f, 0.0f);
+	}
+
+	CBungeeWorm* p0 = nullptr;
+	CBungeeWorm* p1 = nullptr;
+	CZovo* rival = nullptr;
+};
+
+struct HeroTouchCase
+{
+	const char* name;
+	bool kick0, kick1;
+	// Each hero's horizontal speed, acceleration, bounce time and animation after the touch.
+	float v0, a0;
+	int bounce0, anim0;
+	float v1, a1;
+	int bounce1, anim1;
+};
+
+class BungeeHeroTouch : public BungeePair, public ::testing::WithParamInterface<HeroTouchCase>
+{
+};
+
+// The heroes meet side by side (hero 0 on the right): without kicks both are pushed apart; a kicker
+// recoils and hurts the other; two kickers both recoil. The touch counts once until they part.
+TEST_P(BungeeHeroTouch, TheTouchBetweenTheHeroesThrowsThemApart)
+{
+	const HeroTouchCase& c = GetParam();
+	rival->SetPosition(1125.0f, 400.0f, 0.0f);
+	Hang(p0, 1010.0f, 5000.0f);
+	Hang(p1, 1000.0f, 5000.0f);
+	p0->m_bKicking = c.kick0;
+	p1->m_bKicking = c.kick1;
+	Step();
+	for (CBungeeWorm* p : {p0, p1})
+	{
+		EXPECT_TRUE(p->m_bBouncing);
+		EXPECT_FALSE(p->m_bInputEnabled);
+		EXPECT_FALSE(p->m_bKicking);
+	}
+	EXPECT_FLOAT_EQ(p0->m_vBounceDir.X, 1.0f);
+	EXPECT_FLOAT_EQ(p1->m_vBounceDir.X, -1.0f);
+	// The rival settles the touch before the heroes' own frame, which runs the bounce once.
+	EXPECT_NEAR(p0->m_vel.X, c.v0 + c.a0 * 0.016f, 0.01f);
+	EXPECT_FLOAT_EQ(p0->m_acc.X, c.a0);
+	EXPECT_EQ(p0->m_nBounceTime, c.bounce0 + 16);
+	EXPECT_EQ(p0->m_anim, c.anim0);
+	EXPECT_NEAR(p1->m_vel.X, c.v1 + c.a1 * 0.016f, 0.01f);
+	EXPECT_FLOAT_EQ(p1->m_acc.X, c.a1);
+	EXPECT_EQ(p1->m_nBounceTime, c.bounce1 + 16);
+	EXPECT_EQ(p1->m_anim, c.anim1);
+
+	// Still touching in the next frame: no second touch (the bounce runs on).
+	p0->SetPosition(1010.0f, 5000.0f, 0.0f);
+	p1->SetPosition(1000.0f, 5000.0f, 0.0f);
+	Step();
+	EXPECT_EQ(p0->m_nBounceTime, c.bounce0 + 32);
+	EXPECT_EQ(p1->m_nBounceTime, c.bounce1 + 32);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BungeeHeroTouch,
+	::testing::Values(
+		HeroTouchCase{"noKick", false, false, 800.0f, 0.0f, 0, CBungeeWorm::ANIM_THROWN, -800.0f, 0.0f, 0,
+			CBungeeWorm::ANIM_THROWN},
+		HeroTouchCase{"oneKicks", true, false, 800.0f, -800.0f, 150, CBungeeWorm::ANIM_RECOIL, -1300.0f, 2600.0f, -500,
+			CBungeeWorm::ANIM_HIT},
+		HeroTouchCase{"bothKick", true, true, 800.0f, -800.0f, 150, CBungeeWorm::ANIM_RECOIL, -800.0f, 800.0f, 150,
+			CBungeeWorm::ANIM_RECOIL}),
+	[](const ::testing::TestParamInfo<HeroTouchCase>& info) { return std::string(info.param.name); });
+
+TEST_F(BungeePair, AHeroOutOfTheTryIsNotTouched)
+{
+	Hang(p0, 1010.0f, 5000.0f, CBungeeWorm::PHASE_OUT);
+	Hang(p1, 1000.0f, 5000.0f);
+	Step();
+	EXPECT_FALSE(p1->m_bBouncing);
+	EXPECT_TRUE(p1->m_bInputEnabled);
+}
+
+struct CatchUpCase
+{
+	const char* name;
+	int leadPhase;
+	float leadSpeed, leadAcc;
+	float y1;         // the second hero's height (the lead hangs at 2000)
+	int phase1;       // the second hero's phase after the frame
+	bool follows;     // he took the lead's speed
+	float acc1;       // his vertical acceleration after the frame
+};
+
+class BungeeCatchUp : public BungeePair, public ::testing::WithParamInterface<CatchUpCase>
+{
+};
+
+// The second hero, far from the view, takes the first one's phase and speed (100 px/s toward the
+// view) so the two ropes swing together; beside the view, or while the first hero turns, hangs or
+// is out, he keeps his own swing; past the shaft's ends he is stopped in its braking phases.
+TEST_P(BungeeCatchUp, TheSecondHeroCatchesUpWithTheFirst)
+{
+	const CatchUpCase& c = GetParam();
+	rival->SetPosition(1125.0f, 400.0f, 0.0f);
+	Hang(p0, 800.0f, 2000.0f, c.leadPhase);
+	p0->SetV(0.0f, c.leadSpeed);
+	p0->SetA(0.0f, c.leadAcc);
+	Hang(p1, 500.0f, c.y1, CBungeeWorm::PHASE_RISE);
+	p1->SetV(0.0f, -2850.0f);
+	world.Level().m_camera.Update();
+	const float cameraY = static_cast<float>(world.Level().m_camera.GetCameraPosY());
+	Step();
+	EXPECT_EQ(p1->m_nPhase, c.phase1);
+	EXPECT_FLOAT_EQ(p1->m_acc.Y, c.acc1);
+	if (c.follows)
+		// (the frame's move adds at most one step of acceleration, the lead's or his own)
+		EXPECT_NEAR(p1->m_vel.Y, c.leadSpeed + (cameraY < c.y1 ? -100.0f : 100.0f) + c.acc1 * 0.016f, c.acc1 * 0.016f + 0.01f);
+	else if (c.phase1 == CBungeeWorm::PHASE_RISE)
+		EXPECT_FLOAT_EQ(p1->m_vel.Y, -2850.0f);
+	else
+		EXPECT_FLOAT_EQ(p1->m_vel.Y, 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BungeeCatchUp,
+	::testing::Values(CatchUpCase{"fallingLead", CBungeeWorm::PHASE_FALL, 2850.0f, 0.0f, 7000.0f, CBungeeWorm::PHASE_FALL,
+						  true, 0.0f},
+		CatchUpCase{"droppingLead", CBungeeWorm::PHASE_DROP, 1000.0f, 2000.0f, 6000.0f, CBungeeWorm::PHASE_DROP, true,
+			2000.0f},
+		CatchUpCase{"leadAtTheBottom", CBungeeWorm::PHASE_BOTTOM, 0.0f, 0.0f, 7000.0f, CBungeeWorm::PHASE_RISE, false,
+			0.0f},
+		CatchUpCase{"nearTheView", CBungeeWorm::PHASE_FALL, 2850.0f, 0.0f, 2600.0f, CBungeeWorm::PHASE_RISE, false, 0.0f},
+		CatchUpCase{"pastTheBottom", CBungeeWorm::PHASE_FALL, 2850.0f, 0.0f, 8950.0f, CBungeeWorm::PHASE_STRETCH, false,
+			0.0f}),
+	[](const ::testing::TestParamInfo<CatchUpCase>& info) { return std::string(info.param.name); });
+
+// With two players the first hero up waits at the top, keys off, until the other has stopped
+// rising; then both turn over together.
+TEST_F(BungeePair, TheFirstHeroUpWaitsAtTheTopForTheOther)
+{
+	rival->SetPosition(1125.0f, 5000.0f, 0.0f);
+	auto rising = [&] {
+		Hang(p1, 600.0f, 700.0f, CBungeeWorm::PHASE_SLOW);
+		p1->SetV(0.0f, -600.0f);
+	};
+	Hang(p0, 900.0f, 360.0f, CBungeeWorm::PHASE_SLOW);
+	p0->SetV(0.0f, -40.0f);
+	for (int i = 0; i < 10; ++i)
+	{
+		rising();
+		Step();
+		ASSERT_EQ(p0->m_nPhase, CBungeeWorm::PHASE_SLOW) << i;
+		EXPECT_FLOAT_EQ(p0->m_vel.Y, 0.0f);
+		EXPECT_FLOAT_EQ(p0->m_acc.Y, 0.0f);
+		EXPECT_FALSE(p0->m_bInputEnabled);
+	}
+	EXPECT_FLOAT_EQ(p0->m_posY, 360.0f); // held where he stopped
+	// The other stops rising: the first turns over and drops again half a second later.
+	Hang(p1, 600.0f, 400.0f, CBungeeWorm::PHASE_SLOW);
+	Step();
+	EXPECT_EQ(p0->m_nPhase, CBungeeWorm::PHASE_TOP);
+	EXPECT_EQ(p0->m_anim, CBungeeWorm::ANIM_TURN);
+	const int turned = world.Frame();
+	ASSERT_TRUE(RunUntil([&] { return p0->m_nPhase == CBungeeWorm::PHASE_DROP; }, 40));
+	EXPECT_NEAR((world.Frame() - turned) * 16, 500, 20);
+	EXPECT_TRUE(p0->m_bInputEnabled);
+	EXPECT_FLOAT_EQ(p0->m_acc.Y, 2000.0f);
 }
 
 struct MouthCase

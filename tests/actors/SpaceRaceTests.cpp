@@ -7,11 +7,14 @@
 #include "CSpaceHUDObject.h"
 #include "CSpaceObject.h"
 #include "CSpaceZazUded.h"
+#include "DeviceServices.h"
 #include "EnemyDamageTable.h"
 #include "GSLevel.h"
 #include "Game.h"
 #include "GameValues.h"
 #include "LevelTypes.h"
+#include "PlatformDevice.h"
+#include "UInterface.h"
 
 #include <gtest/gtest.h>
 
@@ -239,6 +242,99 @@ TEST_F(SpaceRace, TiltStepsFollowTheAngle)
 	}
 }
 
+// A reading of the accelerometer as the platform reports it (the shell's scripted tilt lines).
+void Tilt(float x, float y, float z)
+{
+	float sx, sy, sz;
+	GetAccelerometerParams(&sx, &sy, &sz); // the game listens from its first question on
+	Platform_SetAcceleration(x, y, z);
+}
+
+struct SteerCase
+{
+	const char* name;
+	float tiltY;
+	float sensitivity;
+	float target; // the angle he settles on: pi/2 + clamp(gain * tilt, -1, 1) * 7 pi / 12
+};
+
+class SpaceSteer : public SpaceRace, public ::testing::WithParamInterface<SteerCase>
+{
+};
+
+// The tilt steers the hero round the tunnel toward the angle its reading asks for, the motion
+// sensitivity scaling the reading; he settles within the steering's dead band of it.
+TEST_P(SpaceSteer, TheTiltSteersTheHeroRoundTheTunnel)
+{
+	const SteerCase& c = GetParam();
+	const float sensitivity = GetMotionSensor();
+	SetMotionSensor(c.sensitivity);
+	CFlyWorm* hero = AddHero();
+	Tilt(0.0f, c.tiltY, -1.0f);
+	world.Step(90);
+	SetMotionSensor(sensitivity);
+	Tilt(0.0f, 0.0f, -1.0f);
+	const float band = 0.7f * 0.016f * 15.0f * 3.14159265f / 8.0f; // (no turn below it)
+	EXPECT_NEAR(hero->m_fAngle, c.target, band);
+	EXPECT_NEAR(hero->m_posX, CFlyWorm::RADIUS * std::cos(hero->m_fAngle), 1.0f);
+	EXPECT_EQ(hero->IsFace2Right(), hero->m_fAngle <= 3.14159265f / 2.0f + 0.02f);
+}
+
+constexpr float kHalfPi = 3.14159265f / 2.0f;
+constexpr float kReach = 7.0f * 3.14159265f / 12.0f;
+
+INSTANTIATE_TEST_SUITE_P(Cases, SpaceSteer,
+	::testing::Values(SteerCase{"level", 0.0f, 0.0f, kHalfPi}, SteerCase{"tiltedOneWay", 0.1f, 0.0f, kHalfPi + 0.5f * kReach},
+		SteerCase{"tiltedTheOther", -0.1f, 0.0f, kHalfPi - 0.5f * kReach},
+		SteerCase{"fullTilt", 0.3f, 0.0f, kHalfPi + kReach}, SteerCase{"dull", 0.1f, -0.5f, kHalfPi + 0.1f * kReach},
+		SteerCase{"keen", 0.05f, 0.5f, kHalfPi + 0.75f * kReach}),
+	[](const ::testing::TestParamInfo<SteerCase>& info) { return std::string(info.param.name); });
+
+struct ShakeCase
+{
+	const char* name;
+	int shields;
+	float x, z; // the reading after a level one (0, 0, -1)
+	bool shielded;
+};
+
+class SpaceShake : public SpaceRace, public ::testing::WithParamInterface<ShakeCase>
+{
+};
+
+// A shake (a sideways jolt above 1 g or a jump of z above 0.2 g between two frames) spends a shield
+// and makes the hero invincible; without a shield, or with a gentler reading, nothing happens.
+TEST_P(SpaceShake, AShakeSpendsAShield)
+{
+	const ShakeCase& c = GetParam();
+	world.Level().m_huds.push_back(new UInterface(0)); // the level owns it
+	world.Level().m_huds[0]->m_spaceHud = new CSpaceHUDObject();
+	CSpaceHUDObject* hud = world.Level().GetSpaceHUDObject(0);
+	hud->m_anShields[0] = c.shields;
+	CFlyWorm* hero = AddHero();
+	Tilt(0.0f, 0.0f, -1.0f);
+	world.Step(3);
+	ASSERT_EQ(hero->GetCurrentState(), CWormStateFlyNormal::GetSingletonPtr());
+	Tilt(c.x, 0.0f, c.z);
+	world.Step(2);
+	Tilt(0.0f, 0.0f, -1.0f);
+	EXPECT_EQ(hero->GetCurrentState() == CWormStateFlyInvincible::GetSingletonPtr(), c.shielded);
+	EXPECT_EQ(hud->m_anShields[0], c.shielded ? c.shields - 1 : c.shields);
+	if (!c.shielded)
+		return;
+	EXPECT_TRUE(hero->m_pLightningShield && hero->m_pLightningShield->m_visible);
+	EXPECT_TRUE(world.Sounds().Played("SFX/ELECTRICBUZZ"));
+	// The shield holds for its time, then the hero flies on as before with the shields left.
+	world.Step(static_cast<int>(SpaceCfg::WORM_INVINCIBLE_DURATION * 1000.0f / 16.0f) + 2);
+	EXPECT_EQ(hero->GetCurrentState(), CWormStateFlyNormal::GetSingletonPtr());
+	EXPECT_EQ(hud->m_anShields[0], c.shields - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SpaceShake,
+	::testing::Values(ShakeCase{"jolt", 1, 1.2f, -1.0f, true}, ShakeCase{"zJump", 2, 0.0f, -0.7f, true},
+		ShakeCase{"noShield", 0, 1.2f, -0.5f, false}, ShakeCase{"gentle", 2, 0.9f, -0.9f, false}),
+	[](const ::testing::TestParamInfo<ShakeCase>& info) { return std::string(info.param.name); });
+
 TEST_F(SpaceRace, SpeedBallBurstEndsAtTopSpeed)
 {
 	CFlyWorm* hero = AddHero();
@@ -406,6 +502,35 @@ TEST_P(SpaceRaceFinish, ArrivalDecidesTheRace)
 	world.Level().EndLevel(1, -1, true);
 	EXPECT_EQ(Game::GetGameAchievement(0, 11), c.won);
 	Game::ReleaseAllTasks(); // the world has no save folder: drop the save error it queued
+}
+
+// Two heroes race the same tunnel: the first across the line waits in his win sequence until the
+// other has arrived too, then both go on to their ends.
+TEST_F(SpaceRace, InATwoPlayerRaceTheFirstHomeWaitsForTheOther)
+{
+	Game::m_playerCount = 2;
+	CFlyWorm* first = AddHero(0);
+	CFlyWorm* second = AddHero(1);
+	ASSERT_EQ(world.Level().GetMainPlayerCount(), 2);
+	SpaceCfg::HUD_WHOLE_DISTANCE = -400.0f;
+	world.Step(1);
+	second->m_fDistance = 20000.0f; // seconds behind
+	for (int i = 0; i < 200 && !first->m_bArrived; ++i)
+		world.Step(1);
+	ASSERT_TRUE(first->m_bArrived);
+	EXPECT_FALSE(second->m_bArrived);
+	EXPECT_TRUE(first->m_bWon); // no rival to lose to
+	world.Step(60);
+	EXPECT_EQ(first->GetCurrentState(), CWormStateFlyWin::GetSingletonPtr());
+	EXPECT_EQ(first->m_nFinishStep, 0); // waiting
+	EXPECT_FALSE(first->GetAnotherArrived());
+	for (int i = 0; i < 600 && !second->m_bArrived; ++i)
+		world.Step(1);
+	ASSERT_TRUE(second->m_bArrived);
+	EXPECT_TRUE(first->GetAnotherArrived());
+	for (int i = 0; i < 200 && first->m_nFinishStep == 0; ++i)
+		world.Step(1);
+	EXPECT_GE(first->m_nFinishStep, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SpaceRaceFinish,

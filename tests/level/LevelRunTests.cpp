@@ -549,19 +549,24 @@ TEST(LevelRun, TheUsbSnakeSampleBeatsTheSnakeAndWalksToTheEnd)
 	EXPECT_TRUE(mwtest::FileExists(dir.file("shots/frame_000600.png")));
 }
 
-// The bungee duel's key script: the hero, the rival and the mouth load, round one is played by
-// kicks for the length of the script, and its screenshots are taken.
-TEST(LevelRun, TheBungeeScriptPlaysRoundOne)
+// The bungee duel's key script wins all three rounds: each ends when the rival's rope gives way,
+// the next starts, and the third wins the duel, which ends the level toward the next one. A hero
+// who loses a try, or a rival who never tires, stops the trace there.
+TEST(LevelRun, TheBungeeScriptWinsTheThreeRoundsAndTheDuel)
 {
 	mwtest::TempDir dir;
-	const std::string shots = dir.file("shots");
-	const shelltest::RunResult run = RunLevel("bungee_01", dir.file("docs"),
-		{"--input", std::string(MW_SOURCE_DIR) + "/samples/demo/bungee.txt", "--trace", "-", "--screenshot-dir", shots});
-	ASSERT_EQ(run.exitCode, 0) << run.output;
-	ExpectNoCrash(run, "bungee.txt");
-	EXPECT_NE(run.output.find("Level bungee_01: loaded, 3 actors"), std::string::npos) << run.output;
-	EXPECT_EQ(run.output.find("game over"), std::string::npos) << run.output;
-	EXPECT_TRUE(mwtest::FileExists(shots + "/frame_002700.png"));
+	const shelltest::RunResult run = RunSample("bungee_01", "bungee.txt", dir,
+		{"level: 19 entered", "level: bungee rival 200 hits the right wall in round 1, 90 hit points left",
+			"level: bungee rival 200's rope gives way in round 1", "level: bungee round 1 won, round 2 begins",
+			"level: bungee rival 200 hits the right wall in round 2, 90 hit points left",
+			"level: bungee rival 200's rope gives way in round 2", "level: bungee round 2 won, round 3 begins",
+			"level: bungee rival 200 hits the right wall in round 3, 90 hit points left",
+			"level: bungee rival 200's rope gives way in round 3", "level: bungee duel won in round 3",
+			"level: next game state 8 (summary)", "level: 20 entered"});
+	EXPECT_EQ(run.output.find("try is over"), std::string::npos) << run.output;
+	EXPECT_EQ(run.output.find("duel won", run.output.find("duel won") + 1), std::string::npos) << "the duel ends once";
+	for (const char* frame : {"000700", "002700", "004910"})
+		EXPECT_TRUE(mwtest::FileExists(dir.file(std::string("shots/frame_") + frame + ".png"))) << frame;
 }
 
 // The ending scene plays itself from its level's records: the hero meets the girl, turns away once
