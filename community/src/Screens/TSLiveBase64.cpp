@@ -6,8 +6,9 @@ namespace tslive
 namespace
 {
 const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+} // namespace
 
-int ValueOf(char c)
+int TSLiveBase64Value(char c)
 {
 	if (c >= 'A' && c <= 'Z')
 		return c - 'A';
@@ -21,7 +22,6 @@ int ValueOf(char c)
 		return 63;
 	return -1;
 }
-} // namespace
 
 std::string TSLiveBase64Encode(const unsigned char* data, std::size_t length)
 {
@@ -61,7 +61,7 @@ bool TSLiveBase64Decode(const char* text, std::size_t length, std::vector<unsign
 				++pad;
 				continue;
 			}
-			v[k] = pad ? -1 : ValueOf(c);
+			v[k] = pad ? -1 : TSLiveBase64Value(c);
 			if (v[k] < 0)
 			{
 				out.clear();

@@ -10,6 +10,9 @@
 namespace tslive
 {
 
+//! The value of a character of the alphabet (0 to 63); -1 for any other character.
+int TSLiveBase64Value(char c);
+
 std::string TSLiveBase64Encode(const unsigned char* data, std::size_t length);
 //! Decodes text into out; false (out empty) for a length that is not a multiple of four, a
 //! character outside the alphabet or padding anywhere but at the end.

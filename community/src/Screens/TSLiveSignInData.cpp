@@ -1,6 +1,7 @@
 #include "TSLiveSignInData.h"
 
 #include "CGLImage.h"
+#include "TSLiveBase64.h"
 #include "VDApi.h"
 
 #include <algorithm>
@@ -16,19 +17,11 @@ namespace
 {
 int s_badge = 0;
 
+// A character outside the alphabet counts as 0 in message titles.
 int Base64Value(char c)
 {
-	if (c >= 'A' && c <= 'Z')
-		return c - 'A';
-	if (c >= 'a' && c <= 'z')
-		return c - 'a' + 26;
-	if (c >= '0' && c <= '9')
-		return c - '0' + 52;
-	if (c == '+')
-		return 62;
-	if (c == '/')
-		return 63;
-	return 0;
+	const int v = TSLiveBase64Value(c);
+	return v < 0 ? 0 : v;
 }
 } // namespace
 
