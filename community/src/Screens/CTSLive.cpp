@@ -28,8 +28,9 @@ TSLiveInvitationOverlay* (*CTSLive::s_makeInvitation)(TSLiveStateHandler*, TSLiv
 namespace
 {
 const char k_sprites_name[CTSLive::kSprites][20] = {"BG1", "menu", "flag", "textbox", "evaluate"};
-const int szFontCharSpace[CTSLive::kFonts] = {-6, 0, -5, 1, 0, 0, 0, -6, 0, -5, 0, 0, 0, 0};
 } // namespace
+
+const int CTSLive::kFontCharSpacing[CTSLive::kFonts] = {-6, 0, -5, 1, 0, 0, 0, -6, 0, -5, 0, 0, 0, 0};
 
 CTSLive::CTSLive(void* application, void* window, void* view, int language, const char* device,
 	bool leaderboard)
@@ -168,7 +169,7 @@ void CTSLive::InitFont()
 		std::snprintf(name, sizeof(name), "font%d", i + 1);
 		m_fonts[i] = std::make_unique<CTSLiveFont>();
 		m_fonts[i]->Load(name, "font");
-		m_fonts[i]->SetCharSpacing(szFontCharSpace[i]);
+		m_fonts[i]->SetCharSpacing(kFontCharSpacing[i]);
 	}
 }
 

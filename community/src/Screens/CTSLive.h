@@ -45,6 +45,8 @@ public:
 	static constexpr int kMaxScreens = kStackSlots - 1;
 	static constexpr int kFonts = 14;
 	static constexpr int kSprites = 5;
+	//! The character spacing each font slot gets when it is loaded.
+	static const int kFontCharSpacing[kFonts];
 
 	CTSLive(void* application, void* window, void* view, int language, const char* device, bool leaderboard);
 	~CTSLive() override;

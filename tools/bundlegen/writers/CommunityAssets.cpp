@@ -17,7 +17,9 @@ namespace
 {
 
 constexpr int kGlyphs = 219;
-constexpr int kCellW = 6;
+// Each glyph sits at the left of a 12-pixel cell: at most 5 columns of ink and blank columns after
+// it, so a font may take blank columns into its glyph modules.
+constexpr int kCellW = 12;
 constexpr int kCellH = 12;
 constexpr int kFontPictureW = 256;
 constexpr int kFontPictureH = 128;
@@ -90,7 +92,22 @@ IndexedPicture ClientFontPicture()
 	return p;
 }
 
-ClientSpriteDef ClientFontSprite()
+int ClientFontPadding(int font)
+{
+	// The client draws fonts 1 and 8 with a character spacing of -6 and fonts 3 and 10 with -5
+	// (its large title fonts); their glyph modules carry that many blank columns after the ink,
+	// or the next glyph would be drawn over the last one.
+	switch (font)
+	{
+	case 1:
+	case 8: return 6;
+	case 3:
+	case 10: return 5;
+	default: return 0;
+	}
+}
+
+ClientSpriteDef ClientFontSprite(int padding)
 {
 	ClientSpriteDef s;
 	const int perRow = kFontPictureW / kCellW;
@@ -101,8 +118,8 @@ ClientSpriteDef ClientFontSprite()
 			continue;
 		const int cell = g < 96 ? g : g - 64;
 		moduleOf[static_cast<size_t>(g)] = static_cast<int>(s.modules.size());
-		s.modules.push_back({(cell % perRow) * kCellW, (cell / perRow) * kCellH, GlyphWidth(ClientGlyphCharacter(g)),
-			kGlyphRows});
+		s.modules.push_back({(cell % perRow) * kCellW, (cell / perRow) * kCellH,
+			GlyphWidth(ClientGlyphCharacter(g)) + padding, kGlyphRows});
 	}
 	// Frame 0: one frame module per glyph; the unused glyphs 96 to 159 show the unknown box.
 	s.frames.push_back({0, kGlyphs});
@@ -264,9 +281,8 @@ bool WriteCommunityFiles(const std::string&, const std::string& dataDir, std::st
 	}
 
 	ClientPackWriter fonts;
-	const Bytes fontSprite = WriteClientSprite(ClientFontSprite());
 	for (int i = 1; i <= 14; ++i)
-		fonts.Add("font" + std::to_string(i) + ".bsprite", fontSprite);
+		fonts.Add("font" + std::to_string(i) + ".bsprite", WriteClientSprite(ClientFontSprite(ClientFontPadding(i))));
 	fonts.Add("font.gtx", WriteGtx(ClientFontPicture()));
 
 	ClientPackWriter resources;

@@ -15,7 +15,10 @@ namespace bundle
 
 //! The glyph sprite every client font uses: frame 0 holds frame module g for glyph g (0 to 218),
 //! drawn from the picture "font" (a 4-bit paletted 256 x 128 picture of the pixel font).
-ClientSpriteDef ClientFontSprite();
+//! With padding, each glyph module takes that many blank columns after the glyph's ink.
+ClientSpriteDef ClientFontSprite(int padding = 0);
+//! The blank columns the glyphs of font "font<font>" (1 to 14) carry.
+int ClientFontPadding(int font);
 IndexedPicture ClientFontPicture();
 //! The character a font glyph shows (0 for glyphs without a character; 160 is the unknown box).
 char32_t ClientGlyphCharacter(int glyph);
