@@ -585,3 +585,35 @@ TEST(LevelRun, TheEndingSampleRunsTheSceneThroughTheCreditsToTheLevelEnd)
 	for (const char* frame : {"000260", "000900", "003430"})
 		EXPECT_TRUE(mwtest::FileExists(dir.file(std::string("shots/frame_") + frame + ".png"))) << frame;
 }
+
+// The raven's duel and the laboratory run to their level ends: each passes its checkpoint, leaves
+// through the level end as a win and reaches the summary, the hero never dying on the way. A level
+// end out of reach, or a hero stopped before it, leaves the trace short of the end.
+TEST(LevelRun, TheDuelAndLaboratorySamplesRunToTheLevelEnd)
+{
+	struct Case
+	{
+		const char* level;
+		const char* script;
+		std::vector<std::string> lines;
+		const char* lastShot;
+	};
+	const Case cases[] = {
+		{"zazuded", "duel_end.txt",
+			{"level: 0 entered", "level: checkpoint 1 reached by player 0 at (1200, 1200)", "level: ends toward level 1 (won",
+				"level: saved the heroes for the next part of the main level", "level: next game state 8 (summary)"},
+			"000400"},
+		{"lab_01", "lab_end.txt",
+			{"level: 9 entered", "level: checkpoint 1 reached by player 0 at (2200, 1400)", "level: ends toward level 10 (won",
+				"level: saved the finished main level", "level: next game state 8 (summary)"},
+			"001250"},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.script);
+		mwtest::TempDir dir;
+		const shelltest::RunResult run = RunSample(c.level, c.script, dir, c.lines);
+		EXPECT_EQ(run.output.find("died at"), std::string::npos) << run.output;
+		EXPECT_TRUE(mwtest::FileExists(dir.file(std::string("shots/frame_") + c.lastShot + ".png")));
+	}
+}
