@@ -617,3 +617,36 @@ TEST(LevelRun, TheDuelAndLaboratorySamplesRunToTheLevelEnd)
 		EXPECT_TRUE(mwtest::FileExists(dir.file(std::string("shots/frame_") + c.lastShot + ".png")));
 	}
 }
+
+// The two fire levels run from start to end: the hero passes the checkpoint post and the level's
+// end sends the heroes on to the next level of the table, unhurt and without a death. Scenery
+// that walls the way, a post placed past the end or an end that never fires stops the trace.
+TEST(LevelRun, TheFireLevelSamplesRunPastTheCheckpointToTheLevelEnd)
+{
+	struct Case
+	{
+		const char* level;
+		const char* script;
+		const char* entered;
+		const char* checkpoint;
+		const char* end;
+		std::vector<const char*> frames;
+	};
+	const Case cases[] = {
+		{"inferno_1", "inferno_1_end.txt", "level: 3 entered", "level: checkpoint 1 reached by player 0 at (7000,",
+			"level: ends toward level 4 (won", {"000090", "000850", "001690"}},
+		{"inferno_2", "inferno_2_end.txt", "level: 4 entered", "level: checkpoint 1 reached by player 0 at (6000,",
+			"level: ends toward level 5 (won", {"000090", "000790", "001560"}},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.level);
+		mwtest::TempDir dir;
+		const shelltest::RunResult run = RunSample(c.level, c.script, dir,
+			{c.entered, c.checkpoint, c.end, "level: the heroes have flown away", "level: next game state 8 (summary)"});
+		EXPECT_EQ(run.output.find("died at"), std::string::npos) << run.output;
+		EXPECT_EQ(run.output.find(c.end, run.output.find(c.end) + 1), std::string::npos) << "the level ends once";
+		for (const char* frame : c.frames)
+			EXPECT_TRUE(mwtest::FileExists(dir.file(std::string("shots/frame_") + frame + ".png"))) << frame;
+	}
+}
