@@ -585,3 +585,17 @@ TEST(LevelRun, TheEndingSampleRunsTheSceneThroughTheCreditsToTheLevelEnd)
 	for (const char* frame : {"000260", "000900", "003430"})
 		EXPECT_TRUE(mwtest::FileExists(dir.file(std::string("shots/frame_") + frame + ".png"))) << frame;
 }
+
+// The odd jobs sample: past the refrigerator, the office worker and the bomb cat's sinkers, the
+// plasma shot brings down the Hercules and the hero walks on through the level end to the chunk's
+// scrapyard. A Hercules that still holds the way, or a hero lost on the way, stops the trace.
+TEST(LevelRun, TheOddJobsSampleWalksPastTheHerculesToTheLevelEnd)
+{
+	mwtest::TempDir dir;
+	const shelltest::RunResult run = RunSample("oddJobs", "odd_jobs.txt", dir,
+		{"level: 11 entered", "level: checkpoint 1 reached by player 0 at (2900, 1400)",
+			"level: ends toward level 12 (won", "level: next game state 8 (summary)", "level: 12 entered"});
+	EXPECT_EQ(run.output.find("died at"), std::string::npos) << run.output;
+	for (const char* frame : {"000330", "001540", "002000"})
+		EXPECT_TRUE(mwtest::FileExists(dir.file(std::string("shots/frame_") + frame + ".png"))) << frame;
+}
