@@ -6,6 +6,7 @@
 #include "CMessagePool.h"
 #include "CWeaponInfo.h"
 #include "CWormBase.h"
+#include "DebugFlags.h"
 #include "GSLevel.h"
 #include "Game.h"
 #include "GameClock.h"
@@ -440,6 +441,7 @@ float CChunkManager::BoxDamage()
 void CChunkManager::TakeBoxHit()
 {
 	m_HP = static_cast<int>(F(m_HP) - BoxDamage());
+	level_trace("level: chunk %d hit by a box, %d hit points left\n", m_ID, m_HP);
 }
 
 bool CChunkManager::IsPatrolling()
@@ -587,7 +589,11 @@ void CChunkManager::UpdatePieceHits()
 	if (!m_pBox || !m_pTrump)
 		return;
 	if (m_pBox->HasAttacker() && m_nBoxState == BOX_ON_FLOOR && m_pBox->m_anim == ANIM_BOX_FLOOR)
+	{
 		m_nBoxState = BOX_KNOCKED;
+		level_trace("level: chunk %d's box knocked at (%d, %d)\n", m_ID, static_cast<int>(m_pBox->m_posX),
+			static_cast<int>(m_pBox->m_posY));
+	}
 	if (m_pTrump->m_visible && m_pTrump->HasAttacker())
 	{
 		CActor* hero = m_pTrump->GetAttackerInfo(0).m_pAttacker;
@@ -743,6 +749,8 @@ void CChunkManager::UpdateBoxOnSpring()
 	{
 		box->SetV(0.0f, -F(BOX_SPRING_SPEED_Y));
 		m_nBoxState = BOX_THROWN;
+		level_trace("level: chunk %d's spring throws the box at (%d, %d)\n", m_ID, static_cast<int>(box->m_posX),
+			static_cast<int>(box->m_posY));
 	}
 	else
 	{

@@ -650,3 +650,31 @@ TEST(LevelRun, TheFireLevelSamplesRunPastTheCheckpointToTheLevelEnd)
 			EXPECT_TRUE(mwtest::FileExists(dir.file(std::string("shots/frame_") + frame + ".png"))) << frame;
 	}
 }
+
+// The odd jobs sample: past the refrigerator, the office worker and the bomb cat's sinkers, the
+// plasma shot brings down the Hercules and the hero walks on through the level end to the chunk's
+// scrapyard. A Hercules that still holds the way, or a hero lost on the way, stops the trace.
+TEST(LevelRun, TheOddJobsSampleWalksPastTheHerculesToTheLevelEnd)
+{
+	mwtest::TempDir dir;
+	const shelltest::RunResult run = RunSample("oddJobs", "odd_jobs.txt", dir,
+		{"level: 11 entered", "level: checkpoint 1 reached by player 0 at (2900, 1400)",
+			"level: ends toward level 12 (won", "level: next game state 8 (summary)", "level: 12 entered"});
+	EXPECT_EQ(run.output.find("died at"), std::string::npos) << run.output;
+	for (const char* frame : {"000330", "001540", "002000"})
+		EXPECT_TRUE(mwtest::FileExists(dir.file(std::string("shots/frame_") + frame + ".png"))) << frame;
+}
+
+// The chunk's scrapyard: the boss trigger wakes the chunk, the hero whips the crane's first box
+// along the floor a roll at a time onto the spring, and the spring throws it onto the chunk, which
+// loses a box's worth of hit points. A box that stops short of the spring, a spring that never
+// throws, or a chunk the box passes through stops the trace.
+TEST(LevelRun, TheChunkSampleWhipsTheBoxOntoTheSpringAndHitsTheChunk)
+{
+	mwtest::TempDir dir;
+	const shelltest::RunResult run = RunSample("chunkArena", "chunk.txt", dir,
+		{"level: 12 entered", "level: boss trigger 1 wakes actor 300", "level: chunk 300's box knocked at (15999, 1792)",
+			"level: chunk 300's box knocked at (16468, 1792)", "level: chunk 300's spring throws the box at (16510, 1740)",
+			"level: chunk 300 hit by a box, 90 hit points left"});
+	EXPECT_EQ(run.output.find("died at"), std::string::npos) << run.output;
+}
