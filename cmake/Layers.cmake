@@ -1,6 +1,6 @@
 # The program's layers, lowest first: the engine core (source/Irrlicht) <- the platform
 # (Platform/) <- the game's services (Src/Common, Src/Utility, Src/3D, Src/MediaPlayer) <- the game
-# (Src/Game, Src/GameState, Src/Placeholder, later Src/AI and the rest) <- the shell
+# (Src/Game, Src/GameState, Src/AI, Src/Online, Src/IGP) <- the shell
 # (Classes/). Each layer is one static library built from one object library per folder; a folder
 # is compiled with the include paths of its own layer and of the layers below, never above, so an
 # upward include does not compile. A layer's library links only the layers below it, and a link
