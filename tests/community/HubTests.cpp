@@ -8,6 +8,7 @@
 #include "CTSLiveFont.h"
 #include "CommunityFormats.h"
 #include "CommunityTestUtil.h"
+#include "FrameSprites.h"
 #include "LocalChatServer.h"
 #include "PlayerServicesStandIn.h"
 #include "StringManager.h"
@@ -130,23 +131,7 @@ public:
 		if (i < 0 || i >= kSprites)
 			return nullptr;
 		if (!sprites[i])
-		{
-			bundle::ClientSpriteDef def;
-			for (int f = 0; f < 300; ++f)
-			{
-				def.modules.push_back({f, i, 1, 1});
-				def.frameModules.push_back({f, 0, 0, 0});
-				def.frames.push_back({f, 1});
-			}
-			for (int a = 0; a < 2; ++a)
-			{
-				def.animFrames.push_back({a, 1, 0, 0, 0});
-				def.anims.push_back({a, 1});
-			}
-			const bundle::Bytes bytes = bundle::WriteClientSprite(def);
-			sprites[i] = std::make_unique<CTSLiveASprite>();
-			sprites[i]->Load(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()), 0);
-		}
+			sprites[i] = communitytest::MakeFrameNamingSprite(i);
 		return sprites[i].get();
 	}
 	// Fonts whose glyph g is the module at (g, kFontRow): the text drawn can be read back.
