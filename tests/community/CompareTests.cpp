@@ -218,8 +218,9 @@ TEST_F(CompareScenario, ComparisonsWithFriendsOneAfterAnother)
 		return;
 	const std::string png = Png();
 	// Alice owns three games; bob shares two of them in another order, carol none, dave six.
-	server.SetPlayerGames("alice", "7^Marrowick^30|8^Other^0|9^Third^5|21^a^0|22^b^0|23^c^0|24^d^0");
-	server.SetPlayerGames("bob", "9^Third^1|7^Marrowick^10|11^BobOnly^0");
+	// Ids that are no number are never compared.
+	server.SetPlayerGames("alice", "7^Marrowick^30|8^Other^0|9^Third^5|abc^Bad^0|21^a^0|22^b^0|23^c^0|24^d^0");
+	server.SetPlayerGames("bob", "9^Third^1|abc^Bad^0|7^Marrowick^10|11^BobOnly^0");
 	server.SetPlayerGames("carol", "11^BobOnly^3");
 	server.SetPlayerGames("dave", "24^d^0|23^c^0|22^b^0|21^a^0|9^Third^0|7^Marrowick^0");
 	// A record longer than the list keeps is cut, not copied whole.
@@ -307,6 +308,11 @@ TEST_F(CompareScenario, ComparisonsWithFriendsOneAfterAnother)
 				EXPECT_EQ(c->GetSubState(), TSLiveStateCompare::kCommonGames);
 				EXPECT_EQ(c->GetListOffset(TSLiveStateCompare::kGamesList), 80);
 			}},
+		{"no friend's name: nothing is asked, the error shows", "", nullptr, {}, {}, {}, {},
+			[&](TSLiveStateCompare* c) {
+				ASSERT_EQ(c->GetSubState(), TSLiveStateCompare::kMessage);
+				c->HandleEvent(Touch(CTSLiveTouchpad::kPress, 240, 160));
+			}},
 		{"a failed trophy request shows the error and returns to the friend's page", "bob",
 			[&] {
 				standin::PlayerServicesStandIn::Knobs k;
@@ -331,7 +337,7 @@ TEST_F(CompareScenario, ComparisonsWithFriendsOneAfterAnother)
 		auto* compare = static_cast<TSLiveStateCompare*>(
 			TSLiveStateCompare::Make(root.get(), step.friendName, FriendIndex(step.friendName)));
 		ASSERT_TRUE(root->PushTSLiveState(compare));
-		EXPECT_TRUE(compare->IsProcess());
+		EXPECT_EQ(compare->IsProcess(), *step.friendName != 0); // it waits from the start
 		ASSERT_TRUE(Pump([&] { return !compare->IsProcess(); })) << ::testing::PrintToString(SentSince(mark));
 		// Let the icon downloads run out.
 		ASSERT_TRUE(Pump([&] { return SentSince(mark).size() >= step.sent.size() && !TSLivePlayerServices::Get()->User().IsBusy(); }));

@@ -111,14 +111,19 @@ std::unique_ptr<CGLImage> KeepIcon(const std::vector<unsigned char>& bytes, cons
 }
 } // namespace
 
-TSLiveGameInfo* GetCommonGameInfo(std::vector<TSLiveGameInfo>& list, int gameId)
+const TSLiveGameInfo* GetCommonGameInfo(const std::vector<TSLiveGameInfo>& list, int gameId)
 {
-	for (TSLiveGameInfo& g : list)
+	for (const TSLiveGameInfo& g : list)
 	{
 		if (g.id == gameId)
 			return &g;
 	}
 	return nullptr;
+}
+
+TSLiveGameInfo* GetCommonGameInfo(std::vector<TSLiveGameInfo>& list, int gameId)
+{
+	return const_cast<TSLiveGameInfo*>(GetCommonGameInfo(static_cast<const std::vector<TSLiveGameInfo>&>(list), gameId));
 }
 
 bool HasTheTrophy(const std::vector<TrophyInfo>& list, int trophyId)
@@ -221,9 +226,8 @@ std::vector<const TrophyInfo*> TSLiveStateCompare::HeldTrophies() const
 	const TSLiveGameInfo* game = GetCommonGame(m_openGame);
 	if (!game)
 		return rows;
-	auto* self = const_cast<TSLiveStateCompare*>(this);
-	const TSLiveGameInfo* mine = self->PlayerGame(game->id);
-	const TSLiveGameInfo* theirs = self->FriendGame(game->id);
+	const TSLiveGameInfo* mine = GetCommonGameInfo(OwnGames().games, game->id);
+	const TSLiveGameInfo* theirs = GetCommonGameInfo(m_friendGames, game->id);
 	const int total = GetTotal(m_openGame);
 	for (int k = 0; k < total && k < static_cast<int>(game->trophies.size()); ++k)
 	{
@@ -243,6 +247,12 @@ void TSLiveStateCompare::Start()
 	TSLivePlayerServices* s = Services();
 	if (!s)
 		return;
+	if (m_friendName.empty())
+	{
+		// Without a name the request would fetch the player's own list as the friend's.
+		Fail(-100);
+		return;
+	}
 	PlayerGames& own = OwnGames();
 	if (own.known && own.owner != OwnName())
 		ForgetPlayerGames();
@@ -295,7 +305,8 @@ void TSLiveStateCompare::OnRequestSuccess(int id, char* data, int length)
 			bool listed = false;
 			for (int c : m_commonIds)
 				listed = listed || c == g.id;
-			if (!listed && FriendGame(g.id))
+			// Ids that are no number would all match as 0: such games are not compared.
+			if (!listed && g.id > 0 && FriendGame(g.id))
 				m_commonIds.push_back(g.id);
 		}
 		m_fetch = 0;
@@ -495,7 +506,8 @@ void TSLiveStateCompare::OnRequestFailure(int id, int code)
 		Fail(code);
 		break;
 	default:
-		if (m_subState == kWaiting && (id == 0 || code == 41))
+		// A lost connection loses the request being waited for.
+		if (m_subState == kWaiting && id == 0)
 			Fail(code);
 		TSLiveState::OnRequestFailure(id, code);
 		break;

@@ -41,6 +41,7 @@ struct TSLiveGameInfo
 };
 
 //! The record of that game id in the list, or null.
+const TSLiveGameInfo* GetCommonGameInfo(const std::vector<TSLiveGameInfo>& list, int gameId);
 TSLiveGameInfo* GetCommonGameInfo(std::vector<TSLiveGameInfo>& list, int gameId);
 //! Whether the list holds that trophy id.
 bool HasTheTrophy(const std::vector<TrophyInfo>& list, int trophyId);
