@@ -60,22 +60,6 @@ TEST(CompareHelpers, GameIconRepliesAreDecodedOnlyInTheirFourFieldLayout)
 	EXPECT_FALSE(DecodeGameIconReply(nullptr, 4, out));
 }
 
-// A root whose five shared sprites name the frames they draw (sprite s draws row s).
-class SpriteRoot : public CTSLive
-{
-public:
-	using CTSLive::CTSLive;
-	CTSLiveASprite* GetASprite(int i) override
-	{
-		if (i < 0 || i >= kSprites)
-			return nullptr;
-		if (!sprites[i])
-			sprites[i] = communitytest::MakeFrameNamingSprite(i);
-		return sprites[i].get();
-	}
-	std::unique_ptr<CTSLiveASprite> sprites[kSprites];
-};
-
 // The screen the client starts on: the friends screen's place under the comparison.
 class FriendPage : public TSLiveState
 {
@@ -102,7 +86,7 @@ protected:
 		s_config = TSVondrelParseConfig(server.ConfigText());
 		TSLiveState::s_makeServices = [] { return static_cast<TSLiveServices*>(new TSLivePlayerServices(s_config)); };
 		CTSLive::s_makeFirstScreen = [](TSLiveStateHandler* h) -> TSLiveState* { return new FriendPage(h); };
-		root = std::make_unique<SpriteRoot>(nullptr, nullptr, nullptr, 0, nullptr, false);
+		root = std::make_unique<communitytest::FrameSpriteRoot>(nullptr, nullptr, nullptr, 0, nullptr, false);
 		auto g = std::make_unique<NullGraphics>();
 		graphics = g.get();
 		root->UseGraphics(std::move(g));

@@ -3,6 +3,7 @@
 // Test sprites that tell what was drawn: frame f of such a sprite is one 1 x 1 module at (f, row)
 // of its picture, so the source position of each drawn region names the frame and the sprite.
 
+#include "CTSLive.h"
 #include "CTSLiveASprite.h"
 #include "CommunityFormats.h"
 
@@ -31,5 +32,21 @@ inline std::unique_ptr<tslive::CTSLiveASprite> MakeFrameNamingSprite(int row, in
 	sprite->Load(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()), 0);
 	return sprite;
 }
+
+//! A client root whose five shared sprites are frame-naming sprites (sprite s draws row s).
+class FrameSpriteRoot : public tslive::CTSLive
+{
+public:
+	using tslive::CTSLive::CTSLive;
+	tslive::CTSLiveASprite* GetASprite(int i) override
+	{
+		if (i < 0 || i >= kSprites)
+			return nullptr;
+		if (!sprites[i])
+			sprites[i] = MakeFrameNamingSprite(i);
+		return sprites[i].get();
+	}
+	std::unique_ptr<tslive::CTSLiveASprite> sprites[kSprites];
+};
 
 } // namespace communitytest

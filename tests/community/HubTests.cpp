@@ -122,18 +122,10 @@ using communitytest::NullGraphics;
 int s_leaderboardCalls = 0;
 
 // A root whose five shared sprites draw each frame as one module that names it.
-class SpriteRoot : public CTSLive
+class SpriteRoot : public communitytest::FrameSpriteRoot
 {
 public:
-	using CTSLive::CTSLive;
-	CTSLiveASprite* GetASprite(int i) override
-	{
-		if (i < 0 || i >= kSprites)
-			return nullptr;
-		if (!sprites[i])
-			sprites[i] = communitytest::MakeFrameNamingSprite(i);
-		return sprites[i].get();
-	}
+	using FrameSpriteRoot::FrameSpriteRoot;
 	// Fonts whose glyph g is the module at (g, kFontRow): the text drawn can be read back.
 	CTSLiveFont* GetFont(int i) override
 	{
@@ -162,7 +154,6 @@ public:
 		return fonts[i].get();
 	}
 	static constexpr int kFontRow = 100;
-	std::unique_ptr<CTSLiveASprite> sprites[kSprites];
 	std::unique_ptr<CTSLiveASprite> fontSprite;
 	std::unique_ptr<CTSLiveFont> fonts[kFonts];
 };

@@ -3,6 +3,7 @@
 
 #include "PlayerServicesStandIn.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
