@@ -285,6 +285,9 @@ TEST_F(CompareScenario, ComparisonsWithFriendsOneAfterAnother)
 			{7, 9, 21, 22, 23, 24}, {3, 2, 2, 2, 2, 2}, {1, 0, 0, 0, 0, 0},
 			[&](TSLiveStateCompare* c) {
 				EXPECT_EQ(c->GetThumbLength(TSLiveStateCompare::kGamesList), 160 * 160 / (6 * 40));
+				graphics->drawn.clear();
+				c->Paint();
+				EXPECT_EQ(MenuFrames(211), 1); // the scroll bar's track
 				// A drag is no tap, and the offset stops at the last row.
 				c->HandleEvent(Touch(CTSLiveTouchpad::kPress, 100, 280));
 				c->HandleEvent(Touch(CTSLiveTouchpad::kMove, 100, 140));

@@ -645,9 +645,6 @@ void TSLiveStateCompare::UpdateList(int list)
 			v = 0;
 		else if (std::abs(v) > 1)
 			v += v > 0 ? -1 : 1;
-		// Pinned at an end that is no row boundary: nothing left to creep towards.
-		if (v != 0 && (m_offset[list] == 0 || m_offset[list] == (m_count[list] - kRows) * kRowHeight))
-			v = 0;
 	}
 }
 
@@ -685,7 +682,7 @@ void TSLiveStateCompare::Paint()
 	}
 }
 
-void TSLiveStateCompare::PaintIcon(CGLImage* icon, int side, float scale, int x, int y)
+void TSLiveStateCompare::PaintIcon(CGLImage* icon, int side, float scale, int x, int y, int loadingX, int loadingY)
 {
 	CTSLiveGraphics* g = m_handler->GetGraphics();
 	if (icon)
@@ -695,7 +692,7 @@ void TSLiveStateCompare::PaintIcon(CGLImage* icon, int side, float scale, int x,
 		g->EndScale();
 	}
 	else if (CTSLiveASprite* box = m_handler->GetASprite(3))
-		box->PaintFrame(g, 15 + m_frameCount % 8, x + 7, y + 9, 0);
+		box->PaintFrame(g, 15 + m_frameCount % 8, loadingX, loadingY, 0);
 }
 
 void TSLiveStateCompare::PaintRows(int count, const std::function<void(int, int)>& row)
@@ -744,7 +741,7 @@ void TSLiveStateCompare::PaintScrollBar(int list)
 	g->ResetClip();
 }
 
-void TSLiveStateCompare::PaintHeader(bool)
+void TSLiveStateCompare::PaintBackground()
 {
 	CTSLiveGraphics* g = m_handler->GetGraphics();
 	if (CTSLiveASprite* bg = m_handler->GetASprite(0))
@@ -758,7 +755,7 @@ void TSLiveStateCompare::PaintCompare()
 	CTSLiveGraphics* g = m_handler ? m_handler->GetGraphics() : nullptr;
 	if (!g)
 		return;
-	PaintHeader(false);
+	PaintBackground();
 	CTSLiveASprite* menu = m_handler->GetASprite(1);
 	CTSLiveFont* nameFont = m_handler->GetFont(4);
 	CTSLiveFont* scoreFont = m_handler->GetFont(10);
@@ -799,7 +796,7 @@ void TSLiveStateCompare::PaintCompare()
 	const int count = m_subState == kWaiting ? 0 : m_count[kGamesList];
 	PaintRows(count, [&](int j, int y) {
 		TSLiveGameInfo& game = m_common[j];
-		PaintIcon(game.icon.get(), 57, 40.0f / 57.0f, 220, y + 1);
+		PaintIcon(game.icon.get(), 57, 40.0f / 57.0f, 220, y + 1, 227, y + 10);
 		if (!small)
 			return;
 		const TSLiveGameInfo* mine = PlayerGame(game.id);
@@ -820,14 +817,14 @@ void TSLiveStateCompare::PaintCompareDetail()
 	TSLiveGameInfo* game = m_openGame >= 0 && m_openGame < static_cast<int>(m_common.size()) ? &m_common[m_openGame] : nullptr;
 	if (!g || !game)
 		return;
-	PaintHeader(true);
+	PaintBackground();
 	CTSLiveASprite* menu = m_handler->GetASprite(1);
 	CTSLiveFont* nameFont = m_handler->GetFont(4);
 	CTSLiveFont* small = m_handler->GetFont(3);
 	const TSLiveGameInfo* mine = PlayerGame(game->id);
 	const TSLiveGameInfo* theirs = FriendGame(game->id);
 
-	PaintIcon(game->icon.get(), 57, 74.0f / 57.0f, 50, 45);
+	PaintIcon(game->icon.get(), 57, 74.0f / 57.0f, 50, 45, 57, 50);
 	if (nameFont)
 	{
 		nameFont->DrawString(g, game->name.c_str(), 130, 50, kAnchorLeft | kAnchorTop, 120);
@@ -853,7 +850,7 @@ void TSLiveStateCompare::PaintCompareDetail()
 	const std::vector<const TrophyInfo*> rows = HeldTrophies();
 	PaintRows(static_cast<int>(rows.size()), [&](int r, int y) {
 		const TrophyInfo& t = *rows[r];
-		PaintIcon(t.icon.get(), 48, 40.0f / 48.0f, 70, y + 1);
+		PaintIcon(t.icon.get(), 48, 40.0f / 48.0f, 70, y + 1, 77, y + 10);
 		if (!menu)
 			return;
 		menu->PaintFrame(g, mine && HasTheTrophy(mine->trophies, t.id) ? 212 : 213, 270, y + 5, 0);

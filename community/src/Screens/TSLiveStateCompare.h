@@ -123,8 +123,9 @@ private:
 	void ChangeOffset(int list, int offset);
 	void UpdateList(int list);
 	bool HandleList(int list, const _event& e);
-	void PaintHeader(bool trophies);
-	void PaintIcon(CGLImage* icon, int side, float scale, int x, int y);
+	void PaintBackground();
+	//! The icon as its side x side region scaled about (x, y), or the loading animation when missing.
+	void PaintIcon(CGLImage* icon, int side, float scale, int x, int y, int loadingX, int loadingY);
 	void PaintRows(int count, const std::function<void(int, int)>& row);
 	void PaintScrollBar(int list);
 
