@@ -233,14 +233,22 @@ TEST_F(CompareScenario, ComparisonsWithFriendsOneAfterAnother)
 				EXPECT_EQ(c->GetCommonGame(1)->icon, nullptr); // the short reply is no icon
 				EXPECT_EQ(c->GetCommonGame(0)->name, "Marrowick");
 				EXPECT_EQ(c->GetCommonGame(0)->trophies[1].name.size(), kTrophyFieldMax);
-				// Rows are tappable: game 0 opens with the two trophies one of them holds.
+				// Rows are tappable: game 0 opens with the two trophies one of them holds. Another
+				// game opened while an icon is under way does not take that icon for its own.
 				std::size_t mark = server.Requests().size();
+				Tap(c, 100, 135);
+				c->OnMenuItemClicked(0);
+				Tap(c, 100, 175);
+				ASSERT_TRUE(Pump([&] { return !SentSince(mark).empty() && !TSLivePlayerServices::Get()->User().IsBusy(); }));
+				EXPECT_FALSE(std::ifstream(dir.file("trophy-4.png")).good());
+				EXPECT_TRUE(std::ifstream(dir.file("trophy-1.png")).good());
+				c->OnMenuItemClicked(0);
 				Tap(c, 100, 135);
 				ASSERT_EQ(c->GetSubState(), TSLiveStateCompare::kGameTrophies);
 				EXPECT_EQ(c->GetListCount(TSLiveStateCompare::kTrophiesList), 2);
 				ASSERT_TRUE(Pump([&] { return SentSince(mark).size() == 2 && !TSLivePlayerServices::Get()->User().IsBusy(); }));
 				Frames(5);
-				EXPECT_EQ(SentSince(mark), (std::vector<std::string>{"84:1", "84:2"}));
+				EXPECT_EQ(SentSince(mark), (std::vector<std::string>{"84:1", "84:2"})); // each once
 				const std::vector<const TrophyInfo*> rows = c->HeldTrophies();
 				ASSERT_EQ(rows.size(), 2u);
 				EXPECT_NE(rows[0]->icon, nullptr);

@@ -382,17 +382,11 @@ void TSLiveStateCompare::OnRequestSuccess(int id, char* data, int length)
 		break;
 	}
 	case kAskTrophyIcon: {
-		const TSLiveGameInfo* game = GetCommonGame(m_openGame);
-		if (!game || m_trophyIcon >= static_cast<int>(game->trophies.size()))
-			break;
-		TrophyInfo& t = m_common[m_openGame].trophies[m_trophyIcon];
 		std::vector<unsigned char> bytes;
+		std::unique_ptr<CGLImage> icon;
 		if (data && length > 0 && TSLiveBase64Decode(data, static_cast<std::size_t>(length), bytes))
-			t.icon = KeepIcon(bytes, IconFile("Trophy", t.id));
-		if (!t.icon)
-			m_failedTrophyIcons.insert(t.id);
-		++m_trophyIcon;
-		LoadTrophyIcon();
+			icon = KeepIcon(bytes, IconFile("Trophy", m_trophyAsked));
+		TrophyIconDone(std::move(icon));
 		break;
 	}
 	default:
@@ -450,9 +444,28 @@ void TSLiveStateCompare::OpenGame(int row)
 	LoadTrophyIcon();
 }
 
+void TSLiveStateCompare::TrophyIconDone(std::unique_ptr<CGLImage> icon)
+{
+	// The answer belongs to the trophy asked for, also when another game was opened meanwhile.
+	const int asked = m_trophyAsked;
+	m_trophyAsked = 0;
+	if (!icon)
+		m_failedTrophyIcons.insert(asked);
+	TSLiveGameInfo* game = m_openGame >= 0 && m_openGame < static_cast<int>(m_common.size()) ? &m_common[m_openGame] : nullptr;
+	if (game && m_trophyIcon < static_cast<int>(game->trophies.size()) && game->trophies[m_trophyIcon].id == asked)
+	{
+		game->trophies[m_trophyIcon].icon = std::move(icon);
+		++m_trophyIcon;
+	}
+	LoadTrophyIcon();
+}
+
 void TSLiveStateCompare::LoadTrophyIcon()
 {
 	TSLivePlayerServices* s = Services();
+	// One icon at a time: the answer carries the chain on.
+	if (m_trophyAsked)
+		return;
 	if (m_openGame < 0 || m_openGame >= static_cast<int>(m_common.size()))
 		return;
 	TSLiveGameInfo& game = m_common[m_openGame];
@@ -471,6 +484,7 @@ void TSLiveStateCompare::LoadTrophyIcon()
 			++m_trophyIcon;
 			continue;
 		}
+		m_trophyAsked = t.id;
 		s->User().sendGetTrophyIcon(t.id);
 		return;
 	}
@@ -495,10 +509,7 @@ void TSLiveStateCompare::OnRequestFailure(int id, int code)
 		LoadGameIcon();
 		break;
 	case kAskTrophyIcon:
-		if (const TSLiveGameInfo* game = GetCommonGame(m_openGame); game && m_trophyIcon < static_cast<int>(game->trophies.size()))
-			m_failedTrophyIcons.insert(game->trophies[m_trophyIcon].id);
-		++m_trophyIcon;
-		LoadTrophyIcon();
+		TrophyIconDone(nullptr);
 		break;
 	case kAskGameList:
 	case kAskGameTrophies:

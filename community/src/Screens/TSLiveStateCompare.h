@@ -118,6 +118,8 @@ private:
 	void SortCommonGameList();
 	void LoadGameIcon();
 	void LoadTrophyIcon();
+	//! The answer to the trophy icon asked for (null: none came).
+	void TrophyIconDone(std::unique_ptr<CGLImage> icon);
 	void OpenGame(int row);
 	void SetCount(int list, int count);
 	void ChangeOffset(int list, int offset);
@@ -139,6 +141,7 @@ private:
 	std::vector<int> m_total, m_held;
 	int m_fetch = 0;
 	int m_trophyIcon = 0;
+	int m_trophyAsked = 0; //!< the trophy whose icon is being fetched; 0 when none
 	bool m_nextIsPlayers = false;
 	int m_openGame = -1;
 	//! Icons whose download failed: not asked again while the screen lives.
