@@ -20,21 +20,6 @@ namespace standin
 
 namespace
 {
-std::string Base64(const std::string& bytes)
-{
-	static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-	std::string out;
-	for (std::size_t i = 0; i < bytes.size(); i += 3)
-	{
-		const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
-		std::uint32_t v = 0;
-		for (std::size_t k = 0; k < 3; ++k)
-			v = (v << 8) | (k < n ? static_cast<unsigned char>(bytes[i + k]) : 0u);
-		for (std::size_t k = 0; k < 4; ++k)
-			out += k <= n ? alphabet[(v >> (18 - 6 * k)) & 63] : '=';
-	}
-	return out;
-}
 
 // Error codes of this server.
 constexpr int kBadCredentials = 47;
@@ -638,14 +623,14 @@ std::string PlayerServicesStandIn::Answer(const Request& r, bool& known)
 	}
 	case 99:
 		return ok(m_attention);
-	case 86:
-		return ok(m_gameTrophies);
+	case 86: return AnswerGames(r, me->name);
+	case 63: case 84: case 87: case 90: return AnswerGames(r, me->name);
 	case 85:
 		m_awarded.push_back(field("t"));
 		return ok();
 	case 101:
 		// A marker character, then the picture in Base64; nothing when there is no picture.
-		return ok(m_avatarPicture.empty() ? std::string() : "p" + Base64(m_avatarPicture));
+		return ok(m_avatarPicture.empty() ? std::string() : "p" + Base64Of(m_avatarPicture));
 	case 88:
 		return ok(m_advertisement);
 	case 103:

@@ -84,6 +84,20 @@ public:
 	//! The RSS text of request 88.
 	void SetAdvertisement(const std::string& rss);
 
+	// Games, their trophies and icons (PlayerServicesStandInCompare.cpp).
+	//! A player's game list of request 63: records "id^name^trophy score", '|' between.
+	void SetPlayerGames(const std::string& name, const std::string& records);
+	//! The trophy records a player holds in a game (request 87).
+	void SetPlayerTrophies(const std::string& name, int game, const std::string& records);
+	//! A game's own trophy records (request 86 with that game id; other ids get the default list).
+	void SetGameTrophyList(int game, const std::string& records);
+	//! The reply payload of request 90 for a game, as given (no entry: an empty reply).
+	void SetGameIconReply(int game, const std::string& payload);
+	//! The picture bytes of a trophy's icon (request 84 answers them in Base64).
+	void SetTrophyIcon(int trophy, const std::string& bytes);
+	//! Base64 as the services send pictures.
+	static std::string Base64Of(const std::string& bytes);
+
 private:
 	struct Account
 	{
@@ -103,6 +117,8 @@ private:
 	Account* FindAccount(const std::string& name);
 	std::string SessionOfLocked(const std::string& name) const;
 	Account* AccountOfSession(const std::string& session);
+	//! Requests 63, 84, 86, 87 and 90 of the player me.
+	std::string AnswerGames(const Request& r, const std::string& me);
 
 	int m_listen = -1;
 	int m_port = 0;
@@ -124,6 +140,9 @@ private:
 	std::string m_advertisement = "<rss><channel><item><title>Marrowick 2</title><description>Soon</description>"
 		"<link>https://example.invalid/m2</link><fileType>png</fileType><attachment_id>5</attachment_id>"
 		"<width>64</width><height>32</height><times>3</times></item></channel></rss>";
+	std::map<std::string, std::string> m_playerGames;                 // lower-cased name -> records
+	std::map<std::pair<std::string, int>, std::string> m_playerTrophies; // (lower-cased name, game)
+	std::map<int, std::string> m_gameTrophyLists, m_gameIconReplies, m_trophyIcons;
 	int m_nextNumber = 1000, m_nextMessage = 1, m_nextSession = 1, m_stamp = 100;
 };
 

@@ -156,6 +156,10 @@ std::vector<std::string> ClientStringTexts(const std::string& language)
 		{197, "Trophies of %s on this device belong to another account. Take the %s record over (its trophies are cleared)?"}};
 	for (const auto& h : hub)
 		texts[static_cast<std::size_t>(h.first)] = h.second;
+	// The game comparison's column heads: a player's trophy score and trophy count in a game.
+	const std::pair<int, const char*> compare[] = {{156, "Score"}, {157, "Trophies"}};
+	for (const auto& c : compare)
+		texts[static_cast<std::size_t>(c.first)] = c.second;
 	return texts;
 }
 
