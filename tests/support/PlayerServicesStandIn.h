@@ -84,6 +84,14 @@ public:
 	//! The RSS text of request 88.
 	void SetAdvertisement(const std::string& rss);
 
+	// Friends screen helpers (PlayerServicesStandInFriends.cpp).
+	//! Gives the player a session of his own, as a player signed in elsewhere has: listed online.
+	void SetOnline(const std::string& name);
+	//! The avatar id the player's records carry.
+	void SetAvatarId(const std::string& name, const std::string& avatarId);
+	//! Ends the friendship of a and b, whoever asked.
+	void RemoveFriend(const std::string& a, const std::string& b);
+
 private:
 	struct Account
 	{
