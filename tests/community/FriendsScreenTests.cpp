@@ -67,6 +67,8 @@ protected:
 		server.AddAccount(kName, kPassword);
 		for (const char* other : {"Pal", "Buddy", "Asker", "Newbie"})
 			server.AddAccount(other, "pw");
+		for (const std::string& other : extra)
+			server.AddAccount(other, "pw");
 		ResetFriends();
 		server.SetAvatarPicture("picture bytes");
 		std::ofstream(dir.file("oconf.bar")) << server.ConfigText() << "ChatServer:" << chat->Address()
@@ -174,6 +176,11 @@ protected:
 		ASSERT_TRUE(item && item->IsVisible());
 		Tap(item->GetRect().x + 2, item->GetRect().y + 2);
 	}
+	void RunFrames(int n)
+	{
+		for (int i = 0; i < n; ++i)
+			Frame();
+	}
 	bool Settled() { return !screen->IsProcess(); }
 	std::vector<int> Sent() const
 	{
@@ -212,6 +219,8 @@ protected:
 	{
 		for (const char* other : {"Pal", "Buddy", "Asker", "Newbie"})
 			server.RemoveFriend(kName, other);
+		for (const std::string& other : extra)
+			server.RemoveFriend(kName, other);
 		server.AddFriend(kName, "Pal", true);
 		server.AddFriend(kName, "Buddy", true);
 		server.AddFriend(kName, "Asker", false);
@@ -227,6 +236,7 @@ protected:
 	TSLiveStateFriends* screen = nullptr;
 	std::size_t sent = 0;
 	bool invitePlay = true;
+	const std::vector<std::string> extra{"F4", "F5", "F6", "F7", "F8", "F9", "F10"};
 };
 
 // The chat screen asks for what it shows: only the invitation's requests are checked.
@@ -245,6 +255,21 @@ TEST_F(FriendsScreenTest, ListDetailAndEveryActionAgainstTheServer)
 		int subState;                  // where the screen ends
 		const char* box;               // the message box's text there (null: not checked)
 		std::function<void()> check;   // more to check (may be empty)
+		std::function<void()> before = {}; // server and client set-up before the screen opens
+	};
+	std::size_t mark = 0;
+	char pick[TSLiveStateFriends::kPickBytes] = {};
+	bool picker = false;
+	auto avatarRequests = [&] {
+		const auto all = server.Requests();
+		return std::count_if(all.begin() + static_cast<long>(mark), all.end(),
+			[](const PlayerServicesStandIn::Request& r) { return r.id == 101; });
+	};
+	auto failAvatars = [&](int code) {
+		PlayerServicesStandIn::Knobs knobs;
+		knobs.failWith[101] = code;
+		server.SetKnobs(knobs);
+		mark = server.Requests().size();
 	};
 	auto openDetail = [&](int row) {
 		TapRow(row);
@@ -389,11 +414,89 @@ TEST_F(FriendsScreenTest, ListDetailAndEveryActionAgainstTheServer)
 				EXPECT_EQ(s_startMode, 3);
 				EXPECT_EQ(s_startName, "Buddy");
 			}},
+		{"a picker ignores unconfirmed friends and the add button and hands a tapped name back",
+			[&] {
+				TapRow(kAsker);
+				Tap(400, 30);
+				ASSERT_EQ(root->GetCurState(), screen);
+				TapRow(kPal);
+			},
+			{}, -1, nullptr, [&] { EXPECT_STREQ(pick, "Pal"); }, [&] { picker = true; }},
+		{"without play invitations the chat item sits alone in the row",
+			[&] {
+				openDetail(kPal);
+				Tap(100, 150);
+			},
+			{}, TSLiveStateFriends::kDetail, nullptr,
+			[&] {
+				EXPECT_FALSE(screen->GetDetailMenu()->GetItemById(TSLiveStateFriends::kPlayItem)->IsVisible());
+				EXPECT_EQ(screen->GetDetailMenu()->GetItemById(TSLiveStateFriends::kChatItem)->GetRect().x, 162);
+			},
+			[&] { invitePlay = false; }},
+		{"a refused addition shows the server's error over the list", [&] { AddFriend("Nobody"); }, {59},
+			TSLiveStateFriends::kMessageBox, nullptr,
+			[&] {
+				EXPECT_STREQ(screen->GetMessageBox()->GetTitle(), "s22");
+				EXPECT_EQ(screen->GetPrevSubState(), TSLiveStateFriends::kList);
+				EXPECT_EQ(FriendCount(), 3);
+			}},
+		{"ten friends scroll by a drag, the thumb follows, the drag opens nothing",
+			[&] {
+				screen->HandleEvent(TouchEvent(CTSLiveTouchpad::kPress, 200, 200));
+				screen->HandleEvent(TouchEvent(CTSLiveTouchpad::kMove, 200, 100));
+				EXPECT_EQ(screen->GetOffset(0), 100);
+				screen->HandleEvent(TouchEvent(CTSLiveTouchpad::kMove, 200, -400));
+				EXPECT_EQ(screen->GetOffset(0), 5 * 47);
+				screen->HandleEvent(TouchEvent(CTSLiveTouchpad::kRelease, 200, -400));
+			},
+			{}, TSLiveStateFriends::kList, nullptr,
+			[&] { EXPECT_EQ(screen->GetThumbLength(0), 235 * 235 / (10 * 47)); },
+			[&] {
+				for (const std::string& name : extra)
+					server.AddFriend(kName, name, true);
+			}},
+		{"an avatar id that is no plain name never names a file; a plain one is cached", [] {}, {},
+			TSLiveStateFriends::kList, nullptr,
+			[&] {
+				EXPECT_FALSE(std::ifstream(dir.file("../escape.png")).good());
+				EXPECT_FALSE(std::ifstream(dir.file("escape.png")).good());
+				EXPECT_TRUE(std::ifstream(dir.file("b1.png")).good());
+				EXPECT_TRUE(screen->GetAvatar(kPal));
+				EXPECT_TRUE(screen->GetAvatar(kBuddy));
+			},
+			[&] {
+				server.SetAvatarId("Pal", "../escape");
+				server.SetAvatarId("Buddy", "B1");
+			}},
+		{"an avatar timing out is asked once more, then left as the placeholder without a box", [] {}, {},
+			TSLiveStateFriends::kList, nullptr,
+			[&] {
+				EXPECT_EQ(avatarRequests(), 2);
+				ASSERT_TRUE(screen->GetAvatar(kPal));
+				EXPECT_TRUE(screen->GetAvatar(kPal)->IsNull());
+				RunFrames(20);
+				EXPECT_EQ(avatarRequests(), 2);
+			},
+			[&] {
+				server.SetAvatarId("Pal", "t1");
+				failAvatars(41);
+			}},
+		{"an avatar failing otherwise is asked once", [] {}, {}, TSLiveStateFriends::kList, nullptr,
+			[&] {
+				EXPECT_EQ(avatarRequests(), 1);
+				EXPECT_TRUE(screen->GetAvatar(kPal)->IsNull());
+			},
+			[&] {
+				server.SetAvatarId("Pal", "t2");
+				failAvatars(46);
+			}},
 	};
 	for (const Case& c : cases)
 	{
 		SCOPED_TRACE(c.what);
-		Open();
+		if (c.before)
+			c.before();
+		Open(picker ? pick : nullptr);
 		if (HasFatalFailure())
 			return;
 		c.act();
@@ -423,6 +526,10 @@ TEST_F(FriendsScreenTest, ListDetailAndEveryActionAgainstTheServer)
 		root.reset();
 		server.SetKnobs({});
 		ResetFriends();
+		server.SetAvatarId("Pal", "s3");
+		server.SetAvatarId("Buddy", "s3");
+		invitePlay = true;
+		picker = false;
 	}
 }
 
