@@ -1,4 +1,5 @@
 #include "CommunityAssets.h"
+#include "CommunityFriendsTexts.h"
 #include "CommunityLoginTexts.h"
 
 #include "PixelFont.h"
@@ -156,6 +157,12 @@ std::vector<std::string> ClientStringTexts(const std::string& language)
 		{197, "Trophies of %s on this device belong to another account. Take the %s record over (its trophies are cleared)?"}};
 	for (const auto& h : hub)
 		texts[static_cast<std::size_t>(h.first)] = h.second;
+	// The friends screen's texts (English words in every language for now).
+	for (int id = 0; id < static_cast<int>(texts.size()); ++id)
+	{
+		if (const char* text = CommunityFriendsText(id))
+			texts[static_cast<std::size_t>(id)] = text;
+	}
 	return texts;
 }
 
