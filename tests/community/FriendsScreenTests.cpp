@@ -99,39 +99,14 @@ protected:
 	}
 
 	// Texts "s<id>"; the playing status takes the game's name.
-	void WriteStrings()
-	{
-		std::string bin;
-		std::vector<std::uint16_t> offsets;
-		for (int id = 0; id <= StringManager::kLastId; ++id)
-		{
-			if (id > 0)
-				offsets.push_back(static_cast<std::uint16_t>(bin.size()));
-			bin += (id == 30 ? std::string("playing %s") : "s" + std::to_string(id)) + '\0';
-		}
-		std::ofstream(dir.file("EN.bin"), std::ios::binary) << bin;
-		std::ofstream off(dir.file("EN.off"), std::ios::binary);
-		const std::uint16_t count = static_cast<std::uint16_t>(offsets.size());
-		off.write(reinterpret_cast<const char*>(&count), 2);
-		off.write(reinterpret_cast<const char*>(offsets.data()), static_cast<std::streamsize>(offsets.size() * 2));
-	}
+	void WriteStrings() { communitytest::WriteNumberedStrings(dir, StringManager::kLastId, {{30, "playing %s"}}); }
 
 	void Frame()
 	{
 		root->Update();
 		std::this_thread::sleep_for(std::chrono::milliseconds(1));
 	}
-	bool RunUntil(const std::function<bool()>& done)
-	{
-		const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-		while (std::chrono::steady_clock::now() < end)
-		{
-			if (done())
-				return true;
-			Frame();
-		}
-		return done();
-	}
+	bool RunUntil(const std::function<bool()>& done) { return communitytest::RunFramesUntil([&] { Frame(); }, done); }
 
 	// Signs in (services and chat), fetches the friend list as the hub does and opens the screen
 	// (a picker writing into pick when given); waits for the avatars to settle.
