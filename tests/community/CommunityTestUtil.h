@@ -14,6 +14,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -140,6 +147,40 @@ inline _event TouchEvent(int kind, int x, int y)
 	e.x = x;
 	e.y = y;
 	return e;
+}
+
+//! Writes an English string table (EN.off, EN.bin) of ids 0 to last into dir: "s<id>", or the
+//! text given for the id.
+inline void WriteNumberedStrings(const mwtest::TempDir& dir, int last, const std::map<int, std::string>& special)
+{
+	std::string bin;
+	std::vector<std::uint16_t> offsets;
+	for (int id = 0; id <= last; ++id)
+	{
+		if (id > 0)
+			offsets.push_back(static_cast<std::uint16_t>(bin.size()));
+		const auto it = special.find(id);
+		bin += it != special.end() ? it->second : "s" + std::to_string(id);
+		bin += '\0';
+	}
+	std::ofstream(dir.file("EN.bin"), std::ios::binary) << bin;
+	std::ofstream off(dir.file("EN.off"), std::ios::binary);
+	const std::uint16_t count = static_cast<std::uint16_t>(offsets.size());
+	off.write(reinterpret_cast<const char*>(&count), 2);
+	off.write(reinterpret_cast<const char*>(offsets.data()), static_cast<std::streamsize>(offsets.size() * 2));
+}
+
+//! Runs frames (frame()) until done says so, 10 s at most; done's last answer.
+inline bool RunFramesUntil(const std::function<void()>& frame, const std::function<bool()>& done)
+{
+	const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+	while (std::chrono::steady_clock::now() < end)
+	{
+		if (done())
+			return true;
+		frame();
+	}
+	return done();
 }
 
 } // namespace communitytest

@@ -203,27 +203,8 @@ protected:
 	// The string table of the test: "s<id>", and the hub's few texts that take values.
 	void WriteStrings()
 	{
-		std::string bin;
-		std::vector<std::uint16_t> offsets;
-		for (int id = 0; id <= StringManager::kLastId; ++id)
-		{
-			if (id > 0)
-				offsets.push_back(static_cast<std::uint16_t>(bin.size()));
-			std::string text = "s" + std::to_string(id);
-			if (id == 24)
-				text = "%d new";
-			else if (id == 196)
-				text = "bind %s (%s)";
-			else if (id == 197)
-				text = "rebind %s (%s)";
-			bin += text;
-			bin += '\0';
-		}
-		std::ofstream(dir.file("EN.bin"), std::ios::binary) << bin;
-		std::ofstream off(dir.file("EN.off"), std::ios::binary);
-		const std::uint16_t count = static_cast<std::uint16_t>(offsets.size());
-		off.write(reinterpret_cast<const char*>(&count), 2);
-		off.write(reinterpret_cast<const char*>(offsets.data()), static_cast<std::streamsize>(offsets.size() * 2));
+		communitytest::WriteNumberedStrings(dir, StringManager::kLastId,
+			{{24, "%d new"}, {196, "bind %s (%s)"}, {197, "rebind %s (%s)"}});
 	}
 
 	void Frame()
@@ -232,17 +213,7 @@ protected:
 		std::this_thread::sleep_for(std::chrono::milliseconds(1));
 	}
 	// Frames until done says so (10 s at most).
-	bool RunUntil(const std::function<bool()>& done)
-	{
-		const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-		while (std::chrono::steady_clock::now() < end)
-		{
-			if (done())
-				return true;
-			Frame();
-		}
-		return done();
-	}
+	bool RunUntil(const std::function<bool()>& done) { return communitytest::RunFramesUntil([&] { Frame(); }, done); }
 	void RunFrames(int n)
 	{
 		for (int i = 0; i < n; ++i)

@@ -98,6 +98,14 @@ public:
 	//! Base64 as the services send pictures.
 	static std::string Base64Of(const std::string& bytes);
 
+	// Friends screen helpers (PlayerServicesStandInFriends.cpp).
+	//! Gives the player a session of his own, as a player signed in elsewhere has: listed online.
+	void SetOnline(const std::string& name);
+	//! The avatar id the player's records carry.
+	void SetAvatarId(const std::string& name, const std::string& avatarId);
+	//! Ends the friendship of a and b, whoever asked.
+	void RemoveFriend(const std::string& a, const std::string& b);
+
 private:
 	struct Account
 	{

@@ -1,6 +1,7 @@
 // Runs the stand-in player-services server on 127.0.0.1 for playing the community client
-// locally: `servicesd [port] [name:password ...]` (port 8180 by default, where the bundle's
-// "oconf.bar" points). It serves until interrupted.
+// locally: `servicesd [port] [name:password ...] [name+name ...]` (port 8180 by default, where the
+// bundle's "oconf.bar" points; "amy+bob" makes the two accounts friends). It serves until
+// interrupted.
 
 #include "PlayerServicesStandIn.h"
 #include "ServeUntilInterrupted.h"
@@ -28,8 +29,11 @@ int main(int argc, char** argv)
 	{
 		const std::string account = argv[i];
 		const std::size_t colon = account.find(':');
+		const std::size_t plus = account.find('+');
 		if (colon != std::string::npos)
 			server.AddAccount(account.substr(0, colon), account.substr(colon + 1));
+		else if (plus != std::string::npos)
+			server.AddFriend(account.substr(0, plus), account.substr(plus + 1), true);
 	}
 	std::printf("servicesd: serving %s\n", server.Url().c_str());
 	std::fflush(stdout);

@@ -8,6 +8,7 @@
 #include "TSLiveBase64.h"
 #include "TSLivePlayerServices.h"
 #include "TSLiveStateEdit.h"
+#include "TSLiveStateFriends.h"
 #include "TSVondrelChatRoom.h"
 #include "TSVondrelChatRoomList.h"
 #include "VDApi.h"
@@ -19,7 +20,7 @@
 namespace tslive
 {
 
-TSLiveState* (*TSLiveStateChat::s_makeFriendPicker)(TSLiveStateHandler*, char*) = nullptr;
+TSLiveState* (*TSLiveStateChat::s_makeFriendPicker)(TSLiveStateHandler*, char*) = &TSLiveStateFriends::MakePicker;
 CGLImage* TSLiveStateChat::s_playerAvatar = nullptr;
 
 namespace

@@ -9,6 +9,7 @@
 #include "TSLivePlayerServices.h"
 #include "TSLiveClient.h"
 #include "TSLiveHubStandIns.h"
+#include "TSLiveStateFriends.h"
 #include "TSLiveStateChat.h"
 #include "TSLiveSaveFiles.h"
 #include "TSLiveSignInData.h"
@@ -21,7 +22,7 @@
 namespace tslive
 {
 
-TSLiveState* (*TSLiveStateMenu::s_makeFriends)(TSLiveStateHandler*) = &TSLiveStateStandIn::MakeFriends;
+TSLiveState* (*TSLiveStateMenu::s_makeFriends)(TSLiveStateHandler*) = &TSLiveStateFriends::Make;
 TSLiveState* (*TSLiveStateMenu::s_makeMessages)(TSLiveStateHandler*) = &TSLiveStateStandIn::MakeMessages;
 TSLiveState* (*TSLiveStateMenu::s_makeProfile)(TSLiveStateHandler*) = &TSLiveStateStandIn::MakeProfile;
 TSLiveState* (*TSLiveStateMenu::s_makeTrophies)(TSLiveStateHandler*) = &TSLiveStateStandIn::MakeTrophies;

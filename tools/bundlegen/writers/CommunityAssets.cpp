@@ -1,4 +1,5 @@
 #include "CommunityAssets.h"
+#include "CommunityFriendsTexts.h"
 #include "CommunityLoginTexts.h"
 
 #include "PixelFont.h"
@@ -160,6 +161,13 @@ std::vector<std::string> ClientStringTexts(const std::string& language)
 	const std::pair<int, const char*> compare[] = {{156, "Score"}, {157, "Trophies"}};
 	for (const auto& c : compare)
 		texts[static_cast<std::size_t>(c.first)] = c.second;
+
+	// The friends screen's texts (English words in every language for now).
+	for (int id = 0; id < static_cast<int>(texts.size()); ++id)
+	{
+		if (const char* text = CommunityFriendsText(id))
+			texts[static_cast<std::size_t>(id)] = text;
+	}
 	return texts;
 }
 
