@@ -392,6 +392,24 @@ TEST_F(MessageScreenTest, MailboxScenario)
 				EXPECT_EQ(m.getMsgListCount(), 3);
 				EXPECT_EQ(server.MessagesTo(kName).size(), 3u);
 			}},
+		{"six messages scroll by whole rows and no further", [&] {
+			 for (int i = 0; i < 3; ++i)
+				 server.AddMessage("Pal", kName, 1, "more", "more", "2024-05-02 10:00:00");
+			 screen->OnMenuItemClicked(TSLiveStateMessage::kItemRefresh);
+		 },
+			0, {75},
+			[&] {
+				ASSERT_EQ(m.getMsgListCount(), 6);
+				EXPECT_EQ(screen->GetThumbLength(), 188 * 188 / (6 * 47));
+				Touch(CTSLiveTouchpad::kPress, 100, 240);
+				Touch(CTSLiveTouchpad::kMove, 100, 60);
+				Touch(CTSLiveTouchpad::kRelease, 100, 60);
+				EXPECT_EQ(screen->GetOffset(), 2 * 47);
+				EXPECT_EQ(screen->GetSelected(), 0); // a drag selects nothing
+				for (int i = 0; i < 60; ++i)
+					root->Update();
+				EXPECT_EQ(screen->GetOffset(), 2 * 47);
+			}},
 		{"a failed refresh shows the error", [&] {
 			 PlayerServicesStandIn::Knobs k;
 			 k.failWith[75] = 12;
@@ -444,6 +462,16 @@ TEST_F(MessageScreenTest, WritingToAFriendClosesAfterTheSentBox)
 	writer->HandleEvent(TouchEvent(CTSLiveTouchpad::kPress, 5, 5));
 	root->Update();
 	EXPECT_EQ(root->GetCurState()->State(), TSLiveState::kHub);
+
+	// An empty inbox: no selection, and delete does nothing.
+	auto* inbox = new TSLiveStateMessage(root.get());
+	ASSERT_TRUE(root->PushTSLiveState(inbox));
+	EXPECT_EQ(inbox->GetSubState(), TSLiveStateMessage::kInbox);
+	EXPECT_EQ(inbox->GetSelected(), -1);
+	EXPECT_EQ(inbox->GetThumbLength(), 0);
+	inbox->OnMenuItemClicked(TSLiveStateMessage::kItemDelete);
+	EXPECT_EQ(inbox->GetSubState(), TSLiveStateMessage::kInbox);
+	root->Update();
 }
 
 } // namespace
