@@ -601,6 +601,14 @@ bool TSLiveStateMessage::IsTouchInLinkArea(int x, int y) const
 	return 91 <= x && x < ex && sy < y && y < ey + lh;
 }
 
+void TSLiveStateMessage::ScrollTo(int offset)
+{
+	if (m_sub == kInbox || m_sub == kSentBox)
+		ChangeOffset(offset);
+	else if (m_sub == kReading || m_sub == kWriting)
+		ChangeMsgBoxOffset(offset);
+}
+
 void TSLiveStateMessage::Glide()
 {
 	if (m_dragging)
@@ -611,14 +619,8 @@ void TSLiveStateMessage::Glide()
 	}
 	if (m_speed == 0)
 		return;
-	auto apply = [&](int offset) {
-		if (m_sub == kInbox || m_sub == kSentBox)
-			ChangeOffset(offset);
-		else if (m_sub == kReading || m_sub == kWriting)
-			ChangeMsgBoxOffset(offset);
-	};
 	const int v = m_speed, before = m_offset;
-	apply(m_offset + v);
+	ScrollTo(m_offset + v);
 	m_lastOffset = m_offset;
 	if (m_offset == before)
 	{
@@ -634,25 +636,31 @@ void TSLiveStateMessage::Glide()
 		m_speed = v > 1 ? v - 1 : v < -1 ? v + 1 : v;
 }
 
+bool TSLiveStateMessage::StartDrag(_event e)
+{
+	m_dragging = true;
+	m_moved = false;
+	m_lastY = e.y;
+	m_speed = 0;
+	return true;
+}
+
+bool TSLiveStateMessage::MoveDrag(_event e)
+{
+	if (std::abs(e.y - m_lastY) > 2)
+		m_moved = true;
+	ScrollTo(m_offset + m_lastY - e.y);
+	m_lastY = e.y;
+	return true;
+}
+
 bool TSLiveStateMessage::HandleList(_event e)
 {
 	const bool sent = m_sub == kSentBox;
 	if (e.kind == CTSLiveTouchpad::kPress && e.y >= kListTop && e.y <= 246)
-	{
-		m_dragging = true;
-		m_moved = false;
-		m_lastY = e.y;
-		m_speed = 0;
-		return true;
-	}
+		return StartDrag(e);
 	if (m_dragging && e.kind == CTSLiveTouchpad::kMove)
-	{
-		if (std::abs(e.y - m_lastY) > 2)
-			m_moved = true;
-		ChangeOffset(m_offset + m_lastY - e.y);
-		m_lastY = e.y;
-		return true;
-	}
+		return MoveDrag(e);
 	if (m_dragging && e.kind == CTSLiveTouchpad::kRelease)
 	{
 		m_dragging = false;
@@ -682,24 +690,12 @@ bool TSLiveStateMessage::HandleText(_event e)
 	const bool writing = m_sub == kWriting;
 	if (e.kind == CTSLiveTouchpad::kPress && e.y >= 102 && e.y <= (writing ? 264 : 217))
 	{
-		m_dragging = true;
-		m_moved = false;
-		m_lastY = e.y;
-		m_pressX = e.x;
-		m_pressY = e.y;
-		m_speed = 0;
 		if (!writing && IsTouchInLinkArea(e.x, e.y))
 			m_linkArmed = true;
-		return true;
+		return StartDrag(e);
 	}
 	if (m_dragging && e.kind == CTSLiveTouchpad::kMove)
-	{
-		if (std::abs(e.y - m_lastY) > 2)
-			m_moved = true;
-		ChangeMsgBoxOffset(m_offset + m_lastY - e.y);
-		m_lastY = e.y;
-		return true;
-	}
+		return MoveDrag(e);
 	if (m_dragging && e.kind == CTSLiveTouchpad::kRelease)
 	{
 		m_dragging = false;

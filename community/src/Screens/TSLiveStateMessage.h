@@ -105,9 +105,13 @@ private:
 	void ChangeOffset(int offset);
 	void ChangeMsgBoxOffset(int offset);
 	void UpdateLinkPosition();
+	//! The list's or the text's offset, as the page scrolls.
+	void ScrollTo(int offset);
 	void Glide();
 	int VisibleLines() const { return m_sub == kWriting ? 7 : 5; }
 	int TextTrack() const { return m_sub == kWriting ? 162 : 115; }
+	bool StartDrag(_event e);
+	bool MoveDrag(_event e);
 	bool HandleList(_event e);
 	bool HandleText(_event e);
 	bool HandleBox(_event e);
@@ -137,8 +141,6 @@ private:
 	std::string m_linkText;
 	int m_linkPos[4] = {};
 	bool m_linkArmed = false;
-	// Where the press of the current drag began (text pages).
-	int m_pressX = 0, m_pressY = 0;
 };
 
 } // namespace tslive
