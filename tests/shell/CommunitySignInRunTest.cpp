@@ -1,6 +1,6 @@
 // The sign-in sample against local servers: the stand-in player services and a chat server, the
 // game pointed at both through MARROWICK_COMMUNITY_CONFIG, and the scripted touches and text of
-// samples/demo/community_signin.txt, headless.
+// samples/demo/community_signin.txt, headless; then the mailbox sample, community_messages.txt.
 
 #include "LocalChatServer.h"
 #include "PlayerServicesStandIn.h"
@@ -9,37 +9,83 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-TEST(ProgramRun, TheSignInSampleSignsInThroughTheTermsToTheChatAndTheHub)
+namespace
+{
+
+// Runs a community sample as amy against the stand-in services and a chat server of its own.
+struct CommunityRun
 {
 	standin::PlayerServicesStandIn services;
-	services.AddAccount("amy", "secret");
-	mwtest::LocalChatServer chat(std::vector<std::pair<std::string, std::string>>{{"amy", "secret"}});
-	ASSERT_TRUE(chat.Running()) << chat.Error();
+	mwtest::LocalChatServer chat{std::vector<std::pair<std::string, std::string>>{{"amy", "secret"}}};
 	mwtest::TempDir dir;
-	mwtest::WriteFile(dir.file("community.conf"),
-		"GGI:1234\nVondrelURL:" + services.Url() + "\nVDPHPVerNo:1\nChatServer:" + chat.Address() +
-			"\nChatDomian:" + mwtest::LocalChatServer::kDomain + "\nChatRoomDomian:" +
-			mwtest::LocalChatServer::kRoomDomain + "\nCAFile:" + chat.CAFile() + "\n");
-	setenv("MARROWICK_COMMUNITY_CONFIG", dir.file("community.conf").c_str(), 1);
-	const std::string script = std::string(MW_SOURCE_DIR) + "/samples/demo/community_signin.txt";
-	const shelltest::RunResult run = shelltest::RunMarrowick({"--headless", "--fixed-step", "--lang", "en",
-		"--save-dir", dir.file("docs"), "--input", script, "--screenshot-dir", dir.file("shots")});
-	unsetenv("MARROWICK_COMMUNITY_CONFIG");
+
+	CommunityRun() { services.AddAccount("amy", "secret"); }
+	shelltest::RunResult Run(const std::string& sample)
+	{
+		mwtest::WriteFile(dir.file("community.conf"),
+			"GGI:1234\nVondrelURL:" + services.Url() + "\nVDPHPVerNo:1\nChatServer:" + chat.Address() +
+				"\nChatDomian:" + mwtest::LocalChatServer::kDomain + "\nChatRoomDomian:" +
+				mwtest::LocalChatServer::kRoomDomain + "\nCAFile:" + chat.CAFile() + "\n");
+		setenv("MARROWICK_COMMUNITY_CONFIG", dir.file("community.conf").c_str(), 1);
+		const std::string script = std::string(MW_SOURCE_DIR) + "/samples/demo/" + sample;
+		shelltest::RunResult run = shelltest::RunMarrowick({"--headless", "--fixed-step", "--lang", "en",
+			"--save-dir", dir.file("docs"), "--input", script, "--screenshot-dir", dir.file("shots")});
+		unsetenv("MARROWICK_COMMUNITY_CONFIG");
+		return run;
+	}
+	std::vector<int> Ids() const
+	{
+		std::vector<int> ids;
+		for (const auto& r : services.Requests())
+			ids.push_back(r.id);
+		return ids;
+	}
+};
+
+} // namespace
+
+TEST(ProgramRun, TheSignInSampleSignsInThroughTheTermsToTheChatAndTheHub)
+{
+	CommunityRun c;
+	ASSERT_TRUE(c.chat.Running()) << c.chat.Error();
+	const shelltest::RunResult run = c.Run("community_signin.txt");
 	ASSERT_EQ(run.exitCode, 0) << run.output;
 
 	// The whole chain, in its order: the log-in, the terms of a first sign-in, then the rest.
-	std::vector<int> ids;
-	for (const auto& r : services.Requests())
-		ids.push_back(r.id);
+	const std::vector<int> ids = c.Ids();
 	const std::vector<int> chain{15, 98, 99, 73, 74, 86, 81, 101, 88};
-	ASSERT_GE(ids.size(), chain.size()) << chat.Log();
+	ASSERT_GE(ids.size(), chain.size()) << c.chat.Log();
 	EXPECT_EQ(std::vector<int>(ids.begin(), ids.begin() + static_cast<long>(chain.size())), chain);
 	// The accepted terms are remembered; the chat comes after the advertisement (88).
-	EXPECT_EQ(mwtest::ReadFile(dir.file("docs/gctime_amy")), "20240101");
+	EXPECT_EQ(mwtest::ReadFile(c.dir.file("docs/gctime_amy")), "20240101");
 	for (const char* frame : {"000910", "002500", "002710", "006000"})
-		EXPECT_TRUE(mwtest::FileExists(dir.file(std::string("shots/frame_") + frame + ".png"))) << frame;
+		EXPECT_TRUE(mwtest::FileExists(c.dir.file(std::string("shots/frame_") + frame + ".png"))) << frame;
+}
+
+TEST(ProgramRun, TheMessagesSampleWritesToItselfAndReadsTheMessage)
+{
+	CommunityRun c;
+	ASSERT_TRUE(c.chat.Running()) << c.chat.Error();
+	const shelltest::RunResult run = c.Run("community_messages.txt");
+	ASSERT_EQ(run.exitCode, 0) << run.output;
+
+	// After the sign-in: the inbox, the message sent (77) with its refresh, then read (76) and the
+	// friends list the reading page asks for (61).
+	const std::vector<int> ids = c.Ids();
+	const auto inbox = std::find(ids.begin(), ids.end(), 75);
+	ASSERT_NE(inbox, ids.end());
+	std::vector<int> tail(inbox, ids.end());
+	tail.erase(std::remove(tail.begin(), tail.end(), 16), tail.end()); // keep-alives come as they will
+	EXPECT_EQ(tail, (std::vector<int>{75, 77, 75, 76, 61}));
+	const auto mail = c.services.MessagesTo("amy");
+	ASSERT_EQ(mail.size(), 1u);
+	EXPECT_EQ(mail[0].type, 2);
+	EXPECT_TRUE(mail[0].read);
+	for (const char* frame : {"006400", "007000", "007600", "008300"})
+		EXPECT_TRUE(mwtest::FileExists(c.dir.file(std::string("shots/frame_") + frame + ".png"))) << frame;
 }

@@ -11,6 +11,7 @@
 #include "TSLiveHubStandIns.h"
 #include "TSLiveStateFriends.h"
 #include "TSLiveStateChat.h"
+#include "TSLiveStateMessage.h"
 #include "TSLiveSaveFiles.h"
 #include "TSLiveSignInData.h"
 #include "TSVondrelChatRoom.h"
@@ -23,7 +24,7 @@ namespace tslive
 {
 
 TSLiveState* (*TSLiveStateMenu::s_makeFriends)(TSLiveStateHandler*) = &TSLiveStateFriends::Make;
-TSLiveState* (*TSLiveStateMenu::s_makeMessages)(TSLiveStateHandler*) = &TSLiveStateStandIn::MakeMessages;
+TSLiveState* (*TSLiveStateMenu::s_makeMessages)(TSLiveStateHandler*) = &TSLiveStateMessage::Make;
 TSLiveState* (*TSLiveStateMenu::s_makeProfile)(TSLiveStateHandler*) = &TSLiveStateStandIn::MakeProfile;
 TSLiveState* (*TSLiveStateMenu::s_makeTrophies)(TSLiveStateHandler*) = &TSLiveStateStandIn::MakeTrophies;
 namespace

@@ -1,6 +1,7 @@
 #include "CommunityAssets.h"
 #include "CommunityFriendsTexts.h"
 #include "CommunityLoginTexts.h"
+#include "CommunityMessageTexts.h"
 
 #include "PixelFont.h"
 
@@ -146,6 +147,8 @@ std::vector<std::string> ClientStringTexts(const std::string& language)
 			text += "|" + language + " " + std::to_string(id) + "b";
 		if (const char* login = language == "EN" ? CommunityLoginText(id) : nullptr)
 			text = login;
+		if (const char* mail = language == "EN" ? CommunityMessageText(id) : nullptr)
+			text = mail;
 		texts.push_back(text);
 	}
 	// The hub's texts (the same words in every language for now); 24 takes the count of new

@@ -47,6 +47,8 @@ public:
 	int getMsgReadState(int i) const;
 	int getMsgType(int i) const;
 	const char* getMsgBody() const { return m_body.c_str(); }
+	//! Replaces the last message text (the messages screen stores its decoding there).
+	void setMsgBody(const std::string& body) { m_body = body; }
 	//! The creation time in local time ("" outside the list).
 	std::string getMsgCreatedTime(int i) const;
 	int getCurrentMsgPosition() const;
