@@ -83,6 +83,14 @@ public:
 	void SetAvatarPicture(const std::string& bytes);
 	//! The RSS text of request 88.
 	void SetAdvertisement(const std::string& rss);
+	//! The avatar list of request 103 ("id^text^state" records, '|' between); uploads (request 71
+	//! with a '"' and Base64 picture) go to its front as "u<n>^photo^0", deletes (102) leave it.
+	void SetAvatarList(const std::string& records);
+	std::string AvatarList() const;
+	//! The pictures uploaded so far, decoded.
+	std::vector<std::string> Uploads() const;
+	//! The name's current avatar id and stamp (request 81's "a" and "as").
+	std::string AvatarOf(const std::string& name) const;
 
 private:
 	struct Account
@@ -103,6 +111,8 @@ private:
 	Account* FindAccount(const std::string& name);
 	std::string SessionOfLocked(const std::string& name) const;
 	Account* AccountOfSession(const std::string& session);
+	// The avatar requests 71, 102 and 103 (PlayerServicesStandInProfile.cpp).
+	std::string AnswerAvatar(const Request& r, Account& me);
 
 	int m_listen = -1;
 	int m_port = 0;
@@ -124,6 +134,9 @@ private:
 	std::string m_advertisement = "<rss><channel><item><title>Marrowick 2</title><description>Soon</description>"
 		"<link>https://example.invalid/m2</link><fileType>png</fileType><attachment_id>5</attachment_id>"
 		"<width>64</width><height>32</height><times>3</times></item></channel></rss>";
+	std::vector<std::string> m_avatarList{"s1^2024-01-01 10@00^1", "s2^2024-01-02 10@00^1", "u7^photo^0"};
+	std::vector<std::string> m_uploads;
+	int m_nextPhoto = 100;
 	int m_nextNumber = 1000, m_nextMessage = 1, m_nextSession = 1, m_stamp = 100;
 };
 
