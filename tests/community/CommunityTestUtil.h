@@ -11,9 +11,18 @@
 #include "TSLPlatform.h"
 #include "TestSupport.h"
 #include "VDApi.h"
+#include "CTSLive.h"
+#include "StringManager.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -140,6 +149,47 @@ inline _event TouchEvent(int kind, int x, int y)
 	e.x = x;
 	e.y = y;
 	return e;
+}
+
+//! The English string table ("EN.bin", "EN.off") in folder: every text reads "s<id>" but the
+//! ones given.
+inline void WriteNumberedStrings(const std::string& folder, const std::map<int, std::string>& texts = {})
+{
+	std::string bin;
+	std::vector<std::uint16_t> offsets;
+	for (int id = 0; id <= tslive::StringManager::kLastId; ++id)
+	{
+		if (id > 0)
+			offsets.push_back(static_cast<std::uint16_t>(bin.size()));
+		const auto given = texts.find(id);
+		bin += given != texts.end() ? given->second : "s" + std::to_string(id);
+		bin += '\0';
+	}
+	std::ofstream(folder + "/EN.bin", std::ios::binary) << bin;
+	std::ofstream off(folder + "/EN.off", std::ios::binary);
+	const std::uint16_t count = static_cast<std::uint16_t>(offsets.size());
+	off.write(reinterpret_cast<const char*>(&count), 2);
+	off.write(reinterpret_cast<const char*>(offsets.data()), static_cast<std::streamsize>(offsets.size() * 2));
+}
+
+//! One client frame, and a breath for the servers.
+inline void ClientFrame(tslive::CTSLive& root)
+{
+	root.Update();
+	std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+//! Client frames until done says so (10 s at most).
+inline bool RunClientUntil(tslive::CTSLive& root, const std::function<bool()>& done)
+{
+	const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+	while (std::chrono::steady_clock::now() < end)
+	{
+		if (done())
+			return true;
+		ClientFrame(root);
+	}
+	return done();
 }
 
 } // namespace communitytest

@@ -63,7 +63,7 @@ public:
 		ASSERT_TRUE(chat->Running()) << chat->Error();
 		TSLivePasswordStore::ForceBackend(TSLivePasswordStore::Backend::UserFile);
 		NewServer();
-		WriteStrings();
+		communitytest::WriteNumberedStrings(dir.path());
 		strings.load();
 		Client().strings = &strings;
 		TSLiveState::s_makeServices = &TSLivePlayerServices::Make;
@@ -95,40 +95,8 @@ public:
 		ClientFolders::TearDown();
 	}
 
-	// "s<id>" for every text.
-	void WriteStrings()
-	{
-		std::string bin;
-		std::vector<std::uint16_t> offsets;
-		for (int id = 0; id <= StringManager::kLastId; ++id)
-		{
-			if (id > 0)
-				offsets.push_back(static_cast<std::uint16_t>(bin.size()));
-			bin += "s" + std::to_string(id) + '\0';
-		}
-		std::ofstream(dir.file("EN.bin"), std::ios::binary) << bin;
-		std::ofstream off(dir.file("EN.off"), std::ios::binary);
-		const std::uint16_t count = static_cast<std::uint16_t>(offsets.size());
-		off.write(reinterpret_cast<const char*>(&count), 2);
-		off.write(reinterpret_cast<const char*>(offsets.data()), static_cast<std::streamsize>(offsets.size() * 2));
-	}
-
-	void Frame()
-	{
-		root->Update();
-		std::this_thread::sleep_for(std::chrono::milliseconds(1));
-	}
-	bool RunUntil(const std::function<bool()>& done)
-	{
-		const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-		while (std::chrono::steady_clock::now() < end)
-		{
-			if (done())
-				return true;
-			Frame();
-		}
-		return done();
-	}
+	void Frame() { communitytest::ClientFrame(*root); }
+	bool RunUntil(const std::function<bool()>& done) { return communitytest::RunClientUntil(*root, done); }
 	void RunFrames(int n)
 	{
 		for (int i = 0; i < n; ++i)

@@ -550,6 +550,26 @@ bool TSLiveStateProfile::ArrowPress(int x, int y)
 	return m_leftPressed || m_rightPressed;
 }
 
+void TSLiveStateProfile::ArrowMove(int x, int y)
+{
+	if (m_leftPressed && !Contains(kLeftArrow, x, y))
+		m_leftPressed = false;
+	if (m_rightPressed && !Contains(kRightArrow, x, y))
+		m_rightPressed = false;
+}
+
+bool TSLiveStateProfile::ArrowRelease()
+{
+	if (!m_leftPressed && !m_rightPressed)
+		return false;
+	if (m_leftPressed)
+		PageUp();
+	else
+		PageDown();
+	m_leftPressed = m_rightPressed = false;
+	return true;
+}
+
 void TSLiveStateProfile::GridMove(int x)
 {
 	m_offset += x - m_lastX;
@@ -682,10 +702,7 @@ bool TSLiveStateProfile::HandleEventCountry(const _event& e)
 			GridMove(e.x);
 			return true;
 		}
-		if (m_leftPressed && !Contains(kLeftArrow, e.x, e.y))
-			m_leftPressed = false;
-		if (m_rightPressed && !Contains(kRightArrow, e.x, e.y))
-			m_rightPressed = false;
+		ArrowMove(e.x, e.y);
 		return false;
 	case CTSLiveTouchpad::kRelease:
 		if (m_swiping)
@@ -706,15 +723,8 @@ bool TSLiveStateProfile::HandleEventCountry(const _event& e)
 			}
 			return true;
 		}
-		if (m_leftPressed || m_rightPressed)
-		{
-			if (m_leftPressed)
-				PageUp();
-			else
-				PageDown();
-			m_leftPressed = m_rightPressed = false;
+		if (ArrowRelease())
 			return true;
-		}
 		return false;
 	default:
 		return false;

@@ -149,6 +149,9 @@ private:
 
 	// Paged grid shared by both pages.
 	bool ArrowPress(int x, int y);
+	//! A finger that leaves a pressed arrow releases it; a release on one turns the page.
+	void ArrowMove(int x, int y);
+	bool ArrowRelease();
 	void GridMove(int x);
 	void GridRelease();
 	void UpdateGrid();

@@ -47,8 +47,6 @@ constexpr _TouchRect kAvatarGrid{94, 115, 291, 122};
 constexpr _TouchRect kAvatarClip{86, 115, 301, 170};
 constexpr _TouchRect kPanel{47, 23, 386, 254};
 constexpr _TouchRect kReplaceArea{55, 100, 370, 115};
-constexpr _TouchRect kLeftArrow{53, 150, 39, 60};
-constexpr _TouchRect kRightArrow{389, 150, 39, 60};
 constexpr int kColumn = 80, kRow = 56, kCell = 51;
 // Texts.
 constexpr int kErrorTitle = 22, kQuestionTitle = 38, kUploadText = 211, kWaitingText = 212, kRefusedText = 213,
@@ -287,10 +285,7 @@ bool TSLiveStateProfile::HandleEventSelAvatar(const _event& e)
 			GridMove(e.x);
 			return true;
 		}
-		if (m_leftPressed && !Contains(kLeftArrow, e.x, e.y))
-			m_leftPressed = false;
-		if (m_rightPressed && !Contains(kRightArrow, e.x, e.y))
-			m_rightPressed = false;
+		ArrowMove(e.x, e.y);
 		if (m_deleteMode && m_tapOutside && Contains(kPanel, e.x, e.y))
 			m_tapOutside = false;
 		return m_deleteMode;
@@ -350,15 +345,8 @@ bool TSLiveStateProfile::HandleEventSelAvatar(const _event& e)
 			}
 			return true;
 		}
-		if (m_leftPressed || m_rightPressed)
-		{
-			if (m_leftPressed)
-				PageUp();
-			else
-				PageDown();
-			m_leftPressed = m_rightPressed = false;
+		if (ArrowRelease())
 			return true;
-		}
 		if (m_deleteMode && m_tapOutside)
 		{
 			m_tapOutside = false;
