@@ -772,10 +772,12 @@ void TSLiveStateProfile::PaintPage(int subState)
 		PaintPassword();
 		break;
 	case kConfirm:
+		PaintMain();
 		PaintSelAvatar();
 		PaintDelConfirm();
 		break;
 	case kReplacePage:
+		PaintMain();
 		PaintSelAvatar();
 		DimScreen(m_handler->GetGraphics());
 		PaintReplace();
@@ -792,9 +794,12 @@ void TSLiveStateProfile::Paint()
 		return;
 	if (m_subState == kWaiting || m_subState == kMessageBox)
 	{
-		// The page below: the avatar page without its dimming over the main page.
+		// The page below; the avatar page without its dimming.
 		if (m_prevSubState == kAvatarPage)
+		{
+			PaintMain();
 			PaintSelAvatar();
+		}
 		else
 			PaintPage(m_prevSubState >= kMainPage && m_prevSubState <= kPasswordPage ? m_prevSubState : kMainPage);
 		if (m_subState == kWaiting)

@@ -74,7 +74,12 @@ public:
 	bool HandleEvent(_event e) override;
 	void UpdateAnimation() override;
 	void Paint() override;
-	void SwitchState() override { CheckAvatarList(); }
+	//! Back on top: a download the screen above took the reply of is asked again.
+	void SwitchState() override
+	{
+		m_downloading = -1;
+		CheckAvatarList();
+	}
 	int State() override { return kProfile; }
 	bool IsProcess() override { return m_subState == kWaiting; }
 	void OnRequestSuccess(int id, char* data, int length) override;

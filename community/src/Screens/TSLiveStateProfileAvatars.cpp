@@ -507,7 +507,7 @@ void TSLiveStateProfile::PaintSelAvatar()
 
 void TSLiveStateProfile::PaintDelConfirm()
 {
-	DimScreen(m_handler->GetGraphics());
+	// The box dims what is below it.
 	m_messageBox->Repaint(m_handler);
 	m_confirmMenu->Repaint(m_handler);
 }
