@@ -11,6 +11,8 @@
 #include "TSLPlatform.h"
 #include "TestSupport.h"
 #include "VDApi.h"
+#include "CTSLive.h"
+#include "StringManager.h"
 
 #include <gtest/gtest.h>
 
@@ -149,9 +151,10 @@ inline _event TouchEvent(int kind, int x, int y)
 	return e;
 }
 
-//! Writes an English string table (EN.off, EN.bin) of ids 0 to last into dir: "s<id>", or the
-//! text given for the id.
-inline void WriteNumberedStrings(const mwtest::TempDir& dir, int last, const std::map<int, std::string>& special)
+//! The English string table ("EN.bin", "EN.off") of ids 0 to last in folder: every text reads
+//! "s<id>" but the ones given.
+inline void WriteNumberedStrings(const std::string& folder, const std::map<int, std::string>& texts = {},
+	int last = tslive::StringManager::kLastId)
 {
 	std::string bin;
 	std::vector<std::uint16_t> offsets;
@@ -159,15 +162,22 @@ inline void WriteNumberedStrings(const mwtest::TempDir& dir, int last, const std
 	{
 		if (id > 0)
 			offsets.push_back(static_cast<std::uint16_t>(bin.size()));
-		const auto it = special.find(id);
-		bin += it != special.end() ? it->second : "s" + std::to_string(id);
+		const auto given = texts.find(id);
+		bin += given != texts.end() ? given->second : "s" + std::to_string(id);
 		bin += '\0';
 	}
-	std::ofstream(dir.file("EN.bin"), std::ios::binary) << bin;
-	std::ofstream off(dir.file("EN.off"), std::ios::binary);
+	std::ofstream(folder + "/EN.bin", std::ios::binary) << bin;
+	std::ofstream off(folder + "/EN.off", std::ios::binary);
 	const std::uint16_t count = static_cast<std::uint16_t>(offsets.size());
 	off.write(reinterpret_cast<const char*>(&count), 2);
 	off.write(reinterpret_cast<const char*>(offsets.data()), static_cast<std::streamsize>(offsets.size() * 2));
+}
+
+//! One client frame, and a breath for the servers.
+inline void ClientFrame(tslive::CTSLive& root)
+{
+	root.Update();
+	std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 //! Runs frames (frame()) until done says so, 10 s at most; done's last answer.
@@ -181,6 +191,12 @@ inline bool RunFramesUntil(const std::function<void()>& frame, const std::functi
 		frame();
 	}
 	return done();
+}
+
+//! Client frames until done says so (10 s at most).
+inline bool RunClientUntil(tslive::CTSLive& root, const std::function<bool()>& done)
+{
+	return RunFramesUntil([&] { ClientFrame(root); }, done);
 }
 
 } // namespace communitytest

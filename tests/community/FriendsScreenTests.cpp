@@ -99,7 +99,7 @@ protected:
 	}
 
 	// Texts "s<id>"; the playing status takes the game's name.
-	void WriteStrings() { communitytest::WriteNumberedStrings(dir, StringManager::kLastId, {{30, "playing %s"}}); }
+	void WriteStrings() { communitytest::WriteNumberedStrings(dir.path(), {{30, "playing %s"}}); }
 
 	void Frame()
 	{

@@ -203,7 +203,7 @@ protected:
 	// The string table of the test: "s<id>", and the hub's few texts that take values.
 	void WriteStrings()
 	{
-		communitytest::WriteNumberedStrings(dir, StringManager::kLastId,
+		communitytest::WriteNumberedStrings(dir.path(),
 			{{24, "%d new"}, {196, "bind %s (%s)"}, {197, "rebind %s (%s)"}});
 	}
 

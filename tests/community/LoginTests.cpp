@@ -15,6 +15,7 @@
 #include "TSLiveSignInData.h"
 #include "TSLiveTrophyList.h"
 #include "TSLiveStateLogin.h"
+#include "TSLiveStateProfile.h"
 #include "TSLiveStateMenu.h"
 
 #include <chrono>
@@ -68,7 +69,7 @@ protected:
 	{
 		root.reset();
 		TSLiveState::s_makeServices = nullptr;
-		TSLiveStateLogin::s_makeProfile = nullptr;
+		TSLiveStateLogin::s_makeProfile = &TSLiveStateProfile::Make;
 		TSLiveState::m_iKeepFailedCount = 0;
 		TSLivePasswordStore::ResetBackend();
 		ClientFolders::TearDown();

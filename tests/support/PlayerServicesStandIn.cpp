@@ -633,8 +633,8 @@ std::string PlayerServicesStandIn::Answer(const Request& r, bool& known)
 		return ok(m_avatarPicture.empty() ? std::string() : "p" + Base64Of(m_avatarPicture));
 	case 88:
 		return ok(m_advertisement);
-	case 103:
-		return ok("s1^2024-01-01 10@00^1|s2^2024-01-02 10@00^1|u7^photo^0");
+	case 71: case 102: case 103:
+		return AnswerAvatar(r, *me);
 	default:
 		known = false;
 		return ok();

@@ -83,6 +83,14 @@ public:
 	void SetAvatarPicture(const std::string& bytes);
 	//! The RSS text of request 88.
 	void SetAdvertisement(const std::string& rss);
+	//! The avatar list of request 103 ("id^text^state" records, '|' between); uploads (request 71
+	//! with a '"' and Base64 picture) go to its front as "u<n>^photo^0", deletes (102) leave it.
+	void SetAvatarList(const std::string& records);
+	std::string AvatarList() const;
+	//! The pictures uploaded so far, decoded.
+	std::vector<std::string> Uploads() const;
+	//! The name's current avatar id and stamp (request 81's "a" and "as").
+	std::string AvatarOf(const std::string& name) const;
 
 	// Games, their trophies and icons (PlayerServicesStandInCompare.cpp).
 	//! A player's game list of request 63: records "id^name^trophy score", '|' between.
@@ -128,6 +136,9 @@ private:
 	//! Requests 63, 84, 86, 87 and 90 of the player me.
 	std::string AnswerGames(const Request& r, const std::string& me);
 
+	// The avatar requests 71, 102 and 103 (PlayerServicesStandInProfile.cpp).
+	std::string AnswerAvatar(const Request& r, Account& me);
+
 	int m_listen = -1;
 	int m_port = 0;
 	std::atomic<bool> m_stop{false};
@@ -151,6 +162,10 @@ private:
 	std::map<std::string, std::string> m_playerGames;                 // lower-cased name -> records
 	std::map<std::pair<std::string, int>, std::string> m_playerTrophies; // (lower-cased name, game)
 	std::map<int, std::string> m_gameTrophyLists, m_gameIconReplies, m_trophyIcons;
+
+	std::vector<std::string> m_avatarList{"s1^2024-01-01 10@00^1", "s2^2024-01-02 10@00^1", "u7^photo^0"};
+	std::vector<std::string> m_uploads;
+	int m_nextPhoto = 100;
 	int m_nextNumber = 1000, m_nextMessage = 1, m_nextSession = 1, m_stamp = 100;
 };
 

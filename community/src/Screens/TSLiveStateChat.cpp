@@ -7,6 +7,7 @@
 #include "StringManager.h"
 #include "TSLiveBase64.h"
 #include "TSLivePlayerServices.h"
+#include "TSLiveSignInData.h"
 #include "TSLiveStateEdit.h"
 #include "TSLiveStateFriends.h"
 #include "TSVondrelChatRoom.h"
@@ -1088,7 +1089,7 @@ void TSLiveStateChat::PaintChat()
 
 	frame(bg, 1, 0, 0);
 	g->SetClip(0, -50, 480, 370);
-	PaintAvatar(s_playerAvatar, 2, 27, -1, -1);
+	PaintAvatar(s_playerAvatar ? s_playerAvatar : g_pAvatarImage, 2, 27, -1, -1);
 	name(MyName(), 41, 119, 79);
 	if (m_current && m_current->showAvatar)
 	{

@@ -155,7 +155,8 @@ public:
 	//! The friend picker the invite button opens: it writes the chosen name into picked (16
 	//! bytes) and pops itself. Null: inviting asks for the friend list and stops there.
 	static TSLiveState* (*s_makeFriendPicker)(TSLiveStateHandler* handler, char* picked);
-	//! The player's own picture (the profile's; null until it is known).
+	//! A picture shown in place of the signed-in player's own (null: the one signing in and the
+	//! profile keep, g_pAvatarImage).
 	static CGLImage* s_playerAvatar;
 	//! Replaces the layout of lines (null: font 3 of the root, or without fonts 8 pixels a byte
 	//! and 16-pixel rows). Tests fix the figures with it.

@@ -1,4 +1,5 @@
 #include "TSLiveStateLogin.h"
+#include "TSLiveStateProfile.h"
 
 #include "CGLImage.h"
 #include "CTSLive.h"
@@ -35,7 +36,7 @@ TSLiveState* MakeHub(TSLiveStateHandler* handler)
 } // namespace
 
 TSLiveState* (*TSLiveStateLogin::s_makeHub)(TSLiveStateHandler*) = &MakeHub;
-TSLiveState* (*TSLiveStateLogin::s_makeProfile)(TSLiveStateHandler*) = nullptr;
+TSLiveState* (*TSLiveStateLogin::s_makeProfile)(TSLiveStateHandler*) = &TSLiveStateProfile::Make;
 
 int getLangIndexFromServer(const char* code)
 {

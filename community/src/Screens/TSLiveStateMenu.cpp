@@ -12,6 +12,8 @@
 #include "TSLiveStateFriends.h"
 #include "TSLiveStateChat.h"
 #include "TSLiveStateMessage.h"
+
+#include "TSLiveStateProfile.h"
 #include "TSLiveSaveFiles.h"
 #include "TSLiveSignInData.h"
 #include "TSVondrelChatRoom.h"
@@ -25,7 +27,7 @@ namespace tslive
 
 TSLiveState* (*TSLiveStateMenu::s_makeFriends)(TSLiveStateHandler*) = &TSLiveStateFriends::Make;
 TSLiveState* (*TSLiveStateMenu::s_makeMessages)(TSLiveStateHandler*) = &TSLiveStateMessage::Make;
-TSLiveState* (*TSLiveStateMenu::s_makeProfile)(TSLiveStateHandler*) = &TSLiveStateStandIn::MakeProfile;
+TSLiveState* (*TSLiveStateMenu::s_makeProfile)(TSLiveStateHandler*) = &TSLiveStateProfile::Make;
 TSLiveState* (*TSLiveStateMenu::s_makeTrophies)(TSLiveStateHandler*) = &TSLiveStateStandIn::MakeTrophies;
 namespace
 {

@@ -171,6 +171,16 @@ std::vector<std::string> ClientStringTexts(const std::string& language)
 		if (const char* text = CommunityFriendsText(id))
 			texts[static_cast<std::size_t>(id)] = text;
 	}
+
+	// The profile screen and its avatar page (the same words in every language for now).
+	const std::pair<int, const char*> profile[] = {{1, "Back"}, {3, "Go"}, {43, "E-mail"}, {44, "Name"}, {45, "Password"},
+		{47, "Change password"}, {48, "Old password"}, {49, "New password"}, {50, "Repeat new password"},
+		{51, "Change"}, {135, "Profile"}, {142, "The old password is wrong."}, {191, "Your password is changed."},
+		{211, "Upload this photo as your new avatar?"}, {212, "This photo waits to be approved."},
+		{213, "This photo was not approved."}, {214, "Delete this photo?"},
+		{215, "You have ten photos. Replace one of them with the new one?"}, {216, "Tap the photo to replace"}};
+	for (const auto& p : profile)
+		texts[static_cast<std::size_t>(p.first)] = p.second;
 	return texts;
 }
 

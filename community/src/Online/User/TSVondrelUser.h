@@ -90,6 +90,8 @@ public:
 	bool getUserStateFlag() const { return m_stateFlag; }
 	void setUserNumber(const char* number);
 	void setPassword(const char* password);
+	//! The player's avatar after a change the service confirmed (its cache id).
+	void setAvatarId(const char* id) { m_avatarId = id ? id : ""; }
 
 protected:
 	void OnUpdateSuccess(int id) override;
