@@ -1,4 +1,5 @@
 #include "CommunityAssets.h"
+#include "CommunityChatTexts.h"
 #include "CommunityLoginTexts.h"
 
 #include "PixelFont.h"
@@ -156,6 +157,11 @@ std::vector<std::string> ClientStringTexts(const std::string& language)
 		{197, "Trophies of %s on this device belong to another account. Take the %s record over (its trophies are cleared)?"}};
 	for (const auto& h : hub)
 		texts[static_cast<std::size_t>(h.first)] = h.second;
+	for (int id = 0; id <= 241; ++id)
+	{
+		if (const char* chat = CommunityChatText(id))
+			texts[static_cast<std::size_t>(id)] = chat;
+	}
 	return texts;
 }
 
