@@ -94,6 +94,18 @@ protected:
 		ClientFolders::TearDown();
 	}
 
+	//! Signs bob in to the player services too, so that his friends see him online.
+	void SignInBobToServices()
+	{
+		TSVondrelLogin bobLogin(s_config);
+		communitytest::QuietObserver quiet;
+		bobLogin.RegisterObserver(&quiet);
+		bobLogin.SendLogin("bob", "bob-pw", 0, 1, false, nullptr, "EN");
+		ASSERT_TRUE(Pump([&] {
+			bobLogin.Update();
+			return bobLogin.IsSignedIn();
+		}));
+	}
 	//! What a scenario puts in place before the client starts (its folders' files, hooks).
 	virtual void BeforeClient() {}
 

@@ -542,16 +542,9 @@ TEST_F(ChatScenario, InviteAFriendOnlineByChatAndOfflineByMessage)
 	services.AddFriend("alice", "bob", true);
 	services.AddFriend("alice", "carol", true);
 	// Bob is signed in to the player services too (online); carol is not.
-	{
-		TSVondrelLogin bobLogin(s_config);
-		communitytest::QuietObserver quiet;
-		bobLogin.RegisterObserver(&quiet);
-		bobLogin.SendLogin("bob", "bob-pw", 0, 1, false, nullptr, "EN");
-		ASSERT_TRUE(Pump([&] {
-			bobLogin.Update();
-			return bobLogin.IsSignedIn();
-		}));
-	}
+	SignInBobToServices();
+	if (HasFatalFailure())
+		return;
 	static std::string s_pick;
 	TSLiveStateChat::s_makeFriendPicker = [](TSLiveStateHandler* h, char* picked) -> TSLiveState* {
 		// A picker that chooses at once and closes.
