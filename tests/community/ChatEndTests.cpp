@@ -130,28 +130,9 @@ TEST_F(ChatEnd, InviteAFriendWhoJoinsTalksInColoursAndLeavesWhileAStrangerSendsO
 {
 	if (HasFatalFailure())
 		return;
-	services.AddFriend("alice", "bob", true);
-	SignInBobToServices();
-	if (HasFatalFailure())
-		return;
-	static std::string s_pick;
-	s_pick = "bob";
-	TSLiveStateChat::s_makeFriendPicker = [](TSLiveStateHandler* h, char* picked) -> TSLiveState* {
-		struct Picker : chatscenario::HomeScreen
-		{
-			Picker(TSLiveStateHandler* h, char* p) : HomeScreen(h), picked(p) {}
-			void UpdateAnimation() override
-			{
-				std::strncpy(picked, s_pick.c_str(), 15);
-				m_handler->PopTSLiveState(true);
-			}
-			int State() override { return kFriends; }
-			char* picked;
-		};
-		return new Picker(h, picked);
-	};
-	TSLiveStateChat* chat = OpenOwnRoom();
-	ASSERT_TRUE(Pump([&] { return chat->GetView() == TSLiveStateChat::kViewChat && chat->FriendsKnown(); }));
+	TSLiveStateChat* chat = OpenOwnRoomWithBobOnline();
+	ASSERT_NE(chat, nullptr);
+	s_picked = "bob";
 	EXPECT_TRUE(HasLine(chat, kOwnRoom, "Tessaron", Text(204), 0));
 
 	// Alice invites bob, who is online: the invitation carries text 159 in his language.

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -106,6 +107,44 @@ protected:
 			return bobLogin.IsSignedIn();
 		}));
 	}
+	//! The chat screen's friend picker becomes one that picks s_picked at once and closes.
+	static void UseAPickerThatChoosesAtOnce()
+	{
+		TSLiveStateChat::s_makeFriendPicker = [](TSLiveStateHandler* h, char* picked) -> TSLiveState* {
+			struct Picker : HomeScreen
+			{
+				Picker(TSLiveStateHandler* h, char* p) : HomeScreen(h), picked(p) {}
+				void UpdateAnimation() override
+				{
+					std::strncpy(picked, s_picked.c_str(), 15);
+					m_handler->PopTSLiveState(true);
+				}
+				int State() override { return kFriends; }
+				char* picked;
+			};
+			return new Picker(h, picked);
+		};
+	}
+	inline static std::string s_picked;
+
+	//! Bob a friend of alice and signed in to the services (online), the friend picker that picks at
+	//! once, and alice in her own room with her friends known; null (and a failure) otherwise.
+	TSLiveStateChat* OpenOwnRoomWithBobOnline()
+	{
+		services.AddFriend("alice", "bob", true);
+		SignInBobToServices();
+		if (HasFatalFailure())
+			return nullptr;
+		UseAPickerThatChoosesAtOnce();
+		TSLiveStateChat* chat = OpenOwnRoom();
+		if (!chat || !Pump([&] { return chat->GetView() == TSLiveStateChat::kViewChat && chat->FriendsKnown(); }))
+		{
+			ADD_FAILURE() << "alice's own room did not open";
+			return nullptr;
+		}
+		return chat;
+	}
+
 	//! What a scenario puts in place before the client starts (its folders' files, hooks).
 	virtual void BeforeClient() {}
 

@@ -539,40 +539,19 @@ TEST_F(ChatScenario, InviteAFriendOnlineByChatAndOfflineByMessage)
 {
 	if (HasFatalFailure())
 		return;
-	services.AddFriend("alice", "bob", true);
-	services.AddFriend("alice", "carol", true);
 	// Bob is signed in to the player services too (online); carol is not.
-	SignInBobToServices();
-	if (HasFatalFailure())
-		return;
-	static std::string s_pick;
-	TSLiveStateChat::s_makeFriendPicker = [](TSLiveStateHandler* h, char* picked) -> TSLiveState* {
-		// A picker that chooses at once and closes.
-		struct Picker : HomeScreen
-		{
-			Picker(TSLiveStateHandler* h, char* p) : HomeScreen(h), picked(p) {}
-			void UpdateAnimation() override
-			{
-				std::strncpy(picked, s_pick.c_str(), 15);
-				m_handler->PopTSLiveState(true);
-			}
-			int State() override { return kFriends; }
-			char* picked;
-		};
-		return new Picker(h, picked);
-	};
+	services.AddFriend("alice", "carol", true);
+	TSLiveStateChat* chat = OpenOwnRoomWithBobOnline();
+	ASSERT_NE(chat, nullptr);
 
-	TSLiveStateChat* chat = OpenOwnRoom();
-	ASSERT_TRUE(Pump([&] { return chat->GetView() == TSLiveStateChat::kViewChat && chat->FriendsKnown(); }));
-
-	s_pick = "bob";
+	s_picked = "bob";
 	chat->OnMenuItemClicked(TSLiveStateChat::kItemInvite);
 	EXPECT_EQ(chat->GetView(), TSLiveStateChat::kViewWaiting);
 	ASSERT_TRUE(Pump([&] { return !bobSeen.invitations.empty(); }));
 	EXPECT_EQ(bobSeen.invitations[0], kOwnRoom + " alice ?");
 	EXPECT_EQ(root->GetCurState(), chat);
 
-	s_pick = "carol";
+	s_picked = "carol";
 	chat->OnMenuItemClicked(TSLiveStateChat::kItemInvite);
 	ASSERT_TRUE(Pump([&] { return !services.MessagesTo("carol").empty(); }));
 	const auto message = services.MessagesTo("carol")[0];
@@ -589,7 +568,7 @@ TEST_F(ChatScenario, InviteAFriendOnlineByChatAndOfflineByMessage)
 	ASSERT_TRUE(Pump([&] { return HasLine(chat, kOwnRoom, "bob", "hi", 1); }));
 	EXPECT_TRUE(chat->GetRecord(kOwnRoom)->lines.back().isFriend);
 	bobSeen.invitations.clear();
-	s_pick = "bob";
+	s_picked = "bob";
 	chat->OnMenuItemClicked(TSLiveStateChat::kItemInvite);
 	PumpFor(300);
 	EXPECT_TRUE(bobSeen.invitations.empty());
