@@ -7,6 +7,7 @@
 #include "TSLPlatform.h"
 #include "TSLivePlayerServices.h"
 #include "TSLiveSaveFiles.h"
+#include "TSLiveStateChatInvitation.h"
 
 #include <GLES/gl.h>
 
@@ -34,6 +35,7 @@ CTSLiveobject::CTSLiveobject(const std::string& resourceFolder, const std::strin
 	// The remembered name and password are the sign-in screen's business: the glue keeps neither.
 	LoadConfig();
 	CommunityHost::Install(this);
+	tslive::TSLiveStateChatInvitation::s_startGame = &CTSLiveobject::AutoStartGame;
 }
 
 CTSLiveobject::~CTSLiveobject()
@@ -41,6 +43,8 @@ CTSLiveobject::~CTSLiveobject()
 	removeTSLive();
 	if (CommunityHost::Get() == this)
 		CommunityHost::Install(nullptr);
+	if (tslive::TSLiveStateChatInvitation::s_startGame == &CTSLiveobject::AutoStartGame)
+		tslive::TSLiveStateChatInvitation::s_startGame = nullptr;
 }
 
 int CTSLiveobject::ReadGGI(const std::string& text)
@@ -144,4 +148,9 @@ void CTSLiveobject::Touch(float x, float y, bool pressed)
 void CTSLiveobject::NotifyTrophy(int id)
 {
 	tslive::NotifyTrophy(id);
+}
+
+void CTSLiveobject::AutoStartGame(int mode, const char* name)
+{
+	level_trace("community: invitation to play from %s accepted (mode %d)\n", name ? name : "", mode);
 }

@@ -44,6 +44,11 @@ public:
 
 	//! Marks a trophy as earned in the client's trophy file.
 	static void NotifyTrophy(int id);
+	//! The game's side of an accepted invitation to play (mode, the inviting friend's name): this
+	//! game has no game with a friend, so it only notes it in the trace; the client closes itself
+	//! afterwards and the game returns to the main menu. The object hands it to the client's
+	//! invitation screen while it exists.
+	static void AutoStartGame(int mode, const char* name);
 	//! The client language of a game language (Japanese: English).
 	static int ClientLanguage(int gameLanguage);
 	//! "GGI" of "oconf.bar" (0 without the file or the key).

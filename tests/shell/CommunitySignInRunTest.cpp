@@ -63,7 +63,9 @@ TEST(ProgramRun, TheSignInSampleSignsInThroughTheTermsToTheChatAndTheHub)
 	EXPECT_EQ(std::vector<int>(ids.begin(), ids.begin() + static_cast<long>(chain.size())), chain);
 	// The accepted terms are remembered; the chat comes after the advertisement (88).
 	EXPECT_EQ(mwtest::ReadFile(c.dir.file("docs/gctime_amy")), "20240101");
-	for (const char* frame : {"000910", "002500", "002710", "006000"})
+	// The hub's chat entry opens the chat screen, which asks for the friend list once.
+	EXPECT_NE(std::find(ids.begin() + static_cast<long>(chain.size()), ids.end(), 61), ids.end());
+	for (const char* frame : {"000910", "002500", "002710", "006000", "006700", "007500"})
 		EXPECT_TRUE(mwtest::FileExists(c.dir.file(std::string("shots/frame_") + frame + ".png"))) << frame;
 }
 

@@ -136,7 +136,9 @@ LocalChatServer::LocalChatServer(const std::vector<std::pair<std::string, std::s
 		"log = { warn = " + LuaString(m_dir.file("prosody.log")) + " }\n"
 		"ssl = { key = " + LuaString(m_dir.file("key.pem")) + "; certificate = " + LuaString(m_dir.file("cert.pem")) + " }\n"
 		"VirtualHost \"" + std::string(kDomain) + "\"\n"
-		"Component \"" + std::string(kRoomDomain) + "\" \"muc\"\n";
+		"Component \"" + std::string(kRoomDomain) + "\" \"muc\"\n"
+		// Rooms live in memory: a room name longer than a file name can be is still a room.
+		"  storage = \"memory\"\n";
 	const std::string configFile = m_dir.file("prosody.cfg.lua");
 	WriteFile(configFile, config);
 

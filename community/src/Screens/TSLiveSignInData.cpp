@@ -81,6 +81,17 @@ std::string GetXMLContent(const std::string& xml, const char* name, std::size_t 
 	return xml.substr(start + 1, std::min(max, end - start - 1));
 }
 
+const char* const LANG_FOR_SERVER[6] = {"EN", "EN", "DE", "FR", "IT", "ES"};
+
+int getLangIndexFromServer(const char* code)
+{
+	for (int i = 0; code && i < 6; ++i)
+	{
+		if (std::strcmp(LANG_FOR_SERVER[i], code) == 0)
+			return i;
+	}
+	return 0;
+}
 
 int LanguageColumn(int language)
 {

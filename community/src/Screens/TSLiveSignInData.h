@@ -48,6 +48,12 @@ void FreeAvatarImage();
 //! Frees the avatar picture and the advertisement (the client root does as it goes).
 void ReleaseSignInData();
 
+//! The language code the player services use for each client language index (the sign-in sends
+//! it, friends' records carry it).
+extern const char* const LANG_FOR_SERVER[6];
+//! The index of the first entry of LANG_FOR_SERVER equal to code; 0 when none is (or code is null).
+int getLangIndexFromServer(const char* code);
+
 //! The column of a localised picture for each client language.
 constexpr int KAV_LANG_MAP[6] = {0, 0, 1, 2, 4, 3};
 //! KAV_LANG_MAP of a language index; 0 outside 0 to 5.

@@ -39,19 +39,6 @@ constexpr std::size_t kMaxNotice = 63;
 constexpr std::size_t kMaxAddFriend = 15;
 constexpr int kPickedBytes = 16;
 
-// The language codes the services use, by client language index.
-const char* const kServerLanguage[StringManager::kLanguages] = {"EN", "EN", "DE", "FR", "IT", "ES"};
-
-int LanguageOfCode(const char* code)
-{
-	for (int i = 0; code && i < StringManager::kLanguages; ++i)
-	{
-		if (std::strcmp(kServerLanguage[i], code) == 0)
-			return i;
-	}
-	return 0;
-}
-
 bool SameName(const char* a, const char* b)
 {
 	return a && b && strcasecmp(a, b) == 0;
@@ -628,7 +615,7 @@ void TSLiveStateChat::InvitePickedFriend()
 	}
 	if (!friends.GetName(i))
 		return;
-	const int language = LanguageOfCode(friends.GetCurrentLanguage(i));
+	const int language = getLangIndexFromServer(friends.GetCurrentLanguage(i));
 	const char* reason = GetString(159, language);
 	if (friends.GetState(i) == 2)
 	{

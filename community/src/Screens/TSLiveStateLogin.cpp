@@ -24,8 +24,6 @@
 namespace tslive
 {
 
-const char* const LANG_FOR_SERVER[6] = {"EN", "EN", "DE", "FR", "IT", "ES"};
-
 // The hub stand-in until the hub screen comes.
 namespace
 {
@@ -37,16 +35,6 @@ TSLiveState* MakeHub(TSLiveStateHandler* handler)
 
 TSLiveState* (*TSLiveStateLogin::s_makeHub)(TSLiveStateHandler*) = &MakeHub;
 TSLiveState* (*TSLiveStateLogin::s_makeProfile)(TSLiveStateHandler*) = &TSLiveStateProfile::Make;
-
-int getLangIndexFromServer(const char* code)
-{
-	for (int i = 0; code && i < 6; ++i)
-	{
-		if (std::strcmp(LANG_FOR_SERVER[i], code) == 0)
-			return i;
-	}
-	return 0;
-}
 
 namespace
 {

@@ -22,11 +22,6 @@ namespace tslive
 
 class TSLivePlayerServices;
 
-//! The language code the player services get for each client language index.
-extern const char* const LANG_FOR_SERVER[6];
-//! The index of the first entry of LANG_FOR_SERVER equal to code; 0 when none is.
-int getLangIndexFromServer(const char* code);
-
 class TSLiveStateLogin : public TSLiveState
 {
 public:

@@ -1,5 +1,7 @@
 #include "CommunityAssets.h"
 #include "CommunityFriendsTexts.h"
+
+#include "CommunityChatTexts.h"
 #include "CommunityLoginTexts.h"
 #include "CommunityMessageTexts.h"
 
@@ -181,6 +183,12 @@ std::vector<std::string> ClientStringTexts(const std::string& language)
 		{215, "You have ten photos. Replace one of them with the new one?"}, {216, "Tap the photo to replace"}};
 	for (const auto& p : profile)
 		texts[static_cast<std::size_t>(p.first)] = p.second;
+
+	for (int id = 0; id <= 241; ++id)
+	{
+		if (const char* chat = CommunityChatText(id))
+			texts[static_cast<std::size_t>(id)] = chat;
+	}
 	return texts;
 }
 
