@@ -8,6 +8,7 @@
 #include "TSLivePlayerServices.h"
 #include "TSLiveSaveFiles.h"
 #include "TSLiveStateChatInvitation.h"
+#include "TSLiveStateFriends.h"
 
 #include <GLES/gl.h>
 
@@ -36,6 +37,7 @@ CTSLiveobject::CTSLiveobject(const std::string& resourceFolder, const std::strin
 	LoadConfig();
 	CommunityHost::Install(this);
 	tslive::TSLiveStateChatInvitation::s_startGame = &CTSLiveobject::AutoStartGame;
+	tslive::TSLiveStateFriends::s_autoStartGame = &CTSLiveobject::AutoStartGame;
 }
 
 CTSLiveobject::~CTSLiveobject()
@@ -45,6 +47,8 @@ CTSLiveobject::~CTSLiveobject()
 		CommunityHost::Install(nullptr);
 	if (tslive::TSLiveStateChatInvitation::s_startGame == &CTSLiveobject::AutoStartGame)
 		tslive::TSLiveStateChatInvitation::s_startGame = nullptr;
+	if (tslive::TSLiveStateFriends::s_autoStartGame == &CTSLiveobject::AutoStartGame)
+		tslive::TSLiveStateFriends::s_autoStartGame = nullptr;
 }
 
 int CTSLiveobject::ReadGGI(const std::string& text)
@@ -152,5 +156,10 @@ void CTSLiveobject::NotifyTrophy(int id)
 
 void CTSLiveobject::AutoStartGame(int mode, const char* name)
 {
-	level_trace("community: invitation to play from %s accepted (mode %d)\n", name ? name : "", mode);
+	// Mode 2 is an accepted invitation from another player; 1 and 3 the player's own invitation of
+	// a friend from the friends screen.
+	if (mode == 2)
+		level_trace("community: invitation to play from %s accepted (mode %d)\n", name ? name : "", mode);
+	else
+		level_trace("community: invitation to play sent to %s (mode %d)\n", name ? name : "", mode);
 }

@@ -145,13 +145,14 @@ protected:
 		CTSLive::s_makeFirstScreen = [](TSLiveStateHandler* h) -> TSLiveState* { return new Home(h); };
 		Platform_SetLinkLauncher(&RecordOpen);
 		s_opened.clear();
+		TSLiveStateMessage::s_makeFriendsPicker = nullptr;
 	}
 	void TearDown() override
 	{
 		root.reset();
 		TSLiveState::s_makeServices = nullptr;
 		CTSLive::s_makeFirstScreen = nullptr;
-		TSLiveStateMessage::s_makeFriendsPicker = nullptr;
+		TSLiveStateMessage::s_makeFriendsPicker = &TSLiveStateMessage::MakeFriendsPicker;
 		Platform_SetLinkLauncher(nullptr);
 		EXPECT_EQ(TSLiveState::m_instanceCount, 0);
 		ClientFolders::TearDown();

@@ -13,6 +13,7 @@
 #include "TSLiveStateChat.h"
 #include "TSLiveStateEdit.h"
 #include "TSLiveStateLogin.h"
+#include "TSLiveStateMessage.h"
 #include "TSVondrelChatRoom.h"
 
 #include <cctype>
@@ -33,7 +34,15 @@ TSLiveState* MakeChatScreen(TSLiveStateHandler* handler, TSVondrelChatRoom* room
 } // namespace
 
 TSLiveState* (*TSLiveStateFriends::s_makeCompare)(TSLiveStateHandler*, const char*) = nullptr;
-TSLiveState* (*TSLiveStateFriends::s_makeMessage)(TSLiveStateHandler*, const char*) = nullptr;
+namespace
+{
+TSLiveState* MakeMessageTo(TSLiveStateHandler* handler, const char* recipient)
+{
+	return new TSLiveStateMessage(handler, recipient);
+}
+} // namespace
+
+TSLiveState* (*TSLiveStateFriends::s_makeMessage)(TSLiveStateHandler*, const char*) = &MakeMessageTo;
 TSLiveState* (*TSLiveStateFriends::s_makeChat)(TSLiveStateHandler*, TSVondrelChatRoom*) = &MakeChatScreen;
 void (*TSLiveStateFriends::s_autoStartGame)(int, const char*) = nullptr;
 

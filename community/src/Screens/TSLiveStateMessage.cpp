@@ -9,6 +9,7 @@
 #include "TSLiveClient.h"
 #include "TSLiveSignInData.h"
 #include "TSLiveStateEdit.h"
+#include "TSLiveStateFriends.h"
 #include "TSLPlatform.h"
 
 #include <cctype>
@@ -20,7 +21,16 @@
 namespace tslive
 {
 
-TSLiveState* (*TSLiveStateMessage::s_makeFriendsPicker)(TSLiveStateHandler*, char*, int) = nullptr;
+TSLiveState* (*TSLiveStateMessage::s_makeFriendsPicker)(TSLiveStateHandler*, char*, int) =
+	&TSLiveStateMessage::MakeFriendsPicker;
+
+TSLiveState* TSLiveStateMessage::MakeFriendsPicker(TSLiveStateHandler* handler, char* buffer, int size)
+{
+	// The picker writes a name of at most 15 bytes and its terminator.
+	if (!buffer || size < 16)
+		return nullptr;
+	return TSLiveStateFriends::MakePicker(handler, buffer);
+}
 
 namespace
 {

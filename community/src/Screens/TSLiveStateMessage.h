@@ -68,6 +68,8 @@ public:
 	//! Makes the friends screen as a picker writing a chosen name into buffer (size bytes);
 	//! null: the writing page stays without a picker.
 	static TSLiveState* (*s_makeFriendsPicker)(TSLiveStateHandler* handler, char* buffer, int size);
+	//! The friends screen as that picker (null when buffer cannot hold a name).
+	static TSLiveState* MakeFriendsPicker(TSLiveStateHandler* handler, char* buffer, int size);
 	//! The hub's maker.
 	static TSLiveState* Make(TSLiveStateHandler* handler);
 
