@@ -175,7 +175,7 @@ std::vector<std::string> ClientStringTexts(const std::string& language)
 	}
 
 	// The profile screen and its avatar page (the same words in every language for now).
-	const std::pair<int, const char*> profile[] = {{1, "Back"}, {3, "Go"}, {43, "E-mail"}, {44, "Name"}, {45, "Password"},
+	const std::pair<int, const char*> profile[] = {{1, "Back"}, {43, "E-mail"}, {44, "Name"}, {45, "Password"},
 		{47, "Change password"}, {48, "Old password"}, {49, "New password"}, {50, "Repeat new password"},
 		{51, "Change"}, {135, "Profile"}, {142, "The old password is wrong."}, {191, "Your password is changed."},
 		{211, "Upload this photo as your new avatar?"}, {212, "This photo waits to be approved."},

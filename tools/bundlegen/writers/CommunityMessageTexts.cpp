@@ -10,7 +10,7 @@ const char* CommunityMessageText(int id)
 		int id;
 		const char* text;
 	};
-	static const Text texts[] = {{39, "Messages"}, {150, "Recipient"}, {151, "I would like to add you as a friend."},
+	static const Text texts[] = {{39, "Messages"}, {150, "Recipient"},
 		{152, "Accept"}, {153, "Decline"}, {177, "Delete this message?"}, {178, "Your message was sent."},
 		{179, "Type the name of a player to write to."}, {188, "Write something first."}};
 	for (const Text& t : texts)
