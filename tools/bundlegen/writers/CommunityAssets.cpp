@@ -184,6 +184,23 @@ std::vector<std::string> ClientStringTexts(const std::string& language)
 	for (const auto& p : profile)
 		texts[static_cast<std::size_t>(p.first)] = p.second;
 
+	// The country names of the profile's country page: country i (1 to 83, in the client's table of
+	// two-letter codes) is text 51 + i.
+	const char* const countries[] = {
+		"United States", "Argentina", "Australia", "Austria", "Belgium", "Botswana", "Brazil", "Bulgaria",
+		"Central African Republic", "Cameroon", "Canada", "Chile", "Colombia", "Croatia", "Czech Republic",
+		"Denmark", "Dominican Republic", "Finland", "France", "Ecuador", "Egypt", "El Salvador", "Estonia",
+		"Germany", "Greece", "Guatemala", "Guinea", "Honduras", "Hong Kong", "Hungary", "India", "Indonesia",
+		"Ireland", "Italy", "Ivory Coast", "Jamaica", "Japan", "Jordan", "Kenya", "Latvia", "Liechtenstein",
+		"Lithuania", "Luxembourg", "Macao", "Macedonia", "Madagascar", "Malaysia", "Mali", "Malta", "Mauritius",
+		"Mexico", "Moldova", "Montenegro", "Netherlands", "New Zealand", "Nicaragua", "Niger", "Norway", "Panama",
+		"Paraguay", "Peru", "Philippines", "Poland", "Portugal", "Puerto Rico", "Romania", "Russia",
+		"American Samoa", "Senegal", "Singapore", "South Africa", "Spain", "Slovenia", "Sweden", "Switzerland",
+		"Taiwan", "Thailand", "Turkey", "United Arab Emirates", "United Kingdom", "Uruguay",
+		"British Virgin Islands", "Venezuela"};
+	for (std::size_t i = 0; i < sizeof(countries) / sizeof(countries[0]); ++i)
+		texts[52 + i] = countries[i];
+
 	for (int id = 0; id <= 241; ++id)
 	{
 		if (const char* chat = CommunityChatText(id))
