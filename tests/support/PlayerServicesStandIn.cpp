@@ -640,6 +640,7 @@ std::string PlayerServicesStandIn::Answer(const Request& r, bool& known)
 		return ok(m_attention);
 	case 86:
 		return ok(m_gameTrophies);
+	case 63: case 84: case 87: case 90: return AnswerTrophies(r, other ? *other : *me);
 	case 85:
 		m_awarded.push_back(field("t"));
 		return ok();

@@ -83,6 +83,12 @@ public:
 	void SetAvatarPicture(const std::string& bytes);
 	//! The RSS text of request 88.
 	void SetAdvertisement(const std::string& rss);
+	//! A game of the trophy service (requests 63, 87, 90) and its icon's bytes (empty: none).
+	void AddGame(int id, const std::string& name, const std::string& icon);
+	//! Gives the player the game, holding the trophies of these ids of the game's list (86).
+	void HoldTrophies(const std::string& player, int gameId, const std::vector<int>& ids);
+	//! The picture bytes request 84 sends for a trophy (none: an empty reply).
+	void SetTrophyIcon(int trophyId, const std::string& bytes);
 
 private:
 	struct Account
@@ -103,6 +109,8 @@ private:
 	Account* FindAccount(const std::string& name);
 	std::string SessionOfLocked(const std::string& name) const;
 	Account* AccountOfSession(const std::string& session);
+	//! Requests 63, 84, 87 and 90 about the player (the asked-for one, else the signed-in one).
+	std::string AnswerTrophies(const Request& r, const Account& player);
 
 	int m_listen = -1;
 	int m_port = 0;
@@ -124,6 +132,14 @@ private:
 	std::string m_advertisement = "<rss><channel><item><title>Marrowick 2</title><description>Soon</description>"
 		"<link>https://example.invalid/m2</link><fileType>png</fileType><attachment_id>5</attachment_id>"
 		"<width>64</width><height>32</height><times>3</times></item></channel></rss>";
+	struct Game
+	{
+		int id;
+		std::string name, icon;
+	};
+	std::vector<Game> m_games;
+	std::map<std::string, std::map<int, std::vector<int>>> m_held; // player -> game -> trophy ids
+	std::map<int, std::string> m_trophyIcons;
 	int m_nextNumber = 1000, m_nextMessage = 1, m_nextSession = 1, m_stamp = 100;
 };
 

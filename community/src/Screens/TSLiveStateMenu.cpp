@@ -10,6 +10,7 @@
 #include "TSLiveClient.h"
 #include "TSLiveHubStandIns.h"
 #include "TSLiveStateChat.h"
+#include "TSLiveStateTrophy.h"
 #include "TSLiveSaveFiles.h"
 #include "TSLiveSignInData.h"
 #include "TSVondrelChatRoom.h"
@@ -24,7 +25,7 @@ namespace tslive
 TSLiveState* (*TSLiveStateMenu::s_makeFriends)(TSLiveStateHandler*) = &TSLiveStateStandIn::MakeFriends;
 TSLiveState* (*TSLiveStateMenu::s_makeMessages)(TSLiveStateHandler*) = &TSLiveStateStandIn::MakeMessages;
 TSLiveState* (*TSLiveStateMenu::s_makeProfile)(TSLiveStateHandler*) = &TSLiveStateStandIn::MakeProfile;
-TSLiveState* (*TSLiveStateMenu::s_makeTrophies)(TSLiveStateHandler*) = &TSLiveStateStandIn::MakeTrophies;
+TSLiveState* (*TSLiveStateMenu::s_makeTrophies)(TSLiveStateHandler*) = &MakeTrophyScreen;
 namespace
 {
 TSLiveState* MakeChatScreen(TSLiveStateHandler* handler, TSVondrelChatRoom* room)
