@@ -7,7 +7,6 @@
 #include "CTSLiveASprite.h"
 #include "CommunityFormats.h"
 #include "CommunityTestUtil.h"
-#include "PlatformPictures.h"
 #include "PlayerServicesStandIn.h"
 #include "TSLiveHubStandIns.h"
 #include "TSLivePlayerServices.h"
@@ -72,15 +71,11 @@ public:
 	std::vector<CTSLiveImage*> images;
 };
 
-std::string Png(int side, std::uint8_t red)
+std::string Png(int side, unsigned char red)
 {
-	PlatformPicture p;
-	p.width = p.height = side;
-	for (int i = 0; i < side * side; ++i)
-		p.rgba.insert(p.rgba.end(), {red, 20, 30, 255});
-	std::vector<std::uint8_t> bytes;
-	EXPECT_TRUE(Platform_EncodePNG(p, bytes));
-	return std::string(bytes.begin(), bytes.end());
+	const std::string png = standin::PlainPng(side, red, 20, 30);
+	EXPECT_FALSE(png.empty());
+	return png;
 }
 
 std::string Records(int count)

@@ -15,6 +15,9 @@
 namespace standin
 {
 
+//! PNG bytes of a square picture of one colour, for the icons the server hands out.
+std::string PlainPng(int side, unsigned char r, unsigned char g, unsigned char b);
+
 class PlayerServicesStandIn
 {
 public:
@@ -89,6 +92,9 @@ public:
 	void HoldTrophies(const std::string& player, int gameId, const std::vector<int>& ids);
 	//! The picture bytes request 84 sends for a trophy (none: an empty reply).
 	void SetTrophyIcon(int trophyId, const std::string& bytes);
+	//! For local play: two games with plain coloured icons, each player holding some of the
+	//! game's trophies (those of SetGameTrophies), with icons.
+	void AddDemoGames(const std::vector<std::string>& players);
 
 private:
 	struct Account

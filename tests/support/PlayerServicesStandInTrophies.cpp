@@ -3,6 +3,7 @@
 
 #include "PlayerServicesStandIn.h"
 
+#include "PlatformPictures.h"
 #include "TSLiveBase64.h"
 
 #include <cstdlib>
@@ -48,6 +49,17 @@ int NumberOf(const std::string& record, int k)
 }
 } // namespace
 
+std::string PlainPng(int side, unsigned char r, unsigned char g, unsigned char b)
+{
+	PlatformPicture p;
+	p.width = p.height = side;
+	for (int i = 0; i < side * side; ++i)
+		p.rgba.insert(p.rgba.end(), {r, g, b, 255});
+	std::vector<std::uint8_t> png;
+	Platform_EncodePNG(p, png);
+	return std::string(png.begin(), png.end());
+}
+
 void PlayerServicesStandIn::AddGame(int id, const std::string& name, const std::string& icon)
 {
 	std::lock_guard<std::mutex> lock(m_lock);
@@ -64,6 +76,20 @@ void PlayerServicesStandIn::SetTrophyIcon(int trophyId, const std::string& bytes
 {
 	std::lock_guard<std::mutex> lock(m_lock);
 	m_trophyIcons[trophyId] = bytes;
+}
+
+void PlayerServicesStandIn::AddDemoGames(const std::vector<std::string>& players)
+{
+	const auto picture = &PlainPng;
+	AddGame(7, "Marrowick", picture(57, 200, 120, 40));
+	AddGame(8, "Marrowick Duel", picture(57, 40, 120, 200));
+	SetTrophyIcon(1, picture(48, 230, 200, 60));
+	SetTrophyIcon(2, picture(48, 160, 160, 170));
+	for (const std::string& player : players)
+	{
+		HoldTrophies(player, 7, {1, 2});
+		HoldTrophies(player, 8, {1});
+	}
 }
 
 std::string PlayerServicesStandIn::AnswerTrophies(const Request& r, const Account& player)

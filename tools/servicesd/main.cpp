@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 int main(int argc, char** argv)
 {
@@ -24,13 +25,18 @@ int main(int argc, char** argv)
 		std::fprintf(stderr, "servicesd: cannot listen on 127.0.0.1:%d\n", port);
 		return 1;
 	}
+	std::vector<std::string> players;
 	for (int i = first; i < argc; ++i)
 	{
 		const std::string account = argv[i];
 		const std::size_t colon = account.find(':');
 		if (colon != std::string::npos)
+		{
 			server.AddAccount(account.substr(0, colon), account.substr(colon + 1));
+			players.push_back(account.substr(0, colon));
+		}
 	}
+	server.AddDemoGames(players);
 	std::printf("servicesd: serving %s\n", server.Url().c_str());
 	std::fflush(stdout);
 	tools::ServeUntilInterrupted();
