@@ -8,6 +8,7 @@
 #include "CTSLiveFont.h"
 #include "CommunityFormats.h"
 #include "CommunityTestUtil.h"
+#include "ScreenDriving.h"
 #include "LocalChatServer.h"
 #include "PlayerServicesStandIn.h"
 #include "StringManager.h"
@@ -121,34 +122,10 @@ using communitytest::NullGraphics;
 int s_leaderboardCalls = 0;
 
 // A root whose five shared sprites draw each frame as one module that names it.
-class SpriteRoot : public CTSLive
+class SpriteRoot : public communitytest::FrameSpriteRoot
 {
 public:
-	using CTSLive::CTSLive;
-	CTSLiveASprite* GetASprite(int i) override
-	{
-		if (i < 0 || i >= kSprites)
-			return nullptr;
-		if (!sprites[i])
-		{
-			bundle::ClientSpriteDef def;
-			for (int f = 0; f < 300; ++f)
-			{
-				def.modules.push_back({f, i, 1, 1});
-				def.frameModules.push_back({f, 0, 0, 0});
-				def.frames.push_back({f, 1});
-			}
-			for (int a = 0; a < 2; ++a)
-			{
-				def.animFrames.push_back({a, 1, 0, 0, 0});
-				def.anims.push_back({a, 1});
-			}
-			const bundle::Bytes bytes = bundle::WriteClientSprite(def);
-			sprites[i] = std::make_unique<CTSLiveASprite>();
-			sprites[i]->Load(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()), 0);
-		}
-		return sprites[i].get();
-	}
+	using FrameSpriteRoot::FrameSpriteRoot;
 	// Fonts whose glyph g is the module at (g, kFontRow): the text drawn can be read back.
 	CTSLiveFont* GetFont(int i) override
 	{
@@ -177,7 +154,6 @@ public:
 		return fonts[i].get();
 	}
 	static constexpr int kFontRow = 100;
-	std::unique_ptr<CTSLiveASprite> sprites[kSprites];
 	std::unique_ptr<CTSLiveASprite> fontSprite;
 	std::unique_ptr<CTSLiveFont> fonts[kFonts];
 };
@@ -250,23 +226,8 @@ protected:
 		off.write(reinterpret_cast<const char*>(offsets.data()), static_cast<std::streamsize>(offsets.size() * 2));
 	}
 
-	void Frame()
-	{
-		root->Update();
-		std::this_thread::sleep_for(std::chrono::milliseconds(1));
-	}
-	// Frames until done says so (10 s at most).
-	bool RunUntil(const std::function<bool()>& done)
-	{
-		const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-		while (std::chrono::steady_clock::now() < end)
-		{
-			if (done())
-				return true;
-			Frame();
-		}
-		return done();
-	}
+	void Frame() { communitytest::RunFrame(*root); }
+	bool RunUntil(const std::function<bool()>& done) { return communitytest::RunFramesUntil(*root, done); }
 	void RunFrames(int n)
 	{
 		for (int i = 0; i < n; ++i)

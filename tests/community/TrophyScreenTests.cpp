@@ -5,8 +5,8 @@
 #include "CGLImage.h"
 #include "CTSLive.h"
 #include "CTSLiveASprite.h"
-#include "CommunityFormats.h"
 #include "CommunityTestUtil.h"
+#include "ScreenDriving.h"
 #include "PlayerServicesStandIn.h"
 #include "TSLiveHubStandIns.h"
 #include "TSLivePlayerServices.h"
@@ -29,34 +29,12 @@ using standin::PlayerServicesStandIn;
 namespace
 {
 
-// A root whose shared sprites draw frame f of sprite s as the module at (f, s).
-class FrameRoot : public CTSLive
+// A root whose shared sprites draw frame f of sprite s as the module at (f, s), without fonts.
+class FrameRoot : public communitytest::FrameSpriteRoot
 {
 public:
-	using CTSLive::CTSLive;
-	CTSLiveASprite* GetASprite(int i) override
-	{
-		if (i < 0 || i >= kSprites)
-			return nullptr;
-		if (!sprites[i])
-		{
-			bundle::ClientSpriteDef def;
-			for (int f = 0; f < 300; ++f)
-			{
-				def.modules.push_back({f, i, 1, 1});
-				def.frameModules.push_back({f, 0, 0, 0});
-				def.frames.push_back({f, 1});
-			}
-			def.animFrames.push_back({0, 1, 0, 0, 0});
-			def.anims.push_back({0, 1});
-			const bundle::Bytes bytes = bundle::WriteClientSprite(def);
-			sprites[i] = std::make_unique<CTSLiveASprite>();
-			sprites[i]->Load(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()), 0);
-		}
-		return sprites[i].get();
-	}
+	using FrameSpriteRoot::FrameSpriteRoot;
 	CTSLiveFont* GetFont(int) override { return nullptr; }
-	std::unique_ptr<CTSLiveASprite> sprites[kSprites];
 };
 
 // Records which picture each region comes from as well.
@@ -114,22 +92,8 @@ protected:
 		ClientFolders::TearDown();
 	}
 
-	void Frame()
-	{
-		root->Update();
-		std::this_thread::sleep_for(std::chrono::milliseconds(1));
-	}
-	bool RunUntil(const std::function<bool()>& done)
-	{
-		const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-		while (std::chrono::steady_clock::now() < end)
-		{
-			if (done())
-				return true;
-			Frame();
-		}
-		return done();
-	}
+	void Frame() { communitytest::RunFrame(*root); }
+	bool RunUntil(const std::function<bool()>& done) { return communitytest::RunFramesUntil(*root, done); }
 	bool Idle() const { return !services->User().IsBusy(); }
 
 	// Signs in, fetches the player's game list as the hub does, and opens the screen.

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 namespace tslive
 {
@@ -90,6 +91,16 @@ std::unique_ptr<CGLImage> IconFromBytes(const char* data, int length)
 	if (image->GetWidth() <= 0)
 		return nullptr;
 	return image;
+}
+
+std::unique_ptr<CGLImage> KeepIcon(const std::vector<unsigned char>& bytes, const std::string& name)
+{
+	const char* raw = reinterpret_cast<const char*>(bytes.data());
+	std::unique_ptr<CGLImage> icon = IconFromBytes(raw, static_cast<int>(bytes.size()));
+	// Only a picture is kept: bytes that are none would fail every later visit again.
+	if (icon)
+		TSLiveState::SaveFileToLocal(name.c_str(), raw, static_cast<int>(bytes.size()));
+	return icon;
 }
 
 std::unique_ptr<CGLImage> IconFromLocalFile(const std::string& name)
@@ -185,6 +196,17 @@ void TSLiveStateTrophy::UpdateAnimation()
 	TSLiveState::UpdateAnimation();
 }
 
+bool TSLiveStateTrophy::SentFromLoop(const std::function<void()>& send)
+{
+	// A request the service refuses reports its failure at once: the loop goes on with the next
+	// icon instead of the failure handler calling back into it.
+	m_loading = true;
+	m_refused = false;
+	send();
+	m_loading = false;
+	return m_refused;
+}
+
 void TSLiveStateTrophy::LoadGameIcon()
 {
 	TSVondrelUser* user = User();
@@ -200,13 +222,7 @@ void TSLiveStateTrophy::LoadGameIcon()
 			++m_iconIndex;
 			continue;
 		}
-		// A request the service refuses reports its failure at once: the loop goes on with the
-		// next game instead of the failure handler calling back into it.
-		m_loading = true;
-		m_refused = false;
-		user->sendGetGameIcon(game.gameId);
-		m_loading = false;
-		if (!m_refused)
+		if (!SentFromLoop([&] { user->sendGetGameIcon(game.gameId); }))
 			return;
 		++m_iconIndex;
 	}
@@ -233,11 +249,7 @@ void TSLiveStateTrophy::LoadCurTrophyIcon()
 				++m_trophyIconIndex;
 				continue;
 			}
-			m_loading = true;
-			m_refused = false;
-			user->sendGetTrophyIcon(t.id);
-			m_loading = false;
-			if (!m_refused)
+			if (!SentFromLoop([&] { user->sendGetTrophyIcon(t.id); }))
 				return;
 			++m_trophyIconIndex;
 		}
@@ -257,14 +269,9 @@ void TSLiveStateTrophy::OnRequestSuccess(int id, char* data, int length)
 		if (m_iconIndex >= n)
 			return;
 		std::vector<unsigned char> bytes;
+		TSLiveGameInfo& game = m_games[static_cast<std::size_t>(m_iconIndex)];
 		if (DecodeGameIconPayload(data, length, bytes))
-		{
-			TSLiveGameInfo& game = m_games[static_cast<std::size_t>(m_iconIndex)];
-			const char* raw = reinterpret_cast<const char*>(bytes.data());
-			// Only a picture is kept: bytes that are none would fail every later visit again.
-			if ((game.icon = IconFromBytes(raw, static_cast<int>(bytes.size()))))
-				SaveFileToLocal(GameIconFileName(game.gameId).c_str(), raw, static_cast<int>(bytes.size()));
-		}
+			game.icon = KeepIcon(bytes, GameIconFileName(game.gameId));
 		++m_iconIndex;
 		LoadGameIcon();
 		return;
@@ -299,13 +306,9 @@ void TSLiveStateTrophy::OnRequestSuccess(int id, char* data, int length)
 		if (m_trophyIconIndex >= static_cast<int>(held.size()))
 			return;
 		std::vector<unsigned char> bytes;
+		TrophyInfo& t = held[static_cast<std::size_t>(m_trophyIconIndex)];
 		if (length > 0 && TSLiveBase64Decode(data, static_cast<std::size_t>(length), bytes))
-		{
-			TrophyInfo& t = held[static_cast<std::size_t>(m_trophyIconIndex)];
-			const char* raw = reinterpret_cast<const char*>(bytes.data());
-			if ((t.icon = IconFromBytes(raw, static_cast<int>(bytes.size()))))
-				SaveFileToLocal(TrophyIconFileName(t.id).c_str(), raw, static_cast<int>(bytes.size()));
-		}
+			t.icon = KeepIcon(bytes, TrophyIconFileName(t.id));
 		++m_trophyIconIndex;
 		LoadCurTrophyIcon();
 		return;

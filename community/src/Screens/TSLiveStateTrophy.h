@@ -10,6 +10,7 @@
 #include "TSLiveState.h"
 #include "TSLiveTrophyList.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +46,9 @@ std::string GameIconFileName(int gameId);
 std::string TrophyIconFileName(int trophyId);
 //! A picture from PNG bytes, or null when the bytes are no picture.
 std::unique_ptr<CGLImage> IconFromBytes(const char* data, int length);
+//! The picture of downloaded icon bytes, saved under that name in the save folder; null (nothing
+//! saved) when the bytes are no picture.
+std::unique_ptr<CGLImage> KeepIcon(const std::vector<unsigned char>& bytes, const std::string& name);
 //! The picture of the save-folder file of that name, or null when it is missing or no picture.
 std::unique_ptr<CGLImage> IconFromLocalFile(const std::string& name);
 
@@ -94,6 +98,8 @@ public:
 	bool IsChainEnded() const { return m_chainEnded; }
 
 private:
+	//! Sends a request from a fetch loop; true when the service refused it there and then.
+	bool SentFromLoop(const std::function<void()>& send);
 	void LoadGameIcon();
 	void LoadCurTrophyIcon();
 	void PaintCover(int k);
