@@ -1,9 +1,10 @@
 #pragma once
 
 // Shared pieces of the community suites: a fixture that points the client's folders at a fresh
-// temporary folder and resets its process-wide state, and a graphics object that records the
-// regions it would draw instead of drawing them.
+// temporary folder and resets its process-wide state, a graphics object that records the
+// regions it would draw instead of drawing them, and running a client a frame at a time.
 
+#include "CTSLive.h"
 #include "CTSLiveGraphics.h"
 #include "CTSLiveTouchpad.h"
 #include "TSLiveClient.h"
@@ -181,6 +182,19 @@ inline bool RunFramesUntil(const std::function<void()>& frame, const std::functi
 		frame();
 	}
 	return done();
+}
+
+//! One frame of the client, then a millisecond for the servers' threads.
+inline void RunFrame(tslive::CTSLive& root)
+{
+	root.Update();
+	std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+//! Frames of the client until done says so (10 s at most); whether it did.
+inline bool RunFramesUntil(tslive::CTSLive& root, const std::function<bool()>& done)
+{
+	return RunFramesUntil([&] { RunFrame(root); }, done);
 }
 
 } // namespace communitytest

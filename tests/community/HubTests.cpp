@@ -207,13 +207,8 @@ protected:
 			{{24, "%d new"}, {196, "bind %s (%s)"}, {197, "rebind %s (%s)"}});
 	}
 
-	void Frame()
-	{
-		root->Update();
-		std::this_thread::sleep_for(std::chrono::milliseconds(1));
-	}
-	// Frames until done says so (10 s at most).
-	bool RunUntil(const std::function<bool()>& done) { return communitytest::RunFramesUntil([&] { Frame(); }, done); }
+	void Frame() { communitytest::RunFrame(*root); }
+	bool RunUntil(const std::function<bool()>& done) { return communitytest::RunFramesUntil(*root, done); }
 	void RunFrames(int n)
 	{
 		for (int i = 0; i < n; ++i)

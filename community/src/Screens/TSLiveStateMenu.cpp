@@ -11,6 +11,7 @@
 #include "TSLiveHubStandIns.h"
 #include "TSLiveStateFriends.h"
 #include "TSLiveStateChat.h"
+#include "TSLiveStateTrophy.h"
 #include "TSLiveSaveFiles.h"
 #include "TSLiveSignInData.h"
 #include "TSVondrelChatRoom.h"
@@ -25,7 +26,7 @@ namespace tslive
 TSLiveState* (*TSLiveStateMenu::s_makeFriends)(TSLiveStateHandler*) = &TSLiveStateFriends::Make;
 TSLiveState* (*TSLiveStateMenu::s_makeMessages)(TSLiveStateHandler*) = &TSLiveStateStandIn::MakeMessages;
 TSLiveState* (*TSLiveStateMenu::s_makeProfile)(TSLiveStateHandler*) = &TSLiveStateStandIn::MakeProfile;
-TSLiveState* (*TSLiveStateMenu::s_makeTrophies)(TSLiveStateHandler*) = &TSLiveStateStandIn::MakeTrophies;
+TSLiveState* (*TSLiveStateMenu::s_makeTrophies)(TSLiveStateHandler*) = &MakeTrophyScreen;
 namespace
 {
 TSLiveState* MakeChatScreen(TSLiveStateHandler* handler, TSVondrelChatRoom* room)
