@@ -46,6 +46,13 @@ const char* OwnName()
 	TSLivePlayerServices* s = Services();
 	return s ? s->User().getUserName() : "";
 }
+
+// Whether either player's record of a game (null: he has none) holds the trophy.
+bool EitherHolds(const TSLiveGameInfo* mine, const TSLiveGameInfo* theirs, int trophyId)
+{
+	return (mine && TSLiveStateTrophy::HasTheTrophy(mine->trophies, trophyId)) ||
+		(theirs && TSLiveStateTrophy::HasTheTrophy(theirs->trophies, trophyId));
+}
 } // namespace
 
 const TSLiveGameInfo* GetCommonGameInfo(const std::vector<TSLiveGameInfo>& list, int gameId)
@@ -137,7 +144,7 @@ std::vector<const TrophyInfo*> TSLiveStateCompare::HeldTrophies() const
 	for (int k = 0; k < total && k < static_cast<int>(game->trophies.size()); ++k)
 	{
 		const int id = game->trophies[k].id;
-		if ((mine && TSLiveStateTrophy::HasTheTrophy(mine->trophies, id)) || (theirs && TSLiveStateTrophy::HasTheTrophy(theirs->trophies, id)))
+		if (EitherHolds(mine, theirs, id))
 			rows.push_back(&game->trophies[k]);
 	}
 	return rows;
@@ -298,7 +305,7 @@ void TSLiveStateCompare::SortCommonGameList()
 		for (int k = 0; k < m_total[i] && k < static_cast<int>(common.trophies.size()); ++k)
 		{
 			const int id = common.trophies[k].id;
-			if ((mine && TSLiveStateTrophy::HasTheTrophy(mine->trophies, id)) || (theirs && TSLiveStateTrophy::HasTheTrophy(theirs->trophies, id)))
+			if (EitherHolds(mine, theirs, id))
 				++m_held[i];
 		}
 	}
@@ -365,8 +372,7 @@ void TSLiveStateCompare::LoadTrophyIcon()
 	while (m_trophyIcon < total && m_trophyIcon < static_cast<int>(game.trophies.size()))
 	{
 		TrophyInfo& t = game.trophies[m_trophyIcon];
-		const bool held =
-			(mine && TSLiveStateTrophy::HasTheTrophy(mine->trophies, t.id)) || (theirs && TSLiveStateTrophy::HasTheTrophy(theirs->trophies, t.id));
+		const bool held = EitherHolds(mine, theirs, t.id);
 		if (held && !t.icon && !m_failedTrophyIcons.count(t.id))
 			t.icon = IconFromLocalFile(TrophyIconFileName(t.id));
 		if (!held || t.icon || m_failedTrophyIcons.count(t.id) || !s)
