@@ -1,12 +1,14 @@
 #pragma once
 
 // Shared pieces of the community suites: a fixture that points the client's folders at a fresh
-// temporary folder and resets its process-wide state, and a graphics object that records the
-// regions it would draw instead of drawing them.
+// temporary folder and resets its process-wide state, a graphics object that records the
+// regions it would draw instead of drawing them, and running a client a frame at a time.
 
+#include "CTSLive.h"
 #include "CTSLiveGraphics.h"
 #include "CTSLiveTouchpad.h"
 #include "TSLiveClient.h"
+#include "TSLiveState.h"
 #include "TSVondrelObserver.h"
 #include "TSLPlatform.h"
 #include "TestSupport.h"
@@ -173,13 +175,6 @@ inline void WriteNumberedStrings(const std::string& folder, const std::map<int, 
 	off.write(reinterpret_cast<const char*>(offsets.data()), static_cast<std::streamsize>(offsets.size() * 2));
 }
 
-//! One client frame, and a breath for the servers.
-inline void ClientFrame(tslive::CTSLive& root)
-{
-	root.Update();
-	std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
-
 //! Runs frames (frame()) until done says so, 10 s at most; done's last answer.
 inline bool RunFramesUntil(const std::function<void()>& frame, const std::function<bool()>& done)
 {
@@ -193,10 +188,39 @@ inline bool RunFramesUntil(const std::function<void()>& frame, const std::functi
 	return done();
 }
 
-//! Client frames until done says so (10 s at most).
-inline bool RunClientUntil(tslive::CTSLive& root, const std::function<bool()>& done)
+//! One frame of the client, then a millisecond for the servers' threads.
+inline void RunFrame(tslive::CTSLive& root)
 {
-	return RunFramesUntil([&] { ClientFrame(root); }, done);
+	root.Update();
+	std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
+
+//! Frames of the client until done says so (10 s at most); whether it did.
+inline bool RunFramesUntil(tslive::CTSLive& root, const std::function<bool()>& done)
+{
+	return RunFramesUntil([&] { RunFrame(root); }, done);
+}
+
+//! A plain screen standing first on the client's stack in tests that push the screen under test
+//! above it: it clears the screen, shows the base's buttons and does nothing else.
+class PlainScreen : public tslive::TSLiveState
+{
+public:
+	PlainScreen(tslive::TSLiveStateHandler* handler, int state) : TSLiveState(handler, true), m_state(state)
+	{
+		EnableGo(false);
+	}
+	void SwitchState() override {}
+	void Paint() override
+	{
+		m_handler->ClearScreen();
+		TSLiveState::Paint();
+	}
+	int State() override { return m_state; }
+	bool IsProcess() override { return false; }
+
+private:
+	int m_state;
+};
 
 } // namespace communitytest

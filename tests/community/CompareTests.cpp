@@ -1,7 +1,6 @@
 // The comparison of the player's games and trophies with a friend's: a whole client signed in to
 // the stand-in server compares with one friend after another, and each comparison's requests,
-// common games, trophy pages, icon downloads and cache are checked. Also the game-icon reply's
-// layout check.
+// common games, trophy pages, icon downloads and cache are checked.
 
 #include "CTSLive.h"
 #include "CommunityTestUtil.h"
@@ -30,35 +29,6 @@ namespace
 {
 
 const auto Touch = &communitytest::TouchEvent;
-
-TEST(CompareHelpers, GameIconRepliesAreDecodedOnlyInTheirFourFieldLayout)
-{
-	struct Case
-	{
-		std::string payload;
-		bool ok;
-		std::string bytes;
-	} cases[] = {
-		{"d|SGk=|t|ab", true, "Hi"},
-		{"d|SGk=|t|", true, "Hi"},
-		{"", false, ""},
-		{"d|", false, ""},          // short: the length formula would go negative
-		{"d|x", false, ""},
-		{"d|SGk=|t", false, ""},    // three fields
-		{"dd|SGk=|t|ab", false, ""}, // a longer first field moves the picture
-		{"d|SGk=|t|ab|5", false, ""},
-		{"d|S!k=|t|ab", false, ""},  // no Base64
-		{"d||t|ab", false, ""},
-	};
-	for (const Case& c : cases)
-	{
-		std::vector<unsigned char> out;
-		EXPECT_EQ(DecodeGameIconReply(c.payload.c_str(), static_cast<int>(c.payload.size()), out), c.ok) << c.payload;
-		EXPECT_EQ(std::string(out.begin(), out.end()), c.bytes) << c.payload;
-	}
-	std::vector<unsigned char> out;
-	EXPECT_FALSE(DecodeGameIconReply(nullptr, 4, out));
-}
 
 // The screen the client starts on: the friends screen's place under the comparison.
 class FriendPage : public TSLiveState
@@ -112,25 +82,16 @@ protected:
 		ClientFolders::TearDown();
 	}
 
+	// A frame, then frames until done says so (10 s at most).
 	bool Pump(const std::function<bool()>& done)
 	{
-		const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-		while (std::chrono::steady_clock::now() < deadline)
-		{
-			root->Update();
-			if (done())
-				return true;
-			std::this_thread::sleep_for(std::chrono::milliseconds(2));
-		}
-		return false;
+		communitytest::RunFrame(*root);
+		return communitytest::RunFramesUntil(*root, done);
 	}
 	void Frames(int n)
 	{
 		for (int i = 0; i < n; ++i)
-		{
-			root->Update();
-			std::this_thread::sleep_for(std::chrono::milliseconds(2));
-		}
+			communitytest::RunFrame(*root);
 	}
 	int FriendIndex(const char* name)
 	{
@@ -212,7 +173,7 @@ TEST_F(CompareScenario, ComparisonsWithFriendsOneAfterAnother)
 	server.SetGameTrophyList(9, "4^D|5^E");
 	server.SetPlayerTrophies("alice", 7, "1^A^x^10");
 	server.SetPlayerTrophies("bob", 7, "2^B^x^20");
-	server.SetGameIconReply(7, "d|" + standin::PlayerServicesStandIn::Base64Of(png) + "|t|icon");
+	server.SetGameIconReply(7, standin::PlayerServicesStandIn::GameIconReply(png));
 	server.SetGameIconReply(9, "d|"); // too short for a picture
 	server.SetTrophyIcon(1, png);     // trophy 2 has none: an empty reply
 

@@ -13,6 +13,7 @@
 #include "TSLiveBase64.h"
 #include "TSLivePlayerServices.h"
 #include "TSLiveStateChat.h"
+#include "TSLiveStateCompare.h"
 #include "TSLiveStateEdit.h"
 #include "TSLiveStateFriends.h"
 #include "TSLiveStateMenu.h"
@@ -101,12 +102,8 @@ protected:
 	// Texts "s<id>"; the playing status takes the game's name.
 	void WriteStrings() { communitytest::WriteNumberedStrings(dir.path(), {{30, "playing %s"}}); }
 
-	void Frame()
-	{
-		root->Update();
-		std::this_thread::sleep_for(std::chrono::milliseconds(1));
-	}
-	bool RunUntil(const std::function<bool()>& done) { return communitytest::RunFramesUntil([&] { Frame(); }, done); }
+	void Frame() { communitytest::RunFrame(*root); }
+	bool RunUntil(const std::function<bool()>& done) { return communitytest::RunFramesUntil(*root, done); }
 
 	// Signs in (services and chat), fetches the friend list as the hub does and opens the screen
 	// (a picker writing into pick when given); waits for the avatars to settle.
@@ -388,6 +385,19 @@ TEST_F(FriendsScreenTest, ListDetailAndEveryActionAgainstTheServer)
 			[&] {
 				EXPECT_EQ(s_startMode, 3);
 				EXPECT_EQ(s_startName, "Buddy");
+			}},
+		{"the compare item opens the comparison with the friend of the page",
+			[&] {
+				openDetail(kBuddy);
+				detailItem(TSLiveStateFriends::kCompareItem);
+			},
+			kUnchecked, -1, nullptr,
+			[&] {
+				const auto* compare = dynamic_cast<TSLiveStateCompare*>(root->GetCurState());
+				ASSERT_TRUE(compare);
+				EXPECT_EQ(compare->GetFriendName(), "Buddy");
+				ASSERT_TRUE(RunUntil([&] { return LastOf(63) && LastOf(63)->fields.count("n"); }));
+				EXPECT_EQ(LastOf(63)->fields.at("n"), "Buddy");
 			}},
 		{"a picker ignores unconfirmed friends and the add button and hands a tapped name back",
 			[&] {

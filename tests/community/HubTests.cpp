@@ -12,7 +12,6 @@
 #include "LocalChatServer.h"
 #include "PlayerServicesStandIn.h"
 #include "StringManager.h"
-#include "TSLiveHubStandIns.h"
 #include "TSLiveStateChat.h"
 #include "TSLivePlayerServices.h"
 #include "TSLiveSaveFiles.h"
@@ -182,7 +181,7 @@ protected:
 		// The tests sign in through the services themselves: the first screen is a plain one in
 		// place of the login screen, which would take their replies for its own.
 		CTSLive::s_makeFirstScreen = [](TSLiveStateHandler* h) -> TSLiveState* {
-			return new TSLiveStateStandIn(h, TSLiveState::kLogin, "Sign-in");
+			return new communitytest::PlainScreen(h, TSLiveState::kLogin);
 		};
 		TSLiveStateMenu::s_enterLeaderBoard = [] { ++s_leaderboardCalls; };
 		s_leaderboardCalls = 0;
@@ -207,13 +206,8 @@ protected:
 			{{24, "%d new"}, {196, "bind %s (%s)"}, {197, "rebind %s (%s)"}});
 	}
 
-	void Frame()
-	{
-		root->Update();
-		std::this_thread::sleep_for(std::chrono::milliseconds(1));
-	}
-	// Frames until done says so (10 s at most).
-	bool RunUntil(const std::function<bool()>& done) { return communitytest::RunFramesUntil([&] { Frame(); }, done); }
+	void Frame() { communitytest::RunFrame(*root); }
+	bool RunUntil(const std::function<bool()>& done) { return communitytest::RunFramesUntil(*root, done); }
 	void RunFrames(int n)
 	{
 		for (int i = 0; i < n; ++i)

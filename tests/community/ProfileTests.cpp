@@ -10,7 +10,6 @@
 #include "PlatformPictures.h"
 #include "PlayerServicesStandIn.h"
 #include "StringManager.h"
-#include "TSLiveHubStandIns.h"
 #include "TSLivePasswordStore.h"
 #include "TSLivePhotoPicker.h"
 #include "TSLivePlayerServices.h"
@@ -68,7 +67,7 @@ public:
 		Client().strings = &strings;
 		TSLiveState::s_makeServices = &TSLivePlayerServices::Make;
 		CTSLive::s_makeFirstScreen = [](TSLiveStateHandler* h) -> TSLiveState* {
-			return new TSLiveStateStandIn(h, TSLiveState::kLogin, "Sign-in");
+			return new communitytest::PlainScreen(h, TSLiveState::kLogin);
 		};
 	}
 	// A fresh server with the one account, and the client pointed at it.
@@ -95,8 +94,8 @@ public:
 		ClientFolders::TearDown();
 	}
 
-	void Frame() { communitytest::ClientFrame(*root); }
-	bool RunUntil(const std::function<bool()>& done) { return communitytest::RunClientUntil(*root, done); }
+	void Frame() { communitytest::RunFrame(*root); }
+	bool RunUntil(const std::function<bool()>& done) { return communitytest::RunFramesUntil(*root, done); }
 	void RunFrames(int n)
 	{
 		for (int i = 0; i < n; ++i)

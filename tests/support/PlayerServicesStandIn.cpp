@@ -623,8 +623,7 @@ std::string PlayerServicesStandIn::Answer(const Request& r, bool& known)
 	}
 	case 99:
 		return ok(m_attention);
-	case 86: return AnswerGames(r, me->name);
-	case 63: case 84: case 87: case 90: return AnswerGames(r, me->name);
+	case 63: case 84: case 86: case 87: case 90: return AnswerGames(r, me->name);
 	case 85:
 		m_awarded.push_back(field("t"));
 		return ok();

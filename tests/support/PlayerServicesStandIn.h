@@ -15,6 +15,9 @@
 namespace standin
 {
 
+//! PNG bytes of a square picture of one colour, for the icons the server hands out.
+std::string PlainPng(int side, unsigned char r, unsigned char g, unsigned char b);
+
 class PlayerServicesStandIn
 {
 public:
@@ -92,19 +95,25 @@ public:
 	//! The name's current avatar id and stamp (request 81's "a" and "as").
 	std::string AvatarOf(const std::string& name) const;
 
-	// Games, their trophies and icons (PlayerServicesStandInCompare.cpp).
+	// Games, their trophies and icons (PlayerServicesStandInTrophies.cpp). Replies are the records
+	// as given, so tests can hand the client bad ones too.
 	//! A player's game list of request 63: records "id^name^trophy score", '|' between.
 	void SetPlayerGames(const std::string& name, const std::string& records);
 	//! The trophy records a player holds in a game (request 87).
 	void SetPlayerTrophies(const std::string& name, int game, const std::string& records);
-	//! A game's own trophy records (request 86 with that game id; other ids get the default list).
+	//! A game's own trophy records (request 86 with that game id; other ids get SetGameTrophies').
 	void SetGameTrophyList(int game, const std::string& records);
 	//! The reply payload of request 90 for a game, as given (no entry: an empty reply).
 	void SetGameIconReply(int game, const std::string& payload);
-	//! The picture bytes of a trophy's icon (request 84 answers them in Base64).
+	//! The well-formed reply 90 of a game icon: "d|<Base64 picture>|t|icon".
+	static std::string GameIconReply(const std::string& picture);
+	//! The picture bytes of a trophy's icon (request 84 answers them in Base64; none: an empty reply).
 	void SetTrophyIcon(int trophy, const std::string& bytes);
 	//! Base64 as the services send pictures.
 	static std::string Base64Of(const std::string& bytes);
+	//! For local play: two games with plain coloured icons, each player holding some of the
+	//! trophies of SetGameTrophies' list, with icons.
+	void AddDemoGames(const std::vector<std::string>& players);
 
 	// Friends screen helpers (PlayerServicesStandInFriends.cpp).
 	//! Gives the player a session of his own, as a player signed in elsewhere has: listed online.

@@ -1,7 +1,7 @@
 // Runs the stand-in player-services server on 127.0.0.1 for playing the community client
 // locally: `servicesd [port] [name:password ...] [name+name ...]` (port 8180 by default, where the
-// bundle's "oconf.bar" points; "amy+bob" makes the two accounts friends). It serves until
-// interrupted.
+// bundle's "oconf.bar" points; "amy+bob" makes the two accounts friends). Every account gets two
+// demo games holding some trophies, with icons. It serves until interrupted.
 
 #include "PlayerServicesStandIn.h"
 #include "ServeUntilInterrupted.h"
@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 int main(int argc, char** argv)
 {
@@ -25,16 +26,21 @@ int main(int argc, char** argv)
 		std::fprintf(stderr, "servicesd: cannot listen on 127.0.0.1:%d\n", port);
 		return 1;
 	}
+	std::vector<std::string> players;
 	for (int i = first; i < argc; ++i)
 	{
 		const std::string account = argv[i];
 		const std::size_t colon = account.find(':');
 		const std::size_t plus = account.find('+');
 		if (colon != std::string::npos)
+		{
 			server.AddAccount(account.substr(0, colon), account.substr(colon + 1));
+			players.push_back(account.substr(0, colon));
+		}
 		else if (plus != std::string::npos)
 			server.AddFriend(account.substr(0, plus), account.substr(plus + 1), true);
 	}
+	server.AddDemoGames(players);
 	std::printf("servicesd: serving %s\n", server.Url().c_str());
 	std::fflush(stdout);
 	tools::ServeUntilInterrupted();

@@ -9,8 +9,6 @@
 #include "TSLivePlayerServices.h"
 #include "TSLiveSignInData.h"
 
-#include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,19 +16,12 @@
 namespace tslive
 {
 
-TSLiveGameInfo::TSLiveGameInfo() = default;
-TSLiveGameInfo::~TSLiveGameInfo() = default;
-TSLiveGameInfo::TSLiveGameInfo(TSLiveGameInfo&&) noexcept = default;
-TSLiveGameInfo& TSLiveGameInfo::operator=(TSLiveGameInfo&&) noexcept = default;
-
 namespace
 {
 // Requests.
 constexpr int kAskGameList = 63, kAskTrophyIcon = 84, kAskGameTrophies = 86, kAskUserTrophies = 87, kAskGameIcon = 90;
 // Strings.
 constexpr int kErrorTitle = 22, kScoreText = 156, kCountText = 157;
-// The longest icon cache file name.
-constexpr std::size_t kMaxIconName = 19;
 
 // The player's own game list, kept from one comparison to the next for the player it belongs to.
 struct PlayerGames
@@ -56,58 +47,11 @@ const char* OwnName()
 	return s ? s->User().getUserName() : "";
 }
 
-// A game id of the services as a number; ids that are no decimal int become 0.
-int GameId(const char* text)
+// Whether either player's record of a game (null: he has none) holds the trophy.
+bool EitherHolds(const TSLiveGameInfo* mine, const TSLiveGameInfo* theirs, int trophyId)
 {
-	if (!text || !*text)
-		return 0;
-	errno = 0;
-	char* end = nullptr;
-	const long long v = std::strtoll(text, &end, 10);
-	if (errno || *end || v < INT_MIN || v > INT_MAX)
-		return 0;
-	return static_cast<int>(v);
-}
-
-// The cache file of a game's or a trophy's icon; empty when the name would be too long.
-std::string IconFile(const char* kind, int id)
-{
-	char name[32];
-	std::snprintf(name, sizeof name, "%s-%d.png", kind, id);
-	return std::strlen(name) <= kMaxIconName ? std::string(name) : std::string();
-}
-
-// A picture of the bytes, or null when they are no picture.
-std::unique_ptr<CGLImage> Picture(const char* data, int length)
-{
-	if (!data || length <= 0)
-		return nullptr;
-	auto image = std::make_unique<CGLImage>(data, length);
-	if (image->GetWidth() <= 0)
-		return nullptr;
-	return image;
-}
-
-// The icon cached under that file name, or null.
-std::unique_ptr<CGLImage> CachedIcon(const std::string& file)
-{
-	char* data = nullptr;
-	int length = 0;
-	if (file.empty() || !TSLiveState::LoadFileFromLocal(file.c_str(), data, length))
-		return nullptr;
-	std::unique_ptr<CGLImage> image = Picture(data, length);
-	delete[] data;
-	return image;
-}
-
-// Keeps a downloaded icon: the picture, and its bytes in the cache file.
-std::unique_ptr<CGLImage> KeepIcon(const std::vector<unsigned char>& bytes, const std::string& file)
-{
-	const char* data = reinterpret_cast<const char*>(bytes.data());
-	std::unique_ptr<CGLImage> image = Picture(data, static_cast<int>(bytes.size()));
-	if (image && !file.empty())
-		TSLiveState::SaveFileToLocal(file.c_str(), data, static_cast<int>(bytes.size()));
-	return image;
+	return (mine && TSLiveStateTrophy::HasTheTrophy(mine->trophies, trophyId)) ||
+		(theirs && TSLiveStateTrophy::HasTheTrophy(theirs->trophies, trophyId));
 }
 } // namespace
 
@@ -115,7 +59,7 @@ const TSLiveGameInfo* GetCommonGameInfo(const std::vector<TSLiveGameInfo>& list,
 {
 	for (const TSLiveGameInfo& g : list)
 	{
-		if (g.id == gameId)
+		if (g.gameId == gameId)
 			return &g;
 	}
 	return nullptr;
@@ -124,38 +68,6 @@ const TSLiveGameInfo* GetCommonGameInfo(const std::vector<TSLiveGameInfo>& list,
 TSLiveGameInfo* GetCommonGameInfo(std::vector<TSLiveGameInfo>& list, int gameId)
 {
 	return const_cast<TSLiveGameInfo*>(GetCommonGameInfo(static_cast<const std::vector<TSLiveGameInfo>&>(list), gameId));
-}
-
-bool HasTheTrophy(const std::vector<TrophyInfo>& list, int trophyId)
-{
-	for (const TrophyInfo& t : list)
-	{
-		if (t.id == trophyId)
-			return true;
-	}
-	return false;
-}
-
-bool DecodeGameIconReply(const char* data, int length, std::vector<unsigned char>& out)
-{
-	out.clear();
-	if (!data || length <= 0)
-		return false;
-	// The picture runs from the third character over (length - 5 - length of the fourth field)
-	// characters: only right for exactly four fields with a one-character first field. Anything
-	// else (a short or differently laid out reply) is no icon.
-	const std::string payload(data, static_cast<std::size_t>(length));
-	std::vector<std::string> fields;
-	std::size_t start = 0;
-	for (std::size_t bar; (bar = payload.find('|', start)) != std::string::npos; start = bar + 1)
-		fields.push_back(payload.substr(start, bar - start));
-	fields.push_back(payload.substr(start));
-	if (fields.size() != 4 || fields[0].size() != 1)
-		return false;
-	const long long n = static_cast<long long>(length) - 5 - static_cast<long long>(fields[3].size());
-	if (n <= 0 || static_cast<std::size_t>(n) != fields[1].size())
-		return false;
-	return TSLiveBase64Decode(payload.c_str() + 2, static_cast<std::size_t>(n), out) && !out.empty();
 }
 
 TSLiveStateCompare::TSLiveStateCompare(TSLiveStateHandler* handler, const char* friendName, int friendIndex)
@@ -226,13 +138,13 @@ std::vector<const TrophyInfo*> TSLiveStateCompare::HeldTrophies() const
 	const TSLiveGameInfo* game = GetCommonGame(m_openGame);
 	if (!game)
 		return rows;
-	const TSLiveGameInfo* mine = GetCommonGameInfo(OwnGames().games, game->id);
-	const TSLiveGameInfo* theirs = GetCommonGameInfo(m_friendGames, game->id);
+	const TSLiveGameInfo* mine = GetCommonGameInfo(OwnGames().games, game->gameId);
+	const TSLiveGameInfo* theirs = GetCommonGameInfo(m_friendGames, game->gameId);
 	const int total = GetTotal(m_openGame);
 	for (int k = 0; k < total && k < static_cast<int>(game->trophies.size()); ++k)
 	{
 		const int id = game->trophies[k].id;
-		if ((mine && HasTheTrophy(mine->trophies, id)) || (theirs && HasTheTrophy(theirs->trophies, id)))
+		if (EitherHolds(mine, theirs, id))
 			rows.push_back(&game->trophies[k]);
 	}
 	return rows;
@@ -262,21 +174,6 @@ void TSLiveStateCompare::Start()
 		s->User().sendGetUserGameList(nullptr, 0, 0);
 }
 
-std::vector<TSLiveGameInfo> TSLiveStateCompare::GamesOfReply()
-{
-	std::vector<TSLiveGameInfo> games;
-	const TSVondrelUser& user = Services()->User();
-	for (int i = 0; i < user.getNumberUserGameList(); ++i)
-	{
-		TSLiveGameInfo g;
-		g.name = user.getUserGameName(i);
-		g.id = GameId(user.getUserGamePID(i));
-		g.trophyScore = user.getUserGameTrophy(i);
-		games.push_back(std::move(g));
-	}
-	return games;
-}
-
 void TSLiveStateCompare::OnRequestSuccess(int id, char* data, int length)
 {
 	TSLivePlayerServices* s = Services();
@@ -293,21 +190,21 @@ void TSLiveStateCompare::OnRequestSuccess(int id, char* data, int length)
 		PlayerGames& own = OwnGames();
 		if (!own.known)
 		{
-			own.games = GamesOfReply();
+			own.games = GamesOfUserList(Services()->User());
 			own.owner = OwnName();
 			own.known = true;
 			user.sendGetUserGameList(m_friendName.c_str(), 0, 0);
 			break;
 		}
-		m_friendGames = GamesOfReply();
+		m_friendGames = GamesOfUserList(Services()->User());
 		for (const TSLiveGameInfo& g : own.games)
 		{
 			bool listed = false;
 			for (int c : m_commonIds)
-				listed = listed || c == g.id;
+				listed = listed || c == g.gameId;
 			// Ids that are no number would all match as 0: such games are not compared.
-			if (!listed && g.id > 0 && FriendGame(g.id))
-				m_commonIds.push_back(g.id);
+			if (!listed && g.gameId > 0 && FriendGame(g.gameId))
+				m_commonIds.push_back(g.gameId);
 		}
 		m_fetch = 0;
 		if (m_commonIds.empty())
@@ -347,7 +244,7 @@ void TSLiveStateCompare::OnRequestSuccess(int id, char* data, int length)
 		m_common.clear();
 		m_common.resize(static_cast<std::size_t>(n));
 		for (int i = 0; i < n; ++i)
-			m_common[i].id = m_commonIds[i];
+			m_common[i].gameId = m_commonIds[i];
 		m_total.assign(static_cast<std::size_t>(n), 0);
 		user.sendGetGameTrophyList(m_commonIds[0]);
 		break;
@@ -373,10 +270,10 @@ void TSLiveStateCompare::OnRequestSuccess(int id, char* data, int length)
 			break;
 		TSLiveGameInfo& g = m_common[m_fetch];
 		std::vector<unsigned char> bytes;
-		if (DecodeGameIconReply(data, length, bytes))
-			g.icon = KeepIcon(bytes, IconFile("Game", g.id));
+		if (DecodeGameIconPayload(data, length, bytes))
+			g.icon = KeepIcon(bytes, GameIconFileName(g.gameId));
 		if (!g.icon)
-			m_failedGameIcons.insert(g.id);
+			m_failedGameIcons.insert(g.gameId);
 		++m_fetch;
 		LoadGameIcon();
 		break;
@@ -385,7 +282,7 @@ void TSLiveStateCompare::OnRequestSuccess(int id, char* data, int length)
 		std::vector<unsigned char> bytes;
 		std::unique_ptr<CGLImage> icon;
 		if (data && length > 0 && TSLiveBase64Decode(data, static_cast<std::size_t>(length), bytes))
-			icon = KeepIcon(bytes, IconFile("Trophy", m_trophyAsked));
+			icon = KeepIcon(bytes, TrophyIconFileName(m_trophyAsked));
 		TrophyIconDone(std::move(icon));
 		break;
 	}
@@ -401,14 +298,14 @@ void TSLiveStateCompare::SortCommonGameList()
 	for (std::size_t i = 0; i < m_common.size(); ++i)
 	{
 		TSLiveGameInfo& common = m_common[i];
-		const TSLiveGameInfo* mine = PlayerGame(common.id);
-		const TSLiveGameInfo* theirs = FriendGame(common.id);
+		const TSLiveGameInfo* mine = PlayerGame(common.gameId);
+		const TSLiveGameInfo* theirs = FriendGame(common.gameId);
 		if (mine)
 			common.name = mine->name;
 		for (int k = 0; k < m_total[i] && k < static_cast<int>(common.trophies.size()); ++k)
 		{
 			const int id = common.trophies[k].id;
-			if ((mine && HasTheTrophy(mine->trophies, id)) || (theirs && HasTheTrophy(theirs->trophies, id)))
+			if (EitherHolds(mine, theirs, id))
 				++m_held[i];
 		}
 	}
@@ -420,14 +317,14 @@ void TSLiveStateCompare::LoadGameIcon()
 	while (m_fetch < static_cast<int>(m_common.size()))
 	{
 		TSLiveGameInfo& g = m_common[m_fetch];
-		if (!g.icon && !m_failedGameIcons.count(g.id))
-			g.icon = CachedIcon(IconFile("Game", g.id));
-		if (g.icon || m_failedGameIcons.count(g.id) || !s)
+		if (!g.icon && !m_failedGameIcons.count(g.gameId))
+			g.icon = IconFromLocalFile(GameIconFileName(g.gameId));
+		if (g.icon || m_failedGameIcons.count(g.gameId) || !s)
 		{
 			++m_fetch;
 			continue;
 		}
-		s->User().sendGetGameIcon(g.id);
+		s->User().sendGetGameIcon(g.gameId);
 		return;
 	}
 }
@@ -469,16 +366,15 @@ void TSLiveStateCompare::LoadTrophyIcon()
 	if (m_openGame < 0 || m_openGame >= static_cast<int>(m_common.size()))
 		return;
 	TSLiveGameInfo& game = m_common[m_openGame];
-	const TSLiveGameInfo* mine = PlayerGame(game.id);
-	const TSLiveGameInfo* theirs = FriendGame(game.id);
+	const TSLiveGameInfo* mine = PlayerGame(game.gameId);
+	const TSLiveGameInfo* theirs = FriendGame(game.gameId);
 	const int total = m_total[m_openGame];
 	while (m_trophyIcon < total && m_trophyIcon < static_cast<int>(game.trophies.size()))
 	{
 		TrophyInfo& t = game.trophies[m_trophyIcon];
-		const bool held =
-			(mine && HasTheTrophy(mine->trophies, t.id)) || (theirs && HasTheTrophy(theirs->trophies, t.id));
+		const bool held = EitherHolds(mine, theirs, t.id);
 		if (held && !t.icon && !m_failedTrophyIcons.count(t.id))
-			t.icon = CachedIcon(IconFile("Trophy", t.id));
+			t.icon = IconFromLocalFile(TrophyIconFileName(t.id));
 		if (!held || t.icon || m_failedTrophyIcons.count(t.id) || !s)
 		{
 			++m_trophyIcon;
@@ -504,7 +400,7 @@ void TSLiveStateCompare::OnRequestFailure(int id, int code)
 	case kAskGameIcon:
 		// Skipped for good: the screen does not ask for it again.
 		if (m_fetch < static_cast<int>(m_common.size()))
-			m_failedGameIcons.insert(m_common[m_fetch].id);
+			m_failedGameIcons.insert(m_common[m_fetch].gameId);
 		++m_fetch;
 		LoadGameIcon();
 		break;
@@ -810,13 +706,13 @@ void TSLiveStateCompare::PaintCompare()
 		PaintIcon(game.icon.get(), 57, 40.0f / 57.0f, 220, y + 1, 227, y + 10);
 		if (!small)
 			return;
-		const TSLiveGameInfo* mine = PlayerGame(game.id);
-		const TSLiveGameInfo* theirs = FriendGame(game.id);
+		const TSLiveGameInfo* mine = PlayerGame(game.gameId);
+		const TSLiveGameInfo* theirs = FriendGame(game.gameId);
 		char text[32];
-		small->DrawNumber(g, mine ? mine->trophyScore : 0, 82, y + 15, kAnchorHCenter | kAnchorTop);
+		small->DrawNumber(g, mine ? mine->score : 0, 82, y + 15, kAnchorHCenter | kAnchorTop);
 		std::snprintf(text, sizeof text, "%d/%d", mine ? static_cast<int>(mine->trophies.size()) : 0, GetTotal(j));
 		small->DrawString(g, text, 170, y + 15, kAnchorHCenter | kAnchorTop);
-		small->DrawNumber(g, theirs ? theirs->trophyScore : 0, 292, y + 15, kAnchorHCenter | kAnchorTop);
+		small->DrawNumber(g, theirs ? theirs->score : 0, 292, y + 15, kAnchorHCenter | kAnchorTop);
 		std::snprintf(text, sizeof text, "%d/%d", theirs ? static_cast<int>(theirs->trophies.size()) : 0, GetTotal(j));
 		small->DrawString(g, text, 380, y + 15, kAnchorHCenter | kAnchorTop);
 	});
@@ -832,8 +728,8 @@ void TSLiveStateCompare::PaintCompareDetail()
 	CTSLiveASprite* menu = m_handler->GetASprite(1);
 	CTSLiveFont* nameFont = m_handler->GetFont(4);
 	CTSLiveFont* small = m_handler->GetFont(3);
-	const TSLiveGameInfo* mine = PlayerGame(game->id);
-	const TSLiveGameInfo* theirs = FriendGame(game->id);
+	const TSLiveGameInfo* mine = PlayerGame(game->gameId);
+	const TSLiveGameInfo* theirs = FriendGame(game->gameId);
 
 	PaintIcon(game->icon.get(), 57, 74.0f / 57.0f, 50, 45, 57, 50);
 	if (nameFont)
@@ -850,7 +746,7 @@ void TSLiveStateCompare::PaintCompareDetail()
 		const int xs[] = {290, 390};
 		for (int p = 0; p < 2; ++p)
 		{
-			small->DrawNumber(g, players[p] ? players[p]->trophyScore : 0, xs[p], 95, kAnchorHCenter | kAnchorBottom);
+			small->DrawNumber(g, players[p] ? players[p]->score : 0, xs[p], 95, kAnchorHCenter | kAnchorBottom);
 			char text[32];
 			std::snprintf(text, sizeof text, "%d/%d", players[p] ? static_cast<int>(players[p]->trophies.size()) : 0,
 				GetTotal(m_openGame));
@@ -864,8 +760,8 @@ void TSLiveStateCompare::PaintCompareDetail()
 		PaintIcon(t.icon.get(), 48, 40.0f / 48.0f, 70, y + 1, 77, y + 10);
 		if (!menu)
 			return;
-		menu->PaintFrame(g, mine && HasTheTrophy(mine->trophies, t.id) ? 212 : 213, 270, y + 5, 0);
-		menu->PaintFrame(g, theirs && HasTheTrophy(theirs->trophies, t.id) ? 212 : 213, 370, y + 5, 0);
+		menu->PaintFrame(g, mine && TSLiveStateTrophy::HasTheTrophy(mine->trophies, t.id) ? 212 : 213, 270, y + 5, 0);
+		menu->PaintFrame(g, theirs && TSLiveStateTrophy::HasTheTrophy(theirs->trophies, t.id) ? 212 : 213, 370, y + 5, 0);
 	});
 }
 

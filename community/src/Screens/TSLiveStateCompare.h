@@ -5,11 +5,12 @@
 // its trophies each of them holds. The screen gathers the lists (the player's own game list once,
 // the friend's, each player's trophies in every common game, then the games' full trophy lists),
 // then shows the common games; a tap on a game opens its trophies. Game and trophy icons are
-// fetched one at a time after the data and kept in the save folder ("Game-<id>.png",
-// "Trophy-<id>.png"), where later comparisons read them. Back, or a failed request once its box
+// fetched one at a time after the data and kept in the save folder (the trophies screen's
+// icon files), where later comparisons read them. Back, or a failed request once its box
 // is dismissed, returns to the friend's page.
 
 #include "TSLiveState.h"
+#include "TSLiveStateTrophy.h"
 #include "TSLiveTrophyList.h"
 
 #include <functional>
@@ -23,32 +24,12 @@ namespace tslive
 
 class CGLImage;
 
-//! One game of a player's list, or of the common games: the name, the id, the player's trophy
-//! score in it, its icon (null until fetched) and a trophy list (the player's held trophies, or for
-//! a common game all of the game's trophies).
-struct TSLiveGameInfo
-{
-	std::string name;
-	int id = 0;
-	int trophyScore = 0;
-	std::unique_ptr<CGLImage> icon;
-	std::vector<TrophyInfo> trophies;
-
-	TSLiveGameInfo();
-	~TSLiveGameInfo();
-	TSLiveGameInfo(TSLiveGameInfo&&) noexcept;
-	TSLiveGameInfo& operator=(TSLiveGameInfo&&) noexcept;
-};
+// Games are TSLiveGameInfo records of the trophies screen: a player's list holds the player's
+// trophy score and held trophies; a common game holds all of the game's trophies.
 
 //! The record of that game id in the list, or null.
 const TSLiveGameInfo* GetCommonGameInfo(const std::vector<TSLiveGameInfo>& list, int gameId);
 TSLiveGameInfo* GetCommonGameInfo(std::vector<TSLiveGameInfo>& list, int gameId);
-//! Whether the list holds that trophy id.
-bool HasTheTrophy(const std::vector<TrophyInfo>& list, int trophyId);
-//! The Base64 picture of a game-icon reply "<c>|<Base64>|<c>|<text>" decoded into out; false (out
-//! empty) when the reply has another layout or the picture is no valid Base64.
-bool DecodeGameIconReply(const char* data, int length, std::vector<unsigned char>& out);
-
 class TSLiveStateCompare : public TSLiveState
 {
 public:
@@ -114,7 +95,6 @@ private:
 	void Fail(int code);
 	TSLiveGameInfo* PlayerGame(int id);
 	TSLiveGameInfo* FriendGame(int id);
-	std::vector<TSLiveGameInfo> GamesOfReply();
 	void SortCommonGameList();
 	void LoadGameIcon();
 	void LoadTrophyIcon();

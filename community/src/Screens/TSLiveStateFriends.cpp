@@ -11,6 +11,7 @@
 #include "TSLiveSignInData.h"
 #include "TSLivePlayerServices.h"
 #include "TSLiveStateChat.h"
+#include "TSLiveStateCompare.h"
 #include "TSLiveStateEdit.h"
 #include "TSLiveStateLogin.h"
 #include "TSLiveStateMessage.h"
@@ -33,7 +34,7 @@ TSLiveState* MakeChatScreen(TSLiveStateHandler* handler, TSVondrelChatRoom* room
 }
 } // namespace
 
-TSLiveState* (*TSLiveStateFriends::s_makeCompare)(TSLiveStateHandler*, const char*) = nullptr;
+TSLiveState* (*TSLiveStateFriends::s_makeCompare)(TSLiveStateHandler*, const char*, int) = &TSLiveStateCompare::Make;
 namespace
 {
 TSLiveState* MakeMessageTo(TSLiveStateHandler* handler, const char* recipient)
@@ -181,7 +182,11 @@ TSLiveStateFriends::TSLiveStateFriends(TSLiveStateHandler* handler, char* pick)
 	ChangeFriendCount(friends ? friends->GetFriendsCount() : 0);
 }
 
-TSLiveStateFriends::~TSLiveStateFriends() = default;
+// The player's game list the comparisons share lives as long as the friends screen.
+TSLiveStateFriends::~TSLiveStateFriends()
+{
+	TSLiveStateCompare::ForgetPlayerGames();
+}
 
 TSLiveState* TSLiveStateFriends::MakePicker(TSLiveStateHandler* handler, char* picked)
 {
@@ -459,7 +464,7 @@ void TSLiveStateFriends::OnMenuItemClicked(int id)
 		return;
 	}
 	case kCompareItem: {
-		TSLiveState* screen = s_makeCompare ? s_makeCompare(m_handler, DetailName().c_str()) : nullptr;
+		TSLiveState* screen = s_makeCompare ? s_makeCompare(m_handler, DetailName().c_str(), m_detailFriend) : nullptr;
 		if (screen && !m_handler->PushTSLiveState(screen))
 			delete screen;
 		return;

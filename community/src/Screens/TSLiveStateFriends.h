@@ -88,8 +88,9 @@ public:
 	void PaintList();
 	void PaintDetail();
 
-	//! Opens the game and trophy comparison with the friend (null: there is none to open).
-	static TSLiveState* (*s_makeCompare)(TSLiveStateHandler* handler, const char* friendName);
+	//! Opens the game and trophy comparison with the friend at that index of the friends service's
+	//! list (TSLiveStateCompare::Make; null: there is none to open).
+	static TSLiveState* (*s_makeCompare)(TSLiveStateHandler* handler, const char* friendName, int friendIndex);
 	//! Opens the messages screen writing to the friend (null: none).
 	static TSLiveState* (*s_makeMessage)(TSLiveStateHandler* handler, const char* recipient);
 	//! Opens the chat screen on a room (null: none; the room is then left).

@@ -24,7 +24,7 @@
 namespace tslive
 {
 
-// The hub stand-in until the hub screen comes.
+// The hub, the screen a finished sign-in opens.
 namespace
 {
 TSLiveState* MakeHub(TSLiveStateHandler* handler)

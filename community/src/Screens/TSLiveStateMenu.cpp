@@ -8,12 +8,12 @@
 #include "StringManager.h"
 #include "TSLivePlayerServices.h"
 #include "TSLiveClient.h"
-#include "TSLiveHubStandIns.h"
 #include "TSLiveStateFriends.h"
 #include "TSLiveStateChat.h"
 #include "TSLiveStateMessage.h"
 
 #include "TSLiveStateProfile.h"
+#include "TSLiveStateTrophy.h"
 #include "TSLiveSaveFiles.h"
 #include "TSLiveSignInData.h"
 #include "TSVondrelChatRoom.h"
@@ -28,7 +28,7 @@ namespace tslive
 TSLiveState* (*TSLiveStateMenu::s_makeFriends)(TSLiveStateHandler*) = &TSLiveStateFriends::Make;
 TSLiveState* (*TSLiveStateMenu::s_makeMessages)(TSLiveStateHandler*) = &TSLiveStateMessage::Make;
 TSLiveState* (*TSLiveStateMenu::s_makeProfile)(TSLiveStateHandler*) = &TSLiveStateProfile::Make;
-TSLiveState* (*TSLiveStateMenu::s_makeTrophies)(TSLiveStateHandler*) = &TSLiveStateStandIn::MakeTrophies;
+TSLiveState* (*TSLiveStateMenu::s_makeTrophies)(TSLiveStateHandler*) = &MakeTrophyScreen;
 namespace
 {
 TSLiveState* MakeChatScreen(TSLiveStateHandler* handler, TSVondrelChatRoom* room)

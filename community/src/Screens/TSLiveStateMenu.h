@@ -91,7 +91,7 @@ public:
 	static constexpr _TouchRect kTextArea{194, 153, 230, 60};
 	static constexpr _TouchRect kStarsArea{130, 65, 120, 35};
 
-	// The screens the hub opens; the stand-ins until the real screens set their own makers.
+	// The screens the hub opens (tests put their own in).
 	static TSLiveState* (*s_makeFriends)(TSLiveStateHandler* handler);
 	static TSLiveState* (*s_makeMessages)(TSLiveStateHandler* handler);
 	static TSLiveState* (*s_makeProfile)(TSLiveStateHandler* handler);

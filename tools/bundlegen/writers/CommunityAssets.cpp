@@ -147,9 +147,10 @@ std::vector<std::string> ClientStringTexts(const std::string& language)
 		std::string text = language + " " + std::to_string(id);
 		if (id % 40 == 7)
 			text += "|" + language + " " + std::to_string(id) + "b";
-		if (const char* login = language == "EN" ? CommunityLoginText(id) : nullptr)
+		// The login and messages screens' words, English in every language for now.
+		if (const char* login = CommunityLoginText(id))
 			text = login;
-		if (const char* mail = language == "EN" ? CommunityMessageText(id) : nullptr)
+		if (const char* mail = CommunityMessageText(id))
 			text = mail;
 		texts.push_back(text);
 	}

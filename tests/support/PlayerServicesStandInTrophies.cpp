@@ -1,11 +1,12 @@
-// The stand-in server's games: each player's game list, the trophies a player holds in a game, a
-// game's own trophy list, and the icons of games and trophies.
+// The stand-in's trophy service: each player's game list, the trophies a player holds in a game, a
+// game's own trophy list, and the icons of games and trophies. Replies are the records as given.
 
 #include "PlayerServicesStandIn.h"
 
-#include <algorithm>
+#include "PlatformPictures.h"
+#include "TSLiveBase64.h"
+
 #include <cctype>
-#include <cstdint>
 #include <cstdlib>
 
 namespace standin
@@ -21,20 +22,25 @@ std::string LowerName(std::string s)
 }
 } // namespace
 
+std::string PlainPng(int side, unsigned char r, unsigned char g, unsigned char b)
+{
+	PlatformPicture p;
+	p.width = p.height = side;
+	for (int i = 0; i < side * side; ++i)
+		p.rgba.insert(p.rgba.end(), {r, g, b, 255});
+	std::vector<std::uint8_t> png;
+	Platform_EncodePNG(p, png);
+	return std::string(png.begin(), png.end());
+}
+
 std::string PlayerServicesStandIn::Base64Of(const std::string& bytes)
 {
-	static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-	std::string out;
-	for (std::size_t i = 0; i < bytes.size(); i += 3)
-	{
-		const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
-		std::uint32_t v = 0;
-		for (std::size_t k = 0; k < 3; ++k)
-			v = (v << 8) | (k < n ? static_cast<unsigned char>(bytes[i + k]) : 0u);
-		for (std::size_t k = 0; k < 4; ++k)
-			out += k <= n ? alphabet[(v >> (18 - 6 * k)) & 63] : '=';
-	}
-	return out;
+	return tslive::TSLiveBase64Encode(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+}
+
+std::string PlayerServicesStandIn::GameIconReply(const std::string& picture)
+{
+	return "d|" + Base64Of(picture) + "|t|icon";
 }
 
 void PlayerServicesStandIn::SetPlayerGames(const std::string& name, const std::string& records)
@@ -65,6 +71,27 @@ void PlayerServicesStandIn::SetTrophyIcon(int trophy, const std::string& bytes)
 {
 	std::lock_guard<std::mutex> lock(m_lock);
 	m_trophyIcons[trophy] = bytes;
+}
+
+void PlayerServicesStandIn::AddDemoGames(const std::vector<std::string>& players)
+{
+	SetGameIconReply(7, GameIconReply(PlainPng(57, 200, 120, 40)));
+	SetGameIconReply(8, GameIconReply(PlainPng(57, 40, 120, 200)));
+	SetTrophyIcon(1, PlainPng(48, 230, 200, 60));
+	SetTrophyIcon(2, PlainPng(48, 160, 160, 170));
+	std::string all;
+	{
+		std::lock_guard<std::mutex> lock(m_lock);
+		all = m_gameTrophies;
+	}
+	// Both games' trophies are the default list, whose first two trophies are worth 10 and 20:
+	// every player holds both in the first game and the first in the second.
+	for (const std::string& player : players)
+	{
+		SetPlayerGames(player, "7^Marrowick^30|8^Marrowick Duel^10");
+		SetPlayerTrophies(player, 7, all);
+		SetPlayerTrophies(player, 8, all.substr(0, all.find('|')));
+	}
 }
 
 // Called with the lock held, after the session was checked; a name ("n") names a known player.
@@ -99,12 +126,10 @@ std::string PlayerServicesStandIn::AnswerGames(const Request& r, const std::stri
 		const auto it = m_gameIconReplies.find(p);
 		return ok(it == m_gameIconReplies.end() ? std::string() : it->second);
 	}
-	case 84: {
+	default: { // 84
 		const auto it = m_trophyIcons.find(std::atoi(field("t").c_str()));
 		return ok(it == m_trophyIcons.end() ? std::string() : Base64Of(it->second));
 	}
-	default:
-		return ok(std::string());
 	}
 }
 
