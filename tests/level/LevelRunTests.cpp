@@ -586,9 +586,12 @@ TEST(LevelRun, TheEndingSampleRunsTheSceneThroughTheCreditsToTheLevelEnd)
 		EXPECT_TRUE(mwtest::FileExists(dir.file(std::string("shots/frame_") + frame + ".png"))) << frame;
 }
 
-// The raven's duel and the laboratory run to their level ends: each passes its checkpoint, leaves
-// through the level end as a win and reaches the summary, the hero never dying on the way. A level
-// end out of reach, or a hero stopped before it, leaves the trace short of the end.
+// The raven's duel and the laboratory run to their ends, the hero never dying on the way. The duel
+// has no level end to walk into: entered from level select the raven has one hit point, the lash
+// on the stunned raven takes it, and the defeat (achievement 2) ends the level as a win toward the
+// level after the race, space_1 (the level the game counts as played before, 1, plus one). The
+// laboratory passes its checkpoint and leaves through its level end. A raven that never falls, or
+// a hero stopped before the end, leaves the trace short of it.
 TEST(LevelRun, TheDuelAndLaboratorySamplesRunToTheLevelEnd)
 {
 	struct Case
@@ -600,9 +603,10 @@ TEST(LevelRun, TheDuelAndLaboratorySamplesRunToTheLevelEnd)
 	};
 	const Case cases[] = {
 		{"zazuded", "duel_end.txt",
-			{"level: 0 entered", "level: checkpoint 1 reached by player 0 at (1200, 1200)", "level: ends toward level 1 (won",
-				"level: saved the heroes for the next part of the main level", "level: next game state 8 (summary)"},
-			"000400"},
+			{"level: 0 entered", "level: raven boss 200 whipped while stunned, 0 hit points left",
+				"level: raven boss 200 defeated: achievement 2, on to level 2", "level: ends toward level 2 (won)",
+				"level: saved the finished main level", "level: next game state 8 (summary)", "level: 2 entered"},
+			"001000"},
 		{"lab_01", "lab_end.txt",
 			{"level: 9 entered", "level: checkpoint 1 reached by player 0 at (2200, 1400)", "level: ends toward level 10 (won",
 				"level: saved the finished main level", "level: next game state 8 (summary)"},
