@@ -2,6 +2,7 @@
 
 #include "ActorFamily.h"
 #include "CWeaponInfo.h"
+#include "DebugFlags.h"
 #include "CWormBase.h"
 #include "GSLevel.h"
 #include "GameClock.h"
@@ -107,8 +108,10 @@ void CShadow::CheckAttack()
 	if (!HasAttacker())
 		return;
 	SetHP(GetHP() - GetAttackerInfo(0).m_damage);
+	level_trace("level: shadow %d hit at (%d, %d), %d hit points left\n", m_ID, static_cast<int>(m_posX), static_cast<int>(m_posY), GetHP());
 	if (!IsDead())
 		return;
+	level_trace("level: shadow %d killed at (%d, %d)\n", m_ID, static_cast<int>(m_posX), static_cast<int>(m_posY));
 	m_bDisabled = true;
 	stopSound("SFX/BIGMON2");
 	playSound("SFX/BLACKMONSTER", true);

@@ -5,6 +5,7 @@
 #include "CWorm.h"
 #include "CWormBase.h"
 #include "CWormStates.h"
+#include "DebugFlags.h"
 #include "GSLevel.h"
 #include "Game.h"
 #include "GameClock.h"
@@ -86,6 +87,7 @@ CState* ToFlee(CStateMachine* machine)
 	if (!boss->HasAttacker() || boss->GetAttackerInfo(0).m_kind != 0)
 		return nullptr;
 	boss->SetHP(boss->GetHP() - 1);
+	level_trace("level: raven boss %d whipped while stunned, %d hit points left\n", boss->m_ID, boss->GetHP());
 	return CZazudedFlee::GetSingletonPtr();
 }
 
@@ -623,6 +625,8 @@ void CZazudedFlee::Update(CStateMachine* machine)
 		if (boss->m_nFleeTime > 2000 && !boss->m_bDisabled)
 		{
 			boss->m_bDisabled = true;
+			level_trace("level: raven boss %d defeated: achievement %d, on to level %d\n", boss->m_ID,
+				CZazuded::ACHIEVEMENT, Game::m_preLevelId + 1);
 			Game::SaveGameAchievement(0, CZazuded::ACHIEVEMENT, Game::m_preLevelId + 1, -1, true, false);
 		}
 	}

@@ -394,8 +394,9 @@ void GSLevel::EndLevel(int nextLevelId, int endValue, bool won)
 			return;
 		}
 	}
-	// The level-end trigger asks again every frame a hero stands in it: one trace line.
-	const bool news = !m_bLevelEnded && m_endValue != endValue;
+	// The level-end trigger asks again every frame a hero stands in it: one trace line. An end
+	// without a fly-away (-1, the value m_endValue starts with) is news until the level has ended.
+	const bool news = !m_bLevelEnded && (endValue == -1 || m_endValue != endValue);
 	StopAllSounds();
 	Game::FlushAchieveData();
 	m_bLevelWon = won;

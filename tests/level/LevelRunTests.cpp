@@ -586,9 +586,12 @@ TEST(LevelRun, TheEndingSampleRunsTheSceneThroughTheCreditsToTheLevelEnd)
 		EXPECT_TRUE(mwtest::FileExists(dir.file(std::string("shots/frame_") + frame + ".png"))) << frame;
 }
 
-// The raven's duel and the laboratory run to their level ends: each passes its checkpoint, leaves
-// through the level end as a win and reaches the summary, the hero never dying on the way. A level
-// end out of reach, or a hero stopped before it, leaves the trace short of the end.
+// The raven's duel and the laboratory run to their ends, the hero never dying on the way. The duel
+// has no level end to walk into: entered from level select the raven has one hit point, the lash
+// on the stunned raven takes it, and the defeat (achievement 2) ends the level as a win toward the
+// level after the race, space_1 (the level the game counts as played before, 1, plus one). The
+// laboratory passes its checkpoint and leaves through its level end. A raven that never falls, or
+// a hero stopped before the end, leaves the trace short of it.
 TEST(LevelRun, TheDuelAndLaboratorySamplesRunToTheLevelEnd)
 {
 	struct Case
@@ -600,9 +603,10 @@ TEST(LevelRun, TheDuelAndLaboratorySamplesRunToTheLevelEnd)
 	};
 	const Case cases[] = {
 		{"zazuded", "duel_end.txt",
-			{"level: 0 entered", "level: checkpoint 1 reached by player 0 at (1200, 1200)", "level: ends toward level 1 (won",
-				"level: saved the heroes for the next part of the main level", "level: next game state 8 (summary)"},
-			"000400"},
+			{"level: 0 entered", "level: raven boss 200 whipped while stunned, 0 hit points left",
+				"level: raven boss 200 defeated: achievement 2, on to level 2", "level: ends toward level 2 (won)",
+				"level: saved the finished main level", "level: next game state 8 (summary)", "level: 2 entered"},
+			"001000"},
 		{"lab_01", "lab_end.txt",
 			{"level: 9 entered", "level: checkpoint 1 reached by player 0 at (2200, 1400)", "level: ends toward level 10 (won",
 				"level: saved the finished main level", "level: next game state 8 (summary)"},
@@ -665,16 +669,33 @@ TEST(LevelRun, TheOddJobsSampleWalksPastTheHerculesToTheLevelEnd)
 		EXPECT_TRUE(mwtest::FileExists(dir.file(std::string("shots/frame_") + frame + ".png"))) << frame;
 }
 
-// The chunk's scrapyard: the boss trigger wakes the chunk, the hero whips the crane's first box
-// along the floor a roll at a time onto the spring, and the spring throws it onto the chunk, which
-// loses a box's worth of hit points. A box that stops short of the spring, a spring that never
-// throws, or a chunk the box passes through stops the trace.
-TEST(LevelRun, TheChunkSampleWhipsTheBoxOntoTheSpringAndHitsTheChunk)
+// The chunk's scrapyard: the shadow on the way in follows the hero, so jumping lashes beat it
+// first (four hits of ten); then the boss trigger wakes the chunk, the hero whips the crane's first
+// box along the floor a roll at a time onto the spring, and the spring throws it onto the chunk,
+// which loses a box's worth of hit points. Six more rounds follow the chunk's patrol: the trump
+// whipped away sends the magnet home for the next box, which reaches the spring just as the chunk
+// is back at its right end; from 50 hit points on the chunk spits without pause and the hero waits
+// out of the fishes' reach. A shadow the lashes miss, a box that stops short of the spring, a
+// spring that never throws, a chunk the box passes through, a trump left lying or a magnet that
+// never comes back with a box stops the trace.
+TEST(LevelRun, TheChunkSampleBeatsTheShadowAndThrowsSevenBoxesOntoTheChunk)
 {
 	mwtest::TempDir dir;
 	const shelltest::RunResult run = RunSample("chunkArena", "chunk.txt", dir,
-		{"level: 12 entered", "level: boss trigger 1 wakes actor 300", "level: chunk 300's box knocked at (15999, 1792)",
-			"level: chunk 300's box knocked at (16468, 1792)", "level: chunk 300's spring throws the box at (16510, 1740)",
-			"level: chunk 300 hit by a box, 90 hit points left"});
+		{"level: 12 entered", "level: shadow 301 hit at (14068, 1616), 30 hit points left",
+			"level: shadow 301 hit at (14061, 1603), 0 hit points left", "level: shadow 301 killed at (14061, 1603)",
+			"level: boss trigger 1 wakes actor 300", "level: chunk 300's box knocked at (15995, 1792)",
+			"level: chunk 300's box knocked at (16463, 1792)", "level: chunk 300's spring throws the box at (16510, 1740)",
+			"level: chunk 300 hit by a box, 90 hit points left", "level: chunk 300 hit by a box, 80 hit points left",
+			"level: chunk 300 hit by a box, 70 hit points left", "level: chunk 300 hit by a box, 60 hit points left",
+			"level: chunk 300 hit by a box, 50 hit points left", "level: chunk 300's box knocked at (15995, 1792)",
+			"level: chunk 300's box knocked at (16463, 1792)", "level: chunk 300's spring throws the box at (16510, 1740)",
+			"level: chunk 300 hit by a box, 40 hit points left", "level: chunk 300's box knocked at (15995, 1792)",
+			"level: chunk 300's box knocked at (16463, 1792)", "level: chunk 300's spring throws the box at (16510, 1740)",
+			"level: chunk 300 hit by a box, 30 hit points left", "level: HUD 0 shows 49% hit points"});
 	EXPECT_EQ(run.output.find("died at"), std::string::npos) << run.output;
+	EXPECT_EQ(run.output.find("shadow 301 killed", run.output.find("shadow 301 killed") + 1), std::string::npos)
+		<< "a dead shadow is hit no more";
+	for (const char* frame : {"000170", "000680", "001890", "004870", "006310"})
+		EXPECT_TRUE(mwtest::FileExists(dir.file(std::string("shots/frame_") + frame + ".png"))) << frame;
 }

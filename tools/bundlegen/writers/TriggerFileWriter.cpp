@@ -228,6 +228,10 @@ std::vector<std::pair<std::string, std::string> > BundleTriggerFiles()
 		else if (name == escort::kName)
 			// Duzi ends the escort when he steps out of the exit door: no level end to walk into.
 			triggers = {};
+		else if (name == "zazuded")
+			// The duel ends with the raven's defeat, which moves the game on by itself: no level
+			// end to walk past the raven into.
+			triggers = {};
 		else if (name == intestine::kName)
 			triggers = IntestineLevelTriggers();
 		else if (name == hazard::kName)
