@@ -339,6 +339,7 @@ TEST_F(Packs, StringTables)
 		std::vector<std::string> texts = bundle::ClientStringTexts(lang);
 		texts[0] = std::string(lang) + " first";
 		texts[1] = "two|lines";
+		texts[241] = std::string(lang) + " last";
 		bundle::Bytes off, bin;
 		bundle::WriteStringTable(texts, off, bin);
 		writer.Add(std::string(lang) + ".off", off);
@@ -359,7 +360,7 @@ TEST_F(Packs, StringTables)
 	EXPECT_STREQ(GetString(0, 0), "EN first");
 	EXPECT_STREQ(GetString(0, 1), "EN first");
 	EXPECT_STREQ(GetString(1, 5), "two\nlines");
-	EXPECT_STREQ(GetString(241, 3), "FR 241");
+	EXPECT_STREQ(GetString(241, 3), "FR last");
 	EXPECT_STREQ(GetString(242), "?");
 	EXPECT_STREQ(GetString(-1), "?");
 	EXPECT_EQ(strings.getCount(4), 242);
