@@ -188,6 +188,16 @@ inline bool RunFramesUntil(const std::function<void()>& frame, const std::functi
 	return done();
 }
 
+//! Writes the client's configuration (oconf.bar) to file: the stand-in services' lines, then the
+//! chat server's address, domains and certificate.
+template <class Services, class ChatServer>
+void WriteChatConfig(const std::string& file, const Services& services, const ChatServer& chat)
+{
+	std::ofstream(file) << services.ConfigText() << "ChatServer:" << chat.Address()
+						<< "\nChatDomian:" << ChatServer::kDomain << "\nChatRoomDomian:" << ChatServer::kRoomDomain
+						<< "\nCAFile:" << chat.CAFile() << "\n";
+}
+
 //! One frame of the client, then a millisecond for the servers' threads.
 inline void RunFrame(tslive::CTSLive& root)
 {

@@ -72,10 +72,7 @@ protected:
 			server.AddAccount(other, "pw");
 		ResetFriends();
 		server.SetAvatarPicture("picture bytes");
-		std::ofstream(dir.file("oconf.bar")) << server.ConfigText() << "ChatServer:" << chat->Address()
-											 << "\nChatDomian:" << mwtest::LocalChatServer::kDomain
-											 << "\nChatRoomDomian:" << mwtest::LocalChatServer::kRoomDomain
-											 << "\nCAFile:" << chat->CAFile() << "\n";
+		communitytest::WriteChatConfig(dir.file("oconf.bar"), server, *chat);
 		WriteStrings();
 		strings.load();
 		Client().strings = &strings;

@@ -170,10 +170,7 @@ protected:
 			std::vector<std::pair<std::string, std::string>>{{"hubby", kPassword}}, true);
 		ASSERT_TRUE(chat->Running()) << chat->Error();
 		server.AddAccount(kName, kPassword);
-		std::ofstream(dir.file("oconf.bar")) << server.ConfigText() << "ChatServer:" << chat->Address()
-											 << "\nChatDomian:" << mwtest::LocalChatServer::kDomain
-											 << "\nChatRoomDomian:" << mwtest::LocalChatServer::kRoomDomain
-											 << "\nCAFile:" << chat->CAFile() << "\n";
+		communitytest::WriteChatConfig(dir.file("oconf.bar"), server, *chat);
 		WriteStrings();
 		strings.load();
 		Client().strings = &strings;

@@ -76,10 +76,7 @@ public:
 		server = std::make_unique<PlayerServicesStandIn>();
 		server->AddAccount(kName, kPassword);
 		server->SetAvatarPicture(Png(64, 64));
-		std::ofstream(dir.file("oconf.bar")) << server->ConfigText() << "ChatServer:" << chat->Address()
-											 << "\nChatDomian:" << mwtest::LocalChatServer::kDomain
-											 << "\nChatRoomDomian:" << mwtest::LocalChatServer::kRoomDomain
-											 << "\nCAFile:" << chat->CAFile() << "\n";
+		communitytest::WriteChatConfig(dir.file("oconf.bar"), *server, *chat);
 	}
 	void TearDown() override
 	{
