@@ -222,7 +222,7 @@ struct SharedSprite
 	Bytes picture;
 };
 
-// "BG1": a dark blue backdrop of the whole frame (8-bit paletted, a vertical ramp).
+// "BG1": a dark blue backdrop of the whole frame (8-bit paletted, a vertical ramp), frames 0 and 1.
 SharedSprite MakeBackground()
 {
 	IndexedPicture p(512, 512, 256);
@@ -232,6 +232,9 @@ SharedSprite MakeBackground()
 		p.Fill(0, y, 480, y + 1, static_cast<unsigned char>(1 + y * 254 / 319));
 	ClientSpriteDef s;
 	s.AddModuleFrame(0, 0, 480, 320);
+	// Frame 1, the chat screen's backdrop, is the same ramp.
+	s.frames.push_back({static_cast<int>(s.frameModules.size()), 1});
+	s.frameModules.push_back({0, 0, 0, 0});
 	return {"BG1", WriteClientSprite(s), WriteGtx(p)};
 }
 

@@ -345,16 +345,32 @@ std::vector<FrameArt> MenuFrameArt()
 		// The terms page: continue held, the terms panel.
 		{239, 0, 0, 145, 54, S::Outline, kHighlight},
 		{250, 0, 0, 380, 190, S::Plate, kPanel},
-		// The avatar page: the pointed cell, a photo, an approved photo, an empty cell, the panel.
-		{255, 0, 0, 80, 80, S::Outline, kHighlight},
+		// The avatar page: the delete badge, the marks of a photo waiting and approved, the new
+		// photo cell, the replace page's panel.
+		{255, 0, 0, 18, 18, S::Dot, kRed},
 		{256, 0, 0, 64, 64, S::Outline, kLight},
 		{257, 0, 0, 64, 64, S::Outline, kGreen},
 		{258, 0, 0, 64, 64, S::Plate, kGrey},
-		{259, 0, 0, 424, 200, S::Outline, kLight},
+		{259, 0, 0, 424, 200, S::Plate, kPanel},
 		// The profile pages' arrows.
 		{253, 4, 130, 24, 48, S::ArrowLeft, kHighlight},
 		{254, 452, 130, 24, 48, S::ArrowRight, kHighlight},
 		{265, 285, 281, 190, 28, S::Outline, kHighlight},
+		// The hub's log-out button and the held one, the frame of its news text.
+		{196, 362, 20, 67, 26, S::Plate, kBlue},
+		{197, 362, 20, 67, 26, S::Outline, kHighlight},
+		{78, 190, 181, 240, 70, S::Outline, kLight},
+		// The hub's messages entry (drawn 10 up): still, three press steps, the new-mail blink (7 up).
+		{199, 372, 94, 44, 30, S::Plate, kBlue},
+		{200, 372, 94, 44, 30, S::Plate, kRow},
+		{201, 372, 94, 44, 30, S::Plate, kLight},
+		{202, 372, 94, 44, 30, S::Plate, kHighlight},
+		{218, 372, 91, 44, 30, S::Plate, kGold},
+		// The hub's friends entry (drawn 10 up): still and three press steps.
+		{204, 372, 55, 44, 30, S::Plate, kGreen},
+		{205, 372, 55, 44, 30, S::Plate, kRow},
+		{206, 372, 55, 44, 30, S::Plate, kLight},
+		{207, 372, 55, 44, 30, S::Plate, kHighlight},
 	};
 	// The spinner: twelve dots around the loading box's centre (240, 160).
 	const int ring[12][2] = {{0, -28}, {14, -24}, {24, -14}, {28, 0}, {24, 14}, {14, 24}, {0, 28}, {-14, 24},
@@ -386,10 +402,10 @@ std::vector<FrameArt> MenuFrameArt()
 void SetTextBoxArtPalette(IndexedPicture& p)
 {
 	p.palette[4] = Rgb565(30, 40, 60);
-	// The chat colours 0 to 7 of the bubbles and the colour page.
-	const std::uint16_t chat[8] = {Rgb565(235, 235, 235), Rgb565(250, 170, 170), Rgb565(255, 210, 140),
-		Rgb565(250, 240, 140), Rgb565(170, 230, 160), Rgb565(160, 220, 240), Rgb565(170, 180, 250),
-		Rgb565(220, 170, 240)};
+	// The chat colours 0 to 7 of the bubbles and the colour page, dark enough for white text.
+	const std::uint16_t chat[8] = {Rgb565(70, 90, 120), Rgb565(160, 50, 50), Rgb565(180, 100, 30),
+		Rgb565(140, 130, 30), Rgb565(50, 130, 60), Rgb565(30, 120, 150), Rgb565(70, 80, 180),
+		Rgb565(130, 60, 150)};
 	for (int c = 0; c < 8; ++c)
 		p.palette[static_cast<std::size_t>(kChatColour0 + c)] = chat[c];
 	p.palette[kBoxDark] = Rgb565(24, 36, 66);
@@ -400,10 +416,10 @@ void SetTextBoxArtPalette(IndexedPicture& p)
 std::vector<FrameArt> TextBoxFrameArt()
 {
 	std::vector<FrameArt> a = {
-		// The colour page, the message box, the profile's text field.
+		// The colour page, the message box, the profile's divider line.
 		{12, 70, 75, 330, 125, S::Plate, kBoxDark},
 		{13, 100, 76, 288, 160, S::Plate, kBoxDark},
-		{14, 0, 0, 396, 28, S::Plate, kBoxWhite},
+		{14, 0, 0, 396, 2, S::Bar, kBoxGrey},
 		// The chat's name tag, send button / other buttons and held ones, the colour button.
 		{23, 0, 0, 78, 26, S::Plate, kBoxGrey},
 		{40, 0, 0, 72, 32, S::Plate, kBoxBlue},
