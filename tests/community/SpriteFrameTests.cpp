@@ -114,7 +114,7 @@ TEST(CommunitySpriteFrames, EveryFrameTheScreensPaintHasPixels)
 			Join({0, 8, 12, 13, 14, 63, 68, 127, 128, 129, 130, 131, 132, 134, 178, 179, 180, 181, 183, 184, 185, 186, 194,
 					 195, 230, 239, 250},
 				Range(240, 249))},
-		{"chat", 0, {1}},
+		{"chat", 0, {1, 2}},
 		{"chat", 1, {62, 163, 235, 236, 237, 238}},
 		{"chat", 3,
 			Join(Join({12, 23, 41, 50, 52, 60, 61, 63, 73, 74, 75, 76}, Range(24, 39)), Join(Range(42, 49), Range(64, 71)))},
@@ -133,7 +133,8 @@ TEST(CommunitySpriteFrames, EveryFrameTheScreensPaintHasPixels)
 		{"friends", 3, {12}},
 		{"trophies", 1, {7, 68, 133, 183, 223}},
 		{"trophies", 3, Range(15, 22)},
-		{"compare", 1, Range(210, 216)},
+		{"compare", 1, Join(Range(210, 216), {133, 183})},
+		{"compare", 3, Range(15, 22)},
 	};
 	for (const Painted& p : painted)
 	{

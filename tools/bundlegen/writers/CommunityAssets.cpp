@@ -222,7 +222,8 @@ struct SharedSprite
 	Bytes picture;
 };
 
-// "BG1": a dark blue backdrop of the whole frame (8-bit paletted, a vertical ramp), frames 0 and 1.
+// "BG1": a dark blue backdrop of the whole frame (8-bit paletted, a vertical ramp), frames 0 and
+// 1, and the chat's input bar.
 SharedSprite MakeBackground()
 {
 	IndexedPicture p(512, 512, 256);
@@ -235,6 +236,9 @@ SharedSprite MakeBackground()
 	// Frame 1, the chat screen's backdrop, is the same ramp.
 	s.frames.push_back({static_cast<int>(s.frameModules.size()), 1});
 	s.frameModules.push_back({0, 0, 0, 0});
+	// Frame 2: the chat's input bar, a plate of the ramp's lighter blue.
+	if (!AddFrameArt(p, s, 320, {{2, 0, 0, 480, 40, FrameShape::Plate, 200}}))
+		throw std::logic_error("the chat's input bar does not fit its picture");
 	return {"BG1", WriteClientSprite(s), WriteGtx(p)};
 }
 
