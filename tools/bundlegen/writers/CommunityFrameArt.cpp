@@ -264,7 +264,7 @@ std::vector<FrameArt> MenuFrameArt()
 		// A player without an avatar.
 		{113, 0, 0, 64, 64, S::Plate, kGrey},
 		// The country and profile pages, their page dots.
-		{120, 10, 30, 460, 250, S::Outline, kLight},
+		{120, 10, 30, 460, 250, S::Plate, kPanel},
 		{124, 0, 0, 10, 10, S::Dot, kHighlight},
 		{125, 0, 0, 10, 10, S::Dot, kGrey},
 		// Login panels, the text field, the tick box and its tick, the points mark.
