@@ -1,4 +1,5 @@
 #include "CommunityAssets.h"
+#include "CommunityFrameArt.h"
 #include "CommunityFriendsTexts.h"
 
 #include "CommunityChatTexts.h"
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <utility>
 
 namespace bundle
@@ -220,7 +222,8 @@ struct SharedSprite
 	Bytes picture;
 };
 
-// "BG1": a dark blue backdrop of the whole frame (8-bit paletted, a vertical ramp).
+// "BG1": a dark blue backdrop of the whole frame (8-bit paletted, a vertical ramp), frames 0 and
+// 1, and the chat's input bar.
 SharedSprite MakeBackground()
 {
 	IndexedPicture p(512, 512, 256);
@@ -230,13 +233,21 @@ SharedSprite MakeBackground()
 		p.Fill(0, y, 480, y + 1, static_cast<unsigned char>(1 + y * 254 / 319));
 	ClientSpriteDef s;
 	s.AddModuleFrame(0, 0, 480, 320);
+	// Frame 1, the chat screen's backdrop, is the same ramp.
+	s.frames.push_back({static_cast<int>(s.frameModules.size()), 1});
+	s.frameModules.push_back({0, 0, 0, 0});
+	// Frame 2: the chat's input bar, a plate of the ramp's lighter blue.
+	if (!AddFrameArt(p, s, 320, {{2, 0, 0, 480, 40, FrameShape::Plate, 200}}))
+		throw std::logic_error("the chat's input bar does not fit its picture");
 	return {"BG1", WriteClientSprite(s), WriteGtx(p)};
 }
 
-// "menu": a button, the button pressed, a back arrow and a selection bar.
+// "menu": a button, the button pressed, a back arrow and a selection bar, then the screens'
+// buttons, rows, panels and marks (CommunityFrameArt).
 SharedSprite MakeMenu()
 {
-	IndexedPicture p(256, 128, 16);
+	IndexedPicture p(1024, 2048, 16);
+	SetMenuArtPalette(p);
 	p.palette[1] = Rgb565(60, 90, 140);
 	p.palette[2] = Rgb565(120, 170, 230);
 	p.palette[3] = Rgb565(240, 240, 240);
@@ -251,42 +262,26 @@ SharedSprite MakeMenu()
 	s.AddModuleFrame(0, 40, 120, 32);
 	s.AddModuleFrame(136, 4, 32, 32);
 	s.AddModuleFrame(0, 80, 240, 28);
+	if (!AddFrameArt(p, s, 112, MenuFrameArt()))
+		throw std::logic_error("the menu art does not fit its picture");
 	return {"menu", WriteClientSprite(s), WriteGtx(p)};
 }
 
-// "flag": one flag per client language, in language order.
+// "flag": no country, then one flag per country of the client's table.
 SharedSprite MakeFlags()
 {
-	IndexedPicture p(256, 32, 16);
-	const std::uint16_t colours[] = {Rgb565(200, 16, 46), Rgb565(255, 255, 255), Rgb565(1, 33, 105),
-		Rgb565(0, 0, 0), Rgb565(221, 0, 0), Rgb565(255, 206, 0), Rgb565(0, 85, 164), Rgb565(0, 146, 70),
-		Rgb565(198, 11, 30), Rgb565(255, 196, 0)};
-	for (int i = 0; i < 10; ++i)
-		p.palette[static_cast<size_t>(i + 1)] = colours[i];
-	struct Stripes
-	{
-		bool vertical;
-		unsigned char a, b, c;
-	};
-	const Stripes flags[6] = {{false, 1, 2, 3}, {false, 1, 2, 3}, {false, 4, 5, 6}, {true, 7, 2, 1},
-		{true, 8, 2, 1}, {false, 9, 10, 9}};
+	IndexedPicture p(512, 128, 16);
 	ClientSpriteDef s;
-	for (int f = 0; f < 6; ++f)
-	{
-		const int x = f * 32;
-		const unsigned char band[3] = {flags[f].a, flags[f].b, flags[f].c};
-		for (int k = 0; k < 3; ++k)
-			flags[f].vertical ? p.Fill(x + k * 8, 0, x + k * 8 + 8, 16, band[k])
-							  : p.Fill(x, k * 16 / 3, x + 24, (k + 1) * 16 / 3 + (k == 2), band[k]);
-		s.AddModuleFrame(x, 0, 24, 16);
-	}
+	MakeCountryFlags(p, s);
 	return {"flag", WriteClientSprite(s), WriteGtx(p)};
 }
 
-// "textbox": a text field, a tick box and the tick box ticked.
+// "textbox": a text field, a tick box and the tick box ticked, then the chat's bubbles, tabs and
+// colours, the message box and the loading animations (CommunityFrameArt).
 SharedSprite MakeTextBox()
 {
-	IndexedPicture p(256, 64, 16);
+	IndexedPicture p(1024, 1024, 16);
+	SetTextBoxArtPalette(p);
 	p.palette[1] = Rgb565(255, 255, 255);
 	p.palette[2] = Rgb565(90, 90, 90);
 	p.palette[3] = Rgb565(40, 160, 60);
@@ -297,6 +292,8 @@ SharedSprite MakeTextBox()
 	s.AddModuleFrame(0, 0, 200, 30);
 	s.AddModuleFrame(0, 32, 20, 20);
 	s.AddModuleFrame(24, 32, 20, 20);
+	if (!AddFrameArt(p, s, 54, TextBoxFrameArt()))
+		throw std::logic_error("the textbox art does not fit its picture");
 	return {"textbox", WriteClientSprite(s), WriteGtx(p)};
 }
 
