@@ -14,6 +14,7 @@
 #include "TSLiveStateCompare.h"
 #include "TSLiveStateEdit.h"
 #include "TSLiveStateLogin.h"
+#include "TSLiveStateMenu.h"
 #include "TSLiveStateMessage.h"
 #include "TSVondrelChatRoom.h"
 
@@ -28,23 +29,14 @@ namespace tslive
 
 namespace
 {
-TSLiveState* MakeChatScreen(TSLiveStateHandler* handler, TSVondrelChatRoom* room)
-{
-	return new TSLiveStateChat(handler, room);
-}
-} // namespace
-
-TSLiveState* (*TSLiveStateFriends::s_makeCompare)(TSLiveStateHandler*, const char*, int) = &TSLiveStateCompare::Make;
-namespace
-{
 TSLiveState* MakeMessageTo(TSLiveStateHandler* handler, const char* recipient)
 {
 	return new TSLiveStateMessage(handler, recipient);
 }
 } // namespace
 
+TSLiveState* (*TSLiveStateFriends::s_makeCompare)(TSLiveStateHandler*, const char*, int) = &TSLiveStateCompare::Make;
 TSLiveState* (*TSLiveStateFriends::s_makeMessage)(TSLiveStateHandler*, const char*) = &MakeMessageTo;
-TSLiveState* (*TSLiveStateFriends::s_makeChat)(TSLiveStateHandler*, TSVondrelChatRoom*) = &MakeChatScreen;
 void (*TSLiveStateFriends::s_autoStartGame)(int, const char*) = nullptr;
 
 namespace
@@ -519,7 +511,8 @@ void TSLiveStateFriends::GoOnWithInvitation()
 			return;
 		}
 		room->Invite(TSVondrelChat::ToLower(name).c_str(), reason);
-		TSLiveState* chat = s_makeChat ? s_makeChat(m_handler, room) : nullptr;
+		// The chat screen is made the way the hub makes it.
+		TSLiveState* chat = TSLiveStateMenu::s_makeChat ? TSLiveStateMenu::s_makeChat(m_handler, room) : nullptr;
 		if (!chat)
 		{
 			room->Leave();

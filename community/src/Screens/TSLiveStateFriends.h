@@ -93,8 +93,6 @@ public:
 	static TSLiveState* (*s_makeCompare)(TSLiveStateHandler* handler, const char* friendName, int friendIndex);
 	//! Opens the messages screen writing to the friend (null: none).
 	static TSLiveState* (*s_makeMessage)(TSLiveStateHandler* handler, const char* recipient);
-	//! Opens the chat screen on a room (null: none; the room is then left).
-	static TSLiveState* (*s_makeChat)(TSLiveStateHandler* handler, class TSVondrelChatRoom* room);
 	//! The game's start after an accepted play invitation (null: the game starts nothing).
 	static void (*s_autoStartGame)(int mode, const char* friendName);
 	//! The chat screen's friend picker.
