@@ -672,30 +672,30 @@ TEST(LevelRun, TheOddJobsSampleWalksPastTheHerculesToTheLevelEnd)
 // The chunk's scrapyard: the shadow on the way in follows the hero, so jumping lashes beat it
 // first (four hits of ten); then the boss trigger wakes the chunk, the hero whips the crane's first
 // box along the floor a roll at a time onto the spring, and the spring throws it onto the chunk,
-// which loses a box's worth of hit points. Six more rounds follow the chunk's patrol: the trump
-// whipped away sends the magnet home for the next box, which reaches the spring just as the chunk
-// is back at its right end; from 50 hit points on the chunk spits without pause and the hero waits
-// out of the fishes' reach. A shadow the lashes miss, a box that stops short of the spring, a
-// spring that never throws, a chunk the box passes through, a trump left lying or a magnet that
-// never comes back with a box stops the trace.
-TEST(LevelRun, TheChunkSampleBeatsTheShadowAndThrowsSevenBoxesOntoTheChunk)
+// which loses a box's worth of hit points. Four more rounds follow the chunk's patrol. From 50 hit
+// points on it spits without pause: the hero shoots the box on from out of the fishes' reach,
+// shoots the trumps out of the magnet, and goes in only for the last knock before the spring. The
+// tenth box beats the chunk, which staggers off, and the level is won. A shadow the lashes miss, a
+// box that stops short of the spring, a chunk the box passes through, a trump left lying, a magnet
+// that never comes back with a box or a hero worn down by the fish stops the trace.
+TEST(LevelRun, TheChunkSampleBeatsTheShadowAndTheChunk)
 {
 	mwtest::TempDir dir;
-	const shelltest::RunResult run = RunSample("chunkArena", "chunk.txt", dir,
-		{"level: 12 entered", "level: shadow 301 hit at (14068, 1616), 30 hit points left",
-			"level: shadow 301 hit at (14061, 1603), 0 hit points left", "level: shadow 301 killed at (14061, 1603)",
-			"level: boss trigger 1 wakes actor 300", "level: chunk 300's box knocked at (15995, 1792)",
-			"level: chunk 300's box knocked at (16463, 1792)", "level: chunk 300's spring throws the box at (16510, 1740)",
-			"level: chunk 300 hit by a box, 90 hit points left", "level: chunk 300 hit by a box, 80 hit points left",
-			"level: chunk 300 hit by a box, 70 hit points left", "level: chunk 300 hit by a box, 60 hit points left",
-			"level: chunk 300 hit by a box, 50 hit points left", "level: chunk 300's box knocked at (15995, 1792)",
-			"level: chunk 300's box knocked at (16463, 1792)", "level: chunk 300's spring throws the box at (16510, 1740)",
-			"level: chunk 300 hit by a box, 40 hit points left", "level: chunk 300's box knocked at (15995, 1792)",
-			"level: chunk 300's box knocked at (16463, 1792)", "level: chunk 300's spring throws the box at (16510, 1740)",
-			"level: chunk 300 hit by a box, 30 hit points left", "level: HUD 0 shows 49% hit points"});
+	std::vector<std::string> lines = {"level: 12 entered", "level: shadow 301 hit at (14068, 1616), 30 hit points left",
+		"level: shadow 301 hit at (14061, 1603), 0 hit points left", "level: shadow 301 killed at (14061, 1603)",
+		"level: boss trigger 1 wakes actor 300", "level: chunk 300's box knocked at (15995, 1792)",
+		"level: chunk 300's box knocked at (16463, 1792)", "level: chunk 300's spring throws the box at (16510, 1740)"};
+	for (int hp = 90; hp >= 0; hp -= 10)
+		lines.push_back("level: chunk 300 hit by a box, " + std::to_string(hp) + " hit points left");
+	for (const char* line : {"level: ends toward level 13 (won", "level: the heroes have flown away",
+			 "level: next game state 8 (summary)", "level: 13 entered"})
+		lines.push_back(line);
+	const shelltest::RunResult run = RunSample("chunkArena", "chunk.txt", dir, lines);
 	EXPECT_EQ(run.output.find("died at"), std::string::npos) << run.output;
 	EXPECT_EQ(run.output.find("shadow 301 killed", run.output.find("shadow 301 killed") + 1), std::string::npos)
 		<< "a dead shadow is hit no more";
-	for (const char* frame : {"000170", "000680", "001890", "004870", "006310"})
+	EXPECT_EQ(run.output.find("ends toward level", run.output.find("ends toward level") + 1), std::string::npos)
+		<< "the level ends once";
+	for (const char* frame : {"000170", "000680", "001890", "005610", "012200", "012700"})
 		EXPECT_TRUE(mwtest::FileExists(dir.file(std::string("shots/frame_") + frame + ".png"))) << frame;
 }
