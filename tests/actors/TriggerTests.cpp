@@ -203,6 +203,13 @@ TEST_F(TriggerWorld, DataTheLevelCannotUseFailsTheLoad)
 		{"transfer to no level", "<Triggers><Trigger Type=\"131072\"><transferparam id=\"nowhere\" x=\"1\" y=\"1\" time=\"5\"/></Trigger></Triggers>"},
 		{"transfer target beyond the world", "<Triggers><Trigger Type=\"131072\"><transferparam id=\"inferno_1\" x=\"1e30\" y=\"1\"/></Trigger></Triggers>"},
 		{"boss text id out of range", "<Triggers><Trigger Type=\"262144\"><bossid data=\"1\" textid=\"400000000\"/></Trigger></Triggers>"},
+		{"cut inside a trigger", "<Triggers><Trigger Type=\"65536\"><Box data=\"0,0,1,1\" id=\"1\"/>"},
+		{"no document at all", ""},
+		{"letters after a number", "<Triggers><Trigger Type=\"1024\"><JumpParam speed=\"750abc\"/></Trigger></Triggers>"},
+		{"an exponent", "<Triggers><Trigger Type=\"65536\"><Box data=\"0,0,1,1\" id=\"1e3\"/></Trigger></Triggers>"},
+		{"a rectangle item that is no number", "<Triggers><Trigger Type=\"65536\"><Box data=\"0,x,1,1\"/></Trigger></Triggers>"},
+		{"a rectangle of five numbers", "<Triggers><Trigger Type=\"65536\"><Box data=\"0,0,1,1,9\"/></Trigger></Triggers>"},
+		{"a transfer target with a fraction", "<Triggers><Trigger Type=\"131072\"><transferparam id=\"inferno_1\" x=\"1.5\" y=\"1\"/></Trigger></Triggers>"},
 	};
 	for (const auto& c : cases)
 	{
@@ -211,9 +218,14 @@ TEST_F(TriggerWorld, DataTheLevelCannotUseFailsTheLoad)
 		EXPECT_EQ(world.Level().m_triggers.size(), 0u) << c.what;
 	}
 	EXPECT_FALSE(world.Level().LoadTriggers("data/missing.xml"));
-	// An empty trigger list is a level without triggers.
+	// An empty trigger list is a level without triggers; a short rectangle leaves the rest at 0.
 	ASSERT_TRUE(WriteText(world.AppDir() + "/data/empty.xml", "<Triggers>\n</Triggers>"));
 	EXPECT_TRUE(world.Level().LoadTriggers("data/empty.xml"));
+	ASSERT_TRUE(WriteText(world.AppDir() + "/data/short.xml",
+		"<Triggers><Trigger Type=\"65536\"><Box data=\" 5, -6 \" id=\"2\"/></Trigger></Triggers>"));
+	ASSERT_TRUE(world.Level().LoadTriggers("data/short.xml"));
+	ASSERT_EQ(world.Level().m_triggers.size(), 1u);
+	EXPECT_EQ(world.Level().m_triggers[0]->m_rect, irr::core::rect<irr::s32>(5, -6, 0, 0));
 }
 
 TEST_F(TriggerWorld, AFailedSaveReportsItAndWritesNothing)
