@@ -547,6 +547,51 @@ TEST(HeroVehicle, CageAndDuzi)
 	}
 }
 
+// Two ways out of a ride that must leave nothing behind: the cage sends the hero off while he
+// shoots inside it (the fight's state ends with the ride: no muzzle flash stays lit), and the
+// level lets him go while he rides (his carrier may be gone already: he leaves without it).
+TEST(HeroVehicle, ARideEndsCleanlyMidFightAndWithoutItsCarrier)
+{
+	{
+		SCOPED_TRACE("sent off while shooting");
+		StandingHero level;
+		CWorm* worm = level.worm;
+		FakePartner cage(HERO_TAG_IRON_CAGE, 500.0f, 450.0f);
+		level.keys.PressKey(RIGHT);
+		ASSERT_TRUE(level.StepUntil(CWormStateRun::GetSingletonPtr(), 10));
+		cage.Tell(worm, 1024);
+		level.world.Step();
+		level.keys.ReleaseKey(RIGHT);
+		ASSERT_EQ(worm->GetCurrentState(), CWormStateStandOnVehicle::GetSingletonPtr());
+		level.keys.PressKey(SHOOT);
+		for (int i = 0; i < 10 && !(worm->m_pShootFlash && worm->m_pShootFlash->m_visible); ++i)
+			level.world.Step();
+		ASSERT_EQ(worm->m_pSubMachine->GetCurrentState(), CWormStateShoot::GetSingletonPtr());
+		ASSERT_TRUE(worm->m_pShootFlash && worm->m_pShootFlash->m_visible) << "the gun fires inside the cage";
+		cage.Tell(worm, 2048);
+		level.world.Step();
+		level.keys.ReleaseKey(SHOOT);
+		EXPECT_NE(worm->GetCurrentState(), CWormStateStandOnVehicle::GetSingletonPtr());
+		EXPECT_EQ(worm->m_pSubMachine, nullptr);
+		EXPECT_FALSE(worm->m_pShootFlash->m_visible);
+	}
+	{
+		SCOPED_TRACE("let go by the level while riding");
+		StandingHero level;
+		CWorm* worm = level.worm;
+		FakePartner duzi(HERO_TAG_DUZI, 600.0f, 200.0f);
+		duzi.Tell(worm, 1024, 5);
+		level.world.Step();
+		ASSERT_EQ(worm->GetCurrentState(), CWormStateStandOnVehicle::GetSingletonPtr());
+		ASSERT_FALSE(worm->m_visible);
+		EXPECT_TRUE(worm->Release());
+		EXPECT_EQ(worm->GetCurrentState(), nullptr);
+		EXPECT_EQ(worm->m_pBoundActor, nullptr);
+		EXPECT_TRUE(worm->m_visible);
+		EXPECT_TRUE(worm->m_bHurtable);
+	}
+}
+
 // An electric fan's stream holds the hero in the blown state while its message comes each frame;
 // without it he falls. A spinning fan knocks his suit off and flings him right.
 TEST(HeroFans, BlownAndSpin)
