@@ -3,6 +3,7 @@
 
 #include "Game.h"
 
+#include "DebugFlags.h"
 #include "GameGlobals.h"
 #include "PlatformFiles.h"
 #include "SaveFileGuard.h"
@@ -315,21 +316,25 @@ bool Game::BuildSaveGameData(std::vector<unsigned char>& out)
 	return stream.GetPosition() == out.size();
 }
 
-void Game::FlushSaveGameData()
+bool Game::FlushSaveGameData()
 {
 	if (!signin::open_content_write(0, "save", nullptr, false))
 	{
 		SaveError("[save]content_write");
-		return;
+		return false;
 	}
 
 	// A file there that this version cannot read is kept aside first, never written over.
 	std::vector<unsigned char> bytes;
-	if (!BuildSaveGameData(bytes) || !savefile::MayReplace(SAVE_GAME_FILE_NAME, CheckSaveGameFile) ||
-		!WriteDocumentFile(SAVE_GAME_FILE_NAME, bytes.data(), bytes.size()))
+	const bool written = BuildSaveGameData(bytes) && savefile::MayReplace(SAVE_GAME_FILE_NAME, CheckSaveGameFile) &&
+		WriteDocumentFile(SAVE_GAME_FILE_NAME, bytes.data(), bytes.size());
+	if (written)
+		level_trace("game: game.sav written\n");
+	else
 		SaveError("[save]write");
 
 	signin::close_content("save", nullptr);
+	return written;
 }
 
 void Game::SaveGameDifficulty(int difficulty)

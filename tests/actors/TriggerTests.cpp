@@ -187,6 +187,36 @@ TEST_F(TriggerWorld, AnActorLinkedToAnUnnumberedTriggerFollowsItsNewId)
 	EXPECT_EQ(actor->m_bandTriggers[0].id, 6);
 }
 
+// A box meets a trigger only with a positive overlap: sharing an edge is not touching it. A point
+// on the edge is inside.
+TEST(TriggerArea, BoxesThatOnlyShareAnEdgeDoNotMeetItButAPointOnTheEdgeIsInside)
+{
+	CTriggerPosition trigger(irr::core::rect<irr::s32>(100, 200, 300, 400));
+	const struct
+	{
+		irr::core::rect<irr::s32> box;
+		bool meets;
+	} boxes[] = {
+		{{40, 250, 100, 300}, false},   // its right edge on the trigger's left
+		{{300, 250, 360, 300}, false},  // its left edge on the trigger's right
+		{{150, 140, 200, 200}, false},  // its bottom on the trigger's top
+		{{150, 400, 200, 460}, false},  // its top on the trigger's bottom
+		{{40, 140, 100, 200}, false},   // corner to corner
+		{{40, 250, 101, 300}, true},    // one pixel in
+		{{299, 399, 360, 460}, true},
+		{{150, 250, 200, 300}, true},   // inside
+		{{0, 0, 1000, 1000}, true},     // around it
+	};
+	for (const auto& c : boxes)
+		EXPECT_EQ(trigger.IsColWithTrigger(c.box), c.meets)
+			<< c.box.UpperLeftCorner.X << "," << c.box.UpperLeftCorner.Y << " " << c.box.LowerRightCorner.X << ","
+			<< c.box.LowerRightCorner.Y;
+	EXPECT_TRUE(trigger.IsColWithTrigger(irr::core::vector3d<float>(100.0f, 200.0f, 0.0f)));
+	EXPECT_TRUE(trigger.IsColWithTrigger(irr::core::vector3d<float>(300.9f, 400.5f, 0.0f))); // truncated onto the edge
+	EXPECT_FALSE(trigger.IsColWithTrigger(irr::core::vector3d<float>(301.0f, 300.0f, 0.0f)));
+	EXPECT_FALSE(trigger.IsColWithTrigger(irr::core::vector3d<float>(200.0f, 199.0f, 0.0f)));
+}
+
 TEST_F(TriggerWorld, DataTheLevelCannotUseFailsTheLoad)
 {
 	const struct

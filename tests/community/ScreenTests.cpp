@@ -297,6 +297,55 @@ TEST_F(RootTest, KeepAlivesTheServerRefusesBringTheDisconnectScreen)
 	TSLiveState::s_makeServices = nullptr;
 }
 
+// A press on the disconnect screen ends the sign-in's keep-alives: however long the client runs
+// afterwards, no keep-alive goes out.
+TEST_F(RootTest, APressOnTheDisconnectScreenStopsTheKeepAlive)
+{
+	standin::PlayerServicesStandIn server;
+	server.AddAccount("amy", "pw");
+	s_servicesConfig = TSVondrelParseConfig(server.ConfigText());
+	s_clockShift = 0;
+	TSLSetClockSource(&ShiftedClock);
+	TSLiveState::s_makeServices = [] { return static_cast<TSLiveServices*>(new TSLivePlayerServices(s_servicesConfig)); };
+	CTSLive::s_makeDisconnect = &TSLiveStateDisconnect::Make;
+	root->Update();
+	TSLivePlayerServices* services = TSLivePlayerServices::Get();
+	ASSERT_NE(services, nullptr);
+	auto frames = [&](int ms) {
+		const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+		while (std::chrono::steady_clock::now() < end)
+		{
+			root->Update();
+			std::this_thread::sleep_for(std::chrono::milliseconds(1));
+		}
+	};
+	auto keepAlives = [&] {
+		const auto requests = server.Requests();
+		return std::count_if(requests.begin(), requests.end(), [](const auto& r) { return r.id == 16; });
+	};
+	services->Login().SendLogin("amy", "pw", 0, 1, false, nullptr, "EN");
+	frames(150);
+	ASSERT_TRUE(services->Login().IsSignedIn());
+	s_clockShift += TSVondrelLogin::kKeepAliveMs + 1;
+	EXPECT_TRUE(services->Login().ShouldSendKeepAlive()) << "signed in, a keep-alive would be due";
+	s_clockShift -= TSVondrelLogin::kKeepAliveMs + 1;
+
+	root->QueueDisconnect();
+	root->Update();
+	ASSERT_EQ(root->GetCurState()->State(), TSLiveState::kDisconnect);
+	frames(50);
+	const auto before = keepAlives();
+	root->GetCurState()->HandleEvent(communitytest::TouchEvent(CTSLiveTouchpad::kPress, 240, 160));
+	EXPECT_FALSE(services->Login().IsSignedIn());
+	s_clockShift += 3 * (TSVondrelLogin::kKeepAliveMs + 1);
+	EXPECT_FALSE(services->Login().ShouldSendKeepAlive());
+	frames(150);
+	EXPECT_EQ(keepAlives(), before) << "no keep-alive after the press";
+	TSLSetClockSource(nullptr);
+	root.reset();
+	TSLiveState::s_makeServices = nullptr;
+}
+
 TEST_F(RootTest, FailuresOnTheSignInScreenNeverCountAndADroppedChatCountsAtOnce)
 {
 	CTSLive::s_makeDisconnect = [](TSLiveStateHandler* h, TSLiveState*) -> TSLiveState* {

@@ -246,6 +246,37 @@ TEST_F(Menus, VolumesChangedOnTheSoundPageAreInTheOptionFileAndSurviveARestart)
 	EXPECT_NEAR(Singleton<CSoundManager>::GetSingletonPtr()->GetBGMVolume(), volume, 0.002f);
 }
 
+// A finger grabs the knob when it comes down at most 14 points from the knob's centre (the squares
+// of the offsets add up to at most 199), and not at 15.
+TEST_F(Menus, TheKnobIsGrabbedWithinFourteenPointsOfItsCentre)
+{
+	StartAtMainMenu();
+	TapRow(MSMainMenu::ITEM_SETTINGS);
+	TapRow(MSNewSettingMenu::ITEM_SOUND);
+	ASSERT_EQ(PageName(), "MSOptionMenu");
+	ScrollBar* music = static_cast<MSOptionMenu*>(Page())->m_pMusicSlider;
+	const struct
+	{
+		float dx, dy;
+		bool grabs;
+	} cases[] = {
+		{14.0f, 0.0f, true}, {-14.0f, 0.0f, true}, {0.0f, 14.0f, true}, {0.0f, -14.0f, true},
+		{15.0f, 0.0f, false}, {-15.0f, 0.0f, false}, {0.0f, 15.0f, false}, {10.0f, 10.0f, false}, {9.0f, 10.0f, true},
+	};
+	for (const auto& c : cases)
+	{
+		const int value = music->GetValue();
+		const float knobX = value + 4 * music->x / 9 - 25.0f, knobY = 4 * music->y / 9 + 15.0f;
+		Down(knobX + c.dx, knobY + c.dy);
+		Frames(2);
+		EXPECT_EQ(music->IsDragging(), c.grabs) << c.dx << ", " << c.dy;
+		Up(knobX + c.dx, knobY + c.dy);
+		Frames(2);
+		ASSERT_FALSE(music->IsDragging());
+		ASSERT_EQ(music->GetValue(), value) << "a finger that does not move leaves the knob where it is";
+	}
+}
+
 TEST_F(Menus, TheLanguagePageSwitchesAtOnceAndWritesTheLanguageWhenLeft)
 {
 	StartAtMainMenu();

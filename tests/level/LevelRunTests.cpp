@@ -459,7 +459,8 @@ static void RunSpaceRace(const char* script, const std::vector<const char*>& lin
 // Held to the right of the tunnel the hero misses the rocks, wins and the next part follows.
 TEST(LevelRun, ATiltScriptWinsTheSpaceRace)
 {
-	RunSpaceRace("space_win.txt", {"level: 2 entered", "level: saved the finished main level", "game state 8"}, "000900");
+	RunSpaceRace("space_win.txt",
+		{"level: 2 entered", "level: the finished main level is not saved: there is no saved game", "game state 8"}, "000900");
 }
 
 // Held level he tumbles over every rock, the raven finishes first and its duel is next.
@@ -641,11 +642,12 @@ TEST(LevelRun, TheDuelAndLaboratorySamplesRunToTheLevelEnd)
 		{"zazuded", "duel_end.txt",
 			{"level: 0 entered", "level: raven boss 200 whipped while stunned, 0 hit points left",
 				"level: raven boss 200 defeated: achievement 2, on to level 2", "level: ends toward level 2 (won)",
-				"level: saved the finished main level", "level: next game state 8 (summary)", "level: 2 entered"},
+				"level: the finished main level is not saved: there is no saved game", "level: next game state 8 (summary)",
+				"level: 2 entered"},
 			"001000"},
 		{"lab_01", "lab_end.txt",
 			{"level: 9 entered", "level: checkpoint 1 reached by player 0 at (2200, 1400)", "level: ends toward level 10 (won",
-				"level: saved the finished main level", "level: next game state 8 (summary)"},
+				"level: the finished main level is not saved: there is no saved game", "level: next game state 8 (summary)"},
 			"001250"},
 	};
 	for (const Case& c : cases)

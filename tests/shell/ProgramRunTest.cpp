@@ -424,7 +424,9 @@ TEST(ProgramRun, TheGameRoadReachesEveryScreen)
 		dir.file("trace2.txt")});
 	ASSERT_EQ(end.exitCode, 0) << end.output;
 	const std::string endTrace = mwtest::ReadFile(dir.file("trace2.txt"));
-	EXPECT_NE(endTrace.find("saved the finished main level"), std::string::npos) << endTrace;
+	// Started with --level and no saved game: the level's results have no game to go into.
+	EXPECT_NE(endTrace.find("the finished main level is not saved: there is no saved game"), std::string::npos) << endTrace;
+	EXPECT_FALSE(mwtest::FileExists(dir.file("docs2/game.sav")));
 	EXPECT_NE(endTrace.find("game state 8\n"), std::string::npos) << endTrace;
 	// The summary leads on to the next main level (the thorn world).
 	const size_t summary = endTrace.find("game state 8\n");
