@@ -62,13 +62,21 @@ void DrawBusyIndicator(float cx, float cy, float seconds)
 	}
 }
 
-// UTF-8 text made wide for the game's fonts.
+// UTF-8 text made wide for the game's fonts. Text written without blanks (Japanese) may wrap after
+// any of its characters: each gets the fonts' break hint after it, as the menu strings have.
 std::wstring Wide(const std::string& text)
 {
 	std::vector<wchar_t> wide(text.size() + 1, L'\0');
 	const unsigned long n = LangMgr::UTF8ToUnicode(reinterpret_cast<const unsigned char*>(text.data()),
 		static_cast<unsigned long>(text.size()), wide.data(), static_cast<unsigned long>(wide.size()));
-	return std::wstring(wide.data(), n < wide.size() ? n : wide.size() - 1);
+	std::wstring out;
+	for (unsigned long i = 0; i < n && i + 1 < wide.size(); ++i)
+	{
+		out += wide[i];
+		if (wide[i] >= 0x3000)
+			out += L'|';
+	}
+	return out;
 }
 
 const SNoticeColours& COLORS()
