@@ -256,32 +256,62 @@ std::int64_t ShiftedClock()
 	return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count() + s_clockShift;
 }
 
-TEST_F(RootTest, KeepAlivesTheServerRefusesBringTheDisconnectScreen)
+// The root with the services the screens share, pointed at a stand-in server, amy signed in; the
+// clock can be moved on.
+class SignedInRootTest : public RootTest
 {
-	standin::PlayerServicesStandIn server;
-	server.AddAccount("amy", "pw");
-	s_servicesConfig = TSVondrelParseConfig(server.ConfigText());
-	s_clockShift = 0;
-	TSLSetClockSource(&ShiftedClock);
-	TSLiveState::s_makeServices = [] { return static_cast<TSLiveServices*>(new TSLivePlayerServices(s_servicesConfig)); };
-	CTSLive::s_makeDisconnect = [](TSLiveStateHandler* h, TSLiveState*) -> TSLiveState* {
-		return new LogScreen(h, "disconnect", TSLiveState::kDisconnect);
-	};
-	root->Update();
-	TSLivePlayerServices* services = TSLivePlayerServices::Get();
-	ASSERT_NE(services, nullptr);
-	auto frames = [&](int ms) {
+protected:
+	//! Signs amy in, with the disconnect screen the root makes from `makeDisconnect`.
+	void SignIn(TSLiveState* (*makeDisconnect)(TSLiveStateHandler*, TSLiveState*))
+	{
+		server.AddAccount("amy", "pw");
+		s_servicesConfig = TSVondrelParseConfig(server.ConfigText());
+		s_clockShift = 0;
+		TSLSetClockSource(&ShiftedClock);
+		TSLiveState::s_makeServices = [] { return static_cast<TSLiveServices*>(new TSLivePlayerServices(s_servicesConfig)); };
+		CTSLive::s_makeDisconnect = makeDisconnect;
+		root->Update();
+		services = TSLivePlayerServices::Get();
+		ASSERT_NE(services, nullptr);
+		services->Login().SendLogin("amy", "pw", 0, 1, false, nullptr, "EN");
+		Frames(150);
+		ASSERT_TRUE(services->Login().IsSignedIn());
+	}
+	void TearDown() override
+	{
+		TSLSetClockSource(nullptr);
+		root.reset();
+		TSLiveState::s_makeServices = nullptr;
+		RootTest::TearDown();
+	}
+	//! Client frames for that many milliseconds.
+	void Frames(int ms)
+	{
 		const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
 		while (std::chrono::steady_clock::now() < end)
 		{
 			root->Update();
 			std::this_thread::sleep_for(std::chrono::milliseconds(1));
 		}
-	};
-	services->Login().SendLogin("amy", "pw", 0, 1, false, nullptr, "EN");
-	frames(150);
-	ASSERT_TRUE(services->Login().IsSignedIn());
+	}
+	//! The keep-alives the server was sent.
+	long KeepAlivesSent() const
+	{
+		const auto requests = server.Requests();
+		return std::count_if(requests.begin(), requests.end(), [](const auto& r) { return r.id == 16; });
+	}
 
+	standin::PlayerServicesStandIn server;
+	TSLivePlayerServices* services = nullptr;
+};
+
+TEST_F(SignedInRootTest, KeepAlivesTheServerRefusesBringTheDisconnectScreen)
+{
+	SignIn([](TSLiveStateHandler* h, TSLiveState*) -> TSLiveState* {
+		return new LogScreen(h, "disconnect", TSLiveState::kDisconnect);
+	});
+	if (HasFatalFailure())
+		return;
 	standin::PlayerServicesStandIn::Knobs knobs;
 	knobs.failWith[16] = 1000;
 	server.SetKnobs(knobs);
@@ -289,43 +319,18 @@ TEST_F(RootTest, KeepAlivesTheServerRefusesBringTheDisconnectScreen)
 	{
 		EXPECT_FALSE(root->IsDisconnectQueued()) << i;
 		s_clockShift += TSVondrelLogin::kKeepAliveMs + 1;
-		frames(150);
+		Frames(150);
 	}
 	EXPECT_EQ(Top()->m_name, "disconnect");
-	TSLSetClockSource(nullptr);
-	root.reset();
-	TSLiveState::s_makeServices = nullptr;
 }
 
 // A press on the disconnect screen ends the sign-in's keep-alives: however long the client runs
 // afterwards, no keep-alive goes out.
-TEST_F(RootTest, APressOnTheDisconnectScreenStopsTheKeepAlive)
+TEST_F(SignedInRootTest, APressOnTheDisconnectScreenStopsTheKeepAlive)
 {
-	standin::PlayerServicesStandIn server;
-	server.AddAccount("amy", "pw");
-	s_servicesConfig = TSVondrelParseConfig(server.ConfigText());
-	s_clockShift = 0;
-	TSLSetClockSource(&ShiftedClock);
-	TSLiveState::s_makeServices = [] { return static_cast<TSLiveServices*>(new TSLivePlayerServices(s_servicesConfig)); };
-	CTSLive::s_makeDisconnect = &TSLiveStateDisconnect::Make;
-	root->Update();
-	TSLivePlayerServices* services = TSLivePlayerServices::Get();
-	ASSERT_NE(services, nullptr);
-	auto frames = [&](int ms) {
-		const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-		while (std::chrono::steady_clock::now() < end)
-		{
-			root->Update();
-			std::this_thread::sleep_for(std::chrono::milliseconds(1));
-		}
-	};
-	auto keepAlives = [&] {
-		const auto requests = server.Requests();
-		return std::count_if(requests.begin(), requests.end(), [](const auto& r) { return r.id == 16; });
-	};
-	services->Login().SendLogin("amy", "pw", 0, 1, false, nullptr, "EN");
-	frames(150);
-	ASSERT_TRUE(services->Login().IsSignedIn());
+	SignIn(&TSLiveStateDisconnect::Make);
+	if (HasFatalFailure())
+		return;
 	s_clockShift += TSVondrelLogin::kKeepAliveMs + 1;
 	EXPECT_TRUE(services->Login().ShouldSendKeepAlive()) << "signed in, a keep-alive would be due";
 	s_clockShift -= TSVondrelLogin::kKeepAliveMs + 1;
@@ -333,17 +338,14 @@ TEST_F(RootTest, APressOnTheDisconnectScreenStopsTheKeepAlive)
 	root->QueueDisconnect();
 	root->Update();
 	ASSERT_EQ(root->GetCurState()->State(), TSLiveState::kDisconnect);
-	frames(50);
-	const auto before = keepAlives();
+	Frames(50);
+	const long before = KeepAlivesSent();
 	root->GetCurState()->HandleEvent(communitytest::TouchEvent(CTSLiveTouchpad::kPress, 240, 160));
 	EXPECT_FALSE(services->Login().IsSignedIn());
 	s_clockShift += 3 * (TSVondrelLogin::kKeepAliveMs + 1);
 	EXPECT_FALSE(services->Login().ShouldSendKeepAlive());
-	frames(150);
-	EXPECT_EQ(keepAlives(), before) << "no keep-alive after the press";
-	TSLSetClockSource(nullptr);
-	root.reset();
-	TSLiveState::s_makeServices = nullptr;
+	Frames(150);
+	EXPECT_EQ(KeepAlivesSent(), before) << "no keep-alive after the press";
 }
 
 TEST_F(RootTest, FailuresOnTheSignInScreenNeverCountAndADroppedChatCountsAtOnce)
