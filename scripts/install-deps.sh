@@ -19,8 +19,9 @@ PACKAGES=(
   libgloox-dev libgnutls28-dev prosody openssl
   # sound: effects on openal-soft, files through libsndfile
   libopenal-dev libsndfile1-dev
-  # the bundle generator: Japanese glyphs drawn from a Debian font through FreeType
-  libfreetype-dev fonts-ipafont-gothic
+  # the bundle generator: Japanese glyphs drawn from a Debian font through FreeType; the
+  # catalogue's texts drawn from the system's Latin and Japanese fonts
+  libfreetype-dev fonts-ipafont-gothic fonts-dejavu-core
 )
 
 missing=()

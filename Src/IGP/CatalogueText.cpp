@@ -6,7 +6,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
-#include <mutex>
+#include <utility>
 
 namespace igp
 {
@@ -15,7 +15,6 @@ namespace
 {
 
 const uint32_t Replacement = 0xFFFD;
-std::mutex s_textMutex;
 
 } // namespace
 
@@ -89,6 +88,10 @@ std::vector<uint32_t> DecodeUtf8(const std::string& text)
 struct TextRenderer::Faces
 {
 	FT_Library library = nullptr;
+	// Every face opened, each once; the three roles below point into this list, and one face
+	// may stand in for several of them (the Japanese face for both Latin faces when those are
+	// missing), so faces are freed from here only.
+	std::vector<FT_Face> opened;
 	FT_Face regular = nullptr;
 	FT_Face bold = nullptr;
 	FT_Face fallback = nullptr;
@@ -96,30 +99,34 @@ struct TextRenderer::Faces
 
 TextRenderer& TextRenderer::Get()
 {
-	static TextRenderer renderer;
+	static TextRenderer renderer(DefaultFontFiles());
 	return renderer;
+}
+
+TextRenderer::TextRenderer(FontFiles files) : m_files(std::move(files))
+{
 }
 
 TextRenderer::~TextRenderer()
 {
 	if (!m_faces)
 		return;
-	for (FT_Face face : {m_faces->regular, m_faces->bold, m_faces->fallback})
-		if (face)
-			FT_Done_Face(face);
+	for (FT_Face face : m_faces->opened)
+		FT_Done_Face(face);
 	if (m_faces->library)
 		FT_Done_FreeType(m_faces->library);
 	delete m_faces;
 }
 
-std::vector<std::string> TextRenderer::RegularFaces()
+TextRenderer::FontFiles TextRenderer::DefaultFontFiles()
 {
-	return {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
-}
-
-std::vector<std::string> TextRenderer::BoldFaces()
-{
-	return {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+	FontFiles files;
+	files.regular = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+	files.bold = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+		"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+	files.fallback = {"/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf",
+		"/usr/share/fonts/truetype/fonts-japanese-gothic.ttf"};
+	return files;
 }
 
 void TextRenderer::Open()
@@ -138,14 +145,16 @@ void TextRenderer::Open()
 		{
 			FT_Face face = nullptr;
 			if (FT_New_Face(m_faces->library, path.c_str(), 0, &face) == 0)
+			{
+				m_faces->opened.push_back(face);
 				return face;
+			}
 		}
 		return nullptr;
 	};
-	m_faces->regular = open(RegularFaces());
-	m_faces->bold = open(BoldFaces());
-	m_faces->fallback = open({"/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf",
-		"/usr/share/fonts/truetype/fonts-japanese-gothic.ttf"});
+	m_faces->regular = open(m_files.regular);
+	m_faces->bold = open(m_files.bold);
+	m_faces->fallback = open(m_files.fallback);
 	if (!m_faces->regular)
 		m_faces->regular = m_faces->bold ? m_faces->bold : m_faces->fallback;
 	if (!m_faces->bold)
@@ -154,7 +163,7 @@ void TextRenderer::Open()
 
 bool TextRenderer::Ready()
 {
-	std::lock_guard<std::mutex> lock(s_textMutex);
+	std::lock_guard<std::mutex> lock(m_mutex);
 	Open();
 	return m_faces && m_faces->regular;
 }
@@ -184,7 +193,7 @@ Glyph Pick(FT_Face main, FT_Face fallback, uint32_t cp)
 
 int TextRenderer::Measure(const std::string& text, int pixelSize, bool bold)
 {
-	std::lock_guard<std::mutex> lock(s_textMutex);
+	std::lock_guard<std::mutex> lock(m_mutex);
 	Open();
 	if (!m_faces || !m_faces->regular || pixelSize <= 0 || pixelSize > 200)
 		return 0;
@@ -210,7 +219,7 @@ int TextRenderer::FitSize(const std::string& text, int pixelSize, int minSize, i
 
 int TextRenderer::LineHeight(int pixelSize, bool bold)
 {
-	std::lock_guard<std::mutex> lock(s_textMutex);
+	std::lock_guard<std::mutex> lock(m_mutex);
 	Open();
 	if (!m_faces || !m_faces->regular || pixelSize <= 0 || pixelSize > 200)
 		return 0;
@@ -238,7 +247,7 @@ std::vector<std::string> TextRenderer::Wrap(const std::string& text, int pixelSi
 	std::vector<uint32_t> code = DecodeUtf8(text);
 	std::vector<int> advance(code.size(), 0);
 	{
-		std::lock_guard<std::mutex> lock(s_textMutex);
+		std::lock_guard<std::mutex> lock(m_mutex);
 		Open();
 		if (m_faces && m_faces->regular && pixelSize > 0 && pixelSize <= 200)
 		{
@@ -288,7 +297,7 @@ bool TextRenderer::Render(const std::string& text, int pixelSize, bool bold, Tex
 {
 	out = TextBitmap();
 	std::vector<uint32_t> code = DecodeUtf8(text);
-	std::lock_guard<std::mutex> lock(s_textMutex);
+	std::lock_guard<std::mutex> lock(m_mutex);
 	Open();
 	if (!m_faces || !m_faces->regular || code.empty() || pixelSize <= 0 || pixelSize > 200)
 		return false;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -24,9 +25,22 @@ struct TextBitmap
 class TextRenderer
 {
 public:
-	//! The process's renderer; its faces are opened on first use.
+	//! Font files tried in order for each role; the first that opens is used.
+	struct FontFiles
+	{
+		std::vector<std::string> regular;
+		std::vector<std::string> bold;
+		std::vector<std::string> fallback; // the Japanese face
+	};
+
+	//! The process's renderer, on the system's fonts; its faces are opened on first use.
 	static TextRenderer& Get();
+	//! A renderer on the given files, opened on first use. A missing Latin face is stood in
+	//! for: bold by regular, regular by bold, and both by the Japanese face when neither opens.
+	explicit TextRenderer(FontFiles files);
 	~TextRenderer();
+	TextRenderer(const TextRenderer&) = delete;
+	TextRenderer& operator=(const TextRenderer&) = delete;
 
 	//! Whether a face could be opened.
 	bool Ready();
@@ -43,14 +57,14 @@ public:
 	//! line holds at least one character.
 	std::vector<std::string> Wrap(const std::string& text, int pixelSize, bool bold, int width);
 
-	//! Font files tried in order (tests may point them elsewhere before first use).
-	static std::vector<std::string> RegularFaces();
-	static std::vector<std::string> BoldFaces();
+	//! The system's files: DejaVu Sans and its bold face, then IPA Gothic.
+	static FontFiles DefaultFontFiles();
 
 private:
-	TextRenderer() {}
 	void Open();
 	struct Faces;
+	FontFiles m_files;
+	std::mutex m_mutex;
 	Faces* m_faces = nullptr;
 	bool m_opened = false;
 };
