@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <system_error>
 
 namespace
 {
@@ -29,7 +30,8 @@ const char* ShellUsage()
 {
 	static const std::string text = std::string(
 		"usage: marrowick [options]\n"
-		"  --data DIR              application folder (default: the bundle the build generates)\n"
+		"  --data DIR              application folder (default: ../share/marrowick from the\n"
+		"                          program's folder when installed, else the bundle beside it)\n"
 		"  --save-dir DIR          documents folder for game.sav and option.sav\n"
 		"                          (default: $XDG_DATA_HOME/marrowick or ~/.local/share/marrowick)\n"
 		"  --headless              run without a window (also when neither DISPLAY nor\n"
@@ -56,6 +58,7 @@ const char* ShellUsage()
 		"  --log-level L           engine log level: information, warning, error or none\n"
 		"  --trace FILE            a line per level event (bonus taken, checkpoint, death, restart,\n"
 		"                          level end, saves, next game state) to FILE ('-': standard error)\n"
+		"  --version               the program's version\n"
 		"  --help                  this text\n") +
 		DesktopControls::DescribeBindings() +
 		"share link:\n"
@@ -86,6 +89,8 @@ bool ParseShellOptions(int argc, char** argv, ShellOptions& options, std::string
 		};
 		if (arg == "--help" || arg == "-h")
 			options.help = true;
+		else if (arg == "--version")
+			options.version = true;
 		else if (arg == "--headless")
 			options.headless = true;
 		else if (arg == "--fixed-step")
@@ -186,4 +191,33 @@ std::string AbsoluteSaveDir(const std::string& given)
 	if (error)
 		return std::string();
 	return (current / folder).lexically_normal().string();
+}
+
+const char* ProgramVersion()
+{
+	return MW_VERSION;
+}
+
+std::string ProgramPath()
+{
+	std::error_code error;
+	const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+	return error ? std::string() : self.string();
+}
+
+std::string FindDataDir(const std::string& programPath, std::vector<std::string>* tried)
+{
+	if (programPath.empty())
+		return std::string();
+	const std::filesystem::path folder = std::filesystem::path(programPath).parent_path();
+	for (const std::filesystem::path& candidate :
+		{(folder / ".." / "share" / "marrowick").lexically_normal(), folder / "bundle"})
+	{
+		if (tried)
+			tried->push_back(candidate.string());
+		std::error_code error;
+		if (std::filesystem::is_directory(candidate / "data", error))
+			return candidate.string();
+	}
+	return std::string();
 }

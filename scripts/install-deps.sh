@@ -6,6 +6,8 @@ set -euo pipefail
 PACKAGES=(
   # build
   cmake ninja-build g++ ccache pkg-config
+  # the install tree's checks (launcher, metainfo, manual page) and the Debian package
+  desktop-file-utils appstream groff-base dpkg-dev
   # tests, benchmarks, fuzzing
   googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   # engine core templates (headers only), archives, scripts

@@ -91,6 +91,28 @@ TEST(ShellOptions, DefaultDocumentsFolder)
 	EXPECT_EQ(DefaultSaveDir(), "/home/player/.local/share/marrowick");
 }
 
+// The data is found from the program's own path: installed (../share/marrowick) before the
+// build folder's bundle beside the program; nothing found names both places.
+TEST(ShellOptions, FindsTheDataFromTheProgramsPlace)
+{
+	mwtest::TempDir root;
+	const std::string installed = root.file("usr/bin/marrowick");
+	const std::string built = root.file("build/marrowick");
+	std::vector<std::string> tried;
+	EXPECT_EQ(FindDataDir(installed, &tried), "");
+	EXPECT_EQ(tried, (std::vector<std::string>{root.file("usr/share/marrowick"), root.file("usr/bin/bundle")}));
+
+	mwtest::MakeDirs(root.file("usr/share/marrowick/data"));
+	mwtest::MakeDirs(root.file("build/bundle/data"));
+	mwtest::MakeDirs(root.file("usr/bin/bundle/data"));
+	EXPECT_EQ(FindDataDir(installed), root.file("usr/share/marrowick")) << "the installed data comes first";
+	EXPECT_EQ(FindDataDir(built), root.file("build/bundle"));
+	mwtest::MakeDirs(root.file("build/share/marrowick")); // a folder without data is passed over
+	EXPECT_EQ(FindDataDir(built), root.file("build/bundle"));
+	EXPECT_EQ(FindDataDir(""), "");
+	EXPECT_NE(ProgramPath().find("spine"), std::string::npos) << "the running program's own path";
+}
+
 TEST(DeviceLanguage, ReadsTheEnvironmentInOrder)
 {
 	mwtest::SavedValues environment;
