@@ -219,6 +219,7 @@ std::string DesktopControls::DescribeBindings()
 		const char* name = Platform_KeyName(binding.key);
 		text += line(name ? name : "?", binding.meaning);
 	}
+	text += line("F11, alt+return", "full screen on and off");
 	text += "  Every key also reaches the engine as a key event: 1 switches frame-by-frame\n"
 	        "  stepping on and off, 2 runs one frame while it is on, and tab (a pad key code\n"
 	        "  there) shoots too. The mouse's left button is a finger (touch 1).\n"

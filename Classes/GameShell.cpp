@@ -254,6 +254,7 @@ bool GameShell::Launch(const std::string& saveDir)
 	}
 	PlatformWindowSettings settings;
 	settings.headless = m_options.headless;
+	settings.fullscreen = m_options.fullscreen;
 	std::string error;
 	if (!Platform_OpenWindow(settings, error))
 	{
@@ -356,6 +357,7 @@ void GameShell::HandleEvent(const PlatformEvent& event)
 		break;
 	case PlatformEventType::FocusGained: m_delegate.applicationDidBecomeActive(); break;
 	case PlatformEventType::Resized: m_layoutPending = true; break;
+	case PlatformEventType::ToggleFullscreen: Platform_SetFullscreen(!Platform_IsFullscreen()); break;
 	case PlatformEventType::PointerDown:
 	case PlatformEventType::PointerMove:
 	case PlatformEventType::PointerUp: HandlePointer(event); break;

@@ -34,6 +34,8 @@ const char* ShellUsage()
 		"                          program's folder when installed, else the bundle beside it)\n"
 		"  --save-dir DIR          documents folder for game.sav and option.sav\n"
 		"                          (default: $XDG_DATA_HOME/marrowick or ~/.local/share/marrowick)\n"
+		"  --fullscreen            start in full screen (F11 or Alt+Return switch at any time)\n"
+		"  --window                start in a window (the default)\n"
 		"  --headless              run without a window (also when neither DISPLAY nor\n"
 		"                          WAYLAND_DISPLAY is set); a headless run without --frames or a\n"
 		"                          scripted quit stops after 300 frames\n"
@@ -93,6 +95,8 @@ bool ParseShellOptions(int argc, char** argv, ShellOptions& options, std::string
 			options.version = true;
 		else if (arg == "--headless")
 			options.headless = true;
+		else if (arg == "--fullscreen" || arg == "--window")
+			options.fullscreen = arg == "--fullscreen";
 		else if (arg == "--fixed-step")
 			options.fixedStep = true;
 		else if (arg == "--data" || arg == "--save-dir" || arg == "--lang" || arg == "--log-level" ||

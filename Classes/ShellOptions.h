@@ -18,6 +18,7 @@ struct ShellOptions
 	long frames = -1;      // stop after this many frames; -1 for no limit
 	bool fixedStep = false;
 	bool headless = false;
+	bool fullscreen = false;   // --fullscreen, or --window (the default), the last one given
 	bool help = false;
 	bool version = false;
 };

@@ -246,4 +246,52 @@ TEST_F(DesktopControlsTest, WindowKeyEventsReachTheGameKeys)
 	Platform_CloseWindow();
 }
 
+// F11 and Alt+Return come out of the queue as the full-screen switch, once a press and never
+// as the game's keys; Return alone is still a key. The switch turns full screen on and off.
+TEST_F(DesktopControlsTest, FullScreenKeysSwitchFullScreen)
+{
+	PlatformWindowSettings settings;
+	settings.headless = true;
+	std::string error;
+	ASSERT_TRUE(Platform_OpenWindow(settings, error)) << error;
+	PlatformEvent event;
+	while (Platform_PollEvent(event))
+	{
+	}
+	auto press = [](SDL_Keycode sym, Uint16 mod, bool down, bool repeat) {
+		SDL_Event e{};
+		e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+		e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+		e.key.repeat = repeat;
+		e.key.keysym.sym = sym;
+		e.key.keysym.mod = mod;
+		ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+	};
+	press(SDLK_F11, KMOD_NONE, true, false);
+	press(SDLK_F11, KMOD_NONE, true, true); // held: no second switch
+	press(SDLK_F11, KMOD_NONE, false, false);
+	press(SDLK_RETURN, KMOD_LALT, true, false);
+	press(SDLK_RETURN, KMOD_LALT, false, false);
+	press(SDLK_RETURN, KMOD_NONE, true, false);
+	std::vector<PlatformEventType> types;
+	while (Platform_PollEvent(event))
+		if (event.type == PlatformEventType::ToggleFullscreen || event.type == PlatformEventType::KeyDown ||
+			event.type == PlatformEventType::KeyUp)
+			types.push_back(event.type);
+	EXPECT_EQ(types, (std::vector<PlatformEventType>{PlatformEventType::ToggleFullscreen,
+						 PlatformEventType::ToggleFullscreen, PlatformEventType::KeyDown}));
+
+	EXPECT_FALSE(Platform_IsFullscreen());
+	ASSERT_TRUE(Platform_SetFullscreen(true)) << SDL_GetError();
+	EXPECT_TRUE(Platform_IsFullscreen());
+	ASSERT_TRUE(Platform_SetFullscreen(false)) << SDL_GetError();
+	EXPECT_FALSE(Platform_IsFullscreen());
+	int w, h;
+	Platform_GetWindowSize(&w, &h);
+	EXPECT_EQ(w, 960) << "leaving full screen gives the window its size back";
+	EXPECT_EQ(h, 640);
+	Platform_CloseWindow();
+	EXPECT_FALSE(Platform_SetFullscreen(true)) << "no window, no full screen";
+}
+
 } // namespace
