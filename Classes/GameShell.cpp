@@ -1,6 +1,7 @@
 #include "GameShell.h"
 
 #include "CApplication.h"
+#include "DebugFlags.h"
 #include "DesktopControls.h"
 #include "EAGLView.h"
 #include "GSLevel.h"
@@ -178,6 +179,7 @@ int GameShell::Run()
 
 	if (m_options.fixedStep)
 		irr::os::Timer::setVirtualRealTime(true, 0);
+	gDebugKeysEnabled = m_options.debug;
 	// A closed terminal stops the game as an interrupt or a termination request does: the
 	// options are written on the way out.
 	for (const int stopSignal : {SIGINT, SIGTERM, SIGHUP})

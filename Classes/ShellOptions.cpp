@@ -60,6 +60,8 @@ const char* ShellUsage()
 		"  --log-level L           engine log level: information, warning, error or none\n"
 		"  --trace FILE            a line per level event (bonus taken, checkpoint, death, restart,\n"
 		"                          level end, saves, next game state) to FILE ('-': standard error)\n"
+		"  --debug                 the developer keys: 1 freezes play in frame-by-frame stepping\n"
+		"                          (again: goes on), 2 runs one frame while it is frozen\n"
 		"  --version               the program's version\n"
 		"  --help                  this text\n") +
 		DesktopControls::DescribeBindings() +
@@ -95,6 +97,8 @@ bool ParseShellOptions(int argc, char** argv, ShellOptions& options, std::string
 			options.version = true;
 		else if (arg == "--headless")
 			options.headless = true;
+		else if (arg == "--debug")
+			options.debug = true;
 		else if (arg == "--fullscreen" || arg == "--window")
 			options.fullscreen = arg == "--fullscreen";
 		else if (arg == "--fixed-step")

@@ -19,6 +19,7 @@ struct ShellOptions
 	bool fixedStep = false;
 	bool headless = false;
 	bool fullscreen = false;   // --fullscreen, or --window (the default), the last one given
+	bool debug = false;        // the developer keys (1: frame-by-frame stepping, 2: one step)
 	bool help = false;
 	bool version = false;
 };

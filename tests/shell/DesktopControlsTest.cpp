@@ -117,8 +117,9 @@ TEST_F(DesktopControlsTest, KeysHoldGameKeysUntilTheLastOfThemIsLetGo)
 
 TEST_F(DesktopControlsTest, EveryKeyAlsoReachesTheEngine)
 {
-	// The application's receiver toggles single stepping when "1" goes up: only an engine key
-	// event gets there.
+	// With the developer keys on, the application's receiver toggles single stepping when "1"
+	// goes up: only an engine key event gets there.
+	gDebugKeysEnabled = true;
 	const bool stepping = gSingleStepEnabled;
 	Key(irr::KEY_KEY_1, true);
 	Key(irr::KEY_KEY_1, false);

@@ -136,6 +136,26 @@ TEST(ProgramRun, HelpListsTheOptionsKeysAndShareSetting)
 		EXPECT_NE(run.output.find(text), std::string::npos) << text;
 }
 
+// "1" freezes play in frame-by-frame stepping only with --debug: a player's "1" does nothing.
+TEST(ProgramRun, TheDebugKeysWorkOnlyWithTheDebugOption)
+{
+	mwtest::TempDir dir;
+	mwtest::WriteFile(dir.file("one.txt"), "2 key down 1\n3 key up 1\n");
+	for (const bool debug : {false, true})
+	{
+		std::vector<std::string> args = {"--headless", "--fixed-step", "--frames", "30", "--save-dir", dir.file("docs"),
+			"--input", dir.file("one.txt")};
+		if (debug)
+			args.push_back("--debug");
+		const shelltest::RunResult run = shelltest::RunMarrowick(args);
+		ASSERT_EQ(run.exitCode, 0) << run.output;
+		// Thirty frames of 1000/60 ms, the first of which measures no time; with --debug the
+		// game clock stands still from frame 3, when the key goes up.
+		EXPECT_NE(run.output.find(debug ? "game time 33 ms" : "game time 483 ms"), std::string::npos)
+			<< (debug ? "--debug" : "no --debug") << "\n" << run.output;
+	}
+}
+
 #if defined(MW_TLS_PROBE_PATH)
 // A sanitizer-built run ends in a leak check. It must not die on a dynamic TLS block that lies 16
 // bytes into a page (it did, with a fatal error and exit 1 after a clean run, as often as that
