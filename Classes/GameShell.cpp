@@ -25,6 +25,7 @@
 #include "PlatformFiles.h"
 #include "PlatformHttp.h"
 #include "PlatformLocale.h"
+#include "PlatformLog.h"
 #include "PlatformTimer.h"
 #include "PlatformWindow.h"
 
@@ -53,17 +54,6 @@ std::atomic<bool> s_stopRequested{false};
 void OnStopSignal(int)
 {
 	s_stopRequested = true;
-}
-
-irr::ELOG_LEVEL LogLevelOf(const std::string& name)
-{
-	if (name == "information")
-		return irr::ELL_INFORMATION;
-	if (name == "error")
-		return irr::ELL_ERROR;
-	if (name == "none")
-		return irr::ELL_NONE;
-	return irr::ELL_WARNING;
 }
 
 // A headless run with nothing to end it stops after five seconds of frames.
@@ -127,30 +117,35 @@ private:
 
 int GameShell::Run()
 {
+	PlatformLogLevel logLevel = PlatformLogLevel::Warning;
+	Platform_LogLevelOfName(m_options.logLevel, &logLevel);
+	Platform_SetLogLevel(logLevel);
+	Platform_ApplyLogLevelToSoundLibraries();
+
 	if (!m_options.inputFile.empty())
 	{
 		std::vector<std::string> errors;
 		if (!m_script.Load(m_options.inputFile, errors))
 		{
 			for (const std::string& e : errors)
-				std::fprintf(stderr, "marrowick: %s: %s\n", m_options.inputFile.c_str(), e.c_str());
+				Platform_Log(PlatformLogLevel::Error, "%s: %s", m_options.inputFile.c_str(), e.c_str());
 			return 2;
 		}
 	}
 	if (m_script.HasScreenshots() && m_options.screenshotDir.empty())
 	{
-		std::fprintf(stderr, "marrowick: the script takes screenshots: --screenshot-dir is needed\n");
+		Platform_Log(PlatformLogLevel::Error, "the script takes screenshots: --screenshot-dir is needed");
 		return 2;
 	}
 	if (!m_options.screenshotDir.empty() && !Platform_MakeFolders(m_options.screenshotDir))
 	{
-		std::fprintf(stderr, "marrowick: cannot use the screenshot folder '%s'\n", m_options.screenshotDir.c_str());
+		Platform_Log(PlatformLogLevel::Error, "cannot use the screenshot folder '%s'", m_options.screenshotDir.c_str());
 		return 1;
 	}
 
 	if (!m_options.lang.empty() && !Platform_ForceLanguage(m_options.lang.c_str()))
 	{
-		std::fprintf(stderr, "marrowick: '%s' is not a language code\n", m_options.lang.c_str());
+		Platform_Log(PlatformLogLevel::Error, "'%s' is not a language code", m_options.lang.c_str());
 		return 2;
 	}
 	// The application folder must be a folder; what is missing inside it, start-up tells.
@@ -158,15 +153,17 @@ int GameShell::Run()
 	const bool found = ::stat(appPath, &data) == 0;
 	if (!found || !S_ISDIR(data.st_mode))
 	{
-		std::fprintf(stderr, "marrowick: cannot start: the application folder '%s' %s\n", appPath,
+		Platform_Log(PlatformLogLevel::Error, "cannot start: the application folder '%s' %s", appPath,
 			found || errno == ENOTDIR ? "is not a folder" : (std::string("cannot be used: ") + std::strerror(errno)).c_str());
 		return 1;
 	}
 	const std::string saveDir = AbsoluteSaveDir(m_options.saveDir);
-	if (saveDir.empty())
+	if (!saveDir.empty())
+		Platform_WriteLineOnFatalSignal(std::string("marrowick ") + ProgramVersion() + ", saves in " + saveDir);
+	else
 	{
-		std::fprintf(stderr, "marrowick: no save folder could be found: neither HOME nor XDG_DATA_HOME names an "
-							 "absolute folder; name one with --save-dir\n");
+		Platform_Log(PlatformLogLevel::Error, "no save folder could be found: neither HOME nor XDG_DATA_HOME names an "
+							 "absolute folder; name one with --save-dir");
 		return 1;
 	}
 
@@ -174,7 +171,7 @@ int GameShell::Run()
 	// save folder; its services are named by the environment.
 	const char* catalogueHost = std::getenv(CATALOGUE_HOST_VARIABLE);
 	if (!ConfigureCatalogue(std::string(appPath) + "/data/catalogue", saveDir, catalogueHost ? catalogueHost : ""))
-		std::fprintf(stderr, "marrowick: %s='%s' is not a host or host:port; the catalogue keeps its own addresses\n",
+		Platform_Log(PlatformLogLevel::Warning, "%s='%s' is not a host or host:port; the catalogue keeps its own addresses",
 			CATALOGUE_HOST_VARIABLE, catalogueHost);
 
 	if (m_options.fixedStep)
@@ -200,15 +197,24 @@ int GameShell::Run()
 	Loop();
 
 	const GameState* state = GSManager::GetSingletonPtr()->GetCurrentState();
-	std::printf("Marrowick ran %ld frames %s: game time %u ms, language %d, game state %d.\n", m_frames,
-		Platform_IsHeadless() ? "headless" : "in a window",
+	// A headless run reports what it ran on standard output, for whoever started it; a window's
+	// run keeps standard output quiet and says it at information level.
+	char report[512];
+	int used = std::snprintf(report, sizeof(report), "Marrowick ran %ld frames %s: game time %u ms, language %d, game state %d.\n",
+		m_frames, Platform_IsHeadless() ? "headless" : "in a window",
 		Root::GetSingletonPtr()->m_application->GetTimer()->GetCurrentTime(), LangMgr::GetLangId(),
 		state ? static_cast<int>(state->GetStateId()) : -1);
-
-	if (Game::m_Curlevel && state == Game::m_Curlevel)
-		std::printf("Level %ls: %s, %d actors, state hash %08x.\n", Game::GetLevelName(Game::GetCurLevelId()),
-			Game::m_Curlevel->HasLoadingFinished() ? "loaded" : "loading", static_cast<int>(Game::m_Curlevel->m_actors.size()),
-			Game::m_Curlevel->GetStateHash());
+	if (Game::m_Curlevel && state == Game::m_Curlevel && used > 0 && static_cast<size_t>(used) < sizeof(report))
+		std::snprintf(report + used, sizeof(report) - used, "Level %ls: %s, %d actors, state hash %08x.\n",
+			Game::GetLevelName(Game::GetCurLevelId()), Game::m_Curlevel->HasLoadingFinished() ? "loaded" : "loading",
+			static_cast<int>(Game::m_Curlevel->m_actors.size()), Game::m_Curlevel->GetStateHash());
+	if (Platform_IsHeadless())
+	{
+		std::fputs(report, stdout);
+		std::fflush(stdout);
+	}
+	else
+		Platform_Log(PlatformLogLevel::Information, "%s", report);
 
 	// A resource error ends the run and is shown: the frames stopped with it.
 	const bool resourceError = IsResourceError();
@@ -226,7 +232,7 @@ int GameShell::Run()
 // Said on the error stream and, in a window, in a message box the player sees.
 void GameShell::ReportFailure(const std::string& text)
 {
-	std::fprintf(stderr, "marrowick: %s\n", text.c_str());
+	Platform_Log(PlatformLogLevel::Error, "%s", text.c_str());
 	std::fflush(stderr);
 	Platform_ShowError(text);
 }
@@ -251,7 +257,7 @@ bool GameShell::Launch(const std::string& saveDir)
 {
 	if (!m_options.traceFile.empty() && !SetLevelTraceFile(m_options.traceFile.c_str()))
 	{
-		std::fprintf(stderr, "marrowick: the trace file %s cannot be written\n", m_options.traceFile.c_str());
+		Platform_Log(PlatformLogLevel::Error, "the trace file %s cannot be written", m_options.traceFile.c_str());
 		return false;
 	}
 	PlatformWindowSettings settings;
@@ -260,17 +266,16 @@ bool GameShell::Launch(const std::string& saveDir)
 	std::string error;
 	if (!Platform_OpenWindow(settings, error))
 	{
-		std::fprintf(stderr, "marrowick: %s\n", error.c_str());
+		Platform_Log(PlatformLogLevel::Error, "%s", error.c_str());
 		return false;
 	}
 
 	EAGLView::Settings viewSettings;
 	viewSettings.documentsFolder = saveDir;
-	viewSettings.logLevel = LogLevelOf(m_options.logLevel);
 	m_delegate.glView = new EAGLView();
 	if (!m_delegate.glView->initWithCoder(viewSettings))
 	{
-		std::fprintf(stderr, "marrowick: the game view could not be made\n");
+		Platform_Log(PlatformLogLevel::Error, "the game view could not be made");
 		return false;
 	}
 	if (!m_delegate.glView->IsApplicationStarted())
@@ -527,7 +532,7 @@ bool GameShell::ResolveLevel()
 		const wchar_t* name = Game::GetLevelName(i);
 		names += (i ? ", " : "") + std::to_string(i + 1) + " " + std::string(name, name + std::wcslen(name));
 	}
-	std::fprintf(stderr, "marrowick: --level %s: the level table has no such level (its levels: %s)\n", asked.c_str(),
+	Platform_Log(PlatformLogLevel::Error, "--level %s: the level table has no such level (its levels: %s)", asked.c_str(),
 		names.c_str());
 	return false;
 }
@@ -555,7 +560,7 @@ void GameShell::Screenshot(long frame)
 	if (!m_delegate.glView->TakeScreenshot(m_options.screenshotDir + name, error) && !m_screenshotFailed)
 	{
 		// Said once: a full disk would otherwise repeat it every frame.
-		std::fprintf(stderr, "marrowick: screenshot of frame %ld not written: %s\n", frame, error.c_str());
+		Platform_Log(PlatformLogLevel::Error, "screenshot of frame %ld not written: %s", frame, error.c_str());
 		m_screenshotFailed = true;
 	}
 }

@@ -4,6 +4,8 @@
 #include "IGP.h"
 #include "ShareLink.h"
 
+#include "PlatformLog.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -161,11 +163,8 @@ bool ParseShellOptions(int argc, char** argv, ShellOptions& options, std::string
 			return false;
 		}
 	}
-	static const char* const kLevels[] = {"information", "warning", "error", "none"};
-	bool levelOk = false;
-	for (const char* l : kLevels)
-		levelOk = levelOk || options.logLevel == l;
-	if (!levelOk)
+	PlatformLogLevel level;
+	if (!Platform_LogLevelOfName(options.logLevel, &level))
 	{
 		error = "--log-level must be information, warning, error or none";
 		return false;

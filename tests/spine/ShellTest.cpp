@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "PlatformLocale.h"
+#include "PlatformLog.h"
 #include "SavedValues.h"
 #include "ShellOptions.h"
 #include "TestSupport.h"
@@ -23,10 +24,11 @@ struct RunResult
 	std::string output;
 };
 
-// Runs the binary with the arguments (each quoted for the shell) and collects stdout and stderr.
+// Runs the binary with the arguments (each quoted for the shell) and collects stdout and stderr,
+// logging at information level (the lifecycle lines show).
 RunResult RunMarrowick(const std::vector<std::string>& args, const std::string& env = "")
 {
-	std::string command = env + " '" MW_MARROWICK_PATH "'";
+	std::string command = env + " '" MW_MARROWICK_PATH "' --log-level information";
 	for (const std::string& a : args)
 		command += " '" + a + "'";
 	command += " 2>&1";
@@ -165,6 +167,43 @@ TEST(DeviceLanguage, ReadsTheEnvironmentInOrder)
 	Platform_GetPreferredLanguage(tiny, sizeof(tiny));
 	EXPECT_STREQ(tiny, "");
 	Platform_ForceLanguage(nullptr);
+}
+
+// A line is written when its level reaches the level set, with the program's name; the engine's
+// lines come the same way with their level named.
+TEST(ProgramLog, LinesFollowTheLevelAndCarryTheProgramsName)
+{
+	mwtest::SavedValues saved;
+	saved.KeepThrough([] { return Platform_GetLogLevel(); }, [](PlatformLogLevel level) { Platform_SetLogLevel(level); });
+	const PlatformLogLevel levels[] = {PlatformLogLevel::Information, PlatformLogLevel::Warning, PlatformLogLevel::Error,
+		PlatformLogLevel::None};
+	for (const PlatformLogLevel set : levels)
+	{
+		Platform_SetLogLevel(set);
+		testing::internal::CaptureStderr();
+		std::string expected;
+		for (const PlatformLogLevel line : levels)
+		{
+			Platform_Log(line, "%s line %d\n", Platform_LogLevelName(line), 7);
+			if (line != PlatformLogLevel::None && line >= set)
+				expected += std::string("marrowick: ") + Platform_LogLevelName(line) + " line 7\n";
+		}
+		EXPECT_EQ(testing::internal::GetCapturedStderr(), expected) << Platform_LogLevelName(set);
+	}
+	PlatformLogLevel parsed;
+	EXPECT_TRUE(Platform_LogLevelOfName("error", &parsed));
+	EXPECT_EQ(parsed, PlatformLogLevel::Error);
+	EXPECT_FALSE(Platform_LogLevelOfName("loud", &parsed));
+
+	Platform_SetLogLevel(PlatformLogLevel::Warning);
+	irr::ILogger* engine = Platform_CreateEngineLogger();
+	EXPECT_EQ(engine->getLogLevel(), irr::ELL_WARNING) << "the engine starts at the program's level";
+	testing::internal::CaptureStderr();
+	engine->log("hidden", irr::ELL_INFORMATION);
+	engine->log("shown", irr::ELL_WARNING);
+	engine->log(L"wide \u00e9", L"hint", irr::ELL_ERROR);
+	EXPECT_EQ(testing::internal::GetCapturedStderr(), "marrowick: warning: shown\nmarrowick: error: wide \xC3\xA9: hint\n");
+	engine->drop();
 }
 
 } // namespace
