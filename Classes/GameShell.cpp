@@ -99,6 +99,7 @@ private:
 	static constexpr long kMousePointer = 1;
 	bool ApplyScript(long frame, bool& screenshot);
 	bool ResolveLevel();
+	bool ForceLanguage(const std::string& asked);
 	void StartLevelFromSplash();
 	void Screenshot(long frame);
 
@@ -143,11 +144,8 @@ int GameShell::Run()
 		return 1;
 	}
 
-	if (!m_options.lang.empty() && !Platform_ForceLanguage(m_options.lang.c_str()))
-	{
-		Platform_Log(PlatformLogLevel::Error, "'%s' is not a language code", m_options.lang.c_str());
+	if (!m_options.lang.empty() && !ForceLanguage(m_options.lang))
 		return 2;
-	}
 	// The application folder must be a folder; what is missing inside it, start-up tells.
 	struct stat data;
 	const bool found = ::stat(appPath, &data) == 0;
@@ -227,6 +225,32 @@ int GameShell::Run()
 	m_delegate.applicationWillTerminate();
 	const bool saved = ReportSaveFailure();
 	return resourceError || levelFailed || !saved ? 1 : 0;
+}
+
+// --lang: a code of the game's languages or a locale name starting with one; anything else is
+// refused with the game's codes named. False when refused.
+bool GameShell::ForceLanguage(const std::string& asked)
+{
+	std::string known;
+	for (const char* code : GAME_LANGUAGE_CODES)
+		known += (known.empty() ? "" : ", ") + std::string(code);
+	char code[8] = "";
+	bool supported = false;
+	if (Platform_ForceLanguage(asked.c_str()))
+	{
+		Platform_GetPreferredLanguage(code, sizeof(code));
+		MapDeviceLanguage(code, &supported);
+	}
+	if (supported)
+		return true;
+	Platform_ForceLanguage(nullptr);
+	if (*code)
+		Platform_Log(PlatformLogLevel::Error, "--lang %s: the game has no language '%s' (its languages: %s)", asked.c_str(),
+			code, known.c_str());
+	else
+		Platform_Log(PlatformLogLevel::Error, "--lang %s: not a language code or locale name (the game's languages: %s)",
+			asked.c_str(), known.c_str());
+	return false;
 }
 
 // Said on the error stream and, in a window, in a message box the player sees.

@@ -73,6 +73,32 @@ TEST(Program, RefusesBadCommandLines)
 	EXPECT_NE(help.output.find("--fixed-step"), std::string::npos);
 }
 
+// --lang takes the game's codes and locale names of its languages; any other language is refused
+// before anything starts, with the game's languages named.
+TEST(Program, TheLanguageOptionTakesLocaleNamesAndRefusesUnknownLanguages)
+{
+	mwtest::TempDir saves;
+	const struct
+	{
+		const char* lang;
+		int exitCode;
+		const char* says;
+	} cases[] = {
+		{"fr_FR.UTF-8", 0, "language 1"},
+		{"ja", 0, "language 5"},
+		{"xx", 2, "--lang xx: the game has no language 'xx' (its languages: en, fr, it, de, es, ja)"},
+		{"pt_BR.UTF-8", 2, "the game has no language 'pt'"},
+		{"C.UTF-8", 2, "not a language code or locale name (the game's languages: en, fr, it, de, es, ja)"},
+	};
+	for (const auto& c : cases)
+	{
+		const RunResult run = RunMarrowick({"--headless", "--frames", "2", "--save-dir", saves.path() + "/docs", "--lang",
+			c.lang});
+		EXPECT_EQ(run.exitCode, c.exitCode) << c.lang << ": " << run.output;
+		EXPECT_NE(run.output.find(c.says), std::string::npos) << c.lang << ": " << run.output;
+	}
+}
+
 TEST(Program, AMissingBundleStopsStartUp)
 {
 	mwtest::TempDir empty;
@@ -156,9 +182,17 @@ TEST(DeviceLanguage, ReadsTheEnvironmentInOrder)
 		EXPECT_STREQ(out, c.expected) << (c.lang ? c.lang : "");
 	}
 
-	// A forced code wins; an invalid one is refused and changes nothing.
+	// A forced code or locale name wins; anything else is refused and changes nothing.
+	for (const char* locale : {"fr_FR.UTF-8", "de-AT", "es@euro"})
+	{
+		EXPECT_TRUE(Platform_ForceLanguage(locale)) << locale;
+		char code[8];
+		Platform_GetPreferredLanguage(code, sizeof(code));
+		EXPECT_EQ(std::string(code), std::string(locale, 2)) << locale;
+	}
 	EXPECT_TRUE(Platform_ForceLanguage("ja"));
-	EXPECT_FALSE(Platform_ForceLanguage("japanese"));
+	for (const char* refused : {"japanese", "C", "x", "fr FR", "12"})
+		EXPECT_FALSE(Platform_ForceLanguage(refused)) << refused;
 	char out[32];
 	Platform_GetPreferredLanguage(out, sizeof(out));
 	EXPECT_STREQ(out, "ja");
