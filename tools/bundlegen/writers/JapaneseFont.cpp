@@ -25,10 +25,10 @@ const char* const kJapaneseFontFile = "/usr/share/fonts/opentype/ipafont-gothic/
 namespace
 {
 
-// The glyphs' em square in sprite units: a little taller than the pixel font's capitals and
-// descenders, so kana and kanji stay readable next to Latin text.
+// The glyphs' em square in sprite units at the Japanese font's scale: a little taller than the
+// pixel font's capitals and descenders, so kana and kanji stay readable next to Latin text.
+// Fonts of another scale take it in proportion, and so the drop shadow's offset.
 constexpr int kEmPixels = 28;
-// Offset of the drop shadow, in sprite units.
 constexpr int kShadowShift = 2;
 
 // Decodes well-formed UTF-8 (ParseMenuTextSource checked it).
@@ -98,8 +98,8 @@ bool JapaneseFontCharacters(const std::string& samplesDir, std::u32string& chara
 	return true;
 }
 
-bool DrawFontGlyphs(const std::string& fontFile, const std::u32string& characters, std::vector<ExtraGlyph>& glyphs,
-	std::string& error)
+bool DrawFontGlyphs(const std::string& fontFile, const std::u32string& characters, int scale,
+	std::vector<ExtraGlyph>& glyphs, std::string& error)
 {
 	glyphs.clear();
 	if (characters.empty())
@@ -117,14 +117,16 @@ bool DrawFontGlyphs(const std::string& fontFile, const std::u32string& character
 		error = "FreeType cannot start";
 		return false;
 	}
-	if (FT_New_Face(ft->library, fontFile.c_str(), 0, &ft->face) != 0 || FT_Set_Pixel_Sizes(ft->face, 0, kEmPixels) != 0)
+	const int em = kEmPixels * scale / kJpFontScale;
+	const int shadow = kShadowShift * scale / kJpFontScale;
+	if (FT_New_Face(ft->library, fontFile.c_str(), 0, &ft->face) != 0 || FT_Set_Pixel_Sizes(ft->face, 0, em) != 0)
 	{
-		error = fontFile + " is not a font FreeType can read at " + std::to_string(kEmPixels) + " pixels";
+		error = fontFile + " is not a font FreeType can read at " + std::to_string(em) + " pixels";
 		return false;
 	}
 
-	const int cellHeight = kGlyphRows * kJpFontScale;
-	const int baseline = (kGlyphBaseRow + 1) * kJpFontScale;
+	const int cellHeight = kGlyphRows * scale;
+	const int baseline = (kGlyphBaseRow + 1) * scale;
 	for (char32_t code : characters)
 	{
 		const FT_UInt index = FT_Get_Char_Index(ft->face, code);
@@ -142,13 +144,13 @@ bool DrawFontGlyphs(const std::string& fontFile, const std::u32string& character
 			std::copy_n(bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch, width,
 				coverage.begin() + static_cast<std::ptrdiff_t>(y) * width);
 		const int left = slot->bitmap_left, top = baseline - slot->bitmap_top;
-		const int advance = static_cast<int>((slot->advance.x + 32) >> 6) + kJpFontScale;
+		const int advance = static_cast<int>((slot->advance.x + 32) >> 6) + scale;
 
 		ExtraGlyph glyph{code, advance, cellHeight, nullptr};
-		glyph.draw = [coverage, width, rows, left, top](Canvas& c, int x, int y, int w, int h) {
+		glyph.draw = [coverage, width, rows, left, top, shadow](Canvas& c, int x, int y, int w, int h) {
 			for (int pass = 0; pass < 2; ++pass)
 			{
-				const int shift = pass == 0 ? kShadowShift : 0;
+				const int shift = pass == 0 ? shadow : 0;
 				const Argb colour = pass == 0 ? 0xC0000000 : 0xFFFFFFFF;
 				for (int gy = 0; gy < rows; ++gy)
 					for (int gx = 0; gx < width; ++gx)
@@ -165,15 +167,28 @@ bool DrawFontGlyphs(const std::string& fontFile, const std::u32string& character
 	return true;
 }
 
-bool MakeJapaneseFontSprite(const std::string& samplesDir, const std::string& fontFile, SpriteAsset& asset,
+bool MakeTextFontSprites(const std::string& samplesDir, const std::string& fontFile, std::vector<SpriteAsset>& fonts,
 	std::string& error)
 {
+	fonts.clear();
 	std::u32string characters;
-	std::vector<ExtraGlyph> glyphs;
-	if (!JapaneseFontCharacters(samplesDir, characters, error) || !DrawFontGlyphs(fontFile, characters, glyphs, error))
+	if (!JapaneseFontCharacters(samplesDir, characters, error))
 		return false;
-	asset = MakeFontSprite("jpfont", kJpFontScale, {{U'"', kJpFontQuoteFrame}, {U'\'', kJpFontApostropheFrame}}, U"",
-		glyphs, 1024);
+	struct Font
+	{
+		const char* name;
+		int scale;
+		std::vector<std::pair<char32_t, int>> placed;
+	};
+	const Font kinds[] = {{"font_m", 3, {}}, {"font_t", 4, {{U'"', kFontTQuoteFrame}}},
+		{"jpfont", kJpFontScale, {{U'"', kJpFontQuoteFrame}, {U'\'', kJpFontApostropheFrame}}}};
+	for (const Font& kind : kinds)
+	{
+		std::vector<ExtraGlyph> glyphs;
+		if (!DrawFontGlyphs(fontFile, characters, kind.scale, glyphs, error))
+			return false;
+		fonts.push_back(MakeFontSprite(kind.name, kind.scale, kind.placed, U"", glyphs, 1024));
+	}
 	return true;
 }
 

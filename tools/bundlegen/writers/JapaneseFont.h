@@ -2,8 +2,9 @@
 
 // The Japanese font "data/2d/jpfont.bsprite": the pixel font's glyphs (Latin text, digits and the
 // '?' that stands in for unknown characters) plus every other character of the Japanese menu
-// texts, drawn from a system font through FreeType when the bundle is generated. The glyph set
-// and its order follow the texts, so the same texts and font file give the same sprite.
+// texts, drawn from a system font through FreeType when the bundle is generated. The text fonts
+// "font_m" and "font_t" carry the same characters at their own sizes. The glyph set and its
+// order follow the texts, so the same texts and font file give the same sprites.
 
 #include "SpriteAssets.h"
 
@@ -23,15 +24,19 @@ constexpr int kJpFontScale = 3;
 //! gives none. False with a message in `error` when the file cannot be read or parsed.
 bool JapaneseFontCharacters(const std::string& samplesDir, std::u32string& characters, std::string& error);
 
-//! Draws each character from the font file at the Japanese font's size: a white glyph with a
-//! drop shadow on the pixel font's baseline, advancing by the font's advance plus one font pixel.
-//! False with a message in `error` when the file is missing or is no font, or lacks a character.
-bool DrawFontGlyphs(const std::string& fontFile, const std::u32string& characters, std::vector<ExtraGlyph>& glyphs,
-	std::string& error);
+//! Draws each character from the font file for a font of the given scale (sprite units per
+//! pixel-font pixel): a white glyph with a drop shadow on the pixel font's baseline, advancing by
+//! the font's advance plus one font pixel. False with a message in `error` when the file is
+//! missing or is no font, or lacks a character.
+bool DrawFontGlyphs(const std::string& fontFile, const std::u32string& characters, int scale,
+	std::vector<ExtraGlyph>& glyphs, std::string& error);
 
-//! The Japanese font for the texts below samplesDir, with the double quote and apostrophe at
-//! their fixed frames.
-bool MakeJapaneseFontSprite(const std::string& samplesDir, const std::string& fontFile, SpriteAsset& asset,
+//! The text fonts "font_m" and "font_t" and the Japanese font "jpfont", each with the glyphs of
+//! the Japanese texts below samplesDir: in Japanese the text fonts hand over to the Japanese
+//! font, but page titles, level titles and a few labels are drawn with the text fonts
+//! themselves. The fonts' fixed frames (the double quote of "font_t", the double quote and
+//! apostrophe of "jpfont") stay where they are.
+bool MakeTextFontSprites(const std::string& samplesDir, const std::string& fontFile, std::vector<SpriteAsset>& fonts,
 	std::string& error);
 
 } // namespace bundle
