@@ -19,6 +19,9 @@ extern const char* const kJapaneseFontFile;
 //! Font pixels per sprite unit of the pixel glyphs of the Japanese font.
 constexpr int kJpFontScale = 3;
 
+//! The characters of well-formed UTF-8 text.
+std::u32string DecodeUtf8Text(const std::string& text);
+
 //! The characters of the Japanese menu texts (samplesDir/texts/menustr_jp.txt) that the pixel
 //! font has no glyph for, in code order, without the line break and break hint marks. No file
 //! gives none. False with a message in `error` when the file cannot be read or parsed.
@@ -38,5 +41,21 @@ bool DrawFontGlyphs(const std::string& fontFile, const std::u32string& character
 //! apostrophe of "jpfont") stay where they are.
 bool MakeTextFontSprites(const std::string& samplesDir, const std::string& fontFile, std::vector<SpriteAsset>& fonts,
 	std::string& error);
+
+//! A glyph drawn in one colour without smoothing, for the small fonts of the community client:
+//! `width` x `height` pixels, set ones 1, the baseline `baseline` rows down from the top.
+struct MonoGlyph
+{
+	char32_t code = 0;
+	int width = 0;
+	int height = 0;
+	std::vector<unsigned char> pixels;
+};
+
+//! Draws each character from the font file at pixelSize pixels into a cell of the given height
+//! whose baseline lies `baseline` rows down, as wide as the glyph's advance. False with a
+//! message in `error` as DrawFontGlyphs.
+bool DrawMonoGlyphs(const std::string& fontFile, const std::u32string& characters, int pixelSize, int height,
+	int baseline, std::vector<MonoGlyph>& glyphs, std::string& error);
 
 } // namespace bundle
