@@ -36,6 +36,15 @@ end
 function GetLevelDifficulty(n) return { easy = 0.5, normal = 1, hard = 1.5, original = 2 } end
 )";
 
+// The script functions of a table LEVELS without foregrounds or difficulties.
+const char* const kPlainLevelFunctions = R"(
+function GetLevelNumber() return #LEVELS end
+function GetLevelInfo(n) return LEVELS[n] end
+function GetForegroundAnimNum(n) return 0 end
+function GetForegroundProperty(n, k) return nil end
+function GetLevelDifficulty(n) return {} end
+)";
+
 std::wstring Wide(const wchar_t* text)
 {
 	return text ? std::wstring(text) : std::wstring(L"<null>");
@@ -116,12 +125,7 @@ TEST_F(DataTest, RoundBannersOfATableWithRoundLevels)
 local LEVELS = {
 	{ en_name = "A" }, { en_name = "@bungee_01" }, { en_name = "@bungee_02" }, { en_name = "@bungee_03" },
 }
-function GetLevelNumber() return #LEVELS end
-function GetLevelInfo(n) return LEVELS[n] end
-function GetForegroundAnimNum(n) return 0 end
-function GetForegroundProperty(n, k) return nil end
-function GetLevelDifficulty(n) return {} end
-)");
+)" + std::string(kPlainLevelFunctions));
 	MountBundle();
 	LoadEnglish();
 	Game::InitLevelInfo();
@@ -257,12 +261,7 @@ TEST_F(DataTest, MenuTitlesPastTheTranslatedOnes)
 	RunLevelScript(R"(
 local LEVELS = {}
 for i = 1, 30 do LEVELS[i] = { en_name = "L" .. i, menu_title = "@Title " .. i } end
-function GetLevelNumber() return #LEVELS end
-function GetLevelInfo(n) return LEVELS[n] end
-function GetForegroundAnimNum(n) return 0 end
-function GetForegroundProperty(n, k) return nil end
-function GetLevelDifficulty(n) return {} end
-)");
+)" + std::string(kPlainLevelFunctions));
 	MountBundle(); // after the scripts' folder, which is searched first
 	LoadEnglish();
 	Game::InitLevelInfo();
