@@ -238,6 +238,7 @@ TEST(CatalogueLinks, RedirectAnswersAreCheckedBeforeTheyCount)
 		grabber.GetRedirectLink(base + "/redir/?game=X");
 		for (int i = 0; i < 400 && grabber.CurrentStatus() == LinkGrabber::Resolving; ++i)
 		{
+			grabber.Step(i * 0.005);
 			Platform_PollUrlRequests();
 			std::this_thread::sleep_for(std::chrono::milliseconds(5));
 		}
