@@ -11,77 +11,12 @@
 namespace igp
 {
 
-namespace
-{
-
-const uint32_t Replacement = 0xFFFD;
-
-} // namespace
-
 std::vector<uint32_t> DecodeUtf8(const std::string& text)
 {
 	std::vector<uint32_t> out;
-	std::size_t i = 0;
-	const std::size_t n = text.size();
-	while (i < n)
-	{
-		unsigned char c = static_cast<unsigned char>(text[i]);
-		int extra = 0;
-		uint32_t cp = 0;
-		uint32_t least = 0;
-		if (c < 0x80)
-		{
-			out.push_back(c);
-			++i;
-			continue;
-		}
-		if ((c & 0xE0) == 0xC0)
-		{
-			extra = 1;
-			cp = c & 0x1F;
-			least = 0x80;
-		}
-		else if ((c & 0xF0) == 0xE0)
-		{
-			extra = 2;
-			cp = c & 0x0F;
-			least = 0x800;
-		}
-		else if ((c & 0xF8) == 0xF0)
-		{
-			extra = 3;
-			cp = c & 0x07;
-			least = 0x10000;
-		}
-		else
-		{
-			out.push_back(Replacement);
-			++i;
-			continue;
-		}
-		bool ok = true;
-		for (int k = 1; ok && k <= extra; ++k)
-		{
-			if (i + k >= n)
-			{
-				ok = false;
-				break;
-			}
-			unsigned char d = static_cast<unsigned char>(text[i + k]);
-			if ((d & 0xC0) != 0x80)
-				ok = false;
-			else
-				cp = (cp << 6) | (d & 0x3F);
-		}
-		if (!ok || cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-		{
-			out.push_back(Replacement);
-			++i;
-			continue;
-		}
-		out.push_back(cp);
-		i += extra + 1;
-	}
+	out.reserve(text.size());
+	for (std::size_t i = 0; i < text.size();)
+		out.push_back(irr::core::decodeUtf8(text.data(), text.size(), i));
 	return out;
 }
 

@@ -10,8 +10,7 @@
 namespace igp
 {
 
-//! Code points of a UTF-8 string; a malformed or overlong sequence gives U+FFFD and the
-//! decoding goes on at the next byte.
+//! Code points of a UTF-8 string; bad bytes give U+FFFD as irr::core::decodeUtf8 takes them.
 std::vector<uint32_t> DecodeUtf8(const std::string& text);
 
 //! A line of text as coverage values (0 to 255), width by height, baseline at ascent.

@@ -97,7 +97,7 @@ TEST(CatalogueText, Utf8DecodingReplacesWhatIsMalformed)
 		{"\xC3\xA9t\xC3\xA9", {0xE9, 't', 0xE9}},
 		{"\xE3\x82\xB2", {0x30B2}},
 		{"\xF0\x9F\x8E\xAE", {0x1F3AE}},
-		{"\xE3\x82", {0xFFFD, 0xFFFD}},   // cut short at the end
+		{"\xE3\x82", {0xFFFD}},           // cut short at the end: one part of a character
 		{"\xC0\xAF", {0xFFFD, 0xFFFD}},   // overlong
 		{"\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}}, // a surrogate
 		{"\xFFx", {0xFFFD, 'x'}},
