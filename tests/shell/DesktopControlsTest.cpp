@@ -199,7 +199,8 @@ TEST_F(DesktopControlsTest, ControllersWorkLikeThePad)
 
 // Keys pressed in the window come out of the event queue as the engine keys the controls map: the
 // path a player's keyboard takes (scripted input enters at the controls, past this queue).
-TEST_F(DesktopControlsTest, WindowKeyEventsReachTheGameKeys)
+// A headless window whose queue holds no event yet.
+void OpenQuietWindow()
 {
 	PlatformWindowSettings settings;
 	settings.headless = true;
@@ -209,13 +210,25 @@ TEST_F(DesktopControlsTest, WindowKeyEventsReachTheGameKeys)
 	while (Platform_PollEvent(event))
 	{
 	}
-	auto press = [](SDL_Keycode sym, bool down) {
-		SDL_Event e{};
-		e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-		e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-		e.key.keysym.sym = sym;
-		ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-	};
+}
+
+// A key event put into the window's queue, as the window system would.
+void PushKey(SDL_Keycode sym, bool down, Uint16 mod = KMOD_NONE, bool repeat = false)
+{
+	SDL_Event e{};
+	e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+	e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+	e.key.repeat = repeat;
+	e.key.keysym.sym = sym;
+	e.key.keysym.mod = mod;
+	ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
+
+TEST_F(DesktopControlsTest, WindowKeyEventsReachTheGameKeys)
+{
+	OpenQuietWindow();
+	PlatformEvent event;
+	auto press = [](SDL_Keycode sym, bool down) { PushKey(sym, down); };
 	const struct
 	{
 		SDL_Keycode sym;
@@ -251,29 +264,14 @@ TEST_F(DesktopControlsTest, WindowKeyEventsReachTheGameKeys)
 // as the game's keys; Return alone is still a key. The switch turns full screen on and off.
 TEST_F(DesktopControlsTest, FullScreenKeysSwitchFullScreen)
 {
-	PlatformWindowSettings settings;
-	settings.headless = true;
-	std::string error;
-	ASSERT_TRUE(Platform_OpenWindow(settings, error)) << error;
+	OpenQuietWindow();
 	PlatformEvent event;
-	while (Platform_PollEvent(event))
-	{
-	}
-	auto press = [](SDL_Keycode sym, Uint16 mod, bool down, bool repeat) {
-		SDL_Event e{};
-		e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-		e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-		e.key.repeat = repeat;
-		e.key.keysym.sym = sym;
-		e.key.keysym.mod = mod;
-		ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-	};
-	press(SDLK_F11, KMOD_NONE, true, false);
-	press(SDLK_F11, KMOD_NONE, true, true); // held: no second switch
-	press(SDLK_F11, KMOD_NONE, false, false);
-	press(SDLK_RETURN, KMOD_LALT, true, false);
-	press(SDLK_RETURN, KMOD_LALT, false, false);
-	press(SDLK_RETURN, KMOD_NONE, true, false);
+	PushKey(SDLK_F11, true);
+	PushKey(SDLK_F11, true, KMOD_NONE, true); // held: no second switch
+	PushKey(SDLK_F11, false);
+	PushKey(SDLK_RETURN, true, KMOD_LALT);
+	PushKey(SDLK_RETURN, false, KMOD_LALT);
+	PushKey(SDLK_RETURN, true);
 	std::vector<PlatformEventType> types;
 	while (Platform_PollEvent(event))
 		if (event.type == PlatformEventType::ToggleFullscreen || event.type == PlatformEventType::KeyDown ||
