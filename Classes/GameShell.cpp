@@ -46,6 +46,7 @@
 #include <cstdlib>
 #include <map>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -197,22 +198,28 @@ int GameShell::Run()
 	const GameState* state = GSManager::GetSingletonPtr()->GetCurrentState();
 	// A headless run reports what it ran on standard output, for whoever started it; a window's
 	// run keeps standard output quiet and says it at information level.
-	char report[512];
-	int used = std::snprintf(report, sizeof(report), "Marrowick ran %ld frames %s: game time %u ms, language %d, game state %d.\n",
+	char line[512];
+	std::vector<std::string> report;
+	std::snprintf(line, sizeof(line), "Marrowick ran %ld frames %s: game time %u ms, language %d, game state %d.",
 		m_frames, Platform_IsHeadless() ? "headless" : "in a window",
 		Root::GetSingletonPtr()->m_application->GetTimer()->GetCurrentTime(), LangMgr::GetLangId(),
 		state ? static_cast<int>(state->GetStateId()) : -1);
-	if (Game::m_Curlevel && state == Game::m_Curlevel && used > 0 && static_cast<size_t>(used) < sizeof(report))
-		std::snprintf(report + used, sizeof(report) - used, "Level %ls: %s, %d actors, state hash %08x.\n",
+	report.push_back(line);
+	if (Game::m_Curlevel && state == Game::m_Curlevel)
+	{
+		std::snprintf(line, sizeof(line), "Level %ls: %s, %d actors, state hash %08x.",
 			Game::GetLevelName(Game::GetCurLevelId()), Game::m_Curlevel->HasLoadingFinished() ? "loaded" : "loading",
 			static_cast<int>(Game::m_Curlevel->m_actors.size()), Game::m_Curlevel->GetStateHash());
-	if (Platform_IsHeadless())
-	{
-		std::fputs(report, stdout);
-		std::fflush(stdout);
+		report.push_back(line);
 	}
-	else
-		Platform_Log(PlatformLogLevel::Information, "%s", report);
+	for (const std::string& text : report)
+	{
+		if (Platform_IsHeadless())
+			std::printf("%s\n", text.c_str());
+		else
+			Platform_Log(PlatformLogLevel::Information, "%s", text.c_str());
+	}
+	std::fflush(stdout);
 
 	// A resource error ends the run and is shown: the frames stopped with it.
 	const bool resourceError = IsResourceError();
