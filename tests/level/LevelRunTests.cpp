@@ -381,6 +381,38 @@ TEST(LevelRun, TheFireCatSampleBurnsThePillarAndWakesTheFoughtCat)
 		EXPECT_TRUE(mwtest::FileExists(dir.file(std::string("shots/frame_") + frame + ".png"))) << frame;
 }
 
+// Boss levels played to their end by a player's keys alone. In the fire cat's lair a lash held up
+// into each of the cat's nine dives takes a life; the last ends the level, won. A cat the lash
+// cannot hurt, or a last life that never ends the level, stops the trace there.
+TEST(LevelRun, TheBossSamplesPlayTheirLevelsToAWin)
+{
+	struct Case
+	{
+		const char* level;
+		const char* script;
+		std::vector<std::string> lines;
+		std::vector<const char*> frames;
+	};
+	std::vector<std::string> fireCat = {"level: 5 entered", "level: pillar 20 destroyed", "level: boss trigger 1 wakes actor 22"};
+	for (int lives = 8; lives >= 0; --lives)
+		fireCat.push_back("level: fire cat 22 loses a life, " + std::to_string(lives) + " left");
+	fireCat.insert(fireCat.end(), {"level: ends toward level 6 (won", "level: next game state 8 (summary)"});
+	const Case cases[] = {
+		{"fireCatBoss", "fire_cat_end.txt", fireCat, {"001172", "004140", "004465"}},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.script);
+		mwtest::TempDir dir;
+		const shelltest::RunResult run = RunSample(c.level, c.script, dir, c.lines);
+		EXPECT_EQ(run.output.find("died at"), std::string::npos) << run.output;
+		EXPECT_EQ(run.output.find("ends toward level", run.output.find("ends toward level") + 1), std::string::npos)
+			<< "the level ends once";
+		for (const char* frame : c.frames)
+			EXPECT_TRUE(mwtest::FileExists(dir.file(std::string("shots/frame_") + frame + ".png"))) << frame;
+	}
+}
+
 // The garbage truck sample: the boss trigger wakes the truck, and the hero's gun takes it through
 // every phase to its end, each with fewer hit points than the one before.
 TEST(LevelRun, TheGarbageTruckSampleFightsTheTruckThroughItsPhases)
