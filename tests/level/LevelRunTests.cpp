@@ -382,8 +382,9 @@ TEST(LevelRun, TheFireCatSampleBurnsThePillarAndWakesTheFoughtCat)
 }
 
 // Boss levels played to their end by a player's keys alone. In the fire cat's lair a lash held up
-// into each of the cat's nine dives takes a life; the last ends the level, won. A cat the lash
-// cannot hurt, or a last life that never ends the level, stops the trace there.
+// into each of the cat's nine dives takes a life; the last ends the level, won. In the thorn level
+// the hero lashes the queen at her side, eight hit points a lash, until her death ends the level.
+// A boss the lash cannot hurt, or a death that never ends the level, stops the trace there.
 TEST(LevelRun, TheBossSamplesPlayTheirLevelsToAWin)
 {
 	struct Case
@@ -399,6 +400,12 @@ TEST(LevelRun, TheBossSamplesPlayTheirLevelsToAWin)
 	fireCat.insert(fireCat.end(), {"level: ends toward level 6 (won", "level: next game state 8 (summary)"});
 	const Case cases[] = {
 		{"fireCatBoss", "fire_cat_end.txt", fireCat, {"001172", "004140", "004465"}},
+		{"thorn_01", "thorn_queen_end.txt",
+			{"level: 8 entered", "level: maggot 44 spits its last spread", "level: queen 85 wakes with 300 hit points",
+				"level: queen 85 hit, 292 hit points left", "level: queen 85 hit, 148 hit points left",
+				"level: queen 85 hit, 4 hit points left", "level: queen 85 dies", "level: ends toward level 9 (won",
+				"level: next game state 8 (summary)"},
+			{"001300", "003165", "003300"}},
 	};
 	for (const Case& c : cases)
 	{
