@@ -381,11 +381,13 @@ TEST(LevelRun, TheFireCatSampleBurnsThePillarAndWakesTheFoughtCat)
 		EXPECT_TRUE(mwtest::FileExists(dir.file(std::string("shots/frame_") + frame + ".png"))) << frame;
 }
 
-// Boss levels played to their end by a player's keys alone. In the fire cat's lair a lash held up
-// into each of the cat's nine dives takes a life; the last ends the level, won. In the thorn level
-// the hero lashes the queen at her side, eight hit points a lash, until her death ends the level.
-// A boss the lash cannot hurt, or a death that never ends the level, stops the trace there.
-TEST(LevelRun, TheBossSamplesPlayTheirLevelsToAWin)
+// Levels played to their end by a player's keys alone. In the fire cat's lair a lash held up into
+// each of the cat's nine dives takes a life; the last ends the level, won. In the thorn level the
+// hero lashes the queen at her side, eight hit points a lash, until her death ends the level. In
+// the rat run the rat carries him left to the end of its ride and drops him, and he walks right to
+// the level's end. A boss the lash cannot hurt, a death that never ends the level, a rat that never
+// lets its rider go or a level end that never fires stops the trace there.
+TEST(LevelRun, TheEndSamplesPlayTheirLevelsToAWin)
 {
 	struct Case
 	{
@@ -406,6 +408,11 @@ TEST(LevelRun, TheBossSamplesPlayTheirLevelsToAWin)
 				"level: queen 85 hit, 4 hit points left", "level: queen 85 dies", "level: ends toward level 9 (won",
 				"level: next game state 8 (summary)"},
 			{"001300", "003165", "003300"}},
+		{"ratRun", "rat_run_end.txt",
+			{"level: 13 entered", "level: boss trigger 4 wakes actor 32", "level: rat 32 carries a hero at (",
+				"level: rat 32 drops its hero at (45", "level: ends toward level 14 (won",
+				"level: the heroes have flown away", "level: next game state 8 (summary)"},
+			{"001197", "001700", "001950"}},
 	};
 	for (const Case& c : cases)
 	{
