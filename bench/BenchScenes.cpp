@@ -1,5 +1,7 @@
 #include "BenchScenes.h"
 
+#include "BenchSupport.h"
+
 #include "ActorRecord.h"
 #include "CActor.h"
 #include "CApplication.h"
@@ -260,6 +262,36 @@ const SScene kScenes[] = {
 		GSManager::GS_LEVEL, EnterBusyLevel},
 };
 const int kSceneCount = static_cast<int>(sizeof(kScenes) / sizeof(kScenes[0]));
+
+bool LoadLevel(BenchGame& game, int index, SLevelLoad& load, std::string& error)
+{
+	if (index < 0 || index >= ::Game::m_totalLevelNumber)
+	{
+		error = "no such level";
+		return false;
+	}
+	load = SLevelLoad();
+	const double cpu0 = ProcessCpuSeconds();
+	const double wall0 = WallSeconds();
+	::Game::m_nextLevelId = index;
+	GSManager::GetSingletonPtr()->ChangeGameState(GSManager::GS_LEVEL, nullptr, true);
+	constexpr int kLongestLoad = 120;
+	while (load.Frames < kLongestLoad && CurrentLevel() && !CurrentLevel()->HasLoadingFinished() &&
+		!CurrentLevel()->m_bResourceError)
+	{
+		game.Frame();
+		++load.Frames;
+	}
+	load.Cpu = ProcessCpuSeconds() - cpu0;
+	load.Wall = WallSeconds() - wall0;
+	GSLevel* level = CurrentLevel();
+	if (!level || !level->HasLoadingFinished())
+	{
+		error = level && level->m_bResourceError ? GSLevel::GetLastLoadFailure() : "the level did not finish loading";
+		return false;
+	}
+	return true;
+}
 
 bool Reach(BenchGame& game, const SScene& scene)
 {

@@ -69,4 +69,17 @@ constexpr int kWarmUpFrames = 20;
 //! Enters the scene from the one before and runs frames until it is steady (its state current,
 //! the screen fade over, kWarmUpFrames frames run); false when it never comes.
 bool Reach(BenchGame& game, const SScene& scene);
+
+//! What loading a level cost: from the change of state that enters it to the end of the frame
+//! that finished its loading; CPU of the whole process and wall time in seconds.
+struct SLevelLoad
+{
+	int Frames = 0;
+	double Cpu = 0.0;
+	double Wall = 0.0;
+};
+//! Enters level `index` of the level table (from 0) from the current state, as the level select
+//! does, and runs its loading frames, one step a frame as the game paces them. False with the
+//! reason when it does not load.
+bool LoadLevel(BenchGame& game, int index, SLevelLoad& load, std::string& error);
 } // namespace bench

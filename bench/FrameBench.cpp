@@ -22,10 +22,12 @@
 // load time without the one-step-a-frame pacing is measured: its steps run back to back, nothing
 // drawn.
 //
-//   frame_bench [--scene NAME] [--frames N] [--window WxH] [--sites]
+//   frame_bench [--scene NAME] [--frames N] [--window WxH] [--sites] [--load N]
 //
 // --window sizes the hidden window presenting would draw into (default 960x640, the game's).
 // --sites lists where the game's code asked for the allocations of the attributed frames.
+// --load N measures instead the first load of level N of the table (from 1) entered from the main
+// menu: bench/level_loads.sh runs it for every level.
 
 #include "AllocationCounter.h"
 #include "BenchSupport.h"
@@ -103,6 +105,35 @@ void MeasureLevelLoad(int runs)
 		bestCpu * 1000.0, bestWall * 1000.0);
 }
 
+// The level's first load in the process, entered from the main menu as the level select enters
+// it: one line, "load <name> <frames> frames <cpu> ms CPU <wall> ms wall".
+int LoadFromTheMenu(BenchGame& game, int number)
+{
+	for (int i = 0; i < bench::kSceneCount; ++i)
+	{
+		const SScene& scene = bench::kScenes[i];
+		if (!bench::Reach(game, scene))
+		{
+			std::fprintf(stderr, "frame_bench: the %s scene never became steady\n", scene.Name);
+			game.Stop();
+			return 1;
+		}
+		if (scene.State == GSManager::GS_MAIN_MENU)
+			break;
+	}
+	bench::SLevelLoad load;
+	std::string error;
+	const bool loaded = bench::LoadLevel(game, number - 1, load, error);
+	const wchar_t* name = loaded ? ::Game::GetLevelName(number - 1) : L"";
+	if (loaded)
+		std::printf("load %ls %d frames %.1f ms CPU %.1f ms wall\n", name, load.Frames, load.Cpu * 1000.0,
+			load.Wall * 1000.0);
+	else
+		std::fprintf(stderr, "frame_bench: level %d did not load: %s\n", number, error.c_str());
+	game.Stop();
+	return loaded ? 0 : 1;
+}
+
 double Median(std::vector<double> values)
 {
 	if (values.empty())
@@ -173,7 +204,7 @@ void Measure(BenchGame& game, const SScene& scene, int count)
 
 void Usage()
 {
-	std::fprintf(stderr, "usage: frame_bench [--scene NAME] [--frames N] [--window WxH] [--sites]\nscenes:");
+	std::fprintf(stderr, "usage: frame_bench [--scene NAME] [--frames N] [--window WxH] [--sites] [--load N]\nscenes:");
 	for (int i = 0; i < bench::kSceneCount; ++i)
 		std::fprintf(stderr, " %s", bench::kScenes[i].Name);
 	std::fprintf(stderr, "\n");
@@ -188,6 +219,7 @@ int main(int argc, char** argv)
 	std::string only;
 	int count = kDefaultFrames;
 	bool sites = false;
+	int loadLevel = 0; // --load: a level's number in the table, from 1
 	int windowWidth = 960, windowHeight = 640;
 	for (int i = 1; i < argc; ++i)
 	{
@@ -197,6 +229,8 @@ int main(int argc, char** argv)
 			only = argv[++i];
 		else if (arg == "--sites")
 			sites = true;
+		else if (arg == "--load" && hasValue)
+			loadLevel = std::atoi(argv[++i]);
 		else if (arg == "--frames" && hasValue)
 			count = std::atoi(argv[++i]);
 		else if (arg == "--window" && hasValue && std::sscanf(argv[++i], "%dx%d", &windowWidth, &windowHeight) == 2)
@@ -209,7 +243,7 @@ int main(int argc, char** argv)
 	}
 	const bool known = only.empty() ||
 		std::any_of(bench::kScenes, bench::kScenes + bench::kSceneCount, [&](const SScene& s) { return only == s.Name; });
-	if (count < 1 || windowWidth < 1 || windowHeight < 1 || !known)
+	if (count < 1 || windowWidth < 1 || windowHeight < 1 || !known || loadLevel < 0)
 	{
 		Usage();
 		return 2;
@@ -228,6 +262,9 @@ int main(int argc, char** argv)
 		heapSet ? "on" : "not taken", attributes ? "attributed" : "not attributed");
 	std::printf("%-7s %5s %7s %7s %7s %7s %6s %6s %4s %6s %7s %7s %8s %6s\n", "scene", "frames", "cpu ms", "mean",
 		"main", "wall", "draws", "switch", "min", "quads", "present", "allocs", "KB", "ours");
+
+	if (loadLevel > 0)
+		return LoadFromTheMenu(game, loadLevel);
 
 	int result = 0;
 	for (int i = 0; i < bench::kSceneCount; ++i)
