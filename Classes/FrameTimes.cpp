@@ -6,16 +6,16 @@
 
 #include "PlatformGLES.h"
 
-#include <ctime>
 
-namespace
-{
-double Milliseconds(clockid_t clock)
+double ClockMilliseconds(clockid_t clock)
 {
 	timespec t{};
 	clock_gettime(clock, &t);
 	return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
+
+namespace
+{
 
 int CurrentStateId()
 {
@@ -36,7 +36,7 @@ bool FrameTimes::Open(const std::string& path)
 	m_file = std::fopen(path.c_str(), "w");
 	if (!m_file)
 		return false;
-	std::fprintf(m_file, "# frame state loading wall_ms cpu_ms main_ms\n");
+	std::fprintf(m_file, "# frame state loading wall_ms cpu_ms main_ms present_wall_ms present_cpu_ms\n");
 	return true;
 }
 
@@ -50,21 +50,22 @@ bool FrameTimes::LevelLoading()
 void FrameTimes::Begin()
 {
 	m_loadingAtBegin = LevelLoading();
-	m_wall = Milliseconds(CLOCK_MONOTONIC);
-	m_cpu = Milliseconds(CLOCK_PROCESS_CPUTIME_ID);
-	m_main = Milliseconds(CLOCK_THREAD_CPUTIME_ID);
+	m_wall = ClockMilliseconds(CLOCK_MONOTONIC);
+	m_cpu = ClockMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
+	m_main = ClockMilliseconds(CLOCK_THREAD_CPUTIME_ID);
 }
 
-void FrameTimes::End(long frame)
+void FrameTimes::End(long frame, double presentWallMs, double presentCpuMs)
 {
 	if (!m_file)
 		return;
 	glFinish();
-	const double wall = Milliseconds(CLOCK_MONOTONIC) - m_wall;
-	const double cpu = Milliseconds(CLOCK_PROCESS_CPUTIME_ID) - m_cpu;
-	const double main = Milliseconds(CLOCK_THREAD_CPUTIME_ID) - m_main;
+	const double wall = ClockMilliseconds(CLOCK_MONOTONIC) - m_wall;
+	const double cpu = ClockMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - m_cpu;
+	const double main = ClockMilliseconds(CLOCK_THREAD_CPUTIME_ID) - m_main;
 	// A frame counts as loading when a level was loading at its start or is at its end: the
 	// frame that enters the level and the one that finishes its loading both do loading work.
 	const bool loading = m_loadingAtBegin || LevelLoading();
-	std::fprintf(m_file, "%ld %d %d %.3f %.3f %.3f\n", frame, CurrentStateId(), loading ? 1 : 0, wall, cpu, main);
+	std::fprintf(m_file, "%ld %d %d %.3f %.3f %.3f %.3f %.3f\n", frame, CurrentStateId(), loading ? 1 : 0, wall, cpu, main,
+		presentWallMs, presentCpuMs);
 }

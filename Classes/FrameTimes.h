@@ -7,7 +7,11 @@
 // its picture. Benchmark scripts read the file (bench/).
 
 #include <cstdio>
+#include <ctime>
 #include <string>
+
+//! A clock (CLOCK_MONOTONIC, CLOCK_PROCESS_CPUTIME_ID ...) in milliseconds.
+double ClockMilliseconds(clockid_t clock);
 
 class FrameTimes
 {
@@ -23,8 +27,9 @@ public:
 
 	//! Before the frame's work.
 	void Begin();
-	//! After the frame's picture is presented (or left unpresented headless).
-	void End(long frame);
+	//! After the frame's picture is presented (or left unpresented headless), with what presenting
+	//! it cost (0 for a frame that was not presented).
+	void End(long frame, double presentWallMs, double presentCpuMs);
 
 private:
 	static bool LevelLoading();

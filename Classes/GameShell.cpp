@@ -337,7 +337,7 @@ void GameShell::Loop()
 		else
 			view->drawView();
 		if (m_frameTimes.IsOpen())
-			m_frameTimes.End(m_frames);
+			m_frameTimes.End(m_frames, view->GetPresentWallMs(), view->GetPresentCpuMs());
 		if (IsResourceError())
 			break;
 

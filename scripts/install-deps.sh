@@ -13,7 +13,7 @@ PACKAGES=(
   # physics: contact detection on Box2D 2.4
   libbox2d-dev
   # window, input and the platform layer; OpenGL ES 1.1 on Mesa; images; URL requests
-  libsdl2-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libpng-dev libjpeg62-turbo-dev libcurl4-openssl-dev
+  libsdl2-dev libx11-dev libxext-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libpng-dev libjpeg62-turbo-dev libcurl4-openssl-dev
   xdg-utils
   # the community client's chat (XMPP) and the chat server its tests start
   libgloox-dev libgnutls28-dev prosody openssl
