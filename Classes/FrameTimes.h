@@ -2,7 +2,8 @@
 
 // The program's own record of its frames (--frame-times FILE): one line a frame with the game
 // state, whether a level was loading, and what the frame cost: wall time, CPU of the whole
-// process (the software renderer draws on threads of its own) and of the main thread. Each
+// process (the software renderer draws on threads of its own) and of the main thread, what
+// presenting it cost, and the process's resident memory after it. Each
 // recorded frame is finished (glFinish) before its end is taken, so its figures hold the whole of
 // its picture. Benchmark scripts read the file (bench/).
 

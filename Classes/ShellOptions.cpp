@@ -57,9 +57,9 @@ const char* ShellUsage()
 		"  --trace FILE            a line per level event (bonus taken, checkpoint, death, restart,\n"
 		"                          level end, saves, next game state) to FILE ('-': standard error)\n"
 		"  --frame-times FILE      a line per frame to FILE: frame, game state, level loading (1/0),\n"
-		"                          wall, process CPU and main thread CPU in ms, then the wall and CPU\n"
-		"                          of presenting it; each frame finished before it is timed (for the\n"
-		"                          benchmarks under bench/)\n"
+		"                          wall, process CPU and main thread CPU in ms, the wall and CPU of\n"
+		"                          presenting it, resident memory in KB; each frame finished before\n"
+		"                          it is timed (for the benchmarks under bench/)\n"
 		"  --help                  this text\n") +
 		DesktopControls::DescribeBindings() +
 		"share link:\n"

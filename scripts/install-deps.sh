@@ -6,8 +6,8 @@ set -euo pipefail
 PACKAGES=(
   # build
   cmake ninja-build g++ ccache pkg-config
-  # tests, benchmarks, fuzzing
-  googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+  # tests, benchmarks, fuzzing; a virtual display for the windowed benchmarks (bench/moonshot.sh)
+  googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xauth
   # engine core templates (headers only), archives, scripts
   libirrlicht-dev zlib1g-dev liblua5.1-0-dev libpugixml-dev
   # physics: contact detection on Box2D 2.4
