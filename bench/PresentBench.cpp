@@ -60,7 +60,11 @@ int main(int argc, char** argv)
 		return 1;
 	}
 
+#if defined(MW_PRESENT_PICTURE)
 	Platform_AllowDirectPicture(!gl);
+#else
+	gl = true; // the only way there
+#endif
 	std::vector<double> cpu, wall;
 	for (int i = 0; i < count + 30; ++i)
 	{
@@ -74,7 +78,14 @@ int main(int argc, char** argv)
 		const double cpu0 = bench::ProcessCpuSeconds();
 		const double wall0 = bench::WallSeconds();
 		if (!Platform_IsHeadless())
+		{
+#if defined(MW_PRESENT_PICTURE)
 			Platform_PresentPicture(target, 3);
+#else
+			Platform_DrawPicture(target.colorTexture, 3);
+			Platform_ShowPicture();
+#endif
+		}
 		const double wall1 = bench::WallSeconds();
 		const double cpu1 = bench::ProcessCpuSeconds();
 		if (i >= 30) // past the first frames, which set the renderer up
