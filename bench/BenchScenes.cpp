@@ -182,6 +182,7 @@ private:
 };
 
 constexpr int kBusyActors = 100;
+constexpr int kFightWarmUpFrames = 300;
 
 GSLevel* CurrentLevel()
 {
@@ -245,7 +246,11 @@ bool EnterBusyLevel(BenchGame& game)
 			return false;
 		}
 	}
+	// The fight goes on for a while first: sounds overlap most once the first whips' sounds are
+	// still playing when new ones start, and the sound pools have grown to that by then.
 	game.SetPlay(Fight);
+	for (int i = 0; i < kFightWarmUpFrames; ++i)
+		game.Frame();
 	return true;
 }
 } // namespace

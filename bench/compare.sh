@@ -6,6 +6,7 @@
 #
 #   bench/compare.sh [BASE_REF] [ROUNDS]      (default: main, 3)
 #
+# SUMMARY_ONLY=1 prints the tables again from the results of the last run.
 # Writes everything under build/compare/ (results/<side>-<what>-<round>.txt) and prints the
 # frame benchmark's tables, then medians over the rounds with their ratios (after / before): the
 # busy level's frame (the hero fighting), every level's first load (bench/level_loads.sh), the
@@ -21,6 +22,7 @@ ROUNDS="${2:-3}"
 OUT="$ROOT/build/compare"
 JOBS="${JOBS:-4}"
 
+if [ "${SUMMARY_ONLY:-0}" != 1 ]; then
 rm -rf "$OUT/base-src" "$OUT/results"
 mkdir -p "$OUT/base-src" "$OUT/results"
 git archive "$BASE_REF" | tar -x -C "$OUT/base-src"
@@ -92,6 +94,8 @@ for round in $(seq 1 "$ROUNDS"); do
 	done
 done
 
+fi # SUMMARY_ONLY
+
 # Medians over the rounds, before and after, and their ratio.
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR) print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2); else print "-" }'; }
 row() { # name, unit, command printing one value for a side and round
@@ -101,9 +105,9 @@ row() { # name, unit, command printing one value for a side and round
 	awk -v n="$name" -v u="$unit" -v b="$base" -v h="$head" \
 		'BEGIN { printf "| %s | %s %s | %s %s | %s |\n", n, b, u, h, u, (b + 0 > 0 && h != "-") ? sprintf("%.2f", h / b) : "-" }'
 }
-levelCpu() { awk '$1 == "level" { print $3 }' "$OUT/results/$1-frames-$2.txt"; }
-levelWall() { awk '$1 == "level" { print $6 }' "$OUT/results/$1-frames-$2.txt"; }
-levelOurs() { awk '$1 == "level" { print $NF }' "$OUT/results/$1-frames-$2.txt"; }
+levelCpu() { awk '$1 == "level" && $2 ~ /^[0-9]+$/ { print $3 }' "$OUT/results/$1-frames-$2.txt"; }
+levelWall() { awk '$1 == "level" && $2 ~ /^[0-9]+$/ { print $6 }' "$OUT/results/$1-frames-$2.txt"; }
+levelOurs() { awk '$1 == "level" && $2 ~ /^[0-9]+$/ { print $NF }' "$OUT/results/$1-frames-$2.txt"; }
 awake() { awk '/BM_AwakeActors/ { print $2 }' "$OUT/results/$1-actors-$2.txt"; }
 world() { awk '/BM_ActorWorld\/5000/ { print $4 }' "$OUT/results/$1-actors-$2.txt"; }
 perFrame() { # side, round, mode: CPU ms of a frame from the 900- and 300-frame runs
