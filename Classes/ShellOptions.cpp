@@ -56,6 +56,10 @@ const char* ShellUsage()
 		"  --log-level L           engine log level: information, warning, error or none\n"
 		"  --trace FILE            a line per level event (bonus taken, checkpoint, death, restart,\n"
 		"                          level end, saves, next game state) to FILE ('-': standard error)\n"
+		"  --frame-times FILE      a line per frame to FILE: frame, game state, level loading (1/0),\n"
+		"                          wall, process CPU and main thread CPU in ms, the wall and CPU of\n"
+		"                          presenting it, resident memory in KB; each frame finished before\n"
+		"                          it is timed (for the benchmarks under bench/)\n"
 		"  --help                  this text\n") +
 		DesktopControls::DescribeBindings() +
 		"share link:\n"
@@ -91,7 +95,8 @@ bool ParseShellOptions(int argc, char** argv, ShellOptions& options, std::string
 		else if (arg == "--fixed-step")
 			options.fixedStep = true;
 		else if (arg == "--data" || arg == "--save-dir" || arg == "--lang" || arg == "--log-level" ||
-			arg == "--input" || arg == "--screenshot-dir" || arg == "--level" || arg == "--trace")
+			arg == "--input" || arg == "--screenshot-dir" || arg == "--level" || arg == "--trace" ||
+			arg == "--frame-times")
 		{
 			const char* v = value(arg.c_str());
 			if (!v)
@@ -108,6 +113,8 @@ bool ParseShellOptions(int argc, char** argv, ShellOptions& options, std::string
 				options.screenshotDir = v;
 			else if (arg == "--trace")
 				options.traceFile = v;
+			else if (arg == "--frame-times")
+				options.frameTimesFile = v;
 			else if (arg == "--level")
 			{
 				if (!*v)
