@@ -104,14 +104,14 @@ void DesktopControls::Hold(int source, unsigned char padCode, bool down)
 	{
 		if (it != m_held.end())
 			return; // already held by this source
-		m_held[source] = padCode;
+		m_spareHeld.Put(m_held, source, padCode);
 		if (m_holdCount[padCode]++ == 0 && keyboard)
 			keyboard->PressKey(padCode);
 		return;
 	}
 	if (it == m_held.end())
 		return;
-	m_held.erase(it);
+	m_spareHeld.Erase(m_held, it);
 	if (--m_holdCount[padCode] == 0 && keyboard)
 		keyboard->ReleaseKey(padCode);
 }

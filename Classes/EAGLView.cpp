@@ -4,6 +4,7 @@
 #include "CApplication.h"
 #include "CTSLiveobject.h"
 #include "DeviceHelpers.h"
+#include "FrameTimes.h"
 #include "GSLevel.h"
 #include "GSManager.h"
 #include "Game.h"
@@ -276,6 +277,7 @@ void EAGLView::drawView()
 		recTime = now;
 	}
 
+	m_presentWallMs = m_presentCpuMs = 0.0;
 	if (present)
 		Present();
 	else
@@ -284,8 +286,11 @@ void EAGLView::drawView()
 
 void EAGLView::Present()
 {
-	Platform_DrawPicture(m_framebuffer.colorTexture, Driver_GetOrthoOrientation(CurrentDriver()));
-	Platform_ShowPicture();
+	const double wall = ClockMilliseconds(CLOCK_MONOTONIC);
+	const double cpu = ClockMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
+	Platform_PresentPicture(m_framebuffer, Driver_GetOrthoOrientation(CurrentDriver()));
+	m_presentWallMs = ClockMilliseconds(CLOCK_MONOTONIC) - wall;
+	m_presentCpuMs = ClockMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - cpu;
 }
 
 void EAGLView::startAnimation()

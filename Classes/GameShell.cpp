@@ -4,6 +4,7 @@
 #include "DebugFlags.h"
 #include "DesktopControls.h"
 #include "EAGLView.h"
+#include "FrameTimes.h"
 #include "GSLevel.h"
 #include "GSManager.h"
 #include "IGP.h"
@@ -106,6 +107,7 @@ private:
 
 	const ShellOptions& m_options;
 	ScriptedInput m_script;
+	FrameTimes m_frameTimes;
 	MarrowickAppDelegate m_delegate;
 	DesktopControls m_controls;
 	std::map<long, std::pair<float, float>> m_touchPoints; // last view point of each touch down
@@ -286,6 +288,11 @@ bool GameShell::ReportSaveFailure()
 // run before any frame.
 bool GameShell::Launch(const std::string& saveDir)
 {
+	if (!m_options.frameTimesFile.empty() && !m_frameTimes.Open(m_options.frameTimesFile))
+	{
+		std::fprintf(stderr, "marrowick: the frame times file %s cannot be written\n", m_options.frameTimesFile.c_str());
+		return false;
+	}
 	if (!m_options.traceFile.empty() && !SetLevelTraceFile(m_options.traceFile.c_str()))
 	{
 		Platform_Log(PlatformLogLevel::Error, "the trace file %s cannot be written", m_options.traceFile.c_str());
@@ -358,6 +365,8 @@ void GameShell::Loop()
 			screenshot || (m_options.screenshotEvery > 0 && m_frames % m_options.screenshotEvery == 0);
 		if (shotDue)
 			view->PresentNextFrame();
+		if (m_frameTimes.IsOpen())
+			m_frameTimes.Begin();
 		StartLevelFromSplash();
 		if (m_layoutPending)
 		{
@@ -366,6 +375,8 @@ void GameShell::Loop()
 		}
 		else
 			view->drawView();
+		if (m_frameTimes.IsOpen())
+			m_frameTimes.End(m_frames, view->GetPresentWallMs(), view->GetPresentCpuMs());
 		if (IsResourceError())
 			break;
 

@@ -65,6 +65,10 @@ const char* ShellUsage()
 		"                          libraries' follow it\n"
 		"  --trace FILE            a line per level event (bonus taken, checkpoint, death, restart,\n"
 		"                          level end, saves, next game state) to FILE ('-': standard error)\n"
+		"  --frame-times FILE      a line per frame to FILE: frame, game state, level loading (1/0),\n"
+		"                          wall, process CPU and main thread CPU in ms, the wall and CPU of\n"
+		"                          presenting it, resident memory in KB; each frame finished before\n"
+		"                          it is timed (for the benchmarks under bench/)\n"
 		"  --debug                 the developer keys: 1 freezes play in frame-by-frame stepping\n"
 		"                          (again: goes on), 2 runs one frame while it is frozen\n"
 		"  --version               the program's version\n"
@@ -109,7 +113,8 @@ bool ParseShellOptions(int argc, char** argv, ShellOptions& options, std::string
 		else if (arg == "--fixed-step")
 			options.fixedStep = true;
 		else if (arg == "--data" || arg == "--save-dir" || arg == "--lang" || arg == "--log-level" ||
-			arg == "--input" || arg == "--screenshot-dir" || arg == "--level" || arg == "--trace")
+			arg == "--input" || arg == "--screenshot-dir" || arg == "--level" || arg == "--trace" ||
+			arg == "--frame-times")
 		{
 			const char* v = value(arg.c_str());
 			if (!v)
@@ -126,6 +131,8 @@ bool ParseShellOptions(int argc, char** argv, ShellOptions& options, std::string
 				options.screenshotDir = v;
 			else if (arg == "--trace")
 				options.traceFile = v;
+			else if (arg == "--frame-times")
+				options.frameTimesFile = v;
 			else if (arg == "--level")
 			{
 				if (!*v)

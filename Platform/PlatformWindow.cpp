@@ -1,5 +1,6 @@
 #include "PlatformWindow.h"
 #include "PlatformTextEntry.h"
+#include "PlatformX11Picture.h"
 
 #include "PlatformGLES.h"
 #include "PlatformKeys.h"
@@ -24,6 +25,7 @@ namespace
 SDL_Window* s_window = nullptr;
 SDL_GLContext s_gameContext = nullptr;
 SDL_GLContext s_presentContext = nullptr;
+bool s_directPicture = true; // present without GL where the display allows (PlatformX11Picture.h)
 bool s_headless = false;
 unsigned long s_picturesShown = 0;
 
@@ -281,6 +283,7 @@ void DestroyEverything()
 		SDL_GameControllerClose(controller.second);
 	s_controllers.clear();
 	s_fingers.clear();
+	PlatformX11_Release();
 	if (s_presentContext || s_gameContext)
 		SDL_GL_MakeCurrent(s_window, nullptr);
 	if (s_presentContext)
@@ -499,6 +502,24 @@ void Platform_ShowPicture()
 	SDL_GL_SwapWindow(s_window);
 	++s_picturesShown;
 	Platform_MakeGameContextCurrent();
+}
+
+void Platform_PresentPicture(const PlatformFramebuffer& framebuffer, int orientation)
+{
+	if (!s_window)
+		return;
+	if (!s_headless && s_directPicture && PlatformX11_ShowPicture(s_window, framebuffer, orientation))
+	{
+		++s_picturesShown;
+		return;
+	}
+	Platform_DrawPicture(framebuffer.colorTexture, orientation);
+	Platform_ShowPicture();
+}
+
+void Platform_AllowDirectPicture(bool allow)
+{
+	s_directPicture = allow;
 }
 
 unsigned long Platform_GetPicturesShown()

@@ -61,6 +61,13 @@ PictureRect Platform_GetPictureRect(int orientation);
 void Platform_DrawPicture(unsigned texture, int orientation);
 //! Shows what was drawn, then makes the game's context current again.
 void Platform_ShowPicture();
+//! Shows the game's framebuffer in the window as Platform_DrawPicture and Platform_ShowPicture
+//! do (and with them where it must), but on an X11 display at a whole-number scale composed on
+//! the CPU and put into the window by the display server, which costs far less CPU than drawing
+//! a quad of the window's size through the software renderer. The game's context stays current.
+void Platform_PresentPicture(const PlatformFramebuffer& framebuffer, int orientation);
+//! With false, Platform_PresentPicture always draws through GL (to compare the two ways).
+void Platform_AllowDirectPicture(bool allow);
 //! The pictures shown since the window opened.
 unsigned long Platform_GetPicturesShown();
 

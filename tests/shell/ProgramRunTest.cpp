@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -610,3 +611,50 @@ TEST(ProgramRun, TheCatalogueRoadOpensTheCatalogueAndComesBack)
 }
 
 } // namespace
+
+// The frame times file has a line for every frame, in order, with the game state, the level's
+// loading frames marked, costs that are times and a resident memory; a file that cannot be
+// written stops the run before its first frame.
+TEST(ProgramRun, FrameTimesHaveALineForEveryFrameWithTheLoadingMarked)
+{
+	mwtest::TempDir dir;
+	const std::string times = dir.file("times.txt");
+	const shelltest::RunResult run = shelltest::RunMarrowick({"--headless", "--fixed-step", "--save-dir",
+		dir.file("docs"), "--level", "scrapTown", "--frames", "30", "--frame-times", times});
+	ASSERT_EQ(run.exitCode, 0) << run.output;
+	std::istringstream lines(mwtest::ReadFile(times));
+	std::string line;
+	ASSERT_TRUE(std::getline(lines, line));
+	EXPECT_EQ(line[0], '#') << "a heading first";
+	long expected = 0;
+	int loading = 0, lastLoading = -1;
+	for (; std::getline(lines, line); ++expected)
+	{
+		std::istringstream fields(line);
+		long frame = -1, rss = -1;
+		int state = -1, isLoading = -1;
+		double wall = -1, cpu = -1, main = -1, presentWall = -1, presentCpu = -1;
+		ASSERT_TRUE(fields >> frame >> state >> isLoading >> wall >> cpu >> main >> presentWall >> presentCpu >> rss)
+			<< line;
+		EXPECT_EQ(frame, expected);
+		EXPECT_EQ(state, 6) << "the level from the first frame";
+		EXPECT_GE(wall, 0.0);
+		EXPECT_GE(cpu, main) << "the process's CPU holds the main thread's";
+		EXPECT_EQ(presentWall, 0.0) << "a headless frame is not presented";
+		EXPECT_GT(rss, 0) << line;
+		if (isLoading)
+		{
+			++loading;
+			EXPECT_EQ(lastLoading, expected - 1) << "the loading frames come together, from the first";
+			lastLoading = static_cast<int>(expected);
+		}
+	}
+	EXPECT_EQ(expected, 30);
+	EXPECT_GE(loading, 13) << "the loading steps, a frame each";
+	EXPECT_LT(loading, 30) << "the level loaded";
+
+	const shelltest::RunResult refused = shelltest::RunMarrowick(
+		{"--headless", "--save-dir", dir.file("docs"), "--frames", "5", "--frame-times", dir.file("no/such/folder/t.txt")});
+	EXPECT_NE(refused.exitCode, 0);
+	EXPECT_NE(refused.output.find("frame times"), std::string::npos) << refused.output;
+}

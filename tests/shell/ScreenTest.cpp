@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -209,6 +210,63 @@ TEST_F(ScreenTest, ThePictureKeepsItsProportionsInAnyWindowShape)
 					<< w << " x " << h << " at " << fx << ", " << fy;
 			}
 	}
+}
+
+// The picture composed on the CPU, as a window on an X11 display is presented, is the one drawn
+// through GL pixel for pixel at a whole-number scale: a framebuffer of all-different pixels shows
+// any pixel taken from the wrong place. At a scale that is not whole it is refused (GL draws then),
+// and in a larger window the picture sits centred with the bars left alone.
+TEST_F(ScreenTest, TheComposedPictureIsTheOneGLDraws)
+{
+	std::vector<unsigned char> painted(320 * 480 * 4);
+	for (int i = 0; i < 320 * 480; ++i)
+	{
+		painted[i * 4] = static_cast<unsigned char>(i);
+		painted[i * 4 + 1] = static_cast<unsigned char>(i >> 8);
+		painted[i * 4 + 2] = static_cast<unsigned char>(i * 7 + (i >> 16));
+		painted[i * 4 + 3] = 255;
+	}
+	glBindTexture(GL_TEXTURE_2D, m_view.GetFramebufferTexture());
+	glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 320, 480, GL_RGBA, GL_UNSIGNED_BYTE, painted.data());
+	glBindTexture(GL_TEXTURE_2D, 0);
+	const std::vector<unsigned char> rgba = Platform_ReadFramebuffer(m_view.GetFramebuffer());
+	ASSERT_EQ(rgba, painted);
+
+	ShownPictureComposer composer;
+	for (irr::video::E_ORTHO_ORIENTATION orientation : {irr::video::EOO_ROT270, irr::video::EOO_ROT90})
+	{
+		Platform_DrawPicture(m_view.GetFramebufferTexture(), orientation);
+		std::vector<unsigned char> drawn(960 * 640 * 4);
+		glReadPixels(0, 0, 960, 640, GL_RGBA, GL_UNSIGNED_BYTE, drawn.data());
+		Platform_ShowPicture();
+
+		std::vector<std::uint32_t> composed(960 * 640, 0xDEADBEEF);
+		ASSERT_TRUE(composer.Compose(rgba.data(), 320, 480, orientation, composed.data(), 960, 640, 960));
+		for (int wy = 0; wy < 640; ++wy)
+			for (int wx = 0; wx < 960; ++wx)
+			{
+				const unsigned char* p = &drawn[(static_cast<size_t>(639 - wy) * 960 + wx) * 4];
+				const std::uint32_t gl = (p[0] << 16) | (p[1] << 8) | p[2];
+				ASSERT_EQ(composed[static_cast<size_t>(wy) * 960 + wx], gl)
+					<< "orientation " << orientation << " at window (" << wx << ", " << wy << ")";
+			}
+
+		// A taller window: the picture centred at twice its size, the bars above and below as they were.
+		std::vector<std::uint32_t> framed(1024 * 700, 0x123456);
+		ASSERT_TRUE(composer.Compose(rgba.data(), 320, 480, orientation, framed.data(), 960, 700, 1024));
+		EXPECT_EQ(framed[static_cast<size_t>(29) * 1024 + 500], 0x123456u) << "the bar above";
+		EXPECT_EQ(framed[static_cast<size_t>(30) * 1024], composed[0]);
+		EXPECT_EQ(framed[static_cast<size_t>(669) * 1024 + 959], composed[static_cast<size_t>(639) * 960 + 959]);
+		EXPECT_EQ(framed[static_cast<size_t>(100) * 1024 + 960], 0x123456u) << "past the row's end";
+		EXPECT_EQ(framed[static_cast<size_t>(670) * 1024 + 500], 0x123456u) << "the bar below";
+	}
+
+	// Upright in a landscape window the scale is 4/3: not whole, refused, nothing written.
+	std::vector<std::uint32_t> untouched(960 * 640, 7);
+	EXPECT_FALSE(composer.Compose(rgba.data(), 320, 480, irr::video::EOO_NONE, untouched.data(), 960, 640, 960));
+	EXPECT_EQ(untouched, std::vector<std::uint32_t>(960 * 640, 7));
+	EXPECT_FALSE(composer.Compose(rgba.data(), 320, 480, irr::video::EOO_ROT270, untouched.data(), 700, 500, 700))
+		<< "a scale of 1.46";
 }
 
 GLint Integer(GLenum name)
