@@ -290,7 +290,7 @@ bool GameShell::Launch(const std::string& saveDir)
 {
 	if (!m_options.frameTimesFile.empty() && !m_frameTimes.Open(m_options.frameTimesFile))
 	{
-		std::fprintf(stderr, "marrowick: the frame times file %s cannot be written\n", m_options.frameTimesFile.c_str());
+		Platform_Log(PlatformLogLevel::Error, "the frame times file %s cannot be written", m_options.frameTimesFile.c_str());
 		return false;
 	}
 	if (!m_options.traceFile.empty() && !SetLevelTraceFile(m_options.traceFile.c_str()))
