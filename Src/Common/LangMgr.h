@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 //! The current language and the menu texts of that language. Each language's texts are one
 //! table file of UTF-8 strings, decoded once into wide strings; screens ask for them by number.
@@ -52,6 +53,12 @@ public:
 	//! "data/texts/menustr_<code>.bin" of the language; ids outside 1 to 5 give English.
 	static const char* GetLangResPath(MULTILANG id);
 
+	//! The current language's own version of a file of the application folder, named with the
+	//! language's code (that of its string table) before the extension ("data/2d/help.png" in
+	//! French is "data/2d/help_fr.png") when the engine's file system has it; otherwise, and in
+	//! English, the path as given.
+	static std::string GetLocalisedPath(const char* path);
+
 	//! Loads the table of kind `textContent` for the current language from `path` through the
 	//! engine's file system, expecting `expectCount` strings. A table that is missing, cannot be
 	//! read or is malformed answers false, with the file and the fault reported
@@ -75,6 +82,9 @@ public:
 	//! gives one "?" and ends the decoding. Answers the count written, terminator included.
 	static unsigned long UTF8ToUnicode(const unsigned char* src, unsigned long srcLength, wchar_t* dst,
 		unsigned long dstCapacity);
+	//! Encodes a zero-terminated wide string as UTF-8 (null gives ""); characters that are no
+	//! Unicode scalar value become "?".
+	static std::string UnicodeToUTF8(const wchar_t* text);
 
 	//! Inserts the language's digit-group separators into a string of digits in place
 	//! (1,234,567 / 1.234.567 / 1 234 567). `maxLength` is the longest the string may become,

@@ -42,6 +42,8 @@ constexpr int kAchievementCount = 20;
 
 // The trophy screen: its texts, the OK area (logical screen) and when each part appears.
 constexpr int kTextTrophyTitle = 232;
+// The banners of the bungee duel's second and third rounds.
+constexpr int kRoundTitleText = 149;
 constexpr int kTextTrophyFirst = 233;
 constexpr int kTextOk = 57;
 const irr::core::rect<int> kTrophyOkArea(126, 251, 391, 306);
@@ -349,12 +351,45 @@ void GSLevel::EndRound()
 	m_roundEndingTime = 0;
 }
 
+int GSLevel::s_duelRestartLevel = -1;
+int GSLevel::s_duelRestartRound = 0;
+
+int GSLevel::RoundLevel(int round)
+{
+	// A table that lists the duel's rounds as levels of their own has "bungee_02" and
+	// "bungee_03" right after "bungee_01"; ours plays the three rounds in one level, whose
+	// followers are other levels.
+	static const wchar_t* const kRoundLevels[3] = {L"bungee_01", L"bungee_02", L"bungee_03"};
+	const int first = Game::GetLevelIdxByName(kRoundLevels[0]);
+	if (first < 0 || round < 0 || round > 2)
+		return -1;
+	return Game::GetLevelIdxByName(kRoundLevels[round]) == first + round ? first + round : -1;
+}
+
+const wchar_t* GSLevel::RoundTitle(int round)
+{
+	// Each round named by its own level's title, or by the menu texts when it has none.
+	if (round < 1 || round > 2 || Game::GetLevelIdxByName(L"bungee_01") < 0)
+		return nullptr;
+	const int level = RoundLevel(round);
+	return level >= 0 ? Game::GetLevelMenuTitle(level) : LangMgr::GetString(LangMgr::TEXT_CONTENT_MENU, kRoundTitleText + round - 1);
+}
+
+int GSLevel::DuelRestartTarget() const
+{
+	const int level = RoundLevel(m_round);
+	if (level >= 0)
+		return level;
+	s_duelRestartLevel = Game::GetCurLevelId();
+	s_duelRestartRound = m_round;
+	return s_duelRestartLevel;
+}
+
 void GSLevel::DrawRoundTitle() const
 {
 	if (!m_bRoundEnding || Game::m_curLevelType != LEVEL_TYPE_BUNGEE)
 		return;
-	const int first = Game::GetLevelIdxByName(L"bungee_01");
-	const wchar_t* title = first >= 0 ? Game::GetLevelMenuTitle(first + m_round) : nullptr;
+	const wchar_t* title = RoundTitle(m_round);
 	Font* font = FontManager::GetSingletonPtr()->GetFont(FontManager::FONT_M);
 	if (!title || !font)
 		return;

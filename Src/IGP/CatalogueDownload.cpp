@@ -2,7 +2,9 @@
 
 #include "CatalogueHelpers.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -41,51 +43,24 @@ Endpoints GetEndpoints()
 
 bool RawResponse::Feed(const char* data, std::size_t size)
 {
-	static const char headerEnd[4] = {'\r', '\n', '\r', '\n'};
-	std::size_t i = 0;
-	for (; i < size && m_matched < 4; ++i)
-	{
-		char c = data[i];
-		if (!m_statusDone)
-		{
-			if (c == '\r' || c == '\n' || m_statusLine.size() >= 256)
-				m_statusDone = true;
-			else
-				m_statusLine += c;
-		}
-		if (c == headerEnd[m_matched])
-			++m_matched;
-		else
-			m_matched = (c == '\r') ? 1 : 0;
-	}
-	if (m_matched < 4 || m_tooLarge)
-		return !m_tooLarge;
-	std::size_t rest = size - i;
-	if (rest > m_maxBody - m_body.size())
-	{
-		m_tooLarge = true;
-		return false;
-	}
-	m_body.append(data + i, rest);
-	return true;
+	return m_reply.Feed(data, size) != PlatformHttpReply::kError;
 }
 
-int RawResponse::Status() const
+bool RawResponse::Usable() const
 {
-	if (m_statusLine.compare(0, 5, "HTTP/") != 0)
-		return 0;
-	std::size_t space = m_statusLine.find(' ');
-	if (space == std::string::npos || m_statusLine.size() < space + 4)
-		return 0;
-	int status = 0;
-	for (std::size_t k = space + 1; k < space + 4; ++k)
-	{
-		char c = m_statusLine[k];
-		if (c < '0' || c > '9')
-			return 0;
-		status = status * 10 + (c - '0');
-	}
-	return status;
+	// A record ends where its stated length says: one padded is no download either.
+	return m_reply.Status() == 200 && m_reply.ResultIfClosedNow() == PlatformHttpReply::kComplete &&
+		m_reply.ExtraBytes() == 0;
+}
+
+bool IsRequestTarget(const std::string& url)
+{
+	if (url.empty())
+		return false;
+	for (unsigned char c : url)
+		if (c <= 0x20 || c == 0x7F)
+			return false;
+	return true;
 }
 
 std::string RawRequest(const std::string& url, const std::string& hostHeader)
@@ -146,6 +121,11 @@ int ConnectOnce(const addrinfo* address, double seconds, const std::atomic<bool>
 DownloadResult RawDownload(const std::string& url, const std::atomic<bool>& abort)
 {
 	DownloadResult result;
+	if (!IsRequestTarget(url))
+	{
+		trace(TraceDownload, "Refused a download address with spaces or line breaks\n");
+		return result;
+	}
 	Endpoints endpoints = GetEndpoints();
 	addrinfo hints{};
 	hints.ai_family = AF_UNSPEC;
@@ -224,7 +204,8 @@ DownloadResult RawDownload(const std::string& url, const std::atomic<bool>& abor
 		result.outcome = DownloadOutcome::Aborted;
 		return result;
 	}
-	// Only a whole answer counts: the server closed after a 200 with a body within the limit.
+	// Only a whole answer counts: the server closed after a 200 with a body within the limit and
+	// as long as the header said.
 	if (!closed || !response.Usable())
 	{
 		result.outcome = DownloadOutcome::Failed;

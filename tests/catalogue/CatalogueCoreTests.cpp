@@ -11,9 +11,11 @@
 #include "CatalogueFixture.h"
 #include "CatalogueMd5.h"
 #include "CatalogueServer.h"
+#include "SilentPort.h"
 
 #include "PlatformHttp.h"
 #include "PlatformLink.h"
+#include "ProgramLog.h"
 
 #include <chrono>
 #include <thread>
@@ -238,6 +240,7 @@ TEST(CatalogueLinks, RedirectAnswersAreCheckedBeforeTheyCount)
 		grabber.GetRedirectLink(base + "/redir/?game=X");
 		for (int i = 0; i < 400 && grabber.CurrentStatus() == LinkGrabber::Resolving; ++i)
 		{
+			grabber.Step(i * 0.005);
 			Platform_PollUrlRequests();
 			std::this_thread::sleep_for(std::chrono::milliseconds(5));
 		}
@@ -445,6 +448,40 @@ TEST(CatalogueCore, StoreLinkIsResolvedAndOpenedOnce)
 	ASSERT_FALSE(run.views.alerts.empty());
 	EXPECT_EQ(run.views.alerts.back(), "|Link failed|OK");
 	EXPECT_TRUE(run.catalogue->GetState() == StateAtRest || run.catalogue->GetState() == StateRebuilding);
+}
+
+// A link first asks whether the catalogue's server answers: a closed port fails the link at once
+// with the alert, and no request goes out; a port that never answers a connect keeps the frames
+// going, the spinner up, until the check's limit, then fails it the same way.
+TEST(CatalogueCore, AnUnreachableServerFailsALinkWithoutItsRequest)
+{
+	CatalogueRun run;
+	run.Start();
+	ASSERT_TRUE(run.RunUntil([&] { return run.catalogue->GetState() == StateAtRest; }));
+	Game* game = run.catalogue->CatalogueList()[0];
+	mwtest::SilentPort silent;
+	ASSERT_NE(silent.Port(), 0);
+	Endpoints endpoints = LoopbackEndpoints(run.server.Port());
+	endpoints.configPort = 1; // nothing listens there
+	endpoints.reachSeconds = 1.0;
+	SetEndpoints(endpoints);
+	const std::size_t asked = run.server.Requests().size();
+	run.catalogue->OpenBuyLink(game, "", true);
+	ASSERT_TRUE(run.RunUntil([&] { return run.catalogue->LinkIdle(); }, 2));
+	ASSERT_FALSE(run.views.alerts.empty());
+	EXPECT_EQ(run.views.alerts.back(), "|Link failed|OK");
+
+	endpoints.configPort = silent.Port();
+	SetEndpoints(endpoints);
+	const std::size_t alerts = run.views.alerts.size();
+	run.catalogue->OpenVideoLink(game, "", true);
+	EXPECT_FALSE(run.RunUntil([&] { return run.catalogue->LinkIdle(); }, 100)) << "half the check's limit";
+	EXPECT_EQ(run.catalogue->GetState(), StateLinking);
+	ASSERT_TRUE(run.RunUntil([&] { return run.catalogue->LinkIdle(); }, 110));
+	EXPECT_EQ(run.views.alerts.size(), alerts + 1);
+	EXPECT_EQ(run.views.alerts.back(), "|Link failed|OK");
+	EXPECT_EQ(run.server.Requests().size(), asked);
+	EXPECT_TRUE(s_opened.empty());
 }
 
 TEST(CatalogueCore, EightCornerTapsToggleTheDebugMode)
@@ -979,9 +1016,9 @@ TEST(CatalogueScreen, GamePageLaysOutItsNameDescriptionAndScreenshot)
 	game.m_name = "Alpha";
 	game.m_description = std::string(60, 'w') + " " + std::string(3000, 'x');
 	screen.SelectTab(TabCatalogue);
-	testing::internal::CaptureStderr();
+	mwtest::CaptureProgramLog();
 	screen.PushGameInfo(0);
-	std::string log = testing::internal::GetCapturedStderr();
+	std::string log = mwtest::TakeProgramLog();
 	EXPECT_NE(log.find("Text Size = "), std::string::npos);
 	EXPECT_EQ(screen.InfoName().frame.y, 55);
 	EXPECT_EQ(screen.InfoName().lines, 1);
@@ -1049,9 +1086,9 @@ TEST(CatalogueScreen, BackButtonWaitsForTabChangesAndLinks)
 	EXPECT_TRUE(screen.ChangingView());
 	EXPECT_EQ(screen.SelectedViewId(), ViewForYou);
 	EXPECT_TRUE(screen.StarLabel().hidden) << "the rank star is the \"BS\" tab's";
-	testing::internal::CaptureStderr();
+	mwtest::CaptureProgramLog();
 	Tap(screen, core, screen.BackButton().frame, run.now);
-	EXPECT_NE(testing::internal::GetCapturedStderr().find("FREE MEM !!!! "), std::string::npos);
+	EXPECT_NE(mwtest::TakeProgramLog().find("FREE MEM !!!! "), std::string::npos);
 	EXPECT_EQ(core.GetState(), StateAtRest) << "the tab is still changing";
 	screen.ChangeScreen(run.now);
 	EXPECT_FALSE(screen.ChangingView());
@@ -1062,7 +1099,7 @@ TEST(CatalogueScreen, BackButtonWaitsForTabChangesAndLinks)
 	Tap(screen, core, screen.BackButton().frame, run.now);
 	EXPECT_EQ(core.GetState(), StateLinking) << "a buy link is being resolved";
 	core.SetState(StateAtRest, run.now);
-	testing::internal::CaptureStdout();
+	mwtest::CaptureProgramLog();
 	Tap(screen, core, screen.BackButton().frame, run.now);
 	EXPECT_EQ(core.GetState(), StateClosing);
 	while (core.PaintIGP(run.now) == 0)
@@ -1070,7 +1107,7 @@ TEST(CatalogueScreen, BackButtonWaitsForTabChangesAndLinks)
 	}
 	run.catalogue.reset();
 	run.ownedScreen.reset();
-	std::string traces = testing::internal::GetCapturedStdout();
+	std::string traces = mwtest::TakeProgramLog();
 	for (const char* line : {"Killing timer\n", "Releasing CatalogViewController\n",
 			 "Releasing GameInformationViewController\n", "Releasing ReviewWriteViewController\n",
 			 "Releasing ScreenshotView\n"})

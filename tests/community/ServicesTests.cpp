@@ -350,6 +350,11 @@ TEST(ServicesReplies, FriendsAndMessages)
 	friends.Parse("f|73|r|s|7");
 	EXPECT_EQ(friends.GetFriendsCount(), 7);
 	EXPECT_EQ(friends.GetName(0), nullptr);
+	// A bare count holds no records: the screens that size lists by it get at most a list's worth.
+	friends.Parse("f|73|r|s|1012915633");
+	EXPECT_EQ(friends.GetFriendsCount(), TSVondrelUserFriend::kMaxFriends);
+	friends.Parse("f|73|r|s|-4");
+	EXPECT_EQ(friends.GetFriendsCount(), 0);
 
 	Scripted<TSVondrelMessage> messages;
 	messages.RegisterObserver(&r);
@@ -549,6 +554,27 @@ TEST(ServicesHttpReader, FramingTable)
 	}
 }
 
+// The reader the catalogue shares: what follows a body of a stated length is counted (the
+// catalogue refuses such a download), however the bytes were cut; a refused status is still
+// known.
+TEST(ServicesHttpReader, BytesPastTheStatedLengthAreCountedNotKept)
+{
+	const std::string reply = "HTTP/1.0 200 OK\r\nContent-Length: 3\r\n\r\nabcEXTRA";
+	for (const std::size_t piece : {reply.size(), std::size_t(1), std::size_t(5)})
+	{
+		TSVondrelHttpReader reader;
+		for (std::size_t at = 0; at < reply.size(); at += piece)
+			reader.Feed(reply.data() + at, std::min(piece, reply.size() - at));
+		EXPECT_EQ(reader.PeerClosed(), TSVondrelHttpReader::kComplete) << piece;
+		EXPECT_EQ(reader.Body(), "abc") << piece;
+		EXPECT_EQ(reader.ExtraBytes(), 5u) << piece;
+	}
+	TSVondrelHttpReader refused;
+	const std::string notFound = "HTTP/1.1 404 Not Found\r\n\r\n";
+	EXPECT_EQ(refused.Feed(notFound.data(), notFound.size()), TSVondrelHttpReader::kError);
+	EXPECT_EQ(refused.Status(), 404);
+}
+
 TEST_F(ServicesFixture, TransportAgainstTheLoopbackServer)
 {
 	server.AddAccount("amy", "pw");
@@ -597,6 +623,29 @@ TEST_F(ServicesFixture, TransportAgainstTheLoopbackServer)
 	EXPECT_EQ(first.host, "127.0.0.1:" + std::to_string(server.Port()));
 	EXPECT_EQ(first.version, "1.0.3");
 	EXPECT_EQ(first.text, "f|15|i|7|u|amy|p|pw|o|1|un|1|n|0|l|EN|t|0|");
+}
+
+// Slow frames (an unfocused window runs five a second) still take a long reply whole as soon as it
+// has arrived: 600 KB taken 2 KB a frame would need 300 frames.
+TEST_F(ServicesFixture, ALongReplyIsTakenAsItArrivesNotAPieceAFrame)
+{
+	PlayerServicesStandIn::Knobs k;
+	const std::string notice(600 * 1024, 'n');
+	k.bodyFor[99] = "f|99|r|s|" + notice;
+	server.SetKnobs(k);
+	TSVondrelUser user(Config());
+	user.RegisterObserver(&rec);
+	user.sendGetAttention();
+	int frames = 0;
+	for (; frames < 100 && rec.events.empty(); ++frames)
+	{
+		user.Update();
+		std::this_thread::sleep_for(std::chrono::milliseconds(20));
+	}
+	ASSERT_EQ(rec.events.size(), 1u);
+	EXPECT_EQ(rec.events[0].compare(0, 10, "success 99"), 0);
+	EXPECT_EQ(user.getAttention(), notice);
+	EXPECT_LT(frames, 100);
 }
 
 TEST_F(ServicesFixture, SilencePastTheLimitTimesOut)

@@ -3,9 +3,11 @@
 #include "MenuTextSource.h"
 #include "PixelFont.h"
 #include "TextAssets.h"
+#include "irrUtf8.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 
 #include <algorithm>
 #include <cstdio>
@@ -22,44 +24,11 @@ namespace bundle
 
 const char* const kJapaneseFontFile = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
 
-namespace
-{
-
-// The glyphs' em square in sprite units: a little taller than the pixel font's capitals and
-// descenders, so kana and kanji stay readable next to Latin text.
-constexpr int kEmPixels = 28;
-// Offset of the drop shadow, in sprite units.
-constexpr int kShadowShift = 2;
-
-// Decodes well-formed UTF-8 (ParseMenuTextSource checked it).
-std::u32string DecodeUtf8(const std::string& text)
-{
-	std::u32string out;
-	for (std::size_t i = 0; i < text.size();)
-	{
-		const unsigned char c = static_cast<unsigned char>(text[i]);
-		const int length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-		char32_t code = length == 1 ? c : c & (0x7F >> length);
-		for (int k = 1; k < length && i + k < text.size(); ++k)
-			code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-		out.push_back(code);
-		i += length;
-	}
-	return out;
-}
-
-std::string CodeName(char32_t code)
-{
-	char name[16];
-	std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code));
-	return name;
-}
-
-struct FreeTypeLibrary
+struct FreeTypeFace
 {
 	FT_Library library = nullptr;
 	FT_Face face = nullptr;
-	~FreeTypeLibrary()
+	~FreeTypeFace()
 	{
 		if (face)
 			FT_Done_Face(face);
@@ -68,7 +37,104 @@ struct FreeTypeLibrary
 	}
 };
 
+namespace
+{
+
+// The glyphs' em square in sprite units at the Japanese font's scale: a little taller than the
+// pixel font's capitals and descenders, so kana and kanji stay readable next to Latin text.
+// Fonts of another scale take it in proportion, and so the drop shadow's offset.
+constexpr int kEmPixels = 28;
+constexpr int kShadowShift = 2;
+
+
+std::string CodeName(char32_t code)
+{
+	char name[16];
+	std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code));
+	return name;
+}
+
+// The font file opened at a pixel size; null with a message in `error`.
+std::unique_ptr<FreeTypeFace> OpenFace(const std::string& fontFile, int pixels, std::string& error)
+{
+	std::error_code ec;
+	if (!fs::is_regular_file(fontFile, ec))
+	{
+		error = "the Japanese font " + fontFile +
+			" is missing; install the Debian package fonts-ipafont-gothic (scripts/install-deps.sh)";
+		return nullptr;
+	}
+	auto ft = std::make_unique<FreeTypeFace>();
+	if (FT_Init_FreeType(&ft->library) != 0)
+	{
+		error = "FreeType cannot start";
+		return nullptr;
+	}
+	if (FT_New_Face(ft->library, fontFile.c_str(), 0, &ft->face) != 0 || FT_Set_Pixel_Sizes(ft->face, 0, pixels) != 0)
+	{
+		error = fontFile + " is not a font FreeType can read at " + std::to_string(pixels) + " pixels";
+		return nullptr;
+	}
+	return ft;
+}
+
+// Loads a character's glyph rendered with the flags; false with a message when the font lacks it.
+bool LoadGlyph(FT_Face face, char32_t code, FT_Int32 flags, const std::string& fontFile, std::string& error)
+{
+	const FT_UInt index = FT_Get_Char_Index(face, code);
+	if (index == 0 || FT_Load_Glyph(face, index, flags) != 0)
+	{
+		error = fontFile + " has no glyph for " + CodeName(code) + ", used in the Japanese texts";
+		return false;
+	}
+	return true;
+}
+
+// The rendered glyph in the slot, as coverage.
+GlyphCoverage TakeCoverage(FT_GlyphSlot slot)
+{
+	const FT_Bitmap& bitmap = slot->bitmap;
+	GlyphCoverage g;
+	g.width = static_cast<int>(bitmap.width);
+	g.rows = static_cast<int>(bitmap.rows);
+	g.left = slot->bitmap_left;
+	g.top = slot->bitmap_top;
+	g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
+	g.coverage.resize(static_cast<std::size_t>(g.width) * g.rows);
+	for (int y = 0; y < g.rows; ++y)
+		std::copy_n(bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch, g.width,
+			g.coverage.begin() + static_cast<std::ptrdiff_t>(y) * g.width);
+	return g;
+}
+
+// Blends the glyph in a colour with the pen at x on the baseline y, inside [x0, x1) x [y0, y1).
+void BlendCoverage(Canvas& c, const GlyphCoverage& g, int x, int y, Argb colour, int x0, int y0, int x1, int y1)
+{
+	for (int gy = 0; gy < g.rows; ++gy)
+		for (int gx = 0; gx < g.width; ++gx)
+		{
+			const int px = x + g.left + gx, py = y - g.top + gy;
+			const unsigned char a = g.coverage[static_cast<std::size_t>(gy) * g.width + gx];
+			if (a && px >= x0 && px < x1 && py >= y0 && py < y1)
+				c.Blend(px, py, colour, a / 255.0);
+		}
+}
+
+// The em square in pixels of the font file's glyphs at a pixel-font scale.
+int EmPixels(int scale)
+{
+	return kEmPixels * scale / kJpFontScale;
+}
+
 } // namespace
+
+std::u32string DecodeUtf8Text(const std::string& text)
+{
+	std::u32string out;
+	for (std::size_t i = 0; i < text.size();)
+		out.push_back(irr::core::decodeUtf8(text.data(), text.size(), i));
+	return out;
+}
 
 bool JapaneseFontCharacters(const std::string& samplesDir, std::u32string& characters, std::string& error)
 {
@@ -91,90 +157,202 @@ bool JapaneseFontCharacters(const std::string& samplesDir, std::u32string& chara
 	std::set<char32_t> wanted;
 	for (const auto& text : texts)
 		if (text)
-			for (char32_t c : DecodeUtf8(*text))
+			for (char32_t c : DecodeUtf8Text(*text))
 				if (c >= 0x20 && c != U'#' && c != U'|' && !FindPixelGlyph(c))
 					wanted.insert(c);
 	characters.assign(wanted.begin(), wanted.end());
 	return true;
 }
 
-bool DrawFontGlyphs(const std::string& fontFile, const std::u32string& characters, std::vector<ExtraGlyph>& glyphs,
-	std::string& error)
+bool DrawFontGlyphs(const std::string& fontFile, const std::u32string& characters, int scale,
+	std::vector<ExtraGlyph>& glyphs, std::string& error)
 {
 	glyphs.clear();
 	if (characters.empty())
 		return true;
-	std::error_code ec;
-	if (!fs::is_regular_file(fontFile, ec))
-	{
-		error = "the Japanese font " + fontFile +
-			" is missing; install the Debian package fonts-ipafont-gothic (scripts/install-deps.sh)";
+	const int em = EmPixels(scale);
+	const int shadow = kShadowShift * scale / kJpFontScale;
+	auto ft = OpenFace(fontFile, em, error);
+	if (!ft)
 		return false;
-	}
-	auto ft = std::make_unique<FreeTypeLibrary>();
-	if (FT_Init_FreeType(&ft->library) != 0)
-	{
-		error = "FreeType cannot start";
-		return false;
-	}
-	if (FT_New_Face(ft->library, fontFile.c_str(), 0, &ft->face) != 0 || FT_Set_Pixel_Sizes(ft->face, 0, kEmPixels) != 0)
-	{
-		error = fontFile + " is not a font FreeType can read at " + std::to_string(kEmPixels) + " pixels";
-		return false;
-	}
 
-	const int cellHeight = kGlyphRows * kJpFontScale;
-	const int baseline = (kGlyphBaseRow + 1) * kJpFontScale;
+	const int cellHeight = kGlyphRows * scale;
+	const int baseline = (kGlyphBaseRow + 1) * scale;
 	for (char32_t code : characters)
 	{
-		const FT_UInt index = FT_Get_Char_Index(ft->face, code);
 		// Outlines only: embedded bitmaps would make the look depend on the size.
-		if (index == 0 || FT_Load_Glyph(ft->face, index, FT_LOAD_NO_BITMAP | FT_LOAD_RENDER) != 0)
-		{
-			error = fontFile + " has no glyph for " + CodeName(code) + ", used in the Japanese menu texts";
+		if (!LoadGlyph(ft->face, code, FT_LOAD_NO_BITMAP | FT_LOAD_RENDER, fontFile, error))
 			return false;
-		}
-		const FT_GlyphSlot slot = ft->face->glyph;
-		const FT_Bitmap& bitmap = slot->bitmap;
-		const int width = static_cast<int>(bitmap.width), rows = static_cast<int>(bitmap.rows);
-		std::vector<unsigned char> coverage(static_cast<std::size_t>(width) * rows);
-		for (int y = 0; y < rows; ++y)
-			std::copy_n(bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch, width,
-				coverage.begin() + static_cast<std::ptrdiff_t>(y) * width);
-		const int left = slot->bitmap_left, top = baseline - slot->bitmap_top;
-		const int advance = static_cast<int>((slot->advance.x + 32) >> 6) + kJpFontScale;
-
-		ExtraGlyph glyph{code, advance, cellHeight, nullptr};
-		glyph.draw = [coverage, width, rows, left, top](Canvas& c, int x, int y, int w, int h) {
-			for (int pass = 0; pass < 2; ++pass)
-			{
-				const int shift = pass == 0 ? kShadowShift : 0;
-				const Argb colour = pass == 0 ? 0xC0000000 : 0xFFFFFFFF;
-				for (int gy = 0; gy < rows; ++gy)
-					for (int gx = 0; gx < width; ++gx)
-					{
-						const int px = left + gx + shift, py = top + gy + shift;
-						const unsigned char a = coverage[static_cast<std::size_t>(gy) * width + gx];
-						if (a && px >= 0 && px < w && py >= 0 && py < h)
-							c.Blend(x + px, y + py, colour, a / 255.0);
-					}
-			}
+		const GlyphCoverage g = TakeCoverage(ft->face->glyph);
+		ExtraGlyph glyph{code, g.advance + scale, cellHeight, nullptr};
+		glyph.draw = [g, baseline, shadow](Canvas& c, int x, int y, int w, int h) {
+			// Inside the cell only: the glyph's own cell in the atlas.
+			BlendCoverage(c, g, x + shadow, y + baseline + shadow, 0xC0000000, x, y, x + w, y + h);
+			BlendCoverage(c, g, x, y + baseline, 0xFFFFFFFF, x, y, x + w, y + h);
 		};
 		glyphs.push_back(std::move(glyph));
 	}
 	return true;
 }
 
-bool MakeJapaneseFontSprite(const std::string& samplesDir, const std::string& fontFile, SpriteAsset& asset,
+bool DrawMonoGlyphs(const std::string& fontFile, const std::u32string& characters, int pixelSize, int height,
+	int baseline, std::vector<MonoGlyph>& glyphs, std::string& error)
+{
+	glyphs.clear();
+	if (characters.empty())
+		return true;
+	auto ft = OpenFace(fontFile, pixelSize, error);
+	if (!ft)
+		return false;
+	for (char32_t code : characters)
+	{
+		if (!LoadGlyph(ft->face, code, FT_LOAD_NO_BITMAP | FT_LOAD_RENDER | FT_LOAD_TARGET_MONO, fontFile, error))
+			return false;
+		const FT_GlyphSlot slot = ft->face->glyph;
+		const FT_Bitmap& bitmap = slot->bitmap;
+		MonoGlyph glyph;
+		glyph.code = code;
+		glyph.width = static_cast<int>((slot->advance.x + 32) >> 6);
+		glyph.height = height;
+		glyph.pixels.assign(static_cast<std::size_t>(glyph.width) * height, 0);
+		for (int y = 0; y < static_cast<int>(bitmap.rows); ++y)
+			for (int x = 0; x < static_cast<int>(bitmap.width); ++x)
+			{
+				const unsigned char byte = bitmap.buffer[static_cast<std::ptrdiff_t>(y) * bitmap.pitch + x / 8];
+				const int px = slot->bitmap_left + x, py = baseline - slot->bitmap_top + y;
+				if ((byte >> (7 - x % 8)) & 1 && px >= 0 && px < glyph.width && py >= 0 && py < height)
+					glyph.pixels[static_cast<std::size_t>(py) * glyph.width + px] = 1;
+			}
+		glyphs.push_back(std::move(glyph));
+	}
+	return true;
+}
+
+bool MakeTextFontSprites(const std::string& samplesDir, const std::string& fontFile, std::vector<SpriteAsset>& fonts,
 	std::string& error)
 {
+	fonts.clear();
 	std::u32string characters;
-	std::vector<ExtraGlyph> glyphs;
-	if (!JapaneseFontCharacters(samplesDir, characters, error) || !DrawFontGlyphs(fontFile, characters, glyphs, error))
+	if (!JapaneseFontCharacters(samplesDir, characters, error))
 		return false;
-	asset = MakeFontSprite("jpfont", kJpFontScale, {{U'"', kJpFontQuoteFrame}, {U'\'', kJpFontApostropheFrame}}, U"",
-		glyphs, 1024);
+	struct Font
+	{
+		const char* name;
+		int scale;
+		std::vector<std::pair<char32_t, int>> placed;
+	};
+	const Font kinds[] = {{"font_m", 3, {}}, {"font_t", 4, {{U'"', kFontTQuoteFrame}}},
+		{"jpfont", kJpFontScale, {{U'"', kJpFontQuoteFrame}, {U'\'', kJpFontApostropheFrame}}}};
+	for (const Font& kind : kinds)
+	{
+		std::vector<ExtraGlyph> glyphs;
+		if (!DrawFontGlyphs(fontFile, characters, kind.scale, glyphs, error))
+			return false;
+		fonts.push_back(MakeFontSprite(kind.name, kind.scale, kind.placed, U"", glyphs, 1024));
+	}
 	return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Labels
+
+LabelFont::LabelFont(std::string fontFile, std::unique_ptr<FreeTypeFace> face, std::string openError)
+	: m_fontFile(std::move(fontFile)), m_face(std::move(face)), m_openError(std::move(openError))
+{
+}
+
+LabelFont::~LabelFont() = default;
+
+std::unique_ptr<LabelFont> LabelFont::Open(const std::string& fontFile, std::string& error)
+{
+	auto face = OpenFace(fontFile, EmPixels(kJpFontScale), error);
+	if (!face)
+		return nullptr;
+	return std::unique_ptr<LabelFont>(new LabelFont(fontFile, std::move(face), ""));
+}
+
+const LabelFont& LabelFont::Shared()
+{
+	static const std::unique_ptr<LabelFont> shared = [] {
+		std::string error;
+		auto face = OpenFace(kJapaneseFontFile, EmPixels(kJpFontScale), error);
+		return std::unique_ptr<LabelFont>(new LabelFont(kJapaneseFontFile, std::move(face), error));
+	}();
+	return *shared;
+}
+
+const GlyphCoverage* LabelFont::FileGlyph(char32_t code, int scale) const
+{
+	const auto key = std::make_pair(code, scale);
+	const auto found = m_glyphs.find(key);
+	if (found != m_glyphs.end())
+		return &found->second;
+	std::string unused;
+	const int em = EmPixels(scale);
+	if (!m_face || FT_Set_Pixel_Sizes(m_face->face, 0, em) != 0 ||
+		!LoadGlyph(m_face->face, code, FT_LOAD_NO_BITMAP, m_fontFile, unused))
+	{
+		m_missing.insert(code);
+		return nullptr;
+	}
+	// Strokes as heavy as the pixel font's (one font pixel), whose labels they stand beside.
+	const FT_GlyphSlot slot = m_face->face->glyph;
+	const FT_Pos strength = em * 64 / 24;
+	if (slot->format == FT_GLYPH_FORMAT_OUTLINE)
+		FT_Outline_Embolden(&slot->outline, strength);
+	if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
+	{
+		m_missing.insert(code);
+		return nullptr;
+	}
+	GlyphCoverage glyph = TakeCoverage(slot);
+	glyph.advance += static_cast<int>(strength >> 6);
+	return &m_glyphs.emplace(key, std::move(glyph)).first->second;
+}
+
+int LabelFont::Width(int scale, const std::u32string& text) const
+{
+	int width = 0;
+	for (char32_t c : text)
+		if (FindPixelGlyph(c))
+			width += Canvas::TextWidth(scale, std::u32string(1, c));
+		else if (const GlyphCoverage* g = FileGlyph(c, scale))
+			width += g->advance + scale;
+	return width;
+}
+
+int LabelFont::Draw(Canvas& c, int x, int y, int scale, const std::u32string& text, Argb colour) const
+{
+	const int start = x;
+	const int baseline = y + (kGlyphBaseRow + 1 - kGlyphCapRow) * scale;
+	for (char32_t code : text)
+		if (FindPixelGlyph(code))
+			x += c.DrawText(x, y, scale, std::u32string(1, code), colour);
+		else if (const GlyphCoverage* g = FileGlyph(code, scale))
+		{
+			BlendCoverage(c, *g, x, baseline, colour, 0, 0, c.Width(), c.Height());
+			x += g->advance + scale;
+		}
+	return x - start;
+}
+
+int LabelFont::FittingScale(int scale, int width, const std::u32string& text) const
+{
+	while (scale > 1 && Width(scale, text) > width)
+		--scale;
+	return scale < 1 ? 1 : scale;
+}
+
+bool LabelFont::AllDrawn(std::string& error) const
+{
+	if (m_missing.empty())
+		return true;
+	std::string codes;
+	for (char32_t code : m_missing)
+		codes += " " + CodeName(code);
+	error = m_face ? m_fontFile + " has no glyph for" + codes + ", used in a label"
+				   : m_openError + " (the labels need it for" + codes + ")";
+	return false;
 }
 
 } // namespace bundle
