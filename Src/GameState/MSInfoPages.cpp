@@ -20,9 +20,9 @@
 #include "mzDialogBox.h"
 
 #include "IVideoDriver.h"
+#include "irrUtf8.h"
 
 #include <cmath>
-#include <vector>
 
 namespace
 {
@@ -66,14 +66,12 @@ void DrawBusyIndicator(float cx, float cy, float seconds)
 // any of its characters: each gets the fonts' break hint after it, as the menu strings have.
 std::wstring Wide(const std::string& text)
 {
-	std::vector<wchar_t> wide(text.size() + 1, L'\0');
-	const unsigned long n = LangMgr::UTF8ToUnicode(reinterpret_cast<const unsigned char*>(text.data()),
-		static_cast<unsigned long>(text.size()), wide.data(), static_cast<unsigned long>(wide.size()));
 	std::wstring out;
-	for (unsigned long i = 0; i < n && i + 1 < wide.size(); ++i)
+	for (std::size_t i = 0; i < text.size();)
 	{
-		out += wide[i];
-		if (wide[i] >= 0x3000)
+		const wchar_t c = static_cast<wchar_t>(irr::core::decodeUtf8(text.data(), text.size(), i));
+		out += c;
+		if (c >= 0x3000)
 			out += L'|';
 	}
 	return out;
