@@ -308,8 +308,8 @@ TEST(LevelRun, AScriptedRunWithFixedStepsRepeatsExactly)
 // The sample life in scrapTown: its trace tells the level's events in their order, from the HUD
 // and the first bonus through the dogs' bites, the treasure box, the gun, the checkpoint post, a
 // death on the spikes and the restart there with a life less (the box's heart gave one), to the
-// level's end, its saves and the summary. A hint that never closed, or a submarine that never
-// reached its exit, would stop the trace before the post.
+// level's end (without a saved game its results are not saved) and the summary. A hint that never
+// closed, or a submarine that never reached its exit, would stop the trace before the post.
 TEST(LevelRun, TheSampleLifeDiesComesBackAtTheCheckpointAndEndsTheLevel)
 {
 	mwtest::TempDir dir;
@@ -326,7 +326,8 @@ TEST(LevelRun, TheSampleLifeDiesComesBackAtTheCheckpointAndEndsTheLevel)
 			 "level: checkpoint 1 reached by player 0 at (12000, 1900)", "level: HUD 0 shows 79% hit points",
 			 "level: every hero is down, the death sequence starts (lives left)", "level: player 0 died at",
 			 "level: restart, player 0 at (12000, 1900) with 9 lives", "level: HUD 0 shows 100% hit points, 9 lives",
-			 "level: ends toward level 2 (won", "level: the heroes have flown away", "level: saved the finished main level",
+			 "level: ends toward level 2 (won", "level: the heroes have flown away",
+			 "level: the finished main level is not saved: there is no saved game",
 			 "level: next game state 8 (summary)", "game state 8."})
 	{
 		const size_t found = out.find(line, at);

@@ -464,12 +464,9 @@ bool CSceneManager::loadScene(io::IReadFile* file, ISceneUserDataSerializer* use
 	}
 	io::IXMLReader* reader = FileSystem ? FileSystem->createXMLReader(file) : 0;
 	// A document the parser rejects has no nodes at all: nothing was read.
-	if (!reader || *reader->getParseError() || !reader->read())
+	if (!reader || !reader->read())
 	{
-		core::stringc why = "Scene is not a valid XML file";
-		if (reader && *reader->getParseError())
-			why += core::stringc(": ") + reader->getParseError();
-		os::Printer::log(why.c_str(), file->getFileName(), ELL_ERROR);
+		os::Printer::log("Scene is not a valid XML file", file->getFileName(), ELL_ERROR);
 		if (reader)
 			reader->drop();
 		return false;
