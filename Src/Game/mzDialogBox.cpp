@@ -359,7 +359,8 @@ void mzDialogBox::Draw()
 		if (g_gsMainMenu)
 		{
 			g_gsMainMenu->DrawBackGround(true);
-			title->DrawText(m_title.c_str(), 105.0f, 54.0f, Font::ALIGN_LEFT);
+			title->DrawText(m_title.c_str(), static_cast<float>(MM_OPTION_TITLE_X), static_cast<float>(MM_OPTION_TITLE_Y),
+				Font::ALIGN_LEFT);
 		}
 		else if (g_gsIGMMenu)
 			title->DrawText(m_title.c_str(), SCREEN_WIDTH / 2.0f, 54.0f, Font::ALIGN_CENTER);

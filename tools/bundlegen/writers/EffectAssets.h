@@ -22,6 +22,13 @@ SpriteAsset MakeEffectSprite(const std::string& path, int anims, int frames, int
 //! right (a small texture stretched), animation 0 showing frame 0.
 SpriteAsset MakeFarBackgroundSprite(const std::string& path, int width, int height, Argb sky, Argb ground);
 
+//! The space race's backdrop ("data/2d/lv02/bg_space.bsprite"): a picture of nebula rows and
+//! stars that the race streaks past the hero.
+SpriteAsset MakeSpaceBackdropSprite();
+//! The thorn sky's six lightning bolts ("data/2d/lv_thron/effect_lightening.bsprite"), one
+//! animation each, white.
+SpriteAsset MakeLightningSprite();
+
 //! Every effect, foreground and backdrop sprite of the bundle.
 std::vector<SpriteAsset> BundleEffectSprites();
 

@@ -190,24 +190,25 @@ void AddMenuControls(SpriteDef& sprite, AtlasBuilder& atlas)
 
 void AddSchemePictures(SpriteDef& sprite, AtlasBuilder& atlas)
 {
-	// Two small pictures of the on-screen controls, about 130 x 150 canvas units, and their marks.
-	// The pad sprite is shown 2.25 times larger than its units in the interface pass.
-	const int w = 58, h = 67;
+	// Two small pictures of the on-screen controls, 130 x 130 canvas units, and their marks. The
+	// pad sprite is shown 2.25 times larger than its units in the interface pass. The pictures
+	// hang 40 canvas units below the point they are drawn at, clear of the label above them.
+	const int w = 58, h = 58, below = 18;
 	auto scheme = [](bool touchStick) {
 		return [touchStick](Canvas& c, int x, int y, int cw, int ch) {
 			c.FillRect(x, y, x + cw, y + ch, 0xE0182030);
 			const double u = cw / 130.0;
 			if (touchStick)
-				c.FillRing(x + 35 * u, y + 105 * u, 18 * u, 26 * u, 0xFFA0C0E0);
+				c.FillRing(x + 35 * u, y + 95 * u, 18 * u, 26 * u, 0xFFA0C0E0);
 			else
 				for (int i = 0; i < 4; ++i)
 				{
 					const double a = i * kPi / 2;
-					c.FillDisc(x + 35 * u + std::cos(a) * 20 * u, y + 105 * u + std::sin(a) * 20 * u, 9 * u, 0xFFA0C0E0);
+					c.FillDisc(x + 35 * u + std::cos(a) * 20 * u, y + 95 * u + std::sin(a) * 20 * u, 9 * u, 0xFFA0C0E0);
 				}
-			c.FillDisc(x + 95 * u, y + 95 * u, 12 * u, 0xFFE05050);
-			c.FillDisc(x + 110 * u, y + 120 * u, 12 * u, 0xFF50C050);
-			c.FillDisc(x + 80 * u, y + 120 * u, 12 * u, 0xFF5080E0);
+			c.FillDisc(x + 95 * u, y + 85 * u, 12 * u, 0xFFE05050);
+			c.FillDisc(x + 110 * u, y + 110 * u, 12 * u, 0xFF50C050);
+			c.FillDisc(x + 80 * u, y + 110 * u, 12 * u, 0xFF5080E0);
 		};
 	};
 	const int a = atlas.AddModule(sprite, 0, w, h, scheme(false), "scheme buttons");
@@ -215,10 +216,10 @@ void AddSchemePictures(SpriteDef& sprite, AtlasBuilder& atlas)
 	const int mark = atlas.AddModule(sprite, 0, w, h, [](Canvas& c, int x, int y, int cw, int ch) {
 		Outline(c, x, y, x + cw, y + ch, 5, 0xFFFFD840);
 	});
-	Frame(sprite, padframe::SCHEME_0, {{a, 0, 0, 0}}, "scheme 0");
-	Frame(sprite, padframe::SCHEME_0_MARK, {{mark, 0, 0, 0}}, "scheme 0 selected");
-	Frame(sprite, padframe::SCHEME_1, {{b, 0, 0, 0}}, "scheme 1");
-	Frame(sprite, padframe::SCHEME_1_MARK, {{mark, 0, 0, 0}}, "scheme 1 selected");
+	Frame(sprite, padframe::SCHEME_0, {{a, 0, below, 0}}, "scheme 0");
+	Frame(sprite, padframe::SCHEME_0_MARK, {{mark, 0, below, 0}}, "scheme 0 selected");
+	Frame(sprite, padframe::SCHEME_1, {{b, 0, below, 0}}, "scheme 1");
+	Frame(sprite, padframe::SCHEME_1_MARK, {{mark, 0, below, 0}}, "scheme 1 selected");
 }
 
 // ---------------------------------------------------------------------------------------------
