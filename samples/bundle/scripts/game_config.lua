@@ -82,8 +82,8 @@ local USER_INTERFACE = {
 	MM_MAINMENU_TITLE_X = 640,
 	MM_MAINMENU_TITLE_Y = 80,
 	MM_MAINMENU_ITEM_X = 791,
-	MM_MAINMENU_ITEM_Y = 300,
-	MM_MAINMENU_ITEM_VGAP = 120,
+	MM_MAINMENU_ITEM_Y = 250,         -- three rows (with a saved game) end above the frame's bottom
+	MM_MAINMENU_ITEM_VGAP = 100,
 	MM_MAINMENU_MAX_VISIBLE = 3,
 
 	MM_OPTION_TITLE_X = 150,          -- page titles start inside the page frame (its border: x 120 to 128)
