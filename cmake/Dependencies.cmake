@@ -2,6 +2,9 @@
 
 find_package(PkgConfig REQUIRED)
 find_package(ZLIB REQUIRED)
+# Found here, at the top, so every layer's link check sees the imported target (a release build
+# without the tests has no other package that brings it in).
+find_package(Threads REQUIRED)
 pkg_check_modules(LUA51 REQUIRED IMPORTED_TARGET lua5.1)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(GLES1 REQUIRED IMPORTED_TARGET glesv1_cm)
