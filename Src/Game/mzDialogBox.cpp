@@ -369,16 +369,17 @@ void mzDialogBox::Draw()
 		title->SetFontColor(kWhite);
 	}
 
-	// Without its font the dialog still lays out and paints its buttons: they stay touchable. Over
-	// the main menu's page frame the text keeps inside the frame, as the page titles do.
+	// Without its font the dialog still lays out and paints its buttons: they stay touchable. The
+	// text keeps the page titles' margin from the screen's sides: inside the main menu's page
+	// frame, and off the edges over the pause menu.
 	Font* body = fonts->GetFont(FontManager::FONT_M);
 	if (body)
 	{
 		body->SetScale(1.0f);
 		body->SetFontColor(kWhite);
 		int consumed = 0;
-		const int pageWidth = g_gsMainMenu ? SCREEN_WIDTH - 2 * MM_OPTION_TITLE_X : SCREEN_WIDTH - 200;
-		body->DrawPage(m_text.c_str(), SCREEN_WIDTH / 2.0f, 150.0f, Font::ALIGN_CENTER, pageWidth, 0, consumed);
+		body->DrawPage(m_text.c_str(), SCREEN_WIDTH / 2.0f, 150.0f, Font::ALIGN_CENTER, SCREEN_WIDTH - 2 * MM_OPTION_TITLE_X,
+			0, consumed);
 	}
 
 	for (int i = 0; i < m_btnNum; ++i)
