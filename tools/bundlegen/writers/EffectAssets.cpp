@@ -109,7 +109,7 @@ struct Dice
 
 } // namespace
 
-SpriteAsset MakeFarBackgroundSprite(const std::string& path, int width, int height, Argb sky, Argb ground)
+SpriteAsset MakeBackdropSprite(const std::string& path, int width, int height, Argb sky, Argb ground)
 {
 	Canvas canvas(128, 64);
 	canvas.FillRect(0, 0, 128, 64, sky);
@@ -118,6 +118,16 @@ SpriteAsset MakeFarBackgroundSprite(const std::string& path, int width, int heig
 	for (int i = 0; i < 4; ++i)
 		canvas.FillDisc(16.0 + 32.0 * i, 64.0, 18.0, ground);
 	return StretchedPictureSprite(path, width, height, std::move(canvas));
+}
+
+SpriteAsset MakeFarBackgroundSprite(const std::string& path, int width, int height, Argb sky, Argb ground)
+{
+	SpriteAsset asset = MakeBackdropSprite(path, width, height, sky, ground);
+	SpriteDef& sprite = asset.sprite;
+	sprite.frames.push_back(SpriteFrameDef());
+	sprite.frames.back().box = {-1, -1, 1, 1};
+	sprite.anims[0] = {{{static_cast<int>(sprite.frames.size()) - 1, 1}}, u""};
+	return asset;
 }
 
 SpriteAsset MakeSpaceBackdropSprite()
@@ -194,6 +204,7 @@ SpriteAsset MakeLightningSprite()
 	return asset;
 }
 
+
 std::vector<SpriteAsset> BundleEffectSprites()
 {
 	std::vector<SpriteAsset> all;
@@ -217,12 +228,14 @@ std::vector<SpriteAsset> BundleEffectSprites()
 	all.push_back(MakeFarBackgroundSprite("data/2d/lv02/bg_sky.bsprite", 1160, 760, 0xFF5078B0, 0xFF405030));
 	all.push_back(MakeFarBackgroundSprite("data/2d/lv_scraptown/bg.bsprite", 1800, 720, 0xFF8090A8, 0xFF5A4A40));
 	all.push_back(MakeFarBackgroundSprite("data/2d/lv03/bg.bsprite", 1600, 720, 0xFF401810, 0xFF802010));
+	// The thorn level's sky: the thorn backdrop's picture, as a far background.
+	all.push_back(MakeFarBackgroundSprite("data/2d/lv_thron/bg.bsprite", 1280, 720, 0xFF100820, 0xFF301040));
 	// The flying cow (animation 4 crosses the screen; 0 falling and 5 shaking are the ending
 	// scene's), the lightning bolts, the backdrops.
 	all.push_back(MakeEffectSprite("data/2d/cow.bsprite", 6, 4, 120, 0xFFF8F8F8, 6));
 	all.push_back(MakeLightningSprite());
 	all.push_back(MakeSpaceBackdropSprite());
-	SpriteAsset thorn = MakeFarBackgroundSprite("data/2d/lv_thron/effect_lightening0.bsprite", 1280, 720, 0xFF100820, 0xFF301040);
+	SpriteAsset thorn = MakeBackdropSprite("data/2d/lv_thron/effect_lightening0.bsprite", 1280, 720, 0xFF100820, 0xFF301040);
 	// Four animations of the one picture: the backdrop picks one per node.
 	for (int a = 1; a < 4; ++a)
 		thorn.sprite.anims.push_back({{{0, 1}}, u""});
