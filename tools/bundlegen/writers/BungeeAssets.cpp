@@ -210,26 +210,21 @@ SpriteAsset MakeBungeeHeroSprite()
 	auto hero = [](int frames, int ticks, SpriteBox box, HangingHero h) {
 		return AnimSpec{frames, ticks, 0xff70d050u, box, false, 0, HeroOnRope(h), kHeroArt};
 	};
-	HangingHero plain;
-	std::vector<AnimSpec> anims(26, hero(1, 2, kHeroBody, plain));
-	HangingHero rising;
-	rising.tilt = 0.12;
-	anims[1] = hero(1, 2, kHeroBody, rising);
+	// A pose turned by `tilt` and on by `step` each frame.
+	auto swinging = [](double tilt, double step) {
+		HangingHero h;
+		h.tilt = tilt;
+		h.tiltStep = step;
+		return h;
+	};
+	std::vector<AnimSpec> anims(26, hero(1, 2, kHeroBody, HangingHero()));
+	anims[1] = hero(1, 2, kHeroBody, swinging(0.12, 0.0));
 	HangingHero grunt;
 	grunt.stars = true;
 	anims[2] = hero(3, 3, kHeroBody, grunt);
-	HangingHero turning;
-	turning.tilt = -0.35;
-	turning.tiltStep = 0.35;
-	anims[3] = hero(3, 3, kHeroBody, turning);
-	HangingHero thrown;
-	thrown.tilt = 0.3;
-	thrown.tiltStep = 0.5;
-	anims[4] = anims[5] = hero(3, 3, kHeroBody, thrown);
-	HangingHero recoil;
-	recoil.tilt = -0.25;
-	recoil.tiltStep = 0.12;
-	anims[7] = hero(3, 2, kHeroBody, recoil);
+	anims[3] = hero(3, 3, kHeroBody, swinging(-0.35, 0.35));
+	anims[4] = anims[5] = hero(3, 3, kHeroBody, swinging(0.3, 0.5));
+	anims[7] = hero(3, 2, kHeroBody, swinging(-0.25, 0.12));
 	HangingHero kick;
 	kick.kick = 1.0;
 	anims[8] = hero(4, 2, {-30, 0, 70, 110}, kick);
