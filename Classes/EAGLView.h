@@ -52,7 +52,6 @@ public:
 	struct Settings
 	{
 		std::string documentsFolder;                 // where game.sav and option.sav live
-		irr::ELOG_LEVEL logLevel = irr::ELL_WARNING; // the engine logger's level
 	};
 
 	//! The frame periods: active and inactive.

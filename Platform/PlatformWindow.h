@@ -14,6 +14,7 @@
 struct PlatformWindowSettings
 {
 	bool headless = false; // SDL's offscreen driver: no window on screen
+	bool fullscreen = false; // the whole desktop (the window's size is kept for leaving it)
 	int width = 960;       // the 480 x 320 screen at 2x
 	int height = 640;
 	const char* title = "Marrowick";
@@ -42,6 +43,12 @@ bool Platform_MakeGameContextCurrent();
 //! Makes no context current.
 void Platform_ClearCurrentContext();
 bool Platform_IsGameContextCurrent();
+
+//! Full screen on the desktop's own mode, or back to the window; the picture keeps its
+//! proportions either way (black bars beside it). False, changing nothing, without a window or
+//! when the video driver refuses.
+bool Platform_SetFullscreen(bool on);
+bool Platform_IsFullscreen();
 
 //! The window's size in window units, the units pointer positions come in.
 void Platform_GetWindowSize(int* width, int* height);
@@ -78,7 +85,8 @@ enum class PlatformEventType
 	KeyUp,
 	ControllerButtonDown,
 	ControllerButtonUp,
-	ControllerAxis
+	ControllerAxis,
+	ToggleFullscreen // F11 or Alt+Return pressed (the keys are not passed on)
 };
 
 enum class ControllerButton

@@ -23,6 +23,7 @@
 #include "PlatformGLES.h"
 #include "PlatformHttp.h"
 #include "PlatformLocale.h"
+#include "PlatformLog.h"
 #include "PlatformWindow.h"
 
 #include "os.h"
@@ -74,7 +75,7 @@ bool BenchGame::Start(const std::string& bundleDir, int windowWidth, int windowH
 	m_delegate->glView = new EAGLView();
 	EAGLView::Settings viewSettings;
 	viewSettings.documentsFolder = m_documents;
-	viewSettings.logLevel = irr::ELL_ERROR;
+	Platform_SetLogLevel(PlatformLogLevel::Error); // a benchmark prints its figures, not the game's lines
 	if (!m_delegate->glView->initWithCoder(viewSettings) || !m_delegate->glView->IsApplicationStarted())
 	{
 		error = "the game did not start";

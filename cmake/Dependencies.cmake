@@ -1,6 +1,9 @@
 # System packages (scripts/install-deps.sh installs them).
 
 find_package(PkgConfig REQUIRED)
+# Threads::Threads for the layers that start threads; found here, at the top, so that every folder
+# sees the target (the link checks of the layers are made in Classes/).
+find_package(Threads REQUIRED)
 find_package(ZLIB REQUIRED)
 # Found here, at the top, so every layer's link check sees the target (the platform links it).
 find_package(Threads REQUIRED)

@@ -6,6 +6,8 @@ set -euo pipefail
 PACKAGES=(
   # build
   cmake ninja-build g++ ccache pkg-config
+  # the install tree's checks (launcher, metainfo, manual page) and the Debian package
+  desktop-file-utils appstream groff-base dpkg-dev
   # tests, benchmarks, fuzzing; a virtual display for the windowed benchmarks (bench/moonshot.sh)
   googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xauth
   # engine core templates (headers only), archives, scripts
@@ -21,8 +23,9 @@ PACKAGES=(
   libsecret-1-dev dbus-daemon
   # sound: effects on openal-soft, files through libsndfile
   libopenal-dev libsndfile1-dev
-  # the bundle generator: Japanese glyphs drawn from a Debian font through FreeType
-  libfreetype-dev fonts-ipafont-gothic
+  # the bundle generator: Japanese glyphs drawn from a Debian font through FreeType; the
+  # catalogue's texts drawn from the system's Latin and Japanese fonts
+  libfreetype-dev fonts-ipafont-gothic fonts-dejavu-core
 )
 
 missing=()

@@ -1,4 +1,5 @@
 #include "CSoundManager.h"
+#include "PlatformLog.h"
 
 #include "GameGlobals.h"
 #include "LuaScript.h"
@@ -15,14 +16,17 @@ bool audioInterrupted = false;
 namespace
 {
 
-// Refusals of a manager that has not started are printed, so they show in any run.
+// Refusals of a manager that has not started are logged, so they show in any build.
 void PrintNotStarted(const char* format, ...)
 {
+	if (!Platform_LogsAt(PlatformLogLevel::Information))
+		return;
+	char text[512];
 	va_list args;
 	va_start(args, format);
-	std::vprintf(format, args);
+	std::vsnprintf(text, sizeof(text), format, args);
 	va_end(args);
-	std::printf("\n");
+	Platform_Log(PlatformLogLevel::Information, "%s", text);
 }
 
 SoundManagerHooks s_hooks;

@@ -20,6 +20,8 @@
 #include "PlatformScreen.h"
 #include "PlatformWindow.h"
 
+#include <SDL.h>
+
 namespace
 {
 
@@ -165,6 +167,48 @@ TEST_F(ScreenTest, PresentingTurnsThePictureIntoTheWindow)
 					<< "orientation " << orientation << " at window (" << wx << ", " << wy << ")";
 			}
 		}
+	}
+}
+
+// In a window of any shape, and in full screen (a window the size of the desktop: here wide and
+// 4:3 screens' shapes, within the headless surface's size), the picture keeps its 3:2
+// proportions, centred between black bars.
+TEST_F(ScreenTest, ThePictureKeepsItsProportionsInAnyWindowShape)
+{
+	const irr::video::E_ORTHO_ORIENTATION orientation = irr::video::EOO_ROT270;
+	Driver_SetOrientations(nullptr, orientation);
+	const int shapes[][2] = {{960, 540}, {800, 600}, {400, 600}};
+	for (const auto& shape : shapes)
+	{
+		SDL_SetWindowSize(static_cast<SDL_Window*>(Platform_GetNativeWindow()), shape[0], shape[1]);
+		int w, h;
+		Platform_GetWindowSize(&w, &h);
+		const PictureRect r = Platform_FitPicture(w, h, orientation);
+		EXPECT_NEAR(r.width / r.height, 1.5f, 0.01f) << w << " x " << h;
+		ASSERT_EQ(w, shape[0]);
+		ASSERT_EQ(h, shape[1]);
+
+		Platform_DrawPicture(m_view.GetFramebufferTexture(), orientation);
+		std::vector<unsigned char> pixels(static_cast<size_t>(w) * h * 4);
+		glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+		Platform_ShowPicture();
+		auto shownAt = [&](int wx, int wy) {
+			const unsigned char* p = &pixels[(static_cast<size_t>(h - 1 - wy) * w + wx) * 4];
+			return static_cast<unsigned>((p[0] << 16) | (p[1] << 8) | p[2]);
+		};
+		// A bar's middle is black; the picture's corners show the quarters as they are turned.
+		const int barX = r.x > 1.0f ? static_cast<int>(r.x / 2) : w / 2;
+		const int barY = r.x > 1.0f ? h / 2 : static_cast<int>(r.y / 2);
+		EXPECT_EQ(shownAt(barX, barY), 0u) << w << " x " << h;
+		for (const float fx : {0.1f, 0.9f})
+			for (const float fy : {0.1f, 0.9f})
+			{
+				float vx, vy;
+				ViewPointOf(orientation, fx * 480.0f, fy * 320.0f, &vx, &vy);
+				EXPECT_EQ(shownAt(static_cast<int>(r.x + fx * r.width), static_cast<int>(r.y + fy * r.height)),
+					QuarterColour(vx, vy))
+					<< w << " x " << h << " at " << fx << ", " << fy;
+			}
 	}
 }
 

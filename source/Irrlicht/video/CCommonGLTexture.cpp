@@ -289,8 +289,10 @@ CCommonGLTexture::CCommonGLTexture(const core::dimension2d<s32>& size, const c8*
 
 		if (!checkFBOStatus(Driver))
 		{
-			std::printf("FBO=%u, Color=%u, Depth=%u, Stencil=%u\n", ColorFrameBuffer, TextureName, DepthRenderBuffer,
-				StencilRenderBuffer);
+			char line[96];
+			std::snprintf(line, sizeof(line), "FBO=%u, Color=%u, Depth=%u, Stencil=%u", ColorFrameBuffer, TextureName,
+				DepthRenderBuffer, StencilRenderBuffer);
+			os::Printer::log(line, ELL_ERROR);
 			oes::glDeleteFramebuffersOES(1, &ColorFrameBuffer);
 			if (DepthAsTexture)
 				glDeleteTextures(1, &DepthRenderBuffer);
