@@ -32,9 +32,10 @@ bool IsPictureName(const std::string& name)
 	return false;
 }
 
-bool SizeAllowed(long long w, long long h, std::string& error)
+bool SizeAllowed(long long w, long long h, int maxSide, std::string& error)
 {
-	if (w <= 0 || h <= 0 || w > PLATFORM_PICTURE_MAX_SIDE || h > PLATFORM_PICTURE_MAX_SIDE ||
+	const long long side = std::min(maxSide, PLATFORM_PICTURE_MAX_SIDE);
+	if (w <= 0 || h <= 0 || w > side || h > side ||
 		static_cast<unsigned long long>(w) * static_cast<unsigned long long>(h) > PLATFORM_PICTURE_MAX_PIXELS)
 	{
 		error = "picture size " + std::to_string(w) + " x " + std::to_string(h) + " is out of range";
@@ -43,7 +44,7 @@ bool SizeAllowed(long long w, long long h, std::string& error)
 	return true;
 }
 
-bool DecodePNG(const std::uint8_t* data, std::size_t length, PlatformPicture& out, std::string& error)
+bool DecodePNG(const std::uint8_t* data, std::size_t length, PlatformPicture& out, std::string& error, int maxSide)
 {
 	png_image image;
 	std::memset(&image, 0, sizeof image);
@@ -53,7 +54,7 @@ bool DecodePNG(const std::uint8_t* data, std::size_t length, PlatformPicture& ou
 		error = std::string("damaged PNG: ") + image.message;
 		return false;
 	}
-	if (!SizeAllowed(image.width, image.height, error))
+	if (!SizeAllowed(image.width, image.height, maxSide, error))
 	{
 		png_image_free(&image);
 		return false;
@@ -100,7 +101,7 @@ struct JpegWork
 	unsigned long size = 0;
 };
 
-bool DecodeJPEG(const std::uint8_t* data, std::size_t length, PlatformPicture& out, std::string& error)
+bool DecodeJPEG(const std::uint8_t* data, std::size_t length, PlatformPicture& out, std::string& error, int maxSide)
 {
 	jpeg_decompress_struct info;
 	JpegError err;
@@ -119,7 +120,7 @@ bool DecodeJPEG(const std::uint8_t* data, std::size_t length, PlatformPicture& o
 	jpeg_create_decompress(&info);
 	jpeg_mem_src(&info, const_cast<unsigned char*>(data), static_cast<unsigned long>(length));
 	jpeg_read_header(&info, TRUE);
-	if (!SizeAllowed(info.image_width, info.image_height, error))
+	if (!SizeAllowed(info.image_width, info.image_height, maxSide, error))
 	{
 		jpeg_destroy_decompress(&info);
 		delete work;
@@ -180,13 +181,14 @@ std::vector<std::string> Platform_ListPictures(const std::string& folder)
 	return names;
 }
 
-bool Platform_DecodePicture(const std::uint8_t* data, std::size_t length, PlatformPicture& out, std::string& error)
+bool Platform_DecodePicture(const std::uint8_t* data, std::size_t length, PlatformPicture& out, std::string& error,
+	int maxSide)
 {
 	static const std::uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 	if (data && length >= 8 && std::memcmp(data, kPng, 8) == 0)
-		return DecodePNG(data, length, out, error);
+		return DecodePNG(data, length, out, error, maxSide);
 	if (data && length >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF)
-		return DecodeJPEG(data, length, out, error);
+		return DecodeJPEG(data, length, out, error, maxSide);
 	error = "not a PNG or JPEG picture";
 	return false;
 }

@@ -37,8 +37,10 @@ std::string Platform_PicturesFolder();
 std::vector<std::string> Platform_ListPictures(const std::string& folder);
 
 //! Decodes PNG or JPEG bytes (told apart by their signature). False, with error saying why, for
-//! anything else, a damaged picture or one over the limits.
-bool Platform_DecodePicture(const std::uint8_t* data, std::size_t length, PlatformPicture& out, std::string& error);
+//! anything else, a damaged picture or one over the limits; maxSide may lower the longest side
+//! taken, which is refused before any pixel memory is taken.
+bool Platform_DecodePicture(const std::uint8_t* data, std::size_t length, PlatformPicture& out, std::string& error,
+	int maxSide = PLATFORM_PICTURE_MAX_SIDE);
 //! Reads and decodes a picture file.
 bool Platform_LoadPicture(const std::string& path, PlatformPicture& out, std::string& error);
 

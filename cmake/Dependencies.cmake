@@ -9,6 +9,8 @@ pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 # The community client's chat: XMPP, over STARTTLS on GnuTLS.
 pkg_check_modules(GLOOX REQUIRED IMPORTED_TARGET gloox)
 pkg_check_modules(GNUTLS REQUIRED IMPORTED_TARGET gnutls)
+# The community client's password store: the desktop's secret service over D-Bus.
+pkg_check_modules(SECRET REQUIRED IMPORTED_TARGET libsecret-1)
 pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 find_package(pugixml REQUIRED)

@@ -17,6 +17,8 @@ PACKAGES=(
   xdg-utils
   # the community client's chat (XMPP) and the chat server its tests start
   libgloox-dev libgnutls28-dev prosody openssl
+  # its password store (the desktop's secret service) and the private session bus its tests start
+  libsecret-1-dev dbus-daemon
   # sound: effects on openal-soft, files through libsndfile
   libopenal-dev libsndfile1-dev
   # the bundle generator: Japanese glyphs drawn from a Debian font through FreeType

@@ -259,6 +259,38 @@ bool LangMgr::IsJapanese()
 	return s_idLang == LANG_JP;
 }
 
+std::string LangMgr::UnicodeToUTF8(const wchar_t* text)
+{
+	std::string out;
+	for (const wchar_t* c = text; c && *c; ++c)
+	{
+		const unsigned long code = static_cast<unsigned long>(*c);
+		if (code < 0x80)
+			out += static_cast<char>(code);
+		else if (code < 0x800)
+		{
+			out += static_cast<char>(0xC0 | (code >> 6));
+			out += static_cast<char>(0x80 | (code & 0x3F));
+		}
+		else if (code < 0x10000 && (code < 0xD800 || code > 0xDFFF))
+		{
+			out += static_cast<char>(0xE0 | (code >> 12));
+			out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+			out += static_cast<char>(0x80 | (code & 0x3F));
+		}
+		else if (code >= 0x10000 && code <= 0x10FFFF)
+		{
+			out += static_cast<char>(0xF0 | (code >> 18));
+			out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+			out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+			out += static_cast<char>(0x80 | (code & 0x3F));
+		}
+		else
+			out += '?';
+	}
+	return out;
+}
+
 unsigned long LangMgr::UTF8ToUnicode(const unsigned char* src, unsigned long srcLength, wchar_t* dst,
 	unsigned long dstCapacity)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 //! The current language and the menu texts of that language. Each language's texts are one
 //! table file of UTF-8 strings, decoded once into wide strings; screens ask for them by number.
@@ -75,6 +76,9 @@ public:
 	//! gives one "?" and ends the decoding. Answers the count written, terminator included.
 	static unsigned long UTF8ToUnicode(const unsigned char* src, unsigned long srcLength, wchar_t* dst,
 		unsigned long dstCapacity);
+	//! Encodes a zero-terminated wide string as UTF-8 (null gives ""); characters that are no
+	//! Unicode scalar value become "?".
+	static std::string UnicodeToUTF8(const wchar_t* text);
 
 	//! Inserts the language's digit-group separators into a string of digits in place
 	//! (1,234,567 / 1.234.567 / 1 234 567). `maxLength` is the longest the string may become,

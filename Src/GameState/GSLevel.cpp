@@ -2,7 +2,6 @@
 // pause, and the queries the actors, the triggers and the camera ask of it.
 #include "GSLevel.h"
 
-
 #include "AnimObject2D.h"
 #include "BCLevelSceneNode.h"
 #include "BCTextSceneNode.h"
@@ -26,6 +25,7 @@
 #include "IPhonePad.h"
 #include "InGameMediaPlayer.h"
 #include "Keyboard.h"
+#include "LangMgr.h"
 #include "Physics.h"
 #include "Root.h"
 #include "SafeDelete.h"
@@ -176,6 +176,8 @@ void GSLevel::Enter()
 			Game::playersAchievement[0].m_bDied2 = false;
 	SetLevelTraceClock(&GameClockTime);
 	level_trace("level: %d entered\n", Game::GetCurLevelId());
+	if (const wchar_t* title = UInterface::LoadingTitle())
+		level_trace("level: loading screen shows \"%s\"\n", LangMgr::UnicodeToUTF8(title).c_str());
 
 	// The level editor builds its windows for this level (it stays hidden until F2).
 	Root* root = Singleton<Root>::msSingleton;

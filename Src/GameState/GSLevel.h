@@ -176,6 +176,9 @@ public:
 	void DrawTrophyGot() const;
 	//! The next round's title while a bungee round ends.
 	void DrawRoundTitle() const;
+	//! The banner announcing round + 1 of the bungee duel (round 1 or 2 just ended); null for
+	//! other rounds or without the duel in the level table.
+	static const wchar_t* RoundTitle(int round);
 	//! Sets the shake flag the camera's shake is started from.
 	void ShakeScreen(bool shake) { m_bShakeScreen = shake; }
 	//! Clears the active and sorted lists and deactivates every actor.

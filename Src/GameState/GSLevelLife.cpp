@@ -42,6 +42,8 @@ constexpr int kAchievementCount = 20;
 
 // The trophy screen: its texts, the OK area (logical screen) and when each part appears.
 constexpr int kTextTrophyTitle = 232;
+// The banners of the bungee duel's second and third rounds.
+constexpr int kRoundTitleText = 149;
 constexpr int kTextTrophyFirst = 233;
 constexpr int kTextOk = 57;
 const irr::core::rect<int> kTrophyOkArea(126, 251, 391, 306);
@@ -349,12 +351,26 @@ void GSLevel::EndRound()
 	m_roundEndingTime = 0;
 }
 
+const wchar_t* GSLevel::RoundTitle(int round)
+{
+	// A table that lists the duel's rounds as levels of their own ("bungee_02" and "bungee_03"
+	// after "bungee_01") names each round by its level's title; ours plays the three rounds in
+	// one level, whose followers are other levels, so the rounds take their banners from the
+	// menu texts.
+	const int first = Game::GetLevelIdxByName(L"bungee_01");
+	if (first < 0 || round < 1 || round > 2)
+		return nullptr;
+	const wchar_t* const roundLevels[2] = {L"bungee_02", L"bungee_03"};
+	if (Game::GetLevelIdxByName(roundLevels[round - 1]) == first + round)
+		return Game::GetLevelMenuTitle(first + round);
+	return LangMgr::GetString(LangMgr::TEXT_CONTENT_MENU, kRoundTitleText + round - 1);
+}
+
 void GSLevel::DrawRoundTitle() const
 {
 	if (!m_bRoundEnding || Game::m_curLevelType != LEVEL_TYPE_BUNGEE)
 		return;
-	const int first = Game::GetLevelIdxByName(L"bungee_01");
-	const wchar_t* title = first >= 0 ? Game::GetLevelMenuTitle(first + m_round) : nullptr;
+	const wchar_t* title = RoundTitle(m_round);
 	Font* font = FontManager::GetSingletonPtr()->GetFont(FontManager::FONT_M);
 	if (!title || !font)
 		return;

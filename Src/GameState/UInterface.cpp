@@ -859,6 +859,16 @@ void UInterface::UpdateLoading()
 	ms_bDrawLoadingOver = !ms_animZov || ms_animZov->HasEnded();
 }
 
+const wchar_t* UInterface::LoadingTitle()
+{
+	if (Game::m_curLevelType == LEVEL_TYPE_ENDING)
+		return nullptr;
+	const wchar_t* title = Game::GetLevelMenuTitle(Game::GetCurLevelId());
+	if (title && *title == L'@')
+		++title;
+	return title;
+}
+
 void UInterface::DrawLoading(float)
 {
 	if (Game::m_curLevelType == LEVEL_TYPE_ENDING)
@@ -872,11 +882,9 @@ void UInterface::DrawLoading(float)
 	DrawObject(ms_animZov);
 	DrawObject(ms_animBlueCircle);
 
-	const wchar_t* title = Game::GetLevelMenuTitle(Game::GetCurLevelId());
+	const wchar_t* title = LoadingTitle();
 	if (!title)
 		return;
-	if (*title == L'@')
-		++title;
 	int line = 0;
 	while (true)
 	{

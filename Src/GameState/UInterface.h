@@ -83,6 +83,9 @@ public:
 	static void UpdateLoading();
 	//! Inside the interface pass; the progress is not shown.
 	static void DrawLoading(float progress);
+	//! The title the loading screen shows for the current level, without a leading "@" ("#"
+	//! breaks its lines); null for the ending scene, whose loading screen shows no title.
+	static const wchar_t* LoadingTitle();
 	//! The loading objects and their textures go.
 	static void ReleaseLoading();
 

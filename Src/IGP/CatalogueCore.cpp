@@ -527,6 +527,7 @@ void Catalogue::OpenUrl(const std::string& url, bool showOnly, int failureString
 void Catalogue::StepLink(double now)
 {
 	m_views->ShowSpinner(true);
+	m_linkGrabber->Step(now);
 	int status = m_linkGrabber->CurrentStatus();
 	if (status == LinkGrabber::Failed || status == LinkGrabber::Idle)
 	{

@@ -2,7 +2,9 @@
 
 #include "CatalogueHelpers.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -42,24 +44,27 @@ Endpoints GetEndpoints()
 bool RawResponse::Feed(const char* data, std::size_t size)
 {
 	static const char headerEnd[4] = {'\r', '\n', '\r', '\n'};
+	if (m_tooLarge)
+		return false;
 	std::size_t i = 0;
 	for (; i < size && m_matched < 4; ++i)
 	{
 		char c = data[i];
-		if (!m_statusDone)
+		if (m_header.size() >= MaxHeader)
 		{
-			if (c == '\r' || c == '\n' || m_statusLine.size() >= 256)
-				m_statusDone = true;
-			else
-				m_statusLine += c;
+			m_tooLarge = true;
+			return false;
 		}
+		m_header += c;
 		if (c == headerEnd[m_matched])
 			++m_matched;
 		else
 			m_matched = (c == '\r') ? 1 : 0;
+		if (m_matched == 4)
+			ReadContentLength();
 	}
-	if (m_matched < 4 || m_tooLarge)
-		return !m_tooLarge;
+	if (m_matched < 4)
+		return true;
 	std::size_t rest = size - i;
 	if (rest > m_maxBody - m_body.size())
 	{
@@ -70,22 +75,72 @@ bool RawResponse::Feed(const char* data, std::size_t size)
 	return true;
 }
 
+void RawResponse::ReadContentLength()
+{
+	static const char name[] = "content-length:";
+	std::size_t start = m_header.find('\n');
+	while (start != std::string::npos && start + 1 < m_header.size())
+	{
+		std::size_t end = m_header.find('\n', start + 1);
+		std::string line = m_header.substr(start + 1, (end == std::string::npos ? m_header.size() : end) - start - 1);
+		start = end;
+		if (line.size() < sizeof(name) - 1)
+			continue;
+		bool match = true;
+		for (std::size_t k = 0; k + 1 < sizeof(name) && match; ++k)
+			match = std::tolower(static_cast<unsigned char>(line[k])) == name[k];
+		if (!match)
+			continue;
+		std::size_t first = line.find_first_not_of(" \t", sizeof(name) - 1);
+		std::size_t last = line.find_last_not_of(" \t\r");
+		std::string digits = first == std::string::npos || last < first ? std::string() : line.substr(first, last - first + 1);
+		long long value = -2;
+		if (!digits.empty() && digits.size() <= 18 && digits.find_first_not_of("0123456789") == std::string::npos)
+			value = std::strtoll(digits.c_str(), nullptr, 10);
+		// A second length that differs from the first makes the answer's size unknown.
+		if (value < 0 || (m_contentLength >= 0 && m_contentLength != value))
+		{
+			m_contentLength = -2;
+			return;
+		}
+		m_contentLength = value;
+	}
+}
+
+bool RawResponse::Usable() const
+{
+	if (!HeaderEnded() || Status() != 200 || m_tooLarge || m_contentLength == -2)
+		return false;
+	return m_contentLength < 0 || static_cast<unsigned long long>(m_contentLength) == m_body.size();
+}
+
 int RawResponse::Status() const
 {
-	if (m_statusLine.compare(0, 5, "HTTP/") != 0)
+	std::string statusLine = m_header.substr(0, std::min(m_header.find_first_of("\r\n"), std::size_t(256)));
+	if (statusLine.compare(0, 5, "HTTP/") != 0)
 		return 0;
-	std::size_t space = m_statusLine.find(' ');
-	if (space == std::string::npos || m_statusLine.size() < space + 4)
+	std::size_t space = statusLine.find(' ');
+	if (space == std::string::npos || statusLine.size() < space + 4)
 		return 0;
 	int status = 0;
 	for (std::size_t k = space + 1; k < space + 4; ++k)
 	{
-		char c = m_statusLine[k];
+		char c = statusLine[k];
 		if (c < '0' || c > '9')
 			return 0;
 		status = status * 10 + (c - '0');
 	}
 	return status;
+}
+
+bool IsRequestTarget(const std::string& url)
+{
+	if (url.empty())
+		return false;
+	for (unsigned char c : url)
+		if (c <= 0x20 || c == 0x7F)
+			return false;
+	return true;
 }
 
 std::string RawRequest(const std::string& url, const std::string& hostHeader)
@@ -146,6 +201,11 @@ int ConnectOnce(const addrinfo* address, double seconds, const std::atomic<bool>
 DownloadResult RawDownload(const std::string& url, const std::atomic<bool>& abort)
 {
 	DownloadResult result;
+	if (!IsRequestTarget(url))
+	{
+		trace(TraceDownload, "Refused a download address with spaces or line breaks\n");
+		return result;
+	}
 	Endpoints endpoints = GetEndpoints();
 	addrinfo hints{};
 	hints.ai_family = AF_UNSPEC;
@@ -224,7 +284,8 @@ DownloadResult RawDownload(const std::string& url, const std::atomic<bool>& abor
 		result.outcome = DownloadOutcome::Aborted;
 		return result;
 	}
-	// Only a whole answer counts: the server closed after a 200 with a body within the limit.
+	// Only a whole answer counts: the server closed after a 200 with a body within the limit and
+	// as long as the header said.
 	if (!closed || !response.Usable())
 	{
 		result.outcome = DownloadOutcome::Failed;

@@ -24,34 +24,45 @@ struct Endpoints
 	double connectSeconds = 5.0;   //!< per connection attempt
 	double idleSeconds = 20.0;     //!< longest silence of the server during a download
 	double totalSeconds = 60.0;    //!< longest whole download
+	double reachSeconds = 5.0;     //!< longest check that the server answers, before a link request
 };
 void SetEndpoints(const Endpoints& endpoints);
 Endpoints GetEndpoints();
 
-//! A raw HTTP/1.0 response as it arrives: the header is skipped up to CR LF CR LF, its status
-//! line kept; the body is limited to maxBody bytes.
+//! A raw HTTP/1.0 response as it arrives: the header is read up to CR LF CR LF (its status line
+//! and its Content-Length kept, at most MaxHeader bytes of it), the body is limited to maxBody
+//! bytes.
 class RawResponse
 {
 public:
+	static const std::size_t MaxHeader = 16384;
 	explicit RawResponse(std::size_t maxBody) : m_maxBody(maxBody) {}
-	//! Takes the next bytes; false once the body grew past the limit.
+	//! Takes the next bytes; false once the body grew past the limit or the header past its own.
 	bool Feed(const char* data, std::size_t size);
 	bool HeaderEnded() const { return m_matched == 4; }
 	//! The status code of the first line ("HTTP/1.x 200 ..."), 0 when there is none.
 	int Status() const;
 	bool TooLarge() const { return m_tooLarge; }
 	const std::string& Body() const { return m_body; }
-	//! A download worth keeping: header ended, status 200, a body within the limit.
-	bool Usable() const { return HeaderEnded() && Status() == 200 && !m_tooLarge; }
+	//! The length the header states (-1: none; -2: a value that is no length, or two that differ).
+	long long ContentLength() const { return m_contentLength; }
+	//! A download worth keeping: header ended, status 200, a body within the limit and, where the
+	//! header states a length, exactly that long (a cut or padded body is no download).
+	bool Usable() const;
 
 private:
+	void ReadContentLength();
 	std::size_t m_maxBody;
-	std::string m_statusLine;
-	bool m_statusDone = false;
+	std::string m_header;
 	int m_matched = 0;
 	std::string m_body;
 	bool m_tooLarge = false;
+	long long m_contentLength = -1;
 };
+
+//! Whether a URL may go into a request line: not empty, and no space, line break or other
+//! control byte that would end the line or add one.
+bool IsRequestTarget(const std::string& url);
 
 //! The request text for a URL: "GET <url> HTTP/1.0", From, Host and User-Agent lines.
 std::string RawRequest(const std::string& url, const std::string& hostHeader);
@@ -60,7 +71,8 @@ enum class DownloadOutcome
 {
 	Done,      //!< a usable response
 	NoSocket,  //!< no socket, no address or no connection
-	Failed,    //!< the server answered with an error, no header end, an oversize body, or timed out
+	Failed,    //!< a URL that is no request target, an error answer, no header end, an oversize or
+	           //!< wrongly sized body, or a time-out
 	Aborted,
 };
 struct DownloadResult

@@ -199,6 +199,7 @@ bool GameInfoSent()
 
 LinkGrabber::~LinkGrabber()
 {
+	EndCheck();
 	if (m_request)
 		m_request->Cancel();
 	trace(TraceGrabberRelease, "Releasing LinkGrabber\n");
@@ -222,6 +223,7 @@ void LinkGrabber::Start(const std::string& url, double seconds)
 
 void LinkGrabber::PokeConnectivity()
 {
+	EndCheck();
 	m_status = Probing;
 	Start(GetEndpoints().probeUrl, 10.0);
 	if (m_status == Probing)
@@ -233,6 +235,39 @@ void LinkGrabber::GetRedirectLink(const std::string& url)
 	trace(TraceLinkGrabber, "Attempting to get redirect link\n");
 	m_status = Resolving;
 	m_finalLink.clear();
+	if (m_request)
+		m_request->Cancel();
+	m_request = nullptr;
+	Endpoints endpoints = GetEndpoints();
+	m_pendingLink = url;
+	m_checkStart = -1;
+	m_reach.Start(endpoints.configHost, endpoints.configPort);
+}
+
+void LinkGrabber::EndCheck()
+{
+	m_reach.Cancel();
+	m_pendingLink.clear();
+	m_checkStart = -1;
+}
+
+void LinkGrabber::Step(double now)
+{
+	if (m_pendingLink.empty())
+		return;
+	if (m_checkStart < 0)
+		m_checkStart = now;
+	PlatformReachability::Status reach = m_reach.Poll();
+	if (reach == PlatformReachability::Checking && now - m_checkStart <= GetEndpoints().reachSeconds)
+		return;
+	std::string url = m_pendingLink;
+	EndCheck();
+	if (reach == PlatformReachability::NotReachable || reach == PlatformReachability::Checking)
+	{
+		trace(TraceLinkGrabber, "Connectivity not found!\n");
+		m_status = Failed;
+		return;
+	}
 	Start(url, 13.0);
 }
 

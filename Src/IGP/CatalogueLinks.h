@@ -5,6 +5,7 @@
 // per install, never by anything of the machine.
 #pragma once
 
+#include "PlatformConnect.h"
 #include "PlatformHttp.h"
 
 #include <string>
@@ -59,7 +60,9 @@ bool SendGameInfo(int languageIndex, const std::string& gameVersion);
 bool GameInfoSent();
 
 //! Has the redirect service resolve links, and probes the configuration server. Its requests
-//! run on the frame's URL polling (main thread).
+//! run on the frame's URL polling (main thread). A link request is sent only once the server
+//! answers a connect (asked without waiting, Step once a frame): offline, the link fails at once
+//! instead of at the end of the request's time-out.
 class LinkGrabber : public IUrlRequestDelegate
 {
 public:
@@ -73,7 +76,11 @@ public:
 	};
 	~LinkGrabber() override;
 	void PokeConnectivity();
+	//! Starts resolving a link: status Resolving while the server's reachability is checked and
+	//! the request runs; Failed when the server cannot be reached.
 	void GetRedirectLink(const std::string& url);
+	//! Advances the reachability check of a link request (the frame's time, in seconds).
+	void Step(double now);
 	int CurrentStatus() const { return m_status; }
 	//! The resolved address (only with status Received).
 	const std::string& GetFinalLink() const { return m_finalLink; }
@@ -88,7 +95,11 @@ public:
 
 private:
 	void Start(const std::string& url, double seconds);
+	void EndCheck();
 	PlatformUrlRequest* m_request = nullptr;
+	PlatformReachability m_reach;
+	std::string m_pendingLink;
+	double m_checkStart = -1;
 	int m_status = Idle;
 	std::string m_received;
 	std::string m_finalLink;

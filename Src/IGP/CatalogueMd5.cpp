@@ -2,6 +2,7 @@
 
 #include "CatalogueFiles.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -75,12 +76,22 @@ std::string Md5Hex(const std::string& bytes)
 	return std::string(out, 32);
 }
 
+bool Md5Equal(const std::string& digest, const std::string& listed)
+{
+	if (digest.size() != 32 || listed.size() < 32)
+		return false;
+	for (std::size_t i = 0; i < 32; ++i)
+		if (std::toupper(static_cast<unsigned char>(listed[i])) != std::toupper(static_cast<unsigned char>(digest[i])))
+			return false;
+	return true;
+}
+
 bool MD5Matches(const std::string& fileName, const std::string& md5)
 {
 	std::string bytes;
 	if (!ReadCatalogueFile(fileName, ScratchSize, bytes))
 		return false;
-	return md5.size() >= 32 && Md5Hex(bytes) == md5.substr(0, 32);
+	return Md5Equal(Md5Hex(bytes), md5);
 }
 
 } // namespace igp

@@ -1,13 +1,14 @@
 #include "CatalogueTexture.h"
 
 #include "CatalogueHelpers.h"
+#include "PlatformPictures.h"
 
 #include <GLES/gl.h>
-#include <png.h>
 
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace igp
 {
@@ -29,26 +30,17 @@ void TransformPoint(float out[4], const float m[16], const float in[4])
 
 bool DecodeImage(const std::string& bytes, int& width, int& height, std::vector<uint8_t>& rgba)
 {
-	png_image image;
-	std::memset(&image, 0, sizeof(image));
-	image.version = PNG_IMAGE_VERSION;
-	if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
-		return false;
-	if (image.width == 0 || image.height == 0 || image.width > MaxImageSide || image.height > MaxImageSide)
+	PlatformPicture picture;
+	std::string error;
+	if (!Platform_DecodePicture(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), picture, error,
+			MaxImageSide))
 	{
-		png_image_free(&image);
+		trace(TraceTexture, "Picture not decoded: %s\n", error.c_str());
 		return false;
 	}
-	image.format = PNG_FORMAT_RGBA;
-	rgba.assign(PNG_IMAGE_SIZE(image), 0);
-	if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr))
-	{
-		png_image_free(&image);
-		rgba.clear();
-		return false;
-	}
-	width = static_cast<int>(image.width);
-	height = static_cast<int>(image.height);
+	width = picture.width;
+	height = picture.height;
+	rgba = std::move(picture.rgba);
 	return true;
 }
 

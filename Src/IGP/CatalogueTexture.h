@@ -1,4 +1,4 @@
-// The catalogue's own textures for its GL layer: a PNG picture from a catalogue file stretched
+// The catalogue's own textures for its GL layer: a PNG or JPEG picture from a catalogue file stretched
 // into a square power-of-two bitmap, uploaded to GLES 1.1 and painted as a quad in 3D with an
 // optional mirrored reflection. Each paint projects a fixed collision box to window coordinates
 // so touches can be tested against what is on screen.
@@ -11,8 +11,8 @@
 namespace igp
 {
 
-//! Decodes PNG bytes to 8-bit RGBA rows; false for bytes that are no PNG or a picture above
-//! 2048 pixels a side.
+//! Decodes PNG or JPEG bytes to 8-bit RGBA rows (a JPEG is opaque); false for bytes that are
+//! neither, or a picture above 2048 pixels a side.
 bool DecodeImage(const std::string& bytes, int& width, int& height, std::vector<uint8_t>& rgba);
 
 //! The standard GLU projection of a point through column-major model-view and projection

@@ -79,12 +79,12 @@ void Updater::InitAndDownloadConfig(const std::string& url)
 
 bool Updater::UpdateGame(Game* game)
 {
-	if (m_state != Ready || !game || game->m_url.empty() || !IsSafeFileName(game->m_fileName))
+	if (m_state != Ready || !game || !IsRequestTarget(game->m_url) || !IsSafeFileName(game->m_fileName))
 		return false;
 	std::string md5 = game->m_md5;
 	if (!m_download.Start(game->m_url, [md5](const std::string& body) {
 			// A record that is not the one the configuration lists is not kept.
-			return !body.empty() && (md5.empty() || Md5Hex(body) == md5.substr(0, 32));
+			return !body.empty() && (md5.empty() || Md5Equal(Md5Hex(body), md5));
 		}, true))
 		return false;
 	m_game = game;

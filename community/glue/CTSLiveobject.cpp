@@ -94,6 +94,7 @@ int CTSLiveobject::ClientLanguage(int gameLanguage)
 	case LangMgr::LANG_IT: return 4;
 	case LangMgr::LANG_DE: return 2;
 	case LangMgr::LANG_ES: return 5;
+	case LangMgr::LANG_JP: return 1;
 	default: return 0;
 	}
 }

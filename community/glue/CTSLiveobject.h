@@ -49,7 +49,7 @@ public:
 	//! afterwards and the game returns to the main menu. The object hands it to the client's
 	//! invitation screen while it exists.
 	static void AutoStartGame(int mode, const char* name);
-	//! The client language of a game language (Japanese: English).
+	//! The client language of a game language (Japanese takes the client's second slot, "JA").
 	static int ClientLanguage(int gameLanguage);
 	//! "GGI" of "oconf.bar" (0 without the file or the key).
 	int GetGGI() const { return m_ggi; }

@@ -11,6 +11,7 @@
 #include "CatalogueFixture.h"
 #include "CatalogueMd5.h"
 #include "CatalogueServer.h"
+#include "SilentPort.h"
 
 #include "PlatformHttp.h"
 #include "PlatformLink.h"
@@ -238,6 +239,7 @@ TEST(CatalogueLinks, RedirectAnswersAreCheckedBeforeTheyCount)
 		grabber.GetRedirectLink(base + "/redir/?game=X");
 		for (int i = 0; i < 400 && grabber.CurrentStatus() == LinkGrabber::Resolving; ++i)
 		{
+			grabber.Step(i * 0.005);
 			Platform_PollUrlRequests();
 			std::this_thread::sleep_for(std::chrono::milliseconds(5));
 		}
@@ -445,6 +447,40 @@ TEST(CatalogueCore, StoreLinkIsResolvedAndOpenedOnce)
 	ASSERT_FALSE(run.views.alerts.empty());
 	EXPECT_EQ(run.views.alerts.back(), "|Link failed|OK");
 	EXPECT_TRUE(run.catalogue->GetState() == StateAtRest || run.catalogue->GetState() == StateRebuilding);
+}
+
+// A link first asks whether the catalogue's server answers: a closed port fails the link at once
+// with the alert, and no request goes out; a port that never answers a connect keeps the frames
+// going, the spinner up, until the check's limit, then fails it the same way.
+TEST(CatalogueCore, AnUnreachableServerFailsALinkWithoutItsRequest)
+{
+	CatalogueRun run;
+	run.Start();
+	ASSERT_TRUE(run.RunUntil([&] { return run.catalogue->GetState() == StateAtRest; }));
+	Game* game = run.catalogue->CatalogueList()[0];
+	mwtest::SilentPort silent;
+	ASSERT_NE(silent.Port(), 0);
+	Endpoints endpoints = LoopbackEndpoints(run.server.Port());
+	endpoints.configPort = 1; // nothing listens there
+	endpoints.reachSeconds = 1.0;
+	SetEndpoints(endpoints);
+	const std::size_t asked = run.server.Requests().size();
+	run.catalogue->OpenBuyLink(game, "", true);
+	ASSERT_TRUE(run.RunUntil([&] { return run.catalogue->LinkIdle(); }, 2));
+	ASSERT_FALSE(run.views.alerts.empty());
+	EXPECT_EQ(run.views.alerts.back(), "|Link failed|OK");
+
+	endpoints.configPort = silent.Port();
+	SetEndpoints(endpoints);
+	const std::size_t alerts = run.views.alerts.size();
+	run.catalogue->OpenVideoLink(game, "", true);
+	EXPECT_FALSE(run.RunUntil([&] { return run.catalogue->LinkIdle(); }, 100)) << "half the check's limit";
+	EXPECT_EQ(run.catalogue->GetState(), StateLinking);
+	ASSERT_TRUE(run.RunUntil([&] { return run.catalogue->LinkIdle(); }, 110));
+	EXPECT_EQ(run.views.alerts.size(), alerts + 1);
+	EXPECT_EQ(run.views.alerts.back(), "|Link failed|OK");
+	EXPECT_EQ(run.server.Requests().size(), asked);
+	EXPECT_TRUE(s_opened.empty());
 }
 
 TEST(CatalogueCore, EightCornerTapsToggleTheDebugMode)

@@ -9,9 +9,13 @@
 #include "CatalogueMd5.h"
 #include "CatalogueServer.h"
 #include "CatalogueUpdater.h"
+#include "PlatformPictures.h"
 
+#include <cctype>
 #include <chrono>
+#include <cstdint>
 #include <thread>
+#include <vector>
 
 using namespace igp;
 
@@ -92,6 +96,13 @@ TEST(CatalogueDownload, OnlyAWholeSuccessfulAnswerCounts)
 		{"oversize body", HttpReply(200, std::string(ScratchSize + 1, 'x')), DownloadOutcome::Failed},
 		{"limit body", HttpReply(200, std::string(ScratchSize, 'x')), DownloadOutcome::Done},
 		{"never closes", neverCloses, DownloadOutcome::Failed},
+		{"cut short of its length", {"HTTP/1.0 200 OK\r\nContent-Length: 2001\r\n\r\n" + body}, DownloadOutcome::Failed},
+		{"longer than its length", {"HTTP/1.0 200 OK\r\nContent-Length: 1999\r\n\r\n" + body}, DownloadOutcome::Failed},
+		{"two lengths", {"HTTP/1.0 200 OK\r\nContent-Length: 2000\r\nContent-Length: 20\r\n\r\n" + body},
+			DownloadOutcome::Failed},
+		{"no number", {"HTTP/1.0 200 OK\r\nContent-Length: 2k\r\n\r\n" + body}, DownloadOutcome::Failed},
+		{"lower-case length", {"HTTP/1.0 200 OK\r\ncontent-length:2000 \r\n\r\n" + body}, DownloadOutcome::Done},
+		{"no length, to the close", {"HTTP/1.0 200 OK\r\n\r\n" + body}, DownloadOutcome::Done},
 	};
 	for (const Case& c : cases)
 	{
@@ -234,4 +245,126 @@ TEST(CatalogueUpdater, RecordIsSavedWithItsMarkerWhenItMatches)
 	ASSERT_EQ(WaitFor(ready), Updater::ConfigSaved);
 	other.m_fileName = "../x.IGP";
 	EXPECT_FALSE(ready.UpdateGame(&other));
+}
+
+TEST(CatalogueMd5, ListedDigestsMatchInEitherCase)
+{
+	const std::string digest = Md5Hex("The quick brown fox jumps over the lazy dog");
+	struct Case
+	{
+		std::string listed;
+		bool equal;
+	} const cases[] = {
+		{"9E107D9D372BB6826BD81D3542A419D6", true},
+		{"9e107d9d372bb6826bd81d3542a419d6", true},
+		{"9e107D9D372bb6826BD81d3542a419D6 and more", true},
+		{"9e107d9d372bb6826bd81d3542a419d", false},
+		{"9e107d9d372bb6826bd81d3542a419d7", false},
+		{"", false},
+	};
+	for (const Case& c : cases)
+		EXPECT_EQ(Md5Equal(digest, c.listed), c.equal) << c.listed;
+}
+
+// What the updater keeps of a record: a reply cut short of (or running past) its stated length is
+// a failed download and the record saved before stays; a lower-case MD5 (as md5sum writes it)
+// names a good record; an address that would break the request line is never asked for.
+TEST(CatalogueUpdater, ACutRecordLeavesTheOldOneAndBadAddressesAreNotAsked)
+{
+	CatalogueFolderFixture folders;
+	const std::string record = RecordNamed("Whole");
+	std::string answer;
+	CatalogueServer server([&](const std::string& line, const std::string&) {
+		return line.find("/cfg") != std::string::npos ? HttpReply(200, bundle::CatalogueConfig({})) : CatalogueReply{answer};
+	});
+	PointAt(server);
+	Updater updater("en", "GB");
+	updater.InitAndDownloadConfig("http://x/cfg");
+	ASSERT_EQ(WaitFor(updater), Updater::ConfigSaved);
+
+	const std::string header = "HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(record.size()) + "\r\n\r\n";
+	std::string lower = Md5Hex(record);
+	for (char& c : lower)
+		c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+	struct Case
+	{
+		const char* what;
+		std::string reply;
+		std::string md5;
+		Updater::Event event;
+	} const cases[] = {
+		{"cut", header + record.substr(0, record.size() / 2), "", Updater::DownloadFailed},
+		{"padded", header + record + "tail", "", Updater::DownloadFailed},
+		{"lower-case MD5", header + record, lower, Updater::RecordSaved},
+	};
+	for (const Case& c : cases)
+	{
+		folders.PutDocument("CUTS.IGP", "the record saved before");
+		answer = c.reply;
+		Game game;
+		game.m_code = "CUTS";
+		game.m_url = "http://x/CUTS.IGP";
+		game.m_fileName = "CUTS.IGP";
+		game.m_md5 = c.md5;
+		Updater fetch("en", "GB");
+		fetch.InitAndDownloadConfig("http://x/cfg");
+		ASSERT_EQ(WaitFor(fetch), Updater::ConfigSaved) << c.what;
+		ASSERT_TRUE(fetch.UpdateGame(&game)) << c.what;
+		EXPECT_EQ(WaitFor(fetch), c.event) << c.what;
+		EXPECT_EQ(folders.Document("CUTS.IGP"), c.event == Updater::RecordSaved ? record : "the record saved before")
+			<< c.what;
+	}
+
+	const std::size_t asked = server.Requests().size();
+	for (const char* url : {"http://x/A B.IGP", "http://x/A.IGP\r\nX-Injected: 1", "http://x/A.IGP\n", ""})
+	{
+		Game game;
+		game.m_url = url;
+		game.m_fileName = "A.IGP";
+		EXPECT_FALSE(updater.UpdateGame(&game)) << url;
+		EXPECT_EQ(Fetch(url).outcome, DownloadOutcome::Failed) << url;
+	}
+	EXPECT_EQ(server.Requests().size(), asked);
+}
+
+// A record whose splash and screenshots are JPEG pictures, fetched from the stand-in server, gives
+// the same textures a PNG one does.
+TEST(CatalogueUpdater, AFetchedRecordWithJpegPicturesDecodes)
+{
+	CatalogueFolderFixture folders;
+	PlatformPicture picture;
+	picture.width = 24;
+	picture.height = 16;
+	picture.rgba.assign(24 * 16 * 4, 200);
+	std::vector<std::uint8_t> bytes;
+	ASSERT_TRUE(Platform_EncodeJPEG(picture, 90, bytes));
+	const std::string jpeg(bytes.begin(), bytes.end());
+	const std::string shots[3] = {jpeg, jpeg, jpeg};
+	const std::string record = bundle::CatalogueGameRecord(jpeg, bundle::CataloguePicture(8, 8, 0xFF808080), "Jay",
+		"second", "Jay description", shots);
+	CatalogueServer server([&](const std::string& line, const std::string&) {
+		return HttpReply(200, line.find("/cfg") != std::string::npos ? bundle::CatalogueConfig({}) : record);
+	});
+	PointAt(server);
+	Updater updater("en", "GB");
+	updater.InitAndDownloadConfig("http://x/cfg");
+	ASSERT_EQ(WaitFor(updater), Updater::ConfigSaved);
+	Game game;
+	game.m_code = "JPEG";
+	game.m_url = "http://x/JPEG.IGP";
+	game.m_fileName = "JPEG.IGP";
+	game.m_md5 = Md5Hex(record);
+	for (int slot = 0; slot < 4; ++slot)
+		game.SetPriority(1, slot);
+	ASSERT_TRUE(updater.UpdateGame(&game));
+	ASSERT_EQ(WaitFor(updater), Updater::RecordSaved);
+
+	game.CheckForStatus({}, "en", "GB");
+	ASSERT_TRUE(game.LoadRes("", "en", false));
+	ASSERT_TRUE(game.m_splash);
+	EXPECT_TRUE(game.m_splash->Decoded());
+	EXPECT_EQ(game.m_splash->Width(), 24);
+	EXPECT_EQ(game.m_splash->Height(), 16);
+	ASSERT_TRUE(game.LoadScreenshots(""));
+	EXPECT_TRUE(game.IsLandscape(0));
 }

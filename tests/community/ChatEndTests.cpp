@@ -6,7 +6,7 @@
 #include "CTSLiveobject.h"
 #include "ChatScenario.h"
 #include "CommunityAssets.h"
-#include "CommunityChatTexts.h"
+#include "CommunityTexts.h"
 #include "CommunityFormats.h"
 #include "DebugFlags.h"
 #include "StringManager.h"
@@ -28,7 +28,7 @@ namespace
 
 std::string Text(int id)
 {
-	const char* text = bundle::CommunityChatText(id);
+	const char* text = bundle::CommunityText(id, 0);
 	return text ? text : "";
 }
 
@@ -63,7 +63,7 @@ class ChatEnd : public ChatScenario
 protected:
 	void BeforeClient() override
 	{
-		for (const char* language : {"EN", "DE", "FR", "IT", "SP"})
+		for (const char* language : {"EN", "DE", "FR", "IT", "SP", "JA"})
 		{
 			bundle::Bytes off, bin;
 			bundle::WriteStringTable(bundle::ClientStringTexts(language), off, bin);
@@ -106,14 +106,14 @@ TEST(ChatTexts, EveryChatTextIsWrittenAndTakesItsValueOnce)
 	} ids[] = {{3, nullptr}, {38, nullptr}, {151, nullptr}, {158, nullptr}, {159, nullptr}, {160, "%s"},
 		{161, nullptr}, {162, "%d"}, {165, nullptr}, {166, nullptr}, {172, "%s"}, {189, nullptr}, {192, nullptr},
 		{199, nullptr}, {200, nullptr}, {202, "%s"}, {204, nullptr}, {206, nullptr}, {208, nullptr}};
-	for (const char* language : {"EN", "DE", "FR", "IT", "SP"})
+	for (const char* language : {"EN", "DE", "FR", "IT", "SP", "JA"})
 	{
 		const std::vector<std::string> texts = bundle::ClientStringTexts(language);
 		for (const auto& c : ids)
 		{
 			const std::string& text = texts.at(static_cast<std::size_t>(c.id));
-			EXPECT_EQ(text, Text(c.id)) << language << " " << c.id;
-			EXPECT_EQ(text.find(std::string(language) + " "), std::string::npos) << text;
+			EXPECT_EQ(text, bundle::CommunityText(c.id, bundle::CommunityTextLanguage(language))) << language << " " << c.id;
+			EXPECT_FALSE(text.empty()) << language << " " << c.id;
 			const std::size_t percent = text.find('%');
 			EXPECT_EQ(percent == std::string::npos ? "" : text.substr(percent, 2), c.value ? c.value : "") << text;
 			if (percent != std::string::npos)

@@ -1,9 +1,13 @@
-// The chat: names and limits, the participant list, room message colours, the room list, and
-// two clients signing in to a real chat server, meeting in a room and talking one to one.
+// The chat: names and limits, the participant list, room message colours, the room list, servers
+// that never answer a connect or send an endless stanza, and two clients signing in to a real
+// chat server, meeting in a room and talking one to one.
 
 #include "CommunityTestUtil.h"
 #include "LocalChatServer.h"
+#include "SilentPort.h"
+#include "TSLPlatform.h"
 #include "TSVondrelChat.h"
+#include "TSVondrelChatConnection.h"
 #include "TSVondrelChatRoom.h"
 #include "TSVondrelChatRoomList.h"
 #include "TSVondrelChatSession.h"
@@ -12,6 +16,7 @@
 #include <gloox/messagesession.h>
 #include <gloox/rostermanager.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -184,6 +189,154 @@ TEST(ChatSignIn, FailsWithoutDomainOrServer)
 	refused.Update();
 	refused.Logout();
 	EXPECT_FALSE(seen.connected);
+}
+
+std::int64_t s_chatClock = 0;
+std::int64_t ChatClock()
+{
+	return s_chatClock;
+}
+
+// A server whose port drops connection requests: every frame returns at once while the connect
+// is under way, and when the connect limit has passed (a second a frame here) the observer
+// hears the connection error.
+TEST(ChatSignIn, ASilentServerNeverHoldsUpTheFramesAndEndsInAConnectionError)
+{
+	mwtest::SilentPort silent;
+	ASSERT_NE(silent.Port(), 0);
+	s_chatClock = 0;
+	tslive::TSLSetClockSource(&ChatClock);
+	ChatRecorder seen;
+	TSVondrelChat chat(ChatConfig("127.0.0.1:" + std::to_string(silent.Port()), ""));
+	chat.RegisterObserver(&seen);
+	ASSERT_TRUE(chat.Login("alice", "pw"));
+	int frames = 0;
+	for (; frames < 100 && seen.disconnect < 0; ++frames, s_chatClock += 1000)
+		chat.Update();
+	tslive::TSLSetClockSource(nullptr);
+	EXPECT_EQ(frames, tslive::TSVondrelChatConnection::kConnectLimitMs / 1000 + 2);
+	EXPECT_EQ(seen.disconnect, gloox::ConnIoError);
+	EXPECT_FALSE(seen.connected);
+	EXPECT_FALSE(chat.IsActive());
+}
+
+// A hostile chat server: it answers the stream's opening with its own and then one stanza of the
+// given size, endless when asked. Bytes it could send before the client went are counted.
+class StanzaServer
+{
+public:
+	StanzaServer(std::size_t stanzaBytes, bool endless) : m_bytes(stanzaBytes), m_endless(endless)
+	{
+		m_listen = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+		sockaddr_in a{};
+		a.sin_family = AF_INET;
+		a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+		socklen_t length = sizeof a;
+		if (bind(m_listen, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && listen(m_listen, 1) == 0 &&
+			getsockname(m_listen, reinterpret_cast<sockaddr*>(&a), &length) == 0)
+			m_port = ntohs(a.sin_port);
+		m_thread = std::thread([this] { Serve(); });
+	}
+	~StanzaServer()
+	{
+		m_stop = true;
+		m_thread.join();
+		close(m_listen);
+	}
+	int Port() const { return m_port; }
+	std::size_t Sent() const { return m_sent; }
+
+private:
+	void Serve()
+	{
+		pollfd p{m_listen, POLLIN, 0};
+		while (!m_stop && poll(&p, 1, 20) == 0)
+		{
+		}
+		if (m_stop)
+			return;
+		const int client = accept(m_listen, nullptr, nullptr);
+		std::string heard;
+		char buffer[4096];
+		while (!m_stop && heard.find("<stream:stream") == std::string::npos)
+		{
+			pollfd c{client, POLLIN, 0};
+			if (poll(&c, 1, 20) <= 0)
+				continue;
+			const ssize_t n = recv(client, buffer, sizeof buffer, 0);
+			if (n <= 0)
+				break;
+			heard.append(buffer, static_cast<std::size_t>(n));
+		}
+		std::string out = "<?xml version='1.0'?><stream:stream xmlns='jabber:client' "
+						  "xmlns:stream='http://etherx.jabber.org/streams' id='s1' from='chat.test' version='1.0'>"
+						  "<stream:features><x xmlns='urn:marrowick:test'>";
+		const std::string close = "</x></stream:features>";
+		const std::size_t total = m_endless ? 64u * 1024 * 1024 : m_bytes;
+		out += std::string(m_bytes > out.size() + close.size() ? m_bytes - out.size() - close.size() : 0, 'a');
+		std::size_t sent = 0;
+		// A send that waits long only means the client stopped reading: it went.
+		timeval limit{2, 0};
+		setsockopt(client, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+		while (!m_stop && (m_endless ? sent < total : !out.empty()))
+		{
+			if (out.empty())
+				out.assign(64 * 1024, 'a');
+			const ssize_t n = send(client, out.data(), out.size(), MSG_NOSIGNAL);
+			if (n <= 0)
+				break;
+			sent += static_cast<std::size_t>(n);
+			out.erase(0, static_cast<std::size_t>(n));
+			if (!m_endless && out.empty() && sent < m_bytes + close.size())
+				out = close;
+		}
+		m_sent = sent;
+		while (!m_stop)
+		{
+			pollfd c{client, POLLIN, 0};
+			if (poll(&c, 1, 20) > 0 && recv(client, buffer, sizeof buffer, 0) <= 0)
+				break;
+		}
+		::close(client);
+	}
+
+	std::size_t m_bytes;
+	bool m_endless;
+	int m_listen = -1;
+	int m_port = 0;
+	std::atomic<bool> m_stop{false};
+	std::atomic<std::size_t> m_sent{0};
+	std::thread m_thread;
+};
+
+// A stanza within the limit is read whole (here: features without the TLS the client insists
+// on); one that grows past it cuts the stream as a stream error, long before the server is done.
+TEST(ChatStream, AStanzaPastTheLimitCutsTheStream)
+{
+	struct Case
+	{
+		std::size_t bytes;
+		bool endless;
+		int reason;
+	} const cases[] = {
+		{200 * 1024, false, gloox::ConnTlsNotAvailable},
+		{0, true, gloox::ConnStreamError},
+	};
+	for (const Case& c : cases)
+	{
+		StanzaServer server(c.bytes, c.endless);
+		ASSERT_NE(server.Port(), 0);
+		ChatRecorder seen;
+		TSVondrelChat chat(ChatConfig("127.0.0.1:" + std::to_string(server.Port()), ""));
+		chat.RegisterObserver(&seen);
+		ASSERT_TRUE(chat.Login("alice", "pw"));
+		for (int frame = 0; frame < 5000 && seen.disconnect < 0; ++frame)
+		{
+			chat.Update();
+			std::this_thread::sleep_for(std::chrono::milliseconds(1));
+		}
+		EXPECT_EQ(seen.disconnect, c.reason) << c.bytes;
+	}
 }
 
 TEST(ChatRoomParticipants, PresencesMakeTheList)

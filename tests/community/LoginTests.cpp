@@ -1,13 +1,18 @@
 // The login screen against the stand-in player-services server (and a real chat server where the
 // sign-in reaches the chat): the sign-in chain end to end and in its order, the terms page, the
-// registration, automatic sign-in, the time-out, failures at every step, and the bounded readers
-// the chain uses on replies.
+// registration, automatic sign-in (also past a secret service that never answers), the time-out,
+// failures at every step (a chat server that never answers a connect among them), and the bounded
+// readers the chain uses on replies.
 
 #include "CTSLive.h"
 #include "CGLImage.h"
 #include "CommunityTestUtil.h"
 #include "LocalChatServer.h"
+#include "LocalSecretService.h"
 #include "PlayerServicesStandIn.h"
+#include "SavedValues.h"
+#include "SilentPort.h"
+#include "TSVondrelChatConnection.h"
 #include "TSLivePasswordStore.h"
 #include "TSLivePlayerServices.h"
 #include "TSLiveSaveFiles.h"
@@ -281,6 +286,27 @@ TEST_F(LoginTest, AChatThatCannotBeReachedEndsTheChainOnTheLogInForm)
 	EXPECT_EQ(Sent().back(), 88);
 }
 
+// A chat server whose port drops connection requests: the chain waits on the chat while the
+// frames go on, and once the connect limit passed the form shows the connection's error.
+TEST_F(LoginTest, ASilentChatServerNeverHoldsUpTheFramesAndItsErrorIsShown)
+{
+	mwtest::SilentPort silent;
+	ASSERT_NE(silent.Port(), 0);
+	s_config.chatServer = "127.0.0.1:" + std::to_string(silent.Port());
+	s_config.chatDomain = mwtest::LocalChatServer::kDomain;
+	AcceptedTerms();
+	TSLiveStateLogin* login = Start();
+	SignIn(login);
+	ASSERT_TRUE(RunUntil([&] { return !Sent().empty() && Sent().back() == 88; }));
+	RunUntil([] { return false; }, 100);
+	EXPECT_EQ(login->GetSubState(), 4) << "still waiting on the chat, frame after frame";
+	s_shift += TSVondrelChatConnection::kConnectLimitMs + 1;
+	root->Update();
+	EXPECT_EQ(login->GetSubState(), 6);
+	EXPECT_EQ(login->ErrorCode(), gloox::ConnIoError);
+	EXPECT_EQ(root->GetStackCount(), 1);
+}
+
 TEST_F(LoginTest, TheWaitTimesOutAfterNinetySecondsAndLaterRepliesAreIgnored)
 {
 	standin::PlayerServicesStandIn::Knobs knobs;
@@ -382,6 +408,34 @@ TEST_F(LoginTest, TheRememberedPlayerIsSignedInAtOnceOnlyWithAPassword)
 	RunUntil([&] { return Sent().size() >= 2; });
 	EXPECT_EQ(Sent(), (Ids{15, 99}));
 	EXPECT_EQ(Field(15, "p"), "amy-pw");
+}
+
+// A secret service that never answers: the screen waits for the password while the frames go
+// on, and once the store's limit passed the key file's password signs the player in.
+TEST_F(LoginTest, AutomaticSignInWaitsForAHangingSecretServiceWithoutHoldingUpTheFrames)
+{
+	AcceptedTerms();
+	mwtest::LocalSecretService keyring;
+	ASSERT_TRUE(keyring.Running()) << keyring.Error();
+	mwtest::SavedValues saved;
+	saved.KeepThrough(&TSLivePasswordStore::GetServiceLimitMs, &TSLivePasswordStore::SetServiceLimitMs);
+	TSLivePasswordStore::SetServiceLimitMs(300);
+	TSLivePasswordStore::ResetBackend();
+	keyring.Hang();
+	ASSERT_TRUE(SaveUserInfo(true, "Amy", "amy-pw", 0));
+	TSLiveStateLogin* login = Start();
+	EXPECT_TRUE(login->PasswordPending());
+	EXPECT_EQ(login->GetSubState(), 4);
+	EXPECT_TRUE(TSLiveState::m_bAutoLogin);
+	int frames = 0;
+	ASSERT_TRUE(RunUntil([&] {
+		++frames;
+		return !Sent().empty();
+	}));
+	EXPECT_GT(frames, 1);
+	EXPECT_EQ(Sent().front(), 15);
+	EXPECT_EQ(Field(15, "p"), "amy-pw");
+	TSLivePasswordStore::Flush();
 }
 
 // ---- Registration and the terms page --------------------------------------------------------

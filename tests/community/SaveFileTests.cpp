@@ -1,20 +1,23 @@
 // The client's saved files: "profile.sav" round trips without ever holding the password, which
-// the password store keeps only with automatic sign-in (in a 0600 file here, where no secret
-// service runs); "trophy.sav" records trophies while signed out and keeps or clears them when
+// the password store keeps only with automatic sign-in (in a 0600 file where no secret service
+// runs, in the desktop's secret service where one does); "trophy.sav" records trophies while signed out and keeps or clears them when
 // bound; damaged files read as absent or are rebuilt.
 
 #include "CommunityTestUtil.h"
+#include "LocalSecretService.h"
 #include "SavedValues.h"
 #include "TSLivePasswordStore.h"
 #include "TSLiveSaveFiles.h"
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 
 using namespace tslive;
 
@@ -180,62 +183,95 @@ TEST(PasswordStore, PicksTheSecretServiceOnlyWhereOneRuns)
 	EXPECT_EQ(TSLivePasswordStore::GetBackend(), TSLivePasswordStore::Backend::UserFile);
 }
 
-// A stand-in secret-tool on the PATH keeps one secret in a folder, logs its arguments, and
-// refuses to store while a "refuse" file exists (a bus without a running keyring).
-TEST_F(SavedFiles, SecretServiceHoldsThePasswordAndTheKeyFileStandsInWhenItRefuses)
+// The password as the client reads it back, frame after frame while the password store is still
+// asking the secret service; frames counts the frames that found the answer still on its way.
+std::string ReadBack(int& frames)
 {
-	TSLivePasswordStore::ResetBackend();
-	const std::string bin = dir.file("bin");
-	const std::string vault = dir.file("vault");
-	mwtest::MakeDirs(vault);
-	mwtest::WriteFile(bin + "/secret-tool",
-		"#!/bin/sh\n"
-		"v=\"$FAKE_SECRET_VAULT\"\n"
-		"echo \"$@\" >> \"$v/args\"\n"
-		"case \"$1\" in\n"
-		"store) [ -e \"$v/refuse\" ] && exit 1; cat > \"$v/secret\"; printf %s \"$6\" > \"$v/account\" ;;\n"
-		"lookup) [ -f \"$v/secret\" ] && [ \"$(cat \"$v/account\")\" = \"$5\" ] || exit 1; cat \"$v/secret\" ;;\n"
-		"clear) rm -f \"$v/secret\" \"$v/account\" ;;\n"
-		"*) exit 2 ;;\n"
-		"esac\n");
-	chmod((bin + "/secret-tool").c_str(), 0755);
-	mwtest::SavedValues saved;
-	saved.KeepEnvironment("PATH").KeepEnvironment("DBUS_SESSION_BUS_ADDRESS").KeepEnvironment("FAKE_SECRET_VAULT");
-	const char* path = std::getenv("PATH");
-	setenv("PATH", (bin + ":" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
-	setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent-test-bus", 1);
-	setenv("FAKE_SECRET_VAULT", vault.c_str(), 1);
-	ASSERT_EQ(TSLivePasswordStore::GetBackend(), TSLivePasswordStore::Backend::SecretService);
+	char name[17], password[16];
+	bool pending = true;
+	for (frames = 0; frames < 4000; ++frames)
+	{
+		if (!ReadUserInfo(name, sizeof(name), password, sizeof(password), nullptr, &pending))
+			return "<no profile>";
+		if (!pending)
+			return password;
+		std::this_thread::sleep_for(std::chrono::milliseconds(5));
+	}
+	return "<no answer>";
+}
 
+class SecretService : public SavedFiles
+{
+protected:
+	void SetUp() override
+	{
+		SavedFiles::SetUp();
+		TSLivePasswordStore::ResetBackend();
+		saved.KeepThrough(&TSLivePasswordStore::GetServiceLimitMs, &TSLivePasswordStore::SetServiceLimitMs);
+		ASSERT_TRUE(service.Running()) << service.Error();
+		ASSERT_EQ(TSLivePasswordStore::GetBackend(), TSLivePasswordStore::Backend::SecretService);
+	}
+	void TearDown() override
+	{
+		TSLivePasswordStore::Flush();
+		SavedFiles::TearDown();
+	}
+	mwtest::LocalSecretService service;
+	mwtest::SavedValues saved;
+	int frames = 0;
+};
+
+// A real secret service on a private session bus keeps the password; the key file stands in
+// when it refuses, and both forget it when automatic sign-in goes.
+TEST_F(SecretService, HoldsThePasswordAndTheKeyFileStandsInWhenItRefuses)
+{
 	// A key file of an earlier session goes once the secret service holds the password.
 	mwtest::WriteFile(dir.file("profile.key"), std::string("player\0old", 10));
 	ASSERT_TRUE(SaveUserInfo(true, "player", "s3cret|x", 9));
-	EXPECT_EQ(mwtest::ReadFile(vault + "/secret"), "s3cret|x");
-	EXPECT_EQ(mwtest::ReadFile(vault + "/args").find("s3cret"), std::string::npos) << "never on a command line";
+	EXPECT_EQ(ReadBack(frames), "s3cret|x");
+	EXPECT_EQ(service.Items(), "marrowick-community|player|s3cret|x\n");
 	EXPECT_FALSE(mwtest::FileExists(dir.file("profile.key")));
 	EXPECT_EQ(Profile().find("s3cret"), std::string::npos);
-	char name[17], password[16];
-	ASSERT_TRUE(ReadUserInfo(name, sizeof(name), password, sizeof(password), nullptr));
-	EXPECT_STREQ(password, "s3cret|x");
 
 	// Refused: the 0600 file keeps it, and reading finds it there.
-	mwtest::WriteFile(vault + "/refuse", "");
-	std::remove((vault + "/secret").c_str());
+	service.Refuse(true);
+	ASSERT_TRUE(SaveUserInfo(false, "player", "", 0));
 	ASSERT_TRUE(SaveUserInfo(true, "player", "other", 0));
+	EXPECT_EQ(ReadBack(frames), "other");
+	TSLivePasswordStore::Flush();
+	EXPECT_EQ(service.Items(), "");
 	struct stat st;
 	ASSERT_EQ(stat(dir.file("profile.key").c_str(), &st), 0);
 	EXPECT_EQ(st.st_mode & 0777, 0600u);
-	ASSERT_TRUE(ReadUserInfo(name, sizeof(name), password, sizeof(password), nullptr));
-	EXPECT_STREQ(password, "other");
 
 	// Automatic sign-in off: forgotten in both places.
-	std::remove((vault + "/refuse").c_str());
+	service.Refuse(false);
 	ASSERT_TRUE(TSLivePasswordStore::Store("player", "again"));
+	TSLivePasswordStore::Flush();
+	EXPECT_EQ(service.Items(), "marrowick-community|player|again\n");
 	ASSERT_TRUE(SaveUserInfo(false, "player", "again", 0));
-	EXPECT_FALSE(mwtest::FileExists(vault + "/secret"));
+	EXPECT_EQ(ReadBack(frames), "");
+	TSLivePasswordStore::Flush();
+	EXPECT_EQ(service.Items(), "");
 	EXPECT_FALSE(mwtest::FileExists(dir.file("profile.key")));
-	ASSERT_TRUE(ReadUserInfo(name, sizeof(name), password, sizeof(password), nullptr));
-	EXPECT_STREQ(password, "");
+}
+
+// A service that never answers (a locked keyring waiting on its prompt) and a bus with no secret
+// service: the client's frames go on while the store waits its bounded time, then the key file
+// holds the password.
+TEST_F(SecretService, AServiceThatHangsOrIsMissingNeverHoldsUpTheFrames)
+{
+	TSLivePasswordStore::SetServiceLimitMs(300);
+	service.Hang();
+	ASSERT_TRUE(SaveUserInfo(true, "player", "pw-1", 0));
+	EXPECT_EQ(ReadBack(frames), "pw-1");
+	EXPECT_GT(frames, 1) << "the answer comes only after the service's limit, frames later";
+	EXPECT_TRUE(mwtest::FileExists(dir.file("profile.key")));
+
+	service.Stop();
+	ASSERT_TRUE(SaveUserInfo(true, "player", "pw-2", 0));
+	EXPECT_EQ(ReadBack(frames), "pw-2");
+	EXPECT_TRUE(mwtest::FileExists(dir.file("profile.key")));
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <cstring>
 #include <fstream>
 #include <thread>
@@ -270,28 +271,31 @@ TEST_F(RootTest, KeepAlivesTheServerRefusesBringTheDisconnectScreen)
 	root->Update();
 	TSLivePlayerServices* services = TSLivePlayerServices::Get();
 	ASSERT_NE(services, nullptr);
-	auto frames = [&](int ms) {
-		const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-		while (std::chrono::steady_clock::now() < end)
+	// Frames run until what the step waits for has happened: the replies come from another
+	// thread, so a loaded machine may need many frames. The bound only keeps a broken run finite.
+	auto framesUntil = [&](const std::function<bool()>& done) {
+		const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+		while (!done() && std::chrono::steady_clock::now() < giveUp)
 		{
 			root->Update();
 			std::this_thread::sleep_for(std::chrono::milliseconds(1));
 		}
+		return done();
 	};
 	services->Login().SendLogin("amy", "pw", 0, 1, false, nullptr, "EN");
-	frames(150);
-	ASSERT_TRUE(services->Login().IsSignedIn());
+	ASSERT_TRUE(framesUntil([&] { return services->Login().IsSignedIn(); }));
 
 	standin::PlayerServicesStandIn::Knobs knobs;
 	knobs.failWith[16] = 1000;
 	server.SetKnobs(knobs);
-	for (int i = 1; i <= 3; ++i)
+	for (int i = 1; i <= 2; ++i)
 	{
-		EXPECT_FALSE(root->IsDisconnectQueued()) << i;
 		s_clockShift += TSVondrelLogin::kKeepAliveMs + 1;
-		frames(150);
+		EXPECT_TRUE(framesUntil([&] { return TSLiveState::m_iKeepFailedCount == i; })) << i;
+		EXPECT_FALSE(root->IsDisconnectQueued()) << i;
 	}
-	EXPECT_EQ(Top()->m_name, "disconnect");
+	s_clockShift += TSVondrelLogin::kKeepAliveMs + 1;
+	EXPECT_TRUE(framesUntil([&] { return Top()->m_name == "disconnect"; }));
 	TSLSetClockSource(nullptr);
 	root.reset();
 	TSLiveState::s_makeServices = nullptr;

@@ -350,6 +350,11 @@ TEST(ServicesReplies, FriendsAndMessages)
 	friends.Parse("f|73|r|s|7");
 	EXPECT_EQ(friends.GetFriendsCount(), 7);
 	EXPECT_EQ(friends.GetName(0), nullptr);
+	// A bare count holds no records: the screens that size lists by it get at most a list's worth.
+	friends.Parse("f|73|r|s|1012915633");
+	EXPECT_EQ(friends.GetFriendsCount(), TSVondrelUserFriend::kMaxFriends);
+	friends.Parse("f|73|r|s|-4");
+	EXPECT_EQ(friends.GetFriendsCount(), 0);
 
 	Scripted<TSVondrelMessage> messages;
 	messages.RegisterObserver(&r);
@@ -597,6 +602,29 @@ TEST_F(ServicesFixture, TransportAgainstTheLoopbackServer)
 	EXPECT_EQ(first.host, "127.0.0.1:" + std::to_string(server.Port()));
 	EXPECT_EQ(first.version, "1.0.3");
 	EXPECT_EQ(first.text, "f|15|i|7|u|amy|p|pw|o|1|un|1|n|0|l|EN|t|0|");
+}
+
+// Slow frames (an unfocused window runs five a second) still take a long reply whole as soon as it
+// has arrived: 600 KB taken 2 KB a frame would need 300 frames.
+TEST_F(ServicesFixture, ALongReplyIsTakenAsItArrivesNotAPieceAFrame)
+{
+	PlayerServicesStandIn::Knobs k;
+	const std::string notice(600 * 1024, 'n');
+	k.bodyFor[99] = "f|99|r|s|" + notice;
+	server.SetKnobs(k);
+	TSVondrelUser user(Config());
+	user.RegisterObserver(&rec);
+	user.sendGetAttention();
+	int frames = 0;
+	for (; frames < 100 && rec.events.empty(); ++frames)
+	{
+		user.Update();
+		std::this_thread::sleep_for(std::chrono::milliseconds(20));
+	}
+	ASSERT_EQ(rec.events.size(), 1u);
+	EXPECT_EQ(rec.events[0].compare(0, 10, "success 99"), 0);
+	EXPECT_EQ(user.getAttention(), notice);
+	EXPECT_LT(frames, 100);
 }
 
 TEST_F(ServicesFixture, SilencePastTheLimitTimesOut)

@@ -7,8 +7,10 @@
 #include "CTSLiveFont.h"
 #include "CommunityAssets.h"
 #include "CommunityTestUtil.h"
+#include "JapaneseFont.h"
 
 #include <string>
+#include <vector>
 
 using namespace tslive;
 using communitytest::DrawnRegion;
@@ -160,6 +162,49 @@ TEST_F(ClientFont, Utf8Mapping)
 	}
 	font.DrawString(&g, "\xC3\xA9\xE2\x82\xAC\xE9", 0, 0, 0);
 	EXPECT_EQ(Glyphs(), (std::vector<int>{190, 213, 160}));
+}
+
+// Every text of every client language draws with glyphs of its own, never the unknown box: the
+// fonts carry the kana and kanji of the Japanese texts as further glyphs, which the client finds
+// by the codes the bundle lists for them.
+TEST_F(ClientFont, EveryTextOfEveryLanguageDrawsWithoutTheUnknownGlyph)
+{
+	const std::u32string characters = bundle::ClientExtraCharacters();
+	std::vector<bundle::MonoGlyph> extra;
+	std::string error;
+	ASSERT_TRUE(bundle::DrawClientExtraGlyphs(bundle::kJapaneseFontFile, characters, extra, error)) << error;
+	ASSERT_GT(extra.size(), 100u) << "the Japanese texts' kana and kanji";
+	CTSLiveASprite padded;
+	ASSERT_TRUE(LoadDef(padded, bundle::ClientFontSprite(6, extra)));
+	CTSLiveFont wide;
+	wide.SetSprite(&padded);
+	CTSLiveFont::SetExtraCharacters(std::vector<std::uint32_t>(characters.begin(), characters.end()));
+	for (const char* language : {"EN", "JA", "DE", "FR", "IT", "SP"})
+		for (const std::string& text : bundle::ClientStringTexts(language))
+			for (int i = 0; i < static_cast<int>(text.size()); ++i)
+			{
+				const int value = CTSLiveFont::GetChar(text.c_str(), i);
+				EXPECT_NE(value, 160) << language << ": " << text;
+				// Each glyph has a module of its own with its padding, the last ones included.
+				if (value > 127)
+				{
+					EXPECT_GT(wide.GetGlyphWidth(value), 6) << language << ": " << text;
+				}
+			}
+	CTSLiveFont::SetExtraCharacters({});
+	int i = 0;
+	EXPECT_EQ(CTSLiveFont::GetChar("\xE4\xB8\x80", i), 160) << "without the fonts' list a kanji is unknown";
+
+	// More further glyphs than a frame's 255 modules: they go on in the next frames.
+	std::vector<bundle::MonoGlyph> many(600, extra[0]);
+	for (size_t k = 0; k < many.size(); ++k)
+		many[k].width = 1 + static_cast<int>(k % 10);
+	CTSLiveASprite big;
+	ASSERT_TRUE(LoadDef(big, bundle::ClientFontSprite(0, many)));
+	CTSLiveFont bigFont;
+	bigFont.SetSprite(&big);
+	for (int k : {0, 254, 255, 509, 510, 599})
+		EXPECT_EQ(bigFont.GetGlyphWidth(CTSLiveFont::kFirstExtraGlyph + k), 1 + k % 10) << k;
 }
 
 TEST_F(ClientFont, MeasuresAndDrawsInTheTextColour)

@@ -334,7 +334,7 @@ TEST_F(Packs, ManagerSlotsAndLookupOrder)
 TEST_F(Packs, StringTables)
 {
 	bundle::ClientPackWriter writer;
-	for (const char* lang : {"EN", "DE", "FR", "IT", "SP"})
+	for (const char* lang : {"EN", "JA", "DE", "FR", "IT", "SP"})
 	{
 		std::vector<std::string> texts = bundle::ClientStringTexts(lang);
 		texts[0] = std::string(lang) + " first";
@@ -358,7 +358,7 @@ TEST_F(Packs, StringTables)
 	Client().language = 2;
 	EXPECT_STREQ(GetString(0), "DE first");
 	EXPECT_STREQ(GetString(0, 0), "EN first");
-	EXPECT_STREQ(GetString(0, 1), "EN first");
+	EXPECT_STREQ(GetString(0, 1), "JA first") << "the second slot is Japanese";
 	EXPECT_STREQ(GetString(1, 5), "two\nlines");
 	EXPECT_STREQ(GetString(241, 3), "FR last");
 	EXPECT_STREQ(GetString(242), "?");

@@ -36,6 +36,15 @@ end
 function GetLevelDifficulty(n) return { easy = 0.5, normal = 1, hard = 1.5, original = 2 } end
 )";
 
+// The script functions of a table LEVELS without foregrounds or difficulties.
+const char* const kPlainLevelFunctions = R"(
+function GetLevelNumber() return #LEVELS end
+function GetLevelInfo(n) return LEVELS[n] end
+function GetForegroundAnimNum(n) return 0 end
+function GetForegroundProperty(n, k) return nil end
+function GetLevelDifficulty(n) return {} end
+)";
+
 std::wstring Wide(const wchar_t* text)
 {
 	return text ? std::wstring(text) : std::wstring(L"<null>");
@@ -77,12 +86,52 @@ TEST_F(DataTest, BundleLevelTableMatchesTheMenuTexts)
 	for (int level = 0; level < 22; ++level)
 	{
 		EXPECT_EQ(Game::GetMainLevelIdByLevel(level), mainLevels[level]) << level;
-		// The script's titles and the menu strings the menus show must not drift apart (the menus
-		// list the first six; the others are entered with --level).
-		if (level < 6)
-			EXPECT_EQ(Wide(Game::GetLevelMenuTitle(level)), Wide(Game::m_pAllLevelMenuTitles[level].c_str())) << level;
+		// The script's titles and the menu strings the loading screen, the level select and the
+		// round banner show must not drift apart: the menu texts follow the table's order.
+		EXPECT_EQ(Wide(Game::GetLevelMenuTitle(level)), Wide(Game::m_pAllLevelMenuTitles[level].c_str())) << level;
 	}
 	EXPECT_EQ(Wide(Game::GetLevelMenuTitle(2)), L"Space Race#One");
+	EXPECT_EQ(Wide(Game::GetLevelMenuTitle(18)), L"USB#Snake");
+	EXPECT_EQ(Wide(Game::GetLevelMenuTitle(19)), L"Bungee#Duel");
+
+	// The duel plays its rounds in one level, followed by the planet's surface: the banners of its
+	// second and third rounds are their own texts, not the titles of the levels after it.
+	EXPECT_EQ(Wide(GSLevel::RoundTitle(1)), L"Bungee Duel#Round Two");
+	EXPECT_EQ(Wide(GSLevel::RoundTitle(2)), L"Bungee Duel#Round Three");
+	EXPECT_EQ(GSLevel::RoundTitle(0), nullptr);
+	EXPECT_EQ(GSLevel::RoundTitle(3), nullptr);
+
+	// Every language names every level of the table and both rounds.
+	for (int lang = 0; lang < LangMgr::LANG_COUNT; ++lang)
+	{
+		const auto id = static_cast<LangMgr::MULTILANG>(lang);
+		LangMgr::SetLangId(id);
+		ASSERT_TRUE(LangMgr::LoadStringRes(LangMgr::GetLangResPath(id), LangMgr::TEXT_CONTENT_MENU,
+			LangMgr::MENU_STRING_COUNT)) << lang;
+		for (int level = 0; level < 22; ++level)
+			EXPECT_NE(Wide(Game::GetLevelMenuTitle(level)), L"") << "language " << lang << ", level " << level;
+		for (int round : {1, 2})
+			EXPECT_NE(Wide(GSLevel::RoundTitle(round)), L"") << "language " << lang << ", round " << round;
+	}
+	LangMgr::SetLangId(LangMgr::LANG_EN);
+	LoadEnglish();
+}
+
+// A table that lists the duel's rounds as levels of their own banners each round with the
+// title of its level.
+TEST_F(DataTest, RoundBannersOfATableWithRoundLevels)
+{
+	RunLevelScript(R"(
+local LEVELS = {
+	{ en_name = "A" }, { en_name = "@bungee_01" }, { en_name = "@bungee_02" }, { en_name = "@bungee_03" },
+}
+)" + std::string(kPlainLevelFunctions));
+	MountBundle();
+	LoadEnglish();
+	Game::InitLevelInfo();
+	// Levels 2 and 3 read menu texts 123 and 124.
+	EXPECT_EQ(Wide(GSLevel::RoundTitle(1)), Wide(LangMgr::GetString(LangMgr::TEXT_CONTENT_MENU, 123)));
+	EXPECT_EQ(Wide(GSLevel::RoundTitle(2)), Wide(LangMgr::GetString(LangMgr::TEXT_CONTENT_MENU, 124)));
 }
 
 TEST_F(DataTest, BundleLevelDataOfTheCurrentLevel)
@@ -212,12 +261,7 @@ TEST_F(DataTest, MenuTitlesPastTheTranslatedOnes)
 	RunLevelScript(R"(
 local LEVELS = {}
 for i = 1, 30 do LEVELS[i] = { en_name = "L" .. i, menu_title = "@Title " .. i } end
-function GetLevelNumber() return #LEVELS end
-function GetLevelInfo(n) return LEVELS[n] end
-function GetForegroundAnimNum(n) return 0 end
-function GetForegroundProperty(n, k) return nil end
-function GetLevelDifficulty(n) return {} end
-)");
+)" + std::string(kPlainLevelFunctions));
 	MountBundle(); // after the scripts' folder, which is searched first
 	LoadEnglish();
 	Game::InitLevelInfo();

@@ -149,7 +149,8 @@ TEST_F(FontsMissing, AFontThatCannotLoadLeavesItsSlotEmpty)
 }
 
 // Every language's texts in the fonts that draw them: the Latin languages in the two text fonts,
-// Japanese in the Japanese font (which the text fonts hand over to in Japanese).
+// Japanese in the Japanese font (which the text fonts hand over to in Japanese) and in the two
+// text fonts themselves, which draw page titles, level titles and labels in every language.
 TEST_F(Fonts, EveryMenuTextIsDrawableInTheFontsOfItsLanguage)
 {
 	manager->GetFont(FontManager::FONT_M);
@@ -161,7 +162,7 @@ TEST_F(Fonts, EveryMenuTextIsDrawableInTheFontsOfItsLanguage)
 		ASSERT_TRUE(LangMgr::LoadStringRes(LangMgr::GetLangResPath(id), LangMgr::TEXT_CONTENT_MENU,
 			LangMgr::MENU_STRING_COUNT)) << lang;
 		const std::vector<FontManager::FontType> types = id == LangMgr::LANG_JP
-			? std::vector<FontManager::FontType>{FontManager::FONT_JP}
+			? std::vector<FontManager::FontType>{FontManager::FONT_JP, FontManager::FONT_M, FontManager::FONT_T}
 			: std::vector<FontManager::FontType>{FontManager::FONT_M, FontManager::FONT_T};
 		for (FontManager::FontType type : types)
 		{

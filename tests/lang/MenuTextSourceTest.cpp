@@ -2,11 +2,14 @@
 // with English fallbacks, and copying the configuration scripts.
 
 #include <algorithm>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "CatalogueStrings.h"
+#include "CommunityAssets.h"
 #include "LangMgr.h"
 #include "MenuTextSource.h"
 #include "TestSupport.h"
@@ -167,6 +170,50 @@ TEST(MenuTextSource, ConfigScriptsAreCopiedWithinTheGamesLimit)
 	EXPECT_NE(error.find("at most 131068 bytes"), std::string::npos) << error;
 }
 
+namespace
+{
+
+template <class Text>
+size_t CountOf(const Text& text, const Text& mark)
+{
+	size_t n = 0;
+	for (size_t at = text.find(mark); at != Text::npos; at = text.find(mark, at + mark.size()))
+		++n;
+	return n;
+}
+
+// One language's table against the English one: a text wherever English has one and none where
+// English leaves a deliberate gap, the same count of each mark, and a translation, equal to the
+// English text only for the ids allowed to (names, words the languages share).
+template <class Text>
+void ExpectTranslated(const std::vector<Text>& english, const std::vector<Text>& texts, const std::vector<Text>& marks,
+	const std::vector<int>& mayEqual, const std::string& what)
+{
+	ASSERT_EQ(texts.size(), english.size()) << what;
+	for (size_t id = 0; id < english.size(); ++id)
+	{
+		SCOPED_TRACE(what + ", text " + std::to_string(id));
+		const Text& en = english[id];
+		const Text& text = texts[id];
+		EXPECT_EQ(text.empty(), en.empty());
+		for (const Text& mark : marks)
+			EXPECT_EQ(CountOf(text, mark), CountOf(en, mark)) << "a mark differs";
+		if (!en.empty() && !std::count(mayEqual.begin(), mayEqual.end(), static_cast<int>(id)))
+		{
+			EXPECT_NE(text, en);
+		}
+	}
+}
+
+// Placeholders of the "[en 10]" and "EN 0" kind.
+bool IsPlaceholder(const std::string& text)
+{
+	static const std::regex placeholder(R"(\[?[A-Za-z]{2} [0-9]+b?\]?)");
+	return std::regex_match(text, placeholder);
+}
+
+} // namespace
+
 // The bundle's six tables: every language has a text wherever English has one and none where
 // English leaves a deliberate gap (the credits' spacing depends on it), keeps the line breaks,
 // button icons and newlines of each text, and is a translation: a text may equal the English one
@@ -193,28 +240,82 @@ TEST(MenuTextTables, EveryLanguageTranslatesEveryEnglishTextAndKeepsItsMarkup)
 		{LangMgr::LANG_ES, {8, 48, 50}},                  // No, Normal, Original
 		{LangMgr::LANG_JP, {}},
 	};
-	auto count = [](const std::wstring& text, const std::wstring& mark) {
-		size_t n = 0;
-		for (size_t at = text.find(mark); at != std::wstring::npos; at = text.find(mark, at + mark.size()))
-			++n;
-		return n;
+	for (const auto& language : languages)
+	{
+		std::vector<int> mayEqual = names;
+		mayEqual.insert(mayEqual.end(), language.shared.begin(), language.shared.end());
+		ExpectTranslated(english, tableOf(language.lang), {L"#", L"%", L"\n"}, mayEqual,
+			"language " + std::to_string(language.lang));
+	}
+}
+
+// The community client's tables: every text a screen shows is worded in English (no placeholder)
+// and translated into the five other languages, keeping its values, line breaks and markup.
+TEST(CommunityTextTables, EveryLanguageTranslatesEveryEnglishTextAndKeepsItsMarkup)
+{
+	const std::vector<std::string> english = bundle::ClientStringTexts("EN");
+	ASSERT_EQ(english.size(), 242u);
+	for (int id : {0, 3, 22, 27, 141, 174, 176, 217})
+		EXPECT_FALSE(english[static_cast<size_t>(id)].empty()) << "text " << id << " is shown";
+	for (const std::string& text : english)
+		EXPECT_FALSE(IsPlaceholder(text)) << text;
+
+	// OK, the notices' talker; the countries and words that read the same in a language.
+	const std::vector<int> names = {3, 161};
+	const struct
+	{
+		const char* table;
+		std::vector<int> shared;
+	} languages[] = {
+		{"FR", {11, 38, 39, 43, 57, 62, 70, 77, 79, 80, 90, 92, 94, 95, 97, 99, 107, 108, 110, 111, 113, 115, 132,
+				   134, 156, 170, 171}}, // E-mail, Attention, Messages, countries, Score, vote(s)
+		{"IT", {5, 11, 12, 43, 45, 53, 54, 55, 57, 59, 62, 64, 71, 73, 74, 77, 78, 79, 80, 82, 83, 90, 92, 95, 96, 97,
+				   99, 100, 101, 104, 107, 108, 111, 117, 118, 120, 121, 124, 127, 132, 134, 164}}, // Password, E-mail, No
+		{"DE", {31, 32, 44, 63, 71, 73, 77, 78, 79, 88, 92, 98, 99, 100, 101, 104, 107, 108, 110, 111, 112, 115, 116,
+				   120, 127, 128, 132, 134}}, // Online, Offline, Name
+		{"SP", {22, 53, 54, 55, 59, 63, 64, 71, 73, 74, 77, 78, 79, 80, 82, 83, 87, 92, 95, 96, 97, 100, 104, 107,
+				   111, 115, 116, 120, 132, 134, 164}}, // Error, No
+		{"JA", {}},
 	};
 	for (const auto& language : languages)
 	{
-		const std::vector<std::wstring> texts = tableOf(language.lang);
-		ASSERT_EQ(texts.size(), english.size()) << language.lang;
-		for (int id = 0; id < bundle::kMenuStringCount; ++id)
-		{
-			const std::wstring& en = english[id];
-			const std::wstring& text = texts[id];
-			SCOPED_TRACE("language " + std::to_string(language.lang) + ", text " + std::to_string(id));
-			EXPECT_EQ(text.empty(), en.empty());
-			for (const wchar_t* mark : {L"#", L"%", L"\n"})
-				EXPECT_EQ(count(text, mark), count(en, mark)) << "mark " << mark[0];
-			const bool mayEqual = std::count(names.begin(), names.end(), id) ||
-				std::count(language.shared.begin(), language.shared.end(), id);
-			if (!en.empty() && !mayEqual)
-				EXPECT_NE(text, en);
-		}
+		std::vector<int> mayEqual = names;
+		mayEqual.insert(mayEqual.end(), language.shared.begin(), language.shared.end());
+		ExpectTranslated(english, bundle::ClientStringTexts(language.table), {std::string("%s"), std::string("%d"),
+			std::string("|"), std::string("\n")}, mayEqual, language.table);
+	}
+}
+
+// The catalogue's string table in the bundle: every text its screens draw is worded, in every
+// language, and translated.
+TEST(CatalogueTextTables, EveryTextTheCatalogueDrawsIsWordedAndTranslated)
+{
+	const std::string library = mwtest::ReadFile(mwtest::BundleDir() + "/data/catalogue/strings.bar");
+	auto tableOf = [&](int lang) {
+		igp::StringTable table;
+		std::vector<std::string> texts;
+		if (table.Load(library, lang))
+			for (int id = 0; id < igp::StringCount; ++id)
+				texts.push_back(table.Get(id));
+		return texts;
+	};
+	const std::vector<std::string> english = tableOf(0);
+	ASSERT_EQ(english.size(), static_cast<size_t>(igp::StringCount));
+	// The tabs, titles, captions, prompts, alerts and labels of the catalogue's screens.
+	const int drawn[] = {0, 1, 2, 3, 5, 6, 8, 10, 12, 13, 14, 15, 16, 17, 19, 27, 29, 30, 31, 32, 33, 35, 36, 37, 38,
+		39, 40, 42, 45, 47, 48, 49, 50};
+	for (int id : drawn)
+		EXPECT_FALSE(english[static_cast<size_t>(id)].empty()) << "text " << id;
+	const struct
+	{
+		int lang;
+		std::vector<int> shared;
+	} languages[] = {{1, {2, 19}}, {2, {19, 40}}, {3, {19}}, {4, {}}, {5, {19}}}; // Catalogue, OK, E-mail
+	for (const auto& language : languages)
+	{
+		const std::vector<std::string> texts = tableOf(language.lang);
+		for (const std::string& text : texts)
+			EXPECT_FALSE(IsPlaceholder(text)) << text;
+		ExpectTranslated(english, texts, {std::string("%")}, language.shared, "language " + std::to_string(language.lang));
 	}
 }

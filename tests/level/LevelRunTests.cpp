@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <ostream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,18 @@ void ExpectNoCrash(const shelltest::RunResult& run, const std::string& what)
 	EXPECT_NE(run.output.find("App Terminated."), std::string::npos) << what << ": the program ended in order\n" << run.output;
 }
 
+// The menu titles of the bundle's level table, by level ("" for the ending scene, whose loading
+// screen shows no title).
+std::vector<std::string> TableTitles()
+{
+	const std::string script = mwtest::ReadFile(mwtest::BundleDir() + "/data/level_config.lua");
+	const std::regex entry("en_name = \"[^\"]*\", menu_title = \"([^\"]*)\"[^}]*?ltype = ([0-9]+)");
+	std::vector<std::string> titles;
+	for (auto it = std::sregex_iterator(script.begin(), script.end(), entry); it != std::sregex_iterator(); ++it)
+		titles.push_back((*it)[2] == "5" ? std::string() : (*it)[1].str());
+	return titles;
+}
+
 } // namespace
 
 // The table's levels in four shards (level i in shard i % 4), so that the shards run side by side.
@@ -66,14 +79,23 @@ TEST_P(EveryLevelOfTheTable, LoadsAndRunsByNameOrNumber)
 {
 	mwtest::TempDir dir;
 	const std::vector<bundle::PlayableLevelLayout> levels = bundle::BundleLevelLayouts();
+	const std::vector<std::string> titles = TableTitles();
+	ASSERT_EQ(titles.size(), levels.size());
 	for (size_t i = static_cast<size_t>(GetParam()); i < levels.size(); i += 4)
 	{
 		// By number for some, by name for the others ("@" names with or without it).
 		const std::string asked = i % 2 ? std::to_string(i + 1) : (i == 0 ? "@" + levels[i].name : levels[i].name);
-		const shelltest::RunResult run = RunLevel(asked, dir.file("docs"), {"--frames", kLoadFrames});
+		const shelltest::RunResult run =
+			RunLevel(asked, dir.file("docs"), {"--frames", kLoadFrames, "--lang", "en", "--trace", "-"});
 		EXPECT_EQ(run.exitCode, 0) << asked << "\n" << run.output;
 		EXPECT_NE(run.output.find("game state 6."), std::string::npos) << asked << "\n" << run.output;
 		EXPECT_NE(run.output.find("Level " + levels[i].name + ": loaded"), std::string::npos) << asked << "\n" << run.output;
+		// The loading screen names the level it loads: its title in the table.
+		const std::string shows = "level: loading screen shows \"";
+		if (titles[i].empty())
+			EXPECT_EQ(run.output.find(shows), std::string::npos) << asked << "\n" << run.output;
+		else
+			EXPECT_NE(run.output.find(shows + titles[i] + "\""), std::string::npos) << asked << "\n" << run.output;
 		ExpectNoCrash(run, asked);
 	}
 }

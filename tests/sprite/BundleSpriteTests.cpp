@@ -266,7 +266,8 @@ TEST(JapaneseFont, TakesTheTextsCharactersAndReportsWhatItCannotDraw)
 	EXPECT_EQ(characters, std::u32string(U"\u30CB\u30E5\u30FC"));
 
 	std::vector<bundle::ExtraGlyph> glyphs;
-	ASSERT_TRUE(bundle::DrawFontGlyphs(bundle::kJapaneseFontFile, characters, glyphs, error)) << error;
+	ASSERT_TRUE(bundle::DrawFontGlyphs(bundle::kJapaneseFontFile, characters, bundle::kJpFontScale, glyphs, error))
+		<< error;
 	ASSERT_EQ(glyphs.size(), 3u);
 	for (const bundle::ExtraGlyph& glyph : glyphs)
 	{
@@ -274,6 +275,12 @@ TEST(JapaneseFont, TakesTheTextsCharactersAndReportsWhatItCannotDraw)
 		EXPECT_EQ(glyph.height, bundle::kGlyphRows * bundle::kJpFontScale);
 		EXPECT_TRUE(glyph.draw);
 	}
+	// A font of a larger scale (the title font) takes larger glyphs.
+	std::vector<bundle::ExtraGlyph> large;
+	ASSERT_TRUE(bundle::DrawFontGlyphs(bundle::kJapaneseFontFile, characters, 4, large, error)) << error;
+	ASSERT_EQ(large.size(), 3u);
+	EXPECT_GT(large[0].advance, glyphs[0].advance);
+	EXPECT_EQ(large[0].height, bundle::kGlyphRows * 4);
 
 	const struct
 	{
@@ -288,7 +295,7 @@ TEST(JapaneseFont, TakesTheTextsCharactersAndReportsWhatItCannotDraw)
 	for (const auto& f : failures)
 	{
 		error.clear();
-		EXPECT_FALSE(bundle::DrawFontGlyphs(f.font, f.characters, glyphs, error)) << f.says;
+		EXPECT_FALSE(bundle::DrawFontGlyphs(f.font, f.characters, bundle::kJpFontScale, glyphs, error)) << f.says;
 		EXPECT_NE(error.find(f.says), std::string::npos) << error;
 	}
 }

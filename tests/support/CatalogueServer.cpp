@@ -80,6 +80,12 @@ void CatalogueServer::Serve()
 			}
 		};
 		readWhile([&] { return request.find("\r\n\r\n") == std::string::npos; });
+		// A client that only checks the server answers (connects and goes) asks nothing.
+		if (request.empty())
+		{
+			close(client);
+			continue;
+		}
 		// A request with a body (a form post) is read to its declared length.
 		std::size_t headerEnd = request.find("\r\n\r\n");
 		std::string lower = request.substr(0, headerEnd);

@@ -1,10 +1,15 @@
 #pragma once
 
 // Where the remembered password of automatic sign-in lives. It never goes into "profile.sav":
-// with a desktop secret service on the session bus (reached through the secret-tool program) the
-// password is kept there; otherwise (or when the service refuses it) in "profile.key" in the
-// documents folder, a file only the user may read or write (0600), which is not trusted when
-// others could read it. Only one password is kept, for the name it was saved with.
+// with a session bus the desktop's secret service keeps it (through libsecret); where no secret
+// service runs, or when it refuses the password or does not answer in time, "profile.key" in the
+// documents folder does: a file only the user may read or write (0600), which is not trusted
+// when others could read it. Only one password is kept, for the name it was saved with.
+//
+// The frame never waits for the secret service: its calls run in order on a worker thread of
+// the store's own, each given at most GetServiceLimitMs() before it is cancelled and the key file
+// stands in. Storing and forgetting return at once; a look-up answers Pending until the worker
+// has the answer.
 
 #include <string>
 
@@ -19,20 +24,34 @@ public:
 		SecretService, // the desktop secret store
 		UserFile       // profile.key, mode 0600
 	};
+	enum class Answer
+	{
+		Pending, //!< the secret service is still being asked: ask again next frame
+		Found,
+		None
+	};
 
-	//! The backend in use: the secret service when a session bus is announced and secret-tool
-	//! is installed, unless tests forced one.
+	//! The backend in use: the secret service when a session bus is announced, unless tests
+	//! forced one.
 	static Backend GetBackend();
 	//! Forces a backend (tests); Auto again with reset.
 	static void ForceBackend(Backend backend);
 	static void ResetBackend();
+	//! The longest wait for one call of the secret service (5 s unless changed; tests shorten it).
+	static int GetServiceLimitMs();
+	static void SetServiceLimitMs(int ms);
 
-	//! Stores the password for name (an empty password removes it); false when it cannot be kept.
+	//! Stores the password for name (an empty password removes it). With the secret service it
+	//! is handed to the worker and true comes at once; the key file takes the password when the
+	//! service cannot. With the key file alone, false when the file cannot be written.
 	static bool Store(const char* name, const char* password);
-	//! The password kept for name; false (out empty) when none is kept for that name.
-	static bool Lookup(const char* name, std::string& out);
-	//! Forgets the password.
+	//! The password kept for name (out empty unless Found). The key file answers at once; the
+	//! secret service answers Pending first, and a later call for the same name takes the answer.
+	static Answer Lookup(const char* name, std::string& out);
+	//! Forgets the password (in the background with the secret service).
 	static void Clear();
+	//! Waits until the worker has done everything asked of it so far (tests, and before quitting).
+	static void Flush();
 };
 
 } // namespace tslive

@@ -111,8 +111,10 @@ bool SaveUserInfo(bool autoLogin, const char* name, const char* password, int st
 	return kept;
 }
 
-bool ReadUserInfo(char* name, int nameSize, char* password, int pwdSize, int* stamp)
+bool ReadUserInfo(char* name, int nameSize, char* password, int pwdSize, int* stamp, bool* passwordPending)
 {
+	if (passwordPending)
+		*passwordPending = false;
 	if (!name || nameSize <= 0 || !password || pwdSize <= 0)
 		return false;
 	std::vector<unsigned char> data;
@@ -136,12 +138,15 @@ bool ReadUserInfo(char* name, int nameSize, char* password, int pwdSize, int* st
 		std::string fieldName(reinterpret_cast<const char*>(&data[32]),
 			strnlen(reinterpret_cast<const char*>(&data[32]), kProfileFieldSize));
 		std::string stored;
-		if (TSLivePasswordStore::Lookup(fieldName.c_str(), stored))
+		const TSLivePasswordStore::Answer answer = TSLivePasswordStore::Lookup(fieldName.c_str(), stored);
+		if (answer == TSLivePasswordStore::Answer::Found)
 		{
 			const std::size_t n = std::min<std::size_t>(stored.size(), static_cast<std::size_t>(pwdSize - 1));
 			std::memcpy(password, stored.data(), n);
 			std::fill(stored.begin(), stored.end(), '\0');
 		}
+		else if (answer == TSLivePasswordStore::Answer::Pending && passwordPending)
+			*passwordPending = true;
 	}
 	if (stamp)
 		*stamp = data.size() >= static_cast<std::size_t>(kProfileSize + 4) ? GetInt(&data[kProfileSize]) : 0;

@@ -37,8 +37,10 @@ bool SaveUserInfo(bool autoLogin, const char* name, const char* password, int st
 //! the header, or a wrong header. Otherwise both buffers are cleared, the name copied (at most
 //! nameSize - 1 bytes and the 16 of its field), the password (as far as pwdSize - 1 bytes) only
 //! when automatic sign-in is set and the store has it for this name, and *stamp (when given) the
-//! stored stamp or 0.
-bool ReadUserInfo(char* name, int nameSize, char* password, int pwdSize, int* stamp);
+//! stored stamp or 0. While the password store is still asking the secret service, the password
+//! stays empty and *passwordPending (when given) is set: read again a frame later.
+bool ReadUserInfo(char* name, int nameSize, char* password, int pwdSize, int* stamp,
+	bool* passwordPending = nullptr);
 //! The account of "trophy.sav" (read after its first 15 bytes), or -1 without the file.
 int ReadTrophyAccount();
 //! Binds the record to an account: flags earned while unbound (-1) stay, a record bound before is

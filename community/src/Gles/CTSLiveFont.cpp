@@ -4,7 +4,9 @@
 #include "CTSLiveGraphics.h"
 #include "TSLiveClient.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 #include <string>
 
 namespace tslive
@@ -43,7 +45,23 @@ bool IsContinuation(unsigned char b)
 	return b >= 0x80 && b <= 0xBF;
 }
 
+// The further characters, sorted by code, each with its glyph.
+std::vector<std::pair<std::uint32_t, int>>& ExtraCharacters()
+{
+	static std::vector<std::pair<std::uint32_t, int>> characters;
+	return characters;
+}
+
 } // namespace
+
+void CTSLiveFont::SetExtraCharacters(const std::vector<std::uint32_t>& codes)
+{
+	auto& characters = ExtraCharacters();
+	characters.clear();
+	for (std::size_t k = 0; k < codes.size(); ++k)
+		characters.emplace_back(codes[k], kFirstExtraGlyph + static_cast<int>(k));
+	std::sort(characters.begin(), characters.end());
+}
 
 // Where a link's ends lie while a text is laid out.
 struct CTSLiveFont::Link
@@ -84,9 +102,22 @@ int CTSLiveFont::GetLineHeight() const
 	return m_lineSpacing + GetCharHeight();
 }
 
+void CTSLiveFont::Locate(int glyph, int& frame, int& index)
+{
+	frame = 0;
+	index = glyph;
+	if (glyph >= kFirstExtraGlyph)
+	{
+		frame = 1 + (glyph - kFirstExtraGlyph) / kExtraGlyphsPerFrame;
+		index = (glyph - kFirstExtraGlyph) % kExtraGlyphsPerFrame;
+	}
+}
+
 int CTSLiveFont::GetGlyphWidth(int glyph) const
 {
-	return m_sprite ? m_sprite->GetFrameModuleWidth(0, glyph) : 0;
+	int frame, index;
+	Locate(glyph, frame, index);
+	return m_sprite ? m_sprite->GetFrameModuleWidth(frame, index) : 0;
 }
 
 char CTSLiveFont::GetThousandsSeparator(int language)
@@ -126,7 +157,12 @@ int CTSLiveFont::GetChar(const char* text, int& i)
 	case 0x2022:
 		return 217;
 	default:
-		return kUnknown;
+	{
+		const auto& characters = ExtraCharacters();
+		const auto found = std::lower_bound(characters.begin(), characters.end(),
+			std::make_pair(static_cast<std::uint32_t>(code), 0));
+		return found != characters.end() && found->first == static_cast<std::uint32_t>(code) ? found->second : kUnknown;
+	}
 	}
 }
 
@@ -200,8 +236,10 @@ void CTSLiveFont::ApplyAnchor(int& x, int& y, int anchor) const
 
 void CTSLiveFont::DrawGlyph(CTSLiveGraphics* g, int glyph, int x, int y)
 {
+	int frame, index;
+	Locate(glyph, frame, index);
 	if (m_sprite)
-		m_sprite->PaintFModule(g, 0, glyph, x, y, 0);
+		m_sprite->PaintFModule(g, frame, index, x, y, 0);
 }
 
 void CTSLiveFont::DrawString(CTSLiveGraphics* g, const char* text, int x, int y, int anchor)

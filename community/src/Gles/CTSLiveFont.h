@@ -1,12 +1,14 @@
 #pragma once
 
 // The client's bitmap fonts: a client sprite whose frame 0 holds one frame module per glyph.
-// Texts are UTF-8; glyphs 0 to 95 are the characters 32 to 127, glyphs from 160 up the accented
-// letters and signs of the client's languages (160 is the unknown glyph). The font measures and
+// Texts are UTF-8; glyphs 0 to 95 are the characters 32 to 127, glyphs 160 to 218 the accented
+// letters and signs of the client's languages (160 is the unknown glyph), and the glyphs from 219
+// on the further characters the fonts were given (the Japanese texts' kana and kanji). The font measures and
 // draws one line or a word-wrapped page, numbers with thousands separators, texts shortened with
 // "..", and texts scrolling through a box.
 
 #include <cstdint>
+#include <vector>
 
 namespace tslive
 {
@@ -44,8 +46,15 @@ public:
 	int GetGlyphWidth(int glyph) const;
 
 	//! The value of the character that begins at byte i (leaving i on its last byte): ASCII as
-	//! itself, accented letters and signs by the font's table, anything else 160.
+	//! itself, accented letters and signs by the font's table, a further character as 219 + its
+	//! place among them, anything else 160.
 	static int GetChar(const char* text, int& i);
+	//! The further characters of the glyphs from 219 on, in glyph order (shared by all fonts,
+	//! which draw from one picture); empty: none.
+	static void SetExtraCharacters(const std::vector<std::uint32_t>& codes);
+	//! The first glyph of the further characters; they lie in frames 1 on, this many a frame.
+	static constexpr int kFirstExtraGlyph = 219;
+	static constexpr int kExtraGlyphsPerFrame = 255;
 	//! The glyph a character value draws (-1 for values below 32).
 	static int GlyphOf(int value) { return value < 32 ? -1 : value <= 127 ? value - 32 : value; }
 
@@ -91,6 +100,8 @@ private:
 	int Layout(const char* text, int width, Link* link);
 	void Range(const char* text, int& begin, int& end) const;
 	void DrawGlyph(CTSLiveGraphics* g, int glyph, int x, int y);
+	// The frame and frame module of a glyph.
+	static void Locate(int glyph, int& frame, int& index);
 	// Moves (x, y) by the measured size as the anchor asks.
 	void ApplyAnchor(int& x, int& y, int anchor) const;
 

@@ -2,6 +2,7 @@
 
 #include "CTSLiveASprite.h"
 #include "CTSLiveFont.h"
+#include "TSLiveStream.h"
 #include "StringManager.h"
 #include "TSLPlatform.h"
 #include "TSLiveClient.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace tslive
 {
@@ -70,6 +72,7 @@ CTSLive::~CTSLive()
 		sprite.reset();
 	for (auto& font : m_fonts)
 		font.reset();
+	CTSLiveFont::SetExtraCharacters({});
 	if (context.images == m_images.get())
 		context.images = nullptr;
 	if (m_resources && m_pack)
@@ -171,6 +174,13 @@ void CTSLive::InitFont()
 		m_fonts[i]->Load(name, "font");
 		m_fonts[i]->SetCharSpacing(kFontCharSpacing[i]);
 	}
+	// The characters of the glyphs past the font's table (the Japanese texts' kana and kanji):
+	// "font.chr" holds their codes, 16 bits each, in glyph order.
+	CTSLiveMemoryStream chr("font.chr");
+	std::vector<std::uint32_t> extra;
+	for (int i = 0; i + 1 < chr.GetLength(); i += 2)
+		extra.push_back(static_cast<std::uint32_t>(chr.ReadUShortLE()));
+	CTSLiveFont::SetExtraCharacters(extra);
 }
 
 bool CTSLive::PushTSLiveState(TSLiveState* state)

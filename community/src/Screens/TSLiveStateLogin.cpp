@@ -125,15 +125,17 @@ TSLiveStateLogin::TSLiveStateLogin(TSLiveStateHandler* handler) : TSLiveState(ha
 	if (!m_messageBox)
 		m_messageBox = std::make_unique<CTSLiveMessageBox>(nullptr, nullptr);
 
-	// The tick shows the choice the player saved: a remembered password means he chose automatic
-	// sign-in, and nothing is remembered unless he ticks it.
 	m_savedStamp = 0;
 	LoadProfile();
-	m_bAutoLogin = m_password[0] != 0;
-	if (m_bAutoLogin && m_name[0])
-		SendLogin(kLoginForm);
+	if (m_passwordPending)
+	{
+		// The secret service is being asked for the password: the screen waits for its answer
+		// (UpdateAnimation) as it waits for a sign-in.
+		m_bAutoLogin = true;
+		Wait(kLoginForm);
+	}
 	else
-		Wipe(m_password, sizeof(m_password));
+		StartAutoLogin();
 
 	m_boxButtons = std::make_unique<Menu>(0, 0);
 	AddItem(*m_boxButtons, this, kItemLater, 164, Rect(136, 190, 79, 32), 60, 0, 9, 161, 2);
@@ -165,7 +167,35 @@ void TSLiveStateLogin::SaveProfile()
 
 void TSLiveStateLogin::LoadProfile()
 {
-	ReadUserInfo(m_name, sizeof(m_name), m_password, sizeof(m_password), &m_savedStamp);
+	ReadUserInfo(m_name, sizeof(m_name), m_password, sizeof(m_password), &m_savedStamp, &m_passwordPending);
+}
+
+void TSLiveStateLogin::StartAutoLogin()
+{
+	// The tick shows the choice the player saved: a remembered password means he chose automatic
+	// sign-in, and nothing is remembered unless he ticks it.
+	m_bAutoLogin = m_password[0] != 0;
+	if (m_bAutoLogin && m_name[0])
+		SendLogin(kLoginForm);
+	else
+		Wipe(m_password, sizeof(m_password));
+}
+
+void TSLiveStateLogin::PollPassword()
+{
+	if (!m_passwordPending || m_subState != kWaiting)
+		return;
+	LoadProfile();
+	if (m_passwordPending)
+		return;
+	StartAutoLogin();
+	if (m_subState == kWaiting && !(m_bAutoLogin && m_name[0]))
+	{
+		// Nothing remembered after all: the form, with the saved name.
+		m_requestStart = -1;
+		m_subState = kLoginForm;
+		EnableGo(false);
+	}
 }
 
 void TSLiveStateLogin::SetBoxes(int form)
@@ -782,6 +812,7 @@ void TSLiveStateLogin::ScrollTermsBy(int delta)
 
 void TSLiveStateLogin::UpdateAnimation()
 {
+	PollPassword();
 	for (Menu* form : {m_loginMenu.get(), m_registerMenu.get(), m_forgetMenu.get()})
 	{
 		if (form && form->Update())

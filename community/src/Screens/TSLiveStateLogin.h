@@ -73,7 +73,10 @@ public:
 	int GetSubState() const { return m_subState; }
 	int GetPrevSubState() const { return m_prevSubState; }
 	void SaveProfile();
+	//! Reads the saved name, stamp and (with automatic sign-in) password; the password may still
+	//! be on its way from the password store (PasswordPending).
 	void LoadProfile();
+	bool PasswordPending() const { return m_passwordPending; }
 	void SendCreate();
 
 	void OnMenuItemClicked(int id) override;
@@ -146,6 +149,10 @@ private:
 	void PaintRegister(const Painter& p);
 	void PaintTerms(const Painter& p);
 	TSLivePlayerServices* Services() const;
+	//! Signs in with the remembered password, or forgets it when there is none.
+	void StartAutoLogin();
+	//! Takes the password store's answer once it came, then goes on as StartAutoLogin.
+	void PollPassword();
 
 	char m_name[kFieldMax + 1] = {};
 	char m_password[kFieldMax + 1] = {};
@@ -153,6 +160,7 @@ private:
 	char m_email[kEmailMax + 1] = {};
 	bool m_emailFlag = false;
 	int m_savedStamp = 0;
+	bool m_passwordPending = false;
 	_TouchRect m_boxA, m_boxB, m_boxC, m_boxD, m_boxE;
 	std::unique_ptr<Menu> m_loginMenu, m_registerMenu, m_forgetMenu, m_boxButtons, m_termsMenu;
 	bool m_registered = false;

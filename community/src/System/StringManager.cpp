@@ -10,7 +10,7 @@ namespace tslive
 
 namespace
 {
-const char* const kLanguageNames[StringManager::kLanguages] = {"EN", "EN", "DE", "FR", "IT", "SP"};
+const char* const kLanguageNames[StringManager::kLanguages] = {"EN", "JA", "DE", "FR", "IT", "SP"};
 const char kUnknown[] = "?";
 } // namespace
 

@@ -29,7 +29,7 @@ public:
 	const char* getString(int id, int lang = -1) const;
 	//! The number of strings the language's table holds.
 	int getCount(int lang) const;
-	//! The resource name of a language ("EN", "EN", "DE", "FR", "IT", "SP").
+	//! The resource name of a language ("EN", "JA", "DE", "FR", "IT", "SP").
 	static const char* GetLanguageName(int lang);
 
 private:

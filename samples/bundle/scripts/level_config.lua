@@ -5,12 +5,9 @@
 	A level whose en_name starts with "@" cannot be picked in the level select: it
 	belongs to the main level before it (a boss room, a second stage, a duel round).
 
-	Level order of the full game (the menu titles come from the menu texts in this
-	order): 1 @zazuded, 2 scrapTown, 3 space_1, 4 inferno_1, 5 @inferno_2,
-	6 @fireCatBoss, 7 space_2, 8 underWater_1, 9 underWater_2, 10 space_3,
-	11 bungee_01, 12 @bungee_02, 13 @bungee_03, 14 space_4, 15 lab_01, 16 @lab_02,
-	17 @lab_03, 18 space_5, 19 doggy, 20 space_6, 21 organ, 22 space_7,
-	23 thorn_01, 24 @thorn_02, 25 @end. This sample bundle carries the first six.
+	The menus show the translated titles of the menu texts: the game's level n (0 for the first
+	entry) takes menu text 120 + n, from n = 2 on 121 + n, so those texts follow this table's
+	order and their English matches menu_title below; menu_title itself serves levels from 28 on.
 
 	Level keys:
 	  en_name, menu_title, menu_animID  name used by the game's scripts and triggers,
@@ -168,7 +165,7 @@ local LEVELS = {
 	-- the laboratory: eye windows, a jump brain, a levin ball, a belt, the iron cage on its line
 	-- with the launcher, an iron fish, a long tongue and a fan
 	Level {
-		en_name = "@lab_01", menu_title = "Labor#atory", menu_animID = 0,
+		en_name = "@lab_01", menu_title = "The#Laboratory", menu_animID = 0,
 		ltype = 1, far_bg = "data/2d/lv_scraptown/bg.bsprite", far_bg_type = 1,
 		bg_sound = "m_scraptown", sound_file = "LAB",
 		rightFringe = 4400, bottomFringe = 1600, pass_time_threshold = 180000,
@@ -239,7 +236,7 @@ local LEVELS = {
 	-- the intestine: dung balls bouncing and organ wheels rolling down crate piles, and the
 	-- organ boss's arena at the left end; the boss's death ends the level
 	Level {
-		en_name = "@intestine", menu_title = "Intes#tine", menu_animID = 0,
+		en_name = "@intestine", menu_title = "The#Intestine", menu_animID = 0,
 		ltype = 1, far_bg = "data/2d/lv_scraptown/bg.bsprite", far_bg_type = 1,
 		bg_sound = "m_boss", sound_file = "SCRAP_TOWN",
 		rightFringe = 5200, bottomFringe = 1600, pass_time_threshold = 300000,

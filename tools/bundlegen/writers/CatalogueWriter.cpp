@@ -1,6 +1,7 @@
 #include "CatalogueWriter.h"
 
 #include "PngWriter.h"
+#include "TextAssets.h"
 
 #include <cstdint>
 #include <fstream>
@@ -219,6 +220,13 @@ std::string CataloguePicture(int width, int height, unsigned colour)
 namespace
 {
 
+// The catalogue's text sources: ids 0 to 50 are "strings.bar", then the sample records' texts.
+constexpr int kCatalogueStringCount = 51;
+constexpr int kTextGenre = 51;
+constexpr int kTextFirstDescription = 52; // one per sample game
+constexpr int kTextFreeEdition = 57;
+constexpr int kCatalogueTextCount = 58;
+
 bool WriteFile(const std::string& path, const std::string& bytes, std::string& error)
 {
 	std::ofstream out(path, std::ios::binary);
@@ -254,8 +262,11 @@ std::vector<CatalogueGameDef> SampleCatalogueGames()
 	return games;
 }
 
-bool WriteCatalogueFiles(const std::string& /*samplesDir*/, const std::string& dataDir, std::string& error)
+bool WriteCatalogueFiles(const std::string& samplesDir, const std::string& dataDir, std::string& error)
 {
+	std::vector<std::vector<std::string>> texts;
+	if (!ReadLanguageTexts(samplesDir, "catalogue", kCatalogueTextCount, texts, error))
+		return false;
 	std::string folder = dataDir + "/catalogue";
 	mkdir(folder.c_str(), 0755);
 	const std::vector<std::string> languages = {"en", "fr", "it", "de", "es", "ja"};
@@ -269,10 +280,10 @@ bool WriteCatalogueFiles(const std::string& /*samplesDir*/, const std::string& d
 		std::string splash = CataloguePicture(161, 255, colours[g]);
 		std::string shots[3] = {CataloguePicture(160, 240, colours[g]), CataloguePicture(240, 160, colours[g]),
 			CataloguePicture(160, 240, colours[g])};
-		for (const std::string& language : languages)
-			records.emplace_back(game.code + "_" + language + ".IGP",
-				CatalogueGameRecord(splash, CataloguePicture(57, 57, colours[g]), names[g], "Action",
-					std::string(names[g]) + ": a side-scrolling adventure.", shots));
+		for (std::size_t l = 0; l < languages.size(); ++l)
+			records.emplace_back(game.code + "_" + languages[l] + ".IGP",
+				CatalogueGameRecord(splash, CataloguePicture(57, 57, colours[g]), names[g], texts[l][kTextGenre],
+					texts[l][kTextFirstDescription + g], shots));
 	}
 	records.emplace_back("MWCK_en.IGP", CatalogueGameRecord(CataloguePicture(64, 64, 0xFF808080),
 											CataloguePicture(57, 57, 0xFF808080), "Marrowick", "", "", std::vector<std::string>(3).data()));
@@ -287,20 +298,13 @@ bool WriteCatalogueFiles(const std::string& /*samplesDir*/, const std::string& d
 		for (int k = 0; k < 2; ++k)
 			window.push_back(CataloguePicture(64, 32, 0xFF606060));
 	std::vector<std::vector<std::string>> strings;
+	for (const std::vector<std::string>& table : texts)
+		strings.emplace_back(table.begin(), table.begin() + kCatalogueStringCount);
+	std::vector<std::pair<std::string, std::string>> demo = {{"MOSD_icon.png", CataloguePicture(57, 57, 0xFF40A040)}};
 	for (std::size_t l = 0; l < languages.size(); ++l)
 	{
-		std::vector<std::string> table;
-		for (int i = 0; i < 51; ++i)
-			table.push_back("[" + languages[l] + " " + std::to_string(i) + "]");
-		table[12] = "The link could not be opened.";
-		table[19] = "OK";
-		strings.push_back(table);
-	}
-	std::vector<std::pair<std::string, std::string>> demo = {{"MOSD_icon.png", CataloguePicture(57, 57, 0xFF40A040)}};
-	for (const std::string& language : languages)
-	{
-		demo.emplace_back("MOSD_gametitle_" + language + ".txt", "Moss Runner Lite");
-		demo.emplace_back("MOSD_gamedescription_" + language + ".txt", "Try the first three levels.");
+		demo.emplace_back("MOSD_gametitle_" + languages[l] + ".txt", "Moss Runner Lite");
+		demo.emplace_back("MOSD_gamedescription_" + languages[l] + ".txt", texts[l][kTextFreeEdition]);
 	}
 	return WriteFile(folder + "/igpdata", CatalogueIgpData("MWCK", "v1.4.0", languages), error) &&
 		WriteFile(folder + "/IGPConfig", CatalogueConfig(games), error) &&

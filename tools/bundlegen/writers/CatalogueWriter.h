@@ -48,6 +48,8 @@ std::string CataloguePicture(int width, int height, unsigned colour);
 
 //! The five games of the sample catalogue as its configuration names them.
 std::vector<CatalogueGameDef> SampleCatalogueGames();
+//! The sample catalogue, its texts from samplesDir/texts/catalogue_<code>.txt (ids 0 to 50 the
+//! string table, 51 the games' genre, 52 to 56 their descriptions, 57 the free edition's).
 bool WriteCatalogueFiles(const std::string& samplesDir, const std::string& dataDir, std::string& error);
 
 } // namespace bundle

@@ -1,16 +1,15 @@
 #include "CommunityAssets.h"
 #include "CommunityFrameArt.h"
-#include "CommunityFriendsTexts.h"
+#include "CommunityTexts.h"
 
-#include "CommunityChatTexts.h"
-#include "CommunityLoginTexts.h"
-#include "CommunityMessageTexts.h"
-
+#include "JapaneseFont.h"
 #include "PixelFont.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <stdexcept>
 #include <utility>
 
@@ -29,6 +28,24 @@ constexpr int kCellW = 12;
 constexpr int kCellH = 12;
 constexpr int kFontPictureW = 256;
 constexpr int kFontPictureH = 128;
+// The further glyphs (kana and kanji) are drawn at this size in their cells, on the pixel font's
+// baseline.
+constexpr int kExtraGlyphPixels = 11;
+// Further glyphs a font frame holds (a frame's module count is one byte).
+constexpr int kExtraGlyphsPerFrame = 255;
+// Cells the table's glyphs take (glyphs 96 to 159 have none); the further glyphs follow in
+// cells of their own below them, wide enough for a glyph and the largest padding of a font.
+constexpr int kTableCells = kGlyphs - 64;
+constexpr int kExtraCellW = 18;
+
+// The top left corner of further glyph k in the picture.
+void ExtraCell(int k, int& x, int& y)
+{
+	const int tableRows = (kTableCells + kFontPictureW / kCellW - 1) / (kFontPictureW / kCellW);
+	const int perRow = kFontPictureW / kExtraCellW;
+	x = (k % perRow) * kExtraCellW;
+	y = (tableRows + k / perRow) * kCellH;
+}
 
 // The characters of glyphs 160 to 218 (the client's table of accented letters and signs).
 const char32_t kHighGlyphs[kGlyphs - 160] = {
@@ -71,6 +88,17 @@ int GlyphWidth(char32_t code)
 	return g ? g->width : 4;
 }
 
+// Whether the table's glyphs (ASCII and glyphs 161 to 218) hold the character.
+bool ClientTableGlyph(char32_t code)
+{
+	if (code >= 32 && code < 127)
+		return true;
+	for (int g = 161; g < kGlyphs; ++g)
+		if (kHighGlyphs[g - 160] == code)
+			return true;
+	return false;
+}
+
 } // namespace
 
 char32_t ClientGlyphCharacter(int glyph)
@@ -82,11 +110,37 @@ char32_t ClientGlyphCharacter(int glyph)
 	return 0;
 }
 
-IndexedPicture ClientFontPicture()
+std::u32string ClientExtraCharacters()
 {
-	IndexedPicture p(kFontPictureW, kFontPictureH, 16);
-	p.palette[1] = 0xFFFF;
+	std::set<char32_t> wanted;
+	for (int lang = 0; lang < kCommunityTextLanguages; ++lang)
+		for (int id = 0; id <= kCommunityLastTextId; ++id)
+		{
+			const char* text = CommunityText(id, lang);
+			for (char32_t c : text ? DecodeUtf8Text(text) : std::u32string())
+				if (c >= 0x80 && !ClientTableGlyph(c))
+					wanted.insert(c);
+		}
+	return std::u32string(wanted.begin(), wanted.end());
+}
+
+bool DrawClientExtraGlyphs(const std::string& fontFile, const std::u32string& characters,
+	std::vector<MonoGlyph>& glyphs, std::string& error)
+{
+	return DrawMonoGlyphs(fontFile, characters, kExtraGlyphPixels, kCellH, kGlyphBaseRow + 1, glyphs, error);
+}
+
+IndexedPicture ClientFontPicture(const std::vector<MonoGlyph>& extra)
+{
 	const int perRow = kFontPictureW / kCellW;
+	int height = kFontPictureH;
+	int lastX = 0, lastY = 0;
+	if (!extra.empty())
+		ExtraCell(static_cast<int>(extra.size()) - 1, lastX, lastY);
+	while (height < lastY + kCellH)
+		height *= 2;
+	IndexedPicture p(kFontPictureW, height, 16);
+	p.palette[1] = 0xFFFF;
 	for (int g = 0; g < kGlyphs; ++g)
 	{
 		if (g >= 96 && g < 160)
@@ -94,6 +148,16 @@ IndexedPicture ClientFontPicture()
 		const int cell = g < 96 ? g : g - 64;
 		const char32_t code = ClientGlyphCharacter(g);
 		DrawGlyph(p, (cell % perRow) * kCellW, (cell / perRow) * kCellH, code, GlyphWidth(code));
+	}
+	for (std::size_t k = 0; k < extra.size(); ++k)
+	{
+		int cx, cy;
+		ExtraCell(static_cast<int>(k), cx, cy);
+		const MonoGlyph& glyph = extra[k];
+		for (int y = 0; y < glyph.height && y < kCellH; ++y)
+			for (int x = 0; x < glyph.width && x < kCellW; ++x)
+				if (glyph.pixels[static_cast<std::size_t>(y) * glyph.width + x])
+					p.Set(cx + x, cy + y, 1);
 	}
 	return p;
 }
@@ -113,23 +177,34 @@ int ClientFontPadding(int font)
 	}
 }
 
-ClientSpriteDef ClientFontSprite(int padding)
+ClientSpriteDef ClientFontSprite(int padding, const std::vector<MonoGlyph>& extra)
 {
 	ClientSpriteDef s;
 	const int perRow = kFontPictureW / kCellW;
-	std::vector<int> moduleOf(kGlyphs, -1);
-	for (int g = 0; g < kGlyphs; ++g)
+	const int glyphs = kGlyphs + static_cast<int>(extra.size());
+	std::vector<int> moduleOf(static_cast<size_t>(glyphs), -1);
+	for (int g = 0; g < glyphs; ++g)
 	{
 		if (g >= 96 && g < 160)
 			continue;
-		const int cell = g < 96 ? g : g - 64;
 		moduleOf[static_cast<size_t>(g)] = static_cast<int>(s.modules.size());
-		s.modules.push_back({(cell % perRow) * kCellW, (cell / perRow) * kCellH,
-			GlyphWidth(ClientGlyphCharacter(g)) + padding, kGlyphRows});
+		if (g < kGlyphs)
+		{
+			const int cell = g < 96 ? g : g - 64;
+			s.modules.push_back({(cell % perRow) * kCellW, (cell / perRow) * kCellH,
+				GlyphWidth(ClientGlyphCharacter(g)) + padding, kGlyphRows});
+			continue;
+		}
+		int x, y;
+		ExtraCell(g - kGlyphs, x, y);
+		s.modules.push_back({x, y, std::min(extra[static_cast<size_t>(g - kGlyphs)].width, kCellW) + padding, kCellH});
 	}
-	// Frame 0: one frame module per glyph; the unused glyphs 96 to 159 show the unknown box.
+	// Frame 0: one frame module per glyph of the table; the unused glyphs 96 to 159 show the
+	// unknown box. A frame holds at most 255 frame modules: the further glyphs fill frames 1 on.
 	s.frames.push_back({0, kGlyphs});
-	for (int g = 0; g < kGlyphs; ++g)
+	for (int first = kGlyphs; first < glyphs; first += kExtraGlyphsPerFrame)
+		s.frames.push_back({first, std::min(kExtraGlyphsPerFrame, glyphs - first)});
+	for (int g = 0; g < glyphs; ++g)
 	{
 		const int m = moduleOf[static_cast<size_t>(g)];
 		s.frameModules.push_back({m >= 0 ? m : moduleOf[160], 0, 0, 0});
@@ -141,73 +216,13 @@ ClientSpriteDef ClientFontSprite(int padding)
 
 std::vector<std::string> ClientStringTexts(const std::string& language)
 {
-	// The client's own texts arrive with its screens; until then each id reads as its language
-	// and number, so a screen that shows a wrong id is easy to spot. A few carry line breaks.
+	// A table of another name reads as English.
+	const int lang = CommunityTextLanguage(language.c_str());
 	std::vector<std::string> texts;
-	for (int id = 0; id <= 241; ++id)
+	for (int id = 0; id <= kCommunityLastTextId; ++id)
 	{
-		std::string text = language + " " + std::to_string(id);
-		if (id % 40 == 7)
-			text += "|" + language + " " + std::to_string(id) + "b";
-		// The login and messages screens' words, English in every language for now.
-		if (const char* login = CommunityLoginText(id))
-			text = login;
-		if (const char* mail = CommunityMessageText(id))
-			text = mail;
-		texts.push_back(text);
-	}
-	// The hub's texts (the same words in every language for now); 24 takes the count of new
-	// messages, 196 and 197 the game's name twice.
-	const std::pair<int, const char*> hub[] = {{2, "Log out"}, {22, "Error"}, {23, "New mail"},
-		{24, "You have %d new messages."}, {25, "Mail"}, {28, "Today"}, {38, "Trophies"}, {163, "Yes"}, {164, "No"},
-		{169, "Reputation"}, {170, "vote"}, {171, "votes"},
-		{196, "Trophies of %s on this device belong to no account yet. Keep the %s trophies under yours?"},
-		{197, "Trophies of %s on this device belong to another account. Take the %s record over (its trophies are cleared)?"}};
-	for (const auto& h : hub)
-		texts[static_cast<std::size_t>(h.first)] = h.second;
-	// The game comparison's column heads: a player's trophy score and trophy count in a game.
-	const std::pair<int, const char*> compare[] = {{156, "Score"}, {157, "Trophies"}};
-	for (const auto& c : compare)
-		texts[static_cast<std::size_t>(c.first)] = c.second;
-
-	// The friends screen's texts (English words in every language for now).
-	for (int id = 0; id < static_cast<int>(texts.size()); ++id)
-	{
-		if (const char* text = CommunityFriendsText(id))
-			texts[static_cast<std::size_t>(id)] = text;
-	}
-
-	// The profile screen and its avatar page (the same words in every language for now).
-	const std::pair<int, const char*> profile[] = {{1, "Back"}, {43, "E-mail"}, {44, "Name"}, {45, "Password"},
-		{47, "Change password"}, {48, "Old password"}, {49, "New password"}, {50, "Repeat new password"},
-		{51, "Change"}, {135, "Profile"}, {142, "The old password is wrong."}, {191, "Your password is changed."},
-		{211, "Upload this photo as your new avatar?"}, {212, "This photo waits to be approved."},
-		{213, "This photo was not approved."}, {214, "Delete this photo?"},
-		{215, "You have ten photos. Replace one of them with the new one?"}, {216, "Tap the photo to replace"}};
-	for (const auto& p : profile)
-		texts[static_cast<std::size_t>(p.first)] = p.second;
-
-	// The country names of the profile's country page: country i (1 to 83, in the client's table of
-	// two-letter codes) is text 51 + i.
-	const char* const countries[] = {
-		"United States", "Argentina", "Australia", "Austria", "Belgium", "Botswana", "Brazil", "Bulgaria",
-		"Central African Republic", "Cameroon", "Canada", "Chile", "Colombia", "Croatia", "Czech Republic",
-		"Denmark", "Dominican Republic", "Finland", "France", "Ecuador", "Egypt", "El Salvador", "Estonia",
-		"Germany", "Greece", "Guatemala", "Guinea", "Honduras", "Hong Kong", "Hungary", "India", "Indonesia",
-		"Ireland", "Italy", "Ivory Coast", "Jamaica", "Japan", "Jordan", "Kenya", "Latvia", "Liechtenstein",
-		"Lithuania", "Luxembourg", "Macao", "Macedonia", "Madagascar", "Malaysia", "Mali", "Malta", "Mauritius",
-		"Mexico", "Moldova", "Montenegro", "Netherlands", "New Zealand", "Nicaragua", "Niger", "Norway", "Panama",
-		"Paraguay", "Peru", "Philippines", "Poland", "Portugal", "Puerto Rico", "Romania", "Russia",
-		"American Samoa", "Senegal", "Singapore", "South Africa", "Spain", "Slovenia", "Sweden", "Switzerland",
-		"Taiwan", "Thailand", "Turkey", "United Arab Emirates", "United Kingdom", "Uruguay",
-		"British Virgin Islands", "Venezuela"};
-	for (std::size_t i = 0; i < sizeof(countries) / sizeof(countries[0]); ++i)
-		texts[52 + i] = countries[i];
-
-	for (int id = 0; id <= 241; ++id)
-	{
-		if (const char* chat = CommunityChatText(id))
-			texts[static_cast<std::size_t>(id)] = chat;
+		const char* text = CommunityText(id, lang < 0 ? 0 : lang);
+		texts.push_back(text ? text : "");
 	}
 	return texts;
 }
@@ -328,10 +343,22 @@ bool WriteCommunityFiles(const std::string&, const std::string& dataDir, std::st
 		return false;
 	}
 
+	// The fonts draw the characters of the texts that the table lacks (the Japanese texts' kana
+	// and kanji) as further glyphs, whose codes "font.chr" lists.
+	std::vector<MonoGlyph> extra;
+	if (!DrawClientExtraGlyphs(kJapaneseFontFile, ClientExtraCharacters(), extra, error))
+		return false;
+	Bytes codes;
+	for (const MonoGlyph& glyph : extra)
+	{
+		codes.push_back(static_cast<unsigned char>(glyph.code & 0xFF));
+		codes.push_back(static_cast<unsigned char>((glyph.code >> 8) & 0xFF));
+	}
 	ClientPackWriter fonts;
 	for (int i = 1; i <= 14; ++i)
-		fonts.Add("font" + std::to_string(i) + ".bsprite", WriteClientSprite(ClientFontSprite(ClientFontPadding(i))));
-	fonts.Add("font.gtx", WriteGtx(ClientFontPicture()));
+		fonts.Add("font" + std::to_string(i) + ".bsprite", WriteClientSprite(ClientFontSprite(ClientFontPadding(i), extra)));
+	fonts.Add("font.gtx", WriteGtx(ClientFontPicture(extra)));
+	fonts.Add("font.chr", codes);
 
 	ClientPackWriter resources;
 	for (const SharedSprite& s : {MakeBackground(), MakeMenu(), MakeFlags(), MakeTextBox(), MakeEvaluate()})
@@ -341,7 +368,7 @@ bool WriteCommunityFiles(const std::string&, const std::string& dataDir, std::st
 	}
 
 	ClientPackWriter strings;
-	for (const char* language : {"EN", "DE", "FR", "IT", "SP"})
+	for (const char* language : {"EN", "DE", "FR", "IT", "SP", "JA"})
 	{
 		Bytes off, bin;
 		WriteStringTable(ClientStringTexts(language), off, bin);

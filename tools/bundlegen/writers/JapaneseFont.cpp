@@ -25,28 +25,12 @@ const char* const kJapaneseFontFile = "/usr/share/fonts/opentype/ipafont-gothic/
 namespace
 {
 
-// The glyphs' em square in sprite units: a little taller than the pixel font's capitals and
-// descenders, so kana and kanji stay readable next to Latin text.
+// The glyphs' em square in sprite units at the Japanese font's scale: a little taller than the
+// pixel font's capitals and descenders, so kana and kanji stay readable next to Latin text.
+// Fonts of another scale take it in proportion, and so the drop shadow's offset.
 constexpr int kEmPixels = 28;
-// Offset of the drop shadow, in sprite units.
 constexpr int kShadowShift = 2;
 
-// Decodes well-formed UTF-8 (ParseMenuTextSource checked it).
-std::u32string DecodeUtf8(const std::string& text)
-{
-	std::u32string out;
-	for (std::size_t i = 0; i < text.size();)
-	{
-		const unsigned char c = static_cast<unsigned char>(text[i]);
-		const int length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-		char32_t code = length == 1 ? c : c & (0x7F >> length);
-		for (int k = 1; k < length && i + k < text.size(); ++k)
-			code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-		out.push_back(code);
-		i += length;
-	}
-	return out;
-}
 
 std::string CodeName(char32_t code)
 {
@@ -68,7 +52,59 @@ struct FreeTypeLibrary
 	}
 };
 
+// The font file opened at a pixel size; null with a message in `error`.
+std::unique_ptr<FreeTypeLibrary> OpenFace(const std::string& fontFile, int pixels, std::string& error)
+{
+	std::error_code ec;
+	if (!fs::is_regular_file(fontFile, ec))
+	{
+		error = "the Japanese font " + fontFile +
+			" is missing; install the Debian package fonts-ipafont-gothic (scripts/install-deps.sh)";
+		return nullptr;
+	}
+	auto ft = std::make_unique<FreeTypeLibrary>();
+	if (FT_Init_FreeType(&ft->library) != 0)
+	{
+		error = "FreeType cannot start";
+		return nullptr;
+	}
+	if (FT_New_Face(ft->library, fontFile.c_str(), 0, &ft->face) != 0 || FT_Set_Pixel_Sizes(ft->face, 0, pixels) != 0)
+	{
+		error = fontFile + " is not a font FreeType can read at " + std::to_string(pixels) + " pixels";
+		return nullptr;
+	}
+	return ft;
+}
+
+// Loads a character's glyph rendered with the flags; false with a message when the font lacks it.
+bool LoadGlyph(FT_Face face, char32_t code, FT_Int32 flags, const std::string& fontFile, std::string& error)
+{
+	const FT_UInt index = FT_Get_Char_Index(face, code);
+	if (index == 0 || FT_Load_Glyph(face, index, flags) != 0)
+	{
+		error = fontFile + " has no glyph for " + CodeName(code) + ", used in the Japanese texts";
+		return false;
+	}
+	return true;
+}
+
 } // namespace
+
+std::u32string DecodeUtf8Text(const std::string& text)
+{
+	std::u32string out;
+	for (std::size_t i = 0; i < text.size();)
+	{
+		const unsigned char c = static_cast<unsigned char>(text[i]);
+		const int length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+		char32_t code = length == 1 ? c : c & (0x7F >> length);
+		for (int k = 1; k < length && i + k < text.size(); ++k)
+			code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+		out.push_back(code);
+		i += length;
+	}
+	return out;
+}
 
 bool JapaneseFontCharacters(const std::string& samplesDir, std::u32string& characters, std::string& error)
 {
@@ -91,49 +127,32 @@ bool JapaneseFontCharacters(const std::string& samplesDir, std::u32string& chara
 	std::set<char32_t> wanted;
 	for (const auto& text : texts)
 		if (text)
-			for (char32_t c : DecodeUtf8(*text))
+			for (char32_t c : DecodeUtf8Text(*text))
 				if (c >= 0x20 && c != U'#' && c != U'|' && !FindPixelGlyph(c))
 					wanted.insert(c);
 	characters.assign(wanted.begin(), wanted.end());
 	return true;
 }
 
-bool DrawFontGlyphs(const std::string& fontFile, const std::u32string& characters, std::vector<ExtraGlyph>& glyphs,
-	std::string& error)
+bool DrawFontGlyphs(const std::string& fontFile, const std::u32string& characters, int scale,
+	std::vector<ExtraGlyph>& glyphs, std::string& error)
 {
 	glyphs.clear();
 	if (characters.empty())
 		return true;
-	std::error_code ec;
-	if (!fs::is_regular_file(fontFile, ec))
-	{
-		error = "the Japanese font " + fontFile +
-			" is missing; install the Debian package fonts-ipafont-gothic (scripts/install-deps.sh)";
+	const int em = kEmPixels * scale / kJpFontScale;
+	const int shadow = kShadowShift * scale / kJpFontScale;
+	auto ft = OpenFace(fontFile, em, error);
+	if (!ft)
 		return false;
-	}
-	auto ft = std::make_unique<FreeTypeLibrary>();
-	if (FT_Init_FreeType(&ft->library) != 0)
-	{
-		error = "FreeType cannot start";
-		return false;
-	}
-	if (FT_New_Face(ft->library, fontFile.c_str(), 0, &ft->face) != 0 || FT_Set_Pixel_Sizes(ft->face, 0, kEmPixels) != 0)
-	{
-		error = fontFile + " is not a font FreeType can read at " + std::to_string(kEmPixels) + " pixels";
-		return false;
-	}
 
-	const int cellHeight = kGlyphRows * kJpFontScale;
-	const int baseline = (kGlyphBaseRow + 1) * kJpFontScale;
+	const int cellHeight = kGlyphRows * scale;
+	const int baseline = (kGlyphBaseRow + 1) * scale;
 	for (char32_t code : characters)
 	{
-		const FT_UInt index = FT_Get_Char_Index(ft->face, code);
 		// Outlines only: embedded bitmaps would make the look depend on the size.
-		if (index == 0 || FT_Load_Glyph(ft->face, index, FT_LOAD_NO_BITMAP | FT_LOAD_RENDER) != 0)
-		{
-			error = fontFile + " has no glyph for " + CodeName(code) + ", used in the Japanese menu texts";
+		if (!LoadGlyph(ft->face, code, FT_LOAD_NO_BITMAP | FT_LOAD_RENDER, fontFile, error))
 			return false;
-		}
 		const FT_GlyphSlot slot = ft->face->glyph;
 		const FT_Bitmap& bitmap = slot->bitmap;
 		const int width = static_cast<int>(bitmap.width), rows = static_cast<int>(bitmap.rows);
@@ -142,13 +161,13 @@ bool DrawFontGlyphs(const std::string& fontFile, const std::u32string& character
 			std::copy_n(bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch, width,
 				coverage.begin() + static_cast<std::ptrdiff_t>(y) * width);
 		const int left = slot->bitmap_left, top = baseline - slot->bitmap_top;
-		const int advance = static_cast<int>((slot->advance.x + 32) >> 6) + kJpFontScale;
+		const int advance = static_cast<int>((slot->advance.x + 32) >> 6) + scale;
 
 		ExtraGlyph glyph{code, advance, cellHeight, nullptr};
-		glyph.draw = [coverage, width, rows, left, top](Canvas& c, int x, int y, int w, int h) {
+		glyph.draw = [coverage, width, rows, left, top, shadow](Canvas& c, int x, int y, int w, int h) {
 			for (int pass = 0; pass < 2; ++pass)
 			{
-				const int shift = pass == 0 ? kShadowShift : 0;
+				const int shift = pass == 0 ? shadow : 0;
 				const Argb colour = pass == 0 ? 0xC0000000 : 0xFFFFFFFF;
 				for (int gy = 0; gy < rows; ++gy)
 					for (int gx = 0; gx < width; ++gx)
@@ -165,15 +184,61 @@ bool DrawFontGlyphs(const std::string& fontFile, const std::u32string& character
 	return true;
 }
 
-bool MakeJapaneseFontSprite(const std::string& samplesDir, const std::string& fontFile, SpriteAsset& asset,
+bool DrawMonoGlyphs(const std::string& fontFile, const std::u32string& characters, int pixelSize, int height,
+	int baseline, std::vector<MonoGlyph>& glyphs, std::string& error)
+{
+	glyphs.clear();
+	if (characters.empty())
+		return true;
+	auto ft = OpenFace(fontFile, pixelSize, error);
+	if (!ft)
+		return false;
+	for (char32_t code : characters)
+	{
+		if (!LoadGlyph(ft->face, code, FT_LOAD_NO_BITMAP | FT_LOAD_RENDER | FT_LOAD_TARGET_MONO, fontFile, error))
+			return false;
+		const FT_GlyphSlot slot = ft->face->glyph;
+		const FT_Bitmap& bitmap = slot->bitmap;
+		MonoGlyph glyph;
+		glyph.code = code;
+		glyph.width = static_cast<int>((slot->advance.x + 32) >> 6);
+		glyph.height = height;
+		glyph.pixels.assign(static_cast<std::size_t>(glyph.width) * height, 0);
+		for (int y = 0; y < static_cast<int>(bitmap.rows); ++y)
+			for (int x = 0; x < static_cast<int>(bitmap.width); ++x)
+			{
+				const unsigned char byte = bitmap.buffer[static_cast<std::ptrdiff_t>(y) * bitmap.pitch + x / 8];
+				const int px = slot->bitmap_left + x, py = baseline - slot->bitmap_top + y;
+				if ((byte >> (7 - x % 8)) & 1 && px >= 0 && px < glyph.width && py >= 0 && py < height)
+					glyph.pixels[static_cast<std::size_t>(py) * glyph.width + px] = 1;
+			}
+		glyphs.push_back(std::move(glyph));
+	}
+	return true;
+}
+
+bool MakeTextFontSprites(const std::string& samplesDir, const std::string& fontFile, std::vector<SpriteAsset>& fonts,
 	std::string& error)
 {
+	fonts.clear();
 	std::u32string characters;
-	std::vector<ExtraGlyph> glyphs;
-	if (!JapaneseFontCharacters(samplesDir, characters, error) || !DrawFontGlyphs(fontFile, characters, glyphs, error))
+	if (!JapaneseFontCharacters(samplesDir, characters, error))
 		return false;
-	asset = MakeFontSprite("jpfont", kJpFontScale, {{U'"', kJpFontQuoteFrame}, {U'\'', kJpFontApostropheFrame}}, U"",
-		glyphs, 1024);
+	struct Font
+	{
+		const char* name;
+		int scale;
+		std::vector<std::pair<char32_t, int>> placed;
+	};
+	const Font kinds[] = {{"font_m", 3, {}}, {"font_t", 4, {{U'"', kFontTQuoteFrame}}},
+		{"jpfont", kJpFontScale, {{U'"', kJpFontQuoteFrame}, {U'\'', kJpFontApostropheFrame}}}};
+	for (const Font& kind : kinds)
+	{
+		std::vector<ExtraGlyph> glyphs;
+		if (!DrawFontGlyphs(fontFile, characters, kind.scale, glyphs, error))
+			return false;
+		fonts.push_back(MakeFontSprite(kind.name, kind.scale, kind.placed, U"", glyphs, 1024));
+	}
 	return true;
 }
 

@@ -408,12 +408,20 @@ bool WriteSpriteAsset(const SpriteAsset& asset, const std::string& appDir, std::
 bool WriteSprites(const std::string& samplesDir, const std::string& dataDir, std::string& error)
 {
 	const std::string appDir = fs::path(dataDir).parent_path().string();
+	std::vector<SpriteAsset> textFonts;
+	if (!MakeTextFontSprites(samplesDir, kJapaneseFontFile, textFonts, error))
+		return false;
+	// The text fonts with the Japanese glyphs take the place of the plain ones.
+	auto replaced = [&](const SpriteAsset& asset) {
+		return std::any_of(textFonts.begin(), textFonts.end(), [&](const SpriteAsset& f) { return f.path == asset.path; });
+	};
 	for (const SpriteAsset& asset : BundleSprites())
+		if (!replaced(asset) && !WriteSpriteAsset(asset, appDir, error))
+			return false;
+	for (const SpriteAsset& asset : textFonts)
 		if (!WriteSpriteAsset(asset, appDir, error))
 			return false;
-	SpriteAsset japanese;
-	return MakeJapaneseFontSprite(samplesDir, kJapaneseFontFile, japanese, error) &&
-		WriteSpriteAsset(japanese, appDir, error);
+	return true;
 }
 
 } // namespace bundle

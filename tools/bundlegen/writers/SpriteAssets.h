@@ -99,7 +99,8 @@ SpriteAsset MakeFontSprite(const std::string& name, int scale, const std::vector
 	const std::u32string& only = U"", const std::vector<ExtraGlyph>& extra = {}, int atlasWidth = 512);
 SpriteAsset MakeButtonIconSprite();
 
-//! Every sprite of the bundle but the Japanese font, whose glyphs depend on the Japanese texts
+//! Every sprite of the bundle but the Japanese font, with the text fonts' pixel glyphs only: the
+//! bundle's text fonts and Japanese font also carry the glyphs of the Japanese texts
 //! (JapaneseFont.h).
 std::vector<SpriteAsset> BundleSprites();
 

@@ -81,21 +81,19 @@ bool CopyConfigScripts(const std::string& samplesDir, const std::string& dataDir
 	return true;
 }
 
-bool WriteMenuStringTables(const std::string& samplesDir, const std::string& dataDir, std::string& error)
+bool ReadLanguageTexts(const std::string& samplesDir, const std::string& prefix, int count,
+	std::vector<std::vector<std::string>>& languages, std::string& error)
 {
+	languages.clear();
 	const fs::path textDir = fs::path(samplesDir) / "texts";
-	const fs::path outDir = fs::path(dataDir) / "texts";
 	std::error_code ec;
-	fs::create_directories(outDir, ec);
-
 	MenuTexts english;
 	for (const char* code : kMenuLanguages)
 	{
-		const std::string sourceName = std::string("menustr_") + code + ".txt";
-		const fs::path source = textDir / sourceName;
+		const fs::path source = textDir / (prefix + "_" + code + ".txt");
 		const bool isEnglish = english.empty();
 
-		MenuTexts texts(kMenuStringCount);
+		MenuTexts texts(static_cast<size_t>(count));
 		if (fs::exists(source, ec))
 		{
 			std::string content;
@@ -104,34 +102,56 @@ bool WriteMenuStringTables(const std::string& samplesDir, const std::string& dat
 				error = "cannot read " + source.string();
 				return false;
 			}
-			if (!ParseMenuTextSource(content, kMenuStringCount, source.string(), texts, error))
+			if (!ParseMenuTextSource(content, count, source.string(), texts, error))
 				return false;
 		}
 		else if (isEnglish)
 		{
-			error = "the English menu texts " + source.string() + " are missing";
+			error = "the English texts " + source.string() + " are missing";
 			return false;
 		}
 
 		if (isEnglish)
 		{
 			std::vector<int> missing;
-			for (int id = 0; id < kMenuStringCount; ++id)
-				if (!texts[id])
+			for (int id = 0; id < count; ++id)
+				if (!texts[static_cast<size_t>(id)])
 					missing.push_back(id);
 			if (!missing.empty())
 			{
-				error = source.string() + " must define every id from 0 to " + std::to_string(kMenuStringCount - 1) +
-					"; it lacks " + ListIds(missing);
+				error = source.string() + " must define every id from 0 to " + std::to_string(count - 1) + "; it lacks " +
+					ListIds(missing);
 				return false;
 			}
 			english = texts;
 		}
 
+		std::vector<std::string> table;
+		for (int id = 0; id < count; ++id)
+		{
+			const auto& text = texts[static_cast<size_t>(id)];
+			table.push_back(text ? *text : *english[static_cast<size_t>(id)]);
+		}
+		languages.push_back(std::move(table));
+	}
+	return true;
+}
+
+bool WriteMenuStringTables(const std::string& samplesDir, const std::string& dataDir, std::string& error)
+{
+	const fs::path outDir = fs::path(dataDir) / "texts";
+	std::error_code ec;
+	fs::create_directories(outDir, ec);
+
+	std::vector<std::vector<std::string>> languages;
+	if (!ReadLanguageTexts(samplesDir, "menustr", kMenuStringCount, languages, error))
+		return false;
+	for (size_t lang = 0; lang < languages.size(); ++lang)
+	{
 		MenuStringWriter writer;
-		for (int id = 0; id < kMenuStringCount; ++id)
-			writer.Add(texts[id] ? *texts[id] : *english[id]);
-		const fs::path table = outDir / (std::string("menustr_") + code + ".bin");
+		for (const std::string& text : languages[lang])
+			writer.Add(text);
+		const fs::path table = outDir / (std::string("menustr_") + kMenuLanguages[lang] + ".bin");
 		if (!writer.WriteFile(table.string(), &error))
 			return false;
 	}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace bundle
 {
@@ -17,6 +18,13 @@ const long kMaxScriptBytes = 131068;
 //! Copies samplesDir/scripts/<name> to dataDir/<name> for each configuration script. False with
 //! a message in `error` when one is missing, unreadable or too large for the game.
 bool CopyConfigScripts(const std::string& samplesDir, const std::string& dataDir, std::string& error);
+
+//! Reads the text sources samplesDir/texts/<prefix>_<code>.txt of the six languages (in
+//! kMenuLanguages order), ids 0 to count - 1, into one table per language. English must define
+//! every id; another language's file may be missing or define only some ids, the others taking
+//! the English text. False with a message in `error` on the first problem.
+bool ReadLanguageTexts(const std::string& samplesDir, const std::string& prefix, int count,
+	std::vector<std::vector<std::string>>& languages, std::string& error);
 
 //! Writes dataDir/texts/menustr_<code>.bin for every language from the text source
 //! samplesDir/texts/menustr_<code>.txt. English must define every id; another language's file may

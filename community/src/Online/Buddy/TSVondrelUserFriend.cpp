@@ -140,7 +140,8 @@ void TSVondrelUserFriend::OnUpdateSuccess(int id)
 	else if (id == 73)
 	{
 		m_friends.clear();
-		m_count = std::max(0, f.empty() ? 0 : std::atoi(f[0].c_str()));
+		// A bare count holds no records: it is believed only as far as a list could hold them.
+		m_count = std::clamp(f.empty() ? 0 : std::atoi(f[0].c_str()), 0, kMaxFriends);
 	}
 	ReportSuccess(id);
 }

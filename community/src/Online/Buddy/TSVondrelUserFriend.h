@@ -24,6 +24,8 @@ public:
 	void sendConfirmUserFriend(const char* name, int accept);   // 62
 	void sendGetUserFriendsCount();                             // 73
 
+	//! The friends of the last list (61), or the count of the last count reply (73), never
+	//! above kMaxFriends.
 	int GetFriendsCount() const { return m_count; }
 	//! Readers for 0 <= i < the listed friends; outside that: null, -1.0 or -1.
 	const char* GetName(int i) const;

@@ -1,5 +1,6 @@
 #include "TSVondrelChat.h"
 
+#include "TSVondrelChatConnection.h"
 #include "TSVondrelChatRoom.h"
 #include "TSVondrelChatSession.h"
 #include "TSVondrelChatTLS.h"
@@ -134,7 +135,7 @@ bool TSVondrelChat::Login(const char* user, const char* password)
 		return false;
 	}
 
-	m_client = new gloox::Client(jid, password, m_serverPort);
+	m_client = new TSVondrelChatClient(jid, password, m_serverPort);
 	m_sessionHandler = new TSVondrelChatSessionHandler(this, m_client);
 	m_roomHandler = new TSVondrelChatRoomHandler(this, m_client);
 	m_discoverHandler = new TSVondrelChatDiscoverHandler(this);
@@ -158,6 +159,10 @@ bool TSVondrelChat::Login(const char* user, const char* password)
 	m_client->disco()->setVersion("Chat", gloox::GLOOX_VERSION, "Linux");
 	m_client->disco()->setIdentity("client", "vondrel");
 	m_client->disco()->registerDiscoHandler(m_discoverHandler);
+	// The server is looked up and connected to without holding up the frame: Update carries the
+	// attempt on, and a failure arrives as a disconnect with the library's error.
+	m_client->setConnectionImpl(new TSVondrelChatConnection(m_client, m_client->logInstance(),
+		m_server.empty() ? m_domain : m_server, m_serverPort));
 
 	if (!m_client->connect(false))
 	{
@@ -368,6 +373,9 @@ void TSVondrelChat::onConnect()
 void TSVondrelChat::onDisconnect(gloox::ConnectionError e)
 {
 	m_active = false;
+	// A stream cut for an oversized stanza is the server's fault, not the player's sign-out.
+	if (m_client && static_cast<TSVondrelChatClient*>(m_client)->StanzaTooLarge())
+		e = gloox::ConnStreamError;
 	if (e == gloox::ConnAuthenticationFailed && m_client)
 		VD_DEBUG_OUT("chat: authentication failed (%d)", static_cast<int>(m_client->authError()));
 	if (m_observer)

@@ -2,7 +2,8 @@
 
 // The client's chat connection: one XMPP session for the signed-in player. It reads the chat
 // service's names from "oconf.bar", signs in with the player-services name and password, is polled
-// once a frame, keeps the stream alive and turns the library's callbacks into observer callbacks.
+// once a frame (never waiting on the network, TSVondrelChatConnection), keeps the stream alive and
+// turns the library's callbacks into observer callbacks.
 // The stream always runs over STARTTLS with the server's certificate, for the chat domain, checked
 // against the system's CA store and the "CAFile" the configuration may name; SCRAM-SHA-1 is
 // preferred and PLAIN is only ever offered inside that TLS session.
@@ -69,8 +70,10 @@ public:
 	//! Both observer references, as the screen base sets them.
 	void RegisterObserver(TSVondrelObserver* observer);
 
-	//! Signs in and starts the stream; whether the connection to the server was made. The session
-	//! itself is reported later, from Update, through OnChatConnected or OnChatDisconnect.
+	//! Signs in and starts the stream; false when it cannot start (no user, domain or JID). The
+	//! server is looked up and connected to without waiting; the connection and the session are
+	//! reported later, from Update, through OnChatConnected or OnChatDisconnect (with the library's
+	//! connection error, also when no connection was made within the connect limit).
 	bool Login(const char* user, const char* password);
 	//! Ends the session and frees its objects; rooms still held are detached. Safe when signed out.
 	void Logout();

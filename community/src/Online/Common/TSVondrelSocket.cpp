@@ -72,21 +72,24 @@ void TSVondrelSocket::RunTransfer()
 	}
 	if (m_state == kReceiving)
 	{
-		char buffer[2048];
-		const long n = RawRecv(buffer, sizeof buffer);
-		if (n == -1)
-			return;
-		TSVondrelHttpReader::Result r;
-		if (n < -1)
-			r = TSVondrelHttpReader::kError;
-		else if (n == 0)
-			r = m_reader.PeerClosed();
-		else
-			r = m_reader.Feed(buffer, static_cast<std::size_t>(n));
+		// Everything that has arrived is taken now, however slow the frames: the reader's own
+		// limits on the header and the body end a reply that grows too long.
+		TSVondrelHttpReader::Result r = TSVondrelHttpReader::kMore;
+		while (r == TSVondrelHttpReader::kMore)
+		{
+			char buffer[16384];
+			const long n = RawRecv(buffer, sizeof buffer);
+			if (n == -1)
+				return;
+			if (n < -1)
+				r = TSVondrelHttpReader::kError;
+			else if (n == 0)
+				r = m_reader.PeerClosed();
+			else
+				r = m_reader.Feed(buffer, static_cast<std::size_t>(n));
+		}
 		if (r == TSVondrelHttpReader::kError)
 			return Fail();
-		if (r == TSVondrelHttpReader::kMore)
-			return;
 		m_state = kHandingOver;
 	}
 	if (m_state == kHandingOver)

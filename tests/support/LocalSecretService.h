@@ -1,0 +1,44 @@
+#pragma once
+
+// A desktop secret service for the tests, on a private session bus: a dbus-daemon of its own
+// (no other service on it, none started on demand), started once for the test process and kept
+// while it runs (as a desktop's bus outlives the programs on it), and our stand-in secret service
+// (support/SecretServiceStandIn.cpp), started afresh for each object. The environment's
+// DBUS_SESSION_BUS_ADDRESS names the bus while the object lives. Hang() stops the service's
+// process, so calls to it are never answered (a locked keyring waiting on its prompt); Stop()
+// ends it, leaving a bus with no secret service.
+
+#include "SavedValues.h"
+#include "TestSupport.h"
+
+#include <string>
+#include <sys/types.h>
+
+namespace mwtest
+{
+
+class LocalSecretService
+{
+public:
+	LocalSecretService();
+	~LocalSecretService();
+	LocalSecretService(const LocalSecretService&) = delete;
+	LocalSecretService& operator=(const LocalSecretService&) = delete;
+
+	bool Running() const { return m_error.empty(); }
+	const std::string& Error() const { return m_error; }
+	//! The items the service holds, one "service|account|secret" line each.
+	std::string Items() const { return ReadFile(m_dir.file("vault/items")); }
+	//! While refusing, the service takes no new item.
+	void Refuse(bool refuse);
+	void Hang();
+	void Stop();
+
+private:
+	TempDir m_dir;
+	SavedValues m_saved;
+	pid_t m_service = -1;
+	std::string m_error;
+};
+
+} // namespace mwtest
