@@ -396,6 +396,19 @@ const SSample kSamples[] = {
 			"level: checkpoint 1 reached by player 0", "level: boss trigger 1 wakes actor 22"},
 		{}, {}, {"000300", "000600", "001205"}, ExpectTheFoughtCatHurtsTheHero},
 
+	// The fire cat's lair played to its end: a lash held up into each of the cat's nine dives takes
+	// a life; the last ends the level, won, once. A boss the lash cannot hurt, or a death that never
+	// ends the level, stops the trace there.
+	{"TheFireCatEndSampleWinsTheLair", "fireCatBoss", "fire_cat_end.txt",
+		[] {
+			std::vector<std::string> lines = {"level: 5 entered", "level: pillar 20 destroyed", "level: boss trigger 1 wakes actor 22"};
+			for (int lives = 8; lives >= 0; --lives)
+				lines.push_back("level: fire cat 22 loses a life, " + std::to_string(lives) + " left");
+			lines.insert(lines.end(), {"level: ends toward level 6 (won", "level: next game state 8 (summary)"});
+			return lines;
+		}(),
+		{"died at"}, {"ends toward level"}, {"001172", "004140", "004465"}, nullptr},
+
 	// The thorn sample's maggot fight: from a little over 200 px the hero's plasma bolt and then
 	// his gun rounds hurt the maggot and each makes it spit a volley; his lashes kill it, and it
 	// spits its last spread. A bolt or rounds that fall short leave its hit points and stop the
@@ -419,6 +432,15 @@ const SSample kSamples[] = {
 			"level: queen 85 wakes with 300 hit points", "level: queen 85 hit, 299 hit points left",
 			"level: queen 85 hit, 290 hit points left"},
 		{"died at"}, {}, {"001170", "002120", "003560"}, nullptr},
+
+	// The thorn level played to its end: the hero lashes the queen at her side, eight hit points a
+	// lash, until her death ends the level, once.
+	{"TheThornQueenEndSampleWinsTheLevel", "thorn_01", "thorn_queen_end.txt",
+		{"level: 8 entered", "level: maggot 44 spits its last spread", "level: queen 85 wakes with 300 hit points",
+			"level: queen 85 hit, 292 hit points left", "level: queen 85 hit, 148 hit points left",
+			"level: queen 85 hit, 4 hit points left", "level: queen 85 dies", "level: ends toward level 9 (won",
+			"level: next game state 8 (summary)"},
+		{"died at"}, {"ends toward level"}, {"001300", "003165", "003300"}, nullptr},
 
 	// The underwater sample: the hero jumps into the submarine, docks at the valve, drives to the
 	// vehicle exit and walks on to the level's end. A submarine that is never boarded, misses the
@@ -473,6 +495,15 @@ const SSample kSamples[] = {
 			"level: wheel 25 drops its hero at (33", "level: checkpoint 1 reached by player 0",
 			"level: boss trigger 3 wakes actor 31", "level: blue door 31 has sunk", "level: boss trigger 4 wakes actor 32"},
 		{"died at"}, {}, {"000130", "000680", "000805"}, nullptr},
+
+	// The rat run played to its end: the rat carries the hero left to the end of its ride and drops
+	// him, and he walks right to the level's end, once. A rat that never lets its rider go, or a
+	// level end that never fires, stops the trace there.
+	{"TheRatRunEndSampleRidesTheRatAndWinsTheLevel", "ratRun", "rat_run_end.txt",
+		{"level: 13 entered", "level: boss trigger 4 wakes actor 32", "level: rat 32 carries a hero at (",
+			"level: rat 32 drops its hero at (45", "level: ends toward level 14 (won", "level: the heroes have flown away",
+			"level: next game state 8 (summary)"},
+		{"died at"}, {"ends toward level"}, {"001197", "001700", "001950"}, nullptr},
 
 	// The planet escort: Duzi rides the moving hook up, over and down, the spring board the hero
 	// jumps off throws him, the hero's lashes and rounds break the walking machine, and Duzi goes
