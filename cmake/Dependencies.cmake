@@ -1,6 +1,9 @@
 # System packages (scripts/install-deps.sh installs them).
 
 find_package(PkgConfig REQUIRED)
+# Found here, at the top, so that every folder sees Threads::Threads (the platform layer links it,
+# and so does each link check of the layers above).
+find_package(Threads REQUIRED)
 find_package(ZLIB REQUIRED)
 pkg_check_modules(LUA51 REQUIRED IMPORTED_TARGET lua5.1)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
