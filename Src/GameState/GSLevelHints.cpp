@@ -136,6 +136,7 @@ bool GSLevel::UpdateTutorial()
 		{
 			m_bShowTutorial = true;
 			m_tutorialPicture = picture;
+			level_trace("level: the tutorial picture %s shows and holds the level until a tap\n", picture);
 			if (irr::video::IVideoDriver* driver = LevelDriver())
 				driver->getTexture(picture);
 		}
@@ -152,6 +153,7 @@ bool GSLevel::UpdateTutorial()
 			m_bShowTutorial = false;
 			m_bTutorialDone = true;
 			sJustQuitFromTutor = true;
+			level_trace("level: the tutorial picture closes\n");
 			CSoundManager* sound = CSoundManager::GetSingletonPtr();
 			sound->PlaySound("SFX/BROWSE", 0, true);
 			sound->PlaySound("SFX/WORMHOP2", 0, true);

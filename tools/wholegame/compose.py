@@ -65,10 +65,25 @@ def held_at(lines, frame):
 
 
 def rest_of(name, lines, frame):
-    """A script's lines from `frame` on, counted from there; the keys it holds then are pressed
-    first (the part before let them go where it was cut)."""
+    """A script's lines from `frame` on, counted from there. The keys it holds then are pressed
+    first; a touch it holds then stays with the part before (which let go of both where it was
+    cut), so its moves and lifting are left out."""
+    touching = set()
+    for at, text in lines:
+        words = text.split()
+        if at < frame and words[0] == "touch":
+            (touching.discard if words[1] == "up" else touching.add)(words[2])
     rest = [(0, "key down %s    # held on from %s" % (key, name)) for key in held_at(lines, frame)]
-    return rest + [(at - frame, text) for at, text in lines if at >= frame]
+    for at, text in lines:
+        words = text.split()
+        if at < frame:
+            continue
+        if words[0] == "touch" and words[2] in touching:
+            if words[1] != "down":
+                continue
+            touching.discard(words[2])
+        rest.append((at - frame, text))
+    return rest
 
 
 def read_script(name):
