@@ -3,6 +3,7 @@
 // backdrops, carried player data, music) and the fade-in at the end. A failing step stops the
 // level with the resource error, naming the file and the step.
 #include "GSLevel.h"
+#include "PlatformLog.h"
 
 #include "AnimObject2D.h"
 #include "BonusManager.h"
@@ -11,6 +12,7 @@
 #include "CEyeWindow.h"
 #include "CSoundManager.h"
 #include "CWormBase.h"
+#include "DebugFlags.h"
 #include "FadeInOut.h"
 #include "Game.h"
 #include "GameGlobals.h"
@@ -140,7 +142,7 @@ void GSLevel::FailStep(int step, const char* file, const char* problem)
 	s_lastFailure = what;
 	m_bResourceError = true;
 	m_loadState = 2;
-	std::fprintf(stderr, "marrowick: the level stops at %s\n", what.c_str());
+	Platform_Log(PlatformLogLevel::Error, "the level stops at %s", what.c_str());
 }
 
 bool GSLevel::UpdateLoading()
@@ -228,7 +230,15 @@ bool GSLevel::RunLoadingStep(int step)
 				m_round = 1;
 			else if (IsLevelNamed(L"bungee_03"))
 				m_round = 2;
+			// A duel that plays its rounds in one level restarts in the round it was left in.
+			if (s_duelRestartLevel == Game::GetCurLevelId())
+			{
+				m_round = s_duelRestartRound;
+				level_trace("level: the bungee duel starts again in round %d\n", m_round + 1);
+			}
 		}
+		s_duelRestartLevel = -1;
+		s_duelRestartRound = 0;
 		m_bHintShown = false;
 		if (!CreateHintDialog())
 		{

@@ -118,7 +118,7 @@ void MSDialogConfirmRestartLevel::DoAction(int outcome, int)
 	}
 	int target = Game::GetCurLevelId();
 	if (Game::m_curLevelType == 3 && Game::m_Curlevel)
-		target = Game::GetLevelIdxByName(L"bungee_01") + Game::m_Curlevel->m_round;
+		target = Game::m_Curlevel->DuelRestartTarget();
 	if (Game::m_Curlevel)
 		Game::m_Curlevel->EndLevel(target, -1, false);
 	GSManager::GetSingletonPtr()->PopGameState();

@@ -159,7 +159,7 @@ void MSInfoMenu::Draw(const CMenuStateMachine*) const
 	}
 	else
 	{
-		DrawAllMenuItems(105, 54, 791, 200, 100, m_bPressing ? state->m_pItemHighlight2 : state->m_pItemHighlight,
+		DrawAllMenuItems(MM_OPTION_TITLE_X, MM_OPTION_TITLE_Y, 791, 200, 100, m_bPressing ? state->m_pItemHighlight2 : state->m_pItemHighlight,
 			state->m_pShareIcon, Font::ALIGN_LEFT, font);
 		if (m_pBackButton)
 			m_pBackButton->Draw(false);
@@ -420,7 +420,7 @@ MSHelpMenu::~MSHelpMenu()
 void MSHelpMenu::LoadPicture()
 {
 	if (irr::video::IVideoDriver* driver = Driver())
-		m_pTexture = driver->getTexture(k_TUTORAL_NAME[m_page]);
+		m_pTexture = driver->getTexture(LangMgr::GetLocalisedPath(k_TUTORAL_NAME[m_page]).c_str());
 }
 
 void MSHelpMenu::UnloadPicture()

@@ -1,6 +1,7 @@
 #include "MenuAssets.h"
 
 #include "EffectAssets.h"
+#include "JapaneseFont.h"
 #include "PixelFont.h"
 #include "WavWriter.h"
 
@@ -83,12 +84,26 @@ SpriteAsset Finish(SpriteAsset asset, AtlasBuilder& atlas, const std::string& na
 	return asset;
 }
 
+// A label with a drop shadow centred on (cx, cy), in any language.
 void CentredText(Canvas& c, int cx, int cy, int scale, const std::u32string& text, Argb colour)
 {
-	const int w = Canvas::TextWidth(scale, text) - scale;
-	c.DrawText(cx - w / 2 + scale, cy - 3 * scale + scale, scale, text, 0xC0000000);
-	c.DrawText(cx - w / 2, cy - 3 * scale, scale, text, colour);
+	const LabelFont& font = LabelFont::Shared();
+	const int w = font.Width(scale, text) - scale;
+	font.Draw(c, cx - w / 2 + scale, cy - 3 * scale + scale, scale, text, 0xC0000000);
+	font.Draw(c, cx - w / 2, cy - 3 * scale, scale, text, colour);
 }
+
+// The frame of language i (0 English ... 5 Japanese) of a picture drawn once per language: the
+// English one, or the others in a row from firstOther.
+int LanguageFrame(int english, int firstOther, int language)
+{
+	return language == 0 ? english : firstOther + language - 1;
+}
+
+// Labels of the corner buttons and the share icon, by language.
+const std::u32string kCatalogueLabels[6] = {U"MORE GAMES", U"JEUX", U"GIOCHI", U"SPIELE", U"JUEGOS", U"ゲーム"};
+const std::u32string kOnlineLabels[6] = {U"ONLINE", U"EN LIGNE", U"ONLINE", U"ONLINE", U"EN LÍNEA", U"オンライン"};
+const std::u32string kShareLabels[6] = {U"SHARE", U"PARTAGER", U"CONDIVIDI", U"TEILEN", U"COMPARTIR", U"シェア"};
 
 } // namespace
 
@@ -148,24 +163,25 @@ void AddMenuControls(SpriteDef& sprite, AtlasBuilder& atlas)
 	Frame(sprite, BUTTON, {{button, -300, -5, 0}}, "button");
 	Frame(sprite, BUTTON_PRESSED, {{buttonLit, -300, -5, 0}}, "button pressed");
 
-	// Corner buttons: the catalogue (bottom right, one label per language) and online (top right).
-	static const std::u32string kCatalogueLabels[6] = {U"MORE GAMES", U"JEUX", U"GIOCHI", U"SPIELE", U"JUEGOS", U"GAMES"};
+	// Corner buttons, each in every language: the catalogue (bottom right) and online (top right).
 	auto corner = [](const std::u32string& label, Argb fill) {
 		return [label, fill](Canvas& c, int x, int y, int w, int h) {
 			Panel(c, x, y, w, h, fill, 0xFFE0E4F0);
-			CentredText(c, x + w / 2, y + h / 2, 3, label, 0xFFFFFFFF);
+			CentredText(c, x + w / 2, y + h / 2, LabelFont::Shared().FittingScale(3, w - 16, label), label, 0xFFFFFFFF);
 		};
 	};
-	const int catalogueFrames[6] = {CATALOGUE, CATALOGUE_FR, CATALOGUE_FR + 1, CATALOGUE_FR + 2, CATALOGUE_FR + 3,
-		CATALOGUE_FR + 4};
 	for (int i = 0; i < 6; ++i)
-		Frame(sprite, catalogueFrames[i],
+	{
+		Frame(sprite, LanguageFrame(CATALOGUE, CATALOGUE_FR, i),
 			{{atlas.AddModule(sprite, 0, 218, 100, corner(kCatalogueLabels[i], 0xFFB04A20)), 20, 40, 0}}, "catalogue");
-	Frame(sprite, CATALOGUE_PRESSED,
-		{{atlas.AddModule(sprite, 0, 218, 100, corner(U"MORE GAMES", 0xFFE08040)), 20, 40, 0}}, "catalogue pressed");
-	Frame(sprite, ONLINE, {{atlas.AddModule(sprite, 0, 226, 60, corner(U"ONLINE", 0xFF205CA0)), 14, 4, 0}}, "online");
-	Frame(sprite, ONLINE_PRESSED, {{atlas.AddModule(sprite, 0, 226, 60, corner(U"ONLINE", 0xFF4090E0)), 14, 4, 0}},
-		"online pressed");
+		Frame(sprite, LanguageFrame(CATALOGUE_PRESSED, CATALOGUE_PRESSED_FR, i),
+			{{atlas.AddModule(sprite, 0, 218, 100, corner(kCatalogueLabels[i], 0xFFE08040)), 20, 40, 0}},
+			"catalogue pressed");
+		Frame(sprite, LanguageFrame(ONLINE, ONLINE_FR, i),
+			{{atlas.AddModule(sprite, 0, 226, 60, corner(kOnlineLabels[i], 0xFF205CA0)), 14, 4, 0}}, "online");
+		Frame(sprite, LanguageFrame(ONLINE_PRESSED, ONLINE_PRESSED_FR, i),
+			{{atlas.AddModule(sprite, 0, 226, 60, corner(kOnlineLabels[i], 0xFF4090E0)), 14, 4, 0}}, "online pressed");
+	}
 
 	// Help arrows (touch 50 x 69 points beside the back button).
 	auto arrow = [](bool right) {
@@ -190,24 +206,25 @@ void AddMenuControls(SpriteDef& sprite, AtlasBuilder& atlas)
 
 void AddSchemePictures(SpriteDef& sprite, AtlasBuilder& atlas)
 {
-	// Two small pictures of the on-screen controls, about 130 x 150 canvas units, and their marks.
-	// The pad sprite is shown 2.25 times larger than its units in the interface pass.
-	const int w = 58, h = 67;
+	// Two small pictures of the on-screen controls, 130 x 130 canvas units, and their marks. The
+	// pad sprite is shown 2.25 times larger than its units in the interface pass. The pictures
+	// hang 40 canvas units below the point they are drawn at, clear of the label above them.
+	const int w = 58, h = 58, below = 18;
 	auto scheme = [](bool touchStick) {
 		return [touchStick](Canvas& c, int x, int y, int cw, int ch) {
 			c.FillRect(x, y, x + cw, y + ch, 0xE0182030);
 			const double u = cw / 130.0;
 			if (touchStick)
-				c.FillRing(x + 35 * u, y + 105 * u, 18 * u, 26 * u, 0xFFA0C0E0);
+				c.FillRing(x + 35 * u, y + 95 * u, 18 * u, 26 * u, 0xFFA0C0E0);
 			else
 				for (int i = 0; i < 4; ++i)
 				{
 					const double a = i * kPi / 2;
-					c.FillDisc(x + 35 * u + std::cos(a) * 20 * u, y + 105 * u + std::sin(a) * 20 * u, 9 * u, 0xFFA0C0E0);
+					c.FillDisc(x + 35 * u + std::cos(a) * 20 * u, y + 95 * u + std::sin(a) * 20 * u, 9 * u, 0xFFA0C0E0);
 				}
-			c.FillDisc(x + 95 * u, y + 95 * u, 12 * u, 0xFFE05050);
-			c.FillDisc(x + 110 * u, y + 120 * u, 12 * u, 0xFF50C050);
-			c.FillDisc(x + 80 * u, y + 120 * u, 12 * u, 0xFF5080E0);
+			c.FillDisc(x + 95 * u, y + 85 * u, 12 * u, 0xFFE05050);
+			c.FillDisc(x + 110 * u, y + 110 * u, 12 * u, 0xFF50C050);
+			c.FillDisc(x + 80 * u, y + 110 * u, 12 * u, 0xFF5080E0);
 		};
 	};
 	const int a = atlas.AddModule(sprite, 0, w, h, scheme(false), "scheme buttons");
@@ -215,10 +232,10 @@ void AddSchemePictures(SpriteDef& sprite, AtlasBuilder& atlas)
 	const int mark = atlas.AddModule(sprite, 0, w, h, [](Canvas& c, int x, int y, int cw, int ch) {
 		Outline(c, x, y, x + cw, y + ch, 5, 0xFFFFD840);
 	});
-	Frame(sprite, padframe::SCHEME_0, {{a, 0, 0, 0}}, "scheme 0");
-	Frame(sprite, padframe::SCHEME_0_MARK, {{mark, 0, 0, 0}}, "scheme 0 selected");
-	Frame(sprite, padframe::SCHEME_1, {{b, 0, 0, 0}}, "scheme 1");
-	Frame(sprite, padframe::SCHEME_1_MARK, {{mark, 0, 0, 0}}, "scheme 1 selected");
+	Frame(sprite, padframe::SCHEME_0, {{a, 0, below, 0}}, "scheme 0");
+	Frame(sprite, padframe::SCHEME_0_MARK, {{mark, 0, below, 0}}, "scheme 0 selected");
+	Frame(sprite, padframe::SCHEME_1, {{b, 0, below, 0}}, "scheme 1");
+	Frame(sprite, padframe::SCHEME_1_MARK, {{mark, 0, below, 0}}, "scheme 1 selected");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -244,13 +261,18 @@ SpriteAsset MakeMenuBackgroundSprite()
 		c.FillDisc(x + w / 2.0, y + h + 0.0, h - 2.0, 0xFF24183E);
 	});
 	std::vector<SpriteFModuleDef> fms;
-	for (int x = 0; x < 1280; x += 32)
-		fms.push_back({strip, x, 0, 0});
 	for (int i = 0; i < 5; ++i)
 		fms.push_back({hill, -60 + i * 300, 560, 0});
 	Frame(sprite, 0, {}, "empty");
-	Frame(sprite, 1, fms, "menu background");
 	asset.images.emplace_back("data/2d/menu_background.png", atlas.Build(sprite));
+	// The sky is one module across the canvas, stretched from the strip's middle column: the
+	// gradient runs down it without a seam across.
+	SpriteModuleDef sky = sprite.modules[strip];
+	sky.uLeft = sky.uRight = (sky.uLeft + sky.uRight) / 2.0f;
+	sky.sizeX = 1280;
+	sprite.modules.push_back(sky);
+	fms.insert(fms.begin(), {static_cast<int>(sprite.modules.size()) - 1, 0, 0, 0});
+	Frame(sprite, 1, fms, "menu background");
 	FitFrameBoxes(sprite);
 	return asset;
 }
@@ -321,35 +343,37 @@ SpriteAsset MakeMainMenu2Sprite()
 		c.FillDisc(x + w / 2.0, y + w / 2.0, w / 2.0, 0xFF202838);
 		c.FillDisc(x + w / 2.0, y + w / 2.0, w / 2.0 - 5, 0xFFFFD840);
 	});
-	// The panel behind the settings pages' texts, on the visible part of the canvas.
+	// The panel behind the settings pages' texts, on the visible part of the canvas: a shade and
+	// a border of one colour each, every side one module stretched from the middle texel of its
+	// cell (so no seam shows between pieces).
 	const int edge = atlas.AddModule(sprite, 0, 8, 8, [](Canvas& c, int x, int y, int w, int h) {
 		c.FillRect(x, y, x + w, y + h, 0xFFB0C0E0);
 	});
-	const int shade = atlas.AddModule(sprite, 0, 64, 64, [](Canvas& c, int x, int y, int w, int h) {
+	const int shade = atlas.AddModule(sprite, 0, 8, 8, [](Canvas& c, int x, int y, int w, int h) {
 		c.FillRect(x, y, x + w, y + h, 0x80000010);
 	});
-	std::vector<SpriteFModuleDef> overlay;
-	for (int x = 128; x < 1152; x += 64)
-		for (int y = 32; y < 672; y += 64)
-			overlay.push_back({shade, x, y, 0});
-	for (int x = 120; x < 1160; x += 8)
-	{
-		overlay.push_back({edge, x, 24, 0});
-		overlay.push_back({edge, x, 696, 0});
-	}
-	for (int y = 24; y < 704; y += 8)
-	{
-		overlay.push_back({edge, 120, y, 0});
-		overlay.push_back({edge, 1152, y, 0});
-	}
 	Frame(sprite, 0, {}, "empty");
 	Frame(sprite, TRACK, {{track, 0, 14, 0}}, "slider track");
 	Frame(sprite, FILL, {{fill, 0, 14, 0}}, "slider fill");
-	Frame(sprite, OVERLAY, overlay, "menu frame");
 	Frame(sprite, KNOB, {{knob, 12, 2, 0}}, "slider knob");
 	Anim(sprite, 0, {0}, 10, "frame decoration");
 	Anim(sprite, 1, {0}, 10, "frame decoration");
 	asset.images.emplace_back("data/2d/main_menu2.png", atlas.Build(sprite));
+	auto stretched = [&sprite](int cell, int w, int h) {
+		SpriteModuleDef module = sprite.modules[cell];
+		const float u = (module.uLeft + module.uRight) / 2.0f, v = (module.vTop + module.vBottom) / 2.0f;
+		module.uLeft = module.uRight = u;
+		module.vTop = module.vBottom = v;
+		module.sizeX = w;
+		module.sizeY = h;
+		sprite.modules.push_back(module);
+		return static_cast<int>(sprite.modules.size()) - 1;
+	};
+	const int panel = stretched(shade, 1024, 640);
+	const int across = stretched(edge, 1040, 8);
+	const int down = stretched(edge, 8, 664);
+	Frame(sprite, OVERLAY, {{panel, 128, 32, 0}, {across, 120, 24, 0}, {across, 120, 696, 0}, {down, 120, 32, 0}, {down, 1152, 32, 0}},
+		"menu frame");
 	FitFrameBoxes(sprite);
 	return asset;
 }
@@ -357,12 +381,16 @@ SpriteAsset MakeMainMenu2Sprite()
 SpriteAsset MakeShareIconSprite()
 {
 	SpriteAsset asset = NewAsset("twitter");
-	AtlasBuilder atlas(1, 256);
-	const int icon = atlas.AddModule(asset.sprite, 0, 180, 80, [](Canvas& c, int x, int y, int w, int h) {
-		Panel(c, x, y, w, h, 0xFF2090D0, 0xFFFFFFFF);
-		CentredText(c, x + w / 2, y + h / 2, 4, U"SHARE", 0xFFFFFFFF);
-	});
-	Frame(asset.sprite, 0, {{icon, 0, 0, 0}}, "share");
+	AtlasBuilder atlas(1, 512);
+	for (int i = 0; i < 6; ++i)
+	{
+		const std::u32string& label = kShareLabels[i];
+		const int icon = atlas.AddModule(asset.sprite, 0, 180, 80, [label](Canvas& c, int x, int y, int w, int h) {
+			Panel(c, x, y, w, h, 0xFF2090D0, 0xFFFFFFFF);
+			CentredText(c, x + w / 2, y + h / 2, LabelFont::Shared().FittingScale(4, w - 20, label), label, 0xFFFFFFFF);
+		});
+		Frame(asset.sprite, LanguageFrame(0, shareframe::FIRST_OTHER, i), {{icon, 0, 0, 0}}, "share");
+	}
 	return Finish(std::move(asset), atlas, "twitter");
 }
 
@@ -425,7 +453,7 @@ SpriteAsset MakeCelebrationSprite(const std::string& name, const std::u32string 
 		for (int scale : scales)
 		{
 			const std::u32string word = words[language];
-			const int w = Canvas::TextWidth(scale, word) + 2 * scale, h = 12 * scale;
+			const int w = LabelFont::Shared().Width(scale, word) + 2 * scale, h = 12 * scale;
 			const int module = atlas.AddModule(asset.sprite, 0, w, h, [scale, word, colour](Canvas& c, int x, int y, int cw, int ch) {
 				CentredText(c, x + cw / 2, y + ch / 2, scale, word, colour);
 			});
@@ -439,14 +467,14 @@ SpriteAsset MakeCelebrationSprite(const std::string& name, const std::u32string 
 
 SpriteAsset MakeGroovySprite()
 {
-	static const std::u32string kWords[6] = {U"GROOVY!", U"GÉNIAL !", U"FANTASTICO!", U"KLASSE!", U"¡GENIAL!", U"GROOVY!"};
+	static const std::u32string kWords[6] = {U"GROOVY!", U"GÉNIAL !", U"FANTASTICO!", U"KLASSE!", U"¡GENIAL!", U"すごい！"};
 	return MakeCelebrationSprite("groovy", kWords, 0xFFE05A10);
 }
 
 SpriteAsset MakeCompleteSprite()
 {
 	static const std::u32string kWords[6] = {U"COMPLETE!", U"TERMINÉ !", U"COMPLETATO!", U"GESCHAFFT!", U"¡COMPLETADO!",
-		U"COMPLETE!"};
+		U"クリア！"};
 	return MakeCelebrationSprite("complete", kWords, 0xFF2A70C8);
 }
 
@@ -537,7 +565,7 @@ bool WriteMenus(const std::string&, const std::string& dataDir, std::string& err
 			 MakeCompleteSprite(), MakeContinueYesSprite()})
 		if (!WriteSpriteAsset(asset, appDir, error))
 			return false;
-	return true;
+	return LabelFont::Shared().AllDrawn(error);
 }
 
 } // namespace bundle
