@@ -182,7 +182,7 @@ def compose(parts, starts):
     return out
 
 
-def run(binary, script_lines, parts, starts, keep=None):
+def run(binary, script_lines, parts, starts, keep=None, level=None):
     """Runs the game on the script; answers the index of the first part whose anchor shows at
     another frame than its start, with that frame (None: it never showed), or len(parts) when
     every anchor shows where its part starts. The run stops at the first such anchor."""
@@ -197,6 +197,8 @@ def run(binary, script_lines, parts, starts, keep=None):
         env = dict(os.environ, SDL_VIDEODRIVER="offscreen", ALSOFT_DRIVERS="null")
         args = [binary, "--headless", "--fixed-step", "--lang", "en", "--save-dir", os.path.join(tmp, "docs"),
                 "--input", script, "--trace", "-", "--screenshot-dir", os.path.join(tmp, "shots")]
+        if level is not None:
+            args += ["--level", str(level)]
         proc = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env, text=True,
                                 errors="replace")
         k = 1
@@ -217,8 +219,10 @@ def run(binary, script_lines, parts, starts, keep=None):
                     return k, frame
                 print("  part %2d at frame %6d: %s" % (k, frame, parts[k].anchor), file=sys.stderr)
                 k += 1
+                if k == len(parts) and level is not None:
+                    break  # a segment ends where the next level is entered
         finally:
-            if proc.poll() is None and k < len(parts):
+            if proc.poll() is None and (k < len(parts) or level is not None):
                 proc.kill()
             proc.wait()
             if log:
@@ -229,27 +233,48 @@ def run(binary, script_lines, parts, starts, keep=None):
         return k, None
 
 
-def main():
-    parser = argparse.ArgumentParser(description="Composes the whole game's script from its parts.")
-    parser.add_argument("--binary", default=os.path.join(ROOT, "build", "release", "marrowick"))
-    parser.add_argument("--parts", default=os.path.join(DEMO, "whole_game", "parts.txt"))
-    parser.add_argument("--out", default=os.path.join(DEMO, "whole_game.txt"))
-    parser.add_argument("--fresh", action="store_true", help="ignore the frames of the script composed before")
-    parser.add_argument("--keep", help="a folder for the last run's script, output (run.txt), saves and screenshots")
-    args = parser.parse_args()
+LEVEL_ENTERED = re.compile(r"^level: (\d+) entered$")
 
-    parts = read_parts(args.parts)
-    guesses = {}
-    if not args.fresh:
-        guesses = read_guesses(args.out)
-        if args.keep:
-            guesses.update(read_guesses(os.path.join(args.keep, "script.txt")))
-    starts = [0] + [guesses.get(p.key()) for p in parts[1:]]
+
+def segment_of(parts, anchor):
+    """The parts of one level played from `--level`: from the part anchored at the level's
+    entry up to the entry of the next level, whose part only marks where the segment ends."""
+    m = LEVEL_ENTERED.match(anchor)
+    first = next((i for i, p in enumerate(parts) if p.anchor == anchor), None)
+    if not m or first is None:
+        sys.exit("no part is anchored at '%s' (a segment starts where a level is entered)" % anchor)
+    last = next((i for i in range(first + 1, len(parts)) if LEVEL_ENTERED.match(parts[i].anchor)), None)
+    if last is None:
+        return parts[first:], int(m.group(1))
+    end = Part(parts[last].anchor, parts[last].script, [(MAX_WAIT_FRAMES, "quit")])
+    return parts[first:last] + [end], int(m.group(1))
+
+
+def read_gaps(paths):
+    """The frames between one part's anchor and the next's, by the later part's key, as the
+    segment scripts at `paths` found them."""
+    gaps = {}
+    for path in paths:
+        found = sorted(read_guesses(path).items(), key=lambda item: item[1])
+        for (_, before), (key, at) in zip(found, found[1:]):
+            gaps[key] = at - before
+    return gaps
+
+
+def settle(binary, parts, starts, keep, level=None, gap_scripts=()):
+    """Runs and composes until every part starts where its anchor shows. A part found to start
+    elsewhere moves the parts after it by as much; a part without a start gets the one its gap to
+    the part before gives, where a segment found that gap (read again each run: the segments
+    may be composed meanwhile)."""
     for attempt in range(1, 2 * len(parts) + 1):
+        gaps = read_gaps([path for path in gap_scripts if os.path.exists(path)])
+        for i in range(1, len(parts)):
+            if starts[i] is None and starts[i - 1] is not None and parts[i].key() in gaps:
+                starts[i] = starts[i - 1] + gaps[parts[i].key()]
         print("run %d" % attempt, file=sys.stderr)
-        k, frame = run(args.binary, compose(parts, starts), parts, starts, args.keep)
+        k, frame = run(binary, compose(parts, starts), parts, starts, keep, level)
         if k == len(parts):
-            break
+            return
         if frame is None:
             # A guess too early cuts the part before short; without guesses the part fails.
             if starts[k] is None:
@@ -257,9 +282,44 @@ def main():
             starts[k:] = [None] * (len(parts) - k)
             continue
         print("  part %2d shows at frame %d, not %s: composing again" % (k, frame, starts[k]), file=sys.stderr)
+        if starts[k] is not None:
+            starts[k + 1:] = [None if at is None else at + frame - starts[k] for at in starts[k + 1:]]
         starts[k] = frame
-    else:
-        sys.exit("the anchors' frames did not settle")
+    sys.exit("the anchors' frames did not settle")
+
+
+def main():
+    parser = argparse.ArgumentParser(description="Composes the whole game's script from its parts.")
+    parser.add_argument("--binary", default=os.path.join(ROOT, "build", "release", "marrowick"))
+    parser.add_argument("--parts", default=os.path.join(DEMO, "whole_game", "parts.txt"))
+    parser.add_argument("--out", default=os.path.join(DEMO, "whole_game.txt"))
+    parser.add_argument("--fresh", action="store_true", help="ignore the frames of the script composed before")
+    parser.add_argument("--keep", help="a folder for the last run's script, output (run.txt), saves and screenshots")
+    parser.add_argument("--segment", metavar="ANCHOR",
+                        help="compose only one level's parts, played from --level, into --out "
+                             "(e.g. 'level: 8 entered'); the whole game's composition takes their gaps")
+    parser.add_argument("--gaps", nargs="*", default=[], metavar="SCRIPT",
+                        help="segment scripts whose gaps between anchors are the first guesses")
+    args = parser.parse_args()
+
+    parts = read_parts(args.parts)
+    if args.segment:
+        parts, level = segment_of(parts, args.segment)
+        starts = [0] + [None] * (len(parts) - 1)
+        settle(args.binary, parts, starts, args.keep, level + 1)
+        with open(args.out, "w", encoding="utf-8") as f:
+            f.write("\n".join(["# One level's parts, from --level %d (tools/wholegame/compose.py --segment)" % (level + 1)]
+                              + compose(parts, starts)) + "\n")
+        print("wrote %s (%d parts)" % (args.out, len(parts)), file=sys.stderr)
+        return
+
+    guesses = {}
+    if not args.fresh:
+        guesses = read_guesses(args.out)
+        if args.keep:
+            guesses.update(read_guesses(os.path.join(args.keep, "script.txt")))
+    starts = [0] + [guesses.get(p.key()) for p in parts[1:]]
+    settle(args.binary, parts, starts, args.keep, gap_scripts=args.gaps)
 
     header = [
         "# The whole game played as a new player, headless with --fixed-step --lang en on a fresh save",
