@@ -86,41 +86,43 @@ def rest_of(name, lines, frame):
     return rest
 
 
-def read_script(name):
-    path = os.path.join(DEMO, name)
-    lines = []
+def content_lines(path):
+    """A file's lines that hold more than a comment: (number, line, line without its comment)."""
     with open(path, encoding="utf-8") as f:
         for number, raw in enumerate(f, 1):
-            text = raw.split("#", 1)[0].split()
-            if not text:
-                continue
-            if not text[0].isdigit() or len(text) < 2:
-                sys.exit("%s:%d: not a script line: %s" % (name, number, raw.rstrip()))
-            if text[1] == "game-over":
-                sys.exit("%s:%d: a part may not take the game's state ('game-over')" % (name, number))
-            lines.append((int(text[0]), raw.rstrip("\n").split(None, 1)[1]))
+            text = raw.split("#", 1)[0]
+            if text.strip():
+                yield number, raw, text
+
+
+def read_script(name):
+    lines = []
+    for number, raw, text in content_lines(os.path.join(DEMO, name)):
+        words = text.split()
+        if not words[0].isdigit() or len(words) < 2:
+            sys.exit("%s:%d: not a script line: %s" % (name, number, raw.rstrip()))
+        if words[1] == "game-over":
+            sys.exit("%s:%d: a part may not take the game's state ('game-over')" % (name, number))
+        lines.append((int(words[0]), raw.rstrip("\n").split(None, 1)[1]))
     lines.sort(key=lambda line: line[0])  # as the game reads a script: stable, by frame
     return lines
 
 
 def read_parts(path):
     parts = []
-    with open(path, encoding="utf-8") as f:
-        for number, raw in enumerate(f, 1):
-            line = raw.split("#", 1)[0].strip()
-            if not line:
-                continue
-            if "|" not in line:
-                sys.exit("%s:%d: expected 'anchor | script'" % (path, number))
-            anchor, script = (s.strip() for s in line.split("|", 1))
-            # "script from N": the script's frame N is the anchor's frame (a level's play
-            # going on after a page that held the level, such as a trophy won in it).
-            m = re.match(r"^(\S+) from (\d+)$", script)
-            if m:
-                lines = rest_of(m.group(1), read_script(m.group(1)), int(m.group(2)))
-            else:
-                lines = read_script(script)
-            parts.append(Part(anchor, script, lines))
+    for number, _, text in content_lines(path):
+        line = text.strip()
+        if "|" not in line:
+            sys.exit("%s:%d: expected 'anchor | script'" % (path, number))
+        anchor, script = (s.strip() for s in line.split("|", 1))
+        # "script from N": the script's frame N is the anchor's frame (a level's play
+        # going on after a page that held the level, such as a trophy won in it).
+        m = re.match(r"^(\S+) from (\d+)$", script)
+        if m:
+            lines = rest_of(m.group(1), read_script(m.group(1)), int(m.group(2)))
+        else:
+            lines = read_script(script)
+        parts.append(Part(anchor, script, lines))
     if not parts or parts[0].anchor != "start":
         sys.exit("%s: the first part must start the game ('start | ...')" % path)
     return parts
