@@ -85,7 +85,7 @@ int Run(const std::vector<std::string>& args, const fs::path& log)
 	return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// The trace's lines without their times.
+// The trace's lines without the times a level's lines begin with.
 std::vector<std::string> TraceLines(const std::string& trace)
 {
 	static const std::regex stamp(R"(^\[\s*\d+ ms\] (.*)$)");
@@ -93,8 +93,7 @@ std::vector<std::string> TraceLines(const std::string& trace)
 	std::istringstream in(trace);
 	std::smatch m;
 	for (std::string line; std::getline(in, line);)
-		if (std::regex_match(line, m, stamp))
-			lines.push_back(m[1]);
+		lines.push_back(std::regex_match(line, m, stamp) ? m[1].str() : line);
 	return lines;
 }
 
@@ -199,11 +198,12 @@ int main(int argc, char** argv)
 	fs::create_directories(scratch);
 	const fs::path saves = scratch / "docs";
 
-	const std::vector<std::string> common = {binary, "--headless", "--fixed-step", "--lang", "en", "--save-dir", saves.string()};
+	// Logging at information level for the program's lifecycle lines ("App Terminated.").
+	const std::vector<std::string> common = {
+		binary, "--headless", "--fixed-step", "--lang", "en", "--log-level", "information", "--save-dir", saves.string()};
 	std::vector<std::string> args = common;
-	for (const char* a : {"--input", script.c_str(), "--trace", (scratch / "trace.txt").c_str(), "--screenshot-dir",
-			 (scratch / "shots").c_str()})
-		args.push_back(a);
+	args.insert(args.end(), {"--input", script, "--trace", (scratch / "trace.txt").string(), "--screenshot-dir",
+								(scratch / "shots").string()});
 	const int code = Run(args, scratch / "output.txt");
 	const std::string output = ReadFile(scratch / "output.txt");
 	if (code != 0 || output.find("App Terminated.") == std::string::npos)
@@ -221,8 +221,7 @@ int main(int argc, char** argv)
 				 "722 touch up 1 307 140\n800 quit\n";
 	}
 	args = common;
-	for (const char* a : {"--input", (scratch / "again.txt").c_str(), "--trace", (scratch / "again-trace.txt").c_str()})
-		args.push_back(a);
+	args.insert(args.end(), {"--input", (scratch / "again.txt").string(), "--trace", (scratch / "again-trace.txt").string()});
 	if (Run(args, scratch / "again-output.txt") != 0)
 		Fail("the run on the saved game failed: " + ReadFile(scratch / "again-output.txt"));
 	CheckCards(TraceLines(ReadFile(scratch / "again-trace.txt")), "the saved game");
