@@ -268,10 +268,11 @@ def settle(binary, parts, starts, keep, level=None, gap_scripts=()):
     elsewhere moves the parts after it by as much; a part without a start gets the one its gap to
     the part before gives, where a segment found that gap (read again each run: the segments
     may be composed meanwhile)."""
+    unreached = set()  # parts whose guessed start was never reached: the gap no longer holds
     for attempt in range(1, 2 * len(parts) + 1):
         gaps = read_gaps([path for path in gap_scripts if os.path.exists(path)])
         for i in range(1, len(parts)):
-            if starts[i] is None and starts[i - 1] is not None and parts[i].key() in gaps:
+            if starts[i] is None and starts[i - 1] is not None and parts[i].key() in gaps and i not in unreached:
                 starts[i] = starts[i - 1] + gaps[parts[i].key()]
         print("run %d" % attempt, file=sys.stderr)
         k, frame = run(binary, compose(parts, starts), parts, starts, keep, level)
@@ -281,6 +282,7 @@ def settle(binary, parts, starts, keep, level=None, gap_scripts=()):
             # A guess too early cuts the part before short; without guesses the part fails.
             if starts[k] is None:
                 sys.exit(1)
+            unreached.add(k)
             starts[k:] = [None] * (len(parts) - k)
             continue
         print("  part %2d shows at frame %d, not %s: composing again" % (k, frame, starts[k]), file=sys.stderr)
