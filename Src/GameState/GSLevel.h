@@ -131,10 +131,22 @@ public:
 	// ------------------------------------------------------------------------------------------
 	// Death, rebirth, checkpoints and the level's end (GSLevelLife.cpp).
 
+	//! What the player did, as the trace tells a level's end. Mostly the `won` flag of EndLevel
+	//! says it, but that flag also decides whether the level is saved as passed and summed up:
+	//! a space race lost to the raven still passes its heroes on to the duel that way, and the
+	//! ending scene finishes the game without.
+	enum EndOutcome
+	{
+		END_AS_FLAGGED,
+		END_RACE_LOST,
+		END_GAME_FINISHED
+	};
+
 	//! Ends the level toward level nextLevelId. endValue -1 ends it now; another value first
-	//! sends the heroes flying out with it. A level won or lost may first win an achievement:
-	//! its trophy screen then calls EndLevel again when it is dismissed.
-	void EndLevel(int nextLevelId, int endValue, bool won);
+	//! sends the heroes flying out with it. A level won (`won`: saved as passed, then the
+	//! summary) or lost may first win an achievement: its trophy screen then calls EndLevel
+	//! again when it is dismissed.
+	void EndLevel(int nextLevelId, int endValue, bool won, EndOutcome outcome = END_AS_FLAGGED);
 	//! Every hero is down: the death sequence starts (keepProgress: some hero still has lives).
 	void ResetLevel(bool keepProgress);
 	//! After the death screen: the level starts again, the heroes at their checkpoints with a
