@@ -203,10 +203,11 @@ int GameShell::Run()
 		Root::GetSingletonPtr()->m_application->GetTimer()->GetCurrentTime(), LangMgr::GetLangId(),
 		state ? static_cast<int>(state->GetStateId()) : -1);
 
-	if (Game::m_Curlevel && state == Game::m_Curlevel)
+	const GSLevel* level = GSLevel::Current();
+	if (level && state == level)
 		std::printf("Level %ls: %s, %d actors, state hash %08x.\n", Game::GetLevelName(Game::GetCurLevelId()),
-			Game::m_Curlevel->HasLoadingFinished() ? "loaded" : "loading", static_cast<int>(Game::m_Curlevel->m_actors.size()),
-			Game::m_Curlevel->GetStateHash());
+			level->HasLoadingFinished() ? "loaded" : "loading", static_cast<int>(level->m_actors.size()),
+			level->GetStateHash());
 
 	// A resource error ends the run and is shown: the frames stopped with it.
 	const bool resourceError = IsResourceError();
@@ -458,8 +459,8 @@ bool GameShell::ApplyScript(long frame, bool& screenshot)
 		case ScriptedEvent::QUIT: return false;
 		case ScriptedEvent::SCREENSHOT: screenshot = true; break;
 		case ScriptedEvent::GAME_OVER:
-			if (Game::m_Curlevel)
-				Game::m_Curlevel->TakeAllLives();
+			if (GSLevel* level = GSLevel::Current())
+				level->TakeAllLives();
 			break;
 		case ScriptedEvent::TILT: Platform_SetAcceleration(e.tilt[0], e.tilt[1], e.tilt[2]); break;
 		case ScriptedEvent::TEXT: Platform_TextEntryTakesText(e.text.c_str()); break;

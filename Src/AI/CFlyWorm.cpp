@@ -7,7 +7,6 @@
 #include "CSpaceObject.h"
 #include "CSpaceZazUded.h"
 #include "DeviceServices.h"
-#include "GSLevel.h"
 #include "Game.h"
 #include "GameClock.h"
 #include "GameGlobals.h"
@@ -17,6 +16,7 @@
 #include "InGameMediaPlayer.h"
 #include "Keyboard.h"
 #include "LuaScript.h"
+#include "RunningLevel.h"
 
 #include <irrlicht/quaternion.h>
 
@@ -92,7 +92,7 @@ AnimObject2D* LoadEffect(const char* file)
 
 void SetPad(BUTTON_MODE mode)
 {
-	if (GSLevel* level = ActorFamily::Level())
+	if (RunningLevel* level = ActorFamily::Level())
 		if (level->m_pPad)
 			level->m_pPad->SetButtonMode(mode);
 }
@@ -108,7 +108,7 @@ void StartSequenceMusic(const char* name)
 
 void EndRaceLevel(int next)
 {
-	if (GSLevel* level = ActorFamily::Level())
+	if (RunningLevel* level = ActorFamily::Level())
 		level->EndLevel(next, -1, true);
 }
 
@@ -230,7 +230,7 @@ void CFlyWorm::Reset()
 	m_fDistance = m_fAccelerate = m_fSpeed = 0.0f;
 	m_bShakeHasZ = false;
 	CActor::Reset();
-	if (GSLevel* level = ActorFamily::Level())
+	if (RunningLevel* level = ActorFamily::Level())
 		if (CSpaceHUDObject* hud = level->GetSpaceHUDObject(0))
 			hud->m_anBubbles[0] = 0;
 }
@@ -476,7 +476,7 @@ bool CFlyWorm::CheckShake()
 	m_bShakeHasZ = true;
 	if (!(x > 1.0f || jumped))
 		return false;
-	GSLevel* level = ActorFamily::Level();
+	RunningLevel* level = ActorFamily::Level();
 	CSpaceHUDObject* hud = level ? level->GetSpaceHUDObject(0) : nullptr;
 	if (!hud || m_playerIndex < 0 || m_playerIndex >= CSpaceHUDObject::PLAYERS || hud->m_anShields[m_playerIndex] <= 0)
 		return false;
@@ -507,7 +507,7 @@ void CFlyWorm::CheckFinish()
 
 bool CFlyWorm::GetAnotherArrived() const
 {
-	GSLevel* level = ActorFamily::Level();
+	RunningLevel* level = ActorFamily::Level();
 	for (int i = 0; level && i < level->GetMainPlayerCount(); ++i)
 	{
 		CFlyWorm* other = SpaceHero(i);
@@ -519,7 +519,7 @@ bool CFlyWorm::GetAnotherArrived() const
 
 bool CFlyWorm::GetAnotherFinished() const
 {
-	GSLevel* level = ActorFamily::Level();
+	RunningLevel* level = ActorFamily::Level();
 	for (int i = 0; level && i < level->GetMainPlayerCount(); ++i)
 	{
 		CFlyWorm* other = SpaceHero(i);
@@ -542,7 +542,7 @@ bool CFlyWorm::GetAnotherResult() const
 
 void CFlyWorm::Draw()
 {
-	GSLevel* level = ActorFamily::Level();
+	RunningLevel* level = ActorFamily::Level();
 	const int v = level ? level->m_viewportPlayer : 0;
 	const float keptX = m_posX, keptY = m_posY;
 	float scale = 1.0f;
@@ -758,7 +758,7 @@ void CWormStateFlyCollide::Enter(CStateMachine* machine)
 		effect->SetAnimation(0, 1, true);
 		effect->SetPosition(hero->m_posX, hero->m_posY, 0.0f);
 	}
-	if (GSLevel* level = ActorFamily::Level())
+	if (RunningLevel* level = ActorFamily::Level())
 		level->ShakeScreen(true);
 }
 
@@ -779,7 +779,7 @@ void CWormStateFlyCollide::Update(CStateMachine* machine)
 	if (g_shakeTimer >= 0.1f)
 	{
 		g_shakeTimer = 0.0f;
-		if (GSLevel* level = ActorFamily::Level())
+		if (RunningLevel* level = ActorFamily::Level())
 			level->ShakeScreen(false);
 	}
 }
@@ -787,7 +787,7 @@ void CWormStateFlyCollide::Update(CStateMachine* machine)
 void CWormStateFlyCollide::Exit(CStateMachine* machine)
 {
 	Hero(machine)->m_bCollideEffect = false;
-	if (GSLevel* level = ActorFamily::Level())
+	if (RunningLevel* level = ActorFamily::Level())
 		level->ShakeScreen(false);
 	g_shakeTimer = 0.0f;
 }

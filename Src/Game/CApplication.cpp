@@ -15,7 +15,6 @@
 #include "GameAssert.h"
 #include "GameGlobals.h"
 #include "Graphics.h"
-#include "IGMEditor.h"
 #include "IGP.h"
 #include "IGPSendInfo.h"
 #include "InGameMediaPlayer.h"
@@ -48,10 +47,12 @@ namespace
 {
 constexpr unsigned long kScratchStreamSize = 1024;
 
+EditorHooks s_editor;
+
 // The level editor sees key and mouse events before the game's devices, and answers GUI events.
 bool EditorEvent(const irr::SEvent& event)
 {
-	return GetIGMEditor()->OnEvent(event);
+	return s_editor.onEvent && s_editor.onEvent(event);
 }
 
 irr::io::IFileSystem* DeviceFileSystem()
@@ -60,6 +61,11 @@ irr::io::IFileSystem* DeviceFileSystem()
 	return device ? device->getFileSystem() : nullptr;
 }
 } // namespace
+
+void SetEditorHooks(const EditorHooks& hooks)
+{
+	s_editor = hooks;
+}
 
 int MapDeviceLanguage(const char* code, bool* supported)
 {
@@ -228,7 +234,8 @@ void CApplication::Render()
 	if (m_textLayer)
 		m_textLayer->ClearMeshBuffers();
 
-	GetIGMEditor()->Render();
+	if (s_editor.render)
+		s_editor.render();
 	m_fade->draw();
 
 	// The frame counter is drawn directly, not batched into the text layer.
@@ -262,7 +269,8 @@ void CApplication::ShutDown()
 {
 	SAFE_DELETE(Singleton<GSManager>::msSingleton);
 	SAFE_DELETE(Singleton<CAttachActorManager>::msSingleton);
-	ReleaseIGMEditor();
+	if (s_editor.release)
+		s_editor.release();
 	if (CSoundManager* sound = Singleton<CSoundManager>::msSingleton)
 		sound->ShutDown();
 	g_HelpDialog.Release();

@@ -12,13 +12,19 @@ class BCTextSceneNode;
 class InGameMediaPlayer;
 class CMemoryStream;
 
+namespace irr
+{
+struct SEvent;
+}
+
 //! The game's application object: owns the game clock, the screen fade, the text layer and the
 //! in-game music player, and fixes the order in which the game's services start, update, draw
 //! and stop. The shell makes exactly one after the engine device and Root exist.
 class CApplication
 {
 public:
-	//! Creates the game clock, the scratch stream, the fade and the event receiver.
+	//! Creates the game clock, the scratch stream, the fade and the event receiver, and installs
+	//! the game's hooks into the services.
 	CApplication();
 	virtual ~CApplication();
 
@@ -48,6 +54,19 @@ public:
 	InGameMediaPlayer* m_mediaPlayer;
 	CMemoryStream* m_scratchStream;
 };
+
+//! The level editor floats over the game and lives with the game states, which hand it to the
+//! application at start-up (RegisterGameStates): it sees key and mouse events before the game's
+//! devices, draws after the game's frame and is released when the application shuts down.
+//! Without it the events go to the game and nothing more is drawn.
+struct EditorHooks
+{
+	//! True when the editor used the event.
+	bool (*onEvent)(const irr::SEvent& event) = nullptr;
+	void (*render)() = nullptr;
+	void (*release)() = nullptr;
+};
+void SetEditorHooks(const EditorHooks& hooks);
 
 //! The device language is none of the six the game speaks (the splash then offers a choice).
 extern bool gSysLangNotSupport;

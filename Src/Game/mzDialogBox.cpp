@@ -5,8 +5,7 @@
 #include "CSoundManager.h"
 #include "Font.h"
 #include "FontManager.h"
-#include "GSIGMMenu.h"
-#include "GSMainMenu.h"
+#include "FrontEndMenus.h"
 #include "GameClock.h"
 #include "GameGlobals.h"
 #include "Graphics.h"
@@ -356,12 +355,12 @@ void mzDialogBox::Draw()
 	if (Font* title = TitleFont())
 	{
 		title->SetFontColor(kTitleColour);
-		if (g_gsMainMenu)
+		if (const FrontEndMenu* menu = FrontEndMenus::MainMenu())
 		{
-			g_gsMainMenu->DrawBackGround(true);
+			menu->DrawDialogBackdrop();
 			title->DrawText(m_title.c_str(), 105.0f, 54.0f, Font::ALIGN_LEFT);
 		}
-		else if (g_gsIGMMenu)
+		else if (FrontEndMenus::IGMMenu())
 			title->DrawText(m_title.c_str(), SCREEN_WIDTH / 2.0f, 54.0f, Font::ALIGN_CENTER);
 		else
 			title->DrawText(m_title.c_str(), 0.0f, 0.0f, Font::ALIGN_CENTER);

@@ -134,8 +134,8 @@ bool IsMainMenu(const CMenuStateMachine* machine)
 
 void DrawRunningLevel()
 {
-	if (Game::m_Curlevel)
-		Game::m_Curlevel->Draw();
+	if (const GSLevel* level = GSLevel::Current())
+		level->Draw();
 }
 
 void DisableBatching()

@@ -52,6 +52,7 @@ GSIGMMenu::GSIGMMenu()
 {
 	m_stateId = GSManager::GS_IGM_MENU;
 	g_gsIGMMenu = this;
+	FrontEndMenus::s_igmMenu = []() -> FrontEndMenu* { return g_gsIGMMenu; };
 }
 
 GSIGMMenu::~GSIGMMenu()
@@ -90,7 +91,7 @@ void GSIGMMenu::Exit()
 		if (state == -1 || state == 3)
 			state = 1;
 		// The hero flying off at the level's end hides the player, and so does a boss hint.
-		if (GSLevel* level = Game::m_Curlevel)
+		if (GSLevel* level = GSLevel::Current())
 			if (level->m_bHintShown || level->m_bLevelEnded)
 				state = 0;
 		player->SwitchState(state);
@@ -191,7 +192,7 @@ void MSIGMMenu::DoAction(int id, int)
 			// Back from an interruption the level's music starts again from its beginning,
 			// unless the player's own music plays.
 			InGameMediaPlayer* player = MusicPlayer();
-			GSLevel* level = Game::m_Curlevel;
+			GSLevel* level = GSLevel::Current();
 			if (!Game::m_curLevelBG_Sound.empty() && !SoundEngine_IsBackgroundMusicPlaying() && level &&
 				!level->m_bLevelEnded && !(player && player->IsPlaying()))
 			{

@@ -4,12 +4,13 @@
 #pragma once
 
 #include "CMenuStateMachine.h"
+#include "FrontEndMenus.h"
 #include "GameState.h"
 
 class AnimObject2D;
 
 //! Game state 4 with its stack of menu pages. It registers itself in g_gsIGMMenu while it lives.
-class GSIGMMenu : public GameState, public CMenuStateMachine
+class GSIGMMenu : public GameState, public CMenuStateMachine, public FrontEndMenu
 {
 public:
 	GSIGMMenu();
@@ -27,6 +28,9 @@ public:
 
 	//! Darkens the frozen level behind the pause pages (inside the interface pass).
 	static void DrawBackGround();
+
+	// FrontEndMenu
+	void PopRequestedPages() override { PopMenuState(); }
 
 	AnimObject2D* m_pFrameDecoration;
 	AnimObject2D* m_pFrameDecoration2;

@@ -66,17 +66,17 @@ InGameMediaPlayer* MusicPlayer()
 } // namespace
 
 GSLevel::GSLevel()
-	: m_pFarBackground(nullptr), m_pFarBackgroundAnim(nullptr), m_pFlyingCow(nullptr), m_bFlyingCowShown(false),
-	  m_farBackgroundPhase(0.0f), m_pLevelNode(nullptr), m_pLightning(nullptr), m_pBackGroundEffectManager(nullptr),
-	  m_pForegroundManager(nullptr), m_pEffectManager(nullptr), m_bEditMode(false), m_pickState(0),
+	: m_pFarBackground(nullptr), m_pFarBackgroundAnim(nullptr), m_pFlyingCow(nullptr),
+	  m_farBackgroundPhase(0.0f), m_pLevelNode(nullptr), m_pBackGroundEffectManager(nullptr),
+	  m_pForegroundManager(nullptr), m_bEditMode(false), m_pickState(0),
 	  m_pickedActor(-1), m_pickedStartActor(-1), m_bandState(0), m_bandTrigger(-1), m_bandTargetActor(-1), m_loadState(0), m_loadingStep(0), m_failedStep(-1),
-	  m_bResourceError(false), m_bMusicStarted(false), m_bDepthSort(false), m_bShakeScreen(false), m_viewportPlayer(0),
-	  m_endValue(-1), m_bShowTutorial(false), m_bTutorialDone(false), m_pHintDialog(nullptr), m_bHintReady(false),
-	  m_bHintShown(false), m_pTextEffect(nullptr), m_bPlayerDying(false), m_round(0), m_maxTriggerId(0),
-	  m_pTrophyIcons(nullptr), m_pMenuSprite(nullptr), m_pPad(nullptr), m_pLinePhysics(nullptr), m_maxDepth(-1),
+	  m_bResourceError(false), m_bMusicStarted(false), m_bDepthSort(false), m_bShakeScreen(false),
+	  m_endValue(-1), m_bTutorialDone(false), m_pHintDialog(nullptr), m_bHintReady(false),
+	  m_bHintShown(false), m_pTextEffect(nullptr), m_bPlayerDying(false), m_maxTriggerId(0),
+	  m_pTrophyIcons(nullptr), m_pMenuSprite(nullptr), m_maxDepth(-1),
 	  m_spaceObjectManagerIndex(-1), m_bLevelEnded(false), m_bMainLevelEnd(false), m_bLevelWon(false),
 	  m_bKeepProgress(false), m_bRestartMusic(false), m_trophyIndex(-1), m_trophyFrames(0), m_bRoundEnding(false),
-	  m_roundEndingTime(0), m_bResetRound(false), m_flyAwayTime(0.0f), m_pBonusManager(nullptr), m_bRenderLayerOnce(false),
+	  m_roundEndingTime(0), m_flyAwayTime(0.0f), m_bRenderLayerOnce(false),
 	  m_bOwnLinePhysics(false)
 {
 	// A level chosen by the front end (or the command line) becomes current now; a level made
@@ -102,6 +102,11 @@ GSLevel::~GSLevel()
 		Game::ExitCurLevel();
 	}
 	SAFE_DELETE(m_pBackGroundEffectManager);
+}
+
+GSLevel* GSLevel::Current()
+{
+	return static_cast<GSLevel*>(Game::m_Curlevel);
 }
 
 void GSLevel::ReleaseHeldGameKeys(bool releaseAll)

@@ -17,6 +17,7 @@
 #include "InGameMediaPlayer.h"
 #include "Keyboard.h"
 #include "LangMgr.h"
+#include "MSInfoPages.h"
 #include "Mouse.h"
 #include "Root.h"
 #include "SafeDelete.h"
@@ -377,4 +378,14 @@ void GSLevel::ReleaseHintsAndTexts()
 	SAFE_DELETE(m_pHintDialog);
 	SAFE_DELETE(m_pTextEffect);
 	m_bHintReady = m_bHintShown = false;
+}
+
+void GSLevel::StartCredits()
+{
+	UInterface::m_showCredits = true;
+}
+
+bool GSLevel::HaveCreditsFinished() const
+{
+	return UInterface::ms_credits && UInterface::ms_credits->m_bFinished;
 }

@@ -120,6 +120,7 @@ GSMainMenu::GSMainMenu()
 {
 	m_stateId = GSManager::GS_MAIN_MENU;
 	g_gsMainMenu = this;
+	FrontEndMenus::s_mainMenu = []() -> FrontEndMenu* { return g_gsMainMenu; };
 }
 
 GSMainMenu::~GSMainMenu()

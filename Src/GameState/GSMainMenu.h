@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CMenuStateMachine.h"
+#include "FrontEndMenus.h"
 #include "GameState.h"
 
 class AnimObject2D;
@@ -22,7 +23,7 @@ extern int MM_MAINMENU_I_BUTTON_Y;
 
 //! Game state 3. Fades in from black, plays the menu music, keeps the sprite objects of the
 //! main-menu pages and owns their page stack, whose first page is the main page.
-class GSMainMenu : public GameState, public CMenuStateMachine
+class GSMainMenu : public GameState, public CMenuStateMachine, public FrontEndMenu
 {
 public:
 	static constexpr unsigned FADE_TIME = 500;
@@ -47,6 +48,10 @@ public:
 	//! The menu background, with the frame overlay when withFrame, and the floor decoration.
 	//! Inside the interface pass.
 	void DrawBackGround(bool withFrame) const;
+
+	// FrontEndMenu
+	void PopRequestedPages() override { PopMenuState(); }
+	void DrawDialogBackdrop() const override { DrawBackGround(true); }
 
 	//! 0 after Enter, 2 from the first update on.
 	static int m_nLoadingStep;

@@ -387,7 +387,7 @@ void UInterface::Release()
 
 CWormBase* UInterface::Hero() const
 {
-	GSLevel* level = Game::m_Curlevel;
+	GSLevel* level = GSLevel::Current();
 	if (!level || m_id < 0 || m_id >= level->GetMainPlayerCount())
 		return nullptr;
 	return level->GetMainPlayer(m_id);
@@ -568,7 +568,7 @@ void UInterface::UpdateBungee(CWormBase* hero, float dt)
 
 	if (m_id != 0 || !m_rivalIcon)
 		return;
-	GSLevel* level = Game::m_Curlevel;
+	GSLevel* level = GSLevel::Current();
 	CActor* rival = nullptr;
 	for (irr::u32 i = 0; level && i < level->m_actors.size(); ++i)
 		if (level->m_actors[i]->m_classID == kRivalClassId)
@@ -675,7 +675,7 @@ void UInterface::DrawPlatform(CWormBase* hero)
 		}
 	}
 
-	if (Game::m_Curlevel && Game::m_Curlevel->IsHintDialogReady())
+	if (GSLevel::Current() && GSLevel::Current()->IsHintDialogReady())
 		DrawHintText(LangMgr::GetString(LangMgr::TEXT_CONTENT_MENU, kTextHint));
 
 	DrawObject(m_lifeIcon);
@@ -703,7 +703,7 @@ void UInterface::DrawBungee(CWormBase* hero)
 		const int y = m_lifeIconHeight + (first ? LIFE_1_BUNGEE_OFFSET_Y : LIFE_2_BUNGEE_OFFSET_Y) - h8 + 2 * h8 / 3;
 		font->DrawText(text, static_cast<float>(x), static_cast<float>(y), Font::ALIGN_LEFT);
 	}
-	if (Game::m_Curlevel && Game::m_Curlevel->IsHintDialogReady())
+	if (GSLevel::Current() && GSLevel::Current()->IsHintDialogReady())
 		DrawHintText(LangMgr::GetString(LangMgr::TEXT_CONTENT_MENU, kTextHint));
 }
 
@@ -712,7 +712,7 @@ void UInterface::DrawBungee(CWormBase* hero)
 
 void UInterface::DrawHintText(const wchar_t*)
 {
-	GSLevel* level = Game::m_Curlevel;
+	GSLevel* level = GSLevel::Current();
 	if (!msBossHint || !msBackButton || !level || level->m_bHintShown)
 		return;
 	Root* root = Singleton<Root>::msSingleton;
@@ -915,7 +915,7 @@ bool UInterface::UpdateZovDie(float dt)
 		return false;
 	if (!m_animZovDie)
 	{
-		GSLevel* level = Game::m_Curlevel;
+		GSLevel* level = GSLevel::Current();
 		CWormBase* dying = nullptr;
 		for (int i = 0; level && i < level->GetMainPlayerCount() && !dying; ++i)
 			if (level->GetMainPlayer(i)->IsDieAnimNeeded())

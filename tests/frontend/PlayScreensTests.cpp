@@ -43,7 +43,7 @@ protected:
 			Frame();
 		ASSERT_FALSE(IsResourceError()) << GetGameFailure();
 	}
-	static GSLevel* Level() { return Game::m_Curlevel; }
+	static GSLevel* Level() { return GSLevel::Current(); }
 
 	//! The pad's menu button pressed and let go.
 	void PressPause()
