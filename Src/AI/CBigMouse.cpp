@@ -2,6 +2,7 @@
 
 #include "ActorFamily.h"
 #include "CMessagePool.h"
+#include "DebugFlags.h"
 #include "CWormBase.h"
 #include "GameClock.h"
 #include "IPhonePad.h"
@@ -188,6 +189,7 @@ float CBigMouse::RunSpeed() const
 
 void CBigMouse::DropRider()
 {
+	level_trace("level: rat %d drops its hero at (%.0f, %.0f)\n", m_ID, m_posX, m_posY);
 	MechFamily::Send(m_pBoundActor, TAG, MSG_LEAVE, this);
 	SetPad(PAD_NORMAL);
 }
@@ -313,6 +315,7 @@ void CBigMouseStateWait::Update(CStateMachine* machine)
 		mouse->m_bHasRider = true;
 		mouse->m_pBoundActor = static_cast<CActor*>(reply->m_object);
 		mouse->m_nPhase = CBigMouse::PHASE_RIDDEN;
+		level_trace("level: rat %d carries a hero at (%.0f, %.0f)\n", mouse->m_ID, mouse->m_posX, mouse->m_posY);
 		PlayOneShot("SFX/WOAHNELI");
 	}
 	if (mouse->m_nPhase == CBigMouse::PHASE_WAITING)

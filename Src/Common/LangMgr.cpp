@@ -28,6 +28,9 @@ const char* const kLangResPaths[LangMgr::LANG_COUNT] = {
 	"data/texts/menustr_jp.bin",
 };
 
+// The languages' codes in the names of their files.
+const char* const kLangCodes[LangMgr::LANG_COUNT] = {"en", "fr", "it", "de", "es", "jp"};
+
 const wchar_t kDigitGroupSeparator[LangMgr::LANG_COUNT] = {L',', L' ', L' ', L'.', L' ', L','};
 
 // Strings of a table are decoded through a scratch buffer of this many wide characters.
@@ -99,6 +102,20 @@ void LangMgr::SetLangId(MULTILANG id)
 const char* LangMgr::GetLangResPath(MULTILANG id)
 {
 	return ValidLang(id) ? kLangResPaths[id] : kLangResPaths[LANG_EN];
+}
+
+std::string LangMgr::GetLocalisedPath(const char* path)
+{
+	const std::string plain = path ? path : "";
+	if (plain.empty() || !ValidLang(s_idLang) || s_idLang == LANG_EN)
+		return plain;
+	const std::size_t slash = plain.find_last_of('/');
+	const std::size_t dot = plain.find_last_of('.');
+	const std::size_t stemEnd = dot != std::string::npos && (slash == std::string::npos || dot > slash) ? dot : plain.size();
+	const std::string own = plain.substr(0, stemEnd) + "_" + kLangCodes[s_idLang] + plain.substr(stemEnd);
+	Root* root = Singleton<Root>::msSingleton;
+	irr::io::IFileSystem* fs = root && root->m_device ? root->m_device->getFileSystem() : nullptr;
+	return fs && fs->existFile(own.c_str()) ? own : plain;
 }
 
 bool LangMgr::ParseStringTable(const void* data, long size, int expectCount, StringTable& out, const char** failure)

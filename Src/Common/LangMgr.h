@@ -53,6 +53,12 @@ public:
 	//! "data/texts/menustr_<code>.bin" of the language; ids outside 1 to 5 give English.
 	static const char* GetLangResPath(MULTILANG id);
 
+	//! The current language's own version of a file of the application folder, named with the
+	//! language's code (that of its string table) before the extension ("data/2d/help.png" in
+	//! French is "data/2d/help_fr.png") when the engine's file system has it; otherwise, and in
+	//! English, the path as given.
+	static std::string GetLocalisedPath(const char* path);
+
 	//! Loads the table of kind `textContent` for the current language from `path` through the
 	//! engine's file system, expecting `expectCount` strings. A table that is missing, cannot be
 	//! read or is malformed answers false, with the file and the fault reported

@@ -2,6 +2,7 @@
 
 #include "DebugFlags.h"
 
+#include "ASprite.h"
 #include "AnimObject2D.h"
 #include "CApplication.h"
 #include "CSoundManager.h"
@@ -83,6 +84,21 @@ void PlaySound(const char* name)
 const wchar_t* Text(int id)
 {
 	return LangMgr::GetString(LangMgr::TEXT_CONTENT_MENU, id);
+}
+
+int LanguageFrame(const AnimObject2D* sprite, int englishFrame, int firstOtherFrame)
+{
+	const int language = LangMgr::GetLangId();
+	if (!sprite || !sprite->GetASpritePtr() || language <= LangMgr::LANG_EN || language >= LangMgr::LANG_COUNT)
+		return englishFrame;
+	const int own = firstOtherFrame + language - 1;
+	return own < sprite->GetASpritePtr()->GetNumberOfFrames() ? own : englishFrame;
+}
+
+int ShareIconFrame(const AnimObject2D* icon)
+{
+	// The icon in English, then in the other languages from frame 1 on.
+	return LanguageFrame(icon, 0, 1);
 }
 
 Font* GetFont(int type)
@@ -643,6 +659,7 @@ void CMenuState::DrawRows(int titleX, int titleY, int centreX, int firstRowY, in
 	DrawMenuTitle(font, titleX, titleY, titleAlign);
 	const int h = font->GetDefaultCharHeight();
 	const wchar_t* shareText = icon ? menu::Text(kShareTextId) : nullptr;
+	const int iconFrame = menu::ShareIconFrame(icon);
 	const float slide = 2.0f * LOGIC_SCREEN_WIDTH * m_fPressProgress;
 
 	int row = 0;
@@ -673,7 +690,7 @@ void CMenuState::DrawRows(int titleX, int titleY, int centreX, int firstRowY, in
 			}
 			const int rowX = sliding ? static_cast<int>(x + slide) : x;
 			if (isIcon)
-				icon->PaintFrame(0, sliding ? 650.0f + slide : 650.0f, static_cast<float>(y - 20), 0);
+				icon->PaintFrame(iconFrame, sliding ? 650.0f + slide : 650.0f, static_cast<float>(y - 20), 0);
 			else
 				DrawOneMenuItem(item, rowX, y, Font::ALIGN_LEFT, true, true);
 		}
@@ -682,7 +699,7 @@ void CMenuState::DrawRows(int titleX, int titleY, int centreX, int firstRowY, in
 			if (plate)
 				plate->PaintFrame(kPlateFrame, static_cast<float>(centreX - kPlateOffset), static_cast<float>(y), 0);
 			if (isIcon)
-				icon->PaintFrame(0, 650.0f, static_cast<float>(y - 20), 0);
+				icon->PaintFrame(iconFrame, 650.0f, static_cast<float>(y - 20), 0);
 			else
 				DrawOneMenuItem(item, x, y, Font::ALIGN_LEFT, false, true);
 		}

@@ -182,6 +182,12 @@ unsigned GameTime();
 void PlaySound(const char* name);
 //! Menu string id of the current language (null when the table is not loaded).
 const wchar_t* Text(int id);
+//! The frame of a picture drawn once per language: the English frame, and the others (French,
+//! Italian, German, Spanish, Japanese) in a row from firstOtherFrame. The English frame in
+//! English, and whenever the sprite lacks the language's frame.
+int LanguageFrame(const AnimObject2D* sprite, int englishFrame, int firstOtherFrame);
+//! The frame of the share icon ("data/2d/twitter.bsprite") in the current language.
+int ShareIconFrame(const AnimObject2D* icon);
 Font* GetFont(int type);
 //! The menu font, or its non-Japanese variant in Japanese (titles).
 Font* GetTitleFont();

@@ -103,6 +103,9 @@ public:
 	//! empty when none did since the last ForgetLastLoadFailure().
 	static const char* GetLastLoadFailure();
 	static void ForgetLastLoadFailure();
+	//! The duel level whose next load starts in a later round, and that round (-1 and 0: none).
+	static int s_duelRestartLevel;
+	static int s_duelRestartRound;
 
 	//! True once the stepwise loading is over.
 	bool HasLoadingFinished() const override { return m_loadingStep < 0; }
@@ -167,6 +170,14 @@ public:
 	//! The banner announcing round + 1 of the bungee duel (round 1 or 2 just ended); null for
 	//! other rounds or without the duel in the level table.
 	static const wchar_t* RoundTitle(int round);
+	//! The level that plays round `round` (0 to 2) of the bungee duel on its own: "bungee_01" for
+	//! the first, and the next two when the table lists them right after it as "bungee_02" and
+	//! "bungee_03"; -1 for a round without such a level (the rounds played in one level).
+	static int RoundLevel(int round);
+	//! Where a restart of the running bungee duel leads: the current round's own level, or, when
+	//! the rounds are played in one level, this level again, whose next load starts in the
+	//! current round.
+	int DuelRestartTarget() const;
 	//! Sets the shake flag the camera's shake is started from.
 	void ShakeScreen(bool shake) override { m_bShakeScreen = shake; }
 	//! Clears the active and sorted lists and deactivates every actor.

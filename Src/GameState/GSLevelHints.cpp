@@ -134,10 +134,11 @@ bool GSLevel::UpdateTutorial()
 		const char* picture = GetTutorialPicture(Game::GetLevelName(Game::GetCurLevelId()), Game::m_curLevelType);
 		if (picture)
 		{
+			// The picture names the keys in the player's language when the bundle has it so.
 			m_bShowTutorial = true;
-			m_tutorialPicture = picture;
+			m_tutorialPicture = LangMgr::GetLocalisedPath(picture).c_str();
 			if (irr::video::IVideoDriver* driver = LevelDriver())
-				driver->getTexture(picture);
+				driver->getTexture(m_tutorialPicture.c_str());
 		}
 		else
 			m_bTutorialDone = true;

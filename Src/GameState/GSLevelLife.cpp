@@ -351,19 +351,38 @@ void GSLevel::EndRound()
 	m_roundEndingTime = 0;
 }
 
+int GSLevel::s_duelRestartLevel = -1;
+int GSLevel::s_duelRestartRound = 0;
+
+int GSLevel::RoundLevel(int round)
+{
+	// A table that lists the duel's rounds as levels of their own has "bungee_02" and
+	// "bungee_03" right after "bungee_01"; ours plays the three rounds in one level, whose
+	// followers are other levels.
+	static const wchar_t* const kRoundLevels[3] = {L"bungee_01", L"bungee_02", L"bungee_03"};
+	const int first = Game::GetLevelIdxByName(kRoundLevels[0]);
+	if (first < 0 || round < 0 || round > 2)
+		return -1;
+	return Game::GetLevelIdxByName(kRoundLevels[round]) == first + round ? first + round : -1;
+}
+
 const wchar_t* GSLevel::RoundTitle(int round)
 {
-	// A table that lists the duel's rounds as levels of their own ("bungee_02" and "bungee_03"
-	// after "bungee_01") names each round by its level's title; ours plays the three rounds in
-	// one level, whose followers are other levels, so the rounds take their banners from the
-	// menu texts.
-	const int first = Game::GetLevelIdxByName(L"bungee_01");
-	if (first < 0 || round < 1 || round > 2)
+	// Each round named by its own level's title, or by the menu texts when it has none.
+	if (round < 1 || round > 2 || Game::GetLevelIdxByName(L"bungee_01") < 0)
 		return nullptr;
-	const wchar_t* const roundLevels[2] = {L"bungee_02", L"bungee_03"};
-	if (Game::GetLevelIdxByName(roundLevels[round - 1]) == first + round)
-		return Game::GetLevelMenuTitle(first + round);
-	return LangMgr::GetString(LangMgr::TEXT_CONTENT_MENU, kRoundTitleText + round - 1);
+	const int level = RoundLevel(round);
+	return level >= 0 ? Game::GetLevelMenuTitle(level) : LangMgr::GetString(LangMgr::TEXT_CONTENT_MENU, kRoundTitleText + round - 1);
+}
+
+int GSLevel::DuelRestartTarget() const
+{
+	const int level = RoundLevel(m_round);
+	if (level >= 0)
+		return level;
+	s_duelRestartLevel = Game::GetCurLevelId();
+	s_duelRestartRound = m_round;
+	return s_duelRestartLevel;
 }
 
 void GSLevel::DrawRoundTitle() const

@@ -11,6 +11,7 @@
 #include "CEyeWindow.h"
 #include "CSoundManager.h"
 #include "CWormBase.h"
+#include "DebugFlags.h"
 #include "FadeInOut.h"
 #include "Game.h"
 #include "GameGlobals.h"
@@ -228,7 +229,15 @@ bool GSLevel::RunLoadingStep(int step)
 				m_round = 1;
 			else if (IsLevelNamed(L"bungee_03"))
 				m_round = 2;
+			// A duel that plays its rounds in one level restarts in the round it was left in.
+			if (s_duelRestartLevel == Game::GetCurLevelId())
+			{
+				m_round = s_duelRestartRound;
+				level_trace("level: the bungee duel starts again in round %d\n", m_round + 1);
+			}
 		}
+		s_duelRestartLevel = -1;
+		s_duelRestartRound = 0;
 		m_bHintShown = false;
 		if (!CreateHintDialog())
 		{

@@ -10,7 +10,6 @@
 #include "Graphics.h"
 #include "IGP.h"
 #include "Keyboard.h"
-#include "LangMgr.h"
 #include "LuaScript.h"
 #include "MSDialogConfirm.h"
 #include "MSDifficultySelectMenu.h"
@@ -263,8 +262,12 @@ const MSMainMenu::SCornerButton MSMainMenu::ONLINE_BUTTON = {379, 6, 480, 33, 37
 namespace
 {
 constexpr int kInfoFrame = 2, kInfoFramePressed = 3;
-constexpr int kCatalogueFramePressed = 28;
-constexpr int kOnlineFrame = 29, kOnlineFramePressed = 30;
+// The catalogue and online corners are drawn in every language: each frame below is the English
+// one, followed by French, Italian, German, Spanish and Japanese in a row from its *Other frame.
+constexpr int kCatalogueFrame = 27, kCatalogueFrameOther = 31;
+constexpr int kCatalogueFramePressed = 28, kCatalogueFramePressedOther = 40;
+constexpr int kOnlineFrame = 29, kOnlineFrameOther = 45;
+constexpr int kOnlineFramePressed = 30, kOnlineFramePressedOther = 50;
 
 bool Released(const MSMainMenu::SCornerButton& b)
 {
@@ -282,10 +285,15 @@ void ReportUnavailable(const char* what)
 }
 } // namespace
 
-int MSMainMenu::CatalogueFrame(int language)
+int MSMainMenu::CornerFrame(const AnimObject2D* sprite, const SCornerButton& button, bool pressed)
 {
-	static const int kFrames[6] = {27, 31, 32, 33, 34, 35};
-	return language >= 0 && language < 6 ? kFrames[language] : kFrames[0];
+	if (&button == &CATALOGUE_BUTTON)
+		return pressed ? menu::LanguageFrame(sprite, kCatalogueFramePressed, kCatalogueFramePressedOther)
+					   : menu::LanguageFrame(sprite, kCatalogueFrame, kCatalogueFrameOther);
+	if (&button == &ONLINE_BUTTON)
+		return pressed ? menu::LanguageFrame(sprite, kOnlineFramePressed, kOnlineFramePressedOther)
+					   : menu::LanguageFrame(sprite, kOnlineFrame, kOnlineFrameOther);
+	return pressed ? kInfoFramePressed : kInfoFrame;
 }
 
 MSMainMenu::MSMainMenu()
@@ -379,7 +387,7 @@ void MSMainMenu::DrawCornerButtons() const
 	AnimObject2D* buttons = g_gsMainMenu ? g_gsMainMenu->m_pCornerButtons : nullptr;
 	if (!buttons)
 		return;
-	buttons->PaintFrame(Held(INFO_BUTTON) ? kInfoFramePressed : kInfoFrame, static_cast<float>(MM_MAINMENU_I_BUTTON_X),
+	buttons->PaintFrame(CornerFrame(buttons, INFO_BUTTON, Held(INFO_BUTTON)), static_cast<float>(MM_MAINMENU_I_BUTTON_X),
 		static_cast<float>(MM_MAINMENU_I_BUTTON_Y), 0);
 
 	// The catalogue and the online community are not in this build: their buttons show greyed
@@ -393,9 +401,10 @@ void MSMainMenu::DrawCornerButtons() const
 		buttons->PaintFrame(available && held ? pressedFrame : frame, x, y, 0);
 		fx.ResetColors();
 	};
-	paint(catalogue, CatalogueFrame(LangMgr::GetLangId()), kCatalogueFramePressed,
+	paint(catalogue, CornerFrame(buttons, CATALOGUE_BUTTON, false), CornerFrame(buttons, CATALOGUE_BUTTON, true),
 		Held(CATALOGUE_BUTTON) && !g_justQuitFromIGP, 942.0f, 573.0f);
-	paint(online, kOnlineFrame, kOnlineFramePressed, Held(ONLINE_BUTTON), 940.0f, 10.0f);
+	paint(online, CornerFrame(buttons, ONLINE_BUTTON, false), CornerFrame(buttons, ONLINE_BUTTON, true),
+		Held(ONLINE_BUTTON), 940.0f, 10.0f);
 }
 
 void MSMainMenu::Draw(const CMenuStateMachine* machine) const

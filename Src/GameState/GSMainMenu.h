@@ -96,8 +96,9 @@ public:
 		int pressLeft, pressTop, pressRight, pressBottom;
 	};
 	static const SCornerButton INFO_BUTTON, CATALOGUE_BUTTON, ONLINE_BUTTON;
-	//! The catalogue button's frame for a language id.
-	static int CatalogueFrame(int language);
+	//! The frame of the corner-button sprite a corner button shows in the current language, as
+	//! it is shown or while it is pressed.
+	static int CornerFrame(const AnimObject2D* sprite, const SCornerButton& button, bool pressed);
 
 	MSMainMenu();
 	const char* GetClassName() override { return m_szClassName; }

@@ -117,10 +117,11 @@ void MSDialogConfirmRestartLevel::DoAction(int outcome, int)
 		return;
 	}
 	int target = Game::GetCurLevelId();
-	if (Game::m_curLevelType == 3 && Game::m_Curlevel)
-		target = Game::GetLevelIdxByName(L"bungee_01") + Game::m_Curlevel->m_round;
-	if (Game::m_Curlevel)
-		Game::m_Curlevel->EndLevel(target, -1, false);
+	GSLevel* level = GSLevel::Current();
+	if (Game::m_curLevelType == 3 && level)
+		target = level->DuelRestartTarget();
+	if (level)
+		level->EndLevel(target, -1, false);
 	GSManager::GetSingletonPtr()->PopGameState();
 }
 

@@ -420,7 +420,7 @@ MSHelpMenu::~MSHelpMenu()
 void MSHelpMenu::LoadPicture()
 {
 	if (irr::video::IVideoDriver* driver = Driver())
-		m_pTexture = driver->getTexture(k_TUTORAL_NAME[m_page]);
+		m_pTexture = driver->getTexture(LangMgr::GetLocalisedPath(k_TUTORAL_NAME[m_page]).c_str());
 }
 
 void MSHelpMenu::UnloadPicture()

@@ -4,6 +4,7 @@
 
 #include "AnimObject2D.h"
 #include "CWormBase.h"
+#include "CZovo.h"
 #include "FrontEndFixture.h"
 #include "GSContinue.h"
 #include "GSIGMMenu.h"
@@ -24,15 +25,20 @@ protected:
 	static int LevelIndex(const wchar_t* name) { return Game::GetLevelIdxByName(name); }
 
 	//! Starts the game and plays the first level until it runs (past its loading and tutorial).
-	void PlayFirstLevel()
+	void PlayFirstLevel(const wchar_t* name = L"scrapTown")
 	{
 		Start();
-		Game::m_nextLevelId = LevelIndex(L"scrapTown");
+		Game::m_nextLevelId = LevelIndex(name);
 		GSManager::GetSingletonPtr()->ChangeGameState(GSManager::GS_LEVEL, nullptr, true);
+		PlayUntilRunning();
+	}
+	//! Runs the level state through its loading steps and tutorial picture until it plays.
+	void PlayUntilRunning()
+	{
 		// Loading steps, then the tutorial picture (-2) until a tap, then play (-1).
-		for (int i = 0; i < 1000 && StateId() == GSManager::GS_LEVEL && Level()->m_loadingStep != -1; ++i)
+		for (int i = 0; i < 1000 && (StateId() != GSManager::GS_LEVEL || Level()->m_loadingStep != -1); ++i)
 		{
-			if (Level()->m_bShowTutorial)
+			if (StateId() == GSManager::GS_LEVEL && Level()->m_bShowTutorial)
 				Tap(240.0f, 160.0f);
 			Frame();
 		}
@@ -44,6 +50,14 @@ protected:
 		ASSERT_FALSE(IsResourceError()) << GetGameFailure();
 	}
 	static GSLevel* Level() { return GSLevel::Current(); }
+	//! The bungee duel's rival in the running level, null without one.
+	static CZovo* Rival()
+	{
+		for (irr::u32 i = 0; i < Level()->m_actors.size(); ++i)
+			if (Level()->m_actors[i]->m_classID == CZovo::CLASS_NUMBER)
+				return static_cast<CZovo*>(Level()->m_actors[i]);
+		return nullptr;
+	}
 
 	//! The pad's menu button pressed and let go.
 	void PressPause()
@@ -130,6 +144,50 @@ TEST_F(PlayScreens, ThePauseMenuLeadsBackToTheMainMenuAfterItsQuestion)
 	EXPECT_EQ(StateId(), GSManager::GS_MAIN_MENU);
 	EXPECT_EQ(GSManager::GetSingletonPtr()->GetStateCount(), 1u);
 	EXPECT_FALSE(g_isInIGM);
+}
+
+// Our level table plays the bungee duel's three rounds in one level: the pause menu's restart in
+// a later round plays that round again in the duel's level (not the levels that follow the duel).
+TEST_F(PlayScreens, RestartingTheDuelInALaterRoundReplaysThatRound)
+{
+	PlayFirstLevel(L"bungee_01");
+	const int duel = LevelIndex(L"bungee_01");
+	ASSERT_EQ(Game::GetCurLevelId(), duel);
+	for (int round = 1; round <= 2; ++round)
+	{
+		SCOPED_TRACE("round " + std::to_string(round + 1));
+		// The round before is won.
+		Level()->EndRound();
+		Level()->m_bResetRound = true;
+		Frames(100);
+		ASSERT_EQ(Level()->m_round, round);
+
+		GSLevel* before = Level();
+		PressPause();
+		Frames(5);
+		TapRow(MSIGMMenu::ITEM_RESTART);
+		ASSERT_EQ(PageName(), "MSDialogConfirmRestartLevel");
+		TapDialogButton(0);
+		for (int i = 0; i < 300 && Level() == before; ++i)
+			Frame();
+		PlayUntilRunning();
+		EXPECT_EQ(Game::GetCurLevelId(), duel);
+		EXPECT_EQ(Level()->m_round, round);
+		// The rival plays the round: it bumps as hard as the round asks.
+		Frames(60);
+		ASSERT_NE(Rival(), nullptr);
+		EXPECT_FLOAT_EQ(Rival()->m_fBumpSpeed, round == 1 ? 700.0f : 600.0f);
+	}
+	// A new load of the duel starts in its first round again.
+	GSLevel* before = Level();
+	Level()->EndLevel(duel, -1, false);
+	for (int i = 0; i < 300 && Level() == before; ++i)
+		Frame();
+	PlayUntilRunning();
+	EXPECT_EQ(Level()->m_round, 0);
+	Frames(60);
+	ASSERT_NE(Rival(), nullptr);
+	EXPECT_FLOAT_EQ(Rival()->m_fBumpSpeed, 1000.0f);
 }
 
 TEST_F(PlayScreens, ARowTappedWhileInterruptedLeavesTheMenuOpen)

@@ -403,6 +403,52 @@ TEST(LevelRun, TheFireCatSampleBurnsThePillarAndWakesTheFoughtCat)
 		EXPECT_TRUE(mwtest::FileExists(dir.file(std::string("shots/frame_") + frame + ".png"))) << frame;
 }
 
+// Levels played to their end by a player's keys alone. In the fire cat's lair a lash held up into
+// each of the cat's nine dives takes a life; the last ends the level, won. In the thorn level the
+// hero lashes the queen at her side, eight hit points a lash, until her death ends the level. In
+// the rat run the rat carries him left to the end of its ride and drops him, and he walks right to
+// the level's end. A boss the lash cannot hurt, a death that never ends the level, a rat that never
+// lets its rider go or a level end that never fires stops the trace there.
+TEST(LevelRun, TheEndSamplesPlayTheirLevelsToAWin)
+{
+	struct Case
+	{
+		const char* level;
+		const char* script;
+		std::vector<std::string> lines;
+		std::vector<const char*> frames;
+	};
+	std::vector<std::string> fireCat = {"level: 5 entered", "level: pillar 20 destroyed", "level: boss trigger 1 wakes actor 22"};
+	for (int lives = 8; lives >= 0; --lives)
+		fireCat.push_back("level: fire cat 22 loses a life, " + std::to_string(lives) + " left");
+	fireCat.insert(fireCat.end(), {"level: ends toward level 6 (won", "level: next game state 8 (summary)"});
+	const Case cases[] = {
+		{"fireCatBoss", "fire_cat_end.txt", fireCat, {"001172", "004140", "004465"}},
+		{"thorn_01", "thorn_queen_end.txt",
+			{"level: 8 entered", "level: maggot 44 spits its last spread", "level: queen 85 wakes with 300 hit points",
+				"level: queen 85 hit, 292 hit points left", "level: queen 85 hit, 148 hit points left",
+				"level: queen 85 hit, 4 hit points left", "level: queen 85 dies", "level: ends toward level 9 (won",
+				"level: next game state 8 (summary)"},
+			{"001300", "003165", "003300"}},
+		{"ratRun", "rat_run_end.txt",
+			{"level: 13 entered", "level: boss trigger 4 wakes actor 32", "level: rat 32 carries a hero at (",
+				"level: rat 32 drops its hero at (45", "level: ends toward level 14 (won",
+				"level: the heroes have flown away", "level: next game state 8 (summary)"},
+			{"001197", "001700", "001950"}},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.script);
+		mwtest::TempDir dir;
+		const shelltest::RunResult run = RunSample(c.level, c.script, dir, c.lines);
+		EXPECT_EQ(run.output.find("died at"), std::string::npos) << run.output;
+		EXPECT_EQ(run.output.find("ends toward level", run.output.find("ends toward level") + 1), std::string::npos)
+			<< "the level ends once";
+		for (const char* frame : c.frames)
+			EXPECT_TRUE(mwtest::FileExists(dir.file(std::string("shots/frame_") + frame + ".png"))) << frame;
+	}
+}
+
 // The garbage truck sample: the boss trigger wakes the truck, and the hero's gun takes it through
 // every phase to its end, each with fewer hit points than the one before.
 TEST(LevelRun, TheGarbageTruckSampleFightsTheTruckThroughItsPhases)

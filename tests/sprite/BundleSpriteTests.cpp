@@ -1,27 +1,37 @@
 // The bundle's sprites as the game loads them: the on-screen pad's sprite with the frames the
-// pad draws (and the pad drawing them), and the font and button-icon sprites with the frames the
-// fonts are indexed with; the Japanese font's glyph set and the generator's failures.
+// pad draws (and the pad drawing them), the font and button-icon sprites with the frames the
+// fonts are indexed with, the words painted into pictures in every language; the Japanese
+// font's glyph set and the generator's failures.
 
 #include "SpriteTestUtil.h"
 
 #include "ASprite.h"
 #include "ASpriteManager.h"
 #include "AnimObject2D.h"
+#include "CMenuStateMachine.h"
+#include "GSMainMenu.h"
 #include "GameGlobals.h"
 #include "IPhonePad.h"
 #include "JapaneseFont.h"
 #include "InputManager.h"
 #include "Keyboard.h"
+#include "LangMgr.h"
+#include "MenuAssets.h"
 #include "PixelFont.h"
 #include "Root.h"
 #include "SpriteAssets.h"
 #include "TouchPad.h"
 
 #include "IFileSystem.h"
+#include "IImage.h"
+#include "IReadFile.h"
 #include "IrrlichtDevice.h"
 
+#include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 using namespace spritetest;
@@ -251,6 +261,167 @@ TEST_F(PadDrawing, ThePadIsBoundToItsSprite)
 	EXPECT_NE(sprite->GetASpritePtr()->GetTex(0), nullptr) << "its image was fetched with the sprite";
 }
 
+// Words painted into pictures read in the player's language: wherever the bundle draws words into
+// a picture, the frame or file the game picks for a language is the language's own, and it shows
+// other words than the English one unless the language uses the same words.
+class LanguagePictures : public BundleSprites
+{
+protected:
+	void TearDown() override
+	{
+		LangMgr::SetLangId(LangMgr::LANG_EN);
+		for (auto& image : images)
+			image.second->drop();
+		BundleSprites::TearDown();
+	}
+
+	//! A sprite of the bundle as the game loads it, and its one picture.
+	AnimObject2D& Load(const std::string& name)
+	{
+		AnimObject2D& object = objects[name];
+		EXPECT_TRUE(object.Load(("data/2d/" + name + ".bsprite").c_str(), true)) << name;
+		images[name] = Driver->createImageFromFile(("data/2d/" + name + ".png").c_str());
+		EXPECT_NE(images[name], nullptr) << name;
+		return object;
+	}
+
+	//! What a frame of a loaded sprite shows: the pixels of its picture that its quads cover.
+	std::vector<irr::u32> Pixels(const std::string& name, int frame)
+	{
+		std::vector<irr::u32> pixels;
+		video::IImage* image = images[name];
+		if (!image)
+			return pixels;
+		const irr::core::dimension2d<irr::s32> size = image->getDimension();
+		for (const PaintedQuad& q : PaintedInUI([&] { objects[name].PaintFrame(frame, 0.0f, 0.0f, 0); }))
+		{
+			const int x0 = static_cast<int>(q.v[0].TCoords.X * size.Width + 0.5f);
+			const int y0 = static_cast<int>(q.v[0].TCoords.Y * size.Height + 0.5f);
+			const int x1 = static_cast<int>(q.v[2].TCoords.X * size.Width + 0.5f);
+			const int y1 = static_cast<int>(q.v[2].TCoords.Y * size.Height + 0.5f);
+			for (int y = y0; y < y1; ++y)
+				for (int x = x0; x < x1; ++x)
+					pixels.push_back(image->getPixel(x, y).Value);
+		}
+		return pixels;
+	}
+
+	//! The whole content of a file of the bundle.
+	std::string FileBytes(const std::string& path)
+	{
+		std::string bytes;
+		if (io::IReadFile* file = Device->getFileSystem()->createAndOpenFile(path.c_str()))
+		{
+			bytes.resize(static_cast<size_t>(file->getSize()));
+			file->read(bytes.data(), static_cast<u32>(bytes.size()));
+			file->drop();
+		}
+		return bytes;
+	}
+
+	std::map<std::string, AnimObject2D> objects;
+	std::map<std::string, video::IImage*> images;
+};
+
+TEST_F(LanguagePictures, EachLanguageShowsItsOwnWords)
+{
+	AnimObject2D& corners = Load("menu_resource");
+	AnimObject2D& share = Load("twitter");
+	for (const char* name : {"font_big", "groovy", "complete"})
+		Load(name);
+
+	// A picture drawn once per language: the frame the game picks for it.
+	struct Picture
+	{
+		const char* what;
+		const char* sprite;
+		std::function<int()> frame;
+	};
+	const auto corner = [&corners](const MSMainMenu::SCornerButton& button, bool pressed) {
+		return [&corners, &button, pressed] { return MSMainMenu::CornerFrame(&corners, button, pressed); };
+	};
+	// The big texts and the summary's words are animations, one per language after the
+	// English one; their word is in the last frame.
+	const auto animation = [this](const char* name, int first) {
+		return [this, name, first] {
+			const ASpritePtr sprite = objects[name].GetASpritePtr();
+			const int anim = first + LangMgr::GetLangId();
+			return sprite->GetFrameFromAFrame(anim, sprite->GetNumberOfAFrames(anim) - 1);
+		};
+	};
+	const Picture pictures[] = {
+		{"catalogue", "menu_resource", corner(MSMainMenu::CATALOGUE_BUTTON, false)},
+		{"catalogue pressed", "menu_resource", corner(MSMainMenu::CATALOGUE_BUTTON, true)},
+		{"online", "menu_resource", corner(MSMainMenu::ONLINE_BUTTON, false)},
+		{"online pressed", "menu_resource", corner(MSMainMenu::ONLINE_BUTTON, true)},
+		{"share", "twitter", [&share] { return menu::ShareIconFrame(&share); }},
+		{"warning", "font_big", animation("font_big", 0)},
+		{"well done", "font_big", animation("font_big", 6)},
+		{"groovy", "groovy", animation("groovy", 0)},
+		{"complete", "complete", animation("complete", 0)},
+	};
+	std::vector<int> englishFrames;
+	std::vector<std::vector<irr::u32>> english;
+	for (const Picture& p : pictures)
+	{
+		englishFrames.push_back(p.frame());
+		english.push_back(Pixels(p.sprite, englishFrames.back()));
+		ASSERT_FALSE(english.back().empty()) << p.what;
+	}
+	std::vector<std::string> englishTutorials;
+	for (int n = 1; n <= 8; ++n)
+	{
+		const std::string plain = "data/2d/tutorial_0" + std::to_string(n) + ".png";
+		EXPECT_EQ(LangMgr::GetLocalisedPath(plain.c_str()), plain);
+		englishTutorials.push_back(FileBytes(plain));
+	}
+
+	// Italian and German say "online" as English does; every other word is the language's own.
+	const struct
+	{
+		LangMgr::MULTILANG language;
+		std::set<std::string> sameWords;
+	} languages[] = {
+		{LangMgr::LANG_FR, {}},
+		{LangMgr::LANG_IT, {"online", "online pressed"}},
+		{LangMgr::LANG_DE, {"online", "online pressed"}},
+		{LangMgr::LANG_ES, {}},
+		{LangMgr::LANG_JP, {}},
+	};
+	for (const auto& l : languages)
+	{
+		LangMgr::SetLangId(l.language);
+		for (size_t i = 0; i < std::size(pictures); ++i)
+		{
+			const Picture& p = pictures[i];
+			SCOPED_TRACE(std::string(p.what) + " in language " + std::to_string(l.language));
+			const int frame = p.frame();
+			EXPECT_NE(frame, englishFrames[i]) << "a frame of the language's own";
+			ASSERT_LT(frame, objects[p.sprite].GetASpritePtr()->GetNumberOfFrames());
+			const std::vector<irr::u32> own = Pixels(p.sprite, frame);
+			ASSERT_FALSE(own.empty());
+			EXPECT_EQ(own == english[i], l.sameWords.count(p.what) == 1);
+		}
+		for (int n = 1; n <= 8; ++n)
+		{
+			const std::string plain = "data/2d/tutorial_0" + std::to_string(n) + ".png";
+			const std::string own = LangMgr::GetLocalisedPath(plain.c_str());
+			EXPECT_NE(own, plain) << n << " in language " << l.language;
+			const std::string bytes = FileBytes(own);
+			EXPECT_FALSE(bytes.empty()) << own;
+			EXPECT_NE(bytes, englishTutorials[n - 1]) << own;
+		}
+	}
+
+	// Without a picture of the language's own, the English one: a file the bundle has only in
+	// English, and a sprite without the language's frames.
+	LangMgr::SetLangId(LangMgr::LANG_DE);
+	EXPECT_EQ(LangMgr::GetLocalisedPath("data/2d/lock.tga"), "data/2d/lock.tga");
+	EXPECT_EQ(LangMgr::GetLocalisedPath("data/2d/no_such_picture.png"), "data/2d/no_such_picture.png");
+	EXPECT_EQ(menu::LanguageFrame(&share, 0, bundle::shareframe::COUNT), 0);
+	EXPECT_EQ(menu::LanguageFrame(nullptr, 2, 40), 2);
+}
+
 // The Japanese font takes the characters of the Japanese texts that the pixel font lacks, once
 // each and in code order; a missing font file, a file that is no font and a character the font
 // lacks stop the generator with a message that names the problem.
@@ -298,6 +469,41 @@ TEST(JapaneseFont, TakesTheTextsCharactersAndReportsWhatItCannotDraw)
 		EXPECT_FALSE(bundle::DrawFontGlyphs(f.font, f.characters, bundle::kJpFontScale, glyphs, error)) << f.says;
 		EXPECT_NE(error.find(f.says), std::string::npos) << error;
 	}
+}
+
+// Labels mix the pixel font with the font file's glyphs: a Latin label is drawn as the pixel font
+// draws it, kana take the font file's glyphs at the label's size, and a character neither has is
+// reported, as is a font file that cannot be opened.
+TEST(JapaneseFont, LabelsDrawEveryCharacterOrSayWhichTheyCannot)
+{
+	std::string error;
+	EXPECT_EQ(bundle::LabelFont::Open("/nonexistent/font.ttf", error), nullptr);
+	EXPECT_NE(error.find("is missing"), std::string::npos) << error;
+
+	error.clear();
+	const std::unique_ptr<bundle::LabelFont> font = bundle::LabelFont::Open(bundle::kJapaneseFontFile, error);
+	ASSERT_NE(font, nullptr) << error;
+	bundle::Canvas pixel(200, 40), label(200, 40);
+	EXPECT_EQ(font->Draw(label, 2, 6, 3, U"SHARE", 0xFFFFFFFF), pixel.DrawText(2, 6, 3, U"SHARE", 0xFFFFFFFF));
+	EXPECT_EQ(label.Pixels(), pixel.Pixels());
+	EXPECT_EQ(font->Width(3, U"SHARE"), bundle::Canvas::TextWidth(3, U"SHARE"));
+
+	bundle::Canvas kana(200, 80);
+	const int small = font->Draw(kana, 0, 10, 3, U"\u30B7\u30A7\u30A2", 0xFFFFFFFF);
+	EXPECT_GT(small, 3 * 20) << "three full-width glyphs";
+	EXPECT_GT(font->Width(6, U"\u30B7\u30A7\u30A2"), small);
+	int inked = 0;
+	for (bundle::Argb p : kana.Pixels())
+		inked += (p >> 24) != 0;
+	EXPECT_GT(inked, 100);
+	// The largest scale a label fits in.
+	EXPECT_EQ(font->FittingScale(4, font->Width(3, U"COMPARTIR"), U"COMPARTIR"), 3);
+	EXPECT_EQ(font->FittingScale(4, 1, U"COMPARTIR"), 1);
+	EXPECT_TRUE(font->AllDrawn(error)) << error;
+
+	font->Width(3, U"A\U0001F600");
+	EXPECT_FALSE(font->AllDrawn(error));
+	EXPECT_NE(error.find("U+1F600"), std::string::npos) << error;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "BonusAssets.h"
 
+#include "JapaneseFont.h"
+
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -123,7 +125,8 @@ void PaintPost(Canvas& c, int x, int y, int w, int h, bool reached, int frame, c
 	const Argb flag = reached ? (frame ? 0xFF40E060 : 0xFF30C050) : 0xFF909090;
 	const int wave = frame ? 3 : 0;
 	c.FillTriangle(x + w / 2 + 3, flagTop, x + w / 2 + 3, flagTop + 30, x + w - 2, flagTop + 15 + wave, flag);
-	c.DrawText(x + (w - Canvas::TextWidth(1, word)) / 2, y + h - 24, 1, word, 0xFFFFFFFF);
+	const LabelFont& font = LabelFont::Shared();
+	font.Draw(c, x + (w - font.Width(1, word)) / 2, y + h - 24, 1, word, 0xFFFFFFFF);
 }
 
 // A cup with the achievement's number on it.
@@ -187,8 +190,8 @@ SpriteAsset MakeCheckPointSprite()
 	sprite.images = {"continue.png"};
 	AtlasBuilder atlas(1, 512);
 	const int w = 2 * checkpointanim::HALF_WIDTH, h = checkpointanim::HEIGHT;
-	// English, French, Italian, German, Spanish, Japanese (the pixel font has no kana: romaji).
-	const std::u32string words[checkpointanim::LANGUAGES] = {U"CHECK", U"RELAIS", U"TAPPA", U"HALT", U"PUNTO", U"CHEKKU"};
+	// English, French, Italian, German, Spanish, Japanese.
+	const std::u32string words[checkpointanim::LANGUAGES] = {U"CHECK", U"RELAIS", U"TAPPA", U"HALT", U"PUNTO", U"チェック"};
 	for (int reached = 0; reached < 2; ++reached)
 		for (int lang = 0; lang < checkpointanim::LANGUAGES; ++lang)
 		{
@@ -240,7 +243,7 @@ bool WriteLifeSprites(const std::string&, const std::string& dataDir, std::strin
 	for (const SpriteAsset& asset : {MakeCheckPointSprite(), MakeTrophyIconSprite()})
 		if (!WriteSpriteAsset(asset, appDir, error))
 			return false;
-	return true;
+	return LabelFont::Shared().AllDrawn(error);
 }
 
 } // namespace bundle

@@ -1,5 +1,6 @@
 #include "FrontEndAssets.h"
 
+#include "JapaneseFont.h"
 #include "MenuAssets.h"
 #include "PixelFont.h"
 #include "WavWriter.h"
@@ -414,7 +415,7 @@ bool WriteFrontEnd(const std::string&, const std::string& dataDir, std::string& 
 	for (const SpriteAsset& asset : {MakeTitleLogoSprite(), MakeMenuResourceSprite()})
 		if (!WriteSpriteAsset(asset, appDir, error))
 			return false;
-	return true;
+	return LabelFont::Shared().AllDrawn(error);
 }
 
 } // namespace bundle

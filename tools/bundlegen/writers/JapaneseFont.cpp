@@ -6,6 +6,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 
 #include <algorithm>
 #include <cstdio>
@@ -21,6 +22,19 @@ namespace bundle
 {
 
 const char* const kJapaneseFontFile = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
+
+struct FreeTypeFace
+{
+	FT_Library library = nullptr;
+	FT_Face face = nullptr;
+	~FreeTypeFace()
+	{
+		if (face)
+			FT_Done_Face(face);
+		if (library)
+			FT_Done_FreeType(library);
+	}
+};
 
 namespace
 {
@@ -39,21 +53,8 @@ std::string CodeName(char32_t code)
 	return name;
 }
 
-struct FreeTypeLibrary
-{
-	FT_Library library = nullptr;
-	FT_Face face = nullptr;
-	~FreeTypeLibrary()
-	{
-		if (face)
-			FT_Done_Face(face);
-		if (library)
-			FT_Done_FreeType(library);
-	}
-};
-
 // The font file opened at a pixel size; null with a message in `error`.
-std::unique_ptr<FreeTypeLibrary> OpenFace(const std::string& fontFile, int pixels, std::string& error)
+std::unique_ptr<FreeTypeFace> OpenFace(const std::string& fontFile, int pixels, std::string& error)
 {
 	std::error_code ec;
 	if (!fs::is_regular_file(fontFile, ec))
@@ -62,7 +63,7 @@ std::unique_ptr<FreeTypeLibrary> OpenFace(const std::string& fontFile, int pixel
 			" is missing; install the Debian package fonts-ipafont-gothic (scripts/install-deps.sh)";
 		return nullptr;
 	}
-	auto ft = std::make_unique<FreeTypeLibrary>();
+	auto ft = std::make_unique<FreeTypeFace>();
 	if (FT_Init_FreeType(&ft->library) != 0)
 	{
 		error = "FreeType cannot start";
@@ -86,6 +87,42 @@ bool LoadGlyph(FT_Face face, char32_t code, FT_Int32 flags, const std::string& f
 		return false;
 	}
 	return true;
+}
+
+// The rendered glyph in the slot, as coverage.
+GlyphCoverage TakeCoverage(FT_GlyphSlot slot)
+{
+	const FT_Bitmap& bitmap = slot->bitmap;
+	GlyphCoverage g;
+	g.width = static_cast<int>(bitmap.width);
+	g.rows = static_cast<int>(bitmap.rows);
+	g.left = slot->bitmap_left;
+	g.top = slot->bitmap_top;
+	g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
+	g.coverage.resize(static_cast<std::size_t>(g.width) * g.rows);
+	for (int y = 0; y < g.rows; ++y)
+		std::copy_n(bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch, g.width,
+			g.coverage.begin() + static_cast<std::ptrdiff_t>(y) * g.width);
+	return g;
+}
+
+// Blends the glyph in a colour with the pen at x on the baseline y, inside [x0, x1) x [y0, y1).
+void BlendCoverage(Canvas& c, const GlyphCoverage& g, int x, int y, Argb colour, int x0, int y0, int x1, int y1)
+{
+	for (int gy = 0; gy < g.rows; ++gy)
+		for (int gx = 0; gx < g.width; ++gx)
+		{
+			const int px = x + g.left + gx, py = y - g.top + gy;
+			const unsigned char a = g.coverage[static_cast<std::size_t>(gy) * g.width + gx];
+			if (a && px >= x0 && px < x1 && py >= y0 && py < y1)
+				c.Blend(px, py, colour, a / 255.0);
+		}
+}
+
+// The em square in pixels of the font file's glyphs at a pixel-font scale.
+int EmPixels(int scale)
+{
+	return kEmPixels * scale / kJpFontScale;
 }
 
 } // namespace
@@ -140,7 +177,7 @@ bool DrawFontGlyphs(const std::string& fontFile, const std::u32string& character
 	glyphs.clear();
 	if (characters.empty())
 		return true;
-	const int em = kEmPixels * scale / kJpFontScale;
+	const int em = EmPixels(scale);
 	const int shadow = kShadowShift * scale / kJpFontScale;
 	auto ft = OpenFace(fontFile, em, error);
 	if (!ft)
@@ -153,31 +190,12 @@ bool DrawFontGlyphs(const std::string& fontFile, const std::u32string& character
 		// Outlines only: embedded bitmaps would make the look depend on the size.
 		if (!LoadGlyph(ft->face, code, FT_LOAD_NO_BITMAP | FT_LOAD_RENDER, fontFile, error))
 			return false;
-		const FT_GlyphSlot slot = ft->face->glyph;
-		const FT_Bitmap& bitmap = slot->bitmap;
-		const int width = static_cast<int>(bitmap.width), rows = static_cast<int>(bitmap.rows);
-		std::vector<unsigned char> coverage(static_cast<std::size_t>(width) * rows);
-		for (int y = 0; y < rows; ++y)
-			std::copy_n(bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch, width,
-				coverage.begin() + static_cast<std::ptrdiff_t>(y) * width);
-		const int left = slot->bitmap_left, top = baseline - slot->bitmap_top;
-		const int advance = static_cast<int>((slot->advance.x + 32) >> 6) + scale;
-
-		ExtraGlyph glyph{code, advance, cellHeight, nullptr};
-		glyph.draw = [coverage, width, rows, left, top, shadow](Canvas& c, int x, int y, int w, int h) {
-			for (int pass = 0; pass < 2; ++pass)
-			{
-				const int shift = pass == 0 ? shadow : 0;
-				const Argb colour = pass == 0 ? 0xC0000000 : 0xFFFFFFFF;
-				for (int gy = 0; gy < rows; ++gy)
-					for (int gx = 0; gx < width; ++gx)
-					{
-						const int px = left + gx + shift, py = top + gy + shift;
-						const unsigned char a = coverage[static_cast<std::size_t>(gy) * width + gx];
-						if (a && px >= 0 && px < w && py >= 0 && py < h)
-							c.Blend(x + px, y + py, colour, a / 255.0);
-					}
-			}
+		const GlyphCoverage g = TakeCoverage(ft->face->glyph);
+		ExtraGlyph glyph{code, g.advance + scale, cellHeight, nullptr};
+		glyph.draw = [g, baseline, shadow](Canvas& c, int x, int y, int w, int h) {
+			// Inside the cell only: the glyph's own cell in the atlas.
+			BlendCoverage(c, g, x + shadow, y + baseline + shadow, 0xC0000000, x, y, x + w, y + h);
+			BlendCoverage(c, g, x, y + baseline, 0xFFFFFFFF, x, y, x + w, y + h);
 		};
 		glyphs.push_back(std::move(glyph));
 	}
@@ -240,6 +258,108 @@ bool MakeTextFontSprites(const std::string& samplesDir, const std::string& fontF
 		fonts.push_back(MakeFontSprite(kind.name, kind.scale, kind.placed, U"", glyphs, 1024));
 	}
 	return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Labels
+
+LabelFont::LabelFont(std::string fontFile, std::unique_ptr<FreeTypeFace> face, std::string openError)
+	: m_fontFile(std::move(fontFile)), m_face(std::move(face)), m_openError(std::move(openError))
+{
+}
+
+LabelFont::~LabelFont() = default;
+
+std::unique_ptr<LabelFont> LabelFont::Open(const std::string& fontFile, std::string& error)
+{
+	auto face = OpenFace(fontFile, EmPixels(kJpFontScale), error);
+	if (!face)
+		return nullptr;
+	return std::unique_ptr<LabelFont>(new LabelFont(fontFile, std::move(face), ""));
+}
+
+const LabelFont& LabelFont::Shared()
+{
+	static const std::unique_ptr<LabelFont> shared = [] {
+		std::string error;
+		auto face = OpenFace(kJapaneseFontFile, EmPixels(kJpFontScale), error);
+		return std::unique_ptr<LabelFont>(new LabelFont(kJapaneseFontFile, std::move(face), error));
+	}();
+	return *shared;
+}
+
+const GlyphCoverage* LabelFont::FileGlyph(char32_t code, int scale) const
+{
+	const auto key = std::make_pair(code, scale);
+	const auto found = m_glyphs.find(key);
+	if (found != m_glyphs.end())
+		return &found->second;
+	std::string unused;
+	const int em = EmPixels(scale);
+	if (!m_face || FT_Set_Pixel_Sizes(m_face->face, 0, em) != 0 ||
+		!LoadGlyph(m_face->face, code, FT_LOAD_NO_BITMAP, m_fontFile, unused))
+	{
+		m_missing.insert(code);
+		return nullptr;
+	}
+	// Strokes as heavy as the pixel font's (one font pixel), whose labels they stand beside.
+	const FT_GlyphSlot slot = m_face->face->glyph;
+	const FT_Pos strength = em * 64 / 24;
+	if (slot->format == FT_GLYPH_FORMAT_OUTLINE)
+		FT_Outline_Embolden(&slot->outline, strength);
+	if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
+	{
+		m_missing.insert(code);
+		return nullptr;
+	}
+	GlyphCoverage glyph = TakeCoverage(slot);
+	glyph.advance += static_cast<int>(strength >> 6);
+	return &m_glyphs.emplace(key, std::move(glyph)).first->second;
+}
+
+int LabelFont::Width(int scale, const std::u32string& text) const
+{
+	int width = 0;
+	for (char32_t c : text)
+		if (FindPixelGlyph(c))
+			width += Canvas::TextWidth(scale, std::u32string(1, c));
+		else if (const GlyphCoverage* g = FileGlyph(c, scale))
+			width += g->advance + scale;
+	return width;
+}
+
+int LabelFont::Draw(Canvas& c, int x, int y, int scale, const std::u32string& text, Argb colour) const
+{
+	const int start = x;
+	const int baseline = y + (kGlyphBaseRow + 1 - kGlyphCapRow) * scale;
+	for (char32_t code : text)
+		if (FindPixelGlyph(code))
+			x += c.DrawText(x, y, scale, std::u32string(1, code), colour);
+		else if (const GlyphCoverage* g = FileGlyph(code, scale))
+		{
+			BlendCoverage(c, *g, x, baseline, colour, 0, 0, c.Width(), c.Height());
+			x += g->advance + scale;
+		}
+	return x - start;
+}
+
+int LabelFont::FittingScale(int scale, int width, const std::u32string& text) const
+{
+	while (scale > 1 && Width(scale, text) > width)
+		--scale;
+	return scale < 1 ? 1 : scale;
+}
+
+bool LabelFont::AllDrawn(std::string& error) const
+{
+	if (m_missing.empty())
+		return true;
+	std::string codes;
+	for (char32_t code : m_missing)
+		codes += " " + CodeName(code);
+	error = m_face ? m_fontFile + " has no glyph for" + codes + ", used in a label"
+				   : m_openError + " (the labels need it for" + codes + ")";
+	return false;
 }
 
 } // namespace bundle

@@ -8,7 +8,11 @@
 
 #include "SpriteAssets.h"
 
+#include <map>
+#include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace bundle
@@ -57,5 +61,53 @@ struct MonoGlyph
 //! message in `error` as DrawFontGlyphs.
 bool DrawMonoGlyphs(const std::string& fontFile, const std::u32string& characters, int pixelSize, int height,
 	int baseline, std::vector<MonoGlyph>& glyphs, std::string& error);
+
+struct FreeTypeFace;
+
+//! A glyph drawn from a font file: the coverage (0 to 255) of width x rows pixels, whose left
+//! column lies `left` pixels right of the pen and whose top row `top` pixels above the baseline;
+//! the pen then moves on by `advance` pixels.
+struct GlyphCoverage
+{
+	int left = 0, top = 0, width = 0, rows = 0, advance = 0;
+	std::vector<unsigned char> coverage;
+};
+
+//! Labels painted into the bundle's pictures in any of the game's languages: the pixel font
+//! draws the characters it has, the font file (through FreeType) the others, kana and kanji
+//! among them, at the size of the pixel font's scale and in the label's colour. Glyphs are drawn
+//! once per character and scale and kept.
+class LabelFont
+{
+public:
+	//! Opens the font file; null with a message in `error` when it is missing or is no font.
+	static std::unique_ptr<LabelFont> Open(const std::string& fontFile, std::string& error);
+	//! The labels' font over the Japanese font file, opened on first use. Without the file every
+	//! character the pixel font lacks is missing, and AllDrawn says why.
+	static const LabelFont& Shared();
+	~LabelFont();
+
+	//! The width Draw advances at a scale (sprite units per pixel-font pixel), one font pixel of
+	//! spacing after every glyph included.
+	int Width(int scale, const std::u32string& text) const;
+	//! Draws the text with the top of the pixel font's capitals at y, as Canvas::DrawText does;
+	//! answers the advance. A character neither font has is skipped and remembered.
+	int Draw(Canvas& c, int x, int y, int scale, const std::u32string& text, Argb colour) const;
+	//! The largest scale up to `scale` (at least 1) at which the text is at most `width` wide.
+	int FittingScale(int scale, int width, const std::u32string& text) const;
+	//! False with a message naming every character some Width or Draw could not draw.
+	bool AllDrawn(std::string& error) const;
+
+private:
+	LabelFont(std::string fontFile, std::unique_ptr<FreeTypeFace> face, std::string openError);
+	//! The font file's glyph of a character the pixel font lacks; null when the file lacks it.
+	const GlyphCoverage* FileGlyph(char32_t code, int scale) const;
+
+	std::string m_fontFile;
+	std::unique_ptr<FreeTypeFace> m_face; //!< null when the file could not be opened
+	std::string m_openError;
+	mutable std::map<std::pair<char32_t, int>, GlyphCoverage> m_glyphs;
+	mutable std::set<char32_t> m_missing;
+};
 
 } // namespace bundle

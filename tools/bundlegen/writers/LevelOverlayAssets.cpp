@@ -1,6 +1,8 @@
 #include "LevelOverlayAssets.h"
 
+#include "JapaneseFont.h"
 #include "PixelFont.h"
+#include "TextAssets.h"
 #include "WavWriter.h"
 
 #include <filesystem>
@@ -15,50 +17,51 @@ constexpr int kTutorialWidth = 480;
 constexpr int kTutorialHeight = 320;
 constexpr int kBigFontScale = 6;
 
-struct Tutorial
-{
-	const char32_t* title;
-	const char32_t* line1;
-	const char32_t* line2;
-	Argb colour;
-};
+// Each tutorial picture's own colour.
+const Argb kTutorialColours[8] = {0xFF4A6A8A, 0xFF5A7A4A, 0xFF202050, 0xFF8A3A2A, 0xFF2A5A8A, 0xFF6A4A8A, 0xFF7A6A3A,
+	0xFF3A7A7A};
 
-const Tutorial kTutorials[8] = {
-	{U"RUN AND JUMP", U"STICK: RUN", U"A: JUMP", 0xFF4A6A8A},
-	{U"WHIP AND SHOOT", U"B: WHIP", U"X: SHOOT", 0xFF5A7A4A},
-	{U"SPACE RACE", U"TILT TO STEER", U"PASS THE RINGS", 0xFF202050},
-	{U"HOT GROUND", U"MIND THE LAVA", U"JUMP THE FLAMES", 0xFF8A3A2A},
-	{U"UNDER WATER", U"RIDE THE SUBMARINE", U"WATCH THE AIR", 0xFF2A5A8A},
-	{U"BUNGEE DUEL", U"DIVE AND GRAB", U"DODGE THE RIVAL", 0xFF6A4A8A},
-	{U"THE DOG", U"RUN FROM THE BITE", U"WHIP TO STOP IT", 0xFF7A6A3A},
-	{U"THE LABORATORY", U"RIDE THE CAGES", U"AVOID THE SPARKS", 0xFF3A7A7A},
-};
+// Text ids of the tutorial text sources: the heading, then per picture its title and two lines.
+constexpr int kTutorialHeading = 0;
+constexpr int kTutorialTextCount = 25;
 
-// The warning and the praise in the six languages (the pixel font has no Japanese glyphs).
+// The warning and the praise in the six languages.
 const char32_t* const kBigTexts[kBigTextCount][kLanguageCount] = {
-	{U"WARNING!", U"ATTENTION!", U"ATTENZIONE!", U"WARNUNG!", U"CUIDADO!", U"WARNING!"},
-	{U"WELL DONE!", U"BRAVO!", U"BEN FATTO!", U"GUT GEMACHT!", U"BIEN HECHO!", U"WELL DONE!"},
+	{U"WARNING!", U"ATTENTION!", U"ATTENZIONE!", U"WARNUNG!", U"CUIDADO!", U"警告！"},
+	{U"WELL DONE!", U"BRAVO!", U"BEN FATTO!", U"GUT GEMACHT!", U"BIEN HECHO!", U"やったね！"},
 };
 
+// A line centred across the picture, as large as `scale` allows within the panel.
 void DrawCentred(Canvas& c, int y, int scale, const std::u32string& text, Argb colour)
 {
-	c.DrawText((c.Width() - Canvas::TextWidth(scale, text)) / 2, y, scale, text, colour);
+	const LabelFont& font = LabelFont::Shared();
+	scale = font.FittingScale(scale, kTutorialWidth - 64, text);
+	font.Draw(c, (c.Width() - font.Width(scale, text)) / 2, y, scale, text, colour);
 }
 
 } // namespace
 
-Canvas MakeTutorialPicture(int n)
+std::string TutorialPictureName(int n, int language)
 {
-	const Tutorial& t = kTutorials[(n - 1) & 7];
+	const std::string stem = "data/2d/tutorial_0" + std::to_string(n);
+	return language <= 0 || language >= kLanguageCount ? stem + ".png" : stem + "_" + kMenuLanguages[language] + ".png";
+}
+
+Canvas MakeTutorialPicture(int n, const std::vector<std::string>& texts)
+{
+	auto text = [&texts](int id) {
+		return id < static_cast<int>(texts.size()) ? DecodeUtf8Text(texts[id]) : std::u32string();
+	};
+	const int first = 3 * ((n - 1) & 7) + 1;
 	Canvas c(kTutorialWidth, kTutorialHeight);
 	c.FillRect(0, 0, kTutorialWidth, kTutorialHeight, 0xFF101418);
-	c.FillRect(20, 20, kTutorialWidth - 20, kTutorialHeight - 20, t.colour);
+	c.FillRect(20, 20, kTutorialWidth - 20, kTutorialHeight - 20, kTutorialColours[(n - 1) & 7]);
 	c.FillRect(24, 24, kTutorialWidth - 24, 70, 0x60000000);
-	const std::u32string number = U"TUTORIAL " + std::u32string(1, static_cast<char32_t>(U'0' + n));
+	const std::u32string number = text(kTutorialHeading) + U" " + std::u32string(1, static_cast<char32_t>(U'0' + n));
 	DrawCentred(c, 34, 3, number, 0xFFFFE060);
-	DrawCentred(c, 100, 4, t.title, 0xFFFFFFFF);
-	DrawCentred(c, 170, 3, t.line1, 0xFFE0E0E0);
-	DrawCentred(c, 210, 3, t.line2, 0xFFE0E0E0);
+	DrawCentred(c, 100, 4, text(first), 0xFFFFFFFF);
+	DrawCentred(c, 170, 3, text(first + 1), 0xFFE0E0E0);
+	DrawCentred(c, 210, 3, text(first + 2), 0xFFE0E0E0);
 	// A hero marker, so every picture shows the same figure in its own place.
 	c.FillDisc(60 + 45.0 * n, 262, 12, 0xFF60C040);
 	return c;
@@ -79,11 +82,15 @@ SpriteAsset MakeBigFontSprite()
 		for (int lang = 0; lang < kLanguageCount; ++lang)
 		{
 			const std::u32string word = kBigTexts[text][lang];
-			const int width = Canvas::TextWidth(kBigFontScale, word) + kBigFontScale;
+			const LabelFont& font = LabelFont::Shared();
+			const int width = font.Width(kBigFontScale, word) + kBigFontScale;
 			const Argb colour = text == kBigTextWarning ? 0xFFFF4030 : 0xFFFFE040;
-			const int module = atlas.AddModule(sprite, 0, width, height, [word, colour](Canvas& c, int x, int y, int, int) {
-				c.DrawText(x + kBigFontScale, y + kBigFontScale, kBigFontScale, word, 0xC0000000);
-				c.DrawText(x, y, kBigFontScale, word, colour);
+			// The top of the capitals lies two font pixels into the cell: accents rise above it.
+			const int top = 2 * kBigFontScale;
+			const int module = atlas.AddModule(sprite, 0, width, height, [word, colour, top](Canvas& c, int x, int y, int, int) {
+				const LabelFont& font = LabelFont::Shared();
+				font.Draw(c, x + kBigFontScale, y + top + kBigFontScale, kBigFontScale, word, 0xC0000000);
+				font.Draw(c, x, y + top, kBigFontScale, word, colour);
 			});
 			SpriteFrameDef frame;
 			frame.fmodules.push_back({module, -width / 2, -height / 2, 0});
@@ -99,20 +106,24 @@ SpriteAsset MakeBigFontSprite()
 	return asset;
 }
 
-bool WriteLevelOverlays(const std::string&, const std::string& dataDir, std::string& error)
+bool WriteLevelOverlays(const std::string& samplesDir, const std::string& dataDir, std::string& error)
 {
 	const std::filesystem::path appDir = std::filesystem::path(dataDir).parent_path();
+	std::vector<std::vector<std::string>> languages;
+	if (!ReadLanguageTexts(samplesDir, "tutorial", kTutorialTextCount, languages, error))
+		return false;
 	for (int n = 1; n <= 8; ++n)
-	{
-		const std::string name = "data/2d/tutorial_0" + std::to_string(n) + ".png";
-		const std::vector<unsigned char> png = EncodePng(MakeTutorialPicture(n));
-		if (png.empty() || !WriteBytes((appDir / name).string(), png))
+		for (int language = 0; language < kLanguageCount; ++language)
 		{
-			error = "cannot write " + name;
-			return false;
+			const std::string name = TutorialPictureName(n, language);
+			const std::vector<unsigned char> png = EncodePng(MakeTutorialPicture(n, languages[language]));
+			if (png.empty() || !WriteBytes((appDir / name).string(), png))
+			{
+				error = "cannot write " + name;
+				return false;
+			}
 		}
-	}
-	return WriteSpriteAsset(MakeBigFontSprite(), appDir.string(), error);
+	return WriteSpriteAsset(MakeBigFontSprite(), appDir.string(), error) && LabelFont::Shared().AllDrawn(error);
 }
 
 } // namespace bundle

@@ -1,7 +1,9 @@
 #pragma once
 
 // Pictures the level lays over play, drawn in code: the eight tutorial pictures shown before a
-// level starts ("data/2d/tutorial_01.png" to "_08.png", 480 x 320) and the big animated texts
+// level starts, 480 x 320, in every language ("data/2d/tutorial_01.png" to "_08.png" in English,
+// "tutorial_01_fr.png" and so on in the others, their texts from the text sources
+// samples/bundle/texts/tutorial_<code>.txt), and the big animated texts
 // ("data/2d/font_big.bsprite": animation text x 6 + language).
 
 #include "PngWriter.h"
@@ -20,8 +22,11 @@ constexpr int kBigTextWellDone = 1;
 constexpr int kBigTextCount = 2;
 constexpr int kLanguageCount = 6;
 
-//! Tutorial picture n (1 to 8): a numbered panel with the moves it teaches.
-Canvas MakeTutorialPicture(int n);
+//! The file of tutorial picture n (1 to 8) in a language (0 English ... 5 Japanese).
+std::string TutorialPictureName(int n, int language);
+//! Tutorial picture n (1 to 8): a numbered panel with the moves it teaches, worded by the texts
+//! of one language (ids as in the text sources).
+Canvas MakeTutorialPicture(int n, const std::vector<std::string>& texts);
 //! The big-font sprite: per text and language a centred word that blinks twice and then stays.
 SpriteAsset MakeBigFontSprite();
 

@@ -1,6 +1,7 @@
 #include "MenuAssets.h"
 
 #include "EffectAssets.h"
+#include "JapaneseFont.h"
 #include "PixelFont.h"
 #include "WavWriter.h"
 
@@ -83,12 +84,26 @@ SpriteAsset Finish(SpriteAsset asset, AtlasBuilder& atlas, const std::string& na
 	return asset;
 }
 
+// A label with a drop shadow centred on (cx, cy), in any language.
 void CentredText(Canvas& c, int cx, int cy, int scale, const std::u32string& text, Argb colour)
 {
-	const int w = Canvas::TextWidth(scale, text) - scale;
-	c.DrawText(cx - w / 2 + scale, cy - 3 * scale + scale, scale, text, 0xC0000000);
-	c.DrawText(cx - w / 2, cy - 3 * scale, scale, text, colour);
+	const LabelFont& font = LabelFont::Shared();
+	const int w = font.Width(scale, text) - scale;
+	font.Draw(c, cx - w / 2 + scale, cy - 3 * scale + scale, scale, text, 0xC0000000);
+	font.Draw(c, cx - w / 2, cy - 3 * scale, scale, text, colour);
 }
+
+// The frame of language i (0 English ... 5 Japanese) of a picture drawn once per language: the
+// English one, or the others in a row from firstOther.
+int LanguageFrame(int english, int firstOther, int language)
+{
+	return language == 0 ? english : firstOther + language - 1;
+}
+
+// Labels of the corner buttons and the share icon, by language.
+const std::u32string kCatalogueLabels[6] = {U"MORE GAMES", U"JEUX", U"GIOCHI", U"SPIELE", U"JUEGOS", U"ゲーム"};
+const std::u32string kOnlineLabels[6] = {U"ONLINE", U"EN LIGNE", U"ONLINE", U"ONLINE", U"EN LÍNEA", U"オンライン"};
+const std::u32string kShareLabels[6] = {U"SHARE", U"PARTAGER", U"CONDIVIDI", U"TEILEN", U"COMPARTIR", U"シェア"};
 
 } // namespace
 
@@ -148,24 +163,25 @@ void AddMenuControls(SpriteDef& sprite, AtlasBuilder& atlas)
 	Frame(sprite, BUTTON, {{button, -300, -5, 0}}, "button");
 	Frame(sprite, BUTTON_PRESSED, {{buttonLit, -300, -5, 0}}, "button pressed");
 
-	// Corner buttons: the catalogue (bottom right, one label per language) and online (top right).
-	static const std::u32string kCatalogueLabels[6] = {U"MORE GAMES", U"JEUX", U"GIOCHI", U"SPIELE", U"JUEGOS", U"GAMES"};
+	// Corner buttons, each in every language: the catalogue (bottom right) and online (top right).
 	auto corner = [](const std::u32string& label, Argb fill) {
 		return [label, fill](Canvas& c, int x, int y, int w, int h) {
 			Panel(c, x, y, w, h, fill, 0xFFE0E4F0);
-			CentredText(c, x + w / 2, y + h / 2, 3, label, 0xFFFFFFFF);
+			CentredText(c, x + w / 2, y + h / 2, LabelFont::Shared().FittingScale(3, w - 16, label), label, 0xFFFFFFFF);
 		};
 	};
-	const int catalogueFrames[6] = {CATALOGUE, CATALOGUE_FR, CATALOGUE_FR + 1, CATALOGUE_FR + 2, CATALOGUE_FR + 3,
-		CATALOGUE_FR + 4};
 	for (int i = 0; i < 6; ++i)
-		Frame(sprite, catalogueFrames[i],
+	{
+		Frame(sprite, LanguageFrame(CATALOGUE, CATALOGUE_FR, i),
 			{{atlas.AddModule(sprite, 0, 218, 100, corner(kCatalogueLabels[i], 0xFFB04A20)), 20, 40, 0}}, "catalogue");
-	Frame(sprite, CATALOGUE_PRESSED,
-		{{atlas.AddModule(sprite, 0, 218, 100, corner(U"MORE GAMES", 0xFFE08040)), 20, 40, 0}}, "catalogue pressed");
-	Frame(sprite, ONLINE, {{atlas.AddModule(sprite, 0, 226, 60, corner(U"ONLINE", 0xFF205CA0)), 14, 4, 0}}, "online");
-	Frame(sprite, ONLINE_PRESSED, {{atlas.AddModule(sprite, 0, 226, 60, corner(U"ONLINE", 0xFF4090E0)), 14, 4, 0}},
-		"online pressed");
+		Frame(sprite, LanguageFrame(CATALOGUE_PRESSED, CATALOGUE_PRESSED_FR, i),
+			{{atlas.AddModule(sprite, 0, 218, 100, corner(kCatalogueLabels[i], 0xFFE08040)), 20, 40, 0}},
+			"catalogue pressed");
+		Frame(sprite, LanguageFrame(ONLINE, ONLINE_FR, i),
+			{{atlas.AddModule(sprite, 0, 226, 60, corner(kOnlineLabels[i], 0xFF205CA0)), 14, 4, 0}}, "online");
+		Frame(sprite, LanguageFrame(ONLINE_PRESSED, ONLINE_PRESSED_FR, i),
+			{{atlas.AddModule(sprite, 0, 226, 60, corner(kOnlineLabels[i], 0xFF4090E0)), 14, 4, 0}}, "online pressed");
+	}
 
 	// Help arrows (touch 50 x 69 points beside the back button).
 	auto arrow = [](bool right) {
@@ -357,12 +373,16 @@ SpriteAsset MakeMainMenu2Sprite()
 SpriteAsset MakeShareIconSprite()
 {
 	SpriteAsset asset = NewAsset("twitter");
-	AtlasBuilder atlas(1, 256);
-	const int icon = atlas.AddModule(asset.sprite, 0, 180, 80, [](Canvas& c, int x, int y, int w, int h) {
-		Panel(c, x, y, w, h, 0xFF2090D0, 0xFFFFFFFF);
-		CentredText(c, x + w / 2, y + h / 2, 4, U"SHARE", 0xFFFFFFFF);
-	});
-	Frame(asset.sprite, 0, {{icon, 0, 0, 0}}, "share");
+	AtlasBuilder atlas(1, 512);
+	for (int i = 0; i < 6; ++i)
+	{
+		const std::u32string& label = kShareLabels[i];
+		const int icon = atlas.AddModule(asset.sprite, 0, 180, 80, [label](Canvas& c, int x, int y, int w, int h) {
+			Panel(c, x, y, w, h, 0xFF2090D0, 0xFFFFFFFF);
+			CentredText(c, x + w / 2, y + h / 2, LabelFont::Shared().FittingScale(4, w - 20, label), label, 0xFFFFFFFF);
+		});
+		Frame(asset.sprite, LanguageFrame(0, shareframe::FIRST_OTHER, i), {{icon, 0, 0, 0}}, "share");
+	}
 	return Finish(std::move(asset), atlas, "twitter");
 }
 
@@ -425,7 +445,7 @@ SpriteAsset MakeCelebrationSprite(const std::string& name, const std::u32string 
 		for (int scale : scales)
 		{
 			const std::u32string word = words[language];
-			const int w = Canvas::TextWidth(scale, word) + 2 * scale, h = 12 * scale;
+			const int w = LabelFont::Shared().Width(scale, word) + 2 * scale, h = 12 * scale;
 			const int module = atlas.AddModule(asset.sprite, 0, w, h, [scale, word, colour](Canvas& c, int x, int y, int cw, int ch) {
 				CentredText(c, x + cw / 2, y + ch / 2, scale, word, colour);
 			});
@@ -439,14 +459,14 @@ SpriteAsset MakeCelebrationSprite(const std::string& name, const std::u32string 
 
 SpriteAsset MakeGroovySprite()
 {
-	static const std::u32string kWords[6] = {U"GROOVY!", U"GÉNIAL !", U"FANTASTICO!", U"KLASSE!", U"¡GENIAL!", U"GROOVY!"};
+	static const std::u32string kWords[6] = {U"GROOVY!", U"GÉNIAL !", U"FANTASTICO!", U"KLASSE!", U"¡GENIAL!", U"すごい！"};
 	return MakeCelebrationSprite("groovy", kWords, 0xFFE05A10);
 }
 
 SpriteAsset MakeCompleteSprite()
 {
 	static const std::u32string kWords[6] = {U"COMPLETE!", U"TERMINÉ !", U"COMPLETATO!", U"GESCHAFFT!", U"¡COMPLETADO!",
-		U"COMPLETE!"};
+		U"クリア！"};
 	return MakeCelebrationSprite("complete", kWords, 0xFF2A70C8);
 }
 
@@ -537,7 +557,7 @@ bool WriteMenus(const std::string&, const std::string& dataDir, std::string& err
 			 MakeCompleteSprite(), MakeContinueYesSprite()})
 		if (!WriteSpriteAsset(asset, appDir, error))
 			return false;
-	return true;
+	return LabelFont::Shared().AllDrawn(error);
 }
 
 } // namespace bundle

@@ -1,5 +1,6 @@
 #include "MusicPlayerAssets.h"
 
+#include "JapaneseFont.h"
 #include "PixelFont.h"
 
 #include <filesystem>
@@ -16,11 +17,11 @@ namespace
 constexpr int kUnit = 2;
 
 // Per-language texts, by language id: the list button, the browser's heading and its back button.
-const std::u32string kListText[kMusicPlayerLanguages] = {U"LIST", U"LISTE", U"LISTA", U"LISTE", U"LISTA", U"LIST"};
+const std::u32string kListText[kMusicPlayerLanguages] = {U"LIST", U"LISTE", U"LISTA", U"LISTE", U"LISTA", U"リスト"};
 const std::u32string kHeading[kMusicPlayerLanguages] = {U"MUSIC", U"MUSIQUE", U"MUSICA", U"MUSIK", U"M\u00DASICA",
-	U"MUSIC"};
+	U"音楽"};
 const std::u32string kBackText[kMusicPlayerLanguages] = {U"BACK", U"RETOUR", U"INDIETRO", U"ZUR\u00DCCK", U"ATR\u00C1S",
-	U"BACK"};
+	U"もどる"};
 
 // Colours.
 constexpr Argb kPanel = 0xEC161E26;
@@ -80,15 +81,16 @@ struct Pen
 	void Text(double cx, double capTop, int scale, const std::u32string& text, Argb colour) const
 	{
 		const int px = scale * kUnit;
-		const int ink = Canvas::TextWidth(px, text) - px;
-		c.DrawText(static_cast<int>(X(cx)) - ink / 2, Yi(capTop), px, text, colour);
+		const LabelFont& font = LabelFont::Shared();
+		const int ink = font.Width(px, text) - px;
+		font.Draw(c, static_cast<int>(X(cx)) - ink / 2, Yi(capTop), px, text, colour);
 	}
 };
 
 // The width of text in screen points, without the spacing after its last glyph.
 int TextPoints(int scale, const std::u32string& text)
 {
-	return Canvas::TextWidth(scale, text) - scale;
+	return LabelFont::Shared().Width(scale, text) - scale;
 }
 
 // A module covering a box of the screen, drawn by paint with a pen placed on that box.
@@ -324,7 +326,8 @@ SpriteAsset MakeMusicPlayerSprite()
 
 bool WriteMusicPlayer(const std::string&, const std::string& dataDir, std::string& error)
 {
-	return WriteSpriteAsset(MakeMusicPlayerSprite(), fs::path(dataDir).parent_path().string(), error);
+	return WriteSpriteAsset(MakeMusicPlayerSprite(), fs::path(dataDir).parent_path().string(), error) &&
+		LabelFont::Shared().AllDrawn(error);
 }
 
 } // namespace bundle
