@@ -5,8 +5,9 @@ JOBS ?= $(shell nproc)
 RELEASE_DIR := build/release
 TEST_DIR := build/test
 ARGS ?=
+PREFIX ?= /usr/local
 
-.PHONY: run test deps build-release build-test fuzz bench clean
+.PHONY: run test deps build-release build-test install deb fuzz bench clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -17,6 +18,15 @@ build-release: deps
 
 run: build-release
 	./$(RELEASE_DIR)/marrowick $(ARGS)
+
+# The release build installed under PREFIX: bin/marrowick, share/marrowick (the data), the
+# launcher, icons, metainfo and manual page. The program finds its data from where it is.
+install: build-release
+	cmake --install $(RELEASE_DIR) --prefix $(PREFIX)
+
+# A Debian package of the release build: build/release/marrowick_<version>_<arch>.deb
+deb: build-release
+	cd $(RELEASE_DIR) && cpack -G DEB
 
 build-test: deps
 	@cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMW_SANITIZE=ON -DMW_TESTS=ON >/dev/null

@@ -104,14 +104,14 @@ void DesktopControls::Hold(int source, unsigned char padCode, bool down)
 	{
 		if (it != m_held.end())
 			return; // already held by this source
-		m_held[source] = padCode;
+		m_spareHeld.Put(m_held, source, padCode);
 		if (m_holdCount[padCode]++ == 0 && keyboard)
 			keyboard->PressKey(padCode);
 		return;
 	}
 	if (it == m_held.end())
 		return;
-	m_held.erase(it);
+	m_spareHeld.Erase(m_held, it);
 	if (--m_holdCount[padCode] == 0 && keyboard)
 		keyboard->ReleaseKey(padCode);
 }
@@ -219,9 +219,10 @@ std::string DesktopControls::DescribeBindings()
 		const char* name = Platform_KeyName(binding.key);
 		text += line(name ? name : "?", binding.meaning);
 	}
-	text += "  Every key also reaches the engine as a key event: 1 switches frame-by-frame\n"
-	        "  stepping on and off, 2 runs one frame while it is on, and tab (a pad key code\n"
-	        "  there) shoots too. The mouse's left button is a finger (touch 1).\n"
+	text += line("F11, alt+return", "full screen on and off");
+	text += "  Every key also reaches the engine as a key event: with --debug, 1 switches\n"
+	        "  frame-by-frame stepping on and off and 2 runs one frame while it is on; tab (a\n"
+	        "  pad key code there) shoots too. The mouse's left button is a finger (touch 1).\n"
 	        "  Inside a level F2 shows the level editor (its right button selects, F3 holds\n"
 	        "  the level still, N starts and ends a shape, delete removes one).\n"
 	        "game controller:\n";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PlatformWindow.h"
+#include "SpareMapNodes.h"
 
 #include <irrlicht/Keycodes.h>
 
@@ -48,6 +49,7 @@ private:
 	void ApplyTilt();
 
 	std::map<int, unsigned char> m_held; // what holds a pad key: a key, a button or a stick direction
+	SpareMapNodes<std::map<int, unsigned char>> m_spareHeld; // keys go down and up all the time
 	int m_holdCount[16];
 	bool m_arrowLeft;
 	bool m_arrowRight;

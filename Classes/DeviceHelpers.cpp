@@ -1,4 +1,5 @@
 #include "DeviceHelpers.h"
+#include "PlatformLog.h"
 
 #include "PlatformDevice.h"
 #include "PlatformLink.h"
@@ -76,13 +77,13 @@ void EnableAccelerometer(bool on)
 	{
 		Platform_SetAccelerometerUpdateInterval(kFastAccelerometerInterval);
 		SetIdleTimer(false);
-		std::printf("Enable Acc\n");
+		Platform_Log(PlatformLogLevel::Information, "Enable Acc");
 	}
 	else
 	{
 		Platform_SetAccelerometerUpdateInterval(kSlowAccelerometerInterval);
 		SetIdleTimer(true);
-		std::printf("Disable Acc\n");
+		Platform_Log(PlatformLogLevel::Information, "Disable Acc");
 	}
 	s_lastAccelerometerSwitch = on;
 }

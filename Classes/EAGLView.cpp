@@ -1,8 +1,10 @@
 #include "EAGLView.h"
+#include "PlatformLog.h"
 
 #include "CApplication.h"
 #include "CTSLiveobject.h"
 #include "DeviceHelpers.h"
+#include "FrameTimes.h"
 #include "GSLevel.h"
 #include "GSManager.h"
 #include "Game.h"
@@ -90,27 +92,26 @@ bool EAGLView::initWithCoder(const Settings& settings)
 	// The documents folder and the two files in it.
 	if (!Platform_MakeFolders(settings.documentsFolder))
 	{
-		std::fprintf(stderr, "marrowick: cannot use the documents folder '%s'\n", settings.documentsFolder.c_str());
+		Platform_Log(PlatformLogLevel::Error, "cannot use the documents folder '%s'", settings.documentsFolder.c_str());
 		return false;
 	}
 	if (!FormatPath(SAVE_GAME_FILE_NAME, settings.documentsFolder, "game.sav") ||
 		!FormatPath(SAVE_OPTION_FILE_NAME, settings.documentsFolder, "option.sav"))
 	{
-		std::fprintf(stderr, "marrowick: the documents folder path is too long\n");
+		Platform_Log(PlatformLogLevel::Error, "the documents folder path is too long");
 		return false;
 	}
 
 	setAnimationInterval(ACTIVE_INTERVAL);
 
 	// The engine device, in the phone's portrait size. Its logger exists first, so the device's
-	// own lines follow the chosen level.
+	// own lines come out as the program's at the chosen level.
 	irr::SIrrlichtCreationParameters params;
 	params.DriverType = Driver_DeviceDriverType();
 	params.WindowSize = irr::core::dimension2d<irr::s32>(LOGIC_SCREEN_HEIGHT, LOGIC_SCREEN_WIDTH);
 	params.Bits = 16;
 	params.AntiAlias = false;
-	irr::ILogger* logger = irr::createLogger(nullptr);
-	logger->setLogLevel(settings.logLevel);
+	irr::ILogger* logger = Platform_CreateEngineLogger();
 	irr::os::Printer::Logger = logger;
 	m_device = irr::createDeviceEx(params);
 	if (!m_device)
@@ -118,7 +119,7 @@ bool EAGLView::initWithCoder(const Settings& settings)
 	logger->drop();
 	if (!m_device)
 	{
-		std::fprintf(stderr, "marrowick: the engine device could not be created\n");
+		Platform_Log(PlatformLogLevel::Error, "the engine device could not be created");
 		return false;
 	}
 
@@ -279,6 +280,7 @@ void EAGLView::drawView()
 		recTime = now;
 	}
 
+	m_presentWallMs = m_presentCpuMs = 0.0;
 	if (present)
 		Present();
 	else
@@ -287,8 +289,11 @@ void EAGLView::drawView()
 
 void EAGLView::Present()
 {
-	Platform_DrawPicture(m_framebuffer.colorTexture, Driver_GetOrthoOrientation(CurrentDriver()));
-	Platform_ShowPicture();
+	const double wall = ClockMilliseconds(CLOCK_MONOTONIC);
+	const double cpu = ClockMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
+	Platform_PresentPicture(m_framebuffer, Driver_GetOrthoOrientation(CurrentDriver()));
+	m_presentWallMs = ClockMilliseconds(CLOCK_MONOTONIC) - wall;
+	m_presentCpuMs = ClockMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - cpu;
 }
 
 void EAGLView::startAnimation()
@@ -326,7 +331,7 @@ bool EAGLView::createFramebuffer()
 	// The phone's colour storage: portrait, its screen's size, 8 bits a channel.
 	if (!Platform_CreateFramebuffer(PHONE_VIEW_WIDTH, PHONE_VIEW_HEIGHT, false, m_framebuffer))
 	{
-		std::printf("failed to make complete framebuffer object\n");
+		Platform_Log(PlatformLogLevel::Error, "failed to make complete framebuffer object");
 		return false;
 	}
 	glViewport(0, 0, m_framebuffer.width, m_framebuffer.height);

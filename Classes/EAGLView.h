@@ -52,7 +52,6 @@ public:
 	struct Settings
 	{
 		std::string documentsFolder;                 // where game.sav and option.sav live
-		irr::ELOG_LEVEL logLevel = irr::ELL_WARNING; // the engine logger's level
 	};
 
 	//! The frame periods: active and inactive.
@@ -90,6 +89,10 @@ public:
 	//! Has the next drawView present its picture in a headless run too: the shell asks for it
 	//! on a frame whose screenshot is due, so the window holds what the screenshot shows.
 	void PresentNextFrame() { m_presentRequested = true; }
+	//! What presenting the last frame cost, wall time and CPU of the whole process in ms; 0 for a
+	//! frame that was not presented.
+	double GetPresentWallMs() const { return m_presentWallMs; }
+	double GetPresentCpuMs() const { return m_presentCpuMs; }
 	//! Starts the repeating frame timer with the animation interval; stopAnimation stops it.
 	void startAnimation();
 	void stopAnimation();
@@ -107,6 +110,7 @@ public:
 	void destroyFramebuffer();
 	//! The colour texture the game renders into.
 	unsigned GetFramebufferTexture() const { return m_framebuffer.colorTexture; }
+	const PlatformFramebuffer& GetFramebuffer() const { return m_framebuffer; }
 
 	//! Touches from the platform; each is converted and handed to the touch pad and the online
 	//! client, or, while the catalogue is open, to the catalogue unconverted.
@@ -145,4 +149,6 @@ private:
 	irr::IrrlichtDevice* m_device; // the view's own reference, dropped at teardown
 	bool m_applicationStarted;
 	bool m_presentRequested; // for the next frame of a headless run
+	double m_presentWallMs = 0.0;
+	double m_presentCpuMs = 0.0;
 };

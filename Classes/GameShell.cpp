@@ -1,8 +1,10 @@
 #include "GameShell.h"
 
 #include "CApplication.h"
+#include "DebugFlags.h"
 #include "DesktopControls.h"
 #include "EAGLView.h"
+#include "FrameTimes.h"
 #include "GSLevel.h"
 #include "GSManager.h"
 #include "IGP.h"
@@ -24,6 +26,7 @@
 #include "PlatformFiles.h"
 #include "PlatformHttp.h"
 #include "PlatformLocale.h"
+#include "PlatformLog.h"
 #include "PlatformTimer.h"
 #include "PlatformWindow.h"
 
@@ -44,6 +47,7 @@
 #include <cstdlib>
 #include <map>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -52,17 +56,6 @@ std::atomic<bool> s_stopRequested{false};
 void OnStopSignal(int)
 {
 	s_stopRequested = true;
-}
-
-irr::ELOG_LEVEL LogLevelOf(const std::string& name)
-{
-	if (name == "information")
-		return irr::ELL_INFORMATION;
-	if (name == "error")
-		return irr::ELL_ERROR;
-	if (name == "none")
-		return irr::ELL_NONE;
-	return irr::ELL_WARNING;
 }
 
 // A headless run with nothing to end it stops after five seconds of frames.
@@ -108,11 +101,13 @@ private:
 	static constexpr long kMousePointer = 1;
 	bool ApplyScript(long frame, bool& screenshot);
 	bool ResolveLevel();
+	bool ForceLanguage(const std::string& asked);
 	void StartLevelFromSplash();
 	void Screenshot(long frame);
 
 	const ShellOptions& m_options;
 	ScriptedInput m_script;
+	FrameTimes m_frameTimes;
 	MarrowickAppDelegate m_delegate;
 	DesktopControls m_controls;
 	std::map<long, std::pair<float, float>> m_touchPoints; // last view point of each touch down
@@ -126,46 +121,50 @@ private:
 
 int GameShell::Run()
 {
+	PlatformLogLevel logLevel = PlatformLogLevel::Warning;
+	Platform_LogLevelOfName(m_options.logLevel, &logLevel);
+	Platform_SetLogLevel(logLevel);
+	Platform_ApplyLogLevelToSoundLibraries();
+
 	if (!m_options.inputFile.empty())
 	{
 		std::vector<std::string> errors;
 		if (!m_script.Load(m_options.inputFile, errors))
 		{
 			for (const std::string& e : errors)
-				std::fprintf(stderr, "marrowick: %s: %s\n", m_options.inputFile.c_str(), e.c_str());
+				Platform_Log(PlatformLogLevel::Error, "%s: %s", m_options.inputFile.c_str(), e.c_str());
 			return 2;
 		}
 	}
 	if (m_script.HasScreenshots() && m_options.screenshotDir.empty())
 	{
-		std::fprintf(stderr, "marrowick: the script takes screenshots: --screenshot-dir is needed\n");
+		Platform_Log(PlatformLogLevel::Error, "the script takes screenshots: --screenshot-dir is needed");
 		return 2;
 	}
 	if (!m_options.screenshotDir.empty() && !Platform_MakeFolders(m_options.screenshotDir))
 	{
-		std::fprintf(stderr, "marrowick: cannot use the screenshot folder '%s'\n", m_options.screenshotDir.c_str());
+		Platform_Log(PlatformLogLevel::Error, "cannot use the screenshot folder '%s'", m_options.screenshotDir.c_str());
 		return 1;
 	}
 
-	if (!m_options.lang.empty() && !Platform_ForceLanguage(m_options.lang.c_str()))
-	{
-		std::fprintf(stderr, "marrowick: '%s' is not a language code\n", m_options.lang.c_str());
+	if (!m_options.lang.empty() && !ForceLanguage(m_options.lang))
 		return 2;
-	}
 	// The application folder must be a folder; what is missing inside it, start-up tells.
 	struct stat data;
 	const bool found = ::stat(appPath, &data) == 0;
 	if (!found || !S_ISDIR(data.st_mode))
 	{
-		std::fprintf(stderr, "marrowick: cannot start: the application folder '%s' %s\n", appPath,
+		Platform_Log(PlatformLogLevel::Error, "cannot start: the application folder '%s' %s", appPath,
 			found || errno == ENOTDIR ? "is not a folder" : (std::string("cannot be used: ") + std::strerror(errno)).c_str());
 		return 1;
 	}
 	const std::string saveDir = AbsoluteSaveDir(m_options.saveDir);
-	if (saveDir.empty())
+	if (!saveDir.empty())
+		Platform_WriteLineOnFatalSignal(std::string("marrowick ") + ProgramVersion() + ", saves in " + saveDir);
+	else
 	{
-		std::fprintf(stderr, "marrowick: no save folder could be found: neither HOME nor XDG_DATA_HOME names an "
-							 "absolute folder; name one with --save-dir\n");
+		Platform_Log(PlatformLogLevel::Error, "no save folder could be found: neither HOME nor XDG_DATA_HOME names an "
+							 "absolute folder; name one with --save-dir");
 		return 1;
 	}
 
@@ -173,11 +172,12 @@ int GameShell::Run()
 	// save folder; its services are named by the environment.
 	const char* catalogueHost = std::getenv(CATALOGUE_HOST_VARIABLE);
 	if (!ConfigureCatalogue(std::string(appPath) + "/data/catalogue", saveDir, catalogueHost ? catalogueHost : ""))
-		std::fprintf(stderr, "marrowick: %s='%s' is not a host or host:port; the catalogue keeps its own addresses\n",
+		Platform_Log(PlatformLogLevel::Warning, "%s='%s' is not a host or host:port; the catalogue keeps its own addresses",
 			CATALOGUE_HOST_VARIABLE, catalogueHost);
 
 	if (m_options.fixedStep)
 		irr::os::Timer::setVirtualRealTime(true, 0);
+	gDebugKeysEnabled = m_options.debug;
 	// A closed terminal stops the game as an interrupt or a termination request does: the
 	// options are written on the way out.
 	for (const int stopSignal : {SIGINT, SIGTERM, SIGHUP})
@@ -198,16 +198,31 @@ int GameShell::Run()
 	Loop();
 
 	const GameState* state = GSManager::GetSingletonPtr()->GetCurrentState();
-	std::printf("Marrowick ran %ld frames %s: game time %u ms, language %d, game state %d.\n", m_frames,
-		Platform_IsHeadless() ? "headless" : "in a window",
+	// A headless run reports what it ran on standard output, for whoever started it; a window's
+	// run keeps standard output quiet and says it at information level.
+	char line[512];
+	std::vector<std::string> report;
+	std::snprintf(line, sizeof(line), "Marrowick ran %ld frames %s: game time %u ms, language %d, game state %d.",
+		m_frames, Platform_IsHeadless() ? "headless" : "in a window",
 		Root::GetSingletonPtr()->m_application->GetTimer()->GetCurrentTime(), LangMgr::GetLangId(),
 		state ? static_cast<int>(state->GetStateId()) : -1);
-
+	report.push_back(line);
 	const GSLevel* level = GSLevel::Current();
 	if (level && state == level)
-		std::printf("Level %ls: %s, %d actors, state hash %08x.\n", Game::GetLevelName(Game::GetCurLevelId()),
-			level->HasLoadingFinished() ? "loaded" : "loading", static_cast<int>(level->m_actors.size()),
-			level->GetStateHash());
+	{
+		std::snprintf(line, sizeof(line), "Level %ls: %s, %d actors, state hash %08x.",
+			Game::GetLevelName(Game::GetCurLevelId()), level->HasLoadingFinished() ? "loaded" : "loading",
+			static_cast<int>(level->m_actors.size()), level->GetStateHash());
+		report.push_back(line);
+	}
+	for (const std::string& text : report)
+	{
+		if (Platform_IsHeadless())
+			std::printf("%s\n", text.c_str());
+		else
+			Platform_Log(PlatformLogLevel::Information, "%s", text.c_str());
+	}
+	std::fflush(stdout);
 
 	// A resource error ends the run and is shown: the frames stopped with it.
 	const bool resourceError = IsResourceError();
@@ -222,10 +237,36 @@ int GameShell::Run()
 	return resourceError || levelFailed || !saved ? 1 : 0;
 }
 
+// --lang: a code of the game's languages or a locale name starting with one; anything else is
+// refused with the game's codes named. False when refused.
+bool GameShell::ForceLanguage(const std::string& asked)
+{
+	std::string known;
+	for (const char* code : GAME_LANGUAGE_CODES)
+		known += (known.empty() ? "" : ", ") + std::string(code);
+	char code[8] = "";
+	bool supported = false;
+	if (Platform_ForceLanguage(asked.c_str()))
+	{
+		Platform_GetPreferredLanguage(code, sizeof(code));
+		MapDeviceLanguage(code, &supported);
+	}
+	if (supported)
+		return true;
+	Platform_ForceLanguage(nullptr);
+	if (*code)
+		Platform_Log(PlatformLogLevel::Error, "--lang %s: the game has no language '%s' (its languages: %s)", asked.c_str(),
+			code, known.c_str());
+	else
+		Platform_Log(PlatformLogLevel::Error, "--lang %s: not a language code or locale name (the game's languages: %s)",
+			asked.c_str(), known.c_str());
+	return false;
+}
+
 // Said on the error stream and, in a window, in a message box the player sees.
 void GameShell::ReportFailure(const std::string& text)
 {
-	std::fprintf(stderr, "marrowick: %s\n", text.c_str());
+	Platform_Log(PlatformLogLevel::Error, "%s", text.c_str());
 	std::fflush(stderr);
 	Platform_ShowError(text);
 }
@@ -248,27 +289,32 @@ bool GameShell::ReportSaveFailure()
 // run before any frame.
 bool GameShell::Launch(const std::string& saveDir)
 {
+	if (!m_options.frameTimesFile.empty() && !m_frameTimes.Open(m_options.frameTimesFile))
+	{
+		Platform_Log(PlatformLogLevel::Error, "the frame times file %s cannot be written", m_options.frameTimesFile.c_str());
+		return false;
+	}
 	if (!m_options.traceFile.empty() && !SetLevelTraceFile(m_options.traceFile.c_str()))
 	{
-		std::fprintf(stderr, "marrowick: the trace file %s cannot be written\n", m_options.traceFile.c_str());
+		Platform_Log(PlatformLogLevel::Error, "the trace file %s cannot be written", m_options.traceFile.c_str());
 		return false;
 	}
 	PlatformWindowSettings settings;
 	settings.headless = m_options.headless;
+	settings.fullscreen = m_options.fullscreen;
 	std::string error;
 	if (!Platform_OpenWindow(settings, error))
 	{
-		std::fprintf(stderr, "marrowick: %s\n", error.c_str());
+		Platform_Log(PlatformLogLevel::Error, "%s", error.c_str());
 		return false;
 	}
 
 	EAGLView::Settings viewSettings;
 	viewSettings.documentsFolder = saveDir;
-	viewSettings.logLevel = LogLevelOf(m_options.logLevel);
 	m_delegate.glView = new EAGLView();
 	if (!m_delegate.glView->initWithCoder(viewSettings))
 	{
-		std::fprintf(stderr, "marrowick: the game view could not be made\n");
+		Platform_Log(PlatformLogLevel::Error, "the game view could not be made");
 		return false;
 	}
 	if (!m_delegate.glView->IsApplicationStarted())
@@ -320,6 +366,8 @@ void GameShell::Loop()
 			screenshot || (m_options.screenshotEvery > 0 && m_frames % m_options.screenshotEvery == 0);
 		if (shotDue)
 			view->PresentNextFrame();
+		if (m_frameTimes.IsOpen())
+			m_frameTimes.Begin();
 		StartLevelFromSplash();
 		if (m_layoutPending)
 		{
@@ -328,6 +376,8 @@ void GameShell::Loop()
 		}
 		else
 			view->drawView();
+		if (m_frameTimes.IsOpen())
+			m_frameTimes.End(m_frames, view->GetPresentWallMs(), view->GetPresentCpuMs());
 		if (IsResourceError())
 			break;
 
@@ -357,6 +407,7 @@ void GameShell::HandleEvent(const PlatformEvent& event)
 		break;
 	case PlatformEventType::FocusGained: m_delegate.applicationDidBecomeActive(); break;
 	case PlatformEventType::Resized: m_layoutPending = true; break;
+	case PlatformEventType::ToggleFullscreen: Platform_SetFullscreen(!Platform_IsFullscreen()); break;
 	case PlatformEventType::PointerDown:
 	case PlatformEventType::PointerMove:
 	case PlatformEventType::PointerUp: HandlePointer(event); break;
@@ -524,7 +575,7 @@ bool GameShell::ResolveLevel()
 		const wchar_t* name = Game::GetLevelName(i);
 		names += (i ? ", " : "") + std::to_string(i + 1) + " " + std::string(name, name + std::wcslen(name));
 	}
-	std::fprintf(stderr, "marrowick: --level %s: the level table has no such level (its levels: %s)\n", asked.c_str(),
+	Platform_Log(PlatformLogLevel::Error, "--level %s: the level table has no such level (its levels: %s)", asked.c_str(),
 		names.c_str());
 	return false;
 }
@@ -552,7 +603,7 @@ void GameShell::Screenshot(long frame)
 	if (!m_delegate.glView->TakeScreenshot(m_options.screenshotDir + name, error) && !m_screenshotFailed)
 	{
 		// Said once: a full disk would otherwise repeat it every frame.
-		std::fprintf(stderr, "marrowick: screenshot of frame %ld not written: %s\n", frame, error.c_str());
+		Platform_Log(PlatformLogLevel::Error, "screenshot of frame %ld not written: %s", frame, error.c_str());
 		m_screenshotFailed = true;
 	}
 }

@@ -1,4 +1,5 @@
 #include "MarrowickAppDelegate.h"
+#include "PlatformLog.h"
 
 #include "CApplication.h"
 #include "DeviceHelpers.h"
@@ -40,8 +41,8 @@ void MarrowickAppDelegate::applicationDidFinishLaunching()
 	g_sharedInstanceUIView = glView;
 
 	// The view fills the window: the phone's portrait screen.
-	std::printf("CENTER = (%f, %f).\n", PHONE_VIEW_WIDTH * 0.5, PHONE_VIEW_HEIGHT * 0.5);
-	std::printf("WIDTH = %f, HEIGHT = %f.\n", static_cast<double>(PHONE_VIEW_WIDTH),
+	Platform_Log(PlatformLogLevel::Information, "CENTER = (%f, %f).", PHONE_VIEW_WIDTH * 0.5, PHONE_VIEW_HEIGHT * 0.5);
+	Platform_Log(PlatformLogLevel::Information, "WIDTH = %f, HEIGHT = %f.", static_cast<double>(PHONE_VIEW_WIDTH),
 		static_cast<double>(PHONE_VIEW_HEIGHT));
 
 	Platform_SetAccelerometerUpdateInterval(kSlowAccelerometerInterval);
@@ -56,7 +57,7 @@ void MarrowickAppDelegate::applicationDidFinishLaunching()
 
 void MarrowickAppDelegate::applicationWillResignActive()
 {
-	std::printf("Application will resign active.\n");
+	Platform_Log(PlatformLogLevel::Information, "Application will resign active.");
 	if (glView)
 		glView->setAnimationInterval(EAGLView::INACTIVE_INTERVAL);
 	g_isInterrupted = true;
@@ -69,7 +70,7 @@ void MarrowickAppDelegate::applicationWillResignActive()
 
 void MarrowickAppDelegate::applicationDidBecomeActive()
 {
-	std::printf("Application did become active.\n");
+	Platform_Log(PlatformLogLevel::Information, "Application did become active.");
 	if (glView)
 		glView->setAnimationInterval(EAGLView::ACTIVE_INTERVAL);
 	if (!g_isInterrupted)
@@ -87,5 +88,5 @@ void MarrowickAppDelegate::applicationWillTerminate()
 	if (g_saveOptWhenQuit)
 		SaveGameOptions();
 	StopInGameMediaPlayer();
-	std::printf("App Terminated.\n");
+	Platform_Log(PlatformLogLevel::Information, "App Terminated.");
 }

@@ -1,4 +1,5 @@
 #include "ShareLink.h"
+#include "PlatformLog.h"
 
 #include "LangMgr.h"
 
@@ -204,7 +205,7 @@ ShareRequest s_share;
 
 bool ShareRequest::Start()
 {
-	std::printf("Button Pressed!\n");
+	Platform_Log(PlatformLogLevel::Information, "Button Pressed!");
 	s_bTwitterOK = true;
 	// One request at a time: a request still under way would write into the new answer.
 	Cancel();
@@ -220,9 +221,9 @@ bool ShareRequest::Start()
 	}
 	m_activityShown = true;
 	if (address.empty())
-		std::printf("request link: none, %s names no redirect service\n", SHARE_HOST_VARIABLE);
+		Platform_Log(PlatformLogLevel::Information, "request link: none, %s names no redirect service", SHARE_HOST_VARIABLE);
 	else
-		std::printf("request link: %s\n", address.c_str());
+		Platform_Log(PlatformLogLevel::Information, "request link: %s", address.c_str());
 
 	std::string error;
 	if (!address.empty())
@@ -266,7 +267,7 @@ void ShareRequest::didFailWithError(PlatformUrlRequest* request, const std::stri
 	const std::string address = request->GetUrl();
 	m_connection = nullptr; // the request goes by itself after this call
 	m_receivedData.clear();
-	std::printf("Connection failed! Error - %s %s\n", description.c_str(), address.c_str());
+	Platform_Log(PlatformLogLevel::Information, "Connection failed! Error - %s %s", description.c_str(), address.c_str());
 	m_activityShown = false;
 	ShowShareFailureAlert();
 }
@@ -276,22 +277,22 @@ void ShareRequest::didFinishLoading(PlatformUrlRequest* request)
 	if (request != m_connection)
 		return;
 	const std::string body = m_receivedData;
-	std::printf("Succeeded! Received %d bytes of data\n", static_cast<int>(body.size()));
+	Platform_Log(PlatformLogLevel::Information, "Succeeded! Received %d bytes of data", static_cast<int>(body.size()));
 	m_connection = nullptr;
 	m_receivedData.clear();
 	// The answer comes from the network: printed only as plain, bounded text.
-	std::printf("Opening URL %s\n", PrintableText(body, 512).c_str());
+	Platform_Log(PlatformLogLevel::Information, "Opening URL %s", PrintableText(body, 512).c_str());
 
 	const std::string link = ShareAnswerToLink(body);
 	if (link.empty())
 	{
 		ShowShareFailureAlert();
 		s_bTwitterOK = false;
-		std::printf("URL Error: location not found.\n");
+		Platform_Log(PlatformLogLevel::Information, "URL Error: location not found.");
 		return;
 	}
 	if (!OpenLink(link))
-		std::printf("The link is not opened: no browser in a run without a window.\n");
+		Platform_Log(PlatformLogLevel::Information, "The link is not opened: no browser in a run without a window.");
 }
 } // namespace
 
@@ -318,5 +319,6 @@ void CancelShareLink()
 void ShowShareFailureAlert()
 {
 	const ShareAlert& alert = GetShareFailureAlert(LangMgr::GetLangId());
-	std::printf("%s [%s]\n", alert.message, alert.button);
+	// The player's message: a warning, shown at the default level.
+	Platform_Log(PlatformLogLevel::Warning, "%s [%s]", alert.message, alert.button);
 }

@@ -4,10 +4,13 @@
 #include "IGP.h"
 #include "ShareLink.h"
 
+#include "PlatformLog.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <system_error>
 
 namespace
 {
@@ -29,9 +32,12 @@ const char* ShellUsage()
 {
 	static const std::string text = std::string(
 		"usage: marrowick [options]\n"
-		"  --data DIR              application folder (default: the bundle the build generates)\n"
+		"  --data DIR              application folder (default: ../share/marrowick from the\n"
+		"                          program's folder when installed, else the bundle beside it)\n"
 		"  --save-dir DIR          documents folder for game.sav and option.sav\n"
 		"                          (default: $XDG_DATA_HOME/marrowick or ~/.local/share/marrowick)\n"
+		"  --fullscreen            start in full screen (F11 or Alt+Return switch at any time)\n"
+		"  --window                start in a window (the default)\n"
 		"  --headless              run without a window (also when neither DISPLAY nor\n"
 		"                          WAYLAND_DISPLAY is set); a headless run without --frames or a\n"
 		"                          scripted quit stops after 300 frames\n"
@@ -48,14 +54,24 @@ const char* ShellUsage()
 		"                            300 quit                  (the run ends before frame 300)\n"
 		"  --screenshot-dir DIR    where screenshots go, as frame_NNNNNN.png (landscape 480 x 320)\n"
 		"  --screenshot-every K    a screenshot of every K-th frame (0, K, 2K ...)\n"
-		"  --lang CODE             language code instead of the environment's (en, fr, it, de, es, ja)\n"
+		"  --lang CODE             the menus' language instead of the environment's: en, fr, it, de,\n"
+		"                          es or ja, or a locale name such as fr_FR.UTF-8\n"
 		"  --level NAME|N          skip the start screens and play a level at once: its name in the\n"
 		"                          level table (data/level_config.lua, without a leading '@') or its\n"
 		"                          place in that table counted from 1 (a level that cannot load goes\n"
 		"                          back to the main menu, and the run ends with code 1)\n"
-		"  --log-level L           engine log level: information, warning, error or none\n"
+		"  --log-level L           which messages go to the error stream: information, warning\n"
+		"                          (the default), error or none; the engine's and the sound\n"
+		"                          libraries' follow it\n"
 		"  --trace FILE            a line per level event (bonus taken, checkpoint, death, restart,\n"
 		"                          level end, saves, next game state) to FILE ('-': standard error)\n"
+		"  --frame-times FILE      a line per frame to FILE: frame, game state, level loading (1/0),\n"
+		"                          wall, process CPU and main thread CPU in ms, the wall and CPU of\n"
+		"                          presenting it, resident memory in KB; each frame finished before\n"
+		"                          it is timed (for the benchmarks under bench/)\n"
+		"  --debug                 the developer keys: 1 freezes play in frame-by-frame stepping\n"
+		"                          (again: goes on), 2 runs one frame while it is frozen\n"
+		"  --version               the program's version\n"
 		"  --help                  this text\n") +
 		DesktopControls::DescribeBindings() +
 		"share link:\n"
@@ -86,12 +102,19 @@ bool ParseShellOptions(int argc, char** argv, ShellOptions& options, std::string
 		};
 		if (arg == "--help" || arg == "-h")
 			options.help = true;
+		else if (arg == "--version")
+			options.version = true;
 		else if (arg == "--headless")
 			options.headless = true;
+		else if (arg == "--debug")
+			options.debug = true;
+		else if (arg == "--fullscreen" || arg == "--window")
+			options.fullscreen = arg == "--fullscreen";
 		else if (arg == "--fixed-step")
 			options.fixedStep = true;
 		else if (arg == "--data" || arg == "--save-dir" || arg == "--lang" || arg == "--log-level" ||
-			arg == "--input" || arg == "--screenshot-dir" || arg == "--level" || arg == "--trace")
+			arg == "--input" || arg == "--screenshot-dir" || arg == "--level" || arg == "--trace" ||
+			arg == "--frame-times")
 		{
 			const char* v = value(arg.c_str());
 			if (!v)
@@ -108,6 +131,8 @@ bool ParseShellOptions(int argc, char** argv, ShellOptions& options, std::string
 				options.screenshotDir = v;
 			else if (arg == "--trace")
 				options.traceFile = v;
+			else if (arg == "--frame-times")
+				options.frameTimesFile = v;
 			else if (arg == "--level")
 			{
 				if (!*v)
@@ -148,11 +173,8 @@ bool ParseShellOptions(int argc, char** argv, ShellOptions& options, std::string
 			return false;
 		}
 	}
-	static const char* const kLevels[] = {"information", "warning", "error", "none"};
-	bool levelOk = false;
-	for (const char* l : kLevels)
-		levelOk = levelOk || options.logLevel == l;
-	if (!levelOk)
+	PlatformLogLevel level;
+	if (!Platform_LogLevelOfName(options.logLevel, &level))
 	{
 		error = "--log-level must be information, warning, error or none";
 		return false;
@@ -186,4 +208,33 @@ std::string AbsoluteSaveDir(const std::string& given)
 	if (error)
 		return std::string();
 	return (current / folder).lexically_normal().string();
+}
+
+const char* ProgramVersion()
+{
+	return MW_VERSION;
+}
+
+std::string ProgramPath()
+{
+	std::error_code error;
+	const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+	return error ? std::string() : self.string();
+}
+
+std::string FindDataDir(const std::string& programPath, std::vector<std::string>* tried)
+{
+	if (programPath.empty())
+		return std::string();
+	const std::filesystem::path folder = std::filesystem::path(programPath).parent_path();
+	for (const std::filesystem::path& candidate :
+		{(folder / ".." / "share" / "marrowick").lexically_normal(), folder / "bundle"})
+	{
+		if (tried)
+			tried->push_back(candidate.string());
+		std::error_code error;
+		if (std::filesystem::is_directory(candidate / "data", error))
+			return candidate.string();
+	}
+	return std::string();
 }

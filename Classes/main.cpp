@@ -7,6 +7,8 @@
 #include "PlatformHeap.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 int main(int argc, char** argv)
 {
@@ -24,8 +26,27 @@ int main(int argc, char** argv)
 		std::fputs(ShellUsage(), stdout);
 		return 0;
 	}
+	if (options.version)
+	{
+		std::printf("marrowick %s\n", ProgramVersion());
+		return 0;
+	}
 	if (options.dataDir.empty())
-		options.dataDir = MW_DEFAULT_BUNDLE_DIR;
+	{
+		// No folder is built in: the data is found from where the program is.
+		std::vector<std::string> tried;
+		options.dataDir = FindDataDir(ProgramPath(), &tried);
+		if (options.dataDir.empty())
+		{
+			std::string places;
+			for (const std::string& place : tried)
+				places += (places.empty() ? "" : ", ") + place;
+			std::fprintf(stderr, "marrowick: cannot start: the game's data was not found (looked in %s); name its "
+								 "folder with --data DIR\n",
+				places.empty() ? "no folder: the program's own path is unknown" : places.c_str());
+			return 1;
+		}
+	}
 	if (!RecordAppPath(options.dataDir))
 	{
 		std::fprintf(stderr, "marrowick: the application folder path is too long\n");

@@ -1,4 +1,5 @@
 #include "PlatformAudio.h"
+#include "PlatformLog.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -164,7 +165,7 @@ EAudioOutputFailure PlatformAudio_AcquireOutput(float mixerRate)
 		s_output.device = OpenSilentDevice();
 		if (!s_output.device)
 			return AUDIO_OUTPUT_NO_DEVICE;
-		std::fprintf(stderr, "marrowick: no audio device could be opened; the game runs without sound\n");
+		Platform_Log(PlatformLogLevel::Warning, "no audio device could be opened; the game runs without sound");
 	}
 
 	ALCint attributes[8] = {0};

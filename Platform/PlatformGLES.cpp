@@ -64,11 +64,10 @@ void Platform_DestroyFramebuffer(PlatformFramebuffer& framebuffer)
 	framebuffer = PlatformFramebuffer();
 }
 
-std::vector<unsigned char> Platform_ReadFramebuffer(const PlatformFramebuffer& framebuffer)
+bool Platform_ReadFramebufferInto(const PlatformFramebuffer& framebuffer, std::vector<unsigned char>& rgba)
 {
-	std::vector<unsigned char> rgba;
 	if (!framebuffer.framebuffer || !irr::video::hasFramebufferEntryPoints())
-		return rgba;
+		return false;
 	GLint previous = 0;
 	glGetIntegerv(GL_FRAMEBUFFER_BINDING_OES, &previous);
 	oes::glBindFramebufferOES(GL_FRAMEBUFFER_OES, framebuffer.framebuffer);
@@ -76,5 +75,13 @@ std::vector<unsigned char> Platform_ReadFramebuffer(const PlatformFramebuffer& f
 	glPixelStorei(GL_PACK_ALIGNMENT, 4);
 	glReadPixels(0, 0, framebuffer.width, framebuffer.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
 	oes::glBindFramebufferOES(GL_FRAMEBUFFER_OES, static_cast<GLuint>(previous));
+	return true;
+}
+
+std::vector<unsigned char> Platform_ReadFramebuffer(const PlatformFramebuffer& framebuffer)
+{
+	std::vector<unsigned char> rgba;
+	if (!Platform_ReadFramebufferInto(framebuffer, rgba))
+		rgba.clear();
 	return rgba;
 }

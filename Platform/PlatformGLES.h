@@ -34,3 +34,5 @@ void Platform_DestroyFramebuffer(PlatformFramebuffer& framebuffer);
 //! Reads the framebuffer's pixels as RGBA rows from the bottom, binding it for the read and
 //! binding the previous framebuffer again after; empty for an empty framebuffer.
 std::vector<unsigned char> Platform_ReadFramebuffer(const PlatformFramebuffer& framebuffer);
+//! The same into `rgba`, whose storage is reused; false (nothing read) without a framebuffer.
+bool Platform_ReadFramebufferInto(const PlatformFramebuffer& framebuffer, std::vector<unsigned char>& rgba);

@@ -1,4 +1,5 @@
 #include "PlatformLink.h"
+#include "PlatformLog.h"
 
 #include "PlatformWindow.h"
 
@@ -49,7 +50,7 @@ bool SpawnOpener(const std::vector<std::string>& arguments)
 	posix_spawnattr_destroy(&attributes);
 	if (result != 0)
 	{
-		std::fprintf(stderr, "marrowick: cannot start %s\n", argv[0]);
+		Platform_Log(PlatformLogLevel::Warning, "cannot start %s", argv[0]);
 		return false;
 	}
 	s_children.push_back(pid);

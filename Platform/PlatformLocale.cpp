@@ -49,7 +49,7 @@ bool Platform_ForceLanguage(const char* code)
 		return true;
 	}
 	char parsed[4];
-	if (!ExtractCode(code, parsed) || std::strlen(parsed) != std::strlen(code))
+	if (!ExtractCode(code, parsed))
 		return false;
 	std::memcpy(s_forced, parsed, sizeof(parsed));
 	return true;

@@ -9,8 +9,9 @@
 //! refused rather than cut. Writes at most capacity bytes including the terminator.
 void Platform_GetPreferredLanguage(char* out, std::size_t capacity);
 
-//! Forces the answer of Platform_GetPreferredLanguage (null or "" goes back to the environment).
-//! Answers false, changing nothing, when code is not 2 or 3 ASCII letters.
+//! Forces the answer of Platform_GetPreferredLanguage (null or "" goes back to the environment):
+//! a language code ("fr") or a locale name that starts with one ("fr_FR.UTF-8", "fr-CA",
+//! "de@euro"), whose code is kept. Answers false, changing nothing, for anything else.
 bool Platform_ForceLanguage(const char* code);
 
 //! The user's country as two upper-case letters, from the territory of the first of LC_ALL,

@@ -7,7 +7,10 @@
 // 2, scaled to fit the window and centred with black bars. Touches and screenshots use the same
 // mapping, so what the player sees, clicks and saves always agree.
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 struct PlatformFramebuffer;
 
@@ -34,6 +37,9 @@ PictureRect Platform_FitPicture(int windowWidth, int windowHeight, int orientati
 //! A point of the picture as shown (0 .. shown width, 0 .. shown height) to the view point it
 //! shows, and back. For orientations 3 and 1 the shown point is the game's landscape point.
 void Platform_ShownToView(int orientation, float shownX, float shownY, float* viewX, float* viewY);
+//! The pixel of a width x height framebuffer read by Platform_ReadFramebuffer (rows from the
+//! bottom) that the shown picture's pixel (shownX, shownY) shows: its index in the pixels.
+size_t Platform_ShownPixelSource(int orientation, int shownX, int shownY, int width, int height);
 void Platform_ViewToShown(int orientation, float viewX, float viewY, float* shownX, float* shownY);
 
 //! A window point to the view point under it. Points over the black bars are moved to the
@@ -47,3 +53,24 @@ void Platform_WindowToView(const PictureRect& picture, int orientation, float wi
 //! the reason, when it has no pixels or cannot be written.
 bool Platform_WriteShownPicture(const PlatformFramebuffer& framebuffer, int orientation, const std::string& path,
 	std::string& error);
+
+//! The shown picture composed on the CPU for a window, the way presenting through GL with its
+//! nearest filter shows it at a whole-number scale: framebuffer pixels (RGBA rows from the
+//! bottom, as Platform_ReadFramebuffer reads them) turned for the orientation, scaled and centred
+//! as Platform_FitPicture places them, written as 0x00RRGGBB pixels in rows from the top. A window
+//! presents it without drawing a quad of the window's size through GL.
+class ShownPictureComposer
+{
+public:
+	//! Composes into `image` (width x height pixels, rows `pitch` pixels apart); the bars around
+	//! the picture are left as they are. False, with nothing written, when the picture is not
+	//! shown at a whole-number scale in such a window.
+	bool Compose(const unsigned char* rgba, int fbWidth, int fbHeight, int orientation, std::uint32_t* image, int width,
+		int height, int pitch);
+
+private:
+	std::vector<std::uint32_t> m_sources; // per shown pixel, its framebuffer pixel
+	int m_orientation = -1;
+	int m_fbWidth = 0;
+	int m_fbHeight = 0;
+};

@@ -1,46 +1,12 @@
 #include "PlatformTextEntry.h"
 
+#include "irrUtf8.h"
+
 #include <SDL.h>
 
 namespace
 {
 PlatformTextEntry* s_active = nullptr;
-
-// The byte count of the character that starts with lead, 0 for a byte that cannot start one.
-std::size_t SequenceLength(unsigned char lead)
-{
-	if (lead < 0x80)
-		return 1;
-	if (lead >= 0xC2 && lead <= 0xDF)
-		return 2;
-	if (lead >= 0xE0 && lead <= 0xEF)
-		return 3;
-	if (lead >= 0xF0 && lead <= 0xF4)
-		return 4;
-	return 0;
-}
-
-// The length of the whole character at text[i], 0 when it is not whole valid UTF-8 within end.
-std::size_t CharacterAt(const std::string& text, std::size_t i, std::size_t end)
-{
-	const unsigned char lead = static_cast<unsigned char>(text[i]);
-	const std::size_t n = SequenceLength(lead);
-	if (n == 0 || i + n > end)
-		return 0;
-	for (std::size_t k = 1; k < n; ++k)
-	{
-		if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
-			return 0;
-	}
-	if (n >= 3)
-	{
-		const unsigned char second = static_cast<unsigned char>(text[i + 1]);
-		if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) || (lead == 0xF0 && second < 0x90) ||
-			(lead == 0xF4 && second > 0x8F))
-			return 0; // overlong forms, surrogates, beyond U+10FFFF
-	}
-	return n;
-}
 
 void StartWindowTyping(bool on)
 {
@@ -60,21 +26,12 @@ PlatformTextEntry::~PlatformTextEntry()
 
 std::size_t PlatformTextEntry::WholeCharacters(const std::string& text, std::size_t maxBytes)
 {
-	const std::size_t end = text.size() < maxBytes ? text.size() : maxBytes;
-	std::size_t i = 0;
-	while (i < end)
-	{
-		const std::size_t n = CharacterAt(text, i, end);
-		if (n == 0)
-			break;
-		i += n;
-	}
-	return i;
+	return irr::core::wellFormedUtf8Prefix(text.data(), text.size(), maxBytes);
 }
 
 bool PlatformTextEntry::IsValidUtf8(const std::string& text)
 {
-	return WholeCharacters(text, text.size()) == text.size();
+	return irr::core::isWellFormedUtf8(text.data(), text.size());
 }
 
 std::size_t PlatformTextEntry::CopyOut(const std::string& text, char* buffer, std::size_t maxBytes)
@@ -130,10 +87,14 @@ void PlatformTextEntry::DeleteBack()
 {
 	if (m_state != State::Editing || m_text.empty())
 		return;
-	std::size_t i = m_text.size() - 1;
-	while (i > 0 && (static_cast<unsigned char>(m_text[i]) & 0xC0) == 0x80)
-		--i;
-	m_text.erase(i);
+	// The text holds whole characters only: the last one starts where the decoding last began.
+	std::size_t last = 0;
+	for (std::size_t i = 0; i < m_text.size();)
+	{
+		last = i;
+		irr::core::decodeUtf8(m_text.data(), m_text.size(), i);
+	}
+	m_text.erase(last);
 }
 
 void PlatformTextEntry::Return()
@@ -157,11 +118,8 @@ std::string PlatformTextEntry::Shown() const
 	if (!m_password)
 		return m_text;
 	std::string stars;
-	for (unsigned char c : m_text)
-	{
-		if ((c & 0xC0) != 0x80)
-			stars += '*';
-	}
+	for (std::size_t i = 0; i < m_text.size(); stars += '*')
+		irr::core::decodeUtf8(m_text.data(), m_text.size(), i);
 	return stars;
 }
 

@@ -1,5 +1,6 @@
 #include "PlatformWindow.h"
 #include "PlatformTextEntry.h"
+#include "PlatformX11Picture.h"
 
 #include "PlatformGLES.h"
 #include "PlatformKeys.h"
@@ -24,6 +25,7 @@ namespace
 SDL_Window* s_window = nullptr;
 SDL_GLContext s_gameContext = nullptr;
 SDL_GLContext s_presentContext = nullptr;
+bool s_directPicture = true; // present without GL where the display allows (PlatformX11Picture.h)
 bool s_headless = false;
 unsigned long s_picturesShown = 0;
 
@@ -127,6 +129,14 @@ wchar_t CharacterOf(const SDL_Keysym& keysym)
 	return static_cast<wchar_t>(sym);
 }
 
+// F11 and Alt+Return switch full screen on and off, whatever else is going on.
+bool IsFullscreenKey(const SDL_KeyboardEvent& key)
+{
+	const SDL_Keycode k = key.keysym.sym;
+	const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
+	return k == SDLK_F11 || (alt && (k == SDLK_RETURN || k == SDLK_KP_ENTER));
+}
+
 // Turns one SDL event into ours; false for events the game does not use.
 bool Translate(const SDL_Event& e, PlatformEvent& out)
 {
@@ -198,6 +208,11 @@ bool Translate(const SDL_Event& e, PlatformEvent& out)
 		return false;
 	case SDL_KEYDOWN:
 	case SDL_KEYUP:
+		if (IsFullscreenKey(e.key))
+		{
+			out.type = PlatformEventType::ToggleFullscreen;
+			return e.type == SDL_KEYDOWN && !e.key.repeat;
+		}
 		// While a text entry is open, its keys are its own.
 		if (PlatformTextEntry::Active())
 		{
@@ -268,6 +283,7 @@ void DestroyEverything()
 		SDL_GameControllerClose(controller.second);
 	s_controllers.clear();
 	s_fingers.clear();
+	PlatformX11_Release();
 	if (s_presentContext || s_gameContext)
 		SDL_GL_MakeCurrent(s_window, nullptr);
 	if (s_presentContext)
@@ -307,6 +323,8 @@ bool Platform_OpenWindow(const PlatformWindowSettings& settings, std::string& er
 	Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
 	if (s_headless)
 		flags |= SDL_WINDOW_HIDDEN;
+	else if (settings.fullscreen)
+		flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
 	s_window = SDL_CreateWindow(settings.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
 		settings.height, flags);
 	if (!s_window)
@@ -391,6 +409,18 @@ bool Platform_IsGameContextCurrent()
 	return s_gameContext && SDL_GL_GetCurrentContext() == s_gameContext;
 }
 
+bool Platform_SetFullscreen(bool on)
+{
+	if (!s_window)
+		return false;
+	return SDL_SetWindowFullscreen(s_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+}
+
+bool Platform_IsFullscreen()
+{
+	return s_window && (SDL_GetWindowFlags(s_window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
 void Platform_GetWindowSize(int* width, int* height)
 {
 	*width = 0;
@@ -472,6 +502,24 @@ void Platform_ShowPicture()
 	SDL_GL_SwapWindow(s_window);
 	++s_picturesShown;
 	Platform_MakeGameContextCurrent();
+}
+
+void Platform_PresentPicture(const PlatformFramebuffer& framebuffer, int orientation)
+{
+	if (!s_window)
+		return;
+	if (!s_headless && s_directPicture && PlatformX11_ShowPicture(s_window, framebuffer, orientation))
+	{
+		++s_picturesShown;
+		return;
+	}
+	Platform_DrawPicture(framebuffer.colorTexture, orientation);
+	Platform_ShowPicture();
+}
+
+void Platform_AllowDirectPicture(bool allow)
+{
+	s_directPicture = allow;
 }
 
 unsigned long Platform_GetPicturesShown()

@@ -14,6 +14,7 @@
 struct PlatformWindowSettings
 {
 	bool headless = false; // SDL's offscreen driver: no window on screen
+	bool fullscreen = false; // the whole desktop (the window's size is kept for leaving it)
 	int width = 960;       // the 480 x 320 screen at 2x
 	int height = 640;
 	const char* title = "Marrowick";
@@ -43,6 +44,12 @@ bool Platform_MakeGameContextCurrent();
 void Platform_ClearCurrentContext();
 bool Platform_IsGameContextCurrent();
 
+//! Full screen on the desktop's own mode, or back to the window; the picture keeps its
+//! proportions either way (black bars beside it). False, changing nothing, without a window or
+//! when the video driver refuses.
+bool Platform_SetFullscreen(bool on);
+bool Platform_IsFullscreen();
+
 //! The window's size in window units, the units pointer positions come in.
 void Platform_GetWindowSize(int* width, int* height);
 //! Where the picture of the orientation sits in the window now.
@@ -54,6 +61,13 @@ PictureRect Platform_GetPictureRect(int orientation);
 void Platform_DrawPicture(unsigned texture, int orientation);
 //! Shows what was drawn, then makes the game's context current again.
 void Platform_ShowPicture();
+//! Shows the game's framebuffer in the window as Platform_DrawPicture and Platform_ShowPicture
+//! do (and with them where it must), but on an X11 display at a whole-number scale composed on
+//! the CPU and put into the window by the display server, which costs far less CPU than drawing
+//! a quad of the window's size through the software renderer. The game's context stays current.
+void Platform_PresentPicture(const PlatformFramebuffer& framebuffer, int orientation);
+//! With false, Platform_PresentPicture always draws through GL (to compare the two ways).
+void Platform_AllowDirectPicture(bool allow);
 //! The pictures shown since the window opened.
 unsigned long Platform_GetPicturesShown();
 
@@ -71,7 +85,8 @@ enum class PlatformEventType
 	KeyUp,
 	ControllerButtonDown,
 	ControllerButtonUp,
-	ControllerAxis
+	ControllerAxis,
+	ToggleFullscreen // F11 or Alt+Return pressed (the keys are not passed on)
 };
 
 enum class ControllerButton

@@ -1,5 +1,8 @@
 // The level's actor work per frame on the CPU: a world of 500, 2,000 and 5,000 actors, mostly far
 // from the view (activation tests, updates of the awake ones, deactivation tests, physics step);
+// 5,000 actors all awake, walking into one another on ten floors (their updates and the physics
+// step with its contacts; their drawing through the game's 2D path on the null driver, timed
+// apart);
 // a physics step with 1,000 ground polygons and 200 moving bodies; walkable lines with 50
 // actors over 200 lines of 20 segments. Every frame also counts the heap allocations it made
 // (malloc and calloc of the whole process, Box2D included): steady frames must make none.
@@ -12,6 +15,7 @@
 #include "GSLevel.h"
 #include "Game.h"
 #include "GameGlobals.h"
+#include "Graphics.h"
 #include "LevelFileWriters.h"
 #include "Physics.h"
 #include "ProcessSingletons.h"
@@ -122,6 +126,8 @@ struct Setup
 		device->getFileSystem()->addFolderFileArchive(folder.string().c_str(), true, true);
 		app = new CApplication();
 		Root::GetSingletonPtr()->m_application = app;
+		Root::GetSingletonPtr()->m_driver = device->getVideoDriver();
+		Root::GetSingletonPtr()->m_sceneManager = device->getSceneManager();
 		Game::m_curLevelType = LEVEL_TYPE_PLATFORM;
 		level = new GSLevel();
 		lines = new CLinePhysics();
@@ -131,12 +137,16 @@ struct Setup
 
 	~Setup()
 	{
+		delete graphics;
+		Root::GetSingletonPtr()->m_graphics = nullptr;
 		level->ReleaseAllActors();
 		Game::RegisterCurrentLevel(nullptr);
 		delete level;
 		delete lines;
 		Root::GetSingletonPtr()->m_application = nullptr;
 		delete app;
+		Root::GetSingletonPtr()->m_driver = nullptr;
+		Root::GetSingletonPtr()->m_sceneManager = nullptr;
 		ReleaseAllSingleton();
 		device->drop();
 		std::error_code ec;
@@ -183,8 +193,17 @@ struct Setup
 		lines->Update();
 	}
 
+	//! The game's 2D drawing on the device's (null) driver, made on first use.
+	Graphics* Drawing()
+	{
+		if (!graphics)
+			Root::GetSingletonPtr()->m_graphics = graphics = new Graphics();
+		return graphics;
+	}
+
 	std::filesystem::path folder;
 	irr::IrrlichtDevice* device = nullptr;
+	Graphics* graphics = nullptr;
 	CApplication* app = nullptr;
 	GSLevel* level = nullptr;
 	CLinePhysics* lines = nullptr;
@@ -225,6 +244,75 @@ void BM_ActorWorld(benchmark::State& state)
 	state.counters["actors"] = static_cast<double>(s.level->m_actors.size());
 }
 BENCHMARK(BM_ActorWorld)->Arg(500)->Arg(2000)->Arg(5000)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// Every actor awake: 5,000 walkers on ten floors, 60 pixels apart and walking both ways, so they
+// run into one another; a frame is their updates and the physics step with its contacts. Their
+// drawing (each actor's Draw through the game's 2D path, on the null driver) is timed apart and
+// reported as draw_us.
+void BM_AwakeActors(benchmark::State& state)
+{
+	Setup s;
+	bundle::PhysicsFileDef ground;
+	for (int floor = 0; floor < 10; ++floor)
+		ground.shapes.push_back(bundle::GroundBox(0, 1000 + floor * 400, 30000, 1100 + floor * 400));
+	s.Ground(ground);
+	s.Add<Hero>(1, 0, 500, 990);
+	const int count = static_cast<int>(state.range(0));
+	std::vector<Walker*> walkers;
+	for (int i = 0; i < count; ++i)
+	{
+		const int floor = i % 10;
+		Walker* w = s.Add<Walker>(13, i, 100 + (i / 10) * 60, 990 + floor * 400);
+		s.level->ActivateActor(w, true);
+		walkers.push_back(w);
+	}
+	s.level->m_camera.SetPosition(600, 700);
+	Graphics* graphics = s.Drawing();
+	Physics* physics = Singleton<Physics>::GetSingletonPtr();
+	double drawSeconds = 0.0;
+	long drawnFrames = 0;
+	auto frame = [&] {
+		s.app->m_timer->Tick(16);
+		for (Walker* w : walkers)
+			w->Update();
+		physics->Update();
+	};
+	auto draw = [&] {
+		const double t0 = bench::ProcessCpuSeconds();
+		graphics->Start2DRender(0.0f, 0.0f);
+		for (Walker* w : walkers) // as the level draws its awake actors
+			w->Draw();
+		graphics->End2DRender();
+		drawSeconds += bench::ProcessCpuSeconds() - t0;
+		++drawnFrames;
+	};
+	// The timed figure is the CPU of the updates and the physics step alone (manual time); the
+	// drawing that follows each frame is timed apart.
+	for (int i = 0; i < 120; ++i)
+	{
+		frame();
+		draw();
+	}
+	drawSeconds = 0.0;
+	drawnFrames = 0;
+	const long before = g_allocations.load();
+	long frames = 0;
+	for (auto _ : state)
+	{
+		const double t0 = bench::ProcessCpuSeconds();
+		frame();
+		state.SetIterationTime(bench::ProcessCpuSeconds() - t0);
+		draw();
+		++frames;
+	}
+	state.counters["allocs_per_frame"] = static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames);
+	int awake = 0;
+	for (Walker* w : walkers)
+		awake += w->m_bActive ? 1 : 0;
+	state.counters["awake"] = awake;
+	state.counters["draw_us"] = drawnFrames ? drawSeconds * 1e6 / static_cast<double>(drawnFrames) : 0.0;
+}
+BENCHMARK(BM_AwakeActors)->Arg(5000)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 void BM_PhysicsStep(benchmark::State& state)
 {

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <new>
 
+#include <cxxabi.h>
+
 #include <malloc.h>
 
 #include <dlfcn.h>
@@ -62,6 +64,37 @@ bool s_ready = false;
 thread_local bool t_inside = false; // this thread is attributing already
 
 SRanges s_executable; // the program's own code
+
+// The game's allocation sites seen while attributing: the first frames of ours, innermost first.
+constexpr int kSiteDepth = 4;
+struct SSite
+{
+	std::uintptr_t Frames[kSiteDepth] = {};
+	std::uint64_t Count = 0;
+};
+SSite s_sites[64];
+std::atomic<int> s_siteLock{0};
+
+void NoteSite(void* const* frames, int depth)
+{
+	std::uintptr_t key[kSiteDepth] = {};
+	for (int i = 0; i < depth && i < kSiteDepth; ++i)
+		key[i] = reinterpret_cast<std::uintptr_t>(frames[i]);
+	int expected = 0;
+	while (!s_siteLock.compare_exchange_weak(expected, 1))
+		expected = 0;
+	for (SSite& site : s_sites)
+	{
+		if (site.Count == 0)
+			std::memcpy(site.Frames, key, sizeof(key));
+		if (std::memcmp(site.Frames, key, sizeof(key)) == 0)
+		{
+			++site.Count;
+			break;
+		}
+	}
+	s_siteLock.store(0);
+}
 SRanges s_runtime;    // the C and C++ runtimes, the unwinder and the dynamic loader
 SRanges s_allocators; // the allocation functions of the executable
 
@@ -115,7 +148,10 @@ __attribute__((noinline)) bool AllocationIsOurs()
 		const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(frames[i]) - 1;
 		if (s_runtime.Contain(address) || s_allocators.Contain(address))
 			continue;
-		return s_executable.Contain(address);
+		const bool ours = s_executable.Contain(address);
+		if (ours)
+			NoteSite(frames + i, depth - i);
+		return ours;
 	}
 	return false;
 }
@@ -179,6 +215,27 @@ SAllocations ReadAllocations()
 	a.OursCount = s_oursCount.load(std::memory_order_relaxed);
 	a.OursBytes = s_oursBytes.load(std::memory_order_relaxed);
 	return a;
+}
+
+void PrintAllocationSites(std::FILE* out)
+{
+	for (const SSite& site : s_sites)
+	{
+		if (site.Count == 0)
+			break;
+		std::fprintf(out, "%8llu", static_cast<unsigned long long>(site.Count));
+		for (std::uintptr_t frame : site.Frames)
+		{
+			Dl_info info{};
+			if (!frame || !dladdr(reinterpret_cast<void*>(frame), &info) || !info.dli_sname)
+				continue;
+			int status = 0;
+			char* name = abi::__cxa_demangle(info.dli_sname, nullptr, nullptr, &status);
+			std::fprintf(out, " <- %s", status == 0 && name ? name : info.dli_sname);
+			std::free(name);
+		}
+		std::fprintf(out, "\n");
+	}
 }
 
 void SetAllocationAttribution(bool on)

@@ -14,6 +14,7 @@
 // executable's symbols exported (ENABLE_EXPORTS) to know where the allocation functions end.
 
 #include <cstdint>
+#include <cstdio>
 
 namespace bench
 {
@@ -30,6 +31,9 @@ struct SAllocations
 bool InitAllocationCounter();
 //! The counts since the process started.
 SAllocations ReadAllocations();
+//! The game's allocation sites seen while attributing, with their counts: the first frames of
+//! the game's code under each allocation (needs the executable's symbols exported).
+void PrintAllocationSites(std::FILE* out);
 //! Turns attribution on or off.
 void SetAllocationAttribution(bool on);
 } // namespace bench

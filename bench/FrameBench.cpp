@@ -14,62 +14,48 @@
 //   ours      of them, asked for by the game's own code (from frames measured after the timed
 //             ones, with attribution on, which is too slow to time)
 //
-// Scenes follow the game's flow, ending in a busy level: the sample level (scrapTown: three
-// background textures in five layers, far background, clouds) with 100 active actors walking to and
-// fro, each raising an effect now and then. The column "switch" counts texture changes in paint
+// Scenes follow the game's flow (BenchScenes.h), ending in a busy level: the sample level
+// (scrapTown: three background textures in five layers, far background, clouds) with 100 active
+// actors walking to and fro, each raising an effect now and then, and the hero whipping and
+// shooting, each with its sound. The column "switch" counts texture changes in paint
 // order, the draws a batcher that keeps paint order cannot go below. After the scenes the level's
 // load time without the one-step-a-frame pacing is measured: its steps run back to back, nothing
 // drawn.
 //
-//   frame_bench [--scene NAME] [--frames N] [--window WxH]
+//   frame_bench [--scene NAME] [--frames N] [--window WxH] [--sites] [--load N]
 //
 // --window sizes the hidden window presenting would draw into (default 960x640, the game's).
+// --sites lists where the game's code asked for the allocations of the attributed frames.
+// --load N measures instead the first load of level N of the table (from 1) entered from the main
+// menu: bench/level_loads.sh runs it for every level.
 
 #include "AllocationCounter.h"
 #include "BenchSupport.h"
 #include "DrawCounter.h"
 
-#include "ActorRecord.h"
-#include "CActor.h"
-#include "CWormBase.h"
-#include "CApplication.h"
-#include "CEffectManager.h"
+#include "BenchScenes.h"
+
 #include "GSLevel.h"
-#include "GameClock.h"
-#include "Game.h"
-#include "EAGLView.h"
-#include "FadeInOut.h"
 #include "GSManager.h"
-#include "GameShell.h"
+#include "Game.h"
 #include "GameState.h"
-#include "MarrowickAppDelegate.h"
-#include "Root.h"
 
-#include "PlatformDevice.h"
 #include "PlatformGLES.h"
-#include "PlatformHttp.h"
-#include "PlatformLocale.h"
-#include "PlatformWindow.h"
-
-#include "os.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace
 {
-// Frames run in a scene's state before its measured ones, and frames with attribution after.
-constexpr int kWarmUpFrames = 20;
-constexpr int kAttributedFrames = 20;
+using bench::BenchGame;
+using bench::SScene;
+
+// Frames with attribution after the measured ones.
+constexpr int kAttributedFrames = 60;
 constexpr int kDefaultFrames = 100;
-// Frames a scene may take to become steady.
-constexpr int kLongestWay = 1200;
 
 struct SFrame
 {
@@ -81,206 +67,11 @@ struct SFrame
 	std::uint64_t Bytes;
 };
 
-class BenchGame
-{
-public:
-	bool Start(int windowWidth, int windowHeight, std::string& error);
-	void Stop();
-
-	//! One frame as the program's loop runs it on the fixed step, finished.
-	void Frame();
-	int StateId() const;
-	bool FadeOver() const;
-	//! A finger down and up at a landscape point, a frame apart.
-	void Tap(float x, float y);
-
-private:
-	MarrowickAppDelegate* m_delegate = nullptr;
-	std::string m_documents;
-	long m_frame = 0;
-};
-
-bool BenchGame::Start(int windowWidth, int windowHeight, std::string& error)
-{
-	irr::os::Timer::setVirtualRealTime(true, 0);
-	Platform_ForceLanguage("en");
-	if (!RecordAppPath(MW_BUNDLE_DIR))
-	{
-		error = "the bundle path is too long";
-		return false;
-	}
-	char documents[] = "/tmp/frame_bench.XXXXXX";
-	if (!mkdtemp(documents))
-	{
-		error = "no documents folder";
-		return false;
-	}
-	m_documents = documents;
-
-	PlatformWindowSettings settings;
-	settings.headless = true;
-	settings.width = windowWidth;
-	settings.height = windowHeight;
-	if (!Platform_OpenWindow(settings, error))
-		return false;
-	m_delegate = new MarrowickAppDelegate();
-	m_delegate->glView = new EAGLView();
-	EAGLView::Settings viewSettings;
-	viewSettings.documentsFolder = m_documents;
-	viewSettings.logLevel = irr::ELL_ERROR;
-	if (!m_delegate->glView->initWithCoder(viewSettings) || !m_delegate->glView->IsApplicationStarted())
-	{
-		error = "the game did not start";
-		return false;
-	}
-	return true;
-}
-
-void BenchGame::Stop()
-{
-	delete m_delegate; // the view, everything it built, and the window
-	m_delegate = nullptr;
-	if (!m_documents.empty())
-		std::filesystem::remove_all(m_documents);
-}
-
-void BenchGame::Frame()
-{
-	PlatformEvent event;
-	while (Platform_PollEvent(event))
-	{
-	}
-	Platform_ReportAccelerationIfDue(irr::os::Timer::getRealTime() / 1000.0);
-	m_delegate->glView->drawView();
-	glFinish();
-	Platform_PollUrlRequests();
-	const irr::u32 from = static_cast<irr::u32>(m_frame * 1000 / 60);
-	const irr::u32 to = static_cast<irr::u32>((m_frame + 1) * 1000 / 60);
-	irr::os::Timer::advanceVirtualRealTime(to - from);
-	++m_frame;
-}
-
-int BenchGame::StateId() const
-{
-	const GameState* state = GSManager::GetSingletonPtr()->GetCurrentState();
-	return state ? static_cast<int>(state->GetStateId()) : -1;
-}
-
-bool BenchGame::FadeOver() const
-{
-	return Root::GetSingletonPtr()->m_application->GetFade()->isReady();
-}
-
-void BenchGame::Tap(float x, float y)
-{
-	const irr::core::vector2df v = EAGLView::ViewPointForGamePoint(x, y);
-	const EAGLView::Touch touch{1, v.X, v.Y, v.X, v.Y, 0.0, 1};
-	m_delegate->glView->touchesBegan({touch});
-	Frame();
-	m_delegate->glView->touchesEnded({touch});
-	Frame();
-}
-
-// A level actor that walks to and fro around its start and raises an effect every 500 ms.
-class BusyActor : public CActor
-{
-public:
-	explicit BusyActor(int n) : m_phase(static_cast<float>(n * 37 % 1000)), m_effect(kEffects[n % 4]) {}
-	bool LoadRes() override { return Load("data/2d/zov.bsprite", true); }
-	bool HasCollision() override { return true; }
-	void Activate() override
-	{
-		CActor::Activate();
-		SetAnimation(1, -1, true);
-	}
-	void Update() override
-	{
-		if (!m_bActive)
-			return;
-		const float dt = static_cast<float>(GameClockStep());
-		m_phase += dt;
-		const float speed = std::fmod(m_phase, 2000.0f) < 1000.0f ? 120.0f : -120.0f;
-		SetFace2(speed > 0.0f);
-		SetPosition(m_posX + speed * dt / 1000.0f, m_posY, m_posZ);
-		if (std::fmod(m_phase, 500.0f) < dt)
-			if (CEffect* effect = ::Game::m_Curlevel->m_pEffectManager->GetEffect(m_effect))
-				effect->Play(m_posX, m_posY - 30.0f, 0.0f, 0);
-		CActor::Update();
-	}
-
-private:
-	static constexpr CEffect::MZ_EFFECT_TYPE kEffects[4] = {CEffect::EFFECT_DUST, CEffect::EFFECT_SMOKE,
-		CEffect::EFFECT_DIE, CEffect::EFFECT_SHOOT};
-	float m_phase;
-	CEffect::MZ_EFFECT_TYPE m_effect;
-};
-
-constexpr int kBusyActors = 100;
-
 GSLevel* CurrentLevel()
 {
 	GameState* state = GSManager::GetSingletonPtr()->GetCurrentState();
 	return state && state->GetStateId() == GSManager::GS_LEVEL ? static_cast<GSLevel*>(state) : nullptr;
 }
-
-struct SScene
-{
-	const char* Name;
-	const char* What;
-	int State;
-	void (*Leave)(BenchGame&); // the input that leaves the scene before it; null when time does
-};
-
-void TapTheSplash(BenchGame& game)
-{
-	game.Tap(240.0f, 160.0f);
-}
-
-// From the main menu into the sample level (as the level select will), past its tutorial picture;
-// then 100 actors are placed in view around the hero.
-void EnterBusyLevel(BenchGame& game)
-{
-	::Game::m_nextLevelId = ::Game::GetLevelIdxByName(L"scrapTown");
-	GSManager::GetSingletonPtr()->ChangeGameState(GSManager::GS_LEVEL, nullptr, true);
-	for (int i = 0; i < 60 && CurrentLevel() && !CurrentLevel()->HasLoadingFinished(); ++i)
-		game.Frame();
-	game.Frame();
-	game.Tap(240.0f, 160.0f);
-	game.Frame();
-	GSLevel* level = CurrentLevel();
-	if (!level || level->m_loadingStep != -1 || level->GetMainPlayerCount() < 1)
-	{
-		std::fprintf(stderr, "frame_bench: the sample level did not start (%s)\n",
-			level ? (level->m_bResourceError ? GSLevel::GetLastLoadFailure() : "still loading") : "no level");
-		return;
-	}
-	const float heroX = level->GetMainPlayer(0)->m_posX, heroY = level->GetMainPlayer(0)->m_posY;
-	for (int n = 0; n < kBusyActors; ++n)
-	{
-		short record[ACTOR_RECORD_SIZE];
-		for (short& v : record)
-			v = -1;
-		record[CLASS_ID] = 13;
-		record[ID] = static_cast<short>(100 + n);
-		record[POSX] = static_cast<short>(heroX + 60 + (n % 25) * 36);
-		record[POSY] = static_cast<short>(heroY - (n / 25) * 90);
-		record[EX_FLAGS] = 0;
-		record[FRAME_ID] = 0;
-		level->AddCreatedActor(new BusyActor(n), record);
-	}
-}
-
-// The game's flow from start-up, in order.
-const SScene kScenes[] = {
-	{"logo", "the maker's logo picture, its title animating", GSManager::GS_LOGO, nullptr},
-	{"legal", "the legal notice picture", GSManager::GS_LEGAL, nullptr},
-	{"splash", "the splash picture, its invitation blinking, the menu music streaming", GSManager::GS_SPLASH,
-		nullptr},
-	{"menu", "the main menu after the splash's fade to black (a stand-in that draws nothing yet)",
-		GSManager::GS_MAIN_MENU, TapTheSplash},
-	{"level", "the sample level with 100 active actors walking, their effects, clouds, three background textures",
-		GSManager::GS_LEVEL, EnterBusyLevel},
-};
 
 // The level's steps back to back from its construction to the end of loading, nothing drawn;
 // the best of `runs`, CPU and wall in ms.
@@ -314,6 +105,35 @@ void MeasureLevelLoad(int runs)
 		bestCpu * 1000.0, bestWall * 1000.0);
 }
 
+// The level's first load in the process, entered from the main menu as the level select enters
+// it: one line, "load <name> <frames> frames <cpu> ms CPU <wall> ms wall".
+int LoadFromTheMenu(BenchGame& game, int number)
+{
+	for (int i = 0; i < bench::kSceneCount; ++i)
+	{
+		const SScene& scene = bench::kScenes[i];
+		if (!bench::Reach(game, scene))
+		{
+			std::fprintf(stderr, "frame_bench: the %s scene never became steady\n", scene.Name);
+			game.Stop();
+			return 1;
+		}
+		if (scene.State == GSManager::GS_MAIN_MENU)
+			break;
+	}
+	bench::SLevelLoad load;
+	std::string error;
+	const bool loaded = bench::LoadLevel(game, number - 1, load, error);
+	const wchar_t* name = loaded ? ::Game::GetLevelName(number - 1) : L"";
+	if (loaded)
+		std::printf("load %ls %d frames %.1f ms CPU %.1f ms wall\n", name, load.Frames, load.Cpu * 1000.0,
+			load.Wall * 1000.0);
+	else
+		std::fprintf(stderr, "frame_bench: level %d did not load: %s\n", number, error.c_str());
+	game.Stop();
+	return loaded ? 0 : 1;
+}
+
 double Median(std::vector<double> values)
 {
 	if (values.empty())
@@ -329,20 +149,6 @@ template <typename Get> double Mean(const std::vector<SFrame>& frames, Get get)
 	for (const SFrame& f : frames)
 		sum += static_cast<double>(get(f));
 	return frames.empty() ? 0.0 : sum / static_cast<double>(frames.size());
-}
-
-// Runs frames until the scene is steady; false when it never comes.
-bool Reach(BenchGame& game, const SScene& scene)
-{
-	if (scene.Leave)
-		scene.Leave(game);
-	int steady = 0;
-	for (int i = 0; i < kLongestWay && steady < kWarmUpFrames; ++i)
-	{
-		game.Frame();
-		steady = game.StateId() == scene.State && game.FadeOver() ? steady + 1 : 0;
-	}
-	return steady == kWarmUpFrames;
 }
 
 // Measures up to `count` frames of the scene (fewer when its state ends first) and prints them.
@@ -398,9 +204,9 @@ void Measure(BenchGame& game, const SScene& scene, int count)
 
 void Usage()
 {
-	std::fprintf(stderr, "usage: frame_bench [--scene NAME] [--frames N] [--window WxH]\nscenes:");
-	for (const SScene& s : kScenes)
-		std::fprintf(stderr, " %s", s.Name);
+	std::fprintf(stderr, "usage: frame_bench [--scene NAME] [--frames N] [--window WxH] [--sites] [--load N]\nscenes:");
+	for (int i = 0; i < bench::kSceneCount; ++i)
+		std::fprintf(stderr, " %s", bench::kScenes[i].Name);
 	std::fprintf(stderr, "\n");
 }
 } // namespace
@@ -412,6 +218,8 @@ int main(int argc, char** argv)
 
 	std::string only;
 	int count = kDefaultFrames;
+	bool sites = false;
+	int loadLevel = 0; // --load: a level's number in the table, from 1
 	int windowWidth = 960, windowHeight = 640;
 	for (int i = 1; i < argc; ++i)
 	{
@@ -419,6 +227,10 @@ int main(int argc, char** argv)
 		const bool hasValue = i + 1 < argc;
 		if (arg == "--scene" && hasValue)
 			only = argv[++i];
+		else if (arg == "--sites")
+			sites = true;
+		else if (arg == "--load" && hasValue)
+			loadLevel = std::atoi(argv[++i]);
 		else if (arg == "--frames" && hasValue)
 			count = std::atoi(argv[++i]);
 		else if (arg == "--window" && hasValue && std::sscanf(argv[++i], "%dx%d", &windowWidth, &windowHeight) == 2)
@@ -430,8 +242,8 @@ int main(int argc, char** argv)
 		}
 	}
 	const bool known = only.empty() ||
-		std::any_of(std::begin(kScenes), std::end(kScenes), [&](const SScene& s) { return only == s.Name; });
-	if (count < 1 || windowWidth < 1 || windowHeight < 1 || !known)
+		std::any_of(bench::kScenes, bench::kScenes + bench::kSceneCount, [&](const SScene& s) { return only == s.Name; });
+	if (count < 1 || windowWidth < 1 || windowHeight < 1 || !known || loadLevel < 0)
 	{
 		Usage();
 		return 2;
@@ -439,7 +251,7 @@ int main(int argc, char** argv)
 
 	BenchGame game;
 	std::string error;
-	if (!game.Start(windowWidth, windowHeight, error))
+	if (!game.Start(MW_BUNDLE_DIR, windowWidth, windowHeight, error))
 	{
 		std::fprintf(stderr, "frame_bench: %s\n", error.c_str());
 		game.Stop();
@@ -451,10 +263,14 @@ int main(int argc, char** argv)
 	std::printf("%-7s %5s %7s %7s %7s %7s %6s %6s %4s %6s %7s %7s %8s %6s\n", "scene", "frames", "cpu ms", "mean",
 		"main", "wall", "draws", "switch", "min", "quads", "present", "allocs", "KB", "ours");
 
+	if (loadLevel > 0)
+		return LoadFromTheMenu(game, loadLevel);
+
 	int result = 0;
-	for (const SScene& scene : kScenes)
+	for (int i = 0; i < bench::kSceneCount; ++i)
 	{
-		if (!Reach(game, scene))
+		const SScene& scene = bench::kScenes[i];
+		if (!bench::Reach(game, scene))
 		{
 			std::fprintf(stderr, "frame_bench: the %s scene never became steady\n", scene.Name);
 			result = 1;
@@ -467,9 +283,15 @@ int main(int argc, char** argv)
 	}
 	if (result == 0 && (only.empty() || only == "level"))
 		MeasureLevelLoad(5);
+	if (sites)
+	{
+		std::printf("allocation sites of the game's code in the attributed frames (count, innermost first):\n");
+		std::fflush(stdout);
+		bench::PrintAllocationSites(stdout);
+	}
 	std::printf("scenes:\n");
-	for (const SScene& s : kScenes)
-		std::printf("  %-7s %s\n", s.Name, s.What);
+	for (int i = 0; i < bench::kSceneCount; ++i)
+		std::printf("  %-7s %s\n", bench::kScenes[i].Name, bench::kScenes[i].What);
 	game.Stop();
 	return result;
 }

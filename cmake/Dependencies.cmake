@@ -1,9 +1,17 @@
 # System packages (scripts/install-deps.sh installs them).
 
 find_package(PkgConfig REQUIRED)
+# Threads::Threads for the layers that start threads; found here, at the top, so that every folder
+# sees the target (the link checks of the layers are made in Classes/).
+find_package(Threads REQUIRED)
 find_package(ZLIB REQUIRED)
+# Found here, at the top, so every layer's link check sees the target (the platform links it).
+find_package(Threads REQUIRED)
 pkg_check_modules(LUA51 REQUIRED IMPORTED_TARGET lua5.1)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+# A window on an X11 display is presented through shared-memory images (Platform/PlatformX11Picture.h).
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
+pkg_check_modules(XEXT REQUIRED IMPORTED_TARGET xext)
 pkg_check_modules(GLES1 REQUIRED IMPORTED_TARGET glesv1_cm)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 # The community client's chat: XMPP, over STARTTLS on GnuTLS.

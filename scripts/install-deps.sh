@@ -6,14 +6,16 @@ set -euo pipefail
 PACKAGES=(
   # build
   cmake ninja-build g++ ccache pkg-config
-  # tests, benchmarks, fuzzing
-  googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+  # the install tree's checks (launcher, metainfo, manual page) and the Debian package
+  desktop-file-utils appstream groff-base dpkg-dev
+  # tests, benchmarks, fuzzing; a virtual display for the windowed benchmarks (bench/moonshot.sh)
+  googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xauth
   # engine core templates (headers only), archives, scripts
   libirrlicht-dev zlib1g-dev liblua5.1-0-dev libpugixml-dev
   # physics: contact detection on Box2D 2.4
   libbox2d-dev
   # window, input and the platform layer; OpenGL ES 1.1 on Mesa; images; URL requests
-  libsdl2-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libpng-dev libjpeg62-turbo-dev libcurl4-openssl-dev
+  libsdl2-dev libx11-dev libxext-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libpng-dev libjpeg62-turbo-dev libcurl4-openssl-dev
   xdg-utils
   # the community client's chat (XMPP) and the chat server its tests start
   libgloox-dev libgnutls28-dev prosody openssl
@@ -21,8 +23,9 @@ PACKAGES=(
   libsecret-1-dev dbus-daemon
   # sound: effects on openal-soft, files through libsndfile
   libopenal-dev libsndfile1-dev
-  # the bundle generator: Japanese glyphs drawn from a Debian font through FreeType
-  libfreetype-dev fonts-ipafont-gothic
+  # the bundle generator: Japanese glyphs drawn from a Debian font through FreeType; the
+  # catalogue's texts drawn from the system's Latin and Japanese fonts
+  libfreetype-dev fonts-ipafont-gothic fonts-dejavu-core
 )
 
 missing=()

@@ -1,6 +1,6 @@
 #include "CMySoundManager.h"
 
-#include <algorithm>
+#include <utility>
 
 namespace
 {
@@ -10,42 +10,63 @@ CSoundManager* Sound()
 	return Singleton<CSoundManager>::GetSingletonPtr();
 }
 
+bool SameName(const std::string& listed, const char* name)
+{
+	return listed == (name ? name : "");
+}
+
 } // namespace
+
+template <typename Drop> void CMySoundManager::DropIf(Drop drop)
+{
+	size_t kept = 0;
+	for (size_t i = 0; i < m_count; ++i)
+	{
+		if (drop(m_sounds[i]))
+			continue;
+		if (kept != i)
+			std::swap(m_sounds[kept], m_sounds[i]);
+		++kept;
+	}
+	m_count = kept;
+}
 
 CSoundHandel CMySoundManager::MyPlaySound(const char* name, bool unique, bool mark, bool stopMarked, int value)
 {
-	const std::string text = name ? name : "";
 	if (unique)
 	{
-		for (const SoundObject& sound : m_sounds)
+		for (const SoundObject& sound : GetSounds())
 		{
-			if (sound.name == text)
+			if (SameName(sound.name, name))
 				return sound.handle;
 		}
 	}
 
 	if (stopMarked)
 	{
-		for (const SoundObject& sound : m_sounds)
+		for (const SoundObject& sound : GetSounds())
 		{
 			if (sound.mark)
 				Sound()->StopSound(sound.handle);
 		}
-		m_sounds.erase(std::remove_if(m_sounds.begin(), m_sounds.end(), [](const SoundObject& s) { return s.mark; }),
-			m_sounds.end());
+		DropIf([](const SoundObject& s) { return s.mark; });
 	}
 
 	const CSoundHandel handle = name ? Sound()->PlaySound(name, value, true) : SOUND_HANDLE_NONE;
-	m_sounds.push_back({handle, text, mark});
+	if (m_count == m_sounds.size())
+		m_sounds.push_back(SoundObject());
+	SoundObject& entry = m_sounds[m_count++];
+	entry.handle = handle;
+	entry.name.assign(name ? name : "");
+	entry.mark = mark;
 	return handle;
 }
 
 bool CMySoundManager::MyStopSound(const char* name)
 {
-	const std::string text = name ? name : "";
-	for (const SoundObject& sound : m_sounds)
+	for (const SoundObject& sound : GetSounds())
 	{
-		if (sound.name == text)
+		if (SameName(sound.name, name))
 			Sound()->StopSound(sound.handle);
 	}
 	return true;
@@ -54,7 +75,5 @@ bool CMySoundManager::MyStopSound(const char* name)
 void CMySoundManager::MySoundUpdate()
 {
 	CSoundManager* manager = Sound();
-	m_sounds.erase(std::remove_if(m_sounds.begin(), m_sounds.end(),
-					   [manager](const SoundObject& s) { return manager->IsFinishedPlay(s.handle); }),
-		m_sounds.end());
+	DropIf([manager](const SoundObject& s) { return manager->IsFinishedPlay(s.handle); });
 }

@@ -32,8 +32,29 @@ public:
 	//! Drops every entry whose sound the sound manager reports finished, keeping the order.
 	void MySoundUpdate();
 
-	const std::vector<SoundObject>& GetSounds() const { return m_sounds; }
+	//! The listed sounds, in the order they were started.
+	class SoundList
+	{
+	public:
+		SoundList(const SoundObject* first, size_t count) : m_first(first), m_count(count) {}
+		size_t size() const { return m_count; }
+		bool empty() const { return m_count == 0; }
+		const SoundObject& operator[](size_t i) const { return m_first[i]; }
+		const SoundObject* begin() const { return m_first; }
+		const SoundObject* end() const { return m_first + m_count; }
+
+	private:
+		const SoundObject* m_first;
+		size_t m_count;
+	};
+	SoundList GetSounds() const { return SoundList(m_sounds.data(), m_count); }
 
 private:
+	// The first m_count entries are listed; the ones after them are dropped entries kept with
+	// their names' storage for the next sounds, so an actor's sounds come and go without the heap.
 	std::vector<SoundObject> m_sounds;
+	size_t m_count = 0;
+
+	//! Drops the listed entries the predicate picks, keeping the order of the others.
+	template <typename Drop> void DropIf(Drop drop);
 };

@@ -1,4 +1,5 @@
 #include "CSoundManager.h"
+#include "PlatformLog.h"
 
 #include "GameGlobals.h"
 #include "LuaScript.h"
@@ -7,7 +8,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <vector>
+#include <iterator>
 
 bool isPausing = false;
 bool audioInterrupted = false;
@@ -15,14 +16,17 @@ bool audioInterrupted = false;
 namespace
 {
 
-// Refusals of a manager that has not started are printed, so they show in any run.
+// Refusals of a manager that has not started are logged, so they show in any build.
 void PrintNotStarted(const char* format, ...)
 {
+	if (!Platform_LogsAt(PlatformLogLevel::Information))
+		return;
+	char text[512];
 	va_list args;
 	va_start(args, format);
-	std::vprintf(format, args);
+	std::vsnprintf(text, sizeof(text), format, args);
 	va_end(args);
-	std::printf("\n");
+	Platform_Log(PlatformLogLevel::Information, "%s", text);
 }
 
 SoundManagerHooks s_hooks;
@@ -212,9 +216,9 @@ CSoundHandel CSoundManager::PlaySound(const char* name, int, bool allowOverlap)
 	if (status)
 		debug_printf("Play sound %s error (%d).\n", name, status);
 
-	m_playingSounds[id] = name;
+	m_sparePlaying.Put(m_playingSounds, id, name);
 	if (!allowOverlap)
-		m_soloSounds[name] = id;
+		m_spareSolo.Put(m_soloSounds, name, id);
 	return id;
 }
 
@@ -242,8 +246,8 @@ bool CSoundManager::StopSound(CSoundHandel handle)
 		return false;
 	auto solo = m_soloSounds.find(playing->second);
 	if (solo != m_soloSounds.end() && solo->second == handle)
-		m_soloSounds.erase(solo);
-	m_playingSounds.erase(playing);
+		m_spareSolo.Erase(m_soloSounds, solo);
+	m_sparePlaying.Erase(m_playingSounds, playing);
 	return true;
 }
 
@@ -263,8 +267,8 @@ bool CSoundManager::StopSound(int, int which)
 	}
 	SoundEngine_StopBackgroundMusic(false);
 	SoundEngine_UnloadBackgroundMusicTrack();
-	m_playingSounds.clear();
-	m_soloSounds.clear();
+	m_sparePlaying.Clear(m_playingSounds);
+	m_spareSolo.Clear(m_soloSounds);
 	return true;
 }
 
@@ -297,7 +301,7 @@ void CSoundManager::PlaySoundAsBG(const char* name, int loop)
 	isPausing = false;
 	SoundEngine_LoadBackgroundMusicTrack(MakePathName(name).c_str(), false, false);
 	SoundEngine_StartBackgroundMusic(loop == -1);
-	m_playingSounds[SOUND_HANDLE_MUSIC] = name;
+	m_sparePlaying.Put(m_playingSounds, SOUND_HANDLE_MUSIC, name);
 }
 
 bool CSoundManager::IsBGMPlaying() const
@@ -320,8 +324,8 @@ bool CSoundManager::PauseSoundALl()
 		if (entry.first >= 0)
 			StopAndUnload(entry.first);
 	}
-	m_playingSounds.clear();
-	m_soloSounds.clear();
+	m_sparePlaying.Clear(m_playingSounds);
+	m_spareSolo.Clear(m_soloSounds);
 	isPausing = true;
 	return true;
 }
@@ -380,28 +384,26 @@ void CSoundManager::Update()
 	if (!m_bStarted || !m_bEnabled || isPausing)
 		return;
 
-	std::vector<CSoundHandel> over;
-	for (const auto& entry : m_playingSounds)
+	for (auto entry = m_playingSounds.begin(); entry != m_playingSounds.end();)
 	{
-		if (entry.first >= 0 && IsEffectOver(entry.first))
-			over.push_back(entry.first);
-	}
-	for (CSoundHandel handle : over)
-	{
-		StopAndUnload(handle);
-		m_playingSounds.erase(handle);
+		const auto next = std::next(entry);
+		if (entry->first >= 0 && IsEffectOver(entry->first))
+		{
+			StopAndUnload(entry->first);
+			m_sparePlaying.Erase(m_playingSounds, entry);
+		}
+		entry = next;
 	}
 
-	std::vector<std::string> soloOver;
-	for (const auto& entry : m_soloSounds)
+	for (auto entry = m_soloSounds.begin(); entry != m_soloSounds.end();)
 	{
-		if (IsEffectOver(entry.second))
-			soloOver.push_back(entry.first);
-	}
-	for (const std::string& name : soloOver)
-	{
-		StopAndUnload(m_soloSounds[name]);
-		m_soloSounds.erase(name);
+		const auto next = std::next(entry);
+		if (IsEffectOver(entry->second))
+		{
+			StopAndUnload(entry->second);
+			m_spareSolo.Erase(m_soloSounds, entry);
+		}
+		entry = next;
 	}
 }
 

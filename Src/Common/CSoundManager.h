@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Singleton.h"
+#include "SpareMapNodes.h"
 
 //! Handle of a playing effect: the sound engine's effect id. -1 no sound; -2 marks the background
 //! music in the manager's table of playing sounds.
@@ -86,11 +87,15 @@ public:
 
 	bool m_bEnabled;
 	bool m_bStarted;
-	std::map<std::string, int> m_soundSlots;             // preloaded sounds: name -> slot (-1: failed)
-	std::map<CSoundHandel, std::string> m_playingSounds; // started, not yet forgotten; -2 the music
-	std::map<std::string, CSoundHandel> m_soloSounds;    // sounds played without overlap
+	std::map<std::string, int, std::less<>> m_soundSlots;          // preloaded sounds: name -> slot (-1: failed)
+	std::map<CSoundHandel, std::string> m_playingSounds;           // started, not yet forgotten; -2 the music
+	std::map<std::string, CSoundHandel, std::less<>> m_soloSounds; // sounds played without overlap
 
 private:
+	// The two tables' entries come and go with the sounds: their nodes are kept for the next.
+	SpareMapNodes<std::map<CSoundHandel, std::string>> m_sparePlaying;
+	SpareMapNodes<std::map<std::string, CSoundHandel, std::less<>>> m_spareSolo;
+
 	void StopAndUnload(CSoundHandel handle);
 	bool IsEffectOver(CSoundHandel handle) const;
 };

@@ -6,6 +6,7 @@
 
 bool gSingleStepEnabled = false;
 bool gStepForward = true;
+bool gDebugKeysEnabled = false;
 
 bool g_bDrawActorColBox = false;
 bool g_bDrawShootLine = false;

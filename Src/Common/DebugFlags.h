@@ -6,6 +6,9 @@
 //! Single-step debugging: with stepping on, each step request lets exactly one frame through.
 extern bool gSingleStepEnabled;
 extern bool gStepForward;
+//! The developer keys ("1" switches single stepping, "2" steps) work only when this is set (the
+//! program's --debug option); otherwise they are ordinary keys.
+extern bool gDebugKeysEnabled;
 
 extern bool g_bDrawActorColBox;
 extern bool g_bDrawShootLine;

@@ -37,7 +37,7 @@ void ExampleEventReceiver::OnKeyEvent(const irr::SEvent::SKeyInput& key)
 			keyboard->ReleaseKey(code);
 	}
 
-	if (!key.PressedDown)
+	if (!key.PressedDown && gDebugKeysEnabled)
 	{
 		if (code == irr::KEY_KEY_1)
 			gSingleStepEnabled = !gSingleStepEnabled;

@@ -19,7 +19,8 @@ public:
 
 private:
 	//! Key down presses, key up releases the pad key code in the key's low byte; on key up the
-	//! "1" key toggles single stepping and the "2" key asks for one step.
+	//! "1" key toggles single stepping and the "2" key asks for one step (with the developer
+	//! keys enabled, DebugFlags.h).
 	void OnKeyEvent(const irr::SEvent::SKeyInput& key);
 	//! Buttons and cursor of the mouse; the wheel is ignored.
 	void OnMouseEvent(const irr::SEvent::SMouseInput& input);

@@ -1,4 +1,5 @@
 #include "LangMgr.h"
+#include "PlatformLog.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -254,8 +255,8 @@ const wchar_t* LangMgr::GetString(TextContent textContent, int idx)
 		return kEmpty;
 	if (idx < -1 || (textContent == TEXT_CONTENT_MENU && idx >= MENU_STRING_COUNT))
 	{
-		std::printf("param textContent = %d\n", textContent);
-		std::printf("param idx = %d\n", idx);
+		Platform_Log(PlatformLogLevel::Information, "param textContent = %d", textContent);
+		Platform_Log(PlatformLogLevel::Information, "param idx = %d", idx);
 		return nullptr;
 	}
 	if (!ValidKind(textContent) || !s_pIsStringLoaded[textContent][s_idLang])

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,12 +27,15 @@ namespace
 {
 
 // ---------------------------------------------------------------------------------------------
-// Effects: one OpenAL source and one buffer holding a copy of a preloaded slot's samples.
+// Effects: an OpenAL source playing the buffer of a preloaded slot. A slot's samples go into one
+// buffer the first time it is played and every effect of the slot shares it; the source of an
+// effect that was unloaded waits in a pool for the next effect. Once the game has played a few
+// sounds, starting one makes no new source, buffer or copy of the samples.
 
 class SoundEngineEffect
 {
 public:
-	SoundEngineEffect() : m_source(0), m_buffer(0), m_status(AL_NO_ERROR)
+	SoundEngineEffect() : m_source(0), m_slot(-1), m_status(AL_NO_ERROR)
 	{
 		alGetError();
 		alGenSources(1, &m_source);
@@ -50,32 +52,31 @@ public:
 			alSourcei(m_source, AL_BUFFER, 0);
 			alDeleteSources(1, &m_source);
 		}
-		if (m_buffer)
-			alDeleteBuffers(1, &m_buffer);
 		alGetError();
 	}
 
 	ALenum GetConstructionStatus() const { return m_status; }
 	ALuint GetSource() const { return m_source; }
+	int GetSlot() const { return m_slot; }
 
-	//! Fills a new buffer with the slot's samples and attaches it; answers the OpenAL error.
-	ALenum Load(const PreloadedSound& info)
+	//! Plays the slot's buffer from now on; answers the OpenAL error.
+	ALenum Attach(int slot, ALuint buffer)
 	{
 		alGetError();
-		alGenBuffers(1, &m_buffer);
-		ALenum error = alGetError();
-		if (error != AL_NO_ERROR)
-		{
-			m_buffer = 0;
-			return error;
-		}
-		alBufferData(m_buffer, AlFormatOf(info.format), info.data, static_cast<ALsizei>(info.size),
-			static_cast<ALsizei>(info.format.sampleRate));
-		error = alGetError();
-		if (error != AL_NO_ERROR)
-			return error;
-		alSourcei(m_source, AL_BUFFER, static_cast<ALint>(m_buffer));
-		return alGetError();
+		alSourcei(m_source, AL_BUFFER, static_cast<ALint>(buffer));
+		const ALenum error = alGetError();
+		m_slot = error == AL_NO_ERROR ? slot : -1;
+		return error;
+	}
+
+	//! Stopped, without a buffer and at the gain of a new source: ready for another effect.
+	void Detach()
+	{
+		alSourceStop(m_source);
+		alSourcei(m_source, AL_BUFFER, 0);
+		alSourcef(m_source, AL_GAIN, 1.0f);
+		alGetError();
+		m_slot = -1;
 	}
 
 	//! The OpenAL format of 8- or 16-bit mono or stereo linear PCM; anything else gets the
@@ -93,59 +94,62 @@ public:
 
 private:
 	ALuint m_source;
-	ALuint m_buffer;
+	int m_slot; // the slot whose buffer it plays; -1 none
 	ALenum m_status;
 };
 
-//! Effects by id (the source name), in id order.
+//! Effects by id (the source name), in id order. Its storage stays when effects go, so a steady
+//! number of playing sounds comes and goes without allocating.
 class SoundEngineEffectMap
 {
 public:
 	~SoundEngineEffectMap()
 	{
-		for (auto& entry : m_effects)
-			delete entry.second;
+		for (SoundEngineEffect* effect : m_effects)
+			delete effect;
 	}
 
-	void Add(std::uint32_t id, SoundEngineEffect* effect) { m_effects.insert({id, effect}); }
+	void Add(SoundEngineEffect* effect)
+	{
+		m_effects.insert(std::lower_bound(m_effects.begin(), m_effects.end(), effect->GetSource(), IdBelow), effect);
+	}
 
 	SoundEngineEffect* Get(std::uint32_t id) const
 	{
-		auto it = m_effects.find(id);
-		return it == m_effects.end() ? nullptr : it->second;
+		auto it = std::lower_bound(m_effects.begin(), m_effects.end(), id, IdBelow);
+		return it == m_effects.end() || (*it)->GetSource() != id ? nullptr : *it;
 	}
 
-	//! Takes the effect out of the map; the caller destroys it.
+	//! Takes the effect out of the map; the caller keeps it.
 	SoundEngineEffect* Remove(std::uint32_t id)
 	{
-		auto it = m_effects.find(id);
-		if (it == m_effects.end())
+		auto it = std::lower_bound(m_effects.begin(), m_effects.end(), id, IdBelow);
+		if (it == m_effects.end() || (*it)->GetSource() != id)
 			return nullptr;
-		SoundEngineEffect* effect = it->second;
+		SoundEngineEffect* effect = *it;
 		m_effects.erase(it);
 		return effect;
 	}
 
-	SoundEngineEffect* GetEffectByIndex(size_t index) const
-	{
-		if (index >= m_effects.size())
-			return nullptr;
-		auto it = m_effects.begin();
-		std::advance(it, static_cast<long>(index));
-		return it->second;
-	}
+	SoundEngineEffect* GetEffectByIndex(size_t index) const { return index < m_effects.size() ? m_effects[index] : nullptr; }
 
 	size_t Size() const { return m_effects.size(); }
 
 private:
-	std::multimap<std::uint32_t, SoundEngineEffect*> m_effects;
+	static bool IdBelow(const SoundEngineEffect* effect, std::uint32_t id) { return effect->GetSource() < id; }
+
+	std::vector<SoundEngineEffect*> m_effects;
 };
 
-//! The audio output as the effects use it, and the effects.
+//! The audio output as the effects use it: the effects, the pool of idle sources and the slots'
+//! buffers.
 class OpenALObject
 {
 public:
-	explicit OpenALObject(float mixerOutputRate) : m_mixerOutputRate(mixerOutputRate), m_hasOutput(false) {}
+	explicit OpenALObject(float mixerOutputRate) : m_mixerOutputRate(mixerOutputRate), m_hasOutput(false)
+	{
+		std::fill(std::begin(m_slotBuffers), std::end(m_slotBuffers), 0u);
+	}
 
 	~OpenALObject() { Teardown(); }
 
@@ -171,12 +175,18 @@ public:
 
 	void Teardown()
 	{
-		if (m_effects)
+		// The sources first: a buffer still attached to one cannot be deleted.
+		m_effects.reset();
+		for (SoundEngineEffect* effect : m_idle)
+			delete effect;
+		m_idle.clear();
+		for (ALuint& buffer : m_slotBuffers)
 		{
-			while (SoundEngineEffect* effect = m_effects->GetEffectByIndex(0))
-				delete m_effects->Remove(effect->GetSource());
-			m_effects.reset();
+			if (buffer)
+				alDeleteBuffers(1, &buffer);
+			buffer = 0;
 		}
+		alGetError();
 		if (m_hasOutput)
 			PlatformAudio_ReleaseOutput();
 		m_hasOutput = false;
@@ -190,10 +200,79 @@ public:
 		return *m_effects;
 	}
 
+	//! An idle source from the pool, else a new one; null with *status set when none can be made.
+	SoundEngineEffect* TakeEffect(ALenum* status)
+	{
+		if (!m_idle.empty())
+		{
+			SoundEngineEffect* effect = m_idle.back();
+			m_idle.pop_back();
+			return effect;
+		}
+		std::unique_ptr<SoundEngineEffect> effect(new SoundEngineEffect());
+		*status = effect->GetConstructionStatus();
+		if (*status != AL_NO_ERROR)
+			return nullptr;
+		// Room for its return to the pool, taken now rather than when it ends.
+		m_idle.reserve(++m_pooled);
+		return effect.release();
+	}
+
+	//! The source of an effect that was unloaded goes back to the pool, stopped and empty.
+	void ReturnEffect(SoundEngineEffect* effect)
+	{
+		if (!effect)
+			return;
+		effect->Detach();
+		m_idle.push_back(effect);
+	}
+
+	//! The slot's buffer, filled from its samples the first time; 0 with *status set on failure.
+	ALuint SlotBuffer(int slot, ALenum* status)
+	{
+		ALuint& buffer = m_slotBuffers[slot];
+		if (buffer)
+			return buffer;
+		const PreloadedSound& info = allinfos[slot];
+		alGetError();
+		alGenBuffers(1, &buffer);
+		*status = alGetError();
+		if (*status != AL_NO_ERROR)
+			return buffer = 0;
+		alBufferData(buffer, SoundEngineEffect::AlFormatOf(info.format), info.data, static_cast<ALsizei>(info.size),
+			static_cast<ALsizei>(info.format.sampleRate));
+		*status = alGetError();
+		if (*status != AL_NO_ERROR)
+		{
+			alDeleteBuffers(1, &buffer);
+			alGetError();
+			return buffer = 0;
+		}
+		return buffer;
+	}
+
+	//! The slot's samples are going: its effects stop and let go of its buffer, which is deleted.
+	void ForgetSlot(int slot)
+	{
+		ALuint& buffer = m_slotBuffers[slot];
+		if (!buffer)
+			return;
+		if (m_effects)
+			for (size_t i = 0; i < m_effects->Size(); ++i)
+				if (m_effects->GetEffectByIndex(i)->GetSlot() == slot)
+					m_effects->GetEffectByIndex(i)->Detach();
+		alDeleteBuffers(1, &buffer);
+		alGetError();
+		buffer = 0;
+	}
+
 private:
 	float m_mixerOutputRate;
 	bool m_hasOutput;
 	std::unique_ptr<SoundEngineEffectMap> m_effects;
+	std::vector<SoundEngineEffect*> m_idle; // sources of unloaded effects, stopped and empty
+	size_t m_pooled = 0;                     // sources made so far, playing or idle
+	ALuint m_slotBuffers[SOUND_ENGINE_MAX_PRELOADED];
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -714,6 +793,8 @@ const char* ReadEffectSamples(PlatformAudioFile& file, PreloadedSound& info)
 
 void FreeSlot(PreloadedSound& info)
 {
+	if (sOpenALObject && info.name >= 0)
+		sOpenALObject->ForgetSlot(info.name);
 	std::free(info.data);
 	info.data = nullptr;
 	info.size = 0;
@@ -878,23 +959,26 @@ int SoundEngine_LoadEffect(int slot, std::uint32_t* effectId)
 			return status;
 	}
 
-	std::unique_ptr<SoundEngineEffect> effect(new SoundEngineEffect());
-	if (effect->GetConstructionStatus() != AL_NO_ERROR)
-	{
-		debug_printf("SoundEngineEffect ctor error %x\n", effect->GetConstructionStatus());
-		return effect->GetConstructionStatus();
-	}
 	const PreloadedSound& info = allinfos[slot];
 	GAME_ASSERT(info.name >= 0, "info.name >= 0");
-
-	const ALenum error = effect->Load(info);
-	if (error != AL_NO_ERROR)
+	ALenum error = AL_NO_ERROR;
+	SoundEngineEffect* effect = sOpenALObject->TakeEffect(&error);
+	if (!effect)
 	{
+		debug_printf("SoundEngineEffect ctor error %x\n", error);
+		return error;
+	}
+	const ALuint buffer = sOpenALObject->SlotBuffer(slot, &error);
+	if (buffer)
+		error = effect->Attach(slot, buffer);
+	if (!buffer || error != AL_NO_ERROR)
+	{
+		sOpenALObject->ReturnEffect(effect);
 		debug_printf("%s: %x\n", "Error loading effect", error);
 		return error;
 	}
 	*effectId = effect->GetSource();
-	sOpenALObject->Effects().Add(*effectId, effect.release());
+	sOpenALObject->Effects().Add(effect);
 	return 0;
 }
 
@@ -929,7 +1013,7 @@ int SoundEngine_UnloadEffect(std::uint32_t effectId)
 {
 	if (!sOpenALObject)
 		return SOUND_ENGINE_ERR_NOT_STARTED;
-	delete sOpenALObject->Effects().Remove(effectId);
+	sOpenALObject->ReturnEffect(sOpenALObject->Effects().Remove(effectId));
 	return 0;
 }
 

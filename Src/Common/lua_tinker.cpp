@@ -1,4 +1,5 @@
 #include "lua_tinker.h"
+#include "PlatformLog.h"
 
 #include <cstdarg>
 #include <cstdint>
@@ -89,10 +90,10 @@ void print_error(lua_State* L, const char* fmt, ...)
 		if (lua_pcall(L, 1, 0, 0) == 0)
 			return;
 		// The alert function itself failed: the line still has to be seen.
-		std::printf("%s\n", ErrorText(L, -1));
+		Platform_Log(PlatformLogLevel::Warning, "%s", ErrorText(L, -1));
 	}
 	lua_pop(L, 1);
-	std::printf("%s\n", text);
+	Platform_Log(PlatformLogLevel::Warning, "%s", text);
 }
 
 int on_error(lua_State* L)

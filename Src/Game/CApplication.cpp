@@ -62,6 +62,8 @@ irr::io::IFileSystem* DeviceFileSystem()
 }
 } // namespace
 
+const char* const GAME_LANGUAGE_CODES[6] = {"en", "fr", "it", "de", "es", "ja"};
+
 void SetEditorHooks(const EditorHooks& hooks)
 {
 	s_editor = hooks;
@@ -69,10 +71,9 @@ void SetEditorHooks(const EditorHooks& hooks)
 
 int MapDeviceLanguage(const char* code, bool* supported)
 {
-	static const char* const kCodes[] = {"en", "fr", "it", "de", "es", "ja"};
 	for (int id = 0; id < 6; ++id)
 	{
-		if (code && std::strcmp(code, kCodes[id]) == 0)
+		if (code && std::strcmp(code, GAME_LANGUAGE_CODES[id]) == 0)
 		{
 			if (supported)
 				*supported = true;

@@ -71,6 +71,9 @@ void SetEditorHooks(const EditorHooks& hooks);
 //! The device language is none of the six the game speaks (the splash then offers a choice).
 extern bool gSysLangNotSupport;
 
+//! The codes of the six languages the game speaks, by language id (0 English ... 5 Japanese).
+extern const char* const GAME_LANGUAGE_CODES[6];
+
 //! Maps a device language code to a language id (0 English ... 5 Japanese); unknown codes give
 //! English and set *supported to false.
 int MapDeviceLanguage(const char* code, bool* supported);

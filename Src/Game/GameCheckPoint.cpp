@@ -10,12 +10,25 @@
 #include "RunningLevel.h"
 #include "UniqueTimer.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace
 {
 
 SAVEDATA& Slot0()
 {
 	return Game::m_saveData[0];
+}
+
+// Room for the points of this many players is taken at once, when the first point is kept: a
+// checkpoint reached in play then never grows the lists (clearing them keeps their room).
+constexpr size_t kPointsRoom = 4;
+
+template <typename Points> void MakeRoom(std::vector<Points>& points, size_t player)
+{
+	if (points.capacity() <= player)
+		points.reserve(std::max(kPointsRoom, player + 1));
 }
 
 int MainPlayerCount()
@@ -82,6 +95,7 @@ void Game::SaveCheckPoint(int player, const MAINPLAYER_CHECK_POINT* data)
 	}
 
 	const MAINPLAYER_CHECK_POINT empty = {-1, 0.0f, 0.0f, false};
+	MakeRoom(s.m_checkPoints, static_cast<size_t>(player));
 	s.m_checkPoints.resize(static_cast<size_t>(player), empty);
 	s.m_checkPoints.push_back(*data);
 	s.m_bCheckPointValid = true;
@@ -140,7 +154,10 @@ void Game::SaveRebirthPoint(int player, const MAINPLAYER_REBIRTH_POINT* data)
 	if (static_cast<size_t>(player) < s.m_rebirthPoints.size())
 		s.m_rebirthPoints[player] = *data;
 	else
+	{
+		MakeRoom(s.m_rebirthPoints, static_cast<size_t>(player));
 		s.m_rebirthPoints.resize(static_cast<size_t>(player) + 1, *data);
+	}
 	s.m_bRebirthPointValid = true;
 }
 

@@ -1,6 +1,7 @@
 #include "IPhonePad.h"
 
 #include "AnimObject2D.h"
+#include "CMenuStateMachine.h"
 #include "CSoundManager.h"
 #include "DeviceServices.h"
 #include "GameGlobals.h"
@@ -9,6 +10,7 @@
 #include "TouchPad.h"
 
 #include <cmath>
+#include <iterator>
 
 namespace
 {
@@ -43,6 +45,12 @@ constexpr int kKnobTouchedFrame = 34;
 constexpr int kKnobFrame = 33;
 constexpr int kMenuPressedFrame = 21;
 constexpr int kMenuFrame = 22;
+// The action buttons' frames carry English words; each has the same button worded in French,
+// Italian, German, Spanish and Japanese in a row of five frames, the rows in this order from
+// kFirstWordedFrame.
+constexpr int kWordedFrames[] = {0, 1, 2, 3, 4, 5, 23, 24, 25, 26, 30, 31};
+constexpr int kFirstWordedFrame = 50;
+constexpr int kOtherLanguages = 5;
 
 Keyboard* PadKeyboard()
 {
@@ -248,6 +256,14 @@ void IPhonePad::SendKeysToKeyboard()
 	}
 }
 
+int IPhonePad::ButtonFrame(const AnimObject2D* sprite, int englishFrame)
+{
+	for (std::size_t i = 0; i < std::size(kWordedFrames); ++i)
+		if (kWordedFrames[i] == englishFrame)
+			return menu::LanguageFrame(sprite, englishFrame, kFirstWordedFrame + static_cast<int>(i) * kOtherLanguages);
+	return englishFrame;
+}
+
 void IPhonePad::DrawFrame(int frame, float x, float y)
 {
 	if (m_sprite)
@@ -286,7 +302,7 @@ void IPhonePad::Draw()
 	DrawFrame(m_curKeys[PAD_KEY_MENU] ? kMenuPressedFrame : kMenuFrame);
 
 	auto button = [this](int code, int pressedFrame, int releasedFrame) {
-		DrawFrame(m_curKeys[code] ? pressedFrame : releasedFrame);
+		DrawFrame(ButtonFrame(m_sprite, m_curKeys[code] ? pressedFrame : releasedFrame));
 	};
 	switch (m_buttonMode)
 	{

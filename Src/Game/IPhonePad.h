@@ -59,6 +59,11 @@ public:
 	bool IsPadKeyDown(int code) const { return code >= 0 && code < PAD_KEY_COUNT && m_curKeys[code]; }
 	AnimObject2D* GetSprite() const { return m_sprite; }
 
+	//! The frame of an action button (its English frame given) worded in the player's language;
+	//! the English frame in English, for frames without words and when the sprite lacks the
+	//! language's frames.
+	static int ButtonFrame(const AnimObject2D* sprite, int englishFrame);
+
 	//! Strictly inside the circle.
 	static bool pointInCircleArea(const irr::core::vector2d<float>& point, const irr::core::vector2d<float>& centre,
 		float radius);

@@ -226,11 +226,15 @@ void Physics::Update()
 {
 	if (!m_pWorld)
 		return;
+	// Each body is placed where its actor is. A body already there is left alone: placing it
+	// again would change nothing but would still cost a pass over the broad phase.
 	for (b2Body* body = m_pWorld->GetBodyList(); body; body = body->GetNext())
 		if (CActor* actor = reinterpret_cast<CActor*>(body->GetUserData().pointer))
 		{
 			const irr::core::position2d<float> p = actor->GetPhysicsPos();
-			body->SetTransform(b2Vec2(p.X, p.Y), actor->m_angle);
+			const b2Vec2& at = body->GetPosition();
+			if (at.x != p.X || at.y != p.Y || body->GetAngle() != actor->m_angle)
+				body->SetTransform(b2Vec2(p.X, p.Y), actor->m_angle);
 		}
 	g_vaildCallBack = true;
 	m_pWorld->Step(static_cast<float>(GameClockStep()) / 1000.0f, 10, 10);

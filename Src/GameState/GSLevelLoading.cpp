@@ -3,6 +3,7 @@
 // backdrops, carried player data, music) and the fade-in at the end. A failing step stops the
 // level with the resource error, naming the file and the step.
 #include "GSLevel.h"
+#include "PlatformLog.h"
 
 #include "AnimObject2D.h"
 #include "BonusManager.h"
@@ -141,7 +142,7 @@ void GSLevel::FailStep(int step, const char* file, const char* problem)
 	s_lastFailure = what;
 	m_bResourceError = true;
 	m_loadState = 2;
-	std::fprintf(stderr, "marrowick: the level stops at %s\n", what.c_str());
+	Platform_Log(PlatformLogLevel::Error, "the level stops at %s", what.c_str());
 }
 
 bool GSLevel::UpdateLoading()

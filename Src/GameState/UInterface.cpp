@@ -651,10 +651,11 @@ void UInterface::DrawPlatform(CWormBase* hero)
 	else if (!m_bAmmoFlash)
 	{
 		DrawObject(m_gunIcon);
-		wchar_t digits[32];
-		FormatInt(digits, L"%d", weapons.GetActualRemaing(WP_ATTACK_GUN));
-		const std::wstring shown = std::wstring(L"x") + LangMgr::GetLocalizedNumberString(digits);
-		font->DrawText(shown.c_str(), static_cast<float>(weaponX + m_gunIconWidth * 3 / 4), static_cast<float>(WEAPON_POS_Y - h8),
+		// "x" and the count with its digit groups, in place: the HUD draws it every frame.
+		wchar_t shown[33] = L"x";
+		std::swprintf(shown + 1, 32, L"%d", weapons.GetActualRemaing(WP_ATTACK_GUN));
+		LangMgr::GetLocalizedNumberString(shown + 1, 31);
+		font->DrawText(shown, static_cast<float>(weaponX + m_gunIconWidth * 3 / 4), static_cast<float>(WEAPON_POS_Y - h8),
 			Font::ALIGN_LEFT);
 	}
 

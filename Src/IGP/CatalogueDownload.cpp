@@ -43,94 +43,14 @@ Endpoints GetEndpoints()
 
 bool RawResponse::Feed(const char* data, std::size_t size)
 {
-	static const char headerEnd[4] = {'\r', '\n', '\r', '\n'};
-	if (m_tooLarge)
-		return false;
-	std::size_t i = 0;
-	for (; i < size && m_matched < 4; ++i)
-	{
-		char c = data[i];
-		if (m_header.size() >= MaxHeader)
-		{
-			m_tooLarge = true;
-			return false;
-		}
-		m_header += c;
-		if (c == headerEnd[m_matched])
-			++m_matched;
-		else
-			m_matched = (c == '\r') ? 1 : 0;
-		if (m_matched == 4)
-			ReadContentLength();
-	}
-	if (m_matched < 4)
-		return true;
-	std::size_t rest = size - i;
-	if (rest > m_maxBody - m_body.size())
-	{
-		m_tooLarge = true;
-		return false;
-	}
-	m_body.append(data + i, rest);
-	return true;
-}
-
-void RawResponse::ReadContentLength()
-{
-	static const char name[] = "content-length:";
-	std::size_t start = m_header.find('\n');
-	while (start != std::string::npos && start + 1 < m_header.size())
-	{
-		std::size_t end = m_header.find('\n', start + 1);
-		std::string line = m_header.substr(start + 1, (end == std::string::npos ? m_header.size() : end) - start - 1);
-		start = end;
-		if (line.size() < sizeof(name) - 1)
-			continue;
-		bool match = true;
-		for (std::size_t k = 0; k + 1 < sizeof(name) && match; ++k)
-			match = std::tolower(static_cast<unsigned char>(line[k])) == name[k];
-		if (!match)
-			continue;
-		std::size_t first = line.find_first_not_of(" \t", sizeof(name) - 1);
-		std::size_t last = line.find_last_not_of(" \t\r");
-		std::string digits = first == std::string::npos || last < first ? std::string() : line.substr(first, last - first + 1);
-		long long value = -2;
-		if (!digits.empty() && digits.size() <= 18 && digits.find_first_not_of("0123456789") == std::string::npos)
-			value = std::strtoll(digits.c_str(), nullptr, 10);
-		// A second length that differs from the first makes the answer's size unknown.
-		if (value < 0 || (m_contentLength >= 0 && m_contentLength != value))
-		{
-			m_contentLength = -2;
-			return;
-		}
-		m_contentLength = value;
-	}
+	return m_reply.Feed(data, size) != PlatformHttpReply::kError;
 }
 
 bool RawResponse::Usable() const
 {
-	if (!HeaderEnded() || Status() != 200 || m_tooLarge || m_contentLength == -2)
-		return false;
-	return m_contentLength < 0 || static_cast<unsigned long long>(m_contentLength) == m_body.size();
-}
-
-int RawResponse::Status() const
-{
-	std::string statusLine = m_header.substr(0, std::min(m_header.find_first_of("\r\n"), std::size_t(256)));
-	if (statusLine.compare(0, 5, "HTTP/") != 0)
-		return 0;
-	std::size_t space = statusLine.find(' ');
-	if (space == std::string::npos || statusLine.size() < space + 4)
-		return 0;
-	int status = 0;
-	for (std::size_t k = space + 1; k < space + 4; ++k)
-	{
-		char c = statusLine[k];
-		if (c < '0' || c > '9')
-			return 0;
-		status = status * 10 + (c - '0');
-	}
-	return status;
+	// A record ends where its stated length says: one padded is no download either.
+	return m_reply.Status() == 200 && m_reply.ResultIfClosedNow() == PlatformHttpReply::kComplete &&
+		m_reply.ExtraBytes() == 0;
 }
 
 bool IsRequestTarget(const std::string& url)

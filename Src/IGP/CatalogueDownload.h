@@ -3,6 +3,8 @@
 // checks; what arrived is handed to the main thread, which applies it to the catalogue.
 #pragma once
 
+#include "PlatformHttpReply.h"
+
 #include <atomic>
 #include <cstddef>
 #include <functional>
@@ -29,35 +31,27 @@ struct Endpoints
 void SetEndpoints(const Endpoints& endpoints);
 Endpoints GetEndpoints();
 
-//! A raw HTTP/1.0 response as it arrives: the header is read up to CR LF CR LF (its status line
-//! and its Content-Length kept, at most MaxHeader bytes of it), the body is limited to maxBody
-//! bytes.
+//! A raw HTTP/1.0 response as it arrives, read by the program's one HTTP reply reader
+//! (PlatformHttpReply): the header up to CR LF CR LF, the body limited to maxBody bytes.
 class RawResponse
 {
 public:
-	static const std::size_t MaxHeader = 16384;
-	explicit RawResponse(std::size_t maxBody) : m_maxBody(maxBody) {}
-	//! Takes the next bytes; false once the body grew past the limit or the header past its own.
+	explicit RawResponse(std::size_t maxBody) : m_reply(maxBody) {}
+	//! Takes the next bytes; false once the reply is refused (a bad header, a status other than
+	//! 2xx, a body or header past its limit).
 	bool Feed(const char* data, std::size_t size);
-	bool HeaderEnded() const { return m_matched == 4; }
+	bool HeaderEnded() const { return m_reply.HeaderRead(); }
 	//! The status code of the first line ("HTTP/1.x 200 ..."), 0 when there is none.
-	int Status() const;
-	bool TooLarge() const { return m_tooLarge; }
-	const std::string& Body() const { return m_body; }
-	//! The length the header states (-1: none; -2: a value that is no length, or two that differ).
-	long long ContentLength() const { return m_contentLength; }
-	//! A download worth keeping: header ended, status 200, a body within the limit and, where the
-	//! header states a length, exactly that long (a cut or padded body is no download).
+	int Status() const { return m_reply.Status(); }
+	bool TooLarge() const { return m_reply.TooLarge(); }
+	const std::string& Body() const { return m_reply.Body(); }
+	//! A download worth keeping if the server closed now: status 200, a body within the limit
+	//! and, where the header states a length, exactly that long (a cut or padded body is no
+	//! download).
 	bool Usable() const;
 
 private:
-	void ReadContentLength();
-	std::size_t m_maxBody;
-	std::string m_header;
-	int m_matched = 0;
-	std::string m_body;
-	bool m_tooLarge = false;
-	long long m_contentLength = -1;
+	PlatformHttpReply m_reply;
 };
 
 //! Whether a URL may go into a request line: not empty, and no space, line break or other

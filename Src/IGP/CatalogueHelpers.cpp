@@ -1,4 +1,5 @@
 #include "CatalogueHelpers.h"
+#include "PlatformLog.h"
 
 #include <unistd.h>
 
@@ -140,7 +141,8 @@ void trace(int category, const char* format, ...)
 	va_start(args, format);
 	std::vsnprintf(buffer, sizeof(buffer), format, args);
 	va_end(args);
-	std::fputs(TraceLine(category, buffer).c_str(), stdout);
+	const std::string line = TraceLine(category, buffer);
+	Platform_Log(PlatformLogLevel::Information, "%s", line.c_str());
 }
 
 void systemLog(const char* format, ...)
@@ -150,7 +152,7 @@ void systemLog(const char* format, ...)
 	va_start(args, format);
 	std::vsnprintf(buffer, sizeof(buffer), format, args);
 	va_end(args);
-	std::fprintf(stderr, "%s\n", buffer);
+	Platform_Log(PlatformLogLevel::Information, "%s", buffer);
 }
 
 long long FreeMemoryBytes()

@@ -1,4 +1,5 @@
 #include "CatalogueReview.h"
+#include "PlatformLog.h"
 
 #include "CatalogueDownload.h"
 #include "CatalogueHelpers.h"
@@ -96,7 +97,7 @@ void ReviewPost::didFailWithError(PlatformUrlRequest*, const std::string&)
 void ReviewPost::didFinishLoading(PlatformUrlRequest*)
 {
 	m_request = nullptr;
-	std::printf("REC:%s\n", m_answer.c_str());
+	Platform_Log(PlatformLogLevel::Information, "REC:%s", m_answer.c_str());
 	if (m_done)
 		m_done(true, m_answer);
 }

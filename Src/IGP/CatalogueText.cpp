@@ -6,89 +6,27 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
-#include <mutex>
+#include <utility>
 
 namespace igp
 {
 
-namespace
-{
-
-const uint32_t Replacement = 0xFFFD;
-std::mutex s_textMutex;
-
-} // namespace
-
 std::vector<uint32_t> DecodeUtf8(const std::string& text)
 {
 	std::vector<uint32_t> out;
-	std::size_t i = 0;
-	const std::size_t n = text.size();
-	while (i < n)
-	{
-		unsigned char c = static_cast<unsigned char>(text[i]);
-		int extra = 0;
-		uint32_t cp = 0;
-		uint32_t least = 0;
-		if (c < 0x80)
-		{
-			out.push_back(c);
-			++i;
-			continue;
-		}
-		if ((c & 0xE0) == 0xC0)
-		{
-			extra = 1;
-			cp = c & 0x1F;
-			least = 0x80;
-		}
-		else if ((c & 0xF0) == 0xE0)
-		{
-			extra = 2;
-			cp = c & 0x0F;
-			least = 0x800;
-		}
-		else if ((c & 0xF8) == 0xF0)
-		{
-			extra = 3;
-			cp = c & 0x07;
-			least = 0x10000;
-		}
-		else
-		{
-			out.push_back(Replacement);
-			++i;
-			continue;
-		}
-		bool ok = true;
-		for (int k = 1; ok && k <= extra; ++k)
-		{
-			if (i + k >= n)
-			{
-				ok = false;
-				break;
-			}
-			unsigned char d = static_cast<unsigned char>(text[i + k]);
-			if ((d & 0xC0) != 0x80)
-				ok = false;
-			else
-				cp = (cp << 6) | (d & 0x3F);
-		}
-		if (!ok || cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-		{
-			out.push_back(Replacement);
-			++i;
-			continue;
-		}
-		out.push_back(cp);
-		i += extra + 1;
-	}
+	out.reserve(text.size());
+	for (std::size_t i = 0; i < text.size();)
+		out.push_back(irr::core::decodeUtf8(text.data(), text.size(), i));
 	return out;
 }
 
 struct TextRenderer::Faces
 {
 	FT_Library library = nullptr;
+	// Every face opened, each once; the three roles below point into this list, and one face
+	// may stand in for several of them (the Japanese face for both Latin faces when those are
+	// missing), so faces are freed from here only.
+	std::vector<FT_Face> opened;
 	FT_Face regular = nullptr;
 	FT_Face bold = nullptr;
 	FT_Face fallback = nullptr;
@@ -96,30 +34,34 @@ struct TextRenderer::Faces
 
 TextRenderer& TextRenderer::Get()
 {
-	static TextRenderer renderer;
+	static TextRenderer renderer(DefaultFontFiles());
 	return renderer;
+}
+
+TextRenderer::TextRenderer(FontFiles files) : m_files(std::move(files))
+{
 }
 
 TextRenderer::~TextRenderer()
 {
 	if (!m_faces)
 		return;
-	for (FT_Face face : {m_faces->regular, m_faces->bold, m_faces->fallback})
-		if (face)
-			FT_Done_Face(face);
+	for (FT_Face face : m_faces->opened)
+		FT_Done_Face(face);
 	if (m_faces->library)
 		FT_Done_FreeType(m_faces->library);
 	delete m_faces;
 }
 
-std::vector<std::string> TextRenderer::RegularFaces()
+TextRenderer::FontFiles TextRenderer::DefaultFontFiles()
 {
-	return {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
-}
-
-std::vector<std::string> TextRenderer::BoldFaces()
-{
-	return {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+	FontFiles files;
+	files.regular = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+	files.bold = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+		"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+	files.fallback = {"/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf",
+		"/usr/share/fonts/truetype/fonts-japanese-gothic.ttf"};
+	return files;
 }
 
 void TextRenderer::Open()
@@ -138,14 +80,16 @@ void TextRenderer::Open()
 		{
 			FT_Face face = nullptr;
 			if (FT_New_Face(m_faces->library, path.c_str(), 0, &face) == 0)
+			{
+				m_faces->opened.push_back(face);
 				return face;
+			}
 		}
 		return nullptr;
 	};
-	m_faces->regular = open(RegularFaces());
-	m_faces->bold = open(BoldFaces());
-	m_faces->fallback = open({"/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf",
-		"/usr/share/fonts/truetype/fonts-japanese-gothic.ttf"});
+	m_faces->regular = open(m_files.regular);
+	m_faces->bold = open(m_files.bold);
+	m_faces->fallback = open(m_files.fallback);
 	if (!m_faces->regular)
 		m_faces->regular = m_faces->bold ? m_faces->bold : m_faces->fallback;
 	if (!m_faces->bold)
@@ -154,7 +98,7 @@ void TextRenderer::Open()
 
 bool TextRenderer::Ready()
 {
-	std::lock_guard<std::mutex> lock(s_textMutex);
+	std::lock_guard<std::mutex> lock(m_mutex);
 	Open();
 	return m_faces && m_faces->regular;
 }
@@ -184,7 +128,7 @@ Glyph Pick(FT_Face main, FT_Face fallback, uint32_t cp)
 
 int TextRenderer::Measure(const std::string& text, int pixelSize, bool bold)
 {
-	std::lock_guard<std::mutex> lock(s_textMutex);
+	std::lock_guard<std::mutex> lock(m_mutex);
 	Open();
 	if (!m_faces || !m_faces->regular || pixelSize <= 0 || pixelSize > 200)
 		return 0;
@@ -210,7 +154,7 @@ int TextRenderer::FitSize(const std::string& text, int pixelSize, int minSize, i
 
 int TextRenderer::LineHeight(int pixelSize, bool bold)
 {
-	std::lock_guard<std::mutex> lock(s_textMutex);
+	std::lock_guard<std::mutex> lock(m_mutex);
 	Open();
 	if (!m_faces || !m_faces->regular || pixelSize <= 0 || pixelSize > 200)
 		return 0;
@@ -238,7 +182,7 @@ std::vector<std::string> TextRenderer::Wrap(const std::string& text, int pixelSi
 	std::vector<uint32_t> code = DecodeUtf8(text);
 	std::vector<int> advance(code.size(), 0);
 	{
-		std::lock_guard<std::mutex> lock(s_textMutex);
+		std::lock_guard<std::mutex> lock(m_mutex);
 		Open();
 		if (m_faces && m_faces->regular && pixelSize > 0 && pixelSize <= 200)
 		{
@@ -288,7 +232,7 @@ bool TextRenderer::Render(const std::string& text, int pixelSize, bool bold, Tex
 {
 	out = TextBitmap();
 	std::vector<uint32_t> code = DecodeUtf8(text);
-	std::lock_guard<std::mutex> lock(s_textMutex);
+	std::lock_guard<std::mutex> lock(m_mutex);
 	Open();
 	if (!m_faces || !m_faces->regular || code.empty() || pixelSize <= 0 || pixelSize > 200)
 		return false;

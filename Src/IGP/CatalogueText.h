@@ -3,14 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
 namespace igp
 {
 
-//! Code points of a UTF-8 string; a malformed or overlong sequence gives U+FFFD and the
-//! decoding goes on at the next byte.
+//! Code points of a UTF-8 string; bad bytes give U+FFFD as irr::core::decodeUtf8 takes them.
 std::vector<uint32_t> DecodeUtf8(const std::string& text);
 
 //! A line of text as coverage values (0 to 255), width by height, baseline at ascent.
@@ -24,9 +24,22 @@ struct TextBitmap
 class TextRenderer
 {
 public:
-	//! The process's renderer; its faces are opened on first use.
+	//! Font files tried in order for each role; the first that opens is used.
+	struct FontFiles
+	{
+		std::vector<std::string> regular;
+		std::vector<std::string> bold;
+		std::vector<std::string> fallback; // the Japanese face
+	};
+
+	//! The process's renderer, on the system's fonts; its faces are opened on first use.
 	static TextRenderer& Get();
+	//! A renderer on the given files, opened on first use. A missing Latin face is stood in
+	//! for: bold by regular, regular by bold, and both by the Japanese face when neither opens.
+	explicit TextRenderer(FontFiles files);
 	~TextRenderer();
+	TextRenderer(const TextRenderer&) = delete;
+	TextRenderer& operator=(const TextRenderer&) = delete;
 
 	//! Whether a face could be opened.
 	bool Ready();
@@ -43,14 +56,14 @@ public:
 	//! line holds at least one character.
 	std::vector<std::string> Wrap(const std::string& text, int pixelSize, bool bold, int width);
 
-	//! Font files tried in order (tests may point them elsewhere before first use).
-	static std::vector<std::string> RegularFaces();
-	static std::vector<std::string> BoldFaces();
+	//! The system's files: DejaVu Sans and its bold face, then IPA Gothic.
+	static FontFiles DefaultFontFiles();
 
 private:
-	TextRenderer() {}
 	void Open();
 	struct Faces;
+	FontFiles m_files;
+	std::mutex m_mutex;
 	Faces* m_faces = nullptr;
 	bool m_opened = false;
 };

@@ -1,5 +1,7 @@
 #include "MediaPlayerWrapper.h"
 
+#include "irrUtf8.h"
+
 #include "PlatformMusicLibrary.h"
 
 #include <algorithm>
@@ -152,40 +154,12 @@ std::unique_ptr<MPQuery> BuildQuery(int type)
 }
 
 // Copies UTF-8 text as 32-bit characters, at most MP_MAX_TEXT and a terminating 0; answers the
-// characters copied. Broken sequences become U+FFFD.
+// characters copied. Bad bytes become U+FFFD (irr::core::decodeUtf8).
 int CopyText(const std::string& text, wchar_t* out)
 {
 	int n = 0;
-	size_t i = 0;
-	while (i < text.size() && n < MP_MAX_TEXT)
-	{
-		const unsigned char c = static_cast<unsigned char>(text[i]);
-		unsigned long code = 0xFFFD;
-		int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
-		if (extra == 0)
-			code = c;
-		else if (extra > 0 && i + static_cast<size_t>(extra) < text.size())
-		{
-			code = c & (0x3Fu >> extra);
-			for (int k = 1; k <= extra; ++k)
-			{
-				const unsigned char next = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
-				if ((next & 0xC0) != 0x80)
-				{
-					code = 0xFFFD;
-					extra = k - 1;
-					break;
-				}
-				code = (code << 6) | (next & 0x3Fu);
-			}
-			if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-				code = 0xFFFD;
-		}
-		else
-			extra = 0;
-		out[n++] = static_cast<wchar_t>(code);
-		i += static_cast<size_t>(extra) + 1;
-	}
+	for (size_t i = 0; i < text.size() && n < MP_MAX_TEXT;)
+		out[n++] = static_cast<wchar_t>(irr::core::decodeUtf8(text.data(), text.size(), i));
 	out[n] = 0;
 	return n;
 }

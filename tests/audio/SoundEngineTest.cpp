@@ -8,6 +8,7 @@
 #include <thread>
 
 #include <sndfile.h>
+#include <AL/al.h>
 
 #include "EngineTestUtil.h"
 #include "PlatformAudio.h"
@@ -232,6 +233,50 @@ TEST_F(SoundEngineTest, AnEffectPlaysOnceForItsLength)
 	EXPECT_EQ(SoundEngine_StartEffect(effect), SOUND_ENGINE_ERR_UNKNOWN_EFFECT);
 	EXPECT_EQ(SoundEngine_UnloadEffect(effect), 0) << "an unknown id does nothing";
 	EXPECT_NE(allinfos[slot].data, nullptr) << "the samples stay with their slot";
+}
+
+// Effects share their slot's samples and an unloaded effect's source plays the next effect, as a
+// new source would (full gain, its own slot's sound); releasing a slot silences its effects.
+TEST_F(SoundEngineTest, EffectsReuseSourcesAndShareTheirSlotsSamples)
+{
+	const int hum = SoundEngine_PreloadSoundFile(WriteSound("hum", Tone(2.0, 22050, 1)).c_str());
+	const int beep = SoundEngine_PreloadSoundFile(WriteSound("beep", Tone(0.2, 22050, 1)).c_str());
+	ASSERT_GE(hum, 0);
+	ASSERT_GE(beep, 0);
+	std::uint32_t first = 0, second = 0;
+	ASSERT_EQ(SoundEngine_LoadEffect(hum, &first), 0);
+	ASSERT_EQ(SoundEngine_LoadEffect(hum, &second), 0);
+	EXPECT_NE(first, second);
+	ASSERT_EQ(SoundEngine_SetEffectsVolume(0.25f), 0);
+	ASSERT_EQ(SoundEngine_StartEffect(first), 0);
+	ASSERT_EQ(SoundEngine_StartEffect(second), 0);
+	EXPECT_TRUE(SoundEngine_IsEffectPlaying(first) && SoundEngine_IsEffectPlaying(second)) << "one buffer, two sources";
+
+	// The first's source comes back for the beep: stopped, at full gain, playing the beep.
+	ASSERT_EQ(SoundEngine_UnloadEffect(first), 0);
+	std::uint32_t again = 0;
+	ASSERT_EQ(SoundEngine_LoadEffect(beep, &again), 0);
+	EXPECT_EQ(again, first);
+	EXPECT_FALSE(SoundEngine_IsEffectPlaying(again));
+	float gain = 0.0f;
+	alGetSourcef(again, AL_GAIN, &gain);
+	EXPECT_FLOAT_EQ(gain, 1.0f);
+	ASSERT_EQ(SoundEngine_StartEffect(again), 0);
+	EXPECT_TRUE(PumpUntil([&] { return !SoundEngine_IsEffectPlaying(again); }, 1.5)) << "the short beep, not the hum";
+	EXPECT_TRUE(SoundEngine_IsEffectPlaying(second));
+
+	// Releasing the hum's slot stops its effect; the slot's next file plays.
+	EXPECT_EQ(SoundEngine_ReleaseSoundFile(hum), 0);
+	EXPECT_FALSE(SoundEngine_IsEffectPlaying(second));
+	EXPECT_EQ(SoundEngine_StartEffect(second), 0) << "still known, with nothing to play";
+	EXPECT_FALSE(SoundEngine_IsEffectPlaying(second));
+	EXPECT_EQ(SoundEngine_UnloadEffect(second), 0);
+	ASSERT_EQ(SoundEngine_PreloadSoundFile(WriteSound("beep2", Tone(0.2, 22050, 1)).c_str()), hum);
+	std::uint32_t reloaded = 0;
+	ASSERT_EQ(SoundEngine_LoadEffect(hum, &reloaded), 0);
+	ASSERT_EQ(SoundEngine_StartEffect(reloaded), 0);
+	EXPECT_TRUE(SoundEngine_IsEffectPlaying(reloaded));
+	EXPECT_TRUE(PumpUntil([&] { return !SoundEngine_IsEffectPlaying(reloaded); }, 1.5)) << "the new file's samples";
 }
 
 // Music: a track shorter than its three buffers plays from one buffer, a longer one streams; both

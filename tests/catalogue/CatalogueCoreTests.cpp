@@ -15,6 +15,7 @@
 
 #include "PlatformHttp.h"
 #include "PlatformLink.h"
+#include "ProgramLog.h"
 
 #include <chrono>
 #include <thread>
@@ -1015,9 +1016,9 @@ TEST(CatalogueScreen, GamePageLaysOutItsNameDescriptionAndScreenshot)
 	game.m_name = "Alpha";
 	game.m_description = std::string(60, 'w') + " " + std::string(3000, 'x');
 	screen.SelectTab(TabCatalogue);
-	testing::internal::CaptureStderr();
+	mwtest::CaptureProgramLog();
 	screen.PushGameInfo(0);
-	std::string log = testing::internal::GetCapturedStderr();
+	std::string log = mwtest::TakeProgramLog();
 	EXPECT_NE(log.find("Text Size = "), std::string::npos);
 	EXPECT_EQ(screen.InfoName().frame.y, 55);
 	EXPECT_EQ(screen.InfoName().lines, 1);
@@ -1085,9 +1086,9 @@ TEST(CatalogueScreen, BackButtonWaitsForTabChangesAndLinks)
 	EXPECT_TRUE(screen.ChangingView());
 	EXPECT_EQ(screen.SelectedViewId(), ViewForYou);
 	EXPECT_TRUE(screen.StarLabel().hidden) << "the rank star is the \"BS\" tab's";
-	testing::internal::CaptureStderr();
+	mwtest::CaptureProgramLog();
 	Tap(screen, core, screen.BackButton().frame, run.now);
-	EXPECT_NE(testing::internal::GetCapturedStderr().find("FREE MEM !!!! "), std::string::npos);
+	EXPECT_NE(mwtest::TakeProgramLog().find("FREE MEM !!!! "), std::string::npos);
 	EXPECT_EQ(core.GetState(), StateAtRest) << "the tab is still changing";
 	screen.ChangeScreen(run.now);
 	EXPECT_FALSE(screen.ChangingView());
@@ -1098,7 +1099,7 @@ TEST(CatalogueScreen, BackButtonWaitsForTabChangesAndLinks)
 	Tap(screen, core, screen.BackButton().frame, run.now);
 	EXPECT_EQ(core.GetState(), StateLinking) << "a buy link is being resolved";
 	core.SetState(StateAtRest, run.now);
-	testing::internal::CaptureStdout();
+	mwtest::CaptureProgramLog();
 	Tap(screen, core, screen.BackButton().frame, run.now);
 	EXPECT_EQ(core.GetState(), StateClosing);
 	while (core.PaintIGP(run.now) == 0)
@@ -1106,7 +1107,7 @@ TEST(CatalogueScreen, BackButtonWaitsForTabChangesAndLinks)
 	}
 	run.catalogue.reset();
 	run.ownedScreen.reset();
-	std::string traces = testing::internal::GetCapturedStdout();
+	std::string traces = mwtest::TakeProgramLog();
 	for (const char* line : {"Killing timer\n", "Releasing CatalogViewController\n",
 			 "Releasing GameInformationViewController\n", "Releasing ReviewWriteViewController\n",
 			 "Releasing ScreenshotView\n"})

@@ -97,7 +97,7 @@ TEST(CatalogueText, Utf8DecodingReplacesWhatIsMalformed)
 		{"\xC3\xA9t\xC3\xA9", {0xE9, 't', 0xE9}},
 		{"\xE3\x82\xB2", {0x30B2}},
 		{"\xF0\x9F\x8E\xAE", {0x1F3AE}},
-		{"\xE3\x82", {0xFFFD, 0xFFFD}},   // cut short at the end
+		{"\xE3\x82", {0xFFFD}},           // cut short at the end: one part of a character
 		{"\xC0\xAF", {0xFFFD, 0xFFFD}},   // overlong
 		{"\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}}, // a surrogate
 		{"\xFFx", {0xFFFD, 'x'}},
@@ -124,4 +124,35 @@ TEST(CatalogueText, LinesRenderAndShrinkToFit)
 	EXPECT_LT(fitted, 22);
 	EXPECT_LE(text.Measure("Lantern Reef", fitted, true), wide / 2);
 	EXPECT_EQ(text.FitSize("Lantern Reef", 22, 6, wide, true), 22);
+}
+
+// Without the Latin fonts the Japanese face draws everything, regular and bold; the renderer
+// then holds one face in three roles and must free it once (the sanitizers catch a second free
+// when the renderer goes). Without any font nothing is drawn and nothing is freed.
+TEST(CatalogueText, TheJapaneseFaceStandsInForMissingLatinFaces)
+{
+	const std::string missing = "/nonexistent/fonts/DejaVuSans.ttf";
+	const igp::TextRenderer::FontFiles system = igp::TextRenderer::DefaultFontFiles();
+	{
+		igp::TextRenderer text({{missing}, {missing}, system.fallback});
+		ASSERT_TRUE(text.Ready()) << "IPA Gothic is installed with the build's dependencies";
+		igp::TextBitmap regular, bold, japanese;
+		ASSERT_TRUE(text.Render("Buy now", 15, false, regular));
+		ASSERT_TRUE(text.Render("Buy now", 15, true, bold));
+		EXPECT_EQ(regular.coverage, bold.coverage) << "one face draws both";
+		EXPECT_GT(*std::max_element(regular.coverage.begin(), regular.coverage.end()), 128);
+		ASSERT_TRUE(text.Render("\xE3\x82\xB2\xE3\x83\xBC\xE3\x83\xA0", 15, true, japanese));
+		EXPECT_GT(text.LineHeight(15, true), 0);
+	}
+	{
+		// Only the bold face: it stands in for the regular one.
+		igp::TextRenderer text({{missing}, system.bold, {missing}});
+		ASSERT_TRUE(text.Ready());
+		EXPECT_EQ(text.Measure("Buy now", 15, false), text.Measure("Buy now", 15, true));
+	}
+	igp::TextRenderer none({{missing}, {missing}, {missing}});
+	EXPECT_FALSE(none.Ready());
+	igp::TextBitmap out;
+	EXPECT_FALSE(none.Render("Buy now", 15, false, out));
+	EXPECT_EQ(none.Measure("Buy now", 15, false), 0);
 }

@@ -148,10 +148,11 @@ protected:
 	//! What a scenario puts in place before the client starts (its folders' files, hooks).
 	virtual void BeforeClient() {}
 
-	//! Client frames (and bob's) until done or 5 s.
+	//! Client frames (and bob's) until done, or 30 s (a bound for a broken run only: a loaded
+	//! machine with the sanitizers may need many seconds for a sign-in).
 	bool Pump(const std::function<bool()>& done)
 	{
-		const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+		const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
 		while (std::chrono::steady_clock::now() < deadline)
 		{
 			root->Update();

@@ -452,10 +452,10 @@ protected:
 		return chat;
 	}
 
-	//! Polls the clients (a frame each round) until done says so or 5 s passed.
+	//! Polls the clients (a frame each round) until done says so or 30 s passed (a bound for a broken run only).
 	bool Pump(std::initializer_list<TSVondrelChat*> chats, const std::function<bool()>& done)
 	{
-		const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+		const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
 		while (std::chrono::steady_clock::now() < deadline)
 		{
 			for (TSVondrelChat* c : chats)

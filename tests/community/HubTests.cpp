@@ -15,6 +15,7 @@
 #include "TSLiveStateChat.h"
 #include "TSLivePlayerServices.h"
 #include "TSLiveSaveFiles.h"
+#include "TSLiveBase64.h"
 #include "TSLiveSignInData.h"
 #include "TSLiveStateMenu.h"
 #include "TSLiveTrophyList.h"
@@ -54,8 +55,8 @@ TEST(HubHelpers, Base64TitlesDecodeAsTheirLengthSays)
 		{"T!Fu", std::string("L\x01n", 3)}, // '!' counts as 0
 	};
 	for (const Case& c : cases)
-		EXPECT_EQ(TSLiveBase64Decode(c.text.c_str(), c.text.size()), c.decoded) << c.text;
-	EXPECT_EQ(TSLiveBase64Decode(nullptr, 4), "");
+		EXPECT_EQ(TSLiveBase64DecodeLoose(c.text.c_str(), c.text.size()), c.decoded) << c.text;
+	EXPECT_EQ(TSLiveBase64DecodeLoose(nullptr, 4), "");
 }
 
 TEST(HubHelpers, NumberedTextsTakeValuesInOrderAndAreNeverFormats)

@@ -15,6 +15,7 @@
 #include "PlatformFiles.h"
 #include "PlatformPictures.h"
 #include "TestSupport.h"
+#include "ProgramLog.h"
 
 #include <algorithm>
 #include <chrono>
@@ -114,10 +115,10 @@ TEST_F(RootTest, PushingTheNineteenthScreenWorksAndTheTwentiethFails)
 	for (int i = 2; i <= CTSLive::kMaxScreens; ++i)
 		EXPECT_TRUE(root->PushTSLiveState(new LogScreen(root.get(), "s" + std::to_string(i))));
 	EXPECT_EQ(root->GetStackCount(), 19);
-	testing::internal::CaptureStdout();
+	mwtest::CaptureProgramLog();
 	auto extra = std::make_unique<LogScreen>(root.get(), "extra");
 	EXPECT_FALSE(root->PushTSLiveState(extra.get()));
-	EXPECT_EQ(testing::internal::GetCapturedStdout(), "Too more game state! Push failed!\n");
+	EXPECT_EQ(mwtest::TakeProgramLog(), "marrowick: Too more game state! Push failed!\n");
 	EXPECT_EQ(root->GetStackCount(), 19);
 	EXPECT_EQ(Top()->m_name, "s19");
 }
@@ -794,9 +795,9 @@ TEST_F(PhotoLibraryTest, APickedPictureComesBackAs64By64PngBytesAndTheScreensRun
 	Tap(TSLivePhotoPicker::kPrevious);
 	Tap(TSLivePhotoPicker::kPrevious);
 	EXPECT_EQ(picker->CurrentName(), "b_small.png");
-	testing::internal::CaptureStdout();
+	mwtest::CaptureProgramLog();
 	Tap(TSLivePhotoPicker::kChoose);
-	EXPECT_EQ(testing::internal::GetCapturedStdout(), "return copy image size = 64 x 64\n");
+	EXPECT_EQ(mwtest::TakeProgramLog(), "marrowick: return copy image size = 64 x 64\n");
 	EXPECT_FALSE(TSLiveUtil::IsPhotoLibraryShowing());
 	EXPECT_EQ(s_calls, 1);
 	ASSERT_NE(buffer, nullptr);

@@ -554,6 +554,27 @@ TEST(ServicesHttpReader, FramingTable)
 	}
 }
 
+// The reader the catalogue shares: what follows a body of a stated length is counted (the
+// catalogue refuses such a download), however the bytes were cut; a refused status is still
+// known.
+TEST(ServicesHttpReader, BytesPastTheStatedLengthAreCountedNotKept)
+{
+	const std::string reply = "HTTP/1.0 200 OK\r\nContent-Length: 3\r\n\r\nabcEXTRA";
+	for (const std::size_t piece : {reply.size(), std::size_t(1), std::size_t(5)})
+	{
+		TSVondrelHttpReader reader;
+		for (std::size_t at = 0; at < reply.size(); at += piece)
+			reader.Feed(reply.data() + at, std::min(piece, reply.size() - at));
+		EXPECT_EQ(reader.PeerClosed(), TSVondrelHttpReader::kComplete) << piece;
+		EXPECT_EQ(reader.Body(), "abc") << piece;
+		EXPECT_EQ(reader.ExtraBytes(), 5u) << piece;
+	}
+	TSVondrelHttpReader refused;
+	const std::string notFound = "HTTP/1.1 404 Not Found\r\n\r\n";
+	EXPECT_EQ(refused.Feed(notFound.data(), notFound.size()), TSVondrelHttpReader::kError);
+	EXPECT_EQ(refused.Status(), 404);
+}
+
 TEST_F(ServicesFixture, TransportAgainstTheLoopbackServer)
 {
 	server.AddAccount("amy", "pw");

@@ -26,6 +26,7 @@
 #include "UniqueTimer.h"
 
 #include "PlatformLocale.h"
+#include "PlatformLog.h"
 #include "PlatformWindow.h"
 
 #include "os.h"
@@ -94,6 +95,9 @@ protected:
 		Platform_ForceLanguage(nullptr);
 		gSysLangNotSupport = false;
 		g_saveOptWhenQuit = false;
+		if (m_quiet)
+			Platform_SetLogLevel(m_levelBefore);
+		m_quiet = false;
 	}
 
 	//! Starts the game on the bundle (or a copy) with a device language; the logo is entered.
@@ -110,7 +114,11 @@ protected:
 		m_delegate->glView = new EAGLView();
 		EAGLView::Settings viewSettings;
 		viewSettings.documentsFolder = Docs();
-		viewSettings.logLevel = irr::ELL_NONE;
+		// The game's lines are not the tests' business.
+		if (!m_quiet)
+			m_levelBefore = Platform_GetLogLevel();
+		m_quiet = true;
+		Platform_SetLogLevel(PlatformLogLevel::None);
 		ASSERT_TRUE(m_delegate->glView->initWithCoder(viewSettings));
 		ASSERT_TRUE(m_delegate->glView->IsApplicationStarted());
 	}
@@ -199,6 +207,8 @@ protected:
 
 	mwtest::TempDir m_temp;
 	MarrowickAppDelegate* m_delegate = nullptr;
+	PlatformLogLevel m_levelBefore = PlatformLogLevel::Warning;
+	bool m_quiet = false; // the log level is set aside while the game runs
 };
 
 } // namespace mwtest

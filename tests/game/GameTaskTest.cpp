@@ -19,6 +19,7 @@
 #include "IrrlichtDevice.h"
 #include "SIrrCreationParameters.h"
 #include "os.h"
+#include "ProgramLog.h"
 
 namespace
 {
@@ -189,9 +190,9 @@ TEST(GameResources, ReleaseLeavesTwoDBatchingAndReportsIt)
 	BCTextSceneNode* node = new BCTextSceneNode(nullptr, device->getSceneManager());
 	graphics->m_cacheNode = node;
 
-	testing::internal::CaptureStdout();
+	mwtest::CaptureProgramLog();
 	Game::ReleaseAllResource();
-	const std::string out = testing::internal::GetCapturedStdout();
+	const std::string out = mwtest::TakeProgramLog();
 
 	EXPECT_FALSE(graphics->m_batching);
 	EXPECT_EQ(graphics->m_cacheNode, nullptr);

@@ -6,6 +6,7 @@
 #include "IGP.h"
 #include "PlatformDevice.h"
 #include "TestSupport.h"
+#include "ProgramLog.h"
 
 namespace
 {
@@ -59,16 +60,16 @@ TEST(EnableAccelerometer, ActsOnlyWhenTheSwitchChanges)
 		bool screenKeptAwake;
 	} steps[] = {
 		{true, "", 0.5, false}, // the switch starts on: nothing happens
-		{false, "Disable Acc\n", 3.0, false},
+		{false, "marrowick: Disable Acc\n", 3.0, false},
 		{false, "", 3.0, false},
-		{true, "Enable Acc\n", 1.0 / 15.0, true},
+		{true, "marrowick: Enable Acc\n", 1.0 / 15.0, true},
 		{true, "", 1.0 / 15.0, true},
 	};
 	for (const auto& s : steps)
 	{
-		testing::internal::CaptureStdout();
+		mwtest::CaptureProgramLog();
 		EnableAccelerometer(s.on);
-		EXPECT_EQ(testing::internal::GetCapturedStdout(), s.printed);
+		EXPECT_EQ(mwtest::TakeProgramLog(), s.printed);
 		EXPECT_NEAR(Platform_GetAccelerometerUpdateInterval(), s.interval, 1e-12);
 		EXPECT_EQ(Platform_IsIdleTimerDisabled(), s.screenKeptAwake);
 	}

@@ -8,6 +8,7 @@
 
 #include "IPhonePad.h"
 #include "PlatformDevice.h"
+#include "ProgramLog.h"
 
 namespace
 {
@@ -164,7 +165,7 @@ TEST_F(PadTest, HoldingTheMenuButtonPlaysTheSoundOnce)
 			++n;
 		return n;
 	};
-	testing::internal::CaptureStdout();
+	mwtest::CaptureProgramLog();
 	Begin(1, 449.0f, 30.0f);
 	Frame();
 	Frame();
@@ -173,7 +174,7 @@ TEST_F(PadTest, HoldingTheMenuButtonPlaysTheSoundOnce)
 	Frame();
 	Begin(1, 449.0f, 30.0f);
 	Frame();
-	EXPECT_EQ(countPlays(testing::internal::GetCapturedStdout()), 2);
+	EXPECT_EQ(countPlays(mwtest::TakeProgramLog()), 2);
 }
 
 TEST_F(PadTest, InitAndClearResetTheTouchPadAndTheKeyboard)

@@ -336,6 +336,17 @@ TEST_F(EventReceiverTest, KeyUpOfOneTogglesSingleSteppingAndTwoRequestsAStep)
 {
 	gSingleStepEnabled = false;
 	gStepForward = false;
+	// Without the developer keys (the program's default) they are ordinary keys.
+	gDebugKeysEnabled = false;
+	for (irr::EKEY_CODE key : {irr::KEY_KEY_1, irr::KEY_KEY_2})
+	{
+		Key(key, true);
+		Key(key, false);
+	}
+	EXPECT_FALSE(gSingleStepEnabled);
+	EXPECT_FALSE(gStepForward);
+
+	gDebugKeysEnabled = true;
 	Key(irr::KEY_KEY_1, true);
 	Key(irr::KEY_KEY_2, true);
 	EXPECT_FALSE(gSingleStepEnabled);

@@ -11,6 +11,7 @@
 #include "Game.h"
 #include "LangMgr.h"
 #include "SavedValues.h"
+#include "ProgramLog.h"
 
 namespace
 {
@@ -52,7 +53,7 @@ TEST_F(LangMgrTest, StartsInEnglishWithNothingLoaded)
 	EXPECT_EQ(LangMgr::GetString(1, 3), nullptr);
 }
 
-TEST_F(LangMgrTest, IndexOutsideTheMenuTablePrintsAndGivesNull)
+TEST_F(LangMgrTest, IndexOutsideTheMenuTableLogsAndGivesNull)
 {
 	struct Case
 	{
@@ -60,15 +61,15 @@ TEST_F(LangMgrTest, IndexOutsideTheMenuTablePrintsAndGivesNull)
 		std::string printed;
 	};
 	const Case cases[] = {
-		{486, "param textContent = 0\nparam idx = 486\n"},
-		{-2, "param textContent = 0\nparam idx = -2\n"},
+		{486, "marrowick: param textContent = 0\nmarrowick: param idx = 486\n"},
+		{-2, "marrowick: param textContent = 0\nmarrowick: param idx = -2\n"},
 		{485, ""},
 	};
 	for (const Case& c : cases)
 	{
-		testing::internal::CaptureStdout();
+		mwtest::CaptureProgramLog();
 		EXPECT_EQ(LangMgr::GetString(0, c.idx), nullptr) << c.idx;
-		EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed) << c.idx;
+		EXPECT_EQ(mwtest::TakeProgramLog(), c.printed) << c.idx;
 	}
 }
 

@@ -7,6 +7,7 @@
 
 #include "LevelTypes.h"
 #include "ScriptFixture.h"
+#include "ProgramLog.h"
 
 using lua_tinker::table;
 
@@ -182,18 +183,18 @@ TEST_F(ScriptTest, RunTimeErrorReportsTheCallStack)
 		".*marrowick: lua tinker error");
 }
 
-TEST_F(ScriptTest, ReportsGoToAlertOrStandardOutput)
+TEST_F(ScriptTest, ReportsGoToAlertOrTheLog)
 {
 	Start("lines = {}\n");
 
-	testing::internal::CaptureStdout();
+	mwtest::CaptureProgramLog();
 	lua_tinker::print_error(L, "plain %d", 1);
-	EXPECT_EQ(testing::internal::GetCapturedStdout(), "plain 1\n");
+	EXPECT_EQ(mwtest::TakeProgramLog(), "marrowick: plain 1\n");
 
 	ASSERT_EQ(luaL_dostring(L, "function _ALERT(s) table.insert(lines, s) end"), 0);
-	testing::internal::CaptureStdout();
+	mwtest::CaptureProgramLog();
 	lua_tinker::print_error(L, "alert %s", "two");
-	EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+	EXPECT_EQ(mwtest::TakeProgramLog(), "");
 	ASSERT_EQ(luaL_dostring(L, "last = lines[1]"), 0);
 	lua_getglobal(L, "last");
 	EXPECT_STREQ(lua_tostring(L, -1), "alert two");

@@ -117,8 +117,9 @@ TEST_F(DesktopControlsTest, KeysHoldGameKeysUntilTheLastOfThemIsLetGo)
 
 TEST_F(DesktopControlsTest, EveryKeyAlsoReachesTheEngine)
 {
-	// The application's receiver toggles single stepping when "1" goes up: only an engine key
-	// event gets there.
+	// With the developer keys on, the application's receiver toggles single stepping when "1"
+	// goes up: only an engine key event gets there.
+	gDebugKeysEnabled = true;
 	const bool stepping = gSingleStepEnabled;
 	Key(irr::KEY_KEY_1, true);
 	Key(irr::KEY_KEY_1, false);
@@ -198,7 +199,8 @@ TEST_F(DesktopControlsTest, ControllersWorkLikeThePad)
 
 // Keys pressed in the window come out of the event queue as the engine keys the controls map: the
 // path a player's keyboard takes (scripted input enters at the controls, past this queue).
-TEST_F(DesktopControlsTest, WindowKeyEventsReachTheGameKeys)
+// A headless window whose queue holds no event yet.
+void OpenQuietWindow()
 {
 	PlatformWindowSettings settings;
 	settings.headless = true;
@@ -208,13 +210,25 @@ TEST_F(DesktopControlsTest, WindowKeyEventsReachTheGameKeys)
 	while (Platform_PollEvent(event))
 	{
 	}
-	auto press = [](SDL_Keycode sym, bool down) {
-		SDL_Event e{};
-		e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-		e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-		e.key.keysym.sym = sym;
-		ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-	};
+}
+
+// A key event put into the window's queue, as the window system would.
+void PushKey(SDL_Keycode sym, bool down, Uint16 mod = KMOD_NONE, bool repeat = false)
+{
+	SDL_Event e{};
+	e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+	e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+	e.key.repeat = repeat;
+	e.key.keysym.sym = sym;
+	e.key.keysym.mod = mod;
+	ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
+
+TEST_F(DesktopControlsTest, WindowKeyEventsReachTheGameKeys)
+{
+	OpenQuietWindow();
+	PlatformEvent event;
+	auto press = [](SDL_Keycode sym, bool down) { PushKey(sym, down); };
 	const struct
 	{
 		SDL_Keycode sym;
@@ -244,6 +258,39 @@ TEST_F(DesktopControlsTest, WindowKeyEventsReachTheGameKeys)
 		EXPECT_EQ(m_keyboard->m_held, down ? k.held : 0) << k.sym;
 	}
 	Platform_CloseWindow();
+}
+
+// F11 and Alt+Return come out of the queue as the full-screen switch, once a press and never
+// as the game's keys; Return alone is still a key. The switch turns full screen on and off.
+TEST_F(DesktopControlsTest, FullScreenKeysSwitchFullScreen)
+{
+	OpenQuietWindow();
+	PlatformEvent event;
+	PushKey(SDLK_F11, true);
+	PushKey(SDLK_F11, true, KMOD_NONE, true); // held: no second switch
+	PushKey(SDLK_F11, false);
+	PushKey(SDLK_RETURN, true, KMOD_LALT);
+	PushKey(SDLK_RETURN, false, KMOD_LALT);
+	PushKey(SDLK_RETURN, true);
+	std::vector<PlatformEventType> types;
+	while (Platform_PollEvent(event))
+		if (event.type == PlatformEventType::ToggleFullscreen || event.type == PlatformEventType::KeyDown ||
+			event.type == PlatformEventType::KeyUp)
+			types.push_back(event.type);
+	EXPECT_EQ(types, (std::vector<PlatformEventType>{PlatformEventType::ToggleFullscreen,
+						 PlatformEventType::ToggleFullscreen, PlatformEventType::KeyDown}));
+
+	EXPECT_FALSE(Platform_IsFullscreen());
+	ASSERT_TRUE(Platform_SetFullscreen(true)) << SDL_GetError();
+	EXPECT_TRUE(Platform_IsFullscreen());
+	ASSERT_TRUE(Platform_SetFullscreen(false)) << SDL_GetError();
+	EXPECT_FALSE(Platform_IsFullscreen());
+	int w, h;
+	Platform_GetWindowSize(&w, &h);
+	EXPECT_EQ(w, 960) << "leaving full screen gives the window its size back";
+	EXPECT_EQ(h, 640);
+	Platform_CloseWindow();
+	EXPECT_FALSE(Platform_SetFullscreen(true)) << "no window, no full screen";
 }
 
 } // namespace

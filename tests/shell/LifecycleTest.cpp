@@ -28,6 +28,7 @@
 
 #include "IrrlichtDevice.h"
 #include "SIrrCreationParameters.h"
+#include "ProgramLog.h"
 
 namespace
 {
@@ -107,9 +108,9 @@ TEST_F(LifecycleTest, ResignAndReturnDuringALevelLeavesItPausedUnderTheMenu)
 	HoldJump();
 	EXPECT_TRUE(m_delegate.glView->GetAnimationTimer().IsRunning());
 
-	testing::internal::CaptureStdout();
+	mwtest::CaptureProgramLog();
 	m_delegate.applicationWillResignActive();
-	EXPECT_EQ(testing::internal::GetCapturedStdout(), "Application will resign active.\n");
+	EXPECT_EQ(mwtest::TakeProgramLog(), "marrowick: Application will resign active.\n");
 	EXPECT_TRUE(g_isInterrupted);
 	EXPECT_DOUBLE_EQ(m_delegate.glView->GetAnimationInterval(), EAGLView::INACTIVE_INTERVAL);
 	EXPECT_DOUBLE_EQ(m_delegate.glView->GetAnimationTimer().GetInterval(), EAGLView::INACTIVE_INTERVAL)
@@ -119,9 +120,9 @@ TEST_F(LifecycleTest, ResignAndReturnDuringALevelLeavesItPausedUnderTheMenu)
 	EXPECT_EQ(m_keyboard->m_held, 0) << "the game's keys are let go";
 	EXPECT_FALSE(m_player->IsPlaying());
 
-	testing::internal::CaptureStdout();
+	mwtest::CaptureProgramLog();
 	m_delegate.applicationDidBecomeActive();
-	EXPECT_EQ(testing::internal::GetCapturedStdout(), "Application did become active.\n");
+	EXPECT_EQ(mwtest::TakeProgramLog(), "marrowick: Application did become active.\n");
 	EXPECT_FALSE(g_isInterrupted);
 	EXPECT_DOUBLE_EQ(m_delegate.glView->GetAnimationTimer().GetInterval(), EAGLView::ACTIVE_INTERVAL);
 	EXPECT_TRUE(m_player->IsPlaying()) << "the user's music plays again";
@@ -179,9 +180,9 @@ TEST_F(LifecycleTest, TerminatingSavesTheOptionsOnlyWhenAskedAndStopsTheMusic)
 		g_saveOptWhenQuit = asked;
 		m_player->m_bPlaying = true;
 
-		testing::internal::CaptureStdout();
+		mwtest::CaptureProgramLog();
 		m_delegate.applicationWillTerminate();
-		EXPECT_EQ(testing::internal::GetCapturedStdout(), "App Terminated.\n");
+		EXPECT_EQ(mwtest::TakeProgramLog(), "marrowick: App Terminated.\n");
 		EXPECT_EQ(mwtest::FileExists(path), asked);
 		EXPECT_FALSE(m_player->IsPlaying());
 	}

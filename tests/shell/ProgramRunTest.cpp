@@ -5,7 +5,9 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -134,6 +136,106 @@ TEST(ProgramRun, HelpListsTheOptionsKeysAndShareSetting)
 	for (const char* text : {"--input FILE", "--screenshot-dir DIR", "--screenshot-every K", "MARROWICK_SHARE_HOST",
 			 "left (and tilt left)", "jump", "whip", "shoot", "pause", "game controller"})
 		EXPECT_NE(run.output.find(text), std::string::npos) << text;
+}
+
+// Lines of a text, without their line breaks.
+std::vector<std::string> LinesOf(const std::string& text)
+{
+	std::vector<std::string> lines;
+	size_t from = 0;
+	for (size_t end = text.find('\n'); end != std::string::npos; from = end + 1, end = text.find('\n', from))
+		lines.push_back(text.substr(from, end - from));
+	if (from < text.size())
+		lines.push_back(text.substr(from));
+	return lines;
+}
+
+// Standard output holds the headless run's report alone; the error stream has the program's
+// named lines at the level asked for, and the sound library's own lines (here: a sound driver
+// that does not exist) only at information level or when the user sets its level.
+TEST(ProgramRun, StandardOutputIsQuietAndMessagesFollowTheLogLevel)
+{
+	mwtest::TempDir dir;
+	const struct
+	{
+		const char* level;
+		const char* soundLevel; // ALSOFT_LOGLEVEL in the environment, null: unset
+		std::vector<std::string> says;
+		std::vector<std::string> never;
+	} cases[] = {
+		{"warning", nullptr, {"marrowick: no audio device could be opened"}, {"App Terminated.", "CENTER", "AL lib"}},
+		{"information", nullptr, {"marrowick: App Terminated.", "marrowick: information: Irrlicht Engine version",
+			 "AL lib: (WW)"}, {}},
+		{"error", nullptr, {}, {"no audio device", "AL lib"}},
+		{"none", "2", {"AL lib: (WW)"}, {"marrowick:"}}, // the user's own level for the library wins
+	};
+	for (const auto& c : cases)
+	{
+		shelltest::RunSettings settings;
+		settings.errorFile = dir.file("errors.txt");
+		settings.setVariables = {"ALSOFT_DRIVERS=nowhere"};
+		if (c.soundLevel)
+			settings.setVariables.push_back(std::string("ALSOFT_LOGLEVEL=") + c.soundLevel);
+		else
+			settings.unsetVariables = {"ALSOFT_LOGLEVEL"};
+		const shelltest::RunResult run = shelltest::RunMarrowick({"--headless", "--fixed-step", "--frames", "20",
+			"--save-dir", dir.file("docs"), "--log-level", c.level}, settings);
+		const std::string errors = mwtest::ReadFile(dir.file("errors.txt"));
+		ASSERT_EQ(run.exitCode, 0) << c.level << "\n" << run.output << errors;
+		EXPECT_EQ(LinesOf(run.output), std::vector<std::string>{
+			"Marrowick ran 20 frames headless: game time 316 ms, language 0, game state 0."}) << c.level;
+		for (const std::string& line : LinesOf(errors))
+			EXPECT_TRUE(line.rfind("marrowick: ", 0) == 0 || line.rfind("AL lib: ", 0) == 0) << c.level << ": " << line;
+		for (const std::string& text : c.says)
+			EXPECT_NE(errors.find(text), std::string::npos) << c.level << ": " << text << "\n" << errors;
+		for (const std::string& text : c.never)
+			EXPECT_EQ(errors.find(text), std::string::npos) << c.level << ": " << text << "\n" << errors;
+	}
+}
+
+// A fatal signal writes one line naming the signal, the version and the save folder, and the
+// program still ends as the signal ends it (a sanitizer's handler still reports after the line).
+TEST(ProgramRun, AFatalSignalWritesOneLineBeforeTheEnd)
+{
+	mwtest::TempDir dir;
+	mwtest::WriteFile(dir.file("shot.txt"), "5 screenshot\n");
+	for (const int signal : {SIGSEGV, SIGABRT})
+	{
+		shelltest::RunSettings settings;
+		settings.signalFile = dir.file("shots/frame_000005.png");
+		settings.signal = signal;
+		const shelltest::RunResult run = shelltest::RunMarrowick({"--headless", "--fixed-step", "--frames", "100000",
+			"--save-dir", dir.file("docs"), "--input", dir.file("shot.txt"), "--screenshot-dir", dir.file("shots"),
+			"--log-level", "none"}, settings);
+		fs::remove(settings.signalFile);
+		EXPECT_FALSE(run.exitCode == 0) << run.output;
+		const std::string line = "marrowick: fatal signal " + std::to_string(signal) + " (SIG" + sigabbrev_np(signal) +
+			", " + strsignal(signal) + "); marrowick " + MW_VERSION + ", saves in " + dir.file("docs") + "\n";
+		EXPECT_EQ(Count(run.output, "fatal signal"), 1u) << run.output;
+		EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
+		if (signal == SIGABRT)
+			EXPECT_EQ(run.signal, SIGABRT) << "the default action ends the program";
+	}
+}
+
+// "1" freezes play in frame-by-frame stepping only with --debug: a player's "1" does nothing.
+TEST(ProgramRun, TheDebugKeysWorkOnlyWithTheDebugOption)
+{
+	mwtest::TempDir dir;
+	mwtest::WriteFile(dir.file("one.txt"), "2 key down 1\n3 key up 1\n");
+	for (const bool debug : {false, true})
+	{
+		std::vector<std::string> args = {"--headless", "--fixed-step", "--frames", "30", "--save-dir", dir.file("docs"),
+			"--input", dir.file("one.txt")};
+		if (debug)
+			args.push_back("--debug");
+		const shelltest::RunResult run = shelltest::RunMarrowick(args);
+		ASSERT_EQ(run.exitCode, 0) << run.output;
+		// Thirty frames of 1000/60 ms, the first of which measures no time; with --debug the
+		// game clock stands still from frame 3, when the key goes up.
+		EXPECT_NE(run.output.find(debug ? "game time 33 ms" : "game time 483 ms"), std::string::npos)
+			<< (debug ? "--debug" : "no --debug") << "\n" << run.output;
+	}
 }
 
 #if defined(MW_TLS_PROBE_PATH)
@@ -509,3 +611,50 @@ TEST(ProgramRun, TheCatalogueRoadOpensTheCatalogueAndComesBack)
 }
 
 } // namespace
+
+// The frame times file has a line for every frame, in order, with the game state, the level's
+// loading frames marked, costs that are times and a resident memory; a file that cannot be
+// written stops the run before its first frame.
+TEST(ProgramRun, FrameTimesHaveALineForEveryFrameWithTheLoadingMarked)
+{
+	mwtest::TempDir dir;
+	const std::string times = dir.file("times.txt");
+	const shelltest::RunResult run = shelltest::RunMarrowick({"--headless", "--fixed-step", "--save-dir",
+		dir.file("docs"), "--level", "scrapTown", "--frames", "30", "--frame-times", times});
+	ASSERT_EQ(run.exitCode, 0) << run.output;
+	std::istringstream lines(mwtest::ReadFile(times));
+	std::string line;
+	ASSERT_TRUE(std::getline(lines, line));
+	EXPECT_EQ(line[0], '#') << "a heading first";
+	long expected = 0;
+	int loading = 0, lastLoading = -1;
+	for (; std::getline(lines, line); ++expected)
+	{
+		std::istringstream fields(line);
+		long frame = -1, rss = -1;
+		int state = -1, isLoading = -1;
+		double wall = -1, cpu = -1, main = -1, presentWall = -1, presentCpu = -1;
+		ASSERT_TRUE(fields >> frame >> state >> isLoading >> wall >> cpu >> main >> presentWall >> presentCpu >> rss)
+			<< line;
+		EXPECT_EQ(frame, expected);
+		EXPECT_EQ(state, 6) << "the level from the first frame";
+		EXPECT_GE(wall, 0.0);
+		EXPECT_GE(cpu, main) << "the process's CPU holds the main thread's";
+		EXPECT_EQ(presentWall, 0.0) << "a headless frame is not presented";
+		EXPECT_GT(rss, 0) << line;
+		if (isLoading)
+		{
+			++loading;
+			EXPECT_EQ(lastLoading, expected - 1) << "the loading frames come together, from the first";
+			lastLoading = static_cast<int>(expected);
+		}
+	}
+	EXPECT_EQ(expected, 30);
+	EXPECT_GE(loading, 13) << "the loading steps, a frame each";
+	EXPECT_LT(loading, 30) << "the level loaded";
+
+	const shelltest::RunResult refused = shelltest::RunMarrowick(
+		{"--headless", "--save-dir", dir.file("docs"), "--frames", "5", "--frame-times", dir.file("no/such/folder/t.txt")});
+	EXPECT_NE(refused.exitCode, 0);
+	EXPECT_NE(refused.output.find("frame times"), std::string::npos) << refused.output;
+}

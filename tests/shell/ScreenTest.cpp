@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@
 #include "PlatformGLES.h"
 #include "PlatformScreen.h"
 #include "PlatformWindow.h"
+
+#include <SDL.h>
 
 namespace
 {
@@ -165,6 +168,105 @@ TEST_F(ScreenTest, PresentingTurnsThePictureIntoTheWindow)
 			}
 		}
 	}
+}
+
+// In a window of any shape, and in full screen (a window the size of the desktop: here wide and
+// 4:3 screens' shapes, within the headless surface's size), the picture keeps its 3:2
+// proportions, centred between black bars.
+TEST_F(ScreenTest, ThePictureKeepsItsProportionsInAnyWindowShape)
+{
+	const irr::video::E_ORTHO_ORIENTATION orientation = irr::video::EOO_ROT270;
+	Driver_SetOrientations(nullptr, orientation);
+	const int shapes[][2] = {{960, 540}, {800, 600}, {400, 600}};
+	for (const auto& shape : shapes)
+	{
+		SDL_SetWindowSize(static_cast<SDL_Window*>(Platform_GetNativeWindow()), shape[0], shape[1]);
+		int w, h;
+		Platform_GetWindowSize(&w, &h);
+		const PictureRect r = Platform_FitPicture(w, h, orientation);
+		EXPECT_NEAR(r.width / r.height, 1.5f, 0.01f) << w << " x " << h;
+		ASSERT_EQ(w, shape[0]);
+		ASSERT_EQ(h, shape[1]);
+
+		Platform_DrawPicture(m_view.GetFramebufferTexture(), orientation);
+		std::vector<unsigned char> pixels(static_cast<size_t>(w) * h * 4);
+		glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+		Platform_ShowPicture();
+		auto shownAt = [&](int wx, int wy) {
+			const unsigned char* p = &pixels[(static_cast<size_t>(h - 1 - wy) * w + wx) * 4];
+			return static_cast<unsigned>((p[0] << 16) | (p[1] << 8) | p[2]);
+		};
+		// A bar's middle is black; the picture's corners show the quarters as they are turned.
+		const int barX = r.x > 1.0f ? static_cast<int>(r.x / 2) : w / 2;
+		const int barY = r.x > 1.0f ? h / 2 : static_cast<int>(r.y / 2);
+		EXPECT_EQ(shownAt(barX, barY), 0u) << w << " x " << h;
+		for (const float fx : {0.1f, 0.9f})
+			for (const float fy : {0.1f, 0.9f})
+			{
+				float vx, vy;
+				ViewPointOf(orientation, fx * 480.0f, fy * 320.0f, &vx, &vy);
+				EXPECT_EQ(shownAt(static_cast<int>(r.x + fx * r.width), static_cast<int>(r.y + fy * r.height)),
+					QuarterColour(vx, vy))
+					<< w << " x " << h << " at " << fx << ", " << fy;
+			}
+	}
+}
+
+// The picture composed on the CPU, as a window on an X11 display is presented, is the one drawn
+// through GL pixel for pixel at a whole-number scale: a framebuffer of all-different pixels shows
+// any pixel taken from the wrong place. At a scale that is not whole it is refused (GL draws then),
+// and in a larger window the picture sits centred with the bars left alone.
+TEST_F(ScreenTest, TheComposedPictureIsTheOneGLDraws)
+{
+	std::vector<unsigned char> painted(320 * 480 * 4);
+	for (int i = 0; i < 320 * 480; ++i)
+	{
+		painted[i * 4] = static_cast<unsigned char>(i);
+		painted[i * 4 + 1] = static_cast<unsigned char>(i >> 8);
+		painted[i * 4 + 2] = static_cast<unsigned char>(i * 7 + (i >> 16));
+		painted[i * 4 + 3] = 255;
+	}
+	glBindTexture(GL_TEXTURE_2D, m_view.GetFramebufferTexture());
+	glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 320, 480, GL_RGBA, GL_UNSIGNED_BYTE, painted.data());
+	glBindTexture(GL_TEXTURE_2D, 0);
+	const std::vector<unsigned char> rgba = Platform_ReadFramebuffer(m_view.GetFramebuffer());
+	ASSERT_EQ(rgba, painted);
+
+	ShownPictureComposer composer;
+	for (irr::video::E_ORTHO_ORIENTATION orientation : {irr::video::EOO_ROT270, irr::video::EOO_ROT90})
+	{
+		Platform_DrawPicture(m_view.GetFramebufferTexture(), orientation);
+		std::vector<unsigned char> drawn(960 * 640 * 4);
+		glReadPixels(0, 0, 960, 640, GL_RGBA, GL_UNSIGNED_BYTE, drawn.data());
+		Platform_ShowPicture();
+
+		std::vector<std::uint32_t> composed(960 * 640, 0xDEADBEEF);
+		ASSERT_TRUE(composer.Compose(rgba.data(), 320, 480, orientation, composed.data(), 960, 640, 960));
+		for (int wy = 0; wy < 640; ++wy)
+			for (int wx = 0; wx < 960; ++wx)
+			{
+				const unsigned char* p = &drawn[(static_cast<size_t>(639 - wy) * 960 + wx) * 4];
+				const std::uint32_t gl = (p[0] << 16) | (p[1] << 8) | p[2];
+				ASSERT_EQ(composed[static_cast<size_t>(wy) * 960 + wx], gl)
+					<< "orientation " << orientation << " at window (" << wx << ", " << wy << ")";
+			}
+
+		// A taller window: the picture centred at twice its size, the bars above and below as they were.
+		std::vector<std::uint32_t> framed(1024 * 700, 0x123456);
+		ASSERT_TRUE(composer.Compose(rgba.data(), 320, 480, orientation, framed.data(), 960, 700, 1024));
+		EXPECT_EQ(framed[static_cast<size_t>(29) * 1024 + 500], 0x123456u) << "the bar above";
+		EXPECT_EQ(framed[static_cast<size_t>(30) * 1024], composed[0]);
+		EXPECT_EQ(framed[static_cast<size_t>(669) * 1024 + 959], composed[static_cast<size_t>(639) * 960 + 959]);
+		EXPECT_EQ(framed[static_cast<size_t>(100) * 1024 + 960], 0x123456u) << "past the row's end";
+		EXPECT_EQ(framed[static_cast<size_t>(670) * 1024 + 500], 0x123456u) << "the bar below";
+	}
+
+	// Upright in a landscape window the scale is 4/3: not whole, refused, nothing written.
+	std::vector<std::uint32_t> untouched(960 * 640, 7);
+	EXPECT_FALSE(composer.Compose(rgba.data(), 320, 480, irr::video::EOO_NONE, untouched.data(), 960, 640, 960));
+	EXPECT_EQ(untouched, std::vector<std::uint32_t>(960 * 640, 7));
+	EXPECT_FALSE(composer.Compose(rgba.data(), 320, 480, irr::video::EOO_ROT270, untouched.data(), 700, 500, 700))
+		<< "a scale of 1.46";
 }
 
 GLint Integer(GLenum name)

@@ -25,6 +25,7 @@
 #include "PlatformDevice.h"
 #include "PlatformHttp.h"
 #include "PlatformLink.h"
+#include "ProgramLog.h"
 
 namespace
 {
@@ -137,17 +138,17 @@ protected:
 		ASSERT_FALSE(Platform_HasUrlRequests());
 	}
 
-	//! Shares against a server answering body; answers what the game printed.
+	//! Shares against a server answering body; answers what the game logged.
 	std::string Share(OneShotServer& server)
 	{
 		setenv(SHARE_HOST_VARIABLE, ("127.0.0.1:" + std::to_string(server.Port())).c_str(), 1);
-		testing::internal::CaptureStdout();
+		mwtest::CaptureProgramLog();
 		const bool started = m_view.startTwitter();
 		EXPECT_TRUE(started);
 		EXPECT_TRUE(s_bTwitterOK) << "true while the request runs";
 		EXPECT_TRUE(m_view.IsActivityShown());
 		RunRequests();
-		return testing::internal::GetCapturedStdout();
+		return mwtest::TakeProgramLog();
 	}
 
 	EAGLView m_view;
@@ -296,10 +297,10 @@ TEST_F(ShareLinkTest, AFailedConnectionShowsTheAlert)
 		port = closed.Port();
 	}
 	setenv(SHARE_HOST_VARIABLE, ("127.0.0.1:" + std::to_string(port)).c_str(), 1);
-	testing::internal::CaptureStdout();
+	mwtest::CaptureProgramLog();
 	EXPECT_TRUE(m_view.startTwitter());
 	RunRequests();
-	const std::string printed = testing::internal::GetCapturedStdout();
+	const std::string printed = mwtest::TakeProgramLog();
 	EXPECT_FALSE(s_bTwitterOK);
 	EXPECT_FALSE(m_view.IsActivityShown());
 	EXPECT_NE(printed.find("Connection failed! Error - "), std::string::npos) << printed;
@@ -320,9 +321,9 @@ TEST_F(ShareLinkTest, AnAnswerTooLargeFails)
 TEST_F(ShareLinkTest, WithoutARedirectServiceSharingFailsAtOnce)
 {
 	unsetenv(SHARE_HOST_VARIABLE);
-	testing::internal::CaptureStdout();
+	mwtest::CaptureProgramLog();
 	EXPECT_FALSE(StartShareLink());
-	const std::string printed = testing::internal::GetCapturedStdout();
+	const std::string printed = mwtest::TakeProgramLog();
 	EXPECT_FALSE(IsShareLinkOK());
 	EXPECT_FALSE(IsShareActivityShown());
 	EXPECT_FALSE(Platform_HasUrlRequests());
@@ -334,12 +335,12 @@ TEST_F(ShareLinkTest, ASecondShareReplacesTheFirst)
 	OneShotServer first("https://example.org/first");
 	OneShotServer second("https://example.org/second");
 	setenv(SHARE_HOST_VARIABLE, ("127.0.0.1:" + std::to_string(first.Port())).c_str(), 1);
-	testing::internal::CaptureStdout();
+	mwtest::CaptureProgramLog();
 	ASSERT_TRUE(m_view.startTwitter());
 	setenv(SHARE_HOST_VARIABLE, ("127.0.0.1:" + std::to_string(second.Port())).c_str(), 1);
 	ASSERT_TRUE(m_view.startTwitter());
 	RunRequests();
-	testing::internal::GetCapturedStdout();
+	mwtest::TakeProgramLog();
 	ASSERT_EQ(s_launched.size(), 1u);
 	EXPECT_EQ(s_launched[0][1], "https://example.org/second");
 }

@@ -9,6 +9,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -59,7 +60,13 @@ bool ReadPicture(const std::string& path, Picture& picture)
 
 RunResult RunMarrowick(const std::vector<std::string>& args, const RunSettings& settings)
 {
-	return RunProgram(MW_MARROWICK_PATH, args, settings);
+	std::vector<std::string> all = args;
+	if (std::find(args.begin(), args.end(), "--log-level") == args.end())
+	{
+		all.push_back("--log-level");
+		all.push_back("information");
+	}
+	return RunProgram(MW_MARROWICK_PATH, all, settings);
 }
 
 RunResult RunProgram(const char* path, const std::vector<std::string>& args, const RunSettings& settings)
@@ -71,7 +78,10 @@ RunResult RunProgram(const char* path, const std::vector<std::string>& args, con
 	posix_spawn_file_actions_t actions;
 	posix_spawn_file_actions_init(&actions);
 	posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
-	posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
+	if (settings.errorFile.empty())
+		posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
+	else
+		posix_spawn_file_actions_addopen(&actions, 2, settings.errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
 	posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
 	if (!settings.workingDir.empty())
 		posix_spawn_file_actions_addchdir_np(&actions, settings.workingDir.c_str());
@@ -87,9 +97,13 @@ RunResult RunProgram(const char* path, const std::vector<std::string>& args, con
 		bool keep = true;
 		for (const std::string& name : settings.unsetVariables)
 			keep = keep && entry.compare(0, name.size() + 1, name + "=") != 0;
+		for (const std::string& set : settings.setVariables)
+			keep = keep && entry.compare(0, set.find('=') + 1, set, 0, set.find('=') + 1) != 0;
 		if (keep)
 			env.push_back(*e);
 	}
+	for (const std::string& set : settings.setVariables)
+		env.push_back(const_cast<char*>(set.c_str()));
 	env.push_back(nullptr);
 	pid_t pid = 0;
 	const int spawned = posix_spawn(&pid, path, &actions, nullptr, argv.data(), env.data());
@@ -126,6 +140,7 @@ RunResult RunProgram(const char* path, const std::vector<std::string>& args, con
 	if (signaller.joinable())
 		signaller.join();
 	result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+	result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
 	return result;
 }
 

@@ -38,7 +38,8 @@ bool PicturesAgree(const Picture& a, const Picture& b, int top, int bottom, std:
 struct RunResult
 {
 	int exitCode = -1;
-	std::string output; // standard output and error together
+	int signal = 0;      // the signal that ended the program, 0 when it exited
+	std::string output; // standard output and error together (output only with an errorFile)
 };
 
 //! How a run is started, beyond its arguments.
@@ -46,6 +47,8 @@ struct RunSettings
 {
 	std::string workingDir;                 // empty: the test's own
 	std::vector<std::string> unsetVariables; // taken out of the environment
+	std::vector<std::string> setVariables;   // "NAME=value", put in (in place of any of that name)
+	std::string errorFile;                   // when named, the error stream goes there alone
 	// When signalFile is named, `signal` is sent to the program once that file exists.
 	std::string signalFile;
 	int signal = 0;
@@ -53,7 +56,8 @@ struct RunSettings
 
 //! Runs a program with the arguments, each passed as it is (no shell).
 RunResult RunProgram(const char* path, const std::vector<std::string>& args, const RunSettings& settings = RunSettings());
-//! Runs the marrowick binary so.
+//! Runs the marrowick binary so, logging at information level unless the arguments name a level:
+//! the runs look for its lifecycle lines ("App Terminated.").
 RunResult RunMarrowick(const std::vector<std::string>& args, const RunSettings& settings = RunSettings());
 
 } // namespace shelltest

@@ -30,6 +30,7 @@
 
 #include "PlatformDevice.h"
 #include "PlatformLocale.h"
+#include "PlatformLog.h"
 #include "PlatformWindow.h"
 
 #include "os.h"
@@ -53,7 +54,8 @@ protected:
 		m_view = new EAGLView();
 		EAGLView::Settings viewSettings;
 		viewSettings.documentsFolder = m_docs.path() + "/docs";
-		viewSettings.logLevel = irr::ELL_NONE;
+		m_saved.KeepThrough([] { return Platform_GetLogLevel(); }, [](PlatformLogLevel level) { Platform_SetLogLevel(level); });
+		Platform_SetLogLevel(PlatformLogLevel::None);
 		ASSERT_TRUE(m_view->initWithCoder(viewSettings));
 		ASSERT_TRUE(m_view->IsApplicationStarted());
 	}

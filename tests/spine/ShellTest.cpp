@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "PlatformLocale.h"
+#include "PlatformLog.h"
 #include "SavedValues.h"
 #include "ShellOptions.h"
 #include "TestSupport.h"
@@ -23,10 +24,11 @@ struct RunResult
 	std::string output;
 };
 
-// Runs the binary with the arguments (each quoted for the shell) and collects stdout and stderr.
+// Runs the binary with the arguments (each quoted for the shell) and collects stdout and stderr,
+// logging at information level (the lifecycle lines show).
 RunResult RunMarrowick(const std::vector<std::string>& args, const std::string& env = "")
 {
-	std::string command = env + " '" MW_MARROWICK_PATH "'";
+	std::string command = env + " '" MW_MARROWICK_PATH "' --log-level information";
 	for (const std::string& a : args)
 		command += " '" + a + "'";
 	command += " 2>&1";
@@ -71,6 +73,32 @@ TEST(Program, RefusesBadCommandLines)
 	EXPECT_NE(help.output.find("--fixed-step"), std::string::npos);
 }
 
+// --lang takes the game's codes and locale names of its languages; any other language is refused
+// before anything starts, with the game's languages named.
+TEST(Program, TheLanguageOptionTakesLocaleNamesAndRefusesUnknownLanguages)
+{
+	mwtest::TempDir saves;
+	const struct
+	{
+		const char* lang;
+		int exitCode;
+		const char* says;
+	} cases[] = {
+		{"fr_FR.UTF-8", 0, "language 1"},
+		{"ja", 0, "language 5"},
+		{"xx", 2, "--lang xx: the game has no language 'xx' (its languages: en, fr, it, de, es, ja)"},
+		{"pt_BR.UTF-8", 2, "the game has no language 'pt'"},
+		{"C.UTF-8", 2, "not a language code or locale name (the game's languages: en, fr, it, de, es, ja)"},
+	};
+	for (const auto& c : cases)
+	{
+		const RunResult run = RunMarrowick({"--headless", "--frames", "2", "--save-dir", saves.path() + "/docs", "--lang",
+			c.lang});
+		EXPECT_EQ(run.exitCode, c.exitCode) << c.lang << ": " << run.output;
+		EXPECT_NE(run.output.find(c.says), std::string::npos) << c.lang << ": " << run.output;
+	}
+}
+
 TEST(Program, AMissingBundleStopsStartUp)
 {
 	mwtest::TempDir empty;
@@ -89,6 +117,28 @@ TEST(ShellOptions, DefaultDocumentsFolder)
 	setenv("XDG_DATA_HOME", "relative", 1); // not an absolute path: ignored
 	setenv("HOME", "/home/player", 1);
 	EXPECT_EQ(DefaultSaveDir(), "/home/player/.local/share/marrowick");
+}
+
+// The data is found from the program's own path: installed (../share/marrowick) before the
+// build folder's bundle beside the program; nothing found names both places.
+TEST(ShellOptions, FindsTheDataFromTheProgramsPlace)
+{
+	mwtest::TempDir root;
+	const std::string installed = root.file("usr/bin/marrowick");
+	const std::string built = root.file("build/marrowick");
+	std::vector<std::string> tried;
+	EXPECT_EQ(FindDataDir(installed, &tried), "");
+	EXPECT_EQ(tried, (std::vector<std::string>{root.file("usr/share/marrowick"), root.file("usr/bin/bundle")}));
+
+	mwtest::MakeDirs(root.file("usr/share/marrowick/data"));
+	mwtest::MakeDirs(root.file("build/bundle/data"));
+	mwtest::MakeDirs(root.file("usr/bin/bundle/data"));
+	EXPECT_EQ(FindDataDir(installed), root.file("usr/share/marrowick")) << "the installed data comes first";
+	EXPECT_EQ(FindDataDir(built), root.file("build/bundle"));
+	mwtest::MakeDirs(root.file("build/share/marrowick")); // a folder without data is passed over
+	EXPECT_EQ(FindDataDir(built), root.file("build/bundle"));
+	EXPECT_EQ(FindDataDir(""), "");
+	EXPECT_NE(ProgramPath().find("spine"), std::string::npos) << "the running program's own path";
 }
 
 TEST(DeviceLanguage, ReadsTheEnvironmentInOrder)
@@ -132,9 +182,17 @@ TEST(DeviceLanguage, ReadsTheEnvironmentInOrder)
 		EXPECT_STREQ(out, c.expected) << (c.lang ? c.lang : "");
 	}
 
-	// A forced code wins; an invalid one is refused and changes nothing.
+	// A forced code or locale name wins; anything else is refused and changes nothing.
+	for (const char* locale : {"fr_FR.UTF-8", "de-AT", "es@euro"})
+	{
+		EXPECT_TRUE(Platform_ForceLanguage(locale)) << locale;
+		char code[8];
+		Platform_GetPreferredLanguage(code, sizeof(code));
+		EXPECT_EQ(std::string(code), std::string(locale, 2)) << locale;
+	}
 	EXPECT_TRUE(Platform_ForceLanguage("ja"));
-	EXPECT_FALSE(Platform_ForceLanguage("japanese"));
+	for (const char* refused : {"japanese", "C", "x", "fr FR", "12"})
+		EXPECT_FALSE(Platform_ForceLanguage(refused)) << refused;
 	char out[32];
 	Platform_GetPreferredLanguage(out, sizeof(out));
 	EXPECT_STREQ(out, "ja");
@@ -143,6 +201,43 @@ TEST(DeviceLanguage, ReadsTheEnvironmentInOrder)
 	Platform_GetPreferredLanguage(tiny, sizeof(tiny));
 	EXPECT_STREQ(tiny, "");
 	Platform_ForceLanguage(nullptr);
+}
+
+// A line is written when its level reaches the level set, with the program's name; the engine's
+// lines come the same way with their level named.
+TEST(ProgramLog, LinesFollowTheLevelAndCarryTheProgramsName)
+{
+	mwtest::SavedValues saved;
+	saved.KeepThrough([] { return Platform_GetLogLevel(); }, [](PlatformLogLevel level) { Platform_SetLogLevel(level); });
+	const PlatformLogLevel levels[] = {PlatformLogLevel::Information, PlatformLogLevel::Warning, PlatformLogLevel::Error,
+		PlatformLogLevel::None};
+	for (const PlatformLogLevel set : levels)
+	{
+		Platform_SetLogLevel(set);
+		testing::internal::CaptureStderr();
+		std::string expected;
+		for (const PlatformLogLevel line : levels)
+		{
+			Platform_Log(line, "%s line %d\n", Platform_LogLevelName(line), 7);
+			if (line != PlatformLogLevel::None && line >= set)
+				expected += std::string("marrowick: ") + Platform_LogLevelName(line) + " line 7\n";
+		}
+		EXPECT_EQ(testing::internal::GetCapturedStderr(), expected) << Platform_LogLevelName(set);
+	}
+	PlatformLogLevel parsed;
+	EXPECT_TRUE(Platform_LogLevelOfName("error", &parsed));
+	EXPECT_EQ(parsed, PlatformLogLevel::Error);
+	EXPECT_FALSE(Platform_LogLevelOfName("loud", &parsed));
+
+	Platform_SetLogLevel(PlatformLogLevel::Warning);
+	irr::ILogger* engine = Platform_CreateEngineLogger();
+	EXPECT_EQ(engine->getLogLevel(), irr::ELL_WARNING) << "the engine starts at the program's level";
+	testing::internal::CaptureStderr();
+	engine->log("hidden", irr::ELL_INFORMATION);
+	engine->log("shown", irr::ELL_WARNING);
+	engine->log(L"wide \u00e9", L"hint", irr::ELL_ERROR);
+	EXPECT_EQ(testing::internal::GetCapturedStderr(), "marrowick: warning: shown\nmarrowick: error: wide \xC3\xA9: hint\n");
+	engine->drop();
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // The bundle's sprites as the game loads them: the on-screen pad's sprite with the frames the
-// pad draws (and the pad drawing them), the font and button-icon sprites with the frames the
+// pad draws in every language (and the pad drawing them), the font and button-icon sprites with the frames the
 // fonts are indexed with, the words painted into pictures in every language; the Japanese
 // font's glyph set and the generator's failures.
 
@@ -28,7 +28,6 @@
 #include "IrrlichtDevice.h"
 
 #include <functional>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -91,6 +90,27 @@ TEST_F(BundleSprites, TheStickButtonsSpriteHasEveryFrameThePadDraws)
 		EXPECT_GT(sprite->GetFrame(frame).numFModules, 0) << "frame " << frame;
 	for (int frame : {15, 20, 27, 29, 43})
 		EXPECT_EQ(sprite->GetFrame(frame).numFModules, 0) << "unused frame " << frame;
+
+	// The action buttons in every language: the button with its word over it, the word centred
+	// and kept two units clear of the button's ring (2 of its 52 units wide), so that no word
+	// runs into the ring or off the button.
+	namespace pf = bundle::padframe;
+	for (int slot = 0; slot < 12; ++slot)
+		for (int language = 0; language <= pf::OTHER_LANGUAGES; ++language)
+		{
+			const int frame = language == 0 ? pf::WORDED[slot] : pf::FIRST_OTHER_LANGUAGE + slot * pf::OTHER_LANGUAGES + language - 1;
+			SCOPED_TRACE("frame " + std::to_string(frame));
+			const std::vector<PaintedQuad> quads = PaintedInUI([&] { pad.PaintFrame(frame, 0.0f, 0.0f, 0); });
+			ASSERT_EQ(quads.size(), 2u);
+			const video::S3DVertex* button = quads[0].v;
+			const video::S3DVertex* word = quads[1].v;
+			const float unit = (button[2].Pos.X - button[0].Pos.X) / 52.0f;
+			const float cx = (button[0].Pos.X + button[2].Pos.X) / 2, cy = (button[0].Pos.Y + button[2].Pos.Y) / 2;
+			EXPECT_NEAR((word[0].Pos.X + word[2].Pos.X) / 2, cx, unit);
+			EXPECT_NEAR((word[0].Pos.Y + word[2].Pos.Y) / 2, cy, unit);
+			EXPECT_LE(word[2].Pos.X - word[0].Pos.X, (52 - 2 * 2 - 2 * 2) * unit);
+			EXPECT_EQ(sprite->GetFrameBoundingRect(frame, 0), sprite->GetFrameBoundingRect(pf::WORDED[slot], 0));
+		}
 }
 
 TEST_F(BundleSprites, FontSpritesHaveAGlyphFrameForEveryCharacter)
@@ -169,6 +189,7 @@ protected:
 	{
 		pad.reset();
 		touchpad_mode = 0;
+		LangMgr::SetLangId(LangMgr::LANG_EN);
 		BundleSprites::TearDown();
 	}
 
@@ -251,6 +272,17 @@ TEST_F(PadDrawing, DrawsTheFramesOfModeSchemeAndKeys)
 	pad->Update();
 	const std::vector<PaintedQuad> drawn = PaintedInUI([&] { pad->Draw(); });
 	EXPECT_TRUE(Same(drawn, Frames({36, 34, 22, 2, 4, 0}, 20.0f, -20.0f)));
+
+	// In another language the buttons carry its words: the Japanese frames of shoot, jump
+	// (held) and whip, and of the rat's jump.
+	LangMgr::SetLangId(LangMgr::LANG_JP);
+	touchpad_mode = 0;
+	pad->ClearAllKeys();
+	touchPad->touchBegan(jump.x, jump.y, 0.0, 1, jump.x, jump.y, jump.id);
+	pad->Update();
+	EXPECT_TRUE(Same(PaintedInUI([&] { pad->Draw(); }), Frames({6, 22, 64, 79, 54})));
+	pad->SetButtonMode(BUTTON_MODE_RAT);
+	EXPECT_TRUE(Same(PaintedInUI([&] { pad->Draw(); }), Frames({22, 89})));
 }
 
 TEST_F(PadDrawing, ThePadIsBoundToItsSprite)
@@ -327,13 +359,14 @@ TEST_F(LanguagePictures, EachLanguageShowsItsOwnWords)
 {
 	AnimObject2D& corners = Load("menu_resource");
 	AnimObject2D& share = Load("twitter");
+	AnimObject2D& pad = Load("stick_buttons");
 	for (const char* name : {"font_big", "groovy", "complete"})
 		Load(name);
 
 	// A picture drawn once per language: the frame the game picks for it.
 	struct Picture
 	{
-		const char* what;
+		std::string what;
 		const char* sprite;
 		std::function<int()> frame;
 	};
@@ -349,7 +382,9 @@ TEST_F(LanguagePictures, EachLanguageShowsItsOwnWords)
 			return sprite->GetFrameFromAFrame(anim, sprite->GetNumberOfAFrames(anim) - 1);
 		};
 	};
-	const Picture pictures[] = {
+	const auto button = [&pad](int frame) { return [&pad, frame] { return IPhonePad::ButtonFrame(&pad, frame); }; };
+	namespace pf = bundle::padframe;
+	std::vector<Picture> pictures = {
 		{"catalogue", "menu_resource", corner(MSMainMenu::CATALOGUE_BUTTON, false)},
 		{"catalogue pressed", "menu_resource", corner(MSMainMenu::CATALOGUE_BUTTON, true)},
 		{"online", "menu_resource", corner(MSMainMenu::ONLINE_BUTTON, false)},
@@ -360,6 +395,10 @@ TEST_F(LanguagePictures, EachLanguageShowsItsOwnWords)
 		{"groovy", "groovy", animation("groovy", 0)},
 		{"complete", "complete", animation("complete", 0)},
 	};
+	// The pad's action buttons, released and pressed: on foot, on the rat, in the tilt-free
+	// levels and in the submarine.
+	for (int frame : pf::WORDED)
+		pictures.push_back({"pad button frame " + std::to_string(frame), "stick_buttons", button(frame)});
 	std::vector<int> englishFrames;
 	std::vector<std::vector<irr::u32>> english;
 	for (const Picture& p : pictures)
@@ -391,10 +430,10 @@ TEST_F(LanguagePictures, EachLanguageShowsItsOwnWords)
 	for (const auto& l : languages)
 	{
 		LangMgr::SetLangId(l.language);
-		for (size_t i = 0; i < std::size(pictures); ++i)
+		for (size_t i = 0; i < pictures.size(); ++i)
 		{
 			const Picture& p = pictures[i];
-			SCOPED_TRACE(std::string(p.what) + " in language " + std::to_string(l.language));
+			SCOPED_TRACE(p.what + " in language " + std::to_string(l.language));
 			const int frame = p.frame();
 			EXPECT_NE(frame, englishFrames[i]) << "a frame of the language's own";
 			ASSERT_LT(frame, objects[p.sprite].GetASpritePtr()->GetNumberOfFrames());
@@ -419,6 +458,8 @@ TEST_F(LanguagePictures, EachLanguageShowsItsOwnWords)
 	EXPECT_EQ(LangMgr::GetLocalisedPath("data/2d/lock.tga"), "data/2d/lock.tga");
 	EXPECT_EQ(LangMgr::GetLocalisedPath("data/2d/no_such_picture.png"), "data/2d/no_such_picture.png");
 	EXPECT_EQ(menu::LanguageFrame(&share, 0, bundle::shareframe::COUNT), 0);
+	EXPECT_EQ(IPhonePad::ButtonFrame(&share, pf::JUMP), pf::JUMP);
+	EXPECT_EQ(IPhonePad::ButtonFrame(&pad, pf::MENU), pf::MENU) << "a frame without words";
 	EXPECT_EQ(menu::LanguageFrame(nullptr, 2, 40), 2);
 }
 

@@ -48,7 +48,7 @@ inline void KeepGameValues(SavedValues& saved)
 	saved.Keep(g_pausedByInterruption).Keep(g_isInterrupted).Keep(g_saveOptWhenQuit);
 	saved.Keep(g_sharedInstanceUIApplication).Keep(g_sharedInstanceUIWindow).Keep(g_sharedInstanceUIView);
 	// DebugFlags.h
-	saved.Keep(gSingleStepEnabled).Keep(gStepForward).Keep(g_bDrawActorColBox).Keep(g_bDrawShootLine);
+	saved.Keep(gSingleStepEnabled).Keep(gStepForward).Keep(gDebugKeysEnabled).Keep(g_bDrawActorColBox).Keep(g_bDrawShootLine);
 	saved.Keep(g_bUnlockAllLevel).Keep(g_bShowFPS).Keep(g_bWireMode).Keep(g_bUnlimitHP).Keep(g_bMoveWormFreely);
 	saved.Keep(g_bAddLife).Keep(g_bDie).Keep(g_bForceRefreshLua);
 	// Sound, language, the device, random numbers, menus.

@@ -2,6 +2,7 @@
 // photo (71) and the delete of an own photo (102).
 
 #include "PlayerServicesStandIn.h"
+#include "TSLiveBase64.h"
 
 #include <cstdlib>
 
@@ -20,28 +21,10 @@ std::string Head(int id)
 // Standard Base64; an empty result for anything that is not.
 std::string Unbase64(const std::string& text)
 {
-	static const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-	if (text.empty() || text.size() % 4 != 0)
+	std::vector<unsigned char> bytes;
+	if (!tslive::TSLiveBase64Decode(text.data(), text.size(), bytes))
 		return std::string();
-	std::string out;
-	unsigned bits = 0;
-	int held = 0;
-	for (std::size_t i = 0; i < text.size(); ++i)
-	{
-		if (text[i] == '=')
-			break;
-		const std::size_t v = alphabet.find(text[i]);
-		if (v == std::string::npos)
-			return std::string();
-		bits = (bits << 6) | static_cast<unsigned>(v);
-		held += 6;
-		if (held >= 8)
-		{
-			held -= 8;
-			out += static_cast<char>((bits >> held) & 0xFF);
-		}
-	}
-	return out;
+	return std::string(bytes.begin(), bytes.end());
 }
 
 std::string IdOf(const std::string& record)

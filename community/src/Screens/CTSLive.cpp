@@ -1,4 +1,5 @@
 #include "CTSLive.h"
+#include "PlatformLog.h"
 
 #include "CTSLiveASprite.h"
 #include "CTSLiveFont.h"
@@ -187,7 +188,7 @@ bool CTSLive::PushTSLiveState(TSLiveState* state)
 {
 	if (!state || m_count >= kMaxScreens)
 	{
-		std::printf("Too more game state! Push failed!\n");
+		Platform_Log(PlatformLogLevel::Information, "Too more game state! Push failed!");
 		return false;
 	}
 	m_stack[++m_count] = state;

@@ -1,14 +1,16 @@
 #include "TSLiveBase64.h"
 
+#include <gnutls/gnutls.h>
+
+#include <cstdint>
+
 namespace tslive
 {
 
 namespace
 {
-const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-} // namespace
-
-int TSLiveBase64Value(char c)
+// The value of a character of the alphabet (0 to 63); -1 for any other character.
+int AlphabetValue(char c)
 {
 	if (c >= 'A' && c <= 'Z')
 		return c - 'A';
@@ -22,60 +24,68 @@ int TSLiveBase64Value(char c)
 		return 63;
 	return -1;
 }
+} // namespace
 
 std::string TSLiveBase64Encode(const unsigned char* data, std::size_t length)
 {
-	std::string out;
-	out.reserve((length + 2) / 3 * 4);
-	for (std::size_t i = 0; data && i < length; i += 3)
-	{
-		const unsigned b0 = data[i];
-		const unsigned b1 = i + 1 < length ? data[i + 1] : 0;
-		const unsigned b2 = i + 2 < length ? data[i + 2] : 0;
-		const unsigned v = (b0 << 16) | (b1 << 8) | b2;
-		out += kAlphabet[(v >> 18) & 63];
-		out += kAlphabet[(v >> 12) & 63];
-		out += i + 1 < length ? kAlphabet[(v >> 6) & 63] : '=';
-		out += i + 2 < length ? kAlphabet[v & 63] : '=';
-	}
-	return out;
+	if (!data || length == 0)
+		return std::string();
+	const gnutls_datum_t in{const_cast<unsigned char*>(data), static_cast<unsigned>(length)};
+	gnutls_datum_t out{};
+	if (length > 0x3FFFFFFF || gnutls_base64_encode2(&in, &out) != 0)
+		return std::string();
+	std::string text(reinterpret_cast<const char*>(out.data), out.size);
+	gnutls_free(out.data);
+	return text;
 }
 
 bool TSLiveBase64Decode(const char* text, std::size_t length, std::vector<unsigned char>& out)
 {
 	out.clear();
-	if (!text || length % 4 != 0)
+	if (!text || length % 4 != 0 || length > 0x3FFFFFFF)
 		return false;
-	out.reserve(length / 4 * 3);
-	for (std::size_t i = 0; i < length; i += 4)
-	{
-		const bool last = i + 4 == length;
-		int v[4];
-		int pad = 0;
-		for (int k = 0; k < 4; ++k)
-		{
-			const char c = text[i + k];
-			if (c == '=' && last && k >= 2)
-			{
-				v[k] = 0;
-				++pad;
-				continue;
-			}
-			v[k] = pad ? -1 : TSLiveBase64Value(c);
-			if (v[k] < 0)
-			{
-				out.clear();
-				return false;
-			}
-		}
-		const unsigned bits = (unsigned(v[0]) << 18) | (unsigned(v[1]) << 12) | (unsigned(v[2]) << 6) | unsigned(v[3]);
-		out.push_back(static_cast<unsigned char>(bits >> 16));
-		if (pad < 2)
-			out.push_back(static_cast<unsigned char>(bits >> 8));
-		if (pad < 1)
-			out.push_back(static_cast<unsigned char>(bits));
-	}
+	// The library passes over white space; the services never send any, so it is refused here.
+	for (std::size_t i = 0; i < length; ++i)
+		if (AlphabetValue(text[i]) < 0 && text[i] != '=')
+			return false;
+	if (length == 0)
+		return true;
+	const gnutls_datum_t in{reinterpret_cast<unsigned char*>(const_cast<char*>(text)), static_cast<unsigned>(length)};
+	gnutls_datum_t decoded{};
+	if (gnutls_base64_decode2(&in, &decoded) != 0)
+		return false;
+	out.assign(decoded.data, decoded.data + decoded.size);
+	gnutls_free(decoded.data);
 	return true;
+}
+
+std::string TSLiveBase64DecodeLoose(const char* text, std::size_t length)
+{
+	std::string out;
+	if (!text || length == 0)
+		return out;
+	std::size_t padding = 0;
+	if (text[length - 1] == '=')
+		++padding;
+	if (length > 1 && text[length - 2] == '=')
+		++padding;
+	const std::size_t whole = 3 * length / 4;
+	const std::size_t size = whole > padding ? whole - padding : 0;
+	out.reserve(size);
+	std::uint32_t bits = 0;
+	int held = 0;
+	for (std::size_t i = 0; i < length && out.size() < size; ++i)
+	{
+		const int value = AlphabetValue(text[i]);
+		bits = (bits << 6) | static_cast<std::uint32_t>(value < 0 ? 0 : value);
+		held += 6;
+		if (held >= 8)
+		{
+			held -= 8;
+			out += static_cast<char>((bits >> held) & 0xFF);
+		}
+	}
+	return out;
 }
 
 } // namespace tslive

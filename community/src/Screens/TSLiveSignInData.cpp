@@ -16,13 +16,6 @@ CGLImage* g_pAvatarImage = nullptr;
 namespace
 {
 int s_badge = 0;
-
-// A character outside the alphabet counts as 0 in message titles.
-int Base64Value(char c)
-{
-	const int v = TSLiveBase64Value(c);
-	return v < 0 ? 0 : v;
-}
 } // namespace
 
 TSLiveAdvertisement::TSLiveAdvertisement() = default;
@@ -106,34 +99,6 @@ void changeIconBadgeNumber(int number)
 int GetIconBadgeNumber()
 {
 	return s_badge;
-}
-
-std::string TSLiveBase64Decode(const char* text, std::size_t length)
-{
-	std::string out;
-	if (!text || length == 0)
-		return out;
-	std::size_t padding = 0;
-	if (text[length - 1] == '=')
-		++padding;
-	if (length > 1 && text[length - 2] == '=')
-		++padding;
-	const std::size_t whole = 3 * length / 4;
-	const std::size_t size = whole > padding ? whole - padding : 0;
-	out.reserve(size);
-	std::uint32_t bits = 0;
-	int held = 0;
-	for (std::size_t i = 0; i < length && out.size() < size; ++i)
-	{
-		bits = (bits << 6) | static_cast<std::uint32_t>(Base64Value(text[i]));
-		held += 6;
-		if (held >= 8)
-		{
-			held -= 8;
-			out += static_cast<char>((bits >> held) & 0xFF);
-		}
-	}
-	return out;
 }
 
 std::string TSLiveFillText(const char* pattern, std::initializer_list<std::string> values)

@@ -64,11 +64,6 @@ int LanguageColumn(int language);
 void changeIconBadgeNumber(int number);
 int GetIconBadgeNumber();
 
-//! Decodes a Base64 text (alphabet "A"-"Z", "a"-"z", "0"-"9", "+", "/"; "=" padding counted from
-//! the last two characters). The result is (3 x length) / 4 bytes minus the padding; a character
-//! outside the alphabet counts as 0. Never longer than the text.
-std::string TSLiveBase64Decode(const char* text, std::size_t length);
-
 //! A numbered text filled with values: each "%d" or "%s" takes the next value in order, "%%" is
 //! one "%", and a placeholder without a value left stays empty. The pattern comes from the string
 //! pack: it is never used as a printf format.

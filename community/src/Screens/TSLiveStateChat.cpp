@@ -13,6 +13,7 @@
 #include "TSVondrelChatRoom.h"
 #include "TSVondrelChatRoomList.h"
 #include "VDApi.h"
+#include "irrUtf8.h"
 
 #include <cstring>
 #include <strings.h>
@@ -49,10 +50,7 @@ std::string Cut(const std::string& text, std::size_t max)
 {
 	if (text.size() <= max)
 		return text;
-	std::size_t n = max;
-	while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
-		--n;
-	return text.substr(0, n);
+	return text.substr(0, irr::core::wellFormedUtf8Prefix(text.data(), text.size(), max));
 }
 
 // A text of the string table with its first "%s" or "%d" replaced by value (the table's texts

@@ -15,6 +15,7 @@
 #include "TSLiveStateProfile.h"
 #include "TSLiveStateTrophy.h"
 #include "TSLiveSaveFiles.h"
+#include "TSLiveBase64.h"
 #include "TSLiveSignInData.h"
 #include "TSVondrelChatRoom.h"
 #include "VDApi.h"
@@ -301,7 +302,7 @@ void TSLiveStateMenu::DecodeMessageTitles()
 		const char* title = messages.getMsgTitle(i);
 		if (messages.getMsgType(i) != kBase64TitleKind || !title)
 			continue;
-		messages.setMsgTitle(i, TSLiveBase64Decode(title, std::string(title).size()));
+		messages.setMsgTitle(i, TSLiveBase64DecodeLoose(title, std::string(title).size()));
 	}
 }
 

@@ -11,6 +11,7 @@
 #include "TSLiveStateEdit.h"
 #include "TSLiveStateFriends.h"
 #include "TSLPlatform.h"
+#include "irrUtf8.h"
 
 #include <cctype>
 #include <cstdio>
@@ -91,7 +92,7 @@ void Copy(char* to, std::size_t size, const char* from)
 
 std::string Decoded(const char* text)
 {
-	return text ? TSLiveBase64Decode(text, std::strlen(text)) : std::string();
+	return text ? TSLiveBase64DecodeLoose(text, std::strlen(text)) : std::string();
 }
 
 std::string Encoded(const char* text)
@@ -294,11 +295,7 @@ void TSLiveStateMessage::Send()
 	// inside a character), cut at the first line feed.
 	std::size_t n = std::strlen(m_body);
 	if (n > 30)
-	{
-		n = kTitleMax;
-		while (n > 0 && (static_cast<unsigned char>(m_body[n]) & 0xC0) == 0x80)
-			--n;
-	}
+		n = irr::core::wellFormedUtf8Prefix(m_body, n, kTitleMax);
 	std::memcpy(m_title, m_body, n);
 	m_title[n] = 0;
 	if (char* lf = std::strchr(m_title, '\n'))

@@ -1,4 +1,5 @@
 #include "TSLiveUtil.h"
+#include "PlatformLog.h"
 
 #include "TSLivePhotoPicker.h"
 
@@ -120,7 +121,7 @@ bool TSLiveUtil::UIImageToJPEGBuffer(const PlatformPicture& image, unsigned char
 PlatformPicture TSLiveUtil::ResizeImage(const PlatformPicture& image, int width, int height)
 {
 	PlatformPicture result = Platform_ScalePicture(image, width, height);
-	std::printf("return copy image size = %d x %d\n", result.width, result.height);
+	Platform_Log(PlatformLogLevel::Information, "return copy image size = %d x %d", result.width, result.height);
 	return result;
 }
 

@@ -157,7 +157,7 @@ local LEVELS = {
 	-- platforms, and past it a green organ and a centipede
 	Level {
 		en_name = "thorn_01", menu_title = "Thorn#Hollow", menu_animID = 0,
-		ltype = 1, far_bg = "data/2d/lv_thron/effect_lightening0.bsprite", far_bg_type = 3,
+		ltype = 1, far_bg = "data/2d/lv_thron/bg.bsprite", far_bg_type = 3,
 		bg_sound = "m_boss", sound_file = "SPACE",
 		rightFringe = 9600, bottomFringe = 2000, pass_time_threshold = 300000,
 		difficulty = DEFAULT_DIFFICULTY,

@@ -17,8 +17,9 @@ ILogger* Printer::Logger = 0;
 
 void Printer::print(const c8* message)
 {
-	std::printf("%s\n", message ? message : "");
-	std::fflush(stdout);
+	// A plain line of the engine's: the logger's, at information level (standard output stays
+	// the program's own).
+	log(message ? message : "", ELL_INFORMATION);
 }
 
 void Printer::log(const c8* message, ELOG_LEVEL ll)

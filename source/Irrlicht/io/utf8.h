@@ -10,7 +10,8 @@ namespace io
 {
 
 // Conversions between the engine's 8-bit strings (UTF-8) and wide strings (UTF-32 on this
-// platform). Bytes that are no valid UTF-8 and code points that cannot be encoded become U+FFFD.
+// platform). Bytes that are no valid UTF-8 (as irrUtf8.h's decoder takes them) and code points
+// that cannot be encoded become U+FFFD.
 
 std::wstring utf8ToWideString(const c8* text, size_t length);
 std::string wideToUtf8String(const wchar_t* text, size_t length);

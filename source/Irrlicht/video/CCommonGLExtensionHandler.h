@@ -33,6 +33,7 @@ enum E_OPENGL_FEATURE
 	IRR_OES_point_sprite = 316,
 	IRR_OES_texture_npot = 339,
 	IRR_OES_packed_depth_stencil = 345,
+	IRR_EXT_texture_format_BGRA8888 = 352,
 	IRR_IMG_texture_compression_pvrtc = 354
 };
 

@@ -105,7 +105,7 @@ GLuint loadPVRTexture(io::IReadFile* file, core::dimension2d<s32>& size, GLint& 
 				static_cast<GLsizei>(level.Size), levels + level.Offset);
 		else
 			uploadTextureLevel(false, static_cast<GLint>(i), internalFormat, level.Width, level.Height, pixelFormat,
-				pixelType, levels + level.Offset);
+				pixelType, levels + level.Offset, driver->queryOpenGLFeature(IRR_EXT_texture_format_BGRA8888));
 	}
 	size = texture.Size;
 	return name;
@@ -113,11 +113,15 @@ GLuint loadPVRTexture(io::IReadFile* file, core::dimension2d<s32>& size, GLint& 
 } // namespace
 
 void uploadTextureLevel(bool sub, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
-	GLenum pixelFormat, GLenum pixelType, const void* pixels)
+	GLenum pixelFormat, GLenum pixelType, const void* pixels, bool bgraTexture)
 {
-	// OpenGL ES reads neither blue-first bytes nor alpha in the top bit: reorder into RGBA.
+	// Blue-first bytes go as they are where the GL takes them: the level is kept blue first.
+	if (bgraTexture && pixelFormat == GLBGRA && pixelType == GL_UNSIGNED_BYTE)
+		internalFormat = GLBGRA;
+	// Plain OpenGL ES reads neither blue-first bytes nor alpha in the top bit: reorder into RGBA.
 	void* scratch = 0;
-	if (pixelFormat == GLBGRA && (pixelType == GL_UNSIGNED_BYTE || pixelType == GL_UNSIGNED_SHORT_5_5_5_1))
+	if (internalFormat != GLBGRA && pixelFormat == GLBGRA &&
+		(pixelType == GL_UNSIGNED_BYTE || pixelType == GL_UNSIGNED_SHORT_5_5_5_1))
 	{
 		pixelFormat = GL_RGBA;
 		const s32 count = width > 0 && height > 0 ? width * height : 0;
@@ -285,8 +289,10 @@ CCommonGLTexture::CCommonGLTexture(const core::dimension2d<s32>& size, const c8*
 
 		if (!checkFBOStatus(Driver))
 		{
-			std::printf("FBO=%u, Color=%u, Depth=%u, Stencil=%u\n", ColorFrameBuffer, TextureName, DepthRenderBuffer,
-				StencilRenderBuffer);
+			char line[96];
+			std::snprintf(line, sizeof(line), "FBO=%u, Color=%u, Depth=%u, Stencil=%u", ColorFrameBuffer, TextureName,
+				DepthRenderBuffer, StencilRenderBuffer);
+			os::Printer::log(line, ELL_ERROR);
 			oes::glDeleteFramebuffersOES(1, &ColorFrameBuffer);
 			if (DepthAsTexture)
 				glDeleteTextures(1, &DepthRenderBuffer);
@@ -449,11 +455,16 @@ void CCommonGLTexture::copyTexture(bool newTexture)
 		}
 		setMinFilter(hasMipMaps() ? ETF_LINEAR_MIPMAP_NEAREST : ETF_LINEAR);
 		setMagFilter(ETF_LINEAR);
-		uploadTextureLevel(false, 0, InternalFormat, size.Width, size.Height, PixelFormat, PixelType, pixels);
+		uploadTextureLevel(false, 0, InternalFormat, size.Width, size.Height, PixelFormat, PixelType, pixels, bgraTexture());
 	}
 	else
-		uploadTextureLevel(true, 0, InternalFormat, size.Width, size.Height, PixelFormat, PixelType, pixels);
+		uploadTextureLevel(true, 0, InternalFormat, size.Width, size.Height, PixelFormat, PixelType, pixels, bgraTexture());
 	Image->unlock();
+}
+
+bool CCommonGLTexture::bgraTexture() const
+{
+	return Driver && Driver->queryOpenGLFeature(IRR_EXT_texture_format_BGRA8888);
 }
 
 const core::dimension2d<s32>& CCommonGLTexture::getSize() const
@@ -534,7 +545,7 @@ void CCommonGLTexture::regenerateMipMapLevels()
 			height >>= 1;
 		++level;
 		Image->copyToScaling(target, width, height, Image->getColorFormat());
-		uploadTextureLevel(false, level, InternalFormat, width, height, PixelFormat, PixelType, target);
+		uploadTextureLevel(false, level, InternalFormat, width, height, PixelFormat, PixelType, target, bgraTexture());
 	} while (width != 1 || height != 1);
 	releaseProcessBuffer(target);
 }

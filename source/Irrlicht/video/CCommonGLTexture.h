@@ -76,6 +76,8 @@ protected:
 	void getImageData(IImage* image);
 	//! Uploads the held image as level 0 (a new texture) or over the existing pixels.
 	void copyTexture(bool newTexture);
+	//! The GL keeps blue-first textures, so A8R8G8B8 pixels are uploaded without reordering.
+	bool bgraTexture() const;
 
 	core::dimension2d<s32> ImageSize;
 	CCommonGLDriver* Driver;
@@ -98,11 +100,14 @@ protected:
 //! True when the bound frame buffer is complete; otherwise logs why and "FBO error".
 bool checkFBOStatus(CCommonGLDriver* driver);
 
-//! Uploads one level of pixels as stored by the engine: A8R8G8B8 and A1R5G5B5 pixels (pixel
-//! format GL_BGRA) are reordered into the layouts OpenGL ES accepts first, and rows are read
-//! tightly packed. sub replaces the pixels of an existing level from its corner.
+//! Uploads one level of pixels as stored by the engine, rows read tightly packed. A8R8G8B8 pixels
+//! (pixel format GL_BGRA, bytes blue first) go as they are when the GL takes blue-first bytes
+//! (bgraTexture: GL_EXT_texture_format_BGRA8888; the level is then stored blue first too);
+//! otherwise they, and A1R5G5B5 pixels always, are reordered into the layouts OpenGL ES accepts
+//! first. sub replaces the pixels of an existing level from its corner, which must have been
+//! uploaded with the same bgraTexture.
 void uploadTextureLevel(bool sub, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
-	GLenum pixelFormat, GLenum pixelType, const void* pixels);
+	GLenum pixelFormat, GLenum pixelType, const void* pixels, bool bgraTexture = false);
 
 } // end namespace video
 } // end namespace irr

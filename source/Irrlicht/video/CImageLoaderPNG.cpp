@@ -116,6 +116,11 @@ EPngResult decodePng(const std::vector<u8>& bytes, CImage*& image)
 	}
 	SPngSource source = {bytes.data(), bytes.size(), 0};
 	png_set_read_fn(png, &source, readFromMemory);
+#ifdef PNG_IGNORE_ADLER32
+	// The image data's chunks carry their own CRC, which is still checked: the deflate stream's
+	// second checksum over every decoded byte adds nothing but time.
+	png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
 
 	SPngHeader header = {0, 0, 0, false};
 	EPngResult result = PNG_DAMAGED;

@@ -65,7 +65,7 @@ SpriteAsset MakeEffectSprite(const std::string& path, int anims, int frames, int
 	return asset;
 }
 
-SpriteAsset MakeFarBackgroundSprite(const std::string& path, int width, int height, Argb sky, Argb ground)
+SpriteAsset MakeBackdropSprite(const std::string& path, int width, int height, Argb sky, Argb ground)
 {
 	SpriteAsset asset;
 	asset.path = path;
@@ -93,6 +93,16 @@ SpriteAsset MakeFarBackgroundSprite(const std::string& path, int width, int heig
 	return asset;
 }
 
+SpriteAsset MakeFarBackgroundSprite(const std::string& path, int width, int height, Argb sky, Argb ground)
+{
+	SpriteAsset asset = MakeBackdropSprite(path, width, height, sky, ground);
+	SpriteDef& sprite = asset.sprite;
+	sprite.frames.push_back(SpriteFrameDef());
+	sprite.frames.back().box = {-1, -1, 1, 1};
+	sprite.anims[0] = {{{static_cast<int>(sprite.frames.size()) - 1, 1}}, u""};
+	return asset;
+}
+
 std::vector<SpriteAsset> BundleEffectSprites()
 {
 	std::vector<SpriteAsset> all;
@@ -116,12 +126,14 @@ std::vector<SpriteAsset> BundleEffectSprites()
 	all.push_back(MakeFarBackgroundSprite("data/2d/lv02/bg_sky.bsprite", 1160, 760, 0xFF5078B0, 0xFF405030));
 	all.push_back(MakeFarBackgroundSprite("data/2d/lv_scraptown/bg.bsprite", 1800, 720, 0xFF8090A8, 0xFF5A4A40));
 	all.push_back(MakeFarBackgroundSprite("data/2d/lv03/bg.bsprite", 1600, 720, 0xFF401810, 0xFF802010));
+	// The thorn level's sky: the thorn backdrop's picture, as a far background.
+	all.push_back(MakeFarBackgroundSprite("data/2d/lv_thron/bg.bsprite", 1280, 720, 0xFF100820, 0xFF301040));
 	// The flying cow (animation 4 crosses the screen; 0 falling and 5 shaking are the ending
 	// scene's), the lightning bolts, the backdrops.
 	all.push_back(MakeEffectSprite("data/2d/cow.bsprite", 6, 4, 120, 0xFFF8F8F8, 6));
 	all.push_back(MakeEffectSprite("data/2d/lv_thron/effect_lightening.bsprite", 6, 1, 200, 0xFFFFFFFF));
-	all.push_back(MakeFarBackgroundSprite("data/2d/lv02/bg_space.bsprite", 1280, 720, 0xFF080818, 0xFF202040));
-	SpriteAsset thorn = MakeFarBackgroundSprite("data/2d/lv_thron/effect_lightening0.bsprite", 1280, 720, 0xFF100820, 0xFF301040);
+	all.push_back(MakeBackdropSprite("data/2d/lv02/bg_space.bsprite", 1280, 720, 0xFF080818, 0xFF202040));
+	SpriteAsset thorn = MakeBackdropSprite("data/2d/lv_thron/effect_lightening0.bsprite", 1280, 720, 0xFF100820, 0xFF301040);
 	// Four animations of the one picture: the backdrop picks one per node.
 	for (int a = 1; a < 4; ++a)
 		thorn.sprite.anims.push_back({{{0, 1}}, u""});

@@ -18,8 +18,12 @@ namespace bundle
 //! centred on the origin, growing frame by frame, each animation in its own shade of `colour`.
 //! Every frame shows `ticks` ticks.
 SpriteAsset MakeEffectSprite(const std::string& path, int anims, int frames, int size, Argb colour, int ticks = 2);
-//! A far background: frame 0 one picture of width x height sprite units from the origin down and
+//! A backdrop picture: frame 0 one picture of width x height sprite units from the origin down and
 //! right (a small texture stretched), animation 0 showing frame 0.
+SpriteAsset MakeBackdropSprite(const std::string& path, int width, int height, Argb sky, Argb ground);
+//! A far background of the level table: the backdrop picture as frame 0, which the level paints
+//! first, and animation 0 the overlay it draws on top. These pictures have no moving part, so the
+//! overlay is an empty frame: the picture is painted once a frame, not twice.
 SpriteAsset MakeFarBackgroundSprite(const std::string& path, int width, int height, Argb sky, Argb ground);
 
 //! Every effect, foreground and backdrop sprite of the bundle.

@@ -99,6 +99,35 @@ private:
 
 } // namespace
 
+// The emblem: a gold ring with four studs around a monogram, all in proportion to the radius
+// (at radius 60 the monogram's font pixels are 8 pixels wide).
+void PaintEmblem(Canvas& c, double cx, double cy, double r)
+{
+	const double f = r / 60.0;
+	c.FillDisc(cx, cy, r, 0xFF162038);
+	c.FillRing(cx, cy, r - 6.0 * f, r, 0xFFD8B048);
+	c.FillRing(cx, cy, r - 12.0 * f, r - 10.0 * f, 0xFF8A6C2A);
+	for (int i = 0; i < 4; ++i)
+	{
+		const double a = i * 3.14159265358979 / 2.0;
+		c.FillDisc(cx + std::cos(a) * (r - 3.0 * f), cy + std::sin(a) * (r - 3.0 * f), 6.0 * f, 0xFFF0D070);
+	}
+	const PixelGlyph* m = FindPixelGlyph(U'M');
+	const int scale = std::max(1, static_cast<int>(std::lround(8.0 * f)));
+	const int outline = static_cast<int>(std::lround(scale / 4.0));
+	PaintBigGlyph(c, *m, static_cast<int>(cx) - m->width * scale / 2, static_cast<int>(cy) - 7 * scale / 2, scale,
+		outline, 0xFF3A2A10, 0xFFFFF0B0, 0xFFD89030);
+}
+
+Canvas MakeEmblemIcon(int size)
+{
+	Canvas c(size, size);
+	// The studs reach 3/60 of the radius beyond the ring.
+	const double r = size / 2.0 / 1.05;
+	PaintEmblem(c, size / 2.0, size / 2.0, r);
+	return c;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Full-screen pictures
 
@@ -107,21 +136,8 @@ Canvas MakeMakerLogoPicture()
 	Canvas c(kScreenPictureWidth, kScreenPictureHeight);
 	FillGradient(c, 0, 0, c.Width(), c.Height(), 0xFF0B1020, 0xFF1C2644);
 
-	// The emblem: a gold ring with four studs around a monogram. The lower third of the screen
-	// stays free for the animated title.
-	const double cx = 240.0, cy = 92.0, r = 60.0;
-	c.FillDisc(cx, cy, r, 0xFF162038);
-	c.FillRing(cx, cy, r - 6.0, r, 0xFFD8B048);
-	c.FillRing(cx, cy, r - 12.0, r - 10.0, 0xFF8A6C2A);
-	for (int i = 0; i < 4; ++i)
-	{
-		const double a = i * 3.14159265358979 / 2.0;
-		c.FillDisc(cx + std::cos(a) * (r - 3.0), cy + std::sin(a) * (r - 3.0), 6.0, 0xFFF0D070);
-	}
-	const PixelGlyph* m = FindPixelGlyph(U'M');
-	const int scale = 8;
-	PaintBigGlyph(c, *m, static_cast<int>(cx) - m->width * scale / 2, static_cast<int>(cy) - 7 * scale / 2, scale, 2,
-		0xFF3A2A10, 0xFFFFF0B0, 0xFFD89030);
+	// The emblem; the lower third of the screen stays free for the animated title.
+	PaintEmblem(c, 240.0, 92.0, 60.0);
 
 	ShadowedText(c, 240, 166, 3, kTitle, 0xFFE8DCB8);
 	c.FillRect(240 - 90, 196, 240 + 90, 198, 0xFF8A6C2A);

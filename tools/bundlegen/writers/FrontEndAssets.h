@@ -45,6 +45,11 @@ struct FlagRect
 };
 extern const FlagRect kLanguageFlagRects[6];
 
+//! The game's emblem (the maker's logo's ring and monogram) drawn on the canvas around (cx, cy).
+void PaintEmblem(Canvas& c, double cx, double cy, double r);
+//! The emblem alone on a transparent square of size x size pixels: the program's icon.
+Canvas MakeEmblemIcon(int size);
+
 Canvas MakeMakerLogoPicture();
 Canvas MakeLegalPicture();
 Canvas MakeSplashPicture();

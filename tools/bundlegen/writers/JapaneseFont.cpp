@@ -3,6 +3,7 @@
 #include "MenuTextSource.h"
 #include "PixelFont.h"
 #include "TextAssets.h"
+#include "irrUtf8.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -131,15 +132,7 @@ std::u32string DecodeUtf8Text(const std::string& text)
 {
 	std::u32string out;
 	for (std::size_t i = 0; i < text.size();)
-	{
-		const unsigned char c = static_cast<unsigned char>(text[i]);
-		const int length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-		char32_t code = length == 1 ? c : c & (0x7F >> length);
-		for (int k = 1; k < length && i + k < text.size(); ++k)
-			code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-		out.push_back(code);
-		i += length;
-	}
+		out.push_back(irr::core::decodeUtf8(text.data(), text.size(), i));
 	return out;
 }
 

@@ -23,7 +23,7 @@ extern const char* const kJapaneseFontFile;
 //! Font pixels per sprite unit of the pixel glyphs of the Japanese font.
 constexpr int kJpFontScale = 3;
 
-//! The characters of well-formed UTF-8 text.
+//! The characters of UTF-8 text (bad bytes give U+FFFD, as irr::core::decodeUtf8 takes them).
 std::u32string DecodeUtf8Text(const std::string& text);
 
 //! The characters of the Japanese menu texts (samplesDir/texts/menustr_jp.txt) that the pixel

@@ -1,6 +1,7 @@
 #include "MenuTextSource.h"
 
 #include "MenuStringWriter.h"
+#include "irrUtf8.h"
 
 namespace bundle
 {
@@ -46,52 +47,7 @@ bool Unescape(const std::string& in, std::string& out, std::string& what)
 
 bool IsValidUtf8(const std::string& text)
 {
-	const unsigned char* s = reinterpret_cast<const unsigned char*>(text.data());
-	const size_t n = text.size();
-	size_t i = 0;
-	while (i < n)
-	{
-		const unsigned c = s[i];
-		size_t follow;
-		unsigned value;
-		if (c < 0x80)
-		{
-			++i;
-			continue;
-		}
-		if (c >= 0xC2 && c <= 0xDF)
-		{
-			follow = 1;
-			value = c & 0x1F;
-		}
-		else if (c >= 0xE0 && c <= 0xEF)
-		{
-			follow = 2;
-			value = c & 0x0F;
-		}
-		else if (c >= 0xF0 && c <= 0xF4)
-		{
-			follow = 3;
-			value = c & 0x07;
-		}
-		else
-		{
-			return false;
-		}
-		if (n - i - 1 < follow)
-			return false;
-		for (size_t k = 1; k <= follow; ++k)
-		{
-			if ((s[i + k] & 0xC0) != 0x80)
-				return false;
-			value = (value << 6) | (s[i + k] & 0x3F);
-		}
-		static const unsigned kSmallest[] = {0, 0x80, 0x800, 0x10000};
-		if (value < kSmallest[follow] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-			return false;
-		i += 1 + follow;
-	}
-	return true;
+	return irr::core::isWellFormedUtf8(text.data(), text.size());
 }
 
 bool ParseMenuTextSource(const std::string& content, int idCount, const std::string& sourceName, MenuTexts& texts,

@@ -108,10 +108,24 @@ namespace
 
 struct PadButton
 {
-	const char* label;
+	int word; //!< of kPadWords
 	int centreX, centreY;
 	Argb colour;
 };
+
+// The action buttons' words in English, French, Italian, German, Spanish and Japanese.
+constexpr int kPadLanguages = 1 + padframe::OTHER_LANGUAGES;
+const std::u32string kPadWords[3][kPadLanguages] = {
+	{U"WHIP", U"FOUET", U"FRUSTA", U"HIEB", U"L\u00C1TIGO", U"\u30E0\u30C1"},
+	{U"SHOOT", U"TIR", U"SPARO", U"SCHUSS", U"DISPARO", U"\u30B7\u30E7\u30C3\u30C8"},
+	{U"JUMP", U"SAUT", U"SALTO", U"SPRUNG", U"SALTO", U"\u30B8\u30E3\u30F3\u30D7"},
+};
+const char* const kPadLanguageCodes[kPadLanguages] = {"en", "fr", "it", "de", "es", "jp"};
+// A word is drawn at this scale into a cell of kLabelRows units, the top of its capitals
+// kLabelCapTop pixels down, so accents and kana fit above and below.
+constexpr int kLabelScale = 2;
+constexpr int kLabelRows = 12;
+constexpr int kLabelCapTop = 5;
 
 constexpr int kPadUnitPixels = 2;
 constexpr int kStickCentreX = 72, kStickCentreY = 242;
@@ -177,14 +191,15 @@ SpriteAsset MakeStickButtonsSprite()
 		c.FillRing(x + w / 2.0, y + h / 2.0, w / 2.0 - 4, w / 2.0, 0xFFFFFFFF);
 	});
 
-	// Action buttons, each released (dim) and pressed (bright).
+	// Action buttons, each released (dim) and pressed (bright), and their words laid over them in
+	// every language.
 	const PadButton buttons[] = {
-		{"WHIP", 446, 211, 0xFFF09020},
-		{"SHOOT", 378, 250, 0xFFE03838},
-		{"JUMP", 446, 289, 0xFF30C050},
-		{"JUMP", 446, 289, 0xFFD07020}, // riding the rat
-		{"JUMP", 446, 289, 0xFF9050E0}, // the tilt-free level type
-		{"JUMP", 446, 289, 0xFF20B0D0}, // the submarine
+		{0, 446, 211, 0xFFF09020},
+		{1, 378, 250, 0xFFE03838},
+		{2, 446, 289, 0xFF30C050},
+		{2, 446, 289, 0xFFD07020}, // riding the rat
+		{2, 446, 289, 0xFF9050E0}, // the tilt-free level type
+		{2, 446, 289, 0xFF20B0D0}, // the submarine
 	};
 	const int bd = 2 * kButtonRadius;
 	std::vector<int> buttonModules;
@@ -194,8 +209,26 @@ SpriteAsset MakeStickButtonsSprite()
 				const double cx = x + w / 2.0, cy = y + h / 2.0, r = w / 2.0;
 				c.FillDisc(cx, cy, r, WithAlpha(b.colour, pressed ? 0xF0 : 0x90));
 				c.FillRing(cx, cy, r - 4, r, pressed ? 0xFFFFFFFF : 0xB0FFFFFF);
-				CentredText(c, cx, cy, 2, b.label, pressed ? 0xFF202020 : 0xFFFFFFFF);
 			}));
+	struct Label
+	{
+		int module;
+		int width; // units
+	};
+	Label labels[3][kPadLanguages][2];
+	for (int word = 0; word < 3; ++word)
+		for (int language = 0; language < kPadLanguages; ++language)
+			for (int pressed = 0; pressed < 2; ++pressed)
+			{
+				const std::u32string& text = kPadWords[word][language];
+				const int ink = LabelFont::Shared().Width(kLabelScale, text) - kLabelScale;
+				const int width = (ink + 3) / kPadUnitPixels;
+				const Argb colour = pressed ? 0xFF202020 : 0xFFFFFFFF;
+				const int module = atlas.AddModule(sprite, 0, width, kLabelRows, [text, ink, colour](Canvas& c, int x, int y, int w, int) {
+					LabelFont::Shared().Draw(c, x + (w - ink) / 2, y + kLabelCapTop, kLabelScale, text, colour);
+				});
+				labels[word][language][pressed] = {module, width};
+			}
 	const int md = 36;
 	std::vector<int> menuModules;
 	for (bool pressed : {false, true})
@@ -240,19 +273,26 @@ SpriteAsset MakeStickButtonsSprite()
 	AddFrame(sprite, padframe::KNOB, {{knob, kStickCentreX - 26, kStickCentreY - 26, 0}}, "knob");
 	AddFrame(sprite, padframe::KNOB_DOWN, {{knobDown, kStickCentreX - 28, kStickCentreY - 28, 0}}, "knob touched");
 
-	const int buttonFrames[6][2] = {
-		{padframe::WHIP, padframe::WHIP_DOWN},
-		{padframe::SHOOT, padframe::SHOOT_DOWN},
-		{padframe::JUMP, padframe::JUMP_DOWN},
-		{padframe::RAT_JUMP, padframe::RAT_JUMP_DOWN},
-		{padframe::SCHEME6_JUMP, padframe::SCHEME6_JUMP_DOWN},
-		{padframe::SUBMARINE_JUMP, padframe::SUBMARINE_JUMP_DOWN},
-	};
-	for (int i = 0; i < 6; ++i)
-		for (int pressed = 0; pressed < 2; ++pressed)
-			AddFrame(sprite, buttonFrames[i][pressed],
-				{{buttonModules[i * 2 + pressed], buttons[i].centreX - kButtonRadius, buttons[i].centreY - kButtonRadius, 0}},
-				std::string(buttons[i].label) + (pressed ? " pressed" : ""));
+	// The cell's top above the button's centre, so that the word's capitals are centred on it.
+	const int labelTop = (kLabelCapTop + (kGlyphBaseRow - kGlyphCapRow + 1) * kLabelScale / 2) / kPadUnitPixels;
+	for (int slot = 0; slot < 12; ++slot)
+		for (int language = 0; language < kPadLanguages; ++language)
+		{
+			const PadButton& b = buttons[slot / 2];
+			const int pressed = slot % 2;
+			const Label& label = labels[b.word][language][pressed];
+			const int frame = language == 0 ? padframe::WORDED[slot]
+											: padframe::FIRST_OTHER_LANGUAGE + slot * padframe::OTHER_LANGUAGES + language - 1;
+			const std::u32string& english = kPadWords[b.word][0];
+			std::string desc(english.begin(), english.end());
+			desc += pressed ? " pressed" : "";
+			if (language > 0)
+				desc += std::string(" ") + kPadLanguageCodes[language];
+			AddFrame(sprite, frame,
+				{{buttonModules[slot], b.centreX - kButtonRadius, b.centreY - kButtonRadius, 0},
+					{label.module, b.centreX - label.width / 2, b.centreY - labelTop, 0}},
+				desc);
+		}
 	AddFrame(sprite, padframe::MENU, {{menuModules[0], 449 - md / 2, 30 - md / 2, 0}}, "menu");
 	AddFrame(sprite, padframe::MENU_DOWN, {{menuModules[1], 449 - md / 2, 30 - md / 2, 0}}, "menu pressed");
 	AddSchemePictures(sprite, atlas);
@@ -421,7 +461,7 @@ bool WriteSprites(const std::string& samplesDir, const std::string& dataDir, std
 	for (const SpriteAsset& asset : textFonts)
 		if (!WriteSpriteAsset(asset, appDir, error))
 			return false;
-	return true;
+	return LabelFont::Shared().AllDrawn(error);
 }
 
 } // namespace bundle

@@ -68,7 +68,14 @@ constexpr int TOUCH_STICK = 32;           //!< 35 to 42: the eight directions as
 constexpr int KNOB = 33, KNOB_DOWN = 34;
 constexpr int SCHEME_0 = 44, SCHEME_0_MARK = 45, SCHEME_1 = 46, SCHEME_1_MARK = 47; //!< the controls page's pictures
 constexpr int HINT = 48, HINT_DOWN = 49;   //!< the HUD's boss hint button (43 stays empty)
-constexpr int COUNT = 50;
+//! The action buttons above carry their labels in English; each of their twelve frames (in the
+//! order of WORDED) has the same button worded in French, Italian, German, Spanish and Japanese in
+//! a row of five frames, the rows one after another from frame FIRST_OTHER_LANGUAGE.
+constexpr int WORDED[12] = {WHIP, WHIP_DOWN, SHOOT, SHOOT_DOWN, JUMP, JUMP_DOWN, RAT_JUMP, RAT_JUMP_DOWN, SCHEME6_JUMP,
+	SCHEME6_JUMP_DOWN, SUBMARINE_JUMP, SUBMARINE_JUMP_DOWN};
+constexpr int OTHER_LANGUAGES = 5;
+constexpr int FIRST_OTHER_LANGUAGE = 50;
+constexpr int COUNT = FIRST_OTHER_LANGUAGE + 12 * OTHER_LANGUAGES;
 } // namespace padframe
 
 //! Frames the fonts are indexed with directly: the double quote of "font_t" and the double

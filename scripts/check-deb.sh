@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# check-deb.sh [DEB]: installs the Debian package with dpkg, runs the installed game headless,
+# then removes the package again and checks that none of its files or folders is left.
+# Changes the system: run it as root (or with sudo) on a machine where that is fine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+deb="${1:-$(ls build/release/marrowick_*.deb 2>/dev/null | tail -n 1)}"
+[ -f "$deb" ] || { echo "check-deb: no package; make deb first" >&2; exit 1; }
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+fail() { echo "check-deb: FAIL: $*" >&2; exit 1; }
+
+if dpkg-query -W -f='${Status}' marrowick 2>/dev/null | grep -q 'install ok installed'; then
+	fail "marrowick is installed already; remove it first"
+fi
+$SUDO dpkg -i "$deb"
+mapfile -t files < <(dpkg -L marrowick)
+
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+status=0
+(cd "$tmp" && env -i HOME="$tmp" PATH=/usr/bin:/bin SDL_VIDEODRIVER=offscreen marrowick --headless --fixed-step \
+	--frames 60) >"$tmp/out" 2>&1 || status=$?
+cat "$tmp/out"
+[ "$status" -eq 0 ] || { $SUDO dpkg -P marrowick; fail "the installed game ended with $status"; }
+grep -q "ran 60 frames headless" "$tmp/out" || { $SUDO dpkg -P marrowick; fail "no report of the frames"; }
+[ "$(marrowick --version)" = "marrowick $(dpkg-deb -f "$deb" Version)" ] || { $SUDO dpkg -P marrowick; fail "--version"; }
+
+$SUDO dpkg -P marrowick
+left=()
+for f in "${files[@]}"; do
+	# Folders the system shares with other packages stay.
+	if [ -e "$f" ] && ! { [ -d "$f" ] && dpkg -S "$f" >/dev/null 2>&1; }; then
+		left+=("$f")
+	fi
+done
+[ ${#left[@]} -eq 0 ] || fail "left behind: ${left[*]}"
+echo "check-deb: $deb installs, runs headless and is removed without a trace"
