@@ -38,6 +38,9 @@ const float kDeg = kPi / 180.0f;
 const float kMinAngle = -15.0f * kDeg;
 const float kMaxAngle = 195.0f * kDeg;
 const float kFinishDelay = 2000.0f;
+// How far below the view's bottom edge a flying-off hero's feet are when his picture (74 units
+// above them) has left the view.
+const float kOffViewMargin = 80.0f;
 const float kGain[11] = {1.0f, 1.4f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 8.0f, 10.0f, 12.0f, 15.0f};
 const unsigned kWindow = 5;
 const irr::u32 kAnySender = 0x7FFFFFFFu;
@@ -667,6 +670,13 @@ void EnterFinish(CFlyWorm* hero)
 		player->SwitchState(0);
 }
 
+// The view is centred on the tunnel's axis (the level's origin): a hero flying off toward the
+// lower left has left it once his picture is wholly below its bottom edge.
+bool FlownOutOfView(const CFlyWorm* hero)
+{
+	return hero->m_posY > static_cast<float>(SCREEN_HEIGHT / 2) + kOffViewMargin;
+}
+
 irr::core::vector2d<float> FlyOffVelocity()
 {
 	const float theta = std::atan2(static_cast<float>(SCREEN_HEIGHT), static_cast<float>(SCREEN_WIDTH));
@@ -902,7 +912,7 @@ void CWormStateFlyWin::Update(CStateMachine* machine)
 		CActorState::Update(machine);
 		break;
 	case 3:
-		if (hero->m_posY > static_cast<float>(SCREEN_HEIGHT))
+		if (FlownOutOfView(hero))
 		{
 			if (hero->GetAnotherFinished())
 				EndRaceLevel(Game::GetCurLevelId() + 1);
@@ -960,7 +970,7 @@ void CWormStateFlyLose::Update(CStateMachine* machine)
 			hero->SetA(0.0f, 0.0f);
 			hero->SetAnimation(ANIM_DEFEAT_FLY, -1, true);
 		}
-		if (hero->m_posY > static_cast<float>(SCREEN_HEIGHT))
+		if (FlownOutOfView(hero))
 		{
 			hero->m_nFinishStep = 3;
 			hero->m_fFinishDelay = kFinishDelay;

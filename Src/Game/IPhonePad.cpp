@@ -1,10 +1,10 @@
 #include "IPhonePad.h"
 
 #include "AnimObject2D.h"
-#include "CMenuStateMachine.h"
 #include "CSoundManager.h"
 #include "DeviceServices.h"
 #include "GameGlobals.h"
+#include "LanguageFrame.h"
 #include "Root.h"
 #include "SafeDelete.h"
 #include "TouchPad.h"

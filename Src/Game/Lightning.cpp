@@ -2,6 +2,7 @@
 
 #include "AnimObject2D.h"
 #include "GameGlobals.h"
+#include "Graphics.h"
 #include "Math.h"
 
 #include <algorithm>
@@ -163,11 +164,32 @@ void Lightning::Update(float dt)
 
 void Lightning::Draw()
 {
+	// A flash adds its light to the sky: its colour is the light, so a bolt waiting dark (its
+	// colour black) adds nothing and one fading out dims back into the sky.
+	Graphics* g = Graphics::Current();
+	const int mode = g ? g->m_materialMode : Graphics::MATERIAL_MODE_STANDARD;
+	const irr::video::SMaterial previous = g ? g->m_material : irr::video::SMaterial();
+	if (g)
+	{
+		irr::video::SMaterial light;
+		light.MaterialType = irr::video::EMT_TRANSPARENT_ADD_COLOR;
+		light.setFlag(irr::video::EMF_LIGHTING, false);
+		light.setFlag(irr::video::EMF_ZBUFFER, false);
+		light.setFlag(irr::video::EMF_ZWRITE_ENABLE, false);
+		light.setFlag(irr::video::EMF_BACK_FACE_CULLING, false);
+		g->m_material = light;
+		g->m_materialMode = Graphics::MATERIAL_MODE_TEXTURE_ONLY;
+	}
 	for (int i = 0; i < BOLT_COUNT; ++i)
 	{
 		if (!m_anims[i])
 			continue;
 		m_anims[i]->GetRenderFX().SetColors(m_colors[i], m_colors[i], m_colors[i], m_colors[i]);
 		m_anims[i]->Draw();
+	}
+	if (g)
+	{
+		g->m_materialMode = mode;
+		g->m_material = previous;
 	}
 }

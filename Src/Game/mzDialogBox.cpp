@@ -11,6 +11,7 @@
 #include "Graphics.h"
 #include "Keyboard.h"
 #include "LangMgr.h"
+#include "MenuLayout.h"
 #include "Mouse.h"
 #include "Root.h"
 #include "SafeDelete.h"
@@ -358,7 +359,8 @@ void mzDialogBox::Draw()
 		if (const FrontEndMenu* menu = FrontEndMenus::MainMenu())
 		{
 			menu->DrawDialogBackdrop();
-			title->DrawText(m_title.c_str(), 105.0f, 54.0f, Font::ALIGN_LEFT);
+			title->DrawText(m_title.c_str(), static_cast<float>(MM_OPTION_TITLE_X), static_cast<float>(MM_OPTION_TITLE_Y),
+				Font::ALIGN_LEFT);
 		}
 		else if (FrontEndMenus::IGMMenu())
 			title->DrawText(m_title.c_str(), SCREEN_WIDTH / 2.0f, 54.0f, Font::ALIGN_CENTER);
@@ -367,14 +369,17 @@ void mzDialogBox::Draw()
 		title->SetFontColor(kWhite);
 	}
 
-	// Without its font the dialog still lays out and paints its buttons: they stay touchable.
+	// Without its font the dialog still lays out and paints its buttons: they stay touchable. The
+	// text keeps the page titles' margin from the screen's sides: inside the main menu's page
+	// frame, and off the edges over the pause menu.
 	Font* body = fonts->GetFont(FontManager::FONT_M);
 	if (body)
 	{
 		body->SetScale(1.0f);
 		body->SetFontColor(kWhite);
 		int consumed = 0;
-		body->DrawPage(m_text.c_str(), SCREEN_WIDTH / 2.0f, 150.0f, Font::ALIGN_CENTER, SCREEN_WIDTH - 200, 0, consumed);
+		body->DrawPage(m_text.c_str(), SCREEN_WIDTH / 2.0f, 150.0f, Font::ALIGN_CENTER, SCREEN_WIDTH - 2 * MM_OPTION_TITLE_X,
+			0, consumed);
 	}
 
 	for (int i = 0; i < m_btnNum; ++i)

@@ -86,15 +86,6 @@ const wchar_t* Text(int id)
 	return LangMgr::GetString(LangMgr::TEXT_CONTENT_MENU, id);
 }
 
-int LanguageFrame(const AnimObject2D* sprite, int englishFrame, int firstOtherFrame)
-{
-	const int language = LangMgr::GetLangId();
-	if (!sprite || !sprite->GetASpritePtr() || language <= LangMgr::LANG_EN || language >= LangMgr::LANG_COUNT)
-		return englishFrame;
-	const int own = firstOtherFrame + language - 1;
-	return own < sprite->GetASpritePtr()->GetNumberOfFrames() ? own : englishFrame;
-}
-
 int ShareIconFrame(const AnimObject2D* icon)
 {
 	// The icon in English, then in the other languages from frame 1 on.

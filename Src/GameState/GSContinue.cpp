@@ -213,11 +213,13 @@ void GSContinue::Draw() const
 	if (IsResourceError())
 		return;
 	GFX_StartUIRender();
+	// The button picture lies left of the point it is drawn at (as in the dialogs): drawn
+	// unmirrored at the touch area's right edge, each plate is centred under its label.
 	for (int i = 0; i < m_buttonCount; ++i)
 	{
 		const bool lit = i == m_selected && (m_pressCounter == 0 || (m_pressCounter > 0 && m_pressCounter % 10 > 7));
 		m_pButtons->PaintFrame(lit ? kButtonFrameLit : kButtonFrame, m_buttonRect[i][2],
-			static_cast<float>(m_buttonY - 30), 1);
+			static_cast<float>(m_buttonY - 30), 0);
 	}
 	if (Font* font = menu::GetFont(0))
 	{

@@ -108,7 +108,8 @@ bool GSLevel::LoadBackground()
 			node->SetAlpha(30.0f);
 			m_backdropNodes.push_back(node);
 		}
-		m_pBackdropSprite = FetchSprite(kSpaceBackdropSprite, false);
+		// With its picture: painted into the nodes, it is the starfield the race streaks past.
+		m_pBackdropSprite = FetchSprite(kSpaceBackdropSprite, true);
 		if (!m_pBackdropSprite)
 			return false;
 	}

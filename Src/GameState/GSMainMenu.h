@@ -5,18 +5,10 @@
 #include "CMenuStateMachine.h"
 #include "FrontEndMenus.h"
 #include "GameState.h"
+#include "MenuLayout.h"
 
 class AnimObject2D;
 
-//! Menu layout values of the "user_interface" table (0 until read).
-extern int MM_MAINMENU_TITLE_X, MM_MAINMENU_TITLE_Y, MM_MAINMENU_ITEM_X, MM_MAINMENU_ITEM_Y, MM_MAINMENU_ITEM_VGAP,
-	MM_MAINMENU_MAX_VISIBLE;
-extern int MM_OPTION_TITLE_X, MM_OPTION_TITLE_Y, MM_OPTION_ITEM_X, MM_OPTION_ITEM_Y, MM_OPTION_ITEM_VGAP,
-	MM_OPTION_MAX_VISIBLE;
-extern int MM_DIFFICULTY_TITLE_X, MM_DIFFICULTY_TITLE_Y, MM_DIFFICULTY_ITEM_X, MM_DIFFICULTY_ITEM_Y,
-	MM_DIFFICULTY_ITEM_VGAP;
-extern int IGM_MAIN_TITLE_X, IGM_MAIN_TITLE_Y, IGM_MAIN_ITEM_X, IGM_MAIN_ITEM_Y, IGM_MAIN_ITEM_VGAP,
-	IGM_MAIN_MAX_VISIBLE;
 //! The main page's information button (canvas units).
 extern const int MM_MAINMENU_I_BUTTON_X;
 extern int MM_MAINMENU_I_BUTTON_Y;

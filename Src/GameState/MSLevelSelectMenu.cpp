@@ -575,7 +575,7 @@ void MSLevelSelectMenu::Draw(const CMenuStateMachine*) const
 		font->SetFontColor(kTitleColour);
 		const wchar_t* title = m_pTitle ? m_pTitle : menu::Text(kTitleText);
 		if (title)
-			font->DrawText(title, 105.0f, 54.0f, Font::ALIGN_LEFT);
+			font->DrawText(title, static_cast<float>(MM_OPTION_TITLE_X), static_cast<float>(MM_OPTION_TITLE_Y), Font::ALIGN_LEFT);
 		font->SetFontColor(colour);
 		font->SetScale(scale);
 	}

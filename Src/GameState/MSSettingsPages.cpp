@@ -399,7 +399,7 @@ void MSControlMenu::Enter(bool)
 	}
 
 	const int w = GetOneMenuItemWidth(m_pItems[1].text);
-	m_valueX = w > SCREEN_WIDTH / 2 ? SCREEN_WIDTH / 2 - 150 + w / 2 : m_itemX;
+	m_valueX = CentresSwitchLabel(w) ? SCREEN_WIDTH / 2 - 150 + w / 2 : m_itemX;
 
 	if (!m_pSchemes)
 	{
@@ -417,6 +417,11 @@ void MSControlMenu::Enter(bool)
 	m_lastValue = m_pSlider->GetValue();
 	m_bSoundPending = false;
 	EnsureBackButton(m_pBackButton);
+}
+
+bool MSControlMenu::CentresSwitchLabel(int w) const
+{
+	return w > SCREEN_WIDTH / 2 || m_itemX - w < MM_OPTION_TITLE_X;
 }
 
 bool MSControlMenu::SwitchHeld() const
@@ -489,7 +494,7 @@ void MSControlMenu::Draw(const CMenuStateMachine*) const
 		Font::ALIGN_LEFT, false, true);
 	const int w = GetOneMenuItemWidth(m_pItems[1].text);
 	const int row1Y = MM_OPTION_ITEM_Y + 2 * MM_OPTION_ITEM_VGAP - 20;
-	DrawOneMenuItem(m_pItems[1], w > SCREEN_WIDTH / 2 ? SCREEN_WIDTH / 2 - w / 2 - 150 : m_itemX - w, row1Y,
+	DrawOneMenuItem(m_pItems[1], CentresSwitchLabel(w) ? SCREEN_WIDTH / 2 - w / 2 - 150 : m_itemX - w, row1Y,
 		Font::ALIGN_LEFT, false, true);
 
 	if (m_pSwitch)

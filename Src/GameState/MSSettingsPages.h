@@ -112,6 +112,10 @@ public:
 
 private:
 	bool SwitchHeld() const;
+	//! Whether the re-orientation label of width w goes in the middle with the switch beside it:
+	//! a long label, or one that, ending at the item x, would start left of the page's titles
+	//! (over the page frame's border).
+	bool CentresSwitchLabel(int w) const;
 };
 
 //! The language page: a flag per language; touching one switches the menus at once.

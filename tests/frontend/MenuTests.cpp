@@ -29,9 +29,9 @@ class Menus : public mwtest::FrontEnd
 {
 protected:
 	//! Starts the game and goes straight to the main menu, past its fade.
-	void StartAtMainMenu(bool withSavedGame = false)
+	void StartAtMainMenu(bool withSavedGame = false, const char* language = "en")
 	{
-		Start();
+		Start(language);
 		if (withSavedGame)
 			Game::SaveGameDifficulty(1);
 		GSManager::GetSingletonPtr()->ChangeGameState(GSManager::GS_MAIN_MENU, nullptr, true);
@@ -315,3 +315,136 @@ TEST_F(Menus, HelpTurnsItsPicturesAndTheCreditsScrollOnTheGameClock)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------------------------
+// What the pages show, on the drawn picture
+
+namespace
+{
+
+// The page frame's border, as the landscape screenshot shows it: columns 9 to 11 on the left and
+// 468 to 470 on the right, rows 11 to 13 at the top, in its one colour.
+constexpr unsigned kFrameBorder = 0xB0C0E0;
+
+// Why the page frame's border is not whole in the shot: a title or label drawn over it, or
+// nothing when it is. The back button's corner (below row 250) and the information page's moon
+// (the top right corner) stand over the border by design and are left out, and so is the right
+// border where the page's own pictures pass over it (`withRight` false).
+std::string BrokenBorder(const mwtest::Shot& shot, bool withRight)
+{
+	for (int y = 11; y < 250; ++y)
+		for (int x = 9; x <= 11; ++x)
+			if (!mwtest::Near(shot.Pixel(x, y), kFrameBorder, 8))
+				return "left border covered at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+	for (int x = 9; x <= 470; ++x)
+		for (int y = 11; y <= 13; ++y)
+			if (!mwtest::Near(shot.Pixel(x, y), kFrameBorder, 8))
+				return "top border covered at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+	for (int y = 56; withRight && y < 300; ++y)
+		for (int x = 468; x <= 470; ++x)
+			if (!mwtest::Near(shot.Pixel(x, y), kFrameBorder, 8))
+				return "right border covered at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+	return "";
+}
+
+} // namespace
+
+class FramedPages : public Menus, public ::testing::WithParamInterface<const char*>
+{
+protected:
+	void ExpectWholeBorder(const char* page, bool withRight = true)
+	{
+		ASSERT_FALSE(IsResourceError()) << GetGameFailure();
+		EXPECT_EQ(BrokenBorder(Screenshot(), withRight), "") << page << " in " << GetParam();
+	}
+};
+
+// Every page drawn in the page frame keeps its title and its texts inside the frame, whatever the
+// language's words: the settings pages, the information page, the difficulty page, the level
+// select and the question over the main menu.
+TEST_P(FramedPages, TitlesAndLabelsStayInsideThePageFrame)
+{
+	StartAtMainMenu(true, GetParam());
+	TapRow(MSMainMenu::ITEM_SETTINGS);
+	ExpectWholeBorder("settings");
+	for (int row : {MSNewSettingMenu::ITEM_SOUND, MSNewSettingMenu::ITEM_CONTROLS, MSNewSettingMenu::ITEM_LANGUAGE})
+	{
+		TapRow(row);
+		ExpectWholeBorder(PageName().c_str());
+		TapBack();
+		Frames(30);
+	}
+	TapBack();
+	Frames(30);
+	ASSERT_EQ(PageName(), "MSMainMenu");
+
+	Tap(30.0f, 290.0f);
+	Frames(30);
+	ASSERT_EQ(PageName(), "MSInfoMenu");
+	ExpectWholeBorder("information");
+	TapBack();
+	Frames(30);
+
+	TapRow(MSMainMenu::ITEM_LEVEL_SELECT);
+	ASSERT_EQ(PageName(), "MSLevelSelectMenu");
+	ExpectWholeBorder("level select", false); // the carousel's cards run on past the frame
+	TapBack();
+	Frames(30);
+
+	TapRow(MSMainMenu::ITEM_NEW_GAME);
+	ASSERT_EQ(PageName(), "MSDialogCleanGameData");
+	ExpectWholeBorder("the new-game question");
+	mzDialogBox* dialog = static_cast<MSDialogConfirm*>(Page())->dialog;
+	ASSERT_NE(dialog, nullptr);
+	const irr::core::rect<float>& yes = dialog->m_btnRect[0];
+	Tap((yes.getCenter().X - 100.0f) / 2.25f, yes.getCenter().Y / 2.25f);
+	Frames(35);
+	ASSERT_EQ(PageName(), "MSDifficultySelectMenu");
+	ExpectWholeBorder("difficulty");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLanguage, FramedPages, ::testing::Values("en", "fr", "it", "de", "es", "ja"));
+
+// The rows' plates stand apart and on the screen: the main page with and without a saved game,
+// the settings and information pages and the difficulty page (whose four rows once overlapped).
+TEST_F(Menus, RowPlatesStandApartOnTheScreen)
+{
+	auto expectApart = [this](const char* page) {
+		Frame();
+		CMenuState* p = Page();
+		ASSERT_NE(p, nullptr);
+		std::vector<irr::core::rect<float>> plates;
+		for (int i = p->m_nFirstVisible; i <= p->m_nLastVisible && i < p->m_nItems; ++i)
+			if (!p->m_pItems[i].IsHidden())
+				plates.push_back(p->m_pItems[i].rect);
+		ASSERT_GE(plates.size(), 2u) << page;
+		for (size_t i = 0; i < plates.size(); ++i)
+		{
+			EXPECT_GE(plates[i].UpperLeftCorner.Y, 0.0f) << page << " row " << i;
+			EXPECT_LE(plates[i].LowerRightCorner.Y, 704.0f) << page << " row " << i << " reaches below the frame";
+			for (size_t j = i + 1; j < plates.size(); ++j)
+				EXPECT_FALSE(plates[i].isRectCollided(plates[j])) << page << ": rows " << i << " and " << j << " overlap";
+		}
+	};
+	StartAtMainMenu();
+	expectApart("main page");
+	TapRow(MSMainMenu::ITEM_NEW_GAME);
+	ASSERT_EQ(PageName(), "MSDifficultySelectMenu");
+	expectApart("difficulty");
+	TapBack();
+	Frames(30);
+	TapRow(MSMainMenu::ITEM_SETTINGS);
+	expectApart("settings");
+	TapBack();
+	Frames(30);
+	Tap(30.0f, 290.0f);
+	Frames(30);
+	expectApart("information");
+
+	// With a saved game the main page has three rows.
+	Game::SaveGameDifficulty(1);
+	GSManager::GetSingletonPtr()->ChangeGameState(GSManager::GS_MAIN_MENU, nullptr, true);
+	Frames(30);
+	ASSERT_EQ(PageName(), "MSMainMenu");
+	expectApart("main page, a saved game");
+}

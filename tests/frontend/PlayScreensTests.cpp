@@ -24,16 +24,23 @@ class PlayScreens : public mwtest::FrontEnd
 protected:
 	static int LevelIndex(const wchar_t* name) { return Game::GetLevelIdxByName(name); }
 
-	//! Starts the game and plays the first level until it runs (past its loading and tutorial).
+	//! Starts the game and plays a level (the first by default) until it runs, past its fade-in.
 	void PlayFirstLevel(const wchar_t* name = L"scrapTown")
 	{
 		Start();
-		Game::m_nextLevelId = LevelIndex(name);
+		PlayLevel(LevelIndex(name));
+		WaitForTheFadeIn();
+	}
+	//! Enters level `index` of the table and runs it past its loading and tutorial picture: the
+	//! frame drawn last is its first frame of play.
+	void PlayLevel(int index)
+	{
+		Game::m_nextLevelId = index;
 		GSManager::GetSingletonPtr()->ChangeGameState(GSManager::GS_LEVEL, nullptr, true);
-		PlayUntilRunning();
+		RunUntilPlaying();
 	}
 	//! Runs the level state through its loading steps and tutorial picture until it plays.
-	void PlayUntilRunning()
+	void RunUntilPlaying()
 	{
 		// Loading steps, then the tutorial picture (-2) until a tap, then play (-1).
 		for (int i = 0; i < 1000 && (StateId() != GSManager::GS_LEVEL || Level()->m_loadingStep != -1); ++i)
@@ -44,7 +51,17 @@ protected:
 		}
 		ASSERT_EQ(StateId(), GSManager::GS_LEVEL);
 		ASSERT_EQ(Level()->m_loadingStep, -1);
-		// The level's fade-in holds the menus' rows until it is over.
+		ASSERT_FALSE(IsResourceError()) << GetGameFailure();
+	}
+	//! Runs the level state until it plays, past its fade-in.
+	void PlayUntilRunning()
+	{
+		RunUntilPlaying();
+		WaitForTheFadeIn();
+	}
+	//! The level's fade-in holds the menus' rows until it is over.
+	void WaitForTheFadeIn()
+	{
 		for (int i = 0; i < 300 && !Fade()->isReady(); ++i)
 			Frame();
 		ASSERT_FALSE(IsResourceError()) << GetGameFailure();
@@ -360,5 +377,122 @@ TEST_F(PlayScreens, QuittingTheContinueScreenWalksTheHeroOffToTheMainMenu)
 	EXPECT_EQ(StateId(), GSManager::GS_MAIN_MENU);
 	EXPECT_NEAR(static_cast<double>(left - start), (SCREEN_WIDTH / 2 + 100) * 10.0, 3.0 * mwtest::kStep);
 }
+
+// What the screens around a level show, on the drawn picture.
+
+// The continue screen's two answers each sit on a plate of their own, centred on it.
+TEST_F(PlayScreens, TheContinueScreensAnswersSitOnTheirPlates)
+{
+	Start();
+	Game::m_nextLevelId = LevelIndex(L"scrapTown");
+	GSManager::GetSingletonPtr()->ChangeGameState(GSManager::GS_CONTINUE, nullptr, true);
+	ASSERT_EQ(StateId(), GSManager::GS_CONTINUE);
+	Frames(2);
+	const mwtest::Shot shot = Screenshot();
+	// The labels are yellow on the plates' dark blue; the plates' rims are light, the screen black.
+	auto yellow = [&shot](int x, int y) {
+		const unsigned p = shot.Pixel(x, y);
+		return (p >> 16 & 0xFF) > 200 && (p >> 8 & 0xFF) > 200 && (p & 0xFF) < 100;
+	};
+	auto rim = [&shot](int x, int y) { return mwtest::Near(shot.Pixel(x, y), 0xA0B0D0, 40); };
+	// The labels' columns, left to right, from the band of the answers' row.
+	std::vector<std::pair<int, int>> labels; // first and last column
+	int top = 320, bottom = 0;
+	for (int x = 0; x < shot.width; ++x)
+	{
+		bool any = false;
+		for (int y = 100; y < 200; ++y)
+			if (yellow(x, y))
+			{
+				any = true;
+				top = std::min(top, y);
+				bottom = std::max(bottom, y);
+			}
+		if (!any)
+			continue;
+		if (labels.empty() || x > labels.back().second + 20)
+			labels.push_back({x, x});
+		else
+			labels.back().second = x;
+	}
+	ASSERT_EQ(labels.size(), 2u) << "the two answers";
+	const int row = (top + bottom) / 2;
+	for (const auto& label : labels)
+	{
+		const int centre = (label.first + label.second) / 2;
+		int left = label.first, right = label.second;
+		while (left > 0 && !rim(left, row))
+			--left;
+		while (right < shot.width - 1 && !rim(right, row))
+			++right;
+		ASSERT_TRUE(rim(left, row) && rim(right, row)) << "the answer at x " << centre << " has no plate around it";
+		EXPECT_GT(label.first - left, 10) << "a plate reaches past the label's left";
+		EXPECT_GT(right - label.second, 10) << "a plate reaches past the label's right";
+		EXPECT_NEAR((left + right) / 2.0, centre, 3.0) << "the answer is centred on its plate";
+		EXPECT_LT(right, shot.width - 1) << "the plate is whole on the screen";
+	}
+}
+
+// A new game's first frame shows the hero wholly in the view and clear of the on-screen stick,
+// which covers the screen's lower left corner up to x 132.
+TEST_F(PlayScreens, ANewGamesFirstFrameShowsTheHeroClearOfTheStick)
+{
+	constexpr float kStickRight = 135.0f;
+	Start();
+	PlayLevel(LevelIndex(L"scrapTown"));
+	ASSERT_GT(Level()->GetMainPlayerCount(), 0);
+	// The hero's collision box in screen points, with the view as it is now.
+	auto onScreen = [this]() {
+		const irr::core::rect<float> view = Level()->m_camera.GetCameraRect();
+		const irr::core::rect<irr::s32> hero = Level()->GetMainPlayer(0)->GetActorColBoxInWorld();
+		const float scale = view.getWidth() / 480.0f;
+		return irr::core::rect<float>((hero.UpperLeftCorner.X - view.UpperLeftCorner.X) / scale,
+			(hero.UpperLeftCorner.Y - view.UpperLeftCorner.Y) / scale, (hero.LowerRightCorner.X - view.UpperLeftCorner.X) / scale,
+			(hero.LowerRightCorner.Y - view.UpperLeftCorner.Y) / scale);
+	};
+	const irr::core::rect<float> first = onScreen();
+	EXPECT_GT(first.UpperLeftCorner.X, kStickRight) << "the hero's left edge on the screen";
+	EXPECT_LT(first.LowerRightCorner.X, 480.0f);
+
+	// Once the level has faded in, his suit shows where he stands.
+	WaitForTheFadeIn();
+	const mwtest::Shot shot = Screenshot();
+	const irr::core::rect<float> now = onScreen();
+	int suit = 0;
+	for (int y = std::max(0, static_cast<int>(now.UpperLeftCorner.Y)); y < std::min(320, static_cast<int>(now.LowerRightCorner.Y)); ++y)
+		for (int x = std::max(0, static_cast<int>(now.UpperLeftCorner.X)); x < std::min(480, static_cast<int>(now.LowerRightCorner.X)); ++x)
+			suit += mwtest::Near(shot.Pixel(x, y), 0x4A78B8, 24) ? 1 : 0;
+	EXPECT_GT(suit, 50) << "the hero's suit, drawn where he stands";
+}
+
+// Every level of the table shows its heroes wholly inside the view at its first frame of play
+// (the ending scene has none: it plays itself). The table is taken in four runs.
+class FirstFrames : public PlayScreens, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(FirstFrames, EveryHeroStandsInsideTheViewAtTheLevelsFirstFrameOfPlay)
+{
+	Start();
+	for (int index = GetParam(); index < Game::m_totalLevelNumber; index += 4)
+	{
+		PlayLevel(index);
+		const irr::core::rect<float> view = Level()->m_camera.GetCameraRect();
+		for (int i = 0; i < Level()->GetMainPlayerCount(); ++i)
+		{
+			const irr::core::rect<irr::s32> box = Level()->GetMainPlayer(i)->GetActorColBoxInWorld();
+			const irr::core::rect<float> hero(static_cast<float>(box.UpperLeftCorner.X), static_cast<float>(box.UpperLeftCorner.Y),
+				static_cast<float>(box.LowerRightCorner.X), static_cast<float>(box.LowerRightCorner.Y));
+			EXPECT_TRUE(view.isRectCollided(hero) && view.isPointInside(hero.UpperLeftCorner) &&
+				view.isPointInside(hero.LowerRightCorner))
+				<< "level " << index << ": hero " << i << " at (" << box.UpperLeftCorner.X << ", " << box.UpperLeftCorner.Y
+				<< ") .. (" << box.LowerRightCorner.X << ", " << box.LowerRightCorner.Y << "), the view ("
+				<< view.UpperLeftCorner.X << ", " << view.UpperLeftCorner.Y << ") .. (" << view.LowerRightCorner.X << ", "
+				<< view.LowerRightCorner.Y << ")";
+		}
+	}
+}
+
+INSTANTIATE_TEST_SUITE_P(TheLevelTable, FirstFrames, ::testing::Range(0, 4));
 
 } // namespace

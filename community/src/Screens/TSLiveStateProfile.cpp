@@ -107,8 +107,10 @@ TSLiveStateProfile::TSLiveStateProfile(TSLiveStateHandler* handler)
 	const _TouchRect confirm{105, 255, 266, 35};
 	MenuItem* ok = m_passwordMenu->AddMenuItem(this, kConfirmPassword, GetString(kChangeText), confirm);
 	ok->SetFont(7);
-	ok->SetPic(kMenuSprite, 14, confirm.x - 2, confirm.y + 52);
-	ok->SetSelPic(kMenuSprite, 180, confirm.x - 2, confirm.y + 52);
+	// Menu frames 14 and 180 hold the login screen's sign-in plate at its place there, (107, 203):
+	// drawn at (-2, 52) the plate covers the confirm button's rectangle (105, 255, 266 x 35).
+	ok->SetPic(kMenuSprite, 14, -2, 52);
+	ok->SetSelPic(kMenuSprite, 180, -2, 52);
 	MenuItem* no = m_confirmMenu->AddMenuItem(this, kConfirmNo, GetString(kNoText), _TouchRect{136, 190, 79, 32});
 	no->SetPic(kMenuSprite, 60, 0, 9);
 	no->SetSelPic(kMenuSprite, 161, 0, 9);

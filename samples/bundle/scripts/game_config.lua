@@ -82,28 +82,29 @@ local USER_INTERFACE = {
 	MM_MAINMENU_TITLE_X = 640,
 	MM_MAINMENU_TITLE_Y = 80,
 	MM_MAINMENU_ITEM_X = 791,
-	MM_MAINMENU_ITEM_Y = 300,
-	MM_MAINMENU_ITEM_VGAP = 120,
+	MM_MAINMENU_ITEM_Y = 250,         -- three rows (with a saved game) end above the frame's bottom
+	MM_MAINMENU_ITEM_VGAP = 100,
 	MM_MAINMENU_MAX_VISIBLE = 3,
 
-	MM_OPTION_TITLE_X = 105,
+	MM_OPTION_TITLE_X = 150,          -- page titles start inside the page frame (its border: x 120 to 128)
 	MM_OPTION_TITLE_Y = 54,
 	MM_OPTION_ITEM_X = 640,
 	MM_OPTION_ITEM_Y = 180,
 	MM_OPTION_ITEM_VGAP = 100,
 	MM_OPTION_MAX_VISIBLE = 5,
 
-	MM_DIFFICULTY_TITLE_X = 105,
+	MM_DIFFICULTY_TITLE_X = 150,
 	MM_DIFFICULTY_TITLE_Y = 54,
 	MM_DIFFICULTY_ITEM_X = 791,
 	MM_DIFFICULTY_ITEM_Y = 200,
-	MM_DIFFICULTY_ITEM_VGAP = 70,     -- four rows between the title and the back button
+	MM_DIFFICULTY_ITEM_VGAP = 92,     -- four rows between the title and the frame's bottom, their
+	                                  -- 122-unit plates 6 apart (a row is the font's height plus this)
 
 	IGM_MAIN_TITLE_X = 640,
 	IGM_MAIN_TITLE_Y = 80,
 	IGM_MAIN_ITEM_X = 640,
-	IGM_MAIN_ITEM_Y = 220,
-	IGM_MAIN_ITEM_VGAP = 70,         -- four rows above the bottom edge
+	IGM_MAIN_ITEM_Y = 200,
+	IGM_MAIN_ITEM_VGAP = 92,         -- four rows above the bottom edge, their plates 6 apart
 	IGM_MAIN_MAX_VISIBLE = 4,
 }
 
@@ -441,17 +442,21 @@ function chunk_params()
 	}
 end
 
--- conveyor belt: the belt mesh and the scrap it drops
+-- conveyor belt: the belt mesh and the scrap it drops. The belt runs along x from POSITION_X + 40
+-- to POSITION_X + SLICE_NUM x SLICE_HEIGHT + 2 x CYLINDER_RADIO, its band from POSITION_Y down
+-- BELT_WIDTH (narrowing by 2 x INCLINE_RATE per unit of length toward its left end): in
+-- scrapTown a low conveyor above the way past the checkpoint post, clear of the girders, the
+-- towers and the signs, dropping its scrap on the way.
 function conveybelt_property()
 	return {
-		SLICE_NUM = 36,
+		SLICE_NUM = 16,
 		CYLINDER_SLICE = 10,
-		INCLINE_RATE = 0.2,
+		INCLINE_RATE = 0.01,
 		CYLINDER_RADIO = 20,
-		BELT_WIDTH = 870,
+		BELT_WIDTH = 90,
 		SLICE_HEIGHT = 32,
 		POSITION_X = 12000,
-		POSITION_Y = 1400,
+		POSITION_Y = 1500,
 		ROLL_SPEED = 150,
 		STUFF_INIT_VELOCITY_Y = -800,
 		STUFF_BROKEN_VELOCITY_X = 500,

@@ -75,6 +75,21 @@ inline Argb Mix(Argb a, Argb b, double t)
 	return 0xFF000000u | channel(16) | channel(8) | channel(0);
 }
 
+//! A straight stroke `width` wide from (x0, y0) to (x1, y1) with round ends.
+inline void FillLine(Canvas& c, double x0, double y0, double x1, double y1, double width, Argb colour)
+{
+	const double dx = x1 - x0, dy = y1 - y0, len = std::sqrt(dx * dx + dy * dy);
+	const double r = width / 2.0;
+	if (len > 0.0)
+	{
+		const double nx = -dy / len * r, ny = dx / len * r;
+		c.FillTriangle(x0 + nx, y0 + ny, x1 + nx, y1 + ny, x1 - nx, y1 - ny, colour);
+		c.FillTriangle(x0 + nx, y0 + ny, x1 - nx, y1 - ny, x0 - nx, y0 - ny, colour);
+	}
+	c.FillDisc(x0, y0, r, colour);
+	c.FillDisc(x1, y1, r, colour);
+}
+
 inline Draw Blob(Argb colour, double shrink)
 {
 	return [=](Canvas& c, int x, int y, int w, int h) {

@@ -1,9 +1,13 @@
 #include "EffectAssets.h"
 
+#include "ActorSpriteBuilder.h"
 #include "BonusAssets.h"
 #include "PlasmaShotAssets.h"
 #include "WavWriter.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 
 namespace bundle
@@ -65,32 +69,55 @@ SpriteAsset MakeEffectSprite(const std::string& path, int anims, int frames, int
 	return asset;
 }
 
-SpriteAsset MakeBackdropSprite(const std::string& path, int width, int height, Argb sky, Argb ground)
+namespace
+{
+
+// One picture stretched over width x height sprite units from the origin down and right.
+SpriteAsset StretchedPictureSprite(const std::string& path, int width, int height, Canvas canvas)
 {
 	SpriteAsset asset;
 	asset.path = path;
 	SpriteDef& sprite = asset.sprite;
 	sprite.images = {fs::path(PictureOf(path)).filename().string()};
+	SpriteModuleDef module;
+	module.sizeX = width;
+	module.sizeY = height;
+	module.uLeft = 0.5f / static_cast<float>(canvas.Width());
+	module.vTop = 0.5f / static_cast<float>(canvas.Height());
+	module.uRight = (canvas.Width() - 0.5f) / static_cast<float>(canvas.Width());
+	module.vBottom = (canvas.Height() - 0.5f) / static_cast<float>(canvas.Height());
+	sprite.modules.push_back(module);
+	SpriteFrameDef frame;
+	frame.fmodules.push_back({0, 0, 0, 0});
+	sprite.frames.push_back(frame);
+	sprite.anims.push_back({{{0, 1}}, u""});
+	asset.images.emplace_back(PictureOf(path), std::move(canvas));
+	FitFrameBoxes(sprite);
+	return asset;
+}
+
+// A small pseudo-random sequence, so the pictures come out the same every time.
+struct Dice
+{
+	std::uint32_t state;
+	double Next()
+	{
+		state = state * 1664525u + 1013904223u;
+		return (state >> 8) / 16777216.0;
+	}
+};
+
+} // namespace
+
+SpriteAsset MakeBackdropSprite(const std::string& path, int width, int height, Argb sky, Argb ground)
+{
 	Canvas canvas(128, 64);
 	canvas.FillRect(0, 0, 128, 64, sky);
 	// Hills along the bottom and a band of lighter sky, so the sway and parallax show.
 	canvas.FillRect(0, 16, 128, 20, Shade(sky, -2));
 	for (int i = 0; i < 4; ++i)
 		canvas.FillDisc(16.0 + 32.0 * i, 64.0, 18.0, ground);
-	SpriteModuleDef module;
-	module.sizeX = width;
-	module.sizeY = height;
-	module.uLeft = module.vTop = 0.5f / 128.0f;
-	module.uRight = 127.5f / 128.0f;
-	module.vBottom = 63.5f / 64.0f;
-	sprite.modules.push_back(module);
-	SpriteFrameDef frame;
-	frame.fmodules.push_back({0, 0, 0, 0});
-	sprite.frames.push_back(frame);
-	sprite.anims.push_back({{{0, 1}}, u""});
-	asset.images.emplace_back(PictureOf(path), canvas);
-	FitFrameBoxes(sprite);
-	return asset;
+	return StretchedPictureSprite(path, width, height, std::move(canvas));
 }
 
 SpriteAsset MakeFarBackgroundSprite(const std::string& path, int width, int height, Argb sky, Argb ground)
@@ -102,6 +129,81 @@ SpriteAsset MakeFarBackgroundSprite(const std::string& path, int width, int heig
 	sprite.anims[0] = {{{static_cast<int>(sprite.frames.size()) - 1, 1}}, u""};
 	return asset;
 }
+
+SpriteAsset MakeSpaceBackdropSprite()
+{
+	// The race's backdrop streaks a thin band of rows of this picture past the hero: every row is
+	// a run of nebula colours with stars in it, so the tunnel rushes by in blue, violet and teal.
+	Canvas canvas(256, 64);
+	Dice dice{12345u};
+	const Argb deep = 0xFF0C1030, violet = 0xFF3A1C5A, teal = 0xFF104A5A, blue = 0xFF1C2C70;
+	for (int y = 0; y < 64; ++y)
+		for (int x = 0; x < 256; ++x)
+		{
+			const double t = x / 256.0 * 2.0 * 3.14159265358979;
+			const double a = 0.5 + 0.5 * std::sin(3 * t + y * 0.21), b = 0.5 + 0.5 * std::sin(5 * t - y * 0.13 + 1.0);
+			const Argb base = Mix(Mix(deep, violet, a * a), Mix(blue, teal, b), 0.45 * b);
+			canvas.FillRect(x, y, x + 1, y + 1, base);
+		}
+	for (int i = 0; i < 260; ++i)
+	{
+		const int x = static_cast<int>(dice.Next() * 256), y = static_cast<int>(dice.Next() * 64);
+		const double bright = dice.Next();
+		canvas.FillRect(x, y, x + 1, y + 1, Mix(0xFFB0C0FF, 0xFFFFFFFF, bright));
+	}
+	return StretchedPictureSprite("data/2d/lv02/bg_space.bsprite", 1280, 720, std::move(canvas));
+}
+
+SpriteAsset MakeLightningSprite()
+{
+	// Six bolts in three pairs, white (the sky's flashes colour them), each a jagged stroke with a
+	// glow around it, its middle on the origin; the second bolt of a pair forks off the first.
+	SpriteAsset asset;
+	asset.path = "data/2d/lv_thron/effect_lightening.bsprite";
+	SpriteDef& sprite = asset.sprite;
+	sprite.images = {fs::path(PictureOf(asset.path)).filename().string()};
+	AtlasBuilder atlas(1, 512);
+	const int w = 160, h = 420;
+	for (int bolt = 0; bolt < 6; ++bolt)
+	{
+		Dice dice{static_cast<std::uint32_t>(977 + 131 * (bolt / 2))};
+		// The pair's main stroke, then the second bolt's fork from its middle.
+		std::vector<std::pair<double, double>> points;
+		double px = 0.0;
+		for (int i = 0; i <= 8; ++i)
+		{
+			points.emplace_back(px, -h / 2.0 + 8 + i * (h - 16) / 8.0);
+			px = std::max(-w / 2.0 + 14, std::min(w / 2.0 - 14, px + (dice.Next() - 0.5) * 70));
+		}
+		if (bolt % 2 == 1)
+		{
+			std::vector<std::pair<double, double>> fork(points.begin(), points.begin() + 5);
+			double fx = fork.back().first;
+			for (int i = 1; i <= 4; ++i)
+			{
+				fx = std::max(-w / 2.0 + 14, std::min(w / 2.0 - 14, fx + 18 + dice.Next() * 14));
+				fork.emplace_back(fx, fork.back().second + (h - 16) / 8.0);
+			}
+			points = fork;
+		}
+		const int module = atlas.AddModule(sprite, 0, w, h, [points, w, h](Canvas& c, int x, int y, int, int) {
+			const double ox = x + w / 2.0, oy = y + h / 2.0;
+			for (const auto& pass : {std::make_pair(14.0, 0x40FFFFFFu), std::make_pair(7.0, 0x80FFFFFFu), std::make_pair(3.0, 0xFFFFFFFFu)})
+				for (size_t i = 0; i + 1 < points.size(); ++i)
+					FillLine(c, ox + points[i].first, oy + points[i].second, ox + points[i + 1].first,
+						oy + points[i + 1].second, pass.first, pass.second);
+		});
+		SpriteFrameDef frame;
+		frame.fmodules.push_back({module, -w / 2, -h / 2, 0});
+		frame.rects.push_back({-w / 2, -h / 2, w / 2, h / 2});
+		sprite.frames.push_back(frame);
+		sprite.anims.push_back({{{bolt, 1}}, u""});
+	}
+	asset.images.emplace_back(PictureOf(asset.path), atlas.Build(sprite));
+	FitFrameBoxes(sprite);
+	return asset;
+}
+
 
 std::vector<SpriteAsset> BundleEffectSprites()
 {
@@ -131,8 +233,8 @@ std::vector<SpriteAsset> BundleEffectSprites()
 	// The flying cow (animation 4 crosses the screen; 0 falling and 5 shaking are the ending
 	// scene's), the lightning bolts, the backdrops.
 	all.push_back(MakeEffectSprite("data/2d/cow.bsprite", 6, 4, 120, 0xFFF8F8F8, 6));
-	all.push_back(MakeEffectSprite("data/2d/lv_thron/effect_lightening.bsprite", 6, 1, 200, 0xFFFFFFFF));
-	all.push_back(MakeBackdropSprite("data/2d/lv02/bg_space.bsprite", 1280, 720, 0xFF080818, 0xFF202040));
+	all.push_back(MakeLightningSprite());
+	all.push_back(MakeSpaceBackdropSprite());
 	SpriteAsset thorn = MakeBackdropSprite("data/2d/lv_thron/effect_lightening0.bsprite", 1280, 720, 0xFF100820, 0xFF301040);
 	// Four animations of the one picture: the backdrop picks one per node.
 	for (int a = 1; a < 4; ++a)

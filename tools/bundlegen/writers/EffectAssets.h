@@ -26,6 +26,13 @@ SpriteAsset MakeBackdropSprite(const std::string& path, int width, int height, A
 //! overlay is an empty frame: the picture is painted once a frame, not twice.
 SpriteAsset MakeFarBackgroundSprite(const std::string& path, int width, int height, Argb sky, Argb ground);
 
+//! The space race's backdrop ("data/2d/lv02/bg_space.bsprite"): a picture of nebula rows and
+//! stars that the race streaks past the hero.
+SpriteAsset MakeSpaceBackdropSprite();
+//! The thorn sky's six lightning bolts ("data/2d/lv_thron/effect_lightening.bsprite"), one
+//! animation each, white.
+SpriteAsset MakeLightningSprite();
+
 //! Every effect, foreground and backdrop sprite of the bundle.
 std::vector<SpriteAsset> BundleEffectSprites();
 

@@ -7,6 +7,35 @@ namespace fs = std::filesystem;
 namespace bundle
 {
 
+namespace
+{
+
+// An animation whose frames are figures: a picture per frame, drawn around the frame's origin.
+void AddFigureAnim(SpriteDef& sprite, AtlasBuilder& atlas, const AnimSpec& spec)
+{
+	const bool ownArt = spec.art.right > spec.art.left && spec.art.bottom > spec.art.top;
+	const SpriteBox art = ownArt ? spec.art : spec.box;
+	SpriteAnimDef anim;
+	for (int f = 0; f < spec.frames; ++f)
+	{
+		const FigureDraw& figure = spec.figure;
+		const int module = atlas.AddModule(sprite, 0, art.right - art.left, art.bottom - art.top,
+			[figure, art, f](Canvas& canvas, int x, int y, int, int) { figure(canvas, x - art.left, y - art.top, f); });
+		SpriteFrameDef frame;
+		const int dx = f * spec.step;
+		frame.fmodules.push_back({module, art.left + dx, art.top, 0});
+		frame.rects.push_back({spec.box.left + dx, spec.box.top, spec.box.right + dx, spec.box.bottom});
+		// The frame keeps the collision box as its bounds: what the game measures does not change
+		// with the picture drawn around it.
+		frame.box = frame.rects[0];
+		sprite.frames.push_back(frame);
+		anim.aframes.push_back({static_cast<int>(sprite.frames.size()) - 1, spec.ticks});
+	}
+	sprite.anims.push_back(anim);
+}
+
+} // namespace
+
 SpriteAsset MakeShapesSprite(const std::string& path, const std::vector<AnimSpec>& anims)
 {
 	SpriteAsset asset;
@@ -17,6 +46,11 @@ SpriteAsset MakeShapesSprite(const std::string& path, const std::vector<AnimSpec
 	AtlasBuilder atlas(1, 512);
 	for (const AnimSpec& spec : anims)
 	{
+		if (spec.figure)
+		{
+			AddFigureAnim(sprite, atlas, spec);
+			continue;
+		}
 		const int w = spec.box.right - spec.box.left, h = spec.box.bottom - spec.box.top;
 		const Argb colour = spec.colour;
 		const bool disc = spec.disc;

@@ -9,6 +9,7 @@
 #include "SpriteAssets.h"
 
 #include <cstdint>
+#include <functional>
 
 #include <string>
 #include <vector>
@@ -43,8 +44,13 @@ constexpr int kFireCatBossTriggerX = 2800;
 std::vector<std::vector<int16_t>> FireCatArenaActors(int groundTop, int slots);
 PhysicsShapeDef FireCatArenaLine(int width, int groundTop);
 
+//! Draws frame `frame` of an animation as a figure, the frame's origin at (x, y) of the canvas.
+using FigureDraw = std::function<void(Canvas& canvas, double x, double y, int frame)>;
+
 //! One animation: `frames` frames of one picture (a disc or a block) moved `step` units right
-//! frame by frame, each `ticks` ticks, with its collision box.
+//! frame by frame, each `ticks` ticks, with its collision box. With a `figure`, every frame has a
+//! picture of its own drawn by it instead, covering `art` around the origin (the collision box
+//! when `art` is empty).
 struct AnimSpec
 {
 	int frames;
@@ -53,6 +59,8 @@ struct AnimSpec
 	SpriteBox box;
 	bool disc;
 	int step;
+	FigureDraw figure = nullptr;
+	SpriteBox art{0, 0, 0, 0};
 };
 //! A sprite of such animations on one picture, every frame carrying its collision box.
 SpriteAsset MakeShapesSprite(const std::string& path, const std::vector<AnimSpec>& anims);

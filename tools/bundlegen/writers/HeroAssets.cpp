@@ -244,22 +244,44 @@ private:
 	int m_next = 0;
 };
 
+// A ring of the body: a disc of radius r with an edge `rim` wide.
+void DrawRing(Canvas& c, double cx, double cy, double r, double rim, Argb fill, Argb edge)
+{
+	c.FillDisc(cx, cy, r, edge);
+	c.FillDisc(cx, cy, r - rim, fill);
+}
+
+// The head of radius r looking along (dx, dy) (a unit vector; (1, 0) looks right): the eye and
+// the mouth sit toward that side.
+void DrawHead(Canvas& c, double cx, double cy, double r, double rim, Argb fill, Argb edge, double dx, double dy)
+{
+	DrawRing(c, cx, cy, r, rim, fill, edge);
+	// The eye a little above the middle, the mouth below it, both turned with the look.
+	auto at = [&](double along, double down, double& x, double& y) {
+		x = cx + along * dx - down * dy;
+		y = cy + along * dy + down * dx;
+	};
+	double ex, ey, px, py, mx, my;
+	at(r * 0.35, -r * 0.16, ex, ey);
+	at(r * 0.48, -r * 0.16, px, py);
+	at(r * 0.4, r * 0.44, mx, my);
+	c.FillDisc(ex, ey, r * 0.32, kEyeWhite);
+	c.FillDisc(px, py, r * 0.15, kPupil);
+	c.FillDisc(mx, my, r * 0.12, kPupil);
+}
+
 // The picture: every module drawn once.
 Canvas DrawHeroModules(SpriteDef& sprite, const std::string& image)
 {
 	sprite.images = {image};
 	AtlasBuilder atlas(2, 256);
 	auto ringed = [](Argb fill, Argb edge) {
-		return [fill, edge](Canvas& c, int x, int y, int w, int h) {
-			c.FillDisc(x + w / 2.0, y + h / 2.0, w / 2.0, edge);
-			c.FillDisc(x + w / 2.0, y + h / 2.0, w / 2.0 - 3, fill);
-		};
+		return [fill, edge](Canvas& c, int x, int y, int w, int h) { DrawRing(c, x + w / 2.0, y + h / 2.0, w / 2.0, 3, fill, edge); };
 	};
 	auto headWith = [](Argb fill, Argb edge) {
 		return [fill, edge](Canvas& c, int x, int y, int w, int h) {
 			const double r = w / 2.0;
-			c.FillDisc(x + r, y + h / 2.0, r, edge);
-			c.FillDisc(x + r, y + h / 2.0, r - 3, fill);
+			DrawRing(c, x + r, y + h / 2.0, r, 3, fill, edge);
 			c.FillDisc(x + r * 1.35, y + h * 0.42, r * 0.32, kEyeWhite);
 			c.FillDisc(x + r * 1.48, y + h * 0.42, r * 0.15, kPupil);
 			c.FillRect(x + static_cast<int>(r * 1.1), y + static_cast<int>(h * 0.7), x + static_cast<int>(r * 1.7),
@@ -296,6 +318,35 @@ Canvas DrawHeroModules(SpriteDef& sprite, const std::string& image)
 	}
 	return atlas.Build(sprite);
 }
+
+} // namespace
+
+void DrawWormFigure(Canvas& c, double x, double y, const WormFigure& w)
+{
+	// The parts of the standing pose (feet at the origin, facing right), turned about the feet.
+	struct Piece
+	{
+		double px, py, r;
+		bool head;
+	};
+	const Piece pieces[] = {{0, 3, 13, false}, {0, -12, 17, false}, {0, -34, 17, false}, {4, -58, 20, true}};
+	const double cs = std::cos(w.angle), sn = std::sin(w.angle);
+	const double side = w.faceRight ? 1.0 : -1.0;
+	const Argb fill = w.bare ? kSkin : w.suit, edge = w.bare ? kSkinDark : w.suitEdge;
+	for (const Piece& p : pieces)
+	{
+		const double lx = side * p.px * w.scale, ly = p.py * w.scale;
+		const double px = x + lx * cs - ly * sn, py = y + lx * sn + ly * cs;
+		const double r = p.r * w.scale, rim = std::max(1.5, 3 * w.scale);
+		if (p.head)
+			DrawHead(c, px, py, r, rim, fill, edge, side * cs, side * sn);
+		else
+			DrawRing(c, px, py, r, rim, fill, edge);
+	}
+}
+
+namespace
+{
 
 Pose Stand(bool bare = false)
 {

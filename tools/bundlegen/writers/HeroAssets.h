@@ -25,6 +25,21 @@ constexpr int kHeroLashFlashFrames[5] = {107, 118, 127, 139, 147};
 constexpr SpriteBox kHeroColBox{-24, -76, 24, 16};
 
 SpriteAsset MakeHeroSprite();
+
+//! How DrawWormFigure shows the little worm.
+struct WormFigure
+{
+	double scale = 1.0;
+	double angle = 0.0; //!< radians, clockwise, about his feet (pi: head down)
+	bool faceRight = true;
+	bool bare = false;
+	Argb suit = 0xFF4A78B8;
+	Argb suitEdge = 0xFF2E4E80;
+};
+//! The little worm as his sprite shows him standing (tail, two rings of the suit, the head with
+//! its eye and mouth), his feet at (x, y) of the canvas: for the pictures that show him inside
+//! another sprite (riding, hanging from a rope, on his rocket).
+void DrawWormFigure(Canvas& c, double x, double y, const WormFigure& figure = WormFigure());
 //! Animations 0 and 1 the arrow and ring of player 1, 2 and 3 those of the other players.
 SpriteAsset MakeIndicatorSprite();
 //! Animations 0 to 4 and 6 to 10 flash at the standing and hanging gun's mouth for the five aims;

@@ -2,6 +2,7 @@
 
 #include "WavWriter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -81,6 +82,7 @@ const Cell kGirderCell{128, 0, 128, 32};
 const Cell kCrateCell{128, 48, 64, 64};
 const Cell kPostCell{208, 48, 16, 64};
 const Cell kTowerCell{0, 128, 64, 128};
+const Cell kSpikeCell{64, 128, 64, 32};
 
 Canvas TilePicture()
 {
@@ -109,6 +111,15 @@ Canvas TilePicture()
 
 	// Sign post.
 	c.FillRect(208, 48, 224, 112, kBoardEdge);
+
+	// Spikes: a row of steel points on a bar, lit on their left sides.
+	for (int i = 0; i < 4; ++i)
+	{
+		const double x = 64 + 16 * i;
+		c.FillTriangle(x, 154, x + 16, 154, x + 8, 128, 0xFF8A929C);
+		c.FillTriangle(x, 154, x + 8, 154, x + 8, 128, 0xFFC8D0D8);
+	}
+	c.FillRect(64, 152, 128, 160, 0xFF4A4F56);
 
 	// Tower: steel with lit windows and an antenna on top.
 	c.FillRect(8, 160, 56, 256, kSteel);
@@ -238,6 +249,12 @@ LevelBackgroundAsset MakeScrapTownBackground()
 			bg.layers[GROUND].quads.push_back(
 				RectQuad(x + segment * 192.0f, top, x + (segment + 1) * 192.0f, top + 48.0f, girderUv));
 	}
+
+	// The spikes of the ground that hurts, standing on it.
+	const Uv spikeUv = CellUv(tiles, kSpikeCell);
+	for (int x = kScrapTownSpikesLeft; x < kScrapTownSpikesRight; x += 50)
+		bg.layers[GROUND].quads.push_back(RectQuad(static_cast<float>(x), ground - 40.0f,
+			static_cast<float>(std::min(x + 50, kScrapTownSpikesRight)), ground + 4.0f, spikeUv));
 
 	// Numbered boards on posts.
 	const Uv postUv = CellUv(tiles, kPostCell);

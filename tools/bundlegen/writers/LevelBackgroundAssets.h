@@ -34,6 +34,13 @@ LevelBackgroundAsset MakeScrapTownBackground();
 constexpr float kScrapTownGroundTop = 1900.0f;
 constexpr float kScrapTownSignSpacing = 1080.0f;
 constexpr float kScrapTownFirstSignX = 540.0f;
+//! Where the hero starts, and the left blocker's centre line: the view never shows the world left
+//! of it, so the hero starts 390 units (173 screen points) from the view's left edge.
+constexpr int kScrapTownStartX = 600;
+constexpr int kScrapTownBlockerX = 210;
+//! The bed of spikes past the checkpoint post: ground that hurts, drawn as spikes.
+constexpr int kScrapTownSpikesLeft = 12600;
+constexpr int kScrapTownSpikesRight = 12800;
 
 //! A background in scrapTown's style for level `name` ("data/levels/NAME/NAME_bg.bin" with its two
 //! pictures beside it, tinted): far heaps and the ground down to `height` from `ground`, girders

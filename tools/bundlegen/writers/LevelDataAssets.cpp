@@ -87,13 +87,16 @@ std::vector<PlayableLevelLayout> BundleLevelLayouts()
 	zazuded.treasureX = 1700;
 	levels.push_back(zazuded);
 
-	// scrapTown's scenery is its own (LevelBackgroundAssets): the same girders and piles.
-	PlayableLevelLayout scrap = Layout("scrapTown", 1, 17600, 2400, static_cast<int>(kScrapTownGroundTop), 150, false,
-		true, 0xFFFFFFFF);
+	// scrapTown's scenery is its own (LevelBackgroundAssets): the same girders and piles. The
+	// hero starts right of the view's left blocker (TriggerFileWriter), clear of the on-screen
+	// stick; the bonuses lie where they always did.
+	PlayableLevelLayout scrap = Layout("scrapTown", 1, 17600, 2400, static_cast<int>(kScrapTownGroundTop),
+		kScrapTownStartX, false, true, 0xFFFFFFFF);
+	scrap.bonusX = 750;
 	Scatter(scrap, 900, 1300, 460, 1600);
 	// Past the transfer pad: the checkpoint, then a bed of spikes the hero must not stand on.
 	scrap.checkpointX = 12000;
-	scrap.hurt = {12600, 12800};
+	scrap.hurt = {kScrapTownSpikesLeft, kScrapTownSpikesRight};
 	levels.push_back(scrap);
 
 	levels.push_back(Layout("space_1", 2, 0, 0, 0, 0, false, false, 0xFFFFFFFF));

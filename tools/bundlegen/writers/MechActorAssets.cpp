@@ -1,8 +1,11 @@
 #include "MechActorAssets.h"
 
+#include "ActorSpriteBuilder.h"
 #include "FireCatAssets.h"
+#include "HeroAssets.h"
 #include "LevelFileWriters.h"
 
+#include <cmath>
 #include <filesystem>
 
 namespace bundle
@@ -16,6 +19,56 @@ void AddAttackRect(SpriteAsset& asset, int anim, const SpriteBox& box)
 {
 	for (const auto& aframe : asset.sprite.anims[anim].aframes)
 		asset.sprite.frames[aframe.frame].rects.push_back({box.left, box.top, box.right, box.bottom});
+}
+
+// The rat, facing right with its feet on the origin: `step` (0 to 3) moves its legs, `bite` (0
+// to 1) opens its jaws, and a rider sits on its back (the hero is not drawn while he rides: the
+// ridden rat shows him).
+FigureDraw RatFigure(Argb fur, int steps, bool bites, bool rider)
+{
+	return [=](Canvas& c, double x, double y, int frame) {
+		const double phase = steps > 0 ? 2.0 * 3.14159265358979 * frame / steps : 0.0;
+		const double bite = bites ? std::sin(3.14159265358979 * (frame + 0.5) / 8.0) : 0.0;
+		const Argb dark = Mix(fur, 0xFF000000, 0.35), belly = Mix(fur, 0xFFFFFFFF, 0.3);
+		const Argb pink = 0xFFE8A0A8;
+		// The tail, behind everything.
+		FillLine(c, x - 70, y - 26, x - 88, y - 44, 6, pink);
+		FillLine(c, x - 88, y - 44, x - 98, y - 66, 4, pink);
+		// Legs: the far pair darker, swinging against the near pair.
+		for (int i = 0; i < 4; ++i)
+		{
+			const double lx = x + (i % 2 ? 30 : -42) + (i < 2 ? 8 : 0);
+			const double swing = 8.0 * std::sin(phase + (i % 2 ? 3.14159265358979 : 0.0) + (i < 2 ? 1.5 : 0.0));
+			FillLine(c, lx, y - 24, lx + swing, y - 4, 10, i < 2 ? dark : fur);
+			c.FillDisc(lx + swing + 3, y - 4, 5, pink);
+		}
+		// The body and the belly.
+		for (int i = 0; i < 5; ++i)
+			c.FillDisc(x - 48 + 18 * i, y - 36 - (i == 2 ? 4 : 0), 26, fur);
+		c.FillDisc(x - 8, y - 24, 20, belly);
+		// The head with its ear, eye, snout and jaws.
+		const double hx = x + 52, hy = y - 42;
+		c.FillDisc(hx, hy, 22, fur);
+		c.FillDisc(hx - 8, hy - 20, 11, dark);
+		c.FillDisc(hx - 8, hy - 20, 6, pink);
+		c.FillTriangle(hx + 10, hy - 14, hx + 10, hy + 8 + 10 * bite, hx + 40, hy - 4 + 6 * bite, fur);
+		c.FillDisc(hx + 38, hy - 5, 5, pink);
+		if (bite > 0.05)
+		{
+			c.FillTriangle(hx + 12, hy + 2, hx + 40, hy - 2 + 4 * bite, hx + 14, hy + 2 + 16 * bite, 0xFF401818);
+			for (int t = 0; t < 3; ++t)
+				c.FillTriangle(hx + 16 + 7 * t, hy + 1, hx + 20 + 7 * t, hy + 1, hx + 18 + 7 * t, hy + 6, 0xFFFFFFFF);
+		}
+		c.FillDisc(hx + 6, hy - 6, 5, 0xFF101010);
+		c.FillDisc(hx + 7.5, hy - 7.5, 1.6, 0xFFFFFFFF);
+		if (rider)
+		{
+			WormFigure hero;
+			hero.scale = 0.8;
+			hero.angle = 0.12 * std::sin(phase);
+			DrawWormFigure(c, x - 6, y - 58, hero);
+		}
+	};
 }
 
 } // namespace
@@ -68,13 +121,14 @@ std::vector<SpriteAsset> MechActorSprites()
 			{1, 1, 0xff90a0b0u, {-30, -40, 30, 0}, false, 0}, // lying still
 			{3, 4, 0xffa0b0c0u, {-30, -40, 30, 0}, false, 0}, // a glint
 		}));
-	const SpriteBox rat{-90, -70, 90, 0};
+	const SpriteBox rat{-90, -70, 90, 0}, ratArt{-104, -150, 100, 2};
+	const Argb fur = 0xFF8A7868;
 	SpriteAsset mouse = MakeShapesSprite("data/2d/lv_underwater/rat.bsprite",
 		{
-			{4, 2, 0xff806050u, rat, false, 0},  // running
-			{2, 6, 0xff705040u, rat, false, 0},  // standing
-			{8, 1, 0xffa06050u, rat, false, 0},  // biting
-			{4, 2, 0xff907060u, rat, false, 0},  // ridden
+			{4, 2, 0xff806050u, rat, false, 0, RatFigure(fur, 4, false, false), ratArt},  // running
+			{2, 6, 0xff705040u, rat, false, 0, RatFigure(fur, 0, false, false), ratArt},  // standing
+			{8, 1, 0xffa06050u, rat, false, 0, RatFigure(fur, 0, true, true), ratArt},    // biting, ridden
+			{4, 2, 0xff907060u, rat, false, 0, RatFigure(fur, 4, false, true), ratArt},   // ridden
 		});
 	// The back a hero drops onto.
 	for (int anim = 0; anim < 4; ++anim)

@@ -206,24 +206,25 @@ void AddMenuControls(SpriteDef& sprite, AtlasBuilder& atlas)
 
 void AddSchemePictures(SpriteDef& sprite, AtlasBuilder& atlas)
 {
-	// Two small pictures of the on-screen controls, about 130 x 150 canvas units, and their marks.
-	// The pad sprite is shown 2.25 times larger than its units in the interface pass.
-	const int w = 58, h = 67;
+	// Two small pictures of the on-screen controls, 130 x 130 canvas units, and their marks. The
+	// pad sprite is shown 2.25 times larger than its units in the interface pass. The pictures
+	// hang 40 canvas units below the point they are drawn at, clear of the label above them.
+	const int w = 58, h = 58, below = 18;
 	auto scheme = [](bool touchStick) {
 		return [touchStick](Canvas& c, int x, int y, int cw, int ch) {
 			c.FillRect(x, y, x + cw, y + ch, 0xE0182030);
 			const double u = cw / 130.0;
 			if (touchStick)
-				c.FillRing(x + 35 * u, y + 105 * u, 18 * u, 26 * u, 0xFFA0C0E0);
+				c.FillRing(x + 35 * u, y + 95 * u, 18 * u, 26 * u, 0xFFA0C0E0);
 			else
 				for (int i = 0; i < 4; ++i)
 				{
 					const double a = i * kPi / 2;
-					c.FillDisc(x + 35 * u + std::cos(a) * 20 * u, y + 105 * u + std::sin(a) * 20 * u, 9 * u, 0xFFA0C0E0);
+					c.FillDisc(x + 35 * u + std::cos(a) * 20 * u, y + 95 * u + std::sin(a) * 20 * u, 9 * u, 0xFFA0C0E0);
 				}
-			c.FillDisc(x + 95 * u, y + 95 * u, 12 * u, 0xFFE05050);
-			c.FillDisc(x + 110 * u, y + 120 * u, 12 * u, 0xFF50C050);
-			c.FillDisc(x + 80 * u, y + 120 * u, 12 * u, 0xFF5080E0);
+			c.FillDisc(x + 95 * u, y + 85 * u, 12 * u, 0xFFE05050);
+			c.FillDisc(x + 110 * u, y + 110 * u, 12 * u, 0xFF50C050);
+			c.FillDisc(x + 80 * u, y + 110 * u, 12 * u, 0xFF5080E0);
 		};
 	};
 	const int a = atlas.AddModule(sprite, 0, w, h, scheme(false), "scheme buttons");
@@ -231,10 +232,10 @@ void AddSchemePictures(SpriteDef& sprite, AtlasBuilder& atlas)
 	const int mark = atlas.AddModule(sprite, 0, w, h, [](Canvas& c, int x, int y, int cw, int ch) {
 		Outline(c, x, y, x + cw, y + ch, 5, 0xFFFFD840);
 	});
-	Frame(sprite, padframe::SCHEME_0, {{a, 0, 0, 0}}, "scheme 0");
-	Frame(sprite, padframe::SCHEME_0_MARK, {{mark, 0, 0, 0}}, "scheme 0 selected");
-	Frame(sprite, padframe::SCHEME_1, {{b, 0, 0, 0}}, "scheme 1");
-	Frame(sprite, padframe::SCHEME_1_MARK, {{mark, 0, 0, 0}}, "scheme 1 selected");
+	Frame(sprite, padframe::SCHEME_0, {{a, 0, below, 0}}, "scheme 0");
+	Frame(sprite, padframe::SCHEME_0_MARK, {{mark, 0, below, 0}}, "scheme 0 selected");
+	Frame(sprite, padframe::SCHEME_1, {{b, 0, below, 0}}, "scheme 1");
+	Frame(sprite, padframe::SCHEME_1_MARK, {{mark, 0, below, 0}}, "scheme 1 selected");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -260,13 +261,18 @@ SpriteAsset MakeMenuBackgroundSprite()
 		c.FillDisc(x + w / 2.0, y + h + 0.0, h - 2.0, 0xFF24183E);
 	});
 	std::vector<SpriteFModuleDef> fms;
-	for (int x = 0; x < 1280; x += 32)
-		fms.push_back({strip, x, 0, 0});
 	for (int i = 0; i < 5; ++i)
 		fms.push_back({hill, -60 + i * 300, 560, 0});
 	Frame(sprite, 0, {}, "empty");
-	Frame(sprite, 1, fms, "menu background");
 	asset.images.emplace_back("data/2d/menu_background.png", atlas.Build(sprite));
+	// The sky is one module across the canvas, stretched from the strip's middle column: the
+	// gradient runs down it without a seam across.
+	SpriteModuleDef sky = sprite.modules[strip];
+	sky.uLeft = sky.uRight = (sky.uLeft + sky.uRight) / 2.0f;
+	sky.sizeX = 1280;
+	sprite.modules.push_back(sky);
+	fms.insert(fms.begin(), {static_cast<int>(sprite.modules.size()) - 1, 0, 0, 0});
+	Frame(sprite, 1, fms, "menu background");
 	FitFrameBoxes(sprite);
 	return asset;
 }
@@ -337,35 +343,37 @@ SpriteAsset MakeMainMenu2Sprite()
 		c.FillDisc(x + w / 2.0, y + w / 2.0, w / 2.0, 0xFF202838);
 		c.FillDisc(x + w / 2.0, y + w / 2.0, w / 2.0 - 5, 0xFFFFD840);
 	});
-	// The panel behind the settings pages' texts, on the visible part of the canvas.
+	// The panel behind the settings pages' texts, on the visible part of the canvas: a shade and
+	// a border of one colour each, every side one module stretched from the middle texel of its
+	// cell (so no seam shows between pieces).
 	const int edge = atlas.AddModule(sprite, 0, 8, 8, [](Canvas& c, int x, int y, int w, int h) {
 		c.FillRect(x, y, x + w, y + h, 0xFFB0C0E0);
 	});
-	const int shade = atlas.AddModule(sprite, 0, 64, 64, [](Canvas& c, int x, int y, int w, int h) {
+	const int shade = atlas.AddModule(sprite, 0, 8, 8, [](Canvas& c, int x, int y, int w, int h) {
 		c.FillRect(x, y, x + w, y + h, 0x80000010);
 	});
-	std::vector<SpriteFModuleDef> overlay;
-	for (int x = 128; x < 1152; x += 64)
-		for (int y = 32; y < 672; y += 64)
-			overlay.push_back({shade, x, y, 0});
-	for (int x = 120; x < 1160; x += 8)
-	{
-		overlay.push_back({edge, x, 24, 0});
-		overlay.push_back({edge, x, 696, 0});
-	}
-	for (int y = 24; y < 704; y += 8)
-	{
-		overlay.push_back({edge, 120, y, 0});
-		overlay.push_back({edge, 1152, y, 0});
-	}
 	Frame(sprite, 0, {}, "empty");
 	Frame(sprite, TRACK, {{track, 0, 14, 0}}, "slider track");
 	Frame(sprite, FILL, {{fill, 0, 14, 0}}, "slider fill");
-	Frame(sprite, OVERLAY, overlay, "menu frame");
 	Frame(sprite, KNOB, {{knob, 12, 2, 0}}, "slider knob");
 	Anim(sprite, 0, {0}, 10, "frame decoration");
 	Anim(sprite, 1, {0}, 10, "frame decoration");
 	asset.images.emplace_back("data/2d/main_menu2.png", atlas.Build(sprite));
+	auto stretched = [&sprite](int cell, int w, int h) {
+		SpriteModuleDef module = sprite.modules[cell];
+		const float u = (module.uLeft + module.uRight) / 2.0f, v = (module.vTop + module.vBottom) / 2.0f;
+		module.uLeft = module.uRight = u;
+		module.vTop = module.vBottom = v;
+		module.sizeX = w;
+		module.sizeY = h;
+		sprite.modules.push_back(module);
+		return static_cast<int>(sprite.modules.size()) - 1;
+	};
+	const int panel = stretched(shade, 1024, 640);
+	const int across = stretched(edge, 1040, 8);
+	const int down = stretched(edge, 8, 664);
+	Frame(sprite, OVERLAY, {{panel, 128, 32, 0}, {across, 120, 24, 0}, {across, 120, 696, 0}, {down, 120, 32, 0}, {down, 1152, 32, 0}},
+		"menu frame");
 	FitFrameBoxes(sprite);
 	return asset;
 }

@@ -1,8 +1,11 @@
 #include "SpaceRaceAssets.h"
 
+#include "ActorSpriteBuilder.h"
 #include "EffectAssets.h"
 #include "FireCatAssets.h"
+#include "HeroAssets.h"
 
+#include <cmath>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -10,19 +13,85 @@ namespace fs = std::filesystem;
 namespace bundle
 {
 
+namespace
+{
+
+// The hero on his rocket, seen from behind as they race into the tunnel: the rocket's tail with
+// its fins at the bottom, the worm sitting on it. `lean` tilts both (radians), `spin` turns them
+// further every frame (the tumble), `wave` rocks the worm (cheering), `grey` greys the rocket and
+// the worm (a lost race).
+struct Rocket
+{
+	double lean = 0.0, spin = 0.0, wave = 0.0;
+	bool grey = false;
+};
+
+FigureDraw RocketRider(Rocket r)
+{
+	return [r](Canvas& c, double x, double y, int frame) {
+		const double a = r.lean + r.spin * frame;
+		const double cs = std::cos(a), sn = std::sin(a);
+		// Points turn about the rocket's middle, 18 units above the origin.
+		auto at = [&](double lx, double ly, double& px, double& py) {
+			px = x + lx * cs - (ly + 18) * sn;
+			py = y - 18 + lx * sn + (ly + 18) * cs;
+		};
+		const Argb hull = r.grey ? 0xFF808890 : 0xFFD8DCE4, fin = r.grey ? 0xFF606068 : 0xFFD04030;
+		double px, py, qx, qy, ux, uy;
+		for (int side = -1; side <= 1; side += 2)
+		{
+			at(side * 14, -10, px, py);
+			at(side * 30, 2, qx, qy);
+			at(side * 10, 0, ux, uy);
+			c.FillTriangle(px, py, qx, qy, ux, uy, fin);
+		}
+		at(0, -18, px, py);
+		c.FillDisc(px, py, 19, Mix(hull, 0xFF000000, 0.3));
+		c.FillDisc(px, py, 16, hull);
+		c.FillDisc(px, py, 8, 0xFF303038);
+		WormFigure w;
+		w.scale = 0.46;
+		w.angle = a + r.wave * (frame % 2 ? 1.0 : -1.0);
+		if (r.grey)
+		{
+			w.suit = 0xFF7A8090;
+			w.suitEdge = 0xFF4A5060;
+		}
+		at(0, -34, px, py);
+		DrawWormFigure(c, px, py, w);
+	};
+}
+
+} // namespace
+
 SpriteAsset MakeFlyWormSprite()
 {
 	// 1, 3 ... 13: the tilt steps (13 upright); 7 also dying; 14 the victory fly-off, 15 the
 	// defeat fly-off, 16 the defeat; 17 and 18 the tumble (about a second and a half).
-	const SpriteBox body{-36, -60, 36, 0};
-	std::vector<AnimSpec> anims(19, AnimSpec{1, 2, 0xff60c060u, body, false, 0});
+	const SpriteBox body{-36, -60, 36, 0}, art{-40, -74, 40, 4};
+	auto rider = [art](int frames, int ticks, SpriteBox box, Rocket r) {
+		return AnimSpec{frames, ticks, 0xff60c060u, box, false, 0, RocketRider(r), art};
+	};
+	std::vector<AnimSpec> anims(19, rider(1, 2, body, Rocket()));
 	for (int k = 0; k < 7; ++k)
-		anims[2 * k + 1] = {2, 2, 0xff40a040u + static_cast<Argb>(k * 0x00080008u), {-36 + (6 - k) * 3, -60, 36 - (6 - k) * 3, 0}, false, 0};
-	anims[14] = {2, 3, 0xff80e080u, body, false, 0};
-	anims[15] = {2, 3, 0xff808080u, body, false, 0};
-	anims[16] = {4, 4, 0xff606060u, body, false, 0};
-	anims[17] = {6, 5, 0xffe0a040u, body, false, 0};
-	anims[18] = {6, 5, 0xffe06040u, body, false, 0};
+	{
+		Rocket tilted;
+		tilted.lean = -0.13 * (6 - k);
+		anims[2 * k + 1] = rider(2, 2, {-36 + (6 - k) * 3, -60, 36 - (6 - k) * 3, 0}, tilted);
+	}
+	Rocket cheering;
+	cheering.wave = 0.25;
+	anims[14] = rider(2, 3, body, cheering);
+	Rocket beaten;
+	beaten.grey = true;
+	beaten.lean = 0.3;
+	anims[15] = rider(2, 3, body, beaten);
+	beaten.lean = 0.0;
+	beaten.spin = 0.1;
+	anims[16] = rider(4, 4, body, beaten);
+	Rocket tumbling;
+	tumbling.spin = 2.0 * 3.14159265358979 / 6.0;
+	anims[17] = anims[18] = rider(6, 5, body, tumbling);
 	SpriteAsset asset = MakeShapesSprite("data/2d/lv02/zov_rocket.bsprite", anims);
 	// The body is also what bumps into the raven (rectangle 1).
 	for (SpriteFrameDef& frame : asset.sprite.frames)

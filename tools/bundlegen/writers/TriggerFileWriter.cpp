@@ -163,7 +163,9 @@ std::vector<std::pair<std::string, std::string> > BundleTriggerFiles()
 			// One trigger of every kind along the way, the level end last; the ground's top is at
 			// y 1900.
 			triggers = {
-				Trigger(CAMERA_LOCK, 0, 0, 1200, 2400, 1, {CameraLockElement("left", "blocker")}),
+				// The view's left edge stays at the blocker's centre line or right of it: the first
+				// view shows the hero (kScrapTownStartX) a sixth of the screen from its left edge.
+				Trigger(CAMERA_LOCK, 0, 0, 2 * kScrapTownBlockerX, 2400, 1, {CameraLockElement("left", "blocker")}),
 				Trigger(CHECK_POINT, 2000, 1700, 2200, 1900, 2, {CheckPointElement(0)}),
 				Trigger(CLIMB_UP, 3000, 1600, 3200, 1900, 3, {ClimbDirElement(true)}),
 				Trigger(ROLL_UP, 3600, 1400, 3800, 1800, 4, {JumpParamElement(900)}),

@@ -1,0 +1,213 @@
+#!/usr/bin/env bash
+# Runs the game headless over every screen it has and writes one contact sheet per language: the
+# start screens, every menu page and question, the help pictures, the credits and their trophy,
+# the loading screen, tutorial picture and first frame of every level of the table, moments inside
+# the levels (the boss hint, the death screen, the continue screen, the summary, the special
+# stages), the level editor, the catalogue's tabs and every screen of the community client.
+#
+#   tools/screens.sh [--out DIR] [--lang "en fr it de es ja"] [--no-community] [--jobs N]
+#
+# Each screenshot is labelled by the comment of its line in the input script. The sheets are
+# DIR/screens-<lang>.png (DIR defaults to build/screens), the screenshots DIR/<lang>/<road>/.
+# It uses the release build (build/release, made with `make build-release` when missing) and, for
+# the community screens, the stand-in servers servicesd and chatd of the test build (build/test,
+# built when missing; README: "Playing the community client locally"). Without them, or with
+# --no-community, the community screens are left out and the sheet says so.
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+OUT="$ROOT/build/screens"
+LANGS="en fr it de es ja"
+COMMUNITY=1
+JOBS=2
+while [ $# -gt 0 ]; do
+	case "$1" in
+	--out) OUT="$2"; shift 2 ;;
+	--lang) LANGS="$2"; shift 2 ;;
+	--no-community) COMMUNITY=0; shift ;;
+	--jobs) JOBS="$2"; shift 2 ;;
+	-h|--help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+	*) echo "screens.sh: unknown option $1" >&2; exit 2 ;;
+	esac
+done
+mkdir -p "$OUT"
+OUT="$(cd "$OUT" && pwd)"
+
+RELEASE="$ROOT/build/release"
+GAME="$RELEASE/marrowick"
+SHEET="$RELEASE/tools/contactsheet/contactsheet"
+if [ ! -x "$GAME" ] || [ ! -x "$SHEET" ]; then
+	make -C "$ROOT" build-release JOBS="${JOBS}"
+fi
+SCREENS="$ROOT/tools/screens"
+DEMO="$ROOT/samples/demo"
+export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null
+# The catalogue asks its configuration of no server: it shows what the application folder holds.
+export MARROWICK_CATALOGUE_HOST=127.0.0.1:9
+
+# ---------------------------------------------------------------------------------------------
+# Roads: one run of the game each, its screenshots labelled.
+
+# The "frame<TAB>label" list of a script's screenshot lines, labelled by their comments.
+labels_of() {
+	awk '$2 == "screenshot" {
+		label = $0; sub(/^[^#]*#[ \t]*/, "", label);
+		if (label == $0) label = "frame " $1;
+		printf "frame_%06d.png\t%s\n", $1, label }' "$1"
+}
+
+# run ROAD_DIR SCRIPT [game options...]: runs the script on a fresh save folder; the road's
+# screenshots and their labels go to ROAD_DIR.
+run() {
+	local dir="$1" script="$2"
+	shift 2
+	rm -rf "$dir"
+	mkdir -p "$dir/shots"
+	labels_of "$script" > "$dir/labels"
+	if ! timeout 900 "$GAME" --headless --fixed-step --lang "$LANG_CODE" --save-dir "$dir/save" \
+		--input "$script" --screenshot-dir "$dir/shots" "$@" > "$dir/log" 2>&1; then
+		echo "screens.sh: $(basename "$dir") ($LANG_CODE) failed, see $dir/log" >&2
+	fi
+}
+
+# moment ROAD_DIR DEMO LEVEL "FRAME LABEL" ...: a sample script of samples/demo run in LEVEL with
+# its own screenshots replaced by the frames given (the script quits after the last of them).
+moment() {
+	local dir="$1" demo="$2" level="$3"
+	shift 3
+	local script="$dir.txt" last=0 f
+	mkdir -p "$(dirname "$dir")"
+	grep -v -E '^[0-9]+[ \t]+(screenshot|quit)' "$DEMO/$demo" > "$script"
+	for f in "$@"; do
+		echo "${f%% *} screenshot # ${f#* }" >> "$script"
+		[ "${f%% *}" -gt "$last" ] && last="${f%% *}"
+	done
+	echo "$((last + 1)) quit" >> "$script"
+	sort -n -s -k1,1 "$script" -o "$script"
+	run "$dir" "$script" --level "$level"
+}
+
+# Every level of the table: its loading screen, its tutorial picture (where it has one) and the
+# first frames of play, numbered as the table numbers them.
+levels() {
+	local dir="$1" names n=1 name
+	# A level the table lacks is refused with the table listed.
+	names=$("$GAME" --headless --level "?" 2>&1 | sed -n 's/.*its levels: \(.*\))$/\1/p' | tr ',' '\n' | awk '{print $2}' || true)
+	if [ -z "$names" ]; then
+		echo "screens.sh: the level table could not be listed" >&2
+		return
+	fi
+	for name in $names; do
+		run "$dir/$(printf '%02d' "$n")-$name" "$SCREENS/level.txt" --level "$name"
+		sed -i "s/\t/\tlevel $n $name: /" "$dir/$(printf '%02d' "$n")-$name/labels"
+		n=$((n + 1))
+	done
+}
+
+# The community's stand-in servers, built when the test build lacks them.
+servers_built() {
+	local tests="$ROOT/build/test/tests"
+	if [ ! -x "$tests/servicesd" ] || [ ! -x "$tests/chatd" ]; then
+		echo "screens.sh: building the stand-in servers (build/test: servicesd, chatd)" >&2
+		"$ROOT/scripts/install-deps.sh"
+		cmake -S "$ROOT" -B "$ROOT/build/test" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMW_SANITIZE=ON -DMW_TESTS=ON >/dev/null
+		cmake --build "$ROOT/build/test" -j "$JOBS" --target servicesd chatd >/dev/null || return 1
+	fi
+}
+
+# Fresh servers for each language (what one run sends, the next would find): servicesd on a free
+# port with amy and her friend bob, chatd beside it.
+SERVERS_PIDS=()
+NEXT_PORT=18180
+stop_servers() {
+	local pid
+	for pid in "${SERVERS_PIDS[@]}"; do
+		kill "$pid" 2>/dev/null || true
+		wait "$pid" 2>/dev/null || true
+	done
+	SERVERS_PIDS=()
+	unset MARROWICK_COMMUNITY_CONFIG
+}
+trap stop_servers EXIT
+
+start_servers() {
+	local tests="$ROOT/build/test/tests" dir="$1" port conf="$1/community.conf" i
+	# A port of its own for each language: the last one's may still be closing.
+	for port in $(seq "$NEXT_PORT" 18480); do
+		if ! (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
+			break
+		fi
+	done
+	NEXT_PORT=$((port + 1))
+	"$tests/servicesd" "$port" amy:secret bob:secret amy+bob > "$dir/servicesd.log" 2>&1 &
+	SERVERS_PIDS+=($!)
+	rm -f "$conf"
+	"$tests/chatd" "$conf" amy:secret bob:secret > "$dir/chatd.log" 2>&1 &
+	SERVERS_PIDS+=($!)
+	for i in $(seq 1 100); do
+		grep -q "^CAFile:" "$conf" 2>/dev/null && grep -q "serving" "$dir/servicesd.log" && break
+		sleep 0.2
+	done
+	if ! grep -q "^CAFile:" "$conf" 2>/dev/null || ! grep -q "serving" "$dir/servicesd.log"; then
+		echo "screens.sh: the stand-in servers did not start (see $dir/servicesd.log, $dir/chatd.log)" >&2
+		stop_servers
+		return 1
+	fi
+	# chatd names servicesd's default port; this run's servicesd listens on its own.
+	sed -i "s#^VondrelURL:http://127.0.0.1:[0-9]*/#VondrelURL:http://127.0.0.1:$port/#" "$conf"
+	export MARROWICK_COMMUNITY_CONFIG="$conf"
+}
+
+# One language: every road, then its sheet.
+language() {
+	LANG_CODE="$1"
+	local dir="$OUT/$LANG_CODE"
+	mkdir -p "$dir"
+	run "$dir/menus" "$SCREENS/menus.txt"
+	run "$dir/play" "$SCREENS/play.txt"
+	levels "$dir/levels"
+	moment "$dir/moments/scrapTown" level_life.txt scrapTown "1800 scrapTown: the boss hint" \
+		"2425 scrapTown: the belt and the spikes" "3390 scrapTown: the death screen" "4240 scrapTown: the summary"
+	moment "$dir/moments/thorn" thorn_queen.txt thorn_01 "2600 thorn_01: the queen's arena, lightning"
+	moment "$dir/moments/rat" rat_run.txt ratRun "1237 ratRun: riding the rat"
+	moment "$dir/moments/space" space_win.txt space_1 "300 space_1: the race" "700 space_1: after the finish" \
+		"1060 space_1: the hero gone" "1100 space_1: the summary"
+	moment "$dir/moments/bungee" bungee.txt bungee_01 "1500 bungee_01: the duel"
+	moment "$dir/moments/ending" ending.txt end "600 end: the ending scene"
+	moment "$dir/moments/editor" editor_edit.txt scrapTown "282 editor: its windows, the hero's start" \
+		"319 editor: the New window" "654 editor: the trigger kinds" "669 editor: a trigger's properties" \
+		"717 editor: the Save Level menu" "752 editor: a file dialog"
+	run "$dir/catalogue" "$SCREENS/catalogue.txt"
+	local community=0
+	if [ "$COMMUNITY" = 1 ] && start_servers "$dir"; then
+		run "$dir/community" "$SCREENS/community.txt"
+		stop_servers
+		community=1
+	fi
+	sheet "$LANG_CODE" "$community"
+}
+
+# The contact sheet of a language: every road's screenshots in road order, a missing screenshot
+# shown as an empty tile with its label.
+sheet() {
+	local lang="$1" community="$2" dir="$OUT/$1" list="$OUT/$1/sheet.list" labels road title
+	: > "$list"
+	for road in menus play levels moments catalogue community; do
+		[ -d "$dir/$road" ] || continue
+		while IFS= read -r labels; do
+			awk -F '\t' -v d="$(dirname "$labels")/shots" '{printf "%s/%s\t%s\n", d, $1, $2}' "$labels" >> "$list"
+		done < <(find "$dir/$road" -name labels | sort)
+	done
+	title="Marrowick screens, language $lang"
+	[ "$community" = 1 ] || title="$title (community screens left out)"
+	"$SHEET" --out "$OUT/screens-$lang.png" --columns 8 --half --title "$title" "$list" ||
+		echo "screens.sh: screens-$lang.png shows missing screenshots (red labels)" >&2
+	echo "screens.sh: $OUT/screens-$lang.png"
+}
+
+if [ "$COMMUNITY" = 1 ]; then
+	servers_built || COMMUNITY=0
+fi
+for lang in $LANGS; do
+	language "$lang"
+done
