@@ -86,36 +86,36 @@ int MapDeviceLanguage(const char* code, bool* supported)
 }
 
 CApplication::CApplication()
-	: m_timer(nullptr), m_fade(nullptr), m_isInIGP(false), m_IGPClosed(false), m_IGPSendInfo(nullptr),
-	  m_eventReceiver(nullptr), m_textLayer(nullptr), m_mediaPlayer(nullptr), m_scratchStream(nullptr)
+	: m_isInIGP(false), m_IGPClosed(false), m_textLayer(nullptr), m_mediaPlayer(nullptr)
 {
-	m_timer = new UniqueTimer();
+	m_timer = std::make_unique<UniqueTimer>();
 	// The game's services read the frame step from Root.
-	Root::GetSingletonPtr()->m_gameClock = m_timer;
-	m_scratchStream = new CMemoryStream(new char[kScratchStreamSize], kScratchStreamSize);
+	Root::GetSingletonPtr()->m_gameClock = m_timer.get();
+	m_scratchStream = std::make_unique<CMemoryStream>(new char[kScratchStreamSize], kScratchStreamSize);
 	m_scratchStream->m_ownsData = true;
-	m_fade = new FadeInOut();
-	m_eventReceiver = new ExampleEventReceiver(&EditorEvent);
+	m_fade = std::make_unique<FadeInOut>();
+	m_eventReceiver = std::make_unique<ExampleEventReceiver>(&EditorEvent);
 	InstallServiceHooks();
 }
 
 CApplication::~CApplication()
 {
-	SAFE_DELETE(m_IGPSendInfo);
-	if (Root::msSingleton && Root::msSingleton->m_gameClock == m_timer)
+	// In this order: the clock leaves Root before it goes, the receiver leaves the device.
+	m_IGPSendInfo.reset();
+	if (Root::msSingleton && Root::msSingleton->m_gameClock == m_timer.get())
 		Root::msSingleton->m_gameClock = nullptr;
-	SAFE_DELETE(m_timer);
+	m_timer.reset();
 	Graphics* graphics = Root::msSingleton ? Root::msSingleton->m_graphics : nullptr;
 	if (graphics && graphics->GetBatchNode() == m_textLayer)
 		graphics->SetBatchNode(nullptr);
 	SAFE_DROP(m_textLayer);
-	SAFE_DELETE(m_fade);
+	m_fade.reset();
 	// The device must not keep calling a receiver that is gone.
 	irr::IrrlichtDevice* device = Root::msSingleton ? Root::msSingleton->m_device : nullptr;
-	if (device && device->getEventReceiver() == m_eventReceiver)
+	if (device && device->getEventReceiver() == m_eventReceiver.get())
 		device->setEventReceiver(nullptr);
-	SAFE_DELETE(m_eventReceiver);
-	SAFE_DELETE(m_scratchStream);
+	m_eventReceiver.reset();
+	m_scratchStream.reset();
 	RemoveServiceHooks();
 }
 
@@ -156,7 +156,7 @@ bool CApplication::StartUp()
 			LangMgr::MENU_STRING_COUNT))
 		return false;
 
-	root->m_device->setEventReceiver(m_eventReceiver);
+	root->m_device->setEventReceiver(m_eventReceiver.get());
 
 	InputManager* input = InputManager::GetSingletonPtr();
 	for (const char* name : KEYBOARD_NAMES)

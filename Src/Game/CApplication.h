@@ -4,6 +4,8 @@
 // the development switches in DebugFlags.h: the game's services read them too.
 #include "DebugFlags.h"
 
+#include <memory>
+
 class UniqueTimer;
 class FadeInOut;
 class IGPSendInfo;
@@ -39,20 +41,20 @@ public:
 	//! Mounts every "*.zip" of "data/update" as an archive; false without that folder.
 	virtual bool DetectUpdate();
 
-	UniqueTimer* GetTimer() const { return m_timer; }
-	FadeInOut* GetFade() const { return m_fade; }
+	UniqueTimer* GetTimer() const { return m_timer.get(); }
+	FadeInOut* GetFade() const { return m_fade.get(); }
 	BCTextSceneNode* GetTextLayer() const { return m_textLayer; }
 	InGameMediaPlayer* GetMediaPlayer() const { return m_mediaPlayer; }
 
-	UniqueTimer* m_timer;
-	FadeInOut* m_fade;
+	std::unique_ptr<UniqueTimer> m_timer;
+	std::unique_ptr<FadeInOut> m_fade;
 	bool m_isInIGP;       // the catalogue runs
 	bool m_IGPClosed;     // the catalogue reported that it finished
-	IGPSendInfo* m_IGPSendInfo;
-	ExampleEventReceiver* m_eventReceiver;
-	BCTextSceneNode* m_textLayer;
-	InGameMediaPlayer* m_mediaPlayer;
-	CMemoryStream* m_scratchStream;
+	std::unique_ptr<IGPSendInfo> m_IGPSendInfo; // made by the catalogue's state on its first entry
+	std::unique_ptr<ExampleEventReceiver> m_eventReceiver;
+	BCTextSceneNode* m_textLayer;      // a scene node: dropped, not deleted
+	InGameMediaPlayer* m_mediaPlayer;  // a process singleton, deleted with the others at exit
+	std::unique_ptr<CMemoryStream> m_scratchStream;
 };
 
 //! The level editor floats over the game and lives with the game states, which hand it to the

@@ -112,7 +112,7 @@ mzDialogBox::~mzDialogBox()
 
 void mzDialogBox::Release()
 {
-	SAFE_DELETE(m_menuSprite);
+	m_menuSprite.reset();
 }
 
 void mzDialogBox::SetScale(float a, float b, float c)
@@ -141,10 +141,10 @@ bool mzDialogBox::Init(const wchar_t* title, const wchar_t* text, int type, bool
 		// A missing sprite is the caller's failure to report, not a stop of the whole game.
 		if (!SpriteFileExists(MENU_SPRITE))
 			return false;
-		m_menuSprite = new AnimObject2D();
+		m_menuSprite = std::make_unique<AnimObject2D>();
 		if (!m_menuSprite->Load(MENU_SPRITE, true))
 		{
-			SAFE_DELETE(m_menuSprite);
+			m_menuSprite.reset();
 			return false;
 		}
 	}

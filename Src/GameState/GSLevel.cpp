@@ -87,9 +87,9 @@ GSLevel::GSLevel()
 	m_camera.SetLevel(this);
 	if (Game::m_curLevelCameraTargetOffsetY != 0)
 		m_camera.m_targetOffsetY = static_cast<float>(-Game::m_curLevelCameraTargetOffsetY);
-	m_pBackGroundEffectManager = new BackGroundEffectManager(&m_camera);
+	m_pBackGroundEffectManager = std::make_unique<BackGroundEffectManager>(&m_camera);
 	m_pEffectManager = new CEffectManager();
-	m_pForegroundManager = new CForegroundAnimManager(&m_camera);
+	m_pForegroundManager = std::make_unique<CForegroundAnimManager>(&m_camera);
 	m_pBonusManager = new BonusManager();
 }
 
@@ -101,7 +101,7 @@ GSLevel::~GSLevel()
 		Game::RegisterCurrentLevel(nullptr);
 		Game::ExitCurLevel();
 	}
-	SAFE_DELETE(m_pBackGroundEffectManager);
+	m_pBackGroundEffectManager.reset();
 }
 
 GSLevel* GSLevel::Current()
@@ -153,7 +153,7 @@ void GSLevel::Enter()
 		huds = Game::GetMaxLocalLoadPlayers();
 	ReleaseHuds();
 	for (int i = 0; i < huds; ++i)
-		m_huds.push_back(new UInterface(i));
+		m_huds.push_back(std::make_unique<UInterface>(i));
 	UInterface::RefreshLua();
 	if (!UInterface::InitLoading())
 	{
@@ -164,7 +164,7 @@ void GSLevel::Enter()
 	if (!m_pEffectManager)
 		m_pEffectManager = new CEffectManager();
 	if (!m_pForegroundManager)
-		m_pForegroundManager = new CForegroundAnimManager(&m_camera);
+		m_pForegroundManager = std::make_unique<CForegroundAnimManager>(&m_camera);
 	if (!m_pBonusManager)
 		m_pBonusManager = new BonusManager();
 	m_spaceObjectManagerIndex = -1;
@@ -213,8 +213,8 @@ void GSLevel::Exit()
 	if (Game::m_nextLevelId == -1)
 		Game::CleanStartPosition();
 
-	SAFE_DELETE(m_pTrophyIcons);
-	SAFE_DELETE(m_pMenuSprite);
+	m_pTrophyIcons.reset();
+	m_pMenuSprite.reset();
 	ReleaseBackdrops();
 	ReleaseHintsAndTexts();
 	m_sortedActors.clear();
@@ -235,7 +235,7 @@ void GSLevel::Exit()
 	}
 	ReleaseHuds();
 	SAFE_DELETE(m_pEffectManager);
-	SAFE_DELETE(m_pForegroundManager);
+	m_pForegroundManager.reset();
 	SAFE_DELETE(m_pBonusManager);
 	if (m_bMusicStarted || m_loadState != 0 || m_loadingStep > 0)
 		Game::ReleaseAllResource();
@@ -471,8 +471,9 @@ void GSLevel::DrawLoading() const
 
 void GSLevel::ReleaseHuds()
 {
-	for (irr::u32 i = 0; i < m_huds.size(); ++i)
-		delete m_huds[i];
+	// First to last: the first HUD's release also frees the sprites every HUD shares.
+	for (std::unique_ptr<UInterface>& hud : m_huds)
+		hud.reset();
 	m_huds.clear();
 }
 

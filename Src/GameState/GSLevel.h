@@ -18,6 +18,8 @@
 #include <bitset>
 #include <functional>
 #include <string>
+#include <memory>
+#include <vector>
 
 class AnimObject2D;
 class BonusManager;
@@ -289,15 +291,15 @@ public:
 	void ReleaseBackdrops();
 
 	// Backdrop members, all owned by the level.
-	AnimObject2D* m_pFarBackground;     // null when the level has no far background
-	AnimObject2D* m_pFarBackgroundAnim; // null when it has no animation over it
-	AnimObject2D* m_pFlyingCow;
+	std::unique_ptr<AnimObject2D> m_pFarBackground;     // null when the level has no far background
+	std::unique_ptr<AnimObject2D> m_pFarBackgroundAnim; // null when it has no animation over it
+	std::unique_ptr<AnimObject2D> m_pFlyingCow;
 	float m_farBackgroundPhase;         // ms, background type 2's sway, 0 to 3000
 	irr::core::array<BCTextSceneNode*> m_backdropNodes; // space (one per player) or thorn (one)
 	ASpritePtr m_pBackdropSprite;       // painted into the backdrop nodes
 	BCLevelSceneNode* m_pLevelNode;     // null in the space race
-	BackGroundEffectManager* m_pBackGroundEffectManager; // made with the level for its camera
-	CForegroundAnimManager* m_pForegroundManager;
+	std::unique_ptr<BackGroundEffectManager> m_pBackGroundEffectManager; // made with the level for its camera
+	std::unique_ptr<CForegroundAnimManager> m_pForegroundManager;
 
 
 	//! i in range and that main player active.
@@ -435,16 +437,16 @@ public:
 	int m_endValue;           // -1: no fly-away message due
 	bool m_bTutorialDone;     // dismissed, none for this level, or difficulty 3
 	irr::core::stringc m_tutorialPicture;
-	mzBossHintDialog* m_pHintDialog; // owned
+	std::unique_ptr<mzBossHintDialog> m_pHintDialog; // owned
 	bool m_bHintReady;
 	bool m_bHintShown;
-	AnimObject2D* m_pTextEffect;     // owned
+	std::unique_ptr<AnimObject2D> m_pTextEffect;     // owned
 	bool m_bPlayerDying;      // the death sequence runs
 	int m_maxTriggerId;                     // the highest trigger id so far
 	irr::core::array<CActor*> m_activeActors;
 	irr::core::array<CActor*> m_sortedActors;   // active actors by depth, rebuilt each frame with m_bDepthSort
-	AnimObject2D* m_pTrophyIcons;               // the trophy screen's sprites (loading step 10)
-	AnimObject2D* m_pMenuSprite;
+	std::unique_ptr<AnimObject2D> m_pTrophyIcons;               // the trophy screen's sprites (loading step 10)
+	std::unique_ptr<AnimObject2D> m_pMenuSprite;
 	irr::core::array<float> m_rebirthTimers;    // per main player, ms
 	int m_maxDepth;                             // highest depth so far while loading
 	int m_spaceObjectManagerIndex;              // in m_actors; -1 none
@@ -460,7 +462,7 @@ public:
 	float m_flyAwayTime;      // ms since the heroes were sent off
 	mutable irr::core::array<irr::core::position2d<int> > m_renderLayerCalls; // this frame's, cleared by Draw
 	mutable bool m_bRenderLayerOnce; // the actors were drawn this frame
-	irr::core::array<UInterface*> m_huds; // one per player of the level (owned)
+	std::vector<std::unique_ptr<UInterface>> m_huds; // one per player of the level
 
 private:
 	void CheckAndActivateActors();

@@ -212,7 +212,7 @@ bool GSLevel::CreateHintDialog()
 {
 	m_bHintShown = false;
 	if (!m_pHintDialog)
-		m_pHintDialog = new mzBossHintDialog();
+		m_pHintDialog = std::make_unique<mzBossHintDialog>();
 	m_pHintDialog->SetAlign(2);
 	return m_pHintDialog->Init(L"", L"", 0, false);
 }
@@ -323,7 +323,7 @@ void GSLevel::DrawHint() const
 bool GSLevel::LoadTextEffect()
 {
 	if (!m_pTextEffect)
-		m_pTextEffect = new AnimObject2D();
+		m_pTextEffect = std::make_unique<AnimObject2D>();
 	if (!m_pTextEffect->Load(kTextEffectSprite, true))
 		return false;
 	m_pTextEffect->m_visible = false;
@@ -376,8 +376,8 @@ void GSLevel::ReleaseHintsAndTexts()
 {
 	if (m_pHintDialog)
 		m_pHintDialog->Hide();
-	SAFE_DELETE(m_pHintDialog);
-	SAFE_DELETE(m_pTextEffect);
+	m_pHintDialog.reset();
+	m_pTextEffect.reset();
 	m_bHintReady = m_bHintShown = false;
 }
 

@@ -22,7 +22,7 @@ GSLogo::GSLogo() : m_logo(nullptr), m_picture(nullptr), m_remaining(SHOW_TIME)
 
 GSLogo::~GSLogo()
 {
-	SAFE_DELETE(m_logo);
+	m_logo.reset();
 }
 
 void GSLogo::Enter()
@@ -39,7 +39,7 @@ void GSLogo::Enter()
 
 	if (!m_logo)
 	{
-		m_logo = new AnimObject2D();
+		m_logo = std::make_unique<AnimObject2D>();
 		m_logo->Load(kTitleSprite, true);
 		m_logo->SetAnimation(0, 1, true);
 		m_logo->SetPosition(static_cast<float>(SCREEN_WIDTH / 2), static_cast<float>(SCREEN_HEIGHT - 100));
@@ -62,7 +62,7 @@ void GSLogo::Exit()
 	{
 		if (irr::video::ITexture* texture = m_logo->GetTexture())
 			driver->removeTexture(texture);
-		SAFE_DELETE(m_logo);
+		m_logo.reset();
 	}
 }
 

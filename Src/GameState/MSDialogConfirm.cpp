@@ -27,14 +27,14 @@ MSDialogConfirm::MSDialogConfirm() : dialog(nullptr)
 
 MSDialogConfirm::~MSDialogConfirm()
 {
-	SAFE_DELETE(dialog);
+	dialog.reset();
 }
 
 bool MSDialogConfirm::InitDialog(const wchar_t* title, const wchar_t* text, int type, int align)
 {
 	if (!dialog)
 	{
-		dialog = new mzDialogBox();
+		dialog = std::make_unique<mzDialogBox>();
 		if (!LangMgr::IsJapanese())
 			dialog->SetScale(1.2f, 0.8f, 1.0f);
 		dialog->SetAlign(align);
@@ -55,7 +55,7 @@ void MSDialogConfirm::Enter(bool)
 
 void MSDialogConfirm::Exit()
 {
-	SAFE_DELETE(dialog);
+	dialog.reset();
 }
 
 void MSDialogConfirm::Update()

@@ -46,7 +46,7 @@ MSDifficultySelectMenu::MSDifficultySelectMenu() : m_pBackButton(nullptr)
 
 MSDifficultySelectMenu::~MSDifficultySelectMenu()
 {
-	SAFE_DELETE(m_pBackButton);
+	m_pBackButton.reset();
 }
 
 void MSDifficultySelectMenu::Enter(bool)
@@ -59,7 +59,7 @@ void MSDifficultySelectMenu::Enter(bool)
 		return;
 	if (!m_pBackButton)
 	{
-		m_pBackButton = new BackButton();
+		m_pBackButton = std::make_unique<BackButton>();
 		m_pBackButton->Initialize();
 	}
 	m_pTitle = menu::Text(kTitleText);
@@ -69,7 +69,7 @@ void MSDifficultySelectMenu::Enter(bool)
 
 void MSDifficultySelectMenu::Exit()
 {
-	SAFE_DELETE(m_pBackButton);
+	m_pBackButton.reset();
 }
 
 void MSDifficultySelectMenu::Update()

@@ -57,8 +57,8 @@ MSInfoMenu::MSInfoMenu() : m_pBackButton(nullptr), m_bSharing(false), m_pLoading
 
 MSInfoMenu::~MSInfoMenu()
 {
-	SAFE_DELETE(m_pBackButton);
-	SAFE_DELETE(m_pLoading);
+	m_pBackButton.reset();
+	m_pLoading.reset();
 }
 
 void MSInfoMenu::Enter(bool resumed)
@@ -82,7 +82,7 @@ void MSInfoMenu::Enter(bool resumed)
 	EnsureBackButton(m_pBackButton);
 	if (!m_pLoading)
 	{
-		m_pLoading = new AnimObject2D();
+		m_pLoading = std::make_unique<AnimObject2D>();
 		m_pLoading->Load("data/2d/new_loading_b.bsprite", true);
 		m_pLoading->SetAnimation(0, -1, true);
 		m_pLoading->m_update = true;
@@ -183,7 +183,7 @@ MSCreditsMenu::MSCreditsMenu()
 
 MSCreditsMenu::~MSCreditsMenu()
 {
-	SAFE_DELETE(m_pBackButton);
+	m_pBackButton.reset();
 }
 
 void MSCreditsMenu::Enter(bool)
@@ -205,7 +205,7 @@ void MSCreditsMenu::Enter(bool)
 
 void MSCreditsMenu::Exit()
 {
-	SAFE_DELETE(m_pBackButton);
+	m_pBackButton.reset();
 }
 
 void MSCreditsMenu::UpdateTextPos()
@@ -221,7 +221,7 @@ void MSCreditsMenu::Update()
 		return;
 	}
 	UpdateTextPos();
-	UpdateBackButton(m_pBackButton, menu::ReleasedInBackCorner());
+	UpdateBackButton(m_pBackButton.get(), menu::ReleasedInBackCorner());
 }
 
 void MSCreditsMenu::UpdateShowTrophy()
@@ -406,14 +406,14 @@ MSHelpMenu::MSHelpMenu()
 	: m_pBackButton(nullptr), m_pTexture(nullptr), m_pArrows(nullptr), m_page(0), m_pCurrentMenuStateMachine(nullptr)
 {
 	m_nLastVisible = -1;
-	m_pArrows = new AnimObject2D();
+	m_pArrows = std::make_unique<AnimObject2D>();
 	m_pArrows->Load(kMenuSprite, true);
 }
 
 MSHelpMenu::~MSHelpMenu()
 {
-	SAFE_DELETE(m_pArrows);
-	SAFE_DELETE(m_pBackButton);
+	m_pArrows.reset();
+	m_pBackButton.reset();
 	UnloadPicture();
 }
 
@@ -446,7 +446,7 @@ void MSHelpMenu::Enter(bool)
 
 void MSHelpMenu::Update()
 {
-	UpdateBackButton(m_pBackButton, ReleasedIn(kHelpBack));
+	UpdateBackButton(m_pBackButton.get(), ReleasedIn(kHelpBack));
 	const Mouse* mouse = menu::GetMouse();
 	if (!mouse || mouse->m_cursorY < 250)
 		return;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CMenuStateMachine.h"
+#include <memory>
 
 namespace irr
 {
@@ -36,9 +37,9 @@ public:
 	void Draw(const CMenuStateMachine* machine) const override;
 
 	static const char* m_szClassName;
-	BackButton* m_pBackButton;
+	std::unique_ptr<BackButton> m_pBackButton;
 	bool m_bSharing;
-	AnimObject2D* m_pLoading;
+	std::unique_ptr<AnimObject2D> m_pLoading;
 };
 
 //! The credits, strings 287 to 484 scrolling upwards; the first complete pass earns
@@ -65,7 +66,7 @@ public:
 	void DrawTrophyGot(const CMenuStateMachine* machine) const;
 
 	static const char* m_szClassName;
-	BackButton* m_pBackButton;
+	std::unique_ptr<BackButton> m_pBackButton;
 	CMenuStateMachine* m_pCurrentMenuStateMachine;
 	float m_textX;
 	mutable float m_textY;
@@ -91,9 +92,9 @@ public:
 	void Draw(const CMenuStateMachine* machine) const override;
 
 	static const char* m_szClassName;
-	BackButton* m_pBackButton;
+	std::unique_ptr<BackButton> m_pBackButton;
 	irr::video::ITexture* m_pTexture;
-	AnimObject2D* m_pArrows;
+	std::unique_ptr<AnimObject2D> m_pArrows;
 	int m_page;
 	CMenuStateMachine* m_pCurrentMenuStateMachine;
 

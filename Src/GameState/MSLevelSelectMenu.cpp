@@ -375,9 +375,9 @@ MSLevelSelectMenu::~MSLevelSelectMenu()
 	{
 		if (TouchPad* pad = Root::GetSingletonPtr()->GetTouchPad())
 			pad->RemoveListener(m_listener->GetID());
-		SAFE_DELETE(m_listener);
+		m_listener.reset();
 	}
-	SAFE_DELETE(m_pBackButton);
+	m_pBackButton.reset();
 	DeleteCards();
 }
 
@@ -391,9 +391,9 @@ void MSLevelSelectMenu::Enter(bool)
 {
 	if (!m_listener)
 	{
-		m_listener = new LevelSelectMenuTouchEventListener(this);
+		m_listener = std::make_unique<LevelSelectMenuTouchEventListener>(this);
 		if (TouchPad* pad = Root::GetSingletonPtr()->GetTouchPad())
-			pad->AddListener(m_listener);
+			pad->AddListener(m_listener.get());
 	}
 
 	// The level names and best times keep the language's own font, so Japanese names draw.
@@ -423,12 +423,12 @@ void MSLevelSelectMenu::Enter(bool)
 void MSLevelSelectMenu::Exit()
 {
 	sEnterMenuExit = true;
-	SAFE_DELETE(m_pBackButton);
+	m_pBackButton.reset();
 	if (m_listener)
 	{
 		if (TouchPad* pad = Root::GetSingletonPtr()->GetTouchPad())
 			pad->RemoveListener(m_listener->GetID());
-		SAFE_DELETE(m_listener);
+		m_listener.reset();
 	}
 	DeleteCards();
 }
@@ -450,7 +450,7 @@ void MSLevelSelectMenu::Update()
 	for (Card* card : m_cards)
 		if (card)
 			card->Update(dt);
-	UpdateBackButton(m_pBackButton, false);
+	UpdateBackButton(m_pBackButton.get(), false);
 }
 
 bool MSLevelSelectMenu::AreAllCardsReady() const

@@ -82,7 +82,7 @@ MSNewSettingMenu::MSNewSettingMenu() : m_pBackButton(nullptr)
 
 MSNewSettingMenu::~MSNewSettingMenu()
 {
-	SAFE_DELETE(m_pBackButton);
+	m_pBackButton.reset();
 }
 
 void MSNewSettingMenu::RefreshLua()
@@ -137,7 +137,7 @@ void MSNewSettingMenu::DoAction(int id, int)
 void MSNewSettingMenu::Exit()
 {
 	Game::SaveOptionData(Game::GetOptionData());
-	SAFE_DELETE(m_pBackButton);
+	m_pBackButton.reset();
 }
 
 void MSNewSettingMenu::Update()
@@ -189,9 +189,9 @@ MSOptionMenu::MSOptionMenu()
 
 MSOptionMenu::~MSOptionMenu()
 {
-	SAFE_DELETE(m_pBackButton);
-	SAFE_DELETE(m_pMusicSlider);
-	SAFE_DELETE(m_pEffectsSlider);
+	m_pBackButton.reset();
+	m_pMusicSlider.reset();
+	m_pEffectsSlider.reset();
 }
 
 void MSOptionMenu::Enter(bool)
@@ -200,8 +200,8 @@ void MSOptionMenu::Enter(bool)
 	{
 		if (CreateItems(ITEM_MAX) != 0)
 			return;
-		m_pMusicSlider = new ScrollBar();
-		m_pEffectsSlider = new ScrollBar();
+		m_pMusicSlider = std::make_unique<ScrollBar>();
+		m_pEffectsSlider = std::make_unique<ScrollBar>();
 	}
 	m_pTitle = menu::Text(22);
 	for (int i = 0; i < ITEM_MAX; ++i)
@@ -283,7 +283,7 @@ void MSOptionMenu::Update()
 	CMenuState::Update();
 
 	if (menu::CurrentMachine())
-		UpdateBackButton(m_pBackButton, menu::ReleasedInBackCorner());
+		UpdateBackButton(m_pBackButton.get(), menu::ReleasedInBackCorner());
 
 	if (menu::ReleasedIn(0, 0, 120, 119) && ++m_tapCount > CHEAT_TAPS)
 	{
@@ -322,15 +322,15 @@ void MSOptionMenu::Exit()
 	options.m_sfxVolume = Thousandths(m_effectsVolume);
 	options.m_bgmVolume = Thousandths(m_musicVolume);
 	Game::SaveOptionData(options);
-	SAFE_DELETE(m_pBackButton);
+	m_pBackButton.reset();
 	if (m_preview < 0)
 	{
 		m_preview = 0;
 		if (g_gsIGMMenu)
 			PauseOrResumeAll(true);
 	}
-	SAFE_DELETE(m_pMusicSlider);
-	SAFE_DELETE(m_pEffectsSlider);
+	m_pMusicSlider.reset();
+	m_pEffectsSlider.reset();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -350,10 +350,10 @@ MSControlMenu::MSControlMenu()
 
 MSControlMenu::~MSControlMenu()
 {
-	SAFE_DELETE(m_pBackButton);
-	SAFE_DELETE(m_pSchemes);
-	SAFE_DELETE(m_pSwitch);
-	SAFE_DELETE(m_pSlider);
+	m_pBackButton.reset();
+	m_pSchemes.reset();
+	m_pSwitch.reset();
+	m_pSlider.reset();
 }
 
 void MSControlMenu::RefreshLua()
@@ -377,7 +377,7 @@ void MSControlMenu::Enter(bool)
 	m_nCurItem = -1;
 	m_switchCooldown = -1;
 	if (!m_pSlider)
-		m_pSlider = new ScrollBar();
+		m_pSlider = std::make_unique<ScrollBar>();
 
 	m_pCurrentMenuStateMachine = RequireMachine();
 	bool sliderOk;
@@ -403,12 +403,12 @@ void MSControlMenu::Enter(bool)
 
 	if (!m_pSchemes)
 	{
-		m_pSchemes = new AnimObject2D();
+		m_pSchemes = std::make_unique<AnimObject2D>();
 		m_pSchemes->Load("data/2d/stick_buttons.bsprite", true);
 	}
 	if (!m_pSwitch)
 	{
-		m_pSwitch = new AnimObject2D();
+		m_pSwitch = std::make_unique<AnimObject2D>();
 		m_pSwitch->Load(kMenuSprite, true);
 	}
 
@@ -538,10 +538,10 @@ void MSControlMenu::Exit()
 	options.m_motionSensor = Thousandths(GetMotionSensor() + 0.5f);
 	options.m_reorientation = IsReorientationEnabled() ? 1 : 0;
 	Game::SaveOptionData(options);
-	SAFE_DELETE(m_pBackButton);
-	SAFE_DELETE(m_pSchemes);
-	SAFE_DELETE(m_pSwitch);
-	SAFE_DELETE(m_pSlider);
+	m_pBackButton.reset();
+	m_pSchemes.reset();
+	m_pSwitch.reset();
+	m_pSlider.reset();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -570,8 +570,8 @@ MSNewLanguageMenu::MSNewLanguageMenu()
 
 MSNewLanguageMenu::~MSNewLanguageMenu()
 {
-	SAFE_DELETE(m_pBackButton);
-	SAFE_DELETE(m_pFlags);
+	m_pBackButton.reset();
+	m_pFlags.reset();
 }
 
 void MSNewLanguageMenu::Enter(bool)
@@ -583,7 +583,7 @@ void MSNewLanguageMenu::Enter(bool)
 	m_pCurrentMenuStateMachine = RequireMachine();
 	if (!m_pFlags)
 	{
-		m_pFlags = new AnimObject2D();
+		m_pFlags = std::make_unique<AnimObject2D>();
 		m_pFlags->Load(kMenuSprite, true);
 		m_pFlags->SetAnimation(3, -1, true);
 		m_pFlags->m_update = true;
@@ -650,7 +650,7 @@ void MSNewLanguageMenu::Exit()
 {
 	OPTION_DATA options = Game::GetOptionData();
 	options.m_language = static_cast<short>(LangMgr::GetLangId());
-	SAFE_DELETE(m_pBackButton);
-	SAFE_DELETE(m_pFlags);
+	m_pBackButton.reset();
+	m_pFlags.reset();
 	Game::SaveOptionData(options);
 }

@@ -144,7 +144,7 @@ TEST_F(LevelSelect, GesturesTurnTheCarouselAndTapsPickCards)
 		}
 		MSLevelSelectMenu* page = Page();
 		ASSERT_EQ(MiddleIndex(), 0);
-		LevelSelectMenuTouchEventListener* touch = page->m_listener;
+		LevelSelectMenuTouchEventListener* touch = page->m_listener.get();
 		ASSERT_NE(touch, nullptr);
 		const float y = c.y;
 		for (const std::vector<Step>& gesture : c.gestures)
