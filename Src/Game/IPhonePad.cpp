@@ -6,7 +6,6 @@
 #include "GameGlobals.h"
 #include "LanguageFrame.h"
 #include "Root.h"
-#include "SafeDelete.h"
 #include "TouchPad.h"
 
 #include <cmath>

@@ -6,7 +6,6 @@
 #include "Keyboard.h"
 #include "LangMgr.h"
 #include "Root.h"
-#include "SafeDelete.h"
 #include "mzDialogBox.h"
 
 #include <cstring>

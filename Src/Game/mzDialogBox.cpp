@@ -14,7 +14,6 @@
 #include "MenuLayout.h"
 #include "Mouse.h"
 #include "Root.h"
-#include "SafeDelete.h"
 
 #include "IFileSystem.h"
 #include "IrrlichtDevice.h"

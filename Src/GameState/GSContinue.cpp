@@ -11,7 +11,6 @@
 #include "Math.h"
 #include "Mouse.h"
 #include "Root.h"
-#include "SafeDelete.h"
 #include "UniqueTimer.h"
 
 namespace

@@ -20,7 +20,6 @@
 #include "MSInfoPages.h"
 #include "Mouse.h"
 #include "Root.h"
-#include "SafeDelete.h"
 #include "UInterface.h"
 #include "mzDialogBox.h"
 

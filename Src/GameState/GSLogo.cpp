@@ -3,7 +3,6 @@
 #include "AnimObject2D.h"
 #include "GameGlobals.h"
 #include "Root.h"
-#include "SafeDelete.h"
 #include "ScreenFade.h"
 #include "UniqueTimer.h"
 

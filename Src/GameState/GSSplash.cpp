@@ -9,7 +9,6 @@
 #include "LangMgr.h"
 #include "Mouse.h"
 #include "Root.h"
-#include "SafeDelete.h"
 #include "ScreenFade.h"
 #include "Stream.h"
 #include "UniqueTimer.h"

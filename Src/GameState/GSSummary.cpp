@@ -9,7 +9,6 @@
 #include "Graphics.h"
 #include "Mouse.h"
 #include "Root.h"
-#include "SafeDelete.h"
 #include "UniqueTimer.h"
 
 float COMPLETE_SCREEN_TIME = 4000.0f;

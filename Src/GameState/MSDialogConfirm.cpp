@@ -8,7 +8,6 @@
 #include "GameGlobals.h"
 #include "LangMgr.h"
 #include "MSDifficultySelectMenu.h"
-#include "SafeDelete.h"
 #include "mzDialogBox.h"
 
 const char* MSDialogConfirm::m_szClassName = "MSDialogConfirm";

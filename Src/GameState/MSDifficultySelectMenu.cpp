@@ -5,7 +5,6 @@
 #include "Game.h"
 #include "GameGlobals.h"
 #include "MenuButtons.h"
-#include "SafeDelete.h"
 #include "SignIn.h"
 
 const char* MSDifficultySelectMenu::m_szClassName = "MSDifficultySelectMenu";

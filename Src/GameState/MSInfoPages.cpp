@@ -16,7 +16,6 @@
 #include "MenuButtons.h"
 #include "Mouse.h"
 #include "Root.h"
-#include "SafeDelete.h"
 
 #include "IVideoDriver.h"
 

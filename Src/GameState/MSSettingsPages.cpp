@@ -13,7 +13,6 @@
 #include "LangMgr.h"
 #include "MenuButtons.h"
 #include "Mouse.h"
-#include "SafeDelete.h"
 
 namespace
 {

@@ -8,7 +8,6 @@
 #include "Keyboard.h"
 #include "Mouse.h"
 #include "Root.h"
-#include "SafeDelete.h"
 
 #include "IVideoDriver.h"
 
