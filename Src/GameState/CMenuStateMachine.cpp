@@ -287,25 +287,21 @@ void CMenuStateMachine::DrawCurrentPage() const
 
 CMenuState::CMenuState()
 	: m_nCurItem(0), m_nMaxVisible(0), m_nFirstVisible(0), m_nLastVisible(-1), m_nCursor(0), m_nItems(0),
-	  m_pItems(nullptr), m_pTitle(nullptr), m_bPressing(false), m_fPressProgress(0.0f), m_nWaveTimer(0),
+	  m_pTitle(nullptr), m_bPressing(false), m_fPressProgress(0.0f), m_nWaveTimer(0),
 	  m_nWaveStep(WAVE_STEP), m_nWavePhase(0), m_bWaveRising(false), m_bClickSound(true), m_bAltScale(false),
 	  m_bWave(true)
 {
 }
 
-CMenuState::~CMenuState()
-{
-	delete[] m_pItems;
-}
+CMenuState::~CMenuState() = default;
 
 int CMenuState::CreateItems(int n)
 {
-	delete[] m_pItems;
-	m_pItems = nullptr;
+	m_pItems.reset();
 	m_nItems = n;
 	if (n <= 0)
 		return 0;
-	m_pItems = new (std::nothrow) TMenuItem[n]();
+	m_pItems.reset(new (std::nothrow) TMenuItem[n]());
 	if (!m_pItems)
 	{
 		m_nItems = 0;

@@ -10,6 +10,8 @@
 #include <irrlicht/irrArray.h>
 #include <irrlicht/rect.h>
 
+#include <memory>
+
 class AnimObject2D;
 class CMenuStateMachine;
 class Mouse;
@@ -103,7 +105,7 @@ public:
 	int m_nLastVisible;
 	int m_nCursor;
 	int m_nItems;
-	TMenuItem* m_pItems;
+	std::unique_ptr<TMenuItem[]> m_pItems;
 	const wchar_t* m_pTitle;
 	bool m_bPressing;
 	float m_fPressProgress;
