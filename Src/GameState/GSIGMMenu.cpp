@@ -27,9 +27,9 @@ namespace
 const char* const kMenuSprite = "data/2d/menu_resource.bsprite";
 const char* const kMainMenu2Sprite = "data/2d/main_menu2.bsprite";
 
-bool LoadObject(AnimObject2D*& object, const char* file, int anim, int loops, float x = 0.0f, float y = 0.0f)
+bool LoadObject(std::unique_ptr<AnimObject2D>& object, const char* file, int anim, int loops, float x = 0.0f, float y = 0.0f)
 {
-	object = new AnimObject2D();
+	object = std::make_unique<AnimObject2D>();
 	if (!object->Load(file, true))
 		return false;
 	object->SetAnimation(anim, loops, true);
@@ -64,8 +64,9 @@ GSIGMMenu::~GSIGMMenu()
 
 void GSIGMMenu::DeleteSpriteObjects()
 {
-	for (AnimObject2D** object : {&m_pFrameDecoration, &m_pFrameDecoration2, &m_pItemHighlight, &m_pItemHighlight2})
-		SAFE_DELETE(*object);
+	for (std::unique_ptr<AnimObject2D>* object : {&m_pFrameDecoration, &m_pFrameDecoration2, &m_pItemHighlight,
+			 &m_pItemHighlight2})
+		object->reset();
 }
 
 void GSIGMMenu::Enter()
@@ -110,7 +111,8 @@ void GSIGMMenu::Update()
 	if (IsResourceError())
 		return;
 	const float dt = menu::FrameStep();
-	for (AnimObject2D* object : {m_pFrameDecoration, m_pFrameDecoration2, m_pItemHighlight, m_pItemHighlight2})
+	for (AnimObject2D* object :
+		 {m_pFrameDecoration.get(), m_pFrameDecoration2.get(), m_pItemHighlight.get(), m_pItemHighlight2.get()})
 		if (object)
 			object->Update(dt);
 
@@ -234,6 +236,6 @@ void MSIGMMenu::Draw(const CMenuStateMachine*) const
 	GSIGMMenu::DrawBackGround();
 	const int off = LangMgr::GetLangId() == LangMgr::LANG_JP ? -35 : 0;
 	DrawAllMenuItems(IGM_MAIN_TITLE_X, IGM_MAIN_TITLE_Y + off, IGM_MAIN_ITEM_X, IGM_MAIN_ITEM_Y + off,
-		IGM_MAIN_ITEM_VGAP, g_gsIGMMenu ? g_gsIGMMenu->m_pItemHighlight2 : nullptr, Font::ALIGN_CENTER, nullptr);
+		IGM_MAIN_ITEM_VGAP, g_gsIGMMenu ? g_gsIGMMenu->m_pItemHighlight2.get() : nullptr, Font::ALIGN_CENTER, nullptr);
 	GFX_EndUIRender();
 }

@@ -7,6 +7,8 @@
 #include "FrontEndMenus.h"
 #include "GameState.h"
 
+#include <memory>
+
 class AnimObject2D;
 
 //! Game state 4 with its stack of menu pages. It registers itself in g_gsIGMMenu while it lives.
@@ -32,11 +34,11 @@ public:
 	// FrontEndMenu
 	void PopRequestedPages() override { PopMenuState(); }
 
-	AnimObject2D* m_pFrameDecoration;
-	AnimObject2D* m_pFrameDecoration2;
+	std::unique_ptr<AnimObject2D> m_pFrameDecoration;
+	std::unique_ptr<AnimObject2D> m_pFrameDecoration2;
 	//! Row plates: the first serves the settings pages on this menu, the second the pause page.
-	AnimObject2D* m_pItemHighlight;
-	AnimObject2D* m_pItemHighlight2;
+	std::unique_ptr<AnimObject2D> m_pItemHighlight;
+	std::unique_ptr<AnimObject2D> m_pItemHighlight2;
 
 private:
 	void DeleteSpriteObjects();

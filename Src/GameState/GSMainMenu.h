@@ -7,6 +7,8 @@
 #include "GameState.h"
 #include "MenuLayout.h"
 
+#include <memory>
+
 class AnimObject2D;
 
 //! The main page's information button (canvas units).
@@ -48,18 +50,18 @@ public:
 	//! 0 after Enter, 2 from the first update on.
 	static int m_nLoadingStep;
 
-	AnimObject2D* m_pBackground;
-	AnimObject2D* m_pTitleDecoration;
-	AnimObject2D* m_pFloorDecoration;
-	AnimObject2D* m_pCornerDecoration;
-	AnimObject2D* m_pDifficultyHighlight;
-	AnimObject2D* m_pMenuFrame;
-	AnimObject2D* m_pItemHighlight;
-	AnimObject2D* m_pItemHighlight2;
-	AnimObject2D* m_pCornerButtons;
-	AnimObject2D* m_pShareIcon;
-	AnimObject2D* m_pTrophyIcon;
-	AnimObject2D* m_pLevelObjects[LEVEL_OBJECT_COUNT];
+	std::unique_ptr<AnimObject2D> m_pBackground;
+	std::unique_ptr<AnimObject2D> m_pTitleDecoration;
+	std::unique_ptr<AnimObject2D> m_pFloorDecoration;
+	std::unique_ptr<AnimObject2D> m_pCornerDecoration;
+	std::unique_ptr<AnimObject2D> m_pDifficultyHighlight;
+	std::unique_ptr<AnimObject2D> m_pMenuFrame;
+	std::unique_ptr<AnimObject2D> m_pItemHighlight;
+	std::unique_ptr<AnimObject2D> m_pItemHighlight2;
+	std::unique_ptr<AnimObject2D> m_pCornerButtons;
+	std::unique_ptr<AnimObject2D> m_pShareIcon;
+	std::unique_ptr<AnimObject2D> m_pTrophyIcon;
+	std::unique_ptr<AnimObject2D> m_pLevelObjects[LEVEL_OBJECT_COUNT];
 
 private:
 	void DeleteSpriteObjects();

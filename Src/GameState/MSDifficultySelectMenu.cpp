@@ -98,7 +98,7 @@ void MSDifficultySelectMenu::Draw(const CMenuStateMachine*) const
 	if (font)
 		font->SetFontColor(kRowFontColour);
 	DrawAllMenuItems(MM_DIFFICULTY_TITLE_X, MM_DIFFICULTY_TITLE_Y, MM_DIFFICULTY_ITEM_X, MM_DIFFICULTY_ITEM_Y,
-		MM_DIFFICULTY_ITEM_VGAP, g_gsMainMenu->m_pDifficultyHighlight, Font::ALIGN_LEFT, font);
+		MM_DIFFICULTY_ITEM_VGAP, g_gsMainMenu->m_pDifficultyHighlight.get(), Font::ALIGN_LEFT, font);
 	if (m_pBackButton)
 		m_pBackButton->Draw(false);
 	if (font)

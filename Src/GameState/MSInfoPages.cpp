@@ -158,8 +158,8 @@ void MSInfoMenu::Draw(const CMenuStateMachine*) const
 	}
 	else
 	{
-		DrawAllMenuItems(MM_OPTION_TITLE_X, MM_OPTION_TITLE_Y, 791, 200, 100, m_bPressing ? state->m_pItemHighlight2 : state->m_pItemHighlight,
-			state->m_pShareIcon, Font::ALIGN_LEFT, font);
+		DrawAllMenuItems(MM_OPTION_TITLE_X, MM_OPTION_TITLE_Y, 791, 200, 100, m_bPressing ? state->m_pItemHighlight2.get() : state->m_pItemHighlight.get(),
+			state->m_pShareIcon.get(), Font::ALIGN_LEFT, font);
 		if (m_pBackButton)
 			m_pBackButton->Draw(false);
 	}

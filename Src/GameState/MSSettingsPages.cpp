@@ -158,9 +158,9 @@ void MSNewSettingMenu::Draw(const CMenuStateMachine* machine) const
 	const int itemX = mainMenu ? MM_OPTION_ITEM_X : IGM_MAIN_ITEM_X;
 	AnimObject2D* plate = nullptr;
 	if (mainMenu && g_gsMainMenu)
-		plate = m_bPressing ? g_gsMainMenu->m_pItemHighlight2 : g_gsMainMenu->m_pItemHighlight;
+		plate = m_bPressing ? g_gsMainMenu->m_pItemHighlight2.get() : g_gsMainMenu->m_pItemHighlight.get();
 	else if (g_gsIGMMenu)
-		plate = m_bPressing ? g_gsIGMMenu->m_pItemHighlight2 : g_gsIGMMenu->m_pItemHighlight;
+		plate = m_bPressing ? g_gsIGMMenu->m_pItemHighlight2.get() : g_gsIGMMenu->m_pItemHighlight.get();
 	DrawAllMenuItems(titleX, MM_OPTION_TITLE_Y, itemX, MM_OPTION_ITEM_Y * 3 / 2, MM_OPTION_ITEM_VGAP, plate,
 		mainMenu ? Font::ALIGN_LEFT : Font::ALIGN_CENTER, nullptr);
 	if (m_pBackButton)
