@@ -12,7 +12,6 @@
 #include "MSDifficultySelectMenu.h"
 #include "MenuButtons.h"
 #include "Root.h"
-#include "SafeDelete.h"
 #include "TextureCache.h"
 
 #include "ICameraSceneNode.h"
@@ -364,8 +363,6 @@ MSLevelSelectMenu::MSLevelSelectMenu()
 	: m_pBackButton(nullptr), m_titleFont(nullptr), m_levelNameFont(nullptr), m_bestTimeFont(nullptr),
 	  m_listener(nullptr), m_pendingLevel(-1)
 {
-	for (Card*& card : m_cards)
-		card = nullptr;
 }
 
 MSLevelSelectMenu::~MSLevelSelectMenu()
@@ -383,8 +380,8 @@ MSLevelSelectMenu::~MSLevelSelectMenu()
 
 void MSLevelSelectMenu::DeleteCards()
 {
-	for (Card*& card : m_cards)
-		SAFE_DELETE(card);
+	for (std::unique_ptr<Card>& card : m_cards)
+		card.reset();
 }
 
 void MSLevelSelectMenu::Enter(bool)
@@ -412,7 +409,7 @@ void MSLevelSelectMenu::Enter(bool)
 	for (int i = 0; i < CARD_COUNT; ++i)
 	{
 		if (!m_cards[i])
-			m_cards[i] = new Card();
+			m_cards[i] = std::make_unique<Card>();
 		m_cards[i]->Init(i, i + MIDDLE_SLOT);
 	}
 	m_pendingLevel = -1;
@@ -447,7 +444,7 @@ void MSLevelSelectMenu::Update()
 	if (scene::ISceneManager* smgr = Scene())
 		smgr->update(scene::SCENE_TIME_FROM_TIMER, false);
 	const float dt = menu::FrameStep();
-	for (Card* card : m_cards)
+	for (const std::unique_ptr<Card>& card : m_cards)
 		if (card)
 			card->Update(dt);
 	UpdateBackButton(m_pBackButton.get(), false);
@@ -455,7 +452,7 @@ void MSLevelSelectMenu::Update()
 
 bool MSLevelSelectMenu::AreAllCardsReady() const
 {
-	for (const Card* card : m_cards)
+	for (const std::unique_ptr<Card>& card : m_cards)
 		if (card && card->m_moving)
 			return false;
 	return true;
@@ -463,18 +460,18 @@ bool MSLevelSelectMenu::AreAllCardsReady() const
 
 const MSLevelSelectMenu::Card* MSLevelSelectMenu::MiddleCard() const
 {
-	for (const Card* card : m_cards)
+	for (const std::unique_ptr<Card>& card : m_cards)
 		if (card && card->m_slot == MIDDLE_SLOT)
-			return card;
+			return card.get();
 	return nullptr;
 }
 
 void MSLevelSelectMenu::MoveAllBy(int shift)
 {
-	for (Card* card : m_cards)
+	for (const std::unique_ptr<Card>& card : m_cards)
 		if (card)
 			card->m_targetSlot = card->m_slot + shift;
-	for (Card* card : m_cards)
+	for (const std::unique_ptr<Card>& card : m_cards)
 		if (card)
 			card->StartMoving();
 }
@@ -505,7 +502,7 @@ void MSLevelSelectMenu::OnDragLeftward(int n)
 	if (n == 0)
 		return;
 	menu::PlaySound("SFX/BROWSELEVEL");
-	Card* last = m_cards[CARD_COUNT - 1];
+	Card* last = m_cards[CARD_COUNT - 1].get();
 	if (!last || last->m_slot == MIDDLE_SLOT || !AreAllCardsReady())
 		return;
 	int shift = n;
@@ -540,7 +537,7 @@ void MSLevelSelectMenu::OnClick(int x, int y)
 	else if (x < 445)
 		slot = 5;
 
-	for (Card* card : m_cards)
+	for (const std::unique_ptr<Card>& card : m_cards)
 	{
 		if (!card || card->m_slot != slot)
 			continue;

@@ -164,7 +164,7 @@ public:
 
 	static const char* m_szClassName;
 
-	Card* m_cards[CARD_COUNT];
+	std::unique_ptr<Card> m_cards[CARD_COUNT];
 	std::unique_ptr<BackButton> m_pBackButton;
 	Font* m_titleFont;
 	Font* m_levelNameFont;

@@ -63,7 +63,7 @@ TEST_F(LevelSelect, OpensWithTheFirstCardInTheMiddleAndTheRestOnTheRight)
 	EXPECT_EQ(page->m_pTitle, LangMgr::GetString(LangMgr::TEXT_CONTENT_MENU, 114));
 	for (int i = 0; i < MSLevelSelectMenu::CARD_COUNT; ++i)
 	{
-		const Card* card = page->m_cards[i];
+		const Card* card = page->m_cards[i].get();
 		ASSERT_NE(card, nullptr);
 		ASSERT_NE(card->m_node, nullptr);
 		EXPECT_EQ(card->m_slot, i + 3) << "card " << i;
