@@ -15,6 +15,7 @@
 #include "LangMgr.h"
 #include "MarrowickAppDelegate.h"
 #include "Root.h"
+#include "SaveFileGuard.h"
 #include "ScriptedInput.h"
 #include "ShellDriver.h"
 #include "ShellOptions.h"
@@ -326,6 +327,13 @@ bool GameShell::Launch(const std::string& saveDir)
 		return false;
 	}
 	m_delegate.applicationDidFinishLaunching();
+	// A save file the game could not read was said on the error stream and kept aside; in a
+	// window the player is told before the first frame.
+	std::string kept;
+	for (const std::string& notice : savefile::TakeNotices())
+		kept += (kept.empty() ? "" : "\n\n") + notice;
+	if (!kept.empty())
+		Platform_ShowError("Saved files this version cannot read were kept aside:\n\n" + kept);
 	return true;
 }
 

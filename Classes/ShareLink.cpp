@@ -203,10 +203,14 @@ private:
 
 ShareRequest s_share;
 
+// The failure alert the game has not shown yet.
+bool s_alertWaiting = false;
+
 bool ShareRequest::Start()
 {
 	Platform_Log(PlatformLogLevel::Information, "Button Pressed!");
 	s_bTwitterOK = true;
+	s_alertWaiting = false;
 	// One request at a time: a request still under way would write into the new answer.
 	Cancel();
 
@@ -245,6 +249,7 @@ void ShareRequest::Cancel()
 	if (m_connection)
 		m_connection->Cancel();
 	m_connection = nullptr;
+	m_activityShown = false;
 }
 
 void ShareRequest::didReceiveResponse(PlatformUrlRequest* request)
@@ -280,6 +285,9 @@ void ShareRequest::didFinishLoading(PlatformUrlRequest* request)
 	Platform_Log(PlatformLogLevel::Information, "Succeeded! Received %d bytes of data", static_cast<int>(body.size()));
 	m_connection = nullptr;
 	m_receivedData.clear();
+	// The request is over: the game stays in front (the browser opens beside it) and the busy
+	// indicator goes, whatever the answer.
+	m_activityShown = false;
 	// The answer comes from the network: printed only as plain, bounded text.
 	Platform_Log(PlatformLogLevel::Information, "Opening URL %s", PrintableText(body, 512).c_str());
 
@@ -321,4 +329,16 @@ void ShowShareFailureAlert()
 	const ShareAlert& alert = GetShareFailureAlert(LangMgr::GetLangId());
 	// The player's message: a warning, shown at the default level.
 	Platform_Log(PlatformLogLevel::Warning, "%s [%s]", alert.message, alert.button);
+	s_alertWaiting = true;
+}
+
+bool TakeShareFailureAlert(std::string& message, std::string& button)
+{
+	if (!s_alertWaiting)
+		return false;
+	s_alertWaiting = false;
+	const ShareAlert& alert = GetShareFailureAlert(LangMgr::GetLangId());
+	message = alert.message;
+	button = alert.button;
+	return true;
 }

@@ -18,11 +18,10 @@ constexpr std::size_t MAX_SHARE_ANSWER = 64 * 1024;
 //! How long the redirect service may take to answer.
 constexpr double SHARE_TIMEOUT_SECONDS = 13.0;
 
-//! Whether the busy indicator of the share link shows (from the start of a request to its end).
-bool IsShareActivityShown();
 //! Stops a share under way; its answer is never opened (the view's teardown).
 void CancelShareLink();
-//! The failure alert of the share link, shown as a log line while the game has no dialog.
+//! The failure alert of the share link: printed, and handed to the game to show
+//! (TakeShareFailureAlert).
 void ShowShareFailureAlert();
 
 //! The environment variable naming the redirect service: "host", "host:port", optionally with

@@ -67,6 +67,40 @@ void Platform_DiscardFile(const char* temp)
 		::unlink(temp);
 }
 
+bool Platform_PathExists(const char* path)
+{
+	struct stat st;
+	return path && ::lstat(path, &st) == 0;
+}
+
+std::string Platform_MoveAside(const char* path, const char* suffix)
+{
+	if (!path || !suffix || !Platform_PathExists(path))
+		return std::string();
+	for (int n = 1; n <= 99; ++n)
+	{
+		const std::string target = std::string(path) + suffix + (n == 1 ? std::string() : "." + std::to_string(n));
+		// Moved only where nothing stands: an earlier file kept there stays.
+		if (::renameat2(AT_FDCWD, path, AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+		{
+			SyncFolderOf(path);
+			return target;
+		}
+		if (errno == EEXIST)
+			continue;
+		if (errno != EINVAL && errno != ENOSYS)
+			return std::string();
+		// A file system without the no-replace move: the name is checked first.
+		if (Platform_PathExists(target.c_str()))
+			continue;
+		if (std::rename(path, target.c_str()) != 0)
+			return std::string();
+		SyncFolderOf(path);
+		return target;
+	}
+	return std::string();
+}
+
 bool Platform_MakeFolders(const std::string& path)
 {
 	if (path.empty())

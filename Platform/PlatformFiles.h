@@ -16,6 +16,14 @@ void Platform_DiscardFile(const char* temp);
 #include <cstddef>
 #include <string>
 
+//! Whether anything (a file, a folder, a link) stands at path.
+bool Platform_PathExists(const char* path);
+
+//! Moves what stands at path aside, beside it: to path + suffix, or when that name is taken to
+//! path + suffix + ".2", ".3" ... ".99". Nothing is ever moved over an existing file. Answers
+//! the new name; empty when it could not be moved (then path is left as it was).
+std::string Platform_MoveAside(const char* path, const char* suffix);
+
 //! Creates a folder and every folder above it that is missing (as mkdir -p); false when one
 //! cannot be made.
 bool Platform_MakeFolders(const std::string& path);

@@ -187,13 +187,17 @@ PlatformHttpReply::Result PlatformHttpReply::DecodeChunks()
 	Result result = kMore;
 	for (;;)
 	{
+		// The limit holds alike for a line seen whole and one still arriving (whose last byte may
+		// be its end's '\r'), so a reply reads the same however its pieces were cut.
 		const std::size_t lineEnd = m_pending.find("\r\n", at);
 		if (lineEnd == std::string::npos)
 		{
-			if (m_pending.size() - at > kMaxSizeLine)
+			if (m_pending.size() > at && m_pending.size() - at > kMaxSizeLine + (m_pending.back() == '\r' ? 1 : 0))
 				return Fail();
 			break;
 		}
+		if (lineEnd - at > kMaxSizeLine)
+			return Fail();
 		std::string size = m_pending.substr(at, lineEnd - at);
 		const std::size_t semicolon = size.find(';');
 		if (semicolon != std::string::npos)

@@ -1,7 +1,9 @@
 #pragma once
 
 // Shared by the community client's fuzz targets: one private folder per process that the
-// client's resource and documents folders point at, and a file of bytes written into it.
+// client's resource and documents folders point at, and a file of bytes written into it. The
+// folder is in memory when the machine has a memory file system: the client's saves flush every
+// file to disk, which would bound a run to a few hundred inputs a second.
 
 #include "TSLPlatform.h"
 
@@ -18,8 +20,10 @@ inline const std::string& Folder()
 {
 	// Never destroyed, so the exit handler that removes the folder can still read its name.
 	static const std::string* folder = [] {
-		char pattern[] = "/tmp/mw-clientfuzz-XXXXXX";
-		const char* made = mkdtemp(pattern);
+		std::error_code ec;
+		std::string pattern = std::filesystem::is_directory("/dev/shm", ec) ? "/dev/shm" : "/tmp";
+		pattern += "/mw-clientfuzz-XXXXXX";
+		const char* made = mkdtemp(&pattern[0]);
 		auto* path = new std::string(made ? made : "/tmp");
 		tslive::TSLSetResourcePath(*path);
 		tslive::TSLSetDocumentsPath(*path);

@@ -41,17 +41,17 @@ BCLevelSceneNode::~BCLevelSceneNode()
 	ClearMeshBuffers();
 }
 
-bool BCLevelSceneNode::Refuse(const char* reason)
+bool BCLevelSceneNode::Refuse(const std::string& reason)
 {
 	ClearMeshBuffers();
 	m_loadError = reason;
-	debug_printf("Level background refused: %s.\n", reason);
+	debug_printf("Level background refused: %s.\n", reason.c_str());
 	return false;
 }
 
 bool BCLevelSceneNode::LoadLevelData(const char* fileName)
 {
-	m_loadError = "";
+	m_loadError.clear();
 	if (!fileName || !fileName[0])
 		return true;
 	Root* root = Root::msSingleton;
@@ -66,7 +66,7 @@ bool BCLevelSceneNode::LoadLevelData(const char* fileName)
 bool BCLevelSceneNode::LoadLevelDataFromMemory(const void* data, u32 size)
 {
 	ClearMeshBuffers();
-	m_loadError = "";
+	m_loadError.clear();
 	if (!m_file.Read(data, size))
 		return Refuse(m_file.GetError());
 
@@ -83,7 +83,7 @@ bool BCLevelSceneNode::LoadLevelDataFromMemory(const void* data, u32 size)
 		video::ITexture* texture =
 			Singleton<TextureCache>::GetSingletonPtr()->getTexture(m_file.m_textureNames[i].c_str());
 		if (!texture)
-			return Refuse("a texture cannot be loaded");
+			return Refuse(std::string("its texture ") + m_file.m_textureNames[i].c_str() + " cannot be loaded");
 		materials.push_back(video::SMaterial());
 		video::SMaterial& material = materials.getLast();
 		material.setTexture(0, texture);

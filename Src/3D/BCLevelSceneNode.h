@@ -8,6 +8,8 @@
 
 #include <irrlicht/irrArray.h>
 
+#include <string>
+
 //! A platform level's scenery: the layers of textured quads of the level background file, drawn
 //! back to front, with the level's own drawing (actors, effects, foreground) called between
 //! groups of layers. Only the quads the file lists for the block of the level grid that holds the
@@ -37,7 +39,7 @@ public:
 	//! The same from the file's bytes.
 	bool LoadLevelDataFromMemory(const void* data, irr::u32 size);
 	//! Why the last load failed; empty after a success.
-	const char* GetLoadError() const { return m_loadError; }
+	const char* GetLoadError() const { return m_loadError.c_str(); }
 
 	//! Loader step: adds a quad to layer `layer` (growing the layer lists up to it, new layers
 	//! empty with a default material) and makes the layer's material a copy of `material`.
@@ -126,12 +128,12 @@ public:
 	irr::u8 m_Alpha;
 
 private:
-	bool Refuse(const char* reason);
+	bool Refuse(const std::string& reason);
 	// Grows the layer material and vertex lists to count entries (default material, no vertex).
 	void GrowLayers(irr::u32 count);
 	void BuildBlockBuffers();
 
 	irr::u32 m_maxQuads;
-	const char* m_loadError;
+	std::string m_loadError;
 	irr::core::aabbox3d<irr::f32> m_Box;
 };

@@ -81,10 +81,15 @@ bool CBalloon::CheckInActivate(float camX, float camY)
 {
 	if (m_bDisabled)
 		return true;
+	// Its box, relative to the camera centre, against the families' box around that centre
+	// widened by the circle's radius (edges touching count as inside).
 	const int r = static_cast<int>(BALLOON_RADIUS);
-	if (MechFamily::IsInArea(this, camX, camY, ACTOR_DEFAULT_INACTIVATE_BOX_MOD_LEFT - r,
-			ACTOR_DEFAULT_INACTIVATE_BOX_MOD_TOP - r, ACTOR_DEFAULT_INACTIVATE_BOX_MOD_RIGHT + r,
-			ACTOR_DEFAULT_INACTIVATE_BOX_MOD_BOTTOM + r))
+	irr::core::rect<irr::s32> box = GetActorColBox();
+	box += irr::core::position2d<irr::s32>(static_cast<irr::s32>(m_posX - camX), static_cast<irr::s32>(m_posY - camY));
+	if (box.LowerRightCorner.X >= ACTOR_DEFAULT_INACTIVATE_BOX_LEFT - r &&
+		box.UpperLeftCorner.X <= ACTOR_DEFAULT_INACTIVATE_BOX_RIGHT + r &&
+		box.LowerRightCorner.Y >= ACTOR_DEFAULT_INACTIVATE_BOX_TOP - r &&
+		box.UpperLeftCorner.Y <= ACTOR_DEFAULT_INACTIVATE_BOX_BOTTOM + r)
 		return false;
 	if (m_anim == ANIM_FALL)
 	{

@@ -209,8 +209,9 @@ bool CWheel::Roll(const MZ_MESSAGE_PACK& line, const MZ_MESSAGE_PACK* heroMessag
 	SetPosition(m_posX, m_posY + static_cast<float>(line.m_param1), 0.0f);
 	if (line.m_kind == LINE_TYPE_8)
 	{
+		// The rolling line's wheel shows the flag set while the line leads towards smaller x.
 		if (lines)
-			m_bFaceRight = !(lines->GetCurLineDirection(this).X < 0.0f);
+			m_bFaceRight = lines->GetCurLineDirection(this).X < 0.0f;
 		SetFace2(m_bFaceRight);
 		const float s = m_bHanded ? std::max(m_fSpeed, WHEEL_AUTO_SPEED_MIN) : m_fSpeed;
 		const float a = m_bHanded ? WHEEL_AUTO_ACCELERATE : WHEEL_AUTO_DECELERATE;

@@ -4,6 +4,7 @@
 #include "AnimObject2D.h"
 #include "CEffectManager.h"
 #include "CWormBase.h"
+#include "DataFileText.h"
 #include "DebugFlags.h"
 #include "Game.h"
 #include "GameGlobals.h"
@@ -19,7 +20,6 @@
 #include "IrrlichtDevice.h"
 #include "SColor.h"
 
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cwchar>
@@ -47,15 +47,11 @@ RunningLevel* Level()
 	return Game::m_Curlevel;
 }
 
-// The decimal value of a "data" attribute; false for no number or one beyond 32 bits.
+// The value of a "data" attribute: a whole number of 32 bits written in full.
 bool ParseData(const wchar_t* text, int& out)
 {
-	if (!text)
-		return false;
-	wchar_t* end = nullptr;
-	errno = 0;
-	const long value = std::wcstol(text, &end, 10);
-	if (end == text || errno == ERANGE || value < INT_MIN || value > INT_MAX)
+	long long value = 0;
+	if (!ParseWholeNumber(text, INT_MIN, INT_MAX, value))
 		return false;
 	out = static_cast<int>(value);
 	return true;
@@ -351,8 +347,8 @@ void BonusManager::Reset()
 
 bool BonusManager::ReadBonusFile(irr::io::IIrrXMLReader<wchar_t>* reader, std::vector<stBonus>& out, std::string* error)
 {
-	if (!reader)
-		return Refuse(error, "the file cannot be read");
+	if (!IsXmlDocumentRead(reader, error))
+		return false;
 	std::vector<stBonus> read;
 	while (reader->read())
 	{
@@ -371,8 +367,10 @@ bool BonusManager::ReadBonusFile(irr::io::IIrrXMLReader<wchar_t>* reader, std::v
 				continue;
 			++elements;
 			int value = 0;
-			if (!ParseData(reader->getAttributeValue(L"data"), value))
-				return Refuse(error, "a bonus value is not a 32-bit number");
+			const wchar_t* data = reader->getAttributeValue(L"data");
+			if (!ParseData(data, value))
+				return Refuse(error, "a bonus's " + NumberTextForReport(reader->getNodeName()) + " \"" +
+						NumberTextForReport(data) + "\" is not a 32-bit number (a whole number written in full)");
 			const wchar_t* name = reader->getNodeName();
 			int* fields[3] = {&bonus.classId, &bonus.x, &bonus.y};
 			for (int f = 0; f < 3; ++f)

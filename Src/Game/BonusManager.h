@@ -117,7 +117,8 @@ public:
 	std::vector<stBonus>& GetBonuses() { return m_bonuses; }
 
 	//! Reads a bonus file into `out` (appending, in file order). False, with the reason, for a
-	//! class outside 0 to 8, a value that is no 32-bit number, or a bonus without its three values.
+	//! document that does not parse (an empty file included), a class outside 0 to 8, a value
+	//! that is not a whole number of 32 bits, or a bonus without its three values.
 	static bool ReadBonusFile(irr::io::IIrrXMLReader<wchar_t>* reader, std::vector<stBonus>& out, std::string* error);
 	//! Reads the file at `path` (through the engine's file system) and adds its bonuses in file
 	//! order; nothing is added when it is refused.

@@ -86,6 +86,15 @@ public:
 	static constexpr int ACTOR_DEFAULT_INACTIVATE_BOX_MOD_TOP = -200;
 	static constexpr int ACTOR_DEFAULT_INACTIVATE_BOX_MOD_RIGHT = 200;
 	static constexpr int ACTOR_DEFAULT_INACTIVATE_BOX_MOD_BOTTOM = 200;
+	//! The boxes around the camera centre that actor families use for their own tests.
+	static constexpr int ACTOR_DEFAULT_ACTIVATE_BOX_LEFT = -740;
+	static constexpr int ACTOR_DEFAULT_ACTIVATE_BOX_RIGHT = 740;
+	static constexpr int ACTOR_DEFAULT_ACTIVATE_BOX_TOP = -460;
+	static constexpr int ACTOR_DEFAULT_ACTIVATE_BOX_BOTTOM = 460;
+	static constexpr int ACTOR_DEFAULT_INACTIVATE_BOX_LEFT = -820;
+	static constexpr int ACTOR_DEFAULT_INACTIVATE_BOX_RIGHT = 820;
+	static constexpr int ACTOR_DEFAULT_INACTIVATE_BOX_TOP = -540;
+	static constexpr int ACTOR_DEFAULT_INACTIVATE_BOX_BOTTOM = 540;
 	static constexpr float VELOCITY_LIMIT = 50000.0f;
 
 	//! Inactive, may appear, 500 maximum hit points, all auto-aim bits, a fresh sound list.

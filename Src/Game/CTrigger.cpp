@@ -10,7 +10,8 @@
 #include "IXMLReader.h"
 #include "IXMLWriter.h"
 
-#include <cerrno>
+#include "DataFileText.h"
+
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -19,24 +20,16 @@
 namespace
 {
 
-// A decimal number at the start of text as the file's "%d" reading takes it; false when it does
-// not fit 64 bits. Text without digits reads 0 and leaves *end at text.
-bool ParseLeadingNumber(const wchar_t* text, long long& value, const wchar_t** end)
+// A number attribute: absent reads 0; present, it is a whole number within [low, high].
+bool ReadNumber(TriggerXmlReader* reader, const wchar_t* name, long long low, long long high, long long& value,
+	std::string* error)
 {
 	value = 0;
-	*end = text;
-	if (!text)
+	const wchar_t* text = reader->getAttributeValue(name);
+	if (!text || ParseWholeNumber(text, low, high, value))
 		return true;
-	wchar_t* stop = nullptr;
-	errno = 0;
-	const long long parsed = std::wcstoll(text, &stop, 10);
-	if (stop == text)
-		return true;
-	if (errno == ERANGE)
-		return false;
-	value = parsed;
-	*end = stop;
-	return true;
+	return TriggerDataError(error, "a trigger's " + NumberTextForReport(name) + " \"" + NumberTextForReport(text) +
+			"\" is not a whole number of 32 bits");
 }
 
 const irr::video::SColor kRectColour(0xFF0000FFu);
@@ -72,9 +65,8 @@ bool IsTriggerElement(TriggerXmlReader* reader, const wchar_t* name)
 bool ReadTriggerInt(TriggerXmlReader* reader, const wchar_t* name, irr::s32& out, std::string* error)
 {
 	long long value = 0;
-	const wchar_t* end = nullptr;
-	if (!ParseLeadingNumber(reader->getAttributeValue(name), value, &end) || value < INT_MIN || value > INT_MAX)
-		return TriggerDataError(error, "a trigger's number does not fit 32 bits");
+	if (!ReadNumber(reader, name, INT_MIN, INT_MAX, value, error))
+		return false;
 	out = static_cast<irr::s32>(value);
 	return true;
 }
@@ -82,9 +74,8 @@ bool ReadTriggerInt(TriggerXmlReader* reader, const wchar_t* name, irr::s32& out
 bool ReadTriggerU32(TriggerXmlReader* reader, const wchar_t* name, irr::u32& out, std::string* error)
 {
 	long long value = 0;
-	const wchar_t* end = nullptr;
-	if (!ParseLeadingNumber(reader->getAttributeValue(name), value, &end) || value < INT_MIN || value > UINT_MAX)
-		return TriggerDataError(error, "a trigger's number does not fit 32 bits");
+	if (!ReadNumber(reader, name, INT_MIN, UINT_MAX, value, error))
+		return false;
 	// Negative values are what "%d" writes for the upper half of the range.
 	out = static_cast<irr::u32>(value < 0 ? value + 0x100000000LL : value);
 	return true;
@@ -182,23 +173,26 @@ bool CTrigger::Load(TriggerXmlReader* reader, std::string* error)
 {
 	if (IsTriggerElement(reader, L"Box"))
 	{
-		// Up to four numbers separated by commas; the numbers a short list lacks stay 0.
+		// Up to four whole numbers separated by commas; the numbers a short list lacks (all four
+		// for a blank one) stay 0.
 		irr::s32 values[4] = {0, 0, 0, 0};
-		const wchar_t* text = reader->getAttributeValueSafe(L"data");
-		for (int i = 0; i < 4; ++i)
+		const std::wstring text = reader->getAttributeValueSafe(L"data");
+		size_t from = 0;
+		const bool blank = text.find_first_not_of(L" \t") == std::wstring::npos;
+		for (int i = 0; i < 4 && !blank; ++i)
 		{
+			const size_t comma = i < 3 ? text.find(L',', from) : std::wstring::npos;
+			const std::wstring item = text.substr(from, comma == std::wstring::npos ? std::wstring::npos : comma - from);
 			long long value = 0;
-			const wchar_t* end = nullptr;
-			if (!ParseLeadingNumber(text, value, &end) || value < -MAX_COORDINATE || value > MAX_COORDINATE)
+			if (!ParseWholeNumber(item.c_str(), LLONG_MIN, LLONG_MAX, value))
+				return TriggerDataError(error, "a trigger's rectangle \"" + NumberTextForReport(text.c_str()) +
+						"\" is not a list of whole numbers");
+			if (value < -MAX_COORDINATE || value > MAX_COORDINATE)
 				return TriggerDataError(error, "a trigger's rectangle reaches beyond the level's world");
-			if (end == text)
-				break;
 			values[i] = static_cast<irr::s32>(value);
-			while (*end == L' ' || *end == L'\t')
-				++end;
-			if (*end != L',')
+			if (comma == std::wstring::npos)
 				break;
-			text = end + 1;
+			from = comma + 1;
 		}
 		m_rect = irr::core::rect<irr::s32>(values[0], values[1], values[2], values[3]);
 		debug_ResetLinkerPinPos();

@@ -34,13 +34,15 @@ void WriteNumberElement(irr::io::IXMLWriter* writer, const wchar_t* element, con
 	writer->writeLineBreak();
 }
 
-// A level coordinate of the file, read as a number and truncated; false beyond the world.
+// A level coordinate of the file: a whole number; false beyond the world.
 bool ReadCoordinate(TriggerXmlReader* reader, const wchar_t* name, irr::s32& out, std::string* error)
 {
-	const float value = reader->getAttributeValueAsFloat(name);
-	if (!std::isfinite(value) || std::fabs(value) > static_cast<float>(CTrigger::MAX_COORDINATE))
+	irr::s32 value = 0;
+	if (!ReadTriggerInt(reader, name, value, error))
+		return false;
+	if (value < -CTrigger::MAX_COORDINATE || value > CTrigger::MAX_COORDINATE)
 		return TriggerDataError(error, "a transfer's target lies beyond the level's world");
-	out = static_cast<irr::s32>(value);
+	out = value;
 	return true;
 }
 

@@ -42,3 +42,9 @@ bool OpenLink(const std::string& url);
 bool StartShareLink();
 //! True while a share is under way or after it succeeded; false after a failure.
 bool IsShareLinkOK();
+//! True while a share request runs (the game shows the busy indicator): from its start until
+//! its answer has been handed to the browser, or until it fails.
+bool IsShareActivityShown();
+//! The failure alert of a share, waiting to be shown in the game: its message and its button,
+//! in the game's language (UTF-8). False when none waits; each alert is handed out once.
+bool TakeShareFailureAlert(std::string& message, std::string& button);

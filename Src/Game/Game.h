@@ -164,7 +164,8 @@ public:
 	//! False, with slot 0 unchanged, for a wrong version or a file that ends early.
 	static bool ParseSaveGameData(const void* data, unsigned long size);
 	//! Writes slot 0 to "game.sav"; a failure queues the save-error task and keeps the old file.
-	static void FlushSaveGameData();
+	//! True when the file was written.
+	static bool FlushSaveGameData();
 	//! The bytes of "game.sav" for slot 0. False when a list is too long for its one-byte count.
 	static bool BuildSaveGameData(std::vector<unsigned char>& out);
 	//! Clears the slot and gives it a new game with its lists sized from the level table.
@@ -224,13 +225,20 @@ public:
 	static void SetEvaluatedCurScores_Achievement(int player, int timeThreshold, unsigned int time);
 	static int GetEvaluatedCurScores_Achievement(int player);
 	//! Wins an achievement; a new one is shown on the trophy screen, which then ends the level
-	//! toward nextLevel; a known one ends the level at once.
+	//! toward nextLevel; a known one ends the level at once. The file is written at once, unless
+	//! the trophy waits for the level's end (delayedShow) and that end, won toward another main
+	//! level, writes it with the level's results.
 	static void SaveGameAchievement(int slot, int id, int nextLevel, int transition, bool save, bool delayedShow);
+	//! Whether the running level's end toward nextLevel leaves its main level (a won end that does
+	//! writes the main level's results).
+	static bool IsMainLevelLeftBy(int nextLevel);
 	static bool GetGameAchievement(int slot, int id);
-	//! Records a finished main level's results in the save slot and writes the file.
-	static void SaveGameFinishLevel(int level, int score, float time, int nextLevel, int unlockLevel, int player);
-	static void SaveGameFinishMainLevel(int mainLevel, int score, float time, int nextMainLevel, int unlockMainLevel,
-		int player);
+	//! Records a finished main level's results in the player's save slot and, unless `flush` is
+	//! false, writes the file. False, recording nothing, when the slot holds no game.
+	static bool SaveGameFinishLevel(int level, int score, float time, int nextLevel, int unlockLevel, int player,
+		bool flush = true);
+	static bool SaveGameFinishMainLevel(int mainLevel, int score, float time, int nextMainLevel, int unlockMainLevel,
+		int player, bool flush = true);
 	static void SaveLevelBestTime(int mainLevel, unsigned int time);
 	static int GetSubLevelBestTime(int index);
 	static int GetLevelBestTime(int level);

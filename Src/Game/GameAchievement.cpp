@@ -204,6 +204,11 @@ int Game::GetEvaluatedCurScores_Achievement(int player)
 	return PlayerRecord(player).m_evaluatedScore;
 }
 
+bool Game::IsMainLevelLeftBy(int nextLevel)
+{
+	return GetMainLevelIdByLevel(nextLevel) != GetMainLevelIdByLevel(GetCurLevelId());
+}
+
 void Game::SaveGameAchievement(int slot, int id, int nextLevel, int transition, bool save, bool delayedShow)
 {
 	SAVEDATA& s = Slot(slot);
@@ -228,7 +233,12 @@ void Game::SaveGameAchievement(int slot, int id, int nextLevel, int transition, 
 		m_enterNextLevelAnimType = transition;
 		m_enterNextLevelNeedSave = save;
 	}
-	FlushSaveGameData();
+	// A trophy shown only after the level's end, which is won toward another main level: that end
+	// follows at once and writes the file with the level's results and this achievement, so the
+	// level's end is one write. (A trophy shown now waits for the player: it is written first.)
+	const bool endWrites = delayedShow && save && nextLevel != -1 && m_Curlevel && IsMainLevelLeftBy(nextLevel);
+	if (!endWrites)
+		FlushSaveGameData();
 }
 
 bool Game::GetGameAchievement(int slot, int id)
@@ -237,20 +247,20 @@ bool Game::GetGameAchievement(int slot, int id)
 	return s.m_bHasGame && s.m_achievement.GetAchievement(static_cast<E_ACHIVEMENT>(id));
 }
 
-void Game::SaveGameFinishLevel(int level, int score, float time, int nextLevel, int unlockLevel, int player)
+bool Game::SaveGameFinishLevel(int level, int score, float time, int nextLevel, int unlockLevel, int player, bool flush)
 {
 	if (!m_saveData[0].m_bHasGame)
-		return;
-	SaveGameFinishMainLevel(GetMainLevelIdByLevel(level), score, time, GetMainLevelIdByLevel(nextLevel),
-		GetMainLevelIdByLevel(unlockLevel), player);
+		return false;
+	return SaveGameFinishMainLevel(GetMainLevelIdByLevel(level), score, time, GetMainLevelIdByLevel(nextLevel),
+		GetMainLevelIdByLevel(unlockLevel), player, flush);
 }
 
-void Game::SaveGameFinishMainLevel(int mainLevel, int score, float time, int nextMainLevel, int unlockMainLevel,
-	int player)
+bool Game::SaveGameFinishMainLevel(int mainLevel, int score, float time, int nextMainLevel, int unlockMainLevel,
+	int player, bool flush)
 {
 	SAVEDATA& s = Slot(player);
 	if (!s.m_bHasGame)
-		return;
+		return false;
 	Achievement& record = PlayerRecord(player);
 	const int timeMs = TruncateToInt(time);
 	const bool known = mainLevel >= 0 && mainLevel < m_mainLevelCount;
@@ -281,7 +291,9 @@ void Game::SaveGameFinishMainLevel(int mainLevel, int score, float time, int nex
 		s.m_curMainLevel = nextMainLevel;
 
 	record.m_totalPlayTime += time;
-	FlushSaveGameData();
+	if (flush)
+		FlushSaveGameData();
+	return true;
 }
 
 void Game::SaveLevelBestTime(int mainLevel, unsigned int time)

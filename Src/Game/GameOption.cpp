@@ -8,6 +8,7 @@
 #include "DeviceServices.h"
 #include "GameGlobals.h"
 #include "LangMgr.h"
+#include "SaveFileGuard.h"
 #include "SignIn.h"
 #include "Stream.h"
 
@@ -57,6 +58,28 @@ short Thousandths(float value)
 	return static_cast<short>(std::lround(static_cast<double>(value) * kWholeScale));
 }
 
+// What an "option.sav" is to this version.
+savefile::Verdict CheckOptionFile(const std::string& bytes, std::string* why)
+{
+	const unsigned char version = static_cast<unsigned char>(bytes[0]);
+	if (version > kOptionVersion)
+	{
+		*why = "it was written by a newer version of the game (option format " + std::to_string(version) + ")";
+		return savefile::Verdict::Newer;
+	}
+	if (version != kOptionVersion)
+	{
+		*why = "it is damaged: its format byte is 0";
+		return savefile::Verdict::Damaged;
+	}
+	if (bytes.size() < kOptionFileBytes)
+	{
+		*why = "it is damaged: it holds " + std::to_string(bytes.size()) + " of its " + std::to_string(kOptionFileBytes) + " bytes";
+		return savefile::Verdict::Damaged;
+	}
+	return savefile::Verdict::Readable;
+}
+
 } // namespace
 
 OPTION_DATA& Game::GetOptionData()
@@ -103,7 +126,9 @@ void Game::SaveOptionData(const OPTION_DATA& data)
 	GetOptionData() = data;
 	unsigned char bytes[kOptionFileBytes];
 	BuildOptionData(data, bytes);
-	if (!WriteDocumentFile(SAVE_OPTION_FILE_NAME, bytes, kOptionFileBytes))
+	// A file there that this version cannot read is kept aside first, never written over.
+	if (!savefile::MayReplace(SAVE_OPTION_FILE_NAME, CheckOptionFile) ||
+		!WriteDocumentFile(SAVE_OPTION_FILE_NAME, bytes, kOptionFileBytes))
 		SaveError("[save]option:write");
 
 	signin::close_content("save", nullptr);
@@ -115,12 +140,16 @@ void Game::ReadOptionData()
 		return;
 
 	OPTION_DATA& options = GetOptionData();
-	CFileStream file;
+	savefile::RemoveStaleTemporary(SAVE_OPTION_FILE_NAME);
+	// A file this version cannot read is reported and kept aside; what it holds is still judged
+	// as ever: a wrong format byte changes nothing, a file cut short gives the defaults.
+	std::string bytes;
+	savefile::Read(SAVE_OPTION_FILE_NAME, CheckOptionFile, bytes);
 	int result = -1;
-	if (file.RequestReadDocument(SAVE_OPTION_FILE_NAME))
+	if (!bytes.empty())
 	{
 		OPTION_DATA read = options;
-		result = ParseOptionData(file.GetBuffer(), file.GetSize(), read);
+		result = ParseOptionData(bytes.data(), static_cast<unsigned long>(bytes.size()), read);
 		if (result == 1)
 			options = read;
 	}

@@ -3,8 +3,10 @@
 
 #include "Game.h"
 
+#include "DebugFlags.h"
 #include "GameGlobals.h"
 #include "PlatformFiles.h"
+#include "SaveFileGuard.h"
 #include "SignIn.h"
 #include "Stream.h"
 #include "TaskSaveError.h"
@@ -83,6 +85,85 @@ void SizeResultLists(SAVEDATA& s)
 	s.m_lastTimes.assign(levels, 0);
 }
 
+// Reads a version-1 file's fields into a fresh slot; false when the file ends before its data
+// does or its counts do not fit it.
+bool DecodeSaveGameData(const void* data, unsigned long size, SAVEDATA& parsed)
+{
+	// The stream only reads; it never writes to or frees the caller's bytes.
+	CMemoryStream stream(static_cast<char*>(const_cast<void*>(data)), size);
+	SaveReader in(stream);
+	if (in.UChar() != kSaveVersion)
+		return false;
+
+	SizeResultLists(parsed);
+
+	parsed.m_unlockedMainLevel = ClampMainLevel(in.UChar());
+	parsed.m_curMainLevel = ClampMainLevel(in.UChar());
+	parsed.m_difficulty = in.UChar();
+	// The difficulty indexes the damage and health tables: a value no game writes plays as a
+	// new game's difficulty.
+	if (parsed.m_difficulty > 3)
+		parsed.m_difficulty = 1;
+	parsed.m_cans = in.UChar();
+
+	const unsigned long words = in.UChar();
+	if (in.Need(words * 4))
+	{
+		for (unsigned long i = 0; i < words; ++i)
+		{
+			const unsigned int word = static_cast<unsigned int>(stream.ReadInt());
+			if (i == 0)
+				parsed.m_achievement.m_data[0] = word;
+		}
+	}
+	parsed.m_reservedCounter = in.Int();
+
+	in.Ints(parsed.m_bestScores, in.UChar());
+	parsed.m_totalBestTime = static_cast<float>(in.Int());
+	const unsigned long times = in.UChar();
+	in.Ints(parsed.m_bestTimes, times);
+	in.Ints(parsed.m_lastTimes, times);
+	for (unsigned short& reserved : parsed.m_reserved)
+		reserved = static_cast<unsigned short>(in.Int());
+
+	// The pair count is a full 32-bit field: it must fit the bytes that are left before
+	// anything is read for it.
+	const int pairs = in.Int();
+	if (pairs < 0 || static_cast<unsigned long>(pairs) > in.Remaining() / 8)
+		in.Fail();
+	for (int i = 0; in.Ok() && i < pairs; ++i)
+	{
+		const int a = stream.ReadInt();
+		const int b = stream.ReadInt();
+		if (static_cast<size_t>(i) < parsed.m_bestCountA.size())
+		{
+			parsed.m_bestCountA[i] = a;
+			parsed.m_bestCountB[i] = b;
+		}
+	}
+	if (in.Need(SAVEDATA::DIED_FLAG_LEVELS))
+		stream.Read(parsed.m_diedFlags, SAVEDATA::DIED_FLAG_LEVELS);
+	return in.Ok();
+}
+
+// What a "game.sav" is to this version: a first byte of 0 is a file without a game.
+savefile::Verdict CheckSaveGameFile(const std::string& bytes, std::string* why)
+{
+	const unsigned char version = static_cast<unsigned char>(bytes[0]);
+	if (version > kSaveVersion)
+	{
+		*why = "it was written by a newer version of the game (save format " + std::to_string(version) + ")";
+		return savefile::Verdict::Newer;
+	}
+	SAVEDATA parsed{};
+	if (version == kSaveVersion && !DecodeSaveGameData(bytes.data(), static_cast<unsigned long>(bytes.size()), parsed))
+	{
+		*why = "it is damaged: it ends before its data does, or its lists do not fit its size";
+		return savefile::Verdict::Damaged;
+	}
+	return savefile::Verdict::Readable;
+}
+
 } // namespace
 
 void SaveError(const char* message)
@@ -149,14 +230,10 @@ void Game::ReadSaveGameData()
 	if (!signin::open_content_read(0, "save", nullptr))
 		return;
 
-	CFileStream file;
-	bool valid = false;
-	if (file.RequestReadDocument(SAVE_GAME_FILE_NAME))
-	{
-		CMemoryStream stream(nullptr, 0);
-		stream.Attach(file);
-		valid = ParseSaveGameData(stream.GetData(), stream.GetSize());
-	}
+	savefile::RemoveStaleTemporary(SAVE_GAME_FILE_NAME);
+	std::string bytes;
+	const bool valid = savefile::Read(SAVE_GAME_FILE_NAME, CheckSaveGameFile, bytes) == savefile::Found::Readable &&
+		ParseSaveGameData(bytes.data(), static_cast<unsigned long>(bytes.size()));
 	if (!valid)
 		CleanGameData(0);
 
@@ -165,65 +242,11 @@ void Game::ReadSaveGameData()
 
 bool Game::ParseSaveGameData(const void* data, unsigned long size)
 {
-	if (!data || size == 0)
+	if (!data || size == 0 || *static_cast<const unsigned char*>(data) != kSaveVersion)
 		return false;
-	// The stream only reads; it never writes to or frees the caller's bytes.
-	CMemoryStream stream(static_cast<char*>(const_cast<void*>(data)), size);
-	SaveReader in(stream);
-	if (in.UChar() != kSaveVersion)
-		return false;
-
 	// Decoded into a fresh slot first, so that a file which ends early changes nothing.
 	SAVEDATA parsed{};
-	SizeResultLists(parsed);
-
-	parsed.m_unlockedMainLevel = ClampMainLevel(in.UChar());
-	parsed.m_curMainLevel = ClampMainLevel(in.UChar());
-	parsed.m_difficulty = in.UChar();
-	// The difficulty indexes the damage and health tables: a value no game writes plays as a
-	// new game's difficulty.
-	if (parsed.m_difficulty > 3)
-		parsed.m_difficulty = 1;
-	parsed.m_cans = in.UChar();
-
-	const unsigned long words = in.UChar();
-	if (in.Need(words * 4))
-	{
-		for (unsigned long i = 0; i < words; ++i)
-		{
-			const unsigned int word = static_cast<unsigned int>(stream.ReadInt());
-			if (i == 0)
-				parsed.m_achievement.m_data[0] = word;
-		}
-	}
-	parsed.m_reservedCounter = in.Int();
-
-	in.Ints(parsed.m_bestScores, in.UChar());
-	parsed.m_totalBestTime = static_cast<float>(in.Int());
-	const unsigned long times = in.UChar();
-	in.Ints(parsed.m_bestTimes, times);
-	in.Ints(parsed.m_lastTimes, times);
-	for (unsigned short& reserved : parsed.m_reserved)
-		reserved = static_cast<unsigned short>(in.Int());
-
-	// The pair count is a full 32-bit field: it must fit the bytes that are left before
-	// anything is read for it.
-	const int pairs = in.Int();
-	if (pairs < 0 || static_cast<unsigned long>(pairs) > in.Remaining() / 8)
-		in.Fail();
-	for (int i = 0; in.Ok() && i < pairs; ++i)
-	{
-		const int a = stream.ReadInt();
-		const int b = stream.ReadInt();
-		if (static_cast<size_t>(i) < parsed.m_bestCountA.size())
-		{
-			parsed.m_bestCountA[i] = a;
-			parsed.m_bestCountB[i] = b;
-		}
-	}
-	if (in.Need(SAVEDATA::DIED_FLAG_LEVELS))
-		stream.Read(parsed.m_diedFlags, SAVEDATA::DIED_FLAG_LEVELS);
-	if (!in.Ok())
+	if (!DecodeSaveGameData(data, size, parsed))
 		return false;
 
 	CreateSaveGameData(0);
@@ -293,19 +316,25 @@ bool Game::BuildSaveGameData(std::vector<unsigned char>& out)
 	return stream.GetPosition() == out.size();
 }
 
-void Game::FlushSaveGameData()
+bool Game::FlushSaveGameData()
 {
 	if (!signin::open_content_write(0, "save", nullptr, false))
 	{
 		SaveError("[save]content_write");
-		return;
+		return false;
 	}
 
+	// A file there that this version cannot read is kept aside first, never written over.
 	std::vector<unsigned char> bytes;
-	if (!BuildSaveGameData(bytes) || !WriteDocumentFile(SAVE_GAME_FILE_NAME, bytes.data(), bytes.size()))
+	const bool written = BuildSaveGameData(bytes) && savefile::MayReplace(SAVE_GAME_FILE_NAME, CheckSaveGameFile) &&
+		WriteDocumentFile(SAVE_GAME_FILE_NAME, bytes.data(), bytes.size());
+	if (written)
+		level_trace("game: game.sav written\n");
+	else
 		SaveError("[save]write");
 
 	signin::close_content("save", nullptr);
+	return written;
 }
 
 void Game::SaveGameDifficulty(int difficulty)

@@ -6,6 +6,7 @@
 #include "CTriggerHandOver.h"
 #include "CTriggerLevel.h"
 
+#include "DataFileText.h"
 #include "IXMLReader.h"
 #include "IXMLWriter.h"
 
@@ -66,9 +67,9 @@ bool ReadTriggers(TriggerXmlReader* reader, std::vector<std::unique_ptr<CTrigger
 	int highest = 0;
 	if (highestId)
 		*highestId = 0;
-	if (!reader)
-		return Fail(out, error, "no reader");
 	std::string why;
+	if (!IsXmlDocumentRead(reader, &why))
+		return Fail(out, error, why);
 	while (reader->read())
 	{
 		if (reader->getNodeType() != irr::io::EXN_ELEMENT || std::wcscmp(reader->getNodeName(), L"Trigger") != 0)

@@ -21,9 +21,10 @@ class IXMLWriter;
 std::unique_ptr<CTrigger> CreateTriggerOfType(irr::s32 type, const irr::core::rect<irr::s32>& rect);
 
 //! Reads every "Trigger" element in document order into `out` and the highest id into
-//! *highestId (0 when there is none). False, with the reason in *error and `out` emptied, for an
-//! unknown or unreadable type, a value a trigger refuses, or a document that ends inside a
-//! trigger. Elements outside "Trigger" are skipped.
+//! *highestId (0 when there is none). False, with the reason in *error and `out` emptied, for a
+//! document that does not parse (an empty file included), an unknown or unreadable type, a
+//! number that is not whole, a value a trigger refuses, or a document that ends inside a trigger.
+//! Elements outside "Trigger" are skipped.
 bool ReadTriggers(TriggerXmlReader* reader, std::vector<std::unique_ptr<CTrigger> >& out, int* highestId,
 	std::string* error = nullptr);
 

@@ -1,21 +1,35 @@
 #include "ActorsFile.h"
 
 #include "ASprite.h"
+#include "DataFileText.h"
 
 #include "IXMLReader.h"
 #include "IXMLWriter.h"
 
+#include <cstdint>
 #include <cwchar>
 #include <string>
 
 namespace
 {
 
-bool Fail(std::string* error, const char* why)
+bool Fail(std::string* error, const std::string& why)
 {
 	if (error)
 		*error = why;
 	return false;
+}
+
+// A number attribute of the actors file: absent reads 0; present, a whole number of 32 bits.
+bool ReadNumber(irr::io::IIrrXMLReader<wchar_t>* reader, const wchar_t* name, long long low, int& out, std::string* error)
+{
+	const wchar_t* text = reader->getAttributeValue(name);
+	long long value = 0;
+	if (text && !ParseWholeNumber(text, low, INT32_MAX, value))
+		return Fail(error, "an actor's " + NumberTextForReport(name) + " \"" + NumberTextForReport(text) +
+				"\" is not a whole number" + (low == 0 ? " from 0" : " of 32 bits"));
+	out = static_cast<int>(value);
+	return true;
 }
 
 const wchar_t* const kBandedTriggers = L"BANDED_TRIGGERS";
@@ -46,15 +60,17 @@ bool ReadBinaryActors(const unsigned char* data, unsigned long size, const Actor
 
 bool ReadXmlActors(irr::io::IIrrXMLReader<wchar_t>* reader, const ActorRecordSink& sink, std::string* error)
 {
-	if (!reader)
-		return Fail(error, "no reader");
+	if (!IsXmlDocumentRead(reader, error))
+		return false;
 	irr::s16 record[ACTOR_RECORD_SIZE];
 	ClearActorRecord(record);
 	while (reader->read())
 	{
 		if (reader->getNodeType() != irr::io::EXN_ELEMENT || std::wcscmp(reader->getNodeName(), L"Actor") != 0)
 			continue;
-		const int count = reader->getAttributeValueAsInt(L"ParamNum");
+		int count = 0;
+		if (!ReadNumber(reader, L"ParamNum", 0, count, error))
+			return false;
 		for (int i = 0; i < ACTOR_SLOT_VALUE_COUNT; ++i)
 			record[i] = -1;
 
@@ -70,7 +86,8 @@ bool ReadXmlActors(irr::io::IIrrXMLReader<wchar_t>* reader, const ActorRecordSin
 				continue;
 			const int j = seen++;
 			int value = 0;
-			simple_wscanf(reader->getAttributeValueSafe(L"data"), -1, L"%d", &value);
+			if (!ReadNumber(reader, L"data", INT32_MIN, value, error))
+				return false;
 			const wchar_t* name = reader->getNodeName();
 			const int slot = FindActorParamSlot(name);
 			if (slot >= 0)

@@ -47,8 +47,9 @@ typedef std::function<bool(const irr::s16* record)> ActorRecordSink;
 bool ReadBinaryActors(const unsigned char* data, unsigned long size, const ActorRecordSink& sink,
 	std::string* error = nullptr);
 
-//! Reads the XML form. False for an actor whose trigger ids run past slot 125, for a document
-//! that ends inside an actor, and when the sink refuses a record.
+//! Reads the XML form. False, with the reason in *error, for a document that does not parse (an
+//! empty file included), a number that is not whole, an actor whose trigger ids run past slot
+//! 125, a document that ends inside an actor, and when the sink refuses a record.
 bool ReadXmlActors(irr::io::IIrrXMLReader<wchar_t>* reader, const ActorRecordSink& sink, std::string* error = nullptr);
 
 //! One actor as the XML form writes it: its record (slots 0 to 66 that are not -1 are written,

@@ -474,12 +474,18 @@ private:
 	void DrawActorsAndEffects() const;
 	bool RunLoadingStep(int step);
 	void FailStep(int step, const char* file, const char* problem);
+	//! A loader's note of the file that failed and why, for the step's report; answers false.
+	bool NoteLoadProblem(const std::string& file, const std::string& problem);
+	//! FailStep with the file and reason a loader noted, else with the ones given.
+	void FailStepAsNoted(int step, const std::string& file, const char* problem);
 	bool LoadEffects();
 	//! Writes an XML file beside its target (finalPath + ".tmp") and puts it in its place once
 	//! `write` and the writer succeeded; false (the old file kept) otherwise.
 	static bool WriteXmlFileSafely(const std::string& finalPath, const std::function<bool(irr::io::IXMLWriter*)>& write);
 
 	bool m_bOwnLinePhysics; // made by Enter()
+	std::string m_loadProblemFile; // what the last failing loader noted (NoteLoadProblem)
+	std::string m_loadProblem;
 
 	//! Class ids already reported as not in the game yet (one log line per class).
 	std::bitset<148> m_reportedClasses;

@@ -563,13 +563,13 @@ bool GSLevel::LoadLayers(const char* file)
 	{
 		irr::io::IXMLReader* reader = fs->createXMLReader(path);
 		if (!reader)
-			return false;
+			return NoteLoadProblem(path, "the actors file cannot be opened");
 		const bool ok = ReadXmlActors(reader, sink, &why);
 		reader->drop();
 		if (!ok)
 		{
 			debug_printf("Actors file %s refused: %s\n", path, why.c_str());
-			return false;
+			return NoteLoadProblem(path, why);
 		}
 		for (irr::u32 i = 0; i < m_actors.size(); ++i)
 			if (m_actors[i]->m_classID == CLASS_SPACE_OBJECT_MANAGER)
@@ -591,7 +591,7 @@ bool GSLevel::LoadLayers(const char* file)
 	if (!ReadBinaryActors(bytes.data(), static_cast<unsigned long>(bytes.size()), sink, &why))
 	{
 		debug_printf("Actors file %s refused: %s\n", path, why.c_str());
-		return false;
+		return NoteLoadProblem(path, why);
 	}
 	Game::CleanStartPosition();
 	return true;

@@ -91,7 +91,7 @@ bool GSLevel::LoadBackground()
 	{
 		m_pFarBackground = std::make_unique<AnimObject2D>();
 		if (!m_pFarBackground->Load(farFile, true))
-			return false;
+			return NoteLoadProblem(farFile, "the far background's sprite cannot be loaded");
 		m_pFarBackground->SetAnimation(0, -1, true);
 	}
 
@@ -99,7 +99,7 @@ bool GSLevel::LoadBackground()
 	if (IsSpaceRace())
 	{
 		if (!smgr)
-			return false;
+			return NoteLoadProblem("scene manager", "the backdrops have no scene to go into");
 		const int players = Game::GetMaxLocalLoadPlayers() > 1 ? 2 : 1;
 		for (int i = 0; i < players; ++i)
 		{
@@ -111,22 +111,22 @@ bool GSLevel::LoadBackground()
 		// With its picture: painted into the nodes, it is the starfield the race streaks past.
 		m_pBackdropSprite = FetchSprite(kSpaceBackdropSprite, true);
 		if (!m_pBackdropSprite)
-			return false;
+			return NoteLoadProblem(kSpaceBackdropSprite, "the space backdrop's sprite cannot be loaded");
 	}
 	else
 	{
 		if (!smgr)
-			return false;
+			return NoteLoadProblem("scene manager", "the backdrops have no scene to go into");
 		m_pLevelNode = new (irr::EMH_DEFAULT) BCLevelSceneNode(smgr->getRootSceneNode(), smgr, -1, this);
 		if (!m_pLevelNode->LoadLevelData(Game::m_curLevelSceneNodeFile.c_str()))
-			return false;
+			return NoteLoadProblem(Game::m_curLevelSceneNodeFile.c_str(), m_pLevelNode->GetLoadError());
 
 		const char* animFile = Game::m_curLevelBackGroundAnim.c_str();
 		if (animFile[0])
 		{
 			m_pFarBackgroundAnim = std::make_unique<AnimObject2D>();
 			if (!m_pFarBackgroundAnim->Load(animFile, true))
-				return false;
+				return NoteLoadProblem(animFile, "the far background's animation cannot be loaded");
 			m_pFarBackgroundAnim->m_visible = true;
 		}
 
@@ -135,10 +135,10 @@ bool GSLevel::LoadBackground()
 			const Game::FOREGROUND_PROPERTY& p = Game::m_foregroundProperties[i];
 			const int index = m_pForegroundManager->Load(p.ground_type, p.anim.c_str(), static_cast<FOREGROUND_LAYER>(p.layer));
 			if (index < 0)
-				return false;
+				return NoteLoadProblem(p.anim.c_str(), "a foreground's sprite cannot be loaded");
 			CForegroundAnim* f = m_pForegroundManager->GetForegroundAnim(index);
 			if (p.animID >= 0 && !f->SetAnimProbability(p.animID, 100.0f))
-				return false;
+				return NoteLoadProblem(p.anim.c_str(), "the foreground has no animation " + std::to_string(p.animID));
 			f->SetV(p.vx_near, p.vy);
 			f->m_posMin = p.pos_min;
 			f->m_posMax = p.pos_max;
@@ -152,7 +152,7 @@ bool GSLevel::LoadBackground()
 		{
 			m_pLightning = new Lightning();
 			if (!m_pLightning->Init())
-				return false;
+				return NoteLoadProblem(Lightning::SPRITE_FILE, "the lightning's sprite cannot be loaded");
 		}
 		else if (Game::m_curLevelBackGroundType == BG_THORN)
 		{
@@ -161,13 +161,13 @@ bool GSLevel::LoadBackground()
 			m_backdropNodes.push_back(node);
 			m_pBackdropSprite = FetchSprite(kThornBackdropSprite, true);
 			if (!m_pBackdropSprite)
-				return false;
+				return NoteLoadProblem(kThornBackdropSprite, "the thorn backdrop's sprite cannot be loaded");
 		}
 	}
 
 	m_pFlyingCow = std::make_unique<AnimObject2D>();
 	if (!m_pFlyingCow->Load(kCowSprite, true))
-		return false;
+		return NoteLoadProblem(kCowSprite, "the flying cow's sprite cannot be loaded");
 	m_pFlyingCow->m_visible = m_pFlyingCow->m_update = true;
 	m_pFlyingCow->GetRenderFX().SetScale(0.5f, 0.5f);
 	m_pFlyingCow->SetAnimation(kCowAnim, 1, true);

@@ -499,7 +499,7 @@ void GSLevel::UpdateLevelEnd()
 				PlayerRebirth(i);
 			}
 		const float time = static_cast<float>(Game::m_mainLevelTimeForRecord);
-		if (Game::GetMainLevelIdByLevel(next) == Game::GetMainLevelIdByLevel(current))
+		if (!Game::IsMainLevelLeftBy(next))
 		{
 			Game::SaveGameFinishSubLevel(current, 123, time);
 			Game::SaveLevelData(false);
@@ -508,13 +508,20 @@ void GSLevel::UpdateLevelEnd()
 		else
 		{
 			Game::SaveLevelData(true);
+			// Every player's results first, then one write of the file.
+			bool recorded = false;
 			for (int p = 0; p < Game::GetMaxLocalLoadPlayers(); ++p)
 			{
 				Game::SetEvaluatedCurScores_Achievement(p, Game::m_curLevelPassTimeThres, Game::m_mainLevelTimeForRecord);
-				Game::SaveGameFinishLevel(current, Game::GetEvaluatedCurScores_Achievement(0), time, next, next, p);
+				recorded = Game::SaveGameFinishLevel(current, Game::GetEvaluatedCurScores_Achievement(0), time, next, next, p,
+							   false) ||
+					recorded;
 			}
-			level_trace("level: saved the finished main level (score %d, %u ms)\n",
-				Game::GetEvaluatedCurScores_Achievement(0), Game::m_mainLevelTimeForRecord);
+			const char* what = !recorded ? "the finished main level is not saved: there is no saved game"
+				: Game::FlushSaveGameData() ? "saved the finished main level"
+											: "the finished main level could not be saved";
+			level_trace("level: %s (score %d, %u ms)\n", what, Game::GetEvaluatedCurScores_Achievement(0),
+				Game::m_mainLevelTimeForRecord);
 		}
 		if (IsMainLevelEnd())
 			m_bMainLevelEnd = true;

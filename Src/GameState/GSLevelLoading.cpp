@@ -145,9 +145,26 @@ void GSLevel::FailStep(int step, const char* file, const char* problem)
 	Platform_Log(PlatformLogLevel::Error, "the level stops at %s", what.c_str());
 }
 
+bool GSLevel::NoteLoadProblem(const std::string& file, const std::string& problem)
+{
+	m_loadProblemFile = file;
+	m_loadProblem = problem;
+	return false;
+}
+
+void GSLevel::FailStepAsNoted(int step, const std::string& file, const char* problem)
+{
+	if (m_loadProblem.empty())
+		FailStep(step, file.c_str(), problem);
+	else
+		FailStep(step, m_loadProblemFile.c_str(), m_loadProblem.c_str());
+}
+
 bool GSLevel::UpdateLoading()
 {
 	const int step = m_loadingStep;
+	m_loadProblemFile.clear();
+	m_loadProblem.clear();
 	const bool ok = RunLoadingStep(step);
 	++m_loadingStep;
 	return ok;
@@ -196,7 +213,7 @@ bool GSLevel::RunLoadingStep(int step)
 	case 4:
 		if (!LoadTriggers(nullptr))
 		{
-			FailStep(step, Blame({Game::m_curLevelTriggersFile.c_str()}).c_str(),
+			FailStepAsNoted(step, Blame({Game::m_curLevelTriggersFile.c_str()}),
 				"the trigger file is missing or holds data the level cannot use");
 			return false;
 		}
@@ -209,7 +226,7 @@ bool GSLevel::RunLoadingStep(int step)
 		Singleton<CAttachActorManager>::GetSingletonPtr()->Reset();
 		if (!LoadLayers(nullptr))
 		{
-			FailStep(step, Blame({Game::m_curLevelLayerFile.c_str()}).c_str(),
+			FailStepAsNoted(step, Blame({Game::m_curLevelLayerFile.c_str()}),
 				"the actors file is missing, damaged, or names an actor that cannot be made");
 			return false;
 		}
@@ -293,17 +310,7 @@ bool GSLevel::RunLoadingStep(int step)
 		}
 		if (!LoadBackground())
 		{
-			std::string foregrounds;
-			for (irr::u32 i = 0; i < Game::m_foregroundProperties.size(); ++i)
-				if (fs && !fs->existFile(Game::m_foregroundProperties[i].anim.c_str()))
-				{
-					foregrounds = Game::m_foregroundProperties[i].anim.c_str();
-					break;
-				}
-			const std::string file = !foregrounds.empty() ? foregrounds
-				: Blame({Game::m_curLevelBackGroundFile.c_str(), Game::m_curLevelSceneNodeFile.c_str(),
-					  Game::m_curLevelBackGroundAnim.c_str(), kCowSprite});
-			FailStep(step, file.c_str(), "a backdrop is missing or damaged");
+			FailStepAsNoted(step, Game::m_curLevelSceneNodeFile.c_str(), "a backdrop is missing or damaged");
 			return false;
 		}
 		return true;

@@ -80,7 +80,7 @@ bool GSLevel::LoadTriggers(const char* file)
 	if (!reader)
 	{
 		debug_printf("Trigger file %s cannot be read.\n", path);
-		return false;
+		return NoteLoadProblem(path, "the trigger file cannot be opened");
 	}
 	std::vector<std::unique_ptr<CTrigger> > triggers;
 	std::string why;
@@ -90,7 +90,7 @@ bool GSLevel::LoadTriggers(const char* file)
 	if (!ok)
 	{
 		debug_printf("Trigger file %s refused: %s\n", path, why.c_str());
-		return false;
+		return NoteLoadProblem(path, why);
 	}
 	for (std::unique_ptr<CTrigger>& trigger : triggers)
 		m_triggers.push_back(trigger.release());

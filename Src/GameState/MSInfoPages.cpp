@@ -16,8 +16,12 @@
 #include "MenuButtons.h"
 #include "Mouse.h"
 #include "Root.h"
+#include "mzDialogBox.h"
 
 #include "IVideoDriver.h"
+#include "irrUtf8.h"
+
+#include <cmath>
 
 namespace
 {
@@ -35,6 +39,43 @@ struct SNoticeColours
 			c = Math::Rand() % count;
 	}
 };
+// The busy indicator of a running share: twelve dots on a circle, the brightest going round once
+// a second, as the phone shows over the game while it waits for the network.
+void DrawBusyIndicator(float cx, float cy, float seconds)
+{
+	Graphics* graphics = Root::GetSingletonPtr() ? Root::GetSingletonPtr()->m_graphics : nullptr;
+	if (!graphics)
+		return;
+	constexpr int kDots = 12;
+	constexpr float kRadius = 28.0f, kDot = 5.0f;
+	const int lead = static_cast<int>(std::fmod(seconds, 1.0f) * kDots);
+	for (int i = 0; i < kDots; ++i)
+	{
+		const float a = static_cast<float>(i) * 6.2831853f / kDots;
+		const int x = static_cast<int>(cx + std::cos(a) * kRadius), y = static_cast<int>(cy + std::sin(a) * kRadius);
+		const int age = (lead - i + kDots) % kDots;
+		const irr::u32 alpha = static_cast<irr::u32>(255 - age * 200 / (kDots - 1));
+		graphics->Fill2DRect(irr::core::rect<irr::s32>(x - static_cast<int>(kDot), y - static_cast<int>(kDot),
+								 x + static_cast<int>(kDot), y + static_cast<int>(kDot)),
+			irr::video::SColor(alpha, 255, 255, 255), 0.0f, false);
+	}
+}
+
+// UTF-8 text made wide for the game's fonts. Text written without blanks (Japanese) may wrap after
+// any of its characters: each gets the fonts' break hint after it, as the menu strings have.
+std::wstring Wide(const std::string& text)
+{
+	std::wstring out;
+	for (std::size_t i = 0; i < text.size();)
+	{
+		const wchar_t c = static_cast<wchar_t>(irr::core::decodeUtf8(text.data(), text.size(), i));
+		out += c;
+		if (c >= 0x3000)
+			out += L'|';
+	}
+	return out;
+}
+
 const SNoticeColours& COLORS()
 {
 	static const SNoticeColours colours;
@@ -47,7 +88,8 @@ const SNoticeColours& COLORS()
 
 const char* MSInfoMenu::m_szClassName = "MSInfoMenu";
 
-MSInfoMenu::MSInfoMenu() : m_pBackButton(nullptr), m_bSharing(false), m_pLoading(nullptr)
+MSInfoMenu::MSInfoMenu()
+	: m_pBackButton(nullptr), m_bSharing(false), m_pLoading(nullptr), m_pAlert(nullptr), m_busyTime(0.0f)
 {
 	m_nItems = ITEM_MAX;
 	m_nMaxVisible = ITEM_MAX;
@@ -58,6 +100,7 @@ MSInfoMenu::~MSInfoMenu()
 {
 	m_pBackButton.reset();
 	m_pLoading.reset();
+	m_pAlert.reset();
 }
 
 void MSInfoMenu::Enter(bool resumed)
@@ -89,6 +132,7 @@ void MSInfoMenu::Enter(bool resumed)
 		m_pLoading->GetRenderFX().SetScale(1.6f, 1.6f);
 	}
 	m_bSharing = false;
+	m_busyTime = 0.0f;
 }
 
 void MSInfoMenu::DoAction(int id, int)
@@ -115,9 +159,38 @@ void MSInfoMenu::DoAction(int id, int)
 	}
 }
 
+void MSInfoMenu::ShowShareAlert(const std::string& message, const std::string& button)
+{
+	m_alertText = Wide(message);
+	m_alertButton = Wide(button);
+	if (!m_pAlert)
+		m_pAlert = std::make_unique<mzDialogBox>();
+	// Without the menu sprite the alert still shows its text and its one button.
+	if (!m_pAlert->Init(L"", m_alertText.c_str(), 1, false))
+	{
+		m_pAlert->m_type = 1;
+		m_pAlert->SetBtnNum(1);
+	}
+	m_pAlert->SetBtn(m_alertButton.c_str(), 0, mzDialogBox::DIALOG_CONFIRM);
+	m_pAlert->SetText(m_alertText.c_str());
+	m_pAlert->Show();
+}
+
 void MSInfoMenu::Update()
 {
-	const bool running = IsShareLinkOK();
+	std::string message, button;
+	if (TakeShareFailureAlert(message, button))
+		ShowShareAlert(message, button);
+	if (m_pAlert && m_pAlert->IsShow())
+	{
+		// The alert holds the page until its button is pressed (it hides itself then).
+		m_pAlert->Update();
+		return;
+	}
+
+	// A share ends when it fails, or once its link has been handed to the browser: the game stays
+	// in front on this platform, so the page comes back.
+	const bool running = IsShareLinkOK() && IsShareActivityShown();
 	if (m_bSharing && !running)
 	{
 		m_bSharing = false;
@@ -125,8 +198,10 @@ void MSInfoMenu::Update()
 	}
 	else if (m_bSharing)
 	{
+		const float step = menu::FrameStep();
 		if (m_pLoading)
-			m_pLoading->Update(menu::FrameStep());
+			m_pLoading->Update(step);
+		m_busyTime += step / 1000.0f;
 		return;
 	}
 	CMenuState::Update();
@@ -155,6 +230,8 @@ void MSInfoMenu::Draw(const CMenuStateMachine*) const
 	{
 		if (m_pLoading)
 			m_pLoading->Draw();
+		if (IsShareActivityShown())
+			DrawBusyIndicator(SCREEN_WIDTH / 2.0f, SCREEN_HEIGHT / 2.0f, m_busyTime);
 	}
 	else
 	{
@@ -163,6 +240,8 @@ void MSInfoMenu::Draw(const CMenuStateMachine*) const
 		if (m_pBackButton)
 			m_pBackButton->Draw(false);
 	}
+	if (m_pAlert && m_pAlert->IsShow())
+		m_pAlert->Draw();
 	if (font)
 		font->SetScale(scale);
 	GFX_EndUIRender();

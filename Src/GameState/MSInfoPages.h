@@ -3,7 +3,9 @@
 #pragma once
 
 #include "CMenuStateMachine.h"
+
 #include <memory>
+#include <string>
 
 namespace irr
 {
@@ -15,6 +17,7 @@ class ITexture;
 
 class AnimObject2D;
 class BackButton;
+class mzDialogBox;
 
 //! Help, share and about.
 class MSInfoMenu : public CMenuState
@@ -32,7 +35,9 @@ public:
 	const char* GetClassName() override { return m_szClassName; }
 	void DoAction(int id, int flags) override;
 	void Enter(bool resumed) override;
-	//! While the share link is fetched only the loading animation runs; no input is taken.
+	//! While the share link is fetched only the loading animation runs; no input is taken. The
+	//! share ends when it fails or once its link has been handed to the browser. A share's
+	//! failure alert is shown over the page and holds it until its button is pressed.
 	void Update() override;
 	void Draw(const CMenuStateMachine* machine) const override;
 
@@ -40,6 +45,13 @@ public:
 	std::unique_ptr<BackButton> m_pBackButton;
 	bool m_bSharing;
 	std::unique_ptr<AnimObject2D> m_pLoading;
+	std::unique_ptr<mzDialogBox> m_pAlert; //!< the share's failure alert; shown while it waits for its button
+	std::wstring m_alertText;    //!< the alert's message and button, kept for the dialog
+	std::wstring m_alertButton;
+	float m_busyTime;            //!< seconds the busy indicator has turned
+
+private:
+	void ShowShareAlert(const std::string& message, const std::string& button);
 };
 
 //! The credits, strings 287 to 484 scrolling upwards; the first complete pass earns

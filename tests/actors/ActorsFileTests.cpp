@@ -34,13 +34,13 @@ ActorRecordSink Collect(Records& out)
 }
 
 //! Reads XML text through the engine's reader.
-bool ReadXml(const std::string& text, Records& out)
+bool ReadXml(const std::string& text, Records& out, std::string* error = nullptr)
 {
 	irr::io::IFileSystem* fs = Root::GetSingletonPtr()->m_device->getFileSystem();
 	std::string copy = text;
 	irr::io::IReadFile* file = fs->createMemoryReadFile(copy.data(), static_cast<irr::s32>(copy.size()), "actors.xml");
 	irr::io::IXMLReader* reader = fs->createXMLReader(file);
-	const bool ok = ReadXmlActors(reader, Collect(out));
+	const bool ok = ReadXmlActors(reader, Collect(out), error);
 	reader->drop();
 	file->drop();
 	return ok;
@@ -108,6 +108,38 @@ TEST(ActorsFile, XmlRecordsWithTheirTriggers)
 	bundle::XmlActorDef liar = bundle::XmlActor({{0, 13}});
 	liar.paramNum = 5;
 	EXPECT_FALSE(ReadXml(bundle::EncodeXmlActors({liar}), more));
+}
+
+TEST(ActorsFile, XmlThatDoesNotParseOrHoldsNoWholeNumberIsRefused)
+{
+	ActorWorld world;
+	const std::string whole = bundle::EncodeXmlActors({bundle::XmlActor({{0, 13}, {1, 4}, {2, 120}})});
+	const struct
+	{
+		const char* what;
+		std::string text;
+		const char* reason;
+	} cases[] = {
+		{"cut in half", whole.substr(0, whole.size() / 2), "not a readable XML document"},
+		{"empty", "", "no document element"},
+		{"letters after a value", "<Actors><Actor ParamNum=\"1\"><CLASS_ID data=\"13abc\"/></Actor></Actors>", "\"13abc\""},
+		{"a fraction", "<Actors><Actor ParamNum=\"1\"><POSX data=\"12.5\"/></Actor></Actors>", "\"12.5\""},
+		{"a count with letters", "<Actors><Actor ParamNum=\"1x\"><CLASS_ID data=\"13\"/></Actor></Actors>", "ParamNum"},
+		{"a negative count", "<Actors><Actor ParamNum=\"-1\"></Actor></Actors>", "ParamNum"},
+	};
+	for (const auto& c : cases)
+	{
+		Records records;
+		std::string error;
+		EXPECT_FALSE(ReadXml(c.text, records, &error)) << c.what;
+		EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
+		EXPECT_TRUE(records.empty()) << c.what;
+	}
+	// Blanks around a whole number are fine.
+	Records records;
+	ASSERT_TRUE(ReadXml("<Actors><Actor ParamNum=\" 1 \"><CLASS_ID data=\" -13 \"/></Actor></Actors>", records));
+	ASSERT_EQ(records.size(), 1u);
+	EXPECT_EQ(records[0][CLASS_ID], -13);
 }
 
 TEST(ActorsFile, LoadLayersPicksTheFormByName)

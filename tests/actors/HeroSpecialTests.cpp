@@ -487,6 +487,30 @@ TEST(HeroCapture, SquirrelAndHercules)
 	}
 }
 
+namespace
+{
+
+// The hero runs into the cage, which takes a runner with its offer.
+void EnterTheCage(StandingHero& level, FakePartner& cage)
+{
+	level.keys.PressKey(RIGHT);
+	ASSERT_TRUE(level.StepUntil(CWormStateRun::GetSingletonPtr(), 10));
+	cage.Tell(level.worm, 1024);
+	level.world.Step();
+	level.keys.ReleaseKey(RIGHT);
+	ASSERT_EQ(level.worm->GetCurrentState(), CWormStateStandOnVehicle::GetSingletonPtr());
+}
+
+// Duzi catches the hero with its offer of that much damage.
+void CaughtByDuzi(StandingHero& level, FakePartner& duzi, int damage)
+{
+	duzi.Tell(level.worm, 1024, damage);
+	level.world.Step();
+	ASSERT_EQ(level.worm->GetCurrentState(), CWormStateStandOnVehicle::GetSingletonPtr());
+}
+
+} // namespace
+
 // Riding: the cage lets the hero squat, whip and shoot inside it; Duzi hides him, hurts him and
 // throws him off to its left; only the cage allows a checkpoint.
 TEST(HeroVehicle, CageAndDuzi)
@@ -496,12 +520,9 @@ TEST(HeroVehicle, CageAndDuzi)
 		StandingHero level;
 		CWorm* worm = level.worm;
 		FakePartner cage(HERO_TAG_IRON_CAGE, 500.0f, 450.0f);
-		level.keys.PressKey(RIGHT); // the cage takes a runner
-		ASSERT_TRUE(level.StepUntil(CWormStateRun::GetSingletonPtr(), 10));
-		cage.Tell(worm, 1024);
-		level.world.Step();
-		level.keys.ReleaseKey(RIGHT);
-		ASSERT_EQ(worm->GetCurrentState(), CWormStateStandOnVehicle::GetSingletonPtr());
+		EnterTheCage(level, cage);
+		if (::testing::Test::HasFatalFailure())
+			return;
 		EXPECT_EQ(cage.Kinds(), std::vector<int>({1024}));
 		ASSERT_NE(worm->m_pSubMachine, nullptr);
 		EXPECT_TRUE(CWormStateStandOnVehicle::GetSingletonPtr()->CanCreateCheckPoint(worm));
@@ -530,9 +551,9 @@ TEST(HeroVehicle, CageAndDuzi)
 		StandingHero level;
 		CWorm* worm = level.worm;
 		FakePartner duzi(HERO_TAG_DUZI, 600.0f, 200.0f);
-		duzi.Tell(worm, 1024, 5);
-		level.world.Step();
-		ASSERT_EQ(worm->GetCurrentState(), CWormStateStandOnVehicle::GetSingletonPtr());
+		CaughtByDuzi(level, duzi, 5);
+		if (::testing::Test::HasFatalFailure())
+			return;
 		EXPECT_FALSE(worm->m_visible);
 		EXPECT_FALSE(worm->m_bHurtable);
 		EXPECT_EQ(worm->m_pendingDamage, 5);
@@ -544,6 +565,48 @@ TEST(HeroVehicle, CageAndDuzi)
 		EXPECT_EQ(worm->GetCurrentState(), CWormStateJump::GetSingletonPtr());
 		EXPECT_TRUE(worm->m_visible);
 		EXPECT_NEAR(worm->m_posX, 400.0f, 10.0f);
+	}
+}
+
+// Two ways out of a ride that must leave nothing behind: the cage sends the hero off while he
+// shoots inside it (the fight's state ends with the ride: no muzzle flash stays lit), and the
+// level lets him go while he rides (his carrier may be gone already: he leaves without it).
+TEST(HeroVehicle, ARideEndsCleanlyMidFightAndWithoutItsCarrier)
+{
+	{
+		SCOPED_TRACE("sent off while shooting");
+		StandingHero level;
+		CWorm* worm = level.worm;
+		FakePartner cage(HERO_TAG_IRON_CAGE, 500.0f, 450.0f);
+		EnterTheCage(level, cage);
+		if (::testing::Test::HasFatalFailure())
+			return;
+		level.keys.PressKey(SHOOT);
+		for (int i = 0; i < 10 && !(worm->m_pShootFlash && worm->m_pShootFlash->m_visible); ++i)
+			level.world.Step();
+		ASSERT_EQ(worm->m_pSubMachine->GetCurrentState(), CWormStateShoot::GetSingletonPtr());
+		ASSERT_TRUE(worm->m_pShootFlash && worm->m_pShootFlash->m_visible) << "the gun fires inside the cage";
+		cage.Tell(worm, 2048);
+		level.world.Step();
+		level.keys.ReleaseKey(SHOOT);
+		EXPECT_NE(worm->GetCurrentState(), CWormStateStandOnVehicle::GetSingletonPtr());
+		EXPECT_EQ(worm->m_pSubMachine, nullptr);
+		EXPECT_FALSE(worm->m_pShootFlash->m_visible);
+	}
+	{
+		SCOPED_TRACE("let go by the level while riding");
+		StandingHero level;
+		CWorm* worm = level.worm;
+		FakePartner duzi(HERO_TAG_DUZI, 600.0f, 200.0f);
+		CaughtByDuzi(level, duzi, 5);
+		if (::testing::Test::HasFatalFailure())
+			return;
+		ASSERT_FALSE(worm->m_visible);
+		EXPECT_TRUE(worm->Release());
+		EXPECT_EQ(worm->GetCurrentState(), nullptr);
+		EXPECT_EQ(worm->m_pBoundActor, nullptr);
+		EXPECT_TRUE(worm->m_visible);
+		EXPECT_TRUE(worm->m_bHurtable);
 	}
 }
 

@@ -126,6 +126,46 @@ TEST(Balloon, FallingOutOfViewIsGoneWithoutBursting)
 	EXPECT_FALSE(w.world.Sounds().Played("SFX/FART4"));
 }
 
+// The deactivation box is 820 by 540 px around the camera centre, widened by the circle's radius
+// (45): a dropped balloon whose box still touches it stays; one step past it is gone for good.
+TEST(Balloon, ADroppedBalloonStaysWithinTheWidenedBoxAroundTheCamera)
+{
+	mwtest::SavedValues saved;
+	saved.Keep(CBalloon::BALLOON_RADIUS);
+	BalloonWorld w;
+	CBalloon::BALLOON_RADIUS = 45.0f;
+	w.balloon->AddAttacker(w.hero, 1, 0);
+	w.world.Step();
+	ASSERT_TRUE(w.balloon->m_bFalling);
+	ASSERT_EQ(w.balloon->m_anim, CBalloon::ANIM_FALL);
+	w.balloon->SetPosition(600.0f, 300.0f, 0.0f);
+	const irr::core::rect<irr::s32> box = w.balloon->GetActorColBox();
+	const float x = 600.0f, y = 300.0f;
+	const struct
+	{
+		const char* what;
+		float camX, camY;
+		bool gone;
+	} cases[] = {
+		{"800 px to the right of the camera centre", x - 800.0f, y, false},
+		{"its left edge on the box's right edge", x + box.UpperLeftCorner.X - 865.0f, y, false},
+		{"its left edge a pixel past it", x + box.UpperLeftCorner.X - 866.0f, y, true},
+		{"its right edge on the box's left edge", x + box.LowerRightCorner.X + 865.0f, y, false},
+		{"its right edge a pixel past it", x + box.LowerRightCorner.X + 866.0f, y, true},
+		{"its top on the box's bottom", x, y + box.UpperLeftCorner.Y - 585.0f, false},
+		{"its top a pixel below it", x, y + box.UpperLeftCorner.Y - 586.0f, true},
+		{"its bottom on the box's top", x, y + box.LowerRightCorner.Y + 585.0f, false},
+		{"its bottom a pixel above it", x, y + box.LowerRightCorner.Y + 586.0f, true},
+	};
+	for (const auto& c : cases)
+	{
+		w.balloon->m_bDisabled = false;
+		w.balloon->SetHP(1);
+		EXPECT_EQ(w.balloon->CheckInActivate(c.camX, c.camY), c.gone) << c.what;
+		EXPECT_EQ(w.balloon->m_bDisabled, c.gone) << c.what;
+	}
+}
+
 TEST(Balloon, CirclesClockwiseHurtsTouchingHeroesAndWrapsItsAngleToZero)
 {
 	mwtest::SavedValues saved;
@@ -446,6 +486,7 @@ TEST(Wheel, RollingLineStartsAtTheMinimumAcceleratesToTheMaximumAndCoastsAfterLe
 	EXPECT_NEAR(w.wheel->m_fSpeed, 50.0f + 300.0f * 0.016f, 1e-3f);
 	EXPECT_GT(w.wheel->m_posX, 400.0f);
 	EXPECT_FLOAT_EQ(w.wheel->m_posY, 300.0f);
+	EXPECT_FALSE(w.wheel->m_bFaceRight) << "the flag is set only on a line leading towards smaller x";
 	w.world.Step(60);
 	EXPECT_FLOAT_EQ(w.wheel->m_fSpeed, 200.0f);
 	w.Send(CWheel::MSG_LET_GO);

@@ -491,6 +491,32 @@ TEST(Submarine, ValveChargesUpToItsCapThenIsSpent)
 	}
 }
 
+// A docked valve belongs to its submarine: another submarine's undock notice leaves it docked; its
+// own frees it, and the valve has served.
+TEST(Submarine, OnlyTheDockedSubmarinesUndockFreesTheValve)
+{
+	SubmarineWorld w;
+	CValve* valve = w.world.Place<CValve>({{CLASS_ID, 59}, {ID, 6}, {POSX, 400}, {POSY, 300}, {FRAME_ID, 0}});
+	CSubmarine* other = w.world.Place<CSubmarine>({{CLASS_ID, 50}, {ID, 7}, {POSX, 900}, {POSY, 300}, {FRAME_ID, 0}});
+	ASSERT_TRUE(valve && other);
+	w.world.Step();
+	ASSERT_TRUE(valve->m_bActive);
+	auto tell = [valve](CSubmarine* from, int kind) {
+		MZ_MESSAGE_PACK pack(CSubmarine::TAG, kind, 0, 0, from);
+		valve->ReceiveMsg(pack);
+	};
+	tell(w.sub, CSubmarine::MSG_DOCK);
+	ASSERT_EQ(valve->m_pBoundActor, w.sub);
+	tell(other, CSubmarine::MSG_DOCK);
+	EXPECT_EQ(valve->m_pBoundActor, w.sub) << "taken: a second dock changes nothing";
+	tell(other, CSubmarine::MSG_UNDOCK);
+	EXPECT_EQ(valve->m_pBoundActor, w.sub) << "the other submarine's undock does not free it";
+	EXPECT_FALSE(valve->m_bServed);
+	tell(w.sub, CSubmarine::MSG_UNDOCK);
+	EXPECT_EQ(valve->m_pBoundActor, nullptr);
+	EXPECT_TRUE(valve->m_bServed);
+}
+
 TEST(Submarine, CrashKillsTheRidersAndRestartsTheLevelOnce)
 {
 	struct Case

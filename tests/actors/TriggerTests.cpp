@@ -187,6 +187,36 @@ TEST_F(TriggerWorld, AnActorLinkedToAnUnnumberedTriggerFollowsItsNewId)
 	EXPECT_EQ(actor->m_bandTriggers[0].id, 6);
 }
 
+// A box meets a trigger only with a positive overlap: sharing an edge is not touching it. A point
+// on the edge is inside.
+TEST(TriggerArea, BoxesThatOnlyShareAnEdgeDoNotMeetItButAPointOnTheEdgeIsInside)
+{
+	CTriggerPosition trigger(irr::core::rect<irr::s32>(100, 200, 300, 400));
+	const struct
+	{
+		irr::core::rect<irr::s32> box;
+		bool meets;
+	} boxes[] = {
+		{{40, 250, 100, 300}, false},   // its right edge on the trigger's left
+		{{300, 250, 360, 300}, false},  // its left edge on the trigger's right
+		{{150, 140, 200, 200}, false},  // its bottom on the trigger's top
+		{{150, 400, 200, 460}, false},  // its top on the trigger's bottom
+		{{40, 140, 100, 200}, false},   // corner to corner
+		{{40, 250, 101, 300}, true},    // one pixel in
+		{{299, 399, 360, 460}, true},
+		{{150, 250, 200, 300}, true},   // inside
+		{{0, 0, 1000, 1000}, true},     // around it
+	};
+	for (const auto& c : boxes)
+		EXPECT_EQ(trigger.IsColWithTrigger(c.box), c.meets)
+			<< c.box.UpperLeftCorner.X << "," << c.box.UpperLeftCorner.Y << " " << c.box.LowerRightCorner.X << ","
+			<< c.box.LowerRightCorner.Y;
+	EXPECT_TRUE(trigger.IsColWithTrigger(irr::core::vector3d<float>(100.0f, 200.0f, 0.0f)));
+	EXPECT_TRUE(trigger.IsColWithTrigger(irr::core::vector3d<float>(300.9f, 400.5f, 0.0f))); // truncated onto the edge
+	EXPECT_FALSE(trigger.IsColWithTrigger(irr::core::vector3d<float>(301.0f, 300.0f, 0.0f)));
+	EXPECT_FALSE(trigger.IsColWithTrigger(irr::core::vector3d<float>(200.0f, 199.0f, 0.0f)));
+}
+
 TEST_F(TriggerWorld, DataTheLevelCannotUseFailsTheLoad)
 {
 	const struct
@@ -203,6 +233,13 @@ TEST_F(TriggerWorld, DataTheLevelCannotUseFailsTheLoad)
 		{"transfer to no level", "<Triggers><Trigger Type=\"131072\"><transferparam id=\"nowhere\" x=\"1\" y=\"1\" time=\"5\"/></Trigger></Triggers>"},
 		{"transfer target beyond the world", "<Triggers><Trigger Type=\"131072\"><transferparam id=\"inferno_1\" x=\"1e30\" y=\"1\"/></Trigger></Triggers>"},
 		{"boss text id out of range", "<Triggers><Trigger Type=\"262144\"><bossid data=\"1\" textid=\"400000000\"/></Trigger></Triggers>"},
+		{"cut inside a trigger", "<Triggers><Trigger Type=\"65536\"><Box data=\"0,0,1,1\" id=\"1\"/>"},
+		{"no document at all", ""},
+		{"letters after a number", "<Triggers><Trigger Type=\"1024\"><JumpParam speed=\"750abc\"/></Trigger></Triggers>"},
+		{"an exponent", "<Triggers><Trigger Type=\"65536\"><Box data=\"0,0,1,1\" id=\"1e3\"/></Trigger></Triggers>"},
+		{"a rectangle item that is no number", "<Triggers><Trigger Type=\"65536\"><Box data=\"0,x,1,1\"/></Trigger></Triggers>"},
+		{"a rectangle of five numbers", "<Triggers><Trigger Type=\"65536\"><Box data=\"0,0,1,1,9\"/></Trigger></Triggers>"},
+		{"a transfer target with a fraction", "<Triggers><Trigger Type=\"131072\"><transferparam id=\"inferno_1\" x=\"1.5\" y=\"1\"/></Trigger></Triggers>"},
 	};
 	for (const auto& c : cases)
 	{
@@ -211,9 +248,14 @@ TEST_F(TriggerWorld, DataTheLevelCannotUseFailsTheLoad)
 		EXPECT_EQ(world.Level().m_triggers.size(), 0u) << c.what;
 	}
 	EXPECT_FALSE(world.Level().LoadTriggers("data/missing.xml"));
-	// An empty trigger list is a level without triggers.
+	// An empty trigger list is a level without triggers; a short rectangle leaves the rest at 0.
 	ASSERT_TRUE(WriteText(world.AppDir() + "/data/empty.xml", "<Triggers>\n</Triggers>"));
 	EXPECT_TRUE(world.Level().LoadTriggers("data/empty.xml"));
+	ASSERT_TRUE(WriteText(world.AppDir() + "/data/short.xml",
+		"<Triggers><Trigger Type=\"65536\"><Box data=\" 5, -6 \" id=\"2\"/></Trigger></Triggers>"));
+	ASSERT_TRUE(world.Level().LoadTriggers("data/short.xml"));
+	ASSERT_EQ(world.Level().m_triggers.size(), 1u);
+	EXPECT_EQ(world.Level().m_triggers[0]->m_rect, irr::core::rect<irr::s32>(5, -6, 0, 0));
 }
 
 TEST_F(TriggerWorld, AFailedSaveReportsItAndWritesNothing)

@@ -46,6 +46,8 @@ TEST(CatalogueTexture, FormatsConvertInPlace)
 
 TEST(CatalogueTexture, CollisionBoxFollowsTheProjectionAndClosesWithTheCatalogue)
 {
+	// A catalogue closed by an earlier test leaves hit tests off: this one starts as a new one does.
+	Texture::SetHitTestsEnabled(true);
 	Texture cover(bundle::CataloguePicture(161, 255, 0xFF3366CC), false, 0, false);
 	ASSERT_TRUE(cover.Decoded());
 	EXPECT_EQ(cover.Side(), 256);

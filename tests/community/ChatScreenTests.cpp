@@ -495,6 +495,9 @@ TEST_F(ChatScenario, TheOtherPlayersAvatarIsFetchedOnceAndABadPayloadIsNotKept)
 	services.SetKnobs(knobs);
 	TSLiveStateChat* chat = OpenOwnRoom();
 	ASSERT_TRUE(Pump([&] { return chat->GetView() == TSLiveStateChat::kViewChat; }));
+	// As in the scenario above, bob comes once the friend list is known: a join sent while the
+	// server still sets the new room up may be refused, and he would never be seen.
+	ASSERT_TRUE(Pump([&] { return chat->FriendsKnown(); }));
 	std::unique_ptr<TSVondrelChatRoom> bobRoom(bob->AcceptRoomInvitation(kOwnRoom.c_str(), "bob"));
 	ASSERT_TRUE(Pump([&] { return chat->GetRecord(kOwnRoom)->otherPicture != nullptr; }));
 	const auto* record = chat->GetRecord(kOwnRoom);

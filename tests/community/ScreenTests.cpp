@@ -258,23 +258,37 @@ std::int64_t ShiftedClock()
 	return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count() + s_clockShift;
 }
 
-TEST_F(RootTest, KeepAlivesTheServerRefusesBringTheDisconnectScreen)
+// The root with the services the screens share, pointed at a stand-in server, amy signed in; the
+// clock can be moved on.
+class SignedInRootTest : public RootTest
 {
-	standin::PlayerServicesStandIn server;
-	server.AddAccount("amy", "pw");
-	s_servicesConfig = TSVondrelParseConfig(server.ConfigText());
-	s_clockShift = 0;
-	TSLSetClockSource(&ShiftedClock);
-	TSLiveState::s_makeServices = [] { return static_cast<TSLiveServices*>(new TSLivePlayerServices(s_servicesConfig)); };
-	CTSLive::s_makeDisconnect = [](TSLiveStateHandler* h, TSLiveState*) -> TSLiveState* {
-		return new LogScreen(h, "disconnect", TSLiveState::kDisconnect);
-	};
-	root->Update();
-	TSLivePlayerServices* services = TSLivePlayerServices::Get();
-	ASSERT_NE(services, nullptr);
+protected:
+	//! Signs amy in, with the disconnect screen the root makes from `makeDisconnect`.
+	void SignIn(TSLiveState* (*makeDisconnect)(TSLiveStateHandler*, TSLiveState*))
+	{
+		server.AddAccount("amy", "pw");
+		s_servicesConfig = TSVondrelParseConfig(server.ConfigText());
+		s_clockShift = 0;
+		TSLSetClockSource(&ShiftedClock);
+		TSLiveState::s_makeServices = [] { return static_cast<TSLiveServices*>(new TSLivePlayerServices(s_servicesConfig)); };
+		CTSLive::s_makeDisconnect = makeDisconnect;
+		root->Update();
+		services = TSLivePlayerServices::Get();
+		ASSERT_NE(services, nullptr);
+		services->Login().SendLogin("amy", "pw", 0, 1, false, nullptr, "EN");
+		ASSERT_TRUE(FramesUntil([&] { return services->Login().IsSignedIn(); }));
+	}
+	void TearDown() override
+	{
+		TSLSetClockSource(nullptr);
+		root.reset();
+		TSLiveState::s_makeServices = nullptr;
+		RootTest::TearDown();
+	}
 	// Frames run until what the step waits for has happened: the replies come from another
 	// thread, so a loaded machine may need many frames. The bound only keeps a broken run finite.
-	auto framesUntil = [&](const std::function<bool()>& done) {
+	bool FramesUntil(const std::function<bool()>& done)
+	{
 		const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
 		while (!done() && std::chrono::steady_clock::now() < giveUp)
 		{
@@ -282,24 +296,53 @@ TEST_F(RootTest, KeepAlivesTheServerRefusesBringTheDisconnectScreen)
 			std::this_thread::sleep_for(std::chrono::milliseconds(1));
 		}
 		return done();
-	};
-	services->Login().SendLogin("amy", "pw", 0, 1, false, nullptr, "EN");
-	ASSERT_TRUE(framesUntil([&] { return services->Login().IsSignedIn(); }));
+	}
 
+	standin::PlayerServicesStandIn server;
+	TSLivePlayerServices* services = nullptr;
+};
+
+TEST_F(SignedInRootTest, KeepAlivesTheServerRefusesBringTheDisconnectScreen)
+{
+	SignIn([](TSLiveStateHandler* h, TSLiveState*) -> TSLiveState* {
+		return new LogScreen(h, "disconnect", TSLiveState::kDisconnect);
+	});
+	if (HasFatalFailure())
+		return;
 	standin::PlayerServicesStandIn::Knobs knobs;
 	knobs.failWith[16] = 1000;
 	server.SetKnobs(knobs);
 	for (int i = 1; i <= 2; ++i)
 	{
 		s_clockShift += TSVondrelLogin::kKeepAliveMs + 1;
-		EXPECT_TRUE(framesUntil([&] { return TSLiveState::m_iKeepFailedCount == i; })) << i;
+		EXPECT_TRUE(FramesUntil([&] { return TSLiveState::m_iKeepFailedCount == i; })) << i;
 		EXPECT_FALSE(root->IsDisconnectQueued()) << i;
 	}
 	s_clockShift += TSVondrelLogin::kKeepAliveMs + 1;
-	EXPECT_TRUE(framesUntil([&] { return Top()->m_name == "disconnect"; }));
-	TSLSetClockSource(nullptr);
-	root.reset();
-	TSLiveState::s_makeServices = nullptr;
+	EXPECT_TRUE(FramesUntil([&] { return Top()->m_name == "disconnect"; }));
+}
+
+// A press on the disconnect screen ends the sign-in's keep-alives: however long the client runs
+// afterwards, none is due any more.
+TEST_F(SignedInRootTest, APressOnTheDisconnectScreenStopsTheKeepAlive)
+{
+	SignIn(&TSLiveStateDisconnect::Make);
+	if (HasFatalFailure())
+		return;
+	s_clockShift += TSVondrelLogin::kKeepAliveMs + 1;
+	EXPECT_TRUE(services->Login().ShouldSendKeepAlive()) << "signed in, a keep-alive would be due";
+	s_clockShift -= TSVondrelLogin::kKeepAliveMs + 1;
+
+	root->QueueDisconnect();
+	root->Update();
+	ASSERT_EQ(root->GetCurState()->State(), TSLiveState::kDisconnect);
+	root->GetCurState()->HandleEvent(communitytest::TouchEvent(CTSLiveTouchpad::kPress, 240, 160));
+	EXPECT_FALSE(services->Login().IsSignedIn());
+	for (int i = 1; i <= 3; ++i)
+	{
+		s_clockShift += TSVondrelLogin::kKeepAliveMs + 1;
+		EXPECT_FALSE(services->Login().ShouldSendKeepAlive()) << i;
+	}
 }
 
 TEST_F(RootTest, FailuresOnTheSignInScreenNeverCountAndADroppedChatCountsAtOnce)

@@ -554,6 +554,32 @@ TEST(ServicesHttpReader, FramingTable)
 	}
 }
 
+// A chunk's size line (its extension included) holds at most 64 bytes: one of 64 is read, one of 65
+// refused, alike when it comes whole, a byte at a time, or cut with its line end apart.
+TEST(ServicesHttpReader, AChunkSizeLineIsLimitedHoweverTheReplyIsCut)
+{
+	const std::string head = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n";
+	for (const std::size_t line : {std::size_t(64), std::size_t(65)})
+	{
+		const std::string sizeLine = "2;x=" + std::string(line - 4, 'e');
+		const std::string reply = head + sizeLine + "\r\nde\r\n0\r\n\r\n";
+		const std::size_t lineEnd = head.size() + sizeLine.size() + 1; // between its '\r' and '\n'
+		std::vector<std::vector<std::string>> ways = {{reply}, {reply.substr(0, lineEnd), reply.substr(lineEnd)}, {}};
+		for (const char c : reply)
+			ways.back().push_back(std::string(1, c));
+		for (const std::vector<std::string>& pieces : ways)
+		{
+			TSVondrelHttpReader reader;
+			TSVondrelHttpReader::Result result = TSVondrelHttpReader::kMore;
+			for (const std::string& p : pieces)
+				result = reader.Feed(p.data(), p.size());
+			SCOPED_TRACE(std::to_string(line) + " bytes in " + std::to_string(pieces.size()) + " pieces");
+			EXPECT_EQ(result, line == 64 ? TSVondrelHttpReader::kComplete : TSVondrelHttpReader::kError);
+			EXPECT_EQ(reader.Body(), line == 64 ? "abcde" : "");
+		}
+	}
+}
+
 // The reader the catalogue shares: what follows a body of a stated length is counted (the
 // catalogue refuses such a download), however the bytes were cut; a refused status is still
 // known.

@@ -6,6 +6,7 @@
 #include "GameGlobals.h"
 #include "LangMgr.h"
 #include "LuaScript.h"
+#include "SaveFileGuard.h"
 #include "TaskSaveError.h"
 
 void DataTest::SetUp()
@@ -20,6 +21,7 @@ void DataTest::TearDown()
 	ReleaseLua();
 	Game::ReleaseLevelInfo();
 	Game::ReleaseAllTasks();
+	savefile::TakeNotices();
 	DeviceTest::TearDown();
 }
 

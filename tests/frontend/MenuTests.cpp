@@ -21,6 +21,12 @@
 #include "MSSettingsPages.h"
 #include "MenuButtons.h"
 #include "mzDialogBox.h"
+#include "OneShotServer.h"
+#include "SavedValues.h"
+#include "ShareLink.h"
+
+#include "PlatformHttp.h"
+#include "PlatformLink.h"
 
 namespace
 {
@@ -246,6 +252,37 @@ TEST_F(Menus, VolumesChangedOnTheSoundPageAreInTheOptionFileAndSurviveARestart)
 	EXPECT_NEAR(Singleton<CSoundManager>::GetSingletonPtr()->GetBGMVolume(), volume, 0.002f);
 }
 
+// A finger grabs the knob when it comes down at most 14 points from the knob's centre (the squares
+// of the offsets add up to at most 199), and not at 15.
+TEST_F(Menus, TheKnobIsGrabbedWithinFourteenPointsOfItsCentre)
+{
+	StartAtMainMenu();
+	TapRow(MSMainMenu::ITEM_SETTINGS);
+	TapRow(MSNewSettingMenu::ITEM_SOUND);
+	ASSERT_EQ(PageName(), "MSOptionMenu");
+	ScrollBar* music = static_cast<MSOptionMenu*>(Page())->m_pMusicSlider;
+	const struct
+	{
+		float dx, dy;
+		bool grabs;
+	} cases[] = {
+		{14.0f, 0.0f, true}, {-14.0f, 0.0f, true}, {0.0f, 14.0f, true}, {0.0f, -14.0f, true},
+		{15.0f, 0.0f, false}, {-15.0f, 0.0f, false}, {0.0f, 15.0f, false}, {10.0f, 10.0f, false}, {9.0f, 10.0f, true},
+	};
+	for (const auto& c : cases)
+	{
+		const int value = music->GetValue();
+		const float knobX = value + 4 * music->x / 9 - 25.0f, knobY = 4 * music->y / 9 + 15.0f;
+		Down(knobX + c.dx, knobY + c.dy);
+		Frames(2);
+		EXPECT_EQ(music->IsDragging(), c.grabs) << c.dx << ", " << c.dy;
+		Up(knobX + c.dx, knobY + c.dy);
+		Frames(2);
+		ASSERT_FALSE(music->IsDragging());
+		ASSERT_EQ(music->GetValue(), value) << "a finger that does not move leaves the knob where it is";
+	}
+}
+
 TEST_F(Menus, TheLanguagePageSwitchesAtOnceAndWritesTheLanguageWhenLeft)
 {
 	StartAtMainMenu();
@@ -282,6 +319,61 @@ TEST_F(Menus, TheControlsPageSetsTheSchemeAndWritesItWithTheSensitivity)
 	const OPTION_DATA options = SavedOptions();
 	EXPECT_EQ(options.m_controlMode, 1);
 	EXPECT_EQ(options.m_motionSensor, 500);
+}
+
+// The share on the information page. Without a redirect service its failure alert shows over the
+// page and holds it (the back corner does nothing) until the alert's button is pressed. With one,
+// the page shows its loading animation and the busy indicator while the request runs, takes no
+// input, and comes back once the answered link has been handed to the browser.
+TEST_F(Menus, TheShareShowsItsFailureAlertOrComesBackOnceTheLinkIsHandedOver)
+{
+	mwtest::SavedValues saved;
+	saved.KeepEnvironment(SHARE_HOST_VARIABLE);
+	static int launches;
+	launches = 0;
+	Platform_SetLinkLauncher([](const std::vector<std::string>&) {
+		++launches;
+		return true;
+	});
+	StartAtMainMenu();
+	Tap(30.0f, 290.0f);
+	ASSERT_EQ(PageName(), "MSInfoMenu");
+	MSInfoMenu* info = static_cast<MSInfoMenu*>(Page());
+
+	unsetenv(SHARE_HOST_VARIABLE);
+	TapRow(MSInfoMenu::ITEM_SHARE);
+	ASSERT_NE(info->m_pAlert, nullptr);
+	ASSERT_TRUE(info->m_pAlert->IsShow());
+	EXPECT_EQ(info->m_alertText.rfind(L"Cannot connect to server.", 0), 0u);
+	TapBack();
+	EXPECT_EQ(PageName(), "MSInfoMenu") << "the alert holds the page";
+	const irr::core::rect<float> button = info->m_pAlert->m_btnRect[0];
+	Tap((button.getCenter().X - 100.0f) / 2.25f, button.getCenter().Y / 2.25f);
+	Frames(mzDialogBox::CONFIRM_COUNT + 2);
+	EXPECT_FALSE(info->m_pAlert->IsShow());
+	EXPECT_FALSE(info->m_bSharing);
+	EXPECT_EQ(info->m_nCurItem, -1);
+
+	mwtest::OneShotServer server("https://example.org/share?text=Marrowick\n");
+	setenv(SHARE_HOST_VARIABLE, ("127.0.0.1:" + std::to_string(server.Port())).c_str(), 1);
+	TapRow(MSInfoMenu::ITEM_SHARE);
+	EXPECT_TRUE(info->m_bSharing);
+	EXPECT_TRUE(IsShareActivityShown());
+	TapBack();
+	EXPECT_EQ(PageName(), "MSInfoMenu") << "no input while sharing";
+	for (int i = 0; i < 3000 && info->m_bSharing; ++i)
+	{
+		Platform_PollUrlRequests();
+		Frame();
+	}
+	EXPECT_FALSE(info->m_bSharing) << "back once the link was handed to the browser";
+	EXPECT_TRUE(IsShareLinkOK()) << "the share went well";
+	EXPECT_FALSE(IsShareActivityShown());
+	EXPECT_FALSE(info->m_pAlert->IsShow());
+	TapBack();
+	EXPECT_EQ(PageName(), "MSMainMenu");
+	CancelShareLink();
+	Platform_SetLinkLauncher(nullptr);
 }
 
 TEST_F(Menus, HelpTurnsItsPicturesAndTheCreditsScrollOnTheGameClock)

@@ -14,6 +14,9 @@
 #include "GSManager.h"
 #include "HudAssets.h"
 #include "Game.h"
+#include "GameValues.h"
+#include "GameGlobals.h"
+#include "DebugFlags.h"
 #include "RecordingState.h"
 
 #include <gtest/gtest.h>
@@ -397,6 +400,52 @@ TEST_F(LifeWorld, WithTwoHeroesTheFallenOneIsRebornBesideTheOtherAndBothDownRest
 	EXPECT_TRUE(b->m_bActive);
 	EXPECT_EQ(a->m_lives, 1);
 	EXPECT_EQ(b->m_lives, 2);
+}
+
+// A won level that leaves its main level writes the save file once: the achievement its end wins
+// goes into that one write with the results, and the trace says the results were saved. Without
+// a saved game nothing is written, and the trace says so.
+TEST_F(LifeWorld, AWonMainLevelEndWritesTheSaveOnceAndTheTraceSaysWhatHappened)
+{
+	mwtest::SavedValues saved;
+	mwtest::KeepGameValues(saved);
+	mwtest::TempDir docs;
+	const std::string trace = docs.file("trace.txt");
+	std::snprintf(SAVE_GAME_FILE_NAME, sizeof SAVE_GAME_FILE_NAME, "%s", docs.file("game.sav").c_str());
+	world.LevelTable({"zero", "scrapTown", "two", "three", "four", "five"}, 1);
+	world.AddHero(300, 500);
+	GSManager::SetStateCreator(mwtest::CreateRecordingState);
+
+	ASSERT_TRUE(SetLevelTraceFile(trace.c_str()));
+	world.Level().EndLevel(2, -1, true);
+	world.Level().UpdateLevelEnd();
+	SetLevelTraceFile(nullptr);
+	EXPECT_NE(mwtest::ReadFile(trace).find("level: the finished main level is not saved: there is no saved game"),
+		std::string::npos)
+		<< mwtest::ReadFile(trace);
+	EXPECT_FALSE(mwtest::FileExists(docs.file("game.sav")));
+
+	Game::CreateSaveGameData(0);
+	world.Level().m_bLevelEnded = false;
+	ASSERT_TRUE(SetLevelTraceFile(trace.c_str()));
+	// The end wins the level's achievement; its trophy waits for the level's end, which follows.
+	world.Level().EndLevel(2, -1, true);
+	world.Level().UpdateTrophyShow();
+	world.Level().UpdateLevelEnd();
+	SetLevelTraceFile(nullptr);
+	const std::string said = mwtest::ReadFile(trace);
+	const size_t won = said.find("level: achievement 1 won");
+	ASSERT_NE(won, std::string::npos) << said;
+	const size_t written = said.find("game: game.sav written", won);
+	ASSERT_NE(written, std::string::npos) << said;
+	EXPECT_EQ(said.find("game: game.sav written", written + 1), std::string::npos) << "one write\n" << said;
+	EXPECT_NE(said.find("level: saved the finished main level", written), std::string::npos) << said;
+
+	Game::CleanGameData(0);
+	Game::ReadSaveGameData();
+	ASSERT_TRUE(Game::HasSaveGameData());
+	EXPECT_TRUE(Game::GetGameAchievement(0, 1)) << "the achievement is in the one write";
+	EXPECT_EQ(Game::m_saveData[0].m_unlockedMainLevel, 2) << "and so are the level's results";
 }
 
 TEST_F(LifeWorld, TheLevelEndGoesToTheNextStateWithItsSaves)

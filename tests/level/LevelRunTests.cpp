@@ -176,7 +176,9 @@ TEST(LevelRun, AMissingSpriteStopsTheLevelAtItsStepAndTheGameGoesBackToTheMenu)
 	RunWithoutFiles(5, sizeof(kMissingFiles) / sizeof(kMissingFiles[0]));
 }
 
-// Runs the damaged-data cases [from, to): each replaces one of zazuded's files for a run.
+// Runs the damaged-data cases [from, to): each replaces one of zazuded's files for a run. The level
+// stops at the step that reads the file, the report names that file and says what is wrong, and
+// the game goes back to the menu.
 static void RunWithDamagedData(size_t from, size_t to)
 {
 	mwtest::TempDir dir;
@@ -195,6 +197,10 @@ static void RunWithDamagedData(size_t from, size_t to)
 	tooManyPoints.shapes.push_back(nine);
 	const std::string physics = mwtest::ReadFile(app + level + "_phy.bin");
 	const std::string background = mwtest::ReadFile(app + level + "_bg.bin");
+	const std::string triggers = mwtest::ReadFile(app + level + "_trigger.xml");
+	const std::string bonuses = mwtest::ReadFile(app + level + "_bonus.xml");
+	std::string flipped = bonuses;
+	flipped[flipped.find("<Bonus>") + 1] = '\x9c';
 
 	const struct
 	{
@@ -202,23 +208,42 @@ static void RunWithDamagedData(size_t from, size_t to)
 		std::string file;
 		std::string bytes;
 		int step;
+		const char* reason; // part of the report after the file's name
 	} cases[] = {
 		{"an unknown trigger type", level + "_trigger.xml",
-			"<Triggers><Trigger Type=\"3\"><Box data=\"0,0,10,10\" id=\"1\" /><Flag flag=\"0\" /></Trigger></Triggers>", 4},
+			"<Triggers><Trigger Type=\"3\"><Box data=\"0,0,10,10\" id=\"1\" /><Flag flag=\"0\" /></Trigger></Triggers>", 4,
+			"unknown type 3"},
 		{"a trigger naming no level", level + "_trigger.xml",
 			"<Triggers><Trigger Type=\"131072\"><Box data=\"0,0,10,10\" id=\"1\" /><Flag flag=\"0\" />"
 			"<transferparam id=\"noSuchLevel\" x=\"1\" y=\"1\" time=\"1\" /></Trigger></Triggers>",
-			4},
-		{"a cut physics file", level + "_phy.bin", physics.substr(0, physics.size() / 2), 3},
+			4, "noSuchLevel"},
+		{"a cut trigger file", level + "_trigger.xml", triggers.substr(0, triggers.size() / 2), 4,
+			"not a readable XML document"},
+		{"an empty trigger file", level + "_trigger.xml", "", 4, "not a readable XML document: no document element"},
+		{"a trigger number with letters after it", level + "_trigger.xml",
+			"<Triggers><Trigger Type=\"65536\"><Box data=\"0,0,10,10\" id=\"1\" /><Flag flag=\"7x\" /></Trigger></Triggers>", 4,
+			"\"7x\" is not a whole number"},
+		{"a cut physics file", level + "_phy.bin", physics.substr(0, physics.size() / 2), 3, ""},
 		{"a polygon of nine points", level + "_phy.bin",
 			[&] {
 				const std::vector<unsigned char> b = bundle::EncodePhysicsFile(tooManyPoints);
 				return std::string(b.begin(), b.end());
 			}(),
-			3},
-		{"an actor record too long", level + "_actor.bin", std::string(tooLong.begin(), tooLong.end()), 5},
-		{"no hero", level + "_actor.bin", std::string(noHero.begin(), noHero.end()), 5},
-		{"a cut background", level + "_bg.bin", background.substr(0, background.size() / 2), 10},
+			3, ""},
+		{"an actor record too long", level + "_actor.bin", std::string(tooLong.begin(), tooLong.end()), 5,
+			"more than 127 values"},
+		{"no hero", level + "_actor.bin", std::string(noHero.begin(), noHero.end()), 5, "no hero"},
+		{"a cut background", level + "_bg.bin", background.substr(0, background.size() / 2), 10, ""},
+		{"random bytes for bonuses", level + "_bonus.xml", "\x13\x8f<\xff\x00>&&\x7f", 2, "not a readable XML document"},
+		{"an unclosed bonus element", level + "_bonus.xml", "<Bonuses><Bonus><CLASS_ID data=\"1\"/>", 2,
+			"not a readable XML document"},
+		{"a flipped byte in the bonus file", level + "_bonus.xml", flipped, 2, "not a readable XML document"},
+		{"a bonus value with letters after it", level + "_bonus.xml",
+			"<Bonuses><Bonus><CLASS_ID data=\"1\"/><POSX data=\"750abc\"/><POSY data=\"1\"/></Bonus></Bonuses>", 2,
+			"\"750abc\" is not a 32-bit number"},
+		{"a bonus value past 32 bits", level + "_bonus.xml",
+			"<Bonuses><Bonus><CLASS_ID data=\"1e39\"/><POSX data=\"7\"/><POSY data=\"1\"/></Bonus></Bonuses>", 2,
+			"\"1e39\" is not a 32-bit number"},
 	};
 	for (size_t i = from; i < to && i < sizeof(cases) / sizeof(cases[0]); ++i)
 	{
@@ -230,8 +255,14 @@ static void RunWithDamagedData(size_t from, size_t to)
 		mwtest::WriteFile(path, kept);
 
 		EXPECT_EQ(run.exitCode, 1) << c.what << "\n" << run.output;
-		EXPECT_NE(run.output.find("the level stops at loading step " + std::to_string(c.step) + " ("), std::string::npos)
-			<< c.what << "\n" << run.output;
+		const std::string stop = "the level stops at loading step " + std::to_string(c.step) + " (";
+		const size_t at = run.output.find(stop);
+		ASSERT_NE(at, std::string::npos) << c.what << "\n" << run.output;
+		const std::string report = run.output.substr(at, run.output.find('\n', at) - at);
+		const size_t named = report.find(c.file);
+		EXPECT_NE(named, std::string::npos) << c.what << ": the damaged file is named\n" << report;
+		if (named != std::string::npos)
+			EXPECT_NE(report.find(c.reason, named), std::string::npos) << c.what << ": and what is wrong\n" << report;
 		EXPECT_NE(run.output.find("game state 3."), std::string::npos) << c.what << "\n" << run.output;
 		ExpectNoCrash(run, c.what);
 	}
@@ -239,12 +270,17 @@ static void RunWithDamagedData(size_t from, size_t to)
 
 TEST(LevelRun, DamagedTriggersAndPhysicsReturnToTheMenuAndNeverAbort)
 {
-	RunWithDamagedData(0, 4);
+	RunWithDamagedData(0, 7);
 }
 
 TEST(LevelRun, DamagedActorsAndBackgroundReturnToTheMenuAndNeverAbort)
 {
-	RunWithDamagedData(4, 7);
+	RunWithDamagedData(7, 10);
+}
+
+TEST(LevelRun, DamagedBonusFilesReturnToTheMenuAndNeverAbort)
+{
+	RunWithDamagedData(10, 15);
 }
 
 TEST(LevelRun, AScriptedRunWithFixedStepsRepeatsExactly)
@@ -272,8 +308,8 @@ TEST(LevelRun, AScriptedRunWithFixedStepsRepeatsExactly)
 // The sample life in scrapTown: its trace tells the level's events in their order, from the HUD
 // and the first bonus through the dogs' bites, the treasure box, the gun, the checkpoint post, a
 // death on the spikes and the restart there with a life less (the box's heart gave one), to the
-// level's end, its saves and the summary. A hint that never closed, or a submarine that never
-// reached its exit, would stop the trace before the post.
+// level's end (without a saved game its results are not saved) and the summary. A hint that never
+// closed, or a submarine that never reached its exit, would stop the trace before the post.
 TEST(LevelRun, TheSampleLifeDiesComesBackAtTheCheckpointAndEndsTheLevel)
 {
 	mwtest::TempDir dir;
@@ -290,7 +326,8 @@ TEST(LevelRun, TheSampleLifeDiesComesBackAtTheCheckpointAndEndsTheLevel)
 			 "level: checkpoint 1 reached by player 0 at (12000, 1900)", "level: HUD 0 shows 79% hit points",
 			 "level: every hero is down, the death sequence starts (lives left)", "level: player 0 died at",
 			 "level: restart, player 0 at (12000, 1900) with 9 lives", "level: HUD 0 shows 100% hit points, 9 lives",
-			 "level: ends toward level 2 (won", "level: the heroes have flown away", "level: saved the finished main level",
+			 "level: ends toward level 2 (won", "level: the heroes have flown away",
+			 "level: the finished main level is not saved: there is no saved game",
 			 "level: next game state 8 (summary)", "game state 8."})
 	{
 		const size_t found = out.find(line, at);
@@ -491,7 +528,8 @@ static void RunSpaceRace(const char* script, const std::vector<const char*>& lin
 // Held to the right of the tunnel the hero misses the rocks, wins and the next part follows.
 TEST(LevelRun, ATiltScriptWinsTheSpaceRace)
 {
-	RunSpaceRace("space_win.txt", {"level: 2 entered", "level: saved the finished main level", "game state 8"}, "000900");
+	RunSpaceRace("space_win.txt",
+		{"level: 2 entered", "level: the finished main level is not saved: there is no saved game", "game state 8"}, "000900");
 }
 
 // Held level he tumbles over every rock, the raven finishes first and its duel is next.
@@ -673,11 +711,12 @@ TEST(LevelRun, TheDuelAndLaboratorySamplesRunToTheLevelEnd)
 		{"zazuded", "duel_end.txt",
 			{"level: 0 entered", "level: raven boss 200 whipped while stunned, 0 hit points left",
 				"level: raven boss 200 defeated: achievement 2, on to level 2", "level: ends toward level 2 (won)",
-				"level: saved the finished main level", "level: next game state 8 (summary)", "level: 2 entered"},
+				"level: the finished main level is not saved: there is no saved game", "level: next game state 8 (summary)",
+				"level: 2 entered"},
 			"001000"},
 		{"lab_01", "lab_end.txt",
 			{"level: 9 entered", "level: checkpoint 1 reached by player 0 at (2200, 1400)", "level: ends toward level 10 (won",
-				"level: saved the finished main level", "level: next game state 8 (summary)"},
+				"level: the finished main level is not saved: there is no saved game", "level: next game state 8 (summary)"},
 			"001250"},
 	};
 	for (const Case& c : cases)

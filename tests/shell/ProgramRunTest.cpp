@@ -312,7 +312,7 @@ TEST(ProgramRun, AMissingFontPictureIsLoggedOnceAndTheGameGoesOn)
 	const std::string app = CopyBundle(dir);
 	fs::remove(app + "data/2d/font_t.png");
 	const shelltest::RunResult run = shelltest::RunMarrowick({"--headless", "--fixed-step", "--frames",
-		std::to_string(kSplashFrame + 60), "--data", app, "--save-dir", dir.file("docs")});
+		std::to_string(kSplashFrame + 300), "--data", app, "--save-dir", dir.file("docs")});
 	EXPECT_EQ(run.exitCode, 0) << run.output;
 	EXPECT_NE(run.output.find("game state 2"), std::string::npos) << "the splash asks for the font every frame";
 	EXPECT_EQ(Count(run.output, "Could not open file of texture: data/2d/font_t.png"), 1u) << run.output;
@@ -394,6 +394,41 @@ TEST(ProgramRun, HangingUpWritesTheOptions)
 	EXPECT_EQ(run.exitCode, 0) << run.output;
 	EXPECT_NE(run.output.find("App Terminated."), std::string::npos);
 	EXPECT_EQ(mwtest::ReadFile(dir.file("docs/option.sav")).size(), 13u);
+}
+
+// Save files this version cannot read, and the temporary files of a write cut off by a kill: the
+// run says which file is kept where and why, goes on to the title with new files beside the kept
+// ones, and the stale temporary files are gone. A later run keeps the kept files as they are.
+TEST(ProgramRun, UnreadableSavesAreSaidAndKeptAsideAndTheGameGoesOn)
+{
+	mwtest::TempDir dir;
+	const std::string docs = dir.file("docs");
+	const std::string cutGame("\x01\x00\x00", 3);
+	const std::string newerOptions("\x02\xE8\x03\xF4\x01\x01\x00\x03\x00\xF4\x01\x01\x00", 13);
+	mwtest::WriteFile(docs + "/game.sav", cutGame);
+	mwtest::WriteFile(docs + "/option.sav", newerOptions);
+	mwtest::WriteFile(docs + "/game.sav.tmp", "cut");
+	mwtest::WriteFile(docs + "/option.sav.tmp", "cut");
+	const std::vector<std::string> args = {"--headless", "--fixed-step", "--frames", std::to_string(kSplashFrame + 300),
+		"--save-dir", docs};
+	const shelltest::RunResult run = shelltest::RunMarrowick(args);
+	EXPECT_EQ(run.exitCode, 0) << run.output;
+	EXPECT_NE(run.output.find("game.sav: it is damaged"), std::string::npos) << run.output;
+	EXPECT_NE(run.output.find("kept as " + docs + "/game.sav.damaged"), std::string::npos) << run.output;
+	EXPECT_NE(run.output.find("option.sav: it was written by a newer version of the game"), std::string::npos) << run.output;
+	EXPECT_NE(run.output.find("kept as " + docs + "/option.sav.newer"), std::string::npos) << run.output;
+	EXPECT_NE(run.output.find("game state 2."), std::string::npos) << "on to the title\n" << run.output;
+	EXPECT_EQ(mwtest::ReadFile(docs + "/game.sav.damaged"), cutGame);
+	EXPECT_EQ(mwtest::ReadFile(docs + "/option.sav.newer"), newerOptions);
+	EXPECT_FALSE(mwtest::FileExists(docs + "/game.sav.tmp"));
+	EXPECT_FALSE(mwtest::FileExists(docs + "/option.sav.tmp"));
+	EXPECT_EQ(mwtest::ReadFile(docs + "/option.sav").size(), 13u) << "the new options beside the kept ones";
+
+	const shelltest::RunResult again = shelltest::RunMarrowick(args);
+	EXPECT_EQ(again.exitCode, 0) << again.output;
+	EXPECT_EQ(again.output.find("kept as"), std::string::npos) << again.output;
+	EXPECT_EQ(mwtest::ReadFile(docs + "/game.sav.damaged"), cutGame);
+	EXPECT_EQ(mwtest::ReadFile(docs + "/option.sav.newer"), newerOptions);
 }
 
 // An option file that cannot be written is said, and the run does not end as a success.
@@ -491,7 +526,9 @@ TEST(ProgramRun, TheGameRoadReachesEveryScreen)
 		dir.file("trace2.txt")});
 	ASSERT_EQ(end.exitCode, 0) << end.output;
 	const std::string endTrace = mwtest::ReadFile(dir.file("trace2.txt"));
-	EXPECT_NE(endTrace.find("saved the finished main level"), std::string::npos) << endTrace;
+	// Started with --level and no saved game: the level's results have no game to go into.
+	EXPECT_NE(endTrace.find("the finished main level is not saved: there is no saved game"), std::string::npos) << endTrace;
+	EXPECT_FALSE(mwtest::FileExists(dir.file("docs2/game.sav")));
 	EXPECT_NE(endTrace.find("game state 8\n"), std::string::npos) << endTrace;
 	// The summary leads on to the next main level (the thorn world).
 	const size_t summary = endTrace.find("game state 8\n");

@@ -5,12 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
 #include <chrono>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <thread>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -20,6 +16,7 @@
 #include "LangMgr.h"
 #include "SavedValues.h"
 #include "ShareLink.h"
+#include "OneShotServer.h"
 #include "ShellTestUtil.h"
 
 #include "PlatformDevice.h"
@@ -37,71 +34,6 @@ bool RecordLaunch(const std::vector<std::string>& arguments)
 	s_launched.push_back(arguments);
 	return true;
 }
-
-// Answers one HTTP request on 127.0.0.1 with the given body, and keeps what was asked.
-class OneShotServer
-{
-public:
-	explicit OneShotServer(std::string body) : m_body(std::move(body))
-	{
-		m_socket = socket(AF_INET, SOCK_STREAM, 0);
-		sockaddr_in address{};
-		address.sin_family = AF_INET;
-		address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-		socklen_t length = sizeof(address);
-		if (bind(m_socket, reinterpret_cast<sockaddr*>(&address), length) != 0 || listen(m_socket, 1) != 0 ||
-			getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-			return;
-		m_port = ntohs(address.sin_port);
-		m_thread = std::thread([this] { Serve(); });
-	}
-
-	~OneShotServer()
-	{
-		shutdown(m_socket, SHUT_RDWR);
-		if (m_thread.joinable())
-			m_thread.join();
-		close(m_socket);
-	}
-
-	int Port() const { return m_port; }
-	//! What was asked, once the answer went out.
-	std::string Request()
-	{
-		if (m_thread.joinable())
-			m_thread.join();
-		return m_request;
-	}
-
-private:
-	void Serve()
-	{
-		const int client = accept(m_socket, nullptr, nullptr);
-		if (client < 0)
-			return;
-		char buffer[4096];
-		ssize_t n;
-		while (m_request.find("\r\n\r\n") == std::string::npos && (n = read(client, buffer, sizeof(buffer))) > 0)
-			m_request.append(buffer, static_cast<size_t>(n));
-		const std::string answer = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
-			std::to_string(m_body.size()) + "\r\nConnection: close\r\n\r\n" + m_body;
-		size_t sent = 0;
-		while (sent < answer.size())
-		{
-			const ssize_t w = send(client, answer.data() + sent, answer.size() - sent, MSG_NOSIGNAL);
-			if (w <= 0)
-				break;
-			sent += static_cast<size_t>(w);
-		}
-		close(client);
-	}
-
-	std::string m_body;
-	std::string m_request;
-	int m_socket = -1;
-	int m_port = 0;
-	std::thread m_thread;
-};
 
 class ShareLinkTest : public ::testing::Test
 {
@@ -139,7 +71,7 @@ protected:
 	}
 
 	//! Shares against a server answering body; answers what the game logged.
-	std::string Share(OneShotServer& server)
+	std::string Share(mwtest::OneShotServer& server)
 	{
 		setenv(SHARE_HOST_VARIABLE, ("127.0.0.1:" + std::to_string(server.Port())).c_str(), 1);
 		mwtest::CaptureProgramLog();
@@ -251,7 +183,7 @@ TEST(ShareAlert, SpeaksTheGamesLanguage)
 TEST_F(ShareLinkTest, TheAnsweredAddressIsOpened)
 {
 	const std::string answer = "https://example.org/share?text=Marrowick\n";
-	OneShotServer server(answer);
+	mwtest::OneShotServer server(answer);
 	ASSERT_NE(server.Port(), 0);
 	const std::string printed = Share(server);
 
@@ -276,7 +208,7 @@ TEST_F(ShareLinkTest, AnswersThatAreNoAddressShowTheAlert)
 	for (const std::string body : {"Sorry, game not found", "javascript:alert(1)", "\x1b]0;title\x07"})
 	{
 		s_launched.clear();
-		OneShotServer server(body);
+		mwtest::OneShotServer server(body);
 		const std::string printed = Share(server);
 		EXPECT_TRUE(s_launched.empty()) << body;
 		EXPECT_FALSE(s_bTwitterOK) << body;
@@ -293,7 +225,7 @@ TEST_F(ShareLinkTest, AFailedConnectionShowsTheAlert)
 	// A port nobody listens on: taken, then let go.
 	int port;
 	{
-		OneShotServer closed("");
+		mwtest::OneShotServer closed("");
 		port = closed.Port();
 	}
 	setenv(SHARE_HOST_VARIABLE, ("127.0.0.1:" + std::to_string(port)).c_str(), 1);
@@ -310,7 +242,7 @@ TEST_F(ShareLinkTest, AFailedConnectionShowsTheAlert)
 
 TEST_F(ShareLinkTest, AnAnswerTooLargeFails)
 {
-	OneShotServer server("https://example.org/" + std::string(MAX_SHARE_ANSWER, 'a'));
+	mwtest::OneShotServer server("https://example.org/" + std::string(MAX_SHARE_ANSWER, 'a'));
 	const std::string printed = Share(server);
 	EXPECT_FALSE(s_bTwitterOK);
 	EXPECT_NE(printed.find("the reply is too large"), std::string::npos) << printed.substr(0, 400);
@@ -332,8 +264,8 @@ TEST_F(ShareLinkTest, WithoutARedirectServiceSharingFailsAtOnce)
 
 TEST_F(ShareLinkTest, ASecondShareReplacesTheFirst)
 {
-	OneShotServer first("https://example.org/first");
-	OneShotServer second("https://example.org/second");
+	mwtest::OneShotServer first("https://example.org/first");
+	mwtest::OneShotServer second("https://example.org/second");
 	setenv(SHARE_HOST_VARIABLE, ("127.0.0.1:" + std::to_string(first.Port())).c_str(), 1);
 	mwtest::CaptureProgramLog();
 	ASSERT_TRUE(m_view.startTwitter());

@@ -111,6 +111,10 @@ void FakeHero::Update()
 
 ActorWorld::ActorWorld(unsigned stepMs) : m_stepMs(stepMs), m_spriteWritten(ACTOR_SPRITE_CLASS_COUNT, false)
 {
+	// Every world draws the game's random numbers from where a new process starts them, whatever
+	// the tests before it drew.
+	Math::m_randomSeed = 0;
+	Math::SetDrawSource(nullptr, nullptr);
 	irr::SIrrlichtCreationParameters params;
 	params.DriverType = irr::video::EDT_NULL;
 	m_device = irr::createDeviceEx(params);

@@ -40,7 +40,7 @@ enum ETEXT_FORMAT
 //! A forward-only XML reader: every read() moves to the next node of the document. The whole
 //! file is parsed when the reader is made; a document the parser rejects (unclosed or crossed
 //! tags, broken attributes, no element at all ...) yields no nodes: the first read() answers
-//! false. Entities and character references are decoded.
+//! false, and getParseError() says why. Entities and character references are decoded.
 //!
 //! Every element, an empty one (<a/>) included, is followed by its own EXN_ELEMENT_END node, so
 //! nesting can always be followed by counting; isEmptyElement() tells whether it had content.
@@ -83,6 +83,11 @@ public:
 	virtual ETEXT_FORMAT getSourceFormat() const = 0;
 	//! The encoding of the strings this reader hands out (UTF-32 for wide, UTF-8 for 8-bit).
 	virtual ETEXT_FORMAT getParserFormat() const = 0;
+
+	//! Why the document was refused ("unclosed element at offset 120", "no document element at
+	//! offset 0" for an empty file ...); an empty string when it was read whole. A refused
+	//! document has no nodes, so a loader that must not take it for an empty one asks here.
+	virtual const c8* getParseError() const = 0;
 };
 
 //! Hands out wide strings.

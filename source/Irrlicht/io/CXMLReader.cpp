@@ -193,20 +193,21 @@ public:
 	ETEXT_FORMAT getSourceFormat() const override { return Source; }
 	ETEXT_FORMAT getParserFormat() const override { return TextTraits<char_type>::format(); }
 
+	const c8* getParseError() const override { return ParseError.c_str(); }
+
 private:
 	void load(IReadFile* file)
 	{
 		const long size = file->getSize();
 		const long pos = file->getPos();
-		if (size <= pos)
-			return;
 		if (size - pos > MaxDocumentSize)
 		{
+			ParseError = "the document is larger than 64 MB";
 			os::Printer::log("XML document too large", file->getFileName(), ELL_ERROR);
 			return;
 		}
 
-		std::vector<char> data(static_cast<size_t>(size - pos));
+		std::vector<char> data(static_cast<size_t>(size > pos ? size - pos : 0));
 		size_t filled = 0;
 		while (filled < data.size())
 		{
@@ -223,10 +224,11 @@ private:
 		if (!result)
 		{
 			// Nothing of a broken document is handed out: a partial tree could end anywhere.
-			core::stringc message = "XML parse error: ";
-			message += result.description();
-			message += " at offset ";
-			message += core::stringc(static_cast<s32>(result.offset));
+			ParseError = result.description();
+			ParseError.make_lower();
+			ParseError += " at offset ";
+			ParseError += core::stringc(static_cast<s32>(result.offset));
+			const core::stringc message = core::stringc("XML parse error: ") + ParseError;
 			os::Printer::log(message.c_str(), file->getFileName(), ELL_ERROR);
 			Document.reset();
 		}
@@ -298,6 +300,7 @@ private:
 	core::array<string_type> AttributeNames;
 	core::array<string_type> AttributeValues;
 	const string_type Empty;
+	core::stringc ParseError;
 };
 
 } // namespace

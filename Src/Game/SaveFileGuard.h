@@ -1,0 +1,48 @@
+#pragma once
+
+// The player's save files ("game.sav", "option.sav") that this version cannot read: damaged
+// ones and ones a newer version wrote. Such a file is never taken silently and never written
+// over: it is reported (file and reason) and moved aside beside the new one, as
+// "game.sav.damaged" or "option.sav.newer" (a number after the name when it is taken), where no
+// later save touches it. A temporary file left by a write that never finished goes at start-up.
+
+#include <string>
+#include <vector>
+
+namespace savefile
+{
+
+//! What a save file's bytes are to this version.
+enum class Verdict
+{
+	Readable,
+	Damaged,
+	Newer
+};
+
+//! Judges a file's bytes; says why in *why for the other verdicts.
+typedef Verdict (*Checker)(const std::string& bytes, std::string* why);
+
+//! What a read found.
+enum class Found
+{
+	Missing,   //!< no file: nothing is said
+	Readable,  //!< bytes hold the file
+	Kept       //!< unreadable to this version: reported and moved aside (bytes hold what could be read)
+};
+
+//! Reads the save file at path into `bytes`. A file this version cannot read (per `check`, or
+//! unreadable as a file) is reported on the error stream and among the notices, and moved aside.
+Found Read(const char* path, Checker check, std::string& bytes);
+
+//! Asked before path is replaced by a new content: a file there that this version cannot read is
+//! kept aside first (and reported). False when it could not be moved: it must not be written over.
+bool MayReplace(const char* path, Checker check);
+
+//! Removes path + ".tmp", the temporary file of a write that was cut off (a kill during a save).
+void RemoveStaleTemporary(const char* path);
+
+//! The reports of files kept aside since the last call, for the player to see.
+std::vector<std::string> TakeNotices();
+
+} // namespace savefile
