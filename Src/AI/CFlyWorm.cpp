@@ -109,10 +109,12 @@ void StartSequenceMusic(const char* name)
 	}
 }
 
-void EndRaceLevel(int next)
+// Either way the race's heroes go on, saved, through the summary: on to the next level, or
+// (lost to the raven) to its duel.
+void EndRaceLevel(int next, bool lostToTheRaven = false)
 {
 	if (RunningLevel* level = ActorFamily::Level())
-		level->EndLevel(next, -1, true);
+		level->EndLevel(next, -1, true, lostToTheRaven ? RunningLevel::END_RACE_LOST : RunningLevel::END_AS_FLAGGED);
 }
 
 // Counts a finish delay down by the frame step; true once it has run out.
@@ -695,7 +697,7 @@ void LoseEnding(CFlyWorm* hero)
 	else
 	{
 		Game::m_preLevelId = Game::GetCurLevelId();
-		EndRaceLevel(Game::GetLevelIdxByName(L"zazuded"));
+		EndRaceLevel(Game::GetLevelIdxByName(L"zazuded"), true);
 	}
 }
 

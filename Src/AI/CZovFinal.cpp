@@ -285,7 +285,7 @@ void CZovFinalStateSteal::Update(CStateMachine* machine)
 		zov->m_visible = false;
 		level_trace("level: ending hero %d has taken the crown at x %.0f, the scene ends\n", zov->m_ID, zov->m_posX);
 		if (RunningLevel* level = Level())
-			level->EndLevel(-1, -1, false);
+			level->EndLevel(-1, -1, false, RunningLevel::END_GAME_FINISHED);
 	}
 	CActorState::Update(machine);
 }

@@ -73,9 +73,19 @@ public:
 
 	//! True once the stepwise loading is over.
 	virtual bool HasLoadingFinished() const = 0;
+	//! What the player did, as the trace tells a level's end. Mostly the `won` flag of EndLevel
+	//! says it, but that flag also decides whether the level is saved as passed and summed up:
+	//! a space race lost to the raven still passes its heroes on to the duel that way, and the
+	//! ending scene finishes the game without.
+	enum EndOutcome
+	{
+		END_AS_FLAGGED,
+		END_RACE_LOST,
+		END_GAME_FINISHED
+	};
 	//! Ends the level toward level nextLevelId. endValue -1 ends it now; another value first
-	//! sends the heroes flying out with it.
-	virtual void EndLevel(int nextLevelId, int endValue, bool won) = 0;
+	//! sends the heroes flying out with it. `won`: saved as passed, then the summary.
+	virtual void EndLevel(int nextLevelId, int endValue, bool won, EndOutcome outcome = END_AS_FLAGGED) = 0;
 	//! Every hero is down: the death sequence starts (keepProgress: some hero still has lives).
 	virtual void ResetLevel(bool keepProgress) = 0;
 	//! A bungee round is won: the next round's title shows for 1.5 s.

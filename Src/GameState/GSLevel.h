@@ -134,9 +134,10 @@ public:
 	// Death, rebirth, checkpoints and the level's end (GSLevelLife.cpp).
 
 	//! Ends the level toward level nextLevelId. endValue -1 ends it now; another value first
-	//! sends the heroes flying out with it. A level won or lost may first win an achievement:
-	//! its trophy screen then calls EndLevel again when it is dismissed.
-	void EndLevel(int nextLevelId, int endValue, bool won) override;
+	//! sends the heroes flying out with it. A level won (`won`: saved as passed, then the
+	//! summary) or lost may first win an achievement: its trophy screen then calls EndLevel
+	//! again when it is dismissed.
+	void EndLevel(int nextLevelId, int endValue, bool won, EndOutcome outcome = END_AS_FLAGGED) override;
 	//! Every hero is down: the death sequence starts (keepProgress: some hero still has lives).
 	void ResetLevel(bool keepProgress) override;
 	//! After the death screen: the level starts again, the heroes at their checkpoints with a

@@ -7,6 +7,7 @@
 #include "CActor.h"
 #include "CSoundManager.h"
 #include "CWormBase.h"
+#include "DebugFlags.h"
 #include "Font.h"
 #include "FontManager.h"
 #include "Game.h"
@@ -136,6 +137,7 @@ bool GSLevel::UpdateTutorial()
 			// The picture names the keys in the player's language when the bundle has it so.
 			m_bShowTutorial = true;
 			m_tutorialPicture = LangMgr::GetLocalisedPath(picture).c_str();
+			level_trace("level: the tutorial picture %s shows and holds the level until a tap\n", picture);
 			if (irr::video::IVideoDriver* driver = LevelDriver())
 				driver->getTexture(m_tutorialPicture.c_str());
 		}
@@ -152,6 +154,7 @@ bool GSLevel::UpdateTutorial()
 			m_bShowTutorial = false;
 			m_bTutorialDone = true;
 			sJustQuitFromTutor = true;
+			level_trace("level: the tutorial picture closes\n");
 			CSoundManager* sound = CSoundManager::GetSingletonPtr();
 			sound->PlaySound("SFX/BROWSE", 0, true);
 			sound->PlaySound("SFX/WORMHOP2", 0, true);
@@ -261,6 +264,12 @@ bool GSLevel::UpdateHint()
 	if (!IsHintDialogReady())
 		return false;
 	mzBossHintDialog& dialog = *m_pHintDialog;
+	auto open = [this, &dialog] {
+		m_bHintShown = true;
+		dialog.Refresh();
+		HideMusicPlayer();
+		level_trace("level: the hint of actor %d opens and holds the level until a tap\n", dialog.m_boss->m_ID);
+	};
 
 	if (dialog.m_bAutoShow)
 	{
@@ -273,9 +282,7 @@ bool GSLevel::UpdateHint()
 		{
 			if (dialog.m_countdown > kHintOpenedCountdown)
 				dialog.m_countdown = kHintOpenedCountdown;
-			m_bHintShown = true;
-			dialog.Refresh();
-			HideMusicPlayer();
+			open();
 		}
 	}
 
@@ -288,15 +295,14 @@ bool GSLevel::UpdateHint()
 		const irr::core::rect<float> screen(0.0f, 0.0f, static_cast<float>(SCREEN_WIDTH), static_cast<float>(SCREEN_HEIGHT));
 		if (!m_bHintShown && kHintButton.isPointInside(at))
 		{
-			dialog.Refresh();
 			dialog.m_countdown = 0.0f;
-			m_bHintShown = true;
-			HideMusicPlayer();
+			open();
 		}
 		else if (m_bHintShown && dialog.m_countdown == 0.0f && screen.isPointInside(at))
 		{
 			m_bHintShown = false;
 			dialog.m_bAutoShow = false;
+			level_trace("level: the hint of actor %d closes\n", dialog.m_boss->m_ID);
 			if (InGameMediaPlayer* player = MusicPlayer())
 				player->SwitchState(player->m_prevState);
 		}

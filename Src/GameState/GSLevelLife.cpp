@@ -411,7 +411,7 @@ bool GSLevel::IsMainLevelEnd() const
 	return Game::GetMainLevelIdByLevel(Game::GetCurLevelId()) != Game::GetMainLevelIdByLevel(next);
 }
 
-void GSLevel::EndLevel(int nextLevelId, int endValue, bool won)
+void GSLevel::EndLevel(int nextLevelId, int endValue, bool won, EndOutcome outcome)
 {
 	// An achievement first, when the game has a save to hold it: its trophy screen ends the level
 	// with these values when it is dismissed. (Without a saved game the achievement call would
@@ -448,8 +448,11 @@ void GSLevel::EndLevel(int nextLevelId, int endValue, bool won)
 	}
 	Game::m_nextLevelId = nextLevelId;
 	if (news)
-		level_trace("level: ends toward level %d (%s%s)\n", nextLevelId, won ? "won" : "lost",
-		endValue == -1 ? "" : ", the heroes fly away first");
+	{
+		const char* told = outcome == END_GAME_FINISHED ? "won: the game is finished"
+													   : (outcome == END_RACE_LOST ? "lost to the raven" : (won ? "won" : "lost"));
+		level_trace("level: ends toward level %d (%s%s)\n", nextLevelId, told, endValue == -1 ? "" : ", the heroes fly away first");
+	}
 }
 
 void GSLevel::UpdateFlyAway()
@@ -554,7 +557,9 @@ void GSLevel::UpdateTrophyShow()
 	{
 		m_trophyIndex = FirstAchievement(Game::m_achieveJustGot);
 		m_trophyFrames = 0;
-		if (m_trophyIndex == -1)
+		if (m_trophyIndex != -1)
+			level_trace("level: trophy %d shown\n", m_trophyIndex);
+		else
 		{
 			Game::m_bShowTrophyGot = false;
 			if (InGameMediaPlayer* player = MusicPlayer())
@@ -575,6 +580,7 @@ void GSLevel::UpdateTrophyShow()
 		const E_ACHIVEMENT id = static_cast<E_ACHIVEMENT>(m_trophyIndex);
 		Game::m_achieveJustGot.EraseAchievement(id);
 		Game::m_achieveDelayedShow.EraseAchievement(id);
+		level_trace("level: trophy %d closed\n", m_trophyIndex);
 		m_trophyIndex = -1;
 		PlaySfx("SFX/BROWSE");
 		return;

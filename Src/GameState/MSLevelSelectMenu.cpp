@@ -1,6 +1,7 @@
 #include "MSLevelSelectMenu.h"
 
 #include "AnimObject2D.h"
+#include "DebugFlags.h"
 #include "Font.h"
 #include "FontManager.h"
 #include "GSMainMenu.h"
@@ -24,6 +25,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cwchar>
+#include <string>
 
 using namespace irr;
 
@@ -412,6 +414,12 @@ void MSLevelSelectMenu::Enter(bool)
 			m_cards[i] = std::make_unique<Card>();
 		m_cards[i]->Init(i, i + MIDDLE_SLOT);
 	}
+	// Which cards the saved game opens, by their levels.
+	std::string open, locked;
+	for (int i = 0; i < CARD_COUNT; ++i)
+		(IsCardUnlocked(i) ? open : locked) += " " + std::to_string(level_id[i]);
+	level_trace("level select: cards open for levels%s; locked:%s\n", open.empty() ? " none" : open.c_str(),
+		locked.empty() ? " none" : locked.c_str());
 	m_pendingLevel = -1;
 	m_pTitle = menu::Text(kTitleText);
 	sEnterMenuExit = false;

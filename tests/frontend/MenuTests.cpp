@@ -260,7 +260,7 @@ TEST_F(Menus, TheKnobIsGrabbedWithinFourteenPointsOfItsCentre)
 	TapRow(MSMainMenu::ITEM_SETTINGS);
 	TapRow(MSNewSettingMenu::ITEM_SOUND);
 	ASSERT_EQ(PageName(), "MSOptionMenu");
-	ScrollBar* music = static_cast<MSOptionMenu*>(Page())->m_pMusicSlider;
+	ScrollBar* music = static_cast<MSOptionMenu*>(Page())->m_pMusicSlider.get();
 	const struct
 	{
 		float dx, dy;
