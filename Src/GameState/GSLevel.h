@@ -438,10 +438,10 @@ public:
 	int m_endValue;           // -1: no fly-away message due
 	bool m_bTutorialDone;     // dismissed, none for this level, or difficulty 3
 	irr::core::stringc m_tutorialPicture;
-	std::unique_ptr<mzBossHintDialog> m_pHintDialog; // owned
+	std::unique_ptr<mzBossHintDialog> m_pHintDialog;
 	bool m_bHintReady;
 	bool m_bHintShown;
-	std::unique_ptr<AnimObject2D> m_pTextEffect;     // owned
+	std::unique_ptr<AnimObject2D> m_pTextEffect;
 	bool m_bPlayerDying;      // the death sequence runs
 	int m_maxTriggerId;                     // the highest trigger id so far
 	irr::core::array<CActor*> m_activeActors;
