@@ -9,6 +9,7 @@
 #include "GSManager.h"
 #include "Game.h"
 #include "GameGlobals.h"
+#include "GameStates.h"
 #include "IGP.h"
 #include "ProcessSingletons.h"
 #include "Root.h"
@@ -133,6 +134,8 @@ bool EAGLView::initWithCoder(const Settings& settings)
 	root->m_driver = m_device->getVideoDriver();
 	Driver_SetOrientations(root->m_driver, GAME_ORIENTATION);
 
+	// The game's floors meet here: the states and the level editor go to the core below them.
+	RegisterGameStates();
 	CApplication* app = new CApplication();
 	root->m_application = app;
 	root->RegisterSceneManager(m_device->getSceneManager());

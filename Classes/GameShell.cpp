@@ -208,11 +208,12 @@ int GameShell::Run()
 		Root::GetSingletonPtr()->m_application->GetTimer()->GetCurrentTime(), LangMgr::GetLangId(),
 		state ? static_cast<int>(state->GetStateId()) : -1);
 	report.push_back(line);
-	if (Game::m_Curlevel && state == Game::m_Curlevel)
+	const GSLevel* level = GSLevel::Current();
+	if (level && state == level)
 	{
 		std::snprintf(line, sizeof(line), "Level %ls: %s, %d actors, state hash %08x.",
-			Game::GetLevelName(Game::GetCurLevelId()), Game::m_Curlevel->HasLoadingFinished() ? "loaded" : "loading",
-			static_cast<int>(Game::m_Curlevel->m_actors.size()), Game::m_Curlevel->GetStateHash());
+			Game::GetLevelName(Game::GetCurLevelId()), level->HasLoadingFinished() ? "loaded" : "loading",
+			static_cast<int>(level->m_actors.size()), level->GetStateHash());
 		report.push_back(line);
 	}
 	for (const std::string& text : report)
@@ -517,8 +518,8 @@ bool GameShell::ApplyScript(long frame, bool& screenshot)
 		case ScriptedEvent::QUIT: return false;
 		case ScriptedEvent::SCREENSHOT: screenshot = true; break;
 		case ScriptedEvent::GAME_OVER:
-			if (Game::m_Curlevel)
-				Game::m_Curlevel->TakeAllLives();
+			if (GSLevel* level = GSLevel::Current())
+				level->TakeAllLives();
 			break;
 		case ScriptedEvent::TILT: Platform_SetAcceleration(e.tilt[0], e.tilt[1], e.tilt[2]); break;
 		case ScriptedEvent::TEXT: Platform_TextEntryTakesText(e.text.c_str()); break;

@@ -1,6 +1,7 @@
 # The program's layers, lowest first: the engine core (source/Irrlicht) <- the platform
 # (Platform/) <- the game's services (Src/Common, Src/Utility, Src/3D, Src/MediaPlayer) <- the game
-# (Src/Game, Src/GameState, Src/AI, Src/Online, Src/IGP) <- the shell
+# in three floors (its core Src/Game and Src/Online <- the actors Src/AI <- the game states
+# Src/GameState), with the catalogue (Src/IGP) and the community client beside it <- the shell
 # (Classes/). Each layer is one static library built from one object library per folder; a folder
 # is compiled with the include paths of its own layer and of the layers below, never above, so an
 # upward include does not compile. A layer's library links only the layers below it, and a link

@@ -4,10 +4,10 @@
 #include "CSoundManager.h"
 #include "CWormBase.h"
 #include "DebugFlags.h"
-#include "GSLevel.h"
 #include "Game.h"
 #include "LuaScript.h"
 #include "Physics.h"
+#include "RunningLevel.h"
 #include "ShapeProperties.h"
 
 namespace ActorFamily
@@ -25,7 +25,7 @@ bool ReadTuningNow(bool& loaded, const char* table)
 	return true;
 }
 
-GSLevel* Level()
+RunningLevel* Level()
 {
 	return Game::m_Curlevel;
 }
@@ -88,7 +88,7 @@ bool PushOutOfGeometry(CActor* actor, b2Fixture* other, const ContactPoint* cont
 
 CEffect* LevelEffect(CEffect::MZ_EFFECT_TYPE type)
 {
-	GSLevel* level = Level();
+	RunningLevel* level = Level();
 	return level && level->m_pEffectManager ? level->m_pEffectManager->GetEffect(type) : nullptr;
 }
 

@@ -10,7 +10,7 @@
 #include "GameAssert.h"
 
 class CWormBase;
-class GSLevel;
+class RunningLevel;
 
 namespace ActorFamily
 {
@@ -24,7 +24,7 @@ extern float G_ACCELERATE;
 bool ReadTuningNow(bool& loaded, const char* table);
 
 //! The running level, null without one.
-GSLevel* Level();
+RunningLevel* Level();
 int MainPlayerCount();
 //! Main player i; null out of range.
 CWormBase* MainPlayer(int i);

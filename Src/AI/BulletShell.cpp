@@ -2,9 +2,9 @@
 
 #include "CAttachActor.h"
 #include "Game.h"
-#include "GSLevel.h"
 #include "Math.h"
 #include "Physics.h"
+#include "RunningLevel.h"
 
 #include <irrlicht/quaternion.h>
 

@@ -4,12 +4,12 @@
 #include "CMessagePool.h"
 #include "DebugFlags.h"
 #include "CWormBase.h"
-#include "GSLevel.h"
 #include "GameClock.h"
 #include "IPhonePad.h"
 #include "Keyboard.h"
 #include "LuaScript.h"
 #include "MechFamily.h"
+#include "RunningLevel.h"
 
 #include <vector>
 
@@ -33,7 +33,7 @@ CBigMouse* Mouse(CStateMachine* machine)
 
 void SetPad(int mode)
 {
-	if (GSLevel* level = Level())
+	if (RunningLevel* level = Level())
 		if (level->m_pPad)
 			level->m_pPad->SetButtonMode(static_cast<BUTTON_MODE>(mode));
 }
@@ -221,7 +221,7 @@ CState* ChangeState2Move(CStateMachine* machine)
 //! What the ridden rat does to the actors it touches.
 void RunInto(CBigMouse* mouse)
 {
-	GSLevel* level = Level();
+	RunningLevel* level = Level();
 	if (!level)
 		return;
 	const irr::core::array<CActor*>& active = level->GetActiveActorList();

@@ -1,13 +1,13 @@
 #include "CBombCapacitor.h"
 
 #include "ActorFamily.h"
+#include "CState.h"
 #include "DebugFlags.h"
 #include "ActorRecord.h"
 #include "CEffect.h"
 #include "CElectFan.h"
-#include "CState.h"
 #include "ElectricTurn.h"
-#include "GSLevel.h"
+#include "RunningLevel.h"
 
 #include <cmath>
 
@@ -58,7 +58,7 @@ bool CBombCapacitor::IsBlastVictim(CActor* actor)
 
 void CBombCapacitor::TryToAttack()
 {
-	GSLevel* level = ActorFamily::Level();
+	RunningLevel* level = ActorFamily::Level();
 	if (!level)
 		return;
 	const float range2 = m_fDamageRange * m_fDamageRange;

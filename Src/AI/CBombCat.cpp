@@ -3,10 +3,10 @@
 #include "ActorFamily.h"
 #include "CAttachActor.h"
 #include "CWormBase.h"
-#include "GSLevel.h"
 #include "GameClock.h"
 #include "LuaScript.h"
 #include "Physics.h"
+#include "RunningLevel.h"
 
 #include <cmath>
 
@@ -33,7 +33,7 @@ Physics* LevelPhysics()
 
 irr::core::rect<float> ViewRect()
 {
-	GSLevel* level = Level();
+	RunningLevel* level = Level();
 	return level ? level->m_camera.GetCameraRect() : irr::core::rect<float>();
 }
 
@@ -246,7 +246,7 @@ void CBombCat::Update()
 			DropSinker();
 		for (CAttachActor* sinker : m_aSinkers)
 			if (sinker->m_bHitFromAbove)
-				if (GSLevel* level = Level())
+				if (RunningLevel* level = Level())
 					level->m_camera.ShakeMe(1);
 	}
 	for (CAttachActor* sinker : m_aSinkers)

@@ -5,12 +5,12 @@
 #include "CLinePhysics.h"
 #include "CWeaponInfo.h"
 #include "CWormBase.h"
-#include "GSLevel.h"
 #include "GameClock.h"
 #include "GameGlobals.h"
 #include "LabFamily.h"
 #include "LuaScript.h"
 #include "Physics.h"
+#include "RunningLevel.h"
 
 #include <cmath>
 
@@ -34,7 +34,7 @@ using LabFamily::LevelPhysics;
 
 CWormBase* NearestHero(CActor* actor)
 {
-	GSLevel* level = ActorFamily::Level();
+	RunningLevel* level = ActorFamily::Level();
 	return level ? level->GetNearestMainPlayer(actor, 1) : nullptr;
 }
 
@@ -398,7 +398,7 @@ void CThrowBottleState::Enter(CStateMachine* machine)
 void CThrowBottleState::Update(CStateMachine* machine)
 {
 	CAttachActor* bottle = static_cast<CAttachActor*>(GetActor(machine));
-	if (GSLevel* level = ActorFamily::Level())
+	if (RunningLevel* level = ActorFamily::Level())
 	{
 		const int alive = level->GetMainPlayerAliveCount();
 		for (int i = 0; i < alive; ++i)

@@ -7,11 +7,11 @@
 #include "DebugFlags.h"
 #include "CZovo.h"
 #include "FadeInOut.h"
-#include "GSLevel.h"
 #include "GameClock.h"
 #include "Keyboard.h"
 #include "Math.h"
 #include "Root.h"
+#include "RunningLevel.h"
 
 #include <irrlicht/quaternion.h>
 
@@ -35,7 +35,7 @@ bool BoxesTouch(CActor* a, CActor* b)
 
 int Round()
 {
-	GSLevel* level = ActorFamily::Level();
+	RunningLevel* level = ActorFamily::Level();
 	return level ? level->m_round : 0;
 }
 
@@ -143,7 +143,7 @@ void CBungeeWorm::Activate()
 	if (m_pMsgPool)
 		m_pMsgPool->CleanMsgPool();
 	CActor::Activate();
-	if (GSLevel* level = ActorFamily::Level())
+	if (RunningLevel* level = ActorFamily::Level())
 		for (irr::u32 i = 0; i < level->m_mainPlayers.size(); ++i)
 			if (level->m_mainPlayers[i] == this)
 				m_playerIndex = static_cast<int>(i);
@@ -167,7 +167,7 @@ void CBungeeWorm::ResetToInitPos()
 	m_nPhaseTime = 0;
 	m_nRopeHitTime = -1;
 	m_bTryFaded = false;
-	if (GSLevel* level = ActorFamily::Level())
+	if (RunningLevel* level = ActorFamily::Level())
 		level->m_camera.SetCameraMode(Camera::MODE_BUNGEE);
 	SetPosition(800.0f, 350.0f, 0.0f);
 }
@@ -309,7 +309,7 @@ void CBungeeWorm::Draw()
 
 void CBungeeWorm::UpdateIndicator(float dt)
 {
-	GSLevel* level = ActorFamily::Level();
+	RunningLevel* level = ActorFamily::Level();
 	if (!m_pIndicator || !level)
 		return;
 	const int index = std::min(std::max(m_playerIndex, 0), 3);
@@ -574,7 +574,7 @@ void CWormStateBungee::EndOfTry(CBungeeWorm* hero, int dt)
 		return;
 	hero->m_nDeathTime = 0;
 	hero->m_bDisabled = true;
-	GSLevel* level = ActorFamily::Level();
+	RunningLevel* level = ActorFamily::Level();
 	if (!level)
 		return;
 	CZovo* rival = nullptr;
@@ -731,7 +731,7 @@ void CWormStateBungee::MoveWormAndCamera(CStateMachine* machine, int dt)
 void CWormStateBungee::ChaseCamera(CStateMachine* machine)
 {
 	CBungeeWorm* hero = Hero(machine);
-	GSLevel* level = ActorFamily::Level();
+	RunningLevel* level = ActorFamily::Level();
 	if (!hero || !level || ActorFamily::MainPlayerCount() < 2 || hero->m_playerIndex == 0)
 		return;
 	const float cameraY = static_cast<float>(level->m_camera.GetCameraPosY());

@@ -3,10 +3,10 @@
 #include "ActorRecord.h"
 #include "CWormBase.h"
 #include "DebugFlags.h"
-#include "GSLevel.h"
 #include "Game.h"
 #include "GameGlobals.h"
 #include "GameRecords.h"
+#include "RunningLevel.h"
 #include "Typeable.h"
 
 CCheckPoint::CCheckPoint()
@@ -36,7 +36,7 @@ void CCheckPoint::Update()
 {
 	if (!m_bActive)
 		return;
-	GSLevel* level = Game::m_Curlevel;
+	RunningLevel* level = Game::m_Curlevel;
 	if (level)
 	{
 		const irr::core::rect<irr::s32> box = GetActorColBoxInWorld();

@@ -7,13 +7,13 @@
 #include "CWeaponInfo.h"
 #include "CWormBase.h"
 #include "DebugFlags.h"
-#include "GSLevel.h"
 #include "Game.h"
 #include "GameClock.h"
 #include "GameGlobals.h"
 #include "LuaScript.h"
 #include "Math.h"
 #include "Physics.h"
+#include "RunningLevel.h"
 
 using namespace ActorFamily;
 
@@ -419,7 +419,7 @@ void CChunkManager::ShowDeadEffect(int i, float x, float y)
 	effect->GetRenderFX().SetScale(kExplosionScale, kExplosionScale);
 	effect->SetPosition(x, y, 0.0f);
 	PlayOneShot("SFX/CRASH2");
-	if (GSLevel* level = Level())
+	if (RunningLevel* level = Level())
 		level->m_camera.ShakeMe(1);
 }
 
@@ -1036,7 +1036,7 @@ void CChunkStateDie::Update(CStateMachine* machine)
 	{
 		chunk->m_bDisabled = true;
 		chunk->SetHP(0);
-		if (GSLevel* level = Level())
+		if (RunningLevel* level = Level())
 			level->EndLevel(Game::GetCurLevelId() + 1, 1, true);
 	}
 	CActorState::Update(machine);

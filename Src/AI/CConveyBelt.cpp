@@ -4,12 +4,12 @@
 #include "ActorFamily.h"
 #include "CAttachActor.h"
 #include "CWormBase.h"
-#include "GSLevel.h"
 #include "GameClock.h"
 #include "LuaScript.h"
 #include "Math.h"
 #include "Physics.h"
 #include "Root.h"
+#include "RunningLevel.h"
 
 #include "ISceneManager.h"
 
@@ -313,7 +313,7 @@ void CConveyStuffInitState::Update(CStateMachine* machine)
 	if (!belt)
 		return;
 	const irr::core::rect<float> band = belt->GetAABBBox();
-	GSLevel* level = Level();
+	RunningLevel* level = Level();
 	const float viewBottom = level ? level->m_camera.GetCameraRect().LowerRightCorner.Y : 0.0f;
 	if (piece->m_posY > viewBottom && piece->m_posY > CConveyBelt::STUFF_INACTIVE_POS_Y)
 	{

@@ -6,11 +6,11 @@
 #include "CWeaponInfo.h"
 #include "CWormBase.h"
 #include "DebugFlags.h"
-#include "GSLevel.h"
 #include "Game.h"
 #include "GameClock.h"
 #include "LuaScript.h"
 #include "Physics.h"
+#include "RunningLevel.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -199,7 +199,7 @@ CState* BindToChange(CStateMachine* m)
 // when there is none.
 CActor* OtherHero(CActor* current, bool skipGameOver)
 {
-	GSLevel* level = ActorFamily::Level();
+	RunningLevel* level = ActorFamily::Level();
 	for (int i = 0; i < ActorFamily::MainPlayerCount(); ++i)
 	{
 		CWormBase* hero = ActorFamily::MainPlayer(i);
@@ -291,7 +291,7 @@ CDuzi* CDuzi::CastPointer(CStateMachine* machine)
 
 CDuzi* CDuzi::LevelCompanion()
 {
-	GSLevel* level = ActorFamily::Level();
+	RunningLevel* level = ActorFamily::Level();
 	if (!level)
 		return nullptr;
 	for (irr::u32 i = 0; i < level->m_actors.size(); ++i)
@@ -313,7 +313,7 @@ void CDuzi::Activate()
 		SetPosition(first->m_posX, first->m_posY, m_posZ);
 	// He follows the hero farthest to the right.
 	m_pBoundActor = first;
-	GSLevel* level = ActorFamily::Level();
+	RunningLevel* level = ActorFamily::Level();
 	for (int i = 1; i < ActorFamily::MainPlayerCount(); ++i)
 	{
 		CWormBase* hero = ActorFamily::MainPlayer(i);
@@ -325,7 +325,7 @@ void CDuzi::Activate()
 
 void CDuzi::Update()
 {
-	if (GSLevel* level = ActorFamily::Level())
+	if (RunningLevel* level = ActorFamily::Level())
 	{
 		const irr::core::rect<float> area = level->GetLevelArea();
 		if (std::isfinite(area.UpperLeftCorner.X) && m_posX <= area.UpperLeftCorner.X + kEdgeMargin)
@@ -412,7 +412,7 @@ float CDuzi::GetBackPosition() const
 
 bool CDuzi::CheckOutCamera() const
 {
-	GSLevel* level = ActorFamily::Level();
+	RunningLevel* level = ActorFamily::Level();
 	return level && m_posY - level->m_camera.m_y > kOutOfCameraBelow;
 }
 
@@ -645,7 +645,7 @@ void CDuziChange::Update(CStateMachine* m)
 	}
 	if (duzi->m_anim == CDuzi::ANIM_MONSTER || duzi->m_anim == CDuzi::ANIM_CARRY)
 	{
-		GSLevel* level = ActorFamily::Level();
+		RunningLevel* level = ActorFamily::Level();
 		if (duzi->Messages()->GetMsg(0, CDuzi::TAG_HERO, CDuzi::KIND_CATCH))
 		{
 			bool othersSafe = true;
@@ -742,7 +742,7 @@ void CDuziGrab::Update(CStateMachine* m)
 	}
 	if (duzi->m_anim == CDuzi::ANIM_SPIT && duzi->m_aframe > 3)
 	{
-		GSLevel* level = ActorFamily::Level();
+		RunningLevel* level = ActorFamily::Level();
 		for (int i = 0; i < ActorFamily::MainPlayerCount(); ++i)
 			if (!(level && level->IsMainPlayerGameOver(i)))
 				Tell(ActorFamily::MainPlayer(i), duzi, CDuzi::KIND_RELEASE);
@@ -774,7 +774,7 @@ void CDuziBye::Update(CStateMachine* m)
 	else if (duzi->HasEnded() && duzi->m_anim == CDuzi::ANIM_BYE_WAVE)
 	{
 		duzi->Play(CDuzi::ANIM_BYE_WAVE, -1);
-		if (GSLevel* level = ActorFamily::Level())
+		if (RunningLevel* level = ActorFamily::Level())
 			level->EndLevel(Game::GetCurLevelId() + 1, 1, true);
 	}
 	else if (!duzi->m_visible)

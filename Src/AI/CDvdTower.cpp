@@ -9,10 +9,10 @@
 #include "CWormBase.h"
 #include "DebugFlags.h"
 #include "GameGlobals.h"
-#include "GSLevel.h"
 #include "GameClock.h"
 #include "LuaScript.h"
 #include "MechFamily.h"
+#include "RunningLevel.h"
 
 #include <box2d/box2d.h>
 
@@ -233,7 +233,7 @@ void CDvdTower::UpdateShot(float ms)
 	m_pDisk->SetPosition(m_pDisk->m_posX + step * m_fDiskDir, m_pDisk->m_posY, 0.0f);
 	m_pDisk->CActor::Update(ms);
 	m_fDiskFlown += step;
-	if (GSLevel* level = ActorFamily::Level())
+	if (RunningLevel* level = ActorFamily::Level())
 	{
 		const irr::core::rect<irr::s32> disk = m_pDisk->GetActorColBoxInWorld();
 		for (int i = 0; i < level->GetMainPlayerCount(); ++i)
@@ -331,7 +331,7 @@ void CDvdTowerManager::Activate()
 	CActor::Activate();
 	m_visible = false;
 	ChangeState(CActorInitState::GetSingletonPtr());
-	GSLevel* level = ActorFamily::Level();
+	RunningLevel* level = ActorFamily::Level();
 	if (level)
 		for (irr::u32 i = 0; i < level->m_actors.size(); ++i)
 		{
@@ -365,7 +365,7 @@ void CDvdTowerManager::Activate()
 
 void CDvdTowerManager::InActivate()
 {
-	GSLevel* level = ActorFamily::Level();
+	RunningLevel* level = ActorFamily::Level();
 	for (irr::u32 i = 0; i < m_Towers.size(); ++i)
 		if (level && m_Towers[i]->m_bActive)
 			level->InActivateActor(m_Towers[i]);
@@ -380,7 +380,7 @@ void CDvdTowerManager::UpdateStateTime()
 
 void CDvdTowerManager::UpdateFaceTo()
 {
-	GSLevel* level = ActorFamily::Level();
+	RunningLevel* level = ActorFamily::Level();
 	CWormBase* hero = level ? level->GetNearestMainPlayer(this, 1) : nullptr;
 	if (!hero)
 		return;
@@ -441,7 +441,7 @@ void CDvdTowerManager::UpdateWait()
 		if (m_nStateTime < wait)
 			return;
 	}
-	GSLevel* level = ActorFamily::Level();
+	RunningLevel* level = ActorFamily::Level();
 	CWormBase* hero = level ? level->GetNearestMainPlayer(this, 1) : nullptr;
 	if (!hero)
 		return;

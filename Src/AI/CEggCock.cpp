@@ -9,13 +9,13 @@
 #include "CWorm.h"
 #include "CWormBase.h"
 #include "DebugFlags.h"
-#include "GSLevel.h"
 #include "Game.h"
 #include "GameClock.h"
 #include "Math.h"
 #include "Physics.h"
 #include "GameGlobals.h"
 #include "LabFamily.h"
+#include "RunningLevel.h"
 
 #include <irrlicht/quaternion.h>
 
@@ -197,7 +197,7 @@ void CEggCock::ActiveTransferTrigger()
 	m_pTransferTrigger->SetActive(true);
 	if (CTriggerTransfer* transfer = dynamic_cast<CTriggerTransfer*>(m_pTransferTrigger))
 		transfer->m_bAnyHero = true;
-	if (GSLevel* level = ActorFamily::Level())
+	if (RunningLevel* level = ActorFamily::Level())
 	{
 		const irr::core::rect<float> view = level->m_camera.GetCameraRect();
 		m_pTransferTrigger->m_rect = irr::core::rect<irr::s32>(static_cast<irr::s32>(view.UpperLeftCorner.X),
@@ -208,7 +208,7 @@ void CEggCock::ActiveTransferTrigger()
 
 float CEggCock::AimAtHero(float speed)
 {
-	GSLevel* level = ActorFamily::Level();
+	RunningLevel* level = ActorFamily::Level();
 	CWormBase* hero = level ? level->GetNearestMainPlayer(this, 1) : nullptr;
 	m_pBoundActor = hero;
 	// A NaN on either side walks left, like a hero to the left.
@@ -341,7 +341,7 @@ void CEggCockWalkState::Update(CStateMachine* machine)
 	}
 	cock->m_stateTimer += GameClockStep();
 	CActorState::Update(machine);
-	if (GSLevel* level = ActorFamily::Level())
+	if (RunningLevel* level = ActorFamily::Level())
 	{
 		const irr::core::rect<float> view = level->m_camera.GetCameraRect();
 		if (cock->m_posX < view.UpperLeftCorner.X)
@@ -574,7 +574,7 @@ void CEggCockHurtState::Exit(CStateMachine* machine)
 
 bool EggWeapon::HitTouchingHeroes(CAttachActor* egg)
 {
-	GSLevel* level = ActorFamily::Level();
+	RunningLevel* level = ActorFamily::Level();
 	if (!level)
 		return false;
 	bool touched = false;

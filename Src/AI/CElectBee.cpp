@@ -7,10 +7,10 @@
 #include "CEffect.h"
 #include "CWeaponInfo.h"
 #include "CWormBase.h"
-#include "GSLevel.h"
 #include "GameClock.h"
 #include "LuaScript.h"
 #include "Math.h"
+#include "RunningLevel.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -170,7 +170,7 @@ void CElectBee::Draw()
 
 CWormBase* CElectBee::NearestHero()
 {
-	GSLevel* level = ActorFamily::Level();
+	RunningLevel* level = ActorFamily::Level();
 	return level ? level->GetNearestMainPlayer(this, 3) : nullptr;
 }
 
@@ -271,7 +271,7 @@ void CElectBee::DropObjects()
 
 bool CElectBee::IsObjectsVisible()
 {
-	GSLevel* level = ActorFamily::Level();
+	RunningLevel* level = ActorFamily::Level();
 	const int camY = level ? level->m_camera.GetCameraPosY() : 0;
 	bool any = false;
 	for (CAttachActor* piece : m_pDropObjects)

@@ -1,16 +1,16 @@
 #include "CElectFan.h"
 
 #include "ActorFamily.h"
+#include "CState.h"
 #include "DebugFlags.h"
 #include "ActorRecord.h"
 #include "CBombCapacitor.h"
 #include "CEffect.h"
 #include "CMessagePool.h"
-#include "CState.h"
 #include "CWormBase.h"
 #include "ElectricTurn.h"
-#include "GSLevel.h"
 #include "GameClock.h"
+#include "RunningLevel.h"
 
 #include <cmath>
 
@@ -211,7 +211,7 @@ void CElectFan::Update()
 	const bool blowing = m_bRunning && !m_bDisabled;
 	if (blowing)
 	{
-		GSLevel* level = ActorFamily::Level();
+		RunningLevel* level = ActorFamily::Level();
 		const int alive = level ? level->GetMainPlayerAliveCount() : 0;
 		for (int i = 0; i < alive; ++i)
 		{

@@ -1,14 +1,14 @@
 #include "CElectProps.h"
 
 #include "ActorFamily.h"
+#include "CState.h"
 #include "DebugFlags.h"
 #include "ActorRecord.h"
-#include "CState.h"
 #include "CWormBase.h"
 #include "ElectricTurn.h"
-#include "GSLevel.h"
 #include "Game.h"
 #include "Math.h"
+#include "RunningLevel.h"
 
 // ---------------------------------------------------------------------------------------------
 // Lightning arc
@@ -140,7 +140,7 @@ void CFishTank::Draw()
 
 bool CFishTank::TouchedByAllPlayers()
 {
-	GSLevel* level = ActorFamily::Level();
+	RunningLevel* level = ActorFamily::Level();
 	if (!level)
 		return false;
 	bool touched = false;

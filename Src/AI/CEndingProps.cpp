@@ -2,12 +2,10 @@
 
 #include "ASprite.h"
 #include "ActorFamily.h"
-#include "GSLevel.h"
 #include "DebugFlags.h"
 #include "Game.h"
 #include "Graphics.h"
-#include "MSInfoPages.h"
-#include "UInterface.h"
+#include "RunningLevel.h"
 
 using namespace ActorFamily;
 
@@ -16,7 +14,7 @@ namespace EndingScene
 
 CActor* FirstActorWithTag(MZ_MESSAGE_TAG tag)
 {
-	GSLevel* level = Level();
+	RunningLevel* level = Level();
 	if (!level)
 		return nullptr;
 	for (irr::u32 i = 0; i < level->m_actors.size(); ++i)
@@ -83,7 +81,8 @@ bool CRock::IsInWater() const
 
 bool CRock::HaveCreditsFinished()
 {
-	return UInterface::ms_credits && UInterface::ms_credits->m_bFinished;
+	const RunningLevel* level = Game::m_Curlevel;
+	return level && level->HaveCreditsFinished();
 }
 
 namespace

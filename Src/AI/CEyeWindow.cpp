@@ -4,9 +4,9 @@
 #include "ActorRecord.h"
 #include "CAttachActorManager.h"
 #include "CWormBase.h"
-#include "GSLevel.h"
 #include "GameClock.h"
 #include "LuaScript.h"
+#include "RunningLevel.h"
 
 float CEyeWindow::EYEBALL_V_X = 100.0f;
 float CEyeWindow::EYEBALL_V_Y = 173.0f;
@@ -31,6 +31,9 @@ void PlayDeathPuff(const CActor* actor)
 
 CEyeWindow::CEyeWindow() : m_nWindowType(FORM_DESTRUCTIBLE)
 {
+	// The eyeballs come from the attach actor pool: the pool makes the windows forget them
+	// before it deletes its instances.
+	CAttachActorManager::AddHolder(&CEyeWindow::ResetFlyEyePool);
 	CEyeWindow::Init();
 }
 
@@ -216,7 +219,7 @@ bool CEyeWindow::CheckInActivate(float camX, float camY)
 
 void CFlyEyeState::Aim(CAttachActor* eye)
 {
-	GSLevel* level = ActorFamily::Level();
+	RunningLevel* level = ActorFamily::Level();
 	CWormBase* hero = level ? level->GetNearestMainPlayer(eye, 3) : nullptr;
 	const float hx = hero ? hero->m_posX : eye->m_posX, hy = hero ? hero->m_posY : eye->m_posY;
 	eye->SetV(eye->m_posX < hx ? CEyeWindow::EYEBALL_V_X : -CEyeWindow::EYEBALL_V_X,

@@ -8,13 +8,13 @@
 #include "CWeaponInfo.h"
 #include "CWormBase.h"
 #include "DebugFlags.h"
-#include "GSLevel.h"
 #include "Game.h"
 #include "GameClock.h"
 #include "GameGlobals.h"
 #include "LuaScript.h"
 #include "Math.h"
 #include "Physics.h"
+#include "RunningLevel.h"
 #include "Typeable.h"
 
 #include <irrlicht/quaternion.h>

@@ -6,13 +6,13 @@
 #include "CWeaponInfo.h"
 #include "CWormBase.h"
 #include "DebugFlags.h"
-#include "GSLevel.h"
 #include "Game.h"
 #include "GameClock.h"
 #include "LangMgr.h"
 #include "LuaScript.h"
 #include "Math.h"
 #include "Physics.h"
+#include "RunningLevel.h"
 
 #include <cmath>
 
@@ -33,7 +33,7 @@ CFireCat* Cat(CStateMachine* machine)
 
 CWormBase* PickHero()
 {
-	GSLevel* level = Game::m_Curlevel;
+	RunningLevel* level = Game::m_Curlevel;
 	if (!level)
 		return nullptr;
 	return level->GetMainPlayerAlive(Math::Rand(level->GetMainPlayerAliveCount() - 1));
@@ -294,7 +294,7 @@ void CFireCat::Fire(e_FIRECAT_WEAPON_TYPE type, float x, float y, float speed, i
 
 void CFireCat::HitHeroTest()
 {
-	GSLevel* level = Game::m_Curlevel;
+	RunningLevel* level = Game::m_Curlevel;
 	if (!level)
 		return;
 	const irr::core::rect<irr::s32> mine = GetActorColBoxInWorld();

@@ -7,12 +7,12 @@
 #include "CWeaponInfo.h"
 #include "CWormBase.h"
 #include "DebugFlags.h"
-#include "GSLevel.h"
 #include "Game.h"
 #include "GameClock.h"
 #include "LabFamily.h"
 #include "Math.h"
 #include "Physics.h"
+#include "RunningLevel.h"
 #include "ShapeProperties.h"
 
 #include <cmath>
@@ -34,7 +34,7 @@ using LabFamily::AttachPool;
 
 BonusManager* Bonuses()
 {
-	GSLevel* level = ActorFamily::Level();
+	RunningLevel* level = ActorFamily::Level();
 	return level ? level->GetBonusManager() : nullptr;
 }
 
@@ -129,7 +129,7 @@ void CFlyChicken::Activate()
 void CFlyChicken::Reset()
 {
 	CActor::Reset();
-	if (GSLevel* level = ActorFamily::Level())
+	if (RunningLevel* level = ActorFamily::Level())
 		level->PlayForeground(true);
 }
 
@@ -285,7 +285,7 @@ void CFlyChickenInitState::Update(CStateMachine* machine)
 {
 	CFlyChicken* chicken = CFlyChickenStaticFunc::CastPointer(machine);
 	chicken->TryToAttack();
-	GSLevel* level = ActorFamily::Level();
+	RunningLevel* level = ActorFamily::Level();
 	CWormBase* hero = level ? level->GetNearestMainPlayer(chicken, 3) : nullptr;
 	irr::core::vector2d<float> d(0.0f, 0.0f);
 	if (hero)
@@ -342,7 +342,7 @@ void CFlyChickenHurtState::Enter(CStateMachine* machine)
 	chicken->SetAnimation(CFlyChicken::ANIM_HURT, 1, true);
 	const AttackerInfo attack = chicken->GetAttackerInfo(0);
 	chicken->SetPosition(chicken->m_posX, chicken->m_posY - 20.0f, 0.0f);
-	GSLevel* level = ActorFamily::Level();
+	RunningLevel* level = ActorFamily::Level();
 	if (attack.m_pAttacker && attack.m_pAttacker->GetType() == static_cast<MZ_MESSAGE_TAG>(0x80000008u))
 		chicken->m_pBoundActor = attack.m_pAttacker;
 	else
@@ -441,7 +441,7 @@ void CChickenBombInitState::Update(CStateMachine* machine)
 				hero->AddAttacker(bomb, CWeaponInfo::GetDamage(31, hero), 31);
 		}
 		CActor* host = bomb->m_pOwner;
-		GSLevel* level = ActorFamily::Level();
+		RunningLevel* level = ActorFamily::Level();
 		CWormBase* first = level ? level->GetMainPlayerAlive(-1) : nullptr;
 		if (host && first && inRange(host))
 			host->AddAttacker(bomb, CWeaponInfo::GetDamage(31, first), 2);

@@ -7,7 +7,6 @@
 #include "CSpaceObject.h"
 #include "CSpaceZazUded.h"
 #include "DeviceServices.h"
-#include "GSLevel.h"
 #include "Game.h"
 #include "GameClock.h"
 #include "GameGlobals.h"
@@ -17,6 +16,7 @@
 #include "InGameMediaPlayer.h"
 #include "Keyboard.h"
 #include "LuaScript.h"
+#include "RunningLevel.h"
 
 #include <irrlicht/quaternion.h>
 
@@ -95,7 +95,7 @@ AnimObject2D* LoadEffect(const char* file)
 
 void SetPad(BUTTON_MODE mode)
 {
-	if (GSLevel* level = ActorFamily::Level())
+	if (RunningLevel* level = ActorFamily::Level())
 		if (level->m_pPad)
 			level->m_pPad->SetButtonMode(mode);
 }
@@ -113,8 +113,8 @@ void StartSequenceMusic(const char* name)
 // (lost to the raven) to its duel.
 void EndRaceLevel(int next, bool lostToTheRaven = false)
 {
-	if (GSLevel* level = ActorFamily::Level())
-		level->EndLevel(next, -1, true, lostToTheRaven ? GSLevel::END_RACE_LOST : GSLevel::END_AS_FLAGGED);
+	if (RunningLevel* level = ActorFamily::Level())
+		level->EndLevel(next, -1, true, lostToTheRaven ? RunningLevel::END_RACE_LOST : RunningLevel::END_AS_FLAGGED);
 }
 
 // Counts a finish delay down by the frame step; true once it has run out.
@@ -235,7 +235,7 @@ void CFlyWorm::Reset()
 	m_fDistance = m_fAccelerate = m_fSpeed = 0.0f;
 	m_bShakeHasZ = false;
 	CActor::Reset();
-	if (GSLevel* level = ActorFamily::Level())
+	if (RunningLevel* level = ActorFamily::Level())
 		if (CSpaceHUDObject* hud = level->GetSpaceHUDObject(0))
 			hud->m_anBubbles[0] = 0;
 }
@@ -481,7 +481,7 @@ bool CFlyWorm::CheckShake()
 	m_bShakeHasZ = true;
 	if (!(x > 1.0f || jumped))
 		return false;
-	GSLevel* level = ActorFamily::Level();
+	RunningLevel* level = ActorFamily::Level();
 	CSpaceHUDObject* hud = level ? level->GetSpaceHUDObject(0) : nullptr;
 	if (!hud || m_playerIndex < 0 || m_playerIndex >= CSpaceHUDObject::PLAYERS || hud->m_anShields[m_playerIndex] <= 0)
 		return false;
@@ -512,7 +512,7 @@ void CFlyWorm::CheckFinish()
 
 bool CFlyWorm::GetAnotherArrived() const
 {
-	GSLevel* level = ActorFamily::Level();
+	RunningLevel* level = ActorFamily::Level();
 	for (int i = 0; level && i < level->GetMainPlayerCount(); ++i)
 	{
 		CFlyWorm* other = SpaceHero(i);
@@ -524,7 +524,7 @@ bool CFlyWorm::GetAnotherArrived() const
 
 bool CFlyWorm::GetAnotherFinished() const
 {
-	GSLevel* level = ActorFamily::Level();
+	RunningLevel* level = ActorFamily::Level();
 	for (int i = 0; level && i < level->GetMainPlayerCount(); ++i)
 	{
 		CFlyWorm* other = SpaceHero(i);
@@ -547,7 +547,7 @@ bool CFlyWorm::GetAnotherResult() const
 
 void CFlyWorm::Draw()
 {
-	GSLevel* level = ActorFamily::Level();
+	RunningLevel* level = ActorFamily::Level();
 	const int v = level ? level->m_viewportPlayer : 0;
 	const float keptX = m_posX, keptY = m_posY;
 	float scale = 1.0f;
@@ -770,7 +770,7 @@ void CWormStateFlyCollide::Enter(CStateMachine* machine)
 		effect->SetAnimation(0, 1, true);
 		effect->SetPosition(hero->m_posX, hero->m_posY, 0.0f);
 	}
-	if (GSLevel* level = ActorFamily::Level())
+	if (RunningLevel* level = ActorFamily::Level())
 		level->ShakeScreen(true);
 }
 
@@ -791,7 +791,7 @@ void CWormStateFlyCollide::Update(CStateMachine* machine)
 	if (g_shakeTimer >= 0.1f)
 	{
 		g_shakeTimer = 0.0f;
-		if (GSLevel* level = ActorFamily::Level())
+		if (RunningLevel* level = ActorFamily::Level())
 			level->ShakeScreen(false);
 	}
 }
@@ -799,7 +799,7 @@ void CWormStateFlyCollide::Update(CStateMachine* machine)
 void CWormStateFlyCollide::Exit(CStateMachine* machine)
 {
 	Hero(machine)->m_bCollideEffect = false;
-	if (GSLevel* level = ActorFamily::Level())
+	if (RunningLevel* level = ActorFamily::Level())
 		level->ShakeScreen(false);
 	g_shakeTimer = 0.0f;
 }

@@ -8,13 +8,13 @@
 #include "CEffect.h"
 #include "CTrigger.h"
 #include "CWormBase.h"
-#include "GSLevel.h"
 #include "Game.h"
 #include "GameClock.h"
 #include "GameGlobals.h"
 #include "LuaScript.h"
 #include "Math.h"
 #include "Physics.h"
+#include "RunningLevel.h"
 #include "ShapeProperties.h"
 
 #include <algorithm>
@@ -36,13 +36,13 @@ irr::u32 StepMs()
 
 void ShakeCamera()
 {
-	if (GSLevel* level = Level())
+	if (RunningLevel* level = Level())
 		level->m_camera.ShakeMe(1);
 }
 
 irr::core::rect<float> ViewRect()
 {
-	GSLevel* level = Level();
+	RunningLevel* level = Level();
 	return level ? level->m_camera.GetCameraRect() : irr::core::rect<float>(0.0f, 0.0f, 0.0f, 0.0f);
 }
 
@@ -220,7 +220,7 @@ void CGarbageTruckBoss::Activate()
 	ChangeState(CGarbageTruckManIdle::GetSingletonPtr());
 	// The ammunition drop waits hidden at the truck; its record is made at the first activation
 	// and kept for the level's life, so later activations only hide it again.
-	GSLevel* level = Level();
+	RunningLevel* level = Level();
 	BonusManager* bonuses = level ? level->GetBonusManager() : nullptr;
 	if (!bonuses)
 		return;
@@ -331,7 +331,7 @@ void CGarbageTruckBoss::ChangeAttachActorState(CState* state)
 
 void CGarbageTruckBoss::UpateGunBonus()
 {
-	GSLevel* level = Level();
+	RunningLevel* level = Level();
 	BonusManager* bonuses = level ? level->GetBonusManager() : nullptr;
 	if (m_nGunBonusIndex == -1 || !bonuses)
 		return;
@@ -373,7 +373,7 @@ void CGarbageTruckBoss::UpateGunBonus()
 
 void CGarbageTruckBoss::FaceNearestHero()
 {
-	GSLevel* level = Level();
+	RunningLevel* level = Level();
 	if (CWormBase* hero = level ? level->GetNearestMainPlayer(this, 1) : nullptr)
 		SetFace2(hero->m_posX - m_posX < 0.0f);
 }
@@ -696,7 +696,7 @@ void CGarbageTruckDie::Update(CStateMachine* m)
 			truck->m_update = false;
 			if (CEffect* blast = LevelEffect(CEffect::EFFECT_DIE))
 				blast->Play(truck->m_posX, truck->m_posY, truck->m_posZ, 0);
-			if (GSLevel* level = Level())
+			if (RunningLevel* level = Level())
 				level->SetTextEffect(CGarbageTruckBoss::TEXT_BANNER);
 		}
 	}
@@ -765,7 +765,7 @@ void CGarbageTrumpState::Update(CStateMachine* m)
 	CGarbageTruckBoss* truck = Owner(m);
 	if (truck->ShowsFrameFromEnd(4) && trump->m_posY > ViewRect().LowerRightCorner.Y)
 	{
-		GSLevel* level = Level();
+		RunningLevel* level = Level();
 		CActor* hero = level ? level->GetNearestMainPlayer(truck, 1) : nullptr;
 		DropTrump(trump, hero ? hero->m_posX : trump->m_posX);
 		trump->m_drawFlags &= ~ASprite::FLAG_FLIP_Y;

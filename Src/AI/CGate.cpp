@@ -3,9 +3,9 @@
 #include "ActorFamily.h"
 #include "CMessagePool.h"
 #include "CWormBase.h"
-#include "GSLevel.h"
 #include "LuaScript.h"
 #include "MechFamily.h"
+#include "RunningLevel.h"
 
 #include <box2d/box2d.h>
 
@@ -193,7 +193,7 @@ void CGateControlStateInit::Update(CStateMachine* machine)
 	if (control->HasAttacker() && control->m_attacker.m_kind == 0)
 	{
 		control->SetAnimation(CGateControl::ANIM_TURN, 1, true);
-		if (GSLevel* level = Level())
+		if (RunningLevel* level = Level())
 		{
 			const irr::core::array<CActor*>& active = level->GetActiveActorList();
 			for (irr::u32 i = 0; i < active.size(); ++i)

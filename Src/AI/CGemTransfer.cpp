@@ -5,10 +5,10 @@
 #include "CWorm.h"
 #include "GameGlobals.h"
 #include "CWormBase.h"
-#include "GSLevel.h"
 #include "GameClock.h"
 #include "LuaScript.h"
 #include "Physics.h"
+#include "RunningLevel.h"
 
 #include <box2d/box2d.h>
 
@@ -42,7 +42,7 @@ CGemTransfer* Gem(CStateMachine* machine)
 
 bool HeroCounts(int i)
 {
-	GSLevel* level = Level();
+	RunningLevel* level = Level();
 	return level && !level->IsMainPlayerGameOver(i);
 }
 
@@ -239,7 +239,7 @@ CTrigger* CGemTransfer::GetAttachTrigger()
 {
 	if (m_pAttachTrigger)
 		return m_pAttachTrigger;
-	GSLevel* level = Level();
+	RunningLevel* level = Level();
 	if (!level)
 		return nullptr;
 	const irr::core::rect<irr::s32> box = GetActorColBox();

@@ -5,11 +5,11 @@
 #include "CEffect.h"
 #include "CWeaponInfo.h"
 #include "CWormBase.h"
-#include "GSLevel.h"
 #include "GameClock.h"
 #include "LuaScript.h"
 #include "Math.h"
 #include "Physics.h"
+#include "RunningLevel.h"
 
 #include <cmath>
 
@@ -36,7 +36,7 @@ Physics* LevelPhysics()
 
 CActor* Nearest(CActor* actor)
 {
-	GSLevel* level = Level();
+	RunningLevel* level = Level();
 	return level ? level->GetNearestMainPlayer(actor, 3) : nullptr;
 }
 

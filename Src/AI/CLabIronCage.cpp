@@ -2,15 +2,15 @@
 
 #include "ActorFamily.h"
 #include "CLinePhysics.h"
+#include "CState.h"
 #include "CVolt.h"
 #include "CMessagePool.h"
 #include "CSoundManager.h"
-#include "CState.h"
 #include "CWormBase.h"
-#include "GSLevel.h"
 #include "Game.h"
 #include "GameClock.h"
 #include "LuaScript.h"
+#include "RunningLevel.h"
 
 float CLabIronCage::IRON_CAGE_PAUSE_TIME = 1000.0f;
 float CLabIronCage::IRON_CAGE_EVENT_TIME = 15000.0f;
@@ -24,7 +24,7 @@ constexpr float kRattle = 5.0f;
 
 CLinePhysics* Lines()
 {
-	GSLevel* level = ActorFamily::Level();
+	RunningLevel* level = ActorFamily::Level();
 	return level ? level->m_pLinePhysics : nullptr;
 }
 
@@ -119,7 +119,7 @@ void CLabIronCage::LockWithHero()
 
 bool CLabIronCage::IsAllHeroLocked()
 {
-	GSLevel* level = ActorFamily::Level();
+	RunningLevel* level = ActorFamily::Level();
 	for (int i = 0; level && i < static_cast<int>(m_aHeroLocked.size()); ++i)
 		if (level->IsMainPlayerAlive(i) && m_aHeroLocked[i] != 1)
 			return false;
@@ -128,7 +128,7 @@ bool CLabIronCage::IsAllHeroLocked()
 
 void CLabIronCage::UpdateLockState()
 {
-	GSLevel* level = ActorFamily::Level();
+	RunningLevel* level = ActorFamily::Level();
 	if (!level)
 		return;
 	const int count = level->GetMainPlayerCount();
@@ -162,7 +162,7 @@ bool CLabIronCage::GetNextPosition(irr::core::position2d<float>& pos)
 
 void CLabIronCage::EnableAllVolt(bool on)
 {
-	GSLevel* level = ActorFamily::Level();
+	RunningLevel* level = ActorFamily::Level();
 	for (irr::u32 i = 0; level && i < level->m_actors.size(); ++i)
 		if (level->m_actors[i]->m_classID == static_cast<int>(CLASS_ID_VOLT))
 			static_cast<CVolt*>(level->m_actors[i])->SetStimulateState(on);

@@ -8,11 +8,11 @@
 #include "CWeaponInfo.h"
 #include "CWormBase.h"
 #include "ElectricTurn.h"
-#include "GSLevel.h"
 #include "GameClock.h"
 #include "GameGlobals.h"
 #include "Math.h"
 #include "Physics.h"
+#include "RunningLevel.h"
 
 #include <box2d/box2d.h>
 

@@ -6,11 +6,11 @@
 #include "CTrigger.h"
 #include "CWeaponInfo.h"
 #include "CWorm.h"
-#include "GSLevel.h"
 #include "GameClock.h"
 #include "LuaScript.h"
 #include "Math.h"
 #include "Physics.h"
+#include "RunningLevel.h"
 
 irr::u32 CLauncher::INTERVAL_TIME = 1000;
 float CLauncher::BALL_SPEED = 1200.0f;
@@ -154,7 +154,7 @@ void CLauncher::Activate()
 		{
 			m_ptLaunch = m_aLaunchPoint[0];
 			CActor* target = nullptr;
-			GSLevel* level = ActorFamily::Level();
+			RunningLevel* level = ActorFamily::Level();
 			for (irr::u32 i = 0; level && i < level->m_actors.size(); ++i)
 				if (level->m_actors[i]->GetType() == static_cast<MZ_MESSAGE_TAG>(TARGET_TAG))
 					target = level->m_actors[i];
@@ -253,7 +253,7 @@ void CLauncherBallState::Enter(CStateMachine* machine)
 	if (launcher->m_eMode == CLauncher::MODE_SINGLE)
 	{
 		ball->SetA(0.0f, static_cast<float>(CWorm::WORM_G));
-		GSLevel* level = ActorFamily::Level();
+		RunningLevel* level = ActorFamily::Level();
 		for (irr::u32 i = 0; level && i < level->m_actors.size(); ++i)
 			if (level->m_actors[i]->m_classID == CLauncher::CLASS_ID_EGG_COCK)
 			{

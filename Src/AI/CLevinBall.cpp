@@ -4,10 +4,10 @@
 #include "CState.h"
 #include "CWormBase.h"
 #include "DebugFlags.h"
-#include "GSLevel.h"
 #include "GameClock.h"
 #include "LabFamily.h"
 #include "LuaScript.h"
+#include "RunningLevel.h"
 
 #include <cmath>
 
@@ -70,7 +70,7 @@ void CLevinBall::Update()
 {
 	if (!m_bActive)
 		return;
-	GSLevel* level = ActorFamily::Level();
+	RunningLevel* level = ActorFamily::Level();
 	const irr::core::rect<irr::s32> ball = GetActorColBoxInWorld();
 	for (int i = 0; level && i < level->GetMainPlayerAliveCount(); ++i)
 	{

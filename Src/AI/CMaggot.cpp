@@ -10,13 +10,13 @@
 #include "CTrigger.h"
 #include "CWormBase.h"
 #include "DebugFlags.h"
-#include "GSLevel.h"
 #include "Game.h"
 #include "GameClock.h"
 #include "LuaScript.h"
 #include "Lightning.h"
 #include "Math.h"
 #include "Physics.h"
+#include "RunningLevel.h"
 
 #include <cstdlib>
 
@@ -282,7 +282,7 @@ void CMaggot::Attack(bool finalSpread)
 
 void CMaggot::Destroy()
 {
-	GSLevel* level = Level();
+	RunningLevel* level = Level();
 	if (!level)
 		return;
 	for (irr::u32 i = 0; i < level->m_actors.size(); ++i)

@@ -4,10 +4,10 @@
 #include "ActorFamily.h"
 #include "ActorFamilyInit.h"
 #include "CTrigger.h"
-#include "GSLevel.h"
 #include "GameClock.h"
 #include "GameGlobals.h"
 #include "LuaScript.h"
+#include "RunningLevel.h"
 
 using namespace ActorFamily;
 
@@ -210,7 +210,7 @@ void CMaggotPlatform::FindNeighbours()
 {
 	m_prePlatform = nullptr;
 	m_backPlatform = nullptr;
-	GSLevel* level = Level();
+	RunningLevel* level = Level();
 	if (level)
 		for (irr::u32 i = 0; i < level->m_actors.size() && !(m_prePlatform && m_backPlatform); ++i)
 		{
@@ -386,7 +386,7 @@ void CMaggotPlatform::Move()
 
 bool CMaggotPlatform::IsFarFromCamera() const
 {
-	GSLevel* level = Level();
+	RunningLevel* level = Level();
 	if (!level)
 		return true;
 	const irr::core::vector2df cam = level->GetViewCentre();

@@ -5,12 +5,12 @@
 #include "CWeaponInfo.h"
 #include "CWormBase.h"
 #include "DebugFlags.h"
-#include "GSLevel.h"
 #include "GameClock.h"
 #include "GameGlobals.h"
 #include "LuaScript.h"
 #include "Math.h"
 #include "Physics.h"
+#include "RunningLevel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -288,7 +288,7 @@ void CMeteor::Release(int slot)
 
 void CMeteor::UpdateStones(float camY)
 {
-	GSLevel* level = ActorFamily::Level();
+	RunningLevel* level = ActorFamily::Level();
 	const int halfHeight = (level ? level->m_camera.GetCameraHeight() : CAMERA_HEIGHT) / 2;
 	int landed = 0;
 	bool flying = false;
@@ -370,7 +370,7 @@ void CMeteor::Update()
 	m_showerTime -= dt;
 	m_nextStoneTime -= dt;
 	m_elapsed += dt;
-	GSLevel* level = ActorFamily::Level();
+	RunningLevel* level = ActorFamily::Level();
 	const float camX = level ? level->m_camera.m_x : 0.0f;
 	const float camY = level ? level->m_camera.m_y : 0.0f;
 	if (m_showerTime > 0.0f && m_nextStoneTime <= 0.0f)

@@ -7,12 +7,12 @@
 #include "CEffect.h"
 #include "CMessagePool.h"
 #include "CWormBase.h"
-#include "GSLevel.h"
 #include "Game.h"
 #include "GameClock.h"
 #include "LuaScript.h"
 #include "Math.h"
 #include "Physics.h"
+#include "RunningLevel.h"
 
 #include <cmath>
 
@@ -219,7 +219,7 @@ void COfficeWork::Reset()
 	// The bonus list keeps its indices: the dropped bonus is hidden, never removed, so no other
 	// pick-up of the level goes with it.
 	if (m_nBonus >= 0)
-		if (GSLevel* level = Level())
+		if (RunningLevel* level = Level())
 			if (BonusManager* bonuses = level->GetBonusManager())
 				if (m_nBonus < bonuses->GetDynamicBonusCount())
 					bonuses->GetDynamicBonus(m_nBonus).state = 0;
@@ -351,7 +351,7 @@ bool COfficeWork::IsCollisionWithHero(CActor* actor, CActor* hero)
 
 void COfficeWork::DisplayIon()
 {
-	GSLevel* level = Level();
+	RunningLevel* level = Level();
 	BonusManager* bonuses = level ? level->GetBonusManager() : nullptr;
 	if (!bonuses)
 		return;
@@ -455,7 +455,7 @@ void COfficeWork::UpdateMoney()
 {
 	const float ms = static_cast<float>(GameClockStep());
 	const float t = ms / 1000.0f;
-	GSLevel* level = Level();
+	RunningLevel* level = Level();
 	const float camX = level ? level->m_camera.m_x : 0.0f, camY = level ? level->m_camera.m_y : 0.0f;
 	const irr::core::rect<irr::s32> box = GetActorColBox();
 	for (int i = 0; i < NOTES; ++i)

@@ -2,7 +2,7 @@
 
 #include "ActorFamily.h"
 #include "CState.h"
-#include "GSLevel.h"
+#include "RunningLevel.h"
 
 const float CPumpMonkey::FLOAT_SPEED_Y = -400.0f;
 
@@ -29,7 +29,7 @@ void CPumpMonkey::Activate()
 {
 	CActor::Activate();
 	m_pPartner = nullptr;
-	if (GSLevel* level = ActorFamily::Level())
+	if (RunningLevel* level = ActorFamily::Level())
 		for (irr::u32 i = 0; i < level->m_actors.size(); ++i)
 			if (level->m_actors[i] && level->m_actors[i]->m_ID == m_partnerId)
 			{

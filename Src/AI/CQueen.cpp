@@ -9,13 +9,13 @@
 #include "CSwarm.h"
 #include "CWormBase.h"
 #include "DebugFlags.h"
-#include "GSLevel.h"
 #include "Game.h"
 #include "GameAssert.h"
 #include "GameClock.h"
 #include "LuaScript.h"
 #include "Math.h"
 #include "Physics.h"
+#include "RunningLevel.h"
 
 using namespace ActorFamily;
 
@@ -508,7 +508,7 @@ void CQueenStateDead::Enter(CStateMachine* machine)
 	level_trace("level: queen %d dies\n", queen->m_ID);
 	queen->SetAnimation(CQueen::ANIM_DEATH, 1, true);
 	queen->KillSwarm();
-	GSLevel* level = Level();
+	RunningLevel* level = Level();
 	if (!level)
 		return;
 	level->m_camera.SetCameraMode(Camera::MODE_FOLLOW_ACTOR);

@@ -3,11 +3,11 @@
 #include "ActorFamily.h"
 #include "CTrigger.h"
 #include "CWormBase.h"
-#include "GSLevel.h"
 #include "Game.h"
 #include "GameClock.h"
 #include "Math.h"
 #include "Physics.h"
+#include "RunningLevel.h"
 
 #include <box2d/box2d.h>
 
@@ -28,7 +28,7 @@ const int kWhip = 0;
 
 irr::core::rect<irr::s32> ViewRect()
 {
-	GSLevel* level = Level();
+	RunningLevel* level = Level();
 	if (!level)
 		return irr::core::rect<irr::s32>();
 	const irr::core::rect<float> v = level->m_camera.GetCameraRect();
@@ -185,7 +185,7 @@ void CRefrigeratorStateInit::Update(CStateMachine* machine)
 void CRefrigeratorStateInit::Exit(CStateMachine* machine)
 {
 	CRefrigerator* fridge = CRefrigerator::CastPointer(machine);
-	GSLevel* level = Level();
+	RunningLevel* level = Level();
 	if (!level)
 		return;
 	for (irr::u32 i = 0; i < level->m_actors.size(); ++i)
@@ -257,7 +257,7 @@ void CRefrigeratorStateFall::Update(CStateMachine* machine)
 	if (cow && !cow->m_bHitByRefrigerator && cow->GetActorColBoxInWorld().isRectCollided(fridge->GetActorColBoxInWorld()))
 	{
 		cow->m_bHitByRefrigerator = true;
-		if (GSLevel* level = Level())
+		if (RunningLevel* level = Level())
 			level->SetTextEffect(CRefrigerator::TEXT_EFFECT_COW);
 	}
 	CActorState::Update(machine);

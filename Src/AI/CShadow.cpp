@@ -4,9 +4,9 @@
 #include "CWeaponInfo.h"
 #include "DebugFlags.h"
 #include "CWormBase.h"
-#include "GSLevel.h"
 #include "GameClock.h"
 #include "LuaScript.h"
+#include "RunningLevel.h"
 
 #include <cmath>
 
@@ -22,7 +22,7 @@ CShadow* Shadow(CStateMachine* machine)
 
 CWormBase* NearestHero(CShadow* shadow)
 {
-	GSLevel* level = Level();
+	RunningLevel* level = Level();
 	return level ? level->GetNearestMainPlayer(shadow, 3) : nullptr;
 }
 

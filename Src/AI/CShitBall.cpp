@@ -5,10 +5,10 @@
 #include "CAttachActor.h"
 #include "CWeaponInfo.h"
 #include "CWormBase.h"
-#include "GSLevel.h"
 #include "Game.h"
 #include "GameClock.h"
 #include "Physics.h"
+#include "RunningLevel.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -325,7 +325,7 @@ void CShitBall2::Update()
 		if (m_nTimer > SPAWN_MS)
 		{
 			m_nTimer = 0;
-			GSLevel* level = Level();
+			RunningLevel* level = Level();
 			const float cx = level ? level->m_camera.m_x : 0.0f, cy = level ? level->m_camera.m_y : 0.0f;
 			if (cx > 1900.0f && cx < 3200.0f && cy > 5100.0f && cy < 5900.0f)
 			{

@@ -6,12 +6,12 @@
 #include "CSoundManager.h"
 #include "CTrigger.h"
 #include "CWormBase.h"
-#include "GSLevel.h"
 #include "Game.h"
 #include "GameClock.h"
 #include "LuaScript.h"
 #include "Math.h"
 #include "Physics.h"
+#include "RunningLevel.h"
 
 using namespace ActorFamily;
 
@@ -278,7 +278,7 @@ void CSnowMan::TryToAttack()
 
 void CSnowMan::GetGemAndTrigger()
 {
-	GSLevel* level = Level();
+	RunningLevel* level = Level();
 	if (!level)
 		return;
 	for (irr::u32 i = 0; !m_gem && i < level->m_actors.size(); ++i)
@@ -307,7 +307,7 @@ void CSnowMan::EnableTriggerAndGem(bool on)
 		m_trigger->m_rect += irr::core::position2d<irr::s32>(x - centre.X, (y - h) - centre.Y);
 		m_trigger->SetActive(true);
 		m_gem->m_initPos.set(m_vDeathPos.X, m_vDeathPos.Y);
-		if (GSLevel* level = Level())
+		if (RunningLevel* level = Level())
 			level->ActivateActor(m_gem, false);
 		if (CSoundManager* sound = Singleton<CSoundManager>::msSingleton)
 		{
@@ -379,7 +379,7 @@ void CSnowManFire::Enter(CStateMachine* machine)
 {
 	CSnowMan* snowman = Snowman(machine);
 	snowman->SetAnimation(CSnowMan::ANIM_THROW, 1, true);
-	if (GSLevel* level = Level())
+	if (RunningLevel* level = Level())
 		if (CWormBase* hero = level->GetNearestMainPlayer(snowman, 3))
 			snowman->SetFace2(snowman->m_posX > hero->m_posX, true);
 	snowman->m_uTimer = 0;
@@ -524,7 +524,7 @@ void CSnowmanFireballState::Enter(CStateMachine* machine)
 void CSnowmanFireballState::Update(CStateMachine* machine)
 {
 	CAttachActor* ball = static_cast<CAttachActor*>(CActorState::GetActor(machine));
-	if (GSLevel* level = Level())
+	if (RunningLevel* level = Level())
 	{
 		const irr::core::rect<float> view = level->m_camera.GetCameraRect();
 		if (ball->m_posX < view.UpperLeftCorner.X || ball->m_posX > view.LowerRightCorner.X)

@@ -3,12 +3,12 @@
 #include "ActorFamily.h"
 #include "CFlyWorm.h"
 #include "CSpaceObject.h"
-#include "GSLevel.h"
 #include "Game.h"
 #include "GameClock.h"
 #include "GameGlobals.h"
 #include "Graphics.h"
 #include "Math.h"
+#include "RunningLevel.h"
 
 #include <cmath>
 
@@ -31,7 +31,7 @@ float BackdropDepth()
 
 int ViewPlayer()
 {
-	GSLevel* level = ActorFamily::Level();
+	RunningLevel* level = ActorFamily::Level();
 	const int v = level ? level->m_viewportPlayer : 0;
 	return v < 0 || v > 1 ? 0 : v;
 }

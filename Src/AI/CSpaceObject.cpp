@@ -7,13 +7,13 @@
 #include "CSpaceHUDObject.h"
 #include "CSpaceZazUded.h"
 #include "CWeaponInfo.h"
-#include "GSLevel.h"
 #include "Game.h"
 #include "GameClock.h"
 #include "GameGlobals.h"
 #include "IPhonePad.h"
 #include "LuaScript.h"
 #include "Math.h"
+#include "RunningLevel.h"
 
 #include <irrlicht/quaternion.h>
 
@@ -77,7 +77,7 @@ int FlyAnimation(int classId)
 
 bool IsDrawingPlayer(int player)
 {
-	GSLevel* level = ActorFamily::Level();
+	RunningLevel* level = ActorFamily::Level();
 	return level && level->m_viewportPlayer == player;
 }
 
@@ -89,7 +89,7 @@ bool HeroArrived(int player)
 
 CSpaceHUDObject* RaceHud()
 {
-	GSLevel* level = ActorFamily::Level();
+	RunningLevel* level = ActorFamily::Level();
 	return level ? level->GetSpaceHUDObject(0) : nullptr;
 }
 
@@ -118,7 +118,7 @@ CFlyWorm* SpaceHero(int player)
 
 CSpaceZazUded* SpaceRival()
 {
-	GSLevel* level = ActorFamily::Level();
+	RunningLevel* level = ActorFamily::Level();
 	if (!level)
 		return nullptr;
 	for (irr::u32 i = 0; i < level->m_actors.size(); ++i)
@@ -130,7 +130,7 @@ CSpaceZazUded* SpaceRival()
 
 CSpaceObjectManager* SpaceObjectManager()
 {
-	GSLevel* level = ActorFamily::Level();
+	RunningLevel* level = ActorFamily::Level();
 	return level ? dynamic_cast<CSpaceObjectManager*>(level->GetSpaceObjectManager()) : nullptr;
 }
 
@@ -421,7 +421,7 @@ void CSpaceObject::Response()
 	case CLASS_SHIELD:
 		if (hud)
 			hud->AddShield(player);
-		if (GSLevel* level = ActorFamily::Level())
+		if (RunningLevel* level = ActorFamily::Level())
 			if (level->m_pPad)
 				level->m_pPad->SetButtonMode(BUTTON_MODE_SPACE_RACE);
 		ActorFamily::PlayOneShot("SFX/GROOVY1");

@@ -4,10 +4,10 @@
 #include "CFlyWorm.h"
 #include "CMessagePool.h"
 #include "CSoundManager.h"
-#include "GSLevel.h"
 #include "Game.h"
 #include "GameClock.h"
 #include "GameGlobals.h"
+#include "RunningLevel.h"
 
 #include <cmath>
 
@@ -275,7 +275,7 @@ void CSpaceZazUded::FaceHero(float heroAngle)
 
 void CSpaceZazUded::Draw()
 {
-	GSLevel* level = ActorFamily::Level();
+	RunningLevel* level = ActorFamily::Level();
 	const int v = level ? level->m_viewportPlayer : 0;
 	if (!m_bActive || v < 0 || v > 1)
 		return;

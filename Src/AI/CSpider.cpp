@@ -7,7 +7,6 @@
 #include "CExudant.h"
 #include "CVenom.h"
 #include "CWormBase.h"
-#include "GSLevel.h"
 #include "Game.h"
 #include "GameAssert.h"
 #include "GameClock.h"
@@ -16,6 +15,7 @@
 #include "LuaScript.h"
 #include "Physics.h"
 #include "Root.h"
+#include "RunningLevel.h"
 
 #include <algorithm>
 #include <cmath>

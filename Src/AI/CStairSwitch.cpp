@@ -8,7 +8,7 @@
 #include "CTransferBelt.h"
 #include "CWeaponInfo.h"
 #include "DebugFlags.h"
-#include "GSLevel.h"
+#include "RunningLevel.h"
 
 CStairSwitch::CStairSwitch()
 {
@@ -39,7 +39,7 @@ void CStairSwitch::Activate()
 	CActor::Activate();
 	m_pPartner = nullptr;
 	m_nMode = MODE_NONE;
-	if (GSLevel* level = ActorFamily::Level())
+	if (RunningLevel* level = ActorFamily::Level())
 	{
 		for (irr::u32 i = 0; i < level->m_actors.size(); ++i)
 		{

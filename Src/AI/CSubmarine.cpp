@@ -3,13 +3,13 @@
 #include "ActorFamily.h"
 #include "CMessagePool.h"
 #include "CWormBase.h"
-#include "GSLevel.h"
 #include "GameClock.h"
 #include "IPhonePad.h"
 #include "DebugFlags.h"
 #include "Keyboard.h"
 #include "LuaScript.h"
 #include "Physics.h"
+#include "RunningLevel.h"
 
 #include <irrlicht/quaternion.h>
 
@@ -52,14 +52,14 @@ irr::core::vector2d<float> Normalised(irr::core::vector2d<float> v)
 
 void SetPad(int mode)
 {
-	if (GSLevel* level = Level())
+	if (RunningLevel* level = Level())
 		if (level->m_pPad)
 			level->m_pPad->SetButtonMode(static_cast<BUTTON_MODE>(mode));
 }
 
 void ResetCameraOffsets(bool target)
 {
-	GSLevel* level = Level();
+	RunningLevel* level = Level();
 	if (!level)
 		return;
 	if (target)
@@ -310,7 +310,7 @@ bool CSubmarine::IsWormGetIn(const CWormBase* hero) const
 
 bool CSubmarine::IsAllWormGetIn() const
 {
-	GSLevel* level = Level();
+	RunningLevel* level = Level();
 	const int inPlay = level ? level->GetMainPlayerCount() - level->GetMainPlayerGameOverCount() : 0;
 	return GetTargetWormCount() >= inPlay && m_pTargetWorm[0] != nullptr;
 }
@@ -530,7 +530,7 @@ void CSubmarineStateMove::Enter(CStateMachine* m)
 	sub->m_fSonarTime = static_cast<float>(CSubmarine::SUBMARINE_SONAR_INTERVAL);
 	sub->SetAnimation(ANIM_HULL, 1, true);
 	sub->m_update = false;
-	if (GSLevel* level = Level())
+	if (RunningLevel* level = Level())
 	{
 		level->m_camera.m_sightOffsetX = 0.0f;
 		level->ShowSubmarineTicker(sub, true);
@@ -574,7 +574,7 @@ void CSubmarineStateMove::Update(CStateMachine* m)
 	if (!sub->m_pValve)
 	{
 		sub->m_fTicker -= t;
-		GSLevel* level = Level();
+		RunningLevel* level = Level();
 		if (level && level->m_camera.GetCameraMode() != kFreeCameraMode)
 		{
 			// Keep the submarine inside the visible rectangle, bouncing off its edges.
@@ -666,7 +666,7 @@ void CSubmarineStateMove::Update(CStateMachine* m)
 		sub->SetEngineFlame(false);
 	}
 	sub->AdjustWormPostion();
-	if (GSLevel* level = Level())
+	if (RunningLevel* level = Level())
 	{
 		level->m_camera.m_targetOffsetX = sub->GetV().X * kCameraLead;
 		level->m_camera.m_targetOffsetY = sub->GetV().Y * kCameraLead - kCameraLift;
@@ -711,7 +711,7 @@ void CSubmarineStateMove::Exit(CStateMachine* m)
 		ResetCameraOffsets(true);
 	}
 	sub->SetEngineFlame(false);
-	if (GSLevel* level = Level())
+	if (RunningLevel* level = Level())
 		level->ShowSubmarineTicker(sub, false);
 	SetPad(BUTTON_MODE_NORMAL);
 }
@@ -740,7 +740,7 @@ void CSubmarineStateDead::Update(CStateMachine* m)
 		sub->m_bDisabled = true;
 		// The restart is asked for once; later frames only find it pending.
 		if (announce)
-			if (GSLevel* level = Level())
+			if (RunningLevel* level = Level())
 				level->ResetLevel(true);
 	}
 	CActorState::Update(m);
@@ -863,7 +863,7 @@ void CValveStateWait::Update(CStateMachine* m)
 		}
 		valve->m_fBubbleTime += 700.0f;
 	}
-	if (GSLevel* level = Level())
+	if (RunningLevel* level = Level())
 	{
 		const irr::core::array<CActor*>& active = level->GetActiveActorList();
 		for (irr::u32 i = 0; i < active.size(); ++i)

@@ -3,7 +3,7 @@
 #include "ActorFamily.h"
 #include "CState.h"
 #include "CWormBase.h"
-#include "GSLevel.h"
+#include "RunningLevel.h"
 
 #include <box2d/box2d.h>
 
@@ -63,7 +63,7 @@ bool CTower::IsCollisionWithHero(CActor* hero)
 
 void CTower::TryToAttack()
 {
-	GSLevel* level = ActorFamily::Level();
+	RunningLevel* level = ActorFamily::Level();
 	if (!level)
 		return;
 	for (int i = 0; i < level->GetMainPlayerAliveCount(); ++i)

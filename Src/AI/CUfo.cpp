@@ -6,10 +6,10 @@
 #include "CWeaponInfo.h"
 #include "CWormBase.h"
 #include "DebugFlags.h"
-#include "GSLevel.h"
 #include "GameClock.h"
 #include "LuaScript.h"
 #include "Math.h"
+#include "RunningLevel.h"
 
 #include <cmath>
 
@@ -139,7 +139,7 @@ bool CUfo::IsAttackHero()
 	if (!hero || !IsCollisionWithActor(hero))
 		return false;
 	m_chaseSpeed = UFO_PURSUE_SPEED;
-	if (GSLevel* level = ActorFamily::Level())
+	if (RunningLevel* level = ActorFamily::Level())
 		for (irr::u32 i = 0; i < level->m_actors.size(); ++i)
 		{
 			CActor* actor = level->m_actors[i];

@@ -5,11 +5,11 @@
 #include "CMessagePool.h"
 #include "CWormBase.h"
 #include "DebugFlags.h"
-#include "GSLevel.h"
 #include "Game.h"
 #include "GameClock.h"
 #include "LuaScript.h"
 #include "Physics.h"
+#include "RunningLevel.h"
 
 #include <cstdlib>
 
@@ -61,7 +61,7 @@ bool CUsbSnake::Release()
 {
 	if (m_pSmallSnake)
 	{
-		if (GSLevel* level = Level())
+		if (RunningLevel* level = Level())
 			level->InActivateActor(m_pSmallSnake);
 		if (CAttachActorManager* pool = Singleton<CAttachActorManager>::msSingleton)
 			pool->ReleaseAttachActor(m_pSmallSnake);
@@ -121,7 +121,7 @@ void CUsbSnake::InActivate()
 	ReleaseHeldHero(0);
 	if (m_pSmallSnake)
 	{
-		if (GSLevel* level = Level())
+		if (RunningLevel* level = Level())
 			level->InActivateActor(m_pSmallSnake);
 		m_pSmallSnake->m_visible = false;
 	}
@@ -164,7 +164,7 @@ void CUsbSnake::DropSmallSnake()
 {
 	if (!m_pSmallSnake)
 		return;
-	if (GSLevel* level = Level())
+	if (RunningLevel* level = Level())
 		level->ActivateActor(m_pSmallSnake, false);
 	m_pSmallSnake->ChangeState(CUsbSnakeFall::GetSingletonPtr());
 }

@@ -11,7 +11,6 @@
 #include "CTrigger.h"
 #include "CWormState.h"
 #include "CWormStates.h"
-#include "GSLevel.h"
 #include "Game.h"
 #include "GameAssert.h"
 #include "GameClock.h"
@@ -20,6 +19,7 @@
 #include "LuaScript.h"
 #include "Math.h"
 #include "Physics.h"
+#include "RunningLevel.h"
 
 #include <box2d/box2d.h>
 #include <irrlicht/quaternion.h>
@@ -337,7 +337,7 @@ void CWorm::Activate()
 		m_pShells->Reset();
 	if (m_pEffects)
 		m_pEffects->Reset();
-	if (GSLevel* level = Game::m_Curlevel)
+	if (RunningLevel* level = Game::m_Curlevel)
 		for (int i = 0; i < level->GetMainPlayerCount(); ++i)
 			if (level->GetMainPlayer(i) == this)
 				m_playerIndex = i;
@@ -641,7 +641,7 @@ int CWorm::TakeHPStep(int& pending, float& carry, float dt)
 
 void CWorm::AdjustInCamera(float dt)
 {
-	GSLevel* level = Game::m_Curlevel;
+	RunningLevel* level = Game::m_Curlevel;
 	if (!level)
 		return;
 	const Camera& camera = level->m_camera;
@@ -684,7 +684,7 @@ void CWorm::AdjustInCamera(float dt)
 
 void CWorm::UpdateIndicator(float dt)
 {
-	GSLevel* level = Game::m_Curlevel;
+	RunningLevel* level = Game::m_Curlevel;
 	if (!m_pIndicator || !level)
 		return;
 	const int player = std::min(std::max(m_playerIndex, 0), 3);
@@ -742,7 +742,7 @@ void CWorm::UpdateIndicator(float dt)
 
 void CWorm::DrawIndicator()
 {
-	GSLevel* level = Game::m_Curlevel;
+	RunningLevel* level = Game::m_Curlevel;
 	if (!m_pIndicator || !m_pIndicator->m_sprite || !level)
 		return;
 	const int player = std::min(std::max(m_playerIndex, 0), 3);
@@ -940,7 +940,7 @@ int CWorm::TakeGunShots(float ms)
 
 void CWorm::AttackByBody()
 {
-	GSLevel* level = Game::m_Curlevel;
+	RunningLevel* level = Game::m_Curlevel;
 	if (!level)
 		return;
 	const irr::core::rect<irr::s32> box = GetActorColBoxInWorld();
@@ -954,7 +954,7 @@ void CWorm::AttackByBody()
 
 void CWorm::AttackTravel(CWormState* state, int param, int attackType)
 {
-	GSLevel* level = Game::m_Curlevel;
+	RunningLevel* level = Game::m_Curlevel;
 	if (!state || !level)
 		return;
 	const irr::core::array<CActor*>& actors = level->GetActiveActorList();
@@ -1035,7 +1035,7 @@ bool CWorm::AutoAiming(const int* animTable, float range, int attackType, int& o
 			targetCentre = centre;
 		}
 	};
-	if (GSLevel* level = Game::m_Curlevel)
+	if (RunningLevel* level = Game::m_Curlevel)
 	{
 		const irr::core::array<CActor*>& actors = level->GetActiveActorList();
 		for (irr::u32 i = 0; i < actors.size(); ++i)

@@ -4,9 +4,9 @@
 #include "CEffect.h"
 #include "CEffectManager.h"
 #include "CWorm.h"
-#include "GSLevel.h"
 #include "Game.h"
 #include "HeroShots.h"
+#include "RunningLevel.h"
 
 namespace
 {

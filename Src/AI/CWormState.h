@@ -33,8 +33,6 @@ public:
 	virtual void DoAttacked(CActor* hero, CAttackable* target, int factor, int attackType);
 	//! Whether a rebirth point may be taken in this state; the base: no.
 	virtual bool CanCreateCheckPoint(CActor* hero) { return false; }
-	//! True keeps the hero where he is when the level drags him; the base lets him be moved.
-	virtual bool DragCallBack(CActor* hero, float x, float y) { return false; }
 
 protected:
 	//! The state's id and its whole check list, in priority order (what every Init sets).

@@ -8,11 +8,11 @@
 #include "CTrigger.h"
 #include "CTriggerHandOver.h"
 #include "CWorm.h"
-#include "GSLevel.h"
 #include "Game.h"
 #include "GameClock.h"
 #include "HeroPartner.h"
 #include "Physics.h"
+#include "RunningLevel.h"
 
 namespace
 {
@@ -269,7 +269,7 @@ bool CWormStateSpin::Init()
 
 CActor* CWormStateSpin::GetArmor(CWorm*)
 {
-	GSLevel* level = Game::m_Curlevel;
+	RunningLevel* level = Game::m_Curlevel;
 	if (!level)
 		return nullptr;
 	for (irr::u32 i = 0; i < level->m_actors.size(); ++i)
@@ -387,12 +387,12 @@ void CWormStateTransfer::Update(CStateMachine* machine)
 	if (transfer->m_targetLevel == Game::GetCurLevelId())
 	{
 		hero->SetPosition(x, y, 0.0f);
-		if (GSLevel* level = Game::m_Curlevel)
+		if (RunningLevel* level = Game::m_Curlevel)
 			level->m_camera.SetPosition(x, y + level->m_camera.m_targetOffsetY);
 		hero->SetAnimation(ANIM_TELEPORT_IN, 1, true);
 		return;
 	}
-	if (GSLevel* level = Game::m_Curlevel)
+	if (RunningLevel* level = Game::m_Curlevel)
 		level->EndLevel(transfer->m_targetLevel, -1, true);
 	if (transfer->m_targetX > 0 && transfer->m_targetY > 0)
 		Game::SetStartPosition(irr::core::position2d<float>(x, y));

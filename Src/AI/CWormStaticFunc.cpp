@@ -6,12 +6,12 @@
 #include "CSoundManager.h"
 #include "CTrigger.h"
 #include "CWorm.h"
-#include "GSLevel.h"
 #include "Game.h"
 #include "HeroPartner.h"
 #include "Keyboard.h"
 #include "DebugFlags.h"
 #include "GameClock.h"
+#include "RunningLevel.h"
 
 #include <cmath>
 

@@ -6,11 +6,11 @@
 #include "CWormBase.h"
 #include "CWormStates.h"
 #include "DebugFlags.h"
-#include "GSLevel.h"
 #include "Game.h"
 #include "GameClock.h"
 #include "Keyboard.h"
 #include "Math.h"
+#include "RunningLevel.h"
 
 #include <irrlicht/quaternion.h>
 
@@ -335,7 +335,7 @@ void CZazuded::HurtTouchedHeroes()
 
 void CZazuded::KeepInView()
 {
-	GSLevel* level = Level();
+	RunningLevel* level = Level();
 	if (!level)
 		return;
 	const irr::core::rect<float> view = level->m_camera.GetCameraRect();
@@ -446,7 +446,7 @@ void CZazudedInit::Update(CStateMachine*) {}
 
 void CZazudedInit::Exit(CStateMachine*)
 {
-	if (GSLevel* level = Level())
+	if (RunningLevel* level = Level())
 		level->SetTextEffect(CZazuded::TEXT_EFFECT_DUEL);
 }
 

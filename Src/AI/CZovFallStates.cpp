@@ -5,10 +5,10 @@
 #include "CWormStates.h"
 
 #include "CWorm.h"
-#include "GSLevel.h"
 #include "Game.h"
 #include "GameClock.h"
 #include "Keyboard.h"
+#include "RunningLevel.h"
 
 #include <cmath>
 
@@ -118,7 +118,7 @@ void CZovFallStaticFunc::UpdatePosition(CStateMachine* machine)
 		v.Y = ZOV_FALL_V_Y;
 
 	// 9. Never above or below the view.
-	if (GSLevel* level = Game::m_Curlevel)
+	if (RunningLevel* level = Game::m_Curlevel)
 	{
 		const irr::core::rect<float> view = level->m_camera.GetCameraRect();
 		if (hero->m_posY < view.UpperLeftCorner.Y)

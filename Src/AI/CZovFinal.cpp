@@ -5,11 +5,10 @@
 #include "CBeauty.h"
 #include "CEndingProps.h"
 #include "DebugFlags.h"
-#include "GSLevel.h"
 #include "Game.h"
 #include "GameClock.h"
 #include "LuaScript.h"
-#include "UInterface.h"
+#include "RunningLevel.h"
 
 #include <cmath>
 
@@ -101,7 +100,7 @@ bool CZovFinal::IsBeautyNear()
 
 bool CZovFinal::IsGone()
 {
-	GSLevel* level = Level();
+	RunningLevel* level = Level();
 	if (!level || !(m_vel.X < 0.0f))
 		return false;
 	if (!(m_posX < static_cast<float>(level->m_camera.GetCameraPosX()) + ZOV_FINAL_DISAPPEAR_OFFSET_X))
@@ -247,7 +246,8 @@ void CZovFinalStateReturn::Update(CStateMachine* machine)
 	}
 	if (zov->IsGone())
 	{
-		UInterface::m_showCredits = true;
+		if (RunningLevel* level = Game::m_Curlevel)
+			level->StartCredits();
 		level_trace("level: ending hero %d has walked off, the credits start\n", zov->m_ID);
 	}
 	CActorState::Update(machine);
@@ -284,8 +284,8 @@ void CZovFinalStateSteal::Update(CStateMachine* machine)
 	{
 		zov->m_visible = false;
 		level_trace("level: ending hero %d has taken the crown at x %.0f, the scene ends\n", zov->m_ID, zov->m_posX);
-		if (GSLevel* level = Level())
-			level->EndLevel(-1, -1, false, GSLevel::END_GAME_FINISHED);
+		if (RunningLevel* level = Level())
+			level->EndLevel(-1, -1, false, RunningLevel::END_GAME_FINISHED);
 	}
 	CActorState::Update(machine);
 }

@@ -5,10 +5,10 @@
 #include "CMessagePool.h"
 #include "CWeaponInfo.h"
 #include "DebugFlags.h"
-#include "GSLevel.h"
 #include "Game.h"
 #include "LuaScript.h"
 #include "Math.h"
+#include "RunningLevel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -614,7 +614,7 @@ void CZovoRoundState::Enter(CStateMachine* machine)
 	CZovo* rival = machine ? dynamic_cast<CZovo*>(machine) : nullptr;
 	if (!rival)
 		return;
-	GSLevel* level = ActorFamily::Level();
+	RunningLevel* level = ActorFamily::Level();
 	rival->m_pBoundActor = ActorFamily::MainPlayer(0);
 	if (level && ActorFamily::MainPlayerCount() >= 2 && level->IsMainPlayerGameOver(0))
 		rival->m_pBoundActor = ActorFamily::MainPlayer(1);
@@ -644,7 +644,7 @@ void CZovoRoundState::Update(CStateMachine* machine)
 	float aimX = kStartX, aimY = target->m_posY;
 	if (m_round == 1)
 	{
-		GSLevel* level = ActorFamily::Level();
+		RunningLevel* level = ActorFamily::Level();
 		aimY = (level ? level->m_camera.m_y : target->m_posY) + 50.0f;
 	}
 	else
@@ -910,7 +910,7 @@ void CZovoRoundState::PhaseStep(CZovo* rival, CBungeeWorm* target, float aimX, f
 				if (m_round != 3)
 				{
 					level_trace("level: bungee round %d won, round %d begins\n", m_round, m_round + 1);
-					if (GSLevel* level = ActorFamily::Level())
+					if (RunningLevel* level = ActorFamily::Level())
 					{
 						level->EndRound();
 						level->m_bResetRound = true;

@@ -12,12 +12,12 @@
 #include "CTrigger.h"
 #include "CTriggerHandOver.h"
 #include "CWormState.h"
-#include "GSLevel.h"
 #include "Game.h"
 #include "GameClock.h"
 #include "HeroPartner.h"
 #include "Keyboard.h"
 #include "Physics.h"
+#include "RunningLevel.h"
 
 #include <box2d/box2d.h>
 

@@ -4,8 +4,8 @@
 #include "CAttachActorManager.h"
 #include "CLinePhysics.h"
 #include "CWormBase.h"
-#include "GSLevel.h"
 #include "Physics.h"
+#include "RunningLevel.h"
 
 namespace LabFamily
 {
@@ -32,7 +32,7 @@ CAttachActorManager* AttachPool()
 
 CLinePhysics* LevelLines()
 {
-	GSLevel* level = ActorFamily::Level();
+	RunningLevel* level = ActorFamily::Level();
 	return level ? level->m_pLinePhysics : nullptr;
 }
 

@@ -6,13 +6,13 @@
 #include "CWormBase.h"
 #include "DataFileText.h"
 #include "DebugFlags.h"
-#include "GSLevel.h"
 #include "Game.h"
 #include "GameGlobals.h"
 #include "Graphics.h"
 #include "Keyboard.h"
 #include "Mouse.h"
 #include "Root.h"
+#include "RunningLevel.h"
 
 #include "IFileSystem.h"
 #include "IXMLReader.h"
@@ -42,7 +42,7 @@ constexpr int kAtomHeal = 40;
 
 const wchar_t* const kParamNames[3] = {L"CLASS_ID", L"POSX", L"POSY"};
 
-GSLevel* Level()
+RunningLevel* Level()
 {
 	return Game::m_Curlevel;
 }
@@ -216,7 +216,7 @@ void BonusManager::BonusAction(stBonus& bonus, CWormBase* hero, bool dynamic)
 		else
 			hero->playSound(reward.sound, false, true, true, 0);
 	}
-	GSLevel* level = Level();
+	RunningLevel* level = Level();
 	if (level && level->m_pEffectManager)
 		if (CEffect* effect = level->m_pEffectManager->GetEffect(CEffect::EFFECT_BONUS))
 		{
@@ -248,7 +248,7 @@ void BonusManager::Update(float dt)
 	for (AnimObject2D* anim : m_anims)
 		if (anim)
 			anim->Update(dt);
-	GSLevel* level = Level();
+	RunningLevel* level = Level();
 	if (!level)
 		return;
 	const irr::core::rect<float> view = level->m_camera.GetCameraRect();
@@ -272,7 +272,7 @@ void BonusManager::Update(float dt)
 
 void BonusManager::UpdateEditing()
 {
-	GSLevel* level = Level();
+	RunningLevel* level = Level();
 	Root* root = Singleton<Root>::msSingleton;
 	Mouse* mouse = root ? root->GetMouse() : nullptr;
 	if (!level || !mouse)
@@ -320,7 +320,7 @@ void BonusManager::DrawList(std::vector<stBonus>& list, float cx, float cy)
 
 void BonusManager::Draw()
 {
-	GSLevel* level = Level();
+	RunningLevel* level = Level();
 	if (!level)
 		return;
 	const float cx = level->m_camera.m_x, cy = level->m_camera.m_y;

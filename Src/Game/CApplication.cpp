@@ -15,7 +15,6 @@
 #include "GameAssert.h"
 #include "GameGlobals.h"
 #include "Graphics.h"
-#include "IGMEditor.h"
 #include "IGP.h"
 #include "IGPSendInfo.h"
 #include "InGameMediaPlayer.h"
@@ -48,10 +47,12 @@ namespace
 {
 constexpr unsigned long kScratchStreamSize = 1024;
 
+EditorHooks s_editor;
+
 // The level editor sees key and mouse events before the game's devices, and answers GUI events.
 bool EditorEvent(const irr::SEvent& event)
 {
-	return GetIGMEditor()->OnEvent(event);
+	return s_editor.onEvent && s_editor.onEvent(event);
 }
 
 irr::io::IFileSystem* DeviceFileSystem()
@@ -62,6 +63,11 @@ irr::io::IFileSystem* DeviceFileSystem()
 } // namespace
 
 const char* const GAME_LANGUAGE_CODES[6] = {"en", "fr", "it", "de", "es", "ja"};
+
+void SetEditorHooks(const EditorHooks& hooks)
+{
+	s_editor = hooks;
+}
 
 int MapDeviceLanguage(const char* code, bool* supported)
 {
@@ -80,36 +86,36 @@ int MapDeviceLanguage(const char* code, bool* supported)
 }
 
 CApplication::CApplication()
-	: m_timer(nullptr), m_fade(nullptr), m_isInIGP(false), m_IGPClosed(false), m_IGPSendInfo(nullptr),
-	  m_eventReceiver(nullptr), m_textLayer(nullptr), m_mediaPlayer(nullptr), m_scratchStream(nullptr)
+	: m_isInIGP(false), m_IGPClosed(false), m_textLayer(nullptr), m_mediaPlayer(nullptr)
 {
-	m_timer = new UniqueTimer();
+	m_timer = std::make_unique<UniqueTimer>();
 	// The game's services read the frame step from Root.
-	Root::GetSingletonPtr()->m_gameClock = m_timer;
-	m_scratchStream = new CMemoryStream(new char[kScratchStreamSize], kScratchStreamSize);
+	Root::GetSingletonPtr()->m_gameClock = m_timer.get();
+	m_scratchStream = std::make_unique<CMemoryStream>(new char[kScratchStreamSize], kScratchStreamSize);
 	m_scratchStream->m_ownsData = true;
-	m_fade = new FadeInOut();
-	m_eventReceiver = new ExampleEventReceiver(&EditorEvent);
+	m_fade = std::make_unique<FadeInOut>();
+	m_eventReceiver = std::make_unique<ExampleEventReceiver>(&EditorEvent);
 	InstallServiceHooks();
 }
 
 CApplication::~CApplication()
 {
-	SAFE_DELETE(m_IGPSendInfo);
-	if (Root::msSingleton && Root::msSingleton->m_gameClock == m_timer)
+	// In this order: the clock leaves Root before it goes, the receiver leaves the device.
+	m_IGPSendInfo.reset();
+	if (Root::msSingleton && Root::msSingleton->m_gameClock == m_timer.get())
 		Root::msSingleton->m_gameClock = nullptr;
-	SAFE_DELETE(m_timer);
+	m_timer.reset();
 	Graphics* graphics = Root::msSingleton ? Root::msSingleton->m_graphics : nullptr;
 	if (graphics && graphics->GetBatchNode() == m_textLayer)
 		graphics->SetBatchNode(nullptr);
 	SAFE_DROP(m_textLayer);
-	SAFE_DELETE(m_fade);
+	m_fade.reset();
 	// The device must not keep calling a receiver that is gone.
 	irr::IrrlichtDevice* device = Root::msSingleton ? Root::msSingleton->m_device : nullptr;
-	if (device && device->getEventReceiver() == m_eventReceiver)
+	if (device && device->getEventReceiver() == m_eventReceiver.get())
 		device->setEventReceiver(nullptr);
-	SAFE_DELETE(m_eventReceiver);
-	SAFE_DELETE(m_scratchStream);
+	m_eventReceiver.reset();
+	m_scratchStream.reset();
 	RemoveServiceHooks();
 }
 
@@ -150,7 +156,7 @@ bool CApplication::StartUp()
 			LangMgr::MENU_STRING_COUNT))
 		return false;
 
-	root->m_device->setEventReceiver(m_eventReceiver);
+	root->m_device->setEventReceiver(m_eventReceiver.get());
 
 	InputManager* input = InputManager::GetSingletonPtr();
 	for (const char* name : KEYBOARD_NAMES)
@@ -229,7 +235,8 @@ void CApplication::Render()
 	if (m_textLayer)
 		m_textLayer->ClearMeshBuffers();
 
-	GetIGMEditor()->Render();
+	if (s_editor.render)
+		s_editor.render();
 	m_fade->draw();
 
 	// The frame counter is drawn directly, not batched into the text layer.
@@ -263,7 +270,8 @@ void CApplication::ShutDown()
 {
 	SAFE_DELETE(Singleton<GSManager>::msSingleton);
 	SAFE_DELETE(Singleton<CAttachActorManager>::msSingleton);
-	ReleaseIGMEditor();
+	if (s_editor.release)
+		s_editor.release();
 	if (CSoundManager* sound = Singleton<CSoundManager>::msSingleton)
 		sound->ShutDown();
 	g_HelpDialog.Release();

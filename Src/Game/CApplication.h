@@ -4,6 +4,8 @@
 // the development switches in DebugFlags.h: the game's services read them too.
 #include "DebugFlags.h"
 
+#include <memory>
+
 class UniqueTimer;
 class FadeInOut;
 class IGPSendInfo;
@@ -12,13 +14,19 @@ class BCTextSceneNode;
 class InGameMediaPlayer;
 class CMemoryStream;
 
+namespace irr
+{
+struct SEvent;
+}
+
 //! The game's application object: owns the game clock, the screen fade, the text layer and the
 //! in-game music player, and fixes the order in which the game's services start, update, draw
 //! and stop. The shell makes exactly one after the engine device and Root exist.
 class CApplication
 {
 public:
-	//! Creates the game clock, the scratch stream, the fade and the event receiver.
+	//! Creates the game clock, the scratch stream, the fade and the event receiver, and installs
+	//! the game's hooks into the services.
 	CApplication();
 	virtual ~CApplication();
 
@@ -33,21 +41,34 @@ public:
 	//! Mounts every "*.zip" of "data/update" as an archive; false without that folder.
 	virtual bool DetectUpdate();
 
-	UniqueTimer* GetTimer() const { return m_timer; }
-	FadeInOut* GetFade() const { return m_fade; }
+	UniqueTimer* GetTimer() const { return m_timer.get(); }
+	FadeInOut* GetFade() const { return m_fade.get(); }
 	BCTextSceneNode* GetTextLayer() const { return m_textLayer; }
 	InGameMediaPlayer* GetMediaPlayer() const { return m_mediaPlayer; }
 
-	UniqueTimer* m_timer;
-	FadeInOut* m_fade;
+	std::unique_ptr<UniqueTimer> m_timer;
+	std::unique_ptr<FadeInOut> m_fade;
 	bool m_isInIGP;       // the catalogue runs
 	bool m_IGPClosed;     // the catalogue reported that it finished
-	IGPSendInfo* m_IGPSendInfo;
-	ExampleEventReceiver* m_eventReceiver;
-	BCTextSceneNode* m_textLayer;
-	InGameMediaPlayer* m_mediaPlayer;
-	CMemoryStream* m_scratchStream;
+	std::unique_ptr<IGPSendInfo> m_IGPSendInfo; // made by the catalogue's state on its first entry
+	std::unique_ptr<ExampleEventReceiver> m_eventReceiver;
+	BCTextSceneNode* m_textLayer;      // a scene node: dropped, not deleted
+	InGameMediaPlayer* m_mediaPlayer;  // a process singleton, deleted with the others at exit
+	std::unique_ptr<CMemoryStream> m_scratchStream;
 };
+
+//! The level editor floats over the game and lives with the game states, which hand it to the
+//! application at start-up (RegisterGameStates): it sees key and mouse events before the game's
+//! devices, draws after the game's frame and is released when the application shuts down.
+//! Without it the events go to the game and nothing more is drawn.
+struct EditorHooks
+{
+	//! True when the editor used the event.
+	bool (*onEvent)(const irr::SEvent& event) = nullptr;
+	void (*render)() = nullptr;
+	void (*release)() = nullptr;
+};
+void SetEditorHooks(const EditorHooks& hooks);
 
 //! The device language is none of the six the game speaks (the splash then offers a choice).
 extern bool gSysLangNotSupport;

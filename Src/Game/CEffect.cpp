@@ -5,10 +5,10 @@
 #include "AnimObject2D.h"
 #include "CActor.h"
 #include "CWormBase.h"
-#include "GSLevel.h"
 #include "Game.h"
 #include "Graphics.h"
 #include "Math.h"
+#include "RunningLevel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -394,7 +394,7 @@ void CDogHPBonusEffect::MoveEntries(float dt, CActor* player)
 
 void CDogHPBonusEffect::Update(float dt)
 {
-	GSLevel* level = Game::m_Curlevel;
+	RunningLevel* level = Game::m_Curlevel;
 	if (m_target && level)
 		for (irr::u32 p = 0; p < level->m_mainPlayers.size(); ++p)
 			MoveEntries(dt, level->m_mainPlayers[p]);
@@ -552,7 +552,7 @@ void CBubblesEffect::UpdateBubble(int i, float dt)
 		dt -= step;
 	}
 	UpdateBubbleCurCycle(i, dt);
-	if (GSLevel* level = Game::m_Curlevel)
+	if (RunningLevel* level = Game::m_Curlevel)
 	{
 		irr::core::rect<float> view = level->m_camera.GetCameraRect();
 		view.UpperLeftCorner -= irr::core::position2d<float>(80.0f, 80.0f);

@@ -2,8 +2,8 @@
 
 #include "CActor.h"
 #include "CMessagePool.h"
-#include "GSLevel.h"
 #include "Game.h"
+#include "RunningLevel.h"
 
 #include <algorithm>
 #include <cmath>

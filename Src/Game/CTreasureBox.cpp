@@ -5,12 +5,12 @@
 #include "BonusManager.h"
 #include "CWormBase.h"
 #include "DebugFlags.h"
-#include "GSLevel.h"
 #include "Game.h"
 #include "GameClock.h"
 #include "LuaScript.h"
 #include "Math.h"
 #include "Physics.h"
+#include "RunningLevel.h"
 #include "ShapeProperties.h"
 
 #include <algorithm>
@@ -195,7 +195,7 @@ CTreasureBox::~CTreasureBox()
 
 void CTreasureBox::Update()
 {
-	GSLevel* level = TriggerLevel();
+	RunningLevel* level = TriggerLevel();
 	if (m_bActive && level)
 		for (int i = 0; i < level->GetMainPlayerCount(); ++i)
 		{
@@ -217,7 +217,7 @@ void CTreasureBox::Update()
 
 bool CTreasureBox::PutOutTreasure()
 {
-	GSLevel* level = TriggerLevel();
+	RunningLevel* level = TriggerLevel();
 	const int players = level ? level->GetMainPlayerCount() : 1;
 	if (m_given >= TREASURES_PER_PLAYER * players)
 	{
@@ -254,7 +254,7 @@ CBonusActor* CTreasureBox::GetBonusTreasure()
 
 void CTreasureBox::AddShadow()
 {
-	GSLevel* level = TriggerLevel();
+	RunningLevel* level = TriggerLevel();
 	if (!level)
 		return;
 	irr::s16 record[ACTOR_RECORD_SIZE];

@@ -1,10 +1,10 @@
 #include "CTrigger.h"
 
 #include "CWormBase.h"
-#include "GSLevel.h"
 #include "Game.h"
 #include "GameGlobals.h"
 #include "Root.h"
+#include "RunningLevel.h"
 
 #include "IVideoDriver.h"
 #include "IXMLReader.h"
@@ -38,7 +38,7 @@ const irr::video::SColor kPinColour(255, 255, 255, 255);
 
 } // namespace
 
-GSLevel* TriggerLevel()
+RunningLevel* TriggerLevel()
 {
 	return Game::m_Curlevel;
 }
@@ -147,7 +147,7 @@ void CTrigger::Draw(bool withLink)
 	if (!withLink)
 		return;
 
-	GSLevel* level = TriggerLevel();
+	RunningLevel* level = TriggerLevel();
 	const float camX = level ? level->m_camera.m_x : 0.0f;
 	const float camY = level ? level->m_camera.m_y : 0.0f;
 	const irr::core::position2d<irr::s32> origin(static_cast<irr::s32>(camX - LOGIC_SCREEN_WIDTH / 2.0f),

@@ -26,7 +26,7 @@
 #include <string>
 
 class CWormBase;
-class GSLevel;
+class RunningLevel;
 
 namespace irr
 {
@@ -125,7 +125,7 @@ public:
 };
 
 //! The running level the triggers act in; null without one.
-GSLevel* TriggerLevel();
+RunningLevel* TriggerLevel();
 //! A hero body's collision box at its truncated position.
 irr::core::rect<irr::s32> HeroBoxAtPosition(CWormBase* hero);
 

@@ -4,9 +4,9 @@
 #include "CSoundManager.h"
 #include "CWormBase.h"
 #include "DebugFlags.h"
-#include "GSLevel.h"
 #include "Game.h"
 #include "GameClock.h"
+#include "RunningLevel.h"
 
 #include "IXMLReader.h"
 #include "IXMLWriter.h"
@@ -23,7 +23,7 @@ CTriggerBoss::CTriggerBoss(const irr::core::rect<irr::s32>& rect)
 
 CActor* CTriggerBoss::FindBoss() const
 {
-	GSLevel* level = TriggerLevel();
+	RunningLevel* level = TriggerLevel();
 	if (!level)
 		return nullptr;
 	for (irr::u32 i = 0; i < level->m_actors.size(); ++i)
@@ -55,7 +55,7 @@ bool CTriggerBoss::IsCameraFarAway() const
 
 void CTriggerBoss::Update()
 {
-	GSLevel* level = TriggerLevel();
+	RunningLevel* level = TriggerLevel();
 	if (!level)
 		return;
 	if (!m_bActive)

@@ -1,6 +1,6 @@
 #include "CTriggerCameraLock.h"
 
-#include "GSLevel.h"
+#include "RunningLevel.h"
 
 #include "IXMLReader.h"
 #include "IXMLWriter.h"
@@ -86,7 +86,7 @@ int CTriggerCameraLock::ComputeLock(float w, float h, irr::core::rect<float>& lo
 
 void CTriggerCameraLock::Update()
 {
-	GSLevel* level = TriggerLevel();
+	RunningLevel* level = TriggerLevel();
 	if (!m_bActive || !level)
 		return;
 	Camera& camera = level->m_camera;

@@ -3,9 +3,9 @@
 #include "CActor.h"
 #include "CMessagePool.h"
 #include "CWormBase.h"
-#include "GSLevel.h"
 #include "Game.h"
 #include "GameClock.h"
+#include "RunningLevel.h"
 
 #include "IXMLReader.h"
 #include "IXMLWriter.h"
@@ -20,7 +20,7 @@ namespace
 template <class Fn>
 void ForEachMainPlayer(Fn fn)
 {
-	GSLevel* level = TriggerLevel();
+	RunningLevel* level = TriggerLevel();
 	if (!level)
 		return;
 	for (int i = 0; i < level->GetMainPlayerCount(); ++i)
@@ -155,7 +155,7 @@ bool CTriggerSwing::Load(TriggerXmlReader* reader, std::string* error)
 
 void CTriggerSuperJump::Update()
 {
-	GSLevel* level = TriggerLevel();
+	RunningLevel* level = TriggerLevel();
 	if (!m_bActive || !level)
 		return;
 	ForEachMainPlayer([&](CWormBase* hero, int) {
@@ -215,7 +215,7 @@ void CTriggerTransfer::SetActive(bool on)
 
 void CTriggerTransfer::Update()
 {
-	GSLevel* level = TriggerLevel();
+	RunningLevel* level = TriggerLevel();
 	if (!m_bActive || !level)
 		return;
 	bool anyone = false;

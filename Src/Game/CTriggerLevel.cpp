@@ -2,9 +2,9 @@
 
 #include "CWormBase.h"
 #include "DebugFlags.h"
-#include "GSLevel.h"
 #include "Game.h"
 #include "GameRecords.h"
+#include "RunningLevel.h"
 #include "Typeable.h"
 
 #include "IXMLReader.h"
@@ -20,7 +20,7 @@ CTriggerLevelEnd::CTriggerLevelEnd(const irr::core::rect<irr::s32>& rect) : CTri
 
 void CTriggerLevelEnd::Update()
 {
-	GSLevel* level = TriggerLevel();
+	RunningLevel* level = TriggerLevel();
 	if (!level)
 		return;
 	bool anyone = false;
@@ -46,7 +46,7 @@ CTriggerCheckPoint::CTriggerCheckPoint(const irr::core::rect<irr::s32>& rect) : 
 
 void CTriggerCheckPoint::Update()
 {
-	GSLevel* level = TriggerLevel();
+	RunningLevel* level = TriggerLevel();
 	if (!level)
 		return;
 	for (int i = 0; i < level->GetMainPlayerCount(); ++i)
@@ -94,7 +94,7 @@ CTriggerFlyingCow::CTriggerFlyingCow(const irr::core::rect<irr::s32>& rect)
 
 void CTriggerFlyingCow::Update()
 {
-	GSLevel* level = TriggerLevel();
+	RunningLevel* level = TriggerLevel();
 	if (!m_bActive || m_bTriggered || !level)
 		return;
 	for (int i = 0; i < level->GetMainPlayerCount(); ++i)

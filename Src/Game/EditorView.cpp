@@ -1,10 +1,10 @@
 #include "EditorView.h"
 
-#include "GSLevel.h"
 #include "Game.h"
 #include "GameGlobals.h"
 #include "Mouse.h"
 #include "Root.h"
+#include "RunningLevel.h"
 
 #include "IVideoDriver.h"
 
@@ -32,7 +32,7 @@ irr::core::position2d<int> ToTarget(const irr::core::position2d<int>& p)
 
 irr::core::position2d<int> Origin()
 {
-	const GSLevel* level = Game::m_Curlevel;
+	const RunningLevel* level = Game::m_Curlevel;
 	if (!level)
 		return irr::core::position2d<int>(0, 0);
 	return irr::core::position2d<int>(static_cast<int>(level->m_camera.m_x - CAMERA_WIDTH / 2),

@@ -5,20 +5,14 @@
 #include "GameState.h"
 #include "SafeDelete.h"
 
-#include "GSContinue.h"
-#include "GSIGMMenu.h"
-#include "GSIGP.h"
-#include "GSLegal.h"
-#include "GSLevel.h"
-#include "GSLogo.h"
-#include "GSMainMenu.h"
-#include "GSSplash.h"
-#include "GSSummary.h"
 #include "CommunityHost.h"
-#include "GSTSLive.h"
+#include "FrontEndMenus.h"
 #include "InGameMediaPlayer.h"
 
 GSManager::StateCreator GSManager::s_stateCreator = nullptr;
+GSManager::StateMaker GSManager::s_makers[GSManager::GS_LAST + 1] = {};
+FrontEndMenu* (*FrontEndMenus::s_mainMenu)() = nullptr;
+FrontEndMenu* (*FrontEndMenus::s_igmMenu)() = nullptr;
 
 namespace
 {
@@ -83,22 +77,16 @@ GameState* GSManager::CreateGameState(GameStateName id)
 			return state;
 	}
 
-	switch (id)
-	{
-	case GS_LOGO: return new GSLogo();
-	case GS_LEGAL: return new GSLegal();
-	case GS_SPLASH: return new GSSplash();
-	case GS_MAIN_MENU: return new GSMainMenu();
-	case GS_IGM_MENU: return new GSIGMMenu();
-	case GS_LEVEL: return new GSLevel();
-	case GS_CONTINUE: return new GSContinue();
-	case GS_SUMMARY: return new GSSummary();
-	case GS_IGP: return new GSIGP();
-	case GS_TSLIVE: return new GSTSLive();
-	default: break;
-	}
+	if (id >= 0 && id <= GS_LAST && s_makers[id])
+		return s_makers[id]();
 	GAME_ASSERT(false, "0");
 	return nullptr;
+}
+
+void GSManager::RegisterState(GameStateName id, StateMaker maker)
+{
+	GAME_ASSERT(id >= 0 && id <= GS_LAST, "0");
+	s_makers[id] = maker;
 }
 
 bool GSManager::IsStateAvailable(GameStateName id)
@@ -201,10 +189,10 @@ void GSManager::Update()
 	}
 
 	// Pages asked to leave during the update go only now, once the whole update has returned.
-	if (g_gsMainMenu)
-		g_gsMainMenu->PopMenuState();
-	if (g_gsIGMMenu)
-		g_gsIGMMenu->PopMenuState();
+	if (FrontEndMenu* menu = FrontEndMenus::MainMenu())
+		menu->PopRequestedPages();
+	if (FrontEndMenu* menu = FrontEndMenus::IGMMenu())
+		menu->PopRequestedPages();
 
 	// States that left during the frame are no longer running any code.
 	if (m_nStateCalls == 0)

@@ -9,7 +9,8 @@ class StateParamPool;
 
 //! Owns the game states: creates a state from its id, keeps a stack of live states whose last
 //! element is the current one, forwards the frame's update and draw to it, and replaces, covers
-//! or uncovers states on request.
+//! or uncovers states on request. The states live one floor up: they register the maker of each
+//! id (RegisterGameStates in Src/GameState, which the application runs when it is made).
 class GSManager : public Singleton<GSManager>
 {
 public:
@@ -30,13 +31,18 @@ public:
 
 	//! Makes the state for an id; see SetStateCreator.
 	typedef GameState* (*StateCreator)(GameStateName id);
+	//! Makes a new state of the class registered for one id.
+	typedef GameState* (*StateMaker)();
 
 	GSManager();
 	//! Exits and deletes every state, top first.
 	virtual ~GSManager();
 
-	//! A new state of the class that belongs to the id; any other id is a programming error.
+	//! A new state of the class registered for the id; an id without a maker is a programming
+	//! error.
 	GameState* CreateGameState(GameStateName id);
+	//! Registers the maker of an id's state class (a later one replaces it; null removes it).
+	static void RegisterState(GameStateName id, StateMaker maker);
 
 	//! Replaces the current state: it gets Exit() and leaves the stack; with deleteOld it is
 	//! deleted at once (or, when the change comes from inside a state's Enter or Update, at the
@@ -89,4 +95,5 @@ private:
 	irr::core::array<GameState*> m_retiredStates; // exited, deleted at the end of the frame
 
 	static StateCreator s_stateCreator;
+	static StateMaker s_makers[GS_LAST + 1];
 };

@@ -11,7 +11,7 @@
 
 #include <map>
 
-class GSLevel;
+class RunningLevel;
 class CLinePhysics;
 
 //! The game's static holder: the game tasks and their queues, the release of the shared caches
@@ -111,7 +111,7 @@ public:
 	//! The current level's difficulty factor for save slot 0's difficulty.
 	static float GetCurLevelDifficulty();
 	//! The running level state registers itself here (and null when it goes).
-	static void RegisterCurrentLevel(GSLevel* level);
+	static void RegisterCurrentLevel(RunningLevel* level);
 	//! The running level's walkable-line physics; null without a level.
 	static CLinePhysics* GetCurLinePhysics();
 	//! A start position handed to the next level load.
@@ -150,7 +150,7 @@ public:
 	static int m_curLevelBottomFringe;
 	static int m_curLevelPassTimeThres;
 	static LEVEL_SETTINGS* m_curLevelSettings;
-	static GSLevel* m_Curlevel;
+	static RunningLevel* m_Curlevel;
 	static irr::core::position2d<float> m_startPosition;
 	static bool m_isStartPosition;
 

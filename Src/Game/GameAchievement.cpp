@@ -4,8 +4,8 @@
 #include "Game.h"
 
 #include "CommunityHost.h"
-#include "GSLevel.h"
 #include "GameAssert.h"
+#include "RunningLevel.h"
 
 Achievement Game::playersAchievement[2];
 ACHIEVEMENT Game::m_achieveJustGot = {{0, 0}};

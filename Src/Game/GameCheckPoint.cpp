@@ -5,9 +5,9 @@
 
 #include "CApplication.h"
 #include "CWormBase.h"
-#include "GSLevel.h"
 #include "GameAssert.h"
 #include "Root.h"
+#include "RunningLevel.h"
 #include "UniqueTimer.h"
 
 #include <algorithm>

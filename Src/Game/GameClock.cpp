@@ -8,7 +8,7 @@ UniqueTimer* GameClock()
 {
 	Root* root = Singleton<Root>::msSingleton;
 	CApplication* app = root ? root->m_application : nullptr;
-	return app ? app->m_timer : nullptr;
+	return app ? app->m_timer.get() : nullptr;
 }
 
 irr::u32 GameClockStep()

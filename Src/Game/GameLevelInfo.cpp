@@ -2,9 +2,9 @@
 
 #include "Game.h"
 
-#include "GSLevel.h"
 #include "LangMgr.h"
 #include "LuaScript.h"
+#include "RunningLevel.h"
 
 #include <cwchar>
 
@@ -39,7 +39,7 @@ int Game::m_curLevelBottomFringe = 0;
 int Game::m_curLevelPassTimeThres = 0;
 static Game::LEVEL_SETTINGS s_levelSettings = {100};
 Game::LEVEL_SETTINGS* Game::m_curLevelSettings = &s_levelSettings;
-GSLevel* Game::m_Curlevel = nullptr;
+RunningLevel* Game::m_Curlevel = nullptr;
 irr::core::position2d<float> Game::m_startPosition(0.0f, 0.0f);
 bool Game::m_isStartPosition = false;
 
@@ -299,7 +299,7 @@ float Game::GetCurLevelDifficulty()
 	return m_curLevelDifficulty[difficulty];
 }
 
-void Game::RegisterCurrentLevel(GSLevel* level)
+void Game::RegisterCurrentLevel(RunningLevel* level)
 {
 	m_Curlevel = level;
 }

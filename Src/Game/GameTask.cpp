@@ -7,7 +7,6 @@
 #include "ASpriteManager.h"
 #include "BCTextSceneNode.h"
 #include "CAttachActorManager.h"
-#include "CEyeWindow.h"
 #include "CSoundManager.h"
 #include "FontManager.h"
 #include "Graphics.h"
@@ -114,8 +113,8 @@ void Game::ReleaseAllTasks()
 
 void Game::ReleaseAllResource()
 {
-	// The eye windows forget their eyeballs before the pool that owns them is emptied.
-	CEyeWindow::ResetFlyEyePool();
+	// The eye windows forget their eyeballs before the pool that owns them is emptied (the pool
+	// asks them, CAttachActorManager::AddHolder).
 	Singleton<CAttachActorManager>::GetSingletonPtr()->Reset();
 
 	CSoundManager* sound = Singleton<CSoundManager>::GetSingletonPtr();

@@ -1,12 +1,11 @@
 #include "IPhonePad.h"
 
 #include "AnimObject2D.h"
-#include "CMenuStateMachine.h"
 #include "CSoundManager.h"
 #include "DeviceServices.h"
 #include "GameGlobals.h"
+#include "LanguageFrame.h"
 #include "Root.h"
-#include "SafeDelete.h"
 #include "TouchPad.h"
 
 #include <cmath>
@@ -97,7 +96,7 @@ void IPhonePad::Init()
 	if (m_initialised)
 		return;
 	m_initialised = true;
-	m_sprite = new AnimObject2D();
+	m_sprite = std::make_unique<AnimObject2D>();
 	m_sprite->Load(kPadSprite, true);
 	for (int i = 0; i < PAD_KEY_COUNT; ++i)
 		m_prevKeys[i] = m_curKeys[i] = false;
@@ -114,7 +113,7 @@ void IPhonePad::Release()
 	if (!m_initialised)
 		return;
 	m_initialised = false;
-	SAFE_DELETE(m_sprite);
+	m_sprite.reset();
 	ResetTouchPad();
 	ClearKeyboard();
 }
@@ -302,7 +301,7 @@ void IPhonePad::Draw()
 	DrawFrame(m_curKeys[PAD_KEY_MENU] ? kMenuPressedFrame : kMenuFrame);
 
 	auto button = [this](int code, int pressedFrame, int releasedFrame) {
-		DrawFrame(ButtonFrame(m_sprite, m_curKeys[code] ? pressedFrame : releasedFrame));
+		DrawFrame(ButtonFrame(m_sprite.get(), m_curKeys[code] ? pressedFrame : releasedFrame));
 	};
 	switch (m_buttonMode)
 	{

@@ -3,6 +3,7 @@
 #include "Keyboard.h"
 
 #include <irrlicht/vector2d.h>
+#include <memory>
 
 class AnimObject2D;
 
@@ -57,7 +58,7 @@ public:
 
 	//! Whether the pad key is held this frame.
 	bool IsPadKeyDown(int code) const { return code >= 0 && code < PAD_KEY_COUNT && m_curKeys[code]; }
-	AnimObject2D* GetSprite() const { return m_sprite; }
+	AnimObject2D* GetSprite() const { return m_sprite.get(); }
 
 	//! The frame of an action button (its English frame given) worded in the player's language;
 	//! the English frame in English, for frames without words and when the sprite lacks the
@@ -78,6 +79,6 @@ private:
 	bool m_initialised;
 	int m_stickOffsetX;
 	int m_stickOffsetY;
-	AnimObject2D* m_sprite;
+	std::unique_ptr<AnimObject2D> m_sprite;
 	BUTTON_MODE m_buttonMode;
 };

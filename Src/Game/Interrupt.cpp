@@ -1,6 +1,5 @@
 #include "CApplication.h"
 
-#include "GSLevel.h"
 #include "GSManager.h"
 #include "Game.h"
 #include "GameGlobals.h"
@@ -9,6 +8,7 @@
 #include "InGameMediaPlayer.h"
 #include "Keyboard.h"
 #include "Root.h"
+#include "RunningLevel.h"
 #include "TouchPad.h"
 
 void SetInterrupt(bool interrupted)
@@ -36,7 +36,7 @@ void SetInterrupt(bool interrupted)
 	// is already covered by the in-game menu.
 	GSManager* states = Singleton<GSManager>::msSingleton;
 	GameState* current = states ? states->GetCurrentState() : nullptr;
-	GSLevel* level = Game::m_Curlevel;
+	RunningLevel* level = Game::m_Curlevel;
 	if (!current || !level || current->GetStateId() != GSManager::GS_LEVEL || !level->HasLoadingFinished() ||
 		level->m_bShowTutorial)
 		return;

@@ -77,7 +77,7 @@ void ContactListener::PreSolve(b2Contact* contact, const b2Manifold*)
 
 Physics::Physics()
 	: m_editState(0), m_selPolygon(-1), m_selVertex(-1), m_selLine(-1), m_selPoint(-1), m_bNotConvex(false), m_drawCount(0),
-	  m_pWorld(nullptr), m_fieldCount(0), m_pGroundBody(nullptr), m_propsUsed{}, m_propsSearch(0)
+	  m_fieldCount(0), m_pGroundBody(nullptr), m_propsUsed{}, m_propsSearch(0)
 {
 	m_pending.reserve(16);
 	ResetPropertiesBuffer();
@@ -127,8 +127,7 @@ void Physics::ForgetWorld()
 			actor->m_pBody = nullptr;
 			actor->m_pShape = nullptr;
 		}
-	delete m_pWorld;
-	m_pWorld = nullptr;
+	m_pWorld.reset();
 	m_pGroundBody = nullptr;
 	m_groundPolygons.clear();
 	m_pending.clear();
@@ -137,7 +136,7 @@ void Physics::ForgetWorld()
 bool Physics::CreateFromData(const void* data, unsigned long size)
 {
 	ForgetWorld();
-	m_pWorld = new b2World(b2Vec2(0.0f, 0.0f));
+	m_pWorld = std::make_unique<b2World>(b2Vec2(0.0f, 0.0f));
 	m_pWorld->SetAllowSleeping(false);
 	m_pWorld->SetContinuousPhysics(false);
 	m_pWorld->SetContactListener(&m_listener);
@@ -248,7 +247,7 @@ void Physics::AddActor(CActor* actor)
 	if (m_pWorld->IsLocked())
 		m_pending.push_back({actor, true});
 	else
-		actor->CreatePhysics(m_pWorld);
+		actor->CreatePhysics(m_pWorld.get());
 }
 
 void Physics::RemoveActor(CActor* actor)
@@ -258,7 +257,7 @@ void Physics::RemoveActor(CActor* actor)
 	if (m_pWorld->IsLocked())
 		m_pending.push_back({actor, false});
 	else
-		actor->DestroyPhysics(m_pWorld);
+		actor->DestroyPhysics(m_pWorld.get());
 }
 
 void Physics::ApplyPendingBodies()
@@ -266,9 +265,9 @@ void Physics::ApplyPendingBodies()
 	for (size_t i = 0; i < m_pending.size(); ++i)
 	{
 		if (m_pending[i].second)
-			m_pending[i].first->CreatePhysics(m_pWorld);
+			m_pending[i].first->CreatePhysics(m_pWorld.get());
 		else
-			m_pending[i].first->DestroyPhysics(m_pWorld);
+			m_pending[i].first->DestroyPhysics(m_pWorld.get());
 	}
 	m_pending.clear();
 }

@@ -18,6 +18,7 @@
 #include <irrlicht/position2d.h>
 #include <irrlicht/vector2d.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -163,7 +164,7 @@ public:
 	int m_drawCount;
 	irr::core::position2d<int> m_drawing[PHYSICS_POLYGON_MAX_POINTS];
 
-	b2World* GetWorld() const { return m_pWorld; }
+	b2World* GetWorld() const { return m_pWorld.get(); }
 	b2Body* GetGroundBody() const { return m_pGroundBody; }
 	const std::vector<GroundPolygon>& GetGroundPolygons() const { return m_groundPolygons; }
 	int GetFieldCount() const { return m_fieldCount; }
@@ -183,7 +184,7 @@ private:
 	void ForgetWorld();
 	void ApplyPendingBodies();
 
-	b2World* m_pWorld;
+	std::unique_ptr<b2World> m_pWorld;
 	ContactListener m_listener;
 	int m_fieldCount;
 	std::string m_fileName; //!< base name of the loaded file, without folder and extension

@@ -2,12 +2,15 @@
 
 #include "BCLevelSceneNode.h"
 #include "CSoundManager.h"
-#include "GSLevel.h"
+#include "CatalogueHost.h"
+#include "DeviceServices.h"
+#include "GameClock.h"
 #include "GSManager.h"
 #include "Game.h"
 #include "GameGlobals.h"
 #include "GameState.h"
 #include "InGameMediaPlayer.h"
+#include "RunningLevel.h"
 
 #include <string>
 
@@ -19,7 +22,7 @@ bool IsPlayersMusicPlaying()
 	return player && player->IsPlaying();
 }
 
-IBackgroundLevel* RunningLevel()
+IBackgroundLevel* CurrentLevel()
 {
 	return Game::m_Curlevel;
 }
@@ -52,11 +55,24 @@ void InstallServiceHooks()
 	sound.isUserMusicPlaying = &IsPlayersMusicPlaying;
 	sound.restoreGameSound = &RestoreGameSound;
 	SetSoundManagerHooks(sound);
-	BCLevelSceneNode::SetRunningLevelQuery(&RunningLevel);
+	BCLevelSceneNode::SetRunningLevelQuery(&CurrentLevel);
+	InstallCatalogueHost();
+}
+
+void InstallCatalogueHost()
+{
+	igp::Host host;
+	host.deviceModel = &GetDeviceModel;
+	host.systemVersion = &GetDeviceSystemVersion;
+	host.countryCode = &GetDeviceCountryCode;
+	host.openLink = &OpenLink;
+	host.gameClock = &GameClock;
+	igp::SetHost(host);
 }
 
 void RemoveServiceHooks()
 {
 	SetSoundManagerHooks(SoundManagerHooks());
 	BCLevelSceneNode::SetRunningLevelQuery(nullptr);
+	igp::SetHost(igp::Host());
 }

@@ -6,7 +6,6 @@
 #include "Keyboard.h"
 #include "LangMgr.h"
 #include "Root.h"
-#include "SafeDelete.h"
 #include "mzDialogBox.h"
 
 #include <cstring>
@@ -56,15 +55,15 @@ TaskSaveError::TaskSaveError(const char* message)
 		m_dlgQuestion->SetScale(1.4f, 1.0f, 0.8f);
 		m_dlgConfirm->SetScale(1.4f, 1.0f, 0.8f);
 	}
-	SetUpDialog(m_dlgQuestion, TEXT_QUESTION, kTypeYesNo);
-	SetUpDialog(m_dlgConfirm, TEXT_ERASE_CONFIRM, kTypeConfirmCancel);
+	SetUpDialog(m_dlgQuestion.get(), TEXT_QUESTION, kTypeYesNo);
+	SetUpDialog(m_dlgConfirm.get(), TEXT_ERASE_CONFIRM, kTypeConfirmCancel);
 	m_dlgQuestion->Show();
 }
 
 TaskSaveError::~TaskSaveError()
 {
-	SAFE_DELETE(m_dlgQuestion);
-	SAFE_DELETE(m_dlgConfirm);
+	m_dlgQuestion.reset();
+	m_dlgConfirm.reset();
 }
 
 void TaskSaveError::Draw()
@@ -141,14 +140,14 @@ bool TaskSaveError::DoWork()
 }
 
 TaskSelectSaveDevice::TaskSelectSaveDevice(const char*, const char*, void (*callback)(bool))
-	: GameTaskInterface(TASK_SELECT_SAVE_DEVICE), m_dialogs{nullptr, nullptr}, m_callback(callback)
+	: GameTaskInterface(TASK_SELECT_SAVE_DEVICE), m_callback(callback)
 {
 }
 
 TaskSelectSaveDevice::~TaskSelectSaveDevice()
 {
-	SAFE_DELETE(m_dialogs[0]);
-	SAFE_DELETE(m_dialogs[1]);
+	m_dialogs[0].reset();
+	m_dialogs[1].reset();
 }
 
 bool TaskSelectSaveDevice::DoWork()
@@ -160,7 +159,7 @@ bool TaskSelectSaveDevice::DoWork()
 
 void TaskSelectSaveDevice::Draw()
 {
-	for (mzDialogBox* dialog : m_dialogs)
+	for (const std::unique_ptr<mzDialogBox>& dialog : m_dialogs)
 		if (dialog)
 			dialog->Draw();
 }

@@ -6,6 +6,7 @@
 #include "GameTaskInterface.h"
 
 #include <irrlicht/irrString.h>
+#include <memory>
 
 class mzDialogBox;
 
@@ -34,8 +35,8 @@ public:
 	//! Called with true when the player has answered.
 	void SetCallback(Callback callback) { m_callback = callback; }
 
-	mzDialogBox* m_dlgQuestion;
-	mzDialogBox* m_dlgConfirm;
+	std::unique_ptr<mzDialogBox> m_dlgQuestion;
+	std::unique_ptr<mzDialogBox> m_dlgConfirm;
 	irr::core::stringc m_message;
 	int m_mode;
 	Callback m_callback;
@@ -58,6 +59,6 @@ public:
 	int GetTaskType() override { return TASK_TYPE_ERROR; }
 	bool StopGame() override { return true; }
 
-	mzDialogBox* m_dialogs[2];
+	std::unique_ptr<mzDialogBox> m_dialogs[2];
 	void (*m_callback)(bool);
 };

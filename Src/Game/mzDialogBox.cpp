@@ -5,16 +5,15 @@
 #include "CSoundManager.h"
 #include "Font.h"
 #include "FontManager.h"
-#include "GSIGMMenu.h"
-#include "GSMainMenu.h"
+#include "FrontEndMenus.h"
 #include "GameClock.h"
 #include "GameGlobals.h"
 #include "Graphics.h"
 #include "Keyboard.h"
 #include "LangMgr.h"
+#include "MenuLayout.h"
 #include "Mouse.h"
 #include "Root.h"
-#include "SafeDelete.h"
 
 #include "IFileSystem.h"
 #include "IrrlichtDevice.h"
@@ -112,7 +111,7 @@ mzDialogBox::~mzDialogBox()
 
 void mzDialogBox::Release()
 {
-	SAFE_DELETE(m_menuSprite);
+	m_menuSprite.reset();
 }
 
 void mzDialogBox::SetScale(float a, float b, float c)
@@ -141,10 +140,10 @@ bool mzDialogBox::Init(const wchar_t* title, const wchar_t* text, int type, bool
 		// A missing sprite is the caller's failure to report, not a stop of the whole game.
 		if (!SpriteFileExists(MENU_SPRITE))
 			return false;
-		m_menuSprite = new AnimObject2D();
+		m_menuSprite = std::make_unique<AnimObject2D>();
 		if (!m_menuSprite->Load(MENU_SPRITE, true))
 		{
-			SAFE_DELETE(m_menuSprite);
+			m_menuSprite.reset();
 			return false;
 		}
 	}
@@ -356,13 +355,13 @@ void mzDialogBox::Draw()
 	if (Font* title = TitleFont())
 	{
 		title->SetFontColor(kTitleColour);
-		if (g_gsMainMenu)
+		if (const FrontEndMenu* menu = FrontEndMenus::MainMenu())
 		{
-			g_gsMainMenu->DrawBackGround(true);
+			menu->DrawDialogBackdrop();
 			title->DrawText(m_title.c_str(), static_cast<float>(MM_OPTION_TITLE_X), static_cast<float>(MM_OPTION_TITLE_Y),
 				Font::ALIGN_LEFT);
 		}
-		else if (g_gsIGMMenu)
+		else if (FrontEndMenus::IGMMenu())
 			title->DrawText(m_title.c_str(), SCREEN_WIDTH / 2.0f, 54.0f, Font::ALIGN_CENTER);
 		else
 			title->DrawText(m_title.c_str(), 0.0f, 0.0f, Font::ALIGN_CENTER);

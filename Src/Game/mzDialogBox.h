@@ -7,6 +7,7 @@
 #include <irrlicht/rect.h>
 
 #include <string>
+#include <memory>
 
 class AnimObject2D;
 class CActor;
@@ -82,7 +83,7 @@ public:
 	std::wstring m_title, m_text, m_text2;
 	const wchar_t* m_btnText[MAX_BUTTONS];
 	int m_btnAction[MAX_BUTTONS];
-	AnimObject2D* m_menuSprite;
+	std::unique_ptr<AnimObject2D> m_menuSprite;
 	int m_touchCounter; // -1 idle, 0 finger down on a button, 1 to 29 confirming
 	int m_align;
 	bool m_bAutoResize;

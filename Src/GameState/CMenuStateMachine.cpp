@@ -86,15 +86,6 @@ const wchar_t* Text(int id)
 	return LangMgr::GetString(LangMgr::TEXT_CONTENT_MENU, id);
 }
 
-int LanguageFrame(const AnimObject2D* sprite, int englishFrame, int firstOtherFrame)
-{
-	const int language = LangMgr::GetLangId();
-	if (!sprite || !sprite->GetASpritePtr() || language <= LangMgr::LANG_EN || language >= LangMgr::LANG_COUNT)
-		return englishFrame;
-	const int own = firstOtherFrame + language - 1;
-	return own < sprite->GetASpritePtr()->GetNumberOfFrames() ? own : englishFrame;
-}
-
 int ShareIconFrame(const AnimObject2D* icon)
 {
 	// The icon in English, then in the other languages from frame 1 on.
@@ -150,8 +141,8 @@ bool IsMainMenu(const CMenuStateMachine* machine)
 
 void DrawRunningLevel()
 {
-	if (Game::m_Curlevel)
-		Game::m_Curlevel->Draw();
+	if (const GSLevel* level = GSLevel::Current())
+		level->Draw();
 }
 
 void DisableBatching()
@@ -296,25 +287,21 @@ void CMenuStateMachine::DrawCurrentPage() const
 
 CMenuState::CMenuState()
 	: m_nCurItem(0), m_nMaxVisible(0), m_nFirstVisible(0), m_nLastVisible(-1), m_nCursor(0), m_nItems(0),
-	  m_pItems(nullptr), m_pTitle(nullptr), m_bPressing(false), m_fPressProgress(0.0f), m_nWaveTimer(0),
+	  m_pTitle(nullptr), m_bPressing(false), m_fPressProgress(0.0f), m_nWaveTimer(0),
 	  m_nWaveStep(WAVE_STEP), m_nWavePhase(0), m_bWaveRising(false), m_bClickSound(true), m_bAltScale(false),
 	  m_bWave(true)
 {
 }
 
-CMenuState::~CMenuState()
-{
-	delete[] m_pItems;
-}
+CMenuState::~CMenuState() = default;
 
 int CMenuState::CreateItems(int n)
 {
-	delete[] m_pItems;
-	m_pItems = nullptr;
+	m_pItems.reset();
 	m_nItems = n;
 	if (n <= 0)
 		return 0;
-	m_pItems = new (std::nothrow) TMenuItem[n]();
+	m_pItems.reset(new (std::nothrow) TMenuItem[n]());
 	if (!m_pItems)
 	{
 		m_nItems = 0;

@@ -5,9 +5,12 @@
 #pragma once
 
 #include "Font.h"
+#include "LanguageFrame.h"
 
 #include <irrlicht/irrArray.h>
 #include <irrlicht/rect.h>
+
+#include <memory>
 
 class AnimObject2D;
 class CMenuStateMachine;
@@ -102,7 +105,7 @@ public:
 	int m_nLastVisible;
 	int m_nCursor;
 	int m_nItems;
-	TMenuItem* m_pItems;
+	std::unique_ptr<TMenuItem[]> m_pItems;
 	const wchar_t* m_pTitle;
 	bool m_bPressing;
 	float m_fPressProgress;
@@ -182,10 +185,6 @@ unsigned GameTime();
 void PlaySound(const char* name);
 //! Menu string id of the current language (null when the table is not loaded).
 const wchar_t* Text(int id);
-//! The frame of a picture drawn once per language: the English frame, and the others (French,
-//! Italian, German, Spanish, Japanese) in a row from firstOtherFrame. The English frame in
-//! English, and whenever the sprite lacks the language's frame.
-int LanguageFrame(const AnimObject2D* sprite, int englishFrame, int firstOtherFrame);
 //! The frame of the share icon ("data/2d/twitter.bsprite") in the current language.
 int ShareIconFrame(const AnimObject2D* icon);
 Font* GetFont(int type);

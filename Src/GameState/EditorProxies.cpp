@@ -601,7 +601,7 @@ bool ActorObjectProxy::SetStringProp(const std::wstring& name, const std::wstrin
 	}
 	if (name == L"Kill Me U Got Score:")
 	{
-		if (GSLevel* level = Game::m_Curlevel)
+		if (GSLevel* level = GSLevel::Current())
 			level->debug_SetClassKillScore(m_actor->m_classID, stringToInt(value));
 		return true;
 	}

@@ -11,7 +11,6 @@
 #include "Math.h"
 #include "Mouse.h"
 #include "Root.h"
-#include "SafeDelete.h"
 #include "UniqueTimer.h"
 
 namespace
@@ -24,10 +23,10 @@ constexpr irr::u32 kLabelColour = 0xFFFFFF00;
 // Walking speeds (canvas units per second).
 constexpr float kWalkOffSpeed = -100.0f, kRunOffSpeed = 400.0f;
 
-bool LoadObject(AnimObject2D*& object, const char* file)
+bool LoadObject(std::unique_ptr<AnimObject2D>& object, const char* file)
 {
 	if (!object)
-		object = new AnimObject2D();
+		object = std::make_unique<AnimObject2D>();
 	return object->Load(file, true);
 }
 } // namespace
@@ -71,10 +70,10 @@ bool GSContinue::Init()
 		return false;
 	}
 	m_pHero->m_update = true;
-	AnimObject2D* extra = nullptr;
+	std::unique_ptr<AnimObject2D> extra;
 	const bool extraOk = LoadObject(extra, "data/2d/continue_yes.bsprite");
 	extra->m_update = true;
-	m_extraObjects.push_back(extra);
+	m_extraObjects.push_back(std::move(extra));
 	if (!extraOk)
 	{
 		SetResourceError();
@@ -85,10 +84,8 @@ bool GSContinue::Init()
 
 void GSContinue::Release()
 {
-	SAFE_DELETE(m_pHero);
-	SAFE_DELETE(m_pButtons);
-	for (irr::u32 i = 0; i < m_extraObjects.size(); ++i)
-		delete m_extraObjects[i];
+	m_pHero.reset();
+	m_pButtons.reset();
 	m_extraObjects.clear();
 }
 

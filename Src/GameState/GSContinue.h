@@ -5,7 +5,8 @@
 
 #include "GameState.h"
 
-#include <irrlicht/irrArray.h>
+#include <memory>
+#include <vector>
 
 class AnimObject2D;
 
@@ -37,9 +38,9 @@ public:
 	void Update() override;
 	void Draw() const override;
 
-	AnimObject2D* m_pHero;
-	irr::core::array<AnimObject2D*> m_extraObjects;
-	AnimObject2D* m_pButtons;
+	std::unique_ptr<AnimObject2D> m_pHero;
+	std::vector<std::unique_ptr<AnimObject2D>> m_extraObjects;
+	std::unique_ptr<AnimObject2D> m_pButtons;
 	int m_buttonX[BUTTON_COUNT]; // centres, interface canvas
 	int m_buttonY;
 	float m_buttonRect[BUTTON_COUNT][4]; // left, top, right, bottom

@@ -27,9 +27,9 @@ namespace
 const char* const kMenuSprite = "data/2d/menu_resource.bsprite";
 const char* const kMainMenu2Sprite = "data/2d/main_menu2.bsprite";
 
-bool LoadObject(AnimObject2D*& object, const char* file, int anim, int loops, float x = 0.0f, float y = 0.0f)
+bool LoadObject(std::unique_ptr<AnimObject2D>& object, const char* file, int anim, int loops, float x = 0.0f, float y = 0.0f)
 {
-	object = new AnimObject2D();
+	object = std::make_unique<AnimObject2D>();
 	if (!object->Load(file, true))
 		return false;
 	object->SetAnimation(anim, loops, true);
@@ -52,6 +52,7 @@ GSIGMMenu::GSIGMMenu()
 {
 	m_stateId = GSManager::GS_IGM_MENU;
 	g_gsIGMMenu = this;
+	FrontEndMenus::s_igmMenu = []() -> FrontEndMenu* { return g_gsIGMMenu; };
 }
 
 GSIGMMenu::~GSIGMMenu()
@@ -63,8 +64,9 @@ GSIGMMenu::~GSIGMMenu()
 
 void GSIGMMenu::DeleteSpriteObjects()
 {
-	for (AnimObject2D** object : {&m_pFrameDecoration, &m_pFrameDecoration2, &m_pItemHighlight, &m_pItemHighlight2})
-		SAFE_DELETE(*object);
+	for (std::unique_ptr<AnimObject2D>* object : {&m_pFrameDecoration, &m_pFrameDecoration2, &m_pItemHighlight,
+			 &m_pItemHighlight2})
+		object->reset();
 }
 
 void GSIGMMenu::Enter()
@@ -90,7 +92,7 @@ void GSIGMMenu::Exit()
 		if (state == -1 || state == 3)
 			state = 1;
 		// The hero flying off at the level's end hides the player, and so does a boss hint.
-		if (GSLevel* level = Game::m_Curlevel)
+		if (GSLevel* level = GSLevel::Current())
 			if (level->m_bHintShown || level->m_bLevelEnded)
 				state = 0;
 		player->SwitchState(state);
@@ -109,7 +111,8 @@ void GSIGMMenu::Update()
 	if (IsResourceError())
 		return;
 	const float dt = menu::FrameStep();
-	for (AnimObject2D* object : {m_pFrameDecoration, m_pFrameDecoration2, m_pItemHighlight, m_pItemHighlight2})
+	for (AnimObject2D* object :
+		 {m_pFrameDecoration.get(), m_pFrameDecoration2.get(), m_pItemHighlight.get(), m_pItemHighlight2.get()})
 		if (object)
 			object->Update(dt);
 
@@ -191,7 +194,7 @@ void MSIGMMenu::DoAction(int id, int)
 			// Back from an interruption the level's music starts again from its beginning,
 			// unless the player's own music plays.
 			InGameMediaPlayer* player = MusicPlayer();
-			GSLevel* level = Game::m_Curlevel;
+			GSLevel* level = GSLevel::Current();
 			if (!Game::m_curLevelBG_Sound.empty() && !SoundEngine_IsBackgroundMusicPlaying() && level &&
 				!level->m_bLevelEnded && !(player && player->IsPlaying()))
 			{
@@ -233,6 +236,6 @@ void MSIGMMenu::Draw(const CMenuStateMachine*) const
 	GSIGMMenu::DrawBackGround();
 	const int off = LangMgr::GetLangId() == LangMgr::LANG_JP ? -35 : 0;
 	DrawAllMenuItems(IGM_MAIN_TITLE_X, IGM_MAIN_TITLE_Y + off, IGM_MAIN_ITEM_X, IGM_MAIN_ITEM_Y + off,
-		IGM_MAIN_ITEM_VGAP, g_gsIGMMenu ? g_gsIGMMenu->m_pItemHighlight2 : nullptr, Font::ALIGN_CENTER, nullptr);
+		IGM_MAIN_ITEM_VGAP, g_gsIGMMenu ? g_gsIGMMenu->m_pItemHighlight2.get() : nullptr, Font::ALIGN_CENTER, nullptr);
 	GFX_EndUIRender();
 }

@@ -4,12 +4,15 @@
 #pragma once
 
 #include "CMenuStateMachine.h"
+#include "FrontEndMenus.h"
 #include "GameState.h"
+
+#include <memory>
 
 class AnimObject2D;
 
 //! Game state 4 with its stack of menu pages. It registers itself in g_gsIGMMenu while it lives.
-class GSIGMMenu : public GameState, public CMenuStateMachine
+class GSIGMMenu : public GameState, public CMenuStateMachine, public FrontEndMenu
 {
 public:
 	GSIGMMenu();
@@ -28,11 +31,14 @@ public:
 	//! Darkens the frozen level behind the pause pages (inside the interface pass).
 	static void DrawBackGround();
 
-	AnimObject2D* m_pFrameDecoration;
-	AnimObject2D* m_pFrameDecoration2;
+	// FrontEndMenu
+	void PopRequestedPages() override { PopMenuState(); }
+
+	std::unique_ptr<AnimObject2D> m_pFrameDecoration;
+	std::unique_ptr<AnimObject2D> m_pFrameDecoration2;
 	//! Row plates: the first serves the settings pages on this menu, the second the pause page.
-	AnimObject2D* m_pItemHighlight;
-	AnimObject2D* m_pItemHighlight2;
+	std::unique_ptr<AnimObject2D> m_pItemHighlight;
+	std::unique_ptr<AnimObject2D> m_pItemHighlight2;
 
 private:
 	void DeleteSpriteObjects();

@@ -66,17 +66,17 @@ InGameMediaPlayer* MusicPlayer()
 } // namespace
 
 GSLevel::GSLevel()
-	: m_pFarBackground(nullptr), m_pFarBackgroundAnim(nullptr), m_pFlyingCow(nullptr), m_bFlyingCowShown(false),
-	  m_farBackgroundPhase(0.0f), m_pLevelNode(nullptr), m_pLightning(nullptr), m_pBackGroundEffectManager(nullptr),
-	  m_pForegroundManager(nullptr), m_pEffectManager(nullptr), m_bEditMode(false), m_pickState(0),
+	: m_pFarBackground(nullptr), m_pFarBackgroundAnim(nullptr), m_pFlyingCow(nullptr),
+	  m_farBackgroundPhase(0.0f), m_pLevelNode(nullptr), m_pBackGroundEffectManager(nullptr),
+	  m_pForegroundManager(nullptr), m_bEditMode(false), m_pickState(0),
 	  m_pickedActor(-1), m_pickedStartActor(-1), m_bandState(0), m_bandTrigger(-1), m_bandTargetActor(-1), m_loadState(0), m_loadingStep(0), m_failedStep(-1),
-	  m_bResourceError(false), m_bMusicStarted(false), m_bDepthSort(false), m_bShakeScreen(false), m_viewportPlayer(0),
-	  m_endValue(-1), m_bShowTutorial(false), m_bTutorialDone(false), m_pHintDialog(nullptr), m_bHintReady(false),
-	  m_bHintShown(false), m_pTextEffect(nullptr), m_bPlayerDying(false), m_round(0), m_maxTriggerId(0),
-	  m_pTrophyIcons(nullptr), m_pMenuSprite(nullptr), m_pPad(nullptr), m_pLinePhysics(nullptr), m_maxDepth(-1),
+	  m_bResourceError(false), m_bMusicStarted(false), m_bDepthSort(false), m_bShakeScreen(false),
+	  m_endValue(-1), m_bTutorialDone(false), m_pHintDialog(nullptr), m_bHintReady(false),
+	  m_bHintShown(false), m_pTextEffect(nullptr), m_bPlayerDying(false), m_maxTriggerId(0),
+	  m_pTrophyIcons(nullptr), m_pMenuSprite(nullptr), m_maxDepth(-1),
 	  m_spaceObjectManagerIndex(-1), m_bLevelEnded(false), m_bMainLevelEnd(false), m_bLevelWon(false),
 	  m_bKeepProgress(false), m_bRestartMusic(false), m_trophyIndex(-1), m_trophyFrames(0), m_bRoundEnding(false),
-	  m_roundEndingTime(0), m_bResetRound(false), m_flyAwayTime(0.0f), m_pBonusManager(nullptr), m_bRenderLayerOnce(false),
+	  m_roundEndingTime(0), m_flyAwayTime(0.0f), m_bRenderLayerOnce(false),
 	  m_bOwnLinePhysics(false)
 {
 	// A level chosen by the front end (or the command line) becomes current now; a level made
@@ -87,9 +87,9 @@ GSLevel::GSLevel()
 	m_camera.SetLevel(this);
 	if (Game::m_curLevelCameraTargetOffsetY != 0)
 		m_camera.m_targetOffsetY = static_cast<float>(-Game::m_curLevelCameraTargetOffsetY);
-	m_pBackGroundEffectManager = new BackGroundEffectManager(&m_camera);
+	m_pBackGroundEffectManager = std::make_unique<BackGroundEffectManager>(&m_camera);
 	m_pEffectManager = new CEffectManager();
-	m_pForegroundManager = new CForegroundAnimManager(&m_camera);
+	m_pForegroundManager = std::make_unique<CForegroundAnimManager>(&m_camera);
 	m_pBonusManager = new BonusManager();
 }
 
@@ -101,7 +101,12 @@ GSLevel::~GSLevel()
 		Game::RegisterCurrentLevel(nullptr);
 		Game::ExitCurLevel();
 	}
-	SAFE_DELETE(m_pBackGroundEffectManager);
+	m_pBackGroundEffectManager.reset();
+}
+
+GSLevel* GSLevel::Current()
+{
+	return static_cast<GSLevel*>(Game::m_Curlevel);
 }
 
 void GSLevel::ReleaseHeldGameKeys(bool releaseAll)
@@ -148,7 +153,7 @@ void GSLevel::Enter()
 		huds = Game::GetMaxLocalLoadPlayers();
 	ReleaseHuds();
 	for (int i = 0; i < huds; ++i)
-		m_huds.push_back(new UInterface(i));
+		m_huds.push_back(std::make_unique<UInterface>(i));
 	UInterface::RefreshLua();
 	if (!UInterface::InitLoading())
 	{
@@ -159,7 +164,7 @@ void GSLevel::Enter()
 	if (!m_pEffectManager)
 		m_pEffectManager = new CEffectManager();
 	if (!m_pForegroundManager)
-		m_pForegroundManager = new CForegroundAnimManager(&m_camera);
+		m_pForegroundManager = std::make_unique<CForegroundAnimManager>(&m_camera);
 	if (!m_pBonusManager)
 		m_pBonusManager = new BonusManager();
 	m_spaceObjectManagerIndex = -1;
@@ -208,8 +213,8 @@ void GSLevel::Exit()
 	if (Game::m_nextLevelId == -1)
 		Game::CleanStartPosition();
 
-	SAFE_DELETE(m_pTrophyIcons);
-	SAFE_DELETE(m_pMenuSprite);
+	m_pTrophyIcons.reset();
+	m_pMenuSprite.reset();
 	ReleaseBackdrops();
 	ReleaseHintsAndTexts();
 	m_sortedActors.clear();
@@ -230,7 +235,7 @@ void GSLevel::Exit()
 	}
 	ReleaseHuds();
 	SAFE_DELETE(m_pEffectManager);
-	SAFE_DELETE(m_pForegroundManager);
+	m_pForegroundManager.reset();
 	SAFE_DELETE(m_pBonusManager);
 	if (m_bMusicStarted || m_loadState != 0 || m_loadingStep > 0)
 		Game::ReleaseAllResource();
@@ -466,8 +471,9 @@ void GSLevel::DrawLoading() const
 
 void GSLevel::ReleaseHuds()
 {
-	for (irr::u32 i = 0; i < m_huds.size(); ++i)
-		delete m_huds[i];
+	// First to last: the first HUD's release also frees the sprites every HUD shares.
+	for (std::unique_ptr<UInterface>& hud : m_huds)
+		hud.reset();
 	m_huds.clear();
 }
 

@@ -6,11 +6,9 @@
 #pragma once
 
 #include "ASpriteManager.h"
-#include "BackgroundLevel.h"
-#include "Camera.h"
-#include "CameraLevel.h"
-#include "GameState.h"
 #include "BonusManager.h"
+#include "GameState.h"
+#include "RunningLevel.h"
 
 #include <irrlicht/irrArray.h>
 #include <irrlicht/irrString.h>
@@ -20,6 +18,8 @@
 #include <bitset>
 #include <functional>
 #include <string>
+#include <memory>
+#include <vector>
 
 class AnimObject2D;
 class BonusManager;
@@ -51,7 +51,7 @@ class IXMLWriter;
 //! goes) -> the level's end -> Exit() -> destructor. A failed loading step stops the level with the
 //! resource error: it neither updates nor draws any more and the game goes back to the main menu.
 class CSpaceHUDObject;
-class GSLevel : public GameState, public ICameraLevel, public IBackgroundLevel
+class GSLevel : public GameState, public RunningLevel
 {
 public:
 	//! The camera (reading the level), Game::EnterNextLevel() when a next level was chosen, step 0,
@@ -97,6 +97,10 @@ public:
 	//! The level stopped before its steps: m_bResourceError, the failure reported (the file and
 	//! what is wrong with it), the main menu follows on the next frame.
 	void FailLoading(const char* file, const char* problem);
+	//! The running level (Game::m_Curlevel) as the game states see it; null outside a level.
+	//! Only a GSLevel registers itself as the running level.
+	static GSLevel* Current();
+
 	//! What stopped the last level that failed to load ("loading step N (what): file: problem");
 	//! empty when none did since the last ForgetLastLoadFailure().
 	static const char* GetLastLoadFailure();
@@ -106,7 +110,7 @@ public:
 	static int s_duelRestartRound;
 
 	//! True once the stepwise loading is over.
-	bool HasLoadingFinished() const { return m_loadingStep < 0; }
+	bool HasLoadingFinished() const override { return m_loadingStep < 0; }
 	//! Draws what lies between the level background's layer groups: the actors (once a frame:
 	//! at layer 4, or at the first forced call of layer 3 or below), the effects and bonuses;
 	//! then the batch is put on screen. Each call is kept as (layer, force) in m_renderLayerCalls
@@ -115,12 +119,10 @@ public:
 	//! The level camera's centre.
 	irr::core::vector2df GetViewCentre() const override { return irr::core::vector2df(m_camera.m_x, m_camera.m_y); }
 	//! A hit-point sparkle reached main player `player` at (x, y): he gets an atom there.
-	void GiveBonusAtom(CActor* player, int x, int y);
+	void GiveBonusAtom(CActor* player, int x, int y) override;
 	//! A submarine a hero rides (shown) or left (not shown): the first HUD shows or stops
 	//! showing its remaining air.
-	void ShowSubmarineTicker(CSubmarine* vehicle, bool shown);
-	//! The level's bonuses (never null while the level lives).
-	BonusManager* GetBonusManager() const { return m_pBonusManager; }
+	void ShowSubmarineTicker(CSubmarine* vehicle, bool shown) override;
 	//! Adds a bonus of the bonus file's kind (the editor's additions).
 	void AddItemToBonusManager(const stBonus& bonus);
 	//! Writes the file bonuses as the bonus file's base name + "_saved.xml", in `folder` when one
@@ -131,24 +133,13 @@ public:
 	// ------------------------------------------------------------------------------------------
 	// Death, rebirth, checkpoints and the level's end (GSLevelLife.cpp).
 
-	//! What the player did, as the trace tells a level's end. Mostly the `won` flag of EndLevel
-	//! says it, but that flag also decides whether the level is saved as passed and summed up:
-	//! a space race lost to the raven still passes its heroes on to the duel that way, and the
-	//! ending scene finishes the game without.
-	enum EndOutcome
-	{
-		END_AS_FLAGGED,
-		END_RACE_LOST,
-		END_GAME_FINISHED
-	};
-
 	//! Ends the level toward level nextLevelId. endValue -1 ends it now; another value first
 	//! sends the heroes flying out with it. A level won (`won`: saved as passed, then the
 	//! summary) or lost may first win an achievement: its trophy screen then calls EndLevel
 	//! again when it is dismissed.
-	void EndLevel(int nextLevelId, int endValue, bool won, EndOutcome outcome = END_AS_FLAGGED);
+	void EndLevel(int nextLevelId, int endValue, bool won, EndOutcome outcome = END_AS_FLAGGED) override;
 	//! Every hero is down: the death sequence starts (keepProgress: some hero still has lives).
-	void ResetLevel(bool keepProgress);
+	void ResetLevel(bool keepProgress) override;
 	//! After the death screen: the level starts again, the heroes at their checkpoints with a
 	//! life less (or afresh without kept progress).
 	void ResetLevel();
@@ -158,7 +149,7 @@ public:
 	//! A bungee round starts again.
 	void ResetRound();
 	//! A bungee round is won: the next round's title shows for 1.5 s.
-	void EndRound();
+	void EndRound() override;
 	//! Whether the level that ends leaves its main level (toward no level, a level of another
 	//! main level, or a level that cannot be chosen in the menus: not then).
 	bool IsMainLevelEnd() const;
@@ -191,18 +182,18 @@ public:
 	//! current round.
 	int DuelRestartTarget() const;
 	//! Sets the shake flag the camera's shake is started from.
-	void ShakeScreen(bool shake) { m_bShakeScreen = shake; }
+	void ShakeScreen(bool shake) override { m_bShakeScreen = shake; }
 	//! Clears the active and sorted lists and deactivates every actor.
 	void InactivateAll();
 	//! The active main players.
-	int GetMainPlayerAliveCount() const;
+	int GetMainPlayerAliveCount() const override;
 	//! Every main player loses his last life at once, as after a fatal hit on the last one: the
 	//! death sequence leads to the continue screen (scripted runs use it).
 	void TakeAllLives();
 	//! Among the active main players the one nearest the actor (x when bit 0 of `orientation` is
 	//! set, y when bit 1 is), the first of equals; main player 0 when none is active; null without
 	//! main players.
-	CWormBase* GetNearestMainPlayer(CActor* actor, int orientation) const;
+	CWormBase* GetNearestMainPlayer(CActor* actor, int orientation) const override;
 	//! The level table's extra air speed of the hero.
 	float GetWormJumpSpeedModifier() const;
 	//! The level settings' share of hurt-ground damage taken away, percent.
@@ -221,15 +212,13 @@ public:
 	// file, activation.
 
 	int GetMainPlayerCount() const override { return static_cast<int>(m_mainPlayers.size()); }
-	//! Main player i (a hero body); i must be below the count.
-	CWormBase* GetMainPlayer(int i) const { return m_mainPlayers[i]; }
-	bool IsMainPlayer(const CActor* actor) const;
+	bool IsMainPlayer(const CActor* actor) const override;
 	//! Takes a hero body out of the main players (with its rebirth timer); the body's destructor
 	//! calls it, so a hero deleted by any path leaves no entry behind.
-	void ForgetMainPlayer(const CActor* actor);
+	void ForgetMainPlayer(const CActor* actor) override;
 	//! True for i out of range; else the player is inactive and has no life left.
-	bool IsMainPlayerGameOver(int i) const;
-	int GetMainPlayerGameOverCount() const;
+	bool IsMainPlayerGameOver(int i) const override;
+	int GetMainPlayerGameOverCount() const override;
 
 	//! Reads an actors file (null: the level's, Game::m_curLevelLayerFile) and creates its actors.
 	//! The XML form is read when the base name contains ".xml", else the binary form. False for
@@ -242,7 +231,7 @@ public:
 	//! The factory: creates the actor of one record by its class id. Ids without a class, and
 	//! classes not in the game yet, create nothing and succeed. False when the actor refuses its
 	//! record or resources (it is deleted).
-	bool LoadActor(const short* record);
+	bool LoadActor(const short* record) override;
 	//! The factory's work for an actor already constructed for the record: Init and LoadRes (the
 	//! actor is deleted and false answered when either fails), the enemy count, the main players
 	//! and the place in the actor list by depth, children first.
@@ -255,15 +244,15 @@ public:
 	static bool CheckFlagDifficult(unsigned short flags, int difficulty);
 	//! Nothing for null or an active actor; otherwise, when its EX_FLAGS allow it: InitActorColBox,
 	//! Activate, and its body in the physics world when it has collision.
-	void ActivateActor(CActor* actor, bool loading);
+	void ActivateActor(CActor* actor, bool loading) override;
 	//! When active: InActivate, and its body leaves the physics world.
-	void InActivateActor(CActor* actor);
+	void InActivateActor(CActor* actor) override;
 	//! Deactivates and forgets the main players, deletes every actor.
 	void ReleaseAllActors();
 	//! The actor at m_spaceObjectManagerIndex; null when out of range.
-	CActor* GetSpaceObjectManager() const;
+	CActor* GetSpaceObjectManager() const override;
 	//! Player i's space-race display; null outside a space race or without that player's HUD.
-	CSpaceHUDObject* GetSpaceHUDObject(int i) const;
+	CSpaceHUDObject* GetSpaceHUDObject(int i) const override;
 
 	// ------------------------------------------------------------------------------------------
 	// Backdrops (GSLevelBackdrops.cpp): far background, its animation, the flying cow, the level
@@ -295,7 +284,7 @@ public:
 	void SetForgroundLayerViewStatus(int group, bool visible);
 	//! Restarts foregrounds: with all, every entry plays its "initAnimNum"; otherwise only the
 	//! entries that start none at load play one.
-	void PlayForeground(bool all);
+	void PlayForeground(bool all) override;
 	//! Sends the flying cow across the screen (the flying-cow trigger).
 	void ShowFlyingCow() { m_bFlyingCowShown = true; }
 	//! Removes and drops the backdrop nodes, deletes the sprite objects, the lightning and the
@@ -303,27 +292,24 @@ public:
 	void ReleaseBackdrops();
 
 	// Backdrop members, all owned by the level.
-	AnimObject2D* m_pFarBackground;     // null when the level has no far background
-	AnimObject2D* m_pFarBackgroundAnim; // null when it has no animation over it
-	AnimObject2D* m_pFlyingCow;
-	bool m_bFlyingCowShown;             // the cow is crossing the screen
+	std::unique_ptr<AnimObject2D> m_pFarBackground;     // null when the level has no far background
+	std::unique_ptr<AnimObject2D> m_pFarBackgroundAnim; // null when it has no animation over it
+	std::unique_ptr<AnimObject2D> m_pFlyingCow;
 	float m_farBackgroundPhase;         // ms, background type 2's sway, 0 to 3000
 	irr::core::array<BCTextSceneNode*> m_backdropNodes; // space (one per player) or thorn (one)
 	ASpritePtr m_pBackdropSprite;       // painted into the backdrop nodes
 	BCLevelSceneNode* m_pLevelNode;     // null in the space race
-	Lightning* m_pLightning;            // background type 3 only
-	BackGroundEffectManager* m_pBackGroundEffectManager; // made with the level for its camera
-	CForegroundAnimManager* m_pForegroundManager;
-	CEffectManager* m_pEffectManager;   // the level's effects, filled while loading
+	std::unique_ptr<BackGroundEffectManager> m_pBackGroundEffectManager; // made with the level for its camera
+	std::unique_ptr<CForegroundAnimManager> m_pForegroundManager;
 
 
 	//! i in range and that main player active.
-	bool IsMainPlayerAlive(int i) const;
+	bool IsMainPlayerAlive(int i) const override;
 	//! The n-th active main player in list order; main player 0 when fewer are active; null
 	//! without main players.
-	CWormBase* GetMainPlayerAlive(int n) const;
+	CWormBase* GetMainPlayerAlive(int n) const override;
 	//! Rebuilds m_activeActors with the active actors in list order.
-	const irr::core::array<CActor*>& GetActiveActorList();
+	const irr::core::array<CActor*>& GetActiveActorList() override;
 
 	// ------------------------------------------------------------------------------------------
 	// Triggers (GSLevelTriggers.cpp): the trigger list, its file and its frame.
@@ -417,7 +403,7 @@ public:
 	//! Makes the hint dialog of loading step 7 (alignment 2, empty title and text).
 	bool CreateHintDialog();
 	//! Prepares the hint for the boss with that class id and actor id (the boss trigger's call).
-	void StartHintDialog(int classId, int id);
+	void StartHintDialog(int classId, int id) override;
 	//! The dialog and its boss exist, a hint was prepared, and the boss is neither disabled nor dead.
 	bool IsHintDialogReady() const;
 	void EndHintDialog();
@@ -430,14 +416,17 @@ public:
 	//! Loads the big-font sprite of the text effect, hidden (part of loading step 9).
 	bool LoadTextEffect();
 	//! Shows and plays text animation id + the language id once; a running text restarts.
-	void SetTextEffect(int id);
-	bool HasTextEffectEnded() const;
+	void SetTextEffect(int id) override;
+	bool HasTextEffectEnded() const override;
 	//! Hides the text once its animation ended; while visible, centres and advances it.
 	void UpdateTextEffect(float dt);
 	//! Draws the text while it plays (inside the HUD's interface pass).
 	void DrawTextEffect() const;
 	//! The level's exit: hides and deletes the hint dialog, deletes the text effect.
 	void ReleaseHintsAndTexts();
+	//! The credits (UInterface::m_showCredits, UInterface::ms_credits).
+	void StartCredits() override;
+	bool HaveCreditsFinished() const override;
 
 	int m_loadState;          // 0 while loading, 2 once loading is over (finished or failed)
 	int m_loadingStep;        // next loading step; below 0 once loaded (-2: waiting to start)
@@ -446,27 +435,19 @@ public:
 	bool m_bMusicStarted;
 	bool m_bDepthSort;        // active actors drawn sorted by depth (the space race)
 	bool m_bShakeScreen;
-	int m_viewportPlayer;     // the player whose view the space race draws
 	int m_endValue;           // -1: no fly-away message due
-	bool m_bShowTutorial;     // the tutorial picture is shown and waits for a tap
 	bool m_bTutorialDone;     // dismissed, none for this level, or difficulty 3
 	irr::core::stringc m_tutorialPicture;
-	mzBossHintDialog* m_pHintDialog; // owned
+	std::unique_ptr<mzBossHintDialog> m_pHintDialog;
 	bool m_bHintReady;
 	bool m_bHintShown;
-	AnimObject2D* m_pTextEffect;     // owned
+	std::unique_ptr<AnimObject2D> m_pTextEffect;
 	bool m_bPlayerDying;      // the death sequence runs
-	int m_round;              // the bungee duel's round index
-	irr::core::array<CTrigger*> m_triggers; // owned, in file order
 	int m_maxTriggerId;                     // the highest trigger id so far
 	irr::core::array<CActor*> m_activeActors;
 	irr::core::array<CActor*> m_sortedActors;   // active actors by depth, rebuilt each frame with m_bDepthSort
-	AnimObject2D* m_pTrophyIcons;               // the trophy screen's sprites (loading step 10)
-	AnimObject2D* m_pMenuSprite;
-	IPhonePad* m_pPad;        // the on-screen pad, created and deleted by the level
-	CLinePhysics* m_pLinePhysics;
-	irr::core::array<CActor*> m_actors;         // every actor of the level in draw order, owned
-	irr::core::array<CWormBase*> m_mainPlayers; // the heroes in creation order (in m_actors)
+	std::unique_ptr<AnimObject2D> m_pTrophyIcons;               // the trophy screen's sprites (loading step 10)
+	std::unique_ptr<AnimObject2D> m_pMenuSprite;
 	irr::core::array<float> m_rebirthTimers;    // per main player, ms
 	int m_maxDepth;                             // highest depth so far while loading
 	int m_spaceObjectManagerIndex;              // in m_actors; -1 none
@@ -479,13 +460,10 @@ public:
 	int m_trophyFrames;
 	bool m_bRoundEnding;
 	int m_roundEndingTime;    // ms
-	bool m_bResetRound;
 	float m_flyAwayTime;      // ms since the heroes were sent off
-	BonusManager* m_pBonusManager; // owned
-	Camera m_camera; // its centre is the view centre in level pixels
 	mutable irr::core::array<irr::core::position2d<int> > m_renderLayerCalls; // this frame's, cleared by Draw
 	mutable bool m_bRenderLayerOnce; // the actors were drawn this frame
-	irr::core::array<UInterface*> m_huds; // one per player of the level (owned)
+	std::vector<std::unique_ptr<UInterface>> m_huds; // one per player of the level
 
 private:
 	void CheckAndActivateActors();

@@ -235,7 +235,7 @@ CSpaceHUDObject* GSLevel::GetSpaceHUDObject(int i) const
 {
 	if (i < 0 || i >= static_cast<int>(m_huds.size()) || !m_huds[i])
 		return nullptr;
-	return m_huds[i]->m_spaceHud;
+	return m_huds[i]->m_spaceHud.get();
 }
 
 CActor* GSLevel::GetSpaceObjectManager() const

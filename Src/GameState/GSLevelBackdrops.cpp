@@ -89,7 +89,7 @@ bool GSLevel::LoadBackground()
 	const char* farFile = Game::m_curLevelBackGroundFile.c_str();
 	if (farFile[0])
 	{
-		m_pFarBackground = new AnimObject2D();
+		m_pFarBackground = std::make_unique<AnimObject2D>();
 		if (!m_pFarBackground->Load(farFile, true))
 			return NoteLoadProblem(farFile, "the far background's sprite cannot be loaded");
 		m_pFarBackground->SetAnimation(0, -1, true);
@@ -124,7 +124,7 @@ bool GSLevel::LoadBackground()
 		const char* animFile = Game::m_curLevelBackGroundAnim.c_str();
 		if (animFile[0])
 		{
-			m_pFarBackgroundAnim = new AnimObject2D();
+			m_pFarBackgroundAnim = std::make_unique<AnimObject2D>();
 			if (!m_pFarBackgroundAnim->Load(animFile, true))
 				return NoteLoadProblem(animFile, "the far background's animation cannot be loaded");
 			m_pFarBackgroundAnim->m_visible = true;
@@ -165,7 +165,7 @@ bool GSLevel::LoadBackground()
 		}
 	}
 
-	m_pFlyingCow = new AnimObject2D();
+	m_pFlyingCow = std::make_unique<AnimObject2D>();
 	if (!m_pFlyingCow->Load(kCowSprite, true))
 		return NoteLoadProblem(kCowSprite, "the flying cow's sprite cannot be loaded");
 	m_pFlyingCow->m_visible = m_pFlyingCow->m_update = true;
@@ -173,7 +173,7 @@ bool GSLevel::LoadBackground()
 	m_pFlyingCow->SetAnimation(kCowAnim, 1, true);
 
 	if (m_pBackGroundEffectManager)
-		m_pBackGroundEffectManager->SetBackGround(m_pFarBackground);
+		m_pBackGroundEffectManager->SetBackGround(m_pFarBackground.get());
 	return true;
 }
 
@@ -394,11 +394,10 @@ void GSLevel::ReleaseBackdrops()
 		}
 	m_backdropNodes.clear();
 	m_pBackdropSprite.reset();
-	delete m_pFarBackground;
-	delete m_pFarBackgroundAnim;
-	delete m_pFlyingCow;
+	m_pFarBackground.reset();
+	m_pFarBackgroundAnim.reset();
+	m_pFlyingCow.reset();
 	delete m_pLightning;
-	m_pFarBackground = m_pFarBackgroundAnim = m_pFlyingCow = nullptr;
 	m_pLightning = nullptr;
 	m_bFlyingCowShown = false;
 	if (m_pBackGroundEffectManager)

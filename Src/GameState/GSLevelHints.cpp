@@ -18,9 +18,9 @@
 #include "InGameMediaPlayer.h"
 #include "Keyboard.h"
 #include "LangMgr.h"
+#include "MSInfoPages.h"
 #include "Mouse.h"
 #include "Root.h"
-#include "SafeDelete.h"
 #include "UInterface.h"
 #include "mzDialogBox.h"
 
@@ -214,7 +214,7 @@ bool GSLevel::CreateHintDialog()
 {
 	m_bHintShown = false;
 	if (!m_pHintDialog)
-		m_pHintDialog = new mzBossHintDialog();
+		m_pHintDialog = std::make_unique<mzBossHintDialog>();
 	m_pHintDialog->SetAlign(2);
 	return m_pHintDialog->Init(L"", L"", 0, false);
 }
@@ -328,7 +328,7 @@ void GSLevel::DrawHint() const
 bool GSLevel::LoadTextEffect()
 {
 	if (!m_pTextEffect)
-		m_pTextEffect = new AnimObject2D();
+		m_pTextEffect = std::make_unique<AnimObject2D>();
 	if (!m_pTextEffect->Load(kTextEffectSprite, true))
 		return false;
 	m_pTextEffect->m_visible = false;
@@ -381,7 +381,17 @@ void GSLevel::ReleaseHintsAndTexts()
 {
 	if (m_pHintDialog)
 		m_pHintDialog->Hide();
-	SAFE_DELETE(m_pHintDialog);
-	SAFE_DELETE(m_pTextEffect);
+	m_pHintDialog.reset();
+	m_pTextEffect.reset();
 	m_bHintReady = m_bHintShown = false;
+}
+
+void GSLevel::StartCredits()
+{
+	UInterface::m_showCredits = true;
+}
+
+bool GSLevel::HaveCreditsFinished() const
+{
+	return UInterface::ms_credits && UInterface::ms_credits->m_bFinished;
 }

@@ -295,12 +295,12 @@ bool GSLevel::RunLoadingStep(int step)
 		irr::io::IFileSystem* fs = FileSystem();
 		if (fs && fs->existFile(kTrophySprite))
 		{
-			m_pTrophyIcons = new AnimObject2D();
+			m_pTrophyIcons = std::make_unique<AnimObject2D>();
 			m_pTrophyIcons->Load(kTrophySprite, true);
 		}
 		if (fs && fs->existFile(kMenuSprite))
 		{
-			m_pMenuSprite = new AnimObject2D();
+			m_pMenuSprite = std::make_unique<AnimObject2D>();
 			m_pMenuSprite->Load(kMenuSprite, true);
 		}
 		for (irr::u32 i = 0; i < m_mainPlayers.size(); ++i)

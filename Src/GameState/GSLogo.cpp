@@ -3,7 +3,6 @@
 #include "AnimObject2D.h"
 #include "GameGlobals.h"
 #include "Root.h"
-#include "SafeDelete.h"
 #include "ScreenFade.h"
 #include "UniqueTimer.h"
 
@@ -22,7 +21,7 @@ GSLogo::GSLogo() : m_logo(nullptr), m_picture(nullptr), m_remaining(SHOW_TIME)
 
 GSLogo::~GSLogo()
 {
-	SAFE_DELETE(m_logo);
+	m_logo.reset();
 }
 
 void GSLogo::Enter()
@@ -39,7 +38,7 @@ void GSLogo::Enter()
 
 	if (!m_logo)
 	{
-		m_logo = new AnimObject2D();
+		m_logo = std::make_unique<AnimObject2D>();
 		m_logo->Load(kTitleSprite, true);
 		m_logo->SetAnimation(0, 1, true);
 		m_logo->SetPosition(static_cast<float>(SCREEN_WIDTH / 2), static_cast<float>(SCREEN_HEIGHT - 100));
@@ -62,7 +61,7 @@ void GSLogo::Exit()
 	{
 		if (irr::video::ITexture* texture = m_logo->GetTexture())
 			driver->removeTexture(texture);
-		SAFE_DELETE(m_logo);
+		m_logo.reset();
 	}
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GameState.h"
+#include <memory>
 
 namespace irr
 {
@@ -35,7 +36,7 @@ public:
 	//! The picture over the whole screen, then the title on the interface canvas.
 	void Draw() const override;
 
-	AnimObject2D* m_logo;            // the animated title, owned
+	std::unique_ptr<AnimObject2D> m_logo;            // the animated title, owned
 	irr::video::ITexture* m_picture; // the maker's logo picture (held by the driver)
 	int m_remaining;                 // ms left before the fade starts
 };

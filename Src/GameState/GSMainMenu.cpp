@@ -27,12 +27,6 @@
 GSMainMenu* g_gsMainMenu = nullptr;
 int GSMainMenu::m_nLoadingStep = 0;
 
-int MM_MAINMENU_TITLE_X, MM_MAINMENU_TITLE_Y, MM_MAINMENU_ITEM_X, MM_MAINMENU_ITEM_Y, MM_MAINMENU_ITEM_VGAP,
-	MM_MAINMENU_MAX_VISIBLE;
-int MM_OPTION_TITLE_X, MM_OPTION_TITLE_Y, MM_OPTION_ITEM_X, MM_OPTION_ITEM_Y, MM_OPTION_ITEM_VGAP,
-	MM_OPTION_MAX_VISIBLE;
-int MM_DIFFICULTY_TITLE_X, MM_DIFFICULTY_TITLE_Y, MM_DIFFICULTY_ITEM_X, MM_DIFFICULTY_ITEM_Y, MM_DIFFICULTY_ITEM_VGAP;
-int IGM_MAIN_TITLE_X, IGM_MAIN_TITLE_Y, IGM_MAIN_ITEM_X, IGM_MAIN_ITEM_Y, IGM_MAIN_ITEM_VGAP, IGM_MAIN_MAX_VISIBLE;
 const int MM_MAINMENU_I_BUTTON_X = 130;
 int MM_MAINMENU_I_BUTTON_Y = 720 - 100;
 
@@ -88,9 +82,9 @@ void StartMenuMusic()
 }
 
 // Makes the object and loads its sprite; false when the sprite cannot be loaded.
-bool LoadObject(AnimObject2D*& object, const char* file, int anim, int loops, float x = 0.0f, float y = 0.0f)
+bool LoadObject(std::unique_ptr<AnimObject2D>& object, const char* file, int anim, int loops, float x = 0.0f, float y = 0.0f)
 {
-	object = new AnimObject2D();
+	object = std::make_unique<AnimObject2D>();
 	if (!object->Load(file, true))
 		return false;
 	if (anim >= 0)
@@ -119,6 +113,7 @@ GSMainMenu::GSMainMenu()
 {
 	m_stateId = GSManager::GS_MAIN_MENU;
 	g_gsMainMenu = this;
+	FrontEndMenus::s_mainMenu = []() -> FrontEndMenu* { return g_gsMainMenu; };
 }
 
 GSMainMenu::~GSMainMenu()
@@ -166,7 +161,7 @@ void GSMainMenu::Enter()
 
 	// The trophy icon is optional: the notice shows without it, and its absence is no resource
 	// error.
-	m_pTrophyIcon = new AnimObject2D();
+	m_pTrophyIcon = std::make_unique<AnimObject2D>();
 	irr::IrrlichtDevice* device = Root::GetSingletonPtr()->m_device;
 	if (device && device->getFileSystem()->existFile(kTrophySprite))
 		m_pTrophyIcon->Load(kTrophySprite, true);
@@ -176,12 +171,12 @@ void GSMainMenu::Enter()
 
 void GSMainMenu::DeleteSpriteObjects()
 {
-	for (AnimObject2D** object : {&m_pBackground, &m_pTitleDecoration, &m_pFloorDecoration, &m_pCornerDecoration,
-			 &m_pDifficultyHighlight, &m_pMenuFrame, &m_pItemHighlight, &m_pItemHighlight2, &m_pCornerButtons,
-			 &m_pShareIcon, &m_pTrophyIcon})
-		SAFE_DELETE(*object);
-	for (AnimObject2D*& object : m_pLevelObjects)
-		SAFE_DELETE(object);
+	for (std::unique_ptr<AnimObject2D>* object : {&m_pBackground, &m_pTitleDecoration, &m_pFloorDecoration,
+			 &m_pCornerDecoration, &m_pDifficultyHighlight, &m_pMenuFrame, &m_pItemHighlight, &m_pItemHighlight2,
+			 &m_pCornerButtons, &m_pShareIcon, &m_pTrophyIcon})
+		object->reset();
+	for (std::unique_ptr<AnimObject2D>& object : m_pLevelObjects)
+		object.reset();
 }
 
 void GSMainMenu::Exit()
@@ -219,8 +214,8 @@ void GSMainMenu::Update()
 		if (m_pFloorDecoration->m_anim == 0 && m_pFloorDecoration->HasEnded())
 			m_pFloorDecoration->SetAnimation(2, -1, true);
 	}
-	for (AnimObject2D* object : {m_pMenuFrame, m_pDifficultyHighlight, m_pItemHighlight, m_pItemHighlight2,
-			 m_pCornerDecoration, m_pCornerButtons})
+	for (AnimObject2D* object : {m_pMenuFrame.get(), m_pDifficultyHighlight.get(), m_pItemHighlight.get(),
+			 m_pItemHighlight2.get(), m_pCornerDecoration.get(), m_pCornerButtons.get()})
 		Advance(object, dt);
 
 	UpdateCurrentPage();
@@ -383,7 +378,7 @@ void MSMainMenu::DoAction(int id, int)
 
 void MSMainMenu::DrawCornerButtons() const
 {
-	AnimObject2D* buttons = g_gsMainMenu ? g_gsMainMenu->m_pCornerButtons : nullptr;
+	AnimObject2D* buttons = g_gsMainMenu ? g_gsMainMenu->m_pCornerButtons.get() : nullptr;
 	if (!buttons)
 		return;
 	buttons->PaintFrame(CornerFrame(buttons, INFO_BUTTON, Held(INFO_BUTTON)), static_cast<float>(MM_MAINMENU_I_BUTTON_X),
@@ -425,7 +420,7 @@ void MSMainMenu::Draw(const CMenuStateMachine* machine) const
 	const float scale = font ? font->GetScale() : 1.0f;
 	DrawCornerButtons();
 	DrawAllMenuItems(MM_MAINMENU_TITLE_X, MM_MAINMENU_TITLE_Y, MM_MAINMENU_ITEM_X, MM_MAINMENU_ITEM_Y,
-		MM_MAINMENU_ITEM_VGAP, m_bPressing ? state->m_pItemHighlight2 : state->m_pItemHighlight, Font::ALIGN_CENTER, font);
+		MM_MAINMENU_ITEM_VGAP, m_bPressing ? state->m_pItemHighlight2.get() : state->m_pItemHighlight.get(), Font::ALIGN_CENTER, font);
 	if (font)
 		font->SetScale(scale);
 	GFX_EndUIRender();

@@ -3,26 +3,21 @@
 #pragma once
 
 #include "CMenuStateMachine.h"
+#include "FrontEndMenus.h"
 #include "GameState.h"
+#include "MenuLayout.h"
+
+#include <memory>
 
 class AnimObject2D;
 
-//! Menu layout values of the "user_interface" table (0 until read).
-extern int MM_MAINMENU_TITLE_X, MM_MAINMENU_TITLE_Y, MM_MAINMENU_ITEM_X, MM_MAINMENU_ITEM_Y, MM_MAINMENU_ITEM_VGAP,
-	MM_MAINMENU_MAX_VISIBLE;
-extern int MM_OPTION_TITLE_X, MM_OPTION_TITLE_Y, MM_OPTION_ITEM_X, MM_OPTION_ITEM_Y, MM_OPTION_ITEM_VGAP,
-	MM_OPTION_MAX_VISIBLE;
-extern int MM_DIFFICULTY_TITLE_X, MM_DIFFICULTY_TITLE_Y, MM_DIFFICULTY_ITEM_X, MM_DIFFICULTY_ITEM_Y,
-	MM_DIFFICULTY_ITEM_VGAP;
-extern int IGM_MAIN_TITLE_X, IGM_MAIN_TITLE_Y, IGM_MAIN_ITEM_X, IGM_MAIN_ITEM_Y, IGM_MAIN_ITEM_VGAP,
-	IGM_MAIN_MAX_VISIBLE;
 //! The main page's information button (canvas units).
 extern const int MM_MAINMENU_I_BUTTON_X;
 extern int MM_MAINMENU_I_BUTTON_Y;
 
 //! Game state 3. Fades in from black, plays the menu music, keeps the sprite objects of the
 //! main-menu pages and owns their page stack, whose first page is the main page.
-class GSMainMenu : public GameState, public CMenuStateMachine
+class GSMainMenu : public GameState, public CMenuStateMachine, public FrontEndMenu
 {
 public:
 	static constexpr unsigned FADE_TIME = 500;
@@ -48,21 +43,25 @@ public:
 	//! Inside the interface pass.
 	void DrawBackGround(bool withFrame) const;
 
+	// FrontEndMenu
+	void PopRequestedPages() override { PopMenuState(); }
+	void DrawDialogBackdrop() const override { DrawBackGround(true); }
+
 	//! 0 after Enter, 2 from the first update on.
 	static int m_nLoadingStep;
 
-	AnimObject2D* m_pBackground;
-	AnimObject2D* m_pTitleDecoration;
-	AnimObject2D* m_pFloorDecoration;
-	AnimObject2D* m_pCornerDecoration;
-	AnimObject2D* m_pDifficultyHighlight;
-	AnimObject2D* m_pMenuFrame;
-	AnimObject2D* m_pItemHighlight;
-	AnimObject2D* m_pItemHighlight2;
-	AnimObject2D* m_pCornerButtons;
-	AnimObject2D* m_pShareIcon;
-	AnimObject2D* m_pTrophyIcon;
-	AnimObject2D* m_pLevelObjects[LEVEL_OBJECT_COUNT];
+	std::unique_ptr<AnimObject2D> m_pBackground;
+	std::unique_ptr<AnimObject2D> m_pTitleDecoration;
+	std::unique_ptr<AnimObject2D> m_pFloorDecoration;
+	std::unique_ptr<AnimObject2D> m_pCornerDecoration;
+	std::unique_ptr<AnimObject2D> m_pDifficultyHighlight;
+	std::unique_ptr<AnimObject2D> m_pMenuFrame;
+	std::unique_ptr<AnimObject2D> m_pItemHighlight;
+	std::unique_ptr<AnimObject2D> m_pItemHighlight2;
+	std::unique_ptr<AnimObject2D> m_pCornerButtons;
+	std::unique_ptr<AnimObject2D> m_pShareIcon;
+	std::unique_ptr<AnimObject2D> m_pTrophyIcon;
+	std::unique_ptr<AnimObject2D> m_pLevelObjects[LEVEL_OBJECT_COUNT];
 
 private:
 	void DeleteSpriteObjects();

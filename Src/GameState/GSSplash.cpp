@@ -9,7 +9,6 @@
 #include "LangMgr.h"
 #include "Mouse.h"
 #include "Root.h"
-#include "SafeDelete.h"
 #include "ScreenFade.h"
 #include "Stream.h"
 #include "UniqueTimer.h"
@@ -64,7 +63,7 @@ GSSplash::GSSplash() : m_delay(TAP_DELAY), m_picture(nullptr), m_showLangPage(fa
 
 GSSplash::~GSSplash()
 {
-	SAFE_DELETE(m_flags);
+	m_flags.reset();
 }
 
 void GSSplash::StartMenuMusic()
@@ -91,7 +90,7 @@ void GSSplash::Enter()
 		{
 			debug_printf("This is the first launch.\n");
 			if (!m_flags)
-				m_flags = new AnimObject2D();
+				m_flags = std::make_unique<AnimObject2D>();
 			m_flags->Load(kFlagSprite, true);
 			m_showLangPage = true;
 		}
@@ -111,7 +110,7 @@ void GSSplash::Exit()
 		Root::GetSingletonPtr()->m_driver->removeTexture(m_picture);
 		m_picture = nullptr;
 	}
-	SAFE_DELETE(m_flags);
+	m_flags.reset();
 }
 
 void GSSplash::UpdateLanguageChoice()

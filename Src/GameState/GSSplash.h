@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GameState.h"
+#include <memory>
 
 namespace irr
 {
@@ -56,7 +57,7 @@ public:
 	int m_delay;                     // ms before a tap is taken
 	irr::video::ITexture* m_picture; // the title picture (held by the driver)
 	bool m_showLangPage;             // the first-launch language choice is up
-	AnimObject2D* m_flags;           // the flags of the language choice, owned; null without it
+	std::unique_ptr<AnimObject2D> m_flags;           // the flags of the language choice, owned; null without it
 
 private:
 	void UpdateLanguageChoice();

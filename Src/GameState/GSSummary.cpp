@@ -9,16 +9,15 @@
 #include "Graphics.h"
 #include "Mouse.h"
 #include "Root.h"
-#include "SafeDelete.h"
 #include "UniqueTimer.h"
 
 float COMPLETE_SCREEN_TIME = 4000.0f;
 
 namespace
 {
-AnimObject2D* MakeCentredAnimation(const char* file)
+std::unique_ptr<AnimObject2D> MakeCentredAnimation(const char* file)
 {
-	AnimObject2D* anim = new AnimObject2D();
+	auto anim = std::make_unique<AnimObject2D>();
 	anim->Load(file, true);
 	anim->SetAnimation(Game::AdjustAnimByLanguage(0), 1, true);
 	anim->SetPosition(static_cast<float>(SCREEN_WIDTH / 2), static_cast<float>(SCREEN_HEIGHT / 2), 0.0f);
@@ -41,8 +40,8 @@ GSSummary::GSSummary()
 
 GSSummary::~GSSummary()
 {
-	SAFE_DELETE(m_GroovyAnim);
-	SAFE_DELETE(m_completeAnim);
+	m_GroovyAnim.reset();
+	m_completeAnim.reset();
 }
 
 void GSSummary::Enter()
@@ -144,7 +143,7 @@ void GSSummary::Update()
 
 void GSSummary::Draw() const
 {
-	AnimObject2D* anim = m_subState == SUB_GROOVY ? m_GroovyAnim : (m_subState == SUB_COMPLETE ? m_completeAnim : nullptr);
+	AnimObject2D* anim = m_subState == SUB_GROOVY ? m_GroovyAnim.get() : (m_subState == SUB_COMPLETE ? m_completeAnim.get() : nullptr);
 	if (!anim)
 		return;
 	Graphics* graphics = Root::GetSingletonPtr()->m_graphics;
@@ -157,7 +156,7 @@ void GSSummary::Draw() const
 
 void GSSummary::Exit()
 {
-	SAFE_DELETE(m_GroovyAnim);
-	SAFE_DELETE(m_completeAnim);
+	m_GroovyAnim.reset();
+	m_completeAnim.reset();
 	Game::ReleaseAllResource();
 }

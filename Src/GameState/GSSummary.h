@@ -2,6 +2,7 @@
 #pragma once
 
 #include "GameState.h"
+#include <memory>
 
 class AnimObject2D;
 
@@ -37,8 +38,8 @@ public:
 
 	SUMMARY_SUB_STATE m_subState;
 	SUMMARY_SUB_STATE m_requestedSubState;
-	AnimObject2D* m_GroovyAnim;
-	AnimObject2D* m_completeAnim;
+	std::unique_ptr<AnimObject2D> m_GroovyAnim;
+	std::unique_ptr<AnimObject2D> m_completeAnim;
 	bool m_bGameCompleted;
 	float m_completeTime;
 	int m_waitTime; // what is left of the groovy picture (ms)

@@ -8,7 +8,6 @@
 #include "GameGlobals.h"
 #include "LangMgr.h"
 #include "MSDifficultySelectMenu.h"
-#include "SafeDelete.h"
 #include "mzDialogBox.h"
 
 const char* MSDialogConfirm::m_szClassName = "MSDialogConfirm";
@@ -27,14 +26,14 @@ MSDialogConfirm::MSDialogConfirm() : dialog(nullptr)
 
 MSDialogConfirm::~MSDialogConfirm()
 {
-	SAFE_DELETE(dialog);
+	dialog.reset();
 }
 
 bool MSDialogConfirm::InitDialog(const wchar_t* title, const wchar_t* text, int type, int align)
 {
 	if (!dialog)
 	{
-		dialog = new mzDialogBox();
+		dialog = std::make_unique<mzDialogBox>();
 		if (!LangMgr::IsJapanese())
 			dialog->SetScale(1.2f, 0.8f, 1.0f);
 		dialog->SetAlign(align);
@@ -55,7 +54,7 @@ void MSDialogConfirm::Enter(bool)
 
 void MSDialogConfirm::Exit()
 {
-	SAFE_DELETE(dialog);
+	dialog.reset();
 }
 
 void MSDialogConfirm::Update()
@@ -117,10 +116,11 @@ void MSDialogConfirmRestartLevel::DoAction(int outcome, int)
 		return;
 	}
 	int target = Game::GetCurLevelId();
-	if (Game::m_curLevelType == 3 && Game::m_Curlevel)
-		target = Game::m_Curlevel->DuelRestartTarget();
-	if (Game::m_Curlevel)
-		Game::m_Curlevel->EndLevel(target, -1, false);
+	GSLevel* level = GSLevel::Current();
+	if (Game::m_curLevelType == 3 && level)
+		target = level->DuelRestartTarget();
+	if (level)
+		level->EndLevel(target, -1, false);
 	GSManager::GetSingletonPtr()->PopGameState();
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CMenuStateMachine.h"
+#include <memory>
 
 class mzDialogBox;
 
@@ -31,7 +32,7 @@ public:
 	virtual bool InitDialog(const wchar_t* title, const wchar_t* text, int type, int align);
 
 	static const char* m_szClassName;
-	mzDialogBox* dialog;
+	std::unique_ptr<mzDialogBox> dialog;
 };
 
 //! Yes erases the saved game and puts the difficulty page in the dialog's place.

@@ -5,7 +5,6 @@
 #include "Game.h"
 #include "GameGlobals.h"
 #include "MenuButtons.h"
-#include "SafeDelete.h"
 #include "SignIn.h"
 
 const char* MSDifficultySelectMenu::m_szClassName = "MSDifficultySelectMenu";
@@ -46,7 +45,7 @@ MSDifficultySelectMenu::MSDifficultySelectMenu() : m_pBackButton(nullptr)
 
 MSDifficultySelectMenu::~MSDifficultySelectMenu()
 {
-	SAFE_DELETE(m_pBackButton);
+	m_pBackButton.reset();
 }
 
 void MSDifficultySelectMenu::Enter(bool)
@@ -59,7 +58,7 @@ void MSDifficultySelectMenu::Enter(bool)
 		return;
 	if (!m_pBackButton)
 	{
-		m_pBackButton = new BackButton();
+		m_pBackButton = std::make_unique<BackButton>();
 		m_pBackButton->Initialize();
 	}
 	m_pTitle = menu::Text(kTitleText);
@@ -69,7 +68,7 @@ void MSDifficultySelectMenu::Enter(bool)
 
 void MSDifficultySelectMenu::Exit()
 {
-	SAFE_DELETE(m_pBackButton);
+	m_pBackButton.reset();
 }
 
 void MSDifficultySelectMenu::Update()
@@ -99,7 +98,7 @@ void MSDifficultySelectMenu::Draw(const CMenuStateMachine*) const
 	if (font)
 		font->SetFontColor(kRowFontColour);
 	DrawAllMenuItems(MM_DIFFICULTY_TITLE_X, MM_DIFFICULTY_TITLE_Y, MM_DIFFICULTY_ITEM_X, MM_DIFFICULTY_ITEM_Y,
-		MM_DIFFICULTY_ITEM_VGAP, g_gsMainMenu->m_pDifficultyHighlight, Font::ALIGN_LEFT, font);
+		MM_DIFFICULTY_ITEM_VGAP, g_gsMainMenu->m_pDifficultyHighlight.get(), Font::ALIGN_LEFT, font);
 	if (m_pBackButton)
 		m_pBackButton->Draw(false);
 	if (font)

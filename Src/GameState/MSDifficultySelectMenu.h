@@ -2,6 +2,7 @@
 #pragma once
 
 #include "CMenuStateMachine.h"
+#include <memory>
 
 class BackButton;
 
@@ -26,7 +27,7 @@ public:
 	void Draw(const CMenuStateMachine* machine) const override;
 
 	static const char* m_szClassName;
-	BackButton* m_pBackButton;
+	std::unique_ptr<BackButton> m_pBackButton;
 };
 
 //! Starts a new game at the first level ("scrapTown") for one player, with fresh level data,

@@ -16,7 +16,6 @@
 #include "MenuButtons.h"
 #include "Mouse.h"
 #include "Root.h"
-#include "SafeDelete.h"
 #include "mzDialogBox.h"
 
 #include "IVideoDriver.h"
@@ -99,9 +98,9 @@ MSInfoMenu::MSInfoMenu()
 
 MSInfoMenu::~MSInfoMenu()
 {
-	SAFE_DELETE(m_pBackButton);
-	SAFE_DELETE(m_pLoading);
-	SAFE_DELETE(m_pAlert);
+	m_pBackButton.reset();
+	m_pLoading.reset();
+	m_pAlert.reset();
 }
 
 void MSInfoMenu::Enter(bool resumed)
@@ -125,7 +124,7 @@ void MSInfoMenu::Enter(bool resumed)
 	EnsureBackButton(m_pBackButton);
 	if (!m_pLoading)
 	{
-		m_pLoading = new AnimObject2D();
+		m_pLoading = std::make_unique<AnimObject2D>();
 		m_pLoading->Load("data/2d/new_loading_b.bsprite", true);
 		m_pLoading->SetAnimation(0, -1, true);
 		m_pLoading->m_update = true;
@@ -165,7 +164,7 @@ void MSInfoMenu::ShowShareAlert(const std::string& message, const std::string& b
 	m_alertText = Wide(message);
 	m_alertButton = Wide(button);
 	if (!m_pAlert)
-		m_pAlert = new mzDialogBox();
+		m_pAlert = std::make_unique<mzDialogBox>();
 	// Without the menu sprite the alert still shows its text and its one button.
 	if (!m_pAlert->Init(L"", m_alertText.c_str(), 1, false))
 	{
@@ -236,8 +235,8 @@ void MSInfoMenu::Draw(const CMenuStateMachine*) const
 	}
 	else
 	{
-		DrawAllMenuItems(MM_OPTION_TITLE_X, MM_OPTION_TITLE_Y, 791, 200, 100, m_bPressing ? state->m_pItemHighlight2 : state->m_pItemHighlight,
-			state->m_pShareIcon, Font::ALIGN_LEFT, font);
+		DrawAllMenuItems(MM_OPTION_TITLE_X, MM_OPTION_TITLE_Y, 791, 200, 100, m_bPressing ? state->m_pItemHighlight2.get() : state->m_pItemHighlight.get(),
+			state->m_pShareIcon.get(), Font::ALIGN_LEFT, font);
 		if (m_pBackButton)
 			m_pBackButton->Draw(false);
 	}
@@ -262,7 +261,7 @@ MSCreditsMenu::MSCreditsMenu()
 
 MSCreditsMenu::~MSCreditsMenu()
 {
-	SAFE_DELETE(m_pBackButton);
+	m_pBackButton.reset();
 }
 
 void MSCreditsMenu::Enter(bool)
@@ -284,7 +283,7 @@ void MSCreditsMenu::Enter(bool)
 
 void MSCreditsMenu::Exit()
 {
-	SAFE_DELETE(m_pBackButton);
+	m_pBackButton.reset();
 }
 
 void MSCreditsMenu::UpdateTextPos()
@@ -300,7 +299,7 @@ void MSCreditsMenu::Update()
 		return;
 	}
 	UpdateTextPos();
-	UpdateBackButton(m_pBackButton, menu::ReleasedInBackCorner());
+	UpdateBackButton(m_pBackButton.get(), menu::ReleasedInBackCorner());
 }
 
 void MSCreditsMenu::UpdateShowTrophy()
@@ -485,14 +484,14 @@ MSHelpMenu::MSHelpMenu()
 	: m_pBackButton(nullptr), m_pTexture(nullptr), m_pArrows(nullptr), m_page(0), m_pCurrentMenuStateMachine(nullptr)
 {
 	m_nLastVisible = -1;
-	m_pArrows = new AnimObject2D();
+	m_pArrows = std::make_unique<AnimObject2D>();
 	m_pArrows->Load(kMenuSprite, true);
 }
 
 MSHelpMenu::~MSHelpMenu()
 {
-	SAFE_DELETE(m_pArrows);
-	SAFE_DELETE(m_pBackButton);
+	m_pArrows.reset();
+	m_pBackButton.reset();
 	UnloadPicture();
 }
 
@@ -525,7 +524,7 @@ void MSHelpMenu::Enter(bool)
 
 void MSHelpMenu::Update()
 {
-	UpdateBackButton(m_pBackButton, ReleasedIn(kHelpBack));
+	UpdateBackButton(m_pBackButton.get(), ReleasedIn(kHelpBack));
 	const Mouse* mouse = menu::GetMouse();
 	if (!mouse || mouse->m_cursorY < 250)
 		return;

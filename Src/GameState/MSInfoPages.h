@@ -4,6 +4,7 @@
 
 #include "CMenuStateMachine.h"
 
+#include <memory>
 #include <string>
 
 namespace irr
@@ -41,10 +42,10 @@ public:
 	void Draw(const CMenuStateMachine* machine) const override;
 
 	static const char* m_szClassName;
-	BackButton* m_pBackButton;
+	std::unique_ptr<BackButton> m_pBackButton;
 	bool m_bSharing;
-	AnimObject2D* m_pLoading;
-	mzDialogBox* m_pAlert;       //!< the share's failure alert (owned); shown while it waits for its button
+	std::unique_ptr<AnimObject2D> m_pLoading;
+	std::unique_ptr<mzDialogBox> m_pAlert; //!< the share's failure alert; shown while it waits for its button
 	std::wstring m_alertText;    //!< the alert's message and button, kept for the dialog
 	std::wstring m_alertButton;
 	float m_busyTime;            //!< seconds the busy indicator has turned
@@ -77,7 +78,7 @@ public:
 	void DrawTrophyGot(const CMenuStateMachine* machine) const;
 
 	static const char* m_szClassName;
-	BackButton* m_pBackButton;
+	std::unique_ptr<BackButton> m_pBackButton;
 	CMenuStateMachine* m_pCurrentMenuStateMachine;
 	float m_textX;
 	mutable float m_textY;
@@ -103,9 +104,9 @@ public:
 	void Draw(const CMenuStateMachine* machine) const override;
 
 	static const char* m_szClassName;
-	BackButton* m_pBackButton;
+	std::unique_ptr<BackButton> m_pBackButton;
 	irr::video::ITexture* m_pTexture;
-	AnimObject2D* m_pArrows;
+	std::unique_ptr<AnimObject2D> m_pArrows;
 	int m_page;
 	CMenuStateMachine* m_pCurrentMenuStateMachine;
 

@@ -13,7 +13,6 @@
 #include "MSDifficultySelectMenu.h"
 #include "MenuButtons.h"
 #include "Root.h"
-#include "SafeDelete.h"
 #include "TextureCache.h"
 
 #include "ICameraSceneNode.h"
@@ -366,8 +365,6 @@ MSLevelSelectMenu::MSLevelSelectMenu()
 	: m_pBackButton(nullptr), m_titleFont(nullptr), m_levelNameFont(nullptr), m_bestTimeFont(nullptr),
 	  m_listener(nullptr), m_pendingLevel(-1)
 {
-	for (Card*& card : m_cards)
-		card = nullptr;
 }
 
 MSLevelSelectMenu::~MSLevelSelectMenu()
@@ -377,25 +374,25 @@ MSLevelSelectMenu::~MSLevelSelectMenu()
 	{
 		if (TouchPad* pad = Root::GetSingletonPtr()->GetTouchPad())
 			pad->RemoveListener(m_listener->GetID());
-		SAFE_DELETE(m_listener);
+		m_listener.reset();
 	}
-	SAFE_DELETE(m_pBackButton);
+	m_pBackButton.reset();
 	DeleteCards();
 }
 
 void MSLevelSelectMenu::DeleteCards()
 {
-	for (Card*& card : m_cards)
-		SAFE_DELETE(card);
+	for (std::unique_ptr<Card>& card : m_cards)
+		card.reset();
 }
 
 void MSLevelSelectMenu::Enter(bool)
 {
 	if (!m_listener)
 	{
-		m_listener = new LevelSelectMenuTouchEventListener(this);
+		m_listener = std::make_unique<LevelSelectMenuTouchEventListener>(this);
 		if (TouchPad* pad = Root::GetSingletonPtr()->GetTouchPad())
-			pad->AddListener(m_listener);
+			pad->AddListener(m_listener.get());
 	}
 
 	// The level names and best times keep the language's own font, so Japanese names draw.
@@ -414,7 +411,7 @@ void MSLevelSelectMenu::Enter(bool)
 	for (int i = 0; i < CARD_COUNT; ++i)
 	{
 		if (!m_cards[i])
-			m_cards[i] = new Card();
+			m_cards[i] = std::make_unique<Card>();
 		m_cards[i]->Init(i, i + MIDDLE_SLOT);
 	}
 	// Which cards the saved game opens, by their levels.
@@ -431,12 +428,12 @@ void MSLevelSelectMenu::Enter(bool)
 void MSLevelSelectMenu::Exit()
 {
 	sEnterMenuExit = true;
-	SAFE_DELETE(m_pBackButton);
+	m_pBackButton.reset();
 	if (m_listener)
 	{
 		if (TouchPad* pad = Root::GetSingletonPtr()->GetTouchPad())
 			pad->RemoveListener(m_listener->GetID());
-		SAFE_DELETE(m_listener);
+		m_listener.reset();
 	}
 	DeleteCards();
 }
@@ -455,15 +452,15 @@ void MSLevelSelectMenu::Update()
 	if (scene::ISceneManager* smgr = Scene())
 		smgr->update(scene::SCENE_TIME_FROM_TIMER, false);
 	const float dt = menu::FrameStep();
-	for (Card* card : m_cards)
+	for (const std::unique_ptr<Card>& card : m_cards)
 		if (card)
 			card->Update(dt);
-	UpdateBackButton(m_pBackButton, false);
+	UpdateBackButton(m_pBackButton.get(), false);
 }
 
 bool MSLevelSelectMenu::AreAllCardsReady() const
 {
-	for (const Card* card : m_cards)
+	for (const std::unique_ptr<Card>& card : m_cards)
 		if (card && card->m_moving)
 			return false;
 	return true;
@@ -471,18 +468,18 @@ bool MSLevelSelectMenu::AreAllCardsReady() const
 
 const MSLevelSelectMenu::Card* MSLevelSelectMenu::MiddleCard() const
 {
-	for (const Card* card : m_cards)
+	for (const std::unique_ptr<Card>& card : m_cards)
 		if (card && card->m_slot == MIDDLE_SLOT)
-			return card;
+			return card.get();
 	return nullptr;
 }
 
 void MSLevelSelectMenu::MoveAllBy(int shift)
 {
-	for (Card* card : m_cards)
+	for (const std::unique_ptr<Card>& card : m_cards)
 		if (card)
 			card->m_targetSlot = card->m_slot + shift;
-	for (Card* card : m_cards)
+	for (const std::unique_ptr<Card>& card : m_cards)
 		if (card)
 			card->StartMoving();
 }
@@ -513,7 +510,7 @@ void MSLevelSelectMenu::OnDragLeftward(int n)
 	if (n == 0)
 		return;
 	menu::PlaySound("SFX/BROWSELEVEL");
-	Card* last = m_cards[CARD_COUNT - 1];
+	Card* last = m_cards[CARD_COUNT - 1].get();
 	if (!last || last->m_slot == MIDDLE_SLOT || !AreAllCardsReady())
 		return;
 	int shift = n;
@@ -548,7 +545,7 @@ void MSLevelSelectMenu::OnClick(int x, int y)
 	else if (x < 445)
 		slot = 5;
 
-	for (Card* card : m_cards)
+	for (const std::unique_ptr<Card>& card : m_cards)
 	{
 		if (!card || card->m_slot != slot)
 			continue;

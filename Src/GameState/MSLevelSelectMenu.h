@@ -8,6 +8,7 @@
 #include "TouchPad.h"
 
 #include <irrlicht/vector3d.h>
+#include <memory>
 
 class BackButton;
 class Font;
@@ -163,12 +164,12 @@ public:
 
 	static const char* m_szClassName;
 
-	Card* m_cards[CARD_COUNT];
-	BackButton* m_pBackButton;
+	std::unique_ptr<Card> m_cards[CARD_COUNT];
+	std::unique_ptr<BackButton> m_pBackButton;
 	Font* m_titleFont;
 	Font* m_levelNameFont;
 	Font* m_bestTimeFont;
-	LevelSelectMenuTouchEventListener* m_listener;
+	std::unique_ptr<LevelSelectMenuTouchEventListener> m_listener;
 	int m_pendingLevel;
 
 private:

@@ -13,7 +13,6 @@
 #include "LangMgr.h"
 #include "MenuButtons.h"
 #include "Mouse.h"
-#include "SafeDelete.h"
 
 namespace
 {
@@ -82,7 +81,7 @@ MSNewSettingMenu::MSNewSettingMenu() : m_pBackButton(nullptr)
 
 MSNewSettingMenu::~MSNewSettingMenu()
 {
-	SAFE_DELETE(m_pBackButton);
+	m_pBackButton.reset();
 }
 
 void MSNewSettingMenu::RefreshLua()
@@ -137,7 +136,7 @@ void MSNewSettingMenu::DoAction(int id, int)
 void MSNewSettingMenu::Exit()
 {
 	Game::SaveOptionData(Game::GetOptionData());
-	SAFE_DELETE(m_pBackButton);
+	m_pBackButton.reset();
 }
 
 void MSNewSettingMenu::Update()
@@ -159,9 +158,9 @@ void MSNewSettingMenu::Draw(const CMenuStateMachine* machine) const
 	const int itemX = mainMenu ? MM_OPTION_ITEM_X : IGM_MAIN_ITEM_X;
 	AnimObject2D* plate = nullptr;
 	if (mainMenu && g_gsMainMenu)
-		plate = m_bPressing ? g_gsMainMenu->m_pItemHighlight2 : g_gsMainMenu->m_pItemHighlight;
+		plate = m_bPressing ? g_gsMainMenu->m_pItemHighlight2.get() : g_gsMainMenu->m_pItemHighlight.get();
 	else if (g_gsIGMMenu)
-		plate = m_bPressing ? g_gsIGMMenu->m_pItemHighlight2 : g_gsIGMMenu->m_pItemHighlight;
+		plate = m_bPressing ? g_gsIGMMenu->m_pItemHighlight2.get() : g_gsIGMMenu->m_pItemHighlight.get();
 	DrawAllMenuItems(titleX, MM_OPTION_TITLE_Y, itemX, MM_OPTION_ITEM_Y * 3 / 2, MM_OPTION_ITEM_VGAP, plate,
 		mainMenu ? Font::ALIGN_LEFT : Font::ALIGN_CENTER, nullptr);
 	if (m_pBackButton)
@@ -189,9 +188,9 @@ MSOptionMenu::MSOptionMenu()
 
 MSOptionMenu::~MSOptionMenu()
 {
-	SAFE_DELETE(m_pBackButton);
-	SAFE_DELETE(m_pMusicSlider);
-	SAFE_DELETE(m_pEffectsSlider);
+	m_pBackButton.reset();
+	m_pMusicSlider.reset();
+	m_pEffectsSlider.reset();
 }
 
 void MSOptionMenu::Enter(bool)
@@ -200,8 +199,8 @@ void MSOptionMenu::Enter(bool)
 	{
 		if (CreateItems(ITEM_MAX) != 0)
 			return;
-		m_pMusicSlider = new ScrollBar();
-		m_pEffectsSlider = new ScrollBar();
+		m_pMusicSlider = std::make_unique<ScrollBar>();
+		m_pEffectsSlider = std::make_unique<ScrollBar>();
 	}
 	m_pTitle = menu::Text(22);
 	for (int i = 0; i < ITEM_MAX; ++i)
@@ -283,7 +282,7 @@ void MSOptionMenu::Update()
 	CMenuState::Update();
 
 	if (menu::CurrentMachine())
-		UpdateBackButton(m_pBackButton, menu::ReleasedInBackCorner());
+		UpdateBackButton(m_pBackButton.get(), menu::ReleasedInBackCorner());
 
 	if (menu::ReleasedIn(0, 0, 120, 119) && ++m_tapCount > CHEAT_TAPS)
 	{
@@ -322,15 +321,15 @@ void MSOptionMenu::Exit()
 	options.m_sfxVolume = Thousandths(m_effectsVolume);
 	options.m_bgmVolume = Thousandths(m_musicVolume);
 	Game::SaveOptionData(options);
-	SAFE_DELETE(m_pBackButton);
+	m_pBackButton.reset();
 	if (m_preview < 0)
 	{
 		m_preview = 0;
 		if (g_gsIGMMenu)
 			PauseOrResumeAll(true);
 	}
-	SAFE_DELETE(m_pMusicSlider);
-	SAFE_DELETE(m_pEffectsSlider);
+	m_pMusicSlider.reset();
+	m_pEffectsSlider.reset();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -350,10 +349,10 @@ MSControlMenu::MSControlMenu()
 
 MSControlMenu::~MSControlMenu()
 {
-	SAFE_DELETE(m_pBackButton);
-	SAFE_DELETE(m_pSchemes);
-	SAFE_DELETE(m_pSwitch);
-	SAFE_DELETE(m_pSlider);
+	m_pBackButton.reset();
+	m_pSchemes.reset();
+	m_pSwitch.reset();
+	m_pSlider.reset();
 }
 
 void MSControlMenu::RefreshLua()
@@ -377,7 +376,7 @@ void MSControlMenu::Enter(bool)
 	m_nCurItem = -1;
 	m_switchCooldown = -1;
 	if (!m_pSlider)
-		m_pSlider = new ScrollBar();
+		m_pSlider = std::make_unique<ScrollBar>();
 
 	m_pCurrentMenuStateMachine = RequireMachine();
 	bool sliderOk;
@@ -403,12 +402,12 @@ void MSControlMenu::Enter(bool)
 
 	if (!m_pSchemes)
 	{
-		m_pSchemes = new AnimObject2D();
+		m_pSchemes = std::make_unique<AnimObject2D>();
 		m_pSchemes->Load("data/2d/stick_buttons.bsprite", true);
 	}
 	if (!m_pSwitch)
 	{
-		m_pSwitch = new AnimObject2D();
+		m_pSwitch = std::make_unique<AnimObject2D>();
 		m_pSwitch->Load(kMenuSprite, true);
 	}
 
@@ -538,10 +537,10 @@ void MSControlMenu::Exit()
 	options.m_motionSensor = Thousandths(GetMotionSensor() + 0.5f);
 	options.m_reorientation = IsReorientationEnabled() ? 1 : 0;
 	Game::SaveOptionData(options);
-	SAFE_DELETE(m_pBackButton);
-	SAFE_DELETE(m_pSchemes);
-	SAFE_DELETE(m_pSwitch);
-	SAFE_DELETE(m_pSlider);
+	m_pBackButton.reset();
+	m_pSchemes.reset();
+	m_pSwitch.reset();
+	m_pSlider.reset();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -570,8 +569,8 @@ MSNewLanguageMenu::MSNewLanguageMenu()
 
 MSNewLanguageMenu::~MSNewLanguageMenu()
 {
-	SAFE_DELETE(m_pBackButton);
-	SAFE_DELETE(m_pFlags);
+	m_pBackButton.reset();
+	m_pFlags.reset();
 }
 
 void MSNewLanguageMenu::Enter(bool)
@@ -583,7 +582,7 @@ void MSNewLanguageMenu::Enter(bool)
 	m_pCurrentMenuStateMachine = RequireMachine();
 	if (!m_pFlags)
 	{
-		m_pFlags = new AnimObject2D();
+		m_pFlags = std::make_unique<AnimObject2D>();
 		m_pFlags->Load(kMenuSprite, true);
 		m_pFlags->SetAnimation(3, -1, true);
 		m_pFlags->m_update = true;
@@ -650,7 +649,7 @@ void MSNewLanguageMenu::Exit()
 {
 	OPTION_DATA options = Game::GetOptionData();
 	options.m_language = static_cast<short>(LangMgr::GetLangId());
-	SAFE_DELETE(m_pBackButton);
-	SAFE_DELETE(m_pFlags);
+	m_pBackButton.reset();
+	m_pFlags.reset();
 	Game::SaveOptionData(options);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "CMenuStateMachine.h"
+#include <memory>
 
 class AnimObject2D;
 class BackButton;
@@ -32,7 +33,7 @@ public:
 	virtual void RefreshLua();
 
 	static const char* m_szClassName;
-	BackButton* m_pBackButton;
+	std::unique_ptr<BackButton> m_pBackButton;
 };
 
 //! The sound page: music and effects volume sliders. A music change lets the paused sounds of
@@ -65,10 +66,10 @@ public:
 	wchar_t m_rowText[ITEM_MAX][64];
 	float m_musicVolume;
 	float m_effectsVolume;
-	ScrollBar* m_pMusicSlider;
-	ScrollBar* m_pEffectsSlider;
+	std::unique_ptr<ScrollBar> m_pMusicSlider;
+	std::unique_ptr<ScrollBar> m_pEffectsSlider;
 	CMenuStateMachine* m_pCurrentMenuStateMachine;
-	BackButton* m_pBackButton;
+	std::unique_ptr<BackButton> m_pBackButton;
 	int m_tapCount;
 	int m_preview; // 0 idle, 1 an effects change waits for the finger, < 0 music preview frames
 	int m_lastMusicValue;
@@ -98,13 +99,13 @@ public:
 
 	static const char* m_szClassName;
 	CMenuStateMachine* m_pCurrentMenuStateMachine;
-	ScrollBar* m_pSlider;
+	std::unique_ptr<ScrollBar> m_pSlider;
 	float m_fraction;
 	int m_lastValue;
 	bool m_bSoundPending;
-	BackButton* m_pBackButton;
-	AnimObject2D* m_pSchemes;
-	AnimObject2D* m_pSwitch;
+	std::unique_ptr<BackButton> m_pBackButton;
+	std::unique_ptr<AnimObject2D> m_pSchemes;
+	std::unique_ptr<AnimObject2D> m_pSwitch;
 	int m_switchCooldown; // -1 idle
 	int m_titleX;
 	int m_itemX;
@@ -145,7 +146,7 @@ public:
 
 	static const char* m_szClassName;
 	CMenuStateMachine* m_pCurrentMenuStateMachine;
-	BackButton* m_pBackButton;
+	std::unique_ptr<BackButton> m_pBackButton;
 	bool m_bBackArmed;
-	AnimObject2D* m_pFlags;
+	std::unique_ptr<AnimObject2D> m_pFlags;
 };

@@ -8,7 +8,6 @@
 #include "Keyboard.h"
 #include "Mouse.h"
 #include "Root.h"
-#include "SafeDelete.h"
 
 #include "IVideoDriver.h"
 
@@ -36,7 +35,7 @@ void BackButton::Initialize()
 {
 	if (initialised)
 		return;
-	sprite = new AnimObject2D();
+	sprite = std::make_unique<AnimObject2D>();
 	sprite->Load(kMenuSprite, true);
 	initialised = true;
 }
@@ -45,7 +44,7 @@ void BackButton::Release()
 {
 	if (!initialised)
 		return;
-	SAFE_DELETE(sprite);
+	sprite.reset();
 	initialised = false;
 }
 
@@ -81,11 +80,11 @@ void BackButton::Draw(bool ownPass)
 		GFX_EndUIRender();
 }
 
-void EnsureBackButton(BackButton*& button)
+void EnsureBackButton(std::unique_ptr<BackButton>& button)
 {
 	if (button)
 		return;
-	button = new BackButton();
+	button = std::make_unique<BackButton>();
 	button->Initialize();
 }
 
@@ -107,7 +106,7 @@ ScrollBar::ScrollBar() : value(0), x(0), y(0), sprite(nullptr), dragging(false),
 
 ScrollBar::~ScrollBar()
 {
-	SAFE_DELETE(sprite);
+	sprite.reset();
 }
 
 bool ScrollBar::Init(int px, int py)
@@ -118,7 +117,7 @@ bool ScrollBar::Init(int px, int py)
 	lastTouchX = 0;
 	if (sprite)
 		return true;
-	sprite = new AnimObject2D();
+	sprite = std::make_unique<AnimObject2D>();
 	return sprite->Load(kSliderSprite, true);
 }
 

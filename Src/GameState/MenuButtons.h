@@ -2,6 +2,8 @@
 // horizontal slider of the settings pages.
 #pragma once
 
+#include <memory>
+
 class AnimObject2D;
 
 //! Base of the menu pages' on-screen buttons.
@@ -43,12 +45,12 @@ public:
 	//! Plays the confirmation sounds and marks the click (nothing while disabled).
 	void OnClick() override;
 
-	AnimObject2D* sprite;
+	std::unique_ptr<AnimObject2D> sprite;
 	bool clicked;
 };
 
 //! Makes and initialises the page's back button unless it has one.
-void EnsureBackButton(BackButton*& button);
+void EnsureBackButton(std::unique_ptr<BackButton>& button);
 //! The owning page's share of the back-button contract: a release in the page's back rectangle
 //! clicks the button, then the button's update.
 void UpdateBackButton(BackButton* button, bool releasedInCorner);
@@ -77,7 +79,7 @@ public:
 
 	int value;
 	int x, y;
-	AnimObject2D* sprite;
+	std::unique_ptr<AnimObject2D> sprite;
 	bool dragging;
 	int lastTouchX;
 };

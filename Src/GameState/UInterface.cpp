@@ -239,13 +239,10 @@ UInterface::~UInterface()
 
 void UInterface::Init()
 {
-	m_lifeIcon = m_hpIcon = m_gunIcon = m_plasmaIcon = nullptr;
 	m_hpFlashTimer = m_ammoFlashTimer = 0;
 	m_bHpFlash = m_bAmmoFlash = false;
 	m_tracedHpTenth = m_tracedLives = m_tracedAmmo = -1;
 	m_lifeIconHeight = m_lifeIconWidth = m_hpIconWidth = m_gunIconWidth = m_plasmaIconWidth = 0;
-	m_spaceHud = nullptr;
-	m_rivalIcon = m_ropeHitAnim = nullptr;
 	m_submarines.clear();
 	m_submarineFlashTimer = 0;
 	for (bool& flag : m_submarineFlash)
@@ -283,7 +280,7 @@ bool UInterface::Load()
 		ok = LoadPlatform();
 		break;
 	case LEVEL_TYPE_SPACE_RACE:
-		m_spaceHud = new CSpaceHUDObject();
+		m_spaceHud = std::make_unique<CSpaceHUDObject>();
 		ok = m_spaceHud->Load(kSpaceHudSprite, true) && m_spaceHud->Init();
 		break;
 	case LEVEL_TYPE_BUNGEE:
@@ -313,22 +310,26 @@ bool UInterface::LoadPlatform()
 	}
 	const bool mirrored = m_id == 1;
 	const int weaponX = m_id == 0 ? WEAPON_1_POS_X : WEAPON_2_POS_X;
-	if (!(m_lifeIcon = LoadObject(kBonusSprite, kAnimLife, -1)))
+	m_lifeIcon.reset(LoadObject(kBonusSprite, kAnimLife, -1));
+	if (!m_lifeIcon)
 		return false;
 	m_lifeIcon->SetPosition(static_cast<float>(m_id == 0 ? LIFE_1_POS_X : LIFE_2_POS_X), static_cast<float>(LIFE_POS_Y));
-	m_lifeIconHeight = AnimFrameHeight(m_lifeIcon, kAnimLife);
-	m_lifeIconWidth = AnimFrameWidth(m_lifeIcon, kAnimLife);
-	if (!(m_hpIcon = LoadObject(kBonusSprite, kAnimHitPoints, -1)))
+	m_lifeIconHeight = AnimFrameHeight(m_lifeIcon.get(), kAnimLife);
+	m_lifeIconWidth = AnimFrameWidth(m_lifeIcon.get(), kAnimLife);
+	m_hpIcon.reset(LoadObject(kBonusSprite, kAnimHitPoints, -1));
+	if (!m_hpIcon)
 		return false;
-	m_hpIconWidth = AnimFrameWidth(m_hpIcon, kAnimHitPoints);
-	if (!(m_gunIcon = LoadObject(kBonusSprite, kAnimGun, -1)))
+	m_hpIconWidth = AnimFrameWidth(m_hpIcon.get(), kAnimHitPoints);
+	m_gunIcon.reset(LoadObject(kBonusSprite, kAnimGun, -1));
+	if (!m_gunIcon)
 		return false;
-	m_gunIcon->SetPosition(static_cast<float>(weaponX), static_cast<float>(WEAPON_POS_Y - AnimFrameHeight(m_gunIcon, kAnimGun)));
-	m_gunIconWidth = AnimFrameWidth(m_gunIcon, kAnimGun);
-	if (!(m_plasmaIcon = LoadObject(kBonusSprite, kAnimPlasma, -1)))
+	m_gunIcon->SetPosition(static_cast<float>(weaponX), static_cast<float>(WEAPON_POS_Y - AnimFrameHeight(m_gunIcon.get(), kAnimGun)));
+	m_gunIconWidth = AnimFrameWidth(m_gunIcon.get(), kAnimGun);
+	m_plasmaIcon.reset(LoadObject(kBonusSprite, kAnimPlasma, -1));
+	if (!m_plasmaIcon)
 		return false;
-	m_plasmaIcon->SetPosition(static_cast<float>(weaponX), static_cast<float>(WEAPON_POS_Y - AnimFrameHeight(m_plasmaIcon, kAnimPlasma)));
-	m_plasmaIconWidth = AnimFrameWidth(m_plasmaIcon, kAnimPlasma);
+	m_plasmaIcon->SetPosition(static_cast<float>(weaponX), static_cast<float>(WEAPON_POS_Y - AnimFrameHeight(m_plasmaIcon.get(), kAnimPlasma)));
+	m_plasmaIconWidth = AnimFrameWidth(m_plasmaIcon.get(), kAnimPlasma);
 	if (mirrored)
 		m_lifeIcon->m_drawFlags = m_hpIcon->m_drawFlags = ASprite::FLAG_FLIP_X;
 	return true;
@@ -337,25 +338,29 @@ bool UInterface::LoadPlatform()
 bool UInterface::LoadBungee()
 {
 	const bool first = m_id == 0;
-	if (!(m_lifeIcon = LoadObject(kBonusSprite, kAnimLife, -1)))
+	m_lifeIcon.reset(LoadObject(kBonusSprite, kAnimLife, -1));
+	if (!m_lifeIcon)
 		return false;
 	m_lifeIcon->SetPosition(static_cast<float>(first ? LIFE_1_BUNGEE_OFFSET_X : LIFE_2_BUNGEE_OFFSET_X),
 		static_cast<float>(first ? LIFE_1_BUNGEE_OFFSET_Y : LIFE_2_BUNGEE_OFFSET_Y));
-	m_lifeIconHeight = AnimFrameHeight(m_lifeIcon, kAnimLife);
-	m_lifeIconWidth = AnimFrameWidth(m_lifeIcon, kAnimLife);
+	m_lifeIconHeight = AnimFrameHeight(m_lifeIcon.get(), kAnimLife);
+	m_lifeIconWidth = AnimFrameWidth(m_lifeIcon.get(), kAnimLife);
 	const float ropeX = static_cast<float>(first ? HP_1_BUNGEE_OFFSET_X : HP_2_BUNGEE_OFFSET_X);
 	const float ropeY = static_cast<float>(first ? HP_1_BUNGEE_OFFSET_Y : HP_2_BUNGEE_OFFSET_Y);
-	if (!(m_hpIcon = LoadObject(kBungeeHeroSprite, kAnimRopeFirst, 1)))
+	m_hpIcon.reset(LoadObject(kBungeeHeroSprite, kAnimRopeFirst, 1));
+	if (!m_hpIcon)
 		return false;
 	m_hpIcon->SetPosition(ropeX, ropeY);
-	if (!(m_ropeHitAnim = LoadObject(kBungeeHeroSprite, kAnimRopeHit, 1)))
+	m_ropeHitAnim.reset(LoadObject(kBungeeHeroSprite, kAnimRopeHit, 1));
+	if (!m_ropeHitAnim)
 		return false;
 	m_ropeHitAnim->SetPosition(ropeX, ropeY);
 	if (first)
 	{
-		if (!(m_rivalIcon = LoadObject(kRivalSprite, kAnimRivalHealthy, 1)))
+		m_rivalIcon.reset(LoadObject(kRivalSprite, kAnimRivalHealthy, 1));
+		if (!m_rivalIcon)
 			return false;
-		m_rivalIcon->SetPosition(static_cast<float>(HP_ZOVO_BUNGEE_OFFSET_X - AnimFrameWidth(m_rivalIcon, kAnimRivalHealthy)),
+		m_rivalIcon->SetPosition(static_cast<float>(HP_ZOVO_BUNGEE_OFFSET_X - AnimFrameWidth(m_rivalIcon.get(), kAnimRivalHealthy)),
 			static_cast<float>(HP_ZOVO_BUNGEE_OFFSET_Y));
 	}
 	return true;
@@ -363,17 +368,17 @@ bool UInterface::LoadBungee()
 
 void UInterface::Release()
 {
-	SAFE_DELETE(m_lifeIcon);
-	SAFE_DELETE(m_hpIcon);
-	SAFE_DELETE(m_gunIcon);
-	SAFE_DELETE(m_plasmaIcon);
+	m_lifeIcon.reset();
+	m_hpIcon.reset();
+	m_gunIcon.reset();
+	m_plasmaIcon.reset();
 	if (m_spaceHud)
 	{
 		m_spaceHud->Release();
-		SAFE_DELETE(m_spaceHud);
+		m_spaceHud.reset();
 	}
-	SAFE_DELETE(m_rivalIcon);
-	SAFE_DELETE(m_ropeHitAnim);
+	m_rivalIcon.reset();
+	m_ropeHitAnim.reset();
 	SAFE_DELETE(ms_animZov);
 	SAFE_DELETE(m_animZovDie);
 	SAFE_DELETE(ms_animBlueCircle);
@@ -387,7 +392,7 @@ void UInterface::Release()
 
 CWormBase* UInterface::Hero() const
 {
-	GSLevel* level = Game::m_Curlevel;
+	GSLevel* level = GSLevel::Current();
 	if (!level || m_id < 0 || m_id >= level->GetMainPlayerCount())
 		return nullptr;
 	return level->GetMainPlayer(m_id);
@@ -511,10 +516,10 @@ void UInterface::UpdatePlatform(CWormBase* hero, int dt)
 	TraceShownValues(hero);
 
 	const float step = static_cast<float>(dt);
-	AdvanceObject(m_lifeIcon, step);
-	AdvanceObject(m_hpIcon, step);
-	AdvanceObject(m_gunIcon, step);
-	AdvanceObject(m_plasmaIcon, step);
+	AdvanceObject(m_lifeIcon.get(), step);
+	AdvanceObject(m_hpIcon.get(), step);
+	AdvanceObject(m_gunIcon.get(), step);
+	AdvanceObject(m_plasmaIcon.get(), step);
 
 	if (Keyboard* keys = CWormBase::GetKeyboard())
 	{
@@ -563,12 +568,12 @@ void UInterface::UpdateBungee(CWormBase* hero, float dt)
 	}
 	if (m_hpIcon)
 		m_hpIcon->SetAnimation(rope, 1, true);
-	AdvanceObject(m_lifeIcon, dt);
-	AdvanceObject(m_hpIcon, dt);
+	AdvanceObject(m_lifeIcon.get(), dt);
+	AdvanceObject(m_hpIcon.get(), dt);
 
 	if (m_id != 0 || !m_rivalIcon)
 		return;
-	GSLevel* level = Game::m_Curlevel;
+	GSLevel* level = GSLevel::Current();
 	CActor* rival = nullptr;
 	for (irr::u32 i = 0; level && i < level->m_actors.size(); ++i)
 		if (level->m_actors[i]->m_classID == kRivalClassId)
@@ -643,14 +648,14 @@ void UInterface::DrawPlatform(CWormBase* hero)
 	const int plasma = weapons.GetActualRemaing(WP_ATTACK_PLASMA);
 	if (plasma > 0 || weapons.m_bPlasmaSpent)
 	{
-		DrawObject(m_plasmaIcon);
+		DrawObject(m_plasmaIcon.get());
 		FormatInt(text, L"x%d", plasma);
 		font->DrawText(text, static_cast<float>(weaponX + m_plasmaIconWidth * 3 / 4), static_cast<float>(WEAPON_POS_Y - h8),
 			Font::ALIGN_LEFT);
 	}
 	else if (!m_bAmmoFlash)
 	{
-		DrawObject(m_gunIcon);
+		DrawObject(m_gunIcon.get());
 		// "x" and the count with its digit groups, in place: the HUD draws it every frame.
 		wchar_t shown[33] = L"x";
 		std::swprintf(shown + 1, 32, L"%d", weapons.GetActualRemaing(WP_ATTACK_GUN));
@@ -676,10 +681,10 @@ void UInterface::DrawPlatform(CWormBase* hero)
 		}
 	}
 
-	if (Game::m_Curlevel && Game::m_Curlevel->IsHintDialogReady())
+	if (GSLevel::Current() && GSLevel::Current()->IsHintDialogReady())
 		DrawHintText(LangMgr::GetString(LangMgr::TEXT_CONTENT_MENU, kTextHint));
 
-	DrawObject(m_lifeIcon);
+	DrawObject(m_lifeIcon.get());
 	FormatInt(text, L"x%d", hero->m_lives);
 	const int livesX = m_id == 0 ? LIFE_1_POS_X + m_lifeIconWidth / 2 + 20 : LIFE_2_POS_X - m_lifeIconWidth / 2 - 48 + 20;
 	font->DrawText(text, static_cast<float>(livesX), static_cast<float>(LIFE_POS_Y + 15), Font::ALIGN_LEFT);
@@ -687,12 +692,12 @@ void UInterface::DrawPlatform(CWormBase* hero)
 
 void UInterface::DrawBungee(CWormBase* hero)
 {
-	DrawObject(m_lifeIcon);
-	DrawObject(m_hpIcon);
+	DrawObject(m_lifeIcon.get());
+	DrawObject(m_hpIcon.get());
 	if (m_bHpFlash)
-		DrawObject(m_ropeHitAnim);
+		DrawObject(m_ropeHitAnim.get());
 	if (m_id == 0)
-		DrawObject(m_rivalIcon);
+		DrawObject(m_rivalIcon.get());
 	if (Font* font = GetFont(FontManager::FONT_SPACE_NUMBERS))
 	{
 		font->SetScale(1.0f);
@@ -704,7 +709,7 @@ void UInterface::DrawBungee(CWormBase* hero)
 		const int y = m_lifeIconHeight + (first ? LIFE_1_BUNGEE_OFFSET_Y : LIFE_2_BUNGEE_OFFSET_Y) - h8 + 2 * h8 / 3;
 		font->DrawText(text, static_cast<float>(x), static_cast<float>(y), Font::ALIGN_LEFT);
 	}
-	if (Game::m_Curlevel && Game::m_Curlevel->IsHintDialogReady())
+	if (GSLevel::Current() && GSLevel::Current()->IsHintDialogReady())
 		DrawHintText(LangMgr::GetString(LangMgr::TEXT_CONTENT_MENU, kTextHint));
 }
 
@@ -713,7 +718,7 @@ void UInterface::DrawBungee(CWormBase* hero)
 
 void UInterface::DrawHintText(const wchar_t*)
 {
-	GSLevel* level = Game::m_Curlevel;
+	GSLevel* level = GSLevel::Current();
 	if (!msBossHint || !msBackButton || !level || level->m_bHintShown)
 		return;
 	Root* root = Singleton<Root>::msSingleton;
@@ -916,7 +921,7 @@ bool UInterface::UpdateZovDie(float dt)
 		return false;
 	if (!m_animZovDie)
 	{
-		GSLevel* level = Game::m_Curlevel;
+		GSLevel* level = GSLevel::Current();
 		CWormBase* dying = nullptr;
 		for (int i = 0; level && i < level->GetMainPlayerCount() && !dying; ++i)
 			if (level->GetMainPlayer(i)->IsDieAnimNeeded())

@@ -10,6 +10,7 @@
 
 #include <irrlicht/irrArray.h>
 #include <irrlicht/irrTypes.h>
+#include <memory>
 
 class AnimObject2D;
 class CSpaceHUDObject;
@@ -114,10 +115,10 @@ public:
 	static int HitPointPercent(int hp, int maxHp);
 
 	int m_id;
-	AnimObject2D* m_lifeIcon;
-	AnimObject2D* m_hpIcon;
-	AnimObject2D* m_gunIcon;
-	AnimObject2D* m_plasmaIcon;
+	std::unique_ptr<AnimObject2D> m_lifeIcon;
+	std::unique_ptr<AnimObject2D> m_hpIcon;
+	std::unique_ptr<AnimObject2D> m_gunIcon;
+	std::unique_ptr<AnimObject2D> m_plasmaIcon;
 	int m_hpFlashTimer;
 	bool m_bHpFlash; // the HP display is hidden this frame; in the bungee duel: the rope-hit plays
 	int m_ammoFlashTimer;
@@ -126,9 +127,9 @@ public:
 	//! rounds (-1: nothing yet).
 	int m_tracedHpTenth, m_tracedLives, m_tracedAmmo;
 	int m_lifeIconHeight, m_lifeIconWidth, m_hpIconWidth, m_gunIconWidth, m_plasmaIconWidth;
-	CSpaceHUDObject* m_spaceHud;
-	AnimObject2D* m_rivalIcon;
-	AnimObject2D* m_ropeHitAnim;
+	std::unique_ptr<CSpaceHUDObject> m_spaceHud;
+	std::unique_ptr<AnimObject2D> m_rivalIcon;
+	std::unique_ptr<AnimObject2D> m_ropeHitAnim;
 	irr::core::array<CSubmarine*> m_submarines;
 	int m_submarineFlashTimer;
 	bool m_submarineFlash[MAX_SUBMARINES];

@@ -1,8 +1,8 @@
 #include "CatalogueCore.h"
 
 #include "CatalogueHelpers.h"
+#include "CatalogueHost.h"
 #include "DebugFlags.h"
-#include "DeviceServices.h"
 
 #include <GLES/gl.h>
 

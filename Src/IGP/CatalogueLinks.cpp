@@ -3,7 +3,7 @@
 #include "CatalogueDownload.h"
 #include "CatalogueFiles.h"
 #include "CatalogueHelpers.h"
-#include "DeviceServices.h"
+#include "CatalogueHost.h"
 #include "PlatformLink.h"
 
 #include <atomic>

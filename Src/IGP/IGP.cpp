@@ -2,11 +2,10 @@
 
 #include "CatalogueCore.h"
 #include "CatalogueDownload.h"
+#include "CatalogueHost.h"
 #include "CatalogueScreen.h"
 #include "DebugFlags.h"
 #include "PlatformTimer.h"
-#include "Root.h"
-#include "CApplication.h"
 #include "UniqueTimer.h"
 
 #include <cstdlib>
@@ -32,9 +31,8 @@ bool s_withGL = true;
 // The game's clock (virtual in fixed-step runs), else the platform's.
 double Now()
 {
-	Root* root = Root::GetSingletonPtr();
-	if (root && root->m_application && root->m_application->GetTimer())
-		return root->m_application->GetTimer()->GetRealTime() / 1000.0;
+	if (const UniqueTimer* clock = igp::GameClock())
+		return clock->GetRealTime() / 1000.0;
 	return static_cast<double>(Platform_GetMicroseconds()) / 1e6;
 }
 

@@ -309,7 +309,7 @@ struct SubmarineWorld
 		sub = world.Place<CSubmarine>({{CLASS_ID, 50}, {ID, 5}, {POSX, static_cast<int>(x)}, {POSY, static_cast<int>(y)},
 			{FRAME_ID, 0}});
 		world.SetCamera(x, y);
-		world.Level().m_huds.push_back(new UInterface(0)); // the level owns it
+		world.Level().m_huds.push_back(std::make_unique<UInterface>(0));
 	}
 
 	//! The submarines whose air the first HUD counts down.

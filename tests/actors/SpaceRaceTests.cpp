@@ -307,8 +307,8 @@ class SpaceShake : public SpaceRace, public ::testing::WithParamInterface<ShakeC
 TEST_P(SpaceShake, AShakeSpendsAShield)
 {
 	const ShakeCase& c = GetParam();
-	world.Level().m_huds.push_back(new UInterface(0)); // the level owns it
-	world.Level().m_huds[0]->m_spaceHud = new CSpaceHUDObject();
+	world.Level().m_huds.push_back(std::make_unique<UInterface>(0));
+	world.Level().m_huds[0]->m_spaceHud = std::make_unique<CSpaceHUDObject>();
 	CSpaceHUDObject* hud = world.Level().GetSpaceHUDObject(0);
 	hud->m_anShields[0] = c.shields;
 	CFlyWorm* hero = AddHero();

@@ -8,6 +8,7 @@
 #include "GSManager.h"
 #include "Game.h"
 #include "GameGlobals.h"
+#include "GameStates.h"
 #include "InGameMediaPlayer.h"
 #include "LuaScript.h"
 #include "PlatformAudio.h"
@@ -39,6 +40,8 @@ protected:
 	void SetUp() override
 	{
 		AudioTest::SetUp();
+		// The game's states, as the shell registers them at start-up.
+		RegisterGameStates();
 		for (const char* name : {"SFX/a", "SFX/b", "SFX/c"})
 			WriteSound(name, Tone(0.15, 22050, 1));
 		bundle::WavFormat stereo;

@@ -1,10 +1,13 @@
 #pragma once
 
 // Catalogue tests' folders: an application folder and a documents folder of their own, set as
-// the catalogue's, and the pictures and files the fixtures put in them.
+// the catalogue's, and the pictures and files the fixtures put in them; the catalogue's host as
+// the game installs it.
 
 #include "CatalogueFiles.h"
+#include "CatalogueHost.h"
 #include "CatalogueWriter.h"
+#include "ServiceHooks.h"
 #include "TestSupport.h"
 
 #include <string>
@@ -14,7 +17,14 @@ struct CatalogueFolderFixture
 	mwtest::TempDir bundle;
 	mwtest::TempDir documents;
 
-	CatalogueFolderFixture() { igp::SetCatalogueFolders({bundle.path(), documents.path()}); }
+	//! The folders, and the game's answers to the catalogue (the device, the link opener, the
+	//! clock) as the application installs them.
+	CatalogueFolderFixture()
+	{
+		igp::SetCatalogueFolders({bundle.path(), documents.path()});
+		InstallCatalogueHost();
+	}
+	~CatalogueFolderFixture() { igp::SetHost(igp::Host()); }
 	void PutBundle(const std::string& name, const std::string& bytes) { mwtest::WriteFile(bundle.file(name), bytes); }
 	void PutDocument(const std::string& name, const std::string& bytes)
 	{

@@ -196,6 +196,42 @@ protected:
 		server.SetOnline("Buddy");
 	}
 
+	// Taps row `row` of the list: the detail page of that friend opens.
+	void OpenDetail(int row)
+	{
+		TapRow(row);
+		ASSERT_EQ(screen->GetSubState(), TSLiveStateFriends::kDetail);
+		ASSERT_EQ(screen->GetDetailFriend(), row);
+	}
+	void DetailItem(int id) { TapItem(screen->GetDetailMenu(), id); }
+	// Avatar downloads fail with this service code from now on.
+	void FailAvatars(int code)
+	{
+		PlayerServicesStandIn::Knobs knobs;
+		knobs.failWith[101] = code;
+		server.SetKnobs(knobs);
+		mark = server.Requests().size();
+	}
+	// The avatar the stand-in gives every player (id "s3" and its stamp, as the list names it) is
+	// in the local cache already, as after an earlier visit: only avatars of other ids are asked for.
+	void CacheStandardAvatar()
+	{
+		const std::string picture = "picture bytes";
+		ASSERT_TRUE(TSLiveState::SavePicToLocal("s3-2024-01-01 10@00@00", picture.data(), static_cast<int>(picture.size())));
+	}
+	// Avatar downloads asked for since FailAvatars.
+	long AvatarRequests() const
+	{
+		const auto all = server.Requests();
+		return std::count_if(all.begin() + static_cast<long>(mark), all.end(),
+			[](const PlayerServicesStandIn::Request& r) { return r.id == 101; });
+	}
+	// How a case ends, once the screen has settled: the page it shows (kWaiting: not waited for;
+	// below 0: the screen has gone), the requests sent since it opened (kUnchecked: not looked at),
+	// and the message box's text (null: not looked at). Every page a case ends on is painted: the
+	// graphics object records, nothing may fail.
+	void ExpectEnd(int subState, const std::vector<int>& requests, const char* box = nullptr);
+
 	PlayerServicesStandIn server;
 	std::unique_ptr<mwtest::LocalChatServer> chat;
 	StringManager strings;
@@ -206,6 +242,7 @@ protected:
 	std::size_t sent = 0;
 	bool invitePlay = true;
 	const std::vector<std::string> extra{"F4", "F5", "F6", "F7", "F8", "F9", "F10"};
+	std::size_t mark = 0;
 };
 
 // The chat screen asks for what it shows: only the invitation's requests are checked.
@@ -214,305 +251,294 @@ const std::vector<int> kUnchecked{-1};
 // Rows of the stand-in's list: Pal (offline), Buddy (online), Asker (asked, not confirmed).
 constexpr int kPal = 0, kBuddy = 1, kAsker = 2;
 
-TEST_F(FriendsScreenTest, ListDetailAndEveryActionAgainstTheServer)
+void FriendsScreenTest::ExpectEnd(int subState, const std::vector<int>& requests, const char* box)
 {
-	struct Case
+	if (subState != TSLiveStateFriends::kWaiting)
+		RunUntil([&] { return root->GetCurState() != screen || (Settled() && screen->GetSubState() == subState); });
+	if (subState < 0)
+		EXPECT_NE(root->GetCurState(), screen);
+	else
 	{
-		const char* what;
-		std::function<void()> act;
-		std::vector<int> requests;     // sent by the action, in order
-		int subState;                  // where the screen ends
-		const char* box;               // the message box's text there (null: not checked)
-		std::function<void()> check;   // more to check (may be empty)
-		std::function<void()> before = {}; // server and client set-up before the screen opens
-	};
-	std::size_t mark = 0;
-	char pick[TSLiveStateFriends::kPickBytes] = {};
-	bool picker = false;
-	auto avatarRequests = [&] {
-		const auto all = server.Requests();
-		return std::count_if(all.begin() + static_cast<long>(mark), all.end(),
-			[](const PlayerServicesStandIn::Request& r) { return r.id == 101; });
-	};
-	auto failAvatars = [&](int code) {
-		PlayerServicesStandIn::Knobs knobs;
-		knobs.failWith[101] = code;
-		server.SetKnobs(knobs);
-		mark = server.Requests().size();
-	};
-	auto openDetail = [&](int row) {
-		TapRow(row);
-		ASSERT_EQ(screen->GetSubState(), TSLiveStateFriends::kDetail);
-		ASSERT_EQ(screen->GetDetailFriend(), row);
-	};
-	auto detailItem = [&](int id) { TapItem(screen->GetDetailMenu(), id); };
-	const Case cases[] = {
-		{"a drag is no tap; a still tap opens the row",
-			[&] {
-				screen->HandleEvent(TouchEvent(CTSLiveTouchpad::kPress, 200, 80));
-				screen->HandleEvent(TouchEvent(CTSLiveTouchpad::kMove, 200, 86));
-				screen->HandleEvent(TouchEvent(CTSLiveTouchpad::kRelease, 200, 86));
-				EXPECT_EQ(screen->GetSubState(), TSLiveStateFriends::kList);
-				TapRow(kBuddy);
-			},
-			{}, TSLiveStateFriends::kDetail, nullptr,
-			[&] {
-				EXPECT_EQ(screen->GetDetailFriend(), kBuddy);
-				// Three friends: no scrolling.
-				EXPECT_EQ(screen->GetOffset(0), 0);
-				EXPECT_EQ(screen->GetThumbLength(0), 0);
-			}},
-		{"an unconfirmed friend and an empty row open nothing", [&] { TapRow(kAsker); TapRow(4); }, {},
-			TSLiveStateFriends::kList, nullptr, {}},
-		{"the own name in another case is refused without a request", [&] { AddFriend("fRIDA"); }, {},
-			TSLiveStateFriends::kMessageBox, "s175", {}},
-		{"a name with '-' is refused with the bad-input text", [&] { AddFriend("pal-2"); }, {},
-			TSLiveStateFriends::kMessageBox, "s176", {}},
-		{"adding a player asks and reloads the list", [&] { AddFriend("Newbie"); }, {59, 61},
-			TSLiveStateFriends::kList, nullptr,
-			[&] {
-				EXPECT_EQ(FriendCount(), 4);
-				EXPECT_EQ(LastOf(59)->fields.at("n"), "Newbie");
-				EXPECT_EQ(LastOf(59)->fields.at("m"), "s151");
-			}},
-		{"cancelling the deletion returns to the detail page",
-			[&] {
-				openDetail(kPal);
-				detailItem(TSLiveStateFriends::kDeleteItem);
-				EXPECT_EQ(screen->GetSubState(), TSLiveStateFriends::kDeleteConfirm);
-				EXPECT_STREQ(screen->GetMessageBox()->GetText(), "s37");
-				Tap(140, 195);
-			},
-			{}, TSLiveStateFriends::kDetail, nullptr, {}},
-		{"deleting the friend on the detail page",
-			[&] {
-				openDetail(kBuddy);
-				detailItem(TSLiveStateFriends::kDeleteItem);
-				Tap(270, 195);
-			},
-			{60, 61}, TSLiveStateFriends::kList, nullptr,
-			[&] {
-				EXPECT_EQ(LastOf(60)->fields.at("n"), "Buddy");
-				EXPECT_EQ(FriendCount(), 2);
-			}},
-		{"Back in the deletion question closes the whole screen",
-			[&] {
-				openDetail(kPal);
-				detailItem(TSLiveStateFriends::kDeleteItem);
-				Tap(5, 290);
-			},
-			{}, -1, nullptr, {}},
-		{"a good vote: reputation, the panel, the vote, the notice and the list again",
-			[&] {
-				openDetail(kPal);
-				Tap(150, 60);
-				ASSERT_TRUE(RunUntil([&] { return screen->GetSubState() == TSLiveStateFriends::kVote; }));
-				screen->HandleEvent(TouchEvent(CTSLiveTouchpad::kPress, 300, 150));
-				screen->HandleEvent(TouchEvent(CTSLiveTouchpad::kMove, 150, 150));
-				EXPECT_EQ(screen->GetVote(), 5);
-				screen->HandleEvent(TouchEvent(CTSLiveTouchpad::kRelease, 150, 150));
-				ASSERT_TRUE(RunUntil([&] { return screen->GetSubState() == TSLiveStateFriends::kMessageBox; }));
-				EXPECT_STREQ(screen->GetMessageBox()->GetText(), "s198");
-				Tap(240, 160);
-			},
-			{67, 68, 61}, TSLiveStateFriends::kDetail, nullptr,
-			[&] {
-				EXPECT_EQ(LastOf(68)->fields.at("n"), "Pal");
-				EXPECT_EQ(LastOf(68)->fields.at("r"), "5");
-			}},
-		{"a press beside the vote panel votes nothing",
-			[&] {
-				openDetail(kPal);
-				Tap(150, 60);
-				ASSERT_TRUE(RunUntil([&] { return screen->GetSubState() == TSLiveStateFriends::kVote; }));
-				Tap(10, 10);
-			},
-			{67}, TSLiveStateFriends::kDetail, nullptr, {}},
-		{"a chat invitation to an offline friend goes as a message",
-			[&] {
-				openDetail(kPal);
-				detailItem(TSLiveStateFriends::kChatItem);
-			},
-			{61, 77}, TSLiveStateFriends::kDetail, nullptr,
-			[&] {
-				const auto mail = server.MessagesTo("Pal");
-				ASSERT_EQ(mail.size(), 1u);
-				EXPECT_EQ(mail[0].type, 2);
-				const auto b64 = [](const char* t) {
-					return TSLiveBase64Encode(reinterpret_cast<const unsigned char*>(t), std::strlen(t));
-				};
-				EXPECT_EQ(mail[0].title, b64("s166"));
-				EXPECT_EQ(mail[0].body, b64("s159"));
-			}},
-		{"a chat invitation to an online friend opens the chat in the player's room",
-			[&] {
-				openDetail(kBuddy);
-				detailItem(TSLiveStateFriends::kChatItem);
-				ASSERT_TRUE(RunUntil([&] { return root->GetCurState()->State() == TSLiveState::kChat; }));
-				auto* chatScreen = dynamic_cast<TSLiveStateChat*>(root->GetCurState());
-				ASSERT_TRUE(chatScreen && chatScreen->GetCurrentRoom());
-				EXPECT_EQ(chatScreen->GetCurrentRoom()->GetJid(), "frida@conference.chat.test");
-				const std::vector<int> sentThen = Sent();
-				ASSERT_FALSE(sentThen.empty());
-				EXPECT_EQ(sentThen[0], 61);
-				EXPECT_EQ(std::count(sentThen.begin(), sentThen.end(), 77), 0);
-				root->PopTSLiveState(true);
-				Frame();
-			},
-			kUnchecked, TSLiveStateFriends::kDetail, nullptr, {}},
-		{"an invitation whose friend has gone meanwhile ends on the list",
-			[&] {
-				openDetail(kPal);
-				server.RemoveFriend(kName, "Pal");
-				detailItem(TSLiveStateFriends::kChatItem);
-			},
-			{61}, TSLiveStateFriends::kMessageBox, "s210",
-			[&] {
-				EXPECT_EQ(screen->GetPrevSubState(), TSLiveStateFriends::kList);
-			}},
-		{"a play invitation logs out, starts the game with the mode and ends the client",
-			[&] {
-				openDetail(kBuddy);
-				detailItem(TSLiveStateFriends::kPlayItem);
-				ASSERT_EQ(screen->GetSubState(), TSLiveStateFriends::kPlayInvitation);
-				Tap(200, 200);
-				ASSERT_TRUE(RunUntil([&] { return root->IsTerminated(); }));
-			},
-			{61, 17}, TSLiveStateFriends::kWaiting, nullptr,
-			[&] {
-				EXPECT_EQ(s_startMode, 3);
-				EXPECT_EQ(s_startName, "Buddy");
-			}},
-		{"the compare item opens the comparison with the friend of the page",
-			[&] {
-				openDetail(kBuddy);
-				detailItem(TSLiveStateFriends::kCompareItem);
-			},
-			kUnchecked, -1, nullptr,
-			[&] {
-				const auto* compare = dynamic_cast<TSLiveStateCompare*>(root->GetCurState());
-				ASSERT_TRUE(compare);
-				EXPECT_EQ(compare->GetFriendName(), "Buddy");
-				ASSERT_TRUE(RunUntil([&] { return LastOf(63) && LastOf(63)->fields.count("n"); }));
-				EXPECT_EQ(LastOf(63)->fields.at("n"), "Buddy");
-			}},
-		{"a picker ignores unconfirmed friends and the add button and hands a tapped name back",
-			[&] {
-				TapRow(kAsker);
-				Tap(400, 30);
-				ASSERT_EQ(root->GetCurState(), screen);
-				TapRow(kPal);
-			},
-			{}, -1, nullptr, [&] { EXPECT_STREQ(pick, "Pal"); }, [&] { picker = true; }},
-		{"without play invitations the chat item sits alone in the row",
-			[&] {
-				openDetail(kPal);
-				Tap(100, 150);
-			},
-			{}, TSLiveStateFriends::kDetail, nullptr,
-			[&] {
-				EXPECT_FALSE(screen->GetDetailMenu()->GetItemById(TSLiveStateFriends::kPlayItem)->IsVisible());
-				EXPECT_EQ(screen->GetDetailMenu()->GetItemById(TSLiveStateFriends::kChatItem)->GetRect().x, 162);
-			},
-			[&] { invitePlay = false; }},
-		{"a refused addition shows the server's error over the list", [&] { AddFriend("Nobody"); }, {59},
-			TSLiveStateFriends::kMessageBox, nullptr,
-			[&] {
-				EXPECT_STREQ(screen->GetMessageBox()->GetTitle(), "s22");
-				EXPECT_EQ(screen->GetPrevSubState(), TSLiveStateFriends::kList);
-				EXPECT_EQ(FriendCount(), 3);
-			}},
-		{"ten friends scroll by a drag, the thumb follows, the drag opens nothing",
-			[&] {
-				screen->HandleEvent(TouchEvent(CTSLiveTouchpad::kPress, 200, 200));
-				screen->HandleEvent(TouchEvent(CTSLiveTouchpad::kMove, 200, 100));
-				EXPECT_EQ(screen->GetOffset(0), 100);
-				screen->HandleEvent(TouchEvent(CTSLiveTouchpad::kMove, 200, -400));
-				EXPECT_EQ(screen->GetOffset(0), 5 * 47);
-				screen->HandleEvent(TouchEvent(CTSLiveTouchpad::kRelease, 200, -400));
-			},
-			{}, TSLiveStateFriends::kList, nullptr,
-			[&] { EXPECT_EQ(screen->GetThumbLength(0), 235 * 235 / (10 * 47)); },
-			[&] {
-				for (const std::string& name : extra)
-					server.AddFriend(kName, name, true);
-			}},
-		{"an avatar id that is no plain name never names a file; a plain one is cached", [] {}, {},
-			TSLiveStateFriends::kList, nullptr,
-			[&] {
-				EXPECT_FALSE(std::ifstream(dir.file("../escape.png")).good());
-				EXPECT_FALSE(std::ifstream(dir.file("escape.png")).good());
-				EXPECT_TRUE(std::ifstream(dir.file("b1.png")).good());
-				EXPECT_TRUE(screen->GetAvatar(kPal));
-				EXPECT_TRUE(screen->GetAvatar(kBuddy));
-			},
-			[&] {
-				server.SetAvatarId("Pal", "../escape");
-				server.SetAvatarId("Buddy", "B1");
-			}},
-		{"an avatar timing out is asked once more, then left as the placeholder without a box", [] {}, {},
-			TSLiveStateFriends::kList, nullptr,
-			[&] {
-				EXPECT_EQ(avatarRequests(), 2);
-				ASSERT_TRUE(screen->GetAvatar(kPal));
-				EXPECT_TRUE(screen->GetAvatar(kPal)->IsNull());
-				RunFrames(20);
-				EXPECT_EQ(avatarRequests(), 2);
-			},
-			[&] {
-				server.SetAvatarId("Pal", "t1");
-				failAvatars(41);
-			}},
-		{"an avatar failing otherwise is asked once", [] {}, {}, TSLiveStateFriends::kList, nullptr,
-			[&] {
-				EXPECT_EQ(avatarRequests(), 1);
-				EXPECT_TRUE(screen->GetAvatar(kPal)->IsNull());
-			},
-			[&] {
-				server.SetAvatarId("Pal", "t2");
-				failAvatars(46);
-			}},
-	};
-	for (const Case& c : cases)
-	{
-		SCOPED_TRACE(c.what);
-		if (c.before)
-			c.before();
-		Open(picker ? pick : nullptr);
-		if (HasFatalFailure())
-			return;
-		c.act();
-		if (HasFatalFailure())
-			return;
-		if (c.subState != TSLiveStateFriends::kWaiting)
-			RunUntil([&] { return root->GetCurState() != screen || (Settled() && screen->GetSubState() == c.subState); });
-		if (c.subState < 0)
-			EXPECT_NE(root->GetCurState(), screen);
-		else
-		{
-			ASSERT_EQ(root->GetCurState(), screen);
-			// Paint every page the case ends on: the graphics object records, nothing may fail.
-			screen->Paint();
-			EXPECT_EQ(screen->GetSubState(), c.subState);
-		}
-		if (c.requests != kUnchecked)
-		{
-			EXPECT_EQ(Sent(), c.requests);
-		}
-		if (c.box)
-		{
-			EXPECT_STREQ(screen->GetMessageBox()->GetText(), c.box);
-		}
-		if (c.check)
-			c.check();
-		root.reset();
-		server.SetKnobs({});
-		ResetFriends();
-		server.SetAvatarId("Pal", "s3");
-		server.SetAvatarId("Buddy", "s3");
-		invitePlay = true;
-		picker = false;
+		ASSERT_EQ(root->GetCurState(), screen);
+		screen->Paint();
+		EXPECT_EQ(screen->GetSubState(), subState);
 	}
+	if (requests != kUnchecked)
+	{
+		EXPECT_EQ(Sent(), requests);
+	}
+	if (box)
+	{
+		EXPECT_STREQ(screen->GetMessageBox()->GetText(), box);
+	}
+}
+
+TEST_F(FriendsScreenTest, ADragIsNoTapAndAStillTapOpensTheRow)
+{
+	ASSERT_NO_FATAL_FAILURE(Open());
+	screen->HandleEvent(TouchEvent(CTSLiveTouchpad::kPress, 200, 80));
+	screen->HandleEvent(TouchEvent(CTSLiveTouchpad::kMove, 200, 86));
+	screen->HandleEvent(TouchEvent(CTSLiveTouchpad::kRelease, 200, 86));
+	EXPECT_EQ(screen->GetSubState(), TSLiveStateFriends::kList);
+	TapRow(kBuddy);
+	ASSERT_NO_FATAL_FAILURE(ExpectEnd(TSLiveStateFriends::kDetail, {}));
+	EXPECT_EQ(screen->GetDetailFriend(), kBuddy);
+	// Three friends: no scrolling.
+	EXPECT_EQ(screen->GetOffset(0), 0);
+	EXPECT_EQ(screen->GetThumbLength(0), 0);
+}
+
+TEST_F(FriendsScreenTest, AnUnconfirmedFriendAndAnEmptyRowOpenNothing)
+{
+	ASSERT_NO_FATAL_FAILURE(Open());
+	TapRow(kAsker);
+	TapRow(4);
+	ExpectEnd(TSLiveStateFriends::kList, {});
+}
+
+// Names the screen refuses before asking the server: the player's own (in another case), and one
+// with a character a name cannot hold.
+TEST_F(FriendsScreenTest, AdditionsRefusedWithoutARequest)
+{
+	const struct
+	{
+		const char* name;
+		const char* box;
+	} cases[] = {{"fRIDA", "s175"}, {"pal-2", "s176"}};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		ASSERT_NO_FATAL_FAILURE(Open());
+		ASSERT_NO_FATAL_FAILURE(AddFriend(c.name));
+		ExpectEnd(TSLiveStateFriends::kMessageBox, {}, c.box);
+		root.reset();
+	}
+}
+
+TEST_F(FriendsScreenTest, AddingAPlayerAsksAndReloadsTheList)
+{
+	ASSERT_NO_FATAL_FAILURE(Open());
+	ASSERT_NO_FATAL_FAILURE(AddFriend("Newbie"));
+	ASSERT_NO_FATAL_FAILURE(ExpectEnd(TSLiveStateFriends::kList, {59, 61}));
+	EXPECT_EQ(FriendCount(), 4);
+	EXPECT_EQ(LastOf(59)->fields.at("n"), "Newbie");
+	EXPECT_EQ(LastOf(59)->fields.at("m"), "s151");
+}
+
+TEST_F(FriendsScreenTest, ARefusedAdditionShowsTheServersErrorOverTheList)
+{
+	ASSERT_NO_FATAL_FAILURE(Open());
+	ASSERT_NO_FATAL_FAILURE(AddFriend("Nobody"));
+	ASSERT_NO_FATAL_FAILURE(ExpectEnd(TSLiveStateFriends::kMessageBox, {59}));
+	EXPECT_STREQ(screen->GetMessageBox()->GetTitle(), "s22");
+	EXPECT_EQ(screen->GetPrevSubState(), TSLiveStateFriends::kList);
+	EXPECT_EQ(FriendCount(), 3);
+}
+
+TEST_F(FriendsScreenTest, CancellingTheDeletionReturnsToTheDetailPage)
+{
+	ASSERT_NO_FATAL_FAILURE(Open());
+	ASSERT_NO_FATAL_FAILURE(OpenDetail(kPal));
+	DetailItem(TSLiveStateFriends::kDeleteItem);
+	EXPECT_EQ(screen->GetSubState(), TSLiveStateFriends::kDeleteConfirm);
+	EXPECT_STREQ(screen->GetMessageBox()->GetText(), "s37");
+	Tap(140, 195);
+	ExpectEnd(TSLiveStateFriends::kDetail, {});
+}
+
+TEST_F(FriendsScreenTest, DeletingTheFriendOnTheDetailPage)
+{
+	ASSERT_NO_FATAL_FAILURE(Open());
+	ASSERT_NO_FATAL_FAILURE(OpenDetail(kBuddy));
+	DetailItem(TSLiveStateFriends::kDeleteItem);
+	Tap(270, 195);
+	ASSERT_NO_FATAL_FAILURE(ExpectEnd(TSLiveStateFriends::kList, {60, 61}));
+	EXPECT_EQ(LastOf(60)->fields.at("n"), "Buddy");
+	EXPECT_EQ(FriendCount(), 2);
+}
+
+TEST_F(FriendsScreenTest, BackInTheDeletionQuestionClosesTheWholeScreen)
+{
+	ASSERT_NO_FATAL_FAILURE(Open());
+	ASSERT_NO_FATAL_FAILURE(OpenDetail(kPal));
+	DetailItem(TSLiveStateFriends::kDeleteItem);
+	Tap(5, 290);
+	ExpectEnd(-1, {});
+}
+
+// A good vote: the reputation, the panel, the vote, the notice and the list again.
+TEST_F(FriendsScreenTest, AGoodVoteIsSentAndNoticed)
+{
+	ASSERT_NO_FATAL_FAILURE(Open());
+	ASSERT_NO_FATAL_FAILURE(OpenDetail(kPal));
+	Tap(150, 60);
+	ASSERT_TRUE(RunUntil([&] { return screen->GetSubState() == TSLiveStateFriends::kVote; }));
+	screen->HandleEvent(TouchEvent(CTSLiveTouchpad::kPress, 300, 150));
+	screen->HandleEvent(TouchEvent(CTSLiveTouchpad::kMove, 150, 150));
+	EXPECT_EQ(screen->GetVote(), 5);
+	screen->HandleEvent(TouchEvent(CTSLiveTouchpad::kRelease, 150, 150));
+	ASSERT_TRUE(RunUntil([&] { return screen->GetSubState() == TSLiveStateFriends::kMessageBox; }));
+	EXPECT_STREQ(screen->GetMessageBox()->GetText(), "s198");
+	Tap(240, 160);
+	ASSERT_NO_FATAL_FAILURE(ExpectEnd(TSLiveStateFriends::kDetail, {67, 68, 61}));
+	EXPECT_EQ(LastOf(68)->fields.at("n"), "Pal");
+	EXPECT_EQ(LastOf(68)->fields.at("r"), "5");
+}
+
+TEST_F(FriendsScreenTest, APressBesideTheVotePanelVotesNothing)
+{
+	ASSERT_NO_FATAL_FAILURE(Open());
+	ASSERT_NO_FATAL_FAILURE(OpenDetail(kPal));
+	Tap(150, 60);
+	ASSERT_TRUE(RunUntil([&] { return screen->GetSubState() == TSLiveStateFriends::kVote; }));
+	Tap(10, 10);
+	ExpectEnd(TSLiveStateFriends::kDetail, {67});
+}
+
+TEST_F(FriendsScreenTest, AChatInvitationToAnOfflineFriendGoesAsAMessage)
+{
+	ASSERT_NO_FATAL_FAILURE(Open());
+	ASSERT_NO_FATAL_FAILURE(OpenDetail(kPal));
+	DetailItem(TSLiveStateFriends::kChatItem);
+	ASSERT_NO_FATAL_FAILURE(ExpectEnd(TSLiveStateFriends::kDetail, {61, 77}));
+	const auto mail = server.MessagesTo("Pal");
+	ASSERT_EQ(mail.size(), 1u);
+	EXPECT_EQ(mail[0].type, 2);
+	const auto b64 = [](const char* t) {
+		return TSLiveBase64Encode(reinterpret_cast<const unsigned char*>(t), std::strlen(t));
+	};
+	EXPECT_EQ(mail[0].title, b64("s166"));
+	EXPECT_EQ(mail[0].body, b64("s159"));
+}
+
+TEST_F(FriendsScreenTest, AChatInvitationToAnOnlineFriendOpensTheChatInThePlayersRoom)
+{
+	ASSERT_NO_FATAL_FAILURE(Open());
+	ASSERT_NO_FATAL_FAILURE(OpenDetail(kBuddy));
+	DetailItem(TSLiveStateFriends::kChatItem);
+	ASSERT_TRUE(RunUntil([&] { return root->GetCurState()->State() == TSLiveState::kChat; }));
+	auto* chatScreen = dynamic_cast<TSLiveStateChat*>(root->GetCurState());
+	ASSERT_TRUE(chatScreen && chatScreen->GetCurrentRoom());
+	EXPECT_EQ(chatScreen->GetCurrentRoom()->GetJid(), "frida@conference.chat.test");
+	const std::vector<int> sentThen = Sent();
+	ASSERT_FALSE(sentThen.empty());
+	EXPECT_EQ(sentThen[0], 61);
+	EXPECT_EQ(std::count(sentThen.begin(), sentThen.end(), 77), 0);
+	root->PopTSLiveState(true);
+	Frame();
+	ExpectEnd(TSLiveStateFriends::kDetail, kUnchecked);
+}
+
+TEST_F(FriendsScreenTest, AnInvitationWhoseFriendHasGoneMeanwhileEndsOnTheList)
+{
+	ASSERT_NO_FATAL_FAILURE(Open());
+	ASSERT_NO_FATAL_FAILURE(OpenDetail(kPal));
+	server.RemoveFriend(kName, "Pal");
+	DetailItem(TSLiveStateFriends::kChatItem);
+	ASSERT_NO_FATAL_FAILURE(ExpectEnd(TSLiveStateFriends::kMessageBox, {61}, "s210"));
+	EXPECT_EQ(screen->GetPrevSubState(), TSLiveStateFriends::kList);
+}
+
+TEST_F(FriendsScreenTest, APlayInvitationLogsOutStartsTheGameWithTheModeAndEndsTheClient)
+{
+	ASSERT_NO_FATAL_FAILURE(Open());
+	ASSERT_NO_FATAL_FAILURE(OpenDetail(kBuddy));
+	DetailItem(TSLiveStateFriends::kPlayItem);
+	ASSERT_EQ(screen->GetSubState(), TSLiveStateFriends::kPlayInvitation);
+	Tap(200, 200);
+	ASSERT_TRUE(RunUntil([&] { return root->IsTerminated(); }));
+	ASSERT_NO_FATAL_FAILURE(ExpectEnd(TSLiveStateFriends::kWaiting, {61, 17}));
+	EXPECT_EQ(s_startMode, 3);
+	EXPECT_EQ(s_startName, "Buddy");
+}
+
+TEST_F(FriendsScreenTest, TheCompareItemOpensTheComparisonWithTheFriendOfThePage)
+{
+	ASSERT_NO_FATAL_FAILURE(Open());
+	ASSERT_NO_FATAL_FAILURE(OpenDetail(kBuddy));
+	DetailItem(TSLiveStateFriends::kCompareItem);
+	ASSERT_NO_FATAL_FAILURE(ExpectEnd(-1, kUnchecked));
+	const auto* compare = dynamic_cast<TSLiveStateCompare*>(root->GetCurState());
+	ASSERT_TRUE(compare);
+	EXPECT_EQ(compare->GetFriendName(), "Buddy");
+	ASSERT_TRUE(RunUntil([&] { return LastOf(63) && LastOf(63)->fields.count("n"); }));
+	EXPECT_EQ(LastOf(63)->fields.at("n"), "Buddy");
+}
+
+TEST_F(FriendsScreenTest, APickerIgnoresUnconfirmedFriendsAndTheAddButtonAndHandsATappedNameBack)
+{
+	char pick[TSLiveStateFriends::kPickBytes] = {};
+	ASSERT_NO_FATAL_FAILURE(Open(pick));
+	TapRow(kAsker);
+	Tap(400, 30);
+	ASSERT_EQ(root->GetCurState(), screen);
+	TapRow(kPal);
+	ASSERT_NO_FATAL_FAILURE(ExpectEnd(-1, {}));
+	EXPECT_STREQ(pick, "Pal");
+}
+
+TEST_F(FriendsScreenTest, WithoutPlayInvitationsTheChatItemSitsAloneInTheRow)
+{
+	invitePlay = false;
+	ASSERT_NO_FATAL_FAILURE(Open());
+	ASSERT_NO_FATAL_FAILURE(OpenDetail(kPal));
+	Tap(100, 150);
+	ASSERT_NO_FATAL_FAILURE(ExpectEnd(TSLiveStateFriends::kDetail, {}));
+	EXPECT_FALSE(screen->GetDetailMenu()->GetItemById(TSLiveStateFriends::kPlayItem)->IsVisible());
+	EXPECT_EQ(screen->GetDetailMenu()->GetItemById(TSLiveStateFriends::kChatItem)->GetRect().x, 162);
+}
+
+TEST_F(FriendsScreenTest, TenFriendsScrollByADragTheThumbFollowsTheDragOpensNothing)
+{
+	for (const std::string& name : extra)
+		server.AddFriend(kName, name, true);
+	ASSERT_NO_FATAL_FAILURE(Open());
+	screen->HandleEvent(TouchEvent(CTSLiveTouchpad::kPress, 200, 200));
+	screen->HandleEvent(TouchEvent(CTSLiveTouchpad::kMove, 200, 100));
+	EXPECT_EQ(screen->GetOffset(0), 100);
+	screen->HandleEvent(TouchEvent(CTSLiveTouchpad::kMove, 200, -400));
+	EXPECT_EQ(screen->GetOffset(0), 5 * 47);
+	screen->HandleEvent(TouchEvent(CTSLiveTouchpad::kRelease, 200, -400));
+	ASSERT_NO_FATAL_FAILURE(ExpectEnd(TSLiveStateFriends::kList, {}));
+	EXPECT_EQ(screen->GetThumbLength(0), 235 * 235 / (10 * 47));
+}
+
+TEST_F(FriendsScreenTest, AnAvatarIdThatIsNoPlainNameNeverNamesAFileAPlainOneIsCached)
+{
+	server.SetAvatarId("Pal", "../escape");
+	server.SetAvatarId("Buddy", "B1");
+	ASSERT_NO_FATAL_FAILURE(Open());
+	ASSERT_NO_FATAL_FAILURE(ExpectEnd(TSLiveStateFriends::kList, {}));
+	EXPECT_FALSE(std::ifstream(dir.file("../escape.png")).good());
+	EXPECT_FALSE(std::ifstream(dir.file("escape.png")).good());
+	EXPECT_TRUE(std::ifstream(dir.file("b1.png")).good());
+	EXPECT_TRUE(screen->GetAvatar(kPal));
+	EXPECT_TRUE(screen->GetAvatar(kBuddy));
+}
+
+TEST_F(FriendsScreenTest, AnAvatarTimingOutIsAskedOnceMoreThenLeftAsThePlaceholderWithoutABox)
+{
+	ASSERT_NO_FATAL_FAILURE(CacheStandardAvatar());
+	server.SetAvatarId("Pal", "t1");
+	FailAvatars(41);
+	ASSERT_NO_FATAL_FAILURE(Open());
+	ASSERT_NO_FATAL_FAILURE(ExpectEnd(TSLiveStateFriends::kList, {}));
+	EXPECT_EQ(AvatarRequests(), 2);
+	ASSERT_TRUE(screen->GetAvatar(kPal));
+	EXPECT_TRUE(screen->GetAvatar(kPal)->IsNull());
+	RunFrames(20);
+	EXPECT_EQ(AvatarRequests(), 2);
+}
+
+TEST_F(FriendsScreenTest, AnAvatarFailingOtherwiseIsAskedOnce)
+{
+	ASSERT_NO_FATAL_FAILURE(CacheStandardAvatar());
+	server.SetAvatarId("Pal", "t2");
+	FailAvatars(46);
+	ASSERT_NO_FATAL_FAILURE(Open());
+	ASSERT_NO_FATAL_FAILURE(ExpectEnd(TSLiveStateFriends::kList, {}));
+	EXPECT_EQ(AvatarRequests(), 1);
+	EXPECT_TRUE(screen->GetAvatar(kPal)->IsNull());
 }
 
 } // namespace

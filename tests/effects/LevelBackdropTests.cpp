@@ -99,7 +99,7 @@ TEST(FarBackground, ParallaxRunsFromTheAreaLeftToRightAndStandsStillWithoutWidth
 	Game::m_curLevelBackGroundType = 1;
 	Game::m_curLevelRightFringe = 10000;
 	Game::m_curLevelBottomFringe = 2000;
-	level.m_pFarBackground = FarBackground(world, 1800);
+	level.m_pFarBackground.reset(FarBackground(world, 1800));
 	const float viewW = static_cast<float>(SCREEN_WIDTH);
 	struct Case
 	{
@@ -125,7 +125,7 @@ TEST(FarBackground, TheSwayTakesThreeSecondsAndRestartsAfterALongPause)
 	LevelTable table;
 	GSLevel& level = world.Level();
 	Game::m_curLevelBackGroundType = 2;
-	level.m_pFarBackground = FarBackground(world, 1280);
+	level.m_pFarBackground.reset(FarBackground(world, 1280));
 	const float left = -0.5f * static_cast<float>(SCREEN_WIDTH);
 	struct Case
 	{
@@ -153,7 +153,7 @@ TEST(FlyingCow, FliesOnceWhenAskedAndIsReadyForTheNextFlight)
 	Root::GetSingletonPtr()->m_sceneManager = Root::GetSingletonPtr()->m_device->getSceneManager();
 	WriteBundleSprite(world, "data/2d/lv02/bg_space.bsprite");
 	ASSERT_TRUE(level.LoadBackground());
-	AnimObject2D* cow = level.m_pFlyingCow;
+	AnimObject2D* cow = level.m_pFlyingCow.get();
 	EXPECT_EQ(cow->m_anim, 4);
 	EXPECT_FLOAT_EQ(cow->m_renderFX.GetScaleX(), 0.5f);
 	// Idle: not advanced.

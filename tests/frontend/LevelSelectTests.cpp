@@ -63,7 +63,7 @@ TEST_F(LevelSelect, OpensWithTheFirstCardInTheMiddleAndTheRestOnTheRight)
 	EXPECT_EQ(page->m_pTitle, LangMgr::GetString(LangMgr::TEXT_CONTENT_MENU, 114));
 	for (int i = 0; i < MSLevelSelectMenu::CARD_COUNT; ++i)
 	{
-		const Card* card = page->m_cards[i];
+		const Card* card = page->m_cards[i].get();
 		ASSERT_NE(card, nullptr);
 		ASSERT_NE(card->m_node, nullptr);
 		EXPECT_EQ(card->m_slot, i + 3) << "card " << i;
@@ -144,7 +144,7 @@ TEST_F(LevelSelect, GesturesTurnTheCarouselAndTapsPickCards)
 		}
 		MSLevelSelectMenu* page = Page();
 		ASSERT_EQ(MiddleIndex(), 0);
-		LevelSelectMenuTouchEventListener* touch = page->m_listener;
+		LevelSelectMenuTouchEventListener* touch = page->m_listener.get();
 		ASSERT_NE(touch, nullptr);
 		const float y = c.y;
 		for (const std::vector<Step>& gesture : c.gestures)

@@ -105,7 +105,7 @@ TEST_F(Menus, WithASavedGameNewGameAsksBeforeErasingIt)
 	EXPECT_FALSE(Page()->m_pItems[0].IsHidden());
 
 	auto tapDialogButton = [this](int button) {
-		mzDialogBox* dialog = static_cast<MSDialogConfirm*>(Page())->dialog;
+		mzDialogBox* dialog = static_cast<MSDialogConfirm*>(Page())->dialog.get();
 		ASSERT_NE(dialog, nullptr);
 		const irr::core::rect<float>& r = dialog->m_btnRect[button];
 		Tap((r.getCenter().X - 100.0f) / 2.25f, r.getCenter().Y / 2.25f);
@@ -214,7 +214,7 @@ TEST_F(Menus, VolumesChangedOnTheSoundPageAreInTheOptionFileAndSurviveARestart)
 	TapRow(MSNewSettingMenu::ITEM_SOUND);
 	ASSERT_EQ(PageName(), "MSOptionMenu");
 	MSOptionMenu* sound = static_cast<MSOptionMenu*>(Page());
-	ScrollBar* music = sound->m_pMusicSlider;
+	ScrollBar* music = sound->m_pMusicSlider.get();
 	EXPECT_NEAR(music->GetBarWidth(), 265.0f, 1.0f);
 	const int before = music->GetValue();
 
@@ -260,7 +260,7 @@ TEST_F(Menus, TheKnobIsGrabbedWithinFourteenPointsOfItsCentre)
 	TapRow(MSMainMenu::ITEM_SETTINGS);
 	TapRow(MSNewSettingMenu::ITEM_SOUND);
 	ASSERT_EQ(PageName(), "MSOptionMenu");
-	ScrollBar* music = static_cast<MSOptionMenu*>(Page())->m_pMusicSlider;
+	ScrollBar* music = static_cast<MSOptionMenu*>(Page())->m_pMusicSlider.get();
 	const struct
 	{
 		float dx, dy;
@@ -486,7 +486,7 @@ TEST_P(FramedPages, TitlesAndLabelsStayInsideThePageFrame)
 	TapRow(MSMainMenu::ITEM_NEW_GAME);
 	ASSERT_EQ(PageName(), "MSDialogCleanGameData");
 	ExpectWholeBorder("the new-game question");
-	mzDialogBox* dialog = static_cast<MSDialogConfirm*>(Page())->dialog;
+	mzDialogBox* dialog = static_cast<MSDialogConfirm*>(Page())->dialog.get();
 	ASSERT_NE(dialog, nullptr);
 	const irr::core::rect<float>& yes = dialog->m_btnRect[0];
 	Tap((yes.getCenter().X - 100.0f) / 2.25f, yes.getCenter().Y / 2.25f);

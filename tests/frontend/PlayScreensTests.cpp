@@ -66,7 +66,7 @@ protected:
 			Frame();
 		ASSERT_FALSE(IsResourceError()) << GetGameFailure();
 	}
-	static GSLevel* Level() { return Game::m_Curlevel; }
+	static GSLevel* Level() { return GSLevel::Current(); }
 	//! The bungee duel's rival in the running level, null without one.
 	static CZovo* Rival()
 	{
@@ -98,7 +98,7 @@ protected:
 	}
 	void TapDialogButton(int button)
 	{
-		mzDialogBox* dialog = static_cast<MSDialogConfirm*>(Page())->dialog;
+		mzDialogBox* dialog = static_cast<MSDialogConfirm*>(Page())->dialog.get();
 		ASSERT_NE(dialog, nullptr);
 		const irr::core::rect<float>& r = dialog->m_btnRect[button];
 		Tap((r.getCenter().X - 100.0f) / 2.25f, r.getCenter().Y / 2.25f);

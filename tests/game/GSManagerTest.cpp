@@ -6,6 +6,7 @@
 #include "GSManager.h"
 #include "GameGlobals.h"
 #include "GameState.h"
+#include "GameStates.h"
 #include "SafeDelete.h"
 
 #include "RecordingState.h"
@@ -30,6 +31,8 @@ class StateManager : public ::testing::Test
 protected:
 	void SetUp() override
 	{
+		// The game's states, as the shell registers them at start-up.
+		RegisterGameStates();
 		GSManager::SetStateCreator(CreateRecordingState);
 		m_manager = GSManager::GetSingletonPtr();
 	}

@@ -326,7 +326,7 @@ TEST_F(BatchBuffer, MaterialNeedsKeepOnlyTexturedUnitsZeroAndOne)
 	IMaterialRenderer* renderer = new (EMH_DEFAULT) MaskRenderer(everything);
 	driver->addMaterialRenderer(renderer, "all");
 	renderer->drop();
-	ITexture* texture = new (EMH_DEFAULT) gltest::ForeignTexture(EDT_NULL);
+	ITexture* texture = gltest::NewForeignTexture(EDT_NULL);
 
 	const struct
 	{

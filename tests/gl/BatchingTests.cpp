@@ -278,7 +278,7 @@ TEST_F(GLFixture, RenderTargetsSwitchTheViewPortAndSize)
 	GLint vp[4];
 	glGetIntegerv(GL_VIEWPORT, vp);
 	EXPECT_EQ(vp[2], 16);
-	ForeignTexture* foreign = new (EMH_DEFAULT) ForeignTexture(EDT_NULL);
+	mwtest::FakeTexture* foreign = NewForeignTexture(EDT_NULL);
 	EXPECT_FALSE(Driver->setRenderTarget(foreign));
 	EXPECT_TRUE(log.logger.has("Fatal Error: Tried to set a texture not owned by this driver.", ELL_ERROR));
 	EXPECT_EQ(Driver->getCurrentRenderTargetSize(), core::dimension2d<s32>(16, 8));

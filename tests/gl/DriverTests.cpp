@@ -153,7 +153,7 @@ TEST_F(GLFixture, TextureUnitsCacheTheirTextures)
 	{
 		log.logger.lines.clear();
 		Driver->setTexture(0, a);
-		ForeignTexture* foreign = new (EMH_DEFAULT) ForeignTexture(type);
+		mwtest::FakeTexture* foreign = NewForeignTexture(type);
 		EXPECT_FALSE(Driver->setTexture(0, foreign)) << type;
 		EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
 		EXPECT_TRUE(log.logger.has("Fatal Error: Tried to set a texture not owned by this driver.", ELL_ERROR));

@@ -6,6 +6,7 @@
 
 #include "CBatchBuffer.h"
 #include "COpenGLESDriver.h"
+#include "FakeTexture.h"
 #include "GLSurface.h"
 #include "IMeshBuffer.h"
 #include "ITexture.h"
@@ -71,22 +72,12 @@ public:
 	u32 Unbinds = 0;
 };
 
-//! A texture that claims to be of this driver but has no GL side.
-class ForeignTexture : public ITexture
+//! A texture that claims to be of the given driver but has no GL side.
+inline mwtest::FakeTexture* NewForeignTexture(E_DRIVER_TYPE type)
 {
-public:
-	explicit ForeignTexture(E_DRIVER_TYPE type) : ITexture("foreign"), Size(4, 4), Type(type) {}
-	void* lock(bool) override { return 0; }
-	void unlock() override {}
-	const core::dimension2d<s32>& getOriginalSize() const override { return Size; }
-	const core::dimension2d<s32>& getSize() const override { return Size; }
-	E_DRIVER_TYPE getDriverType() const override { return Type; }
-	ECOLOR_FORMAT getColorFormat() const override { return ECF_A8R8G8B8; }
-	u32 getPitch() const override { return 0; }
-	void regenerateMipMapLevels() override {}
-	core::dimension2d<s32> Size;
-	E_DRIVER_TYPE Type;
-};
+	return new (EMH_DEFAULT) mwtest::FakeTexture("foreign", core::dimension2d<s32>(4, 4), type);
+}
+
 
 //! Records what compile mode hands to its recorder.
 class TestRecorder : public IVideoDriver::ICompileData::IRecorder, public IVideoDriver::ICompileData

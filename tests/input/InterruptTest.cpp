@@ -10,6 +10,7 @@
 #include "GSManager.h"
 #include "Game.h"
 #include "GameState.h"
+#include "GameStates.h"
 #include "IPhonePad.h"
 #include "InGameMediaPlayer.h"
 #include "PlatformMusicLibrary.h"
@@ -30,6 +31,8 @@ protected:
 		PlatformMusicLibrary::Get().Scan(m_music.path()); // searched already, and empty
 		m_player = InGameMediaPlayer::GetSingletonPtr();
 		m_player->m_state = 2;
+		// The game's states, as the shell registers them at start-up.
+		RegisterGameStates();
 		m_states = GSManager::GetSingletonPtr();
 		m_states->ChangeGameState(GSManager::GS_LEVEL);
 		m_level = static_cast<GSLevel*>(m_states->GetCurrentState());

@@ -460,14 +460,13 @@ TEST_F(HudWorld, TheTrophyScreenIsDismissedByItsOkButtonAndThenEndsTheLevel)
 		GSLevel& level;
 		~Sprites()
 		{
-			delete level.m_pTrophyIcons;
-			delete level.m_pMenuSprite;
-			level.m_pTrophyIcons = level.m_pMenuSprite = nullptr;
+			level.m_pTrophyIcons.reset();
+			level.m_pMenuSprite.reset();
 		}
 	} sprites{level};
-	level.m_pTrophyIcons = new AnimObject2D();
+	level.m_pTrophyIcons = std::make_unique<AnimObject2D>();
 	ASSERT_TRUE(level.m_pTrophyIcons->Load("data/2d/tslive.bsprite", true));
-	level.m_pMenuSprite = new AnimObject2D();
+	level.m_pMenuSprite = std::make_unique<AnimObject2D>();
 	ASSERT_TRUE(level.m_pMenuSprite->Load("data/2d/menu_resource.bsprite", true));
 	Game::m_achieveJustGot.Reset();
 	Game::m_achieveDelayedShow.Reset();

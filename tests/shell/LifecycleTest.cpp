@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "CApplication.h"
+#include "GameStates.h"
 #include "ShellTestUtil.h"
 #include "EAGLView.h"
 #include "GSLevel.h"
@@ -49,6 +50,8 @@ protected:
 		IPHONE_SYSTEM_VERSION = 3; // the music player is available
 		PlatformMusicLibrary::Get().Scan(m_music.path()); // searched already, and empty
 		m_player = InGameMediaPlayer::GetSingletonPtr();
+		// The game's states, as the shell registers them when it makes the application.
+		RegisterGameStates();
 		m_states = GSManager::GetSingletonPtr();
 
 		// A view that has not been built: its frame timer is all the delegate touches.

@@ -176,9 +176,10 @@ TEST_F(ViewFrameTest, TiltingTurnsThePictureOutsideARunningLevel)
 	// A level that is playing keeps its picture; on its tutorial picture it turns.
 	GSManager* states = GSManager::GetSingletonPtr();
 	states->ChangeGameState(GSManager::GS_LEVEL);
-	Game::m_Curlevel = static_cast<GSLevel*>(states->GetCurrentState());
-	Game::m_Curlevel->m_loadingStep = -1; // loaded and playing
-	Game::m_Curlevel->m_loadState = 2;
+	GSLevel* level = static_cast<GSLevel*>(states->GetCurrentState());
+	Game::m_Curlevel = level;
+	level->m_loadingStep = -1; // loaded and playing
+	level->m_loadState = 2;
 	Platform_SetAcceleration(0.6, 0.0, 0.0);
 	Frame(16);
 	EXPECT_EQ(Ortho(), 3);

@@ -177,7 +177,7 @@ TEST_F(ApplicationTest, StartsUpAgainstTheBundle)
 	EXPECT_NE(root->GetMouse(), nullptr);
 	EXPECT_NE(root->GetTouchPad(), nullptr);
 	EXPECT_NE(InputManager::GetSingletonPtr()->GetInputDevice("KEYBOARD_3"), nullptr);
-	EXPECT_EQ(m_device->getEventReceiver(), m_app->m_eventReceiver);
+	EXPECT_EQ(m_device->getEventReceiver(), m_app->m_eventReceiver.get());
 
 	// The level table came from the scripts; without save files a new game starts.
 	EXPECT_GT(Game::m_totalLevelNumber, 0);

@@ -115,6 +115,8 @@ ActorWorld::ActorWorld(unsigned stepMs) : m_stepMs(stepMs), m_spriteWritten(ACTO
 	// the tests before it drew.
 	Math::m_randomSeed = 0;
 	Math::SetDrawSource(nullptr, nullptr);
+	// Nor does a difficulty chosen by an earlier test carry over (the hardest one opens no boss hint).
+	Game::m_saveData[0].m_difficulty = 0;
 	irr::SIrrlichtCreationParameters params;
 	params.DriverType = irr::video::EDT_NULL;
 	m_device = irr::createDeviceEx(params);

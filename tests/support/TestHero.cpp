@@ -75,7 +75,7 @@ void TestHero::Update()
 
 	// A hard landing raises dust at his feet.
 	if (m_bOnGround && m_landingSpeed >= LANDING_DUST_SPEED)
-		if (GSLevel* level = Game::m_Curlevel)
+		if (RunningLevel* level = Game::m_Curlevel)
 			if (level->m_pEffectManager)
 				if (CEffect* dust = level->m_pEffectManager->GetEffect(CEffect::EFFECT_DUST))
 					dust->Play(m_posX, m_posY, m_posZ, 0);

@@ -8,6 +8,7 @@
 #include "irrAlloc.h"
 
 #include "EngineTestUtil.h"
+#include "FakeTexture.h"
 #include "TestSupport.h"
 #include "TextureTestUtil.h"
 
@@ -24,20 +25,6 @@ using namespace texturetest;
 
 namespace
 {
-class NamedTexture : public ITexture
-{
-public:
-	explicit NamedTexture(const c8* name) : ITexture(name), Size(1, 1) {}
-	void* lock(bool) override { return 0; }
-	void unlock() override {}
-	const core::dimension2d<s32>& getOriginalSize() const override { return Size; }
-	const core::dimension2d<s32>& getSize() const override { return Size; }
-	E_DRIVER_TYPE getDriverType() const override { return EDT_NULL; }
-	ECOLOR_FORMAT getColorFormat() const override { return ECF_A8R8G8B8; }
-	u32 getPitch() const override { return 0; }
-	void regenerateMipMapLevels() override {}
-	core::dimension2d<s32> Size;
-};
 
 // A null driver with the stock loaders that records what it is asked to make.
 class RecordingDriver : public CNullDriver
@@ -56,14 +43,14 @@ public:
 	ITexture* createDeviceDependentTexture(IImage* image, const c8* name) override
 	{
 		Images.push_back({name, image->getColorFormat(), image->getDimension(), image->getPixel(0, 0).toARGB()});
-		return new (EMH_DEFAULT) NamedTexture(name);
+		return new (EMH_DEFAULT) mwtest::FakeTexture(name, core::dimension2d<s32>(1, 1));
 	}
 
 	ITexture* createDeviceDependentNativeTextureFromFile(io::IReadFile* file, const c8* name, bool flag) override
 	{
 		NativePositions.push_back(file->getPos());
 		NativeNames.push_back(name);
-		return new (EMH_DEFAULT) NamedTexture(name);
+		return new (EMH_DEFAULT) mwtest::FakeTexture(name, core::dimension2d<s32>(1, 1));
 	}
 
 	std::vector<SMade> Images;

@@ -274,7 +274,7 @@ TEST(Driver, DrawingHelpersBreakShapesIntoPrimitives)
 TEST(Driver, ImageHelpersDrawWholeTexturesAndRectangleRuns)
 {
 	RecordingDriver d;
-	FakeTexture* t = new (EMH_DEFAULT) FakeTexture("t", EDT_NULL, core::dimension2d<s32>(64, 32));
+	FakeTexture* t = new (EMH_DEFAULT) FakeTexture("t", core::dimension2d<s32>(64, 32));
 	d.draw2DImage(0, core::position2d<s32>(1, 2));
 	EXPECT_TRUE(d.Images.empty());
 	d.draw2DImage(t, core::position2d<s32>(1, 2));

@@ -1,9 +1,11 @@
 #pragma once
 
-// Small stand-ins shared by the video suites: a texture, an image, a mesh buffer over standard
-// vertices, and a null driver that makes textures and hardware-buffer links without hardware.
+// Small stand-ins shared by the video suites: the texture (support/FakeTexture.h), an image, a
+// mesh buffer over standard vertices, and a null driver that makes textures and hardware-buffer
+// links without hardware.
 
 #include "CNullDriver.h"
+#include "FakeTexture.h"
 #include "IImage.h"
 #include "IMeshBuffer.h"
 #include "ITexture.h"
@@ -20,26 +22,7 @@ namespace videotest
 using namespace irr;
 using namespace irr::video;
 
-//! A texture that is only a name and a size, of a given driver type.
-class FakeTexture : public ITexture
-{
-public:
-	explicit FakeTexture(const c8* name, E_DRIVER_TYPE type = EDT_NULL, core::dimension2d<s32> size = {8, 8})
-		: ITexture(name), Size(size), Type(type)
-	{
-	}
-	void* lock(bool) override { return 0; }
-	void unlock() override {}
-	const core::dimension2d<s32>& getOriginalSize() const override { return Size; }
-	const core::dimension2d<s32>& getSize() const override { return Size; }
-	E_DRIVER_TYPE getDriverType() const override { return Type; }
-	ECOLOR_FORMAT getColorFormat() const override { return ECF_A8R8G8B8; }
-	u32 getPitch() const override { return 0; }
-	void regenerateMipMapLevels() override {}
-
-	core::dimension2d<s32> Size;
-	E_DRIVER_TYPE Type;
-};
+using mwtest::FakeTexture;
 
 //! An image that remembers which file it was decoded from.
 class FakeImage : public IImage

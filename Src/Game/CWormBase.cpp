@@ -1,13 +1,13 @@
 #include "CWormBase.h"
 
 #include "CMessagePool.h"
+#include "CState.h"
 #include "CTrigger.h"
-#include "CWormState.h"
-#include "GSLevel.h"
 #include "Game.h"
 #include "GameClock.h"
 #include "Keyboard.h"
 #include "Root.h"
+#include "RunningLevel.h"
 
 CWormBase::CWormBase()
 {
@@ -43,7 +43,7 @@ bool CWormBase::Drag(float x, float y)
 {
 	if (!m_bActive || !GetCurrentState())
 		return false;
-	CWormState* state = dynamic_cast<CWormState*>(GetCurrentState());
+	CActorState* state = dynamic_cast<CActorState*>(GetCurrentState());
 	if (!state || !state->DragCallBack(this, x, y))
 		SetPosition(x, y, 0.0f);
 	return true;

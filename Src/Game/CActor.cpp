@@ -4,12 +4,12 @@
 #include "ASprite.h"
 #include "CMySoundManager.h"
 #include "CWormBase.h"
-#include "GSLevel.h"
 #include "Game.h"
 #include "GameAssert.h"
 #include "GameClock.h"
 #include "GameGlobals.h"
 #include "LuaScript.h"
+#include "RunningLevel.h"
 
 #include <box2d/box2d.h>
 

@@ -87,6 +87,10 @@ public:
 	CAttachActor* Clone(CAttachActor* source);
 	//! Deletes every instance and makes 20 fresh ones.
 	void Reset();
+	//! A family that keeps pooled actors in lists of its own (the eye windows' eyeballs) hands
+	//! the pool the function that makes it forget them: before the instances are deleted (Reset,
+	//! the pool's end) each such function runs, once however often it was added.
+	static void AddHolder(void (*forget)());
 
 	const std::vector<CAttachActor*>& GetPool() const { return m_pool; }
 
@@ -96,5 +100,6 @@ private:
 	void Clear();
 
 	std::vector<CAttachActor*> m_pool; //!< owned
+	static std::vector<void (*)()> s_holders;
 	std::vector<CAttachActor*> m_active;
 };

@@ -4,9 +4,9 @@
 #include "CSpaceObject.h"
 #include "CSpaceZazUded.h"
 #include "FontManager.h"
-#include "GSLevel.h"
 #include "Game.h"
 #include "GameGlobals.h"
+#include "RunningLevel.h"
 
 #include <irrlicht/quaternion.h>
 
@@ -25,7 +25,7 @@ Font* HudFont()
 
 int Players()
 {
-	GSLevel* level = Game::m_Curlevel;
+	RunningLevel* level = Game::m_Curlevel;
 	const int n = level ? level->GetMainPlayerCount() : 1;
 	return n < 1 ? 1 : (n > CSpaceHUDObject::PLAYERS ? CSpaceHUDObject::PLAYERS : n);
 }

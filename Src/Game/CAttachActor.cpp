@@ -6,11 +6,11 @@
 #include "CMySoundManager.h"
 #include "CSoundManager.h"
 #include "CWormBase.h"
-#include "GSLevel.h"
 #include "Game.h"
 #include "GameClock.h"
 #include "GameGlobals.h"
 #include "Physics.h"
+#include "RunningLevel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,7 +65,7 @@ void CAttachActor::ResetActorState()
 
 CActor* CAttachActor::GetHero()
 {
-	GSLevel* level = Game::m_Curlevel;
+	RunningLevel* level = Game::m_Curlevel;
 	return level && level->GetMainPlayerCount() > 0 ? level->GetMainPlayer(0) : nullptr;
 }
 
@@ -76,7 +76,7 @@ bool CAttachActor::IsCollisionWithHero(CActor* hero)
 
 void CAttachActor::TryToAttack()
 {
-	GSLevel* level = Game::m_Curlevel;
+	RunningLevel* level = Game::m_Curlevel;
 	if (!level || (m_drawFlags & ASprite::FLAG_FLIP_Y))
 		return;
 	for (int i = 0; i < level->GetMainPlayerCount(); ++i)
@@ -212,6 +212,14 @@ void CAttachActor::CheckCollision(b2Fixture* shape, const ContactPoint* contact)
 // -----------------------------------------------------------------------------------------------
 // The pool
 
+std::vector<void (*)()> CAttachActorManager::s_holders;
+
+void CAttachActorManager::AddHolder(void (*forget)())
+{
+	if (forget && std::find(s_holders.begin(), s_holders.end(), forget) == s_holders.end())
+		s_holders.push_back(forget);
+}
+
 CAttachActorManager::CAttachActorManager()
 {
 	Fill();
@@ -232,6 +240,8 @@ void CAttachActorManager::Fill()
 
 void CAttachActorManager::Clear()
 {
+	for (void (*forget)() : s_holders)
+		forget();
 	while (!m_pool.empty())
 	{
 		delete m_pool.back();

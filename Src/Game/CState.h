@@ -51,6 +51,9 @@ public:
 	//! A contact the actor forwards to its current state (shape: the other shape); true when the
 	//! state handled it. The base ignores it.
 	virtual bool CheckCollision(CStateMachine* machine, b2Fixture* shape, const ContactPoint* contact) { return false; }
+	//! True keeps the actor where it is when the level drags it elsewhere; the base lets it be
+	//! moved (the hero's states answer for him, see CWormBase::Drag).
+	virtual bool DragCallBack(CActor* hero, float x, float y) { return false; }
 
 	//! The actor a machine belongs to (every actor is its own machine).
 	static CActor* GetActor(CStateMachine* machine);

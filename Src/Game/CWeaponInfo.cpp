@@ -6,10 +6,10 @@
 #include "GameAssert.h"
 #include "GameClock.h"
 #include "GameGlobals.h"
-#include "GSLevel.h"
 #include "Graphics.h"
 #include "LuaScript.h"
 #include "Root.h"
+#include "RunningLevel.h"
 
 #include <algorithm>
 

@@ -51,7 +51,7 @@ void GSIGP::Enter()
 	CApplication* app = Application();
 	if (app && !app->m_IGPSendInfo)
 	{
-		app->m_IGPSendInfo = new IGPSendInfo();
+		app->m_IGPSendInfo = std::make_unique<IGPSendInfo>();
 		app->m_IGPSendInfo->IGPSendGameInfo(static_cast<int>(LangMgr::GetLangId()), GameVersion);
 	}
 	if (irr::video::IVideoDriver* driver = Driver())
