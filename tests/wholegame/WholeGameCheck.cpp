@@ -2,8 +2,8 @@
 // level trace: every level of the table entered in the order the game leads through them and
 // ended as it must be (won; the space race lost to the raven, which leads into its duel; the
 // ending scene finishing the game), the credits, the main menu at the end and the level select
-// with every card of the table's levels open; then a second run on the same save folder finds
-// the level select so from the saved game alone.
+// with the cards open that finishing the levels opens; then a second run on the same save folder
+// finds the level select so from the saved game alone.
 //
 //   whole_game_check <marrowick> <whole_game.txt> <scratch folder>
 //
@@ -102,7 +102,12 @@ bool StartsWith(const std::string& s, const std::string& prefix)
 	return s.compare(0, prefix.size(), prefix) == 0;
 }
 
-// The level select's line: every card open whose level the table holds.
+// Finishing a main level opens the next one in the saved game, but never one of the last three
+// main levels (thorn_01 on, level 8): after the whole game the level select opens the cards of
+// the levels before thorn_01 and keeps the later ones locked.
+const int kFirstNeverOpened = 8;
+
+// The level select's line: the card of every level before kFirstNeverOpened open, none after.
 void CheckCards(const std::vector<std::string>& lines, const std::string& run)
 {
 	static const std::regex cards(R"(^level select: cards open for levels(.*); locked:(.*)$)");
@@ -119,9 +124,14 @@ void CheckCards(const std::vector<std::string>& lines, const std::string& run)
 	std::istringstream open(m[1].str()), locked(m[2].str());
 	int opened = 0;
 	for (std::string word; open >> word;)
-		opened += word != "none";
+		if (word != "none")
+		{
+			++opened;
+			if (std::stoi(word) >= kFirstNeverOpened)
+				Fail(run + ": the card of level " + word + " is open, though finishing never opens it (" + *last + ")");
+		}
 	for (std::string word; locked >> word;)
-		if (word != "none" && std::stoi(word) < kTableSize)
+		if (word != "none" && std::stoi(word) < kFirstNeverOpened)
 			Fail(run + ": the card of level " + word + " is still locked (" + *last + ")");
 	if (opened == 0)
 		Fail(run + ": no card is open (" + *last + ")");
@@ -231,6 +241,6 @@ int main(int argc, char** argv)
 		std::cerr << failures << " fault(s); the trace and output are in " << scratch << "\n";
 		return 1;
 	}
-	std::cout << "the whole game: " << kTableSize << " levels played in order, the credits, the main menu and every card open\n";
+	std::cout << "the whole game: " << kTableSize << " levels played in order, the credits, the main menu and the level select's cards\n";
 	return 0;
 }

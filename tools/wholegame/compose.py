@@ -330,7 +330,7 @@ def main():
         "# folder: the main menu, a new game at normal difficulty, every level of the table in the order",
         "# the game leads through them (summaries, trophy pages, the space race lost to the raven and",
         "# its duel, the bungee duel, the ending scene and its credits), back to the main menu and the",
-        "# level select with every level open. Composed by tools/wholegame/compose.py from",
+        "# level select with the levels the game opens. Composed by tools/wholegame/compose.py from",
         "# samples/demo/whole_game/parts.txt: edit a part there and compose again, not this file.",
     ]
     with open(args.out, "w", encoding="utf-8") as f:
