@@ -32,9 +32,15 @@ build-test: deps
 	@cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMW_SANITIZE=ON -DMW_TESTS=ON >/dev/null
 	@cmake --build $(TEST_DIR) -j $(JOBS)
 
+# Every test on the sanitizer build, then the release build plays the whole game from the main
+# menu to the credits (samples/demo/whole_game.txt) and its trace is checked.
 test: build-test
 	cd $(TEST_DIR) && SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null \
 		ctest --output-on-failure -j $(JOBS) --timeout 300
+	@cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DMW_TESTS=OFF -DMW_WHOLE_GAME_TEST=ON >/dev/null
+	@cmake --build $(RELEASE_DIR) -j $(JOBS)
+	cd $(RELEASE_DIR) && SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null \
+		ctest --output-on-failure -R '^whole_game$$'
 
 # Longer fuzz runs (clang + libFuzzer), not part of the tests: make fuzz TARGET=menustr SECONDS=60
 fuzz: deps
