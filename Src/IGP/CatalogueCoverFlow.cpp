@@ -105,8 +105,10 @@ void CoverFlow::RequestScreenshots(Game* game)
 	m_loader = std::thread([this, game, &pack, wanted] {
 		game->LoadScreenshots(pack);
 		m_shownScreenshots = wanted;
-		m_ready = true;
+		// Loading ends before the hand-over is flagged: a hand-over that sees the flag then
+		// always frees the pictures no tab shows any more.
 		m_loading = false;
+		m_ready = true;
 	});
 }
 

@@ -306,11 +306,23 @@ TEST(CatalogueCore, FeaturedTabsKeepOnlyTheirCurrentGamesScreenshots)
 	run.Start();
 	ASSERT_TRUE(run.RunUntil([&] { return run.catalogue->GetState() == StateAtRest; }));
 	Catalogue& catalogue = *run.catalogue;
-	auto settled = [&] { return !catalogue.Covers().Loading() && run.views.featured.size() >= 2; };
-	ASSERT_TRUE(run.RunUntil(settled));
 	const std::vector<Game*>& wn = catalogue.WhatsNewList();
 	ASSERT_EQ(wn.size(), 2u);
+	// Settled: the load is over, the game handed over and every picture no featured tab shows
+	// freed. The hand-over at the request and the one after the load can come in one frame when
+	// the load is quick, so their number is not counted.
+	auto settled = [&](Game* game) {
+		return [&catalogue, &run, game] {
+			if (catalogue.Covers().Loading() || run.views.featured.empty() || run.views.featured.back() != game)
+				return false;
+			for (int i = 0; i < catalogue.GameCount(); ++i)
+				if (catalogue.GetGame(i)->ScreenshotsLoaded() != catalogue.NeedsScreenshotsForGame(catalogue.GetGame(i)))
+					return false;
+			return true;
+		};
+	};
 	Game* first = wn[catalogue.CoverIndex(0)];
+	ASSERT_TRUE(run.RunUntil(settled(first)));
 	EXPECT_EQ(run.views.featured.back(), first);
 	EXPECT_TRUE(first->ScreenshotsLoaded());
 
@@ -319,7 +331,7 @@ TEST(CatalogueCore, FeaturedTabsKeepOnlyTheirCurrentGamesScreenshots)
 	int other = 1 - catalogue.CoverIndex(0);
 	catalogue.SetCoverIndex(0, other);
 	run.views.featured.clear();
-	ASSERT_TRUE(run.RunUntil(settled));
+	ASSERT_TRUE(run.RunUntil(settled(wn[other])));
 	EXPECT_EQ(run.views.featured.back(), wn[other]);
 	for (int i = 0; i < catalogue.GameCount(); ++i)
 	{

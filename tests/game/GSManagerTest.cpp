@@ -7,6 +7,7 @@
 #include "GameGlobals.h"
 #include "GameState.h"
 #include "GameStates.h"
+#include "GameValues.h"
 #include "SafeDelete.h"
 
 #include "RecordingState.h"
@@ -31,6 +32,8 @@ class StateManager : public ::testing::Test
 protected:
 	void SetUp() override
 	{
+		// Making a real state can flag a resource error (no file system here): hand it back.
+		mwtest::KeepGameValues(m_savedValues);
 		// The game's states, as the shell registers them at start-up.
 		RegisterGameStates();
 		GSManager::SetStateCreator(CreateRecordingState);
@@ -43,9 +46,11 @@ protected:
 		SAFE_DELETE(Singleton<InGameMediaPlayer>::msSingleton);
 		GSManager::SetStateCreator(nullptr);
 		mwtest::StateLog().clear();
+		m_savedValues.Restore();
 	}
 
 	GSManager* m_manager = nullptr;
+	mwtest::SavedValues m_savedValues;
 };
 
 using Lines = std::vector<std::string>;
