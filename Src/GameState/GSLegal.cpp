@@ -1,6 +1,7 @@
 #include "GSLegal.h"
 
 #include "GameGlobals.h"
+#include "LangMgr.h"
 #include "Root.h"
 #include "ScreenFade.h"
 #include "UniqueTimer.h"
@@ -25,7 +26,8 @@ void GSLegal::Enter()
 {
 	if (!m_picture)
 	{
-		m_picture = Root::GetSingletonPtr()->m_driver->getTexture(kPictureFile);
+		// The notice in the player's language, where the bundle has it.
+		m_picture = Root::GetSingletonPtr()->m_driver->getTexture(LangMgr::GetLocalisedPath(kPictureFile).c_str());
 		// Without the picture the fade from the logo stays up: the notice is black, and still
 		// times out.
 		if (!m_picture)

@@ -76,6 +76,12 @@ video::ITexture* Texture(const char* path)
 	return Singleton<TextureCache>::GetSingletonPtr()->getTexture(path);
 }
 
+// A card's picture in the player's language, where the bundle has one: the words painted on it.
+std::string CardPicture(int index)
+{
+	return LangMgr::GetLocalisedPath(MSLevelSelectMenu::sCardTexture[index]);
+}
+
 // The card's lock: the card's level must be in the level table and its main level unlocked in
 // save slot 0. A card whose level the table does not hold can never be started.
 bool IsCardUnlocked(int index)
@@ -141,12 +147,13 @@ bool MSLevelSelectMenu::Card::Build()
 	if (!mMask)
 		mMask = Texture(MASK_TEXTURE);
 
-	mScreenShot = Texture(sCardTexture[m_index]);
+	const std::string picture = CardPicture(m_index);
+	mScreenShot = Texture(picture.c_str());
 	if (!mScreenShot)
 	{
 		// The bundle lacks a card picture: the game stops with a resource error instead of
 		// showing a card with nothing on it.
-		SetResourceError(sCardTexture[m_index], "texture is null.");
+		SetResourceError(picture.c_str(), "texture is null.");
 		return false;
 	}
 	scene::ISceneManager* smgr = Scene();
@@ -222,7 +229,7 @@ void MSLevelSelectMenu::Card::Unlock()
 	if (!m_locked)
 		return;
 	m_locked = false;
-	SetLayer(0, sCardTexture[m_index]);
+	SetLayer(0, CardPicture(m_index).c_str());
 }
 
 void MSLevelSelectMenu::Card::SetMaskEnabled(bool on)

@@ -26,9 +26,9 @@ class LevelSelect : public mwtest::FrontEnd
 protected:
 	//! The main menu with a saved game whose highest unlocked main level is `unlocked`, then the
 	//! level select through the main page's first row.
-	void OpenLevelSelect(int unlocked = 0)
+	void OpenLevelSelect(int unlocked = 0, const char* language = "en")
 	{
-		Start();
+		Start(language);
 		Game::SaveGameDifficulty(1);
 		Game::m_saveData[0].m_unlockedMainLevel = unlocked;
 		GSManager::GetSingletonPtr()->ChangeGameState(GSManager::GS_MAIN_MENU, nullptr, true);
@@ -229,6 +229,28 @@ TEST_F(LevelSelect, LockedCardsRefuseToStart)
 	EXPECT_FALSE(page->m_cards[13]->m_locked) << "level 20, the planet's surface";
 	EXPECT_FALSE(page->m_cards[14]->m_locked) << "level 21, the ending scene, the table's last";
 	EXPECT_TRUE(page->m_cards[15]->m_locked) << "level 22 is not in the table";
+}
+
+// The words painted on the cards are the player's language's: every open card wears its
+// picture in that language, a file of its own.
+TEST_F(LevelSelect, TheCardsAreWordedInThePlayersLanguage)
+{
+	OpenLevelSelect(100, "de");
+	MSLevelSelectMenu* page = Page();
+	irr::video::IVideoDriver* driver = Root::GetSingletonPtr()->GetVideoDriver();
+	int open = 0;
+	for (int i = 0; i < MSLevelSelectMenu::CARD_COUNT; ++i)
+	{
+		const Card* card = page->m_cards[i].get();
+		if (card->m_locked)
+			continue;
+		++open;
+		const std::string english = MSLevelSelectMenu::sCardTexture[i];
+		const std::string german = english.substr(0, english.size() - 4) + "_de.tga";
+		EXPECT_EQ(card->m_node->getMaterial(0).getTexture(0), driver->getTexture(german.c_str())) << "card " << i;
+		EXPECT_NE(driver->getTexture(german.c_str()), driver->getTexture(english.c_str())) << "card " << i;
+	}
+	EXPECT_GT(open, 10);
 }
 
 // The pending level starts at the page's next update, which ends the main menu with the page

@@ -2,6 +2,7 @@
 // the pause menu over the first level (resume, the way back to the main menu, an interruption),
 // the summary between two levels and the continue screen after the last life, on the game clock.
 
+#include "ASprite.h"
 #include "AnimObject2D.h"
 #include "CWormBase.h"
 #include "CZovo.h"
@@ -12,9 +13,14 @@
 #include "GSMainMenu.h"
 #include "GSSummary.h"
 #include "Game.h"
+#include "GameGlobals.h"
+#include "Graphics.h"
 #include "Keyboard.h"
 #include "MSDialogConfirm.h"
 #include "mzDialogBox.h"
+
+#include <cmath>
+#include <string>
 
 namespace
 {
@@ -466,9 +472,86 @@ TEST_F(PlayScreens, ANewGamesFirstFrameShowsTheHeroClearOfTheStick)
 }
 
 // Every level of the table shows its heroes wholly inside the view at its first frame of play
-// (the ending scene has none: it plays itself). The table is taken in four runs.
+// (the ending scene has none: it plays itself), and its backdrops reach every edge of the screen.
+// The table is taken in four runs.
 class FirstFrames : public PlayScreens, public ::testing::WithParamInterface<int>
 {
+protected:
+	//! The longest run of black pixels (the cleared frame: nothing drawn there) along each edge of
+	//! the picture, for a message naming the edges where it is `limit` pixels or more.
+	static std::string BlackEdges(const mwtest::Shot& shot, int limit)
+	{
+		auto black = [&shot](int x, int y) { return shot.Brightness(x, y) <= 4; };
+		struct Edge
+		{
+			const char* name;
+			int x0, y0, dx, dy, length;
+		};
+		const Edge edges[] = {{"left", 0, 0, 0, 1, shot.height}, {"right", shot.width - 1, 0, 0, 1, shot.height},
+			{"top", 0, 0, 1, 0, shot.width}, {"bottom", 0, shot.height - 1, 1, 0, shot.width}};
+		std::string found;
+		for (const Edge& e : edges)
+		{
+			int run = 0, longest = 0, at = 0;
+			for (int i = 0; i < e.length; ++i)
+			{
+				run = black(e.x0 + i * e.dx, e.y0 + i * e.dy) ? run + 1 : 0;
+				if (run > longest)
+				{
+					longest = run;
+					at = i - run + 1;
+				}
+			}
+			if (longest >= limit)
+				found += std::string(" ") + e.name + " edge black for " + std::to_string(longest) + " px from " +
+					std::to_string(at) + ";";
+		}
+		return found;
+	}
+
+	//! The far background covers the view from edge to edge wherever it can go: with the camera
+	//! at either end of the level area, at either end of the sway, zoomed in and out as far as the
+	//! game zooms. The level's camera, sway and zoom are put back afterwards.
+	static void ExpectTheFarBackgroundSpansTheView(int index)
+	{
+		GSLevel* level = Level();
+		AnimObject2D* far = level->m_pFarBackground.get();
+		Graphics* g = Graphics::Current();
+		if (!far || !far->m_sprite || !g)
+			return;
+		const float cameraX = level->m_camera.m_x, phase = level->m_farBackgroundPhase;
+		const float scale = g->m_worldScale, zoom = g->m_zoomLevel;
+		const irr::core::rect<float> area = level->GetLevelArea();
+		const float width = static_cast<float>(far->m_sprite->GetFrameBoundingRect(0, 0).getWidth());
+		// The screen shows the interface canvas's middle, SCREEN_HEIGHT high and as wide as the
+		// screen's proportions make it; the far background is drawn around the canvas's middle.
+		const float halfView = 0.5f * LOGIC_SCREEN_WIDTH * SCREEN_HEIGHT / LOGIC_SCREEN_HEIGHT;
+		const float step = static_cast<float>(mwtest::kStep);
+		for (bool zoomedOut : {false, true})
+		{
+			while (zoomedOut && g->Zoom(true))
+			{
+			}
+			const float s = g->GetWorldScale();
+			for (float x : {area.UpperLeftCorner.X, area.LowerRightCorner.X})
+				for (float swayPhase : {750.0f - step, 2250.0f - step})
+				{
+					level->m_camera.m_x = std::isfinite(x) ? x : cameraX;
+					level->m_farBackgroundPhase = swayPhase;
+					level->UpdateBackGround();
+					const float left = far->m_posX * s, right = left + width;
+					EXPECT_TRUE(left <= -halfView && right >= halfView)
+						<< "level " << index << ": the far background spans " << left << " .. " << right
+						<< " of the view's " << -halfView << " .. " << halfView << " (camera x " << x << ", world scale "
+						<< s << ")";
+				}
+		}
+		g->m_worldScale = scale;
+		g->m_zoomLevel = zoom;
+		level->m_camera.m_x = cameraX;
+		level->m_farBackgroundPhase = phase;
+		level->UpdateBackGround();
+	}
 };
 
 TEST_P(FirstFrames, EveryHeroStandsInsideTheViewAtTheLevelsFirstFrameOfPlay)
@@ -489,6 +572,18 @@ TEST_P(FirstFrames, EveryHeroStandsInsideTheViewAtTheLevelsFirstFrameOfPlay)
 				<< ") .. (" << box.LowerRightCorner.X << ", " << box.LowerRightCorner.Y << "), the view ("
 				<< view.UpperLeftCorner.X << ", " << view.UpperLeftCorner.Y << ") .. (" << view.LowerRightCorner.X << ", "
 				<< view.LowerRightCorner.Y << ")";
+		}
+
+		// Once faded in, and at both ends of the far background's sway, no edge is left black.
+		ExpectTheFarBackgroundSpansTheView(index);
+		WaitForTheFadeIn();
+		EXPECT_EQ(BlackEdges(Screenshot(), 8), "") << "level " << index << " at its first frame of play";
+		for (float swayPhase : {750.0f, 2250.0f})
+		{
+			Level()->m_farBackgroundPhase = swayPhase - static_cast<float>(mwtest::kStep);
+			Frame();
+			EXPECT_EQ(BlackEdges(Screenshot(), 8), "") << "level " << index << " with its far background swayed to "
+														 << (swayPhase < 1000.0f ? "the left" : "the right");
 		}
 	}
 }

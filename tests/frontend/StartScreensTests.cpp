@@ -106,6 +106,30 @@ TEST_F(StartScreens, TheLogoFadesToBlackBeforeTheNotice)
 	EXPECT_EQ(notice.CountBright(40, 30, 440, 290, 150), Screenshot().CountBright(40, 30, 440, 290, 150));
 }
 
+// The notice is worded in the player's language: each of the six shows its own text below the
+// title.
+TEST_F(StartScreens, TheNoticeIsWordedInThePlayersLanguage)
+{
+	std::vector<std::pair<std::string, std::vector<unsigned char>>> notices;
+	for (const char* language : {"en", "fr", "it", "de", "es", "ja"})
+	{
+		SCOPED_TRACE(language);
+		Start(language);
+		RunWhileIn(GSManager::GS_LOGO);
+		ASSERT_EQ(StateId(), GSManager::GS_LEGAL);
+		Frame();
+		const Shot notice = Screenshot();
+		EXPECT_GT(notice.CountBright(24, 96, 456, 300, 150), 500) << "the notice's text";
+		// The text's rows, below the title.
+		const size_t rowBytes = static_cast<size_t>(notice.width) * 3;
+		std::vector<unsigned char> text(notice.rgb.begin() + 96 * rowBytes, notice.rgb.begin() + 300 * rowBytes);
+		for (const auto& other : notices)
+			EXPECT_NE(text, other.second) << "worded as in " << other.first;
+		notices.emplace_back(language, std::move(text));
+		Stop();
+	}
+}
+
 TEST_F(StartScreens, TheTitleStopsOnTheLastFrameOfItsAnimation)
 {
 	Start();

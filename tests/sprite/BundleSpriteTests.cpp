@@ -16,6 +16,7 @@
 #include "InputManager.h"
 #include "Keyboard.h"
 #include "LangMgr.h"
+#include "MSLevelSelectMenu.h"
 #include "MenuAssets.h"
 #include "PixelFont.h"
 #include "Root.h"
@@ -27,6 +28,7 @@
 #include "IReadFile.h"
 #include "IrrlichtDevice.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -407,24 +409,35 @@ TEST_F(LanguagePictures, EachLanguageShowsItsOwnWords)
 		english.push_back(Pixels(p.sprite, englishFrames.back()));
 		ASSERT_FALSE(english.back().empty()) << p.what;
 	}
-	std::vector<std::string> englishTutorials;
+	// Pictures with words painted in, one file per language: the tutorial pictures, the legal
+	// notice and the level select's cards.
+	std::vector<std::string> files;
 	for (int n = 1; n <= 8; ++n)
+		files.push_back("data/2d/tutorial_0" + std::to_string(n) + ".png");
+	files.push_back("data/iphone_legal.png");
+	for (const char* card : MSLevelSelectMenu::sCardTexture)
+		if (std::find(files.begin(), files.end(), card) == files.end())
+			files.push_back(card);
+	std::vector<std::string> englishFiles;
+	for (const std::string& plain : files)
 	{
-		const std::string plain = "data/2d/tutorial_0" + std::to_string(n) + ".png";
 		EXPECT_EQ(LangMgr::GetLocalisedPath(plain.c_str()), plain);
-		englishTutorials.push_back(FileBytes(plain));
+		englishFiles.push_back(FileBytes(plain));
+		EXPECT_FALSE(englishFiles.back().empty()) << plain;
 	}
 
-	// Italian and German say "online" as English does; every other word is the language's own.
+	// Italian and German say "online" as English does, and with Spanish "lava" and (but Spanish)
+	// "bungee"; every other word is the language's own.
+	const std::string lava = "data/2d/level_lava.tga", bungee = "data/2d/level_bungee.tga";
 	const struct
 	{
 		LangMgr::MULTILANG language;
 		std::set<std::string> sameWords;
 	} languages[] = {
 		{LangMgr::LANG_FR, {}},
-		{LangMgr::LANG_IT, {"online", "online pressed"}},
-		{LangMgr::LANG_DE, {"online", "online pressed"}},
-		{LangMgr::LANG_ES, {}},
+		{LangMgr::LANG_IT, {"online", "online pressed", lava, bungee}},
+		{LangMgr::LANG_DE, {"online", "online pressed", lava, bungee}},
+		{LangMgr::LANG_ES, {lava}},
 		{LangMgr::LANG_JP, {}},
 	};
 	for (const auto& l : languages)
@@ -441,14 +454,13 @@ TEST_F(LanguagePictures, EachLanguageShowsItsOwnWords)
 			ASSERT_FALSE(own.empty());
 			EXPECT_EQ(own == english[i], l.sameWords.count(p.what) == 1);
 		}
-		for (int n = 1; n <= 8; ++n)
+		for (size_t i = 0; i < files.size(); ++i)
 		{
-			const std::string plain = "data/2d/tutorial_0" + std::to_string(n) + ".png";
-			const std::string own = LangMgr::GetLocalisedPath(plain.c_str());
-			EXPECT_NE(own, plain) << n << " in language " << l.language;
+			const std::string own = LangMgr::GetLocalisedPath(files[i].c_str());
+			EXPECT_NE(own, files[i]) << "in language " << l.language;
 			const std::string bytes = FileBytes(own);
 			EXPECT_FALSE(bytes.empty()) << own;
-			EXPECT_NE(bytes, englishTutorials[n - 1]) << own;
+			EXPECT_EQ(bytes == englishFiles[i], l.sameWords.count(files[i]) == 1) << own;
 		}
 	}
 

@@ -90,6 +90,19 @@ inline void FillLine(Canvas& c, double x0, double y0, double x1, double y1, doub
 	c.FillDisc(x1, y1, r, colour);
 }
 
+//! `count` yellow stars circling flat around (cx, cy) at radius r, turned on by `turn` (radians):
+//! a dazed figure's.
+inline void DizzyStars(Canvas& c, double cx, double cy, double r, int count, double turn)
+{
+	for (int i = 0; i < count; ++i)
+	{
+		const double a = turn + 2 * 3.14159265358979323846 * i / count;
+		const double sx = cx + r * std::cos(a), sy = cy + 0.4 * r * std::sin(a);
+		c.FillTriangle(sx, sy - 6, sx - 5, sy + 3, sx + 5, sy + 3, 0xFFFFE040);
+		c.FillTriangle(sx, sy + 6, sx - 5, sy - 3, sx + 5, sy - 3, 0xFFFFE040);
+	}
+}
+
 inline Draw Blob(Argb colour, double shrink)
 {
 	return [=](Canvas& c, int x, int y, int w, int h) {

@@ -1,7 +1,10 @@
 #include "BossFamilyAssets.h"
 
+#include "ActorSpriteBuilder.h"
 #include "FireCatAssets.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -24,21 +27,243 @@ SpriteAsset MakeRavenSprite()
 	return MakeShapesSprite("data/2d/lv_scraptown/bird.bsprite", anims);
 }
 
+namespace
+{
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Fills what `inside` holds of the box [x0, x1) x [y0, y1), sampled 4 x 4 times a pixel so the
+// edges are smooth and touching shapes leave no seam.
+template <class Inside>
+void FillWhere(Canvas& c, double x0, double y0, double x1, double y1, Argb colour, Inside inside)
+{
+	for (int py = static_cast<int>(std::floor(y0)); py < static_cast<int>(std::ceil(y1)); ++py)
+		for (int px = static_cast<int>(std::floor(x0)); px < static_cast<int>(std::ceil(x1)); ++px)
+		{
+			int hits = 0;
+			for (int sy = 0; sy < 4; ++sy)
+				for (int sx = 0; sx < 4; ++sx)
+					hits += inside(px + (sx + 0.5) / 4.0, py + (sy + 0.5) / 4.0) ? 1 : 0;
+			if (hits)
+				c.Blend(px, py, colour, hits / 16.0);
+		}
+}
+
+// The duel's raven, drawn facing left (the game mirrors it to face right): a black bird with a
+// purple sheen, a golden beak, a red eye under an angry brow, a tail fanning out behind and the
+// near wing beating. Every point of the bird turns about its middle by `pitch` (head down towards
+// a hero below it) and on by `spin` every frame; `flap` beats the wing over the frames (0 holds
+// it level), `squeeze` narrows the bird as it turns round.
+struct RavenPose
+{
+	double pitch = 0.0, spin = 0.0, squeeze = 0.0, recoil = 0.0;
+	bool flap = true, beakOpen = false, flash = false, dizzy = false, knockedOut = false, losingFeathers = false;
+	double hurt = 0.0;
+	int wingFrames = 3;
+};
+
+FigureDraw RavenFigure(RavenPose r)
+{
+	return [r](Canvas& c, double x, double y, int frame) {
+		const double a = -r.pitch + r.spin * frame;
+		const double cs = std::cos(a), sn = std::sin(a);
+		const double sx = 1.0 - r.squeeze * (1.0 - frame / 2.0);
+		const double push = r.recoil * (frame == 1 ? 1.0 : 0.5);
+		// A point of the bird (relative to its middle, 6 units above the origin) on the canvas.
+		auto at = [&](double lx, double ly, double& px, double& py) {
+			lx = (lx + push) * sx;
+			ly += 6;
+			px = x + lx * cs - ly * sn;
+			py = y - 6 + lx * sn + ly * cs;
+		};
+		auto tri = [&](double ax, double ay, double bx, double by, double qx, double qy, Argb colour) {
+			double p[6];
+			at(ax, ay, p[0], p[1]);
+			at(bx, by, p[2], p[3]);
+			at(qx, qy, p[4], p[5]);
+			c.FillTriangle(p[0], p[1], p[2], p[3], p[4], p[5], colour);
+		};
+		// An ellipse of radii (rx, ry) around a point of the bird, turned with it.
+		auto oval = [&](double lx, double ly, double rx, double ry, Argb colour) {
+			double px, py;
+			at(lx, ly, px, py);
+			rx *= sx;
+			const double reach = std::max(rx, ry) + 1;
+			FillWhere(c, px - reach, py - reach, px + reach, py + reach, colour, [&](double qx, double qy) {
+				const double dx = qx - px, dy = qy - py;
+				const double u = dx * cs + dy * sn, v = -dx * sn + dy * cs;
+				return (u * u) / (rx * rx) + (v * v) / (ry * ry) <= 1.0;
+			});
+		};
+		auto disc = [&](double lx, double ly, double radius, Argb colour) {
+			double px, py;
+			at(lx, ly, px, py);
+			c.FillDisc(px, py, radius * std::max(0.35, sx), colour);
+		};
+		auto line = [&](double ax, double ay, double bx, double by, double width, Argb colour) {
+			double p[4];
+			at(ax, ay, p[0], p[1]);
+			at(bx, by, p[2], p[3]);
+			FillLine(c, p[0], p[1], p[2], p[3], width, colour);
+		};
+
+		const Argb feather = Mix(r.knockedOut ? 0xFF3A3844 : 0xFF221C30, 0xFFD03030, r.hurt * (frame % 2 ? 1.0 : 0.5));
+		const Argb sheen = Mix(feather, 0xFF7A60B0, 0.45), edge = Mix(feather, 0xFF000000, 0.5);
+		const Argb beak = 0xFFE0A830, beakDark = 0xFF8A5A18;
+
+		// The wing's tip over the beat: up, level, down.
+		const double beat = r.flap ? (r.wingFrames > 1 ? static_cast<double>(frame % r.wingFrames) / (r.wingFrames - 1) : 0.0) : 0.5;
+		const double tipX = 30 - 8 * std::sin(beat * kPi), tipY = -44 + 70 * beat;
+
+		// The far wing behind the body, a darker shadow of the near one.
+		tri(0, -12, tipX + 8, tipY - 2, 18, -4, edge);
+		// The tail: three long feathers fanning out to the right.
+		for (int i = -1; i <= 1; ++i)
+			tri(20, -6, 46, 2 + 8 * i, 20, 6, i == 0 ? feather : edge);
+		// Legs and talons tucked under the body.
+		line(-2, 12, -6, 26, 3, beakDark);
+		line(8, 12, 6, 26, 3, beakDark);
+		line(-6, 26, -12, 28, 2, beakDark);
+		line(6, 26, 0, 28, 2, beakDark);
+		// Body and head.
+		oval(4, 0, 26, 17, edge);
+		oval(4, -1, 24, 15, feather);
+		oval(0, 6, 16, 7, Mix(feather, 0xFF000000, 0.25)); // the belly in shadow
+		disc(-20, -16, 14, edge);
+		disc(-20, -16, 12.5, feather);
+		// A ragged crest of three feathers.
+		for (int i = 0; i < 3; ++i)
+			tri(-26 + 6 * i, -26, -18 + 6 * i, -27, -14 + 8 * i, -38 + 3 * i, feather);
+		// The beak, open to fire: the upper half, and the lower one apart from it.
+		const double gape = r.beakOpen ? 7.0 : 0.0;
+		if (r.beakOpen)
+			tri(-31, -19, -31, -11 + gape, -46, -13 + gape / 2, 0xFF801020);
+		tri(-31, -21, -31, -13, -50, -14, beak);
+		tri(-31, -14 + gape, -31, -9 + gape, -44, -12 + gape, beakDark);
+		if (r.flash)
+			for (int i = 0; i < 5; ++i)
+			{
+				const double t = -0.8 + 0.4 * i;
+				line(-54 - 4 * std::cos(t), -12 + gape / 2 + 4 * std::sin(t), -54 - 14 * std::cos(t),
+					-12 + gape / 2 + 14 * std::sin(t), 3, 0xFFFFF0A0);
+			}
+		// The eye: red under an angry brow; spirals when dazed, crosses when beaten.
+		if (r.knockedOut)
+		{
+			line(-27, -23, -19, -15, 2.5, 0xFFFFFFFF);
+			line(-27, -15, -19, -23, 2.5, 0xFFFFFFFF);
+		}
+		else
+		{
+			disc(-23, -19, 5, 0xFFFFFFFF);
+			if (r.dizzy)
+			{
+				disc(-23, -19, 3.2, 0xFF202020);
+				disc(-23, -19, 1.6, 0xFFFFFFFF);
+				disc(-23, -19, 0.8, 0xFF202020);
+			}
+			else
+				disc(-25, -19, 2.6, 0xFFD01818);
+			line(-30, -27, -16, -23, 3, 0xFF0E0A16);
+		}
+		// The near wing over the body: a fan of feathers from the shoulder to the tip.
+		tri(-4, -10, tipX, tipY, 16, -2, sheen);
+		for (int i = 0; i < 3; ++i)
+		{
+			const double f = 0.45 + 0.25 * i;
+			const double fx = 16 + (tipX - 16) * f, fy = -2 + (tipY + 2) * f;
+			tri(4, -6, fx + 6, fy + 4, fx - 2, fy + 6, feather);
+		}
+		line(-4, -10, tipX, tipY, 3, Mix(sheen, 0xFFFFFFFF, 0.2));
+		// Feathers torn loose, drifting off.
+		if (r.losingFeathers)
+			for (int i = 0; i < 3; ++i)
+			{
+				const double fx = 20 - 22 * i + 6 * frame, fy = -36 + 20 * i - 4 * frame;
+				line(fx, fy, fx + 9, fy + 5, 4, sheen);
+			}
+		if (r.dizzy)
+		{
+			double hx, hy;
+			at(-20, -38, hx, hy);
+			DizzyStars(c, hx, hy, 20, 3, frame * 1.1);
+		}
+	};
+}
+
+// A hook the raven fires: a steel grapnel pointing up and right (the game turns it along its
+// flight), its shank trailing down and left; the second frame glints.
+FigureDraw RavenHook()
+{
+	return [](Canvas& c, double x, double y, int frame) {
+		const Argb steel = 0xFFB8C0CC, dark = 0xFF505866;
+		FillLine(c, x - 7, y + 7, x + 4, y - 4, 3.5, dark);
+		FillLine(c, x - 7, y + 7, x + 4, y - 4, 2, steel);
+		c.FillRing(x - 8, y + 8, 1.5, 3.5, dark);
+		// Two barbs curling back from the point.
+		c.FillTriangle(x + 8, y - 8, x + 1, y - 6, x + 4, y - 2, steel);
+		c.FillTriangle(x + 8, y - 8, x - 1, y - 5, x + 2, y - 9, steel);
+		c.FillTriangle(x + 8, y - 8, x + 5, y + 1, x + 3, y - 3, dark);
+		if (frame == 1)
+			c.FillDisc(x + 6, y - 6, 2, 0xFFFFFFFF);
+	};
+}
+
+} // namespace
+
 SpriteAsset MakeZazudedSprite()
 {
+	// The frames keep the raven's collision box; the bird is drawn around it, and the hook on its
+	// own small box.
 	const SpriteBox raven{-40, -40, 40, 30};
+	const SpriteBox art{-60, -56, 60, 40};
 	const SpriteBox hook{-8, -8, 8, 8};
-	std::vector<AnimSpec> anims(kZazudedAnimCount, AnimSpec{1, 1, 0xff302840u, raven, false, 0});
-	anims[0] = {3, 3, 0xff302850u, raven, false, 0};  // aiming, diagonal
-	anims[1] = {3, 2, 0xff6040a0u, raven, false, 0};  // firing
-	anims[3] = {2, 4, 0xffa0a020u, raven, false, 0};  // stunned
-	anims[4] = {2, 2, 0xff8040c0u, raven, false, 0};  // fleeing
-	anims[5] = {3, 3, 0xff504060u, raven, false, 0};  // thrown away
-	anims[6] = {2, 2, 0xffc0c0d0u, hook, true, 0};    // a hook
-	anims[7] = {3, 3, 0xff382860u, raven, false, 0};  // aiming, flat
-	anims[9] = {3, 3, 0xff282070u, raven, false, 0};  // aiming, steep
-	anims[11] = {3, 2, 0xff7048b0u, raven, false, 0}; // firing, steep
-	anims[12] = {3, 2, 0xff403070u, raven, false, 0}; // turning
+	auto bird = [raven, art](int frames, int ticks, Argb colour, RavenPose pose) {
+		pose.wingFrames = frames;
+		return AnimSpec{frames, ticks, colour, raven, false, 0, RavenFigure(pose), art};
+	};
+	auto aiming = [](double pitch) {
+		RavenPose pose;
+		pose.pitch = pitch;
+		return pose;
+	};
+	auto firing = [](double pitch) {
+		RavenPose pose;
+		pose.pitch = pitch;
+		pose.beakOpen = pose.flash = true;
+		pose.flap = false;
+		pose.recoil = 6;
+		return pose;
+	};
+	RavenPose level;
+	level.flap = false;
+	std::vector<AnimSpec> anims(kZazudedAnimCount, bird(1, 1, 0xff302840u, level));
+	anims[0] = bird(3, 3, 0xff302850u, aiming(0.45));  // aiming, diagonal
+	anims[1] = bird(3, 2, 0xff6040a0u, firing(0.45));  // firing
+	RavenPose stunned;
+	stunned.dizzy = true;
+	stunned.flap = false;
+	stunned.pitch = -0.25;
+	stunned.spin = 0.12;
+	anims[3] = bird(2, 4, 0xffa0a020u, stunned);        // stunned
+	RavenPose fleeing;
+	fleeing.hurt = 0.6;
+	fleeing.losingFeathers = true;
+	fleeing.pitch = -0.3;
+	anims[4] = bird(2, 2, 0xff8040c0u, fleeing);        // fleeing
+	RavenPose thrown;
+	thrown.knockedOut = true;
+	thrown.losingFeathers = true;
+	thrown.flap = false;
+	thrown.spin = 2.0 * kPi / 3.0;
+	anims[5] = bird(3, 3, 0xff504060u, thrown);         // thrown away
+	anims[6] = {2, 2, 0xffc0c0d0u, hook, true, 0, RavenHook(), {-12, -12, 12, 12}}; // a hook
+	anims[7] = bird(3, 3, 0xff382860u, aiming(0.0));   // aiming, flat
+	anims[9] = bird(3, 3, 0xff282070u, aiming(0.9));   // aiming, steep
+	anims[11] = bird(3, 2, 0xff7048b0u, firing(0.9));  // firing, steep
+	RavenPose turning;
+	turning.squeeze = 0.7;
+	anims[12] = bird(3, 2, 0xff403070u, turning);      // turning
 	return MakeShapesSprite("data/2d/lv02/zazuded.bsprite", anims);
 }
 

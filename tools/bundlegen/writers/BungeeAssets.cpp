@@ -29,17 +29,6 @@ const SpriteBox kRivalArt{-72, -8, 72, 160};
 constexpr Argb kRope = 0xFFC89A5A;
 constexpr Argb kRopeDark = 0xFF7A5A30;
 
-void Stars(Canvas& c, double cx, double cy, double r, int count, double turn)
-{
-	for (int i = 0; i < count; ++i)
-	{
-		const double a = turn + 2 * kPi * i / count;
-		const double sx = cx + r * std::cos(a), sy = cy + 0.4 * r * std::sin(a);
-		c.FillTriangle(sx, sy - 6, sx - 5, sy + 3, sx + 5, sy + 3, 0xFFFFE040);
-		c.FillTriangle(sx, sy + 6, sx - 5, sy - 3, sx + 5, sy - 3, 0xFFFFE040);
-	}
-}
-
 // The hero on his rope, head down: `tilt` turns him about the rope's point (radians), `kick`
 // swings him out to the right, `hurt` reddens him, `shrink` (0 to 1) takes him into the mouth,
 // `cut` leaves only the half below the cut, `rope` draws the rope's end above him, `stars` circle
@@ -72,7 +61,7 @@ FigureDraw HeroOnRope(HangingHero h)
 		}
 		DrawWormFigure(c, x, y + 6, w);
 		if (h.stars)
-			Stars(c, x, y + 88, 22, 3, frame * 0.8);
+			DizzyStars(c, x, y + 88, 22, 3, frame * 0.8);
 	};
 }
 
@@ -177,7 +166,7 @@ FigureDraw RivalOnRope(HangingRival r)
 			c.FillDisc(tx, ty + 2 * s, 3 * s, 0xFFFFFFFF);
 		}
 		if (r.dizzy)
-			Stars(c, x, y + 30, 34, 4, frame * 0.7);
+			DizzyStars(c, x, y + 30, 34, 4, frame * 0.7);
 	};
 }
 

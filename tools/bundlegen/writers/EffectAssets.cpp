@@ -224,8 +224,10 @@ std::vector<SpriteAsset> BundleEffectSprites()
 	all.push_back(MakeEffectSprite("data/2d/lv_scraptown/cloud.bsprite", 2, 1, 160, 0xC0F0F0F8, 8));
 	all.push_back(MakeEffectSprite("data/2d/lv03/lava_bubble.bsprite", 3, 3, 40, 0xFFFF6010, 4));
 	all.push_back(MakeEffectSprite("data/2d/lv03/smoke.bsprite", 1, 2, 200, 0x80505050, 8));
-	// Far backgrounds of the level table.
-	all.push_back(MakeFarBackgroundSprite("data/2d/lv02/bg_sky.bsprite", 1160, 760, 0xFF5078B0, 0xFF405030));
+	// Far backgrounds of the level table. Each is drawn from the canvas's left edge; the parallax
+	// ones are at least as wide as the canvas, and the swaying sky as wide and the sway's 20 units
+	// each way more, so that every edge of the view stays covered.
+	all.push_back(MakeFarBackgroundSprite("data/2d/lv02/bg_sky.bsprite", 1320, 760, 0xFF5078B0, 0xFF405030));
 	all.push_back(MakeFarBackgroundSprite("data/2d/lv_scraptown/bg.bsprite", 1800, 720, 0xFF8090A8, 0xFF5A4A40));
 	all.push_back(MakeFarBackgroundSprite("data/2d/lv03/bg.bsprite", 1600, 720, 0xFF401810, 0xFF802010));
 	// The thorn level's sky: the thorn backdrop's picture, as a far background.

@@ -3,6 +3,7 @@
 #include "JapaneseFont.h"
 #include "MenuAssets.h"
 #include "PixelFont.h"
+#include "TextAssets.h"
 #include "WavWriter.h"
 
 #include <algorithm>
@@ -144,7 +145,79 @@ Canvas MakeMakerLogoPicture()
 	return c;
 }
 
-Canvas MakeLegalPicture()
+namespace
+{
+
+// The legal notice in each language (0 English ... 5 Japanese): the rights line and the notice
+// itself, each wrapped at its spaces (Japanese breaks only where a new paragraph starts).
+const std::vector<std::u32string>& LegalNoticeParagraphs(int language)
+{
+	static const std::vector<std::u32string> kParagraphs[kLegalLanguageCount] = {
+		{
+			U"Marrowick. All rights reserved.",
+			U"This game, its pictures, sounds and texts are protected by copyright. Unauthorised copying, lending "
+			U"or public performance of this game is prohibited.",
+		},
+		{
+			U"Marrowick. Tous droits réservés.",
+			U"Ce jeu, ses images, ses sons et ses textes sont protégés par le droit d'auteur. Toute copie, tout "
+			U"prêt ou toute représentation publique non autorisés de ce jeu sont interdits.",
+		},
+		{
+			U"Marrowick. Tutti i diritti riservati.",
+			U"Questo gioco, le sue immagini, i suoni e i testi sono protetti dal diritto d'autore. Sono vietati "
+			U"la copia, il prestito e l'esecuzione pubblica non autorizzati di questo gioco.",
+		},
+		{
+			U"Marrowick. Alle Rechte vorbehalten.",
+			U"Dieses Spiel, seine Bilder, Klänge und Texte sind urheberrechtlich geschützt. Unerlaubtes "
+			U"Kopieren, Verleihen oder öffentliches Aufführen dieses Spiels ist verboten.",
+		},
+		{
+			U"Marrowick. Todos los derechos reservados.",
+			U"Este juego, sus imágenes, sonidos y textos están protegidos por los derechos de autor. Quedan "
+			U"prohibidos la copia, el préstamo y la exhibición pública no autorizados de este juego.",
+		},
+		{
+			U"Marrowick　無断複製・転載を禁じます。",
+			U"このゲームとその画像、音声、テキストは",
+			U"著作権法により保護されています。",
+			U"このゲームを無断で複製、貸与、",
+			U"上映することは法律で禁じられています。",
+		},
+	};
+	return kParagraphs[language >= 0 && language < kLegalLanguageCount ? language : 0];
+}
+
+// The words of a paragraph in lines at most `width` wide at a scale.
+std::vector<std::u32string> WrapWords(const LabelFont& font, int scale, int width, const std::u32string& paragraph)
+{
+	std::vector<std::u32string> lines;
+	std::u32string line;
+	size_t start = 0;
+	while (start <= paragraph.size())
+	{
+		size_t end = paragraph.find(U' ', start);
+		if (end == std::u32string::npos)
+			end = paragraph.size();
+		const std::u32string word = paragraph.substr(start, end - start);
+		const std::u32string longer = line.empty() ? word : line + U" " + word;
+		if (!line.empty() && font.Width(scale, longer) - scale > width)
+		{
+			lines.push_back(line);
+			line = word;
+		}
+		else
+			line = longer;
+		start = end + 1;
+	}
+	lines.push_back(line);
+	return lines;
+}
+
+} // namespace
+
+Canvas MakeLegalPicture(int language)
 {
 	Canvas c(kScreenPictureWidth, kScreenPictureHeight);
 	c.FillRect(0, 0, c.Width(), c.Height(), 0xFF101418);
@@ -152,19 +225,24 @@ Canvas MakeLegalPicture()
 
 	ShadowedText(c, 240, 40, 4, kTitle, 0xFFE8E0C8);
 	c.FillRect(240 - 110, 82, 240 + 110, 84, 0xFF3A4450);
-	const std::u32string lines[] = {
-		U"Marrowick. All rights reserved.",
-		U"",
-		U"This game, its pictures, sounds",
-		U"and texts are protected by",
-		U"copyright. Unauthorised copying,",
-		U"lending or public performance",
-		U"of this game is prohibited.",
-	};
+	// The rights line, a blank line, then the notice, wrapped to the frame's width.
+	const LabelFont& font = LabelFont::Shared();
+	const std::vector<std::u32string>& paragraphs = LegalNoticeParagraphs(language);
+	constexpr int kScale = 2, kWidth = kScreenPictureWidth - 2 * 24;
+	std::vector<std::u32string> lines;
+	for (size_t i = 0; i < paragraphs.size(); ++i)
+	{
+		if (i == 1)
+			lines.emplace_back();
+		for (const std::u32string& line : WrapWords(font, kScale, kWidth, paragraphs[i]))
+			lines.push_back(line);
+	}
 	int y = 104;
 	for (const std::u32string& line : lines)
 	{
-		ShadowedText(c, 240, y, 2, line, 0xFFC8CCD0);
+		const int x = 240 - (font.Width(kScale, line) - kScale) / 2;
+		font.Draw(c, x + kScale, y + kScale, kScale, line, 0xC0000000);
+		font.Draw(c, x, y, kScale, line, 0xFFC8CCD0);
 		y += 24;
 	}
 	return c;
@@ -416,7 +494,6 @@ bool WriteFrontEnd(const std::string&, const std::string& dataDir, std::string& 
 	const std::string appDir = fs::path(dataDir).parent_path().string();
 	const std::pair<const char*, Canvas> pictures[] = {
 		{"data/tessaron_logo.png", MakeMakerLogoPicture()},
-		{"data/iphone_legal.png", MakeLegalPicture()},
 		{"data/MZZov_splash_480x320.png", MakeSplashPicture()},
 	};
 	for (const auto& picture : pictures)
@@ -425,6 +502,18 @@ bool WriteFrontEnd(const std::string&, const std::string& dataDir, std::string& 
 		if (png.empty() || !WriteBytes((fs::path(appDir) / picture.first).string(), png))
 		{
 			error = std::string("cannot write ") + picture.first;
+			return false;
+		}
+	}
+	// The legal notice in every language: "iphone_legal.png" in English, "iphone_legal_fr.png" and so
+	// on in the others.
+	for (int language = 0; language < kLegalLanguageCount; ++language)
+	{
+		const std::string name = LocalisedFileName(kLegalPicture, language);
+		const std::vector<unsigned char> png = EncodePng(MakeLegalPicture(language));
+		if (png.empty() || !WriteBytes((fs::path(appDir) / name).string(), png))
+		{
+			error = "cannot write " + name;
 			return false;
 		}
 	}

@@ -50,8 +50,14 @@ void PaintEmblem(Canvas& c, double cx, double cy, double r);
 //! The emblem alone on a transparent square of size x size pixels: the program's icon.
 Canvas MakeEmblemIcon(int size);
 
+//! The legal notice picture, "data/iphone_legal.png" in English and the same name with the
+//! language's code before the extension in the others.
+constexpr const char* kLegalPicture = "data/iphone_legal.png";
+constexpr int kLegalLanguageCount = 6;
+
 Canvas MakeMakerLogoPicture();
-Canvas MakeLegalPicture();
+//! The legal notice in a language (0 English ... 5 Japanese).
+Canvas MakeLegalPicture(int language);
 Canvas MakeSplashPicture();
 SpriteAsset MakeTitleLogoSprite();
 SpriteAsset MakeMenuResourceSprite();

@@ -43,8 +43,7 @@ void DrawCentred(Canvas& c, int y, int scale, const std::u32string& text, Argb c
 
 std::string TutorialPictureName(int n, int language)
 {
-	const std::string stem = "data/2d/tutorial_0" + std::to_string(n);
-	return language <= 0 || language >= kLanguageCount ? stem + ".png" : stem + "_" + kMenuLanguages[language] + ".png";
+	return LocalisedFileName("data/2d/tutorial_0" + std::to_string(n) + ".png", language);
 }
 
 Canvas MakeTutorialPicture(int n, const std::vector<std::string>& texts)

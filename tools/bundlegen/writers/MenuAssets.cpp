@@ -3,6 +3,7 @@
 #include "EffectAssets.h"
 #include "JapaneseFont.h"
 #include "PixelFont.h"
+#include "TextAssets.h"
 #include "WavWriter.h"
 
 #include <algorithm>
@@ -496,43 +497,47 @@ std::vector<std::pair<std::string, Canvas>> MakeLevelCardPictures()
 	// A card is 3:2 on screen; its picture is a square the quad stretches, so the scene is drawn
 	// two thirds as wide as it shows.
 	constexpr int kSize = 256;
+	// Each card's word in the six languages (0 English ... 5 Japanese).
 	struct Theme
 	{
 		const char* name;
 		Argb sky, ground, accent;
-		const char32_t* label;
+		const char32_t* labels[6];
 	};
 	static const Theme kThemes[] = {
-		{"scrap", 0xFF6A8CB0, 0xFF5A4A38, 0xFFB07030, U"SCRAP"},
-		{"fly", 0xFF101840, 0xFF303860, 0xFFE0E070, U"FLY"},
-		{"lava", 0xFF401010, 0xFF902010, 0xFFFFA020, U"LAVA"},
-		{"underwater", 0xFF104070, 0xFF207080, 0xFF60E0D0, U"WATER"},
-		{"underwater2", 0xFF082040, 0xFF104050, 0xFF40A0F0, U"DEEP"},
-		{"bungee", 0xFF70A0E0, 0xFF2060A0, 0xFFF0F0F0, U"BUNGEE"},
-		{"lab", 0xFF304030, 0xFF607060, 0xFF80FF80, U"LAB"},
-		{"doggy", 0xFF90C0F0, 0xFF508030, 0xFFA06030, U"DOGGY"},
-		{"intestine", 0xFF602030, 0xFFA04050, 0xFFF0A0B0, U"GUTS"},
-		{"thorn", 0xFF203020, 0xFF405020, 0xFFC0D060, U"THORN"},
+		{"scrap", 0xFF6A8CB0, 0xFF5A4A38, 0xFFB07030, {U"SCRAP", U"FERRAILLE", U"ROTTAMI", U"SCHROTT", U"CHATARRA", U"スクラップ"}},
+		{"fly", 0xFF101840, 0xFF303860, 0xFFE0E070, {U"FLY", U"VOL", U"VOLO", U"FLUG", U"VUELO", U"飛行"}},
+		{"lava", 0xFF401010, 0xFF902010, 0xFFFFA020, {U"LAVA", U"LAVE", U"LAVA", U"LAVA", U"LAVA", U"溶岩"}},
+		{"underwater", 0xFF104070, 0xFF207080, 0xFF60E0D0, {U"WATER", U"EAU", U"ACQUA", U"WASSER", U"AGUA", U"水中"}},
+		{"underwater2", 0xFF082040, 0xFF104050, 0xFF40A0F0, {U"DEEP", U"ABYSSES", U"ABISSI", U"TIEFSEE", U"ABISMO", U"深海"}},
+		{"bungee", 0xFF70A0E0, 0xFF2060A0, 0xFFF0F0F0, {U"BUNGEE", U"ÉLASTIQUE", U"BUNGEE", U"BUNGEE", U"PUENTING", U"バンジー"}},
+		{"lab", 0xFF304030, 0xFF607060, 0xFF80FF80, {U"LAB", U"LABO", U"LABORATORIO", U"LABOR", U"LABORATORIO", U"ラボ"}},
+		{"doggy", 0xFF90C0F0, 0xFF508030, 0xFFA06030, {U"DOGGY", U"TOUTOU", U"CAGNOLINO", U"HÜNDCHEN", U"PERRITO", U"わんこ"}},
+		{"intestine", 0xFF602030, 0xFFA04050, 0xFFF0A0B0, {U"GUTS", U"ENTRAILLES", U"VISCERE", U"GEDÄRM", U"TRIPAS", U"はらわた"}},
+		{"thorn", 0xFF203020, 0xFF405020, 0xFFC0D060, {U"THORN", U"ÉPINES", U"SPINE", U"DORNEN", U"ESPINAS", U"いばら"}},
 	};
 	std::vector<std::pair<std::string, Canvas>> pictures;
 	for (const Theme& theme : kThemes)
-	{
-		Canvas c(kSize, kSize);
-		for (int y = 0; y < kSize * 2 / 3; ++y)
+		for (int language = 0; language < 6; ++language)
 		{
-			// The sky darkens towards its top.
-			const int shade = 48 * (kSize * 2 / 3 - y) / (kSize * 2 / 3);
-			const Argb sky = theme.sky;
-			auto channel = [&](int shift) { return std::max(0, static_cast<int>((sky >> shift) & 0xFF) - shade); };
-			c.FillRect(0, y, kSize, y + 1, 0xFF000000 | channel(16) << 16 | channel(8) << 8 | channel(0));
+			Canvas c(kSize, kSize);
+			for (int y = 0; y < kSize * 2 / 3; ++y)
+			{
+				// The sky darkens towards its top.
+				const int shade = 48 * (kSize * 2 / 3 - y) / (kSize * 2 / 3);
+				const Argb sky = theme.sky;
+				auto channel = [&](int shift) { return std::max(0, static_cast<int>((sky >> shift) & 0xFF) - shade); };
+				c.FillRect(0, y, kSize, y + 1, 0xFF000000 | channel(16) << 16 | channel(8) << 8 | channel(0));
+			}
+			c.FillRect(0, kSize * 2 / 3, kSize, kSize, theme.ground);
+			for (int i = 0; i < 5; ++i)
+				c.FillDisc(28 + i * 50, kSize * 2 / 3 - 10 - (i % 2) * 18, 14 + (i % 3) * 6, theme.accent);
+			Outline(c, 0, 0, kSize, kSize, 6, 0xFFFFFFFF);
+			// The word as large as fits inside the border.
+			const std::u32string label = theme.labels[language];
+			CentredText(c, kSize / 2, kSize / 3, LabelFont::Shared().FittingScale(4, kSize - 2 * 14, label), label, 0xFFFFFFFF);
+			pictures.emplace_back(LocalisedFileName(std::string("data/2d/level_") + theme.name + ".tga", language), std::move(c));
 		}
-		c.FillRect(0, kSize * 2 / 3, kSize, kSize, theme.ground);
-		for (int i = 0; i < 5; ++i)
-			c.FillDisc(28 + i * 50, kSize * 2 / 3 - 10 - (i % 2) * 18, 14 + (i % 3) * 6, theme.accent);
-		Outline(c, 0, 0, kSize, kSize, 6, 0xFFFFFFFF);
-		CentredText(c, kSize / 2, kSize / 3, 4, theme.label, 0xFFFFFFFF);
-		pictures.emplace_back(std::string("data/2d/level_") + theme.name + ".tga", std::move(c));
-	}
 
 	// The side cards' darkening: half black over the whole picture.
 	Canvas mask(64, 64);

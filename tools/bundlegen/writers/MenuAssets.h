@@ -64,8 +64,10 @@ SpriteAsset MakeGroovySprite();
 SpriteAsset MakeCompleteSprite();
 SpriteAsset MakeContinueYesSprite();
 
-//! The level select's pictures below data/2d: one per card ("level_<name>.tga"), the mask the
-//! side cards wear and the lock a locked card shows, each with its file name.
+//! The level select's pictures below data/2d: one per card and language ("level_<name>.tga" in
+//! English, "level_<name>_fr.tga" and so on in the others, each with the card's word in its
+//! language), the mask the side cards wear and the lock a locked card shows, each with its file
+//! name.
 std::vector<std::pair<std::string, Canvas>> MakeLevelCardPictures();
 
 //! Writes the sprites and pictures above into dataDir's application folder.

@@ -15,6 +15,16 @@ namespace bundle
 const char* const kConfigScripts[3] = {"game_config.lua", "level_config.lua", "sound_config.lua"};
 const char* const kMenuLanguages[6] = {"en", "fr", "it", "de", "es", "jp"};
 
+std::string LocalisedFileName(const std::string& path, int language)
+{
+	if (language <= 0 || language >= 6)
+		return path;
+	const std::size_t slash = path.find_last_of('/');
+	const std::size_t dot = path.find_last_of('.');
+	const std::size_t stemEnd = dot != std::string::npos && (slash == std::string::npos || dot > slash) ? dot : path.size();
+	return path.substr(0, stemEnd) + "_" + kMenuLanguages[language] + path.substr(stemEnd);
+}
+
 namespace
 {
 

@@ -10,6 +10,10 @@ namespace bundle
 extern const char* const kConfigScripts[3];
 //! Language codes of the menu string tables, in the game's language-id order.
 extern const char* const kMenuLanguages[6];
+//! The file of a picture drawn once per language (0 English ... 5 Japanese): the English one as
+//! named, the others with the language's code before the extension ("data/2d/help.png" in
+//! French is "data/2d/help_fr.png"), where the game looks for them.
+std::string LocalisedFileName(const std::string& path, int language);
 //! Strings in a menu table.
 const int kMenuStringCount = 486;
 //! Largest script the game's script buffer takes.
