@@ -303,6 +303,17 @@ bool GameShell::Launch(const std::string& saveDir)
 	PlatformWindowSettings settings;
 	settings.headless = m_options.headless;
 	settings.fullscreen = m_options.fullscreen;
+	if (!settings.headless)
+	{
+		std::vector<std::string> tried;
+		settings.iconFile = FindIconFile(ProgramPath(), &tried);
+		if (settings.iconFile.empty())
+		{
+			const std::string places = JoinPlaces(tried);
+			Platform_Log(PlatformLogLevel::Information, "the window has the desktop's own icon: no icon file at %s",
+				places.empty() ? "any place (the program's own path is unknown)" : places.c_str());
+		}
+	}
 	std::string error;
 	if (!Platform_OpenWindow(settings, error))
 	{

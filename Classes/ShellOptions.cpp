@@ -222,6 +222,32 @@ std::string ProgramPath()
 	return error ? std::string() : self.string();
 }
 
+std::string JoinPlaces(const std::vector<std::string>& places)
+{
+	std::string joined;
+	for (const std::string& place : places)
+		joined += (joined.empty() ? "" : ", ") + place;
+	return joined;
+}
+
+std::string FindIconFile(const std::string& programPath, std::vector<std::string>* tried)
+{
+	if (programPath.empty())
+		return std::string();
+	const std::filesystem::path folder = std::filesystem::path(programPath).parent_path();
+	const std::filesystem::path icon = std::filesystem::path("hicolor") / "128x128" / "apps" / (MW_APP_ID ".png");
+	for (const std::filesystem::path& candidate :
+		{(folder / ".." / "share" / "icons" / icon).lexically_normal(), folder / "icons" / icon})
+	{
+		if (tried)
+			tried->push_back(candidate.string());
+		std::error_code error;
+		if (std::filesystem::is_regular_file(candidate, error))
+			return candidate.string();
+	}
+	return std::string();
+}
+
 std::string FindDataDir(const std::string& programPath, std::vector<std::string>* tried)
 {
 	if (programPath.empty())

@@ -38,6 +38,13 @@ std::string ProgramPath();
 //! folder has the bundle beside it (bundle/). The first that holds a data folder is the answer;
 //! empty when none does. `tried` receives the folders looked at.
 std::string FindDataDir(const std::string& programPath, std::vector<std::string>* tried = nullptr);
+//! The places a search looked at, for a message: "a, b, c"; empty for none.
+std::string JoinPlaces(const std::vector<std::string>& places);
+//! The program's icon for its window, found from the program's path as the data is: the icon the
+//! install puts in the icon theme (../share/icons/hicolor/128x128/apps/<id>.png from its folder),
+//! else the one the build draws beside the program (icons/hicolor/...). Empty when neither is a
+//! file; `tried` receives the paths looked at.
+std::string FindIconFile(const std::string& programPath, std::vector<std::string>* tried = nullptr);
 //! The documents folder when --save-dir is not given: $XDG_DATA_HOME/marrowick, else
 //! ~/.local/share/marrowick; empty when neither variable is usable.
 std::string DefaultSaveDir();

@@ -38,9 +38,7 @@ int main(int argc, char** argv)
 		options.dataDir = FindDataDir(ProgramPath(), &tried);
 		if (options.dataDir.empty())
 		{
-			std::string places;
-			for (const std::string& place : tried)
-				places += (places.empty() ? "" : ", ") + place;
+			const std::string places = JoinPlaces(tried);
 			std::fprintf(stderr, "marrowick: cannot start: the game's data was not found (looked in %s); name its "
 								 "folder with --data DIR\n",
 				places.empty() ? "no folder: the program's own path is unknown" : places.c_str());

@@ -4,6 +4,8 @@
 
 #include "PlatformGLES.h"
 #include "PlatformKeys.h"
+#include "PlatformLog.h"
+#include "PlatformPictures.h"
 
 #include <SDL.h>
 
@@ -297,6 +299,26 @@ void DestroyEverything()
 	s_window = nullptr;
 	SDL_Quit(); // also closes what SDL opened on its own (its message-bus connection)
 }
+// The window's icon from a picture file; the window keeps its own copy of the pixels.
+void SetWindowIcon(const std::string& path)
+{
+	PlatformPicture icon;
+	std::string error;
+	if (!Platform_LoadPicture(path, icon, error))
+	{
+		Platform_Log(PlatformLogLevel::Warning, "the window's icon %s cannot be read (%s)", path.c_str(), error.c_str());
+		return;
+	}
+	SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.rgba.data(), icon.width, icon.height, 32,
+		icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+	if (!surface)
+	{
+		Platform_Log(PlatformLogLevel::Warning, "the window's icon %s cannot be used (%s)", path.c_str(), SDL_GetError());
+		return;
+	}
+	SDL_SetWindowIcon(s_window, surface);
+	SDL_FreeSurface(surface);
+}
 } // namespace
 
 bool Platform_OpenWindow(const PlatformWindowSettings& settings, std::string& error)
@@ -334,6 +356,8 @@ bool Platform_OpenWindow(const PlatformWindowSettings& settings, std::string& er
 		return false;
 	}
 	SDL_SetWindowMinimumSize(s_window, PHONE_VIEW_HEIGHT / 2, PHONE_VIEW_WIDTH / 2);
+	if (!s_headless && !settings.iconFile.empty())
+		SetWindowIcon(settings.iconFile);
 
 	SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
 	s_gameContext = SDL_GL_CreateContext(s_window);

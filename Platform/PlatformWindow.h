@@ -18,6 +18,9 @@ struct PlatformWindowSettings
 	int width = 960;       // the 480 x 320 screen at 2x
 	int height = 640;
 	const char* title = "Marrowick";
+	// A PNG or JPEG file shown as the window's own icon (in window lists and the task switcher);
+	// none when empty or headless.
+	std::string iconFile;
 };
 
 //! Starts SDL's video and game controllers and opens the window with two OpenGL ES 1.1 contexts
@@ -25,7 +28,8 @@ struct PlatformWindowSettings
 //! presents the picture, so presenting never touches the GL state the engine's driver keeps.
 //! Loads the OES framebuffer entry points. The run is headless (SDL's offscreen driver) when
 //! asked, when neither DISPLAY nor WAYLAND_DISPLAY is set, or when SDL_VIDEODRIVER says
-//! "offscreen". False, with a message and nothing left open, when a part cannot be made.
+//! "offscreen". False, with a message and nothing left open, when a part cannot be made. An icon
+//! file that cannot be read is said as a warning, and the window opens with the desktop's own icon.
 bool Platform_OpenWindow(const PlatformWindowSettings& settings, std::string& error);
 //! Deletes the contexts, closes the window and stops SDL's video. Nothing when none is open.
 void Platform_CloseWindow();

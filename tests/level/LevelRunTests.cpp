@@ -11,6 +11,7 @@
 #include <functional>
 #include <ostream>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -637,3 +638,34 @@ TEST_P(SampleRun, PlaysItsLevelAsItsTraceTells)
 
 INSTANTIATE_TEST_SUITE_P(LevelRun, SampleRun, ::testing::ValuesIn(kSamples),
 	[](const ::testing::TestParamInfo<SSample>& info) { return std::string(info.param.name); });
+
+// docs/running.md lists these samples in one table (level, sample, how it ends): the same samples
+// of the same levels, in the same order, so the page never names a sample this table dropped or
+// misses one it gained.
+TEST(SampleTable, TheRunningPageListsEverySampleOfThisTable)
+{
+	const std::string page = mwtest::ReadFile(mwtest::SourceDir() + "docs/running.md");
+	ASSERT_FALSE(page.empty());
+	const std::string heading = "## The level samples and how they end\n";
+	const size_t start = page.find(heading);
+	ASSERT_NE(start, std::string::npos) << "no section " << heading;
+	const size_t end = page.find("\n## ", start + heading.size());
+	std::istringstream section(page.substr(start, end == std::string::npos ? std::string::npos : end - start));
+
+	std::vector<std::string> listed;
+	for (std::string line; std::getline(section, line);)
+	{
+		// A row: | `level` | `sample` | how it ends |
+		if (line.rfind("| `", 0) != 0)
+			continue;
+		const size_t levelEnd = line.find('`', 3);
+		const size_t sampleStart = line.find("| `", levelEnd);
+		ASSERT_NE(sampleStart, std::string::npos) << line;
+		const size_t sampleEnd = line.find('`', sampleStart + 3);
+		listed.push_back(line.substr(3, levelEnd - 3) + " " + line.substr(sampleStart + 3, sampleEnd - sampleStart - 3));
+	}
+	std::vector<std::string> played;
+	for (const SSample& sample : kSamples)
+		played.push_back(std::string(sample.level) + " " + sample.script);
+	EXPECT_EQ(listed, played);
+}

@@ -82,3 +82,55 @@ TEST_F(ScriptTest, MissingOrBrokenScriptsAreReportedWithTheirFile)
 	}
 	EXPECT_EQ(GlobalInt("kept"), 1);
 }
+
+// The bundle's three configuration scripts, run in order in one state as the game runs them,
+// define each global function once: a second definition (in the same script or a later one)
+// silently replaces the first, so of two tuning tables only the last counts and nothing says so.
+TEST(BundleScripts, DefineEachGlobalFunctionOnce)
+{
+	lua_State* state = luaL_newstate();
+	ASSERT_NE(state, nullptr);
+	luaL_openlibs(state);
+	// Each script runs with an environment that notes every function stored under a global name
+	// a function already had, and stores everything in the real globals.
+	const char* const watcher = R"lua(
+		local defined, twice, script = {}, {}, ""
+		local env = setmetatable({}, {__index = _G, __newindex = function(_, name, value)
+			if type(value) == "function" then
+				if defined[name] then
+					twice[#twice + 1] = name .. " (" .. defined[name] .. ", again in " .. script .. ")"
+				end
+				defined[name] = script
+			end
+			rawset(_G, name, value)
+		end})
+		function run_watched(chunk, name)
+			script = name
+			setfenv(chunk, env)
+			chunk()
+		end
+		function defined_twice() return table.concat(twice, "; ") end
+	)lua";
+	ASSERT_EQ(luaL_dostring(state, watcher), 0) << lua_tostring(state, -1);
+	for (const char* name : {"game_config.lua", "level_config.lua", "sound_config.lua"})
+	{
+		const std::string path = mwtest::BundleDir() + "data/" + name;
+		lua_getglobal(state, "run_watched");
+		ASSERT_EQ(luaL_loadfile(state, path.c_str()), 0) << lua_tostring(state, -1);
+		lua_pushstring(state, name);
+		ASSERT_EQ(lua_pcall(state, 2, 0, 0), 0) << lua_tostring(state, -1);
+	}
+	lua_getglobal(state, "defined_twice");
+	ASSERT_EQ(lua_pcall(state, 0, 1, 0), 0);
+	EXPECT_STREQ(lua_tostring(state, -1), "");
+	// The watch itself sees a second definition.
+	ASSERT_EQ(luaL_loadstring(state, "function f() end\nfunction f() end\n"), 0);
+	lua_getglobal(state, "run_watched");
+	lua_insert(state, -2);
+	lua_pushstring(state, "probe");
+	ASSERT_EQ(lua_pcall(state, 2, 0, 0), 0) << lua_tostring(state, -1);
+	lua_getglobal(state, "defined_twice");
+	ASSERT_EQ(lua_pcall(state, 0, 1, 0), 0);
+	EXPECT_STREQ(lua_tostring(state, -1), "f (probe, again in probe)");
+	lua_close(state);
+}

@@ -141,6 +141,29 @@ TEST(ShellOptions, FindsTheDataFromTheProgramsPlace)
 	EXPECT_NE(ProgramPath().find("spine"), std::string::npos) << "the running program's own path";
 }
 
+// The window's icon is found as the data is: the installed icon theme's before the icons the build
+// draws beside the program; a folder of the icon's name is no icon.
+TEST(ShellOptions, FindsTheWindowIconFromTheProgramsPlace)
+{
+	mwtest::TempDir root;
+	const std::string icon = std::string("hicolor/128x128/apps/") + MW_APP_ID + ".png";
+	const std::string installed = root.file("usr/bin/marrowick");
+	const std::string built = root.file("build/marrowick");
+	std::vector<std::string> tried;
+	EXPECT_EQ(FindIconFile(installed, &tried), "");
+	EXPECT_EQ(tried, (std::vector<std::string>{root.file("usr/share/icons/" + icon), root.file("usr/bin/icons/" + icon)}));
+
+	mwtest::MakeDirs(root.file("build/share/icons/" + icon)); // a folder, not a picture
+	mwtest::WriteFile(root.file("build/icons/" + icon), "png");
+	mwtest::WriteFile(root.file("usr/share/icons/" + icon), "png");
+	mwtest::WriteFile(root.file("usr/bin/icons/" + icon), "png");
+	EXPECT_EQ(FindIconFile(installed), root.file("usr/share/icons/" + icon)) << "the installed icon comes first";
+	EXPECT_EQ(FindIconFile(built), root.file("build/icons/" + icon));
+	EXPECT_EQ(FindIconFile(""), "");
+	// The build draws the icon where the program built beside it finds it.
+	EXPECT_TRUE(mwtest::FileExists(FindIconFile(MW_MARROWICK_PATH))) << MW_MARROWICK_PATH;
+}
+
 TEST(DeviceLanguage, ReadsTheEnvironmentInOrder)
 {
 	mwtest::SavedValues environment;

@@ -470,18 +470,6 @@ end
 -- Inferno
 ------------------------------------------------------------------------------
 
--- the long tongue of the thorn world
-function longtongue_params()
-	return {
-		LONGTONGUE_INOUT_GROUND = 300,
-		LONGTONGUE_ATTACK_RANGE = 90,
-		LONGTONGUE_HURT_DELAY = 2000,
-		LONGTONGUE_ZOV_HURT_BOUNCE_SPEED_Y = 600,
-		LONGTONGUE_ZOV_HURT_BOUNCE_SPEED_X = 400,
-		LONGTONGUE_ZOV_HURT_BOUNCE_RESISTENCE_RATE = -1.5,
-	}
-end
-
 -- the fire cat boss: its rolling fires and the two fires of its last stand
 function fire_cat_params()
 	return {
@@ -758,7 +746,7 @@ function centipede_params()
 	}
 end
 
--- the long tongue and how far it bounces the hero
+-- the long tongue of the thorn world and how far it bounces the hero
 function longtongue_params()
 	return {
 		LONGTONGUE_INOUT_GROUND = 500,
