@@ -274,4 +274,46 @@ TEST_F(SecretService, AServiceThatHangsOrIsMissingNeverHoldsUpTheFrames)
 	EXPECT_TRUE(mwtest::FileExists(dir.file("profile.key")));
 }
 
+// A keyring locked behind an unlock prompt nobody answers: libsecret dismisses the prompt when
+// the limit cancels the call and then waits for a Completed signal that never comes. The store
+// gives that call up within a short grace, the key file keeps the password, and no later call
+// waits behind the hung one or asks the service again.
+TEST_F(SecretService, APromptThatNeverCompletesLeavesThePasswordToTheKeyFile)
+{
+	using namespace std::chrono;
+	// The bus and the service's session are set up first, so the call that hangs is the prompt.
+	std::string none;
+	TSLivePasswordStore::Lookup("player", none);
+	TSLivePasswordStore::Flush();
+	const int limit = 500;
+	TSLivePasswordStore::SetServiceLimitMs(limit);
+	service.Lock();
+	const auto since = [start = steady_clock::now()] {
+		return duration_cast<milliseconds>(steady_clock::now() - start).count();
+	};
+	ASSERT_TRUE(SaveUserInfo(true, "player", "pw-1", 0));
+	EXPECT_LT(since(), limit) << "storing never waits for the service";
+	TSLivePasswordStore::Flush();
+	EXPECT_GE(since(), limit) << "the service had its time";
+	EXPECT_LT(since(), 4 * limit) << "the limit and a short grace, not for ever";
+	EXPECT_EQ(service.Prompts(), "prompt\ndismiss\n");
+	EXPECT_EQ(service.Items(), "");
+	EXPECT_EQ(mwtest::ReadFile(dir.file("profile.key")), std::string("player\0pw-1", 11));
+	struct stat st;
+	ASSERT_EQ(stat(dir.file("profile.key").c_str(), &st), 0);
+	EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+	// From now on the key file answers every call as it is made.
+	const auto later = since();
+	ASSERT_TRUE(SaveUserInfo(true, "player", "pw-2", 0));
+	EXPECT_EQ(mwtest::ReadFile(dir.file("profile.key")), std::string("player\0pw-2", 11));
+	EXPECT_EQ(ReadBack(frames), "pw-2");
+	EXPECT_EQ(frames, 0);
+	ASSERT_TRUE(SaveUserInfo(false, "player", "", 0));
+	EXPECT_FALSE(mwtest::FileExists(dir.file("profile.key")));
+	TSLivePasswordStore::Flush();
+	EXPECT_LT(since() - later, limit) << "less than one call's limit";
+	EXPECT_EQ(service.Prompts(), "prompt\ndismiss\n") << "the service is not asked again";
+}
+
 } // namespace

@@ -148,6 +148,11 @@ void LocalSecretService::Refuse(bool refuse)
 		std::remove(m_dir.file("vault/refuse").c_str());
 }
 
+void LocalSecretService::Lock()
+{
+	WriteFile(m_dir.file("vault/locked"), "");
+}
+
 void LocalSecretService::Hang()
 {
 	if (m_service > 0)

@@ -5,6 +5,11 @@
 // "service|account|secret" an item, for the tests to read), "<folder>/ready" appears once the
 // service's name is owned, and while "<folder>/refuse" exists new items are refused.
 //
+// While "<folder>/locked" exists the keyring is locked behind an unlock prompt that nobody
+// answers: searches find the items locked, and unlocking, creating or deleting an item hands
+// back a prompt that takes its Prompt and Dismiss calls (a line "prompt" or "dismiss" in
+// "<folder>/prompts" each) but never sends Completed.
+//
 //   secret_service_standin FOLDER
 
 #include <gio/gio.h>
@@ -52,6 +57,11 @@ const char kIntrospection[] = R"(<node>
  <interface name='org.freedesktop.Secret.Session'>
   <method name='Close'/>
  </interface>
+ <interface name='org.freedesktop.Secret.Prompt'>
+  <method name='Prompt'><arg type='s' direction='in'/></method>
+  <method name='Dismiss'/>
+  <signal name='Completed'><arg type='b'/><arg type='v'/></signal>
+ </interface>
 </node>)";
 
 const char kRoot[] = "/org/freedesktop/secrets";
@@ -73,6 +83,7 @@ GDBusConnection* g_bus = nullptr;
 std::map<std::string, Item> g_items; // by object path
 int g_nextItem = 1;
 int g_nextSession = 1;
+int g_nextPrompt = 1;
 
 void Dump()
 {
@@ -91,6 +102,16 @@ void Dump()
 bool Refusing()
 {
 	return std::ifstream(g_folder + "/refuse").good();
+}
+
+bool Locked()
+{
+	return std::ifstream(g_folder + "/locked").good();
+}
+
+void NotePrompt(const char* what)
+{
+	std::ofstream(g_folder + "/prompts", std::ios::app) << what << '\n';
 }
 
 std::map<std::string, std::string> Attributes(GVariant* dictionary)
@@ -146,12 +167,25 @@ guint Register(const char* path, const char* interface)
 		nullptr, nullptr, nullptr);
 }
 
+// A new unlock prompt, one that is never completed.
+std::string NewPrompt()
+{
+	const std::string path = std::string(kRoot) + "/prompt/" + std::to_string(g_nextPrompt++);
+	Register(path.c_str(), "org.freedesktop.Secret.Prompt");
+	return path;
+}
+
 void CreateItem(GVariant* parameters, GDBusMethodInvocation* invocation)
 {
 	if (Refusing())
 	{
 		g_dbus_method_invocation_return_dbus_error(invocation, "org.freedesktop.DBus.Error.AccessDenied",
 			"this keyring takes nothing now");
+		return;
+	}
+	if (Locked())
+	{
+		g_dbus_method_invocation_return_value(invocation, g_variant_new("(oo)", "/", NewPrompt().c_str()));
 		return;
 	}
 	GVariant* properties = nullptr;
@@ -226,16 +260,29 @@ void CallMethod(GDBusConnection*, const gchar*, const gchar* path, const gchar* 
 		GVariant* found = Paths(Attributes(wanted));
 		g_variant_unref(wanted);
 		if (i == "org.freedesktop.Secret.Service")
+		{
+			// The items found, unlocked and locked.
+			GVariant* none = g_variant_new_array(G_VARIANT_TYPE_OBJECT_PATH, nullptr, 0);
 			g_dbus_method_invocation_return_value(invocation,
-				g_variant_new("(@ao@ao)", found, g_variant_new_array(G_VARIANT_TYPE_OBJECT_PATH, nullptr, 0)));
+				Locked() ? g_variant_new("(@ao@ao)", none, found) : g_variant_new("(@ao@ao)", found, none));
+		}
 		else
 			g_dbus_method_invocation_return_value(invocation, g_variant_new("(@ao)", found));
 	}
+	else if (m == "Unlock" && Locked())
+		g_dbus_method_invocation_return_value(invocation,
+			g_variant_new("(@aoo)", g_variant_new_array(G_VARIANT_TYPE_OBJECT_PATH, nullptr, 0), NewPrompt().c_str()));
 	else if (m == "Unlock" || m == "Lock")
 	{
 		GVariant* objects = nullptr;
 		g_variant_get(parameters, "(@ao)", &objects);
 		g_dbus_method_invocation_return_value(invocation, g_variant_new("(@aoo)", objects, "/"));
+	}
+	else if (i == "org.freedesktop.Secret.Prompt")
+	{
+		// Shown, or dismissed: either way it never completes.
+		NotePrompt(m == "Prompt" ? "prompt" : "dismiss");
+		g_dbus_method_invocation_return_value(invocation, nullptr);
 	}
 	else if (m == "GetSecrets")
 	{
@@ -268,6 +315,8 @@ void CallMethod(GDBusConnection*, const gchar*, const gchar* path, const gchar* 
 		else
 			g_dbus_method_invocation_return_value(invocation, g_variant_new("(@(oayays))", Secret(session, found->second)));
 	}
+	else if (i == "org.freedesktop.Secret.Item" && m == "Delete" && Locked())
+		g_dbus_method_invocation_return_value(invocation, g_variant_new("(o)", NewPrompt().c_str()));
 	else if (i == "org.freedesktop.Secret.Item" && m == "Delete")
 	{
 		const auto found = g_items.find(path);
@@ -298,7 +347,7 @@ GVariant* GetProperty(GDBusConnection*, const gchar*, const gchar* path, const g
 	if (n == "Items")
 		return Paths({});
 	if (n == "Locked")
-		return g_variant_new_boolean(FALSE);
+		return g_variant_new_boolean(Locked());
 	if (n == "Created" || n == "Modified")
 		return g_variant_new_uint64(0);
 	const auto found = g_items.find(path);
