@@ -40,6 +40,8 @@ struct RunResult
 	int exitCode = -1;
 	int signal = 0;      // the signal that ended the program, 0 when it exited
 	std::string output; // standard output and error together (output only with an errorFile)
+	// With a signal file: the time from its appearance (and the signal) to the program's end.
+	long long msAfterSignalFile = -1;
 };
 
 //! How a run is started, beyond its arguments.
@@ -49,9 +51,11 @@ struct RunSettings
 	std::vector<std::string> unsetVariables; // taken out of the environment
 	std::vector<std::string> setVariables;   // "NAME=value", put in (in place of any of that name)
 	std::string errorFile;                   // when named, the error stream goes there alone
-	// When signalFile is named, `signal` is sent to the program once that file exists.
+	// When signalFile is named, `signal` (if any) is sent to the program once that file exists,
+	// and SIGKILL killAfterMs later (if named) when the program has not ended by then.
 	std::string signalFile;
 	int signal = 0;
+	int killAfterMs = 0;
 };
 
 //! Runs a program with the arguments, each passed as it is (no shell).

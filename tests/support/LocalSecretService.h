@@ -21,7 +21,8 @@ namespace mwtest
 class LocalSecretService
 {
 public:
-	LocalSecretService();
+	//! items: what the service holds at its start, one "service|account|secret" line each.
+	explicit LocalSecretService(const std::string& items = std::string());
 	~LocalSecretService();
 	LocalSecretService(const LocalSecretService&) = delete;
 	LocalSecretService& operator=(const LocalSecretService&) = delete;
@@ -34,7 +35,8 @@ public:
 	void Refuse(bool refuse);
 	void Lock();
 	//! The prompts shown and dismissed so far, a line "prompt" or "dismiss" each.
-	std::string Prompts() const { return ReadFile(m_dir.file("vault/prompts")); }
+	std::string Prompts() const { return ReadFile(PromptsFile()); }
+	std::string PromptsFile() const { return m_dir.file("vault/prompts"); }
 	void Hang();
 	void Stop();
 

@@ -1,8 +1,9 @@
 // A desktop secret service of our own for the tests: the part of the D-Bus secret service
 // interface a client needs to store, find and delete passwords (plain sessions, one unlocked
 // collection that is also the default alias, its items), on the session bus the environment
-// names. It takes a folder: every change of the items is written to "<folder>/items" (one line
-// "service|account|secret" an item, for the tests to read), "<folder>/ready" appears once the
+// names. It takes a folder: the items start as "<folder>/items" lists them (one line
+// "service|account|secret" an item; none when it is missing), every change of them is written
+// there (for the tests to read), "<folder>/ready" appears once the
 // service's name is owned, and while "<folder>/refuse" exists new items are refused.
 //
 // While "<folder>/locked" exists the keyring is locked behind an unlock prompt that nobody
@@ -173,6 +174,26 @@ std::string NewPrompt()
 	const std::string path = std::string(kRoot) + "/prompt/" + std::to_string(g_nextPrompt++);
 	Register(path.c_str(), "org.freedesktop.Secret.Prompt");
 	return path;
+}
+
+void Load()
+{
+	std::ifstream in(g_folder + "/items");
+	std::string line;
+	while (std::getline(in, line))
+	{
+		const size_t account = line.find('|');
+		const size_t secret = account == std::string::npos ? account : line.find('|', account + 1);
+		if (secret == std::string::npos)
+			continue;
+		Item item;
+		item.attributes = {{"service", line.substr(0, account)}, {"account", line.substr(account + 1, secret - account - 1)}};
+		item.secret = line.substr(secret + 1);
+		item.contentType = "text/plain";
+		const std::string path = std::string(kCollection) + "/" + std::to_string(g_nextItem++);
+		item.registration = Register(path.c_str(), "org.freedesktop.Secret.Item");
+		g_items[path] = item;
+	}
 }
 
 void CreateItem(GVariant* parameters, GDBusMethodInvocation* invocation)
@@ -398,6 +419,7 @@ int main(int argc, char** argv)
 	Register(kRoot, "org.freedesktop.Secret.Service");
 	Register(kCollection, "org.freedesktop.Secret.Collection");
 	Register(kDefaultAlias, "org.freedesktop.Secret.Collection");
+	Load();
 	Dump();
 	GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
 	g_bus_own_name_on_connection(g_bus, "org.freedesktop.secrets", G_BUS_NAME_OWNER_FLAGS_NONE, NameAcquired, NameLost,

@@ -210,7 +210,7 @@ struct Shared
 		jobs.clear();
 		current.reset();
 		if (log)
-			VD_DEBUG_OUT("password store: the secret service %s; %s keeps the password for the rest of the run%s%s",
+			VD_DEBUG_OUT("password store: the secret service %s; %s stands in for the rest of the run%s%s",
 				why, kKeyFile, note.empty() ? "" : ": ", note.c_str());
 		wake.notify_all();
 		idle.notify_all();
