@@ -100,8 +100,9 @@ TEST(ProgramRun, TheMessagesSampleWritesToItselfAndReadsTheMessage)
 
 // The desktop's keyring holds amy's password behind an unlock prompt nobody answers (the key file
 // holds it too), and automatic sign-in is on. While the login screen waits for the keyring (the
-// store gives it 5 s), a termination request ends the game at once: the worker still waiting on
-// the prompt is left behind, with no leak reported, and the key file is kept.
+// store gives it 5 s), a termination request ends the game: the worker still waiting on the
+// prompt is left behind, with no leak reported, and the key file is kept. (How long quitting may
+// wait on the store: PasswordStore.QuittingNeverWaitsOnAWorkerStuckOnAPrompt.)
 TEST(ProgramRun, ATerminationRequestEndsTheGameWhileTheKeyringWaitsOnAPrompt)
 {
 	CommunityRun c;
@@ -126,11 +127,8 @@ TEST(ProgramRun, ATerminationRequestEndsTheGameWhileTheKeyringWaitsOnAPrompt)
 	settings.signal = SIGTERM;
 	settings.killAfterMs = 10000;
 	const shelltest::RunResult run = c.Run(c.dir.file("script.txt"), settings);
-	EXPECT_EQ(run.signal, 0) << "the game did not end and was killed";
+	EXPECT_EQ(run.signal, 0) << "the game did not end within ten seconds and was killed";
 	EXPECT_EQ(run.exitCode, 0) << run.output;
-	EXPECT_GE(run.msAfterSignalFile, 0);
-	// A sanitizer build takes about a second to end on its own; the store adds a quarter at most.
-	EXPECT_LT(run.msAfterSignalFile, 3000) << "the game waited on the keyring";
 	EXPECT_EQ(run.output.find("Sanitizer"), std::string::npos) << run.output;
 	EXPECT_EQ(keyring.Prompts(), "prompt\n") << "the prompt was still up at the end";
 	EXPECT_TRUE(c.Ids().empty()) << "nothing is sent before the password is known";

@@ -118,8 +118,6 @@ RunResult RunProgram(const char* path, const std::vector<std::string>& args, con
 	// The signal waits for its file (two minutes at most) beside the reading of the output.
 	using Clock = std::chrono::steady_clock;
 	std::atomic<bool> ended{false};
-	std::atomic<bool> appeared{false};
-	Clock::time_point appearedAt;
 	std::thread signaller;
 	if (!settings.signalFile.empty())
 		signaller = std::thread([&]() {
@@ -127,11 +125,9 @@ RunResult RunProgram(const char* path, const std::vector<std::string>& args, con
 			{
 				if (access(settings.signalFile.c_str(), F_OK) == 0)
 				{
-					appearedAt = Clock::now();
-					appeared = true;
 					if (settings.signal)
 						kill(pid, settings.signal);
-					const auto killAt = appearedAt + std::chrono::milliseconds(settings.killAfterMs);
+					const auto killAt = Clock::now() + std::chrono::milliseconds(settings.killAfterMs);
 					while (settings.killAfterMs > 0 && !ended && Clock::now() < killAt)
 						usleep(10000);
 					if (settings.killAfterMs > 0 && !ended)
@@ -149,11 +145,8 @@ RunResult RunProgram(const char* path, const std::vector<std::string>& args, con
 	ended = true; // its output closed: the program is ending, and no signal is sent any more
 	int status = 0;
 	waitpid(pid, &status, 0);
-	const Clock::time_point end = Clock::now();
 	if (signaller.joinable())
 		signaller.join();
-	if (appeared)
-		result.msAfterSignalFile = std::chrono::duration_cast<std::chrono::milliseconds>(end - appearedAt).count();
 	result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 	result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
 	return result;

@@ -40,8 +40,6 @@ struct RunResult
 	int exitCode = -1;
 	int signal = 0;      // the signal that ended the program, 0 when it exited
 	std::string output; // standard output and error together (output only with an errorFile)
-	// With a signal file: the time from its appearance (and the signal) to the program's end.
-	long long msAfterSignalFile = -1;
 };
 
 //! How a run is started, beyond its arguments.

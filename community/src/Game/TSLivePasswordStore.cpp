@@ -428,7 +428,7 @@ void RunWorker(const std::shared_ptr<Shared> shared)
 		{
 			std::shared_ptr<Job> job;
 			Job request;
-			Clock::duration limit;
+			Clock::duration limit{};
 			{
 				std::unique_lock<std::mutex> lock(shared->mutex);
 				shared->wake.wait(lock, [&] { return shared->stop || shared->abandoned || !shared->jobs.empty(); });
