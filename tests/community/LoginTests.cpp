@@ -438,6 +438,48 @@ TEST_F(LoginTest, AutomaticSignInWaitsForAHangingSecretServiceWithoutHoldingUpTh
 	TSLivePasswordStore::Flush();
 }
 
+// The keyring holds Amy's password behind an unlock prompt nobody answers: the look-up is given
+// up within the store's limit and a short grace, the key file's password signs the player in,
+// and a later login screen gets its answer at once instead of waiting on the service again.
+TEST_F(LoginTest, AutomaticSignInGetsPastAPromptThatNeverCompletes)
+{
+	using namespace std::chrono;
+	AcceptedTerms();
+	mwtest::LocalSecretService keyring;
+	ASSERT_TRUE(keyring.Running()) << keyring.Error();
+	mwtest::SavedValues saved;
+	saved.KeepThrough(&TSLivePasswordStore::GetServiceLimitMs, &TSLivePasswordStore::SetServiceLimitMs);
+	TSLivePasswordStore::ResetBackend();
+	ASSERT_TRUE(TSLivePasswordStore::Store("Amy", "in-the-keyring"));
+	TSLivePasswordStore::Flush();
+	ASSERT_EQ(keyring.Items(), "marrowick-community|Amy|in-the-keyring\n");
+	TSLivePasswordStore::ForceBackend(TSLivePasswordStore::Backend::UserFile);
+	ASSERT_TRUE(SaveUserInfo(true, "Amy", "amy-pw", 0)); // and the key file its own
+	TSLivePasswordStore::ResetBackend();
+	const int limit = 500;
+	TSLivePasswordStore::SetServiceLimitMs(limit);
+	keyring.Lock();
+	const auto start = steady_clock::now();
+	TSLiveStateLogin* login = Start();
+	EXPECT_TRUE(login->PasswordPending());
+	ASSERT_TRUE(RunUntil([&] { return !Sent().empty(); }, 8 * limit)) << "spinning for ever";
+	EXPECT_LT(duration_cast<milliseconds>(steady_clock::now() - start).count(), 4 * limit);
+	EXPECT_EQ(keyring.Prompts(), "prompt\ndismiss\n");
+	EXPECT_EQ(Sent().front(), 15);
+	EXPECT_EQ(Field(15, "p"), "amy-pw");
+
+	root.reset();
+	const size_t sent = Sent().size();
+	const auto again = steady_clock::now();
+	login = Start();
+	EXPECT_FALSE(login->PasswordPending());
+	EXPECT_EQ(login->GetSubState(), 4);
+	ASSERT_TRUE(RunUntil([&] { return Sent().size() > sent; }, 3000));
+	EXPECT_LT(duration_cast<milliseconds>(steady_clock::now() - again).count(), limit) << "less than one call's limit";
+	EXPECT_EQ(Sent()[sent], 15);
+	EXPECT_EQ(keyring.Prompts(), "prompt\ndismiss\n") << "the service is not asked again";
+}
+
 // ---- Registration and the terms page --------------------------------------------------------
 
 TEST_F(LoginTest, RegistrationNeedsTheTermsChecksTheFormAndSignsTheNewPlayerInToHisProfile)

@@ -9,7 +9,12 @@
 #include "TSLivePasswordStore.h"
 #include "TSLiveSaveFiles.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -183,6 +188,53 @@ TEST(PasswordStore, PicksTheSecretServiceOnlyWhereOneRuns)
 	EXPECT_EQ(TSLivePasswordStore::GetBackend(), TSLivePasswordStore::Backend::UserFile);
 }
 
+// A program that quits while its password store waits on a prompt nobody answers (the store's
+// limit a minute): it ends at once, the worker that waits left behind, and the leak checker at its
+// end finds nothing.
+TEST(PasswordStore, QuittingNeverWaitsOnAWorkerStuckOnAPrompt)
+{
+	using namespace std::chrono;
+	mwtest::LocalSecretService keyring("marrowick-community|player|in-the-keyring\n");
+	ASSERT_TRUE(keyring.Running()) << keyring.Error();
+	keyring.Lock();
+	mwtest::TempDir docs;
+	posix_spawn_file_actions_t actions;
+	posix_spawn_file_actions_init(&actions);
+	posix_spawn_file_actions_addopen(&actions, 1, docs.file("log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+	posix_spawn_file_actions_adddup2(&actions, 1, 2);
+	const std::string probe = MW_PASSWORD_STORE_EXIT_PROBE;
+	const std::string prompts = keyring.PromptsFile();
+	char* argv[] = {const_cast<char*>(probe.c_str()), const_cast<char*>(docs.path().c_str()),
+		const_cast<char*>(prompts.c_str()), nullptr};
+	pid_t pid = -1;
+	ASSERT_EQ(posix_spawn(&pid, probe.c_str(), &actions, nullptr, argv, environ), 0);
+	posix_spawn_file_actions_destroy(&actions);
+
+	int status = -1;
+	auto ended = [&] { return waitpid(pid, &status, WNOHANG) == pid; };
+	bool over = false;
+	for (int i = 0; i < 3000 && !mwtest::FileExists(prompts) && !(over = ended()); ++i)
+		std::this_thread::sleep_for(milliseconds(10));
+	const auto shown = steady_clock::now();
+	for (int i = 0; i < 1000 && !over; ++i)
+	{
+		over = ended();
+		if (!over)
+			std::this_thread::sleep_for(milliseconds(10));
+	}
+	const auto waited = duration_cast<milliseconds>(steady_clock::now() - shown).count();
+	if (!over)
+	{
+		kill(pid, SIGKILL);
+		waitpid(pid, &status, 0);
+	}
+	ASSERT_TRUE(over) << "the probe did not end in ten seconds";
+	EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << mwtest::ReadFile(docs.file("log"));
+	EXPECT_EQ(keyring.Prompts(), "prompt\n");
+	EXPECT_LT(waited, 2000) << "quitting waited on the store";
+	EXPECT_EQ(mwtest::ReadFile(docs.file("log")).find("Sanitizer"), std::string::npos) << mwtest::ReadFile(docs.file("log"));
+}
+
 // The password as the client reads it back, frame after frame while the password store is still
 // asking the secret service; frames counts the frames that found the answer still on its way.
 std::string ReadBack(int& frames)
@@ -272,6 +324,48 @@ TEST_F(SecretService, AServiceThatHangsOrIsMissingNeverHoldsUpTheFrames)
 	ASSERT_TRUE(SaveUserInfo(true, "player", "pw-2", 0));
 	EXPECT_EQ(ReadBack(frames), "pw-2");
 	EXPECT_TRUE(mwtest::FileExists(dir.file("profile.key")));
+}
+
+// A keyring locked behind an unlock prompt nobody answers: libsecret dismisses the prompt when
+// the limit cancels the call and then waits for a Completed signal that never comes. The store
+// gives that call up within a short grace, the key file keeps the password, and no later call
+// waits behind the hung one or asks the service again.
+TEST_F(SecretService, APromptThatNeverCompletesLeavesThePasswordToTheKeyFile)
+{
+	using namespace std::chrono;
+	// The bus and the service's session are set up first, so the call that hangs is the prompt.
+	std::string none;
+	TSLivePasswordStore::Lookup("player", none);
+	TSLivePasswordStore::Flush();
+	const int limit = 500;
+	TSLivePasswordStore::SetServiceLimitMs(limit);
+	service.Lock();
+	const auto since = [start = steady_clock::now()] {
+		return duration_cast<milliseconds>(steady_clock::now() - start).count();
+	};
+	ASSERT_TRUE(SaveUserInfo(true, "player", "pw-1", 0));
+	EXPECT_LT(since(), limit) << "storing never waits for the service";
+	TSLivePasswordStore::Flush();
+	EXPECT_GE(since(), limit) << "the service had its time";
+	EXPECT_LT(since(), 4 * limit) << "the limit and a short grace, not for ever";
+	EXPECT_EQ(service.Prompts(), "prompt\ndismiss\n");
+	EXPECT_EQ(service.Items(), "");
+	EXPECT_EQ(mwtest::ReadFile(dir.file("profile.key")), std::string("player\0pw-1", 11));
+	struct stat st;
+	ASSERT_EQ(stat(dir.file("profile.key").c_str(), &st), 0);
+	EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+	// From now on the key file answers every call as it is made.
+	const auto later = since();
+	ASSERT_TRUE(SaveUserInfo(true, "player", "pw-2", 0));
+	EXPECT_EQ(mwtest::ReadFile(dir.file("profile.key")), std::string("player\0pw-2", 11));
+	EXPECT_EQ(ReadBack(frames), "pw-2");
+	EXPECT_EQ(frames, 0);
+	ASSERT_TRUE(SaveUserInfo(false, "player", "", 0));
+	EXPECT_FALSE(mwtest::FileExists(dir.file("profile.key")));
+	TSLivePasswordStore::Flush();
+	EXPECT_LT(since() - later, limit) << "less than one call's limit";
+	EXPECT_EQ(service.Prompts(), "prompt\ndismiss\n") << "the service is not asked again";
 }
 
 } // namespace

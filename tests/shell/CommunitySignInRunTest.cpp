@@ -1,15 +1,21 @@
 // The sign-in sample against local servers: the stand-in player services and a chat server, the
 // game pointed at both through MARROWICK_COMMUNITY_CONFIG, and the scripted touches and text of
-// samples/demo/community_signin.txt, headless; then the mailbox sample, community_messages.txt.
+// samples/demo/community_signin.txt, headless; then the mailbox sample, community_messages.txt;
+// and the game's end while the desktop's keyring hangs on a prompt.
 
 #include "LocalChatServer.h"
+#include "LocalSecretService.h"
 #include "PlayerServicesStandIn.h"
 #include "ShellTestUtil.h"
+#include "TSLiveSaveFiles.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -25,16 +31,16 @@ struct CommunityRun
 	mwtest::TempDir dir;
 
 	CommunityRun() { services.AddAccount("amy", "secret"); }
-	shelltest::RunResult Run(const std::string& sample)
+	shelltest::RunResult Run(const std::string& sample, const shelltest::RunSettings& settings = shelltest::RunSettings())
 	{
 		mwtest::WriteFile(dir.file("community.conf"),
 			"GGI:1234\nVondrelURL:" + services.Url() + "\nVDPHPVerNo:1\nChatServer:" + chat.Address() +
 				"\nChatDomian:" + mwtest::LocalChatServer::kDomain + "\nChatRoomDomian:" +
 				mwtest::LocalChatServer::kRoomDomain + "\nCAFile:" + chat.CAFile() + "\n");
 		setenv("MARROWICK_COMMUNITY_CONFIG", dir.file("community.conf").c_str(), 1);
-		const std::string script = std::string(MW_SOURCE_DIR) + "/samples/demo/" + sample;
+		const std::string script = sample.find('/') == std::string::npos ? std::string(MW_SOURCE_DIR) + "/samples/demo/" + sample : sample;
 		shelltest::RunResult run = shelltest::RunMarrowick({"--headless", "--fixed-step", "--lang", "en",
-			"--save-dir", dir.file("docs"), "--input", script, "--screenshot-dir", dir.file("shots")});
+			"--save-dir", dir.file("docs"), "--input", script, "--screenshot-dir", dir.file("shots")}, settings);
 		unsetenv("MARROWICK_COMMUNITY_CONFIG");
 		return run;
 	}
@@ -90,4 +96,41 @@ TEST(ProgramRun, TheMessagesSampleWritesToItselfAndReadsTheMessage)
 	EXPECT_TRUE(mail[0].read);
 	for (const char* frame : {"006400", "007000", "007600", "008300"})
 		EXPECT_TRUE(mwtest::FileExists(c.dir.file(std::string("shots/frame_") + frame + ".png"))) << frame;
+}
+
+// The desktop's keyring holds amy's password behind an unlock prompt nobody answers (the key file
+// holds it too), and automatic sign-in is on. While the login screen waits for the keyring (the
+// store gives it 5 s), a termination request ends the game: the worker still waiting on the
+// prompt is left behind, with no leak reported, and the key file is kept. (How long quitting may
+// wait on the store: PasswordStore.QuittingNeverWaitsOnAWorkerStuckOnAPrompt.)
+TEST(ProgramRun, ATerminationRequestEndsTheGameWhileTheKeyringWaitsOnAPrompt)
+{
+	CommunityRun c;
+	mwtest::LocalSecretService keyring("marrowick-community|amy|secret\n");
+	ASSERT_TRUE(keyring.Running()) << keyring.Error();
+	keyring.Lock();
+	mwtest::MakeDirs(c.dir.file("docs"));
+	std::string profile(tslive::kProfileHeader, tslive::kProfileHeaderSize);
+	profile += '\x01';
+	profile += std::string("amy") + std::string(13, '\0') + std::string(16, '\0');
+	mwtest::WriteFile(c.dir.file("docs/profile.sav"), profile);
+	const std::string key("amy\0secret", 10);
+	mwtest::WriteFile(c.dir.file("docs/profile.key"), key);
+	ASSERT_EQ(chmod(c.dir.file("docs/profile.key").c_str(), 0600), 0);
+	mwtest::WriteFile(c.dir.file("script.txt"),
+		"600 touch down 1 240 160\n602 touch up 1 240 160\n" // the splash
+		"710 touch down 1 430 20\n712 touch up 1 430 20\n"   // the community corner: the login screen
+		"100000 quit\n");
+
+	shelltest::RunSettings settings;
+	settings.signalFile = keyring.PromptsFile(); // the prompt is up
+	settings.signal = SIGTERM;
+	settings.killAfterMs = 10000;
+	const shelltest::RunResult run = c.Run(c.dir.file("script.txt"), settings);
+	EXPECT_EQ(run.signal, 0) << "the game did not end within ten seconds and was killed";
+	EXPECT_EQ(run.exitCode, 0) << run.output;
+	EXPECT_EQ(run.output.find("Sanitizer"), std::string::npos) << run.output;
+	EXPECT_EQ(keyring.Prompts(), "prompt\n") << "the prompt was still up at the end";
+	EXPECT_TRUE(c.Ids().empty()) << "nothing is sent before the password is known";
+	EXPECT_EQ(mwtest::ReadFile(c.dir.file("docs/profile.key")), key);
 }

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <thread>
@@ -115,18 +116,25 @@ RunResult RunProgram(const char* path, const std::vector<std::string>& args, con
 		return result;
 	}
 	// The signal waits for its file (two minutes at most) beside the reading of the output.
+	using Clock = std::chrono::steady_clock;
 	std::atomic<bool> ended{false};
 	std::thread signaller;
 	if (!settings.signalFile.empty())
 		signaller = std::thread([&]() {
-			for (int i = 0; i < 2400 && !ended; ++i)
+			for (int i = 0; i < 12000 && !ended; ++i)
 			{
 				if (access(settings.signalFile.c_str(), F_OK) == 0)
 				{
-					kill(pid, settings.signal);
+					if (settings.signal)
+						kill(pid, settings.signal);
+					const auto killAt = Clock::now() + std::chrono::milliseconds(settings.killAfterMs);
+					while (settings.killAfterMs > 0 && !ended && Clock::now() < killAt)
+						usleep(10000);
+					if (settings.killAfterMs > 0 && !ended)
+						kill(pid, SIGKILL);
 					return;
 				}
-				usleep(50000);
+				usleep(10000);
 			}
 		});
 	char buffer[1024];
@@ -134,9 +142,9 @@ RunResult RunProgram(const char* path, const std::vector<std::string>& args, con
 	while ((n = read(pipeFds[0], buffer, sizeof(buffer))) > 0)
 		result.output.append(buffer, static_cast<size_t>(n));
 	close(pipeFds[0]);
+	ended = true; // its output closed: the program is ending, and no signal is sent any more
 	int status = 0;
 	waitpid(pid, &status, 0);
-	ended = true;
 	if (signaller.joinable())
 		signaller.join();
 	result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -49,9 +49,11 @@ struct RunSettings
 	std::vector<std::string> unsetVariables; // taken out of the environment
 	std::vector<std::string> setVariables;   // "NAME=value", put in (in place of any of that name)
 	std::string errorFile;                   // when named, the error stream goes there alone
-	// When signalFile is named, `signal` is sent to the program once that file exists.
+	// When signalFile is named, `signal` (if any) is sent to the program once that file exists,
+	// and SIGKILL killAfterMs later (if named) when the program has not ended by then.
 	std::string signalFile;
 	int signal = 0;
+	int killAfterMs = 0;
 };
 
 //! Runs a program with the arguments, each passed as it is (no shell).

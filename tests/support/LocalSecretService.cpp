@@ -119,7 +119,7 @@ private:
 
 } // namespace
 
-LocalSecretService::LocalSecretService()
+LocalSecretService::LocalSecretService(const std::string& items)
 {
 	m_saved.KeepEnvironment("DBUS_SESSION_BUS_ADDRESS");
 	const PrivateBus& bus = PrivateBus::Get();
@@ -130,6 +130,8 @@ LocalSecretService::LocalSecretService()
 	}
 	setenv("DBUS_SESSION_BUS_ADDRESS", bus.Address().c_str(), 1);
 	MakeDirs(m_dir.file("vault"));
+	if (!items.empty())
+		WriteFile(m_dir.file("vault/items"), items);
 	m_service = Spawn(m_dir.file("service.log"), {MW_SECRET_SERVICE_STANDIN, m_dir.file("vault")});
 	if (m_service < 0 || !WaitFor(m_service, [&] { return FileExists(m_dir.file("vault/ready")); }))
 		m_error = "the secret service did not start: " + ReadFile(m_dir.file("service.log"));
@@ -146,6 +148,11 @@ void LocalSecretService::Refuse(bool refuse)
 		WriteFile(m_dir.file("vault/refuse"), "");
 	else
 		std::remove(m_dir.file("vault/refuse").c_str());
+}
+
+void LocalSecretService::Lock()
+{
+	WriteFile(m_dir.file("vault/locked"), "");
 }
 
 void LocalSecretService::Hang()

@@ -5,8 +5,9 @@
 // while it runs (as a desktop's bus outlives the programs on it), and our stand-in secret service
 // (support/SecretServiceStandIn.cpp), started afresh for each object. The environment's
 // DBUS_SESSION_BUS_ADDRESS names the bus while the object lives. Hang() stops the service's
-// process, so calls to it are never answered (a locked keyring waiting on its prompt); Stop()
-// ends it, leaving a bus with no secret service.
+// process, so calls to it are never answered; Lock() locks the keyring behind an unlock prompt
+// nobody answers (the service answers, but its prompts never complete); Stop() ends it, leaving
+// a bus with no secret service.
 
 #include "SavedValues.h"
 #include "TestSupport.h"
@@ -20,7 +21,8 @@ namespace mwtest
 class LocalSecretService
 {
 public:
-	LocalSecretService();
+	//! items: what the service holds at its start, one "service|account|secret" line each.
+	explicit LocalSecretService(const std::string& items = std::string());
 	~LocalSecretService();
 	LocalSecretService(const LocalSecretService&) = delete;
 	LocalSecretService& operator=(const LocalSecretService&) = delete;
@@ -31,6 +33,10 @@ public:
 	std::string Items() const { return ReadFile(m_dir.file("vault/items")); }
 	//! While refusing, the service takes no new item.
 	void Refuse(bool refuse);
+	void Lock();
+	//! The prompts shown and dismissed so far, a line "prompt" or "dismiss" each.
+	std::string Prompts() const { return ReadFile(PromptsFile()); }
+	std::string PromptsFile() const { return m_dir.file("vault/prompts"); }
 	void Hang();
 	void Stop();
 

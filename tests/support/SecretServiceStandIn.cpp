@@ -1,9 +1,15 @@
 // A desktop secret service of our own for the tests: the part of the D-Bus secret service
 // interface a client needs to store, find and delete passwords (plain sessions, one unlocked
 // collection that is also the default alias, its items), on the session bus the environment
-// names. It takes a folder: every change of the items is written to "<folder>/items" (one line
-// "service|account|secret" an item, for the tests to read), "<folder>/ready" appears once the
+// names. It takes a folder: the items start as "<folder>/items" lists them (one line
+// "service|account|secret" an item; none when it is missing), every change of them is written
+// there (for the tests to read), "<folder>/ready" appears once the
 // service's name is owned, and while "<folder>/refuse" exists new items are refused.
+//
+// While "<folder>/locked" exists the keyring is locked behind an unlock prompt that nobody
+// answers: searches find the items locked, and unlocking, creating or deleting an item hands
+// back a prompt that takes its Prompt and Dismiss calls (a line "prompt" or "dismiss" in
+// "<folder>/prompts" each) but never sends Completed.
 //
 //   secret_service_standin FOLDER
 
@@ -52,6 +58,11 @@ const char kIntrospection[] = R"(<node>
  <interface name='org.freedesktop.Secret.Session'>
   <method name='Close'/>
  </interface>
+ <interface name='org.freedesktop.Secret.Prompt'>
+  <method name='Prompt'><arg type='s' direction='in'/></method>
+  <method name='Dismiss'/>
+  <signal name='Completed'><arg type='b'/><arg type='v'/></signal>
+ </interface>
 </node>)";
 
 const char kRoot[] = "/org/freedesktop/secrets";
@@ -73,6 +84,7 @@ GDBusConnection* g_bus = nullptr;
 std::map<std::string, Item> g_items; // by object path
 int g_nextItem = 1;
 int g_nextSession = 1;
+int g_nextPrompt = 1;
 
 void Dump()
 {
@@ -91,6 +103,16 @@ void Dump()
 bool Refusing()
 {
 	return std::ifstream(g_folder + "/refuse").good();
+}
+
+bool Locked()
+{
+	return std::ifstream(g_folder + "/locked").good();
+}
+
+void NotePrompt(const char* what)
+{
+	std::ofstream(g_folder + "/prompts", std::ios::app) << what << '\n';
 }
 
 std::map<std::string, std::string> Attributes(GVariant* dictionary)
@@ -146,12 +168,45 @@ guint Register(const char* path, const char* interface)
 		nullptr, nullptr, nullptr);
 }
 
+// A new unlock prompt, one that is never completed.
+std::string NewPrompt()
+{
+	const std::string path = std::string(kRoot) + "/prompt/" + std::to_string(g_nextPrompt++);
+	Register(path.c_str(), "org.freedesktop.Secret.Prompt");
+	return path;
+}
+
+void Load()
+{
+	std::ifstream in(g_folder + "/items");
+	std::string line;
+	while (std::getline(in, line))
+	{
+		const size_t account = line.find('|');
+		const size_t secret = account == std::string::npos ? account : line.find('|', account + 1);
+		if (secret == std::string::npos)
+			continue;
+		Item item;
+		item.attributes = {{"service", line.substr(0, account)}, {"account", line.substr(account + 1, secret - account - 1)}};
+		item.secret = line.substr(secret + 1);
+		item.contentType = "text/plain";
+		const std::string path = std::string(kCollection) + "/" + std::to_string(g_nextItem++);
+		item.registration = Register(path.c_str(), "org.freedesktop.Secret.Item");
+		g_items[path] = item;
+	}
+}
+
 void CreateItem(GVariant* parameters, GDBusMethodInvocation* invocation)
 {
 	if (Refusing())
 	{
 		g_dbus_method_invocation_return_dbus_error(invocation, "org.freedesktop.DBus.Error.AccessDenied",
 			"this keyring takes nothing now");
+		return;
+	}
+	if (Locked())
+	{
+		g_dbus_method_invocation_return_value(invocation, g_variant_new("(oo)", "/", NewPrompt().c_str()));
 		return;
 	}
 	GVariant* properties = nullptr;
@@ -226,16 +281,29 @@ void CallMethod(GDBusConnection*, const gchar*, const gchar* path, const gchar* 
 		GVariant* found = Paths(Attributes(wanted));
 		g_variant_unref(wanted);
 		if (i == "org.freedesktop.Secret.Service")
+		{
+			// The items found, unlocked and locked.
+			GVariant* none = g_variant_new_array(G_VARIANT_TYPE_OBJECT_PATH, nullptr, 0);
 			g_dbus_method_invocation_return_value(invocation,
-				g_variant_new("(@ao@ao)", found, g_variant_new_array(G_VARIANT_TYPE_OBJECT_PATH, nullptr, 0)));
+				Locked() ? g_variant_new("(@ao@ao)", none, found) : g_variant_new("(@ao@ao)", found, none));
+		}
 		else
 			g_dbus_method_invocation_return_value(invocation, g_variant_new("(@ao)", found));
 	}
+	else if (m == "Unlock" && Locked())
+		g_dbus_method_invocation_return_value(invocation,
+			g_variant_new("(@aoo)", g_variant_new_array(G_VARIANT_TYPE_OBJECT_PATH, nullptr, 0), NewPrompt().c_str()));
 	else if (m == "Unlock" || m == "Lock")
 	{
 		GVariant* objects = nullptr;
 		g_variant_get(parameters, "(@ao)", &objects);
 		g_dbus_method_invocation_return_value(invocation, g_variant_new("(@aoo)", objects, "/"));
+	}
+	else if (i == "org.freedesktop.Secret.Prompt")
+	{
+		// Shown, or dismissed: either way it never completes.
+		NotePrompt(m == "Prompt" ? "prompt" : "dismiss");
+		g_dbus_method_invocation_return_value(invocation, nullptr);
 	}
 	else if (m == "GetSecrets")
 	{
@@ -268,6 +336,8 @@ void CallMethod(GDBusConnection*, const gchar*, const gchar* path, const gchar* 
 		else
 			g_dbus_method_invocation_return_value(invocation, g_variant_new("(@(oayays))", Secret(session, found->second)));
 	}
+	else if (i == "org.freedesktop.Secret.Item" && m == "Delete" && Locked())
+		g_dbus_method_invocation_return_value(invocation, g_variant_new("(o)", NewPrompt().c_str()));
 	else if (i == "org.freedesktop.Secret.Item" && m == "Delete")
 	{
 		const auto found = g_items.find(path);
@@ -298,7 +368,7 @@ GVariant* GetProperty(GDBusConnection*, const gchar*, const gchar* path, const g
 	if (n == "Items")
 		return Paths({});
 	if (n == "Locked")
-		return g_variant_new_boolean(FALSE);
+		return g_variant_new_boolean(Locked());
 	if (n == "Created" || n == "Modified")
 		return g_variant_new_uint64(0);
 	const auto found = g_items.find(path);
@@ -349,6 +419,7 @@ int main(int argc, char** argv)
 	Register(kRoot, "org.freedesktop.Secret.Service");
 	Register(kCollection, "org.freedesktop.Secret.Collection");
 	Register(kDefaultAlias, "org.freedesktop.Secret.Collection");
+	Load();
 	Dump();
 	GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
 	g_bus_own_name_on_connection(g_bus, "org.freedesktop.secrets", G_BUS_NAME_OWNER_FLAGS_NONE, NameAcquired, NameLost,

@@ -9,7 +9,11 @@
 // The frame never waits for the secret service: its calls run in order on a worker thread of
 // the store's own, each given at most GetServiceLimitMs() before it is cancelled and the key file
 // stands in. Storing and forgetting return at once; a look-up answers Pending until the worker
-// has the answer.
+// has the answer. A cancelled call that does not come back within a short grace either (a prompt
+// nobody answers: libsecret dismisses it and waits for it to complete) gives the worker up for
+// the rest of the run: what it was asked is done with the key file, as is every later call, at
+// once. Quitting lets the worker finish for a quarter of a second at most and never joins one
+// that is still busy.
 
 #include <string>
 
@@ -34,7 +38,8 @@ public:
 	//! The backend in use: the secret service when a session bus is announced, unless tests
 	//! forced one.
 	static Backend GetBackend();
-	//! Forces a backend (tests); Auto again with reset.
+	//! Forces a backend (tests); Auto again with reset, which also puts a fresh worker in place
+	//! of one given up on.
 	static void ForceBackend(Backend backend);
 	static void ResetBackend();
 	//! The longest wait for one call of the secret service (5 s unless changed; tests shorten it).
@@ -50,7 +55,8 @@ public:
 	static Answer Lookup(const char* name, std::string& out);
 	//! Forgets the password (in the background with the secret service).
 	static void Clear();
-	//! Waits until the worker has done everything asked of it so far (tests, and before quitting).
+	//! Waits until everything asked so far is done (tests): by the worker within its bounds, or
+	//! by the key file once the worker is given up on.
 	static void Flush();
 };
 
