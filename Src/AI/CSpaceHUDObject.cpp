@@ -6,10 +6,12 @@
 #include "FontManager.h"
 #include "Game.h"
 #include "GameGlobals.h"
+#include "IPhonePad.h"
 #include "RunningLevel.h"
 
 #include <irrlicht/quaternion.h>
 
+#include <algorithm>
 #include <cwchar>
 
 namespace
@@ -28,6 +30,30 @@ int Players()
 	RunningLevel* level = Game::m_Curlevel;
 	const int n = level ? level->GetMainPlayerCount() : 1;
 	return n < 1 ? 1 : (n > CSpaceHUDObject::PLAYERS ? CSpaceHUDObject::PLAYERS : n);
+}
+
+// The part of the interface canvas the landscape screen shows: its full height, and its width
+// centred (the canvas is wider than the screen).
+float VisibleLeft()
+{
+	const float shown = static_cast<float>(LOGIC_SCREEN_WIDTH) * SCREEN_HEIGHT / LOGIC_SCREEN_HEIGHT;
+	return (static_cast<float>(SCREEN_WIDTH) - shown) / 2.0f;
+}
+
+// Canvas units per landscape screen point.
+float CanvasPerPoint()
+{
+	return static_cast<float>(SCREEN_HEIGHT) / LOGIC_SCREEN_HEIGHT;
+}
+
+// The space the counts keep from the screen's edge and from the pad's menu button.
+const int kEdgeMargin = 16;
+
+// The widest count a display shows ("x" and two digits), in the number font as it is scaled.
+int WidestCount(Font* font)
+{
+	int width = 0, height = 0;
+	return font && font->GetLinesWidthHeight(L"x99", width, height) ? width : 0;
 }
 
 AnimObject2D* MakeIcon(int anim)
@@ -150,6 +176,13 @@ void CSpaceHUDObject::PaintProgressor()
 	{
 		rivalX = static_cast<float>(SpaceCfg::HUD_RAVEN_DISTANCE_TO_LEFT_EDGE);
 		rulerX = rivalX + 5.0f + static_cast<float>(w1);
+		// The quarter turn about (ruler x, top) lays the ruler across, to the left of that
+		// point: from the screen's left edge it would reach off the screen. The turned ruler
+		// lies centred between the bubble count and the shield count instead, its markers
+		// beside it as the columns above put them.
+		const float shift = static_cast<float>(RulerCentre() + h0 / 2) - rulerX;
+		rivalX += shift;
+		rulerX += shift;
 		heroX = rulerX + static_cast<float>(w0) + 5.0f;
 	}
 	else
@@ -211,7 +244,7 @@ void CSpaceHUDObject::PaintShield()
 	GetRenderFX().SetScale(s, s);
 	const int hS = GetFrameHeight(108);
 	const int wS = static_cast<int>(static_cast<float>(GetFrameWidth(108)) * s);
-	const int x0 = SpaceCfg::HUD_SHEILD_RIGHT - wS + (n == 2 ? 48 : 0);
+	const int x0 = ShieldLeft(n, wS);
 	const int top = SpaceCfg::HUD_BONUS_DISTANCE_TO_TOP_EDGE;
 	const int textX = x0 + wS / 2;
 	const int shift = SCREEN_WIDTH * (n - 1) / 2;
@@ -245,6 +278,58 @@ void CSpaceHUDObject::PaintShield()
 	if (show1)
 		PaintNumber(textX + cw, textY, Shown(m_anShields[1]), Font::ALIGN_LEFT);
 	font->SetScale(1.0f);
+}
+
+int CSpaceHUDObject::BubbleCountRight(int n)
+{
+	const float s = 0.5f / static_cast<float>(n);
+	GetRenderFX().SetScale(s, s);
+	const int wB = GetFrameWidth(3);
+	const int left = static_cast<int>(static_cast<float>(SpaceCfg::HUD_BONUS_LEFT) / static_cast<float>(n));
+	const int textX = left + static_cast<int>(static_cast<float>(wB) * s) / 2;
+	Font* font = HudFont();
+	if (!font)
+		return textX;
+	const float scale = font->GetScale();
+	font->SetScale(1.0f / static_cast<float>(n));
+	const int right = textX + WidestCount(font);
+	font->SetScale(scale);
+	return right;
+}
+
+int CSpaceHUDObject::ShieldLeft(int n, int wS)
+{
+	// The configured place ends the icon at HUD_SHEILD_RIGHT, and its count runs on to the right
+	// of it: the whole display moves left as far as it must to keep the widest count inside the
+	// screen and clear of the pad's menu button in the screen's top right corner.
+	int x0 = SpaceCfg::HUD_SHEILD_RIGHT - wS + (n == 2 ? 48 : 0);
+	Font* font = HudFont();
+	if (!font)
+		return x0;
+	const float scale = font->GetScale();
+	font->SetScale(1.0f / static_cast<float>(n));
+	const int countRight = x0 + wS / 2 + WidestCount(font);
+	font->SetScale(scale);
+	const float menuLeft = VisibleLeft() + (IPhonePad::MENU_X - IPhonePad::MENU_RADIUS) * CanvasPerPoint();
+	const float screenRight = static_cast<float>(SCREEN_WIDTH) - VisibleLeft();
+	const int limit = static_cast<int>(std::min(menuLeft, screenRight)) - kEdgeMargin;
+	if (countRight > limit)
+		x0 -= countRight - limit;
+	return x0;
+}
+
+int CSpaceHUDObject::RulerCentre()
+{
+	const int n = Players();
+	const float scaleX = GetRenderFX().GetScaleX(), scaleY = GetRenderFX().GetScaleY();
+	const float s = 0.5f / static_cast<float>(n);
+	const int bubbleRight = BubbleCountRight(n);
+	GetRenderFX().SetScale(s, s);
+	const int wS = static_cast<int>(static_cast<float>(GetFrameWidth(108)) * s);
+	// The shield icon is drawn centred 8 units left of the display's left.
+	const int shieldLeft = ShieldLeft(n, wS) - 8 - wS;
+	GetRenderFX().SetScale(scaleX, scaleY);
+	return (bubbleRight + shieldLeft) / 2;
 }
 
 void CSpaceHUDObject::PaintNumber(int x, int y, int value, Font::FontAlign align)

@@ -32,6 +32,12 @@ public:
 	void PaintBonus();
 	void PaintShield();
 	void PaintNumber(int x, int y, int value, Font::FontAlign align);
+	//! Where the displays go on the landscape screen, in interface units: the right end of the
+	//! widest bubble count, the left of the shield display (its icon's right end) and the middle
+	//! of the turned ruler in a one-player race, between the two counts.
+	int BubbleCountRight(int players);
+	int ShieldLeft(int players, int shieldWidth);
+	int RulerCentre();
 	void PaintString(int x, int y);
 	void ComboBreak(int) {}
 

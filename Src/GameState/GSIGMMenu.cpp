@@ -136,11 +136,26 @@ void GSIGMMenu::Draw() const
 	DrawCurrentPage();
 }
 
-void GSIGMMenu::DrawBackGround()
+namespace
+{
+void DarkenLevel(irr::u32 colour)
 {
 	if (Graphics* graphics = Root::GetSingletonPtr() ? Root::GetSingletonPtr()->m_graphics : nullptr)
-		graphics->Fill2DRect(irr::core::rect<irr::s32>(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT), irr::video::SColor(0x80000000),
-			0.0f, false);
+		graphics->Fill2DRect(irr::core::rect<irr::s32>(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT), irr::video::SColor(colour), 0.0f,
+			false);
+}
+} // namespace
+
+void GSIGMMenu::DrawBackGround()
+{
+	DarkenLevel(0x80000000);
+}
+
+void GSIGMMenu::DrawSettingsBackGround()
+{
+	// Over the pause pages' half: the level keeps under a fifth of its light.
+	DrawBackGround();
+	DarkenLevel(0xA0000000);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -30,6 +30,9 @@ public:
 
 	//! Darkens the frozen level behind the pause pages (inside the interface pass).
 	static void DrawBackGround();
+	//! Darkens it further behind the settings pages, whose labels stand on no plate of their
+	//! own, so they read over any part of the level.
+	static void DrawSettingsBackGround();
 
 	// FrontEndMenu
 	void PopRequestedPages() override { PopMenuState(); }

@@ -598,7 +598,16 @@ void MSLevelSelectMenu::Draw(const CMenuStateMachine*) const
 	const int level = middle ? level_id[middle->m_index] : 0;
 	if (m_levelNameFont)
 		if (const wchar_t* name = Game::GetLevelMenuTitle(level))
-			m_levelNameFont->DrawText(name, 640.0f, 120.0f, Font::ALIGN_CENTER);
+		{
+			// The name's last line stands where a one-line name does, above the middle card: a
+			// name of two lines starts a line higher.
+			int lines = 1, width = 0, height = 0;
+			for (const wchar_t* c = name; *c; ++c)
+				lines += *c == L'#' && c[1] ? 1 : 0;
+			m_levelNameFont->GetLinesWidthHeight(name, width, height);
+			const float y = 120.0f - static_cast<float>(height - height / lines);
+			m_levelNameFont->DrawText(name, 640.0f, y, Font::ALIGN_CENTER);
+		}
 	if (m_bestTimeFont)
 	{
 		wchar_t line[256];

@@ -42,7 +42,7 @@ void BeginSettingsDraw(bool mainMenu)
 	if (mainMenu && g_gsMainMenu)
 		g_gsMainMenu->DrawBackGround(true);
 	else if (!mainMenu)
-		GSIGMMenu::DrawBackGround();
+		GSIGMMenu::DrawSettingsBackGround();
 }
 
 CMenuStateMachine* RequireMachine()

@@ -451,9 +451,7 @@ void Catalogue::Update(double now)
 		LoadAll(true);
 		{
 			// The host game's own short title: the name of its record in the pack.
-			int entry = PackIndexForFile(m_pack, m_identity.game + "_" + m_identity.language + "_" + m_identity.country + ".IGP");
-			if (entry == -1)
-				entry = PackIndexForFile(m_pack, m_identity.game + "_" + m_identity.language + ".IGP");
+			const int entry = PackIndexForHostGame(m_pack, m_identity.game, m_identity.language, m_identity.country);
 			GameRecordData record;
 			if (entry != -1 && ParseGameRecord(m_packData, m_pack[entry].offset, RecordIconAndTexts, record))
 				m_mainShortTitle = record.name;

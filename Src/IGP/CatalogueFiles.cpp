@@ -420,6 +420,24 @@ int PackIndexForFile(const std::vector<PackEntry>& entries, const std::string& n
 	return -1;
 }
 
+int PackIndexForHostGame(const std::vector<PackEntry>& entries, const std::string& game, const std::string& language,
+	const std::string& country)
+{
+	int entry = PackIndexForFile(entries, game + "_" + language + "_" + country + ".IGP");
+	if (entry == -1)
+		entry = PackIndexForFile(entries, game + "_" + language + ".IGP");
+	const std::string prefix = game + "_", suffix = ".IGP";
+	for (std::size_t i = 0; entry == -1 && i < entries.size(); ++i)
+	{
+		const std::string& name = entries[i].name;
+		// "<game>_xx.IGP": a two-letter language code between the prefix and the suffix.
+		if (name.size() == prefix.size() + 2 + suffix.size() && name.compare(0, prefix.size(), prefix) == 0 &&
+			name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+			entry = static_cast<int>(i);
+	}
+	return entry;
+}
+
 namespace
 {
 

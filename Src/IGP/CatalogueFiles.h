@@ -128,6 +128,11 @@ struct PackEntry
 bool ParsePackIndex(const std::string& data, std::vector<PackEntry>& entries);
 //! The first entry whose name is exactly the given one, else -1.
 int PackIndexForFile(const std::vector<PackEntry>& entries, const std::string& name);
+//! The host game's own record: "<game>_<language>_<country>.IGP", else "<game>_<language>.IGP",
+//! else its record in any other language ("<game>_<xx>.IGP", the first in the pack), so its name
+//! shows in a language the pack has no record of it for; -1 when the pack has none at all.
+int PackIndexForHostGame(const std::vector<PackEntry>& entries, const std::string& game, const std::string& language,
+	const std::string& country);
 
 //! Image and text records of a game record. An image record with a non-zero flag refers to
 //! the flag byte of another image record of the same file; the reader comes back after it.

@@ -41,6 +41,9 @@ enum WindowImage
 };
 
 const int LabelFontSize = 17;
+// The smallest size a caption shrinks to before it wraps (the tab bar's titles are drawn at 10 on
+// a darker ground; the switch's captions sit on its picture).
+const int ReadableCaptionSize = 13;
 const Rect InfoScrollArea{0, 160, 320, 280};
 const float PickerRowHeight = 44;
 const Rect PickerArea{0, 68, 320, 362};
@@ -206,12 +209,19 @@ void CatalogueScreen::CreateTabs()
 	Set(m_selection, 76, 41, 204, 33);
 	m_selection.SetImage(Window(ImgSelection));
 	m_changeTable.action = [this] { ChangeTable(); };
-	Set(m_paidLabel, 86, 49, 80, 20);
+	// The captions shrink to fit their side of the switch, but not below a readable size: a
+	// longer caption takes two lines in the switch's height instead.
+	Set(m_paidLabel, 86, 41, 80, 33);
 	Style(m_paidLabel, LabelFontSize - 1, true, White, true);
 	m_paidLabel.SetText(Text(49));
-	Set(m_freeLabel, 184, 49, 80, 20);
+	Set(m_freeLabel, 184, 41, 80, 33);
 	Style(m_freeLabel, LabelFontSize - 1, true, CatalogueRed, true);
 	m_freeLabel.SetText(Text(50));
+	for (Label* caption : {&m_paidLabel, &m_freeLabel})
+	{
+		caption->lines = 2;
+		caption->readableSize = ReadableCaptionSize;
+	}
 	Set(m_tableLine, 0, 78, 320, 2);
 	m_tableLine.SetImage(Window(ImgLine));
 	SetSwitchSide(true);

@@ -194,7 +194,25 @@ int Label::DrawnSize() const
 {
 	if (!shrinkToFit || m_text.empty())
 		return size;
-	return TextRenderer::Get().FitSize(m_text, size, 6, static_cast<int>(frame.w), bold);
+	TextRenderer& renderer = TextRenderer::Get();
+	const int width = static_cast<int>(frame.w);
+	if (lines == 1 || readableSize <= 0)
+		return renderer.FitSize(m_text, size, 6, width, bold);
+	const int oneLine = renderer.FitSize(m_text, size, readableSize, width, bold);
+	if (renderer.Measure(m_text, oneLine, bold) <= width)
+		return oneLine;
+	// Too long for one readable line: the largest size at which the wrapped lines fit the frame.
+	for (int s = size; s > 6; --s)
+	{
+		const std::vector<std::string> rows = renderer.Wrap(m_text, s, bold, width);
+		bool fits = (lines <= 0 || static_cast<int>(rows.size()) <= lines) &&
+			static_cast<float>(renderer.LineHeight(s, bold) * static_cast<int>(rows.size())) <= frame.h;
+		for (std::size_t r = 0; fits && r < rows.size(); ++r)
+			fits = renderer.Measure(rows[r], s, bold) <= width;
+		if (fits)
+			return s;
+	}
+	return 6;
 }
 
 std::vector<std::string> Label::Lines() const

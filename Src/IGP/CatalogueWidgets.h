@@ -113,6 +113,9 @@ public:
 	bool shrinkToFit = false;
 	//! Lines the text may wrap to: 1 keeps it on one line, 0 takes as many as it needs.
 	int lines = 1;
+	//! With shrinkToFit and more than one line: the smallest size a single line may shrink to;
+	//! a text that needs less wraps instead, at the largest size whose lines fit the frame.
+	int readableSize = 0;
 	//! Multi-line text starts at the top of the frame (a text view) instead of its middle.
 	bool top = false;
 	Colour colour = White;

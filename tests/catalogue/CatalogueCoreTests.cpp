@@ -924,6 +924,38 @@ struct ViewsRun : CatalogueRun
 // The catalogue table on both sides of its switch: numbered names, stars, review counts, price,
 // new mark and icons; a row opens the edition it shows; opening clears the new mark here but
 // not from a featured tab; every tab puts the switch back on the paid side.
+// The free/paid switch's captions in every language's words: a caption too long for its side
+// of the switch shrinks no smaller than a readable size and takes two lines instead; its lines
+// fit the switch.
+TEST(CatalogueScreen, TheSwitchCaptionsStayReadableInEveryLanguage)
+{
+	ViewsRun run;
+	ASSERT_TRUE(run.Ready());
+	const Label& paid = run.screen.PaidCaption();
+	const Label& free = run.screen.FreeCaption();
+	EXPECT_EQ(paid.frame.w, free.frame.w);
+	TextRenderer& renderer = TextRenderer::Get();
+	for (const char* words : {"Paid", "Free", "Payants", "Gratuits", "A pagamento", "Kosten-\npflichtig", "Kostenlos",
+			 "De pago", "\xE6\x9C\x89\xE6\x96\x99"})
+	{
+		Label caption;
+		caption.frame = paid.frame;
+		caption.size = paid.size;
+		caption.bold = paid.bold;
+		caption.shrinkToFit = paid.shrinkToFit;
+		caption.lines = paid.lines;
+		caption.readableSize = paid.readableSize;
+		caption.SetText(words);
+		const int size = caption.DrawnSize();
+		EXPECT_GE(size, 12) << words;
+		const std::vector<std::string> rows = caption.Lines();
+		ASSERT_FALSE(rows.empty()) << words;
+		EXPECT_LE(static_cast<float>(renderer.LineHeight(size, true) * static_cast<int>(rows.size())), caption.frame.h) << words;
+		for (const std::string& row : rows)
+			EXPECT_LE(renderer.Measure(row, size, true), static_cast<int>(caption.frame.w)) << words << ": " << row;
+	}
+}
+
 TEST(CatalogueScreen, TableShowsPaidAndFreeEditions)
 {
 	ViewsRun run;

@@ -124,6 +124,32 @@ TEST(CatalogueFiles, IgpDataAndPackIndex)
 	EXPECT_FALSE(ParsePackIndex(huge, entries));
 }
 
+// The host game's record is found for its language and country, for its language, and, where
+// the pack has none in the player's language, in another language: the review form's game picker
+// then still names the host game.
+TEST(CatalogueFiles, TheHostGamesRecordIsFoundInAnyLanguageThePackHasIt)
+{
+	std::vector<PackEntry> entries;
+	ASSERT_TRUE(ParsePackIndex(bundle::CataloguePack({{"ABCD_fr.IGP", "a"}, {"MWCK_de.IGP", "b"}, {"MWCKX_fr.IGP", "c"},
+								   {"MWCK_fr.IGP", "d"}, {"MWCK_fr_CA.IGP", "e"}}),
+		entries));
+	const struct
+	{
+		const char* language;
+		const char* country;
+		int entry;
+	} cases[] = {
+		{"fr", "CA", 4}, // language and country
+		{"fr", "FR", 3}, // language
+		{"it", "IT", 1}, // another language's record, not another game's
+		{"ja", "JP", 1},
+	};
+	for (const auto& c : cases)
+		EXPECT_EQ(PackIndexForHostGame(entries, "MWCK", c.language, c.country), c.entry) << c.language << "_" << c.country;
+	EXPECT_EQ(PackIndexForHostGame(entries, "ZZZZ", "fr", "FR"), -1) << "no record of the host game at all";
+	EXPECT_EQ(PackIndexForHostGame(entries, "MWC", "it", "IT"), -1) << "a longer code is another game";
+}
+
 TEST(CatalogueFiles, GameRecordsFollowImageReferences)
 {
 	std::string splash = bundle::CataloguePicture(16, 24, 0xFFFFFFFF);

@@ -540,3 +540,54 @@ TEST_F(Menus, RowPlatesStandApartOnTheScreen)
 	ASSERT_EQ(PageName(), "MSMainMenu");
 	expectApart("main page, a saved game");
 }
+
+// The difficulty page's four rows stand above the grass along the page's bottom, and the grass
+// runs on to the page frame's right border.
+TEST_F(Menus, TheDifficultyRowsStandAboveTheGrassWhichReachesTheFramesBorder)
+{
+	StartAtMainMenu();
+	TapRow(MSMainMenu::ITEM_NEW_GAME);
+	ASSERT_EQ(PageName(), "MSDifficultySelectMenu");
+	Frame();
+	const mwtest::Shot shot = Screenshot();
+	int grassTop = shot.height;
+	for (int y = shot.height - 1; y > 200; --y)
+		for (int x = 150; x < 460; ++x)
+			if (mwtest::Near(shot.Pixel(x, y), 0x4C7A30, 12))
+				grassTop = std::min(grassTop, y);
+	ASSERT_LT(grassTop, shot.height) << "the grass is drawn";
+	CMenuState* page = Page();
+	for (int i = 0; i < page->m_nItems; ++i)
+		EXPECT_LT(page->m_pItems[i].rect.LowerRightCorner.Y / 2.25f, static_cast<float>(grassTop))
+			<< "row " << i << "'s plate runs under the grass";
+	// Its ground line, along row 297 up to the border (column 468); the last stretch is where it
+	// once stopped short.
+	int ground = 0;
+	for (int x = 300; x < 466; ++x)
+		ground += mwtest::Near(shot.Pixel(x, 297), 0x2A4020, 12) ? 1 : 0;
+	EXPECT_GT(ground, 160) << "the grass's ground line runs on under the rows";
+	for (int x = 440; x < 466; ++x)
+		EXPECT_TRUE(mwtest::Near(shot.Pixel(x, 297), 0x2A4020, 12))
+			<< "the grass's ground line reaches the frame's right border: at " << x << " " << std::hex << shot.Pixel(x, 297);
+}
+
+// The level select's middle card stands below the whole name of its level, two lines and all.
+TEST_F(Menus, TheLevelSelectsTwoLineLevelNameStandsAboveTheMiddleCard)
+{
+	StartAtMainMenu(true);
+	TapRow(MSMainMenu::ITEM_LEVEL_SELECT);
+	ASSERT_EQ(PageName(), "MSLevelSelectMenu");
+	Frames(10);
+	const mwtest::Shot shot = Screenshot();
+	auto brightRow = [&shot](int y) { return shot.CountBright(150, y, 330, y + 1, 200); };
+	int cardTop = 40;
+	while (cardTop < 200 && brightRow(cardTop) < 150)
+		++cardTop;
+	ASSERT_LT(cardTop, 200) << "the middle card's rim";
+	int lines = 0;
+	for (int y = 20; y < cardTop; ++y)
+		lines += brightRow(y) > 0 && brightRow(y - 1) == 0 ? 1 : 0;
+	EXPECT_EQ(lines, 2) << "the name's two lines show above the card (its top at " << cardTop << ")";
+	for (int y = cardTop - 4; y < cardTop; ++y)
+		EXPECT_EQ(brightRow(y), 0) << "the name runs into the card at row " << y;
+}

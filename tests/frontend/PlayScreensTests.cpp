@@ -4,6 +4,7 @@
 
 #include "ASprite.h"
 #include "AnimObject2D.h"
+#include "CSpaceHUDObject.h"
 #include "CWormBase.h"
 #include "CZovo.h"
 #include "FrontEndFixture.h"
@@ -17,6 +18,7 @@
 #include "Graphics.h"
 #include "Keyboard.h"
 #include "MSDialogConfirm.h"
+#include "MSSettingsPages.h"
 #include "mzDialogBox.h"
 
 #include <cmath>
@@ -589,5 +591,102 @@ TEST_P(FirstFrames, EveryHeroStandsInsideTheViewAtTheLevelsFirstFrameOfPlay)
 }
 
 INSTANTIATE_TEST_SUITE_P(TheLevelTable, FirstFrames, ::testing::Range(0, 4));
+
+// The pause menu's settings pages stand over the frozen level, their labels on no plate: the
+// level behind them is dimmed to under a third of its light, so every label reads. Looked at
+// left of every page's rows, below the HUD (which the pause menu hides).
+TEST_F(PlayScreens, ThePauseMenusSettingsPagesDimTheLevelBehindThem)
+{
+	PlayFirstLevel();
+	Frames(2);
+	const mwtest::Shot played = Screenshot();
+	auto light = [](const mwtest::Shot& shot) {
+		long sum = 0;
+		for (int y = 95; y < 150; ++y)
+			for (int x = 5; x < 85; ++x)
+				sum += shot.Brightness(x, y);
+		return sum;
+	};
+	const long level = light(played);
+	ASSERT_GT(level, 80L * 55 * 40) << "the level is lit there";
+	PressPause();
+	Frames(5);
+	TapRow(MSIGMMenu::ITEM_SETTINGS);
+	ASSERT_EQ(PageName(), "MSNewSettingMenu");
+	EXPECT_LT(light(Screenshot()) * 3, level) << "the settings list";
+	for (int row : {MSNewSettingMenu::ITEM_SOUND, MSNewSettingMenu::ITEM_CONTROLS, MSNewSettingMenu::ITEM_LANGUAGE})
+	{
+		TapRow(row);
+		ASSERT_NE(PageName(), "MSNewSettingMenu");
+		EXPECT_LT(light(Screenshot()) * 3, level) << PageName();
+		Tap(30.0f, 290.0f); // back
+		Frames(32);
+		ASSERT_EQ(PageName(), "MSNewSettingMenu");
+	}
+}
+
+// The space race's HUD lies on the landscape screen: the progress ruler, turned across, whole
+// between the counts, and the shield count (at its widest) left of the pad's menu button.
+TEST_F(PlayScreens, TheSpaceRacesRulerAndShieldCountLieInsideTheScreen)
+{
+	Start();
+	PlayLevel(LevelIndex(L"space_1"));
+	WaitForTheFadeIn();
+	CSpaceHUDObject* hud = Level()->GetSpaceHUDObject(0);
+	ASSERT_NE(hud, nullptr);
+	hud->m_anBubbles[0] = hud->m_anShields[0] = 99;
+	Frame();
+	const mwtest::Shot shot = Screenshot();
+
+	// The ruler: its grey bar across the top band, 300 units (133 points) long: the longest run
+	// of columns showing its colour.
+	int first = -1, last = -1;
+	for (int x = 0, runFirst = -1, runLast = -2; x < shot.width; ++x)
+	{
+		bool ruler = false;
+		for (int y = 30; y < 70 && !ruler; ++y)
+			ruler = mwtest::Near(shot.Pixel(x, y), 0xC0C0D0, 12);
+		if (!ruler)
+			continue;
+		if (x > runLast + 3)
+			runFirst = x;
+		runLast = x;
+		if (runLast - runFirst > last - first)
+		{
+			first = runFirst;
+			last = runLast;
+		}
+	}
+	EXPECT_GE(last - first, 125) << "the ruler is whole on the screen: columns " << first << " to " << last;
+	EXPECT_GT(first, 0);
+	EXPECT_LT(last, shot.width - 1);
+
+	// The shield display: its green icon, then the white count right of it.
+	int iconLeft = shot.width, iconRight = -1;
+	for (int y = 20; y < 70; ++y)
+		for (int x = 200; x < shot.width; ++x)
+			if (mwtest::Near(shot.Pixel(x, y), 0x40FF80, 40))
+			{
+				iconLeft = std::min(iconLeft, x);
+				iconRight = std::max(iconRight, x);
+			}
+	ASSERT_GE(iconRight, 0) << "the shield icon is shown";
+	EXPECT_GT(iconLeft, last) << "the shield display stands right of the ruler";
+	auto white = [&shot](int x) {
+		for (int y = 5; y < 60; ++y)
+			if (shot.CountBright(x, y, x + 1, y + 1, 240))
+				return true;
+		return false;
+	};
+	int countRight = iconRight, gap = 0;
+	for (int x = iconRight + 1; x < shot.width && gap < 6; ++x)
+	{
+		gap = white(x) ? 0 : gap + 1;
+		if (gap == 0)
+			countRight = x;
+	}
+	EXPECT_GT(countRight - iconRight, 20) << "the count \"x99\" follows the icon";
+	EXPECT_LT(countRight, 429) << "the count ends left of the menu button";
+}
 
 } // namespace

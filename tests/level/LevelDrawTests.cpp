@@ -9,10 +9,13 @@
 #include "CForegroundAnimManager.h"
 #include "GSLevel.h"
 #include "Game.h"
+#include "GameGlobals.h"
 #include "GraphicsGLFixture.h"
+#include "UInterface.h"
 #include "LuaScript.h"
 #include "UniqueTimer.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -162,4 +165,59 @@ TEST_F(LevelDraw, TheSampleLevelShowsItsBackdropGroundForegroundAndEffects)
 			changed += At(noClouds, x, y) != At(withEffect, x, y) ? 1 : 0;
 	EXPECT_GT(changed, 50) << "the clouds covered part of the picture";
 	EXPECT_EQ(At(noClouds, 240, PictureY(2000.0f)), ground) << "the ground stays";
+}
+
+// The HUD's numbers read on any backdrop: drawn over a white one (the sky's moon behind the
+// lives count), the lives count's digits keep a dark outline around them. Its pixels are found
+// on a black backdrop, then their immediate surround is looked at on the white one.
+TEST_F(LevelDraw, TheLivesCountReadsOverAWhiteBackdrop)
+{
+	for (int frames = 0; frames < 40 && !Level->HasLoadingFinished(); ++frames)
+	{
+		Application->m_timer->Tick(16);
+		Level->Update();
+		ASSERT_FALSE(Level->m_bResourceError) << GSLevel::GetLastLoadFailure();
+	}
+	ASSERT_TRUE(Level->HasLoadingFinished());
+	ASSERT_EQ(Level->m_huds.size(), 1u);
+	UInterface& hud = *Level->m_huds[0];
+	auto hudOver = [&](u32 backdrop) {
+		Frame([&] {
+			GFX_StartUIRender();
+			Gfx->Fill2DRect(core::rect<s32>(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT), video::SColor(backdrop), 0.0f, false);
+			hud.Draw();
+			GFX_EndUIRender();
+		});
+		s32 w = 0, h = 0;
+		return ReadDisplayRGB(w, h);
+	};
+	const std::vector<unsigned char> onBlack = hudOver(0xFF000000), onWhite = hudOver(0xFFFFFFFF);
+	auto brightness = [](const std::vector<unsigned char>& rgb, int x, int y) {
+		const unsigned char* p = &rgb[(static_cast<size_t>(y) * 480 + x) * 3];
+		return (p[0] + p[1] + p[2]) / 3;
+	};
+	// The lives count's place on the landscape screen: right of the life icon.
+	const int left = (LIFE_1_POS_X + hud.m_lifeIconWidth / 2 + 20 - 100) * 4 / 9;
+	const int top = (LIFE_POS_Y + 15) * 4 / 9;
+	long digits = 0, surround = 0, surroundLight = 0;
+	for (int y = std::max(1, top - 4); y < top + 24; ++y)
+		for (int x = std::max(1, left - 2); x < left + 48 && x < 479; ++x)
+		{
+			if (brightness(onBlack, x, y) < 230)
+				continue;
+			++digits;
+			EXPECT_GE(brightness(onWhite, x, y), 230) << "a digit's pixel at (" << x << ", " << y << ")";
+			// The pixels around it that are not the digit's own.
+			for (int dy = -1; dy <= 1; ++dy)
+				for (int dx = -1; dx <= 1; ++dx)
+					if (brightness(onBlack, x + dx, y + dy) < 128)
+					{
+						++surround;
+						surroundLight += brightness(onWhite, x + dx, y + dy) >= 128 ? 1 : 0;
+					}
+		}
+	ASSERT_GT(digits, 30) << "the lives count was drawn";
+	ASSERT_GT(surround, 0);
+	EXPECT_LT(surroundLight * 10, surround) << surroundLight << " of " << surround
+											<< " pixels around the digits are light on the white backdrop";
 }

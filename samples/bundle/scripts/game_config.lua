@@ -96,9 +96,9 @@ local USER_INTERFACE = {
 	MM_DIFFICULTY_TITLE_X = 150,
 	MM_DIFFICULTY_TITLE_Y = 54,
 	MM_DIFFICULTY_ITEM_X = 791,
-	MM_DIFFICULTY_ITEM_Y = 200,
-	MM_DIFFICULTY_ITEM_VGAP = 92,     -- four rows between the title and the frame's bottom, their
-	                                  -- 122-unit plates 6 apart (a row is the font's height plus this)
+	MM_DIFFICULTY_ITEM_Y = 170,       -- the fourth row's plate ends above the grass along the bottom
+	MM_DIFFICULTY_ITEM_VGAP = 92,     -- four rows between the title and the grass, their 122-unit
+	                                  -- plates 6 apart (a row is the font's height plus this)
 
 	IGM_MAIN_TITLE_X = 640,
 	IGM_MAIN_TITLE_Y = 80,

@@ -304,8 +304,9 @@ SpriteAsset MakeMainMenuSprite()
 				c.FillTriangle(x + i, y + h - 14.0, x + i + 12, y + h - 14.0, x + i + 6 + phase * 3, y + 10.0, 0xFF4C7A30);
 		};
 	};
-	const int floor0 = atlas.AddModule(sprite, 0, 1090, 50, floor(0));
-	const int floor1 = atlas.AddModule(sprite, 0, 1090, 50, floor(1));
+	// From the canvas's left edge to the page frame's right border (at 1152), which it meets.
+	const int floor0 = atlas.AddModule(sprite, 0, 1152, 50, floor(0));
+	const int floor1 = atlas.AddModule(sprite, 0, 1152, 50, floor(1));
 	// Corner decoration (at 1184, 54): a moon.
 	const int moon = atlas.AddModule(sprite, 0, 90, 90, [](Canvas& c, int x, int y, int w, int) {
 		c.FillDisc(x + w / 2.0, y + w / 2.0, w / 2.0 - 2, 0xFFF4EED0);

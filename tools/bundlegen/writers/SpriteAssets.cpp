@@ -306,11 +306,12 @@ SpriteAsset MakeStickButtonsSprite()
 
 // ---------------------------------------------------------------------------------------------
 // Fonts: one frame per glyph, described by its character. A glyph's module is the glyph with a
-// drop shadow one font pixel right and down; its collision rectangle is the advance (the glyph
-// and one column of spacing) over the height of the grid.
+// drop shadow one font pixel right and down (or, in an outlined font, a dark outline one font
+// pixel wide around it); its collision rectangle is the advance (the glyph and one column of
+// spacing) over the height of the grid.
 
 SpriteAsset MakeFontSprite(const std::string& name, int scale, const std::vector<std::pair<char32_t, int>>& placed,
-	const std::u32string& only, const std::vector<ExtraGlyph>& extra, int atlasWidth)
+	const std::u32string& only, const std::vector<ExtraGlyph>& extra, int atlasWidth, bool outlined)
 {
 	SpriteAsset asset;
 	asset.path = "data/2d/" + name + ".bsprite";
@@ -326,7 +327,7 @@ SpriteAsset MakeFontSprite(const std::string& name, int scale, const std::vector
 		if (!only.empty() && only.find(g.code) == std::u32string::npos)
 			continue;
 		ExtraGlyph glyph{g.code, (g.width + 1) * scale, cellHeight, nullptr};
-		if (g.code != U' ')
+		if (g.code != U' ' && !outlined)
 			glyph.draw = [g, scale](Canvas& c, int x, int y, int, int) {
 				for (int pass = 0; pass < 2; ++pass)
 				{
@@ -338,6 +339,23 @@ SpriteAsset MakeFontSprite(const std::string& name, int scale, const std::vector
 								c.FillRect(x + gx * scale + shift, y + gy * scale + shift, x + (gx + 1) * scale + shift,
 									y + (gy + 1) * scale + shift, colour);
 				}
+			};
+		else if (g.code != U' ')
+			// The glyph inside a dark outline one font pixel wide (its module starts a font pixel
+			// up and left of the glyph's cell), so it reads on light and dark ground alike.
+			glyph.draw = [g, scale](Canvas& c, int x, int y, int, int) {
+				auto paint = [&](int dx, int dy, Argb colour) {
+					for (int gy = 0; gy < kGlyphRows; ++gy)
+						for (int gx = 0; gx < g.width; ++gx)
+							if (GlyphPixel(g, g.left + gx, gy))
+								c.FillRect(x + (gx + 1 + dx) * scale, y + (gy + 1 + dy) * scale, x + (gx + 2 + dx) * scale,
+									y + (gy + 2 + dy) * scale, colour);
+				};
+				for (int dy = -1; dy <= 1; ++dy)
+					for (int dx = -1; dx <= 1; ++dx)
+						if (dx != 0 || dy != 0)
+							paint(dx, dy, 0xFF101010);
+				paint(0, 0, 0xFFFFFFFF);
 			};
 		glyphs.push_back(std::move(glyph));
 	}
@@ -371,7 +389,13 @@ SpriteAsset MakeFontSprite(const std::string& name, int scale, const std::vector
 		{
 			def.desc = std::u16string(1, static_cast<char16_t>(glyph->code));
 			def.rects.push_back({0, 0, glyph->advance, glyph->height});
-			if (glyph->draw)
+			if (glyph->draw && outlined)
+			{
+				// A font pixel more on every side for the outline.
+				const int module = atlas.AddModule(sprite, 0, glyph->advance + scale, glyph->height + 2 * scale, glyph->draw);
+				def.fmodules.push_back({module, -scale, -scale, 0});
+			}
+			else if (glyph->draw)
 			{
 				// One font pixel more each way for the drop shadow.
 				const int module = atlas.AddModule(sprite, 0, glyph->advance, glyph->height + scale, glyph->draw);
@@ -420,7 +444,8 @@ std::vector<SpriteAsset> BundleSprites()
 	all.push_back(MakeStickButtonsSprite());
 	all.push_back(MakeFontSprite("font_m", 3, {}));
 	all.push_back(MakeFontSprite("font_t", 4, {{U'"', kFontTQuoteFrame}}));
-	all.push_back(MakeFontSprite("space_numbers", 6, {}, U"0123456789:.,-+/%x "));
+	// The HUD's numbers: outlined, as they stand over every kind of backdrop.
+	all.push_back(MakeFontSprite("space_numbers", 6, {}, U"0123456789:.,-+/%x ", {}, 512, true));
 	all.push_back(MakeButtonIconSprite());
 	return all;
 }

@@ -101,9 +101,10 @@ struct ExtraGlyph
 //! A font of the pixel font's glyphs: every font pixel scale x scale sprite units; frames in
 //! the font's order, then the extra glyphs in their order, with the given characters moved to
 //! the given frames (blank frames fill the gaps); only the pixel glyphs of `only` when it is not
-//! empty.
+//! empty. An outlined font (no extra glyphs) draws its glyphs white inside a dark outline.
 SpriteAsset MakeFontSprite(const std::string& name, int scale, const std::vector<std::pair<char32_t, int>>& placed,
-	const std::u32string& only = U"", const std::vector<ExtraGlyph>& extra = {}, int atlasWidth = 512);
+	const std::u32string& only = U"", const std::vector<ExtraGlyph>& extra = {}, int atlasWidth = 512,
+	bool outlined = false);
 SpriteAsset MakeButtonIconSprite();
 
 //! Every sprite of the bundle but the Japanese font, with the text fonts' pixel glyphs only: the
