@@ -436,14 +436,21 @@ TEST(ProgramRun, AnOptionFileThatCannotBeWrittenIsReported)
 {
 	mwtest::TempDir dir;
 	// The new content is written beside the file first; a folder in that place refuses it, even
-	// to a user who may write anywhere.
+	// to a user who may write anywhere. (An empty one would go at start-up: this one holds a file.)
 	mwtest::MakeDirs(dir.file("docs/option.sav.tmp"));
+	mwtest::WriteFile(dir.file("docs/option.sav.tmp/notes.txt"), "the player's");
 	const shelltest::RunResult run = shelltest::RunMarrowick({"--headless", "--fixed-step", "--frames",
 		std::to_string(kSplashFrame), "--save-dir", dir.file("docs")});
 	EXPECT_EQ(run.exitCode, 1) << run.output;
 	EXPECT_NE(run.output.find("the options could not be written to '" + dir.file("docs/option.sav") + "'"),
 		std::string::npos)
 		<< run.output;
+	// Why, once, however many times the game tried.
+	const std::string why = "marrowick: option.sav cannot be saved: " + dir.file("docs/option.sav.tmp") +
+		" is a folder that is not empty";
+	EXPECT_NE(run.output.find(why), std::string::npos) << run.output;
+	EXPECT_EQ(run.output.find(why, run.output.find(why) + 1), std::string::npos) << run.output;
+	EXPECT_EQ(mwtest::ReadFile(dir.file("docs/option.sav.tmp/notes.txt")), "the player's");
 }
 
 // The menus' road of the sample script: every settings page and back, a new game to the first
