@@ -60,6 +60,15 @@ void CutScript(const std::string& path)
 	mwtest::WriteFile(path, bytes.substr(0, open + 1));
 }
 
+// Cuts a script where the comment starts: what is left still runs.
+void CutAtComment(const std::string& path, const std::string& comment)
+{
+	const std::string bytes = mwtest::ReadFile(path);
+	const size_t at = bytes.find(comment);
+	ASSERT_NE(at, std::string::npos) << path;
+	mwtest::WriteFile(path, bytes.substr(0, at + comment.size()));
+}
+
 TEST(ProgramRun, ScriptedRunWritesTheScreenshotsItWasAskedFor)
 {
 	mwtest::TempDir dir;
@@ -281,6 +290,9 @@ TEST(ProgramRun, ADamagedBundleIsReportedWithItsFileAndEndsTheRun)
 			"data/sound_config.lua: the script is missing"},
 		{"a script without its functions", [](const std::string& app) { mwtest::WriteFile(app + "data/level_config.lua", "-- cut\n"); },
 			3, "lua tinker error: a configuration script failed"},
+		// A script cut at a comment still runs: the call that misses a function names the script.
+		{"a level script cut at a comment", [](const std::string& app) { CutAtComment(app + "data/level_config.lua", "-- n from 1"); },
+			3, "`GetLevelInfo' (not a function): data/level_config.lua should define it, restore that script"},
 		{"no logo picture", [](const std::string& app) { fs::remove(app + "data/tessaron_logo.png"); }, 3,
 			"the game cannot go on: data/tessaron_logo.png: the picture is missing or damaged"},
 		{"a garbled logo sprite", [](const std::string& app) { mwtest::WriteFile(app + "data/2d/zov_logo_iphone.bsprite", std::string(64, '\x7f')); },
