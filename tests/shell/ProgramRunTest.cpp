@@ -87,7 +87,7 @@ TEST(ProgramRun, ScriptedRunWritesTheScreenshotsItWasAskedFor)
 	ASSERT_EQ(run.exitCode, 0) << run.output;
 	EXPECT_NE(run.output.find("ran 7 frames headless"), std::string::npos) << "quit ends the run before frame 7";
 	EXPECT_NE(run.output.find("game time 100 ms"), std::string::npos) << run.output;
-	EXPECT_NE(run.output.find("App Terminated."), std::string::npos);
+	EXPECT_NE(run.output.find("the game has shut down in order"), std::string::npos);
 
 	// Every fourth frame from 0, and the scripted one.
 	shelltest::Picture logo;
@@ -172,9 +172,13 @@ TEST(ProgramRun, StandardOutputIsQuietAndMessagesFollowTheLogLevel)
 		std::vector<std::string> says;
 		std::vector<std::string> never;
 	} cases[] = {
-		{"warning", nullptr, {"marrowick: no audio device could be opened"}, {"App Terminated.", "CENTER", "AL lib"}},
-		{"information", nullptr, {"marrowick: App Terminated.", "marrowick: information: Irrlicht Engine version",
-			 "AL lib: (WW)"}, {}},
+		{"warning", nullptr, {"marrowick: no audio device could be opened"},
+			{"the game has shut down in order", "the game's view", "AL lib"}},
+		// Each lifecycle line says what it is about: the view's size, the system, the end.
+		{"information", nullptr, {"marrowick: the game has shut down in order", "marrowick: information: Irrlicht Engine version",
+			 "marrowick: the game's view is the phone's portrait screen: 320 x 480 points, centred at (160, 240)\n",
+			 "marrowick: information: Operating system: Linux ", "AL lib: (WW)"},
+			{"CENTER = ", "WIDTH = ", "App Terminated", "marrowick: information: #"}},
 		{"error", nullptr, {}, {"no audio device", "AL lib"}},
 		{"none", "2", {"AL lib: (WW)"}, {"marrowick:"}}, // the user's own level for the library wins
 	};
@@ -404,7 +408,7 @@ TEST(ProgramRun, HangingUpWritesTheOptions)
 		"--save-dir", dir.file("docs"), "--input", dir.file("shot.txt"), "--screenshot-dir", dir.file("shots")},
 		settings);
 	EXPECT_EQ(run.exitCode, 0) << run.output;
-	EXPECT_NE(run.output.find("App Terminated."), std::string::npos);
+	EXPECT_NE(run.output.find("the game has shut down in order"), std::string::npos);
 	EXPECT_EQ(mwtest::ReadFile(dir.file("docs/option.sav")).size(), 13u);
 }
 
