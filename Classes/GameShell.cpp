@@ -242,9 +242,7 @@ int GameShell::Run()
 // refused with the game's codes named. False when refused.
 bool GameShell::ForceLanguage(const std::string& asked)
 {
-	std::string known;
-	for (const char* code : GAME_LANGUAGE_CODES)
-		known += (known.empty() ? "" : ", ") + std::string(code);
+	const std::string known = GameLanguageList();
 	char code[8] = "";
 	bool supported = false;
 	if (Platform_ForceLanguage(asked.c_str()))

@@ -41,9 +41,8 @@ void MarrowickAppDelegate::applicationDidFinishLaunching()
 	g_sharedInstanceUIView = glView;
 
 	// The view fills the window: the phone's portrait screen.
-	Platform_Log(PlatformLogLevel::Information, "CENTER = (%f, %f).", PHONE_VIEW_WIDTH * 0.5, PHONE_VIEW_HEIGHT * 0.5);
-	Platform_Log(PlatformLogLevel::Information, "WIDTH = %f, HEIGHT = %f.", static_cast<double>(PHONE_VIEW_WIDTH),
-		static_cast<double>(PHONE_VIEW_HEIGHT));
+	Platform_Log(PlatformLogLevel::Information, "the game's view is the phone's portrait screen: %d x %d points, centred at (%d, %d)",
+		PHONE_VIEW_WIDTH, PHONE_VIEW_HEIGHT, PHONE_VIEW_WIDTH / 2, PHONE_VIEW_HEIGHT / 2);
 
 	Platform_SetAccelerometerUpdateInterval(kSlowAccelerometerInterval);
 	Platform_SetAccelerometerDelegate(&MarrowickAppDelegate::accelerometerDidAccelerate, this);
@@ -88,5 +87,5 @@ void MarrowickAppDelegate::applicationWillTerminate()
 	if (g_saveOptWhenQuit)
 		SaveGameOptions();
 	StopInGameMediaPlayer();
-	Platform_Log(PlatformLogLevel::Information, "App Terminated.");
+	Platform_Log(PlatformLogLevel::Information, "the game has shut down in order");
 }

@@ -1,5 +1,6 @@
 #include "ShellOptions.h"
 
+#include "CApplication.h"
 #include "DesktopControls.h"
 #include "IGP.h"
 #include "ShareLink.h"
@@ -87,6 +88,14 @@ const char* ShellUsage()
 	return text.c_str();
 }
 
+std::string GameLanguageList()
+{
+	std::string known;
+	for (const char* code : GAME_LANGUAGE_CODES)
+		known += (known.empty() ? "" : ", ") + std::string(code);
+	return known;
+}
+
 bool ParseShellOptions(int argc, char** argv, ShellOptions& options, std::string& error)
 {
 	for (int i = 1; i < argc; ++i)
@@ -124,7 +133,15 @@ bool ParseShellOptions(int argc, char** argv, ShellOptions& options, std::string
 			else if (arg == "--save-dir")
 				options.saveDir = v;
 			else if (arg == "--lang")
+			{
+				// An empty value names no language: refused like every other value that names none.
+				if (!*v)
+				{
+					error = "--lang needs a language code or locale name (the game's languages: " + GameLanguageList() + ")";
+					return false;
+				}
 				options.lang = v;
+			}
 			else if (arg == "--input")
 				options.inputFile = v;
 			else if (arg == "--screenshot-dir")

@@ -27,6 +27,8 @@ struct ShellOptions
 
 //! Reads the options; false with a message for an unknown option or a bad value.
 bool ParseShellOptions(int argc, char** argv, ShellOptions& options, std::string& error);
+//! The game's language codes, for messages: "en, fr, it, de, es, ja".
+std::string GameLanguageList();
 //! The --help text.
 const char* ShellUsage();
 //! The program's version ("1.0.8").

@@ -67,6 +67,27 @@ void Platform_DiscardFile(const char* temp)
 		::unlink(temp);
 }
 
+bool Platform_RemoveLeftover(const char* temp, std::string& why)
+{
+	struct stat st;
+	if (!temp || ::lstat(temp, &st) != 0)
+		return true;
+	const bool folder = S_ISDIR(st.st_mode);
+	if ((folder ? ::rmdir(temp) : ::unlink(temp)) == 0)
+		return true;
+	why = folder && (errno == ENOTEMPTY || errno == EEXIST) ? "is a folder that is not empty"
+															: std::string("cannot be removed: ") + std::strerror(errno);
+	return false;
+}
+
+std::string Platform_WriteFailure(const char* path, int error)
+{
+	struct stat st;
+	if (path && ::lstat(path, &st) == 0 && !S_ISREG(st.st_mode))
+		return S_ISDIR(st.st_mode) ? "is a folder" : "is not a regular file";
+	return error != 0 ? std::strerror(error) : "cannot be written";
+}
+
 bool Platform_PathExists(const char* path)
 {
 	struct stat st;

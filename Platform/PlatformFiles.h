@@ -4,6 +4,9 @@
 // temporary file next to the target first, then committed here, so a failed or interrupted save
 // never loses the previous one.
 
+#include <cstddef>
+#include <string>
+
 //! Makes the freshly written file `temp` the new content of `target`: checks that it holds
 //! exactly expectedSize bytes, flushes it to disk, renames it over target and flushes the
 //! folder. On any failure temp is removed and target is left as it was; answers whether target
@@ -13,8 +16,14 @@ bool Platform_CommitFile(const char* temp, const char* target, unsigned long exp
 //! Removes a temporary file that will not be committed; a missing file is no error.
 void Platform_DiscardFile(const char* temp);
 
-#include <cstddef>
-#include <string>
+//! Removes what a write that never finished left at temp: a file, a link, or a folder when it is
+//! empty; a missing one is no error. False when something stays, with `why` saying what it is
+//! ("is a folder that is not empty", "cannot be removed: ...").
+bool Platform_RemoveLeftover(const char* temp, std::string& why);
+
+//! Why a file could not be written at path, given the error number of the failed write: "is a
+//! folder" or "is not a regular file" when such a thing stands there, else the error's own text.
+std::string Platform_WriteFailure(const char* path, int error);
 
 //! Whether anything (a file, a folder, a link) stands at path.
 bool Platform_PathExists(const char* path);

@@ -406,10 +406,158 @@ bool Platform_IsHeadless()
 	return s_headless;
 }
 
+namespace
+{
+
+// Characters of UTF-8 text: the bytes that do not continue a character.
+std::size_t CharacterCount(const std::string& text, std::size_t from = 0, std::size_t to = std::string::npos)
+{
+	to = std::min(to, text.size());
+	std::size_t count = 0;
+	for (std::size_t i = from; i < to; ++i)
+		count += (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+	return count;
+}
+
+// The byte length of the longest start of `word` that fits `columns` characters and ends with a
+// '/'; 0 when none does.
+std::size_t StartToSlash(const std::string& word, std::size_t columns)
+{
+	std::size_t end = 0, characters = 0, afterSlash = 0;
+	while (end < word.size() && characters < columns)
+	{
+		++end;
+		while (end < word.size() && (static_cast<unsigned char>(word[end]) & 0xC0) == 0x80)
+			++end;
+		++characters;
+		if (word[end - 1] == '/')
+			afterSlash = end;
+	}
+	return afterSlash;
+}
+
+// The byte length of the start of a word longer than a line that goes on a line of its own: up
+// to a '/' past the line's middle, else as many characters as fit.
+std::size_t LineOfWord(const std::string& word, std::size_t columns)
+{
+	const std::size_t toSlash = StartToSlash(word, columns);
+	if (toSlash > 0 && CharacterCount(word, 0, toSlash) >= columns / 2)
+		return toSlash;
+	std::size_t end = 0;
+	for (std::size_t characters = 0; end < word.size() && characters < columns; ++characters)
+	{
+		++end;
+		while (end < word.size() && (static_cast<unsigned char>(word[end]) & 0xC0) == 0x80)
+			++end;
+	}
+	return end;
+}
+
+// The part of the screen the window is on that windows may use; false when it is not known.
+bool UsableScreen(SDL_Rect& bounds)
+{
+	const int display = s_window ? SDL_GetWindowDisplayIndex(s_window) : -1;
+	return display >= 0 && SDL_GetDisplayUsableBounds(display, &bounds) == 0 && bounds.w > 0 && bounds.h > 0;
+}
+
+// The widest text line a message box holds on the screen of the window: about ten pixels a
+// character, at most 64 characters (a line the eye follows), at least 24.
+std::size_t MessageBoxColumns()
+{
+	constexpr int kPixelsPerCharacter = 10, kMargins = 80;
+	constexpr std::size_t kWidest = 64, kNarrowest = 24;
+	SDL_Rect bounds;
+	if (!UsableScreen(bounds) || bounds.w <= kMargins)
+		return kWidest;
+	const std::size_t fit = static_cast<std::size_t>((bounds.w - kMargins) / kPixelsPerCharacter);
+	return std::max(kNarrowest, std::min(kWidest, fit));
+}
+
+// The window a message box is centred on: the game's, when the whole of it is on the screen;
+// otherwise none, and the box is centred on the screen (over a window larger than the screen it
+// would start off its edges).
+SDL_Window* MessageBoxParent()
+{
+	SDL_Rect bounds, window;
+	if (!UsableScreen(bounds))
+		return s_window;
+	SDL_GetWindowPosition(s_window, &window.x, &window.y);
+	SDL_GetWindowSize(s_window, &window.w, &window.h);
+	const bool inside = window.x >= bounds.x && window.y >= bounds.y && window.x + window.w <= bounds.x + bounds.w &&
+		window.y + window.h <= bounds.y + bounds.h;
+	return inside ? s_window : nullptr;
+}
+
+} // namespace
+
+std::string Platform_WrapText(const std::string& text, std::size_t columns)
+{
+	columns = std::max<std::size_t>(columns, 1);
+	std::string out;
+	std::size_t lineStart = 0;
+	while (lineStart <= text.size())
+	{
+		std::size_t lineEnd = text.find('\n', lineStart);
+		if (lineEnd == std::string::npos)
+			lineEnd = text.size();
+		if (lineStart > 0)
+			out += '\n';
+		std::string current;
+		auto flush = [&] {
+			out += current + '\n';
+			current.clear();
+		};
+		std::size_t wordStart = lineStart;
+		while (wordStart < lineEnd)
+		{
+			std::size_t wordEnd = text.find(' ', wordStart);
+			if (wordEnd == std::string::npos || wordEnd > lineEnd)
+				wordEnd = lineEnd;
+			std::string word = text.substr(wordStart, wordEnd - wordStart);
+			wordStart = wordEnd + 1;
+			if (word.empty())
+				continue;
+			// A word wider than a line (a file's path) is broken: its start ends the line begun
+			// where it fits up to a '/', the rest goes on lines of its own.
+			if (CharacterCount(word) > columns && !current.empty())
+			{
+				const std::size_t room = columns - std::min(columns, CharacterCount(current) + 1);
+				const std::size_t cut = StartToSlash(word, room);
+				if (CharacterCount(word, 0, cut) > 1) // a lone '/' does not end a line
+				{
+					current += " " + word.substr(0, cut);
+					word.erase(0, cut);
+				}
+				flush();
+			}
+			while (CharacterCount(word) > columns)
+			{
+				const std::size_t cut = LineOfWord(word, columns);
+				current = word.substr(0, cut);
+				flush();
+				word.erase(0, cut);
+			}
+			if (current.empty())
+				current = word;
+			else if (CharacterCount(current) + 1 + CharacterCount(word) <= columns)
+				current += " " + word;
+			else
+			{
+				flush();
+				current = word;
+			}
+		}
+		out += current;
+		lineStart = lineEnd + 1;
+	}
+	return out;
+}
+
 void Platform_ShowError(const std::string& text)
 {
 	if (s_window && !s_headless)
-		SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Marrowick", text.c_str(), s_window);
+		SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Marrowick", Platform_WrapText(text, MessageBoxColumns()).c_str(),
+			MessageBoxParent());
 }
 
 void* Platform_GetNativeWindow()

@@ -37,8 +37,14 @@ bool Platform_IsWindowOpen();
 //! True when the run has no window on screen.
 bool Platform_IsHeadless();
 //! Shows an error the game cannot go on from in a message box over the window, and waits until
-//! the player closes it; nothing in a headless run or without a window.
+//! the player closes it; nothing in a headless run or without a window. The text is wrapped
+//! (Platform_WrapText) to a width the screen holds, and the box is centred on the window when the
+//! window is wholly on the screen, else on the screen, so the box stays inside it.
 void Platform_ShowError(const std::string& text);
+//! The text with every line broken into lines of at most `columns` characters (UTF-8 characters
+//! counted, not bytes): at spaces, and a word longer than a line (a file's path) after a '/'
+//! where one fits, else at the width itself. Line breaks of the text stay.
+std::string Platform_WrapText(const std::string& text, std::size_t columns);
 //! The SDL window, for code that hands the window on (null when none is open).
 void* Platform_GetNativeWindow();
 

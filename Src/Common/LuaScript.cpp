@@ -16,6 +16,11 @@ lua_State* L = nullptr;
 namespace
 {
 
+// The configuration scripts, run in this order.
+const char* const kGameConfig = "data/game_config.lua";
+const char* const kLevelConfig = "data/level_config.lua";
+const char* const kSoundConfig = "data/sound_config.lua";
+
 // Scripts are read here rather than into a block per file.
 char s_scriptBuffer[MAX_SCRIPT_BUFFER];
 
@@ -43,6 +48,21 @@ int OnPanic(lua_State* state)
 
 } // namespace
 
+const char* ScriptDefining(const char* function)
+{
+	static const char* const kLevelTable[] = {"GetLevelNumber", "GetLevelInfo", "GetForegroundAnimNum",
+		"GetForegroundProperty", "GetLevelDifficulty"};
+	static const char* const kSoundBanks[] = {"GetSFXCount", "GetSFXFileNames"};
+	for (const char* name : kLevelTable)
+		if (function && std::strcmp(function, name) == 0)
+			return kLevelConfig;
+	for (const char* name : kSoundBanks)
+		if (function && std::strcmp(function, name) == 0)
+			return kSoundConfig;
+	// Every other function the game calls returns one of the tuning tables.
+	return kGameConfig;
+}
+
 bool InitLua()
 {
 	ReleaseLua();
@@ -65,12 +85,7 @@ bool InitLua()
 
 bool RefreshLua()
 {
-	static const char* const kScripts[] = {
-		"data/game_config.lua",
-		"data/level_config.lua",
-		"data/sound_config.lua",
-	};
-	for (const char* script : kScripts)
+	for (const char* script : {kGameConfig, kLevelConfig, kSoundConfig})
 	{
 		if (!ExecuteLua(L, script))
 			return false;

@@ -30,6 +30,12 @@ bool ExecuteLua(lua_State* state, const char* fileName);
 //! Closes the Lua state when it exists.
 void ReleaseLua();
 
+//! The script that defines a global function the game calls: the level table's functions are
+//! data/level_config.lua's, the sound banks' data/sound_config.lua's, every tuning table
+//! data/game_config.lua's. Named when a call finds the function missing, so the player knows
+//! which file to restore.
+const char* ScriptDefining(const char* function);
+
 //! Whether the scripts are loaded and define a global function of that name (a tuning table
 //! reader checks before it reads, so that without the table its compiled values stand).
 bool HasScriptFunction(const char* name);

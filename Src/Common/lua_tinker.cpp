@@ -9,6 +9,7 @@
 #include <string>
 
 #include "GameAssert.h"
+#include "LuaScript.h"
 
 namespace
 {
@@ -285,7 +286,8 @@ int begin_call(lua_State* L, const char* name, int nargs)
 	lua_getglobal(L, name);
 	if (!lua_isfunction(L, -1))
 	{
-		print_error(L, "lua_tinker::call() attempt to call global `%s' (not a function)", name);
+		print_error(L, "lua_tinker::call() attempt to call global `%s' (not a function): %s should define it, "
+			"restore that script", name, ScriptDefining(name));
 		Stop();
 	}
 	return errfunc;
@@ -343,7 +345,8 @@ lua_tinker::table call<lua_tinker::table>(lua_State* L, const char* path)
 			lua_getfield(L, -1, name.c_str());
 		if (!lua_istable(L, -1))
 		{
-			lua_tinker::print_error(L, "lua_tinker_ext::call() attempt to call `%s' (table not found)", dotted.c_str());
+			lua_tinker::print_error(L, "lua_tinker_ext::call() attempt to call `%s' (table not found): %s should define it, "
+				"restore that script", dotted.c_str(), ScriptDefining(chain.substr(0, chain.find('.')).c_str()));
 			Stop();
 		}
 		first = false;
@@ -356,7 +359,8 @@ lua_tinker::table call<lua_tinker::table>(lua_State* L, const char* path)
 	lua_getfield(L, innermost, function.c_str());
 	if (!lua_isfunction(L, -1))
 	{
-		lua_tinker::print_error(L, "lua_tinker_ext::call() attempt to call `%s' (not a function)", dotted.c_str());
+		lua_tinker::print_error(L, "lua_tinker_ext::call() attempt to call `%s' (not a function): %s should define it, "
+			"restore that script", dotted.c_str(), ScriptDefining(chain.substr(0, chain.find('.')).c_str()));
 		Stop();
 	}
 	int nargs = 0;

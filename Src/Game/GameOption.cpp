@@ -12,7 +12,9 @@
 #include "SignIn.h"
 #include "Stream.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace
 {
@@ -58,26 +60,51 @@ short Thousandths(float value)
 	return static_cast<short>(std::lround(static_cast<double>(value) * kWholeScale));
 }
 
-// What an "option.sav" is to this version.
+// Whether the six values as this format stores them lie in the ranges this format gives them.
+bool ValuesInRange(const std::string& bytes)
+{
+	CMemoryStream stream(const_cast<char*>(bytes.data()), kOptionFileBytes);
+	stream.ReadUChar();
+	short values[6];
+	for (short& value : values)
+		value = stream.ReadShort();
+	OPTION_DATA brought{};
+	FromValues(values, brought);
+	short again[6];
+	ToValues(brought, again);
+	// The language is the one value FromValues replaces rather than clamps.
+	again[3] = values[3];
+	return std::equal(std::begin(values), std::end(values), std::begin(again)) && values[3] >= 0 &&
+		values[3] < LangMgr::LANG_COUNT;
+}
+
+// What an "option.sav" is to this version. A format byte ahead of this version is taken as a
+// newer game's file only when the rest could be one: later formats keep the six values of this
+// one (in their ranges) and add theirs after them. Other bytes are damage.
 savefile::Verdict CheckOptionFile(const std::string& bytes, std::string* why)
 {
 	const unsigned char version = static_cast<unsigned char>(bytes[0]);
-	if (version > kOptionVersion)
+	if (version == kOptionVersion)
 	{
-		*why = "it was written by a newer version of the game (option format " + std::to_string(version) + ")";
-		return savefile::Verdict::Newer;
+		if (bytes.size() >= kOptionFileBytes)
+			return savefile::Verdict::Readable;
+		*why = "it is damaged: it holds " + std::to_string(bytes.size()) + " of its " + std::to_string(kOptionFileBytes) + " bytes";
+		return savefile::Verdict::Damaged;
 	}
-	if (version != kOptionVersion)
+	if (version == 0)
 	{
 		*why = "it is damaged: its format byte is 0";
 		return savefile::Verdict::Damaged;
 	}
-	if (bytes.size() < kOptionFileBytes)
+	if (savefile::IsLaterFormat(version, kOptionVersion) && bytes.size() >= kOptionFileBytes &&
+		ValuesInRange(bytes))
 	{
-		*why = "it is damaged: it holds " + std::to_string(bytes.size()) + " of its " + std::to_string(kOptionFileBytes) + " bytes";
-		return savefile::Verdict::Damaged;
+		*why = "it was written by a newer version of the game (option format " + std::to_string(version) + ")";
+		return savefile::Verdict::Newer;
 	}
-	return savefile::Verdict::Readable;
+	*why = "it is damaged: it starts with the format byte " + std::to_string(version) +
+		", but the rest is not laid out as the game's options";
+	return savefile::Verdict::Damaged;
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "Stream.h"
 #include "TaskSaveError.h"
 
+#include <cerrno>
 #include <cstring>
 
 SAVEDATA Game::m_saveData[2];
@@ -146,22 +147,41 @@ bool DecodeSaveGameData(const void* data, unsigned long size, SAVEDATA& parsed)
 	return in.Ok();
 }
 
-// What a "game.sav" is to this version: a first byte of 0 is a file without a game.
+// What a "game.sav" is to this version. The game writes a slot without a game as the single
+// byte 0: only that exact file means "no game"; anything else that starts with 0 is damaged. A
+// format byte ahead of this version is taken as a newer game's file only when the rest could be
+// one: later formats keep this one's fields and add theirs after them, so this version's reading
+// of the fields must fit the file. Other bytes are damage, whatever their first byte says.
 savefile::Verdict CheckSaveGameFile(const std::string& bytes, std::string* why)
 {
 	const unsigned char version = static_cast<unsigned char>(bytes[0]);
-	if (version > kSaveVersion)
+	if (version == 0)
+	{
+		if (bytes.size() == 1)
+			return savefile::Verdict::Readable;
+		*why = "it is damaged: it starts with the byte 0 of a file without a game, yet holds " +
+			std::to_string(bytes.size()) + " bytes";
+		return savefile::Verdict::Damaged;
+	}
+	SAVEDATA parsed{};
+	if (version == kSaveVersion)
+	{
+		if (DecodeSaveGameData(bytes.data(), static_cast<unsigned long>(bytes.size()), parsed))
+			return savefile::Verdict::Readable;
+		*why = "it is damaged: it ends before its data does, or its lists do not fit its size";
+		return savefile::Verdict::Damaged;
+	}
+	std::string framed = bytes;
+	framed[0] = static_cast<char>(kSaveVersion);
+	if (savefile::IsLaterFormat(version, kSaveVersion) &&
+		DecodeSaveGameData(framed.data(), static_cast<unsigned long>(framed.size()), parsed))
 	{
 		*why = "it was written by a newer version of the game (save format " + std::to_string(version) + ")";
 		return savefile::Verdict::Newer;
 	}
-	SAVEDATA parsed{};
-	if (version == kSaveVersion && !DecodeSaveGameData(bytes.data(), static_cast<unsigned long>(bytes.size()), parsed))
-	{
-		*why = "it is damaged: it ends before its data does, or its lists do not fit its size";
-		return savefile::Verdict::Damaged;
-	}
-	return savefile::Verdict::Readable;
+	*why = "it is damaged: it starts with the format byte " + std::to_string(version) +
+		", but the rest is not laid out as a saved game";
+	return savefile::Verdict::Damaged;
 }
 
 } // namespace
@@ -175,8 +195,10 @@ void SaveError(const char* message)
 bool Game::WriteDocumentFile(const char* path, void* data, unsigned long size)
 {
 	const irr::core::stringc temp = irr::core::stringc(path) + ".tmp";
+	errno = 0;
 	if (!CFileStream::RequestWrite(temp.c_str(), data, size))
 	{
+		savefile::ReportWriteFailure(path, temp.c_str(), errno);
 		Platform_DiscardFile(temp.c_str());
 		return false;
 	}

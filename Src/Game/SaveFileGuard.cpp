@@ -4,6 +4,7 @@
 #include "Stream.h"
 
 #include <cstdio>
+#include <set>
 
 namespace savefile
 {
@@ -12,6 +13,11 @@ namespace
 {
 
 std::vector<std::string> s_notices;
+// What was said of things that stay as they are, by file: each is said once in a run.
+std::set<std::string> s_saidOnce;
+
+// How many formats ahead of this version's a file may claim to be.
+constexpr unsigned kFormatsAhead = 15;
 
 // The file's name without its folder, for the reports.
 std::string NameOf(const std::string& path)
@@ -37,19 +43,38 @@ Verdict Judge(const char* path, Checker check, std::string& bytes, std::string& 
 	return check(bytes, &why);
 }
 
+void Say(const std::string& report)
+{
+	std::fprintf(stderr, "marrowick: %s\n", report.c_str());
+	std::fflush(stderr);
+}
+
+// Says a report of something that stays as it is, the first time one is made under its key.
+bool SayOnce(const std::string& key, const std::string& report)
+{
+	if (!s_saidOnce.insert(key).second)
+		return false;
+	Say(report);
+	return true;
+}
+
 // Moves the file aside and says so; false when it could not be moved.
 bool KeepAside(const char* path, Verdict verdict, const std::string& why)
 {
 	const std::string kept = Platform_MoveAside(path, verdict == Verdict::Newer ? ".newer" : ".damaged");
 	std::string report = NameOf(path) + ": " + why + "; ";
 	if (kept.empty())
+	{
+		// Every later save finds it again: the player hears of it once.
 		report += "it could not be moved aside and is left as it is (" + std::string(path) + "): the game does not write over it";
-	else
-		report += "it is kept as " + kept + ", and the game goes on without it";
-	std::fprintf(stderr, "marrowick: %s\n", report.c_str());
-	std::fflush(stderr);
+		if (SayOnce(std::string("kept:") + path, report))
+			s_notices.push_back(report);
+		return false;
+	}
+	report += "it is kept as " + kept + ", and the game goes on without it";
+	Say(report);
 	s_notices.push_back(report);
-	return !kept.empty();
+	return true;
 }
 
 } // namespace
@@ -76,10 +101,27 @@ bool MayReplace(const char* path, Checker check)
 	return verdict == Verdict::Readable || KeepAside(path, verdict, why);
 }
 
+bool IsLaterFormat(unsigned char format, unsigned char current)
+{
+	return format > current && static_cast<unsigned>(format - current) <= kFormatsAhead;
+}
+
 void RemoveStaleTemporary(const char* path)
 {
-	if (path && *path)
-		Platform_DiscardFile((std::string(path) + ".tmp").c_str());
+	if (!path || !*path)
+		return;
+	const std::string temp = std::string(path) + ".tmp";
+	std::string why;
+	if (!Platform_RemoveLeftover(temp.c_str(), why))
+		SayOnce(std::string("written:") + path, NameOf(path) + " cannot be saved: " + temp + " " + why +
+			", and every save is written there first");
+}
+
+void ReportWriteFailure(const char* path, const char* temp, int error)
+{
+	if (path && temp)
+		SayOnce(std::string("written:") + path, NameOf(path) + " cannot be saved: " + temp + " " +
+			Platform_WriteFailure(temp, error));
 }
 
 std::vector<std::string> TakeNotices()

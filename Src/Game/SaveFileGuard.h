@@ -5,6 +5,8 @@
 // over: it is reported (file and reason) and moved aside beside the new one, as
 // "game.sav.damaged" or "option.sav.newer" (a number after the name when it is taken), where no
 // later save touches it. A temporary file left by a write that never finished goes at start-up.
+// What cannot be mended (a file that cannot be moved aside, a temporary name the game cannot
+// write) is said once per file in a run, however often the game tries to save.
 
 #include <string>
 #include <vector>
@@ -20,8 +22,12 @@ enum class Verdict
 	Newer
 };
 
-//! Judges a file's bytes; says why in *why for the other verdicts.
+//! Judges a file's bytes (never empty); says why in *why for the other verdicts.
 typedef Verdict (*Checker)(const std::string& bytes, std::string* why);
+
+//! Whether a format byte could be a later format of a file whose format is `current`: formats
+//! are numbered one after another, so a byte far ahead of this version's is damage.
+bool IsLaterFormat(unsigned char format, unsigned char current);
 
 //! What a read found.
 enum class Found
@@ -39,8 +45,14 @@ Found Read(const char* path, Checker check, std::string& bytes);
 //! kept aside first (and reported). False when it could not be moved: it must not be written over.
 bool MayReplace(const char* path, Checker check);
 
-//! Removes path + ".tmp", the temporary file of a write that was cut off (a kill during a save).
+//! Removes path + ".tmp", the temporary file of a write that was cut off (a kill during a save),
+//! or an empty folder of that name. Something else standing there is reported: no save can
+//! be written through it.
 void RemoveStaleTemporary(const char* path);
+
+//! Reports (once per file and reason in a run) that the new content of path could not be written
+//! to its temporary file temp; `error` is the error number of the failed write.
+void ReportWriteFailure(const char* path, const char* temp, int error);
 
 //! The reports of files kept aside since the last call, for the player to see.
 std::vector<std::string> TakeNotices();

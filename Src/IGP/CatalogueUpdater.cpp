@@ -83,8 +83,12 @@ bool Updater::UpdateGame(Game* game)
 		return false;
 	std::string md5 = game->m_md5;
 	if (!m_download.Start(game->m_url, [md5](const std::string& body) {
-			// A record that is not the one the configuration lists is not kept.
-			return !body.empty() && (md5.empty() || Md5Equal(Md5Hex(body), md5));
+			// A record that is not the one the configuration lists is not kept, nor one that lacks
+			// a part it declares: without a length in the reply or an MD5 in the configuration,
+			// the record's own structure is what shows a reply cut short.
+			GameRecordData parts;
+			return !body.empty() && (md5.empty() || Md5Equal(Md5Hex(body), md5)) &&
+				ParseGameRecord(body, 0, RecordSplash | RecordIconAndTexts | RecordScreenshots, parts);
 		}, true))
 		return false;
 	m_game = game;

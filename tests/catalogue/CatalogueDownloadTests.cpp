@@ -266,8 +266,9 @@ TEST(CatalogueMd5, ListedDigestsMatchInEitherCase)
 		EXPECT_EQ(Md5Equal(digest, c.listed), c.equal) << c.listed;
 }
 
-// What the updater keeps of a record: a reply cut short of (or running past) its stated length is
-// a failed download and the record saved before stays; a lower-case MD5 (as md5sum writes it)
+// What the updater keeps of a record: a reply cut short of (or running past) its stated length, or
+// without a length cut short of a part the record declares, is a failed download and the record
+// saved before stays; a lower-case MD5 (as md5sum writes it)
 // names a good record; an address that would break the request line is never asked for.
 TEST(CatalogueUpdater, ACutRecordLeavesTheOldOneAndBadAddressesAreNotAsked)
 {
@@ -296,6 +297,12 @@ TEST(CatalogueUpdater, ACutRecordLeavesTheOldOneAndBadAddressesAreNotAsked)
 		{"cut", header + record.substr(0, record.size() / 2), "", Updater::DownloadFailed},
 		{"padded", header + record + "tail", "", Updater::DownloadFailed},
 		{"lower-case MD5", header + record, lower, Updater::RecordSaved},
+		// Without a length or an MD5, the record's own parts show where a reply was cut.
+		{"cut without a length", "HTTP/1.0 200 OK\r\n\r\n" + record.substr(0, record.size() / 2), "",
+			Updater::DownloadFailed},
+		{"cut by a byte without a length", "HTTP/1.0 200 OK\r\n\r\n" + record.substr(0, record.size() - 1), "",
+			Updater::DownloadFailed},
+		{"whole without a length", "HTTP/1.0 200 OK\r\n\r\n" + record, "", Updater::RecordSaved},
 	};
 	for (const Case& c : cases)
 	{

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <string>
 
 #include "Game.h"
@@ -31,20 +32,33 @@ bool Exists(const std::string& path)
 	return std::filesystem::exists(path);
 }
 
+// A save or option file's bytes and what the game makes of them.
+struct FileCase
+{
+	const char* what;
+	bool options; // option.sav, else game.sav
+	std::string bytes;
+	const char* kept; // the suffix of the copy kept aside; null: the file is taken, nothing said
+	const char* reason;
+};
+
+// Bytes no version of the game wrote, the same in every run, after the first byte given.
+std::string RandomBytes(char first, size_t count)
+{
+	std::mt19937 random(51);
+	std::string bytes(1, first);
+	while (bytes.size() < count)
+		bytes += static_cast<char>(random() & 0xFF);
+	return bytes;
+}
+
 } // namespace
 
 TEST_F(DataTest, UnreadableSaveFilesAreReportedKeptAsideAndNeverWrittenOver)
 {
 	SetLevelCounts(5, 3);
 	const std::string game = NewGameFile();
-	const struct
-	{
-		const char* what;
-		bool options; // option.sav, else game.sav
-		std::string bytes;
-		const char* kept; // the suffix of the copy
-		const char* reason;
-	} cases[] = {
+	const FileCase cases[] = {
 		{"a cut game", false, game.substr(0, game.size() / 2), ".damaged", "it is damaged"},
 		{"an empty game file", false, "", ".damaged", "the file is empty"},
 		{"a newer game", false, "\x02" + game.substr(1), ".newer", "newer version of the game (save format 2)"},
@@ -132,6 +146,23 @@ TEST_F(DataTest, AnUnreadableFileThatCannotBeMovedAsideIsNeverWrittenOver)
 	EXPECT_EQ(SaveFile(), damaged);
 	EXPECT_EQ(SaveErrors(), (std::vector<std::string>{"[save]write"}));
 	EXPECT_EQ(mwtest::ReadFile(SavePath() + ".damaged"), "first");
+
+	// Said once in the run, however many saves find it again; another such file is its own.
+	EXPECT_EQ(savefile::TakeNotices().size(), 1u);
+	mwtest::WriteFile(OptionPath(), std::string(1, '\0'));
+	mwtest::WriteFile(OptionPath() + ".damaged", "older");
+	for (int n = 2; n <= 99; ++n)
+		mwtest::WriteFile(OptionPath() + ".damaged." + std::to_string(n), "older");
+	testing::internal::CaptureStderr();
+	for (int difficulty : {3, 1, 2})
+		Game::SaveGameDifficulty(difficulty);
+	for (int i = 0; i < 3; ++i)
+		Game::SaveOptionData(Game::GetOptionData());
+	const std::string again = testing::internal::GetCapturedStderr();
+	EXPECT_EQ(again, "marrowick: option.sav: it is damaged: its format byte is 0; it could not be moved aside and is "
+					 "left as it is (" + OptionPath() + "): the game does not write over it\n");
+	EXPECT_EQ(savefile::TakeNotices().size(), 1u);
+	EXPECT_EQ(SaveFile(), damaged);
 }
 
 TEST_F(DataTest, TemporaryFilesOfACutOffWriteGoAtStartUpAndTheSavesStay)
@@ -150,4 +181,105 @@ TEST_F(DataTest, TemporaryFilesOfACutOffWriteGoAtStartUpAndTheSavesStay)
 	EXPECT_EQ(mwtest::ReadFile(OptionPath()), kOptions);
 	EXPECT_TRUE(Game::HasSaveGameData());
 	EXPECT_TRUE(savefile::TakeNotices().empty());
+}
+
+// A file is what its first byte says only when the rest agrees: the game writes "no game" as the
+// single byte 0 alone, and a newer version's file keeps this version's fields (in their ranges)
+// before its own. Anything else is damaged, whatever its first byte claims.
+TEST_F(DataTest, TheFirstByteNamesNoGameOrANewerVersionOnlyWhenTheRestAgrees)
+{
+	SetLevelCounts(5, 3);
+	const std::string game = NewGameFile();
+	const FileCase cases[] = {
+		{"the single byte 0 of no game", false, std::string(1, '\0'), nullptr, ""},
+		{"a save whose first byte became 0", false, '\0' + game.substr(1), ".damaged",
+			"it is damaged: it starts with the byte 0 of a file without a game, yet holds 142 bytes"},
+		{"two zero bytes", false, std::string(2, '\0'), ".damaged", "holds 2 bytes"},
+		{"random bytes from 68", false, RandomBytes('\x44', 2341), ".damaged",
+			"it is damaged: it starts with the format byte 68, but the rest is not laid out as a saved game"},
+		{"random bytes from 2", false, RandomBytes('\x02', 2341), ".damaged", "the format byte 2, but"},
+		{"a newer save with fields added", false, "\x03" + game.substr(1) + "later fields", ".newer",
+			"newer version of the game (save format 3)"},
+		{"a save format far ahead", false, "\x50" + game.substr(1), ".damaged", "the format byte 80, but"},
+		{"random options from 68", true, RandomBytes('\x44', 13), ".damaged",
+			"it is damaged: it starts with the format byte 68, but the rest is not laid out as the game's options"},
+		{"newer options out of range", true, "\x02" + std::string(12, '\xFF'), ".damaged", "the format byte 2, but"},
+		{"newer options with values added", true, "\x02" + kOptions.substr(1) + "\x05\x00", ".newer",
+			"newer version of the game (option format 2)"},
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		const std::string path = c.options ? OptionPath() : SavePath();
+		mwtest::WriteFile(path, c.bytes);
+		testing::internal::CaptureStderr();
+		if (c.options)
+			Game::ReadOptionData();
+		else
+			Game::ReadSaveGameData();
+		const std::string said = testing::internal::GetCapturedStderr();
+		EXPECT_FALSE(Game::HasSaveGameData());
+		if (!c.kept)
+		{
+			EXPECT_EQ(said, "");
+			EXPECT_TRUE(savefile::TakeNotices().empty());
+			EXPECT_EQ(mwtest::ReadFile(path), c.bytes);
+			continue;
+		}
+		EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+		EXPECT_EQ(savefile::TakeNotices().size(), 1u);
+		EXPECT_FALSE(Exists(path));
+		EXPECT_EQ(mwtest::ReadFile(path + c.kept), c.bytes);
+		std::filesystem::remove(path + c.kept);
+	}
+
+	// The damaged save is not written over by the next new game: it was kept first.
+	WriteSave('\0' + game.substr(1));
+	Game::ReadSaveGameData();
+	Game::SaveGameDifficulty(2);
+	EXPECT_EQ(mwtest::ReadFile(SavePath() + ".damaged"), '\0' + game.substr(1));
+	EXPECT_EQ(SaveFile()[3], 2);
+}
+
+// A folder where the temporary file of a save goes: an empty one goes at start-up; one that holds
+// something stays, and the reason every save then fails is said once per file.
+TEST_F(DataTest, AFolderInPlaceOfTheTemporaryFileIsRemovedWhenEmptyElseNamedOnce)
+{
+	SetLevelCounts(5, 3);
+	for (const std::string& path : {SavePath(), OptionPath()})
+		std::filesystem::create_directory(path + ".tmp");
+	testing::internal::CaptureStderr();
+	Game::ReadOptionData();
+	Game::ReadSaveGameData();
+	EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+	EXPECT_FALSE(Exists(SavePath() + ".tmp"));
+	EXPECT_FALSE(Exists(OptionPath() + ".tmp"));
+	Game::SaveGameDifficulty(2);
+	Game::SaveOptionData(Game::GetOptionData());
+	EXPECT_TRUE(SaveErrors().empty());
+	EXPECT_TRUE(Exists(SavePath()));
+	EXPECT_TRUE(Exists(OptionPath()));
+
+	// A folder with a file in it is not the game's to remove.
+	mwtest::WriteFile(SavePath() + ".tmp/notes.txt", "the player's");
+	testing::internal::CaptureStderr();
+	Game::ReadSaveGameData();
+	std::string said = testing::internal::GetCapturedStderr();
+	EXPECT_NE(said.find("marrowick: game.sav cannot be saved: " + SavePath() + ".tmp is a folder that is not empty"),
+		std::string::npos) << said;
+	testing::internal::CaptureStderr();
+	Game::SaveGameDifficulty(3);
+	Game::SaveGameDifficulty(1);
+	EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+	EXPECT_EQ(SaveErrors(), (std::vector<std::string>{"[save]write"}));
+	EXPECT_EQ(mwtest::ReadFile(SavePath() + ".tmp/notes.txt"), "the player's");
+	EXPECT_EQ(SaveFile()[3], 2);
+
+	// One made while the game runs: the first failed save says why, the later ones nothing more.
+	std::filesystem::create_directory(OptionPath() + ".tmp");
+	testing::internal::CaptureStderr();
+	Game::SaveOptionData(Game::GetOptionData());
+	Game::SaveOptionData(Game::GetOptionData());
+	said = testing::internal::GetCapturedStderr();
+	EXPECT_EQ(said, "marrowick: option.sav cannot be saved: " + OptionPath() + ".tmp is a folder\n");
 }

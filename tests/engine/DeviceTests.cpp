@@ -64,6 +64,13 @@ std::string UnameVersion()
 	return uname(&info) == 0 ? info.version : "";
 }
 
+// The system as uname -srv names it: name, release and version.
+std::string UnameSystem()
+{
+	utsname info;
+	return uname(&info) == 0 ? std::string(info.sysname) + " " + info.release + " " + info.version : "unknown";
+}
+
 bool HeapIsUp()
 {
 	void* p = allocProcessBuffer(8);
@@ -101,10 +108,10 @@ TEST(Device, NullDriverTypeGivesAWorkingDevice)
 	device->closeDevice();
 	EXPECT_FALSE(device->run());
 
-	// The version line, the system's version text, nothing else.
+	// The version line, the system named with its release and version, nothing else.
 	ASSERT_EQ(log.logger.lines.size(), 2u);
 	EXPECT_TRUE(log.logger.has("Irrlicht Engine version 1.4.2", ELL_INFORMATION));
-	EXPECT_TRUE(log.logger.has(UnameVersion(), ELL_INFORMATION));
+	EXPECT_TRUE(log.logger.has("Operating system: " + UnameSystem(), ELL_INFORMATION));
 	std::string version;
 	for (const wchar_t* w = device->getOSOperator()->getOperationSystemVersion(); *w; ++w)
 		version += static_cast<char>(*w);

@@ -54,7 +54,7 @@ void ExpectNoCrash(const shelltest::RunResult& run, const std::string& what)
 	EXPECT_EQ(run.output.find("Sanitizer"), std::string::npos) << what << "\n" << run.output;
 	EXPECT_EQ(run.output.find("runtime error"), std::string::npos) << what << "\n" << run.output;
 	EXPECT_EQ(run.output.find("Assertion"), std::string::npos) << what << "\n" << run.output;
-	EXPECT_NE(run.output.find("App Terminated."), std::string::npos) << what << ": the program ended in order\n" << run.output;
+	EXPECT_NE(run.output.find("the game has shut down in order"), std::string::npos) << what << ": the program ended in order\n" << run.output;
 }
 
 // The menu titles of the bundle's level table, by level ("" for the ending scene, whose loading

@@ -153,6 +153,12 @@ TEST_F(ScriptTest, ScriptErrorsStopWithTheirReport)
 		{"outer.missing.Make", "lua_tinker_ext::call\\(\\) attempt to call `outer.missing.Make' \\(table not found\\)"},
 		{"outer.inner.Missing", "lua_tinker_ext::call\\(\\) attempt to call `outer.inner.Missing' \\(not a function\\)"},
 		{"outer:Nothing", "lua_tinker_ext::call\\(\\) attempt to call `outer.Nothing' \\(not a function\\)"},
+		// A script cut short at a comment still runs; the functions it lost fail when first
+		// called, and the report names the script to restore.
+		{"fire_cat_params", "`fire_cat_params' \\(not a function\\): data/game_config.lua should define it, restore that script\n"},
+		{"GetLevelInfo", "`GetLevelInfo' \\(not a function\\): data/level_config.lua should define it, restore that script\n"},
+		{"GetSFXFileNames", "`GetSFXFileNames' \\(not a function\\): data/sound_config.lua should define it, restore that script\n"},
+		{"lab_params.inner.Make", "`lab_params.inner.Make' \\(table not found\\): data/game_config.lua should define it"},
 	};
 	Start(kConfig);
 	ReportToStderr();

@@ -182,7 +182,7 @@ TEST_F(LifecycleTest, TerminatingSavesTheOptionsOnlyWhenAskedAndStopsTheMusic)
 
 		mwtest::CaptureProgramLog();
 		m_delegate.applicationWillTerminate();
-		EXPECT_EQ(mwtest::TakeProgramLog(), "marrowick: App Terminated.\n");
+		EXPECT_EQ(mwtest::TakeProgramLog(), "marrowick: the game has shut down in order\n");
 		EXPECT_EQ(mwtest::FileExists(path), asked);
 		EXPECT_FALSE(m_player->IsPlaying());
 	}

@@ -60,6 +60,15 @@ void CutScript(const std::string& path)
 	mwtest::WriteFile(path, bytes.substr(0, open + 1));
 }
 
+// Cuts a script where the comment starts: what is left still runs.
+void CutAtComment(const std::string& path, const std::string& comment)
+{
+	const std::string bytes = mwtest::ReadFile(path);
+	const size_t at = bytes.find(comment);
+	ASSERT_NE(at, std::string::npos) << path;
+	mwtest::WriteFile(path, bytes.substr(0, at + comment.size()));
+}
+
 TEST(ProgramRun, ScriptedRunWritesTheScreenshotsItWasAskedFor)
 {
 	mwtest::TempDir dir;
@@ -78,7 +87,7 @@ TEST(ProgramRun, ScriptedRunWritesTheScreenshotsItWasAskedFor)
 	ASSERT_EQ(run.exitCode, 0) << run.output;
 	EXPECT_NE(run.output.find("ran 7 frames headless"), std::string::npos) << "quit ends the run before frame 7";
 	EXPECT_NE(run.output.find("game time 100 ms"), std::string::npos) << run.output;
-	EXPECT_NE(run.output.find("App Terminated."), std::string::npos);
+	EXPECT_NE(run.output.find("the game has shut down in order"), std::string::npos);
 
 	// Every fourth frame from 0, and the scripted one.
 	shelltest::Picture logo;
@@ -163,9 +172,13 @@ TEST(ProgramRun, StandardOutputIsQuietAndMessagesFollowTheLogLevel)
 		std::vector<std::string> says;
 		std::vector<std::string> never;
 	} cases[] = {
-		{"warning", nullptr, {"marrowick: no audio device could be opened"}, {"App Terminated.", "CENTER", "AL lib"}},
-		{"information", nullptr, {"marrowick: App Terminated.", "marrowick: information: Irrlicht Engine version",
-			 "AL lib: (WW)"}, {}},
+		{"warning", nullptr, {"marrowick: no audio device could be opened"},
+			{"the game has shut down in order", "the game's view", "AL lib"}},
+		// Each lifecycle line says what it is about: the view's size, the system, the end.
+		{"information", nullptr, {"marrowick: the game has shut down in order", "marrowick: information: Irrlicht Engine version",
+			 "marrowick: the game's view is the phone's portrait screen: 320 x 480 points, centred at (160, 240)\n",
+			 "marrowick: information: Operating system: Linux ", "AL lib: (WW)"},
+			{"CENTER = ", "WIDTH = ", "App Terminated", "marrowick: information: #"}},
 		{"error", nullptr, {}, {"no audio device", "AL lib"}},
 		{"none", "2", {"AL lib: (WW)"}, {"marrowick:"}}, // the user's own level for the library wins
 	};
@@ -281,6 +294,9 @@ TEST(ProgramRun, ADamagedBundleIsReportedWithItsFileAndEndsTheRun)
 			"data/sound_config.lua: the script is missing"},
 		{"a script without its functions", [](const std::string& app) { mwtest::WriteFile(app + "data/level_config.lua", "-- cut\n"); },
 			3, "lua tinker error: a configuration script failed"},
+		// A script cut at a comment still runs: the call that misses a function names the script.
+		{"a level script cut at a comment", [](const std::string& app) { CutAtComment(app + "data/level_config.lua", "-- n from 1"); },
+			3, "`GetLevelInfo' (not a function): data/level_config.lua should define it, restore that script"},
 		{"no logo picture", [](const std::string& app) { fs::remove(app + "data/tessaron_logo.png"); }, 3,
 			"the game cannot go on: data/tessaron_logo.png: the picture is missing or damaged"},
 		{"a garbled logo sprite", [](const std::string& app) { mwtest::WriteFile(app + "data/2d/zov_logo_iphone.bsprite", std::string(64, '\x7f')); },
@@ -392,7 +408,7 @@ TEST(ProgramRun, HangingUpWritesTheOptions)
 		"--save-dir", dir.file("docs"), "--input", dir.file("shot.txt"), "--screenshot-dir", dir.file("shots")},
 		settings);
 	EXPECT_EQ(run.exitCode, 0) << run.output;
-	EXPECT_NE(run.output.find("App Terminated."), std::string::npos);
+	EXPECT_NE(run.output.find("the game has shut down in order"), std::string::npos);
 	EXPECT_EQ(mwtest::ReadFile(dir.file("docs/option.sav")).size(), 13u);
 }
 
@@ -436,14 +452,21 @@ TEST(ProgramRun, AnOptionFileThatCannotBeWrittenIsReported)
 {
 	mwtest::TempDir dir;
 	// The new content is written beside the file first; a folder in that place refuses it, even
-	// to a user who may write anywhere.
+	// to a user who may write anywhere. (An empty one would go at start-up: this one holds a file.)
 	mwtest::MakeDirs(dir.file("docs/option.sav.tmp"));
+	mwtest::WriteFile(dir.file("docs/option.sav.tmp/notes.txt"), "the player's");
 	const shelltest::RunResult run = shelltest::RunMarrowick({"--headless", "--fixed-step", "--frames",
 		std::to_string(kSplashFrame), "--save-dir", dir.file("docs")});
 	EXPECT_EQ(run.exitCode, 1) << run.output;
 	EXPECT_NE(run.output.find("the options could not be written to '" + dir.file("docs/option.sav") + "'"),
 		std::string::npos)
 		<< run.output;
+	// Why, once, however many times the game tried.
+	const std::string why = "marrowick: option.sav cannot be saved: " + dir.file("docs/option.sav.tmp") +
+		" is a folder that is not empty";
+	EXPECT_NE(run.output.find(why), std::string::npos) << run.output;
+	EXPECT_EQ(run.output.find(why, run.output.find(why) + 1), std::string::npos) << run.output;
+	EXPECT_EQ(mwtest::ReadFile(dir.file("docs/option.sav.tmp/notes.txt")), "the player's");
 }
 
 // The menus' road of the sample script: every settings page and back, a new game to the first

@@ -59,7 +59,7 @@ struct RunSettings
 //! Runs a program with the arguments, each passed as it is (no shell).
 RunResult RunProgram(const char* path, const std::vector<std::string>& args, const RunSettings& settings = RunSettings());
 //! Runs the marrowick binary so, logging at information level unless the arguments name a level:
-//! the runs look for its lifecycle lines ("App Terminated.").
+//! the runs look for its lifecycle lines ("the game has shut down in order").
 RunResult RunMarrowick(const std::vector<std::string>& args, const RunSettings& settings = RunSettings());
 
 } // namespace shelltest

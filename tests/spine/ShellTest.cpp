@@ -55,7 +55,7 @@ TEST(Program, RunsHeadlessForTheFramesAskedAndShutsDown)
 	// Twelve frames of 1000/60 ms, the first of which measures no time.
 	EXPECT_NE(run.output.find("game time 183 ms"), std::string::npos) << run.output;
 	EXPECT_NE(run.output.find("language 3"), std::string::npos) << run.output;
-	EXPECT_NE(run.output.find("App Terminated."), std::string::npos) << run.output;
+	EXPECT_NE(run.output.find("the game has shut down in order"), std::string::npos) << run.output;
 	EXPECT_TRUE(mwtest::FileExists(saves.path() + "/docs"));
 }
 
@@ -89,6 +89,7 @@ TEST(Program, TheLanguageOptionTakesLocaleNamesAndRefusesUnknownLanguages)
 		{"xx", 2, "--lang xx: the game has no language 'xx' (its languages: en, fr, it, de, es, ja)"},
 		{"pt_BR.UTF-8", 2, "the game has no language 'pt'"},
 		{"C.UTF-8", 2, "not a language code or locale name (the game's languages: en, fr, it, de, es, ja)"},
+		{"", 2, "--lang needs a language code or locale name (the game's languages: en, fr, it, de, es, ja)"},
 	};
 	for (const auto& c : cases)
 	{

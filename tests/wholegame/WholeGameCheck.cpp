@@ -208,7 +208,7 @@ int main(int argc, char** argv)
 	fs::create_directories(scratch);
 	const fs::path saves = scratch / "docs";
 
-	// Logging at information level for the program's lifecycle lines ("App Terminated.").
+	// Logging at information level for the program's lifecycle lines ("the game has shut down in order").
 	const std::vector<std::string> common = {
 		binary, "--headless", "--fixed-step", "--lang", "en", "--log-level", "information", "--save-dir", saves.string()};
 	std::vector<std::string> args = common;
@@ -216,7 +216,7 @@ int main(int argc, char** argv)
 								(scratch / "shots").string()});
 	const int code = Run(args, scratch / "output.txt");
 	const std::string output = ReadFile(scratch / "output.txt");
-	if (code != 0 || output.find("App Terminated.") == std::string::npos)
+	if (code != 0 || output.find("the game has shut down in order") == std::string::npos)
 		Fail("the whole game's run ended with code " + std::to_string(code) + ", not in order");
 	const std::vector<std::string> lines = TraceLines(ReadFile(scratch / "trace.txt"));
 	CheckWholeGame(lines);

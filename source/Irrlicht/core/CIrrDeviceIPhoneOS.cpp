@@ -23,9 +23,22 @@ CIrrDeviceIPhoneOS::CIrrDeviceIPhoneOS(const SIrrlichtCreationParameters& params
 	setDebugName("CIrrDeviceIPhoneOS");
 
 	utsname info;
-	const c8* version = uname(&info) == 0 ? info.version : "";
-	Operator = new (EMH_DEFAULT) COSOperator(version);
-	os::Printer::log(version, ELL_INFORMATION);
+	const bool known = uname(&info) == 0;
+	Operator = new (EMH_DEFAULT) COSOperator(known ? info.version : "");
+	// The kernel's build text alone ("#1 SMP ...") says nothing: the line names the system and
+	// its release first, as uname -srv does.
+	core::stringc system = "Operating system: ";
+	if (known)
+	{
+		system += info.sysname;
+		system += " ";
+		system += info.release;
+		system += " ";
+		system += info.version;
+	}
+	else
+		system += "unknown";
+	os::Printer::log(system.c_str(), ELL_INFORMATION);
 
 	CursorControl = new (EMH_DEFAULT) gui::CCursorControl(CreationParams.WindowSize);
 
