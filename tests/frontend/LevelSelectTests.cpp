@@ -180,6 +180,7 @@ TEST_F(LevelSelect, EachTapSlotEndsWhereTheNextBegins)
 	for (const auto& c : cases)
 	{
 		SCOPED_TRACE("x " + std::to_string(static_cast<int>(c.x)));
+		ASSERT_NE(g_gsMainMenu, nullptr);
 		g_gsMainMenu->ChangeState(new MSLevelSelectMenu());
 		Frame();
 		LevelSelectMenuTouchEventListener* touch = Page()->m_listener.get();
@@ -199,8 +200,8 @@ TEST_F(LevelSelect, EachTapSlotEndsWhereTheNextBegins)
 			EXPECT_EQ(MiddleIndex(), 3);
 			continue;
 		}
+		ASSERT_EQ(Page()->PendingLevel(), -1) << "a side card starts nothing";
 		Settle();
-		EXPECT_EQ(Page()->PendingLevel(), -1);
 		EXPECT_EQ(MiddleIndex(), c.slot) << "the tapped card comes to the middle";
 	}
 }
