@@ -457,8 +457,7 @@ void CEggCockFlyState::Enter(CStateMachine* machine)
 	CEggCock* cock = CEggCockStaticFunc::CastPointer(machine);
 	if (cock->GetPreviousState() == CEggCockHurtState::GetSingletonPtr())
 	{
-		const bool endless = cock->m_savedAnim == CEggCock::ANIM_FLY || cock->m_savedAnim == CEggCock::ANIM_FALL;
-		cock->SetAnimation(cock->m_savedAnim, endless ? -1 : 1, true);
+		cock->SetAnimation(cock->m_savedAnim, 1, true);
 		if (cock->m_savedAnim == CEggCock::ANIM_TAKE_OFF)
 			cock->SetV(0.0f, CEggCock::COCK_FLY_SPEED_Y);
 		return;

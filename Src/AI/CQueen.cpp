@@ -559,6 +559,9 @@ void CQueenStateDead::Update(CStateMachine* machine)
 		if (queen->m_aframe == 9)
 			queen->ShowLastBlood();
 	}
+	// Asked once: the queen is disabled with the first call, and a second call would find the
+	// achievement held and end the level at once, past the trophy screen the first call asked
+	// for (and write the save every frame).
 	if (queen->HasEnded() && queen->m_bBloodDone && !queen->m_bDisabled)
 	{
 		queen->m_bDisabled = true;

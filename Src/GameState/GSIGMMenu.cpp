@@ -207,11 +207,12 @@ void MSIGMMenu::DoAction(int id, int)
 		if (g_pausedByInterruption)
 		{
 			// Back from an interruption the level's music starts again from its beginning,
-			// unless the player's own music plays.
+			// unless the player's own music plays. During the death sequence the music is left to
+			// the level's restart after the death screen.
 			InGameMediaPlayer* player = MusicPlayer();
 			GSLevel* level = GSLevel::Current();
 			if (!Game::m_curLevelBG_Sound.empty() && !SoundEngine_IsBackgroundMusicPlaying() && level &&
-				!level->m_bLevelEnded && !(player && player->IsPlaying()))
+				!level->m_bPlayerDying && !(player && player->IsPlaying()))
 			{
 				const std::string name = std::string("MUSIC/") + Game::m_curLevelBG_Sound.c_str();
 				sound->PlaySoundAsBG(name.c_str(), -1);

@@ -450,13 +450,7 @@ void GSLevel::Update()
 	UpdateBackGround();
 	UpdateTextEffect(dt);
 
-	if (Game::m_curLevelType == LEVEL_TYPE_SPACE_RACE)
-	{
-		const float step = static_cast<float>(GameClockStep()) / 1000.0f;
-		for (irr::u32 i = 0; i < m_backdropNodes.size() && i < m_mainPlayers.size(); ++i)
-			if (m_backdropNodes[i])
-				static_cast<BCBackdropSceneNode*>(m_backdropNodes[i])->m_scroll = -m_mainPlayers[i]->m_vel.X * step / 700000.0f;
-	}
+	ScrollSpaceBackdrops();
 }
 
 // -----------------------------------------------------------------------------------------------

@@ -265,6 +265,9 @@ public:
 	//! Moves and animates the backdrops, foregrounds, lightning and cow (once a frame, after the
 	//! camera).
 	void UpdateBackGround();
+	//! In the space race: each player's star field scrolls by his space hero's forward speed
+	//! (once a frame, after the backdrops' update).
+	void ScrollSpaceBackdrops();
 	//! Everything behind the level background node, inside a world pass at (0, 0).
 	void DrawBackGround() const;
 	//! The space race's star fields: painted into their nodes on the first call, then node i
@@ -438,6 +441,10 @@ public:
 	int m_endValue;           // -1: no fly-away message due
 	bool m_bTutorialDone;     // dismissed, none for this level, or difficulty 3
 	irr::core::stringc m_tutorialPicture;
+	// The boss hints are the level's only dialog. The level makes no general message box of its
+	// own on Enter: nothing in the level ever sets its text, draws it or reads its answer (a failed
+	// save shows its message in the save-error task's own box), so such a box would only be
+	// held, marked shown and never seen, for the level's life.
 	std::unique_ptr<mzBossHintDialog> m_pHintDialog;
 	bool m_bHintReady;
 	bool m_bHintShown;

@@ -7,6 +7,7 @@
 #include "AnimObject2D.h"
 #include "BCLevelSceneNode.h"
 #include "BackGroundEffectManager.h"
+#include "CFlyWorm.h"
 #include "CForegroundAnimManager.h"
 #include "CSpaceLevelSceneNode.h"
 #include "Game.h"
@@ -175,6 +176,21 @@ bool GSLevel::LoadBackground()
 	if (m_pBackGroundEffectManager)
 		m_pBackGroundEffectManager->SetBackGround(m_pFarBackground.get());
 	return true;
+}
+
+void GSLevel::ScrollSpaceBackdrops()
+{
+	if (!IsSpaceRace())
+		return;
+	const float step = static_cast<float>(GameClockStep()) / 1000.0f;
+	for (irr::u32 i = 0; i < m_backdropNodes.size() && i < m_mainPlayers.size(); ++i)
+	{
+		// The space hero's forward speed down the tunnel is m_fSpeed; his velocity only moves
+		// him on the screen at the race's end.
+		const CFlyWorm* hero = dynamic_cast<const CFlyWorm*>(m_mainPlayers[i]);
+		if (m_backdropNodes[i] && hero)
+			static_cast<BCBackdropSceneNode*>(m_backdropNodes[i])->m_scroll = -hero->m_fSpeed * step / 700000.0f;
+	}
 }
 
 void GSLevel::UpdateBackGround()

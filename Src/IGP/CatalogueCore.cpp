@@ -369,7 +369,7 @@ void Catalogue::LoadAll(bool sortGames)
 	BuildLists();
 }
 
-void Catalogue::Refresh(double now)
+bool Catalogue::Refresh(double now)
 {
 	// A record that arrived is applied here, on the main thread, between frames.
 	bool recordSaved = m_updater->Poll() == Updater::RecordSaved;
@@ -384,7 +384,7 @@ void Catalogue::Refresh(double now)
 			SetState(StateRebuilding, now);
 		}
 		m_refreshPhase = -1;
-		return;
+		return true;
 	}
 	if (m_updater->GetState() == Updater::Ready)
 	{
@@ -392,7 +392,7 @@ void Catalogue::Refresh(double now)
 			if (!m_games[i]->m_available && !m_games[i]->m_url.empty())
 			{
 				if (m_updater->UpdateGame(m_games[i].get()))
-					return;
+					return true;
 			}
 		if (!m_updater->DemoBusy())
 			for (int i = 0; i < m_gameCount; ++i)
@@ -402,12 +402,13 @@ void Catalogue::Refresh(double now)
 				{
 					game->m_demoState = DemoDownloading;
 					if (m_updater->DownloadDemoFiles(game))
-						return;
+						return true;
 				}
 			}
 		if (m_refreshPhase == 0)
 			m_refreshPhase = m_reinitCount > 0 ? 1 : 4;
 	}
+	return false;
 }
 
 void Catalogue::Update(double now)
@@ -471,8 +472,9 @@ void Catalogue::Update(double now)
 		break;
 	case StateAtRest:
 	case StateMoving:
-		Refresh(now);
-		if ((m_state == StateAtRest || m_state == StateMoving) && FeaturedSelected())
+		// A frame the refresh schedule ends (a download started, the lists to be rebuilt) moves
+		// no covers.
+		if (!Refresh(now) && FeaturedSelected())
 			m_coverFlow->Step();
 		break;
 	case StateLinking:

@@ -178,7 +178,9 @@ private:
 	void SetPriceUpdatedValues();
 	void LoadAll(bool sortGames);
 	void BuildLists();
-	void Refresh(double now);
+	//! The refresh schedule of states 6 and 7 (records, then free-version files, then the lists
+	//! rebuilt); true when it ends the frame's update there.
+	bool Refresh(double now);
 	void StepLink(double now);
 	void OpenStoreLink(Game* game, const std::string& originTag, bool leftSelected, bool video);
 	void PaintCovers();

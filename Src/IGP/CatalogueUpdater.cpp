@@ -138,10 +138,11 @@ Updater::Event Updater::Poll()
 				DemoDescriptionName(m_demoGame->m_demoCode, m_language)};
 			std::string* fields[3] = {&m_demoGame->m_demoIcon, &m_demoGame->m_demoName,
 				&m_demoGame->m_demoDescription};
+			static const char* const kWhat[3] = {"Icon", "title", "description"};
 			if (result.outcome != DownloadOutcome::Done)
-				trace(TraceDownload, "Update demo file %d failed download!\n", m_demoStep);
+				trace(TraceDownload, "Update demo %s failed download!\n", kWhat[m_demoStep]);
 			else if (!WriteDocumentsFile(names[m_demoStep], result.body))
-				trace(TraceDownload, "Update demo file %d failed save!\n", m_demoStep);
+				trace(TraceDownload, "Update demo %s failed save!\n", kWhat[m_demoStep]);
 			else
 			{
 				*fields[m_demoStep] = result.body;

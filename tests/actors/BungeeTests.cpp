@@ -271,6 +271,33 @@ INSTANTIATE_TEST_SUITE_P(Cases, BungeeWall,
 	::testing::Values(WallCase{"ropeSnaps", false, 9}, WallCase{"rivalAlreadyDown", true, 0}),
 	[](const ::testing::TestParamInfo<WallCase>& info) { return std::string(info.param.name); });
 
+// A wall throws the hero back at 1300 px/s; the rebound brakes at 6500 px/s², but at only 2600
+// when he hit the wall kicking, so a kick carries him further back into the shaft.
+TEST_F(BungeeDuel, AWallHitWhileKickingBrakesTheReboundLess)
+{
+	const struct
+	{
+		float x;
+		bool kicking;
+		float brake;
+	} cases[] = {{390.0f, false, 6500.0f}, {390.0f, true, 2600.0f}, {1630.0f, false, 6500.0f}, {1630.0f, true, 2600.0f}};
+	CBungeeWorm* hero = AddHero();
+	Step();
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(std::string(c.x < 1000.0f ? "left" : "right") + (c.kicking ? " wall, kicking" : " wall"));
+		hero->SetPosition(c.x, 4000.0f, 0.0f);
+		hero->m_nPhase = CBungeeWorm::PHASE_FALL;
+		hero->SetV(0.0f, 0.0f);
+		hero->m_bKicking = c.kicking;
+		Step();
+		const float away = c.x < 1000.0f ? 1.0f : -1.0f;
+		EXPECT_FLOAT_EQ(hero->m_acc.X, -c.brake * away);
+		EXPECT_GT(hero->m_vel.X * away, 0.0f) << "thrown back from the wall";
+		EXPECT_FALSE(hero->m_bKicking) << "the wall ends the kick";
+	}
+}
+
 // A half cut ends the try: the hero and his fly sprite part, fall into the mouth, and 3 s later
 // the round is reset while the rival's rope holds; the screen darkens once.
 TEST_F(BungeeDuel, AHalfCutEndsTheTryAndAsksForANewRound)

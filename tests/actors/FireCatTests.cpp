@@ -257,6 +257,7 @@ TEST_F(FireCatWorld, FoughtCatLosesItsLivesAndSavesTheAchievementOnce)
 
 	std::vector<std::string> log;
 	int heavenEntries = 0;
+	std::vector<size_t> heavenFires; // fires launched as the cat enters heaven, per life lost
 	const char* prev = "sneak";
 	for (int frame = 0; frame < 20000 && !cat->m_bDisabled; ++frame)
 	{
@@ -264,6 +265,11 @@ TEST_F(FireCatWorld, FoughtCatLosesItsLivesAndSavesTheAchievementOnce)
 		const char* now = StateName(cat->GetCurrentState());
 		if ((std::string(now) == "throw" || std::string(now) == "bounce") && !hero->m_attacks.empty())
 		{
+			// Every fire back in the pool first, so the pool never runs dry and the fires listed
+			// after the hit are the ones this life's loss launched.
+			for (CFireActor* fire : cat->m_aLaunchedFires)
+				world.Level().InActivateActor(fire);
+			cat->m_aLaunchedFires.clear();
 			cat->AddAttacker(hero, 1, 0);
 			cat->AddAttacker(hero, 50, 0); // a second hit of the frame costs nothing more
 			hero->m_attacks.clear();
@@ -274,7 +280,10 @@ TEST_F(FireCatWorld, FoughtCatLosesItsLivesAndSavesTheAchievementOnce)
 		{
 			log.push_back(std::string(now) + "@" + std::to_string(cat->GetHP()));
 			if (std::string(now) == "heaven")
+			{
 				++heavenEntries;
+				heavenFires.push_back(cat->m_aLaunchedFires.size());
+			}
 		}
 		prev = now;
 	}
@@ -288,6 +297,8 @@ TEST_F(FireCatWorld, FoughtCatLosesItsLivesAndSavesTheAchievementOnce)
 	EXPECT_NE(std::find(log.begin(), log.end(), "heaven@8"), log.end());
 	// Last life: no heaven fires beyond those of the eight earlier lives (two each, five in the pool).
 	EXPECT_LE(cat->m_aLaunchedFires.size(), 5u);
+	// Each of the first eight lives launches its two heaven fires; the last launches none.
+	EXPECT_EQ(heavenFires, (std::vector<size_t>{2, 2, 2, 2, 2, 2, 2, 2, 0}));
 	// Once disabled the cat keeps updating; the achievement was recorded once and the level waits
 	// for the trophy screen instead of ending at once.
 	world.Step(30);

@@ -166,17 +166,32 @@ TEST(EggCock, HitOnTheGroundAnswersWithTheThreeThrowsAndInFlightResumesTheFlight
 	EXPECT_EQ(w.cock->m_anim, CEggCock::ANIM_THROW_LOW);
 	EXPECT_EQ(w.cock->m_attackQueue, (std::vector<int>{12, 11}));
 
+	// A hit in flight: the hurt with the flight's animation kept, then the flight again.
+	auto hitInFlight = [&w](int savedAnim) {
+		w.cock->AddAttacker(w.hero, 1, 0);
+		w.world.Step();
+		ASSERT_EQ(w.cock->GetCurrentState(), CEggCockHurtState::GetSingletonPtr());
+		EXPECT_EQ(w.cock->m_savedAnim, savedAnim);
+		for (int i = 0; i < 40 && w.cock->GetCurrentState() == CEggCockHurtState::GetSingletonPtr(); ++i)
+			w.world.Step();
+		ASSERT_EQ(w.cock->GetCurrentState(), CEggCockFlyState::GetSingletonPtr());
+		EXPECT_EQ(w.cock->m_anim, savedAnim);
+	};
 	// In the take-off: hurt, then the take-off again with its upward speed.
 	w.cock->ChangeState(CEggCockFlyState::GetSingletonPtr());
-	w.cock->AddAttacker(w.hero, 1, 0);
-	w.world.Step();
-	ASSERT_EQ(w.cock->GetCurrentState(), CEggCockHurtState::GetSingletonPtr());
-	EXPECT_EQ(w.cock->m_savedAnim, CEggCock::ANIM_TAKE_OFF);
-	for (int i = 0; i < 40 && w.cock->GetCurrentState() == CEggCockHurtState::GetSingletonPtr(); ++i)
-		w.world.Step();
-	ASSERT_EQ(w.cock->GetCurrentState(), CEggCockFlyState::GetSingletonPtr());
-	EXPECT_EQ(w.cock->m_anim, CEggCock::ANIM_TAKE_OFF);
+	hitInFlight(CEggCock::ANIM_TAKE_OFF);
 	EXPECT_LT(w.cock->GetV().Y, CEggCock::COCK_FLY_SPEED_Y + 100.0f);
+
+	// On the flight line: after the hurt the flight animation plays once more, not for ever.
+	w.cock->SetAnimation(CEggCock::ANIM_FLY, -1, true);
+	w.cock->m_stateTimer = 0;
+	hitInFlight(CEggCock::ANIM_FLY);
+	ASSERT_EQ(w.cock->GetCurrentState(), CEggCockFlyState::GetSingletonPtr());
+	EXPECT_FALSE(w.cock->HasEnded());
+	w.world.Step(40); // its eight frames take 23
+	ASSERT_EQ(w.cock->GetCurrentState(), CEggCockFlyState::GetSingletonPtr());
+	EXPECT_EQ(w.cock->m_anim, CEggCock::ANIM_FLY);
+	EXPECT_TRUE(w.cock->HasEnded());
 }
 
 TEST(EggCock, DeathOpensItsTransferTriggerOverTheViewForAnyHero)

@@ -5,16 +5,22 @@
 #include "CFlyWorm.h"
 #include "CSpaceBackdrop.h"
 #include "CSpaceHUDObject.h"
+#include "CSpaceLevelSceneNode.h"
 #include "CSpaceObject.h"
 #include "CSpaceZazUded.h"
 #include "DeviceServices.h"
 #include "EnemyDamageTable.h"
 #include "GSLevel.h"
+#include "GameClock.h"
 #include "Game.h"
 #include "GameValues.h"
 #include "LevelTypes.h"
 #include "PlatformDevice.h"
+#include "Root.h"
 #include "UInterface.h"
+
+#include "IrrlichtDevice.h"
+#include "irrAlloc.h"
 
 #include <gtest/gtest.h>
 
@@ -459,6 +465,36 @@ TEST_F(SpaceRace, BackdropsDriftWithTheHeroAndOnlyInTheRace)
 	cloud->Update();
 	EXPECT_EQ(cloud->m_avPos[0], kept);
 	EXPECT_EQ(cloud->m_fSpin, spin);
+}
+
+TEST_F(SpaceRace, EachStarFieldScrollsWithItsHerosForwardSpeed)
+{
+	CFlyWorm* hero = AddHero();
+	ASSERT_NE(hero, nullptr);
+	GSLevel& level = world.Level();
+	level.m_backdropNodes.push_back(
+		new (irr::EMH_DEFAULT) CSpaceLevelSceneNode(nullptr, Root::GetSingletonPtr()->m_device->getSceneManager()));
+	auto* field = static_cast<CSpaceLevelSceneNode*>(level.m_backdropNodes[0]);
+	world.Step();
+	const float step = static_cast<float>(GameClockStep()) / 1000.0f;
+	ASSERT_GT(step, 0.0f);
+	for (float speed : {SpaceCfg::SPACE_WORM_NORMAL_SPEED, SpaceCfg::SPACE_WORM_MAX_SPEED, 0.0f})
+	{
+		hero->m_fSpeed = speed;
+		hero->SetV(0.0f, 0.0f); // he flies down the tunnel, not across the screen
+		level.ScrollSpaceBackdrops();
+		EXPECT_FLOAT_EQ(field->m_scroll, -speed * step / 700000.0f) << speed;
+	}
+	hero->m_fSpeed = SpaceCfg::SPACE_WORM_NORMAL_SPEED;
+	level.ScrollSpaceBackdrops();
+	EXPECT_GT(field->m_scroll, 0.0f) << "flying deeper scrolls the stars";
+
+	// Outside the race the level leaves the scroll alone.
+	Game::m_curLevelType = LEVEL_TYPE_PLATFORM;
+	field->m_scroll = 50.0f;
+	level.ScrollSpaceBackdrops();
+	EXPECT_EQ(field->m_scroll, 50.0f);
+	level.ReleaseBackdrops();
 }
 
 // A short race: the finish line 4000 world units ahead.

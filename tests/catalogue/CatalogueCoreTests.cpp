@@ -84,6 +84,7 @@ struct CatalogueRun : CatalogueFolderFixture
 	std::string config;
 	std::string configAnswer;
 	int configStatus = 404;
+	bool recordNeverEnds = false; // the missing record's download runs on and on
 	std::string linkAnswer = "https://store.example/app/zephyr";
 	CatalogueServer server{[this](const std::string& line, const std::string&) { return Answer(line); }};
 	RecordingViews views;
@@ -134,7 +135,15 @@ struct CatalogueRun : CatalogueFolderFixture
 			return HttpReply(configStatus, configAnswer);
 		}
 		if (line.find("/records/ZEPH.IGP") != std::string::npos)
+		{
+			if (recordNeverEnds)
+			{
+				CatalogueReply silent;
+				silent.neverClose = true;
+				return silent;
+			}
 			return HttpReply(200, missingRecord);
+		}
 		if (line.find("/redir/") != std::string::npos)
 			return HttpReply(200, linkAnswer);
 		if (line.find("/IGPPackages/ABDM_gametitle_en.txt") != std::string::npos)
@@ -286,7 +295,14 @@ TEST(CatalogueCore, LoadsFetchesTheMissingRecordAndListsIt)
 	// arrive and are kept.
 	Game* beta = run.catalogue->CatalogueList()[1];
 	ASSERT_EQ(beta->m_code, "ABCD");
-	ASSERT_TRUE(run.RunUntil([&] { return beta->m_demoState == DemoFiles; }));
+	mwtest::CaptureProgramLog();
+	const bool demoDone = run.RunUntil([&] { return beta->m_demoState == DemoFiles; });
+	const std::string log = mwtest::TakeProgramLog();
+	ASSERT_TRUE(demoDone);
+	// The log names the file that failed.
+	EXPECT_NE(log.find("Update demo Icon failed download!"), std::string::npos) << log;
+	EXPECT_EQ(log.find("Update demo title failed"), std::string::npos) << log;
+	EXPECT_EQ(log.find("Update demo description failed"), std::string::npos) << log;
 	EXPECT_EQ(beta->m_demoName, "Beta Lite");
 	EXPECT_EQ(beta->m_demoDescription, "Three levels of Beta.");
 	EXPECT_EQ(beta->m_demoIcon, "");
@@ -298,6 +314,35 @@ TEST(CatalogueCore, LoadsFetchesTheMissingRecordAndListsIt)
 	EXPECT_TRUE(run.views.closed);
 	EXPECT_EQ(run.catalogue->PaintIGP(run.now), 0);
 	EXPECT_EQ(run.catalogue->PaintIGP(run.now), 1);
+}
+
+// The refresh schedule ends the frame that sends for a record: the covers move only in the
+// frames after it.
+TEST(CatalogueCore, TheFrameThatStartsADownloadMovesNoCovers)
+{
+	CatalogueRun run;
+	run.configStatus = 200;
+	run.configAnswer = run.config;
+	run.recordNeverEnds = true;
+	run.Start();
+	ASSERT_TRUE(run.RunUntil([&] { return run.catalogue->GetState() == StateAtRest; }));
+	ASSERT_EQ(run.catalogue->GetUpdater()->GetState(), Updater::Ready);
+	CoverFlow& covers = run.catalogue->Covers();
+	auto poses = [&covers] {
+		std::vector<float> xs;
+		for (int i = 0; i < 3; ++i)
+			xs.push_back(covers.Pose(i).x);
+		return xs;
+	};
+	const std::vector<float> before = poses();
+
+	run.catalogue->Update(run.now);
+	ASSERT_EQ(run.catalogue->GetUpdater()->GetState(), Updater::Fetching) << "the missing record is sent for";
+	EXPECT_EQ(poses(), before) << "the covers wait for the next frame";
+
+	run.catalogue->Update(run.now);
+	EXPECT_EQ(run.catalogue->GetUpdater()->GetState(), Updater::Fetching);
+	EXPECT_NE(poses(), before) << "the covers are laid out";
 }
 
 TEST(CatalogueCore, FeaturedTabsKeepOnlyTheirCurrentGamesScreenshots)

@@ -166,6 +166,46 @@ TEST_F(LevelSelect, GesturesTurnTheCarouselAndTapsPickCards)
 	}
 }
 
+// With card 3 in the middle a card lies in each of the seven slots; a tap picks the slot by x,
+// each slot ending where the next begins: 35, 75, 135, 345, 405 and 445.
+TEST_F(LevelSelect, EachTapSlotEndsWhereTheNextBegins)
+{
+	const struct
+	{
+		float x;
+		int slot;
+	} cases[] = {{0, 0}, {34, 0}, {35, 1}, {74, 1}, {75, 2}, {134, 2}, {135, 3}, {344, 3}, {345, 4}, {404, 4},
+		{405, 5}, {444, 5}, {445, 6}, {479, 6}};
+	OpenLevelSelect(100);
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE("x " + std::to_string(static_cast<int>(c.x)));
+		ASSERT_NE(g_gsMainMenu, nullptr);
+		g_gsMainMenu->ChangeState(new MSLevelSelectMenu());
+		Frame();
+		LevelSelectMenuTouchEventListener* touch = Page()->m_listener.get();
+		ASSERT_NE(touch, nullptr);
+		touch->TouchBegan(460, 130, 0);
+		touch->TouchEnded(460, 130, 0.1);
+		Settle();
+		ASSERT_EQ(MiddleIndex(), 3);
+		ASSERT_TRUE(Page()->AreAllCardsReady());
+
+		touch->TouchBegan(c.x, 130, 1);
+		touch->TouchEnded(c.x, 130, 1.1);
+		if (c.slot == MSLevelSelectMenu::MIDDLE_SLOT)
+		{
+			// The middle card starts its level and stays.
+			EXPECT_EQ(Page()->PendingLevel(), MSLevelSelectMenu::level_id[3]);
+			EXPECT_EQ(MiddleIndex(), 3);
+			continue;
+		}
+		ASSERT_EQ(Page()->PendingLevel(), -1) << "a side card starts nothing";
+		Settle();
+		EXPECT_EQ(MiddleIndex(), c.slot) << "the tapped card comes to the middle";
+	}
+}
+
 TEST_F(LevelSelect, CardsMoveIn150MsAndThoseLeavingVanishAtOnce)
 {
 	OpenLevelSelect();

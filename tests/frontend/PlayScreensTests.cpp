@@ -17,6 +17,7 @@
 #include "GameGlobals.h"
 #include "Graphics.h"
 #include "Keyboard.h"
+#include "LevelTypes.h"
 #include "MSDialogConfirm.h"
 #include "MSSettingsPages.h"
 #include "mzDialogBox.h"
@@ -99,6 +100,10 @@ protected:
 
 	void TapRow(int i)
 	{
+		// A test whose pause menu did not open fails here; it must not stop the whole run.
+		ASSERT_NE(Page(), nullptr) << "no pause menu page to tap row " << i << " on (state " << StateId() << ")";
+		ASSERT_TRUE(Page()->m_pItems != nullptr) << "page " << PageName() << " has no rows";
+		ASSERT_LT(i, Page()->m_nItems) << "page " << PageName();
 		const irr::core::rect<float>& r = Page()->m_pItems[i].rect;
 		ASSERT_GT(r.getWidth(), 0.0f) << "row " << i << " was not drawn";
 		Tap((r.getCenter().X - 100.0f) / 2.25f, r.getCenter().Y / 2.25f);
@@ -106,7 +111,9 @@ protected:
 	}
 	void TapDialogButton(int button)
 	{
-		mzDialogBox* dialog = static_cast<MSDialogConfirm*>(Page())->dialog.get();
+		auto* confirm = dynamic_cast<MSDialogConfirm*>(Page());
+		ASSERT_NE(confirm, nullptr) << "no question on top (page " << PageName() << ")";
+		mzDialogBox* dialog = confirm->dialog.get();
 		ASSERT_NE(dialog, nullptr);
 		const irr::core::rect<float>& r = dialog->m_btnRect[button];
 		Tap((r.getCenter().X - 100.0f) / 2.25f, r.getCenter().Y / 2.25f);
@@ -149,6 +156,18 @@ TEST_F(PlayScreens, ThePauseKeyOpensThePauseMenuOverTheFrozenLevelAndResumes)
 	ASSERT_EQ(StateId(), GSManager::GS_IGM_MENU);
 	PressPause();
 	EXPECT_EQ(StateId(), GSManager::GS_LEVEL);
+}
+
+// The ending scene plays itself: the pause key opens no menu there.
+TEST_F(PlayScreens, ThePauseKeyDoesNothingInTheEndingScene)
+{
+	PlayFirstLevel(L"end");
+	ASSERT_EQ(Game::m_curLevelType, LEVEL_TYPE_ENDING);
+	PressPause();
+	EXPECT_EQ(StateId(), GSManager::GS_LEVEL);
+	EXPECT_EQ(GSManager::GetSingletonPtr()->GetStateCount(), 1u);
+	EXPECT_EQ(g_gsIGMMenu, nullptr);
+	EXPECT_FALSE(g_isInIGM);
 }
 
 TEST_F(PlayScreens, ThePauseMenuLeadsBackToTheMainMenuAfterItsQuestion)
@@ -227,6 +246,33 @@ TEST_F(PlayScreens, ARowTappedWhileInterruptedLeavesTheMenuOpen)
 	Frames(5);
 	TapRow(MSIGMMenu::ITEM_RESUME);
 	EXPECT_EQ(StateId(), GSManager::GS_LEVEL);
+}
+
+// Back from an interruption, resume starts the level's music again from its start; during the
+// death sequence it leaves the music to the level's restart after the death screen.
+TEST_F(PlayScreens, ResumingAfterAnInterruptionRestartsTheMusicExceptDuringTheDeathSequence)
+{
+	PlayFirstLevel();
+	ASSERT_FALSE(Game::m_curLevelBG_Sound.empty());
+	CSoundManager* sound = Singleton<CSoundManager>::GetSingletonPtr();
+	for (const bool dying : {false, true})
+	{
+		SCOPED_TRACE(dying ? "during the death sequence" : "in play");
+		if (dying)
+			Level()->ResetLevel(true); // the hero is down, the death screen plays
+		SetInterrupt(true);
+		ASSERT_EQ(StateId(), GSManager::GS_IGM_MENU);
+		ASSERT_TRUE(g_pausedByInterruption);
+		sound->StopSound(0, -1); // the interruption took the sound away
+		SetInterrupt(false);
+		Frames(5);
+		ASSERT_FALSE(MusicPlays());
+		ASSERT_EQ(Level()->m_bPlayerDying, dying) << "the level waits under the menu";
+		TapRow(MSIGMMenu::ITEM_RESUME);
+		ASSERT_EQ(StateId(), GSManager::GS_LEVEL);
+		EXPECT_FALSE(g_pausedByInterruption);
+		EXPECT_EQ(MusicPlays(), !dying);
+	}
 }
 
 TEST_F(PlayScreens, APlayedLevelsWonEndReachesTheSummaryAndThenTheNextLevel)

@@ -128,6 +128,8 @@ TEST_F(LifeWorld, BonusesAreTakenByTouchDecorStaysAndAResetBringsThemBack)
 	Bonuses().Add(Bonus(BonusManager::BONUS_LIFE, x, y));
 	Bonuses().Add(Bonus(BonusManager::BONUS_DECOR_0, x, y));
 	Bonuses().Add(Bonus(BonusManager::BONUS_ATOM, 3000, y)); // out of reach
+	Bonuses().Add(Bonus(BonusManager::BONUS_DECOR_1, x, y));
+	Bonuses().Add(Bonus(BonusManager::BONUS_DECOR_2, x, y));
 	const int lives = hero->m_lives;
 	hero->m_maxHP = 1000;
 	hero->SetHP(100);
@@ -140,6 +142,8 @@ TEST_F(LifeWorld, BonusesAreTakenByTouchDecorStaysAndAResetBringsThemBack)
 	EXPECT_EQ(hero->m_lives, lives + 1);
 	EXPECT_EQ(list[2].state, 1) << "decor is never taken";
 	EXPECT_EQ(list[3].state, 1);
+	EXPECT_EQ(list[4].state, 1) << "nor is the second decor kind";
+	EXPECT_EQ(list[5].state, 1) << "nor the third";
 	EXPECT_EQ(world.Sounds().Count("SFX/ATOM"), 1);
 
 	Bonuses().Update(16.0f);
@@ -446,6 +450,37 @@ TEST_F(LifeWorld, AWonMainLevelEndWritesTheSaveOnceAndTheTraceSaysWhatHappened)
 	ASSERT_TRUE(Game::HasSaveGameData());
 	EXPECT_TRUE(Game::GetGameAchievement(0, 1)) << "the achievement is in the one write";
 	EXPECT_EQ(Game::m_saveData[0].m_unlockedMainLevel, 2) << "and so are the level's results";
+}
+
+// The pause menu's questions (restart, main menu) end the level while the menu is the current
+// state: such an end wins no achievement, where the same end in play wins the level's.
+TEST_F(LifeWorld, ALevelEndedUnderThePauseMenuWinsNoAchievement)
+{
+	mwtest::SavedValues saved;
+	mwtest::KeepGameValues(saved);
+	mwtest::TempDir docs;
+	std::snprintf(SAVE_GAME_FILE_NAME, sizeof SAVE_GAME_FILE_NAME, "%s", docs.file("game.sav").c_str());
+	world.LevelTable({"zero", "scrapTown", "two"}, 1);
+	world.AddHero(300, 500);
+	GSManager::SetStateCreator(mwtest::CreateRecordingState);
+	GSManager* states = GSManager::GetSingletonPtr();
+	for (const bool underMenu : {false, true})
+	{
+		SCOPED_TRACE(underMenu ? "under the pause menu" : "in play");
+		Game::CleanGameData(0);
+		Game::CreateSaveGameData(0);
+		Game::m_bShowTrophyGot = false;
+		world.Level().m_bLevelEnded = false;
+		if (underMenu)
+			states->PushGameState(GSManager::GS_IGM_MENU);
+		ASSERT_EQ(states->GetCurrentState() && states->GetCurrentState()->GetStateId() == GSManager::GS_IGM_MENU, underMenu);
+		world.Level().EndLevel(Game::GetCurLevelId(), -1, false);
+		EXPECT_EQ(Game::GetGameAchievement(0, 1), !underMenu);
+		EXPECT_EQ(Game::m_bShowTrophyGot, !underMenu) << "the trophy screen";
+		EXPECT_EQ(world.Level().m_bLevelEnded, underMenu) << "without an achievement the level ends at once";
+		if (underMenu)
+			states->PopGameState();
+	}
 }
 
 TEST_F(LifeWorld, TheLevelEndGoesToTheNextStateWithItsSaves)
