@@ -193,8 +193,8 @@ language() {
 	moment "$dir/moments/scrapTown" level_life.txt scrapTown "+1880 wait level: the hint of actor 100 opens" \
 		"1880 scrapTown: the garbage truck's hint" \
 		"2425 scrapTown: the belt and the spikes" "3390 scrapTown: the death screen" "4240 scrapTown: the summary"
-	moment "$dir/moments/scrapTown-hint" level_life.txt scrapTown "+1910 touch down 1 393 32" \
-		"+1911 touch up 1 393 32" "+1912 wait level: the hint of actor 100 opens" \
+	moment "$dir/moments/scrapTown-hint" level_life.txt scrapTown "+1910 touch down 1 130 14" \
+		"+1911 touch up 1 130 14" "+1912 wait level: the hint of actor 100 opens" \
 		"+1912 wait level: the hint of actor 100 opens" "1915 scrapTown: the truck's hint from the HUD's button"
 	moment "$dir/moments/chunk" chunk.txt chunkArena "+970 wait level: the hint of actor 300 opens" \
 		"970 chunkArena: the chunk's hint"
