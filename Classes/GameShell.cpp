@@ -45,6 +45,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <deque>
 #include <cstdlib>
 #include <map>
 #include <utility>
@@ -63,6 +64,10 @@ void OnStopSignal(int)
 constexpr long kHeadlessFrames = 300;
 // The longest the loop sleeps, so a stop request is seen soon.
 constexpr std::uint64_t kLongestWait = 100000;
+// The longest a script waits for a trace line, in wall-clock microseconds, before the run ends.
+constexpr std::uint64_t kLongestScriptWait = 120000000;
+// The trace lines kept for the script's waits: a wait looks at those since the last one ended.
+constexpr std::size_t kKeptTraceLines = 4096;
 
 // The character a named key types, for the engine's key event of a scripted key.
 wchar_t CharacterOfKey(irr::EKEY_CODE key)
@@ -85,6 +90,9 @@ class GameShell
 {
 public:
 	explicit GameShell(const ShellOptions& options) : m_options(options) {}
+	~GameShell() { SetLevelTraceListener(nullptr, nullptr); }
+	GameShell(const GameShell&) = delete;
+	GameShell& operator=(const GameShell&) = delete;
 	int Run();
 
 private:
@@ -100,7 +108,11 @@ private:
 	bool m_mouseOnGui = false; // the mouse went down on a GUI element
 	//! The pointer id of the mouse (scripts name it as touch 1).
 	static constexpr long kMousePointer = 1;
-	bool ApplyScript(long frame, bool& screenshot);
+	bool ApplyScript(bool& screenshot);
+	bool ApplyEvents(const std::vector<ScriptedEvent>& events, bool& screenshot);
+	//! Whether a trace line since the last wait ended holds text; the lines up to it are used up.
+	bool TraceHolds(const std::string& text);
+	static void KeepTraceLine(const char* line, void* shell);
 	bool ResolveLevel();
 	bool ForceLanguage(const std::string& asked);
 	void StartLevelFromSplash();
@@ -114,6 +126,14 @@ private:
 	std::map<long, std::pair<float, float>> m_touchPoints; // last view point of each touch down
 	long m_frameLimit = -1;
 	long m_frames = 0;
+	// The script's own frame: it stands still while a wait holds the script.
+	long m_scriptFrame = 0;
+	long m_shotFrame = 0; // the script frame of the screenshot due
+	bool m_waiting = false;
+	ScriptedEvent m_wait;
+	std::uint64_t m_waitStarted = 0;
+	bool m_scriptFailed = false;
+	std::deque<std::string> m_traceLines;
 	bool m_quit = false;
 	bool m_layoutPending = false;
 	bool m_screenshotFailed = false;
@@ -137,6 +157,8 @@ int GameShell::Run()
 			return 2;
 		}
 	}
+	if (m_script.HasWaits())
+		SetLevelTraceListener(&GameShell::KeepTraceLine, this);
 	if (m_script.HasScreenshots() && m_options.screenshotDir.empty())
 	{
 		Platform_Log(PlatformLogLevel::Error, "the script takes screenshots: --screenshot-dir is needed");
@@ -235,7 +257,7 @@ int GameShell::Run()
 		ReportFailure(std::string("a level could not be loaded: ") + GSLevel::GetLastLoadFailure());
 	m_delegate.applicationWillTerminate();
 	const bool saved = ReportSaveFailure();
-	return resourceError || levelFailed || !saved ? 1 : 0;
+	return resourceError || levelFailed || !saved || m_scriptFailed ? 1 : 0;
 }
 
 // --lang: a code of the game's languages or a locale name starting with one; anything else is
@@ -371,7 +393,7 @@ void GameShell::Loop()
 		if (m_frameLimit >= 0 && m_frames >= m_frameLimit)
 			break;
 		bool screenshot = false;
-		if (!ApplyScript(m_frames, screenshot))
+		if (!ApplyScript(screenshot))
 			break;
 		if (!m_options.fixedStep)
 			timer.Fired(Platform_GetMicroseconds());
@@ -399,7 +421,7 @@ void GameShell::Loop()
 			break;
 
 		if (shotDue)
-			Screenshot(m_frames);
+			Screenshot(screenshot ? m_shotFrame : m_frames);
 		Platform_PollUrlRequests();
 
 		if (m_options.fixedStep)
@@ -517,15 +539,76 @@ void GameShell::DeliverTouch(PlatformEventType phase, long id, float viewX, floa
 		view->touchesMoved({touch});
 }
 
-// The script's events of the frame; false when the script ends the run here.
-bool GameShell::ApplyScript(long frame, bool& screenshot)
+void GameShell::KeepTraceLine(const char* line, void* shell)
 {
-	for (const ScriptedEvent& e : m_script.TakeEvents(frame))
+	std::deque<std::string>& lines = static_cast<GameShell*>(shell)->m_traceLines;
+	if (lines.size() >= kKeptTraceLines)
+		lines.pop_front();
+	lines.emplace_back(line);
+}
+
+bool GameShell::TraceHolds(const std::string& text)
+{
+	while (!m_traceLines.empty())
+	{
+		const bool holds = m_traceLines.front().find(text) != std::string::npos;
+		m_traceLines.pop_front();
+		if (holds)
+			return true;
+	}
+	return false;
+}
+
+// The script's events of its frame, then the next script frame; while a wait holds the script
+// nothing happens and its frame stands still. False when the script ends the run here.
+bool GameShell::ApplyScript(bool& screenshot)
+{
+	if (m_waiting)
+	{
+		if (!TraceHolds(m_wait.text))
+		{
+			if (Platform_GetMicroseconds() - m_waitStarted <= kLongestScriptWait)
+				return true;
+			Platform_Log(PlatformLogLevel::Error, "%s: line %d: no trace line with '%s' came within %llu s",
+				m_options.inputFile.c_str(), m_wait.line, m_wait.text.c_str(),
+				static_cast<unsigned long long>(kLongestScriptWait / 1000000));
+			m_scriptFailed = true;
+			return false;
+		}
+		m_waiting = false;
+	}
+	for (bool more = true; more;)
+	{
+		const std::vector<ScriptedEvent> events = m_script.TakeEvents(m_scriptFrame);
+		more = !events.empty() && events.back().kind == ScriptedEvent::WAIT;
+		if (!ApplyEvents(events, screenshot))
+			return false;
+		if (m_waiting)
+			return true;
+	}
+	++m_scriptFrame;
+	return true;
+}
+
+bool GameShell::ApplyEvents(const std::vector<ScriptedEvent>& events, bool& screenshot)
+{
+	for (const ScriptedEvent& e : events)
 	{
 		switch (e.kind)
 		{
 		case ScriptedEvent::QUIT: return false;
-		case ScriptedEvent::SCREENSHOT: screenshot = true; break;
+		case ScriptedEvent::SCREENSHOT:
+			screenshot = true;
+			m_shotFrame = m_scriptFrame;
+			break;
+		case ScriptedEvent::WAIT:
+			if (!TraceHolds(e.text))
+			{
+				m_waiting = true;
+				m_wait = e;
+				m_waitStarted = Platform_GetMicroseconds();
+			}
+			break;
 		case ScriptedEvent::GAME_OVER:
 			if (GSLevel* level = GSLevel::Current())
 				level->TakeAllLives();

@@ -135,6 +135,14 @@ std::string ParseLine(const std::vector<std::string>& t, ScriptedEvent& event, b
 		event.kind = ScriptedEvent::TEXT;
 		event.text = t[2];
 	}
+	else if (what == "wait")
+	{
+		if (t.size() < 3)
+			return "wait needs the words of a trace line: wait game state 6";
+		event.kind = ScriptedEvent::WAIT;
+		for (std::size_t i = 2; i < t.size(); ++i)
+			event.text += (i > 2 ? " " : "") + t[i];
+	}
 	else if (what == "screenshot" || what == "quit" || what == "game-over")
 	{
 		if (!expectCount(2))
@@ -143,7 +151,7 @@ std::string ParseLine(const std::vector<std::string>& t, ScriptedEvent& event, b
 									: (what == "game-over" ? ScriptedEvent::GAME_OVER : ScriptedEvent::SCREENSHOT);
 	}
 	else
-		return Quoted(what) + " is not an event (touch, mouse, key, text, tilt, screenshot, game-over, quit)";
+		return Quoted(what) + " is not an event (touch, mouse, key, text, tilt, screenshot, game-over, wait, quit)";
 	hasEvent = true;
 	return std::string();
 }
@@ -218,9 +226,12 @@ std::vector<ScriptedEvent> ScriptedInput::TakeEvents(long frame)
 	std::vector<ScriptedEvent> due;
 	while (m_next < m_events.size() && m_events[m_next].frame <= frame)
 	{
-		if (m_events[m_next].frame == frame)
-			due.push_back(m_events[m_next]);
-		++m_next;
+		const ScriptedEvent& e = m_events[m_next++];
+		if (e.frame != frame)
+			continue;
+		due.push_back(e);
+		if (e.kind == ScriptedEvent::WAIT)
+			break;
 	}
 	return due;
 }
@@ -229,6 +240,12 @@ bool ScriptedInput::HasScreenshots() const
 {
 	return std::any_of(m_events.begin(), m_events.end(),
 		[](const ScriptedEvent& e) { return e.kind == ScriptedEvent::SCREENSHOT; });
+}
+
+bool ScriptedInput::HasWaits() const
+{
+	return std::any_of(m_events.begin(), m_events.end(),
+		[](const ScriptedEvent& e) { return e.kind == ScriptedEvent::WAIT; });
 }
 
 bool ScriptedInput::HasQuit() const

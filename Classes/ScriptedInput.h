@@ -13,9 +13,12 @@
 //   160 mouse move 210 100      # the mouse moves with no button held
 //   170 game-over               # the running level's hero loses every life at once
 //   200 screenshot              # the picture of frame 200, once it is drawn
+//   210 wait game state 6       # the script waits for a trace line holding "game state 6"
 //   300 quit                    # the run ends before frame 300
 //
-// The events of a frame happen before that frame runs, in the order of their lines.
+// The events of a frame happen before that frame runs, in the order of their lines. Frames are
+// the script's own: a wait holds them (and the events after it) while the game runs on, until a
+// trace line written since the last wait ended holds its words.
 
 #include <irrlicht/Keycodes.h>
 
@@ -38,7 +41,8 @@ struct ScriptedEvent
 		SCREENSHOT,
 		GAME_OVER,
 		QUIT,
-		TEXT // typed into the open text entry
+		TEXT, // typed into the open text entry
+		WAIT  // for a trace line holding text
 	};
 
 	long frame = 0;
@@ -72,11 +76,13 @@ public:
 	//! at once) or is too large is one error.
 	bool Load(const std::string& path, std::vector<std::string>& errors);
 
-	//! The events of one frame, in line order. Frames must be asked for in increasing order.
+	//! The events of one frame, in line order, up to and including the first wait: asked again
+	//! for the same frame, the events after that wait. Frames must be asked for in increasing order.
 	std::vector<ScriptedEvent> TakeEvents(long frame);
 	const std::vector<ScriptedEvent>& GetEvents() const { return m_events; }
-	//! Whether some event is a screenshot or a quit.
+	//! Whether some event is a screenshot, a quit or a wait.
 	bool HasScreenshots() const;
+	bool HasWaits() const;
 	bool HasQuit() const;
 
 private:

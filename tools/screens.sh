@@ -1,19 +1,36 @@
 #!/usr/bin/env bash
-# Runs the game headless over every screen it has and writes one contact sheet per language: the
-# start screens, every menu page and question, the help pictures, the credits and their trophy,
-# the loading screen, tutorial picture and first frame of every level of the table, moments inside
-# the levels (the boss hint, the death screen, the continue screen, the summary, the special
-# stages), the level editor, the catalogue's tabs and every screen of the community client.
-#
-#   tools/screens.sh [--out DIR] [--lang "en fr it de es ja"] [--no-community] [--jobs N]
-#
-# Each screenshot is labelled by the comment of its line in the input script. The sheets are
-# DIR/screens-<lang>.png (DIR defaults to build/screens), the screenshots DIR/<lang>/<road>/.
-# It uses the release build (build/release, made with `make build-release` when missing) and, for
-# the community screens, the stand-in servers servicesd and chatd of the test build (build/test,
-# built when missing; README: "Playing the community client locally"). Without them, or with
-# --no-community, the community screens are left out and the sheet says so.
+# Every screen of the game in every language, on one contact sheet per language. Run it with
+# --help for its usage.
 set -euo pipefail
+
+usage() {
+	cat <<'EOF'
+Usage: tools/screens.sh [--out DIR] [--lang "CODES"] [--no-community] [--jobs N]
+
+Runs the game headless over every screen it has and writes one contact sheet per language:
+the start screens, every menu page and question, the help pictures, the credits and their
+trophy, the loading screen, tutorial picture and first frame of every level of the table,
+moments inside the levels (every boss hint, the death screen, the continue screen, the summary,
+the special stages), the level editor, the catalogue's tabs and every screen of the community
+client. Each screenshot is labelled by the comment of its line in the input script
+(tools/screens/ and samples/demo/).
+
+Options:
+  --out DIR        where everything goes (default build/screens): the sheets DIR/screens-<lang>.png,
+                   the screenshots and run logs DIR/<lang>/<road>/
+  --lang "CODES"   the languages, blank-separated (default "en fr it de es ja")
+  --no-community   leave the community client's screens out (the sheet says so)
+  --jobs N         build jobs for a build that is missing (default 2)
+  -h, --help       this text
+
+It runs the release build (build/release, made with `make build-release` when missing), every
+run on a save folder of its own under DIR (never the user's). The community screens need the
+stand-in servers servicesd and chatd of the test build (build/test, built when missing); fresh
+servers are started for each language (docs/online.md, "Playing the community client locally").
+The scripts wait for what they show (their wait lines name the game's trace lines, see
+docs/running.md), never for time, so a loaded machine draws the same sheets as a quiet one.
+EOF
+}
 
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 OUT="$ROOT/build/screens"
@@ -26,8 +43,8 @@ while [ $# -gt 0 ]; do
 	--lang) LANGS="$2"; shift 2 ;;
 	--no-community) COMMUNITY=0; shift ;;
 	--jobs) JOBS="$2"; shift 2 ;;
-	-h|--help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
-	*) echo "screens.sh: unknown option $1" >&2; exit 2 ;;
+	-h|--help) usage; exit 0 ;;
+	*) echo "screens.sh: unknown option $1 (see --help)" >&2; exit 2 ;;
 	esac
 done
 mkdir -p "$OUT"
@@ -71,7 +88,8 @@ run() {
 }
 
 # moment ROAD_DIR DEMO LEVEL "FRAME LABEL" ...: a sample script of samples/demo run in LEVEL with
-# its own screenshots replaced by the frames given (the script quits after the last of them).
+# its own screenshots replaced by the frames given (the script quits after the last of them). An
+# argument "+FRAME wait WORDS" adds a wait for a trace line (the screenshots after it wait too).
 moment() {
 	local dir="$1" demo="$2" level="$3"
 	shift 3
@@ -79,6 +97,9 @@ moment() {
 	mkdir -p "$(dirname "$dir")"
 	grep -v -E '^[0-9]+[ \t]+(screenshot|quit)' "$DEMO/$demo" > "$script"
 	for f in "$@"; do
+		case "$f" in
+		+*) echo "${f#+}" >> "$script"; continue ;;
+		esac
 		echo "${f%% *} screenshot # ${f#* }" >> "$script"
 		[ "${f%% *}" -gt "$last" ] && last="${f%% *}"
 	done
@@ -91,8 +112,9 @@ moment() {
 # first frames of play, numbered as the table numbers them.
 levels() {
 	local dir="$1" names n=1 name
-	# A level the table lacks is refused with the table listed.
-	names=$("$GAME" --headless --level "?" 2>&1 | sed -n 's/.*its levels: \(.*\))$/\1/p' | tr ',' '\n' | awk '{print $2}' || true)
+	# A level the table lacks is refused with the table listed (on a save folder of the sheets'
+	# own: the user's is never made).
+	names=$("$GAME" --headless --save-dir "$dir/listing-save" --level "?" 2>&1 | sed -n 's/.*its levels: \(.*\))$/\1/p' | tr ',' '\n' | awk '{print $2}' || true)
 	if [ -z "$names" ]; then
 		echo "screens.sh: the level table could not be listed" >&2
 		return
@@ -166,8 +188,20 @@ language() {
 	run "$dir/menus" "$SCREENS/menus.txt"
 	run "$dir/play" "$SCREENS/play.txt"
 	levels "$dir/levels"
-	moment "$dir/moments/scrapTown" level_life.txt scrapTown "1800 scrapTown: the boss hint" \
+	# The boss hints that open in play, each waited for and shot just before the tap that closes it,
+	# and the short hint the HUD's button opens.
+	moment "$dir/moments/scrapTown" level_life.txt scrapTown "+1880 wait level: the hint of actor 100 opens" \
+		"1880 scrapTown: the garbage truck's hint" \
 		"2425 scrapTown: the belt and the spikes" "3390 scrapTown: the death screen" "4240 scrapTown: the summary"
+	moment "$dir/moments/scrapTown-hint" level_life.txt scrapTown "+1910 touch down 1 130 14" \
+		"+1911 touch up 1 130 14" "+1912 wait level: the hint of actor 100 opens" \
+		"+1912 wait level: the hint of actor 100 opens" "1915 scrapTown: the truck's hint from the HUD's button"
+	moment "$dir/moments/chunk" chunk.txt chunkArena "+970 wait level: the hint of actor 300 opens" \
+		"970 chunkArena: the chunk's hint"
+	moment "$dir/moments/fireCat" fire_cat.txt fireCatBoss "+999 wait level: the hint of actor 22 opens" \
+		"999 fireCatBoss: the fire cat's hint"
+	moment "$dir/moments/intestine" intestine.txt intestine "+899 wait level: the hint of actor 400 opens" \
+		"899 intestine: the organ boss's hint"
 	moment "$dir/moments/thorn" thorn_queen.txt thorn_01 "2600 thorn_01: the queen's arena, lightning"
 	moment "$dir/moments/rat" rat_run.txt ratRun "1237 ratRun: riding the rat"
 	moment "$dir/moments/space" space_win.txt space_1 "300 space_1: the race" "700 space_1: after the finish" \

@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 bool gSingleStepEnabled = false;
 bool gStepForward = true;
@@ -23,7 +24,15 @@ namespace
 {
 FILE* s_levelTrace = nullptr;
 unsigned (*s_traceClock)() = nullptr;
+void (*s_traceListener)(const char*, void*) = nullptr;
+void* s_traceListenerContext = nullptr;
 } // namespace
+
+void SetLevelTraceListener(void (*listener)(const char* line, void* context), void* context)
+{
+	s_traceListener = listener;
+	s_traceListenerContext = listener ? context : nullptr;
+}
 
 void SetLevelTraceClock(unsigned (*clock)())
 {
@@ -32,15 +41,26 @@ void SetLevelTraceClock(unsigned (*clock)())
 
 void level_trace(const char* format, ...)
 {
-	if (!s_levelTrace)
+	if (!s_levelTrace && !s_traceListener)
 		return;
-	if (s_traceClock)
-		std::fprintf(s_levelTrace, "[%7u ms] ", s_traceClock());
-	va_list args;
+	va_list args, again;
 	va_start(args, format);
-	std::vfprintf(s_levelTrace, format, args);
+	va_copy(again, args);
+	const int length = std::vsnprintf(nullptr, 0, format, args);
 	va_end(args);
-	std::fflush(s_levelTrace);
+	std::string line(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
+	if (length > 0)
+		std::vsnprintf(&line[0], line.size() + 1, format, again);
+	va_end(again);
+	if (s_levelTrace)
+	{
+		if (s_traceClock)
+			std::fprintf(s_levelTrace, "[%7u ms] ", s_traceClock());
+		std::fputs(line.c_str(), s_levelTrace);
+		std::fflush(s_levelTrace);
+	}
+	if (s_traceListener)
+		s_traceListener(line.c_str(), s_traceListenerContext);
 }
 
 bool SetLevelTraceFile(const char* path)

@@ -31,3 +31,6 @@ void level_trace(const char* format, ...);
 void SetLevelTraceClock(unsigned (*clock)());
 //! Opens the trace file ("-": standard error; null: closes it). False when it cannot be opened.
 bool SetLevelTraceFile(const char* path);
+//! Hands every trace line (without the clock) to listener as it is
+//! written, with or without a trace file; null stops that.
+void SetLevelTraceListener(void (*listener)(const char* line, void* context), void* context);

@@ -6,6 +6,7 @@
 
 #include <irrlicht/rect.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -588,6 +589,24 @@ int Font::GetPageRow(const wchar_t* text, int width) const
 			break;
 	}
 	return rows;
+}
+
+void Font::GetPageSize(const wchar_t* text, int width, int& pageWidth, int& pageHeight) const
+{
+	pageWidth = pageHeight = 0;
+	if (!text || !m_pSprite)
+		return;
+	const int length = Bounded(text, -1);
+	for (int done = 0; done < length;)
+	{
+		int used = 0, rowHeight = 0, lineWidth = 0;
+		GetOneLineInWidth(text + done, length - done, width, used, rowHeight, lineWidth);
+		if (used <= 0)
+			break;
+		pageHeight += (done > 0 ? m_rowGap : 0) + rowHeight;
+		pageWidth = std::max(pageWidth, lineWidth);
+		done += used;
+	}
 }
 
 // ---------------------------------------------------------------------------------------------

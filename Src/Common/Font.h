@@ -163,6 +163,9 @@ public:
 	//! The number of rows DrawPage makes of text at this width, counting no further than about
 	//! 4200 units of height. 0 without a sprite or text.
 	int GetPageRow(const wchar_t* text, int width) const;
+	//! The box DrawPage fills with text wrapped to width: the widest row and the height from the
+	//! first row's top to the last row's bottom (0 x 0 without a sprite or text).
+	void GetPageSize(const wchar_t* text, int width, int& pageWidth, int& pageHeight) const;
 
 	// Formatting
 

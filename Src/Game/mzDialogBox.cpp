@@ -18,6 +18,8 @@
 #include "IFileSystem.h"
 #include "IrrlichtDevice.h"
 
+#include <algorithm>
+
 mzDialogBox g_HelpDialog;
 
 const char* const mzDialogBox::MENU_SPRITE = "data/2d/menu_resource.bsprite";
@@ -39,7 +41,6 @@ const wchar_t kMissingButtonText[] = L"NNN";
 constexpr irr::u32 kTitleColour = 0xFF00FFFF;
 constexpr irr::u32 kButtonTextColour = 0xFFFFFF00;
 constexpr irr::u32 kWhite = 0xFFFFFFFF;
-constexpr int kTitleRowHeight = 54;
 
 Keyboard* Keys()
 {
@@ -435,6 +436,7 @@ void mzBossHintDialog::SetUp(const HintEntry& hint)
 		m_touchCounter = -1;
 		SetText(MenuString(hint.text));
 	}
+	m_bRelayout = true;
 }
 
 bool mzBossHintDialog::SetBossID(int classId)
@@ -463,20 +465,123 @@ void mzBossHintDialog::Refresh()
 	m_bRelayout = true;
 }
 
-void mzBossHintDialog::Draw()
+namespace
+{
+
+// Room kept between the panel and the edges of the screen the player sees, inside the panel
+// around the texts, and between its parts.
+constexpr int kScreenMargin = 12;
+constexpr int kInnerPadding = 10;
+constexpr int kTitleGap = 16;
+constexpr int kParagraphGap = 8;
+constexpr int kPromptGap = 16;
+// The smallest scales the texts are fitted down to, and the step.
+constexpr float kSmallestTitleScale = 0.6f;
+constexpr float kSmallestTextScale = 0.45f;
+constexpr float kScaleStep = 0.05f;
+
+// The height of text wrapped to width in font at scale (the font's scale is given back).
+int PageHeight(Font* font, float scale, const wchar_t* text, int width)
+{
+	if (!font || !text || !*text)
+		return 0;
+	const float kept = font->GetScale();
+	font->SetScale(scale);
+	int w = 0, h = 0;
+	font->GetPageSize(text, width, w, h);
+	font->SetScale(kept);
+	return h;
+}
+
+// Whether every word of text, at scale, fits in width: a wider word would be broken inside.
+bool WordsFit(Font* font, float scale, const std::wstring& text, int width)
+{
+	if (!font)
+		return true;
+	const float kept = font->GetScale();
+	font->SetScale(scale);
+	bool fit = true;
+	std::wstring::size_type from = 0;
+	while (fit && from < text.size())
+	{
+		std::wstring::size_type end = text.find_first_of(L" |#", from);
+		if (end == std::wstring::npos)
+			end = text.size();
+		int w = 0, h = 0;
+		if (end > from && font->GetLinesWidthHeight(text.substr(from, end - from).c_str(), w, h))
+			fit = w <= width;
+		from = end + 1;
+	}
+	font->SetScale(kept);
+	return fit;
+}
+
+} // namespace
+
+void mzBossHintDialog::Layout()
 {
 	const int w = SCREEN_WIDTH;
 	Font* titleFont = TitleFont();
 	Font* textFont = TextFont(FontManager::FONT_T);
-	const int textWidth = m_bAutoShow ? w / 2 - 100 : w - 400;
-	const int titleRows = titleFont ? titleFont->GetPageRow(m_title.c_str(), textWidth) : 1;
+	// The texts' width and the panel's sides as the hint has always had them (the automatic hint
+	// in the left half of the screen), kept inside the part of the screen the player sees.
+	const int seenLeft = (SCREEN_WIDTH - CAMERA_WIDTH) / 2 + kScreenMargin + kPanelEdge;
+	const int seenRight = (SCREEN_WIDTH + CAMERA_WIDTH) / 2 - kScreenMargin - kPanelEdge;
+	m_rect.UpperLeftCorner.X = std::max(190, seenLeft);
+	m_rect.LowerRightCorner.X = std::min(m_bAutoShow ? w / 2 + 110 : w - 190, seenRight);
+	m_textX = m_rect.UpperLeftCorner.X + kInnerPadding;
+	m_textWidth = m_rect.getWidth() - 2 * kInnerPadding;
 
+	// The title as large as its words fit on a row, in at most two rows.
+	m_titleScale = 1.0f;
+	while (m_titleScale > kSmallestTitleScale &&
+		(!WordsFit(titleFont, m_titleScale, m_title, m_textWidth) ||
+			(titleFont && PageHeight(titleFont, m_titleScale, m_title.c_str(), m_textWidth) >
+				2 * PageHeight(titleFont, m_titleScale, L"H", m_textWidth) + Font::DEFAULT_ROW_GAP)))
+		m_titleScale -= kScaleStep;
+	const int titleHeight = PageHeight(titleFont, m_titleScale, m_title.c_str(), m_textWidth);
+
+	// The texts as large as the panel then fits between the top and the bottom of the screen.
+	const wchar_t* prompt = MenuString(TEXT_PROMPT);
+	const int room = SCREEN_HEIGHT - 2 * (kScreenMargin + kPanelEdge);
+	int textHeight = 0, text2Height = 0, promptHeight = 0, inner = 0;
+	for (m_textScale = 1.0f;; m_textScale -= kScaleStep)
+	{
+		textHeight = PageHeight(textFont, m_textScale, m_text.c_str(), m_textWidth);
+		text2Height = m_bAutoShow ? PageHeight(textFont, m_textScale, m_text2.c_str(), m_textWidth) : 0;
+		promptHeight = PageHeight(textFont, m_textScale, prompt, m_textWidth);
+		inner = 2 * kInnerPadding + titleHeight + kTitleGap + textHeight + (text2Height ? kParagraphGap + text2Height : 0) +
+			kPromptGap + promptHeight;
+		const bool wordsFit = WordsFit(textFont, m_textScale, m_text, m_textWidth) &&
+			(!m_bAutoShow || WordsFit(textFont, m_textScale, m_text2, m_textWidth));
+		if ((inner <= room && wordsFit) || m_textScale - kScaleStep < kSmallestTextScale)
+			break;
+	}
+
+	// Centred where the hint has always stood (the automatic one higher), moved in from the
+	// screen's edges.
+	const int centre = m_bAutoShow ? SCREEN_HEIGHT / 3 : SCREEN_HEIGHT / 2;
+	const int highest = kScreenMargin + kPanelEdge;
+	const int lowest = SCREEN_HEIGHT - kScreenMargin - kPanelEdge;
+	int top = centre - inner / 2;
+	top = std::min(top, lowest - inner);
+	top = std::max(top, highest);
+	m_rect.UpperLeftCorner.Y = top;
+	m_rect.LowerRightCorner.Y = top + inner;
+	m_titleY = top + kInnerPadding;
+	m_textY = m_titleY + titleHeight + kTitleGap;
+	m_text2Y = m_textY + textHeight + kParagraphGap;
+	m_promptY = m_rect.LowerRightCorner.Y - kInnerPadding - promptHeight;
+}
+
+void mzBossHintDialog::Draw()
+{
+	Font* titleFont = TitleFont();
+	Font* textFont = TextFont(FontManager::FONT_T);
 	if (m_bRelayout)
 	{
 		m_bRelayout = false;
-		int top = m_rect.UpperLeftCorner.Y - (titleRows * kTitleRowHeight / 2 + 20);
-		m_rect.UpperLeftCorner.Y = top < 50 ? 50 : top;
-		m_rect.LowerRightCorner.Y += titleRows * kTitleRowHeight / 2 + 10;
+		Layout();
 	}
 
 	// The countdown of an automatic hint runs in the second half of every second.
@@ -500,26 +605,29 @@ void mzBossHintDialog::Draw()
 		g->Fill2DRect(irr::core::rect<int>(rr, t, rr + 15, b), edge, 0.0f, false);
 	}
 
-	const int top = m_rect.UpperLeftCorner.Y;
+	const float centreX = (m_rect.UpperLeftCorner.X + m_rect.LowerRightCorner.X) / 2.0f;
 	int consumed = 0;
 	if (titleFont)
 	{
+		const float scale = titleFont->GetScale();
+		titleFont->SetScale(m_titleScale);
 		titleFont->SetFontColor(kTitleColour);
-		const float titleX = m_bAutoShow ? static_cast<float>((w / 2 - 100) / 2 + 200) : w / 2.0f;
-		titleFont->DrawPage(m_title.c_str(), titleX, static_cast<float>(top + 20), Font::ALIGN_CENTER, textWidth, 0, consumed);
+		titleFont->DrawPage(m_title.c_str(), centreX, static_cast<float>(m_titleY), Font::ALIGN_CENTER, m_textWidth, 0,
+			consumed);
 		titleFont->SetFontColor(kWhite);
+		titleFont->SetScale(scale);
 	}
 	if (textFont)
 	{
-		const float y = static_cast<float>(top + 40 + titleRows * kTitleRowHeight);
-		textFont->DrawPage(m_text.c_str(), 200.0f, y, Font::ALIGN_LEFT, textWidth, 0, consumed);
+		const float scale = textFont->GetScale();
+		textFont->SetScale(m_textScale);
+		const float x = static_cast<float>(m_textX);
+		textFont->DrawPage(m_text.c_str(), x, static_cast<float>(m_textY), Font::ALIGN_LEFT, m_textWidth, 0, consumed);
 		if (m_bAutoShow)
-		{
-			const float y2 = y + static_cast<float>(textFont->GetPageRow(m_text.c_str(), textWidth) * HeightOfH(textFont));
-			textFont->DrawPage(m_text2.c_str(), 200.0f, y2, Font::ALIGN_LEFT, textWidth, 0, consumed);
-		}
+			textFont->DrawPage(m_text2.c_str(), x, static_cast<float>(m_text2Y), Font::ALIGN_LEFT, m_textWidth, 0, consumed);
 		if (m_countdown == 0.0f && GameClockTime() % 1000 < 500)
-			textFont->DrawText(MenuString(TEXT_PROMPT), w / 2.0f, static_cast<float>(SCREEN_HEIGHT - 2 * HeightOfH(textFont)),
-				Font::ALIGN_CENTER);
+			textFont->DrawPage(MenuString(TEXT_PROMPT), centreX, static_cast<float>(m_promptY), Font::ALIGN_CENTER,
+				m_textWidth, 0, consumed);
+		textFont->SetScale(scale);
 	}
 }

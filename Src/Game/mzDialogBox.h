@@ -121,6 +121,11 @@ public:
 	void Refresh();
 	//! The panel, its texts and the prompt; runs the countdown of an automatic hint.
 	void Draw();
+	//! Lays the panel out for its texts in the fonts of the moment: the texts wrapped to the
+	//! panel's width, made smaller where they would not fit on the screen, and the panel sized
+	//! and placed to hold them and the prompt, whole inside the screen the player sees. The next
+	//! draw does it after a set-up or a refresh.
+	void Layout();
 	//! The hint of a class, null when it has none.
 	static const HintEntry* FindHint(int classId);
 
@@ -129,6 +134,15 @@ public:
 	int m_bossClassId = -1;
 	bool m_bRelayout = false;
 	bool m_bAutoShow = false;
+
+	// The layout: the texts' left edge and width, their scales and the tops of the title, the
+	// two paragraphs and the prompt (the panel is m_rect grown by kPanelEdge).
+	static constexpr int kPanelEdge = 30;
+	int m_textX = 200;
+	int m_textWidth = 0;
+	float m_titleScale = 1.0f;
+	float m_textScale = 1.0f;
+	int m_titleY = 0, m_textY = 0, m_text2Y = 0, m_promptY = 0;
 
 private:
 	void SetUp(const HintEntry& hint);

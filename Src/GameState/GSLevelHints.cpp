@@ -318,8 +318,12 @@ bool GSLevel::UpdateHint()
 
 void GSLevel::DrawHint() const
 {
-	if (m_bHintShown && m_pHintDialog)
-		m_pHintDialog->Draw();
+	if (!m_bHintShown || !m_pHintDialog)
+		return;
+	// The dialog lays out in screen units: an interface pass, whatever the level's camera.
+	GFX_StartUIRender();
+	m_pHintDialog->Draw();
+	GFX_EndUIRender();
 }
 
 // -----------------------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 
 #include <GLES/gl.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace
@@ -131,7 +132,28 @@ void CTSLiveobject::update()
 	glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
 	glClear(GL_COLOR_BUFFER_BIT);
 	if (!m_pTSLive->IsTerminated())
+	{
 		m_pTSLive->Update();
+		TraceScreen();
+	}
+}
+
+void CTSLiveobject::TraceScreen()
+{
+	tslive::TSLiveState* top = m_pTSLive->GetCurState();
+	if (!top)
+		return;
+	const tslive::TSLiveServices* services = tslive::TSLiveState::m_services;
+	const bool busy = top->IsProcess() || (services && services->IsBusy());
+	char line[128];
+	const int shown = top->GetShownCount();
+	std::snprintf(line, sizeof(line), "screen %d, page %d, depth %d%s%s, %s", top->State(), top->GetSubState(),
+		m_pTSLive->GetStackCount(), shown >= 0 ? ", lines " : "", shown >= 0 ? std::to_string(shown).c_str() : "",
+		busy ? "busy" : "ready");
+	if (m_tracedScreen == line)
+		return;
+	m_tracedScreen = line;
+	level_trace("community: %s\n", line);
 }
 
 void CTSLiveobject::removeTSLive()
@@ -140,6 +162,7 @@ void CTSLiveobject::removeTSLive()
 		return;
 	delete m_pTSLive;
 	m_pTSLive = nullptr;
+	m_tracedScreen.clear();
 	glEnableClientState(GL_COLOR_ARRAY);
 	level_trace("community: client removed, %d screens left\n", tslive::TSLiveState::m_instanceCount);
 }

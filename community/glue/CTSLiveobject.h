@@ -61,8 +61,12 @@ public:
 private:
 	void LoadConfig();
 	void Touch(float x, float y, bool pressed);
+	//! A trace line whenever the top screen, its page, the screens' depth, what it shows or
+	//! whether it waits for the services changes: scripts wait for the screen they act on.
+	void TraceScreen();
 
 	bool m_bRunning = false;
 	tslive::CTSLive* m_pTSLive = nullptr;
 	int m_ggi = 0;
+	std::string m_tracedScreen;
 };

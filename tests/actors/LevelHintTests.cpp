@@ -3,8 +3,12 @@
 #include "ActorWorld.h"
 #include "FrontEndAssets.h"
 
+#include "CGarbageTruckBoss.h"
+#include "CRefrigerator.h"
+#include "CZazuded.h"
 #include "GSLevel.h"
 #include "Game.h"
+#include "LangMgr.h"
 #include "Mouse.h"
 #include "Root.h"
 #include "mzDialogBox.h"
@@ -212,4 +216,27 @@ TEST_F(OverlayWorld, TextEffectRestartsAndIgnoresTextsTheSpriteLacks)
 	level.SetTextEffect(6 * 1000); // no such text: nothing shows, nothing waits for it
 	EXPECT_FALSE(level.m_pTextEffect->m_visible);
 	EXPECT_TRUE(level.HasTextEffectEnded());
+}
+
+// Every big text the game starts has its animation in every language: the boss trigger's warning
+// (text 0), the launched cow's praise, the wrecked truck's banner and the raven duel's call.
+TEST_F(OverlayWorld, EveryBannerShowsInEveryLanguage)
+{
+	world.WriteTextEffectSprite();
+	GSLevel& level = world.Level();
+	ASSERT_TRUE(level.LoadTextEffect());
+	const int texts[] = {0, CRefrigerator::TEXT_EFFECT_COW, CGarbageTruckBoss::TEXT_BANNER, CZazuded::TEXT_EFFECT_DUEL};
+	for (int lang = 0; lang < LangMgr::LANG_COUNT; ++lang)
+	{
+		LangMgr::SetLangId(static_cast<LangMgr::MULTILANG>(lang));
+		for (int text : texts)
+		{
+			level.SetTextEffect(text);
+			EXPECT_TRUE(level.m_pTextEffect->m_visible) << "text " << text << " language " << lang;
+			EXPECT_EQ(level.m_pTextEffect->m_anim, text + lang);
+			level.UpdateTextEffect(100.0f);
+			EXPECT_FALSE(level.HasTextEffectEnded()) << "text " << text << " language " << lang;
+		}
+	}
+	LangMgr::SetLangId(LangMgr::LANG_EN);
 }

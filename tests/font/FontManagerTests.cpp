@@ -1,17 +1,21 @@
 // The font manager's five slots over the bundle's fonts: which sprite each slot loads, the
 // Japanese substitution, the button icons, the fixed quote frames, releasing and reloading, and a
-// failed load; and every menu text of the bundle drawable in the text fonts.
+// failed load; every menu text of the bundle drawable in the text fonts, and every big text's word
+// in the big font.
 
 #include "SpriteTestUtil.h"
 
 #include "ASprite.h"
+#include "ASpriteManager.h"
 #include "Font.h"
 #include "FontManager.h"
+#include "GameGlobals.h"
 #include "LangMgr.h"
 
 #include "IFileSystem.h"
 #include "IrrlichtDevice.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -187,6 +191,29 @@ TEST_F(Fonts, EveryMenuTextIsDrawableInTheFontsOfItsLanguage)
 			}
 		}
 	}
+}
+
+// The big texts are words drawn whole into "font_big": every text the game starts (the boss
+// trigger's warning, the launched cow, the wrecked truck, the raven's duel) has its word in every
+// language, and each word fits across the screen the player sees when it is centred on it.
+TEST_F(Fonts, EveryBannerTextHasItsWordInTheBigFontInEveryLanguage)
+{
+	ASpritePtr big = Singleton<ASpriteManager>::GetSingletonPtr()->CreateASprite("data/2d/font_big.bsprite",
+		"data/2d/font_big.bsprite", true);
+	ASSERT_TRUE(big);
+	std::set<int> words;
+	for (int text : {0, 6, 12, 18})
+		for (int lang = 0; lang < LangMgr::LANG_COUNT; ++lang)
+		{
+			const int anim = text + lang;
+			ASSERT_LT(anim, big->GetNumberOfAnims()) << "text " << text << " language " << lang;
+			const int word = big->GetFrameFromAFrame(anim, big->GetNumberOfAFrames(anim) - 1);
+			EXPECT_GT(big->GetFrame(word).numFModules, 0) << "text " << text << " language " << lang;
+			EXPECT_TRUE(words.insert(word).second) << "a word of its own: text " << text << " language " << lang;
+			const irr::core::rect<irr::s32> box = big->GetFrameBoundingRect(word, 0);
+			EXPECT_LE(box.getWidth() * big->GetDimScaleX(), CAMERA_WIDTH - 40) << "text " << text << " language " << lang;
+			EXPECT_LE(box.getHeight() * big->GetDimScaleY(), SCREEN_HEIGHT / 2) << "text " << text << " language " << lang;
+		}
 }
 
 } // namespace

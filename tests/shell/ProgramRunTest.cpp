@@ -106,6 +106,38 @@ TEST(ProgramRun, ScriptedRunWritesTheScreenshotsItWasAskedFor)
 		EXPECT_FALSE(mwtest::FileExists(dir.file(std::string("shots/") + name))) << name;
 }
 
+// A wait holds the script's frames while the game runs on, until a trace line holds its words:
+// the screenshot of the frame after the splash came is the splash, named by the script's frame;
+// a line written before the script reached its wait counts as well.
+TEST(ProgramRun, AScriptWaitsForATraceLine)
+{
+	mwtest::TempDir dir;
+	mwtest::WriteFile(dir.file("wait.txt"), "0 wait game state 2   # the splash screen\n"
+	                                        "1 screenshot\n"
+	                                        "2 quit\n");
+	const shelltest::RunResult run = shelltest::RunMarrowick({"--headless", "--fixed-step", "--save-dir",
+		dir.file("docs"), "--input", dir.file("wait.txt"), "--screenshot-dir", dir.file("shots")});
+	ASSERT_EQ(run.exitCode, 0) << run.output;
+	const std::string::size_type ran = run.output.find("ran ");
+	ASSERT_NE(ran, std::string::npos) << run.output;
+	const long frames = std::strtol(run.output.c_str() + ran + 4, nullptr, 10);
+	EXPECT_GT(frames, 100) << "the start screens ran while the script waited";
+	EXPECT_TRUE(mwtest::FileExists(dir.file("shots/frame_000001.png")));
+	EXPECT_FALSE(mwtest::FileExists(dir.file("shots/frame_" + std::string(6 - std::to_string(frames - 1).size(), '0') +
+		std::to_string(frames - 1) + ".png")));
+	shelltest::Picture shot, logo;
+	ASSERT_TRUE(shelltest::ReadPicture(dir.file("shots/frame_000001.png"), shot));
+	ASSERT_TRUE(shelltest::ReadPicture(mwtest::BundleDir() + "data/tessaron_logo.png", logo));
+	EXPECT_FALSE(shelltest::PicturesAgree(shot, logo, 0, 200, nullptr)) << "past the logo";
+
+	// The legal notice came before the script reached its wait: the wait ends at once.
+	mwtest::WriteFile(dir.file("late.txt"), "590 wait game state 1\n591 quit\n");
+	const shelltest::RunResult late = shelltest::RunMarrowick({"--headless", "--fixed-step", "--save-dir",
+		dir.file("docs"), "--input", dir.file("late.txt")});
+	EXPECT_EQ(late.exitCode, 0) << late.output;
+	EXPECT_NE(late.output.find("ran 591 frames"), std::string::npos) << late.output;
+}
+
 TEST(ProgramRun, RefusesBadScriptsBeforeStarting)
 {
 	mwtest::TempDir dir;

@@ -96,6 +96,7 @@ TEST(ScriptedInput, RefusesBadLinesWithTheirNumbers)
 		{"5 screenshot now", "takes nothing more"},
 		{"5 quit 6", "takes nothing more"},
 		{"5 game-over now", "takes nothing more"},
+		{"5 wait", "wait needs the words of a trace line"},
 	};
 	for (const auto& c : cases)
 	{
@@ -140,9 +141,9 @@ TEST(ScriptedInput, ABinaryScriptShowsEscapedWordsAndStopsEarly)
 
 	EXPECT_FALSE(input.Parse(std::string("3 quit\n4 qu\0it\n5 \xC3\xA9t\xE9 \\ x\n", 26), errors));
 	EXPECT_EQ(errors, (std::vector<std::string>{"line 2: the line holds a zero byte: a script is text",
-						  "line 3: '\\xC3\\xA9t\\xE9' is not an event (touch, mouse, key, text, tilt, screenshot, game-over, quit)"}));
+						  "line 3: '\\xC3\\xA9t\\xE9' is not an event (touch, mouse, key, text, tilt, screenshot, game-over, wait, quit)"}));
 	EXPECT_FALSE(input.Parse("1 " + std::string(100, 'k') + "\n", errors));
-	EXPECT_EQ(errors[0], "line 1: '" + std::string(32, 'k') + "...' is not an event (touch, mouse, key, text, tilt, screenshot, game-over, quit)");
+	EXPECT_EQ(errors[0], "line 1: '" + std::string(32, 'k') + "...' is not an event (touch, mouse, key, text, tilt, screenshot, game-over, wait, quit)");
 }
 
 TEST(ScriptedInput, HandsOutEachFrameInLineOrder)
@@ -160,6 +161,35 @@ TEST(ScriptedInput, HandsOutEachFrameInLineOrder)
 	EXPECT_EQ(five[2].kind, ScriptedEvent::TOUCH_DOWN);
 	EXPECT_TRUE(input.TakeEvents(5).empty()) << "a frame's events come out once";
 	EXPECT_EQ(input.TakeEvents(9).size(), 1u);
+}
+
+// A wait ends its frame's events: the events after it come when the frame is asked for again,
+// and the next wait of the same frame ends them again. Its words are kept with single blanks.
+TEST(ScriptedInput, AWaitHoldsBackTheEventsAfterIt)
+{
+	ScriptedInput input;
+	std::vector<std::string> errors;
+	ASSERT_TRUE(input.Parse("4 key down x\n4 wait community:  screen 3\tready # a comment\n4 screenshot\n"
+							"4 wait game state 6\n4 key up x\n7 quit\n",
+		errors));
+	EXPECT_TRUE(input.HasWaits());
+	std::vector<ScriptedEvent> four = input.TakeEvents(4);
+	ASSERT_EQ(four.size(), 2u);
+	EXPECT_EQ(four[0].kind, ScriptedEvent::KEY_DOWN);
+	EXPECT_EQ(four[1].kind, ScriptedEvent::WAIT);
+	EXPECT_EQ(four[1].text, "community: screen 3 ready");
+	four = input.TakeEvents(4);
+	ASSERT_EQ(four.size(), 2u);
+	EXPECT_EQ(four[0].kind, ScriptedEvent::SCREENSHOT);
+	EXPECT_EQ(four[1].text, "game state 6");
+	four = input.TakeEvents(4);
+	ASSERT_EQ(four.size(), 1u);
+	EXPECT_EQ(four[0].kind, ScriptedEvent::KEY_UP);
+	EXPECT_TRUE(input.TakeEvents(4).empty());
+	EXPECT_EQ(input.TakeEvents(7).size(), 1u);
+
+	ASSERT_TRUE(input.Parse("1 quit\n", errors));
+	EXPECT_FALSE(input.HasWaits());
 }
 
 TEST(ScriptedInput, LoadsFilesWithinTheLimit)

@@ -394,6 +394,8 @@ TEST_F(LanguagePictures, EachLanguageShowsItsOwnWords)
 		{"share", "twitter", [&share] { return menu::ShareIconFrame(&share); }},
 		{"warning", "font_big", animation("font_big", 0)},
 		{"well done", "font_big", animation("font_big", 6)},
+		{"truck wrecked", "font_big", animation("font_big", 12)},
+		{"duel", "font_big", animation("font_big", 18)},
 		{"groovy", "groovy", animation("groovy", 0)},
 		{"complete", "complete", animation("complete", 0)},
 	};

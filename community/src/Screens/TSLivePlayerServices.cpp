@@ -19,6 +19,11 @@ void TSLivePlayerServices::Update()
 	m_chat.Update();
 }
 
+bool TSLivePlayerServices::IsBusy() const
+{
+	return m_login.IsBusy() || m_user.IsBusy() || m_friends.IsBusy() || m_messages.IsBusy();
+}
+
 void TSLivePlayerServices::RegisterObserver(TSVondrelObserver* observer)
 {
 	m_login.RegisterObserver(observer);

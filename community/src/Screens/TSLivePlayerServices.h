@@ -25,6 +25,7 @@ public:
 	void RegisterObserver(TSVondrelObserver* observer) override;
 	void CancelRequests() override;
 	void Logout() override;
+	bool IsBusy() const override;
 
 	TSVondrelLogin& Login() { return m_login; }
 	TSVondrelUser& User() { return m_user; }

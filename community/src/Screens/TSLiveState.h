@@ -65,6 +65,8 @@ public:
 	virtual void CancelRequests() = 0;
 	//! Logs the chat out (the last screen goes).
 	virtual void Logout() = 0;
+	//! Whether a request is under way or waiting to be sent.
+	virtual bool IsBusy() const { return false; }
 };
 
 class TSLiveState : public TSVondrelObserver
@@ -122,6 +124,10 @@ public:
 	virtual void UpdateAnimation();
 	virtual int State() = 0;
 	virtual bool IsProcess() = 0;
+	//! The screen's own page or step, for whoever follows the client (0 for a screen of one).
+	virtual int GetSubState() const { return 0; }
+	//! How many entries of a growing list the screen shows (the chat room's lines); -1 none.
+	virtual int GetShownCount() const { return -1; }
 	virtual void PaintLoading();
 	virtual void PaintAvatar(CGLImage* image, int x, int y, int w, int h);
 	virtual void CancelRequest();

@@ -131,6 +131,8 @@ public:
 
 	// Read by tests and the invitation overlay.
 	int GetView() const { return m_view; }
+	int GetSubState() const override { return m_view; }
+	int GetShownCount() const override { return m_current ? static_cast<int>(m_current->lines.size()) : 0; }
 	TSVondrelChatRoom* GetCurrentRoom() const { return m_room; }
 	TSVondrelChatRoomList* GetRoomList() const { return m_roomList.get(); }
 	const ChatRoomInfo* GetRecord(const std::string& roomJid) const;

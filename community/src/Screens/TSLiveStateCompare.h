@@ -75,7 +75,7 @@ public:
 	void PaintCompare();
 	void PaintCompareDetail();
 
-	int GetSubState() const { return m_subState; }
+	int GetSubState() const override { return m_subState; }
 	int GetCommonGameCount() const { return static_cast<int>(m_commonIds.size()); }
 	const std::vector<int>& GetCommonIds() const { return m_commonIds; }
 	const TSLiveGameInfo* GetCommonGame(int i) const;

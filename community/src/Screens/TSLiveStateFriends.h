@@ -70,7 +70,7 @@ public:
 	int State() override { return kFriends; }
 	bool IsProcess() override { return m_subState == kWaiting; }
 
-	int GetSubState() const { return m_subState; }
+	int GetSubState() const override { return m_subState; }
 	int GetPrevSubState() const { return m_prevSubState; }
 	int GetDetailFriend() const { return m_detailFriend; }
 	int GetVote() const { return m_vote; }

@@ -70,7 +70,7 @@ public:
 	~TSLiveStateLogin() override;
 
 	void SetSubState(int s);
-	int GetSubState() const { return m_subState; }
+	int GetSubState() const override { return m_subState; }
 	int GetPrevSubState() const { return m_prevSubState; }
 	void SaveProfile();
 	//! Reads the saved name, stamp and (with automatic sign-in) password; the password may still

@@ -74,7 +74,7 @@ public:
 	void PaintMain();
 	void PaintReputationDetail();
 
-	int GetSubState() const { return m_subState; }
+	int GetSubState() const override { return m_subState; }
 	bool IsRefreshRunning() const { return m_refreshRunning; }
 	std::int64_t GetRefreshClock() const { return m_refreshClock; }
 	void SetRefreshClock(std::int64_t ms) { m_refreshClock = ms; }

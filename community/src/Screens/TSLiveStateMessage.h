@@ -73,7 +73,7 @@ public:
 	//! The hub's maker.
 	static TSLiveState* Make(TSLiveStateHandler* handler);
 
-	int GetSubState() const { return m_sub; }
+	int GetSubState() const override { return m_sub; }
 	int GetPrevSubState() const { return m_prev; }
 	int GetSelected() const { return m_selected; }
 	int GetOffset() const { return m_offset; }

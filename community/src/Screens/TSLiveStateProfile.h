@@ -99,7 +99,7 @@ public:
 	bool CheckAvatarList();
 
 	// What the tests look at.
-	int GetSubState() const { return m_subState; }
+	int GetSubState() const override { return m_subState; }
 	int GetPrevSubState() const { return m_prevSubState; }
 	int GetCountryIndex() const { return m_countryIndex; }
 	int GetAvatarIndex() const { return m_avatarIndex; }

@@ -95,7 +95,7 @@ public:
 	void PaintDetail();
 
 	// What the screen shows and where its fetching stands.
-	int GetSubState() const { return m_subState; }
+	int GetSubState() const override { return m_subState; }
 	int GetCoverPosition() const { return m_coverPosition; }
 	int GetDragDistance() const { return m_dragDistance; }
 	int GetCentreGame() const { return m_centreGame; }

@@ -25,10 +25,13 @@ const Argb kTutorialColours[8] = {0xFF4A6A8A, 0xFF5A7A4A, 0xFF202050, 0xFF8A3A2A
 constexpr int kTutorialHeading = 0;
 constexpr int kTutorialTextCount = 25;
 
-// The warning and the praise in the six languages.
+// The warning, the praise, the wrecked truck and the raven's duel in the six languages.
 const char32_t* const kBigTexts[kBigTextCount][kLanguageCount] = {
 	{U"WARNING!", U"ATTENTION!", U"ATTENZIONE!", U"WARNUNG!", U"CUIDADO!", U"警告！"},
 	{U"WELL DONE!", U"BRAVO!", U"BEN FATTO!", U"GUT GEMACHT!", U"BIEN HECHO!", U"やったね！"},
+	{U"TRUCK WRECKED!", U"CAMION DÉTRUIT!", U"CAMION DISTRUTTO!", U"LASTER ZERSTÖRT!", U"CAMIÓN DESTRUIDO!",
+		U"トラック撃破！"},
+	{U"DUEL!", U"EN GARDE!", U"DUELLO!", U"DUELL!", U"DUELO!", U"決闘だ！"},
 };
 
 // A line centred across the picture, as large as `scale` allows within the panel.
@@ -83,7 +86,7 @@ SpriteAsset MakeBigFontSprite()
 			const std::u32string word = kBigTexts[text][lang];
 			const LabelFont& font = LabelFont::Shared();
 			const int width = font.Width(kBigFontScale, word) + kBigFontScale;
-			const Argb colour = text == kBigTextWarning ? 0xFFFF4030 : 0xFFFFE040;
+			const Argb colour = text == kBigTextWarning || text == kBigTextDuel ? 0xFFFF4030 : 0xFFFFE040;
 			// The top of the capitals lies two font pixels into the cell: accents rise above it.
 			const int top = 2 * kBigFontScale;
 			const int module = atlas.AddModule(sprite, 0, width, height, [word, colour, top](Canvas& c, int x, int y, int, int) {

@@ -19,7 +19,11 @@ namespace bundle
 //! Texts of the big font, by text id; each has one animation per language.
 constexpr int kBigTextWarning = 0;
 constexpr int kBigTextWellDone = 1;
-constexpr int kBigTextCount = 2;
+//! The garbage truck wrecked (the level's text 12).
+constexpr int kBigTextTruckWrecked = 2;
+//! The raven's duel begins (the level's text 18).
+constexpr int kBigTextDuel = 3;
+constexpr int kBigTextCount = 4;
 constexpr int kLanguageCount = 6;
 
 //! The file of tutorial picture n (1 to 8) in a language (0 English ... 5 Japanese).
