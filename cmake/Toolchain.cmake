@@ -42,5 +42,9 @@ if(MW_SANITIZE)
   if(MW_DEBUG_INFO)
     add_compile_options(${MW_DEBUG_INFO})
   endif()
+  # The test programs start once per test. Position-dependent programs start without the dynamic
+  # loader's pass over the million relative relocations a position-independent one holds (the
+  # whole game's tables and the sanitizer's records of every global): a third less of each start.
+  add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>)
 endif()
 
