@@ -13,7 +13,7 @@ deps:
 	@./scripts/install-deps.sh
 
 build-release: deps
-	@cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DMW_TESTS=OFF >/dev/null
+	@cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DMW_TESTS=OFF -DMW_DATA_FROM= >/dev/null
 	@cmake --build $(RELEASE_DIR) -j $(JOBS)
 
 run: build-release
@@ -32,15 +32,16 @@ build-test: deps
 	@cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMW_SANITIZE=ON -DMW_TESTS=ON >/dev/null
 	@cmake --build $(TEST_DIR) -j $(JOBS)
 
-# Every test on the sanitizer build, then the release build plays the whole game from the main
-# menu to the credits (samples/demo/whole_game.txt) and its trace is checked.
+# Every test on the sanitizer build, and the release build playing the whole game from the main
+# menu to the credits (samples/demo/whole_game.txt) with its trace checked, beside the tests
+# (scripts/run-tests.sh). The release build takes the data bundle and icons the test build wrote
+# (MW_DATA_FROM) and builds only what the whole game's run needs: the tools and the layers' link
+# checks are built by the test build.
 test: build-test
-	cd $(TEST_DIR) && SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null \
-		ctest --output-on-failure -j $(JOBS) --timeout 300
-	@cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DMW_TESTS=OFF -DMW_WHOLE_GAME_TEST=ON >/dev/null
-	@cmake --build $(RELEASE_DIR) -j $(JOBS)
-	cd $(RELEASE_DIR) && SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null \
-		ctest --output-on-failure -R '^whole_game$$'
+	@cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DMW_TESTS=OFF -DMW_WHOLE_GAME_TEST=ON \
+		-DMW_DATA_FROM=$(abspath $(TEST_DIR)) >/dev/null
+	@cmake --build $(RELEASE_DIR) -j $(JOBS) --target whole_game_check
+	./scripts/run-tests.sh $(TEST_DIR) $(RELEASE_DIR) $(JOBS)
 
 # Longer fuzz runs (clang + libFuzzer), not part of the tests: make fuzz TARGET=menustr SECONDS=60
 fuzz: deps

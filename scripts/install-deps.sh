@@ -4,8 +4,8 @@
 set -euo pipefail
 
 PACKAGES=(
-  # build
-  cmake ninja-build g++ ccache pkg-config
+  # build (lld: the linker of the many large test programs)
+  cmake ninja-build g++ ccache pkg-config lld
   # the install tree's checks (launcher, metainfo, manual page) and the Debian package
   desktop-file-utils appstream groff-base dpkg-dev
   # tests, benchmarks, fuzzing; a virtual display for the windowed benchmarks (bench/moonshot.sh)

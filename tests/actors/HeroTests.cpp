@@ -30,7 +30,7 @@ namespace
 {
 
 // Moves the hero by his velocity each frame (the hero states do more; the body needs no more).
-class Moving : public CWormState, public NoParamSingleton<Moving>
+class WormMoving : public CWormState, public NoParamSingleton<WormMoving>
 {
 };
 
@@ -74,7 +74,7 @@ CWorm* AddWorm(ActorWorld& world, float x, float y)
 	EXPECT_NE(worm, nullptr);
 	// The body alone: out of the hero's states (whose init state holds contacts and hits off).
 	if (worm)
-		worm->ChangeState(Moving::GetSingletonPtr());
+		worm->ChangeState(WormMoving::GetSingletonPtr());
 	return worm;
 }
 
@@ -524,7 +524,7 @@ TEST(Hero, GunHurtsOnlyTheNearestHit)
 	world.Level().ActivateActor(far, false);
 	world.Level().ActivateActor(near, false);
 	worm->m_shootDir.set(1, 0);
-	worm->AttackTravel(Moving::GetSingletonPtr(), 2, WP_ATTACK_GUN);
+	worm->AttackTravel(WormMoving::GetSingletonPtr(), 2, WP_ATTACK_GUN);
 	ASSERT_EQ(near->m_hits.size(), 1u);
 	EXPECT_EQ(near->m_hits[0].m_damage, 6);
 	EXPECT_EQ(near->m_hits[0].m_kind, WP_ATTACK_GUN);
@@ -599,7 +599,7 @@ TEST(HeroBody, LivesRebirthPointsDragAndKeys)
 	worm->ChangeState(Holding::GetSingletonPtr());
 	EXPECT_TRUE(worm->Drag(10, 20));
 	EXPECT_FLOAT_EQ(worm->m_posX, 300.0f);
-	worm->ChangeState(Moving::GetSingletonPtr());
+	worm->ChangeState(WormMoving::GetSingletonPtr());
 	worm->m_posZ = 5;
 	EXPECT_TRUE(worm->Drag(10, 20));
 	EXPECT_EQ(worm->m_posX, 10.0f);

@@ -14,7 +14,7 @@ using mwtest::ActorWorld;
 namespace
 {
 
-class Moving : public CActorState, public NoParamSingleton<Moving>
+class RiderMoving : public CActorState, public NoParamSingleton<RiderMoving>
 {
 };
 
@@ -25,7 +25,7 @@ public:
 	void Activate() override
 	{
 		CActor::Activate();
-		ChangeState(Moving::GetSingletonPtr());
+		ChangeState(RiderMoving::GetSingletonPtr());
 		Game::GetCurLinePhysics()->AddActor(this, true, true);
 	}
 	void InActivate() override

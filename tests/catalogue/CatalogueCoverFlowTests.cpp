@@ -50,7 +50,7 @@ struct FakeHost : CoverFlowHost
 	void OpenGameInformation(int featured) override { opened = featured; }
 };
 
-CatalogueTouch Touch(int phase, float prevX, float prevY, float x, float y, int taps = 1)
+CatalogueTouch FlowTouch(int phase, float prevX, float prevY, float x, float y, int taps = 1)
 {
 	CatalogueTouch t;
 	t.phase = phase;
@@ -108,8 +108,8 @@ TEST(CoverFlow, DragsMoveTheCurrentPositionWithinTheList)
 		FakeHost host(5);
 		host.current = c.current;
 		CoverFlow flow(host);
-		flow.HandleTouch(Touch(0, c.fromX, c.prevY, c.fromX, c.prevY));
-		flow.HandleTouch(Touch(1, c.fromX, c.prevY, c.toX, c.prevY));
+		flow.HandleTouch(FlowTouch(0, c.fromX, c.prevY, c.fromX, c.prevY));
+		flow.HandleTouch(FlowTouch(1, c.fromX, c.prevY, c.toX, c.prevY));
 		EXPECT_EQ(host.state, StateMoving) << c.what;
 		EXPECT_EQ(host.current, c.wantCurrent) << c.what;
 		EXPECT_EQ(flow.DragOffset(), c.wantOffset) << c.what;
@@ -143,7 +143,7 @@ TEST(CoverFlow, TapsPickSideCoversAndOpenTheMiddleOne)
 		CoverFlow flow(host);
 		flow.Step(); // takes the WN tab as the last controller
 		host.handed.clear();
-		flow.HandleTouch(Touch(3, 100 + c.travel, 300, 100, 300, c.taps));
+		flow.HandleTouch(FlowTouch(3, 100 + c.travel, 300, 100, 300, c.taps));
 		EXPECT_EQ(host.current, c.wantCurrent) << c.what;
 		EXPECT_EQ(host.state, c.wantState) << c.what;
 		EXPECT_EQ(host.opened, c.wantOpened) << c.what;
@@ -155,10 +155,10 @@ TEST(CoverFlow, TapsPickSideCoversAndOpenTheMiddleOne)
 	host.hittable = {3};
 	host.state = StateMoving;
 	CoverFlow flow(host);
-	flow.HandleTouch(Touch(3, 100, 300, 100, 300));
+	flow.HandleTouch(FlowTouch(3, 100, 300, 100, 300));
 	EXPECT_EQ(host.current, 2) << "no taps while the row moves";
 	host.state = StateLinking;
-	flow.HandleTouch(Touch(1, 100, 300, 50, 300));
+	flow.HandleTouch(FlowTouch(1, 100, 300, 50, 300));
 	EXPECT_EQ(host.state, StateLinking) << "touches count only in states 6 and 7";
 }
 
@@ -168,13 +168,13 @@ TEST(CoverFlow, RowSettlesAndReturnsToRest)
 	host.current = 2;
 	CoverFlow flow(host);
 	flow.Step();
-	flow.HandleTouch(Touch(0, 200, 300, 200, 300));
-	flow.HandleTouch(Touch(1, 200, 300, 170, 300));
+	flow.HandleTouch(FlowTouch(0, 200, 300, 200, 300));
+	flow.HandleTouch(FlowTouch(1, 200, 300, 170, 300));
 	ASSERT_EQ(host.current, 3);
 	flow.Step();
 	EXPECT_EQ(host.state, StateMoving) << "the finger is still down";
 	EXPECT_EQ(flow.DragOffset(), 5) << "no decay under a finger";
-	flow.HandleTouch(Touch(3, 170, 300, 170, 300));
+	flow.HandleTouch(FlowTouch(3, 170, 300, 170, 300));
 	int frames = 0;
 	while (host.state == StateMoving && frames < 100)
 	{

@@ -27,7 +27,7 @@ std::string NewGameFile()
 
 const std::string kOptions("\x01\xE8\x03\xF4\x01\x01\x00\x03\x00\xF4\x01\x01\x00", 13);
 
-bool Exists(const std::string& path)
+bool PathExists(const std::string& path)
 {
 	return std::filesystem::exists(path);
 }
@@ -87,14 +87,14 @@ TEST_F(DataTest, UnreadableSaveFilesAreReportedKeptAsideAndNeverWrittenOver)
 		EXPECT_NE(said.find(c.reason), std::string::npos) << said;
 		EXPECT_NE(said.find("kept as " + path + c.kept), std::string::npos) << said;
 		EXPECT_EQ(savefile::TakeNotices().size(), 1u);
-		EXPECT_FALSE(Exists(path));
+		EXPECT_FALSE(PathExists(path));
 		EXPECT_EQ(mwtest::ReadFile(path + c.kept), c.bytes);
 		EXPECT_FALSE(Game::HasSaveGameData());
 
 		// The next save writes a new file beside the kept one and leaves that as it was.
 		save();
 		EXPECT_TRUE(SaveErrors().empty());
-		EXPECT_TRUE(Exists(path));
+		EXPECT_TRUE(PathExists(path));
 		EXPECT_EQ(mwtest::ReadFile(path + c.kept), c.bytes);
 
 		// Another such file is kept under the next free name, the first copy untouched.
@@ -175,8 +175,8 @@ TEST_F(DataTest, TemporaryFilesOfACutOffWriteGoAtStartUpAndTheSavesStay)
 	mwtest::WriteFile(OptionPath() + ".tmp", kOptions.substr(0, 4));
 	Game::ReadOptionData();
 	Game::ReadSaveGameData();
-	EXPECT_FALSE(Exists(SavePath() + ".tmp"));
-	EXPECT_FALSE(Exists(OptionPath() + ".tmp"));
+	EXPECT_FALSE(PathExists(SavePath() + ".tmp"));
+	EXPECT_FALSE(PathExists(OptionPath() + ".tmp"));
 	EXPECT_EQ(SaveFile(), game);
 	EXPECT_EQ(mwtest::ReadFile(OptionPath()), kOptions);
 	EXPECT_TRUE(Game::HasSaveGameData());

@@ -21,7 +21,7 @@ constexpr u32 kRed = 0xFF0000;
 constexpr u32 kHalfGrey = 0x808080; // black at alpha 127 over white
 constexpr u32 kDimWhite = 0x7F7F7F; // white at alpha 127 over black
 
-bool Near(u32 rgb, u32 expected, u32 tolerance = 3)
+bool NearColour(u32 rgb, u32 expected, u32 tolerance = 3)
 {
 	for (u32 shift : {0u, 8u, 16u})
 	{
@@ -112,7 +112,7 @@ TEST_F(FadeOnScreen, ColoursOverTheTimeOfAFade)
 		{
 			SCOPED_TRACE(testing::Message() << "step " << step++);
 			const u32 rgb = Run(fade, f.Ms, c.Background);
-			EXPECT_TRUE(Near(rgb, f.Rgb)) << std::hex << rgb << " instead of " << f.Rgb;
+			EXPECT_TRUE(NearColour(rgb, f.Rgb)) << std::hex << rgb << " instead of " << f.Rgb;
 			EXPECT_EQ(fade.isReady(), f.Ready);
 			EXPECT_EQ(fade.m_mode, f.Mode);
 		}
@@ -158,7 +158,7 @@ TEST_F(FadeOnScreen, AFinishedFadeDrawsNothing)
 		for (int ms : {150, 50, 50})
 		{
 			const u32 rgb = Run(fade, ms, c.Background);
-			EXPECT_TRUE(Near(rgb, c.Rgb)) << std::hex << rgb << " instead of " << c.Rgb;
+			EXPECT_TRUE(NearColour(rgb, c.Rgb)) << std::hex << rgb << " instead of " << c.Rgb;
 			EXPECT_EQ(LastDraws, c.Draws);
 		}
 	}
@@ -170,11 +170,11 @@ TEST_F(FadeOnScreen, TheNextFadeTakesThePairSetWhileIdleAndResetEndsIt)
 	fade.setColor(SColor(0xFFFF0000u));
 	EXPECT_EQ(Run(fade, 16, kWhite), kWhite);
 	fade.fadeIn(400);
-	EXPECT_TRUE(Near(Run(fade, 0, kWhite), kRed)) << "the fade-in starts at the opaque colour";
+	EXPECT_TRUE(NearColour(Run(fade, 0, kWhite), kRed)) << "the fade-in starts at the opaque colour";
 
 	// A pair given while a fade runs applies at once, in the running fade's direction.
 	fade.setColor(SColor(0xFF000000u), SColor(0x00000000u));
-	EXPECT_TRUE(Near(Run(fade, 200, kWhite), kHalfGrey));
+	EXPECT_TRUE(NearColour(Run(fade, 200, kWhite), kHalfGrey));
 
 	fade.reset();
 	EXPECT_TRUE(fade.isReady());

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# run-tests.sh TEST_DIR RELEASE_DIR JOBS: every test of the sanitizer build (TEST_DIR), and beside
+# them the release build (RELEASE_DIR) playing the whole game. The whole game is one process for
+# minutes; run after the tests it would leave all cores but one idle. Its output follows the
+# tests'. Non-zero when either fails.
+set -uo pipefail
+test_dir="$1"
+release_dir="$2"
+jobs="$3"
+export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null
+
+whole_log="$(mktemp)"
+trap 'rm -f "$whole_log"' EXIT
+(cd "$release_dir" && ctest --output-on-failure -R '^whole_game$') >"$whole_log" 2>&1 &
+whole_pid=$!
+
+(cd "$test_dir" && ctest --output-on-failure -j "$jobs" --timeout 300)
+tests_status=$?
+
+wait "$whole_pid"
+whole_status=$?
+echo "== the whole game on the release build ($release_dir)"
+cat "$whole_log"
+
+[ "$tests_status" -eq 0 ] && [ "$whole_status" -eq 0 ]
