@@ -10,16 +10,20 @@ jobs="$3"
 export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null
 
 whole_log="$(mktemp)"
-trap 'rm -f "$whole_log"' EXIT
+tests_log="$(mktemp)"
+trap 'rm -f "$whole_log" "$tests_log"' EXIT
 (cd "$release_dir" && ctest --output-on-failure -R '^whole_game$') >"$whole_log" 2>&1 &
 whole_pid=$!
 
-(cd "$test_dir" && ctest --output-on-failure -j "$jobs" --timeout 300)
-tests_status=$?
+(cd "$test_dir" && ctest --output-on-failure -j "$jobs" --timeout 300) 2>&1 | tee "$tests_log"
+tests_status=${PIPESTATUS[0]}
 
 wait "$whole_pid"
 whole_status=$?
 echo "== the whole game on the release build ($release_dir)"
 cat "$whole_log"
+# The suite's own summary last, so the run ends on the count of the sanitizer build's tests.
+echo "== the sanitizer build's tests ($test_dir)"
+grep -E '^[0-9]+% tests passed|^Total Test time' "$tests_log" || echo "the sanitizer build's tests printed no summary"
 
 [ "$tests_status" -eq 0 ] && [ "$whole_status" -eq 0 ]
