@@ -7,6 +7,7 @@
 #include "Game.h"
 #include "GameGlobals.h"
 #include "IPhonePad.h"
+#include "InGameMediaPlayer.h"
 #include "RunningLevel.h"
 
 #include <irrlicht/quaternion.h>
@@ -46,7 +47,8 @@ float CanvasPerPoint()
 	return static_cast<float>(SCREEN_HEIGHT) / LOGIC_SCREEN_HEIGHT;
 }
 
-// The space the counts keep from the screen's edge and from the pad's menu button.
+// The space the counts keep from the screen's edge and from the buttons drawn over the race (the
+// pad's menu button, the music player's).
 const int kEdgeMargin = 16;
 
 // The widest count a display shows ("x" and two digits), in the number font as it is scaled.
@@ -54,6 +56,18 @@ int WidestCount(Font* font)
 {
 	int width = 0, height = 0;
 	return font && font->GetLinesWidthHeight(L"x99", width, height) ? width : 0;
+}
+
+// The horizontal span of the music player's button (its icon, in the top left quarter of the
+// landscape screen) in interface units; false while there is no player or it has no picture.
+bool MusicButtonSpan(float& left, float& right)
+{
+	const InGameMediaPlayer* player = Singleton<InGameMediaPlayer>::msSingleton;
+	if (!player || player->m_rcToggle.getWidth() <= 0)
+		return false;
+	left = VisibleLeft() + static_cast<float>(player->m_rcToggle.UpperLeftCorner.X) * CanvasPerPoint();
+	right = VisibleLeft() + static_cast<float>(player->m_rcToggle.LowerRightCorner.X) * CanvasPerPoint();
+	return true;
 }
 
 AnimObject2D* MakeIcon(int anim)
@@ -210,9 +224,9 @@ void CSpaceHUDObject::PaintBonus()
 {
 	const int n = Players();
 	const float s = 0.5f / static_cast<float>(n);
+	const int left = BubbleLeft(n);
 	GetRenderFX().SetScale(s, s);
 	const int hB = GetFrameHeight(3), wB = GetFrameWidth(3);
-	const int left = static_cast<int>(static_cast<float>(SpaceCfg::HUD_BONUS_LEFT) / static_cast<float>(n));
 	const int top = SpaceCfg::HUD_BONUS_DISTANCE_TO_TOP_EDGE;
 	const int textX = left + static_cast<int>(static_cast<float>(wB) * s) / 2;
 	for (int i = 0; i < n; ++i)
@@ -280,21 +294,39 @@ void CSpaceHUDObject::PaintShield()
 	font->SetScale(1.0f);
 }
 
-int CSpaceHUDObject::BubbleCountRight(int n)
+int CSpaceHUDObject::BubbleCountWidth(int n)
 {
 	const float s = 0.5f / static_cast<float>(n);
 	GetRenderFX().SetScale(s, s);
-	const int wB = GetFrameWidth(3);
-	const int left = static_cast<int>(static_cast<float>(SpaceCfg::HUD_BONUS_LEFT) / static_cast<float>(n));
-	const int textX = left + static_cast<int>(static_cast<float>(wB) * s) / 2;
+	const int half = static_cast<int>(static_cast<float>(GetFrameWidth(3)) * s) / 2;
 	Font* font = HudFont();
 	if (!font)
-		return textX;
+		return half;
 	const float scale = font->GetScale();
 	font->SetScale(1.0f / static_cast<float>(n));
-	const int right = textX + WidestCount(font);
+	const int width = half + WidestCount(font);
 	font->SetScale(scale);
-	return right;
+	return width;
+}
+
+int CSpaceHUDObject::BubbleLeft(int n)
+{
+	// The configured place, unless the widest count would reach the music player's button: then
+	// the display moves left as far as it must to end clear of it.
+	int left = static_cast<int>(static_cast<float>(SpaceCfg::HUD_BONUS_LEFT) / static_cast<float>(n));
+	float buttonLeft = 0.0f, buttonRight = 0.0f;
+	if (!MusicButtonSpan(buttonLeft, buttonRight))
+		return left;
+	const int countRight = left + BubbleCountWidth(n);
+	const int limit = static_cast<int>(buttonLeft) - kEdgeMargin;
+	if (countRight > limit && static_cast<float>(left) < buttonRight + kEdgeMargin)
+		left -= countRight - limit;
+	return left;
+}
+
+int CSpaceHUDObject::BubbleCountRight(int n)
+{
+	return BubbleLeft(n) + BubbleCountWidth(n);
 }
 
 int CSpaceHUDObject::ShieldLeft(int n, int wS)
@@ -323,7 +355,11 @@ int CSpaceHUDObject::RulerCentre()
 	const int n = Players();
 	const float scaleX = GetRenderFX().GetScaleX(), scaleY = GetRenderFX().GetScaleY();
 	const float s = 0.5f / static_cast<float>(n);
-	const int bubbleRight = BubbleCountRight(n);
+	int bubbleRight = BubbleCountRight(n);
+	// The ruler keeps clear of the music player's button too, when that stands right of the count.
+	float buttonLeft = 0.0f, buttonRight = 0.0f;
+	if (MusicButtonSpan(buttonLeft, buttonRight) && buttonRight > static_cast<float>(bubbleRight))
+		bubbleRight = static_cast<int>(buttonRight) + kEdgeMargin;
 	GetRenderFX().SetScale(s, s);
 	const int wS = static_cast<int>(static_cast<float>(GetFrameWidth(108)) * s);
 	// The shield icon is drawn centred 8 units left of the display's left.

@@ -32,13 +32,17 @@ public:
 	void PaintBonus();
 	void PaintShield();
 	void PaintNumber(int x, int y, int value, Font::FontAlign align);
-	//! Where the displays go on the landscape screen, in interface units: the right end of the
-	//! widest bubble count, the left of the shield display (its icon's right end) and the middle
-	//! of the turned ruler in a one-player race, between the two counts.
+	//! Where the displays go on the landscape screen, in interface units: the left of the first
+	//! player's bubble display, the right end of its widest count, the left of the shield display
+	//! (its icon's right end) and the middle of the turned ruler in a one-player race, between
+	//! the two counts and clear of the music player's button.
+	int BubbleLeft(int players);
 	int BubbleCountRight(int players);
 	int ShieldLeft(int players, int shieldWidth);
 	int RulerCentre();
 	void PaintString(int x, int y);
+	//! From the left of a bubble display to the right end of its widest count.
+	int BubbleCountWidth(int players);
 	void ComboBreak(int) {}
 
 	//! Counts change only here; a player index outside 0..1 is ignored.

@@ -938,8 +938,10 @@ void CatalogueScreen::BuildReview()
 		m_picker.scroll = 0;
 	};
 	// The game picker over the form.
+	// The title shrinks to the width between the back button and the screen's right edge: some
+	// languages' words for it are wider than that at the title size.
 	Set(m_pickerTitle, 85, 9, 230, 25);
-	Style(m_pickerTitle, m_core && m_core->Language() == 1 ? 18 : 22, true, TitleGrey, false);
+	Style(m_pickerTitle, m_core && m_core->Language() == 1 ? 18 : 22, true, TitleGrey, true);
 	m_pickerTitle.SetText(Text(45));
 	Set(m_pickerBack, 10, 5, 62, 61);
 	m_pickerBack.image.SetImage(Window(ImgBack));

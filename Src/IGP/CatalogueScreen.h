@@ -105,6 +105,9 @@ public:
 	const Button& SwitchButton() const { return m_changeTable; }
 	const Label& PaidCaption() const { return m_paidLabel; }
 	const Label& FreeCaption() const { return m_freeLabel; }
+	//! The review form's game picker's title.
+	const Label& PickerTitle() const { return m_pickerTitle; }
+	const Button& PickerBackButton() const { return m_pickerBack; }
 	//! The switch's action: to the other side.
 	void ChangeTable();
 	//! Opens the game at a position of the catalogue list on the information page.

@@ -964,6 +964,17 @@ struct ViewsRun : CatalogueRun
 	}
 };
 
+// Gives a label the frame and the text settings of one the screen shows, to try other words in.
+void LayOutLike(Label& label, const Label& shown)
+{
+	label.frame = shown.frame;
+	label.size = shown.size;
+	label.bold = shown.bold;
+	label.shrinkToFit = shown.shrinkToFit;
+	label.lines = shown.lines;
+	label.readableSize = shown.readableSize;
+}
+
 } // namespace
 
 // The catalogue table on both sides of its switch: numbered names, stars, review counts, price,
@@ -984,12 +995,7 @@ TEST(CatalogueScreen, TheSwitchCaptionsStayReadableInEveryLanguage)
 			 "De pago", "\xE6\x9C\x89\xE6\x96\x99"})
 	{
 		Label caption;
-		caption.frame = paid.frame;
-		caption.size = paid.size;
-		caption.bold = paid.bold;
-		caption.shrinkToFit = paid.shrinkToFit;
-		caption.lines = paid.lines;
-		caption.readableSize = paid.readableSize;
+		LayOutLike(caption, paid);
 		caption.SetText(words);
 		const int size = caption.DrawnSize();
 		EXPECT_GE(size, 12) << words;
@@ -998,6 +1004,41 @@ TEST(CatalogueScreen, TheSwitchCaptionsStayReadableInEveryLanguage)
 		EXPECT_LE(static_cast<float>(renderer.LineHeight(size, true) * static_cast<int>(rows.size())), caption.frame.h) << words;
 		for (const std::string& row : rows)
 			EXPECT_LE(renderer.Measure(row, size, true), static_cast<int>(caption.frame.w)) << words << ": " << row;
+	}
+}
+
+// The game picker's title in every language's words lies on one line between the back button
+// and the screen's right edge, at a readable size.
+TEST(CatalogueScreen, ThePickerTitleFitsTheScreenInEveryLanguage)
+{
+	ViewsRun run;
+	ASSERT_TRUE(run.Ready());
+	const Label& title = run.screen.PickerTitle();
+	EXPECT_EQ(title.Text(), "Choose");
+	EXPECT_LE(title.frame.x + title.frame.w, 320.0f) << "the frame ends inside the screen";
+	EXPECT_GE(title.frame.x, run.screen.PickerBackButton().frame.x + run.screen.PickerBackButton().frame.w)
+		<< "the frame starts right of the back button";
+	TextRenderer& renderer = TextRenderer::Get();
+	const std::pair<const char*, bool> words[] = {{"Choose a game", false}, {"Choisissez un jeu", false},
+		{"Scegli un gioco", false}, {"W\xC3\xA4hle ein Spiel", false}, {"Elige un juego", false},
+		// "Please choose a game", wider than the frame at the title size.
+		{"\xE3\x82\xB2\xE3\x83\xBC\xE3\x83\xA0\xE3\x82\x92\xE9\x81\xB8\xE3\x82\x93\xE3\x81\xA7"
+		 "\xE3\x81\x8F\xE3\x81\xA0\xE3\x81\x95\xE3\x81\x84",
+			true}};
+	for (const auto& word : words)
+	{
+		Label shown;
+		LayOutLike(shown, title);
+		shown.SetText(word.first);
+		const int size = shown.DrawnSize();
+		ASSERT_EQ(shown.Lines().size(), 1u) << word.first;
+		EXPECT_LE(renderer.Measure(word.first, size, true), static_cast<int>(title.frame.w)) << word.first;
+		EXPECT_GE(size, 16) << word.first << ": still a title";
+		if (word.second)
+		{
+			EXPECT_GT(renderer.Measure(word.first, title.size, true), static_cast<int>(title.frame.w))
+				<< "the case needs the shrinking";
+		}
 	}
 }
 

@@ -16,6 +16,7 @@
 #include "Game.h"
 #include "GameGlobals.h"
 #include "Graphics.h"
+#include "InGameMediaPlayer.h"
 #include "Keyboard.h"
 #include "LevelTypes.h"
 #include "MSDialogConfirm.h"
@@ -672,7 +673,8 @@ TEST_F(PlayScreens, ThePauseMenusSettingsPagesDimTheLevelBehindThem)
 }
 
 // The space race's HUD lies on the landscape screen: the progress ruler, turned across, whole
-// between the counts, and the shield count (at its widest) left of the pad's menu button.
+// between the counts, the bubble count (at its widest) left of the music player's button, the
+// ruler right of that button, and the shield count (at its widest) left of the pad's menu button.
 TEST_F(PlayScreens, TheSpaceRacesRulerAndShieldCountLieInsideTheScreen)
 {
 	Start();
@@ -733,6 +735,36 @@ TEST_F(PlayScreens, TheSpaceRacesRulerAndShieldCountLieInsideTheScreen)
 	}
 	EXPECT_GT(countRight - iconRight, 20) << "the count \"x99\" follows the icon";
 	EXPECT_LT(countRight, 429) << "the count ends left of the menu button";
+
+	// The music player's button, shown as its icon in the top left quarter.
+	const InGameMediaPlayer* player = Singleton<InGameMediaPlayer>::msSingleton;
+	ASSERT_NE(player, nullptr);
+	EXPECT_EQ(player->m_state, MEDIA_STATE_ICON);
+	const int buttonLeft = player->m_rcToggle.UpperLeftCorner.X, buttonRight = player->m_rcToggle.LowerRightCorner.X;
+	ASSERT_GT(buttonRight, buttonLeft) << "the button has its picture";
+	EXPECT_GT(first, buttonRight) << "the ruler starts right of the music player's button";
+
+	// The bubble display: its blue icon, then the white count (at its widest) clear of the button.
+	int bubbleLeft = shot.width, bubbleRight = -1;
+	for (int y = 20; y < 70; ++y)
+		for (int x = 0; x < buttonLeft; ++x)
+			if (mwtest::Near(shot.Pixel(x, y), 0x60C0FF, 40))
+			{
+				bubbleLeft = std::min(bubbleLeft, x);
+				bubbleRight = std::max(bubbleRight, x);
+			}
+	ASSERT_GE(bubbleRight, 0) << "the bubble icon is shown left of the button";
+	EXPECT_GT(bubbleLeft, 0) << "the bubble icon is whole on the screen";
+	int bubbleCountRight = bubbleRight;
+	gap = 0;
+	for (int x = bubbleRight + 1; x < shot.width && gap < 6; ++x)
+	{
+		gap = white(x) ? 0 : gap + 1;
+		if (gap == 0)
+			bubbleCountRight = x;
+	}
+	EXPECT_GT(bubbleCountRight - bubbleRight, 20) << "the count \"x99\" follows the icon";
+	EXPECT_LT(bubbleCountRight, buttonLeft - 3) << "the count ends clear of the music player's button";
 }
 
 } // namespace
