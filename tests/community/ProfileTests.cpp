@@ -249,6 +249,27 @@ TEST_F(ProfileTest, Scenarios)
 				moved >> stamp;
 				EXPECT_EQ(stamp, "20240101");
 			}},
+		{"the notice of the first chat sign-in, late, leaves the screen open until the new name's", "",
+			[&](ProfileTest& t) {
+				std::snprintf(t.profile->NameBuffer(), 16, "%s", kNewName);
+				std::snprintf(t.profile->EmailBuffer(), 128, "%s", "new@mail.test");
+				save(t);
+				// The name has changed once the information update (82) goes out; the chat is asked to
+				// sign in again only after its reply and the information's (81).
+				ASSERT_TRUE(t.RunUntil([&] {
+					for (const auto& q : t.server->Requests())
+						if (q.id == 82)
+							return true;
+					return false;
+				}));
+				t.profile->OnChatConnected();
+				EXPECT_FALSE(t.Closed());
+			},
+			{14, 82, 81}, "",
+			[](ProfileTest& t) {
+				EXPECT_STREQ(t.services->User().getUserName(), kNewName);
+				EXPECT_TRUE(t.services->Chat().IsActive());
+			}},
 		{"an e-mail with a blank is refused before anything goes", "",
 			[](ProfileTest& t) {
 				std::snprintf(t.profile->EmailBuffer(), 128, "%s", "a b@c");

@@ -413,6 +413,7 @@ void TSLiveStateProfile::OnRequestSuccess(int id, char* data, int length)
 		if (m_nameChanged)
 		{
 			s->Chat().Logout();
+			m_chatSigningInAgain = true;
 			if (!s->Chat().Login(user.getUserName(), user.getPassword()))
 				m_handler->PopTSLiveState(true);
 		}
@@ -470,7 +471,9 @@ void TSLiveStateProfile::OnRequestFailure(int id, int code)
 
 void TSLiveStateProfile::OnChatConnected()
 {
-	if (m_nameChanged)
+	// Only the sign-in under the new name closes the screen: the notice of an earlier sign-in can
+	// still be on its way when the name has just changed.
+	if (m_nameChanged && m_chatSigningInAgain)
 		m_handler->PopTSLiveState(true);
 }
 

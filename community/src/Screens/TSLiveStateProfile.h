@@ -191,6 +191,7 @@ private:
 	char m_password[3][16] = {};
 	bool m_passwordChanged = false;
 	bool m_nameChanged = false;
+	bool m_chatSigningInAgain = false; // the chat was asked to sign in under the new name
 	int m_subState = kMainPage, m_prevSubState = kMainPage;
 
 	// Paged grid.
