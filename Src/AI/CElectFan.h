@@ -16,9 +16,10 @@ public:
 	enum : irr::u32
 	{
 		TAG = 0x82000000u,
-		CLASS_ID_ELECT_FAN = 120,
-		PARTICLES = 30
+		CLASS_ID_ELECT_FAN = 120
 	};
+	//! The wind particles of the stream.
+	static constexpr int PARTICLES = 30;
 	enum Anim
 	{
 		ANIM_LARGE_STILL = 0,
