@@ -47,7 +47,7 @@ public:
 	bool HasCollision() override { return true; }
 	void Activate() override;
 	void ActivateByTrigger() override;
-	//! A running fan always counts as in view.
+	//! A running fan always counts as in view; a still one by the view alone, destroyed or not.
 	bool CheckActivate(float camX, float camY) override;
 	bool CheckInActivate(float camX, float camY) override;
 	void InitActorColBox() override;

@@ -270,6 +270,90 @@ TEST(ElectricActors, FanWithoutRangeHasABoxTallZoneAndShowsNoStream)
 	fan->Draw(); // no division by the zero range
 }
 
+// A still fan wrecked in view stays there as a wreck; once it has left the view and comes back,
+// or after a restart, it shows its still look again, and no trigger brings its wind back.
+TEST(ElectricActors, WreckedStillFanStaysInViewAndComesBackStillWithoutWind)
+{
+	ElectricWorld e;
+	ActorWorld& world = e.world;
+	FakeHero* hero = world.AddHero(100, 500);
+	CBombCapacitor* bomb = e.Capacitor(400, 300);
+	CElectFan* fan = e.Fan(650, 0, 300, 0);
+	ASSERT_TRUE(bomb && fan);
+	world.Step();
+	bomb->AddAttacker(hero, 1, 0);
+	world.Step(12);
+	ASSERT_TRUE(fan->m_bDisabled);
+	world.Step(30);
+	EXPECT_TRUE(fan->m_bActive) << "the wreck stays in view";
+	EXPECT_EQ(fan->m_anim, CElectFan::ANIM_LARGE_DESTROYED);
+
+	world.SetCamera(5000, 400);
+	world.Step(2); // asleep, then its starting place is seen outside the view
+	EXPECT_FALSE(fan->m_bActive);
+	world.SetCamera(500, 400);
+	world.Step();
+	EXPECT_TRUE(fan->m_bActive) << "back in view";
+	EXPECT_EQ(fan->m_anim, CElectFan::ANIM_LARGE_STILL);
+	EXPECT_FALSE(fan->IsDead());
+	EXPECT_TRUE(fan->m_bDisabled);
+
+	world.Level().InactivateAll(); // a checkpoint restart, as the level does it
+	fan->Reset();
+	world.Step();
+	EXPECT_TRUE(fan->m_bActive) << "after a restart";
+	EXPECT_EQ(fan->m_anim, CElectFan::ANIM_LARGE_STILL);
+	fan->ActivateByTrigger();
+	EXPECT_EQ(fan->m_anim, CElectFan::ANIM_LARGE_RUN);
+	hero->SetPosition(650, 450, 0);
+	world.Step(2);
+	EXPECT_EQ(FanMessages(*hero), 0) << "a wreck never blows";
+}
+
+// Each wind particle is drawn with 1 - d / range, d its distance along the stream: near the fan
+// nearly opaque, faint toward the end; a range below zero has no end to fade toward. A fan
+// without range, a still fan and a wreck draw none.
+TEST(ElectricActors, FanParticlesFadeAlongTheStream)
+{
+	constexpr float kUndrawn = -7.0f;
+	struct Case
+	{
+		int range, run;
+		bool wrecked;
+		int frames; // of 16 ms: the stream moves 4.8 px a frame from i x range / 30
+		int particle;
+		float alpha; // kUndrawn: not drawn
+	};
+	const Case cases[] = {
+		{300, 1, false, 1, 0, 1.0f - 4.8f / 300.0f},
+		{300, 1, false, 1, 15, 1.0f - 154.8f / 300.0f},
+		{300, 1, false, 1, 29, 1.0f - 294.8f / 300.0f},
+		{300, 1, false, 3, 29, 1.0f - 4.4f / 300.0f}, // wrapped to the start
+		{-300, 1, false, 1, 29, 1.0f - 285.2f / 300.0f},
+		{-300, 1, false, 1, 0, 1.0f + 4.8f / 300.0f}, // drawn whole
+		{0, 1, false, 1, 5, kUndrawn},
+		{300, 0, false, 1, 5, kUndrawn},
+		{300, 1, true, 1, 5, kUndrawn},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(::testing::Message() << c.range << " run " << c.run << " wrecked " << c.wrecked << " frames "
+										  << c.frames << " particle " << c.particle);
+		ElectricWorld e;
+		e.world.AddHero(100, 500);
+		CElectFan* fan = e.Fan(500, 0, c.range, c.run);
+		ASSERT_NE(fan, nullptr);
+		if (c.wrecked)
+			fan->m_bDisabled = true;
+		e.world.Step(c.frames);
+		ASSERT_TRUE(fan->m_bActive);
+		for (AnimObject2D* particle : fan->m_aWindParticles)
+			particle->GetRenderFX().m_alpha = kUndrawn;
+		fan->Draw();
+		EXPECT_NEAR(fan->m_aWindParticles[c.particle]->GetRenderFX().m_alpha, c.alpha, 1e-4f);
+	}
+}
+
 // ---------------------------------------------------------------------------------------------
 // Props
 
