@@ -16,6 +16,7 @@
 #include "CElectProps.h"
 #include "CLaserCamera.h"
 #include "CMessagePool.h"
+#include "CRoller.h"
 #include "GSLevel.h"
 #include "Game.h"
 
@@ -702,23 +703,37 @@ TEST(ElectricActors, LaserWithoutScanTimeStillPausesAndNeverDividesByZero)
 	EXPECT_FLOAT_EQ(cam->m_fCurAngle, 10.0f);
 }
 
+// The beam ends on the ground it meets, or 30 px above a roller's top (the roller's box reaches
+// from 34 px below its position for 200 px).
 TEST(ElectricActors, LaserBeamIsStoppedByGroundBeforeTheHero)
 {
 	struct Case
 	{
+		bool roller;
 		float heroY;
 		bool hurt;
+		float endY;
 	};
-	for (const Case c : {Case{250.0f, true}, Case{500.0f, false}})
+	for (const Case c : {Case{false, 250.0f, true, 300.0f}, Case{false, 500.0f, false, 300.0f},
+			 Case{true, 250.0f, true, 270.0f}, Case{true, 500.0f, false, 270.0f}})
 	{
+		SCOPED_TRACE(c.roller ? "roller" : "ground");
 		LaserWorld w;
-		w.e.world.Ground(300, 300, 700, 320);
+		if (c.roller)
+		{
+			w.e.world.WriteClassSprite(CRoller::CLASS_ID_ROLLER, OneFrameAnims(1));
+			ASSERT_NE(w.e.world.Place<CRoller>({{CLASS_ID, CRoller::CLASS_ID_ROLLER}, {POSX, 300}, {POSY, 266},
+						  {LEFT_END, 100}, {RIGHT_END, 300}}),
+				nullptr);
+		}
+		else
+			w.e.world.Ground(300, 300, 700, 320);
 		FakeHero* hero = w.e.world.AddHero(500, c.heroY);
 		CLaserCamera* cam = w.Camera(0, 0, 2, 0);
 		ASSERT_NE(cam, nullptr);
 		w.e.world.Step(12);
 		ASSERT_EQ(cam->m_anim, CLaserCamera::ANIM_FIRING);
-		EXPECT_NEAR(cam->m_vLaserEnd.Y, 300.0f, 1.0f) << "the beam ends on the ground";
+		EXPECT_NEAR(cam->m_vLaserEnd.Y, c.endY, 1.0f) << "the beam ends on the blocker";
 		EXPECT_NEAR(cam->m_vLaserEnd.X, 500.0f, 1.0f);
 		bool hurt = false;
 		for (const AttackerInfo& a : hero->m_attacks)
