@@ -18,9 +18,10 @@ public:
 	{
 		TAG = 0x4000002bu,
 		CLASS_ID_ELECT_BEE = 122,
-		ATTACK_KIND = 42,
-		DROP_OBJECTS_MAX = 16
+		ATTACK_KIND = 42
 	};
+	//! The debris objects the bee's bursts take turns with.
+	static constexpr int DROP_OBJECTS_MAX = 16;
 	enum Anim
 	{
 		ANIM_FLY = 0,

@@ -179,14 +179,17 @@ void CElectFan::ActivateByTrigger()
 	level_trace("level: fan %d switched %s\n", m_ID, m_bRunning ? "on" : "off");
 }
 
+// Neither test looks at the disabled flag: a wreck stays in view while it is seen, and one that
+// comes back into view, or is seen again after a restart, shows its still or running look
+// (without wind, for it stays disabled).
 bool CElectFan::CheckActivate(float camX, float camY)
 {
-	return m_bRunning || CActor::CheckActivate(camX, camY);
+	return m_bRunning || (!m_bActive && CheckStartInView(camX, camY));
 }
 
 bool CElectFan::CheckInActivate(float camX, float camY)
 {
-	return !m_bRunning && CActor::CheckInActivate(camX, camY);
+	return !m_bRunning && CheckOutOfView(camX, camY);
 }
 
 void CElectFan::Update()
@@ -254,8 +257,9 @@ void CElectFan::Update()
 void CElectFan::Draw()
 {
 	CActor::Draw();
-	// A fan without a range shows no stream (its fading would divide by zero).
-	if (!m_bActive || !m_bRunning || m_bDisabled || m_fWindRange <= 0.0f)
+	// A fan without a range shows no stream (its fading would divide by zero). With a range below
+	// zero the particles never wrap: the faint ones grow opaque and all fly on.
+	if (!m_bActive || !m_bRunning || m_bDisabled || m_fWindRange == 0.0f)
 		return;
 	for (int i = 0; i < PARTICLES; ++i)
 		if (AnimObject2D* particle = m_aWindParticles[i])

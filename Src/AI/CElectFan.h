@@ -16,9 +16,10 @@ public:
 	enum : irr::u32
 	{
 		TAG = 0x82000000u,
-		CLASS_ID_ELECT_FAN = 120,
-		PARTICLES = 30
+		CLASS_ID_ELECT_FAN = 120
 	};
+	//! The wind particles of the stream.
+	static constexpr int PARTICLES = 30;
 	enum Anim
 	{
 		ANIM_LARGE_STILL = 0,
@@ -46,7 +47,7 @@ public:
 	bool HasCollision() override { return true; }
 	void Activate() override;
 	void ActivateByTrigger() override;
-	//! A running fan always counts as in view.
+	//! A running fan always counts as in view; a still one by the view alone, destroyed or not.
 	bool CheckActivate(float camX, float camY) override;
 	bool CheckInActivate(float camX, float camY) override;
 	void InitActorColBox() override;

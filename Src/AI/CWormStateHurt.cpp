@@ -2,7 +2,9 @@
 
 #include "CWormStates.h"
 
+#include "CLongTongue.h"
 #include "CMessagePool.h"
+#include "CRaven.h"
 #include "CWorm.h"
 #include "Game.h"
 #include "GameClock.h"
@@ -14,9 +16,6 @@
 
 int CWormStateHurt::hurtPoint = 0;
 int CWormStateHurt::TotalTime = 0;
-int CWormStateHurt::LONGTONGUE_ZOV_HURT_BOUNCE_SPEED_X = 600;
-int CWormStateHurt::LONGTONGUE_ZOV_HURT_BOUNCE_SPEED_Y = 900;
-float CWormStateHurt::LONGTONGUE_ZOV_HURT_BOUNCE_RESISTENCE_RATE = -2.0f;
 
 namespace
 {
@@ -203,9 +202,11 @@ void CWormStateHurt::Enter(CStateMachine* machine)
 	else if (type == TAG_LONG_TONGUE)
 	{
 		lift();
+		// The bounce is the tongue's own tuning.
 		const float d = a->m_posX > hero->m_posX ? -1.0f : 1.0f;
-		hero->SetV(d * static_cast<float>(LONGTONGUE_ZOV_HURT_BOUNCE_SPEED_X), -static_cast<float>(LONGTONGUE_ZOV_HURT_BOUNCE_SPEED_Y));
-		hero->m_acc.X = v.X * LONGTONGUE_ZOV_HURT_BOUNCE_RESISTENCE_RATE;
+		hero->SetV(d * static_cast<float>(CLongTongue::LONGTONGUE_ZOV_HURT_BOUNCE_SPEED_X),
+			-static_cast<float>(CLongTongue::LONGTONGUE_ZOV_HURT_BOUNCE_SPEED_Y));
+		hero->m_acc.X = v.X * CLongTongue::LONGTONGUE_ZOV_HURT_BOUNCE_RESISTENCE_RATE;
 		anim = ANIM_HURT;
 	}
 	else if (type == TAG_ELECTRIC)
@@ -263,10 +264,16 @@ void CWormStateHurt::Update(CStateMachine* machine)
 
 	if (hurtPoint != 0)
 	{
-		// The peck's points by the time pecked so far, rounded, less those already taken.
+		// The peck's points by the time pecked so far (of the raven's peck time), rounded, less
+		// those already taken. A peck without time takes them all at once.
 		const int t0 = TotalTime, t1 = t0 + static_cast<int>(GameClockStep());
-		const double p = static_cast<double>(hurtPoint);
-		hero->m_pendingDamage += static_cast<int>(p * t1 / RAVEN_PECK_TIME + 0.5) - static_cast<int>(p * t0 / RAVEN_PECK_TIME + 0.5);
+		const double p = static_cast<double>(hurtPoint), time = static_cast<double>(CRaven::RAVEN_PECK_TIME);
+		auto taken = [p, time](int t) {
+			if (time <= 0.0)
+				return t > 0 ? static_cast<int>(p) : 0;
+			return static_cast<int>(p * t / time + 0.5);
+		};
+		hero->m_pendingDamage += taken(t1) - taken(t0);
 		TotalTime = t1;
 	}
 	CActorState::Update(machine);
@@ -304,7 +311,7 @@ CState* CWormStateHurt::CheckChange2Jump(CStateMachine* machine)
 CState* CWormStateHurt::CheckChange2Wait(CStateMachine* machine)
 {
 	CWorm* hero = F::CastPointer(machine);
-	if (hurtPoint != 0 && static_cast<float>(TotalTime) >= RAVEN_PECK_TIME)
+	if (hurtPoint != 0 && static_cast<float>(TotalTime) >= CRaven::RAVEN_PECK_TIME)
 	{
 		TotalTime = 0;
 		return CWormStateWait::GetSingletonPtr();

@@ -232,15 +232,10 @@ class CWormStateHurt : public CWormState, public NoParamSingleton<CWormStateHurt
 	static CState* CheckChange2Jump(CStateMachine* machine);
 	static CState* CheckChange2Wait(CStateMachine* machine);
 
-	//! The damage of the running peck (0 when none) and its milliseconds so far. The time is kept
-	//! over a new hit and only restarts when a peck runs out.
+	//! The damage of the running peck (0 when none) and its milliseconds so far. A peck lasts the
+	//! raven's peck time; the time is kept over a new hit and only restarts when a peck runs out.
 	static int hurtPoint;
 	static int TotalTime;
-	static constexpr float RAVEN_PECK_TIME = 3001.0f;
-	//! The long tongue's knock-back (its tuning); compiled values until that class reads them.
-	static int LONGTONGUE_ZOV_HURT_BOUNCE_SPEED_X;
-	static int LONGTONGUE_ZOV_HURT_BOUNCE_SPEED_Y;
-	static float LONGTONGUE_ZOV_HURT_BOUNCE_RESISTENCE_RATE;
 };
 
 #include "CWormStatesSpecial.h"

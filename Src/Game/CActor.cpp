@@ -321,6 +321,11 @@ bool CActor::CheckActivate(float camX, float camY)
 {
 	if (m_bActive || m_bDisabled)
 		return false;
+	return CheckStartInView(camX, camY);
+}
+
+bool CActor::CheckStartInView(float camX, float camY)
+{
 	irr::core::rect<irr::s32> box = GetActorColBox();
 	box += irr::core::position2d<irr::s32>(static_cast<irr::s32>(m_initPos.X), static_cast<irr::s32>(m_initPos.Y));
 	const irr::core::rect<float> view = GetGrownView(camX, camY, ACTOR_DEFAULT_ACTIVATE_BOX_MOD_LEFT,
@@ -334,12 +339,7 @@ bool CActor::CheckActivate(float camX, float camY)
 
 bool CActor::CheckInActivate(float camX, float camY)
 {
-	if (m_bDisabled)
-		return true;
-	const irr::core::rect<float> view = GetGrownView(camX, camY, ACTOR_DEFAULT_INACTIVATE_BOX_MOD_LEFT,
-		ACTOR_DEFAULT_INACTIVATE_BOX_MOD_TOP, ACTOR_DEFAULT_INACTIVATE_BOX_MOD_RIGHT,
-		ACTOR_DEFAULT_INACTIVATE_BOX_MOD_BOTTOM);
-	return !Overlaps(GetActorColBoxInWorld(), view);
+	return m_bDisabled || CheckOutOfView(camX, camY);
 }
 
 bool CActor::CheckInActivateArea(float camX, float camY, int left, int top, int right, int bottom)

@@ -153,6 +153,15 @@ public:
 	virtual bool CheckActivate(float camX, float camY);
 	//! Whether to sleep: disabled, or the world collision box far from the view.
 	virtual bool CheckInActivate(float camX, float camY);
+	//! The two view tests without the disabled flag: the starting place near the view with the
+	//! reappear latch set (a place outside the view sets the latch again), and the world
+	//! collision box far from the view.
+	bool CheckStartInView(float camX, float camY);
+	bool CheckOutOfView(float camX, float camY)
+	{
+		return CheckInActivateArea(camX, camY, ACTOR_DEFAULT_INACTIVATE_BOX_MOD_LEFT, ACTOR_DEFAULT_INACTIVATE_BOX_MOD_TOP,
+			ACTOR_DEFAULT_INACTIVATE_BOX_MOD_RIGHT, ACTOR_DEFAULT_INACTIVATE_BOX_MOD_BOTTOM);
+	}
 	//! Whether the world collision box lies wholly outside the view around (camX, camY) grown by
 	//! the margins (left and top negative).
 	bool CheckInActivateArea(float camX, float camY, int left, int top, int right, int bottom);

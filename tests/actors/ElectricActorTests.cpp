@@ -16,6 +16,7 @@
 #include "CElectProps.h"
 #include "CLaserCamera.h"
 #include "CMessagePool.h"
+#include "CRoller.h"
 #include "GSLevel.h"
 #include "Game.h"
 
@@ -268,6 +269,90 @@ TEST(ElectricActors, FanWithoutRangeHasABoxTallZoneAndShowsNoStream)
 	for (float d : fan->m_afParticleDist)
 		EXPECT_TRUE(std::isfinite(d));
 	fan->Draw(); // no division by the zero range
+}
+
+// A still fan wrecked in view stays there as a wreck; once it has left the view and comes back,
+// or after a restart, it shows its still look again, and no trigger brings its wind back.
+TEST(ElectricActors, WreckedStillFanStaysInViewAndComesBackStillWithoutWind)
+{
+	ElectricWorld e;
+	ActorWorld& world = e.world;
+	FakeHero* hero = world.AddHero(100, 500);
+	CBombCapacitor* bomb = e.Capacitor(400, 300);
+	CElectFan* fan = e.Fan(650, 0, 300, 0);
+	ASSERT_TRUE(bomb && fan);
+	world.Step();
+	bomb->AddAttacker(hero, 1, 0);
+	world.Step(12);
+	ASSERT_TRUE(fan->m_bDisabled);
+	world.Step(30);
+	EXPECT_TRUE(fan->m_bActive) << "the wreck stays in view";
+	EXPECT_EQ(fan->m_anim, CElectFan::ANIM_LARGE_DESTROYED);
+
+	world.SetCamera(5000, 400);
+	world.Step(2); // asleep, then its starting place is seen outside the view
+	EXPECT_FALSE(fan->m_bActive);
+	world.SetCamera(500, 400);
+	world.Step();
+	EXPECT_TRUE(fan->m_bActive) << "back in view";
+	EXPECT_EQ(fan->m_anim, CElectFan::ANIM_LARGE_STILL);
+	EXPECT_FALSE(fan->IsDead());
+	EXPECT_TRUE(fan->m_bDisabled);
+
+	world.Level().InactivateAll(); // a checkpoint restart, as the level does it
+	fan->Reset();
+	world.Step();
+	EXPECT_TRUE(fan->m_bActive) << "after a restart";
+	EXPECT_EQ(fan->m_anim, CElectFan::ANIM_LARGE_STILL);
+	fan->ActivateByTrigger();
+	EXPECT_EQ(fan->m_anim, CElectFan::ANIM_LARGE_RUN);
+	hero->SetPosition(650, 450, 0);
+	world.Step(2);
+	EXPECT_EQ(FanMessages(*hero), 0) << "a wreck never blows";
+}
+
+// Each wind particle is drawn with 1 - d / range, d its distance along the stream: near the fan
+// nearly opaque, faint toward the end; a range below zero has no end to fade toward. A fan
+// without range, a still fan and a wreck draw none.
+TEST(ElectricActors, FanParticlesFadeAlongTheStream)
+{
+	constexpr float kUndrawn = -7.0f;
+	struct Case
+	{
+		int range, run;
+		bool wrecked;
+		int frames; // of 16 ms: the stream moves 4.8 px a frame from i x range / 30
+		int particle;
+		float alpha; // kUndrawn: not drawn
+	};
+	const Case cases[] = {
+		{300, 1, false, 1, 0, 1.0f - 4.8f / 300.0f},
+		{300, 1, false, 1, 15, 1.0f - 154.8f / 300.0f},
+		{300, 1, false, 1, 29, 1.0f - 294.8f / 300.0f},
+		{300, 1, false, 3, 29, 1.0f - 4.4f / 300.0f}, // wrapped to the start
+		{-300, 1, false, 1, 29, 1.0f - 285.2f / 300.0f},
+		{-300, 1, false, 1, 0, 1.0f + 4.8f / 300.0f}, // drawn whole
+		{0, 1, false, 1, 5, kUndrawn},
+		{300, 0, false, 1, 5, kUndrawn},
+		{300, 1, true, 1, 5, kUndrawn},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(::testing::Message() << c.range << " run " << c.run << " wrecked " << c.wrecked << " frames "
+										  << c.frames << " particle " << c.particle);
+		ElectricWorld e;
+		e.world.AddHero(100, 500);
+		CElectFan* fan = e.Fan(500, 0, c.range, c.run);
+		ASSERT_NE(fan, nullptr);
+		if (c.wrecked)
+			fan->m_bDisabled = true;
+		e.world.Step(c.frames);
+		ASSERT_TRUE(fan->m_bActive);
+		for (AnimObject2D* particle : fan->m_aWindParticles)
+			particle->GetRenderFX().m_alpha = kUndrawn;
+		fan->Draw();
+		EXPECT_NEAR(fan->m_aWindParticles[c.particle]->GetRenderFX().m_alpha, c.alpha, 1e-4f);
+	}
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -618,23 +703,37 @@ TEST(ElectricActors, LaserWithoutScanTimeStillPausesAndNeverDividesByZero)
 	EXPECT_FLOAT_EQ(cam->m_fCurAngle, 10.0f);
 }
 
+// The beam ends on the ground it meets, or 30 px above a roller's top (the roller's box reaches
+// from 34 px below its position for 200 px).
 TEST(ElectricActors, LaserBeamIsStoppedByGroundBeforeTheHero)
 {
 	struct Case
 	{
+		bool roller;
 		float heroY;
 		bool hurt;
+		float endY;
 	};
-	for (const Case c : {Case{250.0f, true}, Case{500.0f, false}})
+	for (const Case c : {Case{false, 250.0f, true, 300.0f}, Case{false, 500.0f, false, 300.0f},
+			 Case{true, 250.0f, true, 270.0f}, Case{true, 500.0f, false, 270.0f}})
 	{
+		SCOPED_TRACE(c.roller ? "roller" : "ground");
 		LaserWorld w;
-		w.e.world.Ground(300, 300, 700, 320);
+		if (c.roller)
+		{
+			w.e.world.WriteClassSprite(CRoller::CLASS_ID_ROLLER, OneFrameAnims(1));
+			ASSERT_NE(w.e.world.Place<CRoller>({{CLASS_ID, CRoller::CLASS_ID_ROLLER}, {POSX, 300}, {POSY, 266},
+						  {LEFT_END, 100}, {RIGHT_END, 300}}),
+				nullptr);
+		}
+		else
+			w.e.world.Ground(300, 300, 700, 320);
 		FakeHero* hero = w.e.world.AddHero(500, c.heroY);
 		CLaserCamera* cam = w.Camera(0, 0, 2, 0);
 		ASSERT_NE(cam, nullptr);
 		w.e.world.Step(12);
 		ASSERT_EQ(cam->m_anim, CLaserCamera::ANIM_FIRING);
-		EXPECT_NEAR(cam->m_vLaserEnd.Y, 300.0f, 1.0f) << "the beam ends on the ground";
+		EXPECT_NEAR(cam->m_vLaserEnd.Y, c.endY, 1.0f) << "the beam ends on the blocker";
 		EXPECT_NEAR(cam->m_vLaserEnd.X, 500.0f, 1.0f);
 		bool hurt = false;
 		for (const AttackerInfo& a : hero->m_attacks)

@@ -5,17 +5,23 @@
 #include "HeroLevel.h"
 
 #include "BulletShell.h"
+#include "CLongTongue.h"
 #include "CMessagePool.h"
+#include "CRaven.h"
 #include "CWorm.h"
 #include "CWormStates.h"
+#include "DebugFlags.h"
 #include "GSLevel.h"
 #include "Game.h"
 #include "HeroAssets.h"
 #include "Keyboard.h"
+#include "LuaScript.h"
+#include "SavedValues.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 using mwtest::ActorWorld;
@@ -36,6 +42,18 @@ CState* JumpAttackS() { return CWormStateJumpAttack::GetSingletonPtr(); }
 CState* WhipS() { return CWormStateWhip::GetSingletonPtr(); }
 CState* ShootS() { return CWormStateShoot::GetSingletonPtr(); }
 CState* HurtS() { return CWormStateHurt::GetSingletonPtr(); }
+
+// Runs the long tongue's tuning table in the level's Lua and has a new tongue read it, as the
+// tongues of a new level do.
+void LoadTongueTuning(ActorWorld& world, const std::string& table)
+{
+	world.LevelTable({"scrapTown"});
+	const std::string lua = "function longtongue_params() return { " + table + " } end";
+	ASSERT_EQ(luaL_dostring(L, lua.c_str()), 0);
+	g_bForceRefreshLua = true;
+	CLongTongue tongue; // reads its table as it is made
+	g_bForceRefreshLua = false;
+}
 
 } // namespace
 
@@ -136,13 +154,21 @@ TEST(HeroStates, CheckListPriority)
 	}
 }
 
-// The reaction to a hit by the attacker's class and the attack's kind.
+// The reaction to a hit by the attacker's class and the attack's kind; the long tongue's throw is
+// its own tuning.
 TEST(HeroStates, HurtReactionsByAttacker)
 {
+	mwtest::SavedValues saved;
+	saved.Keep(CLongTongue::LONGTONGUE_INOUT_GROUND).Keep(CLongTongue::LONGTONGUE_ATTACK_RANGE);
+	saved.Keep(CLongTongue::LONGTONGUE_HURT_DELAY).Keep(CLongTongue::LONGTONGUE_ZOV_HURT_BOUNCE_SPEED_X);
+	saved.Keep(CLongTongue::LONGTONGUE_ZOV_HURT_BOUNCE_SPEED_Y).Keep(CLongTongue::LONGTONGUE_ZOV_HURT_BOUNCE_RESISTENCE_RATE);
+	saved.Keep(g_bForceRefreshLua);
 	HeroLevel level;
 	CWorm* worm = level.worm;
 	ASSERT_NE(worm, nullptr);
 	level.world.Step(3);
+	LoadTongueTuning(level.world, "LONGTONGUE_ZOV_HURT_BOUNCE_SPEED_Y = 800, LONGTONGUE_ZOV_HURT_BOUNCE_SPEED_X = 500, "
+								  "LONGTONGUE_ZOV_HURT_BOUNCE_RESISTENCE_RATE = -1.5");
 
 	struct Case
 	{
@@ -166,6 +192,7 @@ TEST(HeroStates, HurtReactionsByAttacker)
 		{"dog's bite", TAG_DOG, 4, false, 400, 73, 0, 0, false, true},
 		{"office worker", 0x40000008u, 9, false, 400, 10, 0, 0, true, true},
 		{"garbage truck throws the hero", 0x40000009u, 9, false, 400, 10, -2000, -1500, true, true},
+		{"long tongue throws the hero up and away", 0x40000012u, 9, false, 400, 10, -500, -800, true, true},
 		{"electric", 0x40000017u, 9, false, 400, 11, 0, 0, true, true},
 		{"electric, bare", 0x40000017u, 9, true, 400, 81, 0, 0, true, true},
 		{"chicken pushes away", 0x40000023u, 9, false, 200, 10, 400, 0, true, true},
@@ -204,6 +231,24 @@ TEST(HeroStates, HurtReactionsByAttacker)
 		EXPECT_TRUE(worm->m_bHurtable);
 		EXPECT_EQ(worm->m_invincible > 0.0f, c.type == 0 || c.invincibleOnExit);
 	}
+
+	// Another tuning of the long tongue: the throw follows, lifted off the ground and braked by the
+	// tongue's rate.
+	LoadTongueTuning(level.world, "LONGTONGUE_ZOV_HURT_BOUNCE_SPEED_Y = 650, LONGTONGUE_ZOV_HURT_BOUNCE_SPEED_X = 350, "
+								  "LONGTONGUE_ZOV_HURT_BOUNCE_RESISTENCE_RATE = -3");
+	worm->ChangeState(WaitS());
+	worm->SetV(0.0f, 0.0f);
+	worm->SetPosition(300.0f, 484.0f, 0.0f);
+	worm->GetMsgPool()->CleanMsgPool();
+	Thing tongue(CLongTongue::TAG);
+	tongue.m_posX = 200.0f;
+	worm->AddAttacker(&tongue, 30, 9);
+	worm->ChangeState(HurtS());
+	EXPECT_FLOAT_EQ(worm->m_posY, 474.0f);
+	EXPECT_FLOAT_EQ(worm->m_vel.X, 350.0f);
+	EXPECT_FLOAT_EQ(worm->m_vel.Y, -650.0f);
+	EXPECT_FLOAT_EQ(worm->m_acc.X, 350.0f * -3.0f);
+	worm->ChangeState(WaitS());
 
 	// A second hit while damage is pending does not replace it.
 	worm->GetMsgPool()->CleanMsgPool();
@@ -249,6 +294,47 @@ TEST(HeroStates, PeckDrainsOverTimeAtAnyFrameStep)
 		level.world.Step(static_cast<int>(1500 / step));
 		EXPECT_NEAR(hp - worm->GetHP(), 15, 2);
 		EXPECT_TRUE(level.StepUntil(WaitS(), static_cast<int>(2000 / step)));
+		level.world.Step(5); // what is pending runs out
+		EXPECT_EQ(hp - worm->GetHP(), 30);
+		EXPECT_EQ(CWormStateHurt::TotalTime, 0);
+	}
+}
+
+// A peck drains its damage over the raven's own peck time (its tuning); a peck without time takes
+// it all at once.
+TEST(HeroStates, PeckLastsTheRavensPeckTime)
+{
+	struct Case
+	{
+		int peckTime;
+		unsigned step;
+	} cases[] = {{1500, 16}, {6000, 33}, {0, 16}};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.peckTime);
+		mwtest::SavedValues saved;
+		saved.Keep(CRaven::RAVEN_PECK_TIME);
+		CRaven::RAVEN_PECK_TIME = static_cast<float>(c.peckTime);
+		HeroLevel level(c.step);
+		CWorm* worm = level.worm;
+		ASSERT_NE(worm, nullptr);
+		level.world.Step(3);
+		CWormStateHurt::TotalTime = 0;
+		const int hp = worm->GetHP();
+		Thing raven(CRaven::TAG);
+		worm->AddAttacker(&raven, 30, 5);
+		level.world.Step();
+		ASSERT_EQ(worm->GetCurrentState(), HurtS());
+		if (c.peckTime > 0)
+		{
+			// Half way through, about half the points are gone; near the end the peck goes on.
+			const int half = static_cast<int>(c.peckTime / 2 / c.step);
+			level.world.Step(half);
+			EXPECT_NEAR(hp - worm->GetHP(), 15, 2);
+			level.world.Step(static_cast<int>(c.peckTime * 0.4 / c.step));
+			EXPECT_EQ(worm->GetCurrentState(), HurtS());
+		}
+		EXPECT_TRUE(level.StepUntil(WaitS(), static_cast<int>(c.peckTime * 0.1 / c.step) + 2));
 		level.world.Step(5); // what is pending runs out
 		EXPECT_EQ(hp - worm->GetHP(), 30);
 		EXPECT_EQ(CWormStateHurt::TotalTime, 0);
