@@ -154,9 +154,10 @@ void Game::SaveOptionData(const OPTION_DATA& data)
 	unsigned char bytes[kOptionFileBytes];
 	BuildOptionData(data, bytes);
 	// A file there that this version cannot read is kept aside first, never written over.
+	std::string why;
 	if (!savefile::MayReplace(SAVE_OPTION_FILE_NAME, CheckOptionFile) ||
-		!WriteDocumentFile(SAVE_OPTION_FILE_NAME, bytes, kOptionFileBytes))
-		SaveError("[save]option:write");
+		!WriteDocumentFile(SAVE_OPTION_FILE_NAME, bytes, kOptionFileBytes, &why))
+		SaveError("[save]option:write", why);
 
 	signin::close_content("save", nullptr);
 }

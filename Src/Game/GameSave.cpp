@@ -11,7 +11,6 @@
 #include "Stream.h"
 #include "TaskSaveError.h"
 
-#include <cerrno>
 #include <cstring>
 
 SAVEDATA Game::m_saveData[2];
@@ -186,23 +185,22 @@ savefile::Verdict CheckSaveGameFile(const std::string& bytes, std::string* why)
 
 } // namespace
 
-void SaveError(const char* message)
+void SaveError(const char* message, const std::string& reason)
 {
 	if (!Game::FindTaskByTag(GameTaskInterface::TASK_SAVE_ERROR))
-		Game::PushTask(new TaskSaveError(message));
+		Game::PushTask(new TaskSaveError(message, reason));
 }
 
-bool Game::WriteDocumentFile(const char* path, void* data, unsigned long size)
+bool Game::WriteDocumentFile(const char* path, void* data, unsigned long size, std::string* why)
 {
-	const irr::core::stringc temp = irr::core::stringc(path) + ".tmp";
-	errno = 0;
-	if (!CFileStream::RequestWrite(temp.c_str(), data, size))
-	{
-		savefile::ReportWriteFailure(path, temp.c_str(), errno);
-		Platform_DiscardFile(temp.c_str());
-		return false;
-	}
-	return Platform_CommitFile(temp.c_str(), path, size);
+	const std::string temp = std::string(path) + ".tmp";
+	int error = 0;
+	if (Platform_ReplaceFile(temp.c_str(), path, data, size, &error))
+		return true;
+	const std::string reason = savefile::ReportWriteFailure(path, temp.c_str(), error);
+	if (why)
+		*why = reason;
+	return false;
 }
 
 void Game::CreateSaveGameData(int slot)
@@ -348,12 +346,13 @@ bool Game::FlushSaveGameData()
 
 	// A file there that this version cannot read is kept aside first, never written over.
 	std::vector<unsigned char> bytes;
+	std::string why;
 	const bool written = BuildSaveGameData(bytes) && savefile::MayReplace(SAVE_GAME_FILE_NAME, CheckSaveGameFile) &&
-		WriteDocumentFile(SAVE_GAME_FILE_NAME, bytes.data(), bytes.size());
+		WriteDocumentFile(SAVE_GAME_FILE_NAME, bytes.data(), bytes.size(), &why);
 	if (written)
 		level_trace("game: game.sav written\n");
 	else
-		SaveError("[save]write");
+		SaveError("[save]write", why);
 
 	signin::close_content("save", nullptr);
 	return written;

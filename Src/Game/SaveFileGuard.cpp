@@ -117,11 +117,13 @@ void RemoveStaleTemporary(const char* path)
 			", and every save is written there first");
 }
 
-void ReportWriteFailure(const char* path, const char* temp, int error)
+std::string ReportWriteFailure(const char* path, const char* temp, int error)
 {
-	if (path && temp)
-		SayOnce(std::string("written:") + path, NameOf(path) + " cannot be saved: " + temp + " " +
-			Platform_WriteFailure(temp, error));
+	if (!path || !temp)
+		return std::string();
+	const std::string reason = std::string(temp) + " " + Platform_WriteFailure(temp, error);
+	SayOnce(std::string("written:") + path, NameOf(path) + " cannot be saved: " + reason);
+	return reason;
 }
 
 std::vector<std::string> TakeNotices()

@@ -50,9 +50,10 @@ bool MayReplace(const char* path, Checker check);
 //! be written through it.
 void RemoveStaleTemporary(const char* path);
 
-//! Reports (once per file and reason in a run) that the new content of path could not be written
-//! to its temporary file temp; `error` is the error number of the failed write.
-void ReportWriteFailure(const char* path, const char* temp, int error);
+//! Reports (once per file in a run) that the new content of path could not be written through
+//! its temporary file temp; `error` is the error number of the failed step. Answers the reason
+//! ("<temp> cannot be written: No space left on device", "<temp> is a folder").
+std::string ReportWriteFailure(const char* path, const char* temp, int error);
 
 //! The reports of files kept aside since the last call, for the player to see.
 std::vector<std::string> TakeNotices();
