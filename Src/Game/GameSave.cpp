@@ -86,8 +86,8 @@ void SizeResultLists(SAVEDATA& s)
 }
 
 // Reads a version-1 file's fields into a fresh slot; false when the file ends before its data
-// does or its counts do not fit it.
-bool DecodeSaveGameData(const void* data, unsigned long size, SAVEDATA& parsed)
+// does or its counts do not fit it. *rest (when given) is the count of bytes after the data.
+bool DecodeSaveGameData(const void* data, unsigned long size, SAVEDATA& parsed, unsigned long* rest = nullptr)
 {
 	// The stream only reads; it never writes to or frees the caller's bytes.
 	CMemoryStream stream(static_cast<char*>(const_cast<void*>(data)), size);
@@ -143,6 +143,8 @@ bool DecodeSaveGameData(const void* data, unsigned long size, SAVEDATA& parsed)
 	}
 	if (in.Need(SAVEDATA::DIED_FLAG_LEVELS))
 		stream.Read(parsed.m_diedFlags, SAVEDATA::DIED_FLAG_LEVELS);
+	if (rest)
+		*rest = in.Ok() ? in.Remaining() : 0;
 	return in.Ok();
 }
 
@@ -165,8 +167,16 @@ savefile::Verdict CheckSaveGameFile(const std::string& bytes, std::string* why)
 	SAVEDATA parsed{};
 	if (version == kSaveVersion)
 	{
-		if (DecodeSaveGameData(bytes.data(), static_cast<unsigned long>(bytes.size()), parsed))
-			return savefile::Verdict::Readable;
+		unsigned long rest = 0;
+		if (DecodeSaveGameData(bytes.data(), static_cast<unsigned long>(bytes.size()), parsed, &rest))
+		{
+			if (rest == 0)
+				return savefile::Verdict::Readable;
+			// This version never writes them: damage, though the data before them reads.
+			*why = "it is damaged: it holds " + std::to_string(rest) + (rest == 1 ? " byte" : " bytes") +
+				" after its data";
+			return savefile::Verdict::Flawed;
+		}
 		*why = "it is damaged: it ends before its data does, or its lists do not fit its size";
 		return savefile::Verdict::Damaged;
 	}
