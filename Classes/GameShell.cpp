@@ -299,10 +299,14 @@ bool GameShell::ReportSaveFailure()
 	const GameTaskInterface* task = Game::FindTaskByTag(GameTaskInterface::TASK_SAVE_ERROR);
 	if (!task)
 		return true;
-	const std::string message = static_cast<const TaskSaveError*>(task)->GetMessage();
+	const TaskSaveError* failure = static_cast<const TaskSaveError*>(task);
+	const std::string message = failure->GetMessage();
 	const bool options = message.compare(0, 13, "[save]option:") == 0;
+	// The system's reason when there is one: "... cannot be written: No space left on device".
+	const std::string& reason = failure->GetReason();
 	ReportFailure(std::string(options ? "the options could not be written to '" : "the game could not be saved to '") +
-		(options ? SAVE_OPTION_FILE_NAME : SAVE_GAME_FILE_NAME) + "' (" + message + ")");
+		(options ? SAVE_OPTION_FILE_NAME : SAVE_GAME_FILE_NAME) + "' (" + message + ")" +
+		(reason.empty() ? std::string() : ": " + reason));
 	return false;
 }
 
@@ -358,13 +362,14 @@ bool GameShell::Launch(const std::string& saveDir)
 		return false;
 	}
 	m_delegate.applicationDidFinishLaunching();
-	// A save file the game could not read was said on the error stream and kept aside; in a
-	// window the player is told before the first frame.
+	// A save file the game could not read (or not in full) was said on the error stream and kept
+	// aside, or is kept aside before it is next saved; in a window the player is told before the
+	// first frame.
 	std::string kept;
 	for (const std::string& notice : savefile::TakeNotices())
 		kept += (kept.empty() ? "" : "\n\n") + notice;
 	if (!kept.empty())
-		Platform_ShowError("Saved files this version cannot read were kept aside:\n\n" + kept);
+		Platform_ShowError("Saved files this version cannot read in full are kept aside:\n\n" + kept);
 	return true;
 }
 

@@ -46,6 +46,30 @@ void SyncFolderOf(const char* path)
 	::close(fd);
 }
 
+// Writes all size bytes to fd; answers 0 or the error number of the write that failed.
+int WriteAll(int fd, const char* data, std::size_t size)
+{
+	while (size > 0)
+	{
+		const ssize_t n = ::write(fd, data, size);
+		if (n < 0 && errno == EINTR)
+			continue;
+		if (n <= 0)
+			return n < 0 ? errno : EIO;
+		data += n;
+		size -= static_cast<std::size_t>(n);
+	}
+	return 0;
+}
+
+// Removes temp after a failure without changing errno.
+void DiscardKeepingErrno(const char* temp)
+{
+	const int error = errno;
+	Platform_DiscardFile(temp);
+	errno = error;
+}
+
 } // namespace
 
 bool Platform_CommitFile(const char* temp, const char* target, unsigned long expectedSize)
@@ -54,11 +78,68 @@ bool Platform_CommitFile(const char* temp, const char* target, unsigned long exp
 		return false;
 	if (!SyncFile(temp, expectedSize) || std::rename(temp, target) != 0)
 	{
-		Platform_DiscardFile(temp);
+		DiscardKeepingErrno(temp);
 		return false;
 	}
 	SyncFolderOf(target);
 	return true;
+}
+
+int Platform_CreateTemporary(const char* temp)
+{
+	if (!temp)
+	{
+		errno = EINVAL;
+		return -1;
+	}
+	// Three tries: something planted again between the removal and the creation is removed once
+	// more, and a name that keeps being taken fails with EEXIST.
+	for (int attempt = 0; attempt < 3; ++attempt)
+	{
+		struct stat st;
+		if (::lstat(temp, &st) == 0)
+		{
+			if (S_ISDIR(st.st_mode))
+			{
+				errno = EEXIST;
+				return -1;
+			}
+			if (::unlink(temp) != 0 && errno != ENOENT)
+				return -1;
+		}
+		const int fd = ::open(temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+		if (fd >= 0 || errno != EEXIST)
+			return fd;
+	}
+	return -1;
+}
+
+bool Platform_ReplaceFile(const char* temp, const char* target, const void* data, std::size_t size, int* error,
+	bool flushToDisk)
+{
+	int failure = !temp || !target || (!data && size > 0) ? EINVAL : 0;
+	const int fd = failure ? -1 : Platform_CreateTemporary(temp);
+	if (!failure && fd < 0)
+		failure = errno;
+	if (fd >= 0)
+	{
+		failure = WriteAll(fd, static_cast<const char*>(data), size);
+		// A file system may say only when the data reaches the disk that it has no room for it.
+		if (!failure && flushToDisk && ::fsync(fd) != 0)
+			failure = errno;
+		if (::close(fd) != 0 && !failure && errno != EINTR)
+			failure = errno;
+		if (!failure && std::rename(temp, target) != 0)
+			failure = errno;
+		if (failure)
+			Platform_DiscardFile(temp);
+		else if (flushToDisk)
+			SyncFolderOf(target);
+	}
+	if (error)
+		*error = failure;
+	errno = failure;
+	return failure == 0;
 }
 
 void Platform_DiscardFile(const char* temp)
@@ -85,7 +166,7 @@ std::string Platform_WriteFailure(const char* path, int error)
 	struct stat st;
 	if (path && ::lstat(path, &st) == 0 && !S_ISREG(st.st_mode))
 		return S_ISDIR(st.st_mode) ? "is a folder" : "is not a regular file";
-	return error != 0 ? std::strerror(error) : "cannot be written";
+	return error != 0 ? std::string("cannot be written: ") + std::strerror(error) : "cannot be written";
 }
 
 bool Platform_PathExists(const char* path)

@@ -13,6 +13,21 @@
 //! now holds the new content.
 bool Platform_CommitFile(const char* temp, const char* target, unsigned long expectedSize);
 
+//! Opens the temporary file temp for writing as a new file, never through what stands there: a
+//! file or a link left at that name is removed first (a link's target is never touched), and the
+//! file is created with O_CREAT | O_EXCL | O_NOFOLLOW, so a link planted in the meantime makes
+//! the open fail instead of being followed. A folder there stays and the open fails. Answers the
+//! descriptor, or -1 with errno set.
+int Platform_CreateTemporary(const char* temp);
+
+//! Writes size bytes of data as the new content of target: into temp, created anew as
+//! Platform_CreateTemporary does, then renamed over target; with flushToDisk the file and the
+//! folder are flushed to disk as Platform_CommitFile does. On any failure temp is removed, target
+//! is left as it was, and *error (when given) holds the system's error number of the step that
+//! failed (ENOSPC on a full disk).
+bool Platform_ReplaceFile(const char* temp, const char* target, const void* data, std::size_t size,
+	int* error = nullptr, bool flushToDisk = true);
+
 //! Removes a temporary file that will not be committed; a missing file is no error.
 void Platform_DiscardFile(const char* temp);
 
@@ -22,7 +37,8 @@ void Platform_DiscardFile(const char* temp);
 bool Platform_RemoveLeftover(const char* temp, std::string& why);
 
 //! Why a file could not be written at path, given the error number of the failed write: "is a
-//! folder" or "is not a regular file" when such a thing stands there, else the error's own text.
+//! folder" or "is not a regular file" when such a thing stands there, else "cannot be written: "
+//! and the error's own text ("cannot be written: No space left on device").
 std::string Platform_WriteFailure(const char* path, int error);
 
 //! Whether anything (a file, a folder, a link) stands at path.

@@ -1,5 +1,7 @@
 #include "PlatformImage.h"
 
+#include "PlatformFiles.h"
+
 #include <png.h>
 
 #include <cerrno>
@@ -7,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 #include <vector>
+
+#include <unistd.h>
 
 namespace
 {
@@ -64,11 +68,18 @@ bool Platform_WritePNG(const std::string& path, const unsigned char* rgb, int wi
 	for (int y = 0; y < height; ++y)
 		rows[static_cast<size_t>(y)] = const_cast<png_bytep>(rgb + static_cast<size_t>(y) * width * 3);
 
+	// The temporary file is made anew, never opened through a link left at its name.
 	const std::string temp = path + ".tmp";
-	FILE* file = std::fopen(temp.c_str(), "wb");
+	const int fd = Platform_CreateTemporary(temp.c_str());
+	FILE* file = fd >= 0 ? fdopen(fd, "wb") : nullptr;
 	if (!file)
 	{
 		error = std::strerror(errno);
+		if (fd >= 0)
+		{
+			::close(fd);
+			std::remove(temp.c_str());
+		}
 		return false;
 	}
 	bool ok = EncodePNG(file, width, height, rows.data(), error);

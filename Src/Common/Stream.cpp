@@ -5,6 +5,7 @@
 
 #include "PlatformFiles.h"
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -205,8 +206,13 @@ bool CFileStream::RequestWrite(const char* name, void* data, unsigned long size)
 	if (!file)
 		return false;
 	const irr::s32 count = file->write(data, static_cast<irr::u32>(size));
+	// The bytes may still wait in the stream's buffer: only once they are handed on is a full
+	// disk known.
+	const bool flushed = file->flush();
+	const int error = errno;
 	file->drop();
-	return count >= 0 && static_cast<unsigned long>(count) == size;
+	errno = error;
+	return flushed && count >= 0 && static_cast<unsigned long>(count) == size;
 }
 
 void CFileStream::Clean()

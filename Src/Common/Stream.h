@@ -93,7 +93,8 @@ public:
 	bool RequestReadDocument(const char* path);
 
 	//! Creates or truncates the file and writes size bytes of data in one call; true when all of
-	//! them were written. A null data is a programming error.
+	//! them reached the system (errno says why not: ENOSPC on a full disk). A null data is a
+	//! programming error.
 	static bool RequestWrite(const char* name, void* data, unsigned long size);
 
 	//! Frees the buffer; the size becomes 0.

@@ -10,6 +10,7 @@
 #include <irrlicht/position2d.h>
 
 #include <map>
+#include <string>
 
 class RunningLevel;
 class CLinePhysics;
@@ -183,9 +184,11 @@ public:
 	static void SaveGameCurLevel(int level);
 	static int GetWormCansCollect();
 	static void FlushCleanAllSaveData() {}
-	//! Writes a whole document file safely: into a temporary file next to it, flushed to disk,
-	//! then renamed over the old one. False (the old file untouched) when any step fails.
-	static bool WriteDocumentFile(const char* path, void* data, unsigned long size);
+	//! Writes a whole document file safely: into a temporary file next to it (path + ".tmp",
+	//! created anew, never through a link), flushed to disk, then renamed over the old one. False
+	//! (the old file untouched) when any step fails: the reason is said once on the error stream
+	//! and put in *why when given ("<path>.tmp cannot be written: No space left on device").
+	static bool WriteDocumentFile(const char* path, void* data, unsigned long size, std::string* why = nullptr);
 
 	static SAVEDATA m_saveData[2];
 
@@ -297,5 +300,6 @@ public:
 	static void ResetPlayerData(int player);
 };
 
-//! Reports a failed save: queues one save-error task showing the message unless one is queued.
-void SaveError(const char* message);
+//! Reports a failed save: queues one save-error task showing the message unless one is queued;
+//! reason is the system's word on it, when known.
+void SaveError(const char* message, const std::string& reason = std::string());

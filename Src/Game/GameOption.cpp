@@ -86,10 +86,27 @@ savefile::Verdict CheckOptionFile(const std::string& bytes, std::string* why)
 	const unsigned char version = static_cast<unsigned char>(bytes[0]);
 	if (version == kOptionVersion)
 	{
-		if (bytes.size() >= kOptionFileBytes)
-			return savefile::Verdict::Readable;
-		*why = "it is damaged: it holds " + std::to_string(bytes.size()) + " of its " + std::to_string(kOptionFileBytes) + " bytes";
-		return savefile::Verdict::Damaged;
+		if (bytes.size() < kOptionFileBytes)
+		{
+			*why = "it is damaged: it holds " + std::to_string(bytes.size()) + " of its " +
+				std::to_string(kOptionFileBytes) + " bytes";
+			return savefile::Verdict::Damaged;
+		}
+		// Bytes after the 13 or values out of their ranges were never written by this version:
+		// the values are read as ever (brought into their ranges), and the file is kept aside.
+		if (bytes.size() > kOptionFileBytes)
+		{
+			const std::size_t rest = bytes.size() - kOptionFileBytes;
+			*why = "it is damaged: it holds " + std::to_string(rest) + (rest == 1 ? " byte" : " bytes") + " after its " +
+				std::to_string(kOptionFileBytes);
+			return savefile::Verdict::Flawed;
+		}
+		if (!ValuesInRange(bytes))
+		{
+			*why = "it is damaged: its values are not all in their ranges";
+			return savefile::Verdict::Flawed;
+		}
+		return savefile::Verdict::Readable;
 	}
 	if (version == 0)
 	{
@@ -154,9 +171,10 @@ void Game::SaveOptionData(const OPTION_DATA& data)
 	unsigned char bytes[kOptionFileBytes];
 	BuildOptionData(data, bytes);
 	// A file there that this version cannot read is kept aside first, never written over.
+	std::string why;
 	if (!savefile::MayReplace(SAVE_OPTION_FILE_NAME, CheckOptionFile) ||
-		!WriteDocumentFile(SAVE_OPTION_FILE_NAME, bytes, kOptionFileBytes))
-		SaveError("[save]option:write");
+		!WriteDocumentFile(SAVE_OPTION_FILE_NAME, bytes, kOptionFileBytes, &why))
+		SaveError("[save]option:write", why);
 
 	signin::close_content("save", nullptr);
 }

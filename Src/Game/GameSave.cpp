@@ -11,7 +11,6 @@
 #include "Stream.h"
 #include "TaskSaveError.h"
 
-#include <cerrno>
 #include <cstring>
 
 SAVEDATA Game::m_saveData[2];
@@ -87,8 +86,8 @@ void SizeResultLists(SAVEDATA& s)
 }
 
 // Reads a version-1 file's fields into a fresh slot; false when the file ends before its data
-// does or its counts do not fit it.
-bool DecodeSaveGameData(const void* data, unsigned long size, SAVEDATA& parsed)
+// does or its counts do not fit it. *rest (when given) is the count of bytes after the data.
+bool DecodeSaveGameData(const void* data, unsigned long size, SAVEDATA& parsed, unsigned long* rest = nullptr)
 {
 	// The stream only reads; it never writes to or frees the caller's bytes.
 	CMemoryStream stream(static_cast<char*>(const_cast<void*>(data)), size);
@@ -144,6 +143,8 @@ bool DecodeSaveGameData(const void* data, unsigned long size, SAVEDATA& parsed)
 	}
 	if (in.Need(SAVEDATA::DIED_FLAG_LEVELS))
 		stream.Read(parsed.m_diedFlags, SAVEDATA::DIED_FLAG_LEVELS);
+	if (rest)
+		*rest = in.Ok() ? in.Remaining() : 0;
 	return in.Ok();
 }
 
@@ -166,8 +167,16 @@ savefile::Verdict CheckSaveGameFile(const std::string& bytes, std::string* why)
 	SAVEDATA parsed{};
 	if (version == kSaveVersion)
 	{
-		if (DecodeSaveGameData(bytes.data(), static_cast<unsigned long>(bytes.size()), parsed))
-			return savefile::Verdict::Readable;
+		unsigned long rest = 0;
+		if (DecodeSaveGameData(bytes.data(), static_cast<unsigned long>(bytes.size()), parsed, &rest))
+		{
+			if (rest == 0)
+				return savefile::Verdict::Readable;
+			// This version never writes them: damage, though the data before them reads.
+			*why = "it is damaged: it holds " + std::to_string(rest) + (rest == 1 ? " byte" : " bytes") +
+				" after its data";
+			return savefile::Verdict::Flawed;
+		}
 		*why = "it is damaged: it ends before its data does, or its lists do not fit its size";
 		return savefile::Verdict::Damaged;
 	}
@@ -186,23 +195,22 @@ savefile::Verdict CheckSaveGameFile(const std::string& bytes, std::string* why)
 
 } // namespace
 
-void SaveError(const char* message)
+void SaveError(const char* message, const std::string& reason)
 {
 	if (!Game::FindTaskByTag(GameTaskInterface::TASK_SAVE_ERROR))
-		Game::PushTask(new TaskSaveError(message));
+		Game::PushTask(new TaskSaveError(message, reason));
 }
 
-bool Game::WriteDocumentFile(const char* path, void* data, unsigned long size)
+bool Game::WriteDocumentFile(const char* path, void* data, unsigned long size, std::string* why)
 {
-	const irr::core::stringc temp = irr::core::stringc(path) + ".tmp";
-	errno = 0;
-	if (!CFileStream::RequestWrite(temp.c_str(), data, size))
-	{
-		savefile::ReportWriteFailure(path, temp.c_str(), errno);
-		Platform_DiscardFile(temp.c_str());
-		return false;
-	}
-	return Platform_CommitFile(temp.c_str(), path, size);
+	const std::string temp = std::string(path) + ".tmp";
+	int error = 0;
+	if (Platform_ReplaceFile(temp.c_str(), path, data, size, &error))
+		return true;
+	const std::string reason = savefile::ReportWriteFailure(path, temp.c_str(), error);
+	if (why)
+		*why = reason;
+	return false;
 }
 
 void Game::CreateSaveGameData(int slot)
@@ -348,12 +356,13 @@ bool Game::FlushSaveGameData()
 
 	// A file there that this version cannot read is kept aside first, never written over.
 	std::vector<unsigned char> bytes;
+	std::string why;
 	const bool written = BuildSaveGameData(bytes) && savefile::MayReplace(SAVE_GAME_FILE_NAME, CheckSaveGameFile) &&
-		WriteDocumentFile(SAVE_GAME_FILE_NAME, bytes.data(), bytes.size());
+		WriteDocumentFile(SAVE_GAME_FILE_NAME, bytes.data(), bytes.size(), &why);
 	if (written)
 		level_trace("game: game.sav written\n");
 	else
-		SaveError("[save]write");
+		SaveError("[save]write", why);
 
 	signin::close_content("save", nullptr);
 	return written;

@@ -58,7 +58,20 @@ bool SayOnce(const std::string& key, const std::string& report)
 	return true;
 }
 
-// Moves the file aside and says so; false when it could not be moved.
+// The name Platform_MoveAside would give the file now.
+std::string NextFreeName(const char* path, const char* suffix)
+{
+	for (int n = 1; n <= 99; ++n)
+	{
+		const std::string name = std::string(path) + suffix + (n == 1 ? std::string() : "." + std::to_string(n));
+		if (!Platform_PathExists(name.c_str()))
+			return name;
+	}
+	return std::string(path) + suffix;
+}
+
+// Moves the file aside and says so; false when it could not be moved. A flawed file was
+// reported when it was read: the player heard of it then.
 bool KeepAside(const char* path, Verdict verdict, const std::string& why)
 {
 	const std::string kept = Platform_MoveAside(path, verdict == Verdict::Newer ? ".newer" : ".damaged");
@@ -71,10 +84,24 @@ bool KeepAside(const char* path, Verdict verdict, const std::string& why)
 			s_notices.push_back(report);
 		return false;
 	}
+	if (verdict == Verdict::Flawed)
+	{
+		Say(NameOf(path) + ": it is kept as " + kept + " before the new save replaces it");
+		return true;
+	}
 	report += "it is kept as " + kept + ", and the game goes on without it";
 	Say(report);
 	s_notices.push_back(report);
 	return true;
+}
+
+// Says that a flawed file was read as it is, and where it will be kept.
+void ReportFlawed(const char* path, const std::string& why)
+{
+	const std::string report = NameOf(path) + ": " + why + "; the game goes on with what it read from it, and keeps " +
+		"the file as " + NextFreeName(path, ".damaged") + " before its next save replaces it";
+	Say(report);
+	s_notices.push_back(report);
 }
 
 } // namespace
@@ -86,7 +113,9 @@ Found Read(const char* path, Checker check, std::string& bytes)
 		return Found::Missing;
 	std::string why;
 	const Verdict verdict = Judge(path, check, bytes, why);
-	if (verdict == Verdict::Readable)
+	if (verdict == Verdict::Flawed)
+		ReportFlawed(path, why);
+	if (verdict == Verdict::Readable || verdict == Verdict::Flawed)
 		return Found::Readable;
 	KeepAside(path, verdict, why);
 	return Found::Kept;
@@ -117,11 +146,13 @@ void RemoveStaleTemporary(const char* path)
 			", and every save is written there first");
 }
 
-void ReportWriteFailure(const char* path, const char* temp, int error)
+std::string ReportWriteFailure(const char* path, const char* temp, int error)
 {
-	if (path && temp)
-		SayOnce(std::string("written:") + path, NameOf(path) + " cannot be saved: " + temp + " " +
-			Platform_WriteFailure(temp, error));
+	if (!path || !temp)
+		return std::string();
+	const std::string reason = std::string(temp) + " " + Platform_WriteFailure(temp, error);
+	SayOnce(std::string("written:") + path, NameOf(path) + " cannot be saved: " + reason);
+	return reason;
 }
 
 std::vector<std::string> TakeNotices()

@@ -46,9 +46,9 @@ void SetUpDialog(mzDialogBox* dialog, int text, int type)
 
 } // namespace
 
-TaskSaveError::TaskSaveError(const char* message)
+TaskSaveError::TaskSaveError(const char* message, const std::string& reason)
 	: GameTaskInterface(TASK_SAVE_ERROR), m_dlgQuestion(new mzDialogBox()), m_dlgConfirm(new mzDialogBox()),
-	  m_message(message ? message : ""), m_mode(0), m_callback(nullptr), m_bAnswered(false)
+	  m_message(message ? message : ""), m_reason(reason), m_mode(0), m_callback(nullptr), m_bAnswered(false)
 {
 	if (!LangMgr::IsJapanese())
 	{

@@ -7,6 +7,7 @@
 
 #include <irrlicht/irrString.h>
 #include <memory>
+#include <string>
 
 class mzDialogBox;
 
@@ -22,7 +23,9 @@ public:
 	static constexpr int TEXT_ERASE_CONFIRM = 210;
 
 	//! Tag 3, mode 0, no callback; makes and sets up both dialogs and shows the question.
-	explicit TaskSaveError(const char* message);
+	//! reason is the system's word on the failure ("... cannot be written: No space left on
+	//! device"), empty when there is none.
+	explicit TaskSaveError(const char* message, const std::string& reason = std::string());
 	~TaskSaveError() override;
 
 	bool DoWork() override;
@@ -32,12 +35,15 @@ public:
 
 	//! The failing operation ("[save]write", "[save]option:content_write", ...).
 	const char* GetMessage() const { return m_message.c_str(); }
+	//! Why it failed, as the system said; empty when not known.
+	const std::string& GetReason() const { return m_reason; }
 	//! Called with true when the player has answered.
 	void SetCallback(Callback callback) { m_callback = callback; }
 
 	std::unique_ptr<mzDialogBox> m_dlgQuestion;
 	std::unique_ptr<mzDialogBox> m_dlgConfirm;
 	irr::core::stringc m_message;
+	std::string m_reason;
 	int m_mode;
 	Callback m_callback;
 	bool m_bAnswered; //!< the player answered: the task ends

@@ -1,6 +1,7 @@
 #include "CatalogueFiles.h"
 
 #include "CatalogueHelpers.h"
+#include "PlatformFiles.h"
 #include "irrUtf8.h"
 
 #include <cctype>
@@ -174,20 +175,10 @@ bool DocumentsFileExists(const std::string& name)
 
 bool WriteDocumentsFile(const std::string& name, const std::string& bytes)
 {
-	std::string target = DocumentsPath(name);
-	std::string temp = target + ".part";
-	FILE* file = std::fopen(temp.c_str(), "wb");
-	if (!file)
-		return false;
-	bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-	ok = std::fflush(file) == 0 && ok;
-	ok = std::fclose(file) == 0 && ok;
-	if (!ok || std::rename(temp.c_str(), target.c_str()) != 0)
-	{
-		std::remove(temp.c_str());
-		return false;
-	}
-	return true;
+	const std::string target = DocumentsPath(name);
+	const std::string temp = target + ".part";
+	// The catalogue's files can be fetched again: they are not flushed to the disk one by one.
+	return Platform_ReplaceFile(temp.c_str(), target.c_str(), bytes.data(), bytes.size(), nullptr, false);
 }
 
 bool RemoveDocumentsFile(const std::string& name)

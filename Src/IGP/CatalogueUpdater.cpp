@@ -5,8 +5,11 @@
 #include "CatalogueHelpers.h"
 #include "CatalogueLinks.h"
 #include "CatalogueMd5.h"
+#include "CatalogueTexture.h"
+#include "irrUtf8.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -17,6 +20,27 @@ namespace
 {
 
 std::atomic<int> s_gamesUpdated{0};
+
+// Whether a free-version file arrived whole. A reply without a length ends wherever the
+// connection closed, so the file's own structure has to show that nothing is missing: the icon
+// ends as its format ends (a PNG with its end chunk, a JPEG with its end marker: either decodes
+// without them) and decodes; a text has no end mark of its own, so it must hold something and not
+// end inside a character.
+bool IsWholeDemoFile(int step, const std::string& body)
+{
+	if (body.empty())
+		return false;
+	if (step != 0)
+		return irr::core::isWellFormedUtf8(body.data(), body.size());
+	static const std::string kPngEnd("\0\0\0\0IEND\xAE\x42\x60\x82", 12);
+	static const std::string kJpegEnd("\xFF\xD9", 2);
+	const std::string& end = static_cast<unsigned char>(body[0]) == 0xFF ? kJpegEnd : kPngEnd;
+	if (body.size() < end.size() || body.compare(body.size() - end.size(), end.size(), end) != 0)
+		return false;
+	int width = 0, height = 0;
+	std::vector<uint8_t> rgba;
+	return DecodeImage(body, width, height, rgba);
+}
 
 } // namespace
 
@@ -111,7 +135,10 @@ void Updater::NextDemoFile()
 {
 	std::string names[3] = {DemoIconName(m_demoGame->m_demoCode), DemoTitleName(m_demoGame->m_demoCode, m_language),
 		DemoDescriptionName(m_demoGame->m_demoCode, m_language)};
-	if (!m_demoDownload.Start(DemoFileUrl(names[m_demoStep]), Downloader::Check(), true))
+	const int step = m_demoStep;
+	// Only a whole file replaces the one kept before.
+	if (!m_demoDownload.Start(DemoFileUrl(names[m_demoStep]),
+			[step](const std::string& body) { return IsWholeDemoFile(step, body); }, true))
 		m_demoStep = 3;
 }
 

@@ -52,6 +52,18 @@ Updater::Event WaitFor(Updater& updater)
 	return Updater::Nothing;
 }
 
+// A JPEG picture of one shade.
+std::string JpegPicture(int width, int height, unsigned char shade)
+{
+	PlatformPicture picture;
+	picture.width = width;
+	picture.height = height;
+	picture.rgba.assign(static_cast<std::size_t>(width) * height * 4, shade);
+	std::vector<std::uint8_t> bytes;
+	EXPECT_TRUE(Platform_EncodeJPEG(picture, 90, bytes));
+	return std::string(bytes.begin(), bytes.end());
+}
+
 } // namespace
 
 TEST(CatalogueDownload, HeaderEndIsFoundAcrossPackets)
@@ -339,13 +351,7 @@ TEST(CatalogueUpdater, ACutRecordLeavesTheOldOneAndBadAddressesAreNotAsked)
 TEST(CatalogueUpdater, AFetchedRecordWithJpegPicturesDecodes)
 {
 	CatalogueFolderFixture folders;
-	PlatformPicture picture;
-	picture.width = 24;
-	picture.height = 16;
-	picture.rgba.assign(24 * 16 * 4, 200);
-	std::vector<std::uint8_t> bytes;
-	ASSERT_TRUE(Platform_EncodeJPEG(picture, 90, bytes));
-	const std::string jpeg(bytes.begin(), bytes.end());
+	const std::string jpeg = JpegPicture(24, 16, 200);
 	const std::string shots[3] = {jpeg, jpeg, jpeg};
 	const std::string record = bundle::CatalogueGameRecord(jpeg, bundle::CataloguePicture(8, 8, 0xFF808080), "Jay",
 		"second", "Jay description", shots);
@@ -374,4 +380,65 @@ TEST(CatalogueUpdater, AFetchedRecordWithJpegPicturesDecodes)
 	EXPECT_EQ(game.m_splash->Height(), 16);
 	ASSERT_TRUE(game.LoadScreenshots(""));
 	EXPECT_TRUE(game.IsLandscape(0));
+}
+
+// A free version's file replaces the one kept before only when it arrived whole. Without a length
+// in the reply the file's own structure shows a cut: the icon decodes as a picture (a JPEG one
+// ends with its end marker), a text holds something and does not end inside a character.
+TEST(CatalogueUpdater, ACutFreeVersionFileLeavesTheOneKeptBefore)
+{
+	CatalogueFolderFixture folders;
+	const std::string png = bundle::CataloguePicture(8, 8, 0xFF00FF00);
+	const std::string jpeg = JpegPicture(16, 16, 90);
+	const std::string names[3] = {"CUTD_icon.png", "CUTD_gametitle_en.txt", "CUTD_gamedescription_en.txt"};
+	std::string replies[3];
+	CatalogueServer server([&](const std::string& line, const std::string&) {
+		for (int i = 0; i < 3; ++i)
+			if (line.find("/IGPPackages/" + names[i]) != std::string::npos)
+				return CatalogueReply{"HTTP/1.0 200 OK\r\n\r\n" + replies[i]};
+		return HttpReply(404, "");
+	});
+	PointAt(server);
+
+	struct Case
+	{
+		const char* what;
+		int cut; // the file whose reply is cut (-1: none)
+		std::string reply;
+	} const cases[] = {
+		{"all whole", -1, ""},
+		{"a whole JPEG icon", 0, jpeg}, // not cut: kept as the others
+		{"an icon cut in half", 0, png.substr(0, png.size() / 2)},
+		{"an icon cut before its end chunk", 0, png.substr(0, png.size() - 12)},
+		{"a JPEG icon cut before its end marker", 0, jpeg.substr(0, jpeg.size() - 2)},
+		{"a title cut inside a character", 1, "Caf\xC3"},
+		{"a description closed before its first byte", 2, ""},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		const bool whole = c.cut < 0 || c.reply == jpeg;
+		std::string sent[3] = {png, "Caf\xC3\xA9 Lite", "Two levels of the caf\xC3\xA9."};
+		if (c.cut >= 0)
+			sent[c.cut] = c.reply;
+		for (int i = 0; i < 3; ++i)
+		{
+			replies[i] = sent[i];
+			folders.PutDocument(names[i], "kept before");
+		}
+		Game game;
+		game.m_demoCode = "CUTD";
+		Updater updater("en", "GB");
+		ASSERT_TRUE(updater.DownloadDemoFiles(&game));
+		ASSERT_EQ(WaitFor(updater), Updater::DemoFinished);
+		const std::string* fields[3] = {&game.m_demoIcon, &game.m_demoName, &game.m_demoDescription};
+		for (int i = 0; i < 3; ++i)
+		{
+			const bool replaced = whole || i != c.cut;
+			EXPECT_EQ(folders.Document(names[i]), replaced ? sent[i] : "kept before") << names[i];
+			EXPECT_EQ(*fields[i], replaced ? sent[i] : "") << names[i];
+			EXPECT_FALSE(folders.HasDocument(names[i] + ".part")) << names[i];
+		}
+		EXPECT_EQ(game.m_demoState, whole || c.cut != 2 ? DemoFiles : DemoDownloading);
+	}
 }

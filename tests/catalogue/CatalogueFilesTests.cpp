@@ -5,6 +5,9 @@
 #include "CatalogueFixture.h"
 #include "CatalogueStrings.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace igp;
 
 TEST(CatalogueFiles, RegionTablesKeepTheLastPairOfTheRegion)
@@ -218,6 +221,25 @@ TEST(CatalogueFiles, DemoDataIsUnpackedOnceAndOnlyUnderSafeNames)
 	std::string cut = bundle::CatalogueDemoData({entry});
 	cut.resize(cut.size() - 3);
 	EXPECT_FALSE(ParseDemoData(cut, files));
+}
+
+// A link planted at a download's temporary name between two writes is never followed: its
+// target outside the folder stays as it was and the file written is one of its own.
+TEST(CatalogueFiles, ALinkAtTheTemporaryNameIsNeverFollowed)
+{
+	CatalogueFolderFixture folders;
+	mwtest::TempDir outside;
+	const std::string victim = outside.file("notes.txt");
+	mwtest::WriteFile(victim, "the player's own");
+	ASSERT_TRUE(WriteDocumentsFile("GAME.IGP", "first"));
+	ASSERT_EQ(symlink(victim.c_str(), folders.documents.file("GAME.IGP.part").c_str()), 0);
+	ASSERT_TRUE(WriteDocumentsFile("GAME.IGP", "second"));
+	EXPECT_EQ(mwtest::ReadFile(victim), "the player's own");
+	EXPECT_EQ(folders.Document("GAME.IGP"), "second");
+	struct stat info;
+	ASSERT_EQ(lstat(folders.documents.file("GAME.IGP").c_str(), &info), 0);
+	EXPECT_TRUE(S_ISREG(info.st_mode));
+	EXPECT_NE(lstat(folders.documents.file("GAME.IGP.part").c_str(), &info), 0);
 }
 
 TEST(CatalogueStrings, TableOfALanguage)

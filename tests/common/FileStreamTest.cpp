@@ -8,6 +8,8 @@
 #include "IrrlichtDevice.h"
 #include "PlatformFiles.h"
 
+#include <cerrno>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -151,6 +153,24 @@ TEST_F(FileStream, RequestWriteOfNothingCreatesAnEmptyFile)
 	EXPECT_EQ(mwtest::ReadFile(dir.file("option.sav")).size(), 0u);
 
 	EXPECT_FALSE(CFileStream::RequestWrite(dir.file("no/such/folder/option.sav").c_str(), &byte, 1));
+}
+
+// Bytes the stream only buffered count as written once they reach the file: a write the system
+// refuses when the buffer is handed on (here past a file size limit, as on a full disk) fails
+// with the system's reason.
+TEST_F(FileStream, RequestWriteFailsWhenTheBufferedBytesCannotReachTheFile)
+{
+	mwtest::TempDir dir;
+	char block[64] = {};
+	bool written = true;
+	int error = 0;
+	{
+		mwtest::FileSizeLimit limit(16);
+		written = CFileStream::RequestWrite(dir.file("option.sav").c_str(), block, sizeof block);
+		error = errno;
+	}
+	EXPECT_FALSE(written);
+	EXPECT_EQ(error, EFBIG);
 }
 
 using FileStreamDeathTest = DeviceTest;

@@ -179,6 +179,37 @@ TEST_F(SavedFiles, DamagedTrophyFileIsRebuilt)
 	EXPECT_TRUE(BindTrophyAccount(3));
 }
 
+// A link planted at a saved file's temporary name between two saves is never followed: its
+// target outside the folder stays as it was and the save is a file of its own.
+TEST_F(SavedFiles, ALinkAtTheTemporaryNameIsNeverFollowed)
+{
+	mwtest::TempDir outside;
+	const std::string victim = outside.file("notes.txt");
+	ASSERT_TRUE(SaveUserInfo(false, "first", "", 0));
+	ASSERT_TRUE(NotifyTrophy(2));
+	mwtest::WriteFile(victim, "the player's own");
+	for (const char* name : {kProfileFile, kTrophyFile})
+		ASSERT_EQ(symlink(victim.c_str(), dir.file(std::string(name) + ".tmp").c_str()), 0) << name;
+
+	ASSERT_TRUE(SaveUserInfo(false, "second", "", 0));
+	ASSERT_TRUE(NotifyTrophy(5));
+	EXPECT_EQ(mwtest::ReadFile(victim), "the player's own");
+	for (const char* name : {kProfileFile, kTrophyFile})
+	{
+		struct stat info;
+		ASSERT_EQ(lstat(dir.file(name).c_str(), &info), 0) << name;
+		EXPECT_TRUE(S_ISREG(info.st_mode)) << name;
+		EXPECT_NE(lstat(dir.file(std::string(name) + ".tmp").c_str(), &info), 0) << name;
+	}
+	char savedName[17], password[16];
+	ASSERT_TRUE(ReadUserInfo(savedName, sizeof(savedName), password, sizeof(password), nullptr));
+	EXPECT_STREQ(savedName, "second");
+	std::unique_ptr<unsigned char[]> flags(LoadTrophyData(-1));
+	ASSERT_NE(flags, nullptr);
+	EXPECT_EQ(flags[2], 1);
+	EXPECT_EQ(flags[5], 1);
+}
+
 TEST(PasswordStore, PicksTheSecretServiceOnlyWhereOneRuns)
 {
 	TSLivePasswordStore::ResetBackend();

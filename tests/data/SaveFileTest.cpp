@@ -3,6 +3,8 @@
 
 #include "DataFixture.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -10,6 +12,7 @@
 
 #include "Game.h"
 #include "PlatformFiles.h"
+#include "TaskSaveError.h"
 
 namespace
 {
@@ -370,4 +373,72 @@ TEST_F(DataTest, CommitReplacesOnlyWithACompleteFile)
 	EXPECT_TRUE(Platform_CommitFile(temp.c_str(), target.c_str(), 4));
 	EXPECT_EQ(mwtest::ReadFile(target), "new!");
 	EXPECT_FALSE(Exists(temp));
+}
+
+// A link planted at the temporary name between two saves is never followed: the file it points
+// to outside the save folder stays as it was (or is never made), and the save is written whole
+// as a file of its own.
+TEST_F(DataTest, ALinkAtTheTemporaryNameIsNeverFollowed)
+{
+	SetLevelCounts(5, 3);
+	mwtest::TempDir outside;
+	const std::string victim = outside.file("notes.txt");
+	const std::string missing = outside.file("made-through-the-link");
+	Game::SaveGameDifficulty(3);
+	Game::SaveOptionData(Game::GetOptionData());
+	int difficulty = 0;
+	for (const std::string& path : {SavePath(), OptionPath()})
+		for (const std::string& target : {victim, missing})
+		{
+			SCOPED_TRACE(path + " -> " + target);
+			mwtest::WriteFile(victim, "the player's own");
+			std::filesystem::create_symlink(target, path + ".tmp");
+			OPTION_DATA options = Game::GetOptionData();
+			options.m_bgmVolume = static_cast<short>(100 + difficulty);
+			difficulty = difficulty % 3 + 1;
+			if (path == SavePath())
+				Game::SaveGameDifficulty(difficulty);
+			else
+				Game::SaveOptionData(options);
+
+			EXPECT_EQ(mwtest::ReadFile(victim), "the player's own");
+			EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(missing)));
+			EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path + ".tmp")));
+			EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path)));
+			EXPECT_TRUE(SaveErrors().empty());
+			if (path == SavePath())
+				EXPECT_EQ(SaveFile()[3], difficulty);
+			else
+			{
+				unsigned char bytes[13];
+				Game::BuildOptionData(options, bytes);
+				EXPECT_EQ(mwtest::ReadFile(path), std::string(reinterpret_cast<char*>(bytes), 13));
+			}
+		}
+}
+
+// A write the system refuses (here a file size limit, as a full disk refuses one) says the
+// system's own reason, once, on the error stream and in the player's message; the old file stays
+// whole and no temporary file is left.
+TEST_F(DataTest, AWriteTheSystemRefusesSaysTheSystemsReason)
+{
+	SetLevelCounts(100, 80); // a save of 1,826 bytes
+	Game::SaveGameDifficulty(2);
+	const std::string old = SaveFile();
+	ASSERT_EQ(old.size(), 1826u);
+
+	testing::internal::CaptureStderr(); // into a file: the message fits well under the limit
+	{
+		mwtest::FileSizeLimit limit(1024);
+		Game::SaveGameDifficulty(3);
+		Game::SaveGameDifficulty(1);
+	}
+	const std::string said = testing::internal::GetCapturedStderr();
+	const std::string reason = SavePath() + ".tmp cannot be written: " + std::strerror(EFBIG);
+	EXPECT_EQ(said, "marrowick: game.sav cannot be saved: " + reason + "\n");
+	ASSERT_EQ(SaveErrors(), (std::vector<std::string>{"[save]write"}));
+	const auto* task = static_cast<const TaskSaveError*>(Game::FindTaskByTag(GameTaskInterface::TASK_SAVE_ERROR));
+	EXPECT_EQ(task->GetReason(), reason);
+	EXPECT_EQ(SaveFile(), old);
+	EXPECT_FALSE(Exists(SavePath() + ".tmp"));
 }

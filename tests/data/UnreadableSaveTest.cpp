@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Game.h"
+#include "LangMgr.h"
 #include "SaveFileGuard.h"
 
 namespace
@@ -42,6 +43,22 @@ struct FileCase
 	const char* reason;
 };
 
+// The file a case names, and the game's reading and saving of it.
+struct Subject
+{
+	std::string path;
+	std::string name;
+	std::function<void()> read;
+	std::function<void()> save;
+};
+
+Subject SubjectOf(bool options, const std::string& optionPath, const std::string& savePath, void (*saveGame)())
+{
+	if (options)
+		return {optionPath, "option.sav", Game::ReadOptionData, [] { Game::SaveOptionData(Game::GetOptionData()); }};
+	return {savePath, "game.sav", Game::ReadSaveGameData, saveGame};
+}
+
 // Bytes no version of the game wrote, the same in every run, after the first byte given.
 std::string RandomBytes(char first, size_t count)
 {
@@ -69,15 +86,8 @@ TEST_F(DataTest, UnreadableSaveFilesAreReportedKeptAsideAndNeverWrittenOver)
 	for (const auto& c : cases)
 	{
 		SCOPED_TRACE(c.what);
-		const std::string path = c.options ? OptionPath() : SavePath();
-		const std::string name = c.options ? "option.sav" : "game.sav";
-		const std::function<void()> read = c.options ? Game::ReadOptionData : Game::ReadSaveGameData;
-		const std::function<void()> save = [&] {
-			if (c.options)
-				Game::SaveOptionData(Game::GetOptionData());
-			else
-				Game::SaveGameDifficulty(2);
-		};
+		const auto [path, name, read, save] =
+			SubjectOf(c.options, OptionPath(), SavePath(), [] { Game::SaveGameDifficulty(2); });
 		mwtest::WriteFile(path, c.bytes);
 
 		testing::internal::CaptureStderr();
@@ -282,4 +292,77 @@ TEST_F(DataTest, AFolderInPlaceOfTheTemporaryFileIsRemovedWhenEmptyElseNamedOnce
 	Game::SaveOptionData(Game::GetOptionData());
 	said = testing::internal::GetCapturedStderr();
 	EXPECT_EQ(said, "marrowick: option.sav cannot be saved: " + OptionPath() + ".tmp is a folder\n");
+}
+
+// A file of this version's format that holds what this version never writes (bytes after its
+// data, values out of their ranges): its values are read as ever and the player is told once;
+// the first save keeps it aside before it replaces it, and the saves after leave the copy be.
+TEST_F(DataTest, AFlawedFileIsReadSaidOnceAndKeptAsideBeforeTheFirstSaveReplacesIt)
+{
+	SetLevelCounts(5, 3);
+	std::string hardGame = NewGameFile();
+	hardGame[3] = 3; // the difficulty
+	// kOptions with one value replaced: the six values follow the format byte, two bytes each.
+	const auto optionsWith = [](int value, short number) {
+		std::string bytes = kOptions;
+		bytes[1 + 2 * value] = static_cast<char>(number & 0xFF);
+		bytes[2 + 2 * value] = static_cast<char>(number >> 8);
+		return bytes;
+	};
+	struct Case
+	{
+		const char* what;
+		bool options;
+		std::string bytes;
+		const char* reason;
+		int (*read)(); // a value the game read from the file
+		int value;
+	} const cases[] = {
+		{"a game with bytes after its data", false, hardGame + "tail", "it holds 4 bytes after its data",
+			[] { return Game::GetDifficulty(); }, 3},
+		// Before any other option file: the language in use is the one of the start.
+		{"a language the game lacks", true, optionsWith(3, 9), "its values are not all in their ranges",
+			[] { return static_cast<int>(Game::GetOptionData().m_language); }, LangMgr::GetLangId()},
+		{"options with a byte after their 13", true, kOptions + "\x05", "it holds 1 byte after its 13",
+			[] { return static_cast<int>(Game::GetOptionData().m_language); }, 3},
+		{"a music volume past the whole", true, optionsWith(1, 1200), "its values are not all in their ranges",
+			[] { return static_cast<int>(Game::GetOptionData().m_bgmVolume); }, 1000},
+		{"a control scheme the game lacks", true, optionsWith(2, 5), "its values are not all in their ranges",
+			[] { return static_cast<int>(Game::GetOptionData().m_controlMode); }, 2},
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		const auto [path, name, read, save] =
+			SubjectOf(c.options, OptionPath(), SavePath(), [] { Game::FlushSaveGameData(); });
+		mwtest::WriteFile(path, c.bytes);
+
+		testing::internal::CaptureStderr();
+		read();
+		std::string said = testing::internal::GetCapturedStderr();
+		EXPECT_NE(said.find(name + ": it is damaged: " + c.reason), std::string::npos) << said;
+		EXPECT_NE(said.find("keeps the file as " + path + ".damaged before its next save replaces it"), std::string::npos)
+			<< said;
+		EXPECT_EQ(savefile::TakeNotices().size(), 1u);
+		EXPECT_EQ(mwtest::ReadFile(path), c.bytes) << "left in place until a save";
+		EXPECT_EQ(c.read(), c.value);
+
+		testing::internal::CaptureStderr();
+		save();
+		said = testing::internal::GetCapturedStderr();
+		EXPECT_TRUE(SaveErrors().empty());
+		EXPECT_NE(said.find("kept as " + path + ".damaged"), std::string::npos) << said;
+		EXPECT_EQ(mwtest::ReadFile(path + ".damaged"), c.bytes);
+		EXPECT_EQ(mwtest::ReadFile(path).size(), c.options ? 13u : hardGame.size());
+		EXPECT_TRUE(savefile::TakeNotices().empty()) << "told once";
+
+		// The new file is whole: the next save and the next start find nothing to keep.
+		save();
+		read();
+		EXPECT_FALSE(PathExists(path + ".damaged.2"));
+		EXPECT_TRUE(savefile::TakeNotices().empty());
+		Game::CleanGameData(0);
+		std::filesystem::remove(path + ".damaged");
+		std::filesystem::remove(path);
+	}
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -499,6 +500,27 @@ TEST(ProgramRun, AnOptionFileThatCannotBeWrittenIsReported)
 	EXPECT_NE(run.output.find(why), std::string::npos) << run.output;
 	EXPECT_EQ(run.output.find(why, run.output.find(why) + 1), std::string::npos) << run.output;
 	EXPECT_EQ(mwtest::ReadFile(dir.file("docs/option.sav.tmp/notes.txt")), "the player's");
+}
+
+// A write the system refuses (here past a file size limit, as a full disk refuses one) is said
+// to the player with the system's own reason; the options written before stay whole.
+TEST(ProgramRun, AWriteTheSystemRefusesSaysTheSystemsReason)
+{
+	mwtest::TempDir dir;
+	const std::string options("\x01\xE8\x03\xF4\x01\x01\x00\x03\x00\xF4\x01\x01\x00", 13);
+	mwtest::WriteFile(dir.file("docs/option.sav"), options);
+	shelltest::RunSettings settings;
+	settings.fileSizeLimit = 8; // short of the 13 bytes of the options
+	const shelltest::RunResult run = shelltest::RunMarrowick({"--headless", "--fixed-step", "--frames",
+		std::to_string(kSplashFrame), "--save-dir", dir.file("docs")}, settings);
+	EXPECT_EQ(run.exitCode, 1) << run.output;
+	const std::string why = dir.file("docs/option.sav.tmp") + " cannot be written: " + std::strerror(EFBIG);
+	EXPECT_NE(run.output.find("the options could not be written to '" + dir.file("docs/option.sav") +
+				  "' ([save]option:write): " + why),
+		std::string::npos)
+		<< run.output;
+	EXPECT_EQ(mwtest::ReadFile(dir.file("docs/option.sav")), options);
+	EXPECT_FALSE(mwtest::FileExists(dir.file("docs/option.sav.tmp")));
 }
 
 // The menus' road of the sample script: every settings page and back, a new game to the first

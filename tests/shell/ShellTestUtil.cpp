@@ -4,6 +4,7 @@
 #include "GameValues.h"
 #include "ShareLink.h"
 #include "ShellDriver.h"
+#include "TestSupport.h"
 
 #include "os.h"
 
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <thread>
 #include <fcntl.h>
 #include <spawn.h>
@@ -107,7 +109,12 @@ RunResult RunProgram(const char* path, const std::vector<std::string>& args, con
 		env.push_back(const_cast<char*>(set.c_str()));
 	env.push_back(nullptr);
 	pid_t pid = 0;
+	// The limit is the program's from its start: set here while it is made, then taken back.
+	std::unique_ptr<mwtest::FileSizeLimit> limit;
+	if (settings.fileSizeLimit)
+		limit.reset(new mwtest::FileSizeLimit(settings.fileSizeLimit));
 	const int spawned = posix_spawn(&pid, path, &actions, nullptr, argv.data(), env.data());
+	limit.reset();
 	posix_spawn_file_actions_destroy(&actions);
 	close(pipeFds[1]);
 	if (spawned != 0)

@@ -54,6 +54,8 @@ struct RunSettings
 	std::string signalFile;
 	int signal = 0;
 	int killAfterMs = 0;
+	// When set, no file the program writes can grow past this many bytes (mwtest::FileSizeLimit).
+	unsigned long fileSizeLimit = 0;
 };
 
 //! Runs a program with the arguments, each passed as it is (no shell).

@@ -1,10 +1,13 @@
 #include "TestSupport.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include <sys/resource.h>
 
 namespace fs = std::filesystem;
 
@@ -33,6 +36,27 @@ TempDir::~TempDir()
 std::string TempDir::file(const std::string& name) const
 {
 	return m_path + "/" + name;
+}
+
+FileSizeLimit::FileSizeLimit(unsigned long bytes) : m_soft(RLIM_INFINITY), m_handler(std::signal(SIGXFSZ, SIG_IGN))
+{
+	struct rlimit limit;
+	if (getrlimit(RLIMIT_FSIZE, &limit) != 0)
+		return;
+	m_soft = limit.rlim_cur;
+	limit.rlim_cur = bytes;
+	setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+	struct rlimit limit;
+	if (getrlimit(RLIMIT_FSIZE, &limit) == 0)
+	{
+		limit.rlim_cur = m_soft;
+		setrlimit(RLIMIT_FSIZE, &limit);
+	}
+	std::signal(SIGXFSZ, m_handler);
 }
 
 void MakeDirs(const std::string& path)

@@ -32,6 +32,22 @@ std::string ReadFile(const std::string& path);
 bool FileExists(const std::string& path);
 void MakeDirs(const std::string& path);
 
+//! While it lives, no file this process (or a program it starts) writes can grow past `bytes`: a
+//! write past the limit fails with EFBIG ("File too large"), the way a full disk fails a write
+//! with ENOSPC. SIGXFSZ is ignored meanwhile, so the write fails instead of ending the process.
+class FileSizeLimit
+{
+public:
+	explicit FileSizeLimit(unsigned long bytes);
+	~FileSizeLimit();
+	FileSizeLimit(const FileSizeLimit&) = delete;
+	FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+	unsigned long m_soft;
+	void (*m_handler)(int);
+};
+
 //! The generated bundle (the application folder with "data/..."), with a trailing "/".
 std::string BundleDir();
 //! The source tree's root, with a trailing "/".

@@ -33,17 +33,7 @@ bool WriteSaveFile(const char* name, const std::vector<unsigned char>& data)
 	if (!TSLGetSaveFilePath(path, name))
 		return false;
 	const std::string temp = path + ".tmp";
-	std::FILE* f = std::fopen(temp.c_str(), "wb");
-	if (!f)
-		return false;
-	const bool written = std::fwrite(data.data(), 1, data.size(), f) == data.size();
-	const bool closed = std::fclose(f) == 0;
-	if (!written || !closed)
-	{
-		Platform_DiscardFile(temp.c_str());
-		return false;
-	}
-	return Platform_CommitFile(temp.c_str(), path.c_str(), data.size());
+	return Platform_ReplaceFile(temp.c_str(), path.c_str(), data.data(), data.size());
 }
 
 namespace
