@@ -6,12 +6,14 @@
 
 #include "CTSLive.h"
 #include "CGLImage.h"
+#include "ClientStringTables.h"
 #include "CommunityTestUtil.h"
 #include "LocalChatServer.h"
 #include "LocalSecretService.h"
 #include "PlayerServicesStandIn.h"
 #include "SavedValues.h"
 #include "SilentPort.h"
+#include "StringManager.h"
 #include "TSVondrelChatConnection.h"
 #include "TSLivePasswordStore.h"
 #include "TSLivePlayerServices.h"
@@ -605,6 +607,57 @@ TEST_F(LoginTest, AChatConnectionAfterARegistrationPutsTheProfileOverTheHub)
 	ASSERT_EQ(root->GetStackCount(), 3);
 	EXPECT_EQ(root->GetCurState()->State(), TSLiveState::kProfile);
 	EXPECT_EQ(login->GetSubState(), 1);
+}
+
+// The title plate names the log-in, forgotten-password and registration pages, and the terms
+// page's continue button carries its word, in each of the client's six languages with the
+// bundle's texts and fonts: glyphs are drawn on each plate, and none across its edges.
+TEST_F(LoginTest, ThePagesTitlesAndTheContinueButtonHaveTheirWordsInEveryLanguage)
+{
+	communitytest::WriteClientStringTables(dir);
+	StringManager strings;
+	ASSERT_EQ(strings.load(), 0);
+	Client().strings = &strings;
+	const struct
+	{
+		int subState;
+		_TouchRect plate;
+	} pages[] = {
+		{TSLiveStateLogin::kLoginForm, {100, 22, 280, 30}},
+		{TSLiveStateLogin::kForgetForm, {100, 30, 280, 30}},
+		{TSLiveStateLogin::kRegisterForm, {100, 30, 280, 30}},
+		{TSLiveStateLogin::kTermsPage, {176, 262, 127, 36}}, // continue
+	};
+	for (int language = 0; language < 6; ++language)
+	{
+		Client().language = language;
+		root = std::make_unique<communitytest::FontRoot>(nullptr, nullptr, nullptr, 0, "test-device", false);
+		auto graphics = std::make_unique<NullGraphics>();
+		NullGraphics* drawn = graphics.get();
+		root->UseGraphics(std::move(graphics));
+		root->Update();
+		TSLiveStateLogin* login = Login();
+		ASSERT_NE(login, nullptr);
+		for (const auto& page : pages)
+		{
+			login->SetSubState(page.subState);
+			drawn->drawn.clear();
+			login->Paint();
+			const _TouchRect& r = page.plate;
+			int on = 0, across = 0;
+			for (const NullGraphics::Drawn& d : drawn->drawn)
+			{
+				const bool meets = d.x < r.x + r.w && d.x + d.w > r.x && d.y < r.y + r.h && d.y + d.h > r.y;
+				const bool inside = d.x >= r.x && d.y >= r.y && d.x + d.w <= r.x + r.w && d.y + d.h <= r.y + r.h;
+				on += inside;
+				across += meets && !inside;
+			}
+			EXPECT_GT(on, 0) << "language " << language << ", page " << page.subState;
+			EXPECT_EQ(across, 0) << "language " << language << ", page " << page.subState;
+		}
+		root.reset();
+	}
+	Client().strings = nullptr;
 }
 
 TEST_F(LoginTest, TheTermsTextScrollsGlidesAndStopsAtItsEnds)
