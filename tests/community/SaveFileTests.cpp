@@ -327,6 +327,9 @@ protected:
 	}
 	void TearDown() override
 	{
+		// The real clock first: a test that stopped with the hand clock still standing would leave
+		// a call waiting for ever.
+		TSLSetClockSource(nullptr);
 		TSLivePasswordStore::Flush();
 		SavedFiles::TearDown();
 	}
