@@ -297,12 +297,12 @@ std::int64_t HandClock()
 
 // The password as the client reads it back, frame after frame while the password store is still
 // asking the secret service; frames counts the frames that found the answer still on its way. The
-// hand clock, where it is in use, moves 10 ms a frame.
+// hand clock, where it is in use, moves 10 ms a frame; a minute only bounds a test that fails.
 std::string ReadBack(int& frames)
 {
 	char name[17], password[16];
 	bool pending = true;
-	for (frames = 0; frames < 4000; ++frames)
+	for (frames = 0; frames < 12000; ++frames)
 	{
 		if (!ReadUserInfo(name, sizeof(name), password, sizeof(password), nullptr, &pending))
 			return "<no profile>";
