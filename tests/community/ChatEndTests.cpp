@@ -5,6 +5,7 @@
 
 #include "CTSLiveobject.h"
 #include "ChatScenario.h"
+#include "ClientStringTables.h"
 #include "CommunityAssets.h"
 #include "CommunityTexts.h"
 #include "CommunityFormats.h"
@@ -63,13 +64,7 @@ class ChatEnd : public ChatScenario
 protected:
 	void BeforeClient() override
 	{
-		for (const char* language : {"EN", "DE", "FR", "IT", "SP", "JA"})
-		{
-			bundle::Bytes off, bin;
-			bundle::WriteStringTable(bundle::ClientStringTexts(language), off, bin);
-			mwtest::WriteFile(dir.file(std::string(language) + ".off"), off);
-			mwtest::WriteFile(dir.file(std::string(language) + ".bin"), bin);
-		}
+		communitytest::WriteClientStringTables(dir);
 		ASSERT_EQ(strings.load(), 0);
 		Client().strings = &strings;
 		host = std::make_unique<CTSLiveobject>(dir.path(), dir.path());

@@ -2,15 +2,19 @@
 
 // Shared pieces of the community suites: a fixture that points the client's folders at a fresh
 // temporary folder and resets its process-wide state, a graphics object that records the
-// regions it would draw instead of drawing them, and running a client a frame at a time.
+// regions it would draw instead of drawing them, a root with the bundle's fonts, and running a
+// client a frame at a time.
 
 #include "CTSLive.h"
+#include "CTSLiveASprite.h"
+#include "CTSLiveFont.h"
 #include "CTSLiveGraphics.h"
 #include "CTSLiveTouchpad.h"
 #include "TSLiveClient.h"
 #include "TSLiveState.h"
 #include "TSVondrelObserver.h"
 #include "TSLPlatform.h"
+#include "TSLiveResFile.h"
 #include "TestSupport.h"
 #include "VDApi.h"
 #include "CTSLive.h"
@@ -23,6 +27,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -105,11 +110,11 @@ public:
 	};
 	struct Drawn
 	{
-		int srcX, srcY, x, y;
+		int srcX, srcY, x, y, w, h;
 	};
-	void DrawRegion(tslive::CTSLiveImage*, int srcX, int srcY, int, int, int, int x, int y, unsigned) override
+	void DrawRegion(tslive::CTSLiveImage*, int srcX, int srcY, int w, int h, int, int x, int y, unsigned) override
 	{
-		drawn.push_back({srcX, srcY, x, y});
+		drawn.push_back({srcX, srcY, x, y, w, h});
 	}
 	void DrawRegion_NoClip_NoTranslat(tslive::CTSLiveImage*, int, int, int, int, int, int, int, unsigned) override {}
 	void FillRect(int x, int y, int w, int h) override { fills.push_back({x, y, w, h}); }
@@ -141,6 +146,51 @@ public:
 	}
 	std::vector<DrawnRegion> regions;
 	std::vector<unsigned> colors;
+};
+
+//! A root whose fonts are the client's own, read from the bundle's font pack with the further
+//! characters it lists (a root given a recording graphics object loads no packs).
+class FontRoot : public tslive::CTSLive
+{
+public:
+	using CTSLive::CTSLive;
+	~FontRoot() override { tslive::CTSLiveFont::SetExtraCharacters({}); }
+	tslive::CTSLiveFont* GetFont(int i) override
+	{
+		if (i < 0 || i >= kFonts)
+			return nullptr;
+		if (!fonts[i])
+		{
+			tslive::CTSLiveResFile pack;
+			EXPECT_TRUE(pack.OpenPath((mwtest::BundleDir() + "/data/community/tsl_font.pak").c_str()));
+			const std::string name = "font" + std::to_string(i + 1) + ".bsprite";
+			const std::vector<char> bytes = Record(pack, name);
+			sprites[i] = std::make_unique<tslive::CTSLiveASprite>();
+			EXPECT_TRUE(sprites[i]->Load(bytes.data(), static_cast<int>(bytes.size()), 0)) << name;
+			fonts[i] = std::make_unique<tslive::CTSLiveFont>();
+			fonts[i]->SetSprite(sprites[i].get());
+			fonts[i]->SetCharSpacing(kFontCharSpacing[i]);
+			const std::vector<char> chr = Record(pack, "font.chr");
+			std::vector<std::uint32_t> extra;
+			for (std::size_t k = 0; k + 1 < chr.size(); k += 2)
+				extra.push_back(static_cast<unsigned char>(chr[k]) | static_cast<unsigned char>(chr[k + 1]) << 8);
+			tslive::CTSLiveFont::SetExtraCharacters(extra);
+		}
+		return fonts[i].get();
+	}
+	std::unique_ptr<tslive::CTSLiveASprite> sprites[kFonts];
+	std::unique_ptr<tslive::CTSLiveFont> fonts[kFonts];
+
+private:
+	static std::vector<char> Record(tslive::CTSLiveResFile& pack, const std::string& name)
+	{
+		const tslive::CTSLiveResFile::Entry* entry = pack.FindRecord(name.c_str());
+		const int size = entry ? pack.GetRecordSize(entry) : 0;
+		std::vector<char> bytes(static_cast<std::size_t>(size > 0 ? size : 0));
+		if (size > 0)
+			pack.ReadRecord(entry, bytes.data(), static_cast<unsigned>(size));
+		return bytes;
+	}
 };
 
 //! A touch event of that kind (press, release, move) at (x, y) on the landscape screen.

@@ -6,12 +6,14 @@
 
 #include "CTSLive.h"
 #include "CGLImage.h"
+#include "ClientStringTables.h"
 #include "CommunityTestUtil.h"
 #include "LocalChatServer.h"
 #include "LocalSecretService.h"
 #include "PlayerServicesStandIn.h"
 #include "SavedValues.h"
 #include "SilentPort.h"
+#include "StringManager.h"
 #include "TSVondrelChatConnection.h"
 #include "TSLivePasswordStore.h"
 #include "TSLivePlayerServices.h"
@@ -410,6 +412,13 @@ TEST_F(LoginTest, TheRememberedPlayerIsSignedInAtOnceOnlyWithAPassword)
 	EXPECT_EQ(Field(15, "p"), "amy-pw");
 }
 
+// The client's clock moved by hand (the password store measures its limits on it).
+std::int64_t s_handNow = 0;
+std::int64_t HandClock()
+{
+	return s_handNow;
+}
+
 // A secret service that never answers: the screen waits for the password while the frames go
 // on, and once the store's limit passed the key file's password signs the player in.
 TEST_F(LoginTest, AutomaticSignInWaitsForAHangingSecretServiceWithoutHoldingUpTheFrames)
@@ -422,28 +431,38 @@ TEST_F(LoginTest, AutomaticSignInWaitsForAHangingSecretServiceWithoutHoldingUpTh
 	TSLivePasswordStore::SetServiceLimitMs(300);
 	TSLivePasswordStore::ResetBackend();
 	keyring.Hang();
+	// The store's clock moves 20 ms a frame: the limit passes in frames, whatever the load.
+	s_handNow = 0;
+	TSLSetClockSource(&HandClock);
 	ASSERT_TRUE(SaveUserInfo(true, "Amy", "amy-pw", 0));
 	TSLiveStateLogin* login = Start();
 	EXPECT_TRUE(login->PasswordPending());
 	EXPECT_EQ(login->GetSubState(), 4);
 	EXPECT_TRUE(TSLiveState::m_bAutoLogin);
 	int frames = 0;
-	ASSERT_TRUE(RunUntil([&] {
-		++frames;
-		return !Sent().empty();
-	}));
+	ASSERT_TRUE(RunUntil(
+		[&] {
+			++frames;
+			s_handNow += 20;
+			return !Sent().empty();
+		},
+		60000));
 	EXPECT_GT(frames, 1);
 	EXPECT_EQ(Sent().front(), 15);
 	EXPECT_EQ(Field(15, "p"), "amy-pw");
+	// The profile saved after the sign-in is still with the hung service: its limit on the real
+	// clock again.
+	TSLSetClockSource(&ShiftedClock);
 	TSLivePasswordStore::Flush();
 }
 
-// The keyring holds Amy's password behind an unlock prompt nobody answers: the look-up is given
-// up within the store's limit and a short grace, the key file's password signs the player in,
-// and a later login screen gets its answer at once instead of waiting on the service again.
+// The keyring holds Amy's password behind an unlock prompt nobody answers, and the key file her
+// newer one: the look-up brings the keyring in line first, which is given up within the store's
+// limit and a short grace, the key file's password signs the player in, and a later login screen
+// gets its answer at once instead of waiting on the service again. The store's clock moves a
+// fixed step a frame while the screen waits, so the wait is counted in frames whatever the load.
 TEST_F(LoginTest, AutomaticSignInGetsPastAPromptThatNeverCompletes)
 {
-	using namespace std::chrono;
 	AcceptedTerms();
 	mwtest::LocalSecretService keyring;
 	ASSERT_TRUE(keyring.Running()) << keyring.Error();
@@ -456,26 +475,37 @@ TEST_F(LoginTest, AutomaticSignInGetsPastAPromptThatNeverCompletes)
 	TSLivePasswordStore::ForceBackend(TSLivePasswordStore::Backend::UserFile);
 	ASSERT_TRUE(SaveUserInfo(true, "Amy", "amy-pw", 0)); // and the key file its own
 	TSLivePasswordStore::ResetBackend();
-	const int limit = 500;
+	const int limit = 500, step = 20;
 	TSLivePasswordStore::SetServiceLimitMs(limit);
 	keyring.Lock();
-	const auto start = steady_clock::now();
+	s_handNow = 0;
+	TSLSetClockSource(&HandClock);
 	TSLiveStateLogin* login = Start();
 	EXPECT_TRUE(login->PasswordPending());
-	ASSERT_TRUE(RunUntil([&] { return !Sent().empty(); }, 8 * limit)) << "spinning for ever";
-	EXPECT_LT(duration_cast<milliseconds>(steady_clock::now() - start).count(), 4 * limit);
+	std::int64_t answered = -1;
+	ASSERT_TRUE(RunUntil(
+		[&] {
+			if (login->PasswordPending())
+				s_handNow += step;
+			else if (answered < 0)
+				answered = s_handNow;
+			return !Sent().empty();
+		},
+		60000))
+		<< "spinning for ever";
+	EXPECT_GE(answered, limit) << "the keyring had its time";
+	EXPECT_LT(answered, 4 * limit) << "the limit and a short grace, not for ever";
 	EXPECT_EQ(keyring.Prompts(), "prompt\ndismiss\n");
 	EXPECT_EQ(Sent().front(), 15);
 	EXPECT_EQ(Field(15, "p"), "amy-pw");
 
+	// The store's clock stands still now: a look-up that waited on the service would never end.
 	root.reset();
 	const size_t sent = Sent().size();
-	const auto again = steady_clock::now();
 	login = Start();
 	EXPECT_FALSE(login->PasswordPending());
 	EXPECT_EQ(login->GetSubState(), 4);
-	ASSERT_TRUE(RunUntil([&] { return Sent().size() > sent; }, 3000));
-	EXPECT_LT(duration_cast<milliseconds>(steady_clock::now() - again).count(), limit) << "less than one call's limit";
+	ASSERT_TRUE(RunUntil([&] { return Sent().size() > sent; }, 60000));
 	EXPECT_EQ(Sent()[sent], 15);
 	EXPECT_EQ(keyring.Prompts(), "prompt\ndismiss\n") << "the service is not asked again";
 }
@@ -577,6 +607,57 @@ TEST_F(LoginTest, AChatConnectionAfterARegistrationPutsTheProfileOverTheHub)
 	ASSERT_EQ(root->GetStackCount(), 3);
 	EXPECT_EQ(root->GetCurState()->State(), TSLiveState::kProfile);
 	EXPECT_EQ(login->GetSubState(), 1);
+}
+
+// The title plate names the log-in, forgotten-password and registration pages, and the terms
+// page's continue button carries its word, in each of the client's six languages with the
+// bundle's texts and fonts: glyphs are drawn on each plate, and none across its edges.
+TEST_F(LoginTest, ThePagesTitlesAndTheContinueButtonHaveTheirWordsInEveryLanguage)
+{
+	communitytest::WriteClientStringTables(dir);
+	StringManager strings;
+	ASSERT_EQ(strings.load(), 0);
+	Client().strings = &strings;
+	const struct
+	{
+		int subState;
+		_TouchRect plate;
+	} pages[] = {
+		{TSLiveStateLogin::kLoginForm, {100, 22, 280, 30}},
+		{TSLiveStateLogin::kForgetForm, {100, 30, 280, 30}},
+		{TSLiveStateLogin::kRegisterForm, {100, 30, 280, 30}},
+		{TSLiveStateLogin::kTermsPage, {176, 262, 127, 36}}, // continue
+	};
+	for (int language = 0; language < 6; ++language)
+	{
+		Client().language = language;
+		root = std::make_unique<communitytest::FontRoot>(nullptr, nullptr, nullptr, 0, "test-device", false);
+		auto graphics = std::make_unique<NullGraphics>();
+		NullGraphics* drawn = graphics.get();
+		root->UseGraphics(std::move(graphics));
+		root->Update();
+		TSLiveStateLogin* login = Login();
+		ASSERT_NE(login, nullptr);
+		for (const auto& page : pages)
+		{
+			login->SetSubState(page.subState);
+			drawn->drawn.clear();
+			login->Paint();
+			const _TouchRect& r = page.plate;
+			int on = 0, across = 0;
+			for (const NullGraphics::Drawn& d : drawn->drawn)
+			{
+				const bool meets = d.x < r.x + r.w && d.x + d.w > r.x && d.y < r.y + r.h && d.y + d.h > r.y;
+				const bool inside = d.x >= r.x && d.y >= r.y && d.x + d.w <= r.x + r.w && d.y + d.h <= r.y + r.h;
+				on += inside;
+				across += meets && !inside;
+			}
+			EXPECT_GT(on, 0) << "language " << language << ", page " << page.subState;
+			EXPECT_EQ(across, 0) << "language " << language << ", page " << page.subState;
+		}
+		root.reset();
+	}
+	Client().strings = nullptr;
 }
 
 TEST_F(LoginTest, TheTermsTextScrollsGlidesAndStopsAtItsEnds)

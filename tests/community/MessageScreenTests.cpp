@@ -86,38 +86,6 @@ TEST(MessageLinks, OnlyTheFirstWebLinkOfABodyIsFoundAndOnlySaneOnesOpen)
 	Platform_SetLinkLauncher(nullptr);
 }
 
-// A root whose fonts are the client's own, read from the bundle's font pack (a root given a
-// recording graphics object loads no packs).
-class FontRoot : public CTSLive
-{
-public:
-	using CTSLive::CTSLive;
-	CTSLiveFont* GetFont(int i) override
-	{
-		if (i < 0 || i >= kFonts)
-			return nullptr;
-		if (!fonts[i])
-		{
-			CTSLiveResFile pack;
-			EXPECT_TRUE(pack.OpenPath((mwtest::BundleDir() + "/data/community/tsl_font.pak").c_str()));
-			const std::string name = "font" + std::to_string(i + 1) + ".bsprite";
-			const CTSLiveResFile::Entry* entry = pack.FindRecord(name.c_str());
-			const int size = entry ? pack.GetRecordSize(entry) : 0;
-			std::vector<char> bytes(static_cast<std::size_t>(size));
-			if (size > 0)
-				pack.ReadRecord(entry, bytes.data(), static_cast<unsigned>(size));
-			sprites[i] = std::make_unique<CTSLiveASprite>();
-			EXPECT_TRUE(sprites[i]->Load(bytes.data(), size, 0)) << name;
-			fonts[i] = std::make_unique<CTSLiveFont>();
-			fonts[i]->SetSprite(sprites[i].get());
-			fonts[i]->SetCharSpacing(kFontCharSpacing[i]);
-		}
-		return fonts[i].get();
-	}
-	std::unique_ptr<CTSLiveASprite> sprites[kFonts];
-	std::unique_ptr<CTSLiveFont> fonts[kFonts];
-};
-
 // The screen under the mailbox in place of the hub.
 class Home : public TSLiveState
 {
@@ -175,7 +143,7 @@ protected:
 
 	void SignIn()
 	{
-		root = std::make_unique<FontRoot>(nullptr, nullptr, nullptr, 0, nullptr, false);
+		root = std::make_unique<communitytest::FontRoot>(nullptr, nullptr, nullptr, 0, nullptr, false);
 		root->UseGraphics(std::make_unique<NullGraphics>());
 		root->Update();
 		ASSERT_NE(TSLivePlayerServices::Get(), nullptr);

@@ -5,6 +5,7 @@
 
 #include "CommunityTestUtil.h"
 #include "LocalSecretService.h"
+#include "PlatformLog.h"
 #include "SavedValues.h"
 #include "TSLivePasswordStore.h"
 #include "TSLiveSaveFiles.h"
@@ -16,13 +17,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 using namespace tslive;
 
@@ -219,9 +223,62 @@ TEST(PasswordStore, PicksTheSecretServiceOnlyWhereOneRuns)
 	EXPECT_EQ(TSLivePasswordStore::GetBackend(), TSLivePasswordStore::Backend::UserFile);
 }
 
+// Starts the probe program (PasswordStoreExitProbe.cpp) on the documents folder docs with its
+// command, its output in log; -1 when it cannot start.
+pid_t StartProbe(const std::string& docs, std::vector<std::string> command, const std::string& log)
+{
+	const std::string probe = MW_PASSWORD_STORE_EXIT_PROBE;
+	command.insert(command.begin(), {probe, docs});
+	std::vector<char*> argv;
+	for (std::string& word : command)
+		argv.push_back(&word[0]);
+	argv.push_back(nullptr);
+	posix_spawn_file_actions_t actions;
+	posix_spawn_file_actions_init(&actions);
+	posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+	posix_spawn_file_actions_adddup2(&actions, 1, 2);
+	pid_t pid = -1;
+	if (posix_spawn(&pid, probe.c_str(), &actions, nullptr, argv.data(), environ) != 0)
+		pid = -1;
+	posix_spawn_file_actions_destroy(&actions);
+	return pid;
+}
+
+// Runs the probe to its end: its exit status, or -1 when it had to be killed after a minute.
+int RunProbe(const std::string& docs, const std::vector<std::string>& command, const std::string& log)
+{
+	const pid_t pid = StartProbe(docs, command, log);
+	int status = -1;
+	for (int i = 0; pid > 0 && i < 6000; ++i)
+	{
+		if (waitpid(pid, &status, WNOHANG) == pid)
+			return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+		std::this_thread::sleep_for(std::chrono::milliseconds(10));
+	}
+	if (pid > 0)
+	{
+		kill(pid, SIGKILL);
+		waitpid(pid, &status, 0);
+	}
+	return -1;
+}
+
+// Waits until done() holds; false after a minute. The minute only bounds a test that fails: what
+// is waited for comes in moments on a quiet machine.
+bool WaitUntil(const std::function<bool()>& done)
+{
+	for (int i = 0; i < 6000; ++i)
+	{
+		if (done())
+			return true;
+		std::this_thread::sleep_for(std::chrono::milliseconds(10));
+	}
+	return done();
+}
+
 // A program that quits while its password store waits on a prompt nobody answers (the store's
-// limit a minute): it ends at once, the worker that waits left behind, and the leak checker at its
-// end finds nothing.
+// limit ten minutes): it ends at once, the worker that waits left behind, and the leak checker at
+// its end finds nothing.
 TEST(PasswordStore, QuittingNeverWaitsOnAWorkerStuckOnAPrompt)
 {
 	using namespace std::chrono;
@@ -229,17 +286,9 @@ TEST(PasswordStore, QuittingNeverWaitsOnAWorkerStuckOnAPrompt)
 	ASSERT_TRUE(keyring.Running()) << keyring.Error();
 	keyring.Lock();
 	mwtest::TempDir docs;
-	posix_spawn_file_actions_t actions;
-	posix_spawn_file_actions_init(&actions);
-	posix_spawn_file_actions_addopen(&actions, 1, docs.file("log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-	posix_spawn_file_actions_adddup2(&actions, 1, 2);
-	const std::string probe = MW_PASSWORD_STORE_EXIT_PROBE;
 	const std::string prompts = keyring.PromptsFile();
-	char* argv[] = {const_cast<char*>(probe.c_str()), const_cast<char*>(docs.path().c_str()),
-		const_cast<char*>(prompts.c_str()), nullptr};
-	pid_t pid = -1;
-	ASSERT_EQ(posix_spawn(&pid, probe.c_str(), &actions, nullptr, argv, environ), 0);
-	posix_spawn_file_actions_destroy(&actions);
+	const pid_t pid = StartProbe(docs.path(), {"lookup", prompts}, docs.file("log"));
+	ASSERT_GT(pid, 0);
 
 	int status = -1;
 	auto ended = [&] { return waitpid(pid, &status, WNOHANG) == pid; };
@@ -247,7 +296,7 @@ TEST(PasswordStore, QuittingNeverWaitsOnAWorkerStuckOnAPrompt)
 	for (int i = 0; i < 3000 && !mwtest::FileExists(prompts) && !(over = ended()); ++i)
 		std::this_thread::sleep_for(milliseconds(10));
 	const auto shown = steady_clock::now();
-	for (int i = 0; i < 1000 && !over; ++i)
+	for (int i = 0; i < 6000 && !over; ++i)
 	{
 		over = ended();
 		if (!over)
@@ -259,25 +308,38 @@ TEST(PasswordStore, QuittingNeverWaitsOnAWorkerStuckOnAPrompt)
 		kill(pid, SIGKILL);
 		waitpid(pid, &status, 0);
 	}
-	ASSERT_TRUE(over) << "the probe did not end in ten seconds";
+	ASSERT_TRUE(over) << "the probe did not end in a minute";
 	EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << mwtest::ReadFile(docs.file("log"));
 	EXPECT_EQ(keyring.Prompts(), "prompt\n");
-	EXPECT_LT(waited, 2000) << "quitting waited on the store";
+	// Quitting lets the worker finish for a quarter of a second; one that waited on the store would
+	// wait for its ten-minute limit, and for ever on this prompt. A minute tells the two apart
+	// however busy the machine is.
+	EXPECT_LT(waited, 60000) << "quitting waited on the store";
 	EXPECT_EQ(mwtest::ReadFile(docs.file("log")).find("Sanitizer"), std::string::npos) << mwtest::ReadFile(docs.file("log"));
 }
 
+// The client's clock, moved by hand: the password store measures its limits on it, so what it
+// does at each moment does not hang on how fast the machine runs.
+std::atomic<std::int64_t> g_handNow{0};
+std::int64_t HandClock()
+{
+	return g_handNow.load();
+}
+
 // The password as the client reads it back, frame after frame while the password store is still
-// asking the secret service; frames counts the frames that found the answer still on its way.
+// asking the secret service; frames counts the frames that found the answer still on its way. The
+// hand clock, where it is in use, moves 10 ms a frame; a minute only bounds a test that fails.
 std::string ReadBack(int& frames)
 {
 	char name[17], password[16];
 	bool pending = true;
-	for (frames = 0; frames < 4000; ++frames)
+	for (frames = 0; frames < 12000; ++frames)
 	{
 		if (!ReadUserInfo(name, sizeof(name), password, sizeof(password), nullptr, &pending))
 			return "<no profile>";
 		if (!pending)
 			return password;
+		g_handNow += 10;
 		std::this_thread::sleep_for(std::chrono::milliseconds(5));
 	}
 	return "<no answer>";
@@ -296,6 +358,9 @@ protected:
 	}
 	void TearDown() override
 	{
+		// The real clock first: a test that stopped with the hand clock still standing would leave
+		// a call waiting for ever.
+		TSLSetClockSource(nullptr);
 		TSLivePasswordStore::Flush();
 		SavedFiles::TearDown();
 	}
@@ -346,9 +411,12 @@ TEST_F(SecretService, AServiceThatHangsOrIsMissingNeverHoldsUpTheFrames)
 {
 	TSLivePasswordStore::SetServiceLimitMs(300);
 	service.Hang();
+	g_handNow = 0;
+	TSLSetClockSource(&HandClock);
 	ASSERT_TRUE(SaveUserInfo(true, "player", "pw-1", 0));
 	EXPECT_EQ(ReadBack(frames), "pw-1");
 	EXPECT_GT(frames, 1) << "the answer comes only after the service's limit, frames later";
+	TSLSetClockSource(nullptr);
 	EXPECT_TRUE(mwtest::FileExists(dir.file("profile.key")));
 
 	service.Stop();
@@ -359,11 +427,10 @@ TEST_F(SecretService, AServiceThatHangsOrIsMissingNeverHoldsUpTheFrames)
 
 // A keyring locked behind an unlock prompt nobody answers: libsecret dismisses the prompt when
 // the limit cancels the call and then waits for a Completed signal that never comes. The store
-// gives that call up within a short grace, the key file keeps the password, and no later call
-// waits behind the hung one or asks the service again.
+// gives that call up within a short grace, says so in the game's log, the key file keeps the
+// password, and no later call waits behind the hung one or asks the service again.
 TEST_F(SecretService, APromptThatNeverCompletesLeavesThePasswordToTheKeyFile)
 {
-	using namespace std::chrono;
 	// The bus and the service's session are set up first, so the call that hangs is the prompt.
 	std::string none;
 	TSLivePasswordStore::Lookup("player", none);
@@ -371,14 +438,31 @@ TEST_F(SecretService, APromptThatNeverCompletesLeavesThePasswordToTheKeyFile)
 	const int limit = 500;
 	TSLivePasswordStore::SetServiceLimitMs(limit);
 	service.Lock();
-	const auto since = [start = steady_clock::now()] {
-		return duration_cast<milliseconds>(steady_clock::now() - start).count();
-	};
+	g_handNow = 0;
+	TSLSetClockSource(&HandClock);
+	const PlatformLogLevel level = Platform_GetLogLevel();
+	Platform_SetLogLevel(PlatformLogLevel::Warning);
+	testing::internal::CaptureStderr();
+
 	ASSERT_TRUE(SaveUserInfo(true, "player", "pw-1", 0));
-	EXPECT_LT(since(), limit) << "storing never waits for the service";
+	EXPECT_FALSE(mwtest::FileExists(dir.file("profile.key"))) << "storing never waits for the service";
+	ASSERT_TRUE(WaitUntil([&] { return service.Prompts() == "prompt\n"; })) << service.Prompts();
+	g_handNow = limit - 1;
+	std::this_thread::sleep_for(std::chrono::milliseconds(50));
+	EXPECT_EQ(service.Prompts(), "prompt\n") << "the service has its time";
+	g_handNow = limit;
+	EXPECT_TRUE(WaitUntil([&] { return service.Prompts() == "prompt\ndismiss\n"; })) << "cancelled at the limit";
+	std::this_thread::sleep_for(std::chrono::milliseconds(50));
+	EXPECT_FALSE(mwtest::FileExists(dir.file("profile.key"))) << "the cancelled call has a short grace";
+	g_handNow = 2 * limit;
+	ASSERT_TRUE(WaitUntil([&] { return mwtest::FileExists(dir.file("profile.key")); })) << "given up after the grace";
 	TSLivePasswordStore::Flush();
-	EXPECT_GE(since(), limit) << "the service had its time";
-	EXPECT_LT(since(), 4 * limit) << "the limit and a short grace, not for ever";
+	const std::string log = testing::internal::GetCapturedStderr();
+	Platform_SetLogLevel(level);
+	EXPECT_NE(log.find("marrowick: community: password store: the secret service did not come back from a cancelled "
+					   "call (a prompt nobody answers?); profile.key stands in for the rest of the run\n"),
+		std::string::npos)
+		<< log;
 	EXPECT_EQ(service.Prompts(), "prompt\ndismiss\n");
 	EXPECT_EQ(service.Items(), "");
 	EXPECT_EQ(mwtest::ReadFile(dir.file("profile.key")), std::string("player\0pw-1", 11));
@@ -386,17 +470,91 @@ TEST_F(SecretService, APromptThatNeverCompletesLeavesThePasswordToTheKeyFile)
 	ASSERT_EQ(stat(dir.file("profile.key").c_str(), &st), 0);
 	EXPECT_EQ(st.st_mode & 0777, 0600u);
 
-	// From now on the key file answers every call as it is made.
-	const auto later = since();
+	// From now on the key file answers every call as it is made (the look-up in its first frame,
+	// with the store's clock standing still: a call that waited on the service would never end).
 	ASSERT_TRUE(SaveUserInfo(true, "player", "pw-2", 0));
 	EXPECT_EQ(mwtest::ReadFile(dir.file("profile.key")), std::string("player\0pw-2", 11));
 	EXPECT_EQ(ReadBack(frames), "pw-2");
 	EXPECT_EQ(frames, 0);
+	// Forgotten without the keyring: the key file holds no password, only the word that the
+	// keyring's entry is still to go (the next run that reaches the keyring clears it).
 	ASSERT_TRUE(SaveUserInfo(false, "player", "", 0));
-	EXPECT_FALSE(mwtest::FileExists(dir.file("profile.key")));
+	ASSERT_TRUE(mwtest::FileExists(dir.file("profile.key")));
+	EXPECT_EQ(mwtest::ReadFile(dir.file("profile.key")), "");
+	// Far past every limit: a call asked of the service now would show another prompt.
+	g_handNow = 1000 * limit;
 	TSLivePasswordStore::Flush();
-	EXPECT_LT(since() - later, limit) << "less than one call's limit";
 	EXPECT_EQ(service.Prompts(), "prompt\ndismiss\n") << "the service is not asked again";
+	TSLSetClockSource(nullptr);
+}
+
+// The password the store gives for name once the secret service has answered ("<none>" when it
+// has none, "<no answer>" when it never answers).
+std::string LookUp(const char* name)
+{
+	std::string password;
+	for (int i = 0; i < 6000; ++i)
+	{
+		switch (TSLivePasswordStore::Lookup(name, password))
+		{
+		case TSLivePasswordStore::Answer::Found: return password;
+		case TSLivePasswordStore::Answer::None: return "<none>";
+		case TSLivePasswordStore::Answer::Pending: break;
+		}
+		std::this_thread::sleep_for(std::chrono::milliseconds(10));
+	}
+	return "<no answer>";
+}
+
+// Two runs of the game. The keyring holds the player's old password; in the first run the player
+// stores a new one, or forgets it, and the keyring cannot take the change (it refuses, or still
+// hangs or waits on a prompt nobody answers when the game quits), so profile.key takes it. In the
+// next run the keyring answers again: the look-up gives what the first run kept, not the
+// keyring's old word, and brings the keyring in line with it; the key file goes.
+TEST_F(SecretService, WhatTheKeyFileTookInPlaceOfTheKeyringWinsInTheNextRun)
+{
+	struct Case
+	{
+		const char* what;
+		std::vector<std::string> firstRun; // the probe's command
+		std::function<void(mwtest::LocalSecretService&)> fail, answer;
+		const char* found;
+		const char* keyringAfter;
+	};
+	const auto refuse = [](mwtest::LocalSecretService& k) { k.Refuse(true); };
+	const auto accept = [](mwtest::LocalSecretService& k) { k.Refuse(false); };
+	const auto hang = [](mwtest::LocalSecretService& k) { k.Hang(); };
+	const auto resume = [](mwtest::LocalSecretService& k) { k.Resume(); };
+	const auto lock = [](mwtest::LocalSecretService& k) { k.Lock(); };
+	const auto unlock = [](mwtest::LocalSecretService& k) { k.Unlock(); };
+	const char* const kNew = "marrowick-community|player|new\n";
+	const Case cases[] = {
+		{"a store the keyring refuses", {"store", "player", "new"}, refuse, accept, "new", kNew},
+		{"a store still waiting on a hung keyring at exit", {"store", "player", "new"}, hang, resume, "new", kNew},
+		{"a store still waiting on a prompt at exit", {"store", "player", "new"}, lock, unlock, "new", kNew},
+		{"a forgetting still waiting on a hung keyring at exit", {"clear"}, hang, resume, "<none>", ""},
+		{"a forgetting while the keyring is locked", {"clear"}, lock, unlock, "<none>", ""},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		ASSERT_TRUE(TSLivePasswordStore::Store("player", "old"));
+		TSLivePasswordStore::Flush();
+		ASSERT_EQ(service.Items(), "marrowick-community|player|old\n");
+		ASSERT_FALSE(mwtest::FileExists(dir.file("profile.key")));
+
+		c.fail(service);
+		EXPECT_EQ(RunProbe(dir.path(), c.firstRun, dir.file("probe.log")), 0) << mwtest::ReadFile(dir.file("probe.log"));
+		EXPECT_EQ(service.Items(), "marrowick-community|player|old\n") << "the keyring took nothing";
+		ASSERT_TRUE(mwtest::FileExists(dir.file("profile.key")));
+
+		c.answer(service);
+		EXPECT_EQ(LookUp("player"), c.found);
+		TSLivePasswordStore::Flush();
+		EXPECT_EQ(service.Items(), c.keyringAfter);
+		EXPECT_FALSE(mwtest::FileExists(dir.file("profile.key")));
+		EXPECT_EQ(LookUp("player"), c.found) << "the keyring alone";
+	}
 }
 
 } // namespace

@@ -4,8 +4,10 @@
 
 #include "CommunityAssets.h"
 #include "CommunityTestUtil.h"
+#include "PlatformLog.h"
 #include "StringManager.h"
 #include "TSLiveResFile.h"
+#include "TSLiveSaveFiles.h"
 #include "TSLiveStream.h"
 
 #include <cstring>
@@ -90,6 +92,39 @@ TEST_F(ClientFolders, FileTableHoldsEightFiles)
 	EXPECT_EQ(VD_API_FILE_READ(back, 1, 3, h), 3);
 	EXPECT_STREQ(back, "abc");
 	EXPECT_EQ(VD_API_FILE_OPEN(dir.file("missing").c_str(), "rb"), 0);
+}
+
+// The client's lines go to the game's log, each at its level: a ninth file the table cannot
+// open is a warning, a profile not found where none was saved yet is information.
+TEST_F(ClientFolders, ClientLinesReachTheGamesLogAtTheirLevel)
+{
+	const std::string warning = "marrowick: community: no free file slot for " + dir.file("ninth") + "\n";
+	const std::string information = "marrowick: community: LoadProfile(), File profile.sav not found\n";
+	struct Case
+	{
+		PlatformLogLevel level;
+		bool warningShown, informationShown;
+	} const cases[] = {
+		{PlatformLogLevel::Information, true, true},
+		{PlatformLogLevel::Warning, true, false},
+		{PlatformLogLevel::Error, false, false},
+	};
+	const PlatformLogLevel before = Platform_GetLogLevel();
+	for (const Case& c : cases)
+	{
+		for (int i = 0; i < kFileSlots; ++i)
+			ASSERT_EQ(VD_API_FILE_OPEN(dir.file("f" + std::to_string(i)).c_str(), "wb"), i + 1);
+		Platform_SetLogLevel(c.level);
+		testing::internal::CaptureStderr();
+		EXPECT_EQ(VD_API_FILE_OPEN(dir.file("ninth").c_str(), "wb"), 0);
+		char name[17], password[16];
+		EXPECT_FALSE(ReadUserInfo(name, sizeof(name), password, sizeof(password), nullptr));
+		const std::string log = testing::internal::GetCapturedStderr();
+		Platform_SetLogLevel(before);
+		VD_API_FILE_CLOSE_ALL();
+		EXPECT_EQ(log, (c.warningShown ? warning : "") + (c.informationShown ? information : ""))
+			<< Platform_LogLevelName(c.level);
+	}
 }
 
 std::int64_t g_fakeNow = 0;

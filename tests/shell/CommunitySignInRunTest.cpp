@@ -99,9 +99,11 @@ TEST(ProgramRun, TheMessagesSampleWritesToItselfAndReadsTheMessage)
 }
 
 // The desktop's keyring holds amy's password behind an unlock prompt nobody answers (the key file
-// holds it too), and automatic sign-in is on. While the login screen waits for the keyring (the
-// store gives it 5 s), a termination request ends the game: the worker still waiting on the
-// prompt is left behind, with no leak reported, and the key file is kept. (How long quitting may
+// holds it too, so the look-up first brings the keyring in line with it), and automatic sign-in is
+// on. While the login screen waits for the keyring (the store gives it 5 s), a termination request
+// ends the game: the worker still waiting on the prompt is left behind, with no leak reported, and
+// the key file is kept. A game that waited on the worker would never end (the prompt never
+// completes), so a minute tells the two apart however busy the machine is. (How long quitting may
 // wait on the store: PasswordStore.QuittingNeverWaitsOnAWorkerStuckOnAPrompt.)
 TEST(ProgramRun, ATerminationRequestEndsTheGameWhileTheKeyringWaitsOnAPrompt)
 {
@@ -125,9 +127,9 @@ TEST(ProgramRun, ATerminationRequestEndsTheGameWhileTheKeyringWaitsOnAPrompt)
 	shelltest::RunSettings settings;
 	settings.signalFile = keyring.PromptsFile(); // the prompt is up
 	settings.signal = SIGTERM;
-	settings.killAfterMs = 10000;
+	settings.killAfterMs = 60000;
 	const shelltest::RunResult run = c.Run(c.dir.file("script.txt"), settings);
-	EXPECT_EQ(run.signal, 0) << "the game did not end within ten seconds and was killed";
+	EXPECT_EQ(run.signal, 0) << "the game did not end within a minute and was killed";
 	EXPECT_EQ(run.exitCode, 0) << run.output;
 	EXPECT_EQ(run.output.find("Sanitizer"), std::string::npos) << run.output;
 	EXPECT_EQ(keyring.Prompts(), "prompt\n") << "the prompt was still up at the end";

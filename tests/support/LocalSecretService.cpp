@@ -155,10 +155,21 @@ void LocalSecretService::Lock()
 	WriteFile(m_dir.file("vault/locked"), "");
 }
 
+void LocalSecretService::Unlock()
+{
+	std::remove(m_dir.file("vault/locked").c_str());
+}
+
 void LocalSecretService::Hang()
 {
 	if (m_service > 0)
 		kill(m_service, SIGSTOP);
+}
+
+void LocalSecretService::Resume()
+{
+	if (m_service > 0)
+		kill(m_service, SIGCONT);
 }
 
 void LocalSecretService::Stop()

@@ -5,9 +5,9 @@
 // while it runs (as a desktop's bus outlives the programs on it), and our stand-in secret service
 // (support/SecretServiceStandIn.cpp), started afresh for each object. The environment's
 // DBUS_SESSION_BUS_ADDRESS names the bus while the object lives. Hang() stops the service's
-// process, so calls to it are never answered; Lock() locks the keyring behind an unlock prompt
-// nobody answers (the service answers, but its prompts never complete); Stop() ends it, leaving
-// a bus with no secret service.
+// process, so calls to it are never answered, and Resume() lets it answer again; Lock() locks
+// the keyring behind an unlock prompt nobody answers (the service answers, but its prompts never
+// complete), and Unlock() unlocks it; Stop() ends it, leaving a bus with no secret service.
 
 #include "SavedValues.h"
 #include "TestSupport.h"
@@ -34,10 +34,12 @@ public:
 	//! While refusing, the service takes no new item.
 	void Refuse(bool refuse);
 	void Lock();
+	void Unlock();
 	//! The prompts shown and dismissed so far, a line "prompt" or "dismiss" each.
 	std::string Prompts() const { return ReadFile(PromptsFile()); }
 	std::string PromptsFile() const { return m_dir.file("vault/prompts"); }
 	void Hang();
+	void Resume();
 	void Stop();
 
 private:

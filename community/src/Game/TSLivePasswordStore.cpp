@@ -14,6 +14,8 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -66,59 +68,110 @@ void RemoveKeyFile(const std::string& path)
 		unlink(path.c_str());
 }
 
-// "profile.key": the name, a NUL, the password.
-bool WriteKeyFile(const std::string& path, const std::string& name, const std::string& password)
+// Puts content in place of the key file at once: written to a new file of its own in the same
+// folder (created afresh, 0600) and renamed over the old one, so the key file is always either
+// the old or the new one, and a link at its name is replaced, never followed.
+bool WriteKeyFile(const std::string& path, std::string content)
 {
-	if (path.empty())
-		return false;
-	unlink(path.c_str());
-	const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-	if (fd < 0)
-		return false;
-	fchmod(fd, 0600);
-	std::string content = name + '\0' + password;
-	const bool ok = write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size());
+	bool ok = false;
+	if (!path.empty())
+	{
+		std::string temporary = path + ".XXXXXX";
+		const int fd = mkostemp(&temporary[0], O_CLOEXEC);
+		if (fd >= 0)
+		{
+			fchmod(fd, 0600);
+			ok = write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size());
+			ok = fsync(fd) == 0 && ok;
+			ok = close(fd) == 0 && ok;
+			ok = ok && rename(temporary.c_str(), path.c_str()) == 0;
+			if (!ok)
+				unlink(temporary.c_str());
+		}
+	}
 	Wipe(content);
-	const bool closed = close(fd) == 0;
-	if (!ok || !closed)
-		unlink(path.c_str());
-	return ok && closed;
+	return ok;
 }
 
-bool ReadKeyFile(const std::string& path, const std::string& name, std::string& out)
+// The newest password: "name", a NUL, the password.
+bool KeepPassword(const std::string& path, const std::string& name, const std::string& password)
 {
+	return WriteKeyFile(path, name + '\0' + password);
+}
+
+// Forgotten while the secret service may still hold a password: an empty key file.
+bool KeepForgotten(const std::string& path)
+{
+	return WriteKeyFile(path, std::string());
+}
+
+// What "profile.key" says.
+struct KeyFile
+{
+	enum State
+	{
+		kNone,      // no key file (or one that is not trusted): the secret service has the word
+		kPassword,  // the newest password, for name
+		kForgotten  // the password was forgotten
+	} state = kNone;
+	std::string name;
+	std::string password;
+
+	~KeyFile() { Wipe(password); }
+	//! The password when it is the one kept for name.
+	bool PasswordOf(const std::string& of, std::string& out) const
+	{
+		if (state != kPassword || name != of)
+			return false;
+		out = password;
+		return true;
+	}
+};
+
+KeyFile ReadKeyFile(const std::string& path)
+{
+	KeyFile key;
 	if (path.empty())
-		return false;
+		return key;
 	const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
 	if (fd < 0)
-		return false;
+		return key;
 	struct stat st;
 	// A key file others could read or that is not ours is not trusted.
 	if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & 077) || st.st_uid != getuid() ||
 		st.st_size > 4096)
 	{
 		close(fd);
-		return false;
+		return key;
 	}
 	std::string content(static_cast<size_t>(st.st_size), '\0');
-	const bool ok = read(fd, &content[0], content.size()) == static_cast<ssize_t>(content.size());
+	const bool ok = content.empty() || read(fd, &content[0], content.size()) == static_cast<ssize_t>(content.size());
 	close(fd);
 	const size_t split = content.find('\0');
-	const bool match = ok && split != std::string::npos && content.compare(0, split, name) == 0 && name.size() == split;
-	if (match)
-		out = content.substr(split + 1);
+	if (ok && content.empty())
+		key.state = KeyFile::kForgotten;
+	else if (ok && split != std::string::npos)
+	{
+		key.state = KeyFile::kPassword;
+		key.name = content.substr(0, split);
+		key.password = content.substr(split + 1);
+	}
 	Wipe(content);
-	return match;
+	return key;
 }
 
-using Clock = std::chrono::steady_clock;
+// The client's clock: the limits of the secret service's calls are measured on it.
+std::int64_t Now()
+{
+	return TSLGetMSTime();
+}
 
 // The time a call's cancellation is given to come back once its limit has passed: cancelling a
 // plain D-Bus call comes back at once, but libsecret dismisses a prompt it was showing and then
 // waits for the prompt's Completed signal, which a hung prompter never sends.
-Clock::duration Grace(Clock::duration limit)
+std::int64_t Grace(std::int64_t limitMs)
 {
-	return std::min<Clock::duration>(limit, std::chrono::seconds(1));
+	return std::min<std::int64_t>(limitMs, 1000);
 }
 
 // One thing asked of the worker. The key file's path is taken when it is asked (on the frame's
@@ -141,10 +194,36 @@ struct Job
 	~Job() { Wipe(password); }
 };
 
-// What the secret service made of a job.
+// What the worker asks of the secret service for a job: a look-up that finds a key file brings
+// the service in line with it instead of asking it.
+struct Call
+{
+	Job::Kind kind;
+	std::string name;
+	std::string password;
+
+	~Call() { Wipe(password); }
+};
+
+void PlanCall(const Job& job, const KeyFile& key, Call& call)
+{
+	call.kind = job.kind;
+	call.name = job.name;
+	call.password = job.password;
+	if (job.kind == Job::kLookup && key.state == KeyFile::kPassword)
+	{
+		call.kind = Job::kStore;
+		call.name = key.name;
+		call.password = key.password;
+	}
+	else if (job.kind == Job::kLookup && key.state == KeyFile::kForgotten)
+		call.kind = Job::kClear;
+}
+
+// What the secret service made of a call.
 struct Outcome
 {
-	bool stored = false;
+	bool done = false; // stored, or forgotten
 	bool found = false;
 	std::string password;
 	std::string note; // why the service did not, for the log
@@ -152,31 +231,47 @@ struct Outcome
 	~Outcome() { Wipe(password); }
 };
 
-// Completes a job with the key file, after the secret service did its part (service) or failed
-// to (nullptr). Called with Shared::mutex held.
-void Finish(Job& job, const Outcome* service, std::string& note)
+void AddNote(std::string& note, const std::string& more)
 {
+	note += (note.empty() ? "" : "; ") + more;
+}
+
+// Completes a job, after the secret service did its call (service, on the key file as it was
+// then) or failed to (nullptr: the key file does the job alone). Called with Shared::mutex held.
+void Finish(Job& job, const Outcome* service, const KeyFile* keyBefore, std::string& note)
+{
+	const bool done = service && service->done;
 	switch (job.kind)
 	{
 	case Job::kStore:
 		// Only one place holds the password: a key file of an earlier session goes.
-		if (service && service->stored)
+		if (done)
 			RemoveKeyFile(job.keyPath);
-		else if (!WriteKeyFile(job.keyPath, job.name, job.password))
-			note += std::string(note.empty() ? "" : "; ") + kKeyFile + " could not be written either";
+		else if (!KeepPassword(job.keyPath, job.name, job.password))
+			AddNote(note, std::string(kKeyFile) + " could not be written either");
 		Wipe(job.password);
 		break;
 	case Job::kLookup:
-		if (service && service->found)
+		if (service && keyBefore && keyBefore->state != KeyFile::kNone)
+		{
+			// The key file had the word and the service was brought in line with it.
+			job.found = keyBefore->PasswordOf(job.name, job.password);
+			if (done)
+				RemoveKeyFile(job.keyPath);
+		}
+		else if (service && service->found)
 		{
 			job.password = service->password;
 			job.found = true;
 		}
 		else
-			job.found = ReadKeyFile(job.keyPath, job.name, job.password);
+			job.found = ReadKeyFile(job.keyPath).PasswordOf(job.name, job.password);
 		break;
 	case Job::kClear:
-		RemoveKeyFile(job.keyPath);
+		if (done)
+			RemoveKeyFile(job.keyPath);
+		else if (!KeepForgotten(job.keyPath))
+			AddNote(note, std::string(kKeyFile) + " could not be written either");
 		break;
 	}
 	job.done = true;
@@ -192,7 +287,7 @@ struct Shared
 	std::condition_variable idle; // the callers': a job done, the worker given up on or ended
 	std::deque<std::shared_ptr<Job>> jobs;
 	std::shared_ptr<Job> current; // the job the worker is on
-	Clock::time_point due;        // when the current job is overdue
+	std::int64_t due = 0;         // when the current job is overdue (client clock)
 	bool abandoned = false;       // given up on: the key file answers everything from now on
 	bool stop = false;
 	bool ended = false; // the worker's loop is over
@@ -204,13 +299,13 @@ struct Shared
 		abandoned = true;
 		std::string note;
 		if (current && !current->done)
-			Finish(*current, nullptr, note);
+			Finish(*current, nullptr, nullptr, note);
 		for (const std::shared_ptr<Job>& job : jobs)
-			Finish(*job, nullptr, note);
+			Finish(*job, nullptr, nullptr, note);
 		jobs.clear();
 		current.reset();
 		if (log)
-			VD_DEBUG_OUT("password store: the secret service %s; %s stands in for the rest of the run%s%s",
+			VD_WARNING_OUT("password store: the secret service %s; %s stands in for the rest of the run%s%s",
 				why, kKeyFile, note.empty() ? "" : ": ", note.c_str());
 		wake.notify_all();
 		idle.notify_all();
@@ -220,7 +315,7 @@ struct Shared
 	// this only happens when it is stuck past them.
 	void CheckOverdue()
 	{
-		if (!abandoned && current && Clock::now() > due)
+		if (!abandoned && current && Now() > due)
 			Abandon("did not answer in time", true);
 	}
 };
@@ -253,55 +348,58 @@ public:
 	//! True once a call did not come back: the client must not be used again.
 	bool GaveUp() const { return m_gaveUp; }
 
-	// Asks the service for the job (its own copy of it), within limit.
-	void Do(const Job& job, Clock::duration limit, Outcome& outcome)
+	// Makes the call (its own copy of it), within limit.
+	void Do(const Call& call, std::int64_t limitMs, Outcome& outcome)
 	{
-		m_cancelAt = Clock::now() + limit;
-		m_giveUpAt = m_cancelAt + Grace(limit);
+		m_cancelAt = Now() + limitMs;
+		m_giveUpAt = m_cancelAt + Grace(limitMs);
 		if (!Bus(outcome.note))
 			return;
-		switch (job.kind)
+		switch (call.kind)
 		{
 		case Job::kStore:
-			outcome.stored = Store(job, outcome.note);
+			outcome.done = Store(call, outcome.note);
 			break;
 		case Job::kLookup:
-			outcome.found = Lookup(job, outcome);
+			outcome.found = Lookup(call, outcome);
 			break;
 		case Job::kClear:
-			Clear(outcome.note);
+			outcome.done = Clear(outcome.note);
 			break;
 		}
 	}
 
 private:
+	// How often a call in progress looks at the clock for its limit and its grace.
+	static constexpr guint kTickMs = 10;
+
+	// A call in progress: its limits, and whether its grace has run out.
+	struct Watch
+	{
+		std::int64_t cancelAt;
+		std::int64_t giveUpAt;
+		GCancellable* cancellable;
+		bool late;
+	};
+
 	static void Finished(GObject*, GAsyncResult* result, gpointer data)
 	{
 		*static_cast<GAsyncResult**>(data) = G_ASYNC_RESULT(g_object_ref(result));
 	}
 
-	static gboolean Expire(gpointer cancellable)
+	// Cancels the call once its limit has passed, and marks it late once its grace has too.
+	static gboolean CheckLimits(gpointer data)
 	{
-		g_cancellable_cancel(static_cast<GCancellable*>(cancellable));
-		return G_SOURCE_REMOVE;
+		Watch* watch = static_cast<Watch*>(data);
+		const std::int64_t now = Now();
+		if (now >= watch->cancelAt)
+			g_cancellable_cancel(watch->cancellable);
+		if (now >= watch->giveUpAt)
+			watch->late = true;
+		return G_SOURCE_CONTINUE;
 	}
 
-	static gboolean Raise(gpointer flag)
-	{
-		*static_cast<bool*>(flag) = true;
-		return G_SOURCE_REMOVE;
-	}
-
-	GSource* Timer(Clock::time_point at, GSourceFunc callback, gpointer data)
-	{
-		const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(at - Clock::now()).count();
-		GSource* source = g_timeout_source_new(static_cast<guint>(std::max<long long>(left, 0)));
-		g_source_set_callback(source, callback, data, nullptr);
-		g_source_attach(source, m_context);
-		return source;
-	}
-
-	static void Drop(GSource* source)
+	static void DestroySource(GSource* source)
 	{
 		g_source_destroy(source);
 		g_source_unref(source);
@@ -313,16 +411,15 @@ private:
 	GAsyncResult* Await(Start start)
 	{
 		GAsyncResult* result = nullptr;
-		bool late = false;
-		GCancellable* cancellable = g_cancellable_new();
-		GSource* cancel = Timer(m_cancelAt, &ServiceClient::Expire, cancellable);
-		GSource* giveUp = Timer(m_giveUpAt, &ServiceClient::Raise, &late);
-		start(cancellable, &ServiceClient::Finished, &result);
-		while (!result && !late)
+		Watch watch{m_cancelAt, m_giveUpAt, g_cancellable_new(), false};
+		GSource* tick = g_timeout_source_new(kTickMs);
+		g_source_set_callback(tick, &ServiceClient::CheckLimits, &watch, nullptr);
+		g_source_attach(tick, m_context);
+		start(watch.cancellable, &ServiceClient::Finished, &result);
+		while (!result && !watch.late)
 			g_main_context_iteration(m_context, TRUE);
-		Drop(cancel);
-		Drop(giveUp);
-		g_object_unref(cancellable);
+		DestroySource(tick);
+		g_object_unref(watch.cancellable);
 		m_gaveUp = !result;
 		return result;
 	}
@@ -365,11 +462,11 @@ private:
 		return true;
 	}
 
-	bool Store(const Job& job, std::string& note)
+	bool Store(const Call& call, std::string& note)
 	{
-		GAsyncResult* result = Await([&job](GCancellable* c, GAsyncReadyCallback done, gpointer data) {
-			secret_password_store(&kSchema, SECRET_COLLECTION_DEFAULT, kLabel, job.password.c_str(), c, done, data,
-				"service", kService, "account", job.name.c_str(), nullptr);
+		GAsyncResult* result = Await([&call](GCancellable* c, GAsyncReadyCallback done, gpointer data) {
+			secret_password_store(&kSchema, SECRET_COLLECTION_DEFAULT, kLabel, call.password.c_str(), c, done, data,
+				"service", kService, "account", call.name.c_str(), nullptr);
 		});
 		if (!result)
 			return false;
@@ -379,10 +476,10 @@ private:
 		return Report("store the password", error, note) && stored;
 	}
 
-	bool Lookup(const Job& job, Outcome& outcome)
+	bool Lookup(const Call& call, Outcome& outcome)
 	{
-		GAsyncResult* result = Await([&job](GCancellable* c, GAsyncReadyCallback done, gpointer data) {
-			secret_password_lookup(&kSchema, c, done, data, "service", kService, "account", job.name.c_str(), nullptr);
+		GAsyncResult* result = Await([&call](GCancellable* c, GAsyncReadyCallback done, gpointer data) {
+			secret_password_lookup(&kSchema, c, done, data, "service", kService, "account", call.name.c_str(), nullptr);
 		});
 		if (!result)
 			return false;
@@ -397,23 +494,43 @@ private:
 		return !outcome.password.empty();
 	}
 
-	void Clear(std::string& note)
+	// True when the service holds no password of ours any more (it may have held none). A locked
+	// keyring's items are not cleared, and nobody is asked to unlock it for that: they count as
+	// still there, and go when the keyring is open.
+	bool Clear(std::string& note)
 	{
 		GAsyncResult* result = Await([](GCancellable* c, GAsyncReadyCallback done, gpointer data) {
 			secret_password_clear(&kSchema, c, done, data, "service", kService, nullptr);
 		});
 		if (!result)
-			return;
+			return false;
 		GError* error = nullptr;
 		secret_password_clear_finish(result, &error);
 		g_object_unref(result);
-		Report("forget the password", error, note);
+		if (!Report("forget the password", error, note))
+			return false;
+		GHashTable* attributes = secret_attributes_build(&kSchema, "service", kService, nullptr);
+		result = Await([attributes](GCancellable* c, GAsyncReadyCallback done, gpointer data) {
+			secret_service_search(nullptr, &kSchema, attributes, SECRET_SEARCH_ALL, c, done, data);
+		});
+		g_hash_table_unref(attributes);
+		if (!result)
+			return false;
+		GList* left = secret_service_search_finish(nullptr, result, &error);
+		g_object_unref(result);
+		const bool none = !left;
+		g_list_free_full(left, g_object_unref);
+		if (!Report("say what it still holds", error, note))
+			return false;
+		if (!none)
+			note = "the secret service keeps the password locked";
+		return none;
 	}
 
 	GMainContext* m_context = nullptr;
 	GDBusConnection* m_bus = nullptr;
-	Clock::time_point m_cancelAt;
-	Clock::time_point m_giveUpAt;
+	std::int64_t m_cancelAt = 0;
+	std::int64_t m_giveUpAt = 0;
 	bool m_gaveUp = false;
 };
 
@@ -427,8 +544,9 @@ void RunWorker(const std::shared_ptr<Shared> shared)
 		while (true)
 		{
 			std::shared_ptr<Job> job;
-			Job request;
-			Clock::duration limit{};
+			KeyFile key;
+			Call call;
+			std::int64_t limit = 0;
 			{
 				std::unique_lock<std::mutex> lock(shared->mutex);
 				shared->wake.wait(lock, [&] { return shared->stop || shared->abandoned || !shared->jobs.empty(); });
@@ -437,15 +555,15 @@ void RunWorker(const std::shared_ptr<Shared> shared)
 					break;
 				job = shared->jobs.front();
 				shared->jobs.pop_front();
-				limit = std::chrono::milliseconds(g_serviceLimitMs.load());
+				limit = g_serviceLimitMs.load();
 				shared->current = job;
-				shared->due = Clock::now() + limit + 2 * Grace(limit);
-				request.kind = job->kind;
-				request.name = job->name;
-				request.password = job->password;
+				shared->due = Now() + limit + 2 * Grace(limit);
+				if (job->kind == Job::kLookup)
+					key = ReadKeyFile(job->keyPath);
+				PlanCall(*job, key, call);
 			}
 			Outcome outcome;
-			client.Do(request, limit, outcome);
+			client.Do(call, limit, outcome);
 			std::lock_guard<std::mutex> lock(shared->mutex);
 			if (shared->abandoned)
 				break;
@@ -455,9 +573,9 @@ void RunWorker(const std::shared_ptr<Shared> shared)
 				break;
 			}
 			std::string note = outcome.note;
-			Finish(*job, &outcome, note);
+			Finish(*job, &outcome, &key, note);
 			if (!note.empty())
-				VD_DEBUG_OUT("password store: %s", note.c_str());
+				VD_WARNING_OUT("password store: %s", note.c_str());
 			shared->current.reset();
 			shared->idle.notify_all();
 		}
@@ -515,10 +633,8 @@ public:
 			m_shared->CheckOverdue();
 			if (m_shared->abandoned || (m_shared->jobs.empty() && !m_shared->current))
 				return;
-			if (m_shared->current)
-				m_shared->idle.wait_until(lock, m_shared->due + std::chrono::milliseconds(1));
-			else
-				m_shared->idle.wait_for(lock, std::chrono::milliseconds(10));
+			// The limits run on the client's clock, which tests may move by hand: looked at often.
+			m_shared->idle.wait_for(lock, std::chrono::milliseconds(10));
 		}
 	}
 
@@ -530,11 +646,11 @@ public:
 			if (!m_shared->abandoned)
 				return;
 		}
-		Let(std::chrono::milliseconds(0));
+		StopWithin(std::chrono::milliseconds(0));
 		m_shared = std::make_shared<Shared>();
 	}
 
-	~Worker() { Let(kQuitWait); }
+	~Worker() { StopWithin(kQuitWait); }
 
 private:
 	// How long quitting lets a healthy worker finish what it was asked.
@@ -544,7 +660,7 @@ private:
 
 	// Stops the worker, waiting at most wait for it to end; the jobs still waiting then are
 	// completed with the key file, and a worker that did not end is left to itself.
-	void Let(std::chrono::milliseconds wait)
+	void StopWithin(std::chrono::milliseconds wait)
 	{
 		std::unique_lock<std::mutex> lock(m_shared->mutex);
 		m_shared->stop = true;
@@ -636,7 +752,7 @@ bool TSLivePasswordStore::Store(const char* name, const char* password)
 		if (Worker::Get().Ask(job))
 			return true;
 	}
-	return WriteKeyFile(KeyFilePath(), name, password);
+	return KeepPassword(KeyFilePath(), name, password);
 }
 
 TSLivePasswordStore::Answer TSLivePasswordStore::Lookup(const char* name, std::string& out)
@@ -647,7 +763,7 @@ TSLivePasswordStore::Answer TSLivePasswordStore::Lookup(const char* name, std::s
 	if (!UseService())
 	{
 		g_lookup.reset();
-		return ReadKeyFile(KeyFilePath(), name, out) ? Answer::Found : Answer::None;
+		return ReadKeyFile(KeyFilePath()).PasswordOf(name, out) ? Answer::Found : Answer::None;
 	}
 	if (!g_lookup || g_lookup->name != name)
 	{
@@ -655,7 +771,7 @@ TSLivePasswordStore::Answer TSLivePasswordStore::Lookup(const char* name, std::s
 		if (!Worker::Get().Ask(g_lookup))
 		{
 			g_lookup.reset();
-			return ReadKeyFile(KeyFilePath(), name, out) ? Answer::Found : Answer::None;
+			return ReadKeyFile(KeyFilePath()).PasswordOf(name, out) ? Answer::Found : Answer::None;
 		}
 	}
 	if (!Worker::Get().Done(*g_lookup))
@@ -670,8 +786,14 @@ TSLivePasswordStore::Answer TSLivePasswordStore::Lookup(const char* name, std::s
 void TSLivePasswordStore::Clear()
 {
 	g_lookup.reset();
-	if (!UseService() || !Worker::Get().Ask(NewJob(Job::kClear, nullptr)))
+	if (GetBackend() == Backend::UserFile)
 		RemoveKeyFile(KeyFilePath());
+	else if (!UseService() || !Worker::Get().Ask(NewJob(Job::kClear, nullptr)))
+	{
+		// The secret service cannot be asked this run: the key file says the password is forgotten
+		// until it can.
+		KeepForgotten(KeyFilePath());
+	}
 }
 
 void TSLivePasswordStore::Flush()

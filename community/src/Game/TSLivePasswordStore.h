@@ -6,6 +6,15 @@
 // documents folder does: a file only the user may read or write (0600), which is not trusted
 // when others could read it. Only one password is kept, for the name it was saved with.
 //
+// Only one of the two places holds the newest word, across runs too: the secret service's
+// entry counts only while there is no "profile.key". The key file is written when the service
+// cannot take a password ("name", a NUL, the password, as ever), or, empty, when it cannot
+// forget one (the password was forgotten; the service's entry is still to go); it goes once the
+// service has taken the password or forgotten it. A look-up that finds a key file answers with
+// what the file says and brings the service in line first (it stores the file's password or
+// forgets the entry, and the file goes); the service is asked for the password only when there
+// is no key file. Without a session bus the key file is the only place, and forgetting removes it.
+//
 // The frame never waits for the secret service: its calls run in order on a worker thread of
 // the store's own, each given at most GetServiceLimitMs() before it is cancelled and the key file
 // stands in. Storing and forgetting return at once; a look-up answers Pending until the worker
@@ -13,7 +22,8 @@
 // nobody answers: libsecret dismisses it and waits for it to complete) gives the worker up for
 // the rest of the run: what it was asked is done with the key file, as is every later call, at
 // once. Quitting lets the worker finish for a quarter of a second at most and never joins one
-// that is still busy.
+// that is still busy; what is left undone is done with the key file. The limits are measured on
+// the client's clock (TSLGetMSTime), which tests may move by hand.
 
 #include <string>
 
@@ -50,10 +60,12 @@ public:
 	//! is handed to the worker and true comes at once; the key file takes the password when the
 	//! service cannot. With the key file alone, false when the file cannot be written.
 	static bool Store(const char* name, const char* password);
-	//! The password kept for name (out empty unless Found). The key file answers at once; the
-	//! secret service answers Pending first, and a later call for the same name takes the answer.
+	//! The password kept for name (out empty unless Found). The key file alone answers at once;
+	//! with the secret service the answer is Pending first (the service is asked, or brought in
+	//! line with the key file), and a later call for the same name takes it.
 	static Answer Lookup(const char* name, std::string& out);
-	//! Forgets the password (in the background with the secret service).
+	//! Forgets the password (in the background with the secret service; the empty key file
+	//! stands in when the service cannot forget it, or cannot be asked).
 	static void Clear();
 	//! Waits until everything asked so far is done (tests): by the worker within its bounds, or
 	//! by the key file once the worker is given up on.

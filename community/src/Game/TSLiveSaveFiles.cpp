@@ -95,7 +95,7 @@ bool SaveUserInfo(bool autoLogin, const char* name, const char* password, int st
 		TSLivePasswordStore::Clear();
 	if (!WriteSaveFile(kProfileFile, data))
 	{
-		VD_DEBUG_OUT("SaveProfile(), Error   file %s \n", kProfileFile);
+		VD_WARNING_OUT("the profile could not be saved to %s", kProfileFile);
 		return false;
 	}
 	return kept;
@@ -158,7 +158,7 @@ bool BindTrophyAccount(int account)
 		std::fill(record.begin(), record.end(), 0);
 	StartRecord(record, account);
 	if (!WriteSaveFile(kTrophyFile, record))
-		VD_DEBUG_OUT("BindTrophyAccount(), Error creating file %s \n", kTrophyFile);
+		VD_WARNING_OUT("the trophies could not be saved to %s", kTrophyFile);
 	return true;
 }
 
@@ -181,14 +181,14 @@ bool NotifyTrophy(int index)
 		VD_DEBUG_OUT("[NotifyTrophy] No trophy profile, Create a new profile!\n");
 	if (!HasTrophyHeader(record))
 	{
-		VD_DEBUG_OUT("[NotifyTrophy] Header check failed! Clear ALL RECORD!\n");
+		VD_WARNING_OUT("%s is damaged: its trophies start afresh", kTrophyFile);
 		std::fill(record.begin(), record.end(), 0);
 		StartRecord(record, -1);
 	}
 	record[static_cast<std::size_t>(kTrophyHeaderSize + 4 + index)] = 1;
 	if (!WriteSaveFile(kTrophyFile, record))
 	{
-		VD_DEBUG_OUT("SaveTrophyData(), Error creating file %s \n", kTrophyFile);
+		VD_WARNING_OUT("the trophies could not be saved to %s", kTrophyFile);
 		return false;
 	}
 	return true;

@@ -92,7 +92,7 @@ bool ReadGtx(CTSLiveStream& stream, bool flip, GtxPicture& out)
 	stream.Skip(4);
 	if (!IsPowerOfTwo(w) || !IsPowerOfTwo(h) || w > CGLImage::kMaxSide || h > CGLImage::kMaxSide)
 	{
-		VD_DEBUG_OUT("CGLImage: unusable picture size %d x %d\n", w, h);
+		VD_WARNING_OUT("a picture has an unusable size, %d x %d", w, h);
 		return false;
 	}
 	switch (out.format)
@@ -113,7 +113,7 @@ bool ReadGtx(CTSLiveStream& stream, bool flip, GtxPicture& out)
 			out.bpp = 16, out.pitch = 2 * w;
 		break;
 	default:
-		VD_DEBUG_OUT("CGLImage: unknown picture format 0x%X\n", out.format);
+		VD_WARNING_OUT("a picture has an unknown format, 0x%X", out.format);
 		return false;
 	}
 	const int paletteBytes = out.paletteEntries * 2;
@@ -121,7 +121,7 @@ bool ReadGtx(CTSLiveStream& stream, bool flip, GtxPicture& out)
 	out.data.resize(static_cast<size_t>(size));
 	if (stream.Read(out.data.data(), size) != size)
 	{
-		VD_DEBUG_OUT("CGLImage: picture data cut short\n");
+		VD_WARNING_OUT("a picture's data is cut short");
 		return false;
 	}
 	for (int i = 0; i < out.paletteEntries; ++i)

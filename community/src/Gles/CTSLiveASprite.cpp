@@ -125,7 +125,7 @@ bool CTSLiveASprite::LoadSprite(const char* name)
 	CTSLiveMemoryStream stream(file.c_str());
 	const bool loaded = Load(reinterpret_cast<const char*>(stream.GetData()), stream.GetLength(), 0);
 	if (!loaded)
-		VD_DEBUG_OUT("CTSLiveASprite: %s is missing or damaged\n", file.c_str());
+		VD_WARNING_OUT("the sprite %s is missing or damaged", file.c_str());
 	stream.Close();
 	return loaded;
 }
@@ -257,7 +257,7 @@ void CTSLiveASprite::LoadImage(const char* name, int, bool flip)
 	CTSLiveMemoryStream stream(file.c_str());
 	if (stream.GetLength() == 0)
 	{
-		VD_DEBUG_OUT("CTSLiveASprite: picture %s is missing\n", file.c_str());
+		VD_WARNING_OUT("the sprite picture %s is missing", file.c_str());
 		return;
 	}
 	m_created = std::make_unique<CGLImage>(stream, flip);

@@ -5,6 +5,7 @@
 
 #include <cctype>
 
+#include <atomic>
 #include <chrono>
 
 namespace tslive
@@ -17,7 +18,8 @@ namespace
 
 std::string g_resourcePath;
 std::string g_documentsPath;
-std::int64_t (*g_clock)() = nullptr;
+// Read by the password store's worker thread too.
+std::atomic<std::int64_t (*)()> g_clock{nullptr};
 
 std::string WithSlash(const std::string& folder)
 {
@@ -97,8 +99,8 @@ bool TSLGetSaveFilePath(std::string& out, const char* name)
 
 std::int64_t TSLGetMSTime()
 {
-	if (g_clock)
-		return g_clock();
+	if (std::int64_t (*clock)() = g_clock.load())
+		return clock();
 	using namespace std::chrono;
 	return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }

@@ -1,7 +1,9 @@
 #include "VDApi.h"
 
+#include "PlatformLog.h"
 #include "TSLPlatform.h"
 
+#include <atomic>
 #include <cctype>
 #include <cstdarg>
 #include <cstdio>
@@ -14,7 +16,8 @@ namespace tslive
 namespace
 {
 
-void (*g_debugSink)(const char*) = nullptr;
+// Lines come from the password store's worker thread too.
+std::atomic<void (*)(const char*)> g_debugSink{nullptr};
 std::FILE* g_files[kFileSlots] = {};
 
 std::FILE* FileOf(int handle)
@@ -41,18 +44,37 @@ bool FindField(const char* text, int n, char sep, const char*& start, std::size_
 	return true;
 }
 
+void WriteLogLine(PlatformLogLevel level, const char* format, va_list args)
+{
+	void (*sink)(const char*) = g_debugSink.load();
+	if (!sink && !Platform_LogsAt(level))
+		return;
+	char line[512];
+	std::vsnprintf(line, sizeof(line), format, args);
+	std::size_t length = std::strlen(line);
+	while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == ' '))
+		line[--length] = 0;
+	Platform_Log(level, "community: %s", line);
+	if (sink)
+		sink(line);
+}
+
 } // namespace
 
 void VD_DEBUG_OUT(const char* format, ...)
 {
-	if (!g_debugSink)
-		return;
-	char line[512];
 	va_list args;
 	va_start(args, format);
-	std::vsnprintf(line, sizeof(line), format, args);
+	WriteLogLine(PlatformLogLevel::Information, format, args);
 	va_end(args);
-	g_debugSink(line);
+}
+
+void VD_WARNING_OUT(const char* format, ...)
+{
+	va_list args;
+	va_start(args, format);
+	WriteLogLine(PlatformLogLevel::Warning, format, args);
+	va_end(args);
 }
 
 void VD_DEBUG_FINALIZE() {}
@@ -112,7 +134,7 @@ int VD_API_FILE_OPEN(const char* path, const char* mode)
 		g_files[slot] = std::fopen(path, mode);
 		return g_files[slot] ? slot + 1 : 0;
 	}
-	VD_DEBUG_OUT("VD_API_FILE_OPEN(), no free file slot for %s\n", path);
+	VD_WARNING_OUT("no free file slot for %s", path);
 	return 0;
 }
 

@@ -13,11 +13,15 @@ namespace tslive
 
 // ---- Diagnostics ----------------------------------------------------------------------------
 
-//! The client's diagnostic channel. Lines are dropped unless a sink is installed (tests and
-//! debugging install one); the client never depends on them.
+//! The client's log lines: each becomes a line of the game's log ("marrowick: community: ..."
+//! on the error stream, PlatformLog.h), written when --log-level asks for its level: what the
+//! client does at information level, what goes wrong and is put up with (a file not written,
+//! a server or the secret service that fails, damaged data) at warning level. The client never
+//! depends on them.
 void VD_DEBUG_OUT(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void VD_WARNING_OUT(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void VD_DEBUG_FINALIZE();
-//! Installs the sink that receives every diagnostic line (null: drop them again).
+//! Installs a sink that receives every line as well, whatever its level (tests; null: none).
 void VD_SetDebugSink(void (*sink)(const char* line));
 
 // ---- Field readers --------------------------------------------------------------------------

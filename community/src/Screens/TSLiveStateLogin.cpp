@@ -51,6 +51,10 @@ constexpr _TouchRect Rect(int x, int y, int w, int h)
 	return r;
 }
 const _TouchRect kTermsArea = Rect(55, 30, 370, 188);
+// The words of the terms page's continue button, and the title plate (menu frame 63, 280 x 30
+// at (100, 30) where it is drawn at (0, 0)) with the page's name on it: its font and centre.
+constexpr int kContinueText = 218, kLogInText = 6, kForgetText = 7, kRegisterText = 15;
+constexpr int kTitleFont = 0, kTitleX = 240, kTitleY = 45;
 
 int LanguageIndex()
 {
@@ -144,7 +148,7 @@ TSLiveStateLogin::TSLiveStateLogin(TSLiveStateHandler* handler) : TSLiveState(ha
 	const int column = KAV_LANG_MAP[LanguageIndex()];
 	m_termsMenu = std::make_unique<Menu>(0, 0);
 	m_termsMenu->AddMenuItem(this, kItemAccept, nullptr, Rect(48, 228, 370, 32));
-	MenuItem* go = m_termsMenu->AddMenuItem(this, kItemContinue, nullptr, Rect(176, 262, 127, 36));
+	MenuItem* go = m_termsMenu->AddMenuItem(this, kItemContinue, GetString(kContinueText), Rect(176, 262, 127, 36));
 	go->SetPic(kSpriteMenu, 241 + 2 * column, 176, 262);
 	go->SetSelPic(kSpriteMenu, 239, 167, 253);
 }
@@ -901,6 +905,12 @@ struct TSLiveStateLogin::Painter
 		else
 			f->DrawString(g, text, x, y, anchor);
 	}
+	// The title plate drawn dy lower than its place, the page's name on it.
+	void Title(int text, int dy) const
+	{
+		Frame(kSpriteMenu, 63, 0, dy);
+		Text(kTitleFont, GetString(text), kTitleX, kTitleY + dy, kAnchorHCenter | kAnchorVCenter, 270);
+	}
 	void Page(int font, const char* text, int width, int x, int y, int anchor) const
 	{
 		CTSLiveFont* f = h->GetFont(font);
@@ -960,7 +970,7 @@ void TSLiveStateLogin::PaintForm(int s)
 void TSLiveStateLogin::PaintLogin(const Painter& p)
 {
 	p.Frame(kSpriteMenu, 8, 0, -15);
-	p.Frame(kSpriteMenu, 63, 0, -8);
+	p.Title(kLogInText, -8);
 	p.Text(3, GetString(4), m_boxA.x, m_boxA.y + 5, kAnchorLeft | kAnchorTop);
 	if (Held(m_loginMenu.get(), kItemName))
 		p.Frame(kSpriteMenu, 184, 0, -15);
@@ -980,7 +990,7 @@ void TSLiveStateLogin::PaintLogin(const Painter& p)
 void TSLiveStateLogin::PaintForget(const Painter& p)
 {
 	p.Frame(kSpriteMenu, 130, m_boxA.x, m_boxA.y + 25);
-	p.Frame(kSpriteMenu, 63, 0, 0);
+	p.Title(kForgetText, 0);
 	p.Text(3, GetString(4), m_boxA.x, m_boxA.y + 5, kAnchorLeft | kAnchorTop);
 	if (Held(m_forgetMenu.get(), kItemForgetName))
 		p.Frame(kSpriteMenu, 186, 0, 0);
@@ -990,7 +1000,7 @@ void TSLiveStateLogin::PaintForget(const Painter& p)
 
 void TSLiveStateLogin::PaintRegister(const Painter& p)
 {
-	p.Frame(kSpriteMenu, 63, 0, 0);
+	p.Title(kRegisterText, 0);
 	p.Frame(kSpriteMenu, 127, 0, 0);
 	struct Field
 	{

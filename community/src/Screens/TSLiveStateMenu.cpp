@@ -427,7 +427,7 @@ void TSLiveStateMenu::OnRequestFailure(int id, int code)
 	case kMessageCount:
 	case kMessageHeaders:
 	case kAwardTrophy:
-		VD_DEBUG_OUT("[hub] request %d failed: %d\n", id, code);
+		VD_WARNING_OUT("hub: request %d failed (%d)", id, code);
 		break;
 	default:
 		TSLiveState::OnRequestFailure(id, code);

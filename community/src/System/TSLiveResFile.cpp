@@ -76,7 +76,7 @@ bool CTSLiveResFile::ReadIndex()
 	}
 	if (!valid)
 	{
-		VD_DEBUG_OUT("CTSLiveResFile::Open(), damaged pack header or index\n");
+		VD_WARNING_OUT("a pack has a damaged header or index");
 		Close();
 		return false;
 	}
@@ -164,7 +164,7 @@ int CTSLiveResFile::ReadRecord(const void* entry, void* dst, unsigned capacity)
 		// A buffer filled before the stream's end is what the limit asks for; other errors
 		// leave what was inflated, reported by the count.
 		if (result != Z_OK && result != Z_BUF_ERROR)
-			VD_DEBUG_OUT("CTSLiveResFile::ReadRecord(), damaged compressed record\n");
+			VD_WARNING_OUT("a pack has a damaged compressed record");
 		return result == Z_OK || result == Z_BUF_ERROR ? static_cast<int>(out) : 0;
 	}
 	default:

@@ -222,6 +222,7 @@ const Row kRows[] = {
 	{215, {"You have ten photos. Replace one of them with the new one?", "Vous avez dix photos. En remplacer une par la nouvelle ?", "Hai dieci foto. Sostituirne una con quella nuova?", "Du hast zehn Fotos. Eines durch das neue ersetzen?", "Tienes diez fotos. ¿Cambiar una por la nueva?", "写真が10枚あります。1枚を新しい写真と入れ替えますか?"}},
 	{216, {"Tap the photo to replace", "Touchez la photo à remplacer", "Tocca la foto da sostituire", "Tippe auf das zu ersetzende Foto", "Toca la foto que quieres cambiar", "入れ替える写真をタップ"}},
 	{217, {"This message cannot be read any more.", "Ce message ne peut plus être lu.", "Questo messaggio non si può più leggere.", "Diese Nachricht kann nicht mehr gelesen werden.", "Este mensaje ya no se puede leer.", "このメッセージはもう読めません。"}},
+	{218, {"Continue", "Continuer", "Continua", "Weiter", "Continuar", "次へ"}},
 	{241, {"Done", "Terminé", "Fatto", "Fertig", "Hecho", "完了"}},
 };
 

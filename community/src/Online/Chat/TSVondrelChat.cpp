@@ -51,7 +51,7 @@ bool TSVondrelChat::LoadConfig()
 	const TSVondrelConfig config = TSVondrelLoadConfig();
 	if (!config.loaded)
 	{
-		VD_DEBUG_OUT("chat: no oconf.bar");
+		VD_WARNING_OUT("chat: no oconf.bar");
 		return false;
 	}
 	ApplyConfig(config);
@@ -123,14 +123,14 @@ bool TSVondrelChat::Login(const char* user, const char* password)
 		FreeSession();
 	if (!user || !*user || !password || m_domain.empty())
 	{
-		VD_DEBUG_OUT("chat: no user or no chat domain");
+		VD_WARNING_OUT("chat: no user or no chat domain");
 		m_active = false;
 		return false;
 	}
 	const gloox::JID jid(ToLower(user) + "@" + m_domain + "/TSVondrelChat");
 	if (!jid)
 	{
-		VD_DEBUG_OUT("chat: the user name makes no JID");
+		VD_WARNING_OUT("chat: the user name makes no JID");
 		m_active = false;
 		return false;
 	}
@@ -166,7 +166,7 @@ bool TSVondrelChat::Login(const char* user, const char* password)
 
 	if (!m_client->connect(false))
 	{
-		VD_DEBUG_OUT("chat: no connection to the server");
+		VD_WARNING_OUT("chat: no connection to the server");
 		m_active = false;
 		return false;
 	}
@@ -272,7 +272,7 @@ TSVondrelChatRoom* TSVondrelChat::AcceptRoomInvitation(const char* room, const c
 	const std::string lowerNick = ToLower(nick);
 	if (jid.empty() || !ValidPart(lowerNick) || !gloox::JID(jid + "/" + lowerNick))
 	{
-		VD_DEBUG_OUT("chat: room or nick refused");
+		VD_WARNING_OUT("chat: room or nick refused");
 		return nullptr;
 	}
 	auto* result = new TSVondrelChatRoom(this, jid, jid.substr(0, jid.find('@')), lowerNick);
@@ -377,7 +377,7 @@ void TSVondrelChat::onDisconnect(gloox::ConnectionError e)
 	if (m_client && static_cast<TSVondrelChatClient*>(m_client)->StanzaTooLarge())
 		e = gloox::ConnStreamError;
 	if (e == gloox::ConnAuthenticationFailed && m_client)
-		VD_DEBUG_OUT("chat: authentication failed (%d)", static_cast<int>(m_client->authError()));
+		VD_WARNING_OUT("chat: authentication failed (%d)", static_cast<int>(m_client->authError()));
 	if (m_observer)
 		m_observer->OnChatDisconnect(static_cast<int>(e));
 }
@@ -387,7 +387,7 @@ bool TSVondrelChat::onTLSConnect(const gloox::CertInfo& info)
 	// Only a certificate the trusted CAs vouch for, for the server's name, still valid.
 	if (info.status != gloox::CertOk)
 	{
-		VD_DEBUG_OUT("chat: server certificate refused (status %d)", info.status);
+		VD_WARNING_OUT("chat: server certificate refused (status %d)", info.status);
 		return false;
 	}
 	return true;
@@ -458,7 +458,7 @@ void TSVondrelChat::handleNonrosterPresence(const gloox::Presence& presence)
 
 void TSVondrelChat::handleRosterError(const gloox::IQ&)
 {
-	VD_DEBUG_OUT("chat: roster error");
+	VD_WARNING_OUT("chat: roster error");
 }
 
 } // namespace tslive

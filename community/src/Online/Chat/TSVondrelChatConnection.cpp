@@ -79,7 +79,7 @@ gloox::ConnectionError TSVondrelChatConnection::PollConnect()
 		return gloox::ConnNoError;
 	const gloox::ConnectionError error = failed ? ErrorFor(m_attempt.LookupFailed(), m_attempt.LastError())
 												: gloox::ConnIoError;
-	VD_DEBUG_OUT("chat: no connection to %s (%s)", m_server.c_str(), failed ? "failed" : "timed out");
+	VD_WARNING_OUT("chat: no connection to %s (%s)", m_server.c_str(), failed ? "failed" : "timed out");
 	m_attempt.Cancel();
 	m_state = gloox::StateDisconnected;
 	// The handler may drop this connection: nothing of it is touched after the call.
@@ -137,7 +137,7 @@ void TSVondrelChatClient::handleReceivedData(const gloox::ConnectionBase* connec
 	m_pending = m_tagSeen ? 0 : m_pending + data.size();
 	if (m_pending > kMaxStanza && !m_tooLarge)
 	{
-		VD_DEBUG_OUT("chat: a stanza passed %u bytes, the stream is cut", static_cast<unsigned>(kMaxStanza));
+		VD_WARNING_OUT("chat: a stanza passed %u bytes, the stream is cut", static_cast<unsigned>(kMaxStanza));
 		m_tooLarge = true;
 		disconnect();
 	}

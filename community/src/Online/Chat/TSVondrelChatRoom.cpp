@@ -231,7 +231,7 @@ void TSVondrelChatRoomHandler::handleMUCInviteDecline(gloox::MUCRoom* room, cons
 
 void TSVondrelChatRoomHandler::handleMUCError(gloox::MUCRoom* room, gloox::StanzaError error)
 {
-	VD_DEBUG_OUT("chat: error %d in %s", static_cast<int>(error), RoomText(room).c_str());
+	VD_WARNING_OUT("chat: error %d in %s", static_cast<int>(error), RoomText(room).c_str());
 }
 
 void TSVondrelChatRoomHandler::handleMUCInfo(gloox::MUCRoom* room, int, const std::string&, const gloox::DataForm*)

@@ -36,9 +36,9 @@ bool TSVondrelChatTLS::init(const std::string&, const std::string&, const gloox:
 		return false;
 	}
 	if (gnutls_certificate_set_x509_system_trust(m_credentials) < 0)
-		VD_DEBUG_OUT("chat: no system CA store");
+		VD_WARNING_OUT("chat: no system CA store");
 	if (!m_caFile.empty() && gnutls_certificate_set_x509_trust_file(m_credentials, m_caFile.c_str(), GNUTLS_X509_FMT_PEM) <= 0)
-		VD_DEBUG_OUT("chat: no CA in %s", m_caFile.c_str());
+		VD_WARNING_OUT("chat: no CA in %s", m_caFile.c_str());
 	if (gnutls_init(&m_session, GNUTLS_CLIENT) < 0)
 	{
 		m_session = nullptr;
@@ -121,7 +121,7 @@ bool TSVondrelChatTLS::handshake()
 	{
 		m_failed = true;
 		const unsigned status = gnutls_session_get_verify_cert_status(m_session);
-		VD_DEBUG_OUT("chat: TLS handshake failed: %s (verify %u)", gnutls_strerror(r), status);
+		VD_WARNING_OUT("chat: TLS handshake failed: %s (verify %u)", gnutls_strerror(r), status);
 		m_certInfo.status = gloox::CertInvalid;
 		if (status & GNUTLS_CERT_SIGNER_NOT_FOUND)
 			m_certInfo.status |= gloox::CertSignerUnknown;
@@ -206,7 +206,7 @@ void TSVondrelChatTLS::ReadRecords()
 		if (r == GNUTLS_E_INTERRUPTED || (r == GNUTLS_E_AGAIN && !m_incoming.empty()))
 			continue;
 		if (r < 0 && r != GNUTLS_E_AGAIN)
-			VD_DEBUG_OUT("chat: TLS read failed: %s", gnutls_strerror(r));
+			VD_WARNING_OUT("chat: TLS read failed: %s", gnutls_strerror(r));
 		break;
 	}
 }
