@@ -31,6 +31,43 @@ irr::io::IFileSystem* FileSystem()
 	return root && root->m_device ? root->m_device->getFileSystem() : nullptr;
 }
 
+// The level's XML files are written into memory first and then handed to the disk in one piece:
+// the temporary file beside the target is made anew, never opened through what stands at its name.
+class MemoryWriteFile final : public irr::io::IWriteFile
+{
+public:
+	explicit MemoryWriteFile(std::string name) : m_name(std::move(name)) {}
+
+	irr::s32 write(const void* buffer, irr::u32 sizeToWrite) override
+	{
+		if (!buffer)
+			return 0;
+		if (m_pos + sizeToWrite > m_bytes.size())
+			m_bytes.resize(m_pos + sizeToWrite);
+		m_bytes.replace(m_pos, sizeToWrite, static_cast<const char*>(buffer), sizeToWrite);
+		m_pos += sizeToWrite;
+		return static_cast<irr::s32>(sizeToWrite);
+	}
+
+	bool seek(long finalPos, bool relativeMovement) override
+	{
+		const long to = relativeMovement ? static_cast<long>(m_pos) + finalPos : finalPos;
+		if (to < 0 || static_cast<std::size_t>(to) > m_bytes.size())
+			return false;
+		m_pos = static_cast<std::size_t>(to);
+		return true;
+	}
+
+	long getPos() const override { return static_cast<long>(m_pos); }
+	const irr::c8* getFileName() const override { return m_name.c_str(); }
+	const std::string& Bytes() const { return m_bytes; }
+
+private:
+	std::string m_name;
+	std::string m_bytes;
+	std::size_t m_pos = 0;
+};
+
 } // namespace
 
 bool GSLevel::IsMainPlayerAlive(int i) const
@@ -143,24 +180,16 @@ bool GSLevel::WriteXmlFileSafely(const std::string& finalPath, const std::functi
 	irr::io::IFileSystem* fs = FileSystem();
 	if (!fs)
 		return false;
+	MemoryWriteFile* out = new MemoryWriteFile(finalPath);
+	irr::io::IXMLWriter* writer = fs->createXMLWriter(out);
+	const bool written = writer && write(writer) && !writer->hasWriteError();
+	if (writer)
+		writer->drop();
 	const std::string temp = finalPath + ".tmp";
-	bool written = false;
-	long size = -1;
-	if (irr::io::IWriteFile* out = fs->createAndWriteFile(temp.c_str()))
-	{
-		irr::io::IXMLWriter* writer = fs->createXMLWriter(out);
-		written = writer && write(writer) && !writer->hasWriteError();
-		size = out->getPos();
-		if (writer)
-			writer->drop();
-		out->drop();
-	}
-	if (!written || size < 0)
-	{
-		Platform_DiscardFile(temp.c_str());
-		return false;
-	}
-	return Platform_CommitFile(temp.c_str(), finalPath.c_str(), static_cast<unsigned long>(size));
+	const bool committed =
+		written && Platform_ReplaceFile(temp.c_str(), finalPath.c_str(), out->Bytes().data(), out->Bytes().size());
+	out->drop();
+	return committed;
 }
 
 bool GSLevel::CheckCanUpdateTrigger(CTrigger* trigger) const

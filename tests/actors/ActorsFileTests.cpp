@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using mwtest::ActorWorld;
@@ -194,4 +195,28 @@ TEST(ActorsFile, SavedActorsReadBackAndAFailedSaveKeepsTheOldFile)
 	EXPECT_EQ(records[0][IDLE_TIME], 40);
 	EXPECT_EQ(records[0][EX_FLAGS], 0);
 	EXPECT_EQ((std::vector<short>(records[0].begin() + 67, records[0].begin() + 71)), (std::vector<short>{3, 11, 12, 13}));
+}
+
+// The level's XML files (actors, triggers, bonuses) are written through one path: a link left at
+// the temporary name between two saves is replaced, its target outside the folder never touched.
+TEST(ActorsFile, ALinkAtTheTemporaryNameIsNeverFollowed)
+{
+	ActorWorld world;
+	ASSERT_NE(world.Place<CActor>({{CLASS_ID, 13}, {ID, 3}, {POSX, 100}, {POSY, 200}, {FRAME_ID, 0}}), nullptr);
+	const std::string outside = world.AppDir() + "/../outside.txt";
+	mwtest::WriteFile(outside, "keep me");
+	char cwd[4096];
+	ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+	ASSERT_EQ(chdir(world.AppDir().c_str()), 0);
+	const bool first = world.Level().SaveActors("level1");
+	const bool linked = symlink(outside.c_str(), "level1_saved.xml.tmp") == 0;
+	const bool second = world.Level().SaveActors("level1");
+	ASSERT_EQ(chdir(cwd), 0);
+	ASSERT_TRUE(first && linked && second);
+	EXPECT_EQ(mwtest::ReadFile(outside), "keep me");
+	struct stat st;
+	ASSERT_EQ(lstat((world.AppDir() + "/level1_saved.xml").c_str(), &st), 0);
+	EXPECT_TRUE(S_ISREG(st.st_mode));
+	EXPECT_NE(mwtest::ReadFile(world.AppDir() + "/level1_saved.xml").find("<CLASS_ID data=\"13\" />"), std::string::npos);
+	EXPECT_FALSE(mwtest::FileExists(world.AppDir() + "/level1_saved.xml.tmp"));
 }
