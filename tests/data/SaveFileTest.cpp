@@ -77,11 +77,6 @@ SaveLayout ValidSpec()
 	return layout;
 }
 
-bool Exists(const std::string& path)
-{
-	return std::filesystem::exists(path);
-}
-
 } // namespace
 
 TEST_F(DataTest, NewGameFileBytes)
@@ -99,7 +94,7 @@ TEST_F(DataTest, NewGameFileBytes)
 	const std::string file = SaveFile();
 	EXPECT_EQ(file.size(), 142u);
 	EXPECT_EQ(file, Build(layout));
-	EXPECT_FALSE(Exists(SavePath() + ".tmp"));
+	EXPECT_FALSE(mwtest::FileExists(SavePath() + ".tmp"));
 	EXPECT_TRUE(SaveErrors().empty());
 }
 
@@ -280,7 +275,7 @@ TEST_F(DataTest, DifficultyAndCurrentMainLevel)
 	Game::SaveGameCurMainLevel(0);
 	Game::SaveGameCurMainLevel(1); // above the highest unlocked main level (0)
 	Game::SaveGameCurMainLevel(-1);
-	EXPECT_FALSE(Exists(SavePath()));
+	EXPECT_FALSE(mwtest::FileExists(SavePath()));
 	EXPECT_EQ(s.m_curMainLevel, 0);
 
 	Game::m_saveData[0].m_unlockedMainLevel = 2;
@@ -348,7 +343,7 @@ TEST_F(DataTest, ListsTooLongForTheirCountAreRefused)
 	Game::CreateSaveGameData(0);
 	Game::FlushSaveGameData();
 	EXPECT_EQ(SaveFile(), old);
-	EXPECT_FALSE(Exists(SavePath() + ".tmp"));
+	EXPECT_FALSE(mwtest::FileExists(SavePath() + ".tmp"));
 	EXPECT_EQ(SaveErrors(), (std::vector<std::string>{"[save]write"}));
 }
 
@@ -361,7 +356,7 @@ TEST_F(DataTest, CommitReplacesOnlyWithACompleteFile)
 	mwtest::WriteFile(temp, "new!");
 	EXPECT_FALSE(Platform_CommitFile(temp.c_str(), target.c_str(), 5)); // short: not what was written
 	EXPECT_EQ(mwtest::ReadFile(target), "old");
-	EXPECT_FALSE(Exists(temp));
+	EXPECT_FALSE(mwtest::FileExists(temp));
 
 	EXPECT_FALSE(Platform_CommitFile(temp.c_str(), target.c_str(), 4)); // no temporary file at all
 	EXPECT_EQ(mwtest::ReadFile(target), "old");
@@ -369,5 +364,5 @@ TEST_F(DataTest, CommitReplacesOnlyWithACompleteFile)
 	mwtest::WriteFile(temp, "new!");
 	EXPECT_TRUE(Platform_CommitFile(temp.c_str(), target.c_str(), 4));
 	EXPECT_EQ(mwtest::ReadFile(target), "new!");
-	EXPECT_FALSE(Exists(temp));
+	EXPECT_FALSE(mwtest::FileExists(temp));
 }
