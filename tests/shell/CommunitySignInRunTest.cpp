@@ -125,9 +125,11 @@ TEST(ProgramRun, ATerminationRequestEndsTheGameWhileTheKeyringWaitsOnAPrompt)
 	shelltest::RunSettings settings;
 	settings.signalFile = keyring.PromptsFile(); // the prompt is up
 	settings.signal = SIGTERM;
-	settings.killAfterMs = 10000;
+	// Killed only when it has not ended a minute later: a game that waited on the prompt would
+	// never end, while its way out takes a fraction of a second (a few seconds on a busy machine).
+	settings.killAfterMs = 60000;
 	const shelltest::RunResult run = c.Run(c.dir.file("script.txt"), settings);
-	EXPECT_EQ(run.signal, 0) << "the game did not end within ten seconds and was killed";
+	EXPECT_EQ(run.signal, 0) << "the game did not end within a minute and was killed";
 	EXPECT_EQ(run.exitCode, 0) << run.output;
 	EXPECT_EQ(run.output.find("Sanitizer"), std::string::npos) << run.output;
 	EXPECT_EQ(keyring.Prompts(), "prompt\n") << "the prompt was still up at the end";
