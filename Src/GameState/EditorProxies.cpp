@@ -34,8 +34,9 @@ const wchar_t* const kDirectionNames[] = {L"Right", L"Down_Right", L"Down", L"Do
 	L"Up_Right"};
 const wchar_t* const kDifficulty[] = {L"Easy", L"Normal", L"Hard", L"Original"};
 
-// The rows of a list, the current one marked with a star. One function for every table: the
-// compiler folds per-size copies of it into one and then sees a table read as one of another size.
+// The rows of a list, the current one marked with a star. One function for every table, not a copy
+// per table size: the compiler folded such copies into one and then took the reads of a table for
+// reads past the end of one of another size.
 std::vector<std::wstring> ChoiceRows(const wchar_t* const* rows, size_t count, int current)
 {
 	std::vector<std::wstring> out;
