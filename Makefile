@@ -6,6 +6,12 @@ RELEASE_DIR := build/release
 TEST_DIR := build/test
 ARGS ?=
 PREFIX ?= /usr/local
+# A compiler warning fails the build (MW_WERROR): on for the test build and `make test`, what CI
+# runs; off for `make run`, `install`, `deb`, `bench` and `fuzz`. WERROR=ON or WERROR=OFF sets
+# it for every build.
+WERROR ?=
+TEST_WERROR := $(or $(WERROR),ON)
+PLAY_WERROR := $(or $(WERROR),OFF)
 
 .PHONY: run test deps build-release build-test install deb fuzz bench clean
 
@@ -13,7 +19,8 @@ deps:
 	@./scripts/install-deps.sh
 
 build-release: deps
-	@cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DMW_TESTS=OFF -DMW_DATA_FROM= >/dev/null
+	@cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DMW_TESTS=OFF -DMW_DATA_FROM= \
+		-DMW_WERROR=$(PLAY_WERROR) >/dev/null
 	@cmake --build $(RELEASE_DIR) -j $(JOBS)
 
 run: build-release
@@ -29,7 +36,8 @@ deb: build-release
 	cd $(RELEASE_DIR) && cpack -G DEB
 
 build-test: deps
-	@cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMW_SANITIZE=ON -DMW_TESTS=ON >/dev/null
+	@cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMW_SANITIZE=ON -DMW_TESTS=ON \
+		-DMW_WERROR=$(TEST_WERROR) >/dev/null
 	@cmake --build $(TEST_DIR) -j $(JOBS)
 
 # Every test on the sanitizer build, and the release build playing the whole game from the main
@@ -39,19 +47,19 @@ build-test: deps
 # checks are built by the test build.
 test: build-test
 	@cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DMW_TESTS=OFF -DMW_WHOLE_GAME_TEST=ON \
-		-DMW_DATA_FROM=$(abspath $(TEST_DIR)) >/dev/null
+		-DMW_DATA_FROM=$(abspath $(TEST_DIR)) -DMW_WERROR=$(TEST_WERROR) >/dev/null
 	@cmake --build $(RELEASE_DIR) -j $(JOBS) --target whole_game_check
 	./scripts/run-tests.sh $(TEST_DIR) $(RELEASE_DIR) $(JOBS)
 
 # Longer fuzz runs (clang + libFuzzer), not part of the tests: make fuzz TARGET=menustr SECONDS=60
 fuzz: deps
 	@cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
-		-DCMAKE_CXX_COMPILER=clang++ -DMW_FUZZ=ON -DMW_TESTS=OFF >/dev/null
+		-DCMAKE_CXX_COMPILER=clang++ -DMW_FUZZ=ON -DMW_TESTS=OFF -DMW_WERROR=$(PLAY_WERROR) >/dev/null
 	@cmake --build build/fuzz -j $(JOBS)
 	./scripts/run-fuzz.sh build/fuzz $(TARGET) $(SECONDS)
 
 bench: deps
-	@cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DMW_TESTS=OFF -DMW_BENCH=ON >/dev/null
+	@cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DMW_TESTS=OFF -DMW_BENCH=ON -DMW_WERROR=$(PLAY_WERROR) >/dev/null
 	@cmake --build build/bench -j $(JOBS)
 
 clean:

@@ -11,6 +11,13 @@ if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
 endif()
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+# A warning fails the build: the Makefile turns this on for the test build and `make test` (what
+# CI runs), so that no new warning goes in; `make run` leaves it off, so that another compiler's
+# warnings of its own never keep the game from building.
+option(MW_WERROR "Treat compiler warnings as errors" OFF)
+if(MW_WERROR)
+  add_compile_options(-Werror)
+endif()
 
 # LLD links the many large programs of the test build (every test program holds the whole game)
 # several times faster than the system's default linker. -DMW_LLD=OFF keeps the default one.

@@ -19,8 +19,12 @@ public:
 		CLASS_ID_VOLT = 79,
 		MSG_COME_IN = 1024,
 		MSG_GET_OUT = 2048,
-		STOPS = 15,
 		RATTLE_PERIOD = 150
+	};
+	//! The stops of the cage's run: a count, compared with signed indices.
+	enum
+	{
+		STOPS = 15
 	};
 
 	// Tuning ("lab_params").

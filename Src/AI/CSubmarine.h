@@ -21,7 +21,11 @@ public:
 	enum : irr::u32
 	{
 		TAG = 0x80000100u,
-		VEHICLE_EXIT_TAG = 0x200000u,
+		VEHICLE_EXIT_TAG = 0x200000u
+	};
+	//! The heroes aboard at most: a count, compared with signed slots.
+	enum
+	{
 		MAX_RIDERS = 4
 	};
 	enum

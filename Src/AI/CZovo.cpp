@@ -40,12 +40,6 @@ bool IsOut(int phase)
 	return phase == 8 || phase == -1;
 }
 
-int HeroPhase(CActor* actor)
-{
-	const CBungeeWorm* hero = dynamic_cast<CBungeeWorm*>(actor);
-	return hero ? hero->m_nPhase : -1;
-}
-
 // A unit vector; a zero vector falls straight down instead of becoming NaN.
 irr::core::vector2d<float> Unit(float x, float y)
 {

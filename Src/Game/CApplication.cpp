@@ -316,7 +316,7 @@ bool CApplication::DetectUpdate()
 		const irr::s32 dot = fullName.findLast('.');
 		if (dot < 0)
 			continue;
-		if (fullName.subString(dot + 1, fullName.size() - dot - 1) == "zip" &&
+		if (std::strcmp(fullName.c_str() + dot + 1, "zip") == 0 &&
 			!fs->addZipFileArchive(fullName.c_str(), true, false))
 			irr::os::Printer::log("Update archive ignored: not a readable zip file", fullName.c_str(), irr::ELL_WARNING);
 	}

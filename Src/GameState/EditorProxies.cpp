@@ -34,8 +34,10 @@ const wchar_t* const kDirectionNames[] = {L"Right", L"Down_Right", L"Down", L"Do
 	L"Up_Right"};
 const wchar_t* const kDifficulty[] = {L"Easy", L"Normal", L"Hard", L"Original"};
 
-template <size_t N>
-std::vector<std::wstring> Choices(const wchar_t* const (&rows)[N], int current, size_t count = N)
+// The rows of a list, the current one marked with a star. One function for every table, not a copy
+// per table size: the compiler folded such copies into one and then took the reads of a table for
+// reads past the end of one of another size.
+std::vector<std::wstring> ChoiceRows(const wchar_t* const* rows, size_t count, int current)
 {
 	std::vector<std::wstring> out;
 	for (size_t i = 0; i < count; ++i)
@@ -44,9 +46,15 @@ std::vector<std::wstring> Choices(const wchar_t* const (&rows)[N], int current, 
 }
 
 template <size_t N>
-int RowOf(const wchar_t* const (&rows)[N], const std::wstring& value, size_t count = N)
+std::vector<std::wstring> Choices(const wchar_t* const (&rows)[N], int current)
 {
-	for (size_t i = 0; i < count; ++i)
+	return ChoiceRows(rows, N, current);
+}
+
+template <size_t N>
+int RowOf(const wchar_t* const (&rows)[N], const std::wstring& value)
+{
+	for (size_t i = 0; i < N; ++i)
 		if (value == rows[i])
 			return static_cast<int>(i);
 	return -1;

@@ -154,7 +154,9 @@ TEST(AttachActorGround, ResponsesByKind)
 		EXPECT_EQ(vy < 0 ? -1 : vy > 0 ? 1 : 0, static_cast<int>(c.vyAfterSign)) << "kind " << c.kind;
 		EXPECT_EQ(thing->m_bMoving, c.stillMoving) << "kind " << c.kind;
 		if (c.sound)
+		{
 			EXPECT_TRUE(world.Sounds().Played(c.sound));
+		}
 		// Moved back out of the floor (the circle's bottom at the top of the floor).
 		EXPECT_LE(thing->m_posY - 12.0f + 20.0f, 400.5f) << "kind " << c.kind;
 	}

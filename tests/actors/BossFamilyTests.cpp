@@ -479,7 +479,9 @@ TEST_F(BossFamilyWorld, GemKindsAndLimitsFromTheRecord)
 		EXPECT_FLOAT_EQ(gem->m_fRollSpeed, c.expected == 2 ? 0.0f : CGemTransfer::GEM_ROLL_SPEED);
 		// A kind-3 gem waits for its boss; a pad without a transfer trigger beneath it never wakes.
 		if (c.expected == 3 || c.expected == 0)
+		{
 			EXPECT_FALSE(gem->CheckActivate(300, 300)) << c.kind;
+		}
 	}
 }
 

@@ -329,7 +329,9 @@ TEST_F(BungeeDuel, AHalfCutEndsTheTryAndAsksForANewRound)
 	}, 400));
 	// Darkened once from 1500 ms on, and lightened again with the round reset at 3000 ms.
 	if (fade)
+	{
 		EXPECT_EQ(fadeStarts, 2);
+	}
 	EXPECT_TRUE(world.Level().m_bResetRound);
 	EXPECT_EQ(hero->m_nDeathTime, 0);
 

@@ -292,7 +292,9 @@ TEST_F(ChunkArena, TheDeathRunEndsTheLevel)
 		++frames;
 		leftmost = std::min(leftmost, chunk->m_posX);
 		if (!chunk->m_bDisabled) // put away with the chunk once it is done
+		{
 			EXPECT_FALSE(chunk->m_pBox->m_visible) << "frame " << frames;
+		}
 	}
 	ASSERT_TRUE(chunk->m_bDisabled);
 	EXPECT_NEAR(leftmost, start - 720.0f, 8.0f);
@@ -480,7 +482,9 @@ TEST(SquirrelHandshake, CatchesSlamsFiveTimesAndThrowsTheRealHero)
 			log << now << line.str() << "\n";
 		was = now;
 		if (squirrel->m_bHolding)
+		{
 			EXPECT_FALSE(squirrel->CheckInActivate(9000.0f, 9000.0f)) << "held heroes keep it awake";
+		}
 	}
 	EXPECT_EQ(log.str(),
 		"wait held\n"                  // caught: the hero enters his held state and answers
@@ -519,7 +523,9 @@ TEST_F(ChunkFamilyWorld, SquirrelAnswersHitsAndLeavesHurtOrHiddenHeroesAlone)
 		// A dead squirrel is disabled, and the level puts it away in the same frame.
 		const bool dead = std::string(h.next) == "dead";
 		if (!dead)
+		{
 			EXPECT_STREQ(SquirrelState(squirrel->GetCurrentState()), h.next) << "kind " << h.kind;
+		}
 		EXPECT_EQ(squirrel->m_bDisabled, dead) << "kind " << h.kind;
 		EXPECT_EQ(squirrel->GetHP(), dead ? 0 : 1);
 	}

@@ -69,8 +69,6 @@ protected:
 	ActorWorld world;
 };
 
-} // namespace
-
 // The towers of the manager's id, in the level's order, piled up from its place 36 px apart (half
 // the 80 px box less 4) and turned to the hero; another manager's tower stays where it is, asleep.
 // A manager without towers disables itself and asks to sleep.
@@ -229,7 +227,9 @@ TEST_F(DvdTowerWorld, TheWaitEndsByTheHerosDistance)
 		else
 			EXPECT_EQ(manager->m_nStateTime, c.stateTime) << c.offset << " " << c.dx;
 		if (c.state == CDvdTowerManager::STATE_MOVE)
+		{
 			EXPECT_EQ(manager->m_nShootRounds, 0);
+		}
 		manager->m_Towers[0]->m_bShotPending = false;
 	}
 }
@@ -418,3 +418,5 @@ TEST_F(DvdTowerWorld, TheBodyHasAHarmlessAndAHurtingBox)
 		hero->SetPosition(-5000.0f, kY, 0.0f);
 	}
 }
+
+} // namespace

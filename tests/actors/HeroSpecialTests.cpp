@@ -358,7 +358,9 @@ TEST(HeroHandOver, Transfer)
 		irr::core::position2d<float> start;
 		EXPECT_EQ(Game::GetStartPosition(start), c.startPosition);
 		if (c.startPosition)
+		{
 			EXPECT_EQ(start, irr::core::position2d<float>(700.0f, 900.0f));
+		}
 		Game::CleanStartPosition();
 	}
 }

@@ -150,7 +150,9 @@ TEST(HeroStates, CheckListPriority)
 		CState* next = worm->GetCurrentState()->GeneralCheck(worm);
 		EXPECT_EQ(next, c.expected ? c.expected() : nullptr);
 		if (c.flag)
+		{
 			EXPECT_TRUE(worm->IsFlagSet(static_cast<ACTOR_FLAG>(c.flag)));
+		}
 	}
 }
 

@@ -303,7 +303,9 @@ TEST(Hero, AttackersOnGroundAndInTheAir)
 		world.Step();
 		EXPECT_EQ(worm->m_pendingDamage, c.expectPending) << c.standing << " kind " << c.kind;
 		if (c.expectPending != c.pending)
+		{
 			EXPECT_GT(worm->m_invincible, before);
+		}
 		// Attackers are messages: they live one frame.
 		EXPECT_FALSE(worm->HasAttacker());
 	}
@@ -353,13 +355,21 @@ TEST(Hero, GroundContactReactionsByCategory)
 		// The ground pushes the hero out along the normal: -separation x normal.
 		const float dx = worm->m_posX - 300.0f, dy = worm->m_posY - 480.0f;
 		if (c.category == 0x2 && c.normal.Y < 0)
+		{
 			EXPECT_NEAR(dy, -2.0f, 0.01f) << c.name;
+		}
 		else if (c.category == 0x800)
+		{
 			EXPECT_NEAR(dx, -4.0f, 0.01f) << c.name;
+		}
 		else if (c.category == 0x10)
+		{
 			EXPECT_NEAR(dy, 2.0f * c.normal.Y, 0.01f) << c.name;
+		}
 		else if (c.category != 0x2)
+		{
 			EXPECT_NEAR(dx * dx + dy * dy, 0.0f, 0.01f) << c.name;
+		}
 		EXPECT_EQ(worm->m_groundCategories, c.category == 0x80 ? 0u : static_cast<irr::u32>(c.category)) << c.name;
 		EXPECT_EQ(world.Sounds().Played("SFX/HONKHIT"), std::string(c.name) == "solid ceiling") << c.name;
 	}
@@ -487,7 +497,9 @@ TEST(Hero, ShotGeometry)
 		irr::core::vector2d<float> point(-1, -1);
 		EXPECT_EQ(worm->m_weaponInfo.CheckAttackedShoot(worm, &box, point, WP_ATTACK_GUN), c.side) << c.name;
 		if (c.side != SHOT_MISS)
+		{
 			EXPECT_EQ(point, c.point) << c.name;
+		}
 	}
 	// A diagonal round that only grazes a corner of the box still hits it.
 	worm->m_shootDir.set(1, 1);

@@ -4,6 +4,7 @@
 // stair state, the fan's sensor and message, and the iron fish's one-hit death.
 
 #include "ActorWorld.h"
+#include "EnemyDamageTable.h"
 #include "HeroLevel.h"
 #include "SavedValues.h"
 
@@ -45,15 +46,7 @@ using mwtest::FakeHero;
 namespace
 {
 
-// n animations of one frame each, `ticks` long, with the default collision and attack boxes.
-bundle::SpriteDef Anims(int n, int ticks = 2)
-{
-	bundle::SpriteDef def = ActorWorld::DefaultSprite();
-	def.anims.clear();
-	for (int i = 0; i < n; ++i)
-		def.anims.push_back({{{0, ticks}}, u""});
-	return def;
-}
+using mwtest::OneFrameAnims;
 
 int CountMessages(const FakeHero& hero, MZ_MESSAGE_TAG tag, int kind)
 {
@@ -72,7 +65,7 @@ int CountMessages(const FakeHero& hero, MZ_MESSAGE_TAG tag, int kind)
 TEST(LongTongue, RangesAreTruncatedAndStrict)
 {
 	ActorWorld world;
-	world.WriteClassSprite(63, Anims(6));
+	world.WriteClassSprite(63, OneFrameAnims(6));
 	CLongTongue::LONGTONGUE_INOUT_GROUND = 100;
 	CLongTongue::LONGTONGUE_ATTACK_RANGE = 30;
 	world.SetCamera(300, 400);
@@ -106,7 +99,7 @@ TEST(LongTongue, RangesAreTruncatedAndStrict)
 TEST(LongTongue, HitDuringPopOutHidesItForTheDelayThenItComesBack)
 {
 	ActorWorld world;
-	world.WriteClassSprite(63, Anims(6, 30));
+	world.WriteClassSprite(63, OneFrameAnims(6, 30));
 	CLongTongue::LONGTONGUE_INOUT_GROUND = 200;
 	CLongTongue::LONGTONGUE_ATTACK_RANGE = 30;
 	CLongTongue::LONGTONGUE_HURT_DELAY = 100;
@@ -131,7 +124,7 @@ TEST(LongTongue, HitDuringPopOutHidesItForTheDelayThenItComesBack)
 TEST(LongTongue, StandingFormLashesBothWaysAndOnlyPlasmaRemovesIt)
 {
 	ActorWorld world;
-	world.WriteClassSprite(63, Anims(6));
+	world.WriteClassSprite(63, OneFrameAnims(6));
 	world.SetCamera(300, 400);
 	FakeHero* hero = world.AddHero(310, 500);
 	auto* tongue = world.Place<CLongTongue>({{CLASS_ID, 63}, {FRAME_ID, 0}, {POSX, 300}, {POSY, 500}, {LONG_TONGUE_TYPE, 1}});
@@ -175,7 +168,7 @@ struct LauncherWorld
 {
 	explicit LauncherWorld(int points)
 	{
-		world.WriteClassSprite(85, Anims(1));
+		world.WriteClassSprite(85, OneFrameAnims(1));
 		world.SetCamera(500, 400);
 		hero = world.AddHero(480, 420);
 		launcher = world.Place<CLauncher>({{CLASS_ID, 85}, {FRAME_ID, 0}, {POSX, 500}, {POSY, 400}, {HP_ID, 3}});
@@ -210,9 +203,13 @@ TEST(Launcher, ModeByLinkedPointsAndNoWritePastTheEighthPoint)
 		EXPECT_FALSE(w.launcher->m_visible);
 		EXPECT_FALSE(w.launcher->CheckActivate(500, 400));
 		if (c.points == 1)
+		{
 			EXPECT_EQ(w.launcher->m_ptLaunch, irr::core::position2d<irr::s32>(110, 310));
+		}
 		if (c.points != 1 && c.points != 2 && c.points != 8)
+		{
 			EXPECT_EQ(w.launcher->m_ptLaunch, irr::core::position2d<irr::s32>(0, 0)) << c.points;
+		}
 	}
 }
 
@@ -283,12 +280,12 @@ TEST(LabIronCage, StopTables)
 TEST(LabIronCage, WaitsForEveryHeroRidesWithTheVoltsOffAndAnnouncesTheEndOnce)
 {
 	ActorWorld world;
-	world.WriteClassSprite(78, Anims(1));
+	world.WriteClassSprite(78, OneFrameAnims(1));
 	world.Line(1, {{400, 500}, {440, 500}, {480, 500}});
 	world.SetCamera(450, 400);
 	FakeHero* a = world.AddHero(400, 500);
 	FakeHero* b = world.AddHero(200, 500);
-	world.WriteClassSprite(79, Anims(2));
+	world.WriteClassSprite(79, OneFrameAnims(2));
 	auto* volt = world.Place<CVolt>({{CLASS_ID, 79}, {FRAME_ID, 0}, {POSX, 900}, {POSY, 500}});
 	ASSERT_NE(volt, nullptr);
 	auto* cage = world.Place<CLabIronCage>({{CLASS_ID, 78}, {FRAME_ID, 0}, {POSX, 400}, {POSY, 500}});
@@ -338,7 +335,7 @@ TEST(LabIronCage, WaitsForEveryHeroRidesWithTheVoltsOffAndAnnouncesTheEndOnce)
 TEST(EyeWindow, SixWindowsShareFiveEyeballsAndOnlyTheWhipHurtsAWindow)
 {
 	ActorWorld world;
-	world.WriteClassSprite(77, Anims(4));
+	world.WriteClassSprite(77, OneFrameAnims(4));
 	world.SetCamera(500, 400);
 	FakeHero* hero = world.AddHero(500, 700);
 	std::vector<CEyeWindow*> windows;
@@ -360,7 +357,9 @@ TEST(EyeWindow, SixWindowsShareFiveEyeballsAndOnlyTheWhipHurtsAWindow)
 	// Every eyeball flies diagonally at the hero below.
 	for (CAttachActor* eye : CEyeWindow::m_flyEyes)
 		if (eye->m_pOwner && eye->GetV().getLength() > 0.0f)
+		{
 			EXPECT_GT(eye->GetV().Y, 0.0f);
+		}
 
 	CEyeWindow* window = windows[0];
 	const int hp = window->GetHP();
@@ -409,7 +408,7 @@ TEST(LevinBall, OnlyFeetNotRisingArmIt)
 TEST(LevinBall, OneDischargePerStepAfterTheDelay)
 {
 	ActorWorld world;
-	world.WriteClassSprite(76, Anims(1, 10));
+	world.WriteClassSprite(76, OneFrameAnims(1, 10));
 	CLevinBall::LEVIN_BALL_TRIGGER_DELAY_TIME = 100.0f;
 	world.SetCamera(300, 400);
 	FakeHero* hero = world.AddHero(300, 470);
@@ -440,7 +439,7 @@ TEST(LevinBall, OneDischargePerStepAfterTheDelay)
 TEST(JumpBrain, OutwardJumpThenReturnAlongTheRecordedLanding)
 {
 	ActorWorld world;
-	world.WriteClassSprite(75, Anims(4));
+	world.WriteClassSprite(75, OneFrameAnims(4));
 	world.Ground(0, 500, 2000, 600);
 	world.SetCamera(400, 300);
 	world.AddHero(1500, 200);
@@ -505,7 +504,7 @@ TEST(TransferBelt, RecordTable)
 TEST(TransferBelt, InclinedBeltStartsStoppedAndItsSwitchStartsIt)
 {
 	ActorWorld world;
-	bundle::SpriteDef def = Anims(1);
+	bundle::SpriteDef def = OneFrameAnims(1);
 	def.modules[0].sizeX = 32;
 	def.modules[0].sizeY = 16;
 	world.WriteClassSprite(74, def);
@@ -548,7 +547,7 @@ TEST(TransferBelt, AFlatBeltCarriesTheHeroStandingOnIt)
 		Root* root = Root::GetSingletonPtr();
 		saved.Keep(root->m_sceneManager);
 		root->m_sceneManager = root->m_device->getSceneManager();
-		bundle::SpriteDef def = Anims(1);
+		bundle::SpriteDef def = OneFrameAnims(1);
 		def.modules[0].sizeX = 32;
 		def.modules[0].sizeY = 16;
 		level.world.WriteClassSprite(74, def);
@@ -644,7 +643,7 @@ TEST(Volt, ShocksOnlyTheHeroPartThatCountsForWhatHeIsDoing)
 	{
 		SCOPED_TRACE(c.what);
 		ActorWorld world;
-		world.WriteClassSprite(79, Anims(2));
+		world.WriteClassSprite(79, OneFrameAnims(2));
 		world.SetCamera(600, 400);
 		FakeHero* hero = world.AddHero(640, c.heroY);
 		hero->m_canStand = c.onGround;
@@ -658,7 +657,9 @@ TEST(Volt, ShocksOnlyTheHeroPartThatCountsForWhatHeIsDoing)
 		world.Step();
 		EXPECT_EQ(!hero->m_attacks.empty(), c.shocked);
 		if (!hero->m_attacks.empty())
+		{
 			EXPECT_EQ(hero->m_attacks.front().m_kind, CVolt::ATTACK_KIND);
+		}
 		EXPECT_FALSE(volt->IsAutoAimingTarget(0));
 	}
 }
@@ -666,7 +667,7 @@ TEST(Volt, ShocksOnlyTheHeroPartThatCountsForWhatHeIsDoing)
 TEST(Volt, KeepsItsSwitchPositionWhenItComesBackIntoPlay)
 {
 	ActorWorld world;
-	world.WriteClassSprite(79, Anims(2));
+	world.WriteClassSprite(79, OneFrameAnims(2));
 	world.SetCamera(600, 400);
 	auto* volt = world.Place<CVolt>({{CLASS_ID, 79}, {FRAME_ID, 0}, {POSX, 600}, {POSY, 500}});
 	ASSERT_NE(volt, nullptr);
@@ -685,11 +686,11 @@ struct SwitchWorld
 	SwitchWorld()
 	{
 		// The switch shares the belt's sprite: animations 2 (ready) and 3 (struck) of one tick.
-		bundle::SpriteDef def = Anims(4, 1);
+		bundle::SpriteDef def = OneFrameAnims(4, 1);
 		def.modules[0].sizeX = 32;
 		def.modules[0].sizeY = 16;
 		world.WriteClassSprite(74, def);
-		world.WriteClassSprite(85, Anims(1));
+		world.WriteClassSprite(85, OneFrameAnims(1));
 		world.SetCamera(500, 400);
 		hero = world.AddHero(100, 300);
 		belt = world.Place<CTransferBelt>({{CLASS_ID, 74}, {ID, 40}, {FRAME_ID, 0}, {POSX, 300}, {POSY, 500},
@@ -763,7 +764,7 @@ TEST(StairSwitch, ALauncherSwitchAnswersOnlyTheWhipWhileReady)
 TEST(StairSwitch, APartnerMissingOrOfAnotherClassWorksNothing)
 {
 	SwitchWorld w;
-	w.world.WriteClassSprite(79, Anims(2));
+	w.world.WriteClassSprite(79, OneFrameAnims(2));
 	w.world.Place<CVolt>({{CLASS_ID, 79}, {ID, 42}, {FRAME_ID, 0}, {POSX, 900}, {POSY, 500}});
 	for (int partner : {42, 99})
 	{
@@ -814,7 +815,7 @@ TEST(RollUpFan, TurnsOnlyWhileInPlay)
 TEST(Roller, RecordValuesAndTheBoxOfTheRollerGround)
 {
 	ActorWorld world;
-	bundle::SpriteDef def = Anims(1);
+	bundle::SpriteDef def = OneFrameAnims(1);
 	world.WriteClassSprite(110, def);
 	world.SetCamera(600, 400);
 	world.AddHero(100, 300);
@@ -844,7 +845,7 @@ TEST(Roller, RecordValuesAndTheBoxOfTheRollerGround)
 TEST(Roller, TheHeroSinksAlongTheRoundProfileAndNeverToANaN)
 {
 	ActorWorld world;
-	world.WriteClassSprite(110, Anims(1));
+	world.WriteClassSprite(110, OneFrameAnims(1));
 	world.AddHero(100, 300);
 	auto* roller = world.Place<CRoller>({{CLASS_ID, 110}, {FRAME_ID, 0}, {POSX, 600}, {POSY, 500}, {TRANSFER_BELT_SPEED, 400}});
 	ASSERT_NE(roller, nullptr);
@@ -902,7 +903,9 @@ TEST(Tower, HurtsOnlyAHeroRunningIntoItsLeftHalfWithHisRightHalf)
 		world.Step(2);
 		EXPECT_EQ(hero->m_attacks.size(), c.hurt ? 2u : 0u) << c.heroX; // every frame of overlap
 		if (!hero->m_attacks.empty())
+		{
 			EXPECT_EQ(hero->m_attacks.front().m_kind, CTower::ATTACK_KIND);
+		}
 		ASSERT_NE(tower->m_pShape, nullptr);
 		EXPECT_EQ(tower->m_pShape->GetFilterData().categoryBits, CTower::SHAPE_CATEGORY);
 	}

@@ -32,7 +32,7 @@ namespace
 {
 
 // n animations of `frames` one-tick frames each.
-bundle::SpriteDef Anims(int n, int frames = 1)
+bundle::SpriteDef OneTickAnims(int n, int frames = 1)
 {
 	bundle::SpriteDef def = ActorWorld::DefaultSprite();
 	def.anims.clear();
@@ -61,7 +61,7 @@ struct CockWorld
 
 	explicit CockWorld(float heroX = 200.0f, int groundCategory = 2)
 	{
-		world.WriteClassSprite(CEggCock::CLASS_ID_EGG_COCK, Anims(18, 8));
+		world.WriteClassSprite(CEggCock::CLASS_ID_EGG_COCK, OneTickAnims(18, 8));
 		world.SetCamera(600, 300);
 		world.Ground(0, 480, 2000, 600, groundCategory);
 		hero = world.AddHero(heroX, 480);
@@ -321,7 +321,9 @@ TEST(EggCock, HomingEggRisesCirclesOnAGrowingRadiusThenDives)
 	EXPECT_EQ(egg->GetV().X, 0.0f);
 	w.world.Step(200); // past 3.75 s of circling: diving at 600 px/s
 	if (egg->m_bActive)
+	{
 		EXPECT_NEAR(egg->GetV().getLength(), 600.0f, 0.5f);
+	}
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -341,8 +343,8 @@ struct ChickenWorld
 	{
 		saved.Keep(Game::m_saveData[0]).Keep(Game::m_bShowTrophyGot);
 		Game::CreateSaveGameData(0); // a game in the slot, so achievements are kept
-		world.WriteClassSprite(CFlyChicken::CLASS_ID_FLY_CHICKEN, Anims(18, 4));
-		world.WriteClassSprite(51, Anims(3)); // the bomb's sprite
+		world.WriteClassSprite(CFlyChicken::CLASS_ID_FLY_CHICKEN, OneTickAnims(18, 4));
+		world.WriteClassSprite(51, OneTickAnims(3)); // the bomb's sprite
 		world.SetCamera(600, 300);
 		hero = world.AddHero(300, 480);
 		chicken = world.Place<CFlyChicken>({{CLASS_ID, 98}, {POSX, 600}, {POSY, 300}});
@@ -477,7 +479,7 @@ struct MonkeyWorld
 
 	MonkeyWorld()
 	{
-		world.WriteClassSprite(CBottleMonkey::CLASS_ID_BOTTLE_MONKEY, Anims(7, 4));
+		world.WriteClassSprite(CBottleMonkey::CLASS_ID_BOTTLE_MONKEY, OneTickAnims(7, 4));
 		world.Ground(0, 520, 3000, 600);
 		world.Line(1, {{200, 480}, {600, 480}, {1000, 480}});
 		world.SetCamera(600, 300);
@@ -586,7 +588,7 @@ TEST(BottleMonkey, APursuingMonkeyCannotBeAimedAtAndThrowsFromTheEndOfItsLine)
 TEST(PumpMonkey, AHitFreezesItsPartnerOnceAndItFloatsAwayForGood)
 {
 	ActorWorld world;
-	world.WriteClassSprite(CPumpMonkey::CLASS_ID_PUMP_MONKEY, Anims(3, 4));
+	world.WriteClassSprite(CPumpMonkey::CLASS_ID_PUMP_MONKEY, OneTickAnims(3, 4));
 	world.SetCamera(600, 300);
 	FakeHero* hero = world.AddHero(500, 480);
 	auto* partner = world.Place<CPumpMonkey>({{CLASS_ID, 83}, {ID, 5}, {POSX, 700}, {POSY, 480}, {FRAME_ID, 1}});
@@ -625,7 +627,7 @@ TEST(PumpMonkey, AHitFreezesItsPartnerOnceAndItFloatsAwayForGood)
 TEST(PumpMonkey, LeavingTheViewWhileWorkingDoesNotDisableIt)
 {
 	ActorWorld world;
-	world.WriteClassSprite(CPumpMonkey::CLASS_ID_PUMP_MONKEY, Anims(3, 4));
+	world.WriteClassSprite(CPumpMonkey::CLASS_ID_PUMP_MONKEY, OneTickAnims(3, 4));
 	world.SetCamera(600, 300);
 	world.AddHero(500, 480);
 	auto* monkey = world.Place<CPumpMonkey>({{CLASS_ID, 83}, {ID, 6}, {POSX, 600}, {POSY, 480}, {FRAME_ID, 0}, {ATTACH_ACTOR_ID, 5}});

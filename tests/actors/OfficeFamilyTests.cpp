@@ -336,7 +336,9 @@ TEST_F(OfficeFamilyWorld, BombCatShowerDropsSixRowsFromAlternateEdges)
 			lastCount = cat->m_nSinkerCount;
 		}
 		if (cat->m_nSinkerCount > 0 && cat->m_nSinkerCount < 12)
+		{
 			EXPECT_FALSE(cat->CheckInActivate(3000.0f, 300.0f)) << "the view moved away mid-shower, frame " << f;
+		}
 	}
 	SCOPED_TRACE(log.str());
 	ASSERT_GE(releaseFrame, 0);
@@ -352,7 +354,9 @@ TEST_F(OfficeFamilyWorld, BombCatShowerDropsSixRowsFromAlternateEdges)
 		const float expected = row % 2 == 0 ? right - place * CBombCat::SINKER_OFFSET : 0.0f + place * CBombCat::SINKER_OFFSET;
 		EXPECT_EQ(drops[i].first, expected) << "drop " << i;
 		if (i > 0)
+		{
 			EXPECT_EQ(drops[i].second - drops[i - 1].second, 3) << "more than 40 ms gathered at 16 ms steps";
+		}
 	}
 	EXPECT_TRUE(cat->CheckInActivate(3000.0f, 300.0f)) << "after the last drop it may sleep";
 }

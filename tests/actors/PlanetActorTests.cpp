@@ -76,8 +76,6 @@ const std::map<CState*, std::string> kDuziStates = {{CDuziInit::GetSingletonPtr(
 	{CDuziChange::GetSingletonPtr(), "change"}, {CDuziGrab::GetSingletonPtr(), "grab"},
 	{CDuziBye::GetSingletonPtr(), "bye"}, {CDuziBind::GetSingletonPtr(), "bind"}};
 
-} // namespace
-
 // Duzi lands, walks right at his speed, and is held 20 px inside the level's edges.
 TEST_F(PlanetWorld, DuziLandsWalksAndStaysInsideTheLevel)
 {
@@ -301,7 +299,9 @@ TEST_F(PlanetWorld, HookCarriesDuziRoundItsRectangle)
 		if (phases.empty() || phases.back() != hook->m_nPhase)
 			phases.push_back(hook->m_nPhase);
 		if (hook->m_nPhase == CMoveHook::PHASE_RIGHT)
+		{
 			EXPECT_NEAR(duzi->m_posY, hook->m_posY + 100.0f, 0.01f);
+		}
 		if (hook->m_nPhase == CMoveHook::PHASE_RETURN)
 		{
 			// On its way back the hook passes the companion without a word.
@@ -566,3 +566,5 @@ TEST_F(PlanetWorld, SwallowedDuziComesOutAsTheMonster)
 	EXPECT_NEAR(duzi->m_posY, plant->m_posY - 50.0f, 0.5f);
 	EXPECT_FLOAT_EQ(duzi->GetV().Y, 0.0f) << "a hidden Duzi does not rise";
 }
+
+} // namespace

@@ -163,14 +163,18 @@ TEST_F(MeteorWorld, ShowerScheduleSizesAndEnd)
 	{
 		EXPECT_LT(e.first, 9000.0f);
 		if (e.first < 1000.0f)
+		{
 			EXPECT_EQ(e.second, CMeteor::ANIM_LITTLE) << e.first;
+		}
 		if (e.second == CMeteor::ANIM_BIG)
 		{
 			EXPECT_GT(e.first, 3000.0f);
 			EXPECT_LT(e.first, 8000.0f);
 		}
 		if (e.first > 4000.0f && e.first < 6000.0f)
+		{
 			EXPECT_NE(e.second, CMeteor::ANIM_LITTLE) << e.first;
+		}
 	}
 	EXPECT_GT(lastFlyingAt, 9000.0f) << "the last stones were still falling when the shower stopped";
 	for (CAttachActor* stone : meteor->m_stones)
@@ -376,7 +380,9 @@ TEST_F(PlantWorld, SwallowChewBurstAndHuskWithTheCompanion)
 		const bool chewing = plant->GetCurrentState() == CPlantStateBind::GetSingletonPtr() && plant->m_anim == CPlant::ANIM_CHEW;
 		world.SetCamera(chewing ? 4000 : 600, kGround - 200);
 		if (chewing)
+		{
 			EXPECT_TRUE(plant->m_bActive);
+		}
 		++frames;
 	}
 	log.Step(plant);
@@ -441,7 +447,9 @@ TEST_F(PlantWorld, SplintersFallAwayBeforeTheHusk)
 		top = std::min(top, plant->m_splinters[4]->m_posY);
 		++frames;
 		if (!plant->m_bHusk)
+		{
 			EXPECT_TRUE(plant->m_splinters[4]->m_visible) << frames;
+		}
 	}
 	ASSERT_TRUE(plant->m_bHusk);
 	for (AnimObject2D* splinter : plant->m_splinters)

@@ -165,7 +165,9 @@ TEST(Queen, ChecksInEveryStateTakeTheFramesSingleHit)
 		w.world.Step();
 		EXPECT_EQ(w.queen->GetCurrentState(), c.to) << c.name;
 		if (c.to == CQueenStateHurt::GetSingletonPtr() && c.from == c.to)
+		{
 			EXPECT_EQ(w.queen->GetHP(), hp) << c.name;
+		}
 		EXPECT_EQ(LiveSwarms(w.queen), 0) << c.name; // no hatch in any of them
 	}
 }

@@ -452,7 +452,9 @@ TEST(Submarine, BumpsCostTheSameDamageAboveTheThresholdAndTheSoundFollowsTheirSi
 		EXPECT_EQ(hp - w.sub->GetHP(), c.hpLost) << c.speed;
 		EXPECT_EQ(glass() - plays, c.sound ? 1 : 0) << c.speed;
 		if (c.sound)
+		{
 			EXPECT_EQ(w.world.Sounds().m_plays.back().name, c.sound);
+		}
 	}
 }
 

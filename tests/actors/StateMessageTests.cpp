@@ -76,8 +76,6 @@ protected:
 	Machine m;
 };
 
-} // namespace
-
 TEST_F(States, FirstCheckThatNamesAStateWinsAndItsUpdateRunsInTheSameFrame)
 {
 	m.ChangeState(Watch::GetSingletonPtr());
@@ -187,3 +185,5 @@ TEST(Messages, IndexCountsMatchingPacksInArrivalOrderAndCountIgnoresKinds)
 	EXPECT_EQ(pool.GetMsg(0, MZ_TAG_ANY_ENEMY, -1), nullptr);
 	EXPECT_EQ(pool.GetMsgCount(MZ_TAG_ANY_ENEMY), 0);
 }
+
+} // namespace

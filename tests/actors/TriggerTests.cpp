@@ -97,8 +97,6 @@ protected:
 	ActorWorld world;
 };
 
-} // namespace
-
 // -----------------------------------------------------------------------------------------------
 // The file
 
@@ -579,3 +577,5 @@ TEST_F(TriggerWorld, FlyingCowFliesOnceAndTheSavedFileKeepsItsDesign)
 	EXPECT_FALSE(Get<CTriggerFlyingCow>(0)->m_bTriggered);
 	EXPECT_TRUE(Get<CTriggerFlyingCow>(1)->m_bTriggered);
 }
+
+} // namespace

@@ -1,13 +1,19 @@
 // The real mix, heard: openal-soft's wave backend writes everything the game plays into a file,
 // which the test reads back to find sound where an effect or the music played and silence where
-// nothing (or nothing audible) did.
+// nothing (or nothing audible) did. The mixer writes the file as real time passes, on its own
+// thread: the test waits on the mixer's clock (the length of the mix written), not on the wall's,
+// and tells the effect from the music by pitch, not by when each was heard, so that a busy machine
+// changes nothing it asserts.
 
 #include "AudioFixture.h"
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
+#include <AL/alc.h>
+#include <AL/alext.h>
 #include <sndfile.h>
 
 #include "CSoundManager.h"
@@ -17,10 +23,13 @@ namespace
 
 using audiotest::Tone;
 
+constexpr double kBeepHz = 660.0, kMusicHz = 330.0;
+
 struct SoundRun
 {
 	double start;
 	double length;
+	double hz; // the pitch, from the first channel's sign changes
 };
 
 // Stretches of sound in a mix: windows whose peak is clearly audible, split by windows of
@@ -34,34 +43,92 @@ std::vector<SoundRun> SoundRuns(const std::string& path, double* total)
 		return {};
 	const int window = info.samplerate / 50; // 20 ms
 	std::vector<float> frames(static_cast<size_t>(window * info.channels));
+	struct Signs
+	{
+		long count = 0;
+		sf_count_t first = 0, last = 0;
+	};
 	std::vector<SoundRun> runs;
-	double at = 0.0;
+	std::vector<Signs> signs; // per run
+	sf_count_t frame = 0;
 	bool inRun = false;
+	float before = 0.0f;
 	for (;;)
 	{
 		const sf_count_t n = sf_readf_float(file, frames.data(), window);
 		if (n <= 0)
 			break;
 		float peak = 0.0f;
-		for (sf_count_t i = 0; i < n * info.channels; ++i)
-			peak = std::fmax(peak, std::fabs(frames[static_cast<size_t>(i)]));
-		const double step = static_cast<double>(n) / info.samplerate;
-		if (peak > 0.05f)
+		Signs here;
+		for (sf_count_t i = 0; i < n; ++i)
 		{
-			if (!inRun)
-				runs.push_back({at, 0.0});
-			runs.back().length += step;
-			inRun = true;
+			const float v = frames[static_cast<size_t>(i * info.channels)];
+			if ((v > 0.0f) != (before > 0.0f))
+			{
+				here.first = here.count++ ? here.first : frame + i;
+				here.last = frame + i;
+			}
+			before = v;
+			for (int c = 0; c < info.channels; ++c)
+				peak = std::fmax(peak, std::fabs(frames[static_cast<size_t>(i * info.channels + c)]));
 		}
-		else if (peak < 0.002f)
-			inRun = false;
-		else if (inRun)
-			runs.back().length += step; // fading in or out
-		at += step;
+		const double at = static_cast<double>(frame) / info.samplerate;
+		const double step = static_cast<double>(n) / info.samplerate;
+		const bool loud = peak > 0.05f;
+		if (loud && !inRun)
+		{
+			runs.push_back({at, 0.0, 0.0});
+			signs.push_back(Signs());
+		}
+		inRun = loud || (inRun && peak >= 0.002f); // a quieter window fades in or out
+		if (inRun)
+		{
+			runs.back().length += step;
+			Signs& run = signs.back();
+			if (here.count)
+			{
+				run.first = run.count ? run.first : here.first;
+				run.last = here.last;
+				run.count += here.count;
+			}
+		}
+		frame += n;
 	}
 	sf_close(file);
-	*total = at;
+	for (size_t i = 0; i < runs.size(); ++i)
+	{
+		const Signs& run = signs[i];
+		if (run.count > 1 && run.last > run.first)
+			runs[i].hz = (run.count - 1) / 2.0 / (static_cast<double>(run.last - run.first) / info.samplerate);
+	}
+	*total = static_cast<double>(frame) / info.samplerate;
 	return runs;
+}
+
+bool IsPitch(const SoundRun& run, double hz)
+{
+	return std::fabs(run.hz - hz) < hz * 0.2;
+}
+
+std::string Describe(const std::vector<SoundRun>& runs)
+{
+	std::string out;
+	for (const SoundRun& r : runs)
+		out += "\n  " + std::to_string(r.start) + " s for " + std::to_string(r.length) + " s at " +
+			std::to_string(static_cast<int>(r.hz)) + " Hz";
+	return out;
+}
+
+// The mixer's clock: how much of the mix it has written, in seconds.
+double MixSeconds()
+{
+	ALCdevice* device = alcGetContextsDevice(alcGetCurrentContext());
+	if (!device || !alcIsExtensionPresent(device, "ALC_SOFT_device_clock"))
+		return -1.0;
+	const auto get = reinterpret_cast<LPALCGETINTEGER64VSOFT>(alcGetProcAddress(device, "alcGetInteger64vSOFT"));
+	ALCint64SOFT ns = 0;
+	get(device, ALC_DEVICE_CLOCK_SOFT, 1, &ns);
+	return static_cast<double>(ns) / 1e9;
 }
 
 class WaveOutputTest : public AudioTest
@@ -79,14 +146,23 @@ protected:
 		setenv("ALSOFT_DRIVERS", "wave", 1);
 	}
 
-	//! Runs frames of the sound manager for `seconds`, or until `done`.
-	void Frames(double seconds, const std::function<bool()>& done = [] { return false; })
+	//! Runs frames of the sound manager until `done`; false when the wall's minute ran out first
+	//! (a mixer that no longer runs).
+	bool FramesUntil(const std::function<bool()>& done)
 	{
 		CSoundManager* sound = CSoundManager::GetSingletonPtr();
-		audiotest::PumpUntil([&] {
+		return audiotest::PumpUntil([&] {
 			sound->Update();
 			return done();
-		}, seconds);
+		}, 60.0);
+	}
+	//! Runs frames of the sound manager until the mixer has written `seconds` more of the mix;
+	//! answers the mixer's clock at the start.
+	double MixFrames(double seconds)
+	{
+		const double from = MixSeconds();
+		EXPECT_TRUE(FramesUntil([&] { return MixSeconds() >= from + seconds; })) << "the mixer stopped";
+		return from;
 	}
 
 	std::string m_mix;
@@ -94,10 +170,10 @@ protected:
 
 TEST_F(WaveOutputTest, EffectsAndLoopedMusicAreHeardOnlyWhenAudible)
 {
-	WriteSound("SFX/beep", Tone(0.25, 22050, 1, 660.0));
+	WriteSound("SFX/beep", Tone(0.25, 22050, 1, kBeepHz));
 	bundle::WavFormat stereo;
 	stereo.channels = 2;
-	WriteSound("MUSIC/loop", Tone(0.3, 22050, 2, 330.0), stereo);
+	WriteSound("MUSIC/loop", Tone(0.3, 22050, 2, kMusicHz), stereo);
 	RunScripts("function GetSFXCount(b) return b == 'T' and 1 or 0 end\n"
 			   "function GetSFXFileNames(b, i) return 'SFX/beep' end\n");
 
@@ -105,39 +181,53 @@ TEST_F(WaveOutputTest, EffectsAndLoopedMusicAreHeardOnlyWhenAudible)
 	ASSERT_TRUE(sound->StartUp());
 	ASSERT_TRUE(sound->LoadSound("T"));
 	ASSERT_GE(sound->m_soundSlots["SFX/beep"], 0);
+	ASSERT_GE(MixSeconds(), 0.0) << "the output has no clock to wait on";
 
-	Frames(0.4); // silence first
+	MixFrames(0.4); // silence first
 
 	CSoundHandel beep = sound->PlaySound("SFX/beep", 0, true);
 	ASSERT_GE(beep, 0);
-	Frames(3.0, [&] { return sound->IsFinishedPlay(beep); });
-	Frames(0.3);
+	EXPECT_TRUE(FramesUntil([&] { return sound->IsFinishedPlay(beep); }));
+	MixFrames(0.3);
 
 	// An effect at effects volume 0 is not heard.
 	sound->SetSFXVolume(0.0f);
 	beep = sound->PlaySound("SFX/beep", 0, true);
 	ASSERT_GE(beep, 0);
-	Frames(3.0, [&] { return sound->IsFinishedPlay(beep); });
-	Frames(0.3);
+	EXPECT_TRUE(FramesUntil([&] { return sound->IsFinishedPlay(beep); }));
+	MixFrames(0.3);
 	sound->SetSFXVolume(1.0f);
 
 	// Music four times as long as its track, then at music volume 0.
+	const double musicFrom = MixSeconds();
 	sound->PlaySoundAsBG("MUSIC/loop", -1);
 	ASSERT_TRUE(sound->IsBGMPlaying());
-	Frames(1.2);
+	MixFrames(1.2);
 	sound->SetBGMVolume(0.0f);
-	Frames(0.5);
+	const double silentFrom = MixFrames(0.5);
 	EXPECT_TRUE(sound->IsBGMPlaying());
 	sound->ShutDown(); // closes the output: the file is complete
 
 	double total = 0.0;
 	const std::vector<SoundRun> runs = SoundRuns(m_mix, &total);
-	ASSERT_EQ(runs.size(), 2u) << "the effect and the music, nothing else";
-	EXPECT_GT(runs[0].start, 0.2) << "silence before anything played";
-	EXPECT_NEAR(runs[0].length, 0.25, 0.12) << "the effect, once";
-	EXPECT_GT(runs[1].start - (runs[0].start + runs[0].length), 0.6) << "the silent effect between";
-	EXPECT_GT(runs[1].length, 0.9) << "the 0.3 s track looped";
-	EXPECT_GT(total - (runs[1].start + runs[1].length), 0.3) << "music at volume 0 is silent";
+	ASSERT_FALSE(runs.empty()) << "nothing was heard";
+	const std::string heard = Describe(runs);
+	EXPECT_TRUE(IsPitch(runs[0], kBeepHz)) << "the effect first, nothing before it" << heard;
+	EXPECT_GT(runs[0].start, 0.3) << "silence before anything played" << heard;
+	EXPECT_NEAR(runs[0].length, 0.25, 0.12) << "the effect, once" << heard;
+	// The rest is the music: the effect at volume 0 is not heard. Its 0.3 s track plays from one
+	// buffer that the frame after its end queues again, so a late frame leaves a gap between two
+	// passes; what was heard of it counts, however split.
+	double music = 0.0;
+	for (size_t i = 1; i < runs.size(); ++i)
+	{
+		EXPECT_TRUE(IsPitch(runs[i], kMusicHz)) << "run " << i << " is not the music" << heard;
+		EXPECT_GT(runs[i].start, musicFrom - 0.05) << "run " << i << " before the music started" << heard;
+		EXPECT_LT(runs[i].start + runs[i].length, silentFrom + 0.1) << "music at volume 0 is silent" << heard;
+		music += runs[i].length;
+	}
+	EXPECT_GT(music, 0.45) << "the 0.3 s track looped" << heard;
+	EXPECT_GT(total, silentFrom + 0.4) << "the mix goes on past the music's volume 0";
 }
 
 } // namespace

@@ -151,8 +151,6 @@ protected:
 	ASpritePtr Sprite;
 };
 
-} // namespace
-
 TEST_F(BackgroundGolden, TheSampleBackgroundAndSpriteFlagsDrawAsStored)
 {
 	std::vector<unsigned char> actual;
@@ -219,3 +217,5 @@ TEST_F(BackgroundGolden, TheSampleBackgroundAndSpriteFlagsDrawAsStored)
 		ADD_FAILURE() << differing << " pixels differ from " << golden << "; this run's picture is " << saved;
 	}
 }
+
+} // namespace

@@ -149,7 +149,9 @@ TEST(CatalogueDownload, CancelStopsARunningDownloadAndJoinsIt)
 	Endpoints endpoints;
 	endpoints.configHost = "127.0.0.1";
 	endpoints.configPort = server.Port();
-	endpoints.idleSeconds = 30.0;
+	// A download left to run would end only at its idle limit, ten minutes on: a cancelled one
+	// ends at once, in well under the minute allowed it below however busy the machine.
+	endpoints.idleSeconds = 600.0;
 	SetEndpoints(endpoints);
 	auto start = std::chrono::steady_clock::now();
 	{
@@ -165,7 +167,7 @@ TEST(CatalogueDownload, CancelStopsARunningDownloadAndJoinsIt)
 		// A download running when its owner goes is stopped and joined too.
 		ASSERT_TRUE(downloader.Start("http://x/slow"));
 	}
-	EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+	EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
 }
 
 TEST(CatalogueUpdater, ConfigurationIsSavedOnlyWhenItReads)

@@ -35,7 +35,9 @@ TEST(CatalogueFiles, RegionTablesKeepTheLastPairOfTheRegion)
 		std::string value;
 		EXPECT_EQ(RegionValue(c.table, c.region, value), c.found) << c.table;
 		if (c.found)
+		{
 			EXPECT_EQ(value, c.value) << c.table;
+		}
 	}
 	EXPECT_EQ(RegionInt("US:120;GB:80;", "GB"), 80);
 	EXPECT_EQ(RegionInt("US:120;", "GB"), 0);

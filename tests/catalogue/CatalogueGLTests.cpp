@@ -18,8 +18,6 @@ protected:
 	CatalogueGLTest() : GLSurfaceTest(320, 480) {}
 };
 
-} // namespace
-
 TEST_F(CatalogueGLTest, PaintedTextureShowsItsPictureAndCanBeHit)
 {
 	int before = Texture::TotalUsedMemory();
@@ -52,3 +50,5 @@ TEST_F(CatalogueGLTest, PaintedTextureShowsItsPictureAndCanBeHit)
 	}
 	EXPECT_EQ(Texture::TotalUsedMemory(), before);
 }
+
+} // namespace

@@ -458,17 +458,23 @@ TEST_F(HubTest, TheSilentRefreshRunsAMinuteAfterTheLastAndGivesWayToThePlayer)
 	SignInAndEnterHub();
 	if (HasFatalFailure())
 		return;
-	// Short of a minute: not yet. A minute and a millisecond: the refresh runs without the spinner.
-	hub->SetRefreshClock(VD_API_GET_TIME() - TSLiveStateMenu::kRefreshMs + 3000);
+	// A minute to the millisecond: not yet, however long the frames take (the clock stands still
+	// for them). A minute and a millisecond: the refresh runs without the spinner.
+	static std::int64_t still;
+	still = VD_API_GET_TIME();
+	TSLSetClockSource([] { return still; });
+	hub->SetRefreshClock(still - TSLiveStateMenu::kRefreshMs);
 	RunFrames(3);
 	EXPECT_FALSE(hub->IsRefreshRunning());
-	hub->SetRefreshClock(VD_API_GET_TIME() - TSLiveStateMenu::kRefreshMs - 1);
+	TSLSetClockSource(nullptr);
+	const std::int64_t started = VD_API_GET_TIME();
+	hub->SetRefreshClock(started - TSLiveStateMenu::kRefreshMs - 1);
 	Frame();
 	EXPECT_TRUE(hub->IsRefreshRunning());
 	EXPECT_FALSE(hub->IsProcess());
 	ASSERT_TRUE(RunUntil([&] { return !hub->IsRefreshRunning(); }));
 	EXPECT_EQ(SentSinceHub(), (std::vector<int>{67, 74, 73}));
-	EXPECT_GE(hub->GetRefreshClock(), VD_API_GET_TIME() - 1000);
+	EXPECT_GE(hub->GetRefreshClock(), started) << "the next minute counts from this refresh";
 
 	// A refresh that is due while the hub is busy waits; one under way gives way to a tap on the
 	// profile, whose reply opens the profile instead of being lost behind the refresh.

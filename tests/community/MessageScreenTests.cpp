@@ -78,7 +78,9 @@ TEST(MessageLinks, OnlyTheFirstWebLinkOfABodyIsFoundAndOnlySaneOnesOpen)
 		EXPECT_EQ(TSLGoToLink(link.c_str()), c.opens);
 		ASSERT_EQ(s_opened.size(), c.opens ? 1u : 0u);
 		if (c.opens)
+		{
 			EXPECT_EQ(s_opened[0], (std::vector<std::string>{"xdg-open", link}));
+		}
 	}
 	int start = 0, end = 0;
 	TSLiveStateMessage::checkHttpLink(nullptr, start, end);

@@ -205,7 +205,18 @@ TEST_F(ProfileTest, Scenarios)
 		std::function<void(ProfileTest&)> check;
 	};
 	const std::string list = "u7^photo^0|s1^2024-01-01 10@00^0|s2^2024-01-02 10@00^1|u8^photo^0";
+	// An own photo's id of 50 characters: longer than the 31 the profile once kept, short enough
+	// for a cache file name.
+	const std::string longId = "u" + std::string(49, '7');
 	auto save = [](ProfileTest& t) { t.profile->OnMenuItemClicked(1); };
+	// Cell m of the avatar grid flies to the slot and Go takes it: the profile's avatar is entry m - 1.
+	auto choose = [](ProfileTest& t, int m) {
+		t.TapCell(m);
+		ASSERT_TRUE(t.RunUntil([&] { return t.profile->GetTarget() == -1; }));
+		EXPECT_EQ(t.profile->GetSelected(), m);
+		t.profile->OnMenuItemClicked(1);
+		EXPECT_EQ(t.profile->GetAvatarIndex(), m - 1);
+	};
 	const Case cases[] = {
 		{"saving without a change asks only for the information", "", save, {81}, "", nullptr},
 		{"only the country: the new code, then the information", "",
@@ -335,17 +346,28 @@ TEST_F(ProfileTest, Scenarios)
 				EXPECT_EQ(t.profile->GetSelected(), 0);
 				EXPECT_EQ(t.profile->GetCellCount(), 5);
 				EXPECT_EQ(t.profile->GetPageCount(), 1);
-				t.TapCell(2);
-				ASSERT_TRUE(t.RunUntil([&] { return t.profile->GetTarget() == -1; }));
-				EXPECT_EQ(t.profile->GetSelected(), 2);
-				t.profile->OnMenuItemClicked(1);
-				EXPECT_EQ(t.profile->GetAvatarIndex(), 1);
+				choose(t, 2);
 				save(t);
 			},
 			{103, 71, 81}, "",
 			[](ProfileTest& t) {
 				EXPECT_EQ(t.server->AvatarOf(kName), "s1|2024-01-01 10@00");
 				EXPECT_STREQ(t.services->User().getAvatarId(), "s1-2024-01-01 10@00");
+				ASSERT_TRUE(g_pAvatarImage);
+				EXPECT_GT(g_pAvatarImage->GetWidth(), 0);
+			}},
+		{"an own photo with a long id is chosen, sent and shown from the cache", "u7^photo^0|" + longId + "^photo^0",
+			[&](ProfileTest& t) {
+				t.OpenAvatars();
+				choose(t, 2);
+				save(t);
+			},
+			{103, 71, 81}, "",
+			[&](ProfileTest& t) {
+				const std::string avatar = t.server->AvatarOf(kName);
+				EXPECT_EQ(avatar.substr(0, avatar.find('|')), longId);
+				EXPECT_EQ(t.services->User().getAvatarId(), longId);
+				// The grid's download cached the picture under the whole id.
 				ASSERT_TRUE(g_pAvatarImage);
 				EXPECT_GT(g_pAvatarImage->GetWidth(), 0);
 			}},

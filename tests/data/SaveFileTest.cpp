@@ -80,11 +80,6 @@ SaveLayout ValidSpec()
 	return layout;
 }
 
-bool Exists(const std::string& path)
-{
-	return std::filesystem::exists(path);
-}
-
 } // namespace
 
 TEST_F(DataTest, NewGameFileBytes)
@@ -102,7 +97,7 @@ TEST_F(DataTest, NewGameFileBytes)
 	const std::string file = SaveFile();
 	EXPECT_EQ(file.size(), 142u);
 	EXPECT_EQ(file, Build(layout));
-	EXPECT_FALSE(Exists(SavePath() + ".tmp"));
+	EXPECT_FALSE(mwtest::FileExists(SavePath() + ".tmp"));
 	EXPECT_TRUE(SaveErrors().empty());
 }
 
@@ -283,7 +278,7 @@ TEST_F(DataTest, DifficultyAndCurrentMainLevel)
 	Game::SaveGameCurMainLevel(0);
 	Game::SaveGameCurMainLevel(1); // above the highest unlocked main level (0)
 	Game::SaveGameCurMainLevel(-1);
-	EXPECT_FALSE(Exists(SavePath()));
+	EXPECT_FALSE(mwtest::FileExists(SavePath()));
 	EXPECT_EQ(s.m_curMainLevel, 0);
 
 	Game::m_saveData[0].m_unlockedMainLevel = 2;
@@ -351,7 +346,7 @@ TEST_F(DataTest, ListsTooLongForTheirCountAreRefused)
 	Game::CreateSaveGameData(0);
 	Game::FlushSaveGameData();
 	EXPECT_EQ(SaveFile(), old);
-	EXPECT_FALSE(Exists(SavePath() + ".tmp"));
+	EXPECT_FALSE(mwtest::FileExists(SavePath() + ".tmp"));
 	EXPECT_EQ(SaveErrors(), (std::vector<std::string>{"[save]write"}));
 }
 
@@ -364,7 +359,7 @@ TEST_F(DataTest, CommitReplacesOnlyWithACompleteFile)
 	mwtest::WriteFile(temp, "new!");
 	EXPECT_FALSE(Platform_CommitFile(temp.c_str(), target.c_str(), 5)); // short: not what was written
 	EXPECT_EQ(mwtest::ReadFile(target), "old");
-	EXPECT_FALSE(Exists(temp));
+	EXPECT_FALSE(mwtest::FileExists(temp));
 
 	EXPECT_FALSE(Platform_CommitFile(temp.c_str(), target.c_str(), 4)); // no temporary file at all
 	EXPECT_EQ(mwtest::ReadFile(target), "old");
@@ -372,7 +367,7 @@ TEST_F(DataTest, CommitReplacesOnlyWithACompleteFile)
 	mwtest::WriteFile(temp, "new!");
 	EXPECT_TRUE(Platform_CommitFile(temp.c_str(), target.c_str(), 4));
 	EXPECT_EQ(mwtest::ReadFile(target), "new!");
-	EXPECT_FALSE(Exists(temp));
+	EXPECT_FALSE(mwtest::FileExists(temp));
 }
 
 // A link planted at the temporary name between two saves is never followed: the file it points

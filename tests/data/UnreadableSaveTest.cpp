@@ -28,11 +28,6 @@ std::string NewGameFile()
 
 const std::string kOptions("\x01\xE8\x03\xF4\x01\x01\x00\x03\x00\xF4\x01\x01\x00", 13);
 
-bool PathExists(const std::string& path)
-{
-	return std::filesystem::exists(path);
-}
-
 // A save or option file's bytes and what the game makes of them.
 struct FileCase
 {
@@ -97,14 +92,14 @@ TEST_F(DataTest, UnreadableSaveFilesAreReportedKeptAsideAndNeverWrittenOver)
 		EXPECT_NE(said.find(c.reason), std::string::npos) << said;
 		EXPECT_NE(said.find("kept as " + path + c.kept), std::string::npos) << said;
 		EXPECT_EQ(savefile::TakeNotices().size(), 1u);
-		EXPECT_FALSE(PathExists(path));
+		EXPECT_FALSE(mwtest::FileExists(path));
 		EXPECT_EQ(mwtest::ReadFile(path + c.kept), c.bytes);
 		EXPECT_FALSE(Game::HasSaveGameData());
 
 		// The next save writes a new file beside the kept one and leaves that as it was.
 		save();
 		EXPECT_TRUE(SaveErrors().empty());
-		EXPECT_TRUE(PathExists(path));
+		EXPECT_TRUE(mwtest::FileExists(path));
 		EXPECT_EQ(mwtest::ReadFile(path + c.kept), c.bytes);
 
 		// Another such file is kept under the next free name, the first copy untouched.
@@ -185,8 +180,8 @@ TEST_F(DataTest, TemporaryFilesOfACutOffWriteGoAtStartUpAndTheSavesStay)
 	mwtest::WriteFile(OptionPath() + ".tmp", kOptions.substr(0, 4));
 	Game::ReadOptionData();
 	Game::ReadSaveGameData();
-	EXPECT_FALSE(PathExists(SavePath() + ".tmp"));
-	EXPECT_FALSE(PathExists(OptionPath() + ".tmp"));
+	EXPECT_FALSE(mwtest::FileExists(SavePath() + ".tmp"));
+	EXPECT_FALSE(mwtest::FileExists(OptionPath() + ".tmp"));
 	EXPECT_EQ(SaveFile(), game);
 	EXPECT_EQ(mwtest::ReadFile(OptionPath()), kOptions);
 	EXPECT_TRUE(Game::HasSaveGameData());
@@ -238,7 +233,7 @@ TEST_F(DataTest, TheFirstByteNamesNoGameOrANewerVersionOnlyWhenTheRestAgrees)
 		}
 		EXPECT_NE(said.find(c.reason), std::string::npos) << said;
 		EXPECT_EQ(savefile::TakeNotices().size(), 1u);
-		EXPECT_FALSE(Exists(path));
+		EXPECT_FALSE(mwtest::FileExists(path));
 		EXPECT_EQ(mwtest::ReadFile(path + c.kept), c.bytes);
 		std::filesystem::remove(path + c.kept);
 	}
@@ -262,13 +257,13 @@ TEST_F(DataTest, AFolderInPlaceOfTheTemporaryFileIsRemovedWhenEmptyElseNamedOnce
 	Game::ReadOptionData();
 	Game::ReadSaveGameData();
 	EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-	EXPECT_FALSE(Exists(SavePath() + ".tmp"));
-	EXPECT_FALSE(Exists(OptionPath() + ".tmp"));
+	EXPECT_FALSE(mwtest::FileExists(SavePath() + ".tmp"));
+	EXPECT_FALSE(mwtest::FileExists(OptionPath() + ".tmp"));
 	Game::SaveGameDifficulty(2);
 	Game::SaveOptionData(Game::GetOptionData());
 	EXPECT_TRUE(SaveErrors().empty());
-	EXPECT_TRUE(Exists(SavePath()));
-	EXPECT_TRUE(Exists(OptionPath()));
+	EXPECT_TRUE(mwtest::FileExists(SavePath()));
+	EXPECT_TRUE(mwtest::FileExists(OptionPath()));
 
 	// A folder with a file in it is not the game's to remove.
 	mwtest::WriteFile(SavePath() + ".tmp/notes.txt", "the player's");

@@ -61,7 +61,9 @@ TEST(EffectPools, ARequestBeyondThePoolIsDroppedAndThePoolEmptiesWhenTheAnimatio
 		EXPECT_FLOAT_EQ(effect->GetInstance(0)->m_posX, 0.0f);
 		EXPECT_TRUE(effect->m_bPlaying);
 		if (c.pool > 1)
+		{
 			EXPECT_EQ(effect->GetInstance(1)->m_drawFlags & 1, 1);
+		}
 		RunOut(world);
 		EXPECT_EQ(effect->GetRunningCount(), 0);
 		EXPECT_FALSE(effect->m_bPlaying);

@@ -268,6 +268,8 @@ TEST(LightningSky, ABoltFadesInHoldsAndFadesOut)
 		lightning.Update(c.dt);
 		EXPECT_EQ(lightning.m_anims[0]->m_visible, c.visible);
 		if (c.visible)
+		{
 			EXPECT_EQ(lightning.m_colors[0], c.colour) << lightning.m_fadeTimer[0];
+		}
 	}
 }

@@ -31,8 +31,6 @@ protected:
 	}
 };
 
-} // namespace
-
 TEST_F(Heap, BlocksAreCutFromTheTopAndGivenBack)
 {
 	void* a = allocProcessBuffer(10); // 3 payload words + 2 tags
@@ -154,3 +152,5 @@ TEST(HeapAtExit, LeftoverBlocksAreReported)
 		::testing::ExitedWithCode(0),
 		"error: Destroying process buffer heap with allocated blocks:\nerror: 0x[0-9a-f]{16}:       24");
 }
+
+} // namespace

@@ -202,7 +202,9 @@ TEST(MenuRows, NeighbouringLettersNeverShareAColour)
 			EXPECT_GE(rows.m_pItems[i].letterColor[k], 0);
 			EXPECT_LT(rows.m_pItems[i].letterColor[k], 8);
 			if (k > 0)
+			{
 				EXPECT_NE(rows.m_pItems[i].letterColor[k], rows.m_pItems[i].letterColor[k - 1]);
+			}
 		}
 }
 

@@ -406,13 +406,8 @@ TEST_F(Menus, HelpTurnsItsPicturesAndTheCreditsScrollOnTheGameClock)
 	EXPECT_NEAR(y0 - credits->m_textY, 150.0f, 0.5f);
 }
 
-} // namespace
-
 // ---------------------------------------------------------------------------------------------
 // What the pages show, on the drawn picture
-
-namespace
-{
 
 // The page frame's border, as the landscape screenshot shows it: columns 9 to 11 on the left and
 // 468 to 470 on the right, rows 11 to 13 at the top, in its one colour.
@@ -438,8 +433,6 @@ std::string BrokenBorder(const mwtest::Shot& shot, bool withRight)
 				return "right border covered at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
 	return "";
 }
-
-} // namespace
 
 class FramedPages : public Menus, public ::testing::WithParamInterface<const char*>
 {
@@ -591,3 +584,5 @@ TEST_F(Menus, TheLevelSelectsTwoLineLevelNameStandsAboveTheMiddleCard)
 	for (int y = cardTop - 4; y < cardTop; ++y)
 		EXPECT_EQ(brightRow(y), 0) << "the name runs into the card at row " << y;
 }
+
+} // namespace

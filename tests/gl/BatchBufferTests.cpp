@@ -94,7 +94,6 @@ protected:
 	std::vector<u8> vertices;
 	std::vector<u16> indices;
 };
-} // namespace
 
 TEST_F(BatchBuffer, IndicesAreRebasedAndTurnedIntoTriangleLists)
 {
@@ -378,3 +377,5 @@ TEST_F(BatchBuffer, MeshBufferAppendRefusesWhatDoesNotFit)
 	EXPECT_EQ(batch->getVertexCount(), 10u);
 	EXPECT_EQ(batch->getIndexCount(), 3u);
 }
+
+} // namespace

@@ -31,7 +31,6 @@ bool SameMatrix(const core::matrix4& a, const core::matrix4& b)
 			return false;
 	return true;
 }
-} // namespace
 
 TEST_F(GLFixture, StartUpReadsGLAndRegistersTheBuiltInRenderers)
 {
@@ -536,3 +535,5 @@ TEST_F(OddScreen, ScreenShotsKeepEveryRowTopFirst)
 	shot->drop();
 	Driver->endScene();
 }
+
+} // namespace

@@ -79,7 +79,6 @@ protected:
 	SFakeGL gl;
 	ScopedGlobalLogger log;
 };
-} // namespace
 
 TEST(ExtensionTable, NamedBitsMatchTheirNames)
 {
@@ -221,3 +220,5 @@ TEST_F(ExtensionHandler, FeatureAnswers)
 		EXPECT_EQ(es.queryFeature(feature), always || byExtension) << f;
 	}
 }
+
+} // namespace

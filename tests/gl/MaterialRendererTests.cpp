@@ -76,7 +76,6 @@ void ExpectEnv(u32 unit, GLenum name, GLint expected, const char* what, E_MATERI
 		EXPECT_EQ(TexEnv(unit, name), expected) << what << " of type " << type;
 	}
 }
-} // namespace
 
 TEST_F(Renderers, EachTypeLeavesItsGLState)
 {
@@ -393,3 +392,5 @@ TEST_F(Renderers, SphereMapWithoutNormalsIsReportedAndDrawn)
 	EXPECT_TRUE(log.logger.lines.empty());
 	EXPECT_EQ(Driver->primitives(), 2u);
 }
+
+} // namespace

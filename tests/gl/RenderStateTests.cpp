@@ -46,7 +46,6 @@ bool DepthWrites()
 	glGetBooleanv(GL_DEPTH_WRITEMASK, &mask);
 	return mask == GL_TRUE;
 }
-} // namespace
 
 TEST_F(RenderStates, EachMaterialFieldReachesGL)
 {
@@ -204,3 +203,5 @@ TEST_F(RenderStates, ClientArraysFollowTheMaterialsVertexNeeds)
 	Draw(textured);
 	t->drop();
 }
+
+} // namespace

@@ -42,8 +42,6 @@ std::vector<wchar_t> Decode(const std::vector<unsigned char>& bytes, unsigned lo
 	return std::vector<wchar_t>(dst.get(), dst.get() + *count);
 }
 
-} // namespace
-
 TEST_F(LangMgrTest, StartsInEnglishWithNothingLoaded)
 {
 	EXPECT_EQ(LangMgr::GetLangId(), LangMgr::LANG_EN);
@@ -200,3 +198,5 @@ TEST_F(LangMgrTest, NumbersLongerThanTheLimitAreNotTouched)
 	EXPECT_EQ(LangMgr::GetLocalizedNumberString(buffer.get(), 4), buffer.get());
 	EXPECT_EQ(std::wstring(buffer.get(), 5), L"12345");
 }
+
+} // namespace

@@ -75,8 +75,6 @@ protected:
 	mwtest::TempDir m_dir;
 };
 
-} // namespace
-
 TEST(StringTableParse, DecodesEveryStringWithItsTerminator)
 {
 	MenuStringWriter writer;
@@ -228,3 +226,5 @@ TEST_F(StringTableTest, BundleTablesLoadInEveryLanguage)
 	ASSERT_TRUE(LangMgr::LoadStringRes(LangMgr::GetLangResPath(LangMgr::LANG_EN), 0, 486));
 	EXPECT_GT(std::wcslen(LangMgr::GetString(0, 56)), 0u); // New Game
 }
+
+} // namespace

@@ -45,7 +45,9 @@ protected:
 	{
 		GraphicsGLFixture::SetUp();
 		if (!HasFatalFailure())
+		{
 			ASSERT_NE(Singleton<FontManager>::GetSingletonPtr(), nullptr);
+		}
 	}
 
 	void TearDown() override

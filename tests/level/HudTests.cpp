@@ -84,8 +84,6 @@ protected:
 	LEVEL_TYPE savedType;
 };
 
-} // namespace
-
 // -----------------------------------------------------------------------------------------------
 // The HUD
 
@@ -365,14 +363,11 @@ TEST(BossHint, OnlyBossesWithAHintSetTheDialogUp)
 // -----------------------------------------------------------------------------------------------
 // The save-error task
 
-namespace
-{
 int s_callbacks = 0;
 void CountCallback(bool)
 {
 	++s_callbacks;
 }
-} // namespace
 
 TEST_F(HudWorld, ASaveErrorShowsItsQuestionAndTheGameGoesOnOnceItIsAnswered)
 {
@@ -526,3 +521,5 @@ TEST_F(HudWorld, TheTrophyScreenIsDismissedByItsOkButtonAndThenEndsTheLevel)
 	EXPECT_TRUE(level.m_bLevelWon);
 	Game::m_nextLevelId = -1;
 }
+
+} // namespace

@@ -84,8 +84,6 @@ protected:
 	GSLevel* Level = nullptr;
 };
 
-} // namespace
-
 TEST_F(LevelDraw, TheSampleLevelShowsItsBackdropGroundForegroundAndEffects)
 {
 	// Loading, one step a frame, behind the loading screen: black, with the wriggling hero.
@@ -221,3 +219,5 @@ TEST_F(LevelDraw, TheLivesCountReadsOverAWhiteBackdrop)
 	EXPECT_LT(surroundLight * 10, surround) << surroundLight << " of " << surround
 											<< " pixels around the digits are light on the white backdrop";
 }
+
+} // namespace

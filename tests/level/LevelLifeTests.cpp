@@ -116,8 +116,6 @@ protected:
 	ActorWorld world{16};
 };
 
-} // namespace
-
 TEST_F(LifeWorld, BonusesAreTakenByTouchDecorStaysAndAResetBringsThemBack)
 {
 	FakeHero* hero = world.AddHero(300, 500);
@@ -519,3 +517,5 @@ TEST_F(LifeWorld, TheLevelEndGoesToTheNextStateWithItsSaves)
 	world.Level().UpdateLevelEnd();
 	EXPECT_EQ(NewStates(), (std::vector<std::string>{"new 3"}));
 }
+
+} // namespace

@@ -69,8 +69,6 @@ std::vector<std::string> TableTitles()
 	return titles;
 }
 
-} // namespace
-
 // The table's levels in four shards (level i in shard i % 4), so that the shards run side by side.
 class EveryLevelOfTheTable : public ::testing::TestWithParam<int>
 {
@@ -119,9 +117,6 @@ TEST(LevelRun, AnUnknownLevelIsRefusedBeforeAnyFrameWithTheTableListed)
 	EXPECT_NE(help.output.find("--level NAME|N"), std::string::npos);
 }
 
-namespace
-{
-
 // A file of the sample level taken away, and the loading step that stops.
 struct SMissingFile
 {
@@ -166,8 +161,6 @@ void RunWithoutFiles(size_t from, size_t to)
 		ExpectNoCrash(run, c.file);
 	}
 }
-
-} // namespace
 
 TEST(LevelRun, AMissingLevelFileStopsTheLevelAtItsStepAndTheGameGoesBackToTheMenu)
 {
@@ -271,9 +264,6 @@ TEST(LevelRun, AScriptedRunWithFixedStepsRepeatsExactly)
 	EXPECT_EQ(first, second) << "the same script, the same level state";
 	EXPECT_NE(first, hashOf("stand.txt")) << "the hash sees where the hero went";
 }
-
-namespace
-{
 
 // How many times `what` shows in `text`.
 size_t CountOf(const std::string& text, const std::string& what)
@@ -607,8 +597,6 @@ class SampleRun : public ::testing::TestWithParam<SSample>
 {
 };
 
-} // namespace
-
 TEST_P(SampleRun, PlaysItsLevelAsItsTraceTells)
 {
 	const SSample& sample = GetParam();
@@ -669,3 +657,5 @@ TEST(SampleTable, TheRunningPageListsEverySampleOfThisTable)
 		played.push_back(std::string(sample.level) + " " + sample.script);
 	EXPECT_EQ(listed, played);
 }
+
+} // namespace

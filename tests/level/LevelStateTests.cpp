@@ -67,8 +67,6 @@ protected:
 	TestHero* hero = nullptr;
 };
 
-} // namespace
-
 TEST_F(HeroWorld, TheTestHeroStandsWalksClimbsSlopesAndStopsAtWalls)
 {
 	world.Line(4, {{1000, 500}, {1100, 400}, {1300, 400}});
@@ -282,3 +280,5 @@ TEST(LevelLoading, TheBonusFileIsReadIntoTheBonusStoreAndBadRecordsFailTheStep)
 	Game::m_curLevelBonusFile = "";
 	GSLevel::ForgetLastLoadFailure();
 }
+
+} // namespace

@@ -83,7 +83,6 @@ protected:
 	io::IFileSystem* FileSystem = nullptr;
 	CSceneManager* Manager = nullptr;
 };
-} // namespace
 
 TEST_F(SceneGolden, DrawAllDrawsTheSceneInPassOrderAsStored)
 {
@@ -167,3 +166,5 @@ TEST_F(SceneGolden, DrawAllDrawsTheSceneInPassOrderAsStored)
 		ADD_FAILURE() << differing << " pixels differ from " << golden << "; this run's picture is " << saved;
 	}
 }
+
+} // namespace

@@ -82,8 +82,6 @@ core::matrix4 SampleMatrix()
 	return m;
 }
 
-} // namespace
-
 TEST_F(AttributeFixture, EveryKindRoundTripsThroughXML)
 {
 	const u8 bytes[] = {0x00, 0x01, 0x7f, 0x80, 0xfe, 0xff};
@@ -410,8 +408,6 @@ TEST_F(AttributeFixture, WriteFailsWhenTheFileCannotTakeIt)
 
 // Materials
 
-namespace
-{
 video::SMaterial SampleMaterial(video::ITexture* t0, video::ITexture* t3)
 {
 	video::SMaterial m;
@@ -437,7 +433,6 @@ video::SMaterial SampleMaterial(video::ITexture* t0, video::ITexture* t3)
 	m.setFlag(video::EMF_NORMALIZE_NORMALS, true);
 	return m;
 }
-} // namespace
 
 TEST_F(AttributeFixture, MaterialsRoundTripThroughXML)
 {
@@ -507,3 +502,5 @@ TEST_F(AttributeFixture, MaterialTypesFollowTheRegisteredRendererNames)
 	Driver->fillMaterialStructureFromAttributes(copy, nullptr);
 	a->drop();
 }
+
+} // namespace

@@ -260,7 +260,9 @@ TEST(ProgramRun, AFatalSignalWritesOneLineBeforeTheEnd)
 		EXPECT_EQ(Count(run.output, "fatal signal"), 1u) << run.output;
 		EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
 		if (signal == SIGABRT)
+		{
 			EXPECT_EQ(run.signal, SIGABRT) << "the default action ends the program";
+		}
 	}
 }
 

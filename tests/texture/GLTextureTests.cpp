@@ -85,7 +85,6 @@ protected:
 
 	enginetest::ScopedGlobalLogger log;
 };
-} // namespace
 
 TEST_F(GLTextureTest, StorageFormatFollowsTheOptions)
 {
@@ -569,3 +568,5 @@ TEST_F(GLTextureTest, TheDriverMakesItsTexturesFromFilesImagesAndSizes)
 	EXPECT_EQ(drawn[0], Green);
 	EXPECT_EQ(drawn[63], Green);
 }
+
+} // namespace

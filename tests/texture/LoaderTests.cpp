@@ -78,7 +78,6 @@ Bytes repeat(const Bytes& unit, size_t times)
 		out.insert(out.end(), unit.begin(), unit.end());
 	return out;
 }
-} // namespace
 
 TEST_F(BmpTest, TwentyFourBitRowsArePaddedAndBottomUp)
 {
@@ -454,8 +453,6 @@ TEST_F(TgaTest, DamagedFilesAreRefused)
 	expectRefused(Bytes(10, 0), "TGA file too short");
 }
 
-namespace
-{
 // The pixel a decoder must give for (x, y) of a picture: stored values brought to 8 bits (16-bit
 // ones rounded to the nearest, smaller ones spread over the full range), grey as equal red,
 // green and blue, palette entries looked up, and the transparency chunk as alpha.
@@ -554,7 +551,6 @@ protected:
 		EXPECT_EQ(wrong, 0u) << what << ": pixels wrong";
 	}
 };
-} // namespace
 
 TEST_F(PngTest, ColourTypesBecomeRgbOrArgb)
 {
@@ -863,3 +859,5 @@ TEST(LoaderLimitTest, TheLongestSideCanBeLowered)
 	EXPECT_NE(ImagePtr(load(&loader, makeBmp(bmp))), nullptr);
 	setImageLoaderMaxSide(8192);
 }
+
+} // namespace

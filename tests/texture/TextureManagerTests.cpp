@@ -85,7 +85,6 @@ protected:
 	io::IFileSystem* fs;
 	RecordingDriver* driver;
 };
-} // namespace
 
 TEST_F(ManagerFixture, ContentDecidesBetweenNativeAndDecoded)
 {
@@ -168,3 +167,5 @@ TEST(DummyTextureTest, IsOnlyAFoldedNameAndAnEmptySize)
 	SDummyTexture empty(0);
 	EXPECT_STREQ(empty.getName().c_str(), "");
 }
+
+} // namespace

@@ -95,7 +95,6 @@ protected:
 	io::IFileSystem* fs;
 	TestDriver* driver;
 };
-} // namespace
 
 TEST_F(TextureFixture, NamesFoldToLowerCaseAndAreFoundWithoutReopening)
 {
@@ -260,3 +259,5 @@ TEST_F(TextureFixture, TexturesFromImagesAreListed)
 	EXPECT_EQ(driver->findTexture("made"), t);
 	image->drop();
 }
+
+} // namespace

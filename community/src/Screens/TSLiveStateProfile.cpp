@@ -13,6 +13,7 @@
 #include "TSLiveStateMenu.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
@@ -42,10 +43,10 @@ TSLivePlayerServices* Services()
 	return TSLivePlayerServices::Get();
 }
 
+// The text, cut to the buffer's size, always ended.
 void Copy(char* out, std::size_t size, const char* text)
 {
-	std::strncpy(out, text ? text : "", size - 1);
-	out[size - 1] = '\0';
+	std::snprintf(out, size, "%s", text ? text : "");
 }
 
 std::string Stars(const char* text)

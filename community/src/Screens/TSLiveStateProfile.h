@@ -183,7 +183,10 @@ private:
 	_TouchRect m_flagSlot{60, 33, 74, 74};
 	std::unique_ptr<Menu> m_mainMenu, m_passwordMenu, m_confirmMenu;
 	int m_countryIndex = 1;
-	char m_avatarId[32] = {};
+	// Avatar ids as long as the user service keeps them (an id of up to 127 characters, and a stock
+	// avatar's "-" and stamp of up to 127): the selection is copied into the profile's id, and a cut
+	// id names another avatar or none.
+	char m_avatarId[256] = {};
 	int m_avatarIndex = -1;
 	char m_email[128] = {};
 	char m_userName[16] = {};
@@ -216,7 +219,7 @@ private:
 	int m_avatarCount = 0;
 	int m_downloading = -1;
 	bool m_uploadPending = false;
-	char m_selAvatarId[35] = {};
+	char m_selAvatarId[256] = {};
 	int m_replaceX = 0, m_replaceY = 0;
 	bool m_replacePressed = false;
 	// What a cell whose download failed for good shows.

@@ -15,6 +15,7 @@
 #include "TSLiveUtil.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
@@ -58,10 +59,10 @@ TSVondrelUser* User()
 	return s ? &s->User() : nullptr;
 }
 
+// The text, cut to the buffer's size, always ended.
 void Copy(char* out, std::size_t size, const char* text)
 {
-	std::strncpy(out, text ? text : "", size - 1);
-	out[size - 1] = '\0';
+	std::snprintf(out, size, "%s", text ? text : "");
 }
 
 bool SameId(const char* a, const char* b)

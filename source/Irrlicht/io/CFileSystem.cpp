@@ -209,7 +209,11 @@ core::stringc CFileSystem::getFileBasename(const core::stringc& filename, bool k
 		if (dot >= begin)
 			end = dot;
 	}
-	return filename.subString(static_cast<u32>(begin), end - begin);
+	// Copied from the range itself: the core string's subString, inlined here, looks to the
+	// compiler as if it could write before its own buffer.
+	if (end <= begin)
+		return core::stringc();
+	return core::stringc(filename.c_str() + begin, static_cast<u32>(end - begin));
 }
 
 IFileList* CFileSystem::createFileList()

@@ -123,15 +123,10 @@ public:
 		const int head = pose.bare ? M_BARE_HEAD : M_HEAD;
 		const int tail = pose.bare ? M_BARE_TAIL : M_TAIL;
 		const double h = pose.height;
-		std::vector<Part> body;
-		if (pose.curled)
-		{
-			body = {{seg, -10, -22}, {seg, 10, -22}, {head, 0, -36}};
-		}
-		else
-		{
-			body = {{tail, 0, 3}, {seg, pose.lean * 0.25, -12 * h}, {seg, pose.lean * 0.6, -34 * h}, {head, 4 + pose.lean, -58 * h}};
-		}
+		std::vector<Part> body = pose.curled
+			? std::vector<Part>{{seg, -10, -22}, {seg, 10, -22}, {head, 0, -36}}
+			: std::vector<Part>{{tail, 0, 3}, {seg, pose.lean * 0.25, -12 * h}, {seg, pose.lean * 0.6, -34 * h},
+				  {head, 4 + pose.lean, -58 * h}};
 		for (Part& p : body)
 		{
 			p.y += pose.bob;
