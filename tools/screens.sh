@@ -202,7 +202,12 @@ language() {
 		"999 fireCatBoss: the fire cat's hint"
 	moment "$dir/moments/intestine" intestine.txt intestine "+899 wait level: the hint of actor 400 opens" \
 		"899 intestine: the organ boss's hint"
-	moment "$dir/moments/thorn" thorn_queen.txt thorn_01 "2600 thorn_01: the queen's arena, lightning"
+	moment "$dir/moments/thorn" thorn_queen.txt thorn_01 "+470 wait level: the hint of actor 44 opens" \
+		"470 thorn_01: the maggot's hint" "+1980 wait level: the hint of actor 85 opens" "1980 thorn_01: the queen's hint" \
+		"2840 thorn_01: the queen's arena, lightning"
+	moment "$dir/moments/labBoss" lab_boss.txt labBoss "+700 wait level: the hint of actor 31 opens" \
+		"700 labBoss: the egg-laying cock's hint" "+1300 wait level: the hint of actor 34 opens" \
+		"1300 labBoss: the flying chicken's hint"
 	moment "$dir/moments/rat" rat_run.txt ratRun "1237 ratRun: riding the rat"
 	moment "$dir/moments/space" space_win.txt space_1 "300 space_1: the race" "700 space_1: after the finish" \
 		"1060 space_1: the hero gone" "1100 space_1: the summary"

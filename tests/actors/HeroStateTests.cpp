@@ -274,6 +274,52 @@ TEST(HeroStates, HurtReactionsByAttacker)
 	EXPECT_TRUE(level.world.Sounds().Played("SFX/SCREAM4X"));
 }
 
+// In the level "organ" a jump takes the hero out of his hurt animation, but only while he is
+// above y 1160; elsewhere, or lower, he stays hurt.
+TEST(HeroStates, AHurtHeroJumpsOutOnlyHighInTheOrganLevel)
+{
+	HeroLevel level;
+	CWorm* worm = level.worm;
+	ASSERT_NE(worm, nullptr);
+	level.world.Step(3);
+	const struct
+	{
+		const char* what;
+		int levelIndex; // in the table {"organ", "intestine"}
+		float y;
+		bool jump; // pressed this frame
+		bool out;
+	} cases[] = {
+		{"above 1160", 0, 1159.0f, true, true},
+		{"at 1160", 0, 1160.0f, true, false},
+		{"below 1160", 0, 1400.0f, true, false},
+		{"no jump pressed", 0, 1159.0f, false, false},
+		{"another level", 1, 1159.0f, true, false},
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		level.world.LevelTable({"organ", "intestine"}, c.levelIndex);
+		level.keys.ReleaseAllKeys();
+		level.keys.Update();
+		level.keys.Update();
+		worm->ChangeState(WaitS());
+		worm->m_pendingDamage = 0;
+		worm->GetMsgPool()->CleanMsgPool();
+		Thing dog;
+		worm->AddAttacker(&dog, 1, 0);
+		worm->ChangeState(HurtS());
+		ASSERT_EQ(worm->m_anim, 10) << "the hurt animation";
+		worm->SetPosition(300.0f, c.y, 0.0f);
+		if (c.jump)
+		{
+			level.keys.PressKey(JUMP);
+			level.keys.Update();
+		}
+		EXPECT_EQ(worm->GetCurrentState()->GeneralCheck(worm), c.out ? JumpS() : nullptr);
+	}
+}
+
 // A peck of 30 points drains them in whole points over the peck's time whatever the frame step,
 // then the hero stands again.
 TEST(HeroStates, PeckDrainsOverTimeAtAnyFrameStep)

@@ -400,38 +400,42 @@ const SSample kSamples[] = {
 		}(),
 		{"died at"}, {"ends toward level"}, {"001172", "004140", "004465"}, nullptr},
 
-	// The thorn sample's maggot fight: from a little over 200 px the hero's plasma bolt and then
-	// his gun rounds hurt the maggot and each makes it spit a volley; his lashes kill it, and it
-	// spits its last spread. A bolt or rounds that fall short leave its hit points and stop the
-	// trace there.
+	// The thorn sample's maggot fight: the maggot's boss trigger opens its hint, which holds the
+	// level until a tap; from a little over 200 px the hero's plasma bolt and then his gun rounds
+	// hurt the maggot and each makes it spit a volley; his lashes kill it, and it spits its last
+	// spread. A bolt or rounds that fall short leave its hit points and stop the trace there.
 	{"TheThornSampleShootsTheMaggotFromAfarAndLashesItToDeath", "thorn_01", "thorn.txt",
 		{"level: 8 entered", "level: HUD 0 shows 100% hit points, 10 lives, 1 plasma shots",
-			"level: boss trigger 2 wakes actor 60", "level: HUD 0 shows 100% hit points, 10 lives, 0 plasma shots",
+			"level: boss trigger 2 wakes actor 60", "level: boss trigger 7 wakes actor 44",
+			"level: the hint of actor 44 opens and holds the level until a tap", "level: the hint of actor 44 closes",
+			"level: HUD 0 shows 100% hit points, 10 lives, 0 plasma shots",
 			"level: maggot 44 hit by attack kind 2, 170 hit points left", "level: maggot 44 spits a volley",
 			"level: maggot 44 hit by attack kind 1, 169 hit points left", "level: maggot 44 spits a volley",
 			"level: maggot 44 hit by attack kind 0, 160 hit points left",
 			"level: maggot 44 hit by attack kind 0, 0 hit points left", "level: maggot 44 spits its last spread"},
-		{"died at"}, {}, {"000452", "000520", "000850"}, nullptr},
+		{"died at"}, {}, {"000470", "000572", "000640", "000970"}, nullptr},
 	// The thorn queen's arena: the maggot's fight of the thorn sample, then on into the arena its
 	// death woke. Its platforms circle into view, the wound spits and an egg of it hatches a swarm,
-	// and the queen wakes with the hit points the maggot's death gave her and winces under the
-	// hero's shots. An arena left asleep stops the trace at the platforms; a queen without hit
-	// points never wakes.
+	// and the queen wakes with the hit points the maggot's death gave her, her boss trigger opens
+	// her hint (as the maggot's opened its own) and she winces under the hero's shots. An arena
+	// left asleep stops the trace at the platforms; a queen without hit points never wakes.
 	{"TheThornQueenSampleWalksIntoTheArenaTheMaggotsDeathWoke", "thorn_01", "thorn_queen.txt",
 		{"level: 8 entered", "level: checkpoint 1 reached by player 0", "level: boss trigger 2 wakes actor 60",
+			"level: the hint of actor 44 opens", "level: the hint of actor 44 closes",
 			"level: circling platform 81 comes into view", "level: wound 84 spits an egg", "level: wound 84 hatches a swarm",
-			"level: queen 85 wakes with 300 hit points", "level: queen 85 hit, 299 hit points left",
-			"level: queen 85 hit, 290 hit points left"},
-		{"died at"}, {}, {"001170", "002120", "003560"}, nullptr},
+			"level: queen 85 wakes with 300 hit points", "level: boss trigger 8 wakes actor 85",
+			"level: the hint of actor 85 opens and holds the level until a tap", "level: the hint of actor 85 closes",
+			"level: queen 85 hit, 299 hit points left", "level: queen 85 hit, 290 hit points left"},
+		{"died at"}, {}, {"001290", "001980", "002360", "003800"}, nullptr},
 
 	// The thorn level played to its end: the hero lashes the queen at her side, eight hit points a
 	// lash, until her death ends the level, once.
 	{"TheThornQueenEndSampleWinsTheLevel", "thorn_01", "thorn_queen_end.txt",
 		{"level: 8 entered", "level: maggot 44 spits its last spread", "level: queen 85 wakes with 300 hit points",
-			"level: queen 85 hit, 292 hit points left", "level: queen 85 hit, 148 hit points left",
+			"level: the hint of actor 85 opens", "level: the hint of actor 85 closes", "level: queen 85 hit, 292 hit points left", "level: queen 85 hit, 148 hit points left",
 			"level: queen 85 hit, 4 hit points left", "level: queen 85 dies", "level: ends toward level 9 (won",
 			"level: next game state 8 (summary)"},
-		{"died at"}, {"ends toward level"}, {"001300", "003165", "003300"}, nullptr},
+		{"died at"}, {"ends toward level"}, {"001400", "001540", "003405", "003540"}, nullptr},
 
 	// The underwater sample: the hero jumps into the submarine, docks at the valve, drives to the
 	// vehicle exit and walks on to the level's end. A submarine that is never boarded, misses the
@@ -524,15 +528,19 @@ const SSample kSamples[] = {
 		{"died at"}, {}, {"000360", "000496", "000960", "001250", "001268", "001320"}, nullptr},
 
 	// The laboratory's bosses: the whipped pump monkey floats away, and walking on the hero wakes
-	// the egg-laying cock and its launcher with their boss triggers; his lash on the launcher's
-	// switch sends a ball that beats the cock, whose death carries him past the arena once (a
-	// trigger that kept carrying him would hold him there), where his lashes bring the flying
-	// chicken down until it flies away and wins the level.
+	// the egg-laying cock and its launcher with their boss triggers, and the cock's hint opens (the
+	// launcher's trigger, whose actor has no hint, must not take it away); his lash on the
+	// launcher's switch sends a ball that beats the cock, whose death carries him past the arena
+	// once (a trigger that kept carrying him would hold him there), where the flying chicken's
+	// hint opens and his lashes bring the chicken down until it flies away and wins the level.
 	{"TheLabBossSampleBeatsTheCockWithTheLaunchersBallAndWinsTheLevel", "labBoss", "lab_boss.txt",
-		{"level: 16 entered", "level: boss trigger 2 wakes actor 31", "level: boss trigger 5 wakes actor 35",
+		{"level: 16 entered", "level: boss trigger 5 wakes actor 35", "level: boss trigger 2 wakes actor 31",
+			"level: the hint of actor 31 opens and holds the level until a tap", "level: the hint of actor 31 closes",
 			"level: switch 36 whipped, launcher 35 loads a ball", "level: egg cock 31 hit, 0 hit points left",
-			"level: flying chicken 34 hit by attack kind 0", "level: ends toward level 17 (won"},
-		{"died at"}, {}, {"000100", "000900", "001200"}, nullptr},
+			"level: boss trigger 6 wakes actor 34", "level: the hint of actor 34 opens and holds the level until a tap",
+			"level: the hint of actor 34 closes", "level: flying chicken 34 hit by attack kind 0",
+			"level: ends toward level 17 (won"},
+		{"died at"}, {}, {"000100", "000700", "001020", "001300", "001440"}, nullptr},
 
 	// The intestine sample: past the dung balls and organ wheels the boss trigger wakes the organ
 	// boss (id 400); the hero's lashes bring its hit points down to its death, whose achievement

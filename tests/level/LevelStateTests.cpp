@@ -4,10 +4,12 @@
 
 #include "ActorWorld.h"
 
+#include "CApplication.h"
 #include "CEffectManager.h"
 #include "CLinePhysics.h"
 #include "TestHero.h"
 #include "GSLevel.h"
+#include "FadeInOut.h"
 #include "Game.h"
 #include "GameGlobals.h"
 #include "InputManager.h"
@@ -16,9 +18,11 @@
 #include "BonusManager.h"
 #include "UInterface.h"
 #include "Root.h"
+#include "UniqueTimer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -221,6 +225,26 @@ TEST(LevelLoading, StepElevenWaitsForTheLoadingScreenAndTheCounterPassesThirteen
 	EXPECT_EQ(level.m_loadingStep, -2) << "loaded, waiting to start";
 	EXPECT_TRUE(level.HasLoadingFinished());
 	EXPECT_TRUE(level.m_bMusicStarted);
+
+	// The level then fades in from opaque black to clear over a second and a half of frames.
+	CApplication* app = Root::GetSingletonPtr()->m_application;
+	FadeInOut* fade = app->GetFade();
+	ASSERT_NE(fade, nullptr);
+	EXPECT_EQ(fade->m_mode, FadeInOut::FADE_IN);
+	EXPECT_EQ(fade->m_colorFrom, irr::video::SColor(255, 0, 0, 0));
+	EXPECT_EQ(fade->m_colorTo.getAlpha(), 0u);
+	// Frames of 50 ms at most, as the application draws the fade after each.
+	const auto frames = [&](int ms) {
+		for (; ms > 0; ms -= 50)
+		{
+			app->m_timer->Tick(std::min(ms, 50));
+			fade->draw();
+		}
+	};
+	frames(1499);
+	EXPECT_FALSE(fade->isReady()) << "still fading 1 ms before its end";
+	frames(1);
+	EXPECT_TRUE(fade->isReady()) << "faded in after 1500 ms";
 }
 
 TEST(LevelLoading, TheBonusFileIsReadIntoTheBonusStoreAndBadRecordsFailTheStep)

@@ -163,7 +163,7 @@ std::vector<std::vector<int16_t>> LabBossLevelActors(const PlayableLevelLayout& 
 	cock[ACTOR_SLOT_BANDED_TRIGGERS] = 1;
 	cock[ACTOR_SLOT_BANDED_TRIGGERS + 1] = kTransferTriggerId;
 	out.push_back(cock);
-	out.push_back(PlacedActor(slots, 98, 34, kChickenX, g - 300, -1, 1000));
+	out.push_back(PlacedActor(slots, 98, kChickenId, kChickenX, g - 300, -1, 1000));
 	// The cock takes no shots: the launcher's balls hurt it, one per lash of the switch, thrown
 	// from the position trigger toward the launcher at the arena's left end.
 	std::vector<int16_t> launcher = PlacedActor(slots, 85, kLauncherId, kArenaLeft, g - 60, -1, 0);
@@ -183,14 +183,22 @@ std::vector<TriggerDef> LabBossLevelTriggers(int firstId)
 	using namespace triggertype;
 	(void)firstId;
 	return {
+		// A boss trigger asks for the hint of the actor it names the moment a hero touches it, and
+		// the level drops the hint it was preparing when that actor's class has none (the
+		// launcher's): the launcher's trigger comes first in the list, so that the cock's, touched
+		// in the same frame, asks last and its hint opens.
+		Trigger(BOSS, kBossTriggerX, 1000, kBossTriggerX + 100, kGround, kLauncherBossTriggerId,
+			{BossIdElement(kLauncherId, false, 0, 0, false)}),
 		Trigger(BOSS, kBossTriggerX, 1000, kBossTriggerX + 100, kGround, kBossTriggerId,
 			{BossIdElement(kCockId, false, 0, 0, false)}),
 		// Closed until the cock's death opens it over the screen.
 		Trigger(TRANSFER, kArenaLeft, kGround - 200, kArenaLeft + 100, kGround, kTransferTriggerId,
 			{TransferElement(kName, kAfterArenaX, kGround, 1000)}),
 		Trigger(POSITION, kLaunchX - 20, kLaunchY - 20, kLaunchX + 20, kLaunchY + 20, kLaunchTriggerId),
-		Trigger(BOSS, kBossTriggerX, 1000, kBossTriggerX + 100, kGround, kLauncherBossTriggerId,
-			{BossIdElement(kLauncherId, false, 0, 0, false)}),
+		// Where the cock's death sets the hero down, the chicken (awake by then: the view reaches
+		// it) gets its hint.
+		Trigger(BOSS, kAfterArenaX - 50, 1000, kAfterArenaX + 50, kGround, kChickenBossTriggerId,
+			{BossIdElement(kChickenId, false, 0, 0, false)}),
 	};
 }
 

@@ -4,7 +4,7 @@
 // bottles), and their level: a working monkey and its machine, a bottle monkey on its line, the
 // egg-laying cock's arena (a boss trigger, a flight line, the launcher whose balls alone hurt the
 // cock, worked by a switch the hero whips, and the transfer its death opens) and the flying
-// chicken, whose death leads on.
+// chicken, whose death leads on; each boss's hint opens at its boss trigger.
 
 #include "LevelDataAssets.h"
 #include "SpriteAssets.h"
@@ -25,9 +25,9 @@ constexpr int kPartnerId = 30, kCockId = 31, kLauncherId = 35;
 constexpr int kMonkeyLineLeft = 800, kMonkeyLineRight = 1700;
 constexpr int kArenaLeft = 2100, kArenaRight = 3100, kFlightLineY = kGround - 60;
 constexpr int kBossTriggerX = 2000, kTransferTriggerId = 3, kBossTriggerId = 2, kLaunchTriggerId = 4,
-	kLauncherBossTriggerId = 5;
+	kLauncherBossTriggerId = 5, kChickenBossTriggerId = 6;
 constexpr int kSwitchX = 2150, kSwitchY = kGround - 80, kLaunchX = 2500, kLaunchY = kGround - 300;
-constexpr int kAfterArenaX = 3300, kChickenX = 3800;
+constexpr int kAfterArenaX = 3300, kChickenX = 3800, kChickenId = 34;
 } // namespace labboss
 
 SpriteAsset MakeCockSprite();

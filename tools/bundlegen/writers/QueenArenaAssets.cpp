@@ -234,6 +234,16 @@ std::vector<std::vector<int16_t>> QueenArenaActors(const PlayableLevelLayout& l,
 	return out;
 }
 
+std::vector<TriggerDef> QueenArenaTriggers(const std::string& levelName, int firstId)
+{
+	using namespace queenarena;
+	if (levelName != thornlevel::kName)
+		return {};
+	const int ground = thornlevel::kGround;
+	return {Trigger(triggertype::BOSS, kQueenTriggerX, ground - 600, kQueenTriggerX + 100, ground, firstId,
+		{BossIdElement(kQueenId, false, 0, 0, false)})};
+}
+
 bool WriteQueenArenaAssets(const std::string&, const std::string& dataDir, std::string& error)
 {
 	const std::string appDir = std::filesystem::path(dataDir).parent_path().string();

@@ -292,7 +292,7 @@ std::vector<std::vector<int16_t>> ThornLevelActors(const PlayableLevelLayout& l,
 			{{MAGGOT_PLATFORM_PREVIOUS, previous}, {MAGGOT_PLATFORM_BACK, back}, {ACTOR_SLOT_KILLSCORE, 0}}));
 	}
 	// The maggot's body must not touch the ground when it wakes: it would bounce once and sink.
-	out.push_back(actor(68, 44, kMaggotX, kGround - 40, {{ACTOR_SLOT_KILLSCORE, 2000}}));
+	out.push_back(actor(68, kMaggotId, kMaggotX, kGround - 40, {{ACTOR_SLOT_KILLSCORE, 2000}}));
 	// The wall that closes the arena until the maggot dies: too tall to jump.
 	out.push_back(actor(101, 45, kWallX, kGround - 300, {{LUCENCYWALL_WIDTH, 60}, {LUCENCYWALL_HEIGHT, 600},
 		{ACTOR_SLOT_KILLSCORE, 0}}));
@@ -307,6 +307,10 @@ std::vector<TriggerDef> ThornLevelTriggers(int firstId)
 	for (int i = 0; i < kChainLinks; ++i)
 		triggers.push_back(Trigger(triggertype::BOSS, kChainTriggerX, kGround - 600, kChainTriggerX + 200, kGround,
 			firstId + i, {BossIdElement(kChainFirstId + i, false, 0, 0, false), BossDelayElement(0, false)}));
+	// The maggot wakes as the view reaches it; its boss trigger lies where it is already in view,
+	// so it only opens the maggot's hint (the chain's platforms have none).
+	triggers.push_back(Trigger(triggertype::BOSS, kMaggotTriggerX, kGround - 600, kMaggotTriggerX + 100, kGround,
+		firstId + kChainLinks, {BossIdElement(kMaggotId, false, 0, 0, false)}));
 	return triggers;
 }
 

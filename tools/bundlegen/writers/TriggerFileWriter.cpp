@@ -5,6 +5,7 @@
 #include "LabActorAssets.h"
 #include "PlanetActorAssets.h"
 #include "PlanetHazardAssets.h"
+#include "QueenArenaAssets.h"
 #include "LabBossAssets.h"
 #include "RoadActorAssets.h"
 #include "LevelDataAssets.h"
@@ -241,8 +242,12 @@ std::vector<std::pair<std::string, std::string> > BundleTriggerFiles()
 		else if (level.width > 0)
 			triggers = {Trigger(LEVEL_END, level.width - 400, 0, level.width, level.height, 1)};
 		if (name == thornlevel::kName)
+		{
 			for (TriggerDef& trigger : ThornLevelTriggers(static_cast<int>(triggers.size()) + 1))
 				triggers.push_back(std::move(trigger));
+			for (TriggerDef& trigger : QueenArenaTriggers(name, static_cast<int>(triggers.size()) + 1))
+				triggers.push_back(std::move(trigger));
+		}
 		if (name == ratrun::kName)
 			for (TriggerDef& trigger : MechLevelTriggers(static_cast<int>(triggers.size()) + 1))
 				triggers.push_back(std::move(trigger));
