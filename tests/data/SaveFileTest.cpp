@@ -435,5 +435,5 @@ TEST_F(DataTest, AWriteTheSystemRefusesSaysTheSystemsReason)
 	const auto* task = static_cast<const TaskSaveError*>(Game::FindTaskByTag(GameTaskInterface::TASK_SAVE_ERROR));
 	EXPECT_EQ(task->GetReason(), reason);
 	EXPECT_EQ(SaveFile(), old);
-	EXPECT_FALSE(Exists(SavePath() + ".tmp"));
+	EXPECT_FALSE(mwtest::FileExists(SavePath() + ".tmp"));
 }

@@ -354,7 +354,7 @@ TEST_F(DataTest, AFlawedFileIsReadSaidOnceAndKeptAsideBeforeTheFirstSaveReplaces
 		// The new file is whole: the next save and the next start find nothing to keep.
 		save();
 		read();
-		EXPECT_FALSE(PathExists(path + ".damaged.2"));
+		EXPECT_FALSE(mwtest::FileExists(path + ".damaged.2"));
 		EXPECT_TRUE(savefile::TakeNotices().empty());
 		Game::CleanGameData(0);
 		std::filesystem::remove(path + ".damaged");
