@@ -474,8 +474,12 @@ protected:
 		bob = Client(bobSeen);
 		ASSERT_TRUE(alice->Login(aliceName, "alice-pw"));
 		ASSERT_TRUE(bob->Login("bob", "bob-pw"));
+		// A started session is not yet a connected one: the connection is told when it is.
+		EXPECT_TRUE(alice->IsActive());
+		EXPECT_FALSE(alice->IsConnected());
 		ASSERT_TRUE(Pump({alice.get(), bob.get()}, [&] { return aliceSeen.connected && bobSeen.connected; }))
 			<< server->Log();
+		EXPECT_TRUE(alice->IsConnected() && bob->IsConnected());
 	}
 
 	std::unique_ptr<mwtest::LocalChatServer> server;
@@ -522,6 +526,7 @@ TEST_F(ChatServerTest, TwoPlayersMeetInARoomTalkAndLeave)
 	// and touches no freed library object.
 	alice->Logout();
 	EXPECT_FALSE(alice->IsActive());
+	EXPECT_FALSE(alice->IsConnected());
 	EXPECT_TRUE(room->IsDetached());
 	room->Leave();
 	room.reset();
@@ -586,6 +591,8 @@ TEST_F(ChatServerTest, UntrustedCertificateAndWrongPasswordEndTheSession)
 	EXPECT_EQ(wrong.disconnect, static_cast<int>(gloox::ConnAuthenticationFailed));
 	EXPECT_FALSE(a->IsActive());
 	EXPECT_FALSE(b->IsActive());
+	EXPECT_FALSE(a->IsConnected());
+	EXPECT_FALSE(b->IsConnected());
 }
 
 TEST_F(ChatServerTest, AServerWithoutTlsNeverSeesThePassword)

@@ -225,10 +225,13 @@ inline void WriteNumberedStrings(const std::string& folder, const std::map<int, 
 	off.write(reinterpret_cast<const char*>(offsets.data()), static_cast<std::streamsize>(offsets.size() * 2));
 }
 
-//! Runs frames (frame()) until done says so, 10 s at most; done's last answer.
+//! Runs frames (frame()) until done says so, 60 s at most; done's last answer. What is waited on
+//! (the stand-in servers, the chat server's joins) takes moments; the bound only stops a test that
+//! already fails, so it is far above what a machine busy with the whole suite beside it needs (a
+//! chat join took over 10 s there), and below the test's own time-out.
 inline bool RunFramesUntil(const std::function<void()>& frame, const std::function<bool()>& done)
 {
-	const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+	const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
 	while (std::chrono::steady_clock::now() < end)
 	{
 		if (done())
@@ -255,7 +258,7 @@ inline void RunFrame(tslive::CTSLive& root)
 	std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-//! Frames of the client until done says so (10 s at most); whether it did.
+//! Frames of the client until done says so (60 s at most); whether it did.
 inline bool RunFramesUntil(tslive::CTSLive& root, const std::function<bool()>& done)
 {
 	return RunFramesUntil([&] { RunFrame(root); }, done);

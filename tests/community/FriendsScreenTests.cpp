@@ -121,7 +121,8 @@ protected:
 		services->Friends().sendGetUserFriends(0, 0);
 		ASSERT_TRUE(RunUntil([&] { return !services->User().IsBusy() && !services->Friends().IsBusy(); }));
 		ASSERT_TRUE(services->Chat().Login("frida", kPassword));
-		ASSERT_TRUE(RunUntil([&] { return services->Chat().IsActive(); })) << chat->Log();
+		// Signed in to the chat, as the sign-in screen waits for before it opens the hub.
+		ASSERT_TRUE(RunUntil([&] { return services->Chat().IsConnected(); })) << chat->Log();
 		screen = new TSLiveStateFriends(root.get(), pick);
 		ASSERT_TRUE(root->PushTSLiveState(screen));
 		ASSERT_TRUE(RunUntil([&] { return screen->AllAvatarsPresent(); }));

@@ -234,7 +234,8 @@ protected:
 				!services->Messages().IsBusy();
 		}));
 		ASSERT_TRUE(services->Chat().Login("hubby", kPassword));
-		ASSERT_TRUE(RunUntil([&] { return services->Chat().IsActive(); })) << chat->Log();
+		// Signed in to the chat, as the sign-in screen waits for before it opens the hub.
+		ASSERT_TRUE(RunUntil([&] { return services->Chat().IsConnected(); })) << chat->Log();
 		login = root->GetCurState();
 		ASSERT_TRUE(TSLiveStateMenu::Enter(root.get()));
 		hub = dynamic_cast<TSLiveStateMenu*>(root->GetCurState());
@@ -400,7 +401,7 @@ TEST_F(HubTest, EntriesOpenTheirScreensAndComingBackRefreshesUnderTheSpinner)
 	auto* chatScreen = dynamic_cast<TSLiveStateChat*>(Top());
 	ASSERT_TRUE(chatScreen && chatScreen->GetCurrentRoom());
 	EXPECT_EQ(chatScreen->GetCurrentRoom()->GetJid(), "hubby@conference.chat.test");
-	ASSERT_TRUE(RunUntil([&] { return chatScreen->GetCurrentRoom()->FindParticipant("hubby") != nullptr; }));
+	ASSERT_TRUE(RunUntil([&] { return chatScreen->GetCurrentRoom()->FindParticipant("hubby") != nullptr; })) << chat->Log();
 	EXPECT_TRUE(SentSinceHub().empty());
 }
 
@@ -479,8 +480,10 @@ TEST_F(HubTest, TheSilentRefreshRunsAMinuteAfterTheLastAndGivesWayToThePlayer)
 	// A refresh that is due while the hub is busy waits; one under way gives way to a tap on the
 	// profile, whose reply opens the profile instead of being lost behind the refresh.
 	hub->SetRefreshClock(VD_API_GET_TIME() - TSLiveStateMenu::kRefreshMs - 1);
+	// The replies are slow enough that the refresh is still under way after the click's frames,
+	// however busy the machine is.
 	PlayerServicesStandIn::Knobs slow;
-	slow.delayMs = 300;
+	slow.delayMs = 3000;
 	server.SetKnobs(slow);
 	sent = server.Requests().size();
 	Frame();

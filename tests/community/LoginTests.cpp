@@ -102,8 +102,9 @@ protected:
 		return Login();
 	}
 	TSLiveStateLogin* Login() { return dynamic_cast<TSLiveStateLogin*>(root->GetCurState()); }
-	// Runs client frames until done() holds or ms pass.
-	bool RunUntil(const std::function<bool()>& done, int ms = 8000)
+	// Runs client frames until done() holds or ms pass. The default only stops a test that already
+	// fails: far above what the servers need even on a machine busy with the whole suite.
+	bool RunUntil(const std::function<bool()>& done, int ms = 60000)
 	{
 		const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
 		while (std::chrono::steady_clock::now() < end)

@@ -128,9 +128,10 @@ protected:
 		ClientFolders::TearDown();
 	}
 
+	// Frames until done() holds; the bound only stops a test that already fails (see RunFramesUntil).
 	bool RunUntil(const std::function<bool()>& done)
 	{
-		const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+		const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
 		while (std::chrono::steady_clock::now() < end)
 		{
 			if (done())

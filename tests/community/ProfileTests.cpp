@@ -114,7 +114,8 @@ public:
 		services->ShareSession();
 		services->User().setPassword(kPassword); // as the sign-in screen keeps it
 		ASSERT_TRUE(services->Chat().Login(kName, kPassword));
-		ASSERT_TRUE(RunUntil([&] { return services->Chat().IsActive(); })) << chat->Log();
+		// Signed in to the chat, as the sign-in screen waits for before it opens the hub.
+		ASSERT_TRUE(RunUntil([&] { return services->Chat().IsConnected(); })) << chat->Log();
 		ASSERT_TRUE(TSLiveStateMenu::Enter(root.get()));
 		hub = root->GetCurState();
 		hub->OnMenuItemClicked(TSLiveStateMenu::kProfileItem);

@@ -1064,7 +1064,8 @@ std::string TlsExchange(int port, const char* host, const std::string& caFile)
 	TSVondrelUrl url = TSVondrelParseUrl("https://" + std::string(host) + ":" + std::to_string(port) + "/s");
 	TSVondrelHttp http(url, "1", caFile);
 	EXPECT_TRUE(http.sendByGet("https://" + std::string(host) + "/s", "b=x"));
-	const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+	// The bound only stops a test that already fails: a handshake on loopback takes moments.
+	const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
 	while (http.IsInProgress() && std::chrono::steady_clock::now() < end)
 	{
 		http.UpdateRequest();

@@ -181,6 +181,7 @@ void TSVondrelChat::Logout()
 
 void TSVondrelChat::FreeSession()
 {
+	m_connected = false;
 	// Rooms outlive the session in their screens: cut them loose before the client goes.
 	const std::set<TSVondrelChatRoom*> rooms = m_rooms;
 	for (TSVondrelChatRoom* room : rooms)
@@ -366,6 +367,7 @@ void TSVondrelChat::OnChatMUCInviteDecline(const std::string& room, const std::s
 
 void TSVondrelChat::onConnect()
 {
+	m_connected = true;
 	if (m_observer)
 		m_observer->OnChatConnected();
 }
@@ -373,6 +375,7 @@ void TSVondrelChat::onConnect()
 void TSVondrelChat::onDisconnect(gloox::ConnectionError e)
 {
 	m_active = false;
+	m_connected = false;
 	// A stream cut for an oversized stanza is the server's fault, not the player's sign-out.
 	if (m_client && static_cast<TSVondrelChatClient*>(m_client)->StanzaTooLarge())
 		e = gloox::ConnStreamError;

@@ -115,7 +115,11 @@ public:
 	void AttachRoom(TSVondrelChatRoom* room) { m_rooms.insert(room); }
 	void DetachRoom(TSVondrelChatRoom* room) { m_rooms.erase(room); }
 
+	//! Whether a session was started (Login) and not ended: the connection may still be on its way.
 	bool IsActive() const { return m_active; }
+	//! Whether the session is established (signed in, resource bound): what is sent now reaches
+	//! the server as the signed-in player's.
+	bool IsConnected() const { return m_connected; }
 	gloox::Client* GetClient() const { return m_client; }
 	TSVondrelChatRoomHandler* GetRoomHandler() const { return m_roomHandler; }
 	TSVondrelChatSessionHandler* GetSessionHandler() const { return m_sessionHandler; }
@@ -154,6 +158,7 @@ private:
 	TSVondrelObserver* m_roomObserver = nullptr;
 	std::string m_domain, m_conferenceDomain, m_server, m_caFile;
 	int m_serverPort = -1;
+	bool m_connected = false;
 	gloox::Client* m_client = nullptr;
 	TSVondrelChatSessionHandler* m_sessionHandler = nullptr;
 	TSVondrelChatRoomHandler* m_roomHandler = nullptr;
