@@ -26,9 +26,11 @@ Options:
 It runs the release build (build/release, made with `make build-release` when missing), every
 run on a save folder of its own under DIR (never the user's). The community screens need the
 stand-in servers servicesd and chatd of the test build (build/test, built when missing); fresh
-servers are started for each language (docs/online.md, "Playing the community client locally").
+servers are started for each language, each on a free port the system gives it, so runs side by
+side (one per language) never meet (docs/online.md, "Playing the community client locally").
 The scripts wait for what they show (their wait lines name the game's trace lines, see
-docs/running.md), never for time, so a loaded machine draws the same sheets as a quiet one.
+docs/running.md), never for time, and only for screens that stay until the script acts again,
+so a loaded machine draws sheets as complete as a quiet one's.
 EOF
 }
 

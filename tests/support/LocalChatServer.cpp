@@ -42,11 +42,20 @@ std::set<std::string> SocketInodes(const std::string& process)
 	return sockets;
 }
 
+std::string ProgramOf(const std::string& process)
+{
+	char target[4096];
+	const ssize_t n = readlink(("/proc/" + process + "/exe").c_str(), target, sizeof target - 1);
+	return n > 0 ? std::string(target, static_cast<std::size_t>(n)) : std::string();
+}
+
 // The port a started server listens on over TCP, 0 while it listens on none: its sockets looked
-// up among the listening ones of /proc/net/tcp. Sockets this process holds too are not the
-// server's own: until it has started its program, the child holds copies of all of ours.
+// up among the listening ones of /proc/net/tcp. Until the child has started the server's program
+// it holds copies of all of this process's sockets; after that, those it kept are not its own.
 int ListeningPort(pid_t pid)
 {
+	if (ProgramOf(std::to_string(pid)) == ProgramOf("self"))
+		return 0;
 	std::set<std::string> sockets = SocketInodes(std::to_string(pid));
 	for (const std::string& ours : SocketInodes("self"))
 		sockets.erase(ours);
