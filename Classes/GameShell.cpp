@@ -110,7 +110,8 @@ private:
 	static constexpr long kMousePointer = 1;
 	bool ApplyScript(bool& screenshot);
 	bool ApplyEvents(const std::vector<ScriptedEvent>& events, bool& screenshot);
-	//! Whether a trace line since the last wait ended holds text; the lines up to it are used up.
+	//! Whether a trace line since the last wait ended meets a wait for text (as whole words, see
+	//! ScriptedInput::WaitIsMet); the lines up to it are used up.
 	bool TraceHolds(const std::string& text);
 	static void KeepTraceLine(const char* line, void* shell);
 	bool ResolveLevel();
@@ -556,7 +557,7 @@ bool GameShell::TraceHolds(const std::string& text)
 {
 	while (!m_traceLines.empty())
 	{
-		const bool holds = m_traceLines.front().find(text) != std::string::npos;
+		const bool holds = ScriptedInput::WaitIsMet(text, m_traceLines.front());
 		m_traceLines.pop_front();
 		if (holds)
 			return true;

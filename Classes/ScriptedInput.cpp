@@ -236,6 +236,33 @@ std::vector<ScriptedEvent> ScriptedInput::TakeEvents(long frame)
 	return due;
 }
 
+namespace
+{
+bool IsWordByte(char c)
+{
+	const unsigned char b = static_cast<unsigned char>(c);
+	return (b >= '0' && b <= '9') || (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || b == '_' || b >= 0x80;
+}
+} // namespace
+
+bool ScriptedInput::WaitIsMet(const std::string& words, const std::string& line)
+{
+	if (words.empty())
+		return false;
+	const bool wordFirst = IsWordByte(words.front());
+	const bool wordLast = IsWordByte(words.back());
+	for (std::string::size_type at = line.find(words); at != std::string::npos; at = line.find(words, at + 1))
+	{
+		const std::string::size_type end = at + words.size();
+		if (wordFirst && at > 0 && IsWordByte(line[at - 1]))
+			continue;
+		if (wordLast && end < line.size() && IsWordByte(line[end]))
+			continue;
+		return true;
+	}
+	return false;
+}
+
 bool ScriptedInput::HasScreenshots() const
 {
 	return std::any_of(m_events.begin(), m_events.end(),

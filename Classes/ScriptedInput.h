@@ -18,7 +18,7 @@
 //
 // The events of a frame happen before that frame runs, in the order of their lines. Frames are
 // the script's own: a wait holds them (and the events after it) while the game runs on, until a
-// trace line written since the last wait ended holds its words.
+// trace line written since the last wait ended holds its words as whole words (see WaitIsMet).
 
 #include <irrlicht/Keycodes.h>
 
@@ -80,6 +80,12 @@ public:
 	//! for the same frame, the events after that wait. Frames must be asked for in increasing order.
 	std::vector<ScriptedEvent> TakeEvents(long frame);
 	const std::vector<ScriptedEvent>& GetEvents() const { return m_events; }
+	//! Whether a trace line meets a wait for words: the line holds them where they begin and end
+	//! at word edges. A word is a run of letters, digits, '_' and bytes of multi-byte characters;
+	//! where the words begin or end with such a byte, the line's byte next to them must not be one
+	//! (or the line begins or ends there). So "game state 1" is met by "game state 1" and
+	//! "game state 1, ready" but not by "game state 10"; "lines" is not met by "outlines".
+	static bool WaitIsMet(const std::string& words, const std::string& line);
 	//! Whether some event is a screenshot, a quit or a wait.
 	bool HasScreenshots() const;
 	bool HasWaits() const;

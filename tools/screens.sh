@@ -26,9 +26,11 @@ Options:
 It runs the release build (build/release, made with `make build-release` when missing), every
 run on a save folder of its own under DIR (never the user's). The community screens need the
 stand-in servers servicesd and chatd of the test build (build/test, built when missing); fresh
-servers are started for each language (docs/online.md, "Playing the community client locally").
+servers are started for each language, each on a free port the system gives it, so runs side by
+side (one per language) never meet (docs/online.md, "Playing the community client locally").
 The scripts wait for what they show (their wait lines name the game's trace lines, see
-docs/running.md), never for time, so a loaded machine draws the same sheets as a quiet one.
+docs/running.md), never for time, and only for screens that stay until the script acts again,
+so a loaded machine draws sheets as complete as a quiet one's.
 EOF
 }
 
@@ -126,10 +128,12 @@ levels() {
 	done
 }
 
-# The community's stand-in servers, built when the test build lacks them.
+# The community's stand-in servers, built when the test build lacks them (or has a chatd older
+# than its --services option).
 servers_built() {
 	local tests="$ROOT/build/test/tests"
-	if [ ! -x "$tests/servicesd" ] || [ ! -x "$tests/chatd" ]; then
+	if [ ! -x "$tests/servicesd" ] || [ ! -x "$tests/chatd" ] ||
+		! { "$tests/chatd" 2>&1 || true; } | grep -q -- '--services'; then
 		echo "screens.sh: building the stand-in servers (build/test: servicesd, chatd)" >&2
 		"$ROOT/scripts/install-deps.sh"
 		cmake -S "$ROOT" -B "$ROOT/build/test" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMW_SANITIZE=ON -DMW_TESTS=ON >/dev/null
@@ -137,10 +141,11 @@ servers_built() {
 	fi
 }
 
-# Fresh servers for each language (what one run sends, the next would find): servicesd on a free
-# port with amy and her friend bob, chatd beside it.
+# Fresh servers for each language (what one run sends, the next would find): servicesd with amy
+# and her friend bob, chatd beside it naming servicesd in the client configuration it writes.
+# Each server takes a free port the system gives it as it listens (runs side by side never meet)
+# and says which on its standard output.
 SERVERS_PIDS=()
-NEXT_PORT=18180
 stop_servers() {
 	local pid
 	for pid in "${SERVERS_PIDS[@]}"; do
@@ -152,32 +157,41 @@ stop_servers() {
 }
 trap stop_servers EXIT
 
-start_servers() {
-	local tests="$ROOT/build/test/tests" dir="$1" port conf="$1/community.conf" i
-	# A port of its own for each language: the last one's may still be closing.
-	for port in $(seq "$NEXT_PORT" 18480); do
-		if ! (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
-			break
+# server_says LOG PID PATTERN: waits until the server's LOG holds a line matching PATTERN, false
+# when the server ended without it. A loaded machine only makes the wait longer; the bound (ten
+# minutes) only ends a server that neither starts nor fails.
+server_says() {
+	local log="$1" pid="$2" pattern="$3" tenths=0
+	until grep -q "$pattern" "$log" 2>/dev/null; do
+		if ! kill -0 "$pid" 2>/dev/null; then
+			grep -q "$pattern" "$log" 2>/dev/null
+			return
 		fi
+		tenths=$((tenths + 1))
+		[ "$tenths" -lt 6000 ] || return 1
+		sleep 0.1
 	done
-	NEXT_PORT=$((port + 1))
-	"$tests/servicesd" "$port" amy:secret bob:secret amy+bob > "$dir/servicesd.log" 2>&1 &
-	SERVERS_PIDS+=($!)
+}
+
+start_servers() {
+	local tests="$ROOT/build/test/tests" dir="$1" conf="$1/community.conf" url pid
 	rm -f "$conf"
-	"$tests/chatd" "$conf" amy:secret bob:secret > "$dir/chatd.log" 2>&1 &
-	SERVERS_PIDS+=($!)
-	for i in $(seq 1 100); do
-		grep -q "^CAFile:" "$conf" 2>/dev/null && grep -q "serving" "$dir/servicesd.log" && break
-		sleep 0.2
-	done
-	if ! grep -q "^CAFile:" "$conf" 2>/dev/null || ! grep -q "serving" "$dir/servicesd.log"; then
-		echo "screens.sh: the stand-in servers did not start (see $dir/servicesd.log, $dir/chatd.log)" >&2
-		stop_servers
-		return 1
+	"$tests/servicesd" 0 amy:secret bob:secret amy+bob > "$dir/servicesd.log" 2>&1 &
+	pid=$!
+	SERVERS_PIDS+=("$pid")
+	if server_says "$dir/servicesd.log" "$pid" '^servicesd: serving http://127\.0\.0\.1:[0-9]*/'; then
+		url=$(sed -n 's#^servicesd: serving \(http://[^ ]*\)$#\1#p' "$dir/servicesd.log" | head -n 1)
+		"$tests/chatd" "$conf" --services "$url" amy:secret bob:secret > "$dir/chatd.log" 2>&1 &
+		pid=$!
+		SERVERS_PIDS+=("$pid")
+		if server_says "$dir/chatd.log" "$pid" '^chatd: serving'; then
+			export MARROWICK_COMMUNITY_CONFIG="$conf"
+			return 0
+		fi
 	fi
-	# chatd names servicesd's default port; this run's servicesd listens on its own.
-	sed -i "s#^VondrelURL:http://127.0.0.1:[0-9]*/#VondrelURL:http://127.0.0.1:$port/#" "$conf"
-	export MARROWICK_COMMUNITY_CONFIG="$conf"
+	echo "screens.sh: the stand-in servers did not start (see $dir/servicesd.log, $dir/chatd.log)" >&2
+	stop_servers
+	return 1
 }
 
 # One language: every road, then its sheet.

@@ -51,15 +51,17 @@ protected:
 	unsigned At(int x, int y) const { return Pixel(319 - y, x); }
 
 	// A 64 x 32 4-bit picture: left half red, right half green, a transparent 8 x 8 hole at the
-	// top left of the green half.
+	// top left of the green half, and a full blue (0x001F) 8 x 8 square at the bottom left.
 	static bundle::Bytes TestPicture()
 	{
 		bundle::IndexedPicture p(64, 32, 16);
 		p.palette[1] = bundle::Rgb565(255, 0, 0);
 		p.palette[2] = bundle::Rgb565(0, 255, 0);
+		p.palette[3] = bundle::Rgb565(0, 0, 255);
 		p.Fill(0, 0, 32, 32, 1);
 		p.Fill(32, 0, 64, 32, 2);
 		p.Fill(32, 0, 40, 8, 0);
+		p.Fill(0, 24, 8, 32, 3);
 		return bundle::WriteGtx(p);
 	}
 
@@ -98,6 +100,15 @@ TEST_F(ClientGL, PalettedRegionReadBack)
 		EXPECT_EQ(At(124, 50), 0x000000u) << cpu;         // nothing past the region
 		EXPECT_EQ(At(100, 66), 0x000000u) << cpu;
 		EXPECT_EQ(CountPixels(0xFF0000) + CountPixels(0x00FF00), 24u * 16 - 64) << cpu;
+
+		// Blue moves up a bit into the RGB5A1 entry (0x001F becomes 0x003F): full blue stays full.
+		glClear(GL_COLOR_BUFFER_BIT);
+		g.BeginDraw2D(320, 480);
+		g.DrawRegion(&image, 0, 24, 8, 8, 0, 200, 100, 0);
+		g.EndDraw2D();
+		EXPECT_EQ(At(200, 100), 0x0000FFu) << cpu;
+		EXPECT_EQ(At(207, 107), 0x0000FFu) << cpu;
+		EXPECT_EQ(CountPixels(0x0000FF), 64u) << cpu;
 	}
 }
 

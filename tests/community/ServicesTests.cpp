@@ -52,6 +52,11 @@ std::int64_t ShiftedClock()
 	using namespace std::chrono;
 	return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count() + s_shift.load();
 }
+// A clock that stands still: it reads the shift alone, so a test sets the time to the millisecond.
+std::int64_t StoppedClock()
+{
+	return s_shift.load();
+}
 
 class Recorder : public communitytest::QuietObserver
 {
@@ -674,11 +679,16 @@ TEST_F(ServicesFixture, ALongReplyIsTakenAsItArrivesNotAPieceAFrame)
 	EXPECT_LT(frames, 100);
 }
 
+// A request the server never answers is waited for 18,000 ms from its sending and no longer: the
+// clock stands still but for the test's own steps, so the limit is pinned to the millisecond.
 TEST_F(ServicesFixture, SilencePastTheLimitTimesOut)
 {
 	PlayerServicesStandIn::Knobs k;
 	k.silent = true;
 	server.SetKnobs(k);
+	constexpr std::int64_t sent = 1000000;
+	s_shift = sent;
+	TSLSetClockSource(&StoppedClock);
 	TSVondrelUser user(Config());
 	user.RegisterObserver(&rec);
 	user.sendGetAttention();
@@ -691,13 +701,21 @@ TEST_F(ServicesFixture, SilencePastTheLimitTimesOut)
 	}
 	RunFor(20, user);
 	EXPECT_TRUE(rec.events.empty());
-	s_shift += TSVondrelWebComponent::kRequestLimitMs - 1000;
+	s_shift = sent + 17000;
 	RunFor(20, user);
 	EXPECT_TRUE(rec.events.empty());
-	s_shift += 2000;
+	s_shift = sent + 17999;
+	RunFor(20, user);
+	EXPECT_TRUE(rec.events.empty()) << "silent for 17,999 ms: still waiting";
+	s_shift = sent + 18000;
+	RunFor(20, user);
+	EXPECT_TRUE(rec.events.empty()) << "silent for 18,000 ms: still waiting";
+	EXPECT_TRUE(user.IsBusy());
+	s_shift = sent + 18001;
 	RunUntil(rec, 1, user);
-	ASSERT_EQ(rec.events, std::vector<std::string>{"timeout 99"});
+	ASSERT_EQ(rec.events, std::vector<std::string>{"timeout 99"}) << "past 18,000 ms it has timed out";
 	EXPECT_FALSE(user.IsBusy());
+	s_shift = sent + 19000;
 	RunFor(20, user);
 	EXPECT_EQ(rec.events.size(), 1u) << "nothing after the time-out";
 }

@@ -192,6 +192,49 @@ TEST(ScriptedInput, AWaitHoldsBackTheEventsAfterIt)
 	EXPECT_FALSE(input.HasWaits());
 }
 
+// A wait is met by its words as whole words of a trace line (the lines come with their newline):
+// a number does not meet a longer one, nor a word a longer word, at either end.
+TEST(ScriptedInput, AWaitIsMetByWholeWordsOnly)
+{
+	const struct
+	{
+		const char* words;
+		const char* line;
+		bool met;
+	} cases[] = {
+		{"game state 1", "game state 1\n", true},
+		{"game state 1", "game state 1", true},
+		{"game state 1", "game state 10\n", false},
+		{"game state 1", "game state 12, then game state 1\n", true},
+		{"game state 1", "endgame state 1\n", false},
+		{"game state 1", "[endgame state 1] game state 1.\n", true},
+		{"state 1", "game state 1\n", true},
+		{"community: screen 6, page 2, depth 3, lines", "community: screen 6, page 2, depth 3, lines 1, ready\n", true},
+		{"community: screen 6, page 2, depth 3, lines", "community: screen 6, page 2, depth 3, linesmith\n", false},
+		{"community: screen 6", "community: screen 6, page 1, depth 3, lines 2, ready\n", true},
+		{"community: screen 6", "community: screen 60, page 1, depth 3, ready\n", false},
+		{"community: screen 3, page 0, depth 2, ready", "community: screen 3, page 0, depth 2, ready\n", true},
+		{"community: screen 3, page 0, depth 2, ready", "community: screen 3, page 0, depth 2, readying\n", false},
+		{"3, page 0", "community: screen 13, page 0, depth 2, ready\n", false},
+		{"3, page 0", "community: screen 3, page 0, depth 2, ready\n", true},
+		{"level: the hint of actor 100 opens", "level: the hint of actor 1000 opens\n", false},
+		{"level: the hint of actor 100 opens", "level: the hint of actor 100 opens\n", true},
+		{"lines", "outlines\n", false},
+		{"lines", "lines_2\n", false},
+		{"menu page MSMain", "menu page MSMainMenu\n", false},
+		{"café", "cafés\n", false},
+		{"café", "le café.\n", true},
+		{"-1", "score -1\n", true}, // '-' is no word byte: only the end is checked
+		{"-1", "score -10\n", false},
+		{"1:", "level 1: done\n", true}, // nor ':': only the beginning is checked
+		{"1:", "level 11: done\n", false},
+		{"game state 1", "game state\n", false},
+		{"game state 1", "", false},
+	};
+	for (const auto& c : cases)
+		EXPECT_EQ(ScriptedInput::WaitIsMet(c.words, c.line), c.met) << "'" << c.words << "' in '" << c.line << "'";
+}
+
 TEST(ScriptedInput, LoadsFilesWithinTheLimit)
 {
 	mwtest::TempDir dir;

@@ -4,7 +4,12 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fstream>
 #include <netinet/in.h>
+#include <set>
+#include <sstream>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -18,21 +23,57 @@ namespace
 {
 constexpr const char* kProsody = "/usr/bin/prosody";
 
-int FreePort()
+// The inodes of the sockets a process holds (/proc/<pid>/fd, or /proc/self/fd).
+std::set<std::string> SocketInodes(const std::string& process)
 {
-	const int fd = socket(AF_INET, SOCK_STREAM, 0);
-	if (fd < 0)
+	std::set<std::string> sockets;
+	const std::string fds = "/proc/" + process + "/fd";
+	if (DIR* dir = opendir(fds.c_str()))
+	{
+		while (const dirent* entry = readdir(dir))
+		{
+			char target[64];
+			const ssize_t n = readlink((fds + "/" + entry->d_name).c_str(), target, sizeof target - 1);
+			if (n > 9 && std::strncmp(target, "socket:[", 8) == 0 && target[n - 1] == ']')
+				sockets.insert(std::string(target + 8, static_cast<std::size_t>(n - 9)));
+		}
+		closedir(dir);
+	}
+	return sockets;
+}
+
+std::string ProgramOf(const std::string& process)
+{
+	char target[4096];
+	const ssize_t n = readlink(("/proc/" + process + "/exe").c_str(), target, sizeof target - 1);
+	return n > 0 ? std::string(target, static_cast<std::size_t>(n)) : std::string();
+}
+
+// The port a started server listens on over TCP, 0 while it listens on none: its sockets looked
+// up among the listening ones of /proc/net/tcp. Until the child has started the server's program
+// it holds copies of all of this process's sockets; after that, those it kept are not its own.
+int ListeningPort(pid_t pid)
+{
+	if (ProgramOf(std::to_string(pid)) == ProgramOf("self"))
 		return 0;
-	sockaddr_in a{};
-	a.sin_family = AF_INET;
-	a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-	socklen_t len = sizeof a;
-	int port = 0;
-	if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-		getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-		port = ntohs(a.sin_port);
-	close(fd);
-	return port;
+	std::set<std::string> sockets = SocketInodes(std::to_string(pid));
+	for (const std::string& ours : SocketInodes("self"))
+		sockets.erase(ours);
+	std::ifstream tcp("/proc/net/tcp");
+	std::string line;
+	std::getline(tcp, line); // the column names
+	while (std::getline(tcp, line))
+	{
+		// sl local_address rem_address st tx_queue:rx_queue tr:tm->when retrnsmt uid timeout inode
+		std::istringstream fields(line);
+		std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout, inode;
+		if (!(fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >> timeout >> inode))
+			continue;
+		const std::string::size_type colon = local.find(':');
+		if (state == "0A" && colon != std::string::npos && sockets.count(inode))
+			return static_cast<int>(std::strtol(local.c_str() + colon + 1, nullptr, 16));
+	}
+	return 0;
 }
 
 bool Accepts(int port)
@@ -109,12 +150,6 @@ LocalChatServer::LocalChatServer(const std::vector<std::pair<std::string, std::s
 		return;
 	}
 	chmod(m_dir.file("key.pem").c_str(), 0644);
-	m_port = FreePort();
-	if (!m_port)
-	{
-		m_error = "no free port";
-		return;
-	}
 	const std::string accountsDir = m_dir.file("data/" + Encoded(kDomain) + "/accounts");
 	MakeDirs(accountsDir);
 	for (const auto& a : accounts)
@@ -127,7 +162,9 @@ LocalChatServer::LocalChatServer(const std::vector<std::pair<std::string, std::s
 	config += "data_path = " + LuaString(m_dir.file("data")) + "\n"
 		"certificates = " + LuaString(m_dir.path()) + "\n"
 		"interfaces = { \"127.0.0.1\" }\n"
-		"c2s_ports = { " + std::to_string(m_port) + " }\n"
+		// Port 0: the system gives prosody a free port as it listens, which no other run can
+		// take in between; the port is read back from the listening socket.
+		"c2s_ports = { 0 }\n"
 		"modules_enabled = { \"roster\"; \"saslauth\"; \"disco\"; \"ping\"" + std::string(tls ? "; \"tls\"" : "") + " }\n"
 		"modules_disabled = { \"s2s\"; \"offline\"" + std::string(tls ? "" : "; \"tls\"") + " }\n"
 		"authentication = \"internal_plain\"\n"
@@ -155,11 +192,17 @@ LocalChatServer::LocalChatServer(const std::vector<std::pair<std::string, std::s
 		m_error = "fork failed";
 		return;
 	}
-	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+	// prosody listens within a second on a quiet machine; the limit only ends a start that will
+	// never come, far beyond what a loaded machine takes.
+	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kStartLimitSeconds);
 	while (std::chrono::steady_clock::now() < deadline)
 	{
-		if (Accepts(m_port))
+		const int port = ListeningPort(m_pid);
+		if (port > 0 && Accepts(port))
+		{
+			m_port = port;
 			return;
+		}
 		int status = 0;
 		if (waitpid(m_pid, &status, WNOHANG) == m_pid)
 		{
@@ -169,7 +212,7 @@ LocalChatServer::LocalChatServer(const std::vector<std::pair<std::string, std::s
 		}
 		std::this_thread::sleep_for(std::chrono::milliseconds(20));
 	}
-	m_error = "prosody did not listen within 10 s: " + Log();
+	m_error = "prosody did not listen within " + std::to_string(kStartLimitSeconds) + " s: " + Log();
 }
 
 LocalChatServer::~LocalChatServer()

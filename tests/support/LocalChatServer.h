@@ -1,8 +1,10 @@
 #pragma once
 
-// A real chat server for the tests: prosody started on 127.0.0.1 at a free port with a generated
-// configuration, a certificate made for the run by a CA made for it (names "chat.test", "localhost" and 127.0.0.1) and
-// accounts written before it starts. Stopped, and its folder removed, when the object goes.
+// A real chat server for the tests: prosody started on 127.0.0.1 at a free port (the system's
+// choice as prosody listens, so servers started side by side never meet) with a generated
+// configuration, a certificate made for the run by a CA made for it (names "chat.test",
+// "localhost" and 127.0.0.1) and accounts written before it starts. Stopped, and its folder
+// removed, when the object goes.
 
 #include "TestSupport.h"
 
@@ -19,6 +21,8 @@ class LocalChatServer
 public:
 	static constexpr const char* kDomain = "chat.test";
 	static constexpr const char* kRoomDomain = "conference.chat.test";
+	//! The longest the server may take to listen before the start counts as failed.
+	static constexpr int kStartLimitSeconds = 60;
 
 	//! Writes the accounts (user, password) and starts the server; Error() says why when it did not.
 	//! Without tls the server offers no STARTTLS and takes plain passwords in the clear.

@@ -1,7 +1,10 @@
 // Runs the stand-in player-services server on 127.0.0.1 for playing the community client
 // locally: `servicesd [port] [name:password ...] [name+name ...]` (port 8180 by default, where the
-// bundle's "oconf.bar" points; "amy+bob" makes the two accounts friends). Every account gets two
-// demo games holding some trophies, with icons. It serves until interrupted.
+// bundle's "oconf.bar" points; port 0 takes a free port the system picks as the server listens,
+// so servers started side by side never meet; "amy+bob" makes the two accounts friends). Every
+// account gets two demo games holding some trophies, with icons. Once it listens it says
+// "servicesd: serving URL" on standard output, URL naming the port it took. It serves until
+// interrupted.
 
 #include "PlayerServicesStandIn.h"
 #include "ServeUntilInterrupted.h"
