@@ -406,6 +406,32 @@ TEST_F(Menus, HelpTurnsItsPicturesAndTheCreditsScrollOnTheGameClock)
 	EXPECT_NEAR(y0 - credits->m_textY, 150.0f, 0.5f);
 }
 
+// The credits' trophy notice stands alone over the dimmed menu: no credits line (they start
+// again from the bottom behind it) across its Continue button, and the grass along the bottom
+// dimmed with the rest.
+TEST_F(Menus, TheCreditsTrophyNoticeStandsAloneOverTheDimmedMenu)
+{
+	StartAtMainMenu();
+	Tap(30.0f, 290.0f);
+	ASSERT_EQ(PageName(), "MSInfoMenu");
+	TapRow(MSInfoMenu::ITEM_ABOUT);
+	ASSERT_EQ(PageName(), "MSCreditsMenu");
+	MSCreditsMenu* credits = static_cast<MSCreditsMenu*>(Page());
+	credits->m_textY = -100000.0f; // the credits' last line far above the screen: they have run
+	Frames(MSCreditsMenu::TROPHY_OK_DELAY + 10);
+	ASSERT_TRUE(credits->m_bShowingTrophy);
+	const mwtest::Shot shot = Screenshot();
+	auto lit = [&shot](int x0, int y0, int x1, int y1) {
+		int n = 0;
+		for (int y = y0; y < y1; ++y)
+			for (int x = x0; x < x1; ++x)
+				n += shot.Brightness(x, y) >= 100 ? 1 : 0;
+		return n;
+	};
+	EXPECT_GT(lit(100, 265, 380, 286), 0) << "the button's word";
+	EXPECT_EQ(lit(0, 286, 480, 320), 0) << "below the button's word: a credits line, or the grass not dimmed";
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -541,6 +567,22 @@ TEST_F(Menus, RowPlatesStandApartOnTheScreen)
 	expectApart("main page, a saved game");
 }
 
+namespace
+{
+
+// The highest row of the grass's blades along the menus' bottom (the shot's height without grass).
+int GrassTop(const mwtest::Shot& shot)
+{
+	int grassTop = shot.height;
+	for (int y = shot.height - 1; y > 200; --y)
+		for (int x = 150; x < 460; ++x)
+			if (mwtest::Near(shot.Pixel(x, y), 0x4C7A30, 12))
+				grassTop = std::min(grassTop, y);
+	return grassTop;
+}
+
+} // namespace
+
 // The difficulty page's four rows stand above the grass along the page's bottom, and the grass
 // runs on to the page frame's right border.
 TEST_F(Menus, TheDifficultyRowsStandAboveTheGrassWhichReachesTheFramesBorder)
@@ -550,11 +592,7 @@ TEST_F(Menus, TheDifficultyRowsStandAboveTheGrassWhichReachesTheFramesBorder)
 	ASSERT_EQ(PageName(), "MSDifficultySelectMenu");
 	Frame();
 	const mwtest::Shot shot = Screenshot();
-	int grassTop = shot.height;
-	for (int y = shot.height - 1; y > 200; --y)
-		for (int x = 150; x < 460; ++x)
-			if (mwtest::Near(shot.Pixel(x, y), 0x4C7A30, 12))
-				grassTop = std::min(grassTop, y);
+	const int grassTop = GrassTop(shot);
 	ASSERT_LT(grassTop, shot.height) << "the grass is drawn";
 	CMenuState* page = Page();
 	for (int i = 0; i < page->m_nItems; ++i)
@@ -569,6 +607,66 @@ TEST_F(Menus, TheDifficultyRowsStandAboveTheGrassWhichReachesTheFramesBorder)
 	for (int x = 440; x < 466; ++x)
 		EXPECT_TRUE(mwtest::Near(shot.Pixel(x, 297), 0x2A4020, 12))
 			<< "the grass's ground line reaches the frame's right border: at " << x << " " << std::hex << shot.Pixel(x, 297);
+}
+
+// The pages whose rows reach down to the grass (the difficulty page, the settings page and the
+// main page with a saved game) end their last plate with a band of the sky between it and the
+// grass's blades, and the main page's plates stay clear of the catalogue's corner button.
+TEST_F(Menus, EveryRowsPlateStandsClearOfTheGrassAndTheCatalogueButton)
+{
+	// Points of sky the eye sees between a plate and the blades at the screen's size.
+	constexpr float kBand = 5.0f;
+	auto expectClear = [this](const char* page, bool cornerButton) {
+		Frame();
+		const mwtest::Shot shot = Screenshot();
+		const int grassTop = GrassTop(shot);
+		ASSERT_LT(grassTop, shot.height) << page << ": the grass is drawn";
+		// The catalogue's corner button: the box of its orange.
+		int left = shot.width, top = shot.height, right = -1, bottom = -1;
+		for (int y = 200; cornerButton && y < shot.height; ++y)
+			for (int x = 300; x < shot.width; ++x)
+				if (mwtest::Near(shot.Pixel(x, y), 0xB04A20, 16))
+				{
+					left = std::min(left, x);
+					top = std::min(top, y);
+					right = std::max(right, x);
+					bottom = std::max(bottom, y);
+				}
+		ASSERT_TRUE(!cornerButton || right >= 0) << page << ": the catalogue's button is drawn";
+		CMenuState* p = Page();
+		for (int i = p->m_nFirstVisible; i <= p->m_nLastVisible && i < p->m_nItems; ++i)
+		{
+			if (p->m_pItems[i].IsHidden())
+				continue;
+			const irr::core::rect<float>& r = p->m_pItems[i].rect;
+			const float plateLeft = (r.UpperLeftCorner.X - 100.0f) / 2.25f, plateRight = (r.LowerRightCorner.X - 100.0f) / 2.25f;
+			const float plateTop = r.UpperLeftCorner.Y / 2.25f, plateBottom = r.LowerRightCorner.Y / 2.25f;
+			EXPECT_LE(plateBottom + kBand, static_cast<float>(grassTop))
+				<< page << ": row " << i << "'s plate ends at " << plateBottom << ", the grass starts at " << grassTop;
+			if (cornerButton)
+			{
+				EXPECT_TRUE(plateBottom < top || plateTop > bottom || plateRight < left || plateLeft > right)
+					<< page << ": row " << i << "'s plate runs over the catalogue's button (" << left << ", " << top << ")";
+			}
+		}
+	};
+	StartAtMainMenu();
+	TapRow(MSMainMenu::ITEM_NEW_GAME);
+	ASSERT_EQ(PageName(), "MSDifficultySelectMenu");
+	expectClear("difficulty", false);
+	TapBack();
+	Frames(30);
+	TapRow(MSMainMenu::ITEM_SETTINGS);
+	ASSERT_EQ(PageName(), "MSNewSettingMenu");
+	expectClear("settings", false);
+	TapBack();
+	Frames(30);
+
+	Game::SaveGameDifficulty(1);
+	GSManager::GetSingletonPtr()->ChangeGameState(GSManager::GS_MAIN_MENU, nullptr, true);
+	Frames(30);
+	ASSERT_EQ(PageName(), "MSMainMenu");
+	expectClear("main page, a saved game", true);
 }
 
 // The level select's middle card stands below the whole name of its level, two lines and all.
@@ -591,3 +689,26 @@ TEST_F(Menus, TheLevelSelectsTwoLineLevelNameStandsAboveTheMiddleCard)
 	for (int y = cardTop - 4; y < cardTop; ++y)
 		EXPECT_EQ(brightRow(y), 0) << "the name runs into the card at row " << y;
 }
+
+namespace
+{
+
+class MenusInEveryLanguage : public Menus, public ::testing::WithParamInterface<const char*>
+{
+};
+
+} // namespace
+
+// The controls page's "turn screen with device" label ends with a gap before the switch's plate.
+TEST_P(MenusInEveryLanguage, TheTurnScreenLabelEndsClearOfItsSwitch)
+{
+	StartAtMainMenu(false, GetParam());
+	TapRow(MSMainMenu::ITEM_SETTINGS);
+	TapRow(MSNewSettingMenu::ITEM_CONTROLS);
+	ASSERT_EQ(PageName(), "MSControlMenu");
+	const int gap = mwtest::SwitchLabelGap(Screenshot());
+	ASSERT_GE(gap, 0) << "the label and the switch's plate are drawn";
+	EXPECT_GE(gap, 6) << "points between the label and the plate";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLanguage, MenusInEveryLanguage, ::testing::Values("en", "fr", "it", "de", "es", "ja"));
