@@ -3,10 +3,15 @@
 // settings pages and what they write to the option file, the help and credits pages, on the game
 // clock.
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <sstream>
 
 #include "CTSLive.h"
+#include "CatalogueCore.h"
+#include "DebugFlags.h"
 #include "CTSLiveobject.h"
 #include "EAGLView.h"
 #include "DeviceServices.h"
@@ -693,6 +698,77 @@ TEST_F(Menus, TheLevelSelectsTwoLineLevelNameStandsAboveTheMiddleCard)
 namespace
 {
 
+// The relative luminance of a colour (0 for black, 1 for white) and the contrast of two colours,
+// from 1 (alike) to 21 (black on white); text reads well from 4.5 on.
+double Luminance(unsigned rgb)
+{
+	auto linear = [](unsigned channel) {
+		const double c = channel / 255.0;
+		return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+	};
+	return 0.2126 * linear(rgb >> 16 & 0xFF) + 0.7152 * linear(rgb >> 8 & 0xFF) + 0.0722 * linear(rgb & 0xFF);
+}
+
+double Contrast(unsigned a, unsigned b)
+{
+	const double la = Luminance(a), lb = Luminance(b);
+	return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// What is wrong with the caption on one side of the catalogue's free/paid switch, columns x0 to
+// x1 of the upright catalogue's shot, or nothing. Looked at in its middle columns: the side's
+// picture is their commonest colour, running from the first to the last row they show it on
+// nearly all along; the caption is what differs from it on those rows.
+std::string CaptionFault(const mwtest::Shot& shot, int x0, int x1)
+{
+	// The caption's middle columns, clear of the side's ends.
+	x0 += 20;
+	x1 -= 20;
+	std::map<unsigned, int> counts;
+	for (int y = 45; y < 70; ++y)
+		for (int x = x0; x < x1; ++x)
+			++counts[shot.Pixel(x, y)];
+	unsigned plate = 0;
+	int most = 0;
+	for (const auto& c : counts)
+		if (c.second > most)
+		{
+			plate = c.first;
+			most = c.second;
+		}
+	int top = -1, bottom = -1;
+	for (int y = 25; y < 95; ++y)
+	{
+		int n = 0;
+		for (int x = x0; x < x1; ++x)
+			n += mwtest::Near(shot.Pixel(x, y), plate, 8) ? 1 : 0;
+		if (10 * n >= 9 * (x1 - x0))
+		{
+			top = top < 0 ? y : top;
+			bottom = y;
+		}
+	}
+	int inkTop = -1, inkBottom = -1;
+	double contrast = 1.0;
+	for (int y = top; top >= 0 && y <= bottom; ++y)
+		for (int x = x0; x < x1; ++x)
+			if (!mwtest::Near(shot.Pixel(x, y), plate, 24))
+			{
+				inkTop = inkTop < 0 ? y : inkTop;
+				inkBottom = y;
+				contrast = std::max(contrast, Contrast(shot.Pixel(x, y), plate));
+			}
+	std::ostringstream fault;
+	if (inkTop < 0)
+		fault << "no caption on the switch's picture " << std::hex << plate << std::dec << "; ";
+	if (inkTop >= 0 && contrast < 4.5)
+		fault << "the caption's contrast to the picture " << std::hex << plate << std::dec << " is " << contrast << "; ";
+	if (inkTop >= 0 && (inkTop < top + 2 || inkBottom > bottom - 2))
+		fault << "the caption's rows " << inkTop << " to " << inkBottom << " reach the picture's edge (rows " << top
+			  << " to " << bottom << "); ";
+	return fault.str();
+}
+
 class MenusInEveryLanguage : public Menus, public ::testing::WithParamInterface<const char*>
 {
 };
@@ -709,6 +785,51 @@ TEST_P(MenusInEveryLanguage, TheTurnScreenLabelEndsClearOfItsSwitch)
 	const int gap = mwtest::SwitchLabelGap(Screenshot());
 	ASSERT_GE(gap, 0) << "the label and the switch's plate are drawn";
 	EXPECT_GE(gap, 6) << "points between the label and the plate";
+}
+
+// The catalogue table's free/paid switch: each caption reads clearly on its side of the switch's
+// picture, the selected side or the other, and lies inside it, a two-line caption's tails clear of
+// its bottom edge.
+TEST_P(MenusInEveryLanguage, TheCatalogueSwitchCaptionsReadOnTheirSideOfTheSwitch)
+{
+	mwtest::TempDir folder;
+	// No catalogue server to ask: the catalogue shows what the application folder holds.
+	ASSERT_TRUE(ConfigureCatalogue(mwtest::BundleDir() + "/data/catalogue", folder.path(), "127.0.0.1:9"));
+	StartAtMainMenu(false, GetParam());
+	// The catalogue asks its services (refused here) and reads its files, its requests' answers
+	// handed over between frames as the program's loop does: its trace says when it is at rest.
+	struct Listener
+	{
+		std::string lines;
+		Listener()
+		{
+			SetLevelTraceListener([](const char* line, void* me) { static_cast<Listener*>(me)->lines += line; }, this);
+		}
+		~Listener() { SetLevelTraceListener(nullptr, nullptr); }
+	} trace;
+	Tap(430.0f, 300.0f); // the catalogue's corner
+	const std::string atRest = "catalogue: state " + std::to_string(igp::StateAtRest);
+	for (int i = 0; i < 3000 && trace.lines.find(atRest) == std::string::npos; ++i)
+	{
+		Platform_PollUrlRequests();
+		Frame();
+	}
+	ASSERT_TRUE(isInIGP());
+	ASSERT_NE(trace.lines.find(atRest), std::string::npos) << trace.lines;
+	// The catalogue stands upright in the middle of the screen: its point (x, y) is the screen's
+	// (133 + x * 2/3, y * 2/3).
+	Tap(283.0f, 303.0f); // the table of games
+	Frames(30);
+	for (const char* selected : {"paid", "free"})
+	{
+		const mwtest::Shot shot = Screenshot(320, 480);
+		EXPECT_EQ(CaptionFault(shot, 76, 178), "") << "paid, with the " << selected << " side selected";
+		EXPECT_EQ(CaptionFault(shot, 178, 280), "") << "free, with the " << selected << " side selected";
+		Tap(133.0f + 178.0f * 2.0f / 3.0f, 57.0f * 2.0f / 3.0f); // the switch
+		Frames(10);
+	}
+	CloseIGP();
+	Frames(5);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLanguage, MenusInEveryLanguage, ::testing::Values("en", "fr", "it", "de", "es", "ja"));
