@@ -614,6 +614,9 @@ TEST_F(Menus, TheDifficultyRowsStandAboveTheGrassWhichReachesTheFramesBorder)
 			<< "the grass's ground line reaches the frame's right border: at " << x << " " << std::hex << shot.Pixel(x, 297);
 }
 
+namespace
+{
+
 // The pages whose rows reach down to the grass (the difficulty page, the settings page and the
 // main page with a saved game) end their last plate with a band of the sky between it and the
 // grass's blades, and the main page's plates stay clear of the catalogue's corner button.
@@ -673,6 +676,8 @@ TEST_F(Menus, EveryRowsPlateStandsClearOfTheGrassAndTheCatalogueButton)
 	ASSERT_EQ(PageName(), "MSMainMenu");
 	expectClear("main page, a saved game", true);
 }
+
+} // namespace
 
 // The level select's middle card stands below the whole name of its level, two lines and all.
 TEST_F(Menus, TheLevelSelectsTwoLineLevelNameStandsAboveTheMiddleCard)
@@ -773,8 +778,6 @@ class MenusInEveryLanguage : public Menus, public ::testing::WithParamInterface<
 {
 };
 
-} // namespace
-
 // The controls page's "turn screen with device" label ends with a gap before the switch's plate.
 TEST_P(MenusInEveryLanguage, TheTurnScreenLabelEndsClearOfItsSwitch)
 {
@@ -833,3 +836,5 @@ TEST_P(MenusInEveryLanguage, TheCatalogueSwitchCaptionsReadOnTheirSideOfTheSwitc
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLanguage, MenusInEveryLanguage, ::testing::Values("en", "fr", "it", "de", "es", "ja"));
+
+} // namespace
