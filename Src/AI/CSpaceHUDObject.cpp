@@ -1,5 +1,6 @@
 #include "CSpaceHUDObject.h"
 
+#include "ASprite.h"
 #include "CFlyWorm.h"
 #include "CSpaceObject.h"
 #include "CSpaceZazUded.h"
@@ -294,11 +295,16 @@ void CSpaceHUDObject::PaintShield()
 	font->SetScale(1.0f);
 }
 
+int CSpaceHUDObject::FrameWidthAt(int frame, float scale) const
+{
+	return m_sprite ? static_cast<int>(static_cast<float>(m_sprite->GetFrameBoundingRect(frame, 0).getWidth()) * scale) : 0;
+}
+
 int CSpaceHUDObject::BubbleCountWidth(int n)
 {
+	// As PaintBonus lays the display out, its frame widths taken at the display's scale.
 	const float s = 0.5f / static_cast<float>(n);
-	GetRenderFX().SetScale(s, s);
-	const int half = static_cast<int>(static_cast<float>(GetFrameWidth(3)) * s) / 2;
+	const int half = static_cast<int>(static_cast<float>(FrameWidthAt(3, s)) * s) / 2;
 	Font* font = HudFont();
 	if (!font)
 		return half;
@@ -353,18 +359,16 @@ int CSpaceHUDObject::ShieldLeft(int n, int wS)
 int CSpaceHUDObject::RulerCentre()
 {
 	const int n = Players();
-	const float scaleX = GetRenderFX().GetScaleX(), scaleY = GetRenderFX().GetScaleY();
 	const float s = 0.5f / static_cast<float>(n);
 	int bubbleRight = BubbleCountRight(n);
 	// The ruler keeps clear of the music player's button too, when that stands right of the count.
 	float buttonLeft = 0.0f, buttonRight = 0.0f;
 	if (MusicButtonSpan(buttonLeft, buttonRight) && buttonRight > static_cast<float>(bubbleRight))
 		bubbleRight = static_cast<int>(buttonRight) + kEdgeMargin;
-	GetRenderFX().SetScale(s, s);
-	const int wS = static_cast<int>(static_cast<float>(GetFrameWidth(108)) * s);
+	// As PaintShield lays the display out, the icon's width taken at the display's scale.
+	const int wS = static_cast<int>(static_cast<float>(FrameWidthAt(108, s)) * s);
 	// The shield icon is drawn centred 8 units left of the display's left.
 	const int shieldLeft = ShieldLeft(n, wS) - 8 - wS;
-	GetRenderFX().SetScale(scaleX, scaleY);
 	return (bubbleRight + shieldLeft) / 2;
 }
 

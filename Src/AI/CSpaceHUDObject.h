@@ -35,7 +35,8 @@ public:
 	//! Where the displays go on the landscape screen, in interface units: the left of the first
 	//! player's bubble display, the right end of its widest count, the left of the shield display
 	//! (its icon's right end) and the middle of the turned ruler in a one-player race, between
-	//! the two counts and clear of the music player's button.
+	//! the two counts and clear of the music player's button. Measuring changes nothing: the
+	//! HUD's drawing scale and the number font's scale stay as they were.
 	int BubbleLeft(int players);
 	int BubbleCountRight(int players);
 	int ShieldLeft(int players, int shieldWidth);
@@ -43,6 +44,8 @@ public:
 	void PaintString(int x, int y);
 	//! From the left of a bubble display to the right end of its widest count.
 	int BubbleCountWidth(int players);
+	//! A frame's width as GetFrameWidth gives it at the given scale, the HUD's own scale untouched.
+	int FrameWidthAt(int frame, float scale) const;
 	void ComboBreak(int) {}
 
 	//! Counts change only here; a player index outside 0..1 is ignored.

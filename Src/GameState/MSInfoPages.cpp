@@ -345,8 +345,11 @@ void MSCreditsMenu::Draw(const CMenuStateMachine* machine) const
 		return !t || !*t;
 	};
 
+	// While the trophy notice is up the credits stand still, started again from the bottom: the
+	// notice stands alone over the dimmed menu, no credits line across its Continue button.
+	const bool noticeUp = m_bShowingTrophy && machine;
 	int y = static_cast<int>(m_textY);
-	for (int id = FIRST_LINE; id <= LAST_LINE; ++id)
+	for (int id = FIRST_LINE; id <= LAST_LINE && !noticeUp; ++id)
 	{
 		if (id == LAST_LINE && y <= 54 - lineH)
 		{
@@ -409,8 +412,13 @@ void MSCreditsMenu::DrawTrophyGot(const CMenuStateMachine*) const
 {
 	const float cx = SCREEN_WIDTH / 2.0f, cy = SCREEN_HEIGHT / 2.0f;
 	if (Graphics* graphics = Root::GetSingletonPtr() ? Root::GetSingletonPtr()->m_graphics : nullptr)
+	{
+		// The dimming is drawn at once: the menu's quads still waiting in the pass's cache (the
+		// grass along the bottom) go first, so that it lies over them too.
+		graphics->Flush2DCache();
 		graphics->Fill2DRect(irr::core::rect<irr::s32>(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT), irr::video::SColor(0x80000000),
 			0.0f, false);
+	}
 	Font* font0 = menu::GetFont(0);
 	Font* font1 = menu::GetFont(1);
 	const SNoticeColours& colours = COLORS();

@@ -161,7 +161,7 @@ void MSNewSettingMenu::Draw(const CMenuStateMachine* machine) const
 		plate = m_bPressing ? g_gsMainMenu->m_pItemHighlight2.get() : g_gsMainMenu->m_pItemHighlight.get();
 	else if (g_gsIGMMenu)
 		plate = m_bPressing ? g_gsIGMMenu->m_pItemHighlight2.get() : g_gsIGMMenu->m_pItemHighlight.get();
-	DrawAllMenuItems(titleX, MM_OPTION_TITLE_Y, itemX, MM_OPTION_ITEM_Y * 3 / 2, MM_OPTION_ITEM_VGAP, plate,
+	DrawAllMenuItems(titleX, MM_OPTION_TITLE_Y, itemX, MM_SETTINGS_ITEM_Y, MM_OPTION_ITEM_VGAP, plate,
 		mainMenu ? Font::ALIGN_LEFT : Font::ALIGN_CENTER, nullptr);
 	if (m_pBackButton)
 		m_pBackButton->Draw(false);
@@ -420,7 +420,7 @@ void MSControlMenu::Enter(bool)
 
 bool MSControlMenu::CentresSwitchLabel(int w) const
 {
-	return w > SCREEN_WIDTH / 2 || m_itemX - w < MM_OPTION_TITLE_X;
+	return w > SCREEN_WIDTH / 2 || m_itemX - SWITCH_LABEL_GAP - w < MM_OPTION_TITLE_X;
 }
 
 bool MSControlMenu::SwitchHeld() const
@@ -491,10 +491,10 @@ void MSControlMenu::Draw(const CMenuStateMachine*) const
 
 	DrawOneMenuItem(m_pItems[0], m_itemX - GetOneMenuItemWidth(m_pItems[0].text) / 2, MM_OPTION_ITEM_Y,
 		Font::ALIGN_LEFT, false, true);
+	// The label ends a gap before the switch's plate, which starts at the value x.
 	const int w = GetOneMenuItemWidth(m_pItems[1].text);
 	const int row1Y = MM_OPTION_ITEM_Y + 2 * MM_OPTION_ITEM_VGAP - 20;
-	DrawOneMenuItem(m_pItems[1], CentresSwitchLabel(w) ? SCREEN_WIDTH / 2 - w / 2 - 150 : m_itemX - w, row1Y,
-		Font::ALIGN_LEFT, false, true);
+	DrawOneMenuItem(m_pItems[1], m_valueX - SWITCH_LABEL_GAP - w, row1Y, Font::ALIGN_LEFT, false, true);
 
 	if (m_pSwitch)
 	{

@@ -85,6 +85,8 @@ public:
 		ITEM_MAX = 3
 	};
 	static constexpr int SWITCH_COOLDOWN = 10;
+	//! Canvas units between the re-orientation label's end and the switch's plate.
+	static constexpr int SWITCH_LABEL_GAP = 24;
 
 	MSControlMenu();
 	~MSControlMenu() override;
@@ -114,8 +116,8 @@ public:
 private:
 	bool SwitchHeld() const;
 	//! Whether the re-orientation label of width w goes in the middle with the switch beside it:
-	//! a long label, or one that, ending at the item x, would start left of the page's titles
-	//! (over the page frame's border).
+	//! a long label, or one that, ending a gap before the item x, would start left of the page's
+	//! titles (over the page frame's border).
 	bool CentresSwitchLabel(int w) const;
 };
 

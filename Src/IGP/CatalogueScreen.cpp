@@ -210,11 +210,14 @@ void CatalogueScreen::CreateTabs()
 	m_selection.SetImage(Window(ImgSelection));
 	m_changeTable.action = [this] { ChangeTable(); };
 	// The captions shrink to fit their side of the switch, but not below a readable size: a
-	// longer caption takes two lines in the switch's height instead.
-	Set(m_paidLabel, 86, 41, 80, 33);
+	// longer caption takes two lines in the switch's height instead. Their frames start a unit
+	// above the switch and end two short of its bottom: lines are centred with the room above
+	// their capitals, so the letters stand in the middle of the switch's picture and a second
+	// line's tails stay clear of its bottom edge.
+	Set(m_paidLabel, 86, 40, 80, 32);
 	Style(m_paidLabel, LabelFontSize - 1, true, White, true);
 	m_paidLabel.SetText(Text(49));
-	Set(m_freeLabel, 184, 41, 80, 33);
+	Set(m_freeLabel, 184, 40, 80, 32);
 	Style(m_freeLabel, LabelFontSize - 1, true, CatalogueRed, true);
 	m_freeLabel.SetText(Text(50));
 	for (Label* caption : {&m_paidLabel, &m_freeLabel})

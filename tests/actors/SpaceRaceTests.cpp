@@ -10,6 +10,7 @@
 #include "CSpaceZazUded.h"
 #include "DeviceServices.h"
 #include "EnemyDamageTable.h"
+#include "FakeTexture.h"
 #include "GSLevel.h"
 #include "GameClock.h"
 #include "Game.h"
@@ -17,6 +18,7 @@
 #include "LevelTypes.h"
 #include "PlatformDevice.h"
 #include "Root.h"
+#include "SpaceRaceAssets.h"
 #include "UInterface.h"
 
 #include "IrrlichtDevice.h"
@@ -407,6 +409,29 @@ TEST_F(SpaceRace, BubbleAndShieldAreCountedOnTheHud)
 	EXPECT_FLOAT_EQ(CSpaceHUDObject::RulerMark(-50000.0f, 200.0f), 200.0f);
 }
 
+// Measuring where the HUD's displays go changes nothing: the HUD's drawing scale stays as the
+// HUD was last drawn, and the measures are the same whatever that scale was.
+TEST_F(SpaceRace, MeasuringTheHudsDisplaysLeavesItsScaleAlone)
+{
+	world.WriteSprite(bundle::MakeSpaceSprite());
+	CSpaceHUDObject hud;
+	ASSERT_TRUE(hud.Load("data/2d/lv02/space.bsprite", true));
+	AddHero();
+	auto measure = [&hud] {
+		return std::vector<int>{hud.BubbleCountWidth(1), hud.BubbleLeft(1), hud.BubbleCountRight(1), hud.ShieldLeft(1, 20),
+			hud.RulerCentre()};
+	};
+	hud.GetRenderFX().SetScale(1.0f, 1.0f);
+	const std::vector<int> atOne = measure();
+	EXPECT_EQ(hud.GetRenderFX().GetScaleX(), 1.0f);
+	EXPECT_EQ(hud.GetRenderFX().GetScaleY(), 1.0f);
+	EXPECT_GT(atOne[0], 0) << "the bubble icon's frame is measured";
+	hud.GetRenderFX().SetScale(0.75f, 0.75f);
+	EXPECT_EQ(measure(), atOne);
+	EXPECT_EQ(hud.GetRenderFX().GetScaleX(), 0.75f);
+	EXPECT_EQ(hud.GetRenderFX().GetScaleY(), 0.75f);
+}
+
 TEST_F(SpaceRace, RivalSpeedFollowsTheDifficulty)
 {
 	const struct
@@ -467,33 +492,90 @@ TEST_F(SpaceRace, BackdropsDriftWithTheHeroAndOnlyInTheRace)
 	EXPECT_EQ(cloud->m_fSpin, spin);
 }
 
+namespace
+{
+
+// A star field painted as the level paints it once: one quad of the star picture, its texture
+// running from u 0 at the left to 1 at the right.
+CSpaceLevelSceneNode* PaintedStarField(GSLevel& level)
+{
+	auto* field =
+		new (irr::EMH_DEFAULT) CSpaceLevelSceneNode(nullptr, Root::GetSingletonPtr()->m_device->getSceneManager());
+	level.m_backdropNodes.push_back(field);
+	irr::video::ITexture* stars = new (irr::EMH_DEFAULT) mwtest::FakeTexture("stars");
+	irr::video::SMaterial material;
+	material.setTexture(0, stars);
+	stars->drop(); // the material holds it
+	irr::video::S3DVertex quad[4] = {
+		irr::video::S3DVertex(-540.0f, 360.0f, 0.0f, 0.0f, 0.0f, -1.0f, irr::video::SColor(0xFFFFFFFF), 0.0f, 0.0f),
+		irr::video::S3DVertex(540.0f, 360.0f, 0.0f, 0.0f, 0.0f, -1.0f, irr::video::SColor(0xFFFFFFFF), 1.0f, 0.0f),
+		irr::video::S3DVertex(540.0f, -360.0f, 0.0f, 0.0f, 0.0f, -1.0f, irr::video::SColor(0xFFFFFFFF), 1.0f, 1.0f),
+		irr::video::S3DVertex(-540.0f, -360.0f, 0.0f, 0.0f, 0.0f, -1.0f, irr::video::SColor(0xFFFFFFFF), 0.0f, 1.0f)};
+	static const irr::u16 indices[6] = {0, 1, 3, 3, 1, 2};
+	field->AppendQuad(material, quad, 4, indices, 6);
+	return field;
+}
+
+// Where the field's picture starts: the texture u its left edge shows.
+float StarFieldOffset(const CSpaceLevelSceneNode* field)
+{
+	return field->GetVertices(0)[0].TCoords.X;
+}
+
+} // namespace
+
+// Each player's star field drifts with its own hero's forward speed on the game clock, as it is
+// drawn frame after frame: by speed / 700000 of its picture's width per second of flight whatever
+// the frame step, not at all at a standstill, its picture moving on (u falling) as the hero flies
+// deeper. Outside the race the level leaves the scroll alone.
 TEST_F(SpaceRace, EachStarFieldScrollsWithItsHerosForwardSpeed)
 {
-	CFlyWorm* hero = AddHero();
-	ASSERT_NE(hero, nullptr);
+	CFlyWorm* heroes[2] = {AddHero(0), AddHero(1)};
+	ASSERT_NE(heroes[0], nullptr);
+	ASSERT_NE(heroes[1], nullptr);
 	GSLevel& level = world.Level();
-	level.m_backdropNodes.push_back(
-		new (irr::EMH_DEFAULT) CSpaceLevelSceneNode(nullptr, Root::GetSingletonPtr()->m_device->getSceneManager()));
-	auto* field = static_cast<CSpaceLevelSceneNode*>(level.m_backdropNodes[0]);
-	world.Step();
-	const float step = static_cast<float>(GameClockStep()) / 1000.0f;
-	ASSERT_GT(step, 0.0f);
-	for (float speed : {SpaceCfg::SPACE_WORM_NORMAL_SPEED, SpaceCfg::SPACE_WORM_MAX_SPEED, 0.0f})
+	ASSERT_EQ(level.GetMainPlayerCount(), 2);
+	CSpaceLevelSceneNode* fields[2] = {PaintedStarField(level), PaintedStarField(level)};
+	const struct
 	{
-		hero->m_fSpeed = speed;
-		hero->SetV(0.0f, 0.0f); // he flies down the tunnel, not across the screen
-		level.ScrollSpaceBackdrops();
-		EXPECT_FLOAT_EQ(field->m_scroll, -speed * step / 700000.0f) << speed;
+		unsigned stepMs;
+		float speed[2];
+	} cases[] = {{20, {SpaceCfg::SPACE_WORM_NORMAL_SPEED, SpaceCfg::SPACE_WORM_MAX_SPEED}},
+		{40, {SpaceCfg::SPACE_WORM_NORMAL_SPEED, SpaceCfg::SPACE_WORM_MAX_SPEED}},
+		{20, {SpaceCfg::SPACE_WORM_MAX_SPEED, 0.0f}}};
+	for (const auto& c : cases)
+	{
+		world.SetStep(c.stepMs);
+		const float start[2] = {StarFieldOffset(fields[0]), StarFieldOffset(fields[1])};
+		for (unsigned t = 0; t < 1000; t += c.stepMs) // a second of flight
+		{
+			world.Step();
+			for (int i = 0; i < 2; ++i)
+			{
+				heroes[i]->m_fSpeed = c.speed[i];
+				heroes[i]->SetV(0.0f, 0.0f); // he flies down the tunnel, not across the screen
+			}
+			level.ScrollSpaceBackdrops();
+			for (CSpaceLevelSceneNode* field : fields)
+				field->render(nullptr);
+		}
+		for (int i = 0; i < 2; ++i)
+		{
+			const float moved = StarFieldOffset(fields[i]) - start[i];
+			EXPECT_NEAR(moved, c.speed[i] / 700000.0f, 1e-6f)
+				<< "field " << i << " at " << c.speed[i] << ", steps of " << c.stepMs << " ms";
+			if (c.speed[i] != 0.0f)
+			{
+				EXPECT_LT(moved, 0.0f) << "flying deeper scrolls the stars";
+			}
+		}
 	}
-	hero->m_fSpeed = SpaceCfg::SPACE_WORM_NORMAL_SPEED;
-	level.ScrollSpaceBackdrops();
-	EXPECT_GT(field->m_scroll, 0.0f) << "flying deeper scrolls the stars";
 
 	// Outside the race the level leaves the scroll alone.
 	Game::m_curLevelType = LEVEL_TYPE_PLATFORM;
-	field->m_scroll = 50.0f;
+	fields[0]->m_scroll = 50.0f;
 	level.ScrollSpaceBackdrops();
-	EXPECT_EQ(field->m_scroll, 50.0f);
+	EXPECT_EQ(fields[0]->m_scroll, 50.0f);
 	level.ReleaseBackdrops();
 }
 

@@ -977,12 +977,56 @@ void LayOutLike(Label& label, const Label& shown)
 
 } // namespace
 
-// The catalogue table on both sides of its switch: numbered names, stars, review counts, price,
-// new mark and icons; a row opens the edition it shows; opening clears the new mark here but
-// not from a featured tab; every tab puts the switch back on the paid side.
-// The free/paid switch's captions in every language's words: a caption too long for its side
-// of the switch shrinks no smaller than a readable size and takes two lines instead; its lines
-// fit the switch.
+namespace
+{
+
+// Text `id` of the bundle's catalogue string table in each of its six languages.
+std::vector<std::string> BundleTexts(int id)
+{
+	const std::string library = mwtest::ReadFile(mwtest::BundleDir() + "/data/catalogue/strings.bar");
+	std::vector<std::string> texts;
+	for (int language = 0; language < 6; ++language)
+	{
+		StringTable table;
+		EXPECT_TRUE(table.Load(library, language)) << "language " << language;
+		texts.push_back(table.Get(id));
+		EXPECT_FALSE(texts.back().empty()) << "text " << id << " in language " << language;
+	}
+	return texts;
+}
+
+// Where the rows a text is wrapped into cut one of its words in two, or nothing: a row may end
+// at a space or line break of the text, after a hyphen, or between two characters of a script
+// written without spaces.
+std::string SplitWord(const std::string& text, const std::vector<std::string>& rows)
+{
+	auto wide = [](const std::string& s, bool last) {
+		const std::vector<uint32_t> code = DecodeUtf8(s);
+		return !code.empty() && (last ? code.back() : code.front()) >= 0x2E80;
+	};
+	std::size_t at = 0;
+	for (std::size_t r = 0; r + 1 < rows.size(); ++r)
+	{
+		const std::string& row = rows[r];
+		if (text.compare(at, row.size(), row) != 0)
+			return "row \"" + row + "\" is not the text's next part";
+		at += row.size();
+		const bool breaks = at < text.size() && (text[at] == ' ' || text[at] == '\n');
+		if (!breaks && (row.empty() || row.back() != '-') && !(wide(row, true) && wide(rows[r + 1], false)))
+			return "\"" + row + "\" | \"" + rows[r + 1] + "\"";
+		while (at < text.size() && text[at] == ' ')
+			++at;
+		if (at < text.size() && text[at] == '\n')
+			++at;
+	}
+	return "";
+}
+
+} // namespace
+
+// The free/paid switch's captions in the bundle's words, every language: a caption too long for
+// its side of the switch shrinks no smaller than a readable size and takes two lines instead,
+// broken between its words; its lines fit the switch.
 TEST(CatalogueScreen, TheSwitchCaptionsStayReadableInEveryLanguage)
 {
 	ViewsRun run;
@@ -991,8 +1035,10 @@ TEST(CatalogueScreen, TheSwitchCaptionsStayReadableInEveryLanguage)
 	const Label& free = run.screen.FreeCaption();
 	EXPECT_EQ(paid.frame.w, free.frame.w);
 	TextRenderer& renderer = TextRenderer::Get();
-	for (const char* words : {"Paid", "Free", "Payants", "Gratuits", "A pagamento", "Kosten-\npflichtig", "Kostenlos",
-			 "De pago", "\xE6\x9C\x89\xE6\x96\x99"})
+	std::vector<std::string> captions = BundleTexts(49);
+	for (const std::string& words : BundleTexts(50))
+		captions.push_back(words);
+	for (const std::string& words : captions)
 	{
 		Label caption;
 		LayOutLike(caption, paid);
@@ -1004,11 +1050,12 @@ TEST(CatalogueScreen, TheSwitchCaptionsStayReadableInEveryLanguage)
 		EXPECT_LE(static_cast<float>(renderer.LineHeight(size, true) * static_cast<int>(rows.size())), caption.frame.h) << words;
 		for (const std::string& row : rows)
 			EXPECT_LE(renderer.Measure(row, size, true), static_cast<int>(caption.frame.w)) << words << ": " << row;
+		EXPECT_EQ(SplitWord(words, rows), "") << words;
 	}
 }
 
-// The game picker's title in every language's words lies on one line between the back button
-// and the screen's right edge, at a readable size.
+// The game picker's title in the bundle's words, every language, lies on one line between the
+// back button and the screen's right edge, at a readable size.
 TEST(CatalogueScreen, ThePickerTitleFitsTheScreenInEveryLanguage)
 {
 	ViewsRun run;
@@ -1019,29 +1066,26 @@ TEST(CatalogueScreen, ThePickerTitleFitsTheScreenInEveryLanguage)
 	EXPECT_GE(title.frame.x, run.screen.PickerBackButton().frame.x + run.screen.PickerBackButton().frame.w)
 		<< "the frame starts right of the back button";
 	TextRenderer& renderer = TextRenderer::Get();
-	const std::pair<const char*, bool> words[] = {{"Choose a game", false}, {"Choisissez un jeu", false},
-		{"Scegli un gioco", false}, {"W\xC3\xA4hle ein Spiel", false}, {"Elige un juego", false},
-		// "Please choose a game", wider than the frame at the title size.
-		{"\xE3\x82\xB2\xE3\x83\xBC\xE3\x83\xA0\xE3\x82\x92\xE9\x81\xB8\xE3\x82\x93\xE3\x81\xA7"
-		 "\xE3\x81\x8F\xE3\x81\xA0\xE3\x81\x95\xE3\x81\x84",
-			true}};
-	for (const auto& word : words)
+	int shrunk = 0;
+	for (const std::string& words : BundleTexts(45))
 	{
 		Label shown;
 		LayOutLike(shown, title);
-		shown.SetText(word.first);
+		shown.SetText(words);
 		const int size = shown.DrawnSize();
-		ASSERT_EQ(shown.Lines().size(), 1u) << word.first;
-		EXPECT_LE(renderer.Measure(word.first, size, true), static_cast<int>(title.frame.w)) << word.first;
-		EXPECT_GE(size, 16) << word.first << ": still a title";
-		if (word.second)
-		{
-			EXPECT_GT(renderer.Measure(word.first, title.size, true), static_cast<int>(title.frame.w))
-				<< "the case needs the shrinking";
-		}
+		ASSERT_EQ(shown.Lines().size(), 1u) << words;
+		EXPECT_LE(renderer.Measure(words, size, true), static_cast<int>(title.frame.w)) << words;
+		EXPECT_GE(size, 16) << words << ": still a title";
+		shrunk += renderer.Measure(words, title.size, true) > static_cast<int>(title.frame.w) ? 1 : 0;
 	}
+	// The words run through the shrinking: one language's title (the Japanese one, "please choose
+	// a game") is wider than the frame at the title size.
+	EXPECT_GT(shrunk, 0) << "no title needs the shrinking";
 }
 
+// The catalogue table on both sides of its switch: numbered names, stars, review counts, price,
+// new mark and icons; a row opens the edition it shows; opening clears the new mark here but
+// not from a featured tab; every tab puts the switch back on the paid side.
 TEST(CatalogueScreen, TableShowsPaidAndFreeEditions)
 {
 	ViewsRun run;

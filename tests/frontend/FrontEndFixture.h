@@ -82,6 +82,41 @@ inline bool Near(unsigned rgb, unsigned expected, unsigned tolerance)
 	return true;
 }
 
+//! On the controls page's shot: the points between the end of the "turn screen with device"
+//! label and the left border of its switch's plate, or -1 when either is not found. The plate's
+//! border is the first column of its light blue outline that runs straight down the plate's
+//! middle rows (or of its blend with the page); the label is the bright letters left of it along
+//! those rows (the page frame's own border, at
+//! the far left, is not looked at).
+inline int SwitchLabelGap(const Shot& shot)
+{
+	int border = -1;
+	for (int x = 100; x < 440 && border < 0; ++x)
+	{
+		bool edge = true;
+		for (int y = 152; y < 176 && edge; ++y)
+			edge = Near(shot.Pixel(x, y), 0xA0B0D0, 12);
+		if (edge)
+			border = x;
+	}
+	// A plate that does not start on a whole point shows a column of the outline blended with
+	// the page: the same colour all the way down, as no letter is.
+	auto blend = [&shot](int x) {
+		for (int y = 152; y < 176; ++y)
+			if (shot.Pixel(x, y) != shot.Pixel(x, 152) || shot.Brightness(x, y) < 60)
+				return false;
+		return true;
+	};
+	while (border > 20 && blend(border - 1))
+		--border;
+	int ink = -1;
+	for (int y = 152; y < 176; ++y)
+		for (int x = 20; x < border; ++x)
+			if (shot.Brightness(x, y) >= 120)
+				ink = std::max(ink, x);
+	return border < 0 || ink < 0 ? -1 : border - ink - 1;
+}
+
 class FrontEnd : public ::testing::Test
 {
 protected:
@@ -176,7 +211,9 @@ protected:
 		Frame();
 	}
 
-	Shot Screenshot()
+	//! The picture as the player sees it: landscape, or 320 x 480 while the catalogue stands
+	//! upright.
+	Shot Screenshot(int width = 480, int height = 320)
 	{
 		const std::string path = m_temp.file("shot.png");
 		std::string error;
@@ -192,8 +229,8 @@ protected:
 		shot.rgb.assign(PNG_IMAGE_SIZE(image), 0);
 		if (!png_image_finish_read(&image, nullptr, shot.rgb.data(), 0, nullptr))
 			shot = Shot();
-		EXPECT_EQ(shot.width, 480);
-		EXPECT_EQ(shot.height, 320);
+		EXPECT_EQ(shot.width, width);
+		EXPECT_EQ(shot.height, height);
 		return shot;
 	}
 

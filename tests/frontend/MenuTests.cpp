@@ -3,10 +3,15 @@
 // settings pages and what they write to the option file, the help and credits pages, on the game
 // clock.
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <sstream>
 
 #include "CTSLive.h"
+#include "CatalogueCore.h"
+#include "DebugFlags.h"
 #include "CTSLiveobject.h"
 #include "EAGLView.h"
 #include "DeviceServices.h"
@@ -406,6 +411,32 @@ TEST_F(Menus, HelpTurnsItsPicturesAndTheCreditsScrollOnTheGameClock)
 	EXPECT_NEAR(y0 - credits->m_textY, 150.0f, 0.5f);
 }
 
+// The credits' trophy notice stands alone over the dimmed menu: no credits line (they start
+// again from the bottom behind it) across its Continue button, and the grass along the bottom
+// dimmed with the rest.
+TEST_F(Menus, TheCreditsTrophyNoticeStandsAloneOverTheDimmedMenu)
+{
+	StartAtMainMenu();
+	Tap(30.0f, 290.0f);
+	ASSERT_EQ(PageName(), "MSInfoMenu");
+	TapRow(MSInfoMenu::ITEM_ABOUT);
+	ASSERT_EQ(PageName(), "MSCreditsMenu");
+	MSCreditsMenu* credits = static_cast<MSCreditsMenu*>(Page());
+	credits->m_textY = -100000.0f; // the credits' last line far above the screen: they have run
+	Frames(MSCreditsMenu::TROPHY_OK_DELAY + 10);
+	ASSERT_TRUE(credits->m_bShowingTrophy);
+	const mwtest::Shot shot = Screenshot();
+	auto lit = [&shot](int x0, int y0, int x1, int y1) {
+		int n = 0;
+		for (int y = y0; y < y1; ++y)
+			for (int x = x0; x < x1; ++x)
+				n += shot.Brightness(x, y) >= 100 ? 1 : 0;
+		return n;
+	};
+	EXPECT_GT(lit(100, 265, 380, 286), 0) << "the button's word";
+	EXPECT_EQ(lit(0, 286, 480, 320), 0) << "below the button's word: a credits line, or the grass not dimmed";
+}
+
 // ---------------------------------------------------------------------------------------------
 // What the pages show, on the drawn picture
 
@@ -534,6 +565,17 @@ TEST_F(Menus, RowPlatesStandApartOnTheScreen)
 	expectApart("main page, a saved game");
 }
 
+// The highest row of the grass's blades along the menus' bottom (the shot's height without grass).
+int GrassTop(const mwtest::Shot& shot)
+{
+	int grassTop = shot.height;
+	for (int y = shot.height - 1; y > 200; --y)
+		for (int x = 150; x < 460; ++x)
+			if (mwtest::Near(shot.Pixel(x, y), 0x4C7A30, 12))
+				grassTop = std::min(grassTop, y);
+	return grassTop;
+}
+
 // The difficulty page's four rows stand above the grass along the page's bottom, and the grass
 // runs on to the page frame's right border.
 TEST_F(Menus, TheDifficultyRowsStandAboveTheGrassWhichReachesTheFramesBorder)
@@ -543,11 +585,7 @@ TEST_F(Menus, TheDifficultyRowsStandAboveTheGrassWhichReachesTheFramesBorder)
 	ASSERT_EQ(PageName(), "MSDifficultySelectMenu");
 	Frame();
 	const mwtest::Shot shot = Screenshot();
-	int grassTop = shot.height;
-	for (int y = shot.height - 1; y > 200; --y)
-		for (int x = 150; x < 460; ++x)
-			if (mwtest::Near(shot.Pixel(x, y), 0x4C7A30, 12))
-				grassTop = std::min(grassTop, y);
+	const int grassTop = GrassTop(shot);
 	ASSERT_LT(grassTop, shot.height) << "the grass is drawn";
 	CMenuState* page = Page();
 	for (int i = 0; i < page->m_nItems; ++i)
@@ -562,6 +600,66 @@ TEST_F(Menus, TheDifficultyRowsStandAboveTheGrassWhichReachesTheFramesBorder)
 	for (int x = 440; x < 466; ++x)
 		EXPECT_TRUE(mwtest::Near(shot.Pixel(x, 297), 0x2A4020, 12))
 			<< "the grass's ground line reaches the frame's right border: at " << x << " " << std::hex << shot.Pixel(x, 297);
+}
+
+// The pages whose rows reach down to the grass (the difficulty page, the settings page and the
+// main page with a saved game) end their last plate with a band of the sky between it and the
+// grass's blades, and the main page's plates stay clear of the catalogue's corner button.
+TEST_F(Menus, EveryRowsPlateStandsClearOfTheGrassAndTheCatalogueButton)
+{
+	// Points of sky the eye sees between a plate and the blades at the screen's size.
+	constexpr float kBand = 5.0f;
+	auto expectClear = [this](const char* page, bool cornerButton) {
+		Frame();
+		const mwtest::Shot shot = Screenshot();
+		const int grassTop = GrassTop(shot);
+		ASSERT_LT(grassTop, shot.height) << page << ": the grass is drawn";
+		// The catalogue's corner button: the box of its orange.
+		int left = shot.width, top = shot.height, right = -1, bottom = -1;
+		for (int y = 200; cornerButton && y < shot.height; ++y)
+			for (int x = 300; x < shot.width; ++x)
+				if (mwtest::Near(shot.Pixel(x, y), 0xB04A20, 16))
+				{
+					left = std::min(left, x);
+					top = std::min(top, y);
+					right = std::max(right, x);
+					bottom = std::max(bottom, y);
+				}
+		ASSERT_TRUE(!cornerButton || right >= 0) << page << ": the catalogue's button is drawn";
+		CMenuState* p = Page();
+		for (int i = p->m_nFirstVisible; i <= p->m_nLastVisible && i < p->m_nItems; ++i)
+		{
+			if (p->m_pItems[i].IsHidden())
+				continue;
+			const irr::core::rect<float>& r = p->m_pItems[i].rect;
+			const float plateLeft = (r.UpperLeftCorner.X - 100.0f) / 2.25f, plateRight = (r.LowerRightCorner.X - 100.0f) / 2.25f;
+			const float plateTop = r.UpperLeftCorner.Y / 2.25f, plateBottom = r.LowerRightCorner.Y / 2.25f;
+			EXPECT_LE(plateBottom + kBand, static_cast<float>(grassTop))
+				<< page << ": row " << i << "'s plate ends at " << plateBottom << ", the grass starts at " << grassTop;
+			if (cornerButton)
+			{
+				EXPECT_TRUE(plateBottom < top || plateTop > bottom || plateRight < left || plateLeft > right)
+					<< page << ": row " << i << "'s plate runs over the catalogue's button (" << left << ", " << top << ")";
+			}
+		}
+	};
+	StartAtMainMenu();
+	TapRow(MSMainMenu::ITEM_NEW_GAME);
+	ASSERT_EQ(PageName(), "MSDifficultySelectMenu");
+	expectClear("difficulty", false);
+	TapBack();
+	Frames(30);
+	TapRow(MSMainMenu::ITEM_SETTINGS);
+	ASSERT_EQ(PageName(), "MSNewSettingMenu");
+	expectClear("settings", false);
+	TapBack();
+	Frames(30);
+
+	Game::SaveGameDifficulty(1);
+	GSManager::GetSingletonPtr()->ChangeGameState(GSManager::GS_MAIN_MENU, nullptr, true);
+	Frames(30);
+	ASSERT_EQ(PageName(), "MSMainMenu");
+	expectClear("main page, a saved game", true);
 }
 
 // The level select's middle card stands below the whole name of its level, two lines and all.
@@ -584,5 +682,139 @@ TEST_F(Menus, TheLevelSelectsTwoLineLevelNameStandsAboveTheMiddleCard)
 	for (int y = cardTop - 4; y < cardTop; ++y)
 		EXPECT_EQ(brightRow(y), 0) << "the name runs into the card at row " << y;
 }
+
+// The relative luminance of a colour (0 for black, 1 for white) and the contrast of two colours,
+// from 1 (alike) to 21 (black on white); text reads well from 4.5 on.
+double Luminance(unsigned rgb)
+{
+	auto linear = [](unsigned channel) {
+		const double c = channel / 255.0;
+		return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+	};
+	return 0.2126 * linear(rgb >> 16 & 0xFF) + 0.7152 * linear(rgb >> 8 & 0xFF) + 0.0722 * linear(rgb & 0xFF);
+}
+
+double Contrast(unsigned a, unsigned b)
+{
+	const double la = Luminance(a), lb = Luminance(b);
+	return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// What is wrong with the caption on one side of the catalogue's free/paid switch, columns x0 to
+// x1 of the upright catalogue's shot, or nothing. Looked at in its middle columns: the side's
+// picture is their commonest colour, running from the first to the last row they show it on
+// nearly all along; the caption is what differs from it on those rows.
+std::string CaptionFault(const mwtest::Shot& shot, int x0, int x1)
+{
+	// The caption's middle columns, clear of the side's ends.
+	x0 += 20;
+	x1 -= 20;
+	std::map<unsigned, int> counts;
+	for (int y = 45; y < 70; ++y)
+		for (int x = x0; x < x1; ++x)
+			++counts[shot.Pixel(x, y)];
+	unsigned plate = 0;
+	int most = 0;
+	for (const auto& c : counts)
+		if (c.second > most)
+		{
+			plate = c.first;
+			most = c.second;
+		}
+	int top = -1, bottom = -1;
+	for (int y = 25; y < 95; ++y)
+	{
+		int n = 0;
+		for (int x = x0; x < x1; ++x)
+			n += mwtest::Near(shot.Pixel(x, y), plate, 8) ? 1 : 0;
+		if (10 * n >= 9 * (x1 - x0))
+		{
+			top = top < 0 ? y : top;
+			bottom = y;
+		}
+	}
+	int inkTop = -1, inkBottom = -1;
+	double contrast = 1.0;
+	for (int y = top; top >= 0 && y <= bottom; ++y)
+		for (int x = x0; x < x1; ++x)
+			if (!mwtest::Near(shot.Pixel(x, y), plate, 24))
+			{
+				inkTop = inkTop < 0 ? y : inkTop;
+				inkBottom = y;
+				contrast = std::max(contrast, Contrast(shot.Pixel(x, y), plate));
+			}
+	std::ostringstream fault;
+	if (inkTop < 0)
+		fault << "no caption on the switch's picture " << std::hex << plate << std::dec << "; ";
+	if (inkTop >= 0 && contrast < 4.5)
+		fault << "the caption's contrast to the picture " << std::hex << plate << std::dec << " is " << contrast << "; ";
+	if (inkTop >= 0 && (inkTop < top + 2 || inkBottom > bottom - 2))
+		fault << "the caption's rows " << inkTop << " to " << inkBottom << " reach the picture's edge (rows " << top
+			  << " to " << bottom << "); ";
+	return fault.str();
+}
+
+class MenusInEveryLanguage : public Menus, public ::testing::WithParamInterface<const char*>
+{
+};
+
+// The controls page's "turn screen with device" label ends with a gap before the switch's plate.
+TEST_P(MenusInEveryLanguage, TheTurnScreenLabelEndsClearOfItsSwitch)
+{
+	StartAtMainMenu(false, GetParam());
+	TapRow(MSMainMenu::ITEM_SETTINGS);
+	TapRow(MSNewSettingMenu::ITEM_CONTROLS);
+	ASSERT_EQ(PageName(), "MSControlMenu");
+	const int gap = mwtest::SwitchLabelGap(Screenshot());
+	ASSERT_GE(gap, 0) << "the label and the switch's plate are drawn";
+	EXPECT_GE(gap, 6) << "points between the label and the plate";
+}
+
+// The catalogue table's free/paid switch: each caption reads clearly on its side of the switch's
+// picture, the selected side or the other, and lies inside it, a two-line caption's tails clear of
+// its bottom edge.
+TEST_P(MenusInEveryLanguage, TheCatalogueSwitchCaptionsReadOnTheirSideOfTheSwitch)
+{
+	mwtest::TempDir folder;
+	// No catalogue server to ask: the catalogue shows what the application folder holds.
+	ASSERT_TRUE(ConfigureCatalogue(mwtest::BundleDir() + "/data/catalogue", folder.path(), "127.0.0.1:9"));
+	StartAtMainMenu(false, GetParam());
+	// The catalogue asks its services (refused here) and reads its files, its requests' answers
+	// handed over between frames as the program's loop does: its trace says when it is at rest.
+	struct Listener
+	{
+		std::string lines;
+		Listener()
+		{
+			SetLevelTraceListener([](const char* line, void* me) { static_cast<Listener*>(me)->lines += line; }, this);
+		}
+		~Listener() { SetLevelTraceListener(nullptr, nullptr); }
+	} trace;
+	Tap(430.0f, 300.0f); // the catalogue's corner
+	const std::string atRest = "catalogue: state " + std::to_string(igp::StateAtRest);
+	for (int i = 0; i < 3000 && trace.lines.find(atRest) == std::string::npos; ++i)
+	{
+		Platform_PollUrlRequests();
+		Frame();
+	}
+	ASSERT_TRUE(isInIGP());
+	ASSERT_NE(trace.lines.find(atRest), std::string::npos) << trace.lines;
+	// The catalogue stands upright in the middle of the screen: its point (x, y) is the screen's
+	// (133 + x * 2/3, y * 2/3).
+	Tap(283.0f, 303.0f); // the table of games
+	Frames(30);
+	for (const char* selected : {"paid", "free"})
+	{
+		const mwtest::Shot shot = Screenshot(320, 480);
+		EXPECT_EQ(CaptionFault(shot, 76, 178), "") << "paid, with the " << selected << " side selected";
+		EXPECT_EQ(CaptionFault(shot, 178, 280), "") << "free, with the " << selected << " side selected";
+		Tap(133.0f + 178.0f * 2.0f / 3.0f, 57.0f * 2.0f / 3.0f); // the switch
+		Frames(10);
+	}
+	CloseIGP();
+	Frames(5);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLanguage, MenusInEveryLanguage, ::testing::Values("en", "fr", "it", "de", "es", "ja"));
 
 } // namespace

@@ -639,6 +639,30 @@ TEST_P(FirstFrames, EveryHeroStandsInsideTheViewAtTheLevelsFirstFrameOfPlay)
 
 INSTANTIATE_TEST_SUITE_P(TheLevelTable, FirstFrames, ::testing::Range(0, 4));
 
+class PauseInEveryLanguage : public PlayScreens, public ::testing::WithParamInterface<const char*>
+{
+};
+
+// The pause menu's controls page: the "turn screen with device" label ends with a gap before the
+// switch's plate, in every language's words.
+TEST_P(PauseInEveryLanguage, TheTurnScreenLabelEndsClearOfItsSwitch)
+{
+	Start(GetParam());
+	PlayLevel(LevelIndex(L"scrapTown"));
+	WaitForTheFadeIn();
+	PressPause();
+	Frames(5);
+	TapRow(MSIGMMenu::ITEM_SETTINGS);
+	ASSERT_EQ(PageName(), "MSNewSettingMenu");
+	TapRow(MSNewSettingMenu::ITEM_CONTROLS);
+	ASSERT_EQ(PageName(), "MSControlMenu");
+	const int gap = mwtest::SwitchLabelGap(Screenshot());
+	ASSERT_GE(gap, 0) << "the label and the switch's plate are drawn";
+	EXPECT_GE(gap, 6) << "points between the label and the plate";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLanguage, PauseInEveryLanguage, ::testing::Values("en", "fr", "it", "de", "es", "ja"));
+
 // The pause menu's settings pages stand over the frozen level, their labels on no plate: the
 // level behind them is dimmed to under a third of its light, so every label reads. Looked at
 // left of every page's rows, below the HUD (which the pause menu hides).

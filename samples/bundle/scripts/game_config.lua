@@ -82,8 +82,9 @@ local USER_INTERFACE = {
 	MM_MAINMENU_TITLE_X = 640,
 	MM_MAINMENU_TITLE_Y = 80,
 	MM_MAINMENU_ITEM_X = 791,
-	MM_MAINMENU_ITEM_Y = 250,         -- three rows (with a saved game) end above the frame's bottom
-	MM_MAINMENU_ITEM_VGAP = 100,
+	MM_MAINMENU_ITEM_Y = 250,
+	MM_MAINMENU_ITEM_VGAP = 88,       -- three rows (with a saved game) end above the grass along the
+	                                  -- bottom and the catalogue's corner button
 	MM_MAINMENU_MAX_VISIBLE = 3,
 
 	MM_OPTION_TITLE_X = 150,          -- page titles start inside the page frame (its border: x 120 to 128)
@@ -92,6 +93,7 @@ local USER_INTERFACE = {
 	MM_OPTION_ITEM_Y = 180,
 	MM_OPTION_ITEM_VGAP = 100,
 	MM_OPTION_MAX_VISIBLE = 5,
+	MM_SETTINGS_ITEM_Y = 240,         -- the settings list's first row: its third plate ends above the grass
 
 	MM_DIFFICULTY_TITLE_X = 150,
 	MM_DIFFICULTY_TITLE_Y = 54,

@@ -217,8 +217,20 @@ std::string CataloguePicture(int width, int height, unsigned colour)
 	return std::string(png.begin(), png.end());
 }
 
+std::string CatalogueSwitchPicture(int width, int height, unsigned selected, unsigned other)
+{
+	Canvas canvas(width, height);
+	canvas.FillRect(0, 0, width / 2, height, selected);
+	canvas.FillRect(width / 2, 0, width, height, other);
+	std::vector<unsigned char> png = EncodePng(canvas);
+	return std::string(png.begin(), png.end());
+}
+
 namespace
 {
+
+// The free/paid switch's picture among the interface images of "window".
+constexpr int kWindowSwitch = 24;
 
 // The catalogue's text sources: ids 0 to 50 are "strings.bar", then the sample records' texts.
 constexpr int kCatalogueStringCount = 51;
@@ -292,7 +304,8 @@ bool WriteCatalogueFiles(const std::string& samplesDir, const std::string& dataD
 	{
 		// The screenshot frames lie over the screenshots: see-through here.
 		unsigned colour = (i == 10 || i == 25) ? 0x30FFFFFFu : 0xFF000000u | (0x090909u * i);
-		window.push_back(CataloguePicture(i == 11 ? 320 : 32, i == 11 ? 480 : 32, colour));
+		window.push_back(i == kWindowSwitch ? CatalogueSwitchPicture(204, 33, 0xFF35557F, 0xFFD8D8D8)
+											: CataloguePicture(i == 11 ? 320 : 32, i == 11 ? 480 : 32, colour));
 	}
 	for (std::size_t l = 0; l < languages.size(); ++l)
 		for (int k = 0; k < 2; ++k)

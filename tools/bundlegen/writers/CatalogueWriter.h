@@ -45,6 +45,9 @@ std::string CatalogueResLib(const std::vector<std::string>& entries);
 std::string CatalogueStrings(const std::vector<std::vector<std::string>>& languages);
 //! A plain PNG picture of one colour with a frame, w x h.
 std::string CataloguePicture(int width, int height, unsigned colour);
+//! The free/paid switch, w x h: its left half (the side selected; the screen mirrors the picture
+//! for the right side) in `selected`, its right half in `other`.
+std::string CatalogueSwitchPicture(int width, int height, unsigned selected, unsigned other);
 
 //! The five games of the sample catalogue as its configuration names them.
 std::vector<CatalogueGameDef> SampleCatalogueGames();
