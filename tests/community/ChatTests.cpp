@@ -17,6 +17,7 @@
 #include <gloox/rostermanager.h>
 
 #include <atomic>
+#include <csignal>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -337,6 +338,40 @@ TEST(ChatStream, AStanzaPastTheLimitCutsTheStream)
 		}
 		EXPECT_EQ(seen.disconnect, c.reason) << c.bytes;
 	}
+}
+
+std::atomic<int> s_brokenPipes{0};
+
+// A write to a stream whose server has hung up (here the far end of a socket pair, closed) fails
+// and tells the client the connection is lost; it never raises the signal that would end the
+// program.
+TEST(ChatStream, AWriteAfterTheServerHungUpFailsWithoutEndingTheProgram)
+{
+	struct Lost : gloox::ConnectionDataHandler
+	{
+		int error = -1;
+		void handleReceivedData(const gloox::ConnectionBase*, const std::string&) override {}
+		void handleConnect(const gloox::ConnectionBase*) override {}
+		void handleDisconnect(const gloox::ConnectionBase*, gloox::ConnectionError e) override { error = e; }
+	} lost;
+	int ends[2];
+	ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+	::close(ends[1]);
+	struct sigaction counting{}, before{};
+	counting.sa_handler = [](int) { ++s_brokenPipes; };
+	sigemptyset(&counting.sa_mask);
+	ASSERT_EQ(sigaction(SIGPIPE, &counting, &before), 0);
+	s_brokenPipes = 0;
+	gloox::LogSink log;
+	{
+		tslive::TSVondrelChatConnection connection(&lost, log, "chat.test", 5222);
+		connection.setSocket(ends[0]);
+		EXPECT_FALSE(connection.send("<stream:error/>"));
+		EXPECT_FALSE(connection.send("</stream:stream>"));
+	}
+	sigaction(SIGPIPE, &before, nullptr);
+	EXPECT_EQ(s_brokenPipes, 0);
+	EXPECT_EQ(lost.error, gloox::ConnIoError);
 }
 
 TEST(ChatRoomParticipants, PresencesMakeTheList)

@@ -115,6 +115,37 @@ TSVondrelChatConnection::~TSVondrelChatConnection()
 	*m_alive = false;
 }
 
+bool TSVondrelChatConnection::send(const std::string& data)
+{
+	m_sendMutex.lock();
+	if (data.empty() || m_socket < 0)
+	{
+		m_sendMutex.unlock();
+		return false;
+	}
+	// A server that hung up makes the write fail here, as a lost connection, instead of raising
+	// the broken-pipe signal that would end the game.
+	bool failed = false;
+	for (std::size_t done = 0; done < data.size();)
+	{
+		const ssize_t n = ::send(m_socket, data.data() + done, data.size() - done, MSG_NOSIGNAL);
+		if (n < 0 && errno == EINTR)
+			continue;
+		if (n <= 0)
+		{
+			failed = true;
+			break;
+		}
+		done += static_cast<std::size_t>(n);
+	}
+	if (!failed)
+		m_totalBytesOut += static_cast<long>(data.size());
+	m_sendMutex.unlock();
+	if (failed && m_handler)
+		m_handler->handleDisconnect(this, gloox::ConnIoError);
+	return !failed;
+}
+
 void TSVondrelChatConnection::cleanup()
 {
 	m_attempt.Cancel();

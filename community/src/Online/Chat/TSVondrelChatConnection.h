@@ -37,6 +37,9 @@ public:
 	gloox::ConnectionError connect() override;
 	//! Advances a connect under way, or reads what has arrived (at most kReadPerCall bytes).
 	gloox::ConnectionError recv(int timeout = -1) override;
+	//! Writes all of data; false (and the handler hears of a lost connection) when the server
+	//! has gone or takes nothing for a while.
+	bool send(const std::string& data) override;
 	void cleanup() override;
 	gloox::ConnectionBase* newInstance() const override;
 
