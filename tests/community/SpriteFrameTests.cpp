@@ -185,3 +185,43 @@ TEST(CommunitySpriteFrames, CountryFlagsDifferFromEachOther)
 		seen.push_back(pixels);
 	}
 }
+
+// The hub's messages and friends entries: each icon, in every look the hub draws (still, the
+// press steps, the new-mail blink, at their drawing offsets), lies inside its entry's touch
+// rectangle and ends before x 345, where the entry's count ("Mail 3", "Friends 12") starts, so
+// no word of the count in any language is drawn under the icon.
+TEST(CommunitySpriteFrames, TheHubsEntryIconsStandLeftOfTheirCounts)
+{
+	CTSLiveResFile pack;
+	ASSERT_TRUE(pack.OpenPath((mwtest::BundleDir() + "/data/community/tsl_res.pak").c_str()));
+	LoadedSprite menu;
+	Load(pack, "menu", menu);
+	if (HasFatalFailure())
+		return;
+	constexpr int kCountsStart = 345;
+	const struct
+	{
+		int frame, dy;
+		int x, y, w, h; // the entry's touch rectangle
+	} looks[] = {
+		{199, -10, 286, 84, 134, 39}, {200, -10, 286, 84, 134, 39}, {201, -10, 286, 84, 134, 39},
+		{202, -10, 286, 84, 134, 39}, {218, -7, 286, 84, 134, 39}, {204, -10, 286, 45, 134, 39},
+		{205, -10, 286, 45, 134, 39}, {206, -10, 286, 45, 134, 39}, {207, -10, 286, 45, 134, 39},
+	};
+	for (const auto& l : looks)
+	{
+		SCOPED_TRACE("menu frame " + std::to_string(l.frame));
+		ASSERT_GT(menu.sprite.GetFrameModuleCount(l.frame), 0);
+		for (int i = 0; i < menu.sprite.GetFrameModuleCount(l.frame); ++i)
+		{
+			const int x = menu.sprite.GetFrameModuleX(l.frame, i);
+			const int y = menu.sprite.GetFrameModuleY(l.frame, i) + l.dy;
+			const int w = menu.sprite.GetFrameModuleWidth(l.frame, i);
+			const int h = menu.sprite.GetFrameModuleHeight(l.frame, i);
+			EXPECT_LE(x + w, kCountsStart);
+			EXPECT_GE(x, l.x);
+			EXPECT_GE(y, l.y);
+			EXPECT_LE(y + h, l.y + l.h);
+		}
+	}
+}

@@ -361,16 +361,17 @@ std::vector<FrameArt> MenuFrameArt()
 		{197, 362, 20, 67, 26, S::Outline, kHighlight},
 		{78, 190, 181, 240, 70, S::Outline, kLight},
 		// The hub's messages entry (drawn 10 up): still, three press steps, the new-mail blink (7 up).
-		{199, 372, 94, 44, 30, S::Plate, kBlue},
-		{200, 372, 94, 44, 30, S::Plate, kRow},
-		{201, 372, 94, 44, 30, S::Plate, kLight},
-		{202, 372, 94, 44, 30, S::Plate, kHighlight},
-		{218, 372, 91, 44, 30, S::Plate, kGold},
+		// Each icon stands in its entry's area, left of the count the hub writes from x 345 on.
+		{199, 300, 94, 40, 30, S::Plate, kBlue},
+		{200, 300, 94, 40, 30, S::Plate, kRow},
+		{201, 300, 94, 40, 30, S::Plate, kLight},
+		{202, 300, 94, 40, 30, S::Plate, kHighlight},
+		{218, 300, 91, 40, 30, S::Plate, kGold},
 		// The hub's friends entry (drawn 10 up): still and three press steps.
-		{204, 372, 55, 44, 30, S::Plate, kGreen},
-		{205, 372, 55, 44, 30, S::Plate, kRow},
-		{206, 372, 55, 44, 30, S::Plate, kLight},
-		{207, 372, 55, 44, 30, S::Plate, kHighlight},
+		{204, 300, 55, 40, 30, S::Plate, kGreen},
+		{205, 300, 55, 40, 30, S::Plate, kRow},
+		{206, 300, 55, 40, 30, S::Plate, kLight},
+		{207, 300, 55, 40, 30, S::Plate, kHighlight},
 	};
 	// The spinner: twelve dots around the loading box's centre (240, 160).
 	const int ring[12][2] = {{0, -28}, {14, -24}, {24, -14}, {28, 0}, {24, 14}, {14, 24}, {0, 28}, {-14, 24},
