@@ -134,7 +134,7 @@ TEST_F(ChatEnd, InviteAFriendWhoJoinsTalksInColoursAndLeavesWhileAStrangerSendsO
 	chat->OnMenuItemClicked(TSLiveStateChat::kItemInvite);
 	ASSERT_TRUE(Pump([&] { return !bobSeen.invitations.empty(); }));
 	EXPECT_EQ(bobSeen.invitations[0], kOwnRoom + " alice " + Text(159));
-	std::unique_ptr<TSVondrelChatRoom> bobRoom(bob->AcceptRoomInvitation(kOwnRoom.c_str(), "bob"));
+	std::unique_ptr<TSVondrelChatRoom> bobRoom = JoinOwnRoom(chat);
 	ASSERT_TRUE(bobRoom);
 	ASSERT_TRUE(Pump([&] { return HasLine(chat, kOwnRoom, "Tessaron", Filled(172, "bob"), 0); }));
 

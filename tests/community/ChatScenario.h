@@ -42,6 +42,9 @@ public:
 };
 
 inline TSVondrelConfig s_config;
+// Alice's own room.
+inline const std::string kOwnRoom = "alice@conference.chat.test";
+
 
 class ChatScenario : public ClientFolders
 {
@@ -150,9 +153,9 @@ protected:
 
 	//! Client frames (and bob's) until done, or 30 s (a bound for a broken run only: a loaded
 	//! machine with the sanitizers may need many seconds for a sign-in).
-	bool Pump(const std::function<bool()>& done)
+	bool Pump(const std::function<bool()>& done, std::chrono::milliseconds bound = std::chrono::seconds(30))
 	{
-		const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+		const auto deadline = std::chrono::steady_clock::now() + bound;
 		while (std::chrono::steady_clock::now() < deadline)
 		{
 			root->Update();
@@ -170,6 +173,36 @@ protected:
 		Pump([&] { return std::chrono::steady_clock::now() >= end; });
 	}
 	TSLivePlayerServices& S() { return *TSLivePlayerServices::Get(); }
+
+	//! A second client (bob unless said) accepts an invitation to alice's own room and is seen in
+	//! it on her screen. The server keeps a new room locked until alice's client has sent its
+	//! configuration, which comes after her screen already shows the room joined; a join that
+	//! reaches the server before then is refused with no word to the joiner, so the client tries
+	//! again after a while. Null (and a failure) when no try is seen within the usual bound.
+	std::unique_ptr<TSVondrelChatRoom> JoinOwnRoom(TSLiveStateChat* chat, TSVondrelChat* client = nullptr,
+		const char* nick = "bob")
+	{
+		if (!client)
+			client = bob.get();
+		const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+		while (std::chrono::steady_clock::now() < deadline)
+		{
+			std::unique_ptr<TSVondrelChatRoom> room(client->AcceptRoomInvitation(kOwnRoom.c_str(), nick));
+			if (!room)
+				break;
+			const bool seen = Pump(
+				[&] {
+					if (client != bob.get())
+						client->Update();
+					return chat->GetCurrentRoom()->FindParticipant(nick) != nullptr;
+				},
+				std::chrono::seconds(3));
+			if (seen)
+				return room;
+		}
+		ADD_FAILURE() << nick << " was never seen in alice's room";
+		return nullptr;
+	}
 	TSLiveStateChat* OpenOwnRoom()
 	{
 		TSLiveStateChat* chat = TSLiveStateChat::OpenOwnRoom(root.get());
@@ -219,7 +252,5 @@ protected:
 	std::unique_ptr<TSVondrelChat> bob;
 	BobEvents bobSeen;
 };
-
-inline const std::string kOwnRoom = "alice@conference.chat.test";
 
 } // namespace chatscenario

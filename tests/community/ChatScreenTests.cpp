@@ -429,9 +429,9 @@ TEST_F(ChatScenario, ChatInTheOwnRoomWithTabsAndColours)
 	ASSERT_TRUE(Pump([&] { return chat->FriendsKnown(); }));
 
 	// Bob joins and talks in colour 2.
-	std::unique_ptr<TSVondrelChatRoom> bobRoom(bob->AcceptRoomInvitation(kOwnRoom.c_str(), "bob"));
+	std::unique_ptr<TSVondrelChatRoom> bobRoom = JoinOwnRoom(chat);
 	ASSERT_TRUE(bobRoom);
-	ASSERT_TRUE(Pump([&] { return chat->GetCurrentRoom()->GetParticipantCount() == 2; }));
+	EXPECT_EQ(chat->GetCurrentRoom()->GetParticipantCount(), 2);
 	bobRoom->SendChatMessage(TSVondrelFormatRoomMessage(2, "hello alice").c_str());
 	ASSERT_TRUE(Pump([&] { return HasLine(chat, kOwnRoom, "bob", "hello alice", 2); }));
 	// Bob is no friend of alice: his line carries no friend mark.
@@ -495,10 +495,9 @@ TEST_F(ChatScenario, TheOtherPlayersAvatarIsFetchedOnceAndABadPayloadIsNotKept)
 	services.SetKnobs(knobs);
 	TSLiveStateChat* chat = OpenOwnRoom();
 	ASSERT_TRUE(Pump([&] { return chat->GetView() == TSLiveStateChat::kViewChat; }));
-	// As in the scenario above, bob comes once the friend list is known: a join sent while the
-	// server still sets the new room up may be refused, and he would never be seen.
 	ASSERT_TRUE(Pump([&] { return chat->FriendsKnown(); }));
-	std::unique_ptr<TSVondrelChatRoom> bobRoom(bob->AcceptRoomInvitation(kOwnRoom.c_str(), "bob"));
+	std::unique_ptr<TSVondrelChatRoom> bobRoom = JoinOwnRoom(chat);
+	ASSERT_TRUE(bobRoom);
 	ASSERT_TRUE(Pump([&] { return chat->GetRecord(kOwnRoom)->otherPicture != nullptr; }));
 	const auto* record = chat->GetRecord(kOwnRoom);
 	EXPECT_TRUE(record->showAvatar);
@@ -527,11 +526,9 @@ TEST_F(ChatScenario, TheOtherPlayersAvatarIsFetchedOnceAndABadPayloadIsNotKept)
 		carol->Update();
 		return carolSeen.connected;
 	}));
-	std::unique_ptr<TSVondrelChatRoom> carolRoom(carol->AcceptRoomInvitation(kOwnRoom.c_str(), "carol"));
-	ASSERT_TRUE(Pump([&] {
-		carol->Update();
-		return chat->GetCurrentRoom()->GetParticipantCount() == 3;
-	}));
+	std::unique_ptr<TSVondrelChatRoom> carolRoom = JoinOwnRoom(chat, carol.get(), "carol");
+	ASSERT_TRUE(carolRoom);
+	EXPECT_EQ(chat->GetCurrentRoom()->GetParticipantCount(), 3);
 	EXPECT_FALSE(record->showAvatar);
 	carolRoom->Leave();
 	bobRoom->Leave();
@@ -564,8 +561,9 @@ TEST_F(ChatScenario, InviteAFriendOnlineByChatAndOfflineByMessage)
 	EXPECT_EQ(message.body, "Pw==");
 
 	// A friend already in the room gets nothing.
-	std::unique_ptr<TSVondrelChatRoom> bobRoom(bob->AcceptRoomInvitation(kOwnRoom.c_str(), "bob"));
-	ASSERT_TRUE(Pump([&] { return chat->GetCurrentRoom()->GetParticipantCount() == 2; }));
+	std::unique_ptr<TSVondrelChatRoom> bobRoom = JoinOwnRoom(chat);
+	ASSERT_TRUE(bobRoom);
+	EXPECT_EQ(chat->GetCurrentRoom()->GetParticipantCount(), 2);
 	EXPECT_TRUE(chat->GetRecord(kOwnRoom)->otherIsFriend);
 	bobRoom->SendChatMessage("\\1\\hi");
 	ASSERT_TRUE(Pump([&] { return HasLine(chat, kOwnRoom, "bob", "hi", 1); }));

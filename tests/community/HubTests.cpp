@@ -394,7 +394,8 @@ TEST_F(HubTest, EntriesOpenTheirScreensAndComingBackRefreshesUnderTheSpinner)
 	EXPECT_FALSE(Tap(10, 10));
 	EXPECT_EQ(hub->GetSubState(), TSLiveStateMenu::kMain);
 
-	// Chat: the player's own room, joined under the player's name, at once and without a request.
+	// Chat: the player's own room, joined under the player's name at once. The hub asks nothing for
+	// it; the chat screen asks for the friend list once, on its first frame.
 	sent = server.Requests().size();
 	EXPECT_TRUE(TapItem(TSLiveStateMenu::kChatItem));
 	ASSERT_TRUE(RunUntil([&] { return TopIs(TSLiveState::kChat); }));
@@ -402,7 +403,9 @@ TEST_F(HubTest, EntriesOpenTheirScreensAndComingBackRefreshesUnderTheSpinner)
 	ASSERT_TRUE(chatScreen && chatScreen->GetCurrentRoom());
 	EXPECT_EQ(chatScreen->GetCurrentRoom()->GetJid(), "hubby@conference.chat.test");
 	ASSERT_TRUE(RunUntil([&] { return chatScreen->GetCurrentRoom()->FindParticipant("hubby") != nullptr; })) << chat->Log();
-	EXPECT_TRUE(SentSinceHub().empty());
+	ASSERT_TRUE(RunUntil([&] { return chatScreen->FriendsKnown(); }));
+	RunFrames(10);
+	EXPECT_EQ(SentSinceHub(), std::vector<int>{61});
 }
 
 TEST_F(HubTest, StarsBlinkingMailAndTheLeaderboardEntryAsDrawn)
