@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <fstream>
@@ -496,9 +497,13 @@ TEST_F(HubTest, TheSilentRefreshRunsAMinuteAfterTheLastAndGivesWayToThePlayer)
 	EXPECT_FALSE(hub->IsRefreshRunning());
 	EXPECT_TRUE(hub->IsProcess());
 	ASSERT_TRUE(RunUntil([&] { return TopIs(TSLiveState::kProfile); }));
-	const std::vector<int> ids = SentSinceHub();
-	ASSERT_FALSE(ids.empty());
-	EXPECT_EQ(ids.back(), 81);
+	// The refresh's first request was under way when the player tapped and travels on its own
+	// connection: it may reach the server before or after the profile's. The profile was asked
+	// for, and the rest of the refresh (74, 73) never was.
+	std::vector<int> ids = SentSinceHub();
+	EXPECT_LE(std::count(ids.begin(), ids.end(), 67), 1);
+	ids.erase(std::remove(ids.begin(), ids.end(), 67), ids.end());
+	EXPECT_EQ(ids, std::vector<int>{81});
 }
 
 TEST_F(HubTest, TrophiesAndTheBindQuestion)

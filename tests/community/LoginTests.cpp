@@ -461,7 +461,9 @@ TEST_F(LoginTest, AutomaticSignInWaitsForAHangingSecretServiceWithoutHoldingUpTh
 // newer one: the look-up brings the keyring in line first, which is given up within the store's
 // limit and a short grace, the key file's password signs the player in, and a later login screen
 // gets its answer at once instead of waiting on the service again. The store's clock moves a
-// fixed step a frame while the screen waits, so the wait is counted in frames whatever the load.
+// fixed step a frame while the screen waits, so the wait is counted in frames whatever the load;
+// it starts moving only once the service has shown the prompt: a limit that fell while the prompt
+// was still being opened would end the call without dismissing it, and leave the service usable.
 TEST_F(LoginTest, AutomaticSignInGetsPastAPromptThatNeverCompletes)
 {
 	AcceptedTerms();
@@ -487,7 +489,10 @@ TEST_F(LoginTest, AutomaticSignInGetsPastAPromptThatNeverCompletes)
 	ASSERT_TRUE(RunUntil(
 		[&] {
 			if (login->PasswordPending())
-				s_handNow += step;
+			{
+				if (!keyring.Prompts().empty())
+					s_handNow += step;
+			}
 			else if (answered < 0)
 				answered = s_handNow;
 			return !Sent().empty();
