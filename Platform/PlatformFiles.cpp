@@ -175,13 +175,36 @@ bool Platform_PathExists(const char* path)
 	return path && ::lstat(path, &st) == 0;
 }
 
+namespace
+{
+
+// The n-th name beside path for things moved aside (n from 1 to kAsideNames).
+constexpr int kAsideNames = 99;
+std::string AsideName(const char* path, const char* suffix, int n)
+{
+	return std::string(path) + suffix + (n == 1 ? std::string() : "." + std::to_string(n));
+}
+
+} // namespace
+
+std::string Platform_AsideName(const char* path, const char* suffix)
+{
+	for (int n = 1; n <= kAsideNames; ++n)
+	{
+		const std::string name = AsideName(path, suffix, n);
+		if (!Platform_PathExists(name.c_str()))
+			return name;
+	}
+	return AsideName(path, suffix, 1);
+}
+
 std::string Platform_MoveAside(const char* path, const char* suffix)
 {
 	if (!path || !suffix || !Platform_PathExists(path))
 		return std::string();
-	for (int n = 1; n <= 99; ++n)
+	for (int n = 1; n <= kAsideNames; ++n)
 	{
-		const std::string target = std::string(path) + suffix + (n == 1 ? std::string() : "." + std::to_string(n));
+		const std::string target = AsideName(path, suffix, n);
 		// Moved only where nothing stands: an earlier file kept there stays.
 		if (::renameat2(AT_FDCWD, path, AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
 		{

@@ -49,6 +49,10 @@ bool Platform_PathExists(const char* path);
 //! the new name; empty when it could not be moved (then path is left as it was).
 std::string Platform_MoveAside(const char* path, const char* suffix);
 
+//! The name Platform_MoveAside would give what stands at path now: the first of path + suffix,
+//! path + suffix + ".2" ... ".99" where nothing stands (path + suffix when all are taken).
+std::string Platform_AsideName(const char* path, const char* suffix);
+
 //! Creates a folder and every folder above it that is missing (as mkdir -p); false when one
 //! cannot be made.
 bool Platform_MakeFolders(const std::string& path);

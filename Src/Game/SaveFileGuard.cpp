@@ -58,18 +58,6 @@ bool SayOnce(const std::string& key, const std::string& report)
 	return true;
 }
 
-// The name Platform_MoveAside would give the file now.
-std::string NextFreeName(const char* path, const char* suffix)
-{
-	for (int n = 1; n <= 99; ++n)
-	{
-		const std::string name = std::string(path) + suffix + (n == 1 ? std::string() : "." + std::to_string(n));
-		if (!Platform_PathExists(name.c_str()))
-			return name;
-	}
-	return std::string(path) + suffix;
-}
-
 // Moves the file aside and says so; false when it could not be moved. A flawed file was
 // reported when it was read: the player heard of it then.
 bool KeepAside(const char* path, Verdict verdict, const std::string& why)
@@ -99,7 +87,7 @@ bool KeepAside(const char* path, Verdict verdict, const std::string& why)
 void ReportFlawed(const char* path, const std::string& why)
 {
 	const std::string report = NameOf(path) + ": " + why + "; the game goes on with what it read from it, and keeps " +
-		"the file as " + NextFreeName(path, ".damaged") + " before its next save replaces it";
+		"the file as " + Platform_AsideName(path, ".damaged") + " before its next save replaces it";
 	Say(report);
 	s_notices.push_back(report);
 }
