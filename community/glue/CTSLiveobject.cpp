@@ -5,6 +5,7 @@
 #include "LangMgr.h"
 #include "PlatformFiles.h"
 #include "TSLPlatform.h"
+#include "TSLivePasswordStore.h"
 #include "TSLivePlayerServices.h"
 #include "TSLiveSaveFiles.h"
 #include "TSLiveStateChatInvitation.h"
@@ -34,7 +35,10 @@ CTSLiveobject::CTSLiveobject(const std::string& resourceFolder, const std::strin
 {
 	tslive::TSLSetResourcePath(resourceFolder);
 	tslive::TSLSetDocumentsPath(documentsFolder);
-	// The remembered name and password are the sign-in screen's business: the glue keeps neither.
+	// The remembered name and password are the sign-in screen's business: the glue keeps neither,
+	// but starts the password store with the game, so a change the secret service missed in an
+	// earlier run reaches it now, whether or not the player signs in.
+	tslive::TSLivePasswordStore::Start();
 	LoadConfig();
 	CommunityHost::Install(this);
 	tslive::TSLiveStateChatInvitation::s_startGame = &CTSLiveobject::AutoStartGame;

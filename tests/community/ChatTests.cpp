@@ -192,12 +192,6 @@ TEST(ChatSignIn, FailsWithoutDomainOrServer)
 	EXPECT_FALSE(seen.connected);
 }
 
-std::int64_t s_chatClock = 0;
-std::int64_t ChatClock()
-{
-	return s_chatClock;
-}
-
 // A server whose port drops connection requests: every frame returns at once while the connect
 // is under way, and when the connect limit has passed (a second a frame here) the observer
 // hears the connection error.
@@ -205,16 +199,14 @@ TEST(ChatSignIn, ASilentServerNeverHoldsUpTheFramesAndEndsInAConnectionError)
 {
 	mwtest::SilentPort silent;
 	ASSERT_NE(silent.Port(), 0);
-	s_chatClock = 0;
-	tslive::TSLSetClockSource(&ChatClock);
+	communitytest::HandClock clock;
 	ChatRecorder seen;
 	TSVondrelChat chat(ChatConfig("127.0.0.1:" + std::to_string(silent.Port()), ""));
 	chat.RegisterObserver(&seen);
 	ASSERT_TRUE(chat.Login("alice", "pw"));
 	int frames = 0;
-	for (; frames < 100 && seen.disconnect < 0; ++frames, s_chatClock += 1000)
+	for (; frames < 100 && seen.disconnect < 0; ++frames, clock.Advance(1000))
 		chat.Update();
-	tslive::TSLSetClockSource(nullptr);
 	EXPECT_EQ(frames, tslive::TSVondrelChatConnection::kConnectLimitMs / 1000 + 2);
 	EXPECT_EQ(seen.disconnect, gloox::ConnIoError);
 	EXPECT_FALSE(seen.connected);

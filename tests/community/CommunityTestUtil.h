@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <fstream>
@@ -60,6 +61,31 @@ public:
 	void OnChatRoomPresence(const char*, const char*, int) override {}
 	void OnChatRoomInvitationDecline(const char*, const char*, const char*) override {}
 	void OnChatRoomConfigResult(const char*, bool) override {}
+};
+
+//! The client's clock moved by hand while the object lives (the real clock again after it): it
+//! reads what the test set and moves only when the test moves it, so what is timed on it (the
+//! password store's limits, the chat's connect limit, request time-outs) happens at a step of the
+//! test, however fast the machine runs. One at a time; other threads may read it.
+class HandClock
+{
+public:
+	explicit HandClock(std::int64_t start = 0)
+	{
+		s_now = start;
+		tslive::TSLSetClockSource(&Read);
+	}
+	~HandClock() { tslive::TSLSetClockSource(nullptr); }
+	HandClock(const HandClock&) = delete;
+	HandClock& operator=(const HandClock&) = delete;
+
+	void Set(std::int64_t ms) { s_now = ms; }
+	void Advance(std::int64_t ms) { s_now += ms; }
+	std::int64_t Now() const { return s_now; }
+
+private:
+	static std::int64_t Read() { return s_now; }
+	static inline std::atomic<std::int64_t> s_now{0};
 };
 
 class ClientFolders : public ::testing::Test

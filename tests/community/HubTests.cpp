@@ -465,13 +465,12 @@ TEST_F(HubTest, TheSilentRefreshRunsAMinuteAfterTheLastAndGivesWayToThePlayer)
 		return;
 	// A minute to the millisecond: not yet, however long the frames take (the clock stands still
 	// for them). A minute and a millisecond: the refresh runs without the spinner.
-	static std::int64_t still;
-	still = VD_API_GET_TIME();
-	TSLSetClockSource([] { return still; });
-	hub->SetRefreshClock(still - TSLiveStateMenu::kRefreshMs);
-	RunFrames(3);
-	EXPECT_FALSE(hub->IsRefreshRunning());
-	TSLSetClockSource(nullptr);
+	{
+		const communitytest::HandClock still(VD_API_GET_TIME());
+		hub->SetRefreshClock(still.Now() - TSLiveStateMenu::kRefreshMs);
+		RunFrames(3);
+		EXPECT_FALSE(hub->IsRefreshRunning());
+	}
 	const std::int64_t started = VD_API_GET_TIME();
 	hub->SetRefreshClock(started - TSLiveStateMenu::kRefreshMs - 1);
 	Frame();

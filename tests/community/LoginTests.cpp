@@ -413,13 +413,6 @@ TEST_F(LoginTest, TheRememberedPlayerIsSignedInAtOnceOnlyWithAPassword)
 	EXPECT_EQ(Field(15, "p"), "amy-pw");
 }
 
-// The client's clock moved by hand (the password store measures its limits on it).
-std::int64_t s_handNow = 0;
-std::int64_t HandClock()
-{
-	return s_handNow;
-}
-
 // A secret service that never answers: the screen waits for the password while the frames go
 // on, and once the store's limit passed the key file's password signs the player in.
 TEST_F(LoginTest, AutomaticSignInWaitsForAHangingSecretServiceWithoutHoldingUpTheFrames)
@@ -432,25 +425,26 @@ TEST_F(LoginTest, AutomaticSignInWaitsForAHangingSecretServiceWithoutHoldingUpTh
 	TSLivePasswordStore::SetServiceLimitMs(300);
 	TSLivePasswordStore::ResetBackend();
 	keyring.Hang();
-	// The store's clock moves 20 ms a frame: the limit passes in frames, whatever the load.
-	s_handNow = 0;
-	TSLSetClockSource(&HandClock);
-	ASSERT_TRUE(SaveUserInfo(true, "Amy", "amy-pw", 0));
-	TSLiveStateLogin* login = Start();
-	EXPECT_TRUE(login->PasswordPending());
-	EXPECT_EQ(login->GetSubState(), 4);
-	EXPECT_TRUE(TSLiveState::m_bAutoLogin);
-	int frames = 0;
-	ASSERT_TRUE(RunUntil(
-		[&] {
-			++frames;
-			s_handNow += 20;
-			return !Sent().empty();
-		},
-		60000));
-	EXPECT_GT(frames, 1);
-	EXPECT_EQ(Sent().front(), 15);
-	EXPECT_EQ(Field(15, "p"), "amy-pw");
+	{
+		// The store's clock moves 20 ms a frame: the limit passes in frames, whatever the load.
+		communitytest::HandClock clock;
+		ASSERT_TRUE(SaveUserInfo(true, "Amy", "amy-pw", 0));
+		TSLiveStateLogin* login = Start();
+		EXPECT_TRUE(login->PasswordPending());
+		EXPECT_EQ(login->GetSubState(), 4);
+		EXPECT_TRUE(TSLiveState::m_bAutoLogin);
+		int frames = 0;
+		ASSERT_TRUE(RunUntil(
+			[&] {
+				++frames;
+				clock.Advance(20);
+				return !Sent().empty();
+			},
+			60000));
+		EXPECT_GT(frames, 1);
+		EXPECT_EQ(Sent().front(), 15);
+		EXPECT_EQ(Field(15, "p"), "amy-pw");
+	}
 	// The profile saved after the sign-in is still with the hung service: its limit on the real
 	// clock again.
 	TSLSetClockSource(&ShiftedClock);
@@ -481,8 +475,7 @@ TEST_F(LoginTest, AutomaticSignInGetsPastAPromptThatNeverCompletes)
 	const int limit = 500, step = 20;
 	TSLivePasswordStore::SetServiceLimitMs(limit);
 	keyring.Lock();
-	s_handNow = 0;
-	TSLSetClockSource(&HandClock);
+	communitytest::HandClock clock;
 	TSLiveStateLogin* login = Start();
 	EXPECT_TRUE(login->PasswordPending());
 	std::int64_t answered = -1;
@@ -491,10 +484,10 @@ TEST_F(LoginTest, AutomaticSignInGetsPastAPromptThatNeverCompletes)
 			if (login->PasswordPending())
 			{
 				if (!keyring.Prompts().empty())
-					s_handNow += step;
+					clock.Advance(step);
 			}
 			else if (answered < 0)
-				answered = s_handNow;
+				answered = clock.Now();
 			return !Sent().empty();
 		},
 		60000))

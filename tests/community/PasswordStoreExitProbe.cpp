@@ -1,45 +1,133 @@
-// A run of the game's password store that quits while the store may still wait on the secret
-// service, as the game quits:
+// A run of the game's password store and saved files, ended as the game ends:
 //
-//   password_store_exit_probe DOCUMENTS-FOLDER lookup PROMPTS-FILE
+//   password_store_exit_probe DOCUMENTS-FOLDER [--file-limit BYTES] [--no-keyring] COMMAND...
+//
+//   lookup PROMPTS-FILE
 //       asks for the password of "player" (the store's limit set to ten minutes), waits until the
-//       service on the session bus shows the prompt, and returns from main. How long it then
-//       takes to end is how long quitting waits on the store.
-//   password_store_exit_probe DOCUMENTS-FOLDER store NAME PASSWORD
-//   password_store_exit_probe DOCUMENTS-FOLDER clear
-//       stores the password for the name, or forgets it, and returns from main at once: what the
-//       store leaves on disk is what the next run finds.
+//       service on the session bus shows the prompt, and returns from main. The store's own end
+//       is timed (from the return to the end of everything the store does at exit) and printed
+//       as "quit waited N ms".
+//   store NAME PASSWORD | clear | start | save FLAG NAME PASSWORD | trophy INDEX
+//       stores the password for the name, forgets it, starts the store as the game does, saves
+//       "profile.sav" (automatic sign-in flag 0 or 1, stamp 5) or marks a trophy, each printing
+//       "COMMAND: ok" or "COMMAND: failed", in the order given; then returns from main at once:
+//       what the run leaves on disk is what the next run finds.
+//
+// --file-limit makes every file the run writes stop at BYTES (a full disk, as the files see it);
+// --no-keyring runs without a session bus, as where no secret service runs.
 
 #include "TSLPlatform.h"
 #include "TSLivePasswordStore.h"
+#include "TSLiveSaveFiles.h"
 
-#include <cstdio>
-#include <string>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 using tslive::TSLivePasswordStore;
 
+namespace
+{
+
+std::chrono::steady_clock::time_point g_returned;
+
+// Registered before the store is first used, so it runs after everything the store does at exit.
+void SayQuitWait()
+{
+	using namespace std::chrono;
+	const long long ms = duration_cast<milliseconds>(steady_clock::now() - g_returned).count();
+	std::fprintf(stderr, "quit waited %lld ms\n", ms);
+}
+
+int Usage(const char* self)
+{
+	std::fprintf(stderr,
+		"usage: %s DOCUMENTS-FOLDER [--file-limit BYTES] [--no-keyring] lookup PROMPTS-FILE | "
+		"{store NAME PASSWORD | clear | start | save FLAG NAME PASSWORD | trophy INDEX}...\n",
+		self);
+	return 2;
+}
+
+void Say(const char* command, bool ok)
+{
+	std::fprintf(stderr, "%s: %s\n", command, ok ? "ok" : "failed");
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
-	const std::string command = argc >= 3 ? argv[2] : "";
-	if (!((command == "lookup" && argc == 4) || (command == "store" && argc == 5) || (command == "clear" && argc == 3)))
-	{
-		std::fprintf(stderr, "usage: %s DOCUMENTS-FOLDER lookup PROMPTS-FILE | store NAME PASSWORD | clear\n", argv[0]);
-		return 2;
-	}
+	if (argc < 3)
+		return Usage(argv[0]);
 	tslive::TSLSetDocumentsPath(argv[1]);
-	if (command == "store")
-		return TSLivePasswordStore::Store(argv[3], argv[4]) ? 0 : 3;
-	if (command == "clear")
+	int i = 2;
+	for (; i < argc && std::strncmp(argv[i], "--", 2) == 0; ++i)
 	{
-		TSLivePasswordStore::Clear();
-		return 0;
+		if (std::strcmp(argv[i], "--no-keyring") == 0)
+			unsetenv("DBUS_SESSION_BUS_ADDRESS");
+		else if (std::strcmp(argv[i], "--file-limit") == 0 && i + 1 < argc)
+		{
+			std::signal(SIGXFSZ, SIG_IGN);
+			struct rlimit limit;
+			getrlimit(RLIMIT_FSIZE, &limit);
+			limit.rlim_cur = std::strtoul(argv[++i], nullptr, 10);
+			if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+				return 5;
+		}
+		else
+			return Usage(argv[0]);
 	}
-	TSLivePasswordStore::SetServiceLimitMs(600000);
-	std::string password;
-	if (TSLivePasswordStore::Lookup("player", password) != TSLivePasswordStore::Answer::Pending)
-		return 3;
-	for (int i = 0; i < 3000 && access(argv[3], F_OK) != 0; ++i)
-		usleep(10000);
-	return access(argv[3], F_OK) == 0 ? 0 : 4;
+	if (i < argc && std::strcmp(argv[i], "lookup") == 0)
+	{
+		if (argc != i + 2)
+			return Usage(argv[0]);
+		const char* prompts = argv[i + 1];
+		std::atexit(&SayQuitWait);
+		TSLivePasswordStore::SetServiceLimitMs(600000);
+		std::string password;
+		if (TSLivePasswordStore::Lookup("player", password) != TSLivePasswordStore::Answer::Pending)
+			return 3;
+		for (int wait = 0; wait < 3000 && access(prompts, F_OK) != 0; ++wait)
+			usleep(10000);
+		g_returned = std::chrono::steady_clock::now();
+		return access(prompts, F_OK) == 0 ? 0 : 4;
+	}
+	while (i < argc)
+	{
+		const std::string command = argv[i];
+		const int left = argc - i - 1;
+		if (command == "store" && left >= 2)
+		{
+			Say("store", TSLivePasswordStore::Store(argv[i + 1], argv[i + 2]));
+			i += 3;
+		}
+		else if (command == "clear" || command == "start")
+		{
+			if (command == "clear")
+				TSLivePasswordStore::Clear();
+			else
+				TSLivePasswordStore::Start();
+			Say(command.c_str(), true);
+			i += 1;
+		}
+		else if (command == "save" && left >= 3)
+		{
+			Say("save", tslive::SaveUserInfo(std::strcmp(argv[i + 1], "1") == 0, argv[i + 2], argv[i + 3], 5));
+			i += 4;
+		}
+		else if (command == "trophy" && left >= 1)
+		{
+			Say("trophy", tslive::NotifyTrophy(std::atoi(argv[i + 1])));
+			i += 2;
+		}
+		else
+			return Usage(argv[0]);
+	}
+	return 0;
 }

@@ -1,8 +1,10 @@
 // The client's saved files: "profile.sav" round trips without ever holding the password, which
 // the password store keeps only with automatic sign-in (in a 0600 file where no secret service
-// runs, in the desktop's secret service where one does); "trophy.sav" records trophies while signed out and keeps or clears them when
-// bound; damaged files read as absent or are rebuilt.
+// runs, in the desktop's secret service where one does); "trophy.sav" records trophies while
+// signed out and keeps or clears them when bound; damaged files read as absent or are rebuilt;
+// files that cannot be written say why, and leave no older password to be read as the newer.
 
+#include "CTSLiveobject.h"
 #include "CommunityTestUtil.h"
 #include "LocalSecretService.h"
 #include "PlatformLog.h"
@@ -24,6 +26,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,6 +35,43 @@ using namespace tslive;
 
 namespace
 {
+
+// The client's log lines while the object lives, whatever the log level.
+class LogLines
+{
+public:
+	LogLines() { tslive::VD_SetDebugSink(&Take); }
+	~LogLines()
+	{
+		tslive::VD_SetDebugSink(nullptr);
+		std::lock_guard<std::mutex> lock(s_mutex);
+		s_lines.clear();
+	}
+	std::string Text() const
+	{
+		std::lock_guard<std::mutex> lock(s_mutex);
+		return s_lines;
+	}
+
+private:
+	static void Take(const char* line)
+	{
+		std::lock_guard<std::mutex> lock(s_mutex);
+		s_lines += line;
+		s_lines += '\n';
+	}
+	static inline std::mutex s_mutex;
+	static inline std::string s_lines;
+};
+
+// How often part occurs in text.
+int Count(const std::string& text, const std::string& part)
+{
+	int n = 0;
+	for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+		++n;
+	return n;
+}
 
 class SavedFiles : public communitytest::ClientFolders
 {
@@ -107,11 +147,22 @@ TEST_F(SavedFiles, ProfileBuffersAndDamage)
 	ASSERT_TRUE(ReadUserInfo(name, sizeof(name), pw, sizeof(pw), nullptr));
 	EXPECT_STREQ(pw, "");
 
-	// A key file others can read is not trusted.
+	// A key file others can read is not trusted, nor one whose name is not UTF-8 text (the secret
+	// service would never answer for it); no such name is kept.
 	ASSERT_TRUE(TSLivePasswordStore::Store("sixteencharsname", "password"));
 	chmod(dir.file("profile.key").c_str(), 0644);
 	ASSERT_TRUE(ReadUserInfo(name, sizeof(name), pw, sizeof(pw), nullptr));
 	EXPECT_STREQ(pw, "");
+	const std::string damagedName = "sixteencharsnam\xc3";
+	EXPECT_FALSE(TSLivePasswordStore::Store(damagedName.c_str(), "password"));
+	std::remove(dir.file("profile.key").c_str());
+	const int key = open(dir.file("profile.key").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+	ASSERT_GE(key, 0);
+	ASSERT_EQ(write(key, (damagedName + '\0' + "password").data(), damagedName.size() + 9),
+		static_cast<ssize_t>(damagedName.size() + 9));
+	close(key);
+	std::string found;
+	EXPECT_EQ(TSLivePasswordStore::Lookup(damagedName.c_str(), found), TSLivePasswordStore::Answer::None);
 
 	const std::string header(kProfileHeader, 31);
 	for (const std::string& damaged : {std::string(), header, "x" + header.substr(1) + std::string(33, 'a')})
@@ -119,21 +170,63 @@ TEST_F(SavedFiles, ProfileBuffersAndDamage)
 		mwtest::WriteFile(dir.file(kProfileFile), damaged);
 		EXPECT_FALSE(ReadUserInfo(name, sizeof(name), pw, sizeof(pw), nullptr));
 	}
-	// A file just past the header reads an empty name; one cut inside the stamp reads stamp 0.
+	// A file just past the header reads its short name; one longer than 64 bytes reads the stamp
+	// bytes it has.
 	mwtest::WriteFile(dir.file(kProfileFile), header + "\x01" "ab");
 	int stamp = -1;
 	ASSERT_TRUE(ReadUserInfo(name, sizeof(name), pw, sizeof(pw), &stamp));
 	EXPECT_STREQ(name, "ab");
 	EXPECT_EQ(stamp, 0);
+	const std::string full = header + '\0' + std::string(32, '\0');
+	for (const auto& [tail, expected] : {std::pair<std::string, int>{"", 0}, {"\x34", 0x34}, {"\x34\x12", 0x1234},
+			 {"\x34\x12\x05", 0x051234}, {"\x34\x12\x05\x01", 0x01051234}})
+	{
+		mwtest::WriteFile(dir.file(kProfileFile), full + tail);
+		ASSERT_TRUE(ReadUserInfo(name, sizeof(name), pw, sizeof(pw), &stamp)) << tail.size();
+		EXPECT_EQ(stamp, expected) << "a file of " << full.size() + tail.size() << " bytes";
+	}
 	std::remove(dir.file(kProfileFile).c_str());
 	EXPECT_FALSE(ReadUserInfo(name, sizeof(name), pw, sizeof(pw), nullptr));
 }
 
+// A profile.sav that holds the password in its own field (as an older game wrote it): with
+// automatic sign-in the password is read from it and taken into the password store, and the file
+// keeps everything else but the password; without, the password is neither read nor kept.
+TEST_F(SavedFiles, AProfileHoldingItsPasswordGivesItToTheStoreOnce)
+{
+	for (const bool autoLogin : {true, false})
+	{
+		SCOPED_TRACE(autoLogin ? "automatic sign-in" : "no automatic sign-in");
+		std::remove(dir.file("profile.key").c_str());
+		std::string file = std::string(kProfileHeader, 31) + char(autoLogin ? 1 : 0) + "player" + std::string(10, '\0') +
+			"sixteen-byte-pw!" + std::string("\x07\0\0\0", 4);
+		mwtest::WriteFile(dir.file(kProfileFile), file);
+		const char* const expected = autoLogin ? "sixteen-byte-pw!" : "";
+		for (int read = 0; read < 2; ++read)
+		{
+			char name[17], password[17];
+			int stamp = 0;
+			ASSERT_TRUE(ReadUserInfo(name, sizeof(name), password, sizeof(password), &stamp));
+			EXPECT_STREQ(name, "player");
+			EXPECT_STREQ(password, expected) << "read " << read;
+			EXPECT_EQ(stamp, 7);
+		}
+		file.replace(48, 16, std::string(16, '\0'));
+		EXPECT_EQ(Profile(), file) << "the password field zeroed, nothing else changed";
+		std::string stored;
+		EXPECT_EQ(TSLivePasswordStore::Lookup("player", stored),
+			autoLogin ? TSLivePasswordStore::Answer::Found : TSLivePasswordStore::Answer::None);
+		EXPECT_EQ(stored, expected);
+	}
+}
+
 TEST_F(SavedFiles, TrophiesFollowTheirAccount)
 {
+	LogLines log;
 	EXPECT_EQ(ReadTrophyAccount(), -1);
 	EXPECT_EQ(LoadTrophyData(-1), nullptr);
 	ASSERT_TRUE(NotifyTrophy(3));
+	EXPECT_EQ(log.Text().find("damaged"), std::string::npos) << "a new player's first trophy:\n" << log.Text();
 	const std::string file = mwtest::ReadFile(dir.file(kTrophyFile));
 	ASSERT_EQ(file.size(), 1024u);
 	EXPECT_EQ(file.substr(0, 15), "_Trophy_Header_");
@@ -167,9 +260,11 @@ TEST_F(SavedFiles, DamagedTrophyFileIsRebuilt)
 {
 	for (const std::string& damaged : {std::string("junk"), std::string(2000, '\x01')})
 	{
+		LogLines log;
 		mwtest::WriteFile(dir.file(kTrophyFile), damaged);
 		EXPECT_EQ(LoadTrophyData(ReadTrophyAccount()), nullptr);
 		ASSERT_TRUE(NotifyTrophy(0));
+		EXPECT_NE(log.Text().find("trophy.sav is damaged"), std::string::npos) << log.Text();
 		std::unique_ptr<unsigned char[]> flags(LoadTrophyData(-1));
 		ASSERT_NE(flags, nullptr);
 		EXPECT_EQ(flags[0], 1);
@@ -224,19 +319,19 @@ TEST(PasswordStore, PicksTheSecretServiceOnlyWhereOneRuns)
 }
 
 // Starts the probe program (PasswordStoreExitProbe.cpp) on the documents folder docs with its
-// command, its output in log; -1 when it cannot start.
-pid_t StartProbe(const std::string& docs, std::vector<std::string> command, const std::string& log)
+// arguments, its output to out; -1 when it cannot start.
+pid_t StartProbe(const std::string& docs, std::vector<std::string> arguments, int out)
 {
 	const std::string probe = MW_PASSWORD_STORE_EXIT_PROBE;
-	command.insert(command.begin(), {probe, docs});
+	arguments.insert(arguments.begin(), {probe, docs});
 	std::vector<char*> argv;
-	for (std::string& word : command)
+	for (std::string& word : arguments)
 		argv.push_back(&word[0]);
 	argv.push_back(nullptr);
 	posix_spawn_file_actions_t actions;
 	posix_spawn_file_actions_init(&actions);
-	posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-	posix_spawn_file_actions_adddup2(&actions, 1, 2);
+	posix_spawn_file_actions_adddup2(&actions, out, 1);
+	posix_spawn_file_actions_adddup2(&actions, out, 2);
 	pid_t pid = -1;
 	if (posix_spawn(&pid, probe.c_str(), &actions, nullptr, argv.data(), environ) != 0)
 		pid = -1;
@@ -244,23 +339,39 @@ pid_t StartProbe(const std::string& docs, std::vector<std::string> command, cons
 	return pid;
 }
 
-// Runs the probe to its end: its exit status, or -1 when it had to be killed after a minute.
-int RunProbe(const std::string& docs, const std::vector<std::string>& command, const std::string& log)
+// Runs the probe to its end, its output (through a pipe: a file-size limit of the probe's does
+// not touch it) in output: its exit status, or -1 when it had to be killed after a minute.
+int RunProbe(const std::string& docs, const std::vector<std::string>& arguments, std::string& output)
 {
-	const pid_t pid = StartProbe(docs, command, log);
+	output.clear();
+	int ends[2];
+	if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
+		return -1;
+	const pid_t pid = StartProbe(docs, arguments, ends[1]);
+	close(ends[1]);
+	auto drain = [&] {
+		char buffer[4096];
+		for (ssize_t n; (n = read(ends[0], buffer, sizeof(buffer))) > 0;)
+			output.append(buffer, static_cast<std::size_t>(n));
+	};
 	int status = -1;
-	for (int i = 0; pid > 0 && i < 6000; ++i)
+	bool ended = pid <= 0;
+	for (int i = 0; !ended && i < 6000; ++i)
 	{
-		if (waitpid(pid, &status, WNOHANG) == pid)
-			return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-		std::this_thread::sleep_for(std::chrono::milliseconds(10));
+		drain();
+		ended = waitpid(pid, &status, WNOHANG) == pid;
+		if (!ended)
+			std::this_thread::sleep_for(std::chrono::milliseconds(10));
 	}
-	if (pid > 0)
+	if (!ended)
 	{
 		kill(pid, SIGKILL);
 		waitpid(pid, &status, 0);
+		status = -1;
 	}
-	return -1;
+	drain();
+	close(ends[0]);
+	return pid > 0 && status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // Waits until done() holds; false after a minute. The minute only bounds a test that fails: what
@@ -277,59 +388,33 @@ bool WaitUntil(const std::function<bool()>& done)
 }
 
 // A program that quits while its password store waits on a prompt nobody answers (the store's
-// limit ten minutes): it ends at once, the worker that waits left behind, and the leak checker at
-// its end finds nothing.
+// limit ten minutes): it ends, the worker that waits left behind, and the leak checker at its end
+// finds nothing. The probe times its own quitting, from main's return to the end of what the
+// store does at exit: a quarter of a second lets a healthy worker finish, and a quit that waited
+// on the store would wait for its ten-minute limit, or for ever on this prompt. The bound is well
+// above the quarter second, however busy the machine, and well below a quit that waits seconds.
 TEST(PasswordStore, QuittingNeverWaitsOnAWorkerStuckOnAPrompt)
 {
-	using namespace std::chrono;
 	mwtest::LocalSecretService keyring("marrowick-community|player|in-the-keyring\n");
 	ASSERT_TRUE(keyring.Running()) << keyring.Error();
 	keyring.Lock();
 	mwtest::TempDir docs;
-	const std::string prompts = keyring.PromptsFile();
-	const pid_t pid = StartProbe(docs.path(), {"lookup", prompts}, docs.file("log"));
-	ASSERT_GT(pid, 0);
-
-	int status = -1;
-	auto ended = [&] { return waitpid(pid, &status, WNOHANG) == pid; };
-	bool over = false;
-	for (int i = 0; i < 3000 && !mwtest::FileExists(prompts) && !(over = ended()); ++i)
-		std::this_thread::sleep_for(milliseconds(10));
-	const auto shown = steady_clock::now();
-	for (int i = 0; i < 6000 && !over; ++i)
-	{
-		over = ended();
-		if (!over)
-			std::this_thread::sleep_for(milliseconds(10));
-	}
-	const auto waited = duration_cast<milliseconds>(steady_clock::now() - shown).count();
-	if (!over)
-	{
-		kill(pid, SIGKILL);
-		waitpid(pid, &status, 0);
-	}
-	ASSERT_TRUE(over) << "the probe did not end in a minute";
-	EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << mwtest::ReadFile(docs.file("log"));
+	std::string output;
+	EXPECT_EQ(RunProbe(docs.path(), {"lookup", keyring.PromptsFile()}, output), 0) << output;
 	EXPECT_EQ(keyring.Prompts(), "prompt\n");
-	// Quitting lets the worker finish for a quarter of a second; one that waited on the store would
-	// wait for its ten-minute limit, and for ever on this prompt. A minute tells the two apart
-	// however busy the machine is.
-	EXPECT_LT(waited, 60000) << "quitting waited on the store";
-	EXPECT_EQ(mwtest::ReadFile(docs.file("log")).find("Sanitizer"), std::string::npos) << mwtest::ReadFile(docs.file("log"));
-}
-
-// The client's clock, moved by hand: the password store measures its limits on it, so what it
-// does at each moment does not hang on how fast the machine runs.
-std::atomic<std::int64_t> g_handNow{0};
-std::int64_t HandClock()
-{
-	return g_handNow.load();
+	const std::string said = "quit waited ";
+	const std::size_t at = output.find(said);
+	ASSERT_NE(at, std::string::npos) << output;
+	const long waited = std::strtol(output.c_str() + at + said.size(), nullptr, 10);
+	EXPECT_GE(waited, 0);
+	EXPECT_LT(waited, 2000) << "quitting waited on the store";
+	EXPECT_EQ(output.find("Sanitizer"), std::string::npos) << output;
 }
 
 // The password as the client reads it back, frame after frame while the password store is still
 // asking the secret service; frames counts the frames that found the answer still on its way. The
-// hand clock, where it is in use, moves 10 ms a frame; a minute only bounds a test that fails.
-std::string ReadBack(int& frames)
+// hand clock, when one is given, moves 10 ms a frame; a minute only bounds a test that fails.
+std::string ReadBack(int& frames, communitytest::HandClock* clock = nullptr)
 {
 	char name[17], password[16];
 	bool pending = true;
@@ -339,7 +424,8 @@ std::string ReadBack(int& frames)
 			return "<no profile>";
 		if (!pending)
 			return password;
-		g_handNow += 10;
+		if (clock)
+			clock->Advance(10);
 		std::this_thread::sleep_for(std::chrono::milliseconds(5));
 	}
 	return "<no answer>";
@@ -355,12 +441,15 @@ protected:
 		saved.KeepThrough(&TSLivePasswordStore::GetServiceLimitMs, &TSLivePasswordStore::SetServiceLimitMs);
 		ASSERT_TRUE(service.Running()) << service.Error();
 		ASSERT_EQ(TSLivePasswordStore::GetBackend(), TSLivePasswordStore::Backend::SecretService);
+		// The store's worker may still know an earlier test's service on the bus: a look-up brings
+		// it to this one before the test's first call.
+		std::string none;
+		for (int i = 0; i < 6000 && TSLivePasswordStore::Lookup("nobody", none) == TSLivePasswordStore::Answer::Pending; ++i)
+			std::this_thread::sleep_for(std::chrono::milliseconds(10));
 	}
 	void TearDown() override
 	{
-		// The real clock first: a test that stopped with the hand clock still standing would leave
-		// a call waiting for ever.
-		TSLSetClockSource(nullptr);
+		// A test's hand clock is gone by now (its limits are on the real clock again).
 		TSLivePasswordStore::Flush();
 		SavedFiles::TearDown();
 	}
@@ -411,12 +500,12 @@ TEST_F(SecretService, AServiceThatHangsOrIsMissingNeverHoldsUpTheFrames)
 {
 	TSLivePasswordStore::SetServiceLimitMs(300);
 	service.Hang();
-	g_handNow = 0;
-	TSLSetClockSource(&HandClock);
-	ASSERT_TRUE(SaveUserInfo(true, "player", "pw-1", 0));
-	EXPECT_EQ(ReadBack(frames), "pw-1");
-	EXPECT_GT(frames, 1) << "the answer comes only after the service's limit, frames later";
-	TSLSetClockSource(nullptr);
+	{
+		communitytest::HandClock clock;
+		ASSERT_TRUE(SaveUserInfo(true, "player", "pw-1", 0));
+		EXPECT_EQ(ReadBack(frames, &clock), "pw-1");
+		EXPECT_GT(frames, 1) << "the answer comes only after the service's limit, frames later";
+	}
 	EXPECT_TRUE(mwtest::FileExists(dir.file("profile.key")));
 
 	service.Stop();
@@ -438,8 +527,7 @@ TEST_F(SecretService, APromptThatNeverCompletesLeavesThePasswordToTheKeyFile)
 	const int limit = 500;
 	TSLivePasswordStore::SetServiceLimitMs(limit);
 	service.Lock();
-	g_handNow = 0;
-	TSLSetClockSource(&HandClock);
+	communitytest::HandClock clock;
 	const PlatformLogLevel level = Platform_GetLogLevel();
 	Platform_SetLogLevel(PlatformLogLevel::Warning);
 	testing::internal::CaptureStderr();
@@ -447,14 +535,14 @@ TEST_F(SecretService, APromptThatNeverCompletesLeavesThePasswordToTheKeyFile)
 	ASSERT_TRUE(SaveUserInfo(true, "player", "pw-1", 0));
 	EXPECT_FALSE(mwtest::FileExists(dir.file("profile.key"))) << "storing never waits for the service";
 	ASSERT_TRUE(WaitUntil([&] { return service.Prompts() == "prompt\n"; })) << service.Prompts();
-	g_handNow = limit - 1;
+	clock.Set(limit - 1);
 	std::this_thread::sleep_for(std::chrono::milliseconds(50));
 	EXPECT_EQ(service.Prompts(), "prompt\n") << "the service has its time";
-	g_handNow = limit;
+	clock.Set(limit);
 	EXPECT_TRUE(WaitUntil([&] { return service.Prompts() == "prompt\ndismiss\n"; })) << "cancelled at the limit";
 	std::this_thread::sleep_for(std::chrono::milliseconds(50));
 	EXPECT_FALSE(mwtest::FileExists(dir.file("profile.key"))) << "the cancelled call has a short grace";
-	g_handNow = 2 * limit;
+	clock.Set(2 * limit);
 	ASSERT_TRUE(WaitUntil([&] { return mwtest::FileExists(dir.file("profile.key")); })) << "given up after the grace";
 	TSLivePasswordStore::Flush();
 	const std::string log = testing::internal::GetCapturedStderr();
@@ -482,10 +570,9 @@ TEST_F(SecretService, APromptThatNeverCompletesLeavesThePasswordToTheKeyFile)
 	ASSERT_TRUE(mwtest::FileExists(dir.file("profile.key")));
 	EXPECT_EQ(mwtest::ReadFile(dir.file("profile.key")), "");
 	// Far past every limit: a call asked of the service now would show another prompt.
-	g_handNow = 1000 * limit;
+	clock.Set(1000 * limit);
 	TSLivePasswordStore::Flush();
 	EXPECT_EQ(service.Prompts(), "prompt\ndismiss\n") << "the service is not asked again";
-	TSLSetClockSource(nullptr);
 }
 
 // The password the store gives for name once the secret service has answered ("<none>" when it
@@ -544,7 +631,8 @@ TEST_F(SecretService, WhatTheKeyFileTookInPlaceOfTheKeyringWinsInTheNextRun)
 		ASSERT_FALSE(mwtest::FileExists(dir.file("profile.key")));
 
 		c.fail(service);
-		EXPECT_EQ(RunProbe(dir.path(), c.firstRun, dir.file("probe.log")), 0) << mwtest::ReadFile(dir.file("probe.log"));
+		std::string output;
+		EXPECT_EQ(RunProbe(dir.path(), c.firstRun, output), 0) << output;
 		EXPECT_EQ(service.Items(), "marrowick-community|player|old\n") << "the keyring took nothing";
 		ASSERT_TRUE(mwtest::FileExists(dir.file("profile.key")));
 
@@ -554,6 +642,117 @@ TEST_F(SecretService, WhatTheKeyFileTookInPlaceOfTheKeyringWinsInTheNextRun)
 		EXPECT_EQ(service.Items(), c.keyringAfter);
 		EXPECT_FALSE(mwtest::FileExists(dir.file("profile.key")));
 		EXPECT_EQ(LookUp("player"), c.found) << "the keyring alone";
+	}
+}
+
+// A run whose files cannot grow (a full disk, as its files see it) saves the profile three times,
+// as the sign-in does, and wins two trophies: each file says why once, and the failure is
+// reported. The password kept before is not read as the newer one the run could not keep: where
+// no secret service runs, the key file goes; with one that refuses the password, the older one
+// is forgotten there too.
+TEST_F(SavedFiles, FilesThatCannotBeWrittenSayWhyOnceAndLeaveNoOlderPassword)
+{
+	ASSERT_TRUE(SaveUserInfo(true, "player", "old", 0));
+	const std::string profile = Profile();
+	std::string output;
+	EXPECT_EQ(RunProbe(dir.path(),
+				  {"--no-keyring", "--file-limit", "1", "save", "1", "player", "new", "save", "1", "player", "new",
+					  "save", "1", "player", "new", "trophy", "3", "trophy", "4"},
+				  output),
+		0)
+		<< output;
+	EXPECT_EQ(Count(output, "save: failed"), 3) << output;
+	EXPECT_EQ(Count(output, "trophy: failed"), 2) << output;
+	for (const char* file : {"profile.sav", "trophy.sav", "profile.key"})
+		EXPECT_EQ(Count(output, std::string(file) + " cannot be written: File too large"), 1) << file << "\n" << output;
+	EXPECT_EQ(Profile(), profile) << "the last profile stays";
+
+	char name[17], password[16];
+	ASSERT_TRUE(ReadUserInfo(name, sizeof(name), password, sizeof(password), nullptr));
+	EXPECT_STREQ(password, "") << "the older password is not read as the newer";
+}
+
+TEST_F(SecretService, APasswordThatNeitherPlaceCanKeepLeavesNoOlderOneInTheNextRun)
+{
+	ASSERT_TRUE(TSLivePasswordStore::Store("player", "old"));
+	TSLivePasswordStore::Flush();
+	ASSERT_EQ(service.Items(), "marrowick-community|player|old\n");
+	service.Refuse(true);
+	std::string output;
+	EXPECT_EQ(RunProbe(dir.path(), {"--file-limit", "1", "store", "player", "new"}, output), 0) << output;
+	EXPECT_NE(output.find("profile.key cannot be written: File too large"), std::string::npos) << output;
+	EXPECT_NE(output.find("the new password is kept nowhere"), std::string::npos) << output;
+
+	service.Refuse(false);
+	EXPECT_EQ(LookUp("player"), "<none>");
+	TSLivePasswordStore::Flush();
+	EXPECT_EQ(service.Items(), "");
+	EXPECT_FALSE(mwtest::FileExists(dir.file("profile.key")));
+}
+
+// A key file whose name is not UTF-8 text (a damaged block) is not trusted: the keyring answers
+// for the player at once, and is still asked afterwards.
+TEST_F(SecretService, AKeyFileWhoseNameIsNotTextLeavesTheKeyringAnswering)
+{
+	ASSERT_TRUE(TSLivePasswordStore::Store("player", "in-the-keyring"));
+	TSLivePasswordStore::Flush();
+	ASSERT_EQ(service.Items(), "marrowick-community|player|in-the-keyring\n");
+	TSLivePasswordStore::SetServiceLimitMs(500);
+	const std::string damaged = std::string("pl\xe1yer\0", 8) + "pw";
+	const int key = open(dir.file("profile.key").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+	ASSERT_GE(key, 0);
+	ASSERT_EQ(write(key, damaged.data(), damaged.size()), static_cast<ssize_t>(damaged.size()));
+	close(key);
+
+	EXPECT_EQ(LookUp("player"), "in-the-keyring");
+	ASSERT_TRUE(TSLivePasswordStore::Store("player", "newer"));
+	TSLivePasswordStore::Flush();
+	EXPECT_EQ(service.Items(), "marrowick-community|player|newer\n") << "the keyring is still asked";
+}
+
+// The game's start brings the keyring in line with what profile.key took in its place in an
+// earlier run, whether or not the player then signs in automatically (here he never looks the
+// password up), and removes key files an earlier run was killed in the middle of writing.
+TEST_F(SecretService, TheGamesStartBringsTheKeyringInLine)
+{
+	struct Case
+	{
+		const char* what;
+		std::vector<std::string> firstRun;
+		const char* keyringAfter;
+	} const cases[] = {
+		{"a forgetting still waiting on a hung keyring at exit", {"clear"}, ""},
+		{"a store still waiting on a hung keyring at exit", {"store", "player", "new"},
+			"marrowick-community|player|new\n"},
+	};
+	const std::string unfinished = dir.file("profile.key.k3Y9aZ");
+	const std::vector<std::string> others = {dir.file("profile.key.bak"), dir.file("profile.key.k3Y9aZ7")};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		TSLivePasswordStore::ResetBackend();
+		ASSERT_TRUE(TSLivePasswordStore::Store("player", "old"));
+		TSLivePasswordStore::Flush();
+		service.Hang();
+		std::string output;
+		EXPECT_EQ(RunProbe(dir.path(), c.firstRun, output), 0) << output;
+		ASSERT_TRUE(mwtest::FileExists(dir.file("profile.key")));
+		mwtest::WriteFile(unfinished, std::string("player\0old", 10));
+		for (const std::string& other : others)
+			mwtest::WriteFile(other, "kept");
+
+		// The next run.
+		service.Resume();
+		TSLivePasswordStore::ResetBackend();
+		{
+			CTSLiveobject game(dir.path(), dir.path());
+			TSLivePasswordStore::Flush();
+		}
+		EXPECT_EQ(service.Items(), c.keyringAfter);
+		EXPECT_FALSE(mwtest::FileExists(dir.file("profile.key")));
+		EXPECT_FALSE(mwtest::FileExists(unfinished));
+		for (const std::string& other : others)
+			EXPECT_TRUE(mwtest::FileExists(other)) << other;
 	}
 }
 

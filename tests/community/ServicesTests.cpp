@@ -52,11 +52,6 @@ std::int64_t ShiftedClock()
 	using namespace std::chrono;
 	return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count() + s_shift.load();
 }
-// A clock that stands still: it reads the shift alone, so a test sets the time to the millisecond.
-std::int64_t StoppedClock()
-{
-	return s_shift.load();
-}
 
 class Recorder : public communitytest::QuietObserver
 {
@@ -687,8 +682,8 @@ TEST_F(ServicesFixture, SilencePastTheLimitTimesOut)
 	k.silent = true;
 	server.SetKnobs(k);
 	constexpr std::int64_t sent = 1000000;
-	s_shift = sent;
-	TSLSetClockSource(&StoppedClock);
+	// The clock stands still: the test sets the time to the millisecond.
+	communitytest::HandClock clock(sent);
 	TSVondrelUser user(Config());
 	user.RegisterObserver(&rec);
 	user.sendGetAttention();
@@ -701,21 +696,21 @@ TEST_F(ServicesFixture, SilencePastTheLimitTimesOut)
 	}
 	RunFor(20, user);
 	EXPECT_TRUE(rec.events.empty());
-	s_shift = sent + 17000;
+	clock.Set(sent + 17000);
 	RunFor(20, user);
 	EXPECT_TRUE(rec.events.empty());
-	s_shift = sent + 17999;
+	clock.Set(sent + 17999);
 	RunFor(20, user);
 	EXPECT_TRUE(rec.events.empty()) << "silent for 17,999 ms: still waiting";
-	s_shift = sent + 18000;
+	clock.Set(sent + 18000);
 	RunFor(20, user);
 	EXPECT_TRUE(rec.events.empty()) << "silent for 18,000 ms: still waiting";
 	EXPECT_TRUE(user.IsBusy());
-	s_shift = sent + 18001;
+	clock.Set(sent + 18001);
 	RunUntil(rec, 1, user);
 	ASSERT_EQ(rec.events, std::vector<std::string>{"timeout 99"}) << "past 18,000 ms it has timed out";
 	EXPECT_FALSE(user.IsBusy());
-	s_shift = sent + 19000;
+	clock.Set(sent + 19000);
 	RunFor(20, user);
 	EXPECT_EQ(rec.events.size(), 1u) << "nothing after the time-out";
 }

@@ -127,8 +127,6 @@ TEST_F(ClientFolders, ClientLinesReachTheGamesLogAtTheirLevel)
 	}
 }
 
-std::int64_t g_fakeNow = 0;
-
 TEST_F(ClientFolders, OneMonotonicClock)
 {
 	const std::int64_t a = VD_API_GET_TIME();
@@ -136,10 +134,9 @@ TEST_F(ClientFolders, OneMonotonicClock)
 	EXPECT_GE(b, a);
 	// Time-outs compare differences of this clock: a fake source drives them in tests, and a
 	// value past the old 65,536-second wrap still counts up.
-	TSLSetClockSource([] { return g_fakeNow; });
-	g_fakeNow = 65535999;
+	communitytest::HandClock clock(65535999);
 	const std::int64_t start = VD_API_GET_TIME();
-	g_fakeNow += 18001;
+	clock.Advance(18001);
 	EXPECT_EQ(VD_API_GET_TIME() - start, 18001);
 }
 

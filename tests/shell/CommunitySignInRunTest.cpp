@@ -99,9 +99,9 @@ TEST(ProgramRun, TheMessagesSampleWritesToItselfAndReadsTheMessage)
 }
 
 // The desktop's keyring holds amy's password behind an unlock prompt nobody answers (the key file
-// holds it too, so the look-up first brings the keyring in line with it), and automatic sign-in is
-// on. While the login screen waits for the keyring (the store gives it 5 s), a termination request
-// ends the game: the worker still waiting on the prompt is left behind, with no leak reported, and
+// holds it too, so the game's start first brings the keyring in line with it, and the login
+// screen's look-up waits behind that), and automatic sign-in is on. While the store waits for the
+// keyring (it gives it 5 s), a termination request ends the game: the worker still waiting on the prompt is left behind, with no leak reported, and
 // the key file is kept. A game that waited on the worker would never end (the prompt never
 // completes), so a minute tells the two apart however busy the machine is. (How long quitting may
 // wait on the store: PasswordStore.QuittingNeverWaitsOnAWorkerStuckOnAPrompt.)

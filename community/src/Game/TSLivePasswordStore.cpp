@@ -1,5 +1,6 @@
 #include "TSLivePasswordStore.h"
 
+#include "PlatformPrivateFiles.h"
 #include "TSLPlatform.h"
 #include "VDApi.h"
 
@@ -62,33 +63,32 @@ std::string KeyFilePath()
 	return TSLGetSaveFilePath(path, kKeyFile) ? path : std::string();
 }
 
-void RemoveKeyFile(const std::string& path)
+// The key file's failures are said once a run, with the system's reason.
+void SayKeyFileFailure(const std::string& path, int error)
 {
-	if (!path.empty())
-		unlink(path.c_str());
+	TSLReportWriteFailure(path, kKeyFile, error);
 }
 
-// Puts content in place of the key file at once: written to a new file of its own in the same
-// folder (created afresh, 0600) and renamed over the old one, so the key file is always either
-// the old or the new one, and a link at its name is replaced, never followed.
+// Removes the key file for good (its folder flushed: it cannot come back after a power loss).
+bool RemoveKeyFile(const std::string& path)
+{
+	int error = 0;
+	if (path.empty() || Platform_RemoveFileDurably(path, &error))
+		return true;
+	SayKeyFileFailure(path, error);
+	return false;
+}
+
+// Puts content in place of the key file at once (the platform's private file: 0600 from its
+// start, through a new file of its own renamed over the old one, flushed with its folder), so the
+// key file is always either the old or the new one, and a link at its name is replaced, never
+// followed.
 bool WriteKeyFile(const std::string& path, std::string content)
 {
-	bool ok = false;
-	if (!path.empty())
-	{
-		std::string temporary = path + ".XXXXXX";
-		const int fd = mkostemp(&temporary[0], O_CLOEXEC);
-		if (fd >= 0)
-		{
-			fchmod(fd, 0600);
-			ok = write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size());
-			ok = fsync(fd) == 0 && ok;
-			ok = close(fd) == 0 && ok;
-			ok = ok && rename(temporary.c_str(), path.c_str()) == 0;
-			if (!ok)
-				unlink(temporary.c_str());
-		}
-	}
+	int error = 0;
+	const bool ok = !path.empty() && Platform_WritePrivateFile(path, content.data(), content.size(), &error);
+	if (!ok && !path.empty())
+		SayKeyFileFailure(path, error);
 	Wipe(content);
 	return ok;
 }
@@ -103,6 +103,20 @@ bool KeepPassword(const std::string& path, const std::string& name, const std::s
 bool KeepForgotten(const std::string& path)
 {
 	return WriteKeyFile(path, std::string());
+}
+
+// Makes sure the key file gives no password: removed (the key file alone: removing forgets), or
+// an empty one that says the password was forgotten (with the secret service, whose entry is
+// still to go). Where no new file can be made (a full disk, a read-only folder) the key file that
+// stands there is cut to nothing in place, which says the same. False when the key file may still
+// give a password, or (with the secret service) when no key file says the password is forgotten.
+bool ForgetInKeyFile(const std::string& path, bool serviceToo)
+{
+	if (path.empty())
+		return false;
+	if (serviceToo ? KeepForgotten(path) : RemoveKeyFile(path))
+		return true;
+	return Platform_EmptyPrivateFile(path);
 }
 
 // What "profile.key" says.
@@ -128,6 +142,14 @@ struct KeyFile
 	}
 };
 
+// Whether name can be handed to the secret service: the names of its entries are UTF-8 text,
+// and libsecret never answers a call with any other (a damaged block, another program's file).
+bool IsName(const std::string& name)
+{
+	return g_utf8_validate(name.data(), static_cast<gssize>(name.size()), nullptr);
+}
+
+// A key file whose name is not a name (as IsName) is not trusted either.
 KeyFile ReadKeyFile(const std::string& path)
 {
 	KeyFile key;
@@ -150,7 +172,7 @@ KeyFile ReadKeyFile(const std::string& path)
 	const size_t split = content.find('\0');
 	if (ok && content.empty())
 		key.state = KeyFile::kForgotten;
-	else if (ok && split != std::string::npos)
+	else if (ok && split != std::string::npos && IsName(content.substr(0, split)))
 	{
 		key.state = KeyFile::kPassword;
 		key.name = content.substr(0, split);
@@ -183,13 +205,15 @@ struct Job
 	{
 		kStore,
 		kLookup,
-		kClear
+		kClear,
+		kSettle // brings the secret service in line with the key file, if there is one
 	} kind;
 	std::string name;
 	std::string password; // to store, or found
 	std::string keyPath;
 	bool done = false;
 	bool found = false;
+	bool forgetInService = false; // a store kept nowhere: the service's older entry must go too
 
 	~Job() { Wipe(password); }
 };
@@ -205,19 +229,22 @@ struct Call
 	~Call() { Wipe(password); }
 };
 
-void PlanCall(const Job& job, const KeyFile& key, Call& call)
+// False when the job needs no call (settling with no key file).
+bool PlanCall(const Job& job, const KeyFile& key, Call& call)
 {
 	call.kind = job.kind;
 	call.name = job.name;
 	call.password = job.password;
-	if (job.kind == Job::kLookup && key.state == KeyFile::kPassword)
+	const bool settle = job.kind == Job::kLookup || job.kind == Job::kSettle;
+	if (settle && key.state == KeyFile::kPassword)
 	{
 		call.kind = Job::kStore;
 		call.name = key.name;
 		call.password = key.password;
 	}
-	else if (job.kind == Job::kLookup && key.state == KeyFile::kForgotten)
+	else if (settle && key.state == KeyFile::kForgotten)
 		call.kind = Job::kClear;
+	return call.kind != Job::kSettle;
 }
 
 // What the secret service made of a call.
@@ -248,8 +275,20 @@ void Finish(Job& job, const Outcome* service, const KeyFile* keyBefore, std::str
 		if (done)
 			RemoveKeyFile(job.keyPath);
 		else if (!KeepPassword(job.keyPath, job.name, job.password))
-			AddNote(note, std::string(kKeyFile) + " could not be written either");
+		{
+			// Kept nowhere: the older password must not be read in its place, from the key file
+			// or from the service (which is asked to forget it next).
+			const bool marked = ForgetInKeyFile(job.keyPath, true);
+			job.forgetInService = true;
+			AddNote(note, std::string("the new password is kept nowhere (") + kKeyFile +
+				" cannot be written either): the older one is forgotten" +
+				(marked ? "" : ", but " + std::string(kKeyFile) + " cannot say so"));
+		}
 		Wipe(job.password);
+		break;
+	case Job::kSettle:
+		if (done)
+			RemoveKeyFile(job.keyPath);
 		break;
 	case Job::kLookup:
 		if (service && keyBefore && keyBefore->state != KeyFile::kNone)
@@ -270,8 +309,8 @@ void Finish(Job& job, const Outcome* service, const KeyFile* keyBefore, std::str
 	case Job::kClear:
 		if (done)
 			RemoveKeyFile(job.keyPath);
-		else if (!KeepForgotten(job.keyPath))
-			AddNote(note, std::string(kKeyFile) + " could not be written either");
+		else if (!ForgetInKeyFile(job.keyPath, true))
+			AddNote(note, std::string(kKeyFile) + " cannot say the password was forgotten either");
 		break;
 	}
 	job.done = true;
@@ -353,6 +392,11 @@ public:
 	{
 		m_cancelAt = Now() + limitMs;
 		m_giveUpAt = m_cancelAt + Grace(limitMs);
+		if (!IsName(call.name))
+		{
+			outcome.note = "a name that is not UTF-8 text cannot be given to the secret service";
+			return;
+		}
 		if (!Bus(outcome.note))
 			return;
 		switch (call.kind)
@@ -365,6 +409,8 @@ public:
 			break;
 		case Job::kClear:
 			outcome.done = Clear(outcome.note);
+			break;
+		case Job::kSettle: // planned as a store or a clear
 			break;
 		}
 	}
@@ -558,12 +604,12 @@ void RunWorker(const std::shared_ptr<Shared> shared)
 				limit = g_serviceLimitMs.load();
 				shared->current = job;
 				shared->due = Now() + limit + 2 * Grace(limit);
-				if (job->kind == Job::kLookup)
+				if (job->kind == Job::kLookup || job->kind == Job::kSettle)
 					key = ReadKeyFile(job->keyPath);
-				PlanCall(*job, key, call);
 			}
 			Outcome outcome;
-			client.Do(call, limit, outcome);
+			if (PlanCall(*job, key, call))
+				client.Do(call, limit, outcome);
 			std::lock_guard<std::mutex> lock(shared->mutex);
 			if (shared->abandoned)
 				break;
@@ -576,6 +622,14 @@ void RunWorker(const std::shared_ptr<Shared> shared)
 			Finish(*job, &outcome, &key, note);
 			if (!note.empty())
 				VD_WARNING_OUT("password store: %s", note.c_str());
+			if (job->forgetInService)
+			{
+				// Before anything asked later: the service's older password goes now.
+				auto clear = std::make_shared<Job>();
+				clear->kind = Job::kClear;
+				clear->keyPath = job->keyPath;
+				shared->jobs.push_front(clear);
+			}
 			shared->current.reset();
 			shared->idle.notify_all();
 		}
@@ -702,6 +756,26 @@ bool UseService()
 		!Worker::Get().Abandoned();
 }
 
+// Whether this run has begun to use the store, and has been started (Start).
+bool g_begun = false;
+bool g_started = false;
+// Whether a password kept nowhere has been said this run.
+bool g_saidLost = false;
+
+// The first use of the store in a run removes what writes of the key file that never finished
+// left beside it: each may hold a password in plain text.
+void Begin()
+{
+	if (g_begun)
+		return;
+	const std::string path = KeyFilePath();
+	if (path.empty())
+		return;
+	g_begun = true;
+	if (const int removed = Platform_RemovePrivateLeftovers(path))
+		VD_DEBUG_OUT("password store: %d unfinished %s removed", removed, kKeyFile);
+}
+
 } // namespace
 
 TSLivePasswordStore::Backend TSLivePasswordStore::GetBackend()
@@ -721,6 +795,9 @@ void TSLivePasswordStore::ForceBackend(Backend backend)
 void TSLivePasswordStore::ResetBackend()
 {
 	g_forced = false;
+	g_begun = false;
+	g_started = false;
+	g_saidLost = false;
 	g_lookup.reset();
 	Worker::Get().Renew();
 }
@@ -735,6 +812,16 @@ void TSLivePasswordStore::SetServiceLimitMs(int ms)
 	g_serviceLimitMs = ms > 0 ? ms : 1;
 }
 
+void TSLivePasswordStore::Start()
+{
+	Begin();
+	if (g_started || KeyFilePath().empty())
+		return;
+	g_started = true;
+	if (UseService() && ReadKeyFile(KeyFilePath()).state != KeyFile::kNone)
+		Worker::Get().Ask(NewJob(Job::kSettle, nullptr));
+}
+
 bool TSLivePasswordStore::Store(const char* name, const char* password)
 {
 	if (!name)
@@ -744,15 +831,31 @@ bool TSLivePasswordStore::Store(const char* name, const char* password)
 		Clear();
 		return true;
 	}
+	Begin();
 	g_lookup.reset();
-	if (UseService())
+	if (!IsName(name))
+	{
+		VD_WARNING_OUT("password store: a name that is not UTF-8 text cannot keep a password");
+		return false;
+	}
+	const bool service = GetBackend() == Backend::SecretService;
+	if (service && UseService())
 	{
 		std::shared_ptr<Job> job = NewJob(Job::kStore, name);
 		job->password = password;
 		if (Worker::Get().Ask(job))
 			return true;
 	}
-	return KeepPassword(KeyFilePath(), name, password);
+	const std::string path = KeyFilePath();
+	if (KeepPassword(path, name, password))
+		return true;
+	// Kept nowhere: an older password must not be read in its place.
+	const bool forgotten = ForgetInKeyFile(path, service);
+	if (!g_saidLost)
+		VD_WARNING_OUT("password store: the new password is kept nowhere (%s cannot be written)%s", kKeyFile,
+			forgotten ? ": the older one is forgotten" : "");
+	g_saidLost = true;
+	return false;
 }
 
 TSLivePasswordStore::Answer TSLivePasswordStore::Lookup(const char* name, std::string& out)
@@ -760,6 +863,12 @@ TSLivePasswordStore::Answer TSLivePasswordStore::Lookup(const char* name, std::s
 	out.clear();
 	if (!name)
 		return Answer::None;
+	Begin();
+	if (!IsName(name))
+	{
+		g_lookup.reset();
+		return Answer::None;
+	}
 	if (!UseService())
 	{
 		g_lookup.reset();
@@ -785,15 +894,16 @@ TSLivePasswordStore::Answer TSLivePasswordStore::Lookup(const char* name, std::s
 
 void TSLivePasswordStore::Clear()
 {
+	Begin();
 	g_lookup.reset();
-	if (GetBackend() == Backend::UserFile)
-		RemoveKeyFile(KeyFilePath());
-	else if (!UseService() || !Worker::Get().Ask(NewJob(Job::kClear, nullptr)))
-	{
-		// The secret service cannot be asked this run: the key file says the password is forgotten
-		// until it can.
-		KeepForgotten(KeyFilePath());
-	}
+	const bool service = GetBackend() == Backend::SecretService;
+	if (service && UseService() && Worker::Get().Ask(NewJob(Job::kClear, nullptr)))
+		return;
+	// The key file alone forgets by going; where the secret service cannot be asked this run, it
+	// says the password is forgotten until the service can be.
+	const std::string path = KeyFilePath();
+	if (!path.empty() && !ForgetInKeyFile(path, service))
+		VD_WARNING_OUT("password store: the password may still be read: %s cannot be changed", kKeyFile);
 }
 
 void TSLivePasswordStore::Flush()

@@ -14,6 +14,16 @@
 // what the file says and brings the service in line first (it stores the file's password or
 // forgets the entry, and the file goes); the service is asked for the password only when there
 // is no key file. Without a session bus the key file is the only place, and forgetting removes it.
+// The game starts the store (Start) as it starts: with a key file standing, the service is brought
+// in line with it then, whether or not the player signs in automatically, and what an earlier run
+// killed in the middle of writing the key file left beside it is removed (as at any first use).
+// The key file's changes are flushed to disk with its folder. A key file whose name is not UTF-8
+// text is not trusted (the service takes no other names), nor is one others may read.
+//
+// A new password that neither place can keep (the service refuses it, and the disk is full) is
+// said in the game's log, and the older password is forgotten in both places rather than read
+// in its place: the key file says so (cut to nothing where no new file can be made), and the
+// service is asked to forget its entry.
 //
 // The frame never waits for the secret service: its calls run in order on a worker thread of
 // the store's own, each given at most GetServiceLimitMs() before it is cancelled and the key file
@@ -49,16 +59,22 @@ public:
 	//! forced one.
 	static Backend GetBackend();
 	//! Forces a backend (tests); Auto again with reset, which also puts a fresh worker in place
-	//! of one given up on.
+	//! of one given up on and lets the store start again as in a new run.
 	static void ForceBackend(Backend backend);
 	static void ResetBackend();
 	//! The longest wait for one call of the secret service (5 s unless changed; tests shorten it).
 	static int GetServiceLimitMs();
 	static void SetServiceLimitMs(int ms);
 
+	//! Starts the store for this run (once; later calls do nothing): removes unfinished key files
+	//! and, with the secret service and a key file standing, has the worker bring the service in
+	//! line with it. Never waits.
+	static void Start();
 	//! Stores the password for name (an empty password removes it). With the secret service it
-	//! is handed to the worker and true comes at once; the key file takes the password when the
-	//! service cannot. With the key file alone, false when the file cannot be written.
+	//! is handed to the worker and true comes at once (a failure there is said in the log); the
+	//! key file takes the password when the service cannot. False when the key file alone is
+	//! asked and cannot be written (the older password is forgotten then), and for a name that is
+	//! not UTF-8 text.
 	static bool Store(const char* name, const char* password);
 	//! The password kept for name (out empty unless Found). The key file alone answers at once;
 	//! with the secret service the answer is Pending first (the service is asked, or brought in

@@ -33,7 +33,11 @@ bool WriteSaveFile(const char* name, const std::vector<unsigned char>& data)
 	if (!TSLGetSaveFilePath(path, name))
 		return false;
 	const std::string temp = path + ".tmp";
-	return Platform_ReplaceFile(temp.c_str(), path.c_str(), data.data(), data.size());
+	int error = 0;
+	if (Platform_ReplaceFile(temp.c_str(), path.c_str(), data.data(), data.size(), &error))
+		return true;
+	TSLReportWriteFailure(path, name, error);
+	return false;
 }
 
 namespace
@@ -72,6 +76,29 @@ void StartRecord(std::vector<unsigned char>& record, int account)
 	PutInt(&record[kTrophyHeaderSize], account);
 }
 
+// The text of a 16-byte field of "profile.sav", up to its NUL.
+std::string Field(const std::vector<unsigned char>& data, int at)
+{
+	const char* field = reinterpret_cast<const char*>(&data[static_cast<std::size_t>(at)]);
+	return std::string(field, strnlen(field, kProfileFieldSize));
+}
+
+// A "profile.sav" that holds a password in its own field (an older game's, another program's):
+// with automatic sign-in the password store takes it, and the file is written back with the field
+// zeroed, so the password is in plain text no longer. When the store cannot take it, the file
+// keeps it (it is read again next time). data is the file padded; fileSize its length.
+void TakePasswordFromFile(std::vector<unsigned char> data, std::size_t fileSize, bool autoLogin,
+	const std::string& name, const std::string& password)
+{
+	if (autoLogin && !TSLivePasswordStore::Store(name.c_str(), password.c_str()))
+		return;
+	data.resize(fileSize);
+	std::fill(data.begin() + kProfileHeaderSize + 1 + kProfileFieldSize,
+		data.begin() + std::min<std::size_t>(fileSize, kProfileSize), 0);
+	WriteSaveFile(kProfileFile, data);
+	std::fill(data.begin(), data.end(), 0);
+}
+
 } // namespace
 
 bool SaveUserInfo(bool autoLogin, const char* name, const char* password, int stamp)
@@ -86,19 +113,13 @@ bool SaveUserInfo(bool autoLogin, const char* name, const char* password, int st
 		data.resize(kProfileSize + 4);
 		PutInt(&data[kProfileSize], stamp);
 	}
-	std::string fieldName(reinterpret_cast<const char*>(&data[32]),
-		strnlen(reinterpret_cast<const char*>(&data[32]), kProfileFieldSize));
+	const std::string fieldName = Field(data, kProfileHeaderSize + 1);
 	bool kept = true;
 	if (autoLogin)
 		kept = TSLivePasswordStore::Store(fieldName.c_str(), password);
 	else
 		TSLivePasswordStore::Clear();
-	if (!WriteSaveFile(kProfileFile, data))
-	{
-		VD_WARNING_OUT("the profile could not be saved to %s", kProfileFile);
-		return false;
-	}
-	return kept;
+	return WriteSaveFile(kProfileFile, data) && kept;
 }
 
 bool ReadUserInfo(char* name, int nameSize, char* password, int pwdSize, int* stamp, bool* passwordPending)
@@ -116,30 +137,28 @@ bool ReadUserInfo(char* name, int nameSize, char* password, int pwdSize, int* st
 	if (data.size() <= static_cast<std::size_t>(kProfileHeaderSize) ||
 		std::memcmp(data.data(), kProfileHeader, kProfileHeaderSize) != 0)
 		return false;
-	data.resize(std::max<std::size_t>(data.size(), kProfileSize), 0);
+	const std::size_t fileSize = data.size();
+	// The stamp of a file cut inside it reads the bytes that are there.
+	data.resize(std::max<std::size_t>(fileSize, kProfileSize + 4), 0);
 	std::memset(name, 0, static_cast<std::size_t>(nameSize));
 	std::memset(password, 0, static_cast<std::size_t>(pwdSize));
 	const bool autoLogin = data[31] == 1;
-	const std::size_t nameLength = std::min<std::size_t>(
-		strnlen(reinterpret_cast<const char*>(&data[32]), kProfileFieldSize), static_cast<std::size_t>(nameSize - 1));
-	std::memcpy(name, &data[32], nameLength);
-	if (autoLogin)
+	const std::string fieldName = Field(data, kProfileHeaderSize + 1);
+	std::memcpy(name, fieldName.data(), std::min<std::size_t>(fieldName.size(), static_cast<std::size_t>(nameSize - 1)));
+	std::string stored = Field(data, kProfileHeaderSize + 1 + kProfileFieldSize);
+	if (!stored.empty())
+		TakePasswordFromFile(data, fileSize, autoLogin, fieldName, stored);
+	else if (autoLogin)
 	{
-		std::string fieldName(reinterpret_cast<const char*>(&data[32]),
-			strnlen(reinterpret_cast<const char*>(&data[32]), kProfileFieldSize));
-		std::string stored;
 		const TSLivePasswordStore::Answer answer = TSLivePasswordStore::Lookup(fieldName.c_str(), stored);
-		if (answer == TSLivePasswordStore::Answer::Found)
-		{
-			const std::size_t n = std::min<std::size_t>(stored.size(), static_cast<std::size_t>(pwdSize - 1));
-			std::memcpy(password, stored.data(), n);
-			std::fill(stored.begin(), stored.end(), '\0');
-		}
-		else if (answer == TSLivePasswordStore::Answer::Pending && passwordPending)
+		if (answer == TSLivePasswordStore::Answer::Pending && passwordPending)
 			*passwordPending = true;
 	}
+	if (autoLogin)
+		std::memcpy(password, stored.data(), std::min<std::size_t>(stored.size(), static_cast<std::size_t>(pwdSize - 1)));
+	std::fill(stored.begin(), stored.end(), '\0');
 	if (stamp)
-		*stamp = data.size() >= static_cast<std::size_t>(kProfileSize + 4) ? GetInt(&data[kProfileSize]) : 0;
+		*stamp = fileSize > static_cast<std::size_t>(kProfileSize) ? GetInt(&data[kProfileSize]) : 0;
 	return true;
 }
 
@@ -157,8 +176,7 @@ bool BindTrophyAccount(int account)
 	if (ReadTrophyRecord(record) && HasTrophyHeader(record) && GetInt(&record[kTrophyHeaderSize]) != -1)
 		std::fill(record.begin(), record.end(), 0);
 	StartRecord(record, account);
-	if (!WriteSaveFile(kTrophyFile, record))
-		VD_WARNING_OUT("the trophies could not be saved to %s", kTrophyFile);
+	WriteSaveFile(kTrophyFile, record); // a failure is said in the log
 	return true;
 }
 
@@ -178,20 +196,19 @@ bool NotifyTrophy(int index)
 		return false;
 	std::vector<unsigned char> record;
 	if (!ReadTrophyRecord(record))
+	{
+		// A new player's first trophy: a record of its own, nothing was lost.
 		VD_DEBUG_OUT("[NotifyTrophy] No trophy profile, Create a new profile!\n");
-	if (!HasTrophyHeader(record))
+		StartRecord(record, -1);
+	}
+	else if (!HasTrophyHeader(record))
 	{
 		VD_WARNING_OUT("%s is damaged: its trophies start afresh", kTrophyFile);
 		std::fill(record.begin(), record.end(), 0);
 		StartRecord(record, -1);
 	}
 	record[static_cast<std::size_t>(kTrophyHeaderSize + 4 + index)] = 1;
-	if (!WriteSaveFile(kTrophyFile, record))
-	{
-		VD_WARNING_OUT("the trophies could not be saved to %s", kTrophyFile);
-		return false;
-	}
-	return true;
+	return WriteSaveFile(kTrophyFile, record);
 }
 
 } // namespace tslive

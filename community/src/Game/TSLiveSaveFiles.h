@@ -7,8 +7,10 @@
 // name, whether the player chose automatic sign-in and the server's stamp of the last sign-in;
 // "trophy.sav" records the trophies earned in the game (also while signed out) and the account
 // they belong to. Both are replaced whole through a temporary file, so a failed write keeps the
-// previous content. The password of automatic sign-in is kept in the password store
-// (TSLivePasswordStore), never in "profile.sav", whose password field is always zero.
+// previous content; why a file could not be written is said in the log once a run. The password
+// of automatic sign-in is kept in the password store (TSLivePasswordStore), never in
+// "profile.sav", whose password field is always written zero: a file that holds one (an older
+// game's) gives it to the store when it is read, and loses it from the field.
 
 namespace tslive
 {
@@ -26,7 +28,8 @@ constexpr int kTrophyCount = 1005;
 
 //! Reads at most maxBytes of a documents file; false when it does not exist or cannot be read.
 bool ReadSaveFile(const char* name, std::size_t maxBytes, std::vector<unsigned char>& out);
-//! Replaces a documents file whole through a temporary file.
+//! Replaces a documents file whole through a temporary file; a failure is said in the log (once a
+//! run for each file, with the system's reason).
 bool WriteSaveFile(const char* name, const std::vector<unsigned char>& data);
 
 //! Writes "profile.sav" anew: the header, the flag, 16 bytes of the name, 16 zero bytes, and the
@@ -36,9 +39,11 @@ bool SaveUserInfo(bool autoLogin, const char* name, const char* password, int st
 //! Reads "profile.sav": false for a null buffer or size 0, a missing file, a file not longer than
 //! the header, or a wrong header. Otherwise both buffers are cleared, the name copied (at most
 //! nameSize - 1 bytes and the 16 of its field), the password (as far as pwdSize - 1 bytes) only
-//! when automatic sign-in is set and the store has it for this name, and *stamp (when given) the
-//! stored stamp or 0. While the password store is still asking the secret service, the password
-//! stays empty and *passwordPending (when given) is set: read again a frame later.
+//! when automatic sign-in is set: the file's own when its field holds one (the store takes it and
+//! the field is zeroed), else the store's for this name; and *stamp (when given) the stored stamp
+//! when the file is longer than 64 bytes, else 0. While the password store is still asking the
+//! secret service, the password stays empty and *passwordPending (when given) is set: read again
+//! a frame later.
 bool ReadUserInfo(char* name, int nameSize, char* password, int pwdSize, int* stamp,
 	bool* passwordPending = nullptr);
 //! The account of "trophy.sav" (read after its first 15 bytes), or -1 without the file.

@@ -1,12 +1,16 @@
 #include "TSLPlatform.h"
 
+#include "PlatformFiles.h"
 #include "PlatformLink.h"
 #include "PlatformLocale.h"
+#include "VDApi.h"
 
 #include <cctype>
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
+#include <set>
 
 namespace tslive
 {
@@ -95,6 +99,19 @@ bool TSLGetConfigFilePath(std::string& out, const char* name)
 bool TSLGetSaveFilePath(std::string& out, const char* name)
 {
 	return Join(out, g_documentsPath, name);
+}
+
+void TSLReportWriteFailure(const std::string& path, const char* name, int error)
+{
+	// Saves are made by the frame and by the password store's worker.
+	static std::mutex mutex;
+	static std::set<std::string> said;
+	{
+		std::lock_guard<std::mutex> lock(mutex);
+		if (!said.insert(path).second)
+			return;
+	}
+	VD_WARNING_OUT("%s %s", name ? name : path.c_str(), Platform_WriteFailure(path.c_str(), error).c_str());
 }
 
 std::int64_t TSLGetMSTime()

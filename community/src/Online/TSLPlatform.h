@@ -33,6 +33,11 @@ bool TSLGetConfigFilePath(std::string& out, const char* name);
 //! The documents folder followed by name; false as above.
 bool TSLGetSaveFilePath(std::string& out, const char* name);
 
+//! Says in the log why the file at path (its name in the documents folder: name) could not be
+//! written, given the error number of the failed write: once in a run for each file, however
+//! often its saves fail ("profile.sav cannot be written: No space left on device").
+void TSLReportWriteFailure(const std::string& path, const char* name, int error);
+
 //! Milliseconds of the monotonic clock (the client's only clock); tests may replace its source.
 std::int64_t TSLGetMSTime();
 //! Replaces the clock by a function (null: the monotonic clock again).
