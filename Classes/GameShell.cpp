@@ -192,6 +192,10 @@ int GameShell::Run()
 		return 1;
 	}
 
+	// What writes cut off by a kill left in the save folder (the saves', the community's and the
+	// level editor's temporary files) goes before the folder is used.
+	Platform_RemoveTemporariesEndingIn(saveDir, ".tmp");
+
 	// The promotion catalogue's files sit in the application folder's data, its downloads in the
 	// save folder; its services are named by the environment.
 	const char* catalogueHost = std::getenv(CATALOGUE_HOST_VARIABLE);

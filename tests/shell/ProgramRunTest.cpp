@@ -447,7 +447,7 @@ TEST(ProgramRun, HangingUpWritesTheOptions)
 	EXPECT_EQ(mwtest::ReadFile(dir.file("docs/option.sav")).size(), 13u);
 }
 
-// Save files this version cannot read, and the temporary files of a write cut off by a kill: the
+// Save files this version cannot read, and the temporary files of writes cut off by a kill: the
 // run says which file is kept where and why, goes on to the title with new files beside the kept
 // ones, and the stale temporary files are gone. A later run keeps the kept files as they are.
 TEST(ProgramRun, UnreadableSavesAreSaidAndKeptAsideAndTheGameGoesOn)
@@ -460,6 +460,11 @@ TEST(ProgramRun, UnreadableSavesAreSaidAndKeptAsideAndTheGameGoesOn)
 	mwtest::WriteFile(docs + "/option.sav", newerOptions);
 	mwtest::WriteFile(docs + "/game.sav.tmp", "cut");
 	mwtest::WriteFile(docs + "/option.sav.tmp", "cut");
+	// Those of this version, the community's and the level editor's too, a link never followed.
+	mwtest::WriteFile(docs + "/game.sav.tmp.Ab3dE9", "cut");
+	mwtest::WriteFile(docs + "/profile.sav.tmp.k2LmN0", "cut");
+	mwtest::WriteFile(dir.file("notes.txt"), "the player's own");
+	fs::create_symlink(dir.file("notes.txt"), docs + "/level1_saved.xml.tmp.Zz09QQ");
 	const std::vector<std::string> args = {"--headless", "--fixed-step", "--frames", std::to_string(kSplashFrame + 300),
 		"--save-dir", docs};
 	const shelltest::RunResult run = shelltest::RunMarrowick(args);
@@ -473,6 +478,8 @@ TEST(ProgramRun, UnreadableSavesAreSaidAndKeptAsideAndTheGameGoesOn)
 	EXPECT_EQ(mwtest::ReadFile(docs + "/option.sav.newer"), newerOptions);
 	EXPECT_FALSE(mwtest::FileExists(docs + "/game.sav.tmp"));
 	EXPECT_FALSE(mwtest::FileExists(docs + "/option.sav.tmp"));
+	EXPECT_TRUE(mwtest::NamesHolding(docs, ".tmp").empty());
+	EXPECT_EQ(mwtest::ReadFile(dir.file("notes.txt")), "the player's own");
 	EXPECT_EQ(mwtest::ReadFile(docs + "/option.sav").size(), 13u) << "the new options beside the kept ones";
 
 	const shelltest::RunResult again = shelltest::RunMarrowick(args);
