@@ -1,6 +1,7 @@
 #include "PlatformFiles.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,9 +10,6 @@
 #include <string>
 
 #include "IFileSystem.h"
-
-#include <cstdint>
-
 #include "PlatformTimer.h"
 
 #include <dirent.h>
