@@ -44,7 +44,9 @@ enum class Found
 
 //! Reads the save file at path into `bytes`. A file this version cannot read (per `check`, or
 //! unreadable as a file) is reported on the error stream and among the notices, and moved aside.
-//! A flawed one is Readable and stays in place; it is reported the same way.
+//! A flawed one is Readable and stays in place; it is reported the same way, once for each
+//! content of the file in a run (with the name it is or will be kept under, or that every such
+//! name is taken).
 Found Read(const char* path, Checker check, std::string& bytes);
 
 //! Asked before path is replaced by a new content: a file there that this version cannot read,
