@@ -192,6 +192,10 @@ int GameShell::Run()
 		return 1;
 	}
 
+	// What writes cut off by a kill left in the save folder (the saves', the community's and the
+	// level editor's temporary files) goes before the folder is used.
+	Platform_RemoveTemporariesEndingIn(saveDir, ".tmp");
+
 	// The promotion catalogue's files sit in the application folder's data, its downloads in the
 	// save folder; its services are named by the environment.
 	const char* catalogueHost = std::getenv(CATALOGUE_HOST_VARIABLE);
@@ -363,14 +367,14 @@ bool GameShell::Launch(const std::string& saveDir)
 		return false;
 	}
 	m_delegate.applicationDidFinishLaunching();
-	// A save file the game could not read (or not in full) was said on the error stream and kept
-	// aside, or is kept aside before it is next saved; in a window the player is told before the
-	// first frame.
+	// A save file the game could not read was said on the error stream and kept aside; one it read
+	// with bytes it never writes is kept aside before it is next saved. In a window the player is
+	// told before the first frame.
 	std::string kept;
 	for (const std::string& notice : savefile::TakeNotices())
 		kept += (kept.empty() ? "" : "\n\n") + notice;
 	if (!kept.empty())
-		Platform_ShowError("Saved files this version cannot read in full are kept aside:\n\n" + kept);
+		Platform_ShowError("Saved files that are not as this version writes them:\n\n" + kept);
 	return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include "PlatformHeap.h"
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -14,6 +15,10 @@ int main(int argc, char** argv)
 {
 	// First, before anything sizeable is allocated: the renderer's freed blocks stay for reuse.
 	Platform_KeepFreedHeapForReuse();
+	// An output nobody reads any more (a pipe whose reader has gone) and a file size limit make
+	// the writes concerned fail with their reasons, which the game reports; neither ends it.
+	std::signal(SIGPIPE, SIG_IGN);
+	std::signal(SIGXFSZ, SIG_IGN);
 	ShellOptions options;
 	std::string error;
 	if (!ParseShellOptions(argc, argv, options, error))

@@ -1,17 +1,11 @@
 #pragma once
 
 // Safe replacement of the player's files in the documents folder: a new content is written to a
-// temporary file next to the target first, then committed here, so a failed or interrupted save
+// temporary file next to the target first, then put in its place, so a failed or interrupted save
 // never loses the previous one.
 
 #include <cstddef>
 #include <string>
-
-//! Makes the freshly written file `temp` the new content of `target`: checks that it holds
-//! exactly expectedSize bytes, flushes it to disk, renames it over target and flushes the
-//! folder. On any failure temp is removed and target is left as it was; answers whether target
-//! now holds the new content.
-bool Platform_CommitFile(const char* temp, const char* target, unsigned long expectedSize);
 
 //! Opens the temporary file temp for writing as a new file, never through what stands there: a
 //! file or a link left at that name is removed first (a link's target is never touched), and the
@@ -20,13 +14,44 @@ bool Platform_CommitFile(const char* temp, const char* target, unsigned long exp
 //! descriptor, or -1 with errno set.
 int Platform_CreateTemporary(const char* temp);
 
-//! Writes size bytes of data as the new content of target: into temp, created anew as
-//! Platform_CreateTemporary does, then renamed over target; with flushToDisk the file and the
-//! folder are flushed to disk as Platform_CommitFile does. On any failure temp is removed, target
-//! is left as it was, and *error (when given) holds the system's error number of the step that
-//! failed (ENOSPC on a full disk).
+//! Writes size bytes of data as the new content of target. The bytes go first into a new file
+//! beside it named temp + "." + six random letters (a name nobody can guess, created as a new file
+//! and never through a link), which then takes target's place. Both before and after that step
+//! the names are checked to hold the very file written (its device and inode): a file swapped in
+//! meanwhile by another program is never taken for the save, and where target was a file the old
+//! one is put back. With flushToDisk the file is flushed to disk before it takes the place and
+//! the folder after. A file or link an older version left at temp itself is removed; a folder
+//! there stays (and is no hindrance).
+//! On any failure no temporary file is left, target holds what it held (but for a swap just as
+//! the file took its place on a file system that cannot trade two names: then the failure says
+//! so, and a link put where nothing stood is removed again), *error (when given)
+//! holds the system's error number of the step that failed (ENOSPC on a full disk, EBUSY when
+//! the temporary file was taken over), and *why (when given) says it in words, naming target or
+//! the temporary file ("/saves/game.sav cannot be written: No space left on device",
+//! "/saves/game.sav is a folder", "/saves/game.sav.tmp.Xq3Zk1 was replaced by something else
+//! while it was written, and /saves/game.sav is left as it was").
 bool Platform_ReplaceFile(const char* temp, const char* target, const void* data, std::size_t size,
-	int* error = nullptr, bool flushToDisk = true);
+	int* error = nullptr, bool flushToDisk = true, std::string* why = nullptr);
+
+//! The steps of Platform_ReplaceFile a test may act between: the temporary file written, and its
+//! name checked (just before it takes the target's place).
+enum class PlatformReplaceStep
+{
+	Written,
+	Checked
+};
+typedef void (*PlatformReplaceHook)(PlatformReplaceStep step, const char* temporary);
+//! For tests: a function called at each step with the temporary file's name (null: none).
+void Platform_SetReplaceHook(PlatformReplaceHook hook);
+
+//! Removes the temporary files Platform_ReplaceFile(temp, ...) left when it was cut off (a kill
+//! during a write): files and links named temp + "." + six letters, never followed; a folder of
+//! such a name stays. Answers how many were removed.
+int Platform_RemoveTemporaries(const char* temp);
+
+//! The same for every file of a folder written through temporary names ending in `ending`
+//! (name + ending + "." + six letters, such as "icon.png.part.Xq3Zk1" for ".part").
+int Platform_RemoveTemporariesEndingIn(const std::string& folder, const std::string& ending);
 
 //! Removes a temporary file that will not be committed; a missing file is no error.
 void Platform_DiscardFile(const char* temp);
@@ -45,13 +70,26 @@ std::string Platform_WriteFailure(const char* path, int error);
 bool Platform_PathExists(const char* path);
 
 //! Moves what stands at path aside, beside it: to path + suffix, or when that name is taken to
-//! path + suffix + ".2", ".3" ... ".99". Nothing is ever moved over an existing file. Answers
-//! the new name; empty when it could not be moved (then path is left as it was).
+//! path + suffix + ".2", ".3" ... ".99". Nothing is ever moved over an existing file; a file kept
+//! there already under a second name (Platform_KeepAside) only loses its name at path. Answers the new name; empty when
+//! it could not be moved (then path is left as it was).
 std::string Platform_MoveAside(const char* path, const char* suffix);
 
 //! The name Platform_MoveAside would give what stands at path now: the first of path + suffix,
-//! path + suffix + ".2" ... ".99" where nothing stands (path + suffix when all are taken).
+//! path + suffix + ".2" ... ".99" where nothing stands; empty when all are taken.
 std::string Platform_AsideName(const char* path, const char* suffix);
+
+//! The name beside path (as Platform_AsideName counts them) that already holds the regular file
+//! at path: a second name of the same file, or a copy with the same bytes; empty when none does.
+std::string Platform_KeptName(const char* path, const char* suffix);
+
+//! Keeps the file at path beside it, as Platform_MoveAside names them, without taking path's name
+//! away: the file gets a second name there (a copy where the file system has no second names), so
+//! path holds it until a new file takes its place. A file kept so already is not kept again: its
+//! name is answered. Something other than a regular file (a folder, a link) cannot hold a save
+//! and is moved aside instead. Empty, with `why` saying why ("every name to keep it under is taken
+//! (... to ...)"), when it cannot be kept.
+std::string Platform_KeepAside(const char* path, const char* suffix, std::string& why);
 
 //! Creates a folder and every folder above it that is missing (as mkdir -p); false when one
 //! cannot be made.

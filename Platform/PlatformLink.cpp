@@ -4,6 +4,7 @@
 #include "PlatformWindow.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <spawn.h>
 #include <strings.h>
@@ -43,8 +44,14 @@ bool SpawnOpener(const std::vector<std::string>& arguments)
 	posix_spawnattr_t attributes;
 	if (posix_spawnattr_init(&attributes) != 0)
 		return false;
-	// Its own session: the browser it starts does not go when the game's terminal does.
-	posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+	// Its own session: the browser it starts does not go when the game's terminal does;
+	// and it starts with the signals the game ignores (a closed pipe, a file size limit) as usual.
+	sigset_t defaults;
+	sigemptyset(&defaults);
+	sigaddset(&defaults, SIGPIPE);
+	sigaddset(&defaults, SIGXFSZ);
+	posix_spawnattr_setsigdefault(&attributes, &defaults);
+	posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF);
 	pid_t pid = 0;
 	const int result = posix_spawnp(&pid, argv[0], nullptr, &attributes, argv.data(), environ);
 	posix_spawnattr_destroy(&attributes);

@@ -199,22 +199,6 @@ bool CFileStream::RequestReadDocument(const char* path)
 	return true;
 }
 
-bool CFileStream::RequestWrite(const char* name, void* data, unsigned long size)
-{
-	GAME_ASSERT(data != nullptr, "data != __null");
-	irr::io::IWriteFile* file = EngineFileSystem()->createAndWriteFile(name, false);
-	if (!file)
-		return false;
-	const irr::s32 count = file->write(data, static_cast<irr::u32>(size));
-	// The bytes may still wait in the stream's buffer: only once they are handed on is a full
-	// disk known.
-	const bool flushed = file->flush();
-	const int error = errno;
-	file->drop();
-	errno = error;
-	return flushed && count >= 0 && static_cast<unsigned long>(count) == size;
-}
-
 void CFileStream::Clean()
 {
 	delete[] m_pBuffer;

@@ -92,11 +92,6 @@ public:
 	//! file, empty, larger than MAX_FILE_BYTES or unreadable; the buffer is empty then.
 	bool RequestReadDocument(const char* path);
 
-	//! Creates or truncates the file and writes size bytes of data in one call; true when all of
-	//! them reached the system (errno says why not: ENOSPC on a full disk). A null data is a
-	//! programming error.
-	static bool RequestWrite(const char* name, void* data, unsigned long size);
-
 	//! Frees the buffer; the size becomes 0.
 	void Clean();
 

@@ -172,7 +172,7 @@ void Game::SaveOptionData(const OPTION_DATA& data)
 	BuildOptionData(data, bytes);
 	// A file there that this version cannot read is kept aside first, never written over.
 	std::string why;
-	if (!savefile::MayReplace(SAVE_OPTION_FILE_NAME, CheckOptionFile) ||
+	if (!savefile::MayReplace(SAVE_OPTION_FILE_NAME, CheckOptionFile, &why) ||
 		!WriteDocumentFile(SAVE_OPTION_FILE_NAME, bytes, kOptionFileBytes, &why))
 		SaveError("[save]option:write", why);
 

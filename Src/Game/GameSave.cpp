@@ -203,11 +203,11 @@ void SaveError(const char* message, const std::string& reason)
 
 bool Game::WriteDocumentFile(const char* path, void* data, unsigned long size, std::string* why)
 {
-	const std::string temp = std::string(path) + ".tmp";
-	int error = 0;
-	if (Platform_ReplaceFile(temp.c_str(), path, data, size, &error))
+	const std::string temp = savefile::TemporaryOf(path);
+	std::string reason;
+	if (Platform_ReplaceFile(temp.c_str(), path, data, size, nullptr, true, &reason))
 		return true;
-	const std::string reason = savefile::ReportWriteFailure(path, temp.c_str(), error);
+	savefile::ReportWriteFailure(path, reason);
 	if (why)
 		*why = reason;
 	return false;
@@ -357,7 +357,7 @@ bool Game::FlushSaveGameData()
 	// A file there that this version cannot read is kept aside first, never written over.
 	std::vector<unsigned char> bytes;
 	std::string why;
-	const bool written = BuildSaveGameData(bytes) && savefile::MayReplace(SAVE_GAME_FILE_NAME, CheckSaveGameFile) &&
+	const bool written = BuildSaveGameData(bytes) && savefile::MayReplace(SAVE_GAME_FILE_NAME, CheckSaveGameFile, &why) &&
 		WriteDocumentFile(SAVE_GAME_FILE_NAME, bytes.data(), bytes.size(), &why);
 	if (written)
 		level_trace("game: game.sav written\n");

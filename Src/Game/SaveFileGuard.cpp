@@ -4,6 +4,7 @@
 #include "Stream.h"
 
 #include <cstdio>
+#include <functional>
 #include <set>
 
 namespace savefile
@@ -58,38 +59,56 @@ bool SayOnce(const std::string& key, const std::string& report)
 	return true;
 }
 
-// Moves the file aside and says so; false when it could not be moved. A flawed file was
-// reported when it was read: the player heard of it then.
-bool KeepAside(const char* path, Verdict verdict, const std::string& why)
+const char* SuffixFor(Verdict verdict)
 {
-	const std::string kept = Platform_MoveAside(path, verdict == Verdict::Newer ? ".newer" : ".damaged");
-	std::string report = NameOf(path) + ": " + why + "; ";
+	return verdict == Verdict::Newer ? ".newer" : ".damaged";
+}
+
+// Says that a file the game does not take as it is could not be put aside: every later save finds
+// it again, and the player hears of it once.
+void SayLeftInPlace(const char* path, const std::string& why)
+{
+	const std::string report = NameOf(path) + ": " + why + "; it could not be moved aside and is left as it is (" +
+		path + "): the game does not write over it";
+	if (SayOnce(std::string("kept:") + path, report))
+		s_notices.push_back(report);
+}
+
+// Moves a file this version cannot read aside and says so; false when it could not be moved. The
+// game goes on without it.
+bool MoveAside(const char* path, Verdict verdict, const std::string& why)
+{
+	const std::string kept = Platform_MoveAside(path, SuffixFor(verdict));
 	if (kept.empty())
 	{
-		// Every later save finds it again: the player hears of it once.
-		report += "it could not be moved aside and is left as it is (" + std::string(path) + "): the game does not write over it";
-		if (SayOnce(std::string("kept:") + path, report))
-			s_notices.push_back(report);
+		SayLeftInPlace(path, why);
 		return false;
 	}
-	if (verdict == Verdict::Flawed)
-	{
-		Say(NameOf(path) + ": it is kept as " + kept + " before the new save replaces it");
-		return true;
-	}
-	report += "it is kept as " + kept + ", and the game goes on without it";
+	const std::string report = NameOf(path) + ": " + why + "; it is kept as " + kept + ", and the game goes on without it";
 	Say(report);
 	s_notices.push_back(report);
 	return true;
 }
 
-// Says that a flawed file was read as it is, and where it will be kept.
-void ReportFlawed(const char* path, const std::string& why)
+// Says that a flawed file was read as it is, and where it is or will be kept: once for each
+// content of the file in a run (the options are read more than once).
+void ReportFlawed(const char* path, const std::string& why, const std::string& bytes)
 {
-	const std::string report = NameOf(path) + ": " + why + "; the game goes on with what it read from it, and keeps " +
-		"the file as " + Platform_AsideName(path, ".damaged") + " before its next save replaces it";
-	Say(report);
-	s_notices.push_back(report);
+	const std::string kept = Platform_KeptName(path, ".damaged");
+	const std::string free = kept.empty() ? Platform_AsideName(path, ".damaged") : std::string();
+	std::string report = NameOf(path) + ": " + why + "; the game goes on with what it read from it, ";
+	if (!kept.empty())
+		report += "and the file is kept as " + kept + " before its next save replaces it";
+	else if (!free.empty())
+		report += "and keeps the file as " + free + " before its next save replaces it";
+	else
+	{
+		report += "but every name to keep the file under is taken (" + std::string(path) + ".damaged to " + path +
+			".damaged.99): the game does not write over it";
+		s_saidOnce.insert(std::string("kept:") + path); // the refused saves have nothing more to say
+	}
+	if (SayOnce("flawed:" + std::string(path) + ":" + std::to_string(std::hash<std::string>()(bytes)), report))
+		s_notices.push_back(report);
 }
 
 } // namespace
@@ -102,20 +121,44 @@ Found Read(const char* path, Checker check, std::string& bytes)
 	std::string why;
 	const Verdict verdict = Judge(path, check, bytes, why);
 	if (verdict == Verdict::Flawed)
-		ReportFlawed(path, why);
+		ReportFlawed(path, why, bytes);
 	if (verdict == Verdict::Readable || verdict == Verdict::Flawed)
 		return Found::Readable;
-	KeepAside(path, verdict, why);
+	MoveAside(path, verdict, why);
 	return Found::Kept;
 }
 
-bool MayReplace(const char* path, Checker check)
+bool MayReplace(const char* path, Checker check, std::string* refused)
 {
 	if (!path || !Platform_PathExists(path))
 		return true;
 	std::string bytes, why;
 	const Verdict verdict = Judge(path, check, bytes, why);
-	return verdict == Verdict::Readable || KeepAside(path, verdict, why);
+	if (verdict == Verdict::Readable)
+		return true;
+	// The file keeps its name until the new one takes it: a save that fails leaves it in place.
+	const char* suffix = SuffixFor(verdict);
+	const std::string before = Platform_KeptName(path, suffix);
+	std::string failure;
+	const std::string kept = before.empty() ? Platform_KeepAside(path, suffix, failure) : before;
+	if (kept.empty())
+	{
+		SayLeftInPlace(path, why);
+		if (refused)
+			*refused = path + std::string(" is not written over (") + why + "), and it cannot be kept aside: " + failure;
+		return false;
+	}
+	if (!before.empty())
+		return true;
+	if (verdict == Verdict::Flawed)
+	{
+		Say(NameOf(path) + ": it is kept as " + kept + " before the new save replaces it");
+		return true;
+	}
+	const std::string report = NameOf(path) + ": " + why + "; it is kept as " + kept + " before the new save replaces it";
+	Say(report);
+	s_notices.push_back(report);
+	return true;
 }
 
 bool IsLaterFormat(unsigned char format, unsigned char current)
@@ -127,20 +170,23 @@ void RemoveStaleTemporary(const char* path)
 {
 	if (!path || !*path)
 		return;
-	const std::string temp = std::string(path) + ".tmp";
+	// The plain name older versions wrote through (a file, a link, or an empty folder), and the
+	// files a write cut off left under the names of this version's.
+	const std::string temp = TemporaryOf(path);
 	std::string why;
-	if (!Platform_RemoveLeftover(temp.c_str(), why))
-		SayOnce(std::string("written:") + path, NameOf(path) + " cannot be saved: " + temp + " " + why +
-			", and every save is written there first");
+	Platform_RemoveLeftover(temp.c_str(), why);
+	Platform_RemoveTemporaries(temp.c_str());
 }
 
-std::string ReportWriteFailure(const char* path, const char* temp, int error)
+std::string TemporaryOf(const char* path)
 {
-	if (!path || !temp)
-		return std::string();
-	const std::string reason = std::string(temp) + " " + Platform_WriteFailure(temp, error);
-	SayOnce(std::string("written:") + path, NameOf(path) + " cannot be saved: " + reason);
-	return reason;
+	return std::string(path ? path : "") + ".tmp";
+}
+
+void ReportWriteFailure(const char* path, const std::string& reason)
+{
+	if (path)
+		SayOnce(std::string("written:") + path, NameOf(path) + " cannot be saved: " + reason);
 }
 
 std::vector<std::string> TakeNotices()

@@ -6,10 +6,11 @@
 // "game.sav.damaged" or "option.sav.newer" (a number after the name when it is taken), where no
 // later save touches it. A file of this version's format that holds more than it should (bytes
 // after its data, values out of their ranges) is read as ever, said once, and kept aside the
-// same way before the first save replaces it. A temporary file left by a write that never
-// finished goes at start-up.
-// What cannot be mended (a file that cannot be moved aside, a temporary name the game cannot
-// write) is said once per file in a run, however often the game tries to save.
+// same way before the first save replaces it: it keeps its name until the new file takes it, so a
+// save that fails leaves it where it was. A temporary file left by a write that never finished
+// goes at start-up.
+// What cannot be mended (a file that cannot be kept aside, a save the system refuses) is said
+// once per file in a run, however often the game tries to save.
 
 #include <string>
 #include <vector>
@@ -43,23 +44,28 @@ enum class Found
 
 //! Reads the save file at path into `bytes`. A file this version cannot read (per `check`, or
 //! unreadable as a file) is reported on the error stream and among the notices, and moved aside.
-//! A flawed one is Readable and stays in place; it is reported the same way.
+//! A flawed one is Readable and stays in place; it is reported the same way, once for each
+//! content of the file in a run (with the name it is or will be kept under, or that every such
+//! name is taken).
 Found Read(const char* path, Checker check, std::string& bytes);
 
 //! Asked before path is replaced by a new content: a file there that this version cannot read,
-//! or a flawed one, is kept aside first (and reported). False when it could not be moved: it must
-//! not be written over.
-bool MayReplace(const char* path, Checker check);
+//! or a flawed one, is kept aside first under a second name (and reported), keeping its own name
+//! until the new file takes it. False when it cannot be kept: it must not be written over, and
+//! *refused (when given) says why.
+bool MayReplace(const char* path, Checker check, std::string* refused = nullptr);
 
-//! Removes path + ".tmp", the temporary file of a write that was cut off (a kill during a save),
-//! or an empty folder of that name. Something else standing there is reported: no save can
-//! be written through it.
+//! The name saves of path are written through (path + ".tmp", followed by random letters).
+std::string TemporaryOf(const char* path);
+
+//! Removes what writes of path that were cut off (a kill during a save) left: the temporary files
+//! and links, never followed, and an empty folder at the plain temporary name of older versions.
+//! Anything else there stays, and is no hindrance to a save.
 void RemoveStaleTemporary(const char* path);
 
-//! Reports (once per file in a run) that the new content of path could not be written through
-//! its temporary file temp; `error` is the error number of the failed step. Answers the reason
-//! ("<temp> cannot be written: No space left on device", "<temp> is a folder").
-std::string ReportWriteFailure(const char* path, const char* temp, int error);
+//! Reports (once per file in a run) that the new content of path could not be written, and why
+//! (as Platform_ReplaceFile says it).
+void ReportWriteFailure(const char* path, const std::string& reason);
 
 //! The reports of files kept aside since the last call, for the player to see.
 std::vector<std::string> TakeNotices();

@@ -453,9 +453,6 @@ bool GSLevel::SaveBonusManager(const char* folder)
 	else if (appPath[0])
 		target = std::string(appPath) + target;
 	const std::vector<stBonus>& bonuses = m_pBonusManager->GetBonuses();
-	const bool ok = WriteXmlFileSafely(
+	return WriteXmlFileSafely(
 		target, [&bonuses](irr::io::IXMLWriter* writer) { return BonusManager::WriteBonusFile(writer, bonuses); });
-	if (!ok)
-		debug_printf("Bonus file %s not written.\n", target.c_str());
-	return ok;
 }

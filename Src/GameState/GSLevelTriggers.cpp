@@ -11,6 +11,7 @@
 #include "GameGlobals.h"
 #include "PlatformFiles.h"
 #include "Root.h"
+#include "SaveFileGuard.h"
 #include "TriggersFile.h"
 
 #include "IFileSystem.h"
@@ -151,7 +152,7 @@ bool GSLevel::SaveTriggers(const char* name)
 			continue;
 		if (m_maxTriggerId >= CTrigger::MAX_TRIGGER_ID)
 		{
-			debug_printf("Trigger file %s not written: no trigger id is left.\n", target);
+			savefile::ReportWriteFailure(target, "no trigger id is left for its new triggers");
 			return false;
 		}
 		const int newId = ++m_maxTriggerId;
@@ -170,8 +171,6 @@ bool GSLevel::SaveTriggers(const char* name)
 	const std::string finalPath = (target[0] != '/' && appPath[0]) ? std::string(appPath) + target : std::string(target);
 	const bool committed =
 		WriteXmlFileSafely(finalPath, [this](irr::io::IXMLWriter* writer) { return WriteTriggers(writer, m_triggers); });
-	if (!committed)
-		debug_printf("Trigger file %s not written.\n", target);
 	return committed;
 }
 
@@ -185,10 +184,14 @@ bool GSLevel::WriteXmlFileSafely(const std::string& finalPath, const std::functi
 	const bool written = writer && write(writer) && !writer->hasWriteError();
 	if (writer)
 		writer->drop();
-	const std::string temp = finalPath + ".tmp";
-	const bool committed =
-		written && Platform_ReplaceFile(temp.c_str(), finalPath.c_str(), out->Bytes().data(), out->Bytes().size());
+	std::string reason = "its text could not be made";
+	const std::string temp = savefile::TemporaryOf(finalPath.c_str());
+	const bool committed = written &&
+		Platform_ReplaceFile(temp.c_str(), finalPath.c_str(), out->Bytes().data(), out->Bytes().size(), nullptr, true, &reason);
 	out->drop();
+	// Said once per file with its reason, as the game's own saves are.
+	if (!committed)
+		savefile::ReportWriteFailure(finalPath.c_str(), reason);
 	return committed;
 }
 

@@ -173,10 +173,19 @@ bool DocumentsFileExists(const std::string& name)
 	return IsReadable(DocumentsPath(name));
 }
 
+// The temporary names of the documents files end so (then random letters follow).
+constexpr char kPartEnding[] = ".part";
+
+void RemoveCutOffDownloads()
+{
+	if (!s_folders.documents.empty())
+		Platform_RemoveTemporariesEndingIn(s_folders.documents, kPartEnding);
+}
+
 bool WriteDocumentsFile(const std::string& name, const std::string& bytes)
 {
 	const std::string target = DocumentsPath(name);
-	const std::string temp = target + ".part";
+	const std::string temp = target + kPartEnding;
 	// The catalogue's files can be fetched again: they are not flushed to the disk one by one.
 	return Platform_ReplaceFile(temp.c_str(), target.c_str(), bytes.data(), bytes.size(), nullptr, false);
 }

@@ -63,10 +63,12 @@ bool ReadWholeFile(const std::string& path, std::size_t maxBytes, std::string& o
 //! Whether the name can be opened in either folder.
 bool CatalogueFileExists(const std::string& name);
 bool DocumentsFileExists(const std::string& name);
-//! Writes a documents file through a temporary file (name + ".part", created anew, never through
-//! a link) renamed into place; false when any byte could not be written (the previous content
-//! then stays).
+//! Writes a documents file through a temporary file (name + ".part." and random letters, created
+//! anew, never through a link) renamed into place; false when any byte could not be written (the
+//! previous content then stays).
 bool WriteDocumentsFile(const std::string& name, const std::string& bytes);
+//! Removes the temporary files of documents files whose writes were cut off (a kill).
+void RemoveCutOffDownloads();
 bool RemoveDocumentsFile(const std::string& name);
 //! Whether a name that comes from data may name a documents file: 1 to 48 characters of
 //! letters, digits, '.', '_' and '-', not starting with '.'.

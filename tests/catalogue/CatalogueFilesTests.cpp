@@ -244,6 +244,25 @@ TEST(CatalogueFiles, ALinkAtTheTemporaryNameIsNeverFollowed)
 	EXPECT_NE(lstat(folders.documents.file("GAME.IGP.part").c_str(), &info), 0);
 }
 
+// The temporary files of downloads a kill cut off go when the catalogue is set up, a link among
+// them removed without touching its target; other names stay.
+TEST(CatalogueFiles, DownloadsCutOffByAKillGoAtStart)
+{
+	CatalogueFolderFixture folders;
+	mwtest::TempDir outside;
+	const std::string victim = outside.file("notes.txt");
+	mwtest::WriteFile(victim, "the player's own");
+	folders.PutDocument("GAME.IGP.part.Ab3dE9", "cut");
+	ASSERT_EQ(symlink(victim.c_str(), folders.documents.file("DEMO_icon.png.part.zz09QQ").c_str()), 0);
+	folders.PutDocument("GAME.IGP.part.notes", "not a download's");
+	folders.PutDocument("GAME.IGP", "whole");
+	RemoveCutOffDownloads();
+	EXPECT_EQ(mwtest::NamesHolding(folders.documents.path(), "GAME"),
+		(std::vector<std::string>{"GAME.IGP", "GAME.IGP.part.notes"}));
+	EXPECT_FALSE(mwtest::FileExists(folders.documents.file("DEMO_icon.png.part.zz09QQ")));
+	EXPECT_EQ(mwtest::ReadFile(victim), "the player's own");
+}
+
 TEST(CatalogueStrings, TableOfALanguage)
 {
 	std::vector<std::vector<std::string>> languages(2);

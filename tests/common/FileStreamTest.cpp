@@ -8,9 +8,6 @@
 #include "IrrlichtDevice.h"
 #include "PlatformFiles.h"
 
-#include <cerrno>
-
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -69,12 +66,6 @@ TEST_F(FileStream, OnlyRegularFilesAreOpenedAndNoneWaits)
 		EXPECT_FALSE(Platform_ReadFile(path, 1024, data, error)) << path;
 		EXPECT_EQ(error, "is not a regular file") << path;
 	}
-	// Nor is a FIFO written through, even with a reader holding it open.
-	const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-	ASSERT_GE(reader, 0);
-	char byte = 1;
-	EXPECT_FALSE(CFileStream::RequestWrite(fifo.c_str(), &byte, 1));
-	close(reader);
 }
 
 // A file past 4 GiB is never taken for its size modulo 2^32: its size is kept whole and the
@@ -120,15 +111,13 @@ TEST_F(FileStream, WrittenFilesReadBackThroughAnAttachedMemoryStream)
 {
 	mwtest::TempDir dir;
 	const std::string path = dir.file("game.sav");
-	mwtest::WriteFile(path, std::string("old content that is longer"));
 
 	char block[1024] = {};
 	CMemoryStream out(block, sizeof block);
 	out.WriteInt(0x5A5A0102);
 	out.WriteShort(static_cast<short>(-7));
 	out.WriteUChar(200);
-	ASSERT_TRUE(CFileStream::RequestWrite(path.c_str(), block, out.GetPosition()));
-	EXPECT_EQ(mwtest::ReadFile(path).size(), 7u); // truncated, never appended
+	mwtest::WriteFile(path, std::string(block, out.GetPosition()));
 
 	CFileStream file;
 	ASSERT_TRUE(file.RequestRead(path.c_str()));
@@ -142,44 +131,6 @@ TEST_F(FileStream, WrittenFilesReadBackThroughAnAttachedMemoryStream)
 	EXPECT_EQ(in.ReadShort(), -7);
 	EXPECT_EQ(in.ReadUChar(), 200);
 	// The memory stream frees the buffer it took over.
-}
-
-TEST_F(FileStream, RequestWriteOfNothingCreatesAnEmptyFile)
-{
-	mwtest::TempDir dir;
-	char byte = 0;
-	ASSERT_TRUE(CFileStream::RequestWrite(dir.file("option.sav").c_str(), &byte, 0));
-	EXPECT_TRUE(mwtest::FileExists(dir.file("option.sav")));
-	EXPECT_EQ(mwtest::ReadFile(dir.file("option.sav")).size(), 0u);
-
-	EXPECT_FALSE(CFileStream::RequestWrite(dir.file("no/such/folder/option.sav").c_str(), &byte, 1));
-}
-
-// Bytes the stream only buffered count as written once they reach the file: a write the system
-// refuses when the buffer is handed on (here past a file size limit, as on a full disk) fails
-// with the system's reason.
-TEST_F(FileStream, RequestWriteFailsWhenTheBufferedBytesCannotReachTheFile)
-{
-	mwtest::TempDir dir;
-	char block[64] = {};
-	bool written = true;
-	int error = 0;
-	{
-		mwtest::FileSizeLimit limit(16);
-		written = CFileStream::RequestWrite(dir.file("option.sav").c_str(), block, sizeof block);
-		error = errno;
-	}
-	EXPECT_FALSE(written);
-	EXPECT_EQ(error, EFBIG);
-}
-
-using FileStreamDeathTest = DeviceTest;
-
-TEST_F(FileStreamDeathTest, NullDataIsAProgrammingError)
-{
-	mwtest::TempDir dir;
-	EXPECT_DEATH(CFileStream::RequestWrite(dir.file("x.sav").c_str(), nullptr, 4),
-		"Assertion failed: data != __null");
 }
 
 } // namespace

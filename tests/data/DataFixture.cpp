@@ -51,6 +51,11 @@ void DataTest::LoadEnglish()
 		LangMgr::MENU_STRING_COUNT));
 }
 
+std::vector<std::string> DataTest::TemporaryFiles() const
+{
+	return mwtest::NamesHolding(m_docs.path(), ".sav.tmp");
+}
+
 std::vector<std::string> DataTest::SaveErrors()
 {
 	std::vector<std::string> messages;

@@ -61,6 +61,9 @@ protected:
 	std::string SaveFile() const { return mwtest::ReadFile(SavePath()); }
 	void WriteSave(const std::string& bytes) const { mwtest::WriteFile(SavePath(), bytes); }
 
+	//! The names in the documents folder that hold ".sav.tmp": what writes left behind.
+	std::vector<std::string> TemporaryFiles() const;
+
 	//! The messages of the queued save-error tasks.
 	static std::vector<std::string> SaveErrors();
 

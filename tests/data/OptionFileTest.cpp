@@ -143,9 +143,11 @@ TEST_F(DataTest, SaveGameOptionsWritesTheLiveSettings)
 TEST_F(DataTest, FailedOptionSaveKeepsTheOldFile)
 {
 	mwtest::WriteFile(OptionPath(), kExample);
-	std::filesystem::create_directory(OptionPath() + ".tmp");
-	SaveGameOptions();
-	SaveGameOptions();
+	{
+		mwtest::FileSizeLimit limit(8); // refused as on a full disk
+		SaveGameOptions();
+		SaveGameOptions();
+	}
 	EXPECT_EQ(mwtest::ReadFile(OptionPath()), kExample);
 	EXPECT_EQ(SaveErrors(), (std::vector<std::string>{"[save]option:write"}));
 }

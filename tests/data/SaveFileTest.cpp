@@ -4,6 +4,7 @@
 #include "DataFixture.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -13,6 +14,8 @@
 #include "Game.h"
 #include "PlatformFiles.h"
 #include "TaskSaveError.h"
+
+#include <unistd.h>
 
 namespace
 {
@@ -295,16 +298,17 @@ TEST_F(DataTest, FailedSaveKeepsTheOldFileAndReportsOnce)
 	const std::string old = SaveFile();
 	ASSERT_EQ(old.size(), 142u);
 
-	// The temporary file cannot be created: the save fails before the old file is touched.
-	std::filesystem::create_directory(SavePath() + ".tmp");
-	Game::SaveGameDifficulty(3);
-	Game::m_saveData[0].m_cans = 9;
-	Game::FlushSaveGameData();
+	// The system refuses the new file (as a full disk does): the old file is never touched.
+	{
+		mwtest::FileSizeLimit limit(64);
+		Game::SaveGameDifficulty(3);
+		Game::m_saveData[0].m_cans = 9;
+		Game::FlushSaveGameData();
+	}
 	EXPECT_EQ(SaveFile(), old);
 	EXPECT_EQ(SaveErrors(), (std::vector<std::string>{"[save]write"}));
 
 	// Once writing works again the next change writes the whole record.
-	std::filesystem::remove(SavePath() + ".tmp");
 	Game::FlushSaveGameData();
 	ASSERT_EQ(SaveFile().size(), 142u);
 	EXPECT_EQ(SaveFile()[3], 3);
@@ -350,26 +354,6 @@ TEST_F(DataTest, ListsTooLongForTheirCountAreRefused)
 	EXPECT_EQ(SaveErrors(), (std::vector<std::string>{"[save]write"}));
 }
 
-TEST_F(DataTest, CommitReplacesOnlyWithACompleteFile)
-{
-	const std::string target = m_docs.file("target.sav");
-	const std::string temp = target + ".tmp";
-	mwtest::WriteFile(target, "old");
-
-	mwtest::WriteFile(temp, "new!");
-	EXPECT_FALSE(Platform_CommitFile(temp.c_str(), target.c_str(), 5)); // short: not what was written
-	EXPECT_EQ(mwtest::ReadFile(target), "old");
-	EXPECT_FALSE(mwtest::FileExists(temp));
-
-	EXPECT_FALSE(Platform_CommitFile(temp.c_str(), target.c_str(), 4)); // no temporary file at all
-	EXPECT_EQ(mwtest::ReadFile(target), "old");
-
-	mwtest::WriteFile(temp, "new!");
-	EXPECT_TRUE(Platform_CommitFile(temp.c_str(), target.c_str(), 4));
-	EXPECT_EQ(mwtest::ReadFile(target), "new!");
-	EXPECT_FALSE(mwtest::FileExists(temp));
-}
-
 // A link planted at the temporary name between two saves is never followed: the file it points
 // to outside the save folder stays as it was (or is never made), and the save is written whole
 // as a file of its own.
@@ -412,6 +396,79 @@ TEST_F(DataTest, ALinkAtTheTemporaryNameIsNeverFollowed)
 		}
 }
 
+// What another program puts at the temporary file's name while the game writes it (a link to a
+// file elsewhere) is never taken for the save: a swap before the name's check is found there, one
+// between the check and the file taking its place is found after, and the old save is put back.
+// The save fails with its reason; the file elsewhere stays as it was.
+namespace
+{
+
+std::string s_victim;
+PlatformReplaceStep s_swapAt;
+
+void SwapInALink(PlatformReplaceStep step, const char* temporary)
+{
+	if (step != s_swapAt)
+		return;
+	const std::string link = std::string(temporary) + "-link";
+	ASSERT_EQ(symlink(s_victim.c_str(), link.c_str()), 0);
+	ASSERT_EQ(std::rename(link.c_str(), temporary), 0);
+}
+
+} // namespace
+
+TEST_F(DataTest, ALinkSwappedInWhileASaveIsWrittenIsNeverTakenForTheSave)
+{
+	SetLevelCounts(5, 3);
+	mwtest::TempDir outside;
+	s_victim = outside.file("notes.txt");
+	const struct
+	{
+		PlatformReplaceStep step;
+		bool oldSave;
+		const char* found;
+	} cases[] = {
+		{PlatformReplaceStep::Written, true, " was replaced by something else while it was written, and "},
+		{PlatformReplaceStep::Checked, true, " was replaced by something else before it took the place of "},
+		{PlatformReplaceStep::Checked, false, " was replaced by something else before it took the place of "},
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(std::string(c.step == PlatformReplaceStep::Written ? "written" : "checked") +
+			(c.oldSave ? ", over a save" : ", first save"));
+		std::filesystem::remove(SavePath());
+		Game::CleanGameData(0);
+		if (c.oldSave)
+			Game::SaveGameDifficulty(1);
+		const std::string old = c.oldSave ? SaveFile() : std::string();
+		mwtest::WriteFile(s_victim, "the player's own");
+		s_swapAt = c.step;
+		Platform_SetReplaceHook(SwapInALink);
+		testing::internal::CaptureStderr();
+		Game::SaveGameDifficulty(3);
+		const std::string said = testing::internal::GetCapturedStderr();
+		Platform_SetReplaceHook(nullptr);
+
+		ASSERT_EQ(SaveErrors(), (std::vector<std::string>{"[save]write"}));
+		const auto* task = static_cast<const TaskSaveError*>(Game::FindTaskByTag(GameTaskInterface::TASK_SAVE_ERROR));
+		const std::string& reason = task->GetReason();
+		EXPECT_EQ(reason.rfind(SavePath() + ".tmp.", 0), 0u) << reason;
+		EXPECT_NE(reason.find(c.found + SavePath()), std::string::npos) << reason;
+		// Said once in the run, with that reason.
+		EXPECT_EQ(said, &c == cases ? "marrowick: game.sav cannot be saved: " + reason + "\n" : "");
+		EXPECT_EQ(mwtest::ReadFile(s_victim), "the player's own");
+		if (c.oldSave)
+		{
+			EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(SavePath())));
+			EXPECT_EQ(SaveFile(), old);
+		}
+		else
+			EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(SavePath())));
+		EXPECT_TRUE(TemporaryFiles().empty());
+		Game::ReleaseAllTasks();
+	}
+}
+
 // A write the system refuses (here a file size limit, as a full disk refuses one) says the
 // system's own reason, once, on the error stream and in the player's message; the old file stays
 // whole and no temporary file is left.
@@ -429,11 +486,11 @@ TEST_F(DataTest, AWriteTheSystemRefusesSaysTheSystemsReason)
 		Game::SaveGameDifficulty(1);
 	}
 	const std::string said = testing::internal::GetCapturedStderr();
-	const std::string reason = SavePath() + ".tmp cannot be written: " + std::strerror(EFBIG);
+	const std::string reason = SavePath() + " cannot be written: " + std::strerror(EFBIG);
 	EXPECT_EQ(said, "marrowick: game.sav cannot be saved: " + reason + "\n");
 	ASSERT_EQ(SaveErrors(), (std::vector<std::string>{"[save]write"}));
 	const auto* task = static_cast<const TaskSaveError*>(Game::FindTaskByTag(GameTaskInterface::TASK_SAVE_ERROR));
 	EXPECT_EQ(task->GetReason(), reason);
 	EXPECT_EQ(SaveFile(), old);
-	EXPECT_FALSE(mwtest::FileExists(SavePath() + ".tmp"));
+	EXPECT_TRUE(TemporaryFiles().empty());
 }

@@ -5,13 +5,18 @@
 #include "DataFixture.h"
 
 #include <filesystem>
+#include <cerrno>
+#include <cstring>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 
 #include "Game.h"
 #include "LangMgr.h"
+#include "PlatformFiles.h"
 #include "SaveFileGuard.h"
+#include "TaskSaveError.h"
 
 namespace
 {
@@ -63,6 +68,10 @@ std::string RandomBytes(char first, size_t count)
 		bytes += static_cast<char>(random() & 0xFF);
 	return bytes;
 }
+
+// The path whose content a save's steps look at, and what it held at the temporary file's write.
+std::string s_watched;
+std::optional<std::string> s_heldAtWrite;
 
 } // namespace
 
@@ -170,18 +179,28 @@ TEST_F(DataTest, AnUnreadableFileThatCannotBeMovedAsideIsNeverWrittenOver)
 	EXPECT_EQ(SaveFile(), damaged);
 }
 
+// What writes cut off by a kill left goes at start-up: the plain temporary name of older
+// versions and this version's own randomly named files, a link among them removed without
+// touching its target. A folder of such a name, and names that are not the game's, stay.
 TEST_F(DataTest, TemporaryFilesOfACutOffWriteGoAtStartUpAndTheSavesStay)
 {
 	SetLevelCounts(5, 3);
 	const std::string game = NewGameFile();
 	WriteSave(game);
 	mwtest::WriteFile(OptionPath(), kOptions);
+	mwtest::TempDir outside;
+	mwtest::WriteFile(outside.file("notes.txt"), "the player's own");
 	mwtest::WriteFile(SavePath() + ".tmp", game.substr(0, 9));
 	mwtest::WriteFile(OptionPath() + ".tmp", kOptions.substr(0, 4));
+	mwtest::WriteFile(SavePath() + ".tmp.Ab3dE9", game.substr(0, 9));
+	std::filesystem::create_symlink(outside.file("notes.txt"), OptionPath() + ".tmp.zz09QQ");
+	std::filesystem::create_directory(SavePath() + ".tmp.Folder");
+	mwtest::WriteFile(SavePath() + ".tmp.notes", "not the game's");
+	mwtest::WriteFile(SavePath() + ".tmp.Ab3dE9x", "not the game's");
 	Game::ReadOptionData();
 	Game::ReadSaveGameData();
-	EXPECT_FALSE(mwtest::FileExists(SavePath() + ".tmp"));
-	EXPECT_FALSE(mwtest::FileExists(OptionPath() + ".tmp"));
+	EXPECT_EQ(TemporaryFiles(), (std::vector<std::string>{"game.sav.tmp.Ab3dE9x", "game.sav.tmp.Folder", "game.sav.tmp.notes"}));
+	EXPECT_EQ(mwtest::ReadFile(outside.file("notes.txt")), "the player's own");
 	EXPECT_EQ(SaveFile(), game);
 	EXPECT_EQ(mwtest::ReadFile(OptionPath()), kOptions);
 	EXPECT_TRUE(Game::HasSaveGameData());
@@ -246,9 +265,9 @@ TEST_F(DataTest, TheFirstByteNamesNoGameOrANewerVersionOnlyWhenTheRestAgrees)
 	EXPECT_EQ(SaveFile()[3], 2);
 }
 
-// A folder where the temporary file of a save goes: an empty one goes at start-up; one that holds
-// something stays, and the reason every save then fails is said once per file.
-TEST_F(DataTest, AFolderInPlaceOfTheTemporaryFileIsRemovedWhenEmptyElseNamedOnce)
+// A folder at the plain temporary name older versions wrote through: an empty one goes at
+// start-up; one that holds something is the player's and stays, and hinders no save.
+TEST_F(DataTest, AFolderInPlaceOfTheTemporaryFileIsRemovedWhenEmptyElseLeftAlone)
 {
 	SetLevelCounts(5, 3);
 	for (const std::string& path : {SavePath(), OptionPath()})
@@ -265,28 +284,18 @@ TEST_F(DataTest, AFolderInPlaceOfTheTemporaryFileIsRemovedWhenEmptyElseNamedOnce
 	EXPECT_TRUE(mwtest::FileExists(SavePath()));
 	EXPECT_TRUE(mwtest::FileExists(OptionPath()));
 
-	// A folder with a file in it is not the game's to remove.
+	// A folder with a file in it is not the game's to remove; the saves go on beside it.
 	mwtest::WriteFile(SavePath() + ".tmp/notes.txt", "the player's");
-	testing::internal::CaptureStderr();
-	Game::ReadSaveGameData();
-	std::string said = testing::internal::GetCapturedStderr();
-	EXPECT_NE(said.find("marrowick: game.sav cannot be saved: " + SavePath() + ".tmp is a folder that is not empty"),
-		std::string::npos) << said;
-	testing::internal::CaptureStderr();
-	Game::SaveGameDifficulty(3);
-	Game::SaveGameDifficulty(1);
-	EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-	EXPECT_EQ(SaveErrors(), (std::vector<std::string>{"[save]write"}));
-	EXPECT_EQ(mwtest::ReadFile(SavePath() + ".tmp/notes.txt"), "the player's");
-	EXPECT_EQ(SaveFile()[3], 2);
-
-	// One made while the game runs: the first failed save says why, the later ones nothing more.
 	std::filesystem::create_directory(OptionPath() + ".tmp");
 	testing::internal::CaptureStderr();
+	Game::ReadSaveGameData();
+	Game::SaveGameDifficulty(3);
 	Game::SaveOptionData(Game::GetOptionData());
-	Game::SaveOptionData(Game::GetOptionData());
-	said = testing::internal::GetCapturedStderr();
-	EXPECT_EQ(said, "marrowick: option.sav cannot be saved: " + OptionPath() + ".tmp is a folder\n");
+	EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+	EXPECT_TRUE(SaveErrors().empty());
+	EXPECT_EQ(mwtest::ReadFile(SavePath() + ".tmp/notes.txt"), "the player's");
+	EXPECT_TRUE(std::filesystem::is_directory(OptionPath() + ".tmp"));
+	EXPECT_EQ(SaveFile()[3], 3);
 }
 
 // A file of this version's format that holds what this version never writes (bytes after its
@@ -360,4 +369,79 @@ TEST_F(DataTest, AFlawedFileIsReadSaidOnceAndKeptAsideBeforeTheFirstSaveReplaces
 		std::filesystem::remove(path + ".damaged");
 		std::filesystem::remove(path);
 	}
+}
+
+// A flawed file keeps its name until its replacement takes it: at the new file's write (where a
+// kill would stop the game) the name still holds it, a save the system refuses leaves it there
+// (kept aside once, however often the save is tried), and the next save that works replaces it.
+TEST_F(DataTest, AFlawedFileKeepsItsNameUntilItsReplacementIsWritten)
+{
+	SetLevelCounts(5, 3);
+	std::string hardGame = NewGameFile();
+	hardGame[3] = 3;
+	for (const bool options : {false, true})
+	{
+		const auto [path, name, read, save] =
+			SubjectOf(options, OptionPath(), SavePath(), [] { Game::SaveGameDifficulty(Game::GetDifficulty() % 3 + 1); });
+		SCOPED_TRACE(name);
+		const std::string flawed = options ? kOptions + "\x05" : hardGame + "tail";
+		mwtest::WriteFile(path, flawed);
+		read();
+
+		for (int i = 0; i < 2; ++i)
+		{
+			mwtest::FileSizeLimit limit(8); // short of either file
+			save();
+		}
+		EXPECT_EQ(mwtest::ReadFile(path), flawed);
+		EXPECT_EQ(mwtest::ReadFile(path + ".damaged"), flawed);
+		EXPECT_FALSE(mwtest::FileExists(path + ".damaged.2"));
+		ASSERT_EQ(SaveErrors().size(), 1u);
+		const auto* task = static_cast<const TaskSaveError*>(Game::FindTaskByTag(GameTaskInterface::TASK_SAVE_ERROR));
+		EXPECT_EQ(task->GetReason(), path + " cannot be written: " + std::strerror(EFBIG));
+		Game::ReleaseAllTasks();
+
+		s_watched = path;
+		s_heldAtWrite.reset();
+		Platform_SetReplaceHook([](PlatformReplaceStep step, const char*) {
+			if (step == PlatformReplaceStep::Written)
+				s_heldAtWrite = mwtest::ReadFile(s_watched);
+		});
+		save();
+		Platform_SetReplaceHook(nullptr);
+		EXPECT_EQ(s_heldAtWrite, flawed);
+		EXPECT_TRUE(SaveErrors().empty());
+		EXPECT_NE(mwtest::ReadFile(path), flawed);
+		EXPECT_EQ(mwtest::ReadFile(path + ".damaged"), flawed);
+		EXPECT_FALSE(mwtest::FileExists(path + ".damaged.2"));
+		EXPECT_TRUE(TemporaryFiles().empty());
+	}
+}
+
+// A flawed file with every name to keep it under taken: the start says so (promising no name),
+// once however often the file is read, and the saves refused meanwhile give that reason.
+TEST_F(DataTest, AFlawedFileThatCannotBeKeptIsSaidOnceAndItsRefusedSaveSaysWhy)
+{
+	const std::string flawed = kOptions + "\x05";
+	mwtest::WriteFile(OptionPath(), flawed);
+	mwtest::WriteFile(OptionPath() + ".damaged", "older");
+	for (int n = 2; n <= 99; ++n)
+		mwtest::WriteFile(OptionPath() + ".damaged." + std::to_string(n), "older");
+	testing::internal::CaptureStderr();
+	Game::ReadOptionData();
+	Game::ReadOptionData();
+	Game::SaveOptionData(Game::GetOptionData());
+	Game::SaveOptionData(Game::GetOptionData());
+	const std::string said = testing::internal::GetCapturedStderr();
+	EXPECT_EQ(said, "marrowick: option.sav: it is damaged: it holds 1 byte after its 13; the game goes on with what it "
+					"read from it, but every name to keep the file under is taken (" + OptionPath() + ".damaged to " +
+			OptionPath() + ".damaged.99): the game does not write over it\n");
+	EXPECT_EQ(savefile::TakeNotices().size(), 1u);
+	ASSERT_EQ(SaveErrors(), (std::vector<std::string>{"[save]option:write"}));
+	const auto* task = static_cast<const TaskSaveError*>(Game::FindTaskByTag(GameTaskInterface::TASK_SAVE_ERROR));
+	EXPECT_EQ(task->GetReason(), OptionPath() + " is not written over (it is damaged: it holds 1 byte after its 13), "
+		"and it cannot be kept aside: every name to keep it under is taken (" + OptionPath() + ".damaged to " +
+		OptionPath() + ".damaged.99)");
+	EXPECT_EQ(mwtest::ReadFile(OptionPath()), flawed);
+	EXPECT_EQ(mwtest::ReadFile(OptionPath() + ".damaged"), "older");
 }

@@ -18,9 +18,12 @@
 #include "GameGlobals.h"
 #include "DebugFlags.h"
 #include "RecordingState.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -180,13 +183,21 @@ TEST_F(LifeWorld, TheBonusFileIsWrittenInListOrderAndAFailedSaveKeepsTheOldFile)
 		EXPECT_EQ(reader.GetBonuses()[i].state, 1) << "a read bonus is there";
 	}
 
-	// The temporary file cannot be made: the save says so and the old file stays whole.
+	// A write the system refuses (as a full disk does): the save fails, says the system's reason
+	// once for the file however often it is tried, and the old file stays whole.
 	const std::string before = mwtest::ReadFile(saved);
-	std::filesystem::create_directory(saved + ".tmp");
 	Bonuses().Add(Bonus(1, 1, 1));
-	EXPECT_FALSE(world.Level().SaveBonusManager(world.AppDir().c_str()));
+	std::string said;
+	{
+		testing::internal::CaptureStderr();
+		mwtest::FileSizeLimit limit(before.size()); // the line said fits, the larger file does not
+		EXPECT_FALSE(world.Level().SaveBonusManager(world.AppDir().c_str()));
+		EXPECT_FALSE(world.Level().SaveBonusManager(world.AppDir().c_str()));
+	}
+	said = testing::internal::GetCapturedStderr();
+	EXPECT_EQ(said, "marrowick: road_bonus_saved.xml cannot be saved: " + saved + " cannot be written: " +
+		std::strerror(EFBIG) + "\n");
 	EXPECT_EQ(mwtest::ReadFile(saved), before);
-	std::filesystem::remove(saved + ".tmp");
 	EXPECT_FALSE(world.Level().SaveBonusManager((world.AppDir() + "/no/such/folder").c_str()));
 	Game::m_curLevelBonusFile = "";
 }

@@ -57,7 +57,7 @@ TEST(MessageText, LinesAreWrappedAtSpacesAndLongPathsAfterASlash)
 TEST(MessageText, TheNoticeOfKeptFilesFitsItsWidth)
 {
 	const std::string path = "/home/a-player-with-a-long-name/.local/share/marrowick/game.sav";
-	const std::string notice = "Saved files this version cannot read in full are kept aside:\n\ngame.sav: it is "
+	const std::string notice = "Saved files that are not as this version writes them:\n\ngame.sav: it is "
 							   "damaged: it ends before its data does, or its lists do not fit its size; it is kept as " +
 		path + ".damaged, and the game goes on without it";
 	for (size_t columns : {24u, 40u, 64u})

@@ -447,7 +447,7 @@ TEST(ProgramRun, HangingUpWritesTheOptions)
 	EXPECT_EQ(mwtest::ReadFile(dir.file("docs/option.sav")).size(), 13u);
 }
 
-// Save files this version cannot read, and the temporary files of a write cut off by a kill: the
+// Save files this version cannot read, and the temporary files of writes cut off by a kill: the
 // run says which file is kept where and why, goes on to the title with new files beside the kept
 // ones, and the stale temporary files are gone. A later run keeps the kept files as they are.
 TEST(ProgramRun, UnreadableSavesAreSaidAndKeptAsideAndTheGameGoesOn)
@@ -460,6 +460,11 @@ TEST(ProgramRun, UnreadableSavesAreSaidAndKeptAsideAndTheGameGoesOn)
 	mwtest::WriteFile(docs + "/option.sav", newerOptions);
 	mwtest::WriteFile(docs + "/game.sav.tmp", "cut");
 	mwtest::WriteFile(docs + "/option.sav.tmp", "cut");
+	// Those of this version, the community's and the level editor's too, a link never followed.
+	mwtest::WriteFile(docs + "/game.sav.tmp.Ab3dE9", "cut");
+	mwtest::WriteFile(docs + "/profile.sav.tmp.k2LmN0", "cut");
+	mwtest::WriteFile(dir.file("notes.txt"), "the player's own");
+	fs::create_symlink(dir.file("notes.txt"), docs + "/level1_saved.xml.tmp.Zz09QQ");
 	const std::vector<std::string> args = {"--headless", "--fixed-step", "--frames", std::to_string(kSplashFrame + 300),
 		"--save-dir", docs};
 	const shelltest::RunResult run = shelltest::RunMarrowick(args);
@@ -473,6 +478,8 @@ TEST(ProgramRun, UnreadableSavesAreSaidAndKeptAsideAndTheGameGoesOn)
 	EXPECT_EQ(mwtest::ReadFile(docs + "/option.sav.newer"), newerOptions);
 	EXPECT_FALSE(mwtest::FileExists(docs + "/game.sav.tmp"));
 	EXPECT_FALSE(mwtest::FileExists(docs + "/option.sav.tmp"));
+	EXPECT_TRUE(mwtest::NamesHolding(docs, ".tmp").empty());
+	EXPECT_EQ(mwtest::ReadFile(dir.file("notes.txt")), "the player's own");
 	EXPECT_EQ(mwtest::ReadFile(docs + "/option.sav").size(), 13u) << "the new options beside the kept ones";
 
 	const shelltest::RunResult again = shelltest::RunMarrowick(args);
@@ -482,30 +489,39 @@ TEST(ProgramRun, UnreadableSavesAreSaidAndKeptAsideAndTheGameGoesOn)
 	EXPECT_EQ(mwtest::ReadFile(docs + "/option.sav.newer"), newerOptions);
 }
 
-// An option file that cannot be written is said, and the run does not end as a success.
+// An option file that cannot be written is said, and the run does not end as a success: here a
+// flawed one whose every name to keep it under is taken. The start says so once (though the
+// options are read twice) without promising a name, the game never writes over it, and the
+// run's last line gives the reason.
 TEST(ProgramRun, AnOptionFileThatCannotBeWrittenIsReported)
 {
 	mwtest::TempDir dir;
-	// The new content is written beside the file first; a folder in that place refuses it, even
-	// to a user who may write anywhere. (An empty one would go at start-up: this one holds a file.)
-	mwtest::MakeDirs(dir.file("docs/option.sav.tmp"));
-	mwtest::WriteFile(dir.file("docs/option.sav.tmp/notes.txt"), "the player's");
+	const std::string options = dir.file("docs/option.sav");
+	const std::string flawed("\x01\xE8\x03\xF4\x01\x01\x00\x03\x00\xF4\x01\x01\x00\x05", 14);
+	mwtest::WriteFile(options, flawed);
+	mwtest::WriteFile(options + ".damaged", "older");
+	for (int n = 2; n <= 99; ++n)
+		mwtest::WriteFile(options + ".damaged." + std::to_string(n), "older");
 	const shelltest::RunResult run = shelltest::RunMarrowick({"--headless", "--fixed-step", "--frames",
 		std::to_string(kSplashFrame), "--save-dir", dir.file("docs")});
 	EXPECT_EQ(run.exitCode, 1) << run.output;
-	EXPECT_NE(run.output.find("the options could not be written to '" + dir.file("docs/option.sav") + "'"),
+	const std::string taken = "every name to keep the file under is taken (" + options + ".damaged to " + options +
+		".damaged.99): the game does not write over it";
+	EXPECT_EQ(Count(run.output, "option.sav: it is damaged: it holds 1 byte after its 13"), 1u) << run.output;
+	EXPECT_NE(run.output.find(taken), std::string::npos) << run.output;
+	EXPECT_EQ(run.output.find("keeps the file as"), std::string::npos) << run.output;
+	EXPECT_NE(run.output.find("the options could not be written to '" + options + "' ([save]option:write): " + options +
+				  " is not written over (it is damaged: it holds 1 byte after its 13), and it cannot be kept aside: "
+				  "every name to keep it under is taken"),
 		std::string::npos)
 		<< run.output;
-	// Why, once, however many times the game tried.
-	const std::string why = "marrowick: option.sav cannot be saved: " + dir.file("docs/option.sav.tmp") +
-		" is a folder that is not empty";
-	EXPECT_NE(run.output.find(why), std::string::npos) << run.output;
-	EXPECT_EQ(run.output.find(why, run.output.find(why) + 1), std::string::npos) << run.output;
-	EXPECT_EQ(mwtest::ReadFile(dir.file("docs/option.sav.tmp/notes.txt")), "the player's");
+	EXPECT_EQ(mwtest::ReadFile(options), flawed);
+	EXPECT_EQ(mwtest::ReadFile(options + ".damaged"), "older");
 }
 
 // A write the system refuses (here past a file size limit, as a full disk refuses one) is said
-// to the player with the system's own reason; the options written before stay whole.
+// to the player with the system's own reason, and does not end the game as the limit's signal
+// would; the options written before stay whole.
 TEST(ProgramRun, AWriteTheSystemRefusesSaysTheSystemsReason)
 {
 	mwtest::TempDir dir;
@@ -515,14 +531,41 @@ TEST(ProgramRun, AWriteTheSystemRefusesSaysTheSystemsReason)
 	settings.fileSizeLimit = 8; // short of the 13 bytes of the options
 	const shelltest::RunResult run = shelltest::RunMarrowick({"--headless", "--fixed-step", "--frames",
 		std::to_string(kSplashFrame), "--save-dir", dir.file("docs")}, settings);
+	EXPECT_EQ(run.signal, 0) << run.output;
 	EXPECT_EQ(run.exitCode, 1) << run.output;
-	const std::string why = dir.file("docs/option.sav.tmp") + " cannot be written: " + std::strerror(EFBIG);
+	const std::string why = dir.file("docs/option.sav") + " cannot be written: " + std::strerror(EFBIG);
 	EXPECT_NE(run.output.find("the options could not be written to '" + dir.file("docs/option.sav") +
 				  "' ([save]option:write): " + why),
 		std::string::npos)
 		<< run.output;
+	EXPECT_NE(run.output.find("the game has shut down in order"), std::string::npos) << run.output;
 	EXPECT_EQ(mwtest::ReadFile(dir.file("docs/option.sav")), options);
-	EXPECT_FALSE(mwtest::FileExists(dir.file("docs/option.sav.tmp")));
+	EXPECT_TRUE(mwtest::NamesHolding(dir.file("docs"), ".sav.tmp").empty());
+}
+
+// Output nobody reads any more (a pipe whose reader has gone, as `marrowick | head -1` leaves it)
+// does not end the game: it runs to its end, writes its options on the way out and ends well,
+// whether the error stream goes into that pipe too or into a file.
+TEST(ProgramRun, AClosedOutputDoesNotEndTheGame)
+{
+	for (const bool errorsToFile : {true, false})
+	{
+		SCOPED_TRACE(errorsToFile ? "the error stream into a file" : "both streams into the pipe");
+		mwtest::TempDir dir;
+		shelltest::RunSettings settings;
+		settings.closedOutput = true;
+		if (errorsToFile)
+			settings.errorFile = dir.file("errors.txt");
+		const shelltest::RunResult run = shelltest::RunMarrowick({"--headless", "--fixed-step", "--frames",
+			std::to_string(kSplashFrame), "--save-dir", dir.file("docs")}, settings);
+		EXPECT_EQ(run.signal, 0);
+		EXPECT_EQ(run.exitCode, 0);
+		EXPECT_EQ(mwtest::ReadFile(dir.file("docs/option.sav")).size(), 13u) << "the exit's save";
+		if (errorsToFile)
+		{
+			EXPECT_NE(mwtest::ReadFile(dir.file("errors.txt")).find("the game has shut down in order"), std::string::npos);
+		}
+	}
 }
 
 // The menus' road of the sample script: every settings page and back, a new game to the first

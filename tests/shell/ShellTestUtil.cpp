@@ -113,10 +113,27 @@ RunResult RunProgram(const char* path, const std::vector<std::string>& args, con
 	std::unique_ptr<mwtest::FileSizeLimit> limit;
 	if (settings.fileSizeLimit)
 		limit.reset(new mwtest::FileSizeLimit(settings.fileSizeLimit));
-	const int spawned = posix_spawn(&pid, path, &actions, nullptr, argv.data(), env.data());
+	// The program starts with the signals as a shell gives them, whatever this process ignores:
+	// a closed pipe and a file past the limit end a program that does not see to them itself.
+	posix_spawnattr_t attributes;
+	posix_spawnattr_init(&attributes);
+	sigset_t defaults;
+	sigemptyset(&defaults);
+	sigaddset(&defaults, SIGPIPE);
+	sigaddset(&defaults, SIGXFSZ);
+	posix_spawnattr_setsigdefault(&attributes, &defaults);
+	posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+	const int spawned = posix_spawn(&pid, path, &actions, &attributes, argv.data(), env.data());
+	posix_spawnattr_destroy(&attributes);
 	limit.reset();
 	posix_spawn_file_actions_destroy(&actions);
 	close(pipeFds[1]);
+	// An output nobody reads: its pipe's only reading end goes before the program writes.
+	if (spawned == 0 && settings.closedOutput)
+	{
+		close(pipeFds[0]);
+		pipeFds[0] = -1;
+	}
 	if (spawned != 0)
 	{
 		close(pipeFds[0]);
@@ -146,9 +163,10 @@ RunResult RunProgram(const char* path, const std::vector<std::string>& args, con
 		});
 	char buffer[1024];
 	ssize_t n;
-	while ((n = read(pipeFds[0], buffer, sizeof(buffer))) > 0)
+	while (pipeFds[0] >= 0 && (n = read(pipeFds[0], buffer, sizeof(buffer))) > 0)
 		result.output.append(buffer, static_cast<size_t>(n));
-	close(pipeFds[0]);
+	if (pipeFds[0] >= 0)
+		close(pipeFds[0]);
 	ended = true; // its output closed: the program is ending, and no signal is sent any more
 	int status = 0;
 	waitpid(pid, &status, 0);

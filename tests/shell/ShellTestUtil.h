@@ -56,6 +56,9 @@ struct RunSettings
 	int killAfterMs = 0;
 	// When set, no file the program writes can grow past this many bytes (mwtest::FileSizeLimit).
 	unsigned long fileSizeLimit = 0;
+	// When set, standard output (and the error stream, unless errorFile names a file) goes into a
+	// pipe whose reading end is closed as the program starts: `output` stays empty.
+	bool closedOutput = false;
 };
 
 //! Runs a program with the arguments, each passed as it is (no shell).

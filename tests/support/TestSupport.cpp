@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -85,6 +86,19 @@ std::string ReadFile(const std::string& path)
 	std::ostringstream ss;
 	ss << in.rdbuf();
 	return ss.str();
+}
+
+std::vector<std::string> NamesHolding(const std::string& folder, const std::string& part)
+{
+	std::vector<std::string> names;
+	for (const auto& entry : std::filesystem::directory_iterator(folder))
+	{
+		const std::string name = entry.path().filename().string();
+		if (name.find(part) != std::string::npos)
+			names.push_back(name);
+	}
+	std::sort(names.begin(), names.end());
+	return names;
 }
 
 bool FileExists(const std::string& path)

@@ -30,6 +30,8 @@ void WriteFile(const std::string& path, const std::vector<unsigned char>& bytes)
 //! The whole content of a file; an empty string when it cannot be read.
 std::string ReadFile(const std::string& path);
 bool FileExists(const std::string& path);
+//! The names in folder (not below it) that hold `part`, sorted: a file, a link or a folder alike.
+std::vector<std::string> NamesHolding(const std::string& folder, const std::string& part);
 void MakeDirs(const std::string& path);
 
 //! While it lives, no file this process (or a program it starts) writes can grow past `bytes`: a

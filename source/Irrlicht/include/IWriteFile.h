@@ -18,11 +18,6 @@ public:
 	//! start. Answers true on success.
 	virtual bool seek(long finalPos, bool relativeMovement = false) = 0;
 
-	//! Hands what the file still holds in its buffer to the system; false when that fails, with
-	//! errno saying why (ENOSPC on a full disk): a write can succeed into the buffer and fail only
-	//! here. A file without a buffer of its own has nothing to hand on.
-	virtual bool flush() { return true; }
-
 	virtual long getPos() const = 0;
 	virtual const c8* getFileName() const = 0;
 };

@@ -53,11 +53,6 @@ bool CWriteFile::seek(long finalPos, bool relativeMovement)
 	return std::fseek(File, finalPos, relativeMovement ? SEEK_CUR : SEEK_SET) == 0;
 }
 
-bool CWriteFile::flush()
-{
-	return File && std::fflush(File) == 0;
-}
-
 long CWriteFile::getPos() const
 {
 	return File ? std::ftell(File) : 0;

@@ -20,7 +20,6 @@ public:
 
 	s32 write(const void* buffer, u32 sizeToWrite) override;
 	bool seek(long finalPos, bool relativeMovement = false) override;
-	bool flush() override;
 	long getPos() const override;
 	const c8* getFileName() const override;
 
