@@ -166,6 +166,9 @@ bool InitVideoDriver(IVideoDriver* driver)
 		return true;
 	}
 
+	// Any other driver would leave ids 27 to 30 unregistered while every sprite, glyph and
+	// background quad asks for id 27: answering success there would start a game that draws
+	// nothing, so start-up is told it failed.
 	CCommonGLDriver* gl = (type >= 10 && type <= 12) ? dynamic_cast<CCommonGLDriver*>(driver) : 0;
 	if (!gl)
 	{

@@ -286,6 +286,7 @@ TEST(LevelBackgroundFile, PointsFindTheirBlockByTruncation)
 		{60.0f, 170.0f, 0},
 		{50.0f, 200.0f, -1},
 		{100.0f, 160.0f, -1},
+		{40.0f, 250.0f, -1},
 		// The right and bottom edges belong to no block.
 		{250.0f, 210.0f, -1},
 		{110.0f, 280.0f, -1},

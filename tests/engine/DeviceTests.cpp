@@ -175,6 +175,10 @@ TEST(Device, HeapLivesFromTheFirstToTheLastDevice)
 	releaseProcessBuffer(big);
 
 	IrrlichtDevice* b = createDeviceEx(Params(0));
+	// The second device leaves the resized heap alone.
+	big = allocProcessBuffer(0x20000);
+	EXPECT_EQ(dumpProcessBufferAllocations(nullptr, ELL_ERROR), 1);
+	releaseProcessBuffer(big);
 	a->drop();
 	EXPECT_TRUE(HeapIsUp());
 	b->drop();

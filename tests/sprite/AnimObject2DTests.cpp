@@ -385,6 +385,15 @@ TEST_F(Anim, TheTrailIsAFadedCopyOfTheOldestRememberedFrame)
 	quads = PaintedInUI([&] { obj.Draw(); });
 	ASSERT_EQ(quads.size(), 3u);
 	EXPECT_EQ(quads[0].v[0].Pos.X, 310.0f);
+
+	// With frames 0, 0 and 1 remembered the copy still shows frame 0, the oldest, not frame 1.
+	obj.AddTime(kFrame);
+	ASSERT_EQ(obj.m_cache.back().aframe, 1);
+	quads = PaintedInUI([&] { obj.Draw(); });
+	obj.m_trail = false;
+	const std::vector<PaintedQuad> current = PaintedInUI([&] { obj.Draw(); });
+	ASSERT_EQ(quads.size(), current.size() + 1);
+	EXPECT_EQ(quads[0].v[0].Pos.X, 310.0f);
 }
 
 } // namespace

@@ -163,6 +163,14 @@ TEST_F(GraphicsFixture, ThePassViewTurnsAndCentresTheWorld)
 	Gfx->End2DRender();
 	EXPECT_EQ(Gfx->m_cacheNode, nullptr);
 	EXPECT_FALSE(Gfx->m_batching);
+
+	// A centre between pixels is cut to whole pixels, so the world never lands between them.
+	Gfx->Start2DRender(100.6f, -50.7f);
+	core::vector3df out;
+	Driver->Transforms[video::ETS_VIEW].transformVect(out, core::vector3df(100.0f, -50.0f, 0.0f));
+	EXPECT_NEAR(out.X, 0.0f, 1e-3f);
+	EXPECT_NEAR(out.Y, 0.0f, 1e-3f);
+	Gfx->End2DRender();
 }
 
 TEST_F(GraphicsFixture, InterfaceQuadsAreBatchedInDesignScreenUnits)

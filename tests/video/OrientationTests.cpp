@@ -192,6 +192,22 @@ TEST(Orientation, ClipTouchingOverlapsAndOutsideChangesNothing)
 	EXPECT_TRUE(CNullDriver::clip(c.dest, c.tex, core::rect<s32>(100, 0, 150, 100), c.colors));
 	EXPECT_EQ(c.dest, core::rect<s32>(100, 0, 100, 100));
 
+	// A clip rectangle touching any of the four edges still overlaps.
+	const struct
+	{
+		core::rect<s32> clip, dest;
+	} touching[] = {
+		{core::rect<s32>(-50, 0, 0, 100), core::rect<s32>(0, 0, 0, 100)},
+		{core::rect<s32>(0, -50, 100, 0), core::rect<s32>(0, 0, 100, 0)},
+		{core::rect<s32>(0, 100, 100, 150), core::rect<s32>(0, 100, 100, 100)},
+	};
+	for (const auto& t : touching)
+	{
+		c = gradient();
+		EXPECT_TRUE(CNullDriver::clip(c.dest, c.tex, t.clip, c.colors)) << t.clip.UpperLeftCorner.X;
+		EXPECT_EQ(c.dest, t.dest);
+	}
+
 	const core::rect<s32> misses[] = {core::rect<s32>(101, 0, 200, 100), core::rect<s32>(0, 101, 100, 200),
 		core::rect<s32>(-50, 0, -1, 100), core::rect<s32>(0, -50, 100, -1)};
 	for (const auto& clipRect : misses)
