@@ -169,6 +169,27 @@ TEST(ServicesProtocol, ConfigurationLines)
 	EXPECT_EQ(c.chatServer, "chat:5222") << "further colons stay in the value";
 	EXPECT_EQ(c.chatDomain, "") << "an empty line ends the configuration";
 	EXPECT_EQ(TSVondrelParseConfig("").gameId, 0);
+
+	// Only spaces are trimmed; a line without ':' is its key with an empty value; keys are cut at
+	// 31 characters and values at 255, both before their spaces go.
+	const std::string longValue(300, 'd');
+	struct Case
+	{
+		std::string text, domain;
+	} cases[] = {
+		{"ChatDomian:\tx\n", "\tx"},
+		{"\tChatDomian:x\n", ""},
+		{"ChatDomian:x\nChatDomian\n", ""},
+		{"ChatDomian:" + longValue + "\n", longValue.substr(0, 255)},
+		{"ChatDomian:  " + longValue + "\n", longValue.substr(0, 253)},
+		{std::string(22, ' ') + "ChatDomian:x\n", ""},
+		{std::string(21, ' ') + "ChatDomian:x\n", "x"},
+	};
+	for (const Case& k : cases)
+		EXPECT_EQ(TSVondrelParseConfig(k.text).chatDomain, k.domain) << '"' << k.text << '"';
+	const TSVondrelConfig noColon = TSVondrelParseConfig("ChatServer\nChatRoomDomian:rooms\n");
+	EXPECT_EQ(noColon.chatServer, "");
+	EXPECT_EQ(noColon.roomDomain, "rooms") << "a line without ':' does not end the reading";
 }
 
 TEST(ServicesProtocol, ServicesUrls)
