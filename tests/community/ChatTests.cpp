@@ -569,6 +569,29 @@ TEST_F(ChatServerTest, TwoPlayersMeetInARoomTalkAndLeave)
 	bob->Logout();
 }
 
+TEST_F(ChatServerTest, AJoinRefusedWhileTheNewRoomIsLockedIsTriedAgain)
+{
+	SignInBoth("alice");
+	if (HasFatalFailure())
+		return;
+	// Alice's entry creates the room, locked until her client confirms its configuration, which
+	// it does only once it reads the server's answer: alice is not polled until bob was refused.
+	const std::string roomJid = "early@conference.chat.test";
+	std::unique_ptr<TSVondrelChatRoom> room(alice->CreateChatRoom("early", "alice"));
+	ASSERT_TRUE(room);
+	std::this_thread::sleep_for(std::chrono::milliseconds(300));
+	std::unique_ptr<TSVondrelChatRoom> bobRoom(bob->AcceptRoomInvitation(roomJid.c_str(), "bob"));
+	ASSERT_TRUE(bobRoom);
+	ASSERT_TRUE(Pump({bob.get()}, [&] { return bobRoom->GetJoinRefusals() > 0; })) << server->Log();
+	EXPECT_FALSE(bobSeen.Saw("presence " + roomJid + " bob 1"));
+
+	ASSERT_TRUE(Pump({alice.get(), bob.get()}, [&] { return aliceSeen.Saw("presence " + roomJid + " bob 1"); }));
+	EXPECT_TRUE(bobSeen.Saw("presence " + roomJid + " alice 1"));
+	bobRoom->Leave();
+	ASSERT_TRUE(Pump({alice.get(), bob.get()}, [&] { return aliceSeen.Saw("presence " + roomJid + " bob 5"); }));
+	room->Leave();
+}
+
 TEST_F(ChatServerTest, OneToOneMessagesMakeOneSessionPerPeer)
 {
 	SignInBoth("alice");
