@@ -21,7 +21,6 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -1022,8 +1021,6 @@ TEST_F(ServicesFixture, ServerFailuresAndBadRepliesReachTheObserver)
 
 // ---- TLS --------------------------------------------------------------------------------------
 
-extern char** environ;
-
 namespace
 {
 
@@ -1050,20 +1047,8 @@ public:
 		::close(fd);
 		m_port = ntohs(a.sin_port);
 		const std::string accept = "127.0.0.1:" + std::to_string(m_port);
-		std::vector<std::string> args = {"openssl", "s_server", "-quiet", "-www", "-accept", accept, "-cert", m_cert,
-			"-key", key};
-		std::vector<char*> argv;
-		for (std::string& s : args)
-			argv.push_back(&s[0]);
-		argv.push_back(nullptr);
-		posix_spawn_file_actions_t actions;
-		posix_spawn_file_actions_init(&actions);
-		posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-		posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-		posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-		if (posix_spawnp(&m_pid, "openssl", &actions, nullptr, argv.data(), environ) != 0)
-			m_pid = -1;
-		posix_spawn_file_actions_destroy(&actions);
+		m_pid = mwtest::StartServerProcess(
+			{"openssl", "s_server", "-quiet", "-www", "-accept", accept, "-cert", m_cert, "-key", key});
 		// Ready once it accepts connections.
 		for (int i = 0; i < 200 && m_pid > 0; ++i)
 		{
