@@ -177,29 +177,21 @@ protected:
 	//! A second client (bob unless said) accepts an invitation to alice's own room and is seen in
 	//! it on her screen. The server keeps a new room locked until alice's client has sent its
 	//! configuration, which comes after her screen already shows the room joined; a join that
-	//! reaches the server before then is refused with no word to the joiner, so the client tries
-	//! again after a while. Null (and a failure) when no try is seen within the usual bound.
+	//! reaches the server before then is refused, and the joining client tries again by itself.
+	//! Null (and a failure) when it is not seen within the usual bound.
 	std::unique_ptr<TSVondrelChatRoom> JoinOwnRoom(TSLiveStateChat* chat, TSVondrelChat* client = nullptr,
 		const char* nick = "bob")
 	{
 		if (!client)
 			client = bob.get();
-		const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-		while (std::chrono::steady_clock::now() < deadline)
-		{
-			std::unique_ptr<TSVondrelChatRoom> room(client->AcceptRoomInvitation(kOwnRoom.c_str(), nick));
-			if (!room)
-				break;
-			const bool seen = Pump(
-				[&] {
-					if (client != bob.get())
-						client->Update();
-					return chat->GetCurrentRoom()->FindParticipant(nick) != nullptr;
-				},
-				std::chrono::seconds(3));
-			if (seen)
-				return room;
-		}
+		std::unique_ptr<TSVondrelChatRoom> room(client->AcceptRoomInvitation(kOwnRoom.c_str(), nick));
+		const bool seen = room && Pump([&] {
+			if (client != bob.get())
+				client->Update();
+			return chat->GetCurrentRoom()->FindParticipant(nick) != nullptr;
+		});
+		if (seen)
+			return room;
 		ADD_FAILURE() << nick << " was never seen in alice's room";
 		return nullptr;
 	}

@@ -660,12 +660,32 @@ TEST_F(ChatScenario, AcceptingOneOfThreeInvitationsKeepsTheOthersOverTheNewChatS
 	ASSERT_TRUE(Pump([&] { return bobSeen.Saw("b2@conference.chat.test alice 1"); }));
 	EXPECT_FALSE(bobSeen.Saw("b1@conference.chat.test alice 1"));
 
+	// A later invitation shows over the chat screen, not in the emptied overlay under it, which
+	// would paint the chat screen after it is gone.
+	ASSERT_TRUE(rooms[0]->Invite("alice", "late"));
+	ASSERT_TRUE(Pump([&] {
+		auto* o = dynamic_cast<TSLiveStateChatInvitation*>(root->GetInvitationOverlay());
+		return o && o->GetShown() && o->GetShown()->reason == "late";
+	}));
+	EXPECT_NE(root->GetInvitationOverlay(), first);
+	Pump([&] { return root->GetCurState() != chat; }, std::chrono::seconds(5));
+	auto* late = dynamic_cast<TSLiveStateChatInvitation*>(root->GetCurState());
+	EXPECT_TRUE(late && late->GetBelow() == chat);
+	if (late)
+	{
+		late->OnMenuItemClicked(TSLiveStateChat::kItemNo);
+		root->Update();
+	}
+	EXPECT_EQ(root->GetCurState(), chat);
+	EXPECT_EQ(root->GetInvitationOverlay(), nullptr);
+
 	// Leaving the chat also takes the emptied first overlay off.
 	chat->OnMenuItemClicked(TSLiveStateChat::kItemLeaveChat);
 	chat->OnMenuItemClicked(TSLiveStateChat::kItemYes);
 	root->Update();
 	EXPECT_EQ(root->GetCurState()->State(), TSLiveState::kHub);
 	EXPECT_EQ(root->GetStackCount(), 1);
+	PumpFor(100);
 	for (auto& r : rooms)
 		r->Leave();
 }

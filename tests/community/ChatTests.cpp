@@ -16,9 +16,14 @@
 #include <gloox/messagesession.h>
 #include <gloox/rostermanager.h>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <csignal>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -514,6 +519,76 @@ protected:
 	std::unique_ptr<TSVondrelChat> alice, bob;
 };
 
+namespace
+{
+// Whether the process has ended (gone, or a zombie no one reaped yet).
+bool Ended(pid_t pid)
+{
+	const std::string stat = mwtest::ReadFile("/proc/" + std::to_string(pid) + "/stat");
+	const std::size_t state = stat.rfind(')');
+	return stat.empty() || (state != std::string::npos && state + 2 < stat.size() && stat[state + 2] == 'Z');
+}
+
+// Whether the process holds a descriptor of that file.
+bool Holds(pid_t pid, const std::string& file)
+{
+	const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+	std::error_code error;
+	for (const auto& entry : std::filesystem::directory_iterator(fds, error))
+	{
+		std::error_code ignored;
+		if (std::filesystem::read_symlink(entry.path(), ignored) == file)
+			return true;
+	}
+	return false;
+}
+} // namespace
+
+// A test program that dies (an abort, a time-out) takes its chat server with it, and the server
+// never held the program's own files (a lock file it kept would stay locked).
+TEST(ChatTestServer, EndsWithItsProgramAndHoldsNoneOfItsFiles)
+{
+	mwtest::TempDir dir;
+	const std::string lock = std::filesystem::canonical(dir.path()).string() + "/lock";
+	int report[2];
+	ASSERT_EQ(pipe2(report, O_CLOEXEC), 0);
+	const pid_t program = fork();
+	ASSERT_GE(program, 0);
+	if (program == 0)
+	{
+		close(report[0]);
+		const int held = open(lock.c_str(), O_RDWR | O_CREAT, 0600);
+		mwtest::LocalChatServer server(std::vector<std::pair<std::string, std::string>>{{"alice", "alice-pw"}});
+		long line[2] = {server.Running() ? static_cast<long>(server.Pid()) : -1L, Holds(server.Pid(), lock) ? 1L : 0L};
+		const std::string serverDir = server.CAFile().substr(0, server.CAFile().rfind('/'));
+		const bool sent = held >= 0 && write(report[1], line, sizeof line) == static_cast<ssize_t>(sizeof line) &&
+			write(report[1], serverDir.data(), serverDir.size()) == static_cast<ssize_t>(serverDir.size());
+		_exit(sent ? 0 : 1); // gone without a word, as a dying program goes
+	}
+	close(report[1]);
+	long line[2] = {-1, -1};
+	const bool heard = read(report[0], line, sizeof line) == static_cast<ssize_t>(sizeof line);
+	char buffer[4096];
+	std::string serverDir;
+	for (ssize_t n; (n = read(report[0], buffer, sizeof buffer)) > 0;)
+		serverDir.append(buffer, static_cast<std::size_t>(n));
+	close(report[0]);
+	int status = 0;
+	waitpid(program, &status, 0);
+	ASSERT_TRUE(heard && WIFEXITED(status) && WEXITSTATUS(status) == 0 && line[0] > 0);
+	const pid_t server = static_cast<pid_t>(line[0]);
+	EXPECT_EQ(line[1], 0) << "the server holds the program's lock file";
+
+	const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+	while (!Ended(server) && std::chrono::steady_clock::now() < end)
+		std::this_thread::sleep_for(std::chrono::milliseconds(20));
+	EXPECT_TRUE(Ended(server)) << "the server outlived its program";
+	if (!Ended(server))
+		kill(server, SIGKILL);
+	if (!serverDir.empty())
+		std::filesystem::remove_all(serverDir);
+}
+
 TEST_F(ChatServerTest, TwoPlayersMeetInARoomTalkAndLeave)
 {
 	SignInBoth("Alice");
@@ -559,6 +634,29 @@ TEST_F(ChatServerTest, TwoPlayersMeetInARoomTalkAndLeave)
 	room.reset();
 	EXPECT_EQ(aliceSeen.disconnect, -1); // signing out raises nothing
 	bob->Logout();
+}
+
+TEST_F(ChatServerTest, AJoinRefusedWhileTheNewRoomIsLockedIsTriedAgain)
+{
+	SignInBoth("alice");
+	if (HasFatalFailure())
+		return;
+	// Alice's entry creates the room, locked until her client confirms its configuration, which
+	// it does only once it reads the server's answer: alice is not polled until bob was refused.
+	const std::string roomJid = "early@conference.chat.test";
+	std::unique_ptr<TSVondrelChatRoom> room(alice->CreateChatRoom("early", "alice"));
+	ASSERT_TRUE(room);
+	std::this_thread::sleep_for(std::chrono::milliseconds(300));
+	std::unique_ptr<TSVondrelChatRoom> bobRoom(bob->AcceptRoomInvitation(roomJid.c_str(), "bob"));
+	ASSERT_TRUE(bobRoom);
+	ASSERT_TRUE(Pump({bob.get()}, [&] { return bobRoom->GetJoinRefusals() > 0; })) << server->Log();
+	EXPECT_FALSE(bobSeen.Saw("presence " + roomJid + " bob 1"));
+
+	ASSERT_TRUE(Pump({alice.get(), bob.get()}, [&] { return aliceSeen.Saw("presence " + roomJid + " bob 1"); }));
+	EXPECT_TRUE(bobSeen.Saw("presence " + roomJid + " alice 1"));
+	bobRoom->Leave();
+	ASSERT_TRUE(Pump({alice.get(), bob.get()}, [&] { return aliceSeen.Saw("presence " + roomJid + " bob 5"); }));
+	room->Leave();
 }
 
 TEST_F(ChatServerTest, OneToOneMessagesMakeOneSessionPerPeer)

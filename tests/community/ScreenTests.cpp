@@ -743,6 +743,46 @@ TEST_F(RootTest, TheTextEntryScreenCopiesOnOkOrReturnAndLeavesTheBufferOnBackOrE
 	}
 }
 
+TEST_F(RootTest, TheTextEntryButtonsAnswerTapsWhereTheyAreDrawn)
+{
+	struct Case
+	{
+		const char* what;
+		bool chat;
+		_TouchRect button;
+		const char* expected;
+	};
+	const Case cases[] = {
+		{"OK", false, {388, 127, 72, 32}, "Ann"},
+		{"Back", false, {20, 127, 72, 32}, "old"},
+		{"chat OK", true, {407, 127, 72, 32}, "Ann"},
+		{"chat Back", true, {1, 127, 44, 32}, "old"},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		TearDown();
+		SetUp();
+		root->Update();
+		char buffer[128] = "old";
+		auto* edit = c.chat ? new TSLiveStateEdit(root.get(), buffer, Top())
+							: new TSLiveStateEdit(root.get(), "name", buffer, false, 15, false);
+		ASSERT_TRUE(root->PushTSLiveState(edit));
+		root->Update();
+		for (int i = 0; i < 3; ++i)
+			Platform_TextEntryTakesKey(PlatformTextKey::Backspace);
+		Platform_TextEntryTakesText("Ann");
+		const float lx = c.button.x + c.button.w / 2.0f, ly = c.button.y + c.button.h / 2.0f;
+		root->handleTouch(320 - ly, lx, true);
+		root->Update();
+		root->handleTouch(320 - ly, lx, false);
+		for (int i = 0; i < 10 && root->GetStackCount() > 1; ++i)
+			root->Update();
+		EXPECT_EQ(root->GetStackCount(), 1);
+		EXPECT_STREQ(buffer, c.expected);
+	}
+}
+
 TEST_F(RootTest, TurningTheDeviceLaysTheFieldOutOncePerChange)
 {
 	root->Update();

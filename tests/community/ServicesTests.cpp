@@ -21,7 +21,6 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -164,6 +163,27 @@ TEST(ServicesProtocol, ConfigurationLines)
 	EXPECT_EQ(c.chatServer, "chat:5222") << "further colons stay in the value";
 	EXPECT_EQ(c.chatDomain, "") << "an empty line ends the configuration";
 	EXPECT_EQ(TSVondrelParseConfig("").gameId, 0);
+
+	// Only spaces are trimmed; a line without ':' is its key with an empty value; keys are cut at
+	// 31 characters and values at 255, both before their spaces go.
+	const std::string longValue(300, 'd');
+	struct Case
+	{
+		std::string text, domain;
+	} cases[] = {
+		{"ChatDomian:\tx\n", "\tx"},
+		{"\tChatDomian:x\n", ""},
+		{"ChatDomian:x\nChatDomian\n", ""},
+		{"ChatDomian:" + longValue + "\n", longValue.substr(0, 255)},
+		{"ChatDomian:  " + longValue + "\n", longValue.substr(0, 253)},
+		{std::string(22, ' ') + "ChatDomian:x\n", ""},
+		{std::string(21, ' ') + "ChatDomian:x\n", "x"},
+	};
+	for (const Case& k : cases)
+		EXPECT_EQ(TSVondrelParseConfig(k.text).chatDomain, k.domain) << '"' << k.text << '"';
+	const TSVondrelConfig noColon = TSVondrelParseConfig("ChatServer\nChatRoomDomian:rooms\n");
+	EXPECT_EQ(noColon.chatServer, "");
+	EXPECT_EQ(noColon.roomDomain, "rooms") << "a line without ':' does not end the reading";
 }
 
 TEST(ServicesProtocol, ServicesUrls)
@@ -996,8 +1016,6 @@ TEST_F(ServicesFixture, ServerFailuresAndBadRepliesReachTheObserver)
 
 // ---- TLS --------------------------------------------------------------------------------------
 
-extern char** environ;
-
 namespace
 {
 
@@ -1024,20 +1042,8 @@ public:
 		::close(fd);
 		m_port = ntohs(a.sin_port);
 		const std::string accept = "127.0.0.1:" + std::to_string(m_port);
-		std::vector<std::string> args = {"openssl", "s_server", "-quiet", "-www", "-accept", accept, "-cert", m_cert,
-			"-key", key};
-		std::vector<char*> argv;
-		for (std::string& s : args)
-			argv.push_back(&s[0]);
-		argv.push_back(nullptr);
-		posix_spawn_file_actions_t actions;
-		posix_spawn_file_actions_init(&actions);
-		posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-		posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-		posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-		if (posix_spawnp(&m_pid, "openssl", &actions, nullptr, argv.data(), environ) != 0)
-			m_pid = -1;
-		posix_spawn_file_actions_destroy(&actions);
+		m_pid = mwtest::StartServerProcess(
+			{"openssl", "s_server", "-quiet", "-www", "-accept", accept, "-cert", m_cert, "-key", key});
 		// Ready once it accepts connections.
 		for (int i = 0; i < 200 && m_pid > 0; ++i)
 		{

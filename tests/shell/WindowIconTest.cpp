@@ -12,11 +12,11 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "SavedValues.h"
+#include "TestSupport.h"
 #include "ShellOptions.h"
 
 #include "PlatformPictures.h"
@@ -26,8 +26,6 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-
-extern char** environ;
 
 namespace
 {
@@ -58,16 +56,11 @@ public:
 		const std::string writeEnd = std::to_string(fds[1]);
 		// -noreset: the server would start over when its last client leaves, refusing the next
 		// window for a moment.
-		const char* argv[] = {"Xvfb", "-displayfd", writeEnd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-			"-noreset", nullptr};
-		posix_spawn_file_actions_t actions;
-		posix_spawn_file_actions_init(&actions);
-		posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-		posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-		const int spawned = posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
-		posix_spawn_file_actions_destroy(&actions);
+		m_pid = mwtest::StartServerProcess(
+			{"Xvfb", "-displayfd", writeEnd, "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"}, "", false,
+			fds[1]);
 		close(fds[1]);
-		if (spawned != 0)
+		if (m_pid < 0)
 		{
 			m_pid = 0;
 			close(fds[0]);

@@ -179,14 +179,7 @@ LocalChatServer::LocalChatServer(const std::vector<std::pair<std::string, std::s
 	const std::string configFile = m_dir.file("prosody.cfg.lua");
 	WriteFile(configFile, config);
 
-	m_pid = fork();
-	if (m_pid == 0)
-	{
-		const std::string out = m_dir.file("prosody.out");
-		if (freopen(out.c_str(), "w", stdout) && freopen(out.c_str(), "a", stderr))
-			execl(kProsody, kProsody, "--config", configFile.c_str(), static_cast<char*>(nullptr));
-		_exit(127);
-	}
+	m_pid = StartServerProcess({kProsody, "--config", configFile}, m_dir.file("prosody.out"));
 	if (m_pid < 0)
 	{
 		m_error = "fork failed";

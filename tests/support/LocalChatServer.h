@@ -4,7 +4,8 @@
 // choice as prosody listens, so servers started side by side never meet) with a generated
 // configuration, a certificate made for the run by a CA made for it (names "chat.test",
 // "localhost" and 127.0.0.1) and accounts written before it starts. Stopped, and its folder
-// removed, when the object goes.
+// removed, when the object goes; the server also ends with the thread that started it, and holds
+// none of the test program's descriptors (StartServerProcess).
 
 #include "TestSupport.h"
 
@@ -34,6 +35,7 @@ public:
 	bool Running() const { return m_pid > 0 && m_error.empty(); }
 	const std::string& Error() const { return m_error; }
 	int Port() const { return m_port; }
+	pid_t Pid() const { return m_pid; }
 	//! The CA of the server's certificate, to trust instead of the system's.
 	std::string CAFile() const { return m_dir.file("ca.pem"); }
 	//! "127.0.0.1:<port>", as the client's "ChatServer" setting.

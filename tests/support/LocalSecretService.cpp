@@ -20,18 +20,7 @@ constexpr const char* kDaemon = "/usr/bin/dbus-daemon";
 
 pid_t Spawn(const std::string& log, const std::vector<std::string>& args)
 {
-	const pid_t pid = fork();
-	if (pid == 0)
-	{
-		std::vector<char*> argv;
-		for (const std::string& a : args)
-			argv.push_back(const_cast<char*>(a.c_str()));
-		argv.push_back(nullptr);
-		if (freopen(log.c_str(), "a", stdout) && freopen(log.c_str(), "a", stderr))
-			execv(argv[0], argv.data());
-		_exit(127);
-	}
-	return pid;
+	return StartServerProcess(args, log, true);
 }
 
 bool Accepts(const std::string& socketPath)

@@ -8,7 +8,11 @@
 #include <fstream>
 #include <sstream>
 
+#include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -126,6 +130,71 @@ std::string SourceDir()
 	if (const char* env = std::getenv("MW_SOURCE_DIR"))
 		return WithSlash(env);
 	return WithSlash(MW_SOURCE_DIR);
+}
+
+namespace
+{
+// Closes the descriptors first to last (last ~0u: all above first); after a fork.
+void CloseRange(unsigned first, unsigned last)
+{
+	if (first > last || syscall(SYS_close_range, first, last, 0u) == 0)
+		return;
+	rlimit limit{};
+	const unsigned top = getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
+		? static_cast<unsigned>(limit.rlim_cur) : 65536u;
+	for (unsigned fd = first; fd <= last && fd < top; ++fd)
+		close(static_cast<int>(fd));
+}
+} // namespace
+
+int StartServerProcess(const std::vector<std::string>& args, const std::string& output, bool append, int keep)
+{
+	if (args.empty())
+		return -1;
+	// Everything the child needs is made before the fork: after it only plain system calls run.
+	std::string program = args[0];
+	if (program.find('/') == std::string::npos)
+	{
+		const char* path = std::getenv("PATH");
+		std::stringstream dirs(path ? path : "/usr/bin:/bin");
+		for (std::string dir; std::getline(dirs, dir, ':');)
+			if (!dir.empty() && access((dir + "/" + program).c_str(), X_OK) == 0)
+			{
+				program = dir + "/" + program;
+				break;
+			}
+	}
+	if (access(program.c_str(), X_OK) != 0)
+		return -1;
+	std::vector<char*> argv;
+	for (const std::string& a : args)
+		argv.push_back(const_cast<char*>(a.c_str()));
+	argv.push_back(nullptr);
+	const std::string out = output.empty() ? "/dev/null" : output;
+	const int outFlags = O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC);
+	const pid_t parent = getpid();
+
+	const pid_t pid = fork();
+	if (pid != 0)
+		return pid < 0 ? -1 : pid;
+	// The server goes with its starter, even one that dies before it could say so.
+	if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent)
+		_exit(126);
+	const int in = open("/dev/null", O_RDONLY);
+	const int log = open(out.c_str(), outFlags, 0644);
+	if (in < 0 || log < 0 || dup2(in, 0) < 0 || dup2(log, 1) < 0 || dup2(log, 2) < 0)
+		_exit(127);
+	// Nothing else of the test program's: its sockets, pipes and lock files stay its own.
+	if (keep > 2)
+	{
+		fcntl(keep, F_SETFD, 0);
+		CloseRange(3u, static_cast<unsigned>(keep) - 1u);
+		CloseRange(static_cast<unsigned>(keep) + 1u, ~0u);
+	}
+	else
+		CloseRange(3u, ~0u);
+	execv(program.c_str(), argv.data());
+	_exit(127);
 }
 
 } // namespace mwtest

@@ -50,6 +50,15 @@ private:
 	void (*m_handler)(int);
 };
 
+//! Starts a server program for a test: argv[0] is its path (or a name looked up on PATH), its
+//! standard input is /dev/null and its output and error streams go to output (appended when
+//! append is set, else truncated; /dev/null when empty). The server inherits no descriptor but
+//! these three (and keep, when it is not -1: a pipe it reports on), and the system ends it
+//! (SIGKILL) when the thread that started it ends, so a test program that dies (an abort, a
+//! time-out) never leaves it running. The pid, or -1.
+int StartServerProcess(const std::vector<std::string>& argv, const std::string& output = "", bool append = false,
+	int keep = -1);
+
 //! The generated bundle (the application folder with "data/..."), with a trailing "/".
 std::string BundleDir();
 //! The source tree's root, with a trailing "/".

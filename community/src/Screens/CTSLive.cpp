@@ -228,9 +228,22 @@ void CTSLive::DeletePopped()
 	}
 }
 
+bool CTSLive::IsStacked(const TSLiveState* state) const
+{
+	for (int i = 1; state && i <= m_count; ++i)
+		if (m_stack[i] == state)
+			return true;
+	return false;
+}
+
 void CTSLive::ForgetInvitationOverlay(TSLiveInvitationOverlay* overlay)
 {
-	if (m_invitation == overlay)
+	// Any overlay that goes ends the root's reference to one on the stack: after an invitation
+	// accepted without a chat screen, the root still names the emptied overlay under the new chat
+	// screen while the rest are answered over it; once they are, an invitation put there would
+	// never be seen, and that overlay goes by itself when it is the top again. An overlay not
+	// stacked yet is the root's own and stays.
+	if (m_invitation == overlay || IsStacked(m_invitation))
 		m_invitation = nullptr;
 }
 
@@ -273,7 +286,8 @@ bool CTSLive::Update()
 	if (!m_popped.empty())
 	{
 		DeletePopped();
-		if (m_invitation && GetCurState() != m_invitation)
+		// An overlay on the stack keeps the screen under it.
+		if (m_invitation && !IsStacked(m_invitation))
 			m_invitation->SetLastState(GetCurState());
 	}
 	if (m_count == 0)
@@ -292,10 +306,7 @@ bool CTSLive::Update()
 	TSLiveState* top = GetCurState();
 	if (m_invitation && top != m_invitation && top->State() != TSLiveState::kChatInvitation && !top->IsProcess())
 	{
-		bool stacked = false;
-		for (int i = 1; i <= m_count; ++i)
-			stacked = stacked || m_stack[i] == m_invitation;
-		if (!stacked && PushTSLiveState(m_invitation))
+		if (!IsStacked(m_invitation) && PushTSLiveState(m_invitation))
 		{
 			m_invitation->CancelRequest();
 			m_invitation->RegisterOnlineObject();

@@ -87,7 +87,8 @@ public:
 	int GetPoppedCount() const { return static_cast<int>(m_popped.size()); }
 	bool IsDisconnectQueued() const { return m_disconnectQueued; }
 	TSLiveInvitationOverlay* GetInvitationOverlay() const { return m_invitation; }
-	//! The overlay tells the root when it goes.
+	//! An overlay tells the root when it goes: the root's reference ends when it names that
+	//! overlay or one that lies on the stack.
 	void ForgetInvitationOverlay(TSLiveInvitationOverlay* overlay);
 
 	//! The screen the client starts on, made on the first frame (null: the client's own).
@@ -106,6 +107,8 @@ private:
 	void Initialize();
 	void InitFont();
 	void DeletePopped();
+	//! Whether state is on the stack (popped ones are not).
+	bool IsStacked(const TSLiveState* state) const;
 
 	std::unique_ptr<StringManager> m_strings;
 	std::array<std::unique_ptr<CTSLiveASprite>, kSprites> m_sprites;

@@ -33,7 +33,9 @@ constexpr int kChatFont = 3, kTabFont = 13;
 constexpr int kTextWidth = 260;
 constexpr int kBubbleWidth = 276, kBubbleHeight = 104;
 constexpr int kListTop = 27, kInputTop = 280, kTabBottom = 22, kTabWidth = 60, kTalkerColumn = 400;
-// A received line's text is cut to this many bytes, a talker's name to the longest nick.
+// A received line's text is cut to this many bytes (a peer's message may be as long as the
+// server lets it be, and every frame lays the room's lines out), a talker's name to the longest
+// nick.
 constexpr std::size_t kMaxLineText = 1023;
 constexpr std::size_t kMaxTalker = 63;
 constexpr std::size_t kMaxNotice = 63;

@@ -30,7 +30,9 @@ class TSLiveStateChat : public TSLiveState
 public:
 	//! Rooms the screen holds at most (tabs).
 	static constexpr int kMaxRooms = 8;
-	//! Lines a room keeps; older ones are dropped as new ones come.
+	//! Lines a room keeps; older ones are dropped as new ones come. Without a bound, a peer that
+	//! floods a room would grow the screen's memory, and the layout walked every frame, without
+	//! end; 300 lines are far more than a player scrolls back through.
 	static constexpr std::size_t kMaxLines = 300;
 	//! A room that reports nothing for this long is shown as ready.
 	static constexpr std::int64_t kJoinTimeoutMs = 30000;

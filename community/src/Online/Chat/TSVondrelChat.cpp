@@ -209,7 +209,12 @@ void TSVondrelChat::Update()
 	if (!m_active || !m_client)
 		return;
 	m_client->recv(10);
-	if (m_active && m_client && KeepAliveDue(VD_API_GET_TIME()))
+	if (!m_active || !m_client)
+		return;
+	const std::int64_t now = VD_API_GET_TIME();
+	for (TSVondrelChatRoom* room : std::set<TSVondrelChatRoom*>(m_rooms))
+		room->RejoinIfDue(now);
+	if (KeepAliveDue(now))
 		SendKeepAliveMessage();
 }
 
@@ -363,6 +368,16 @@ void TSVondrelChat::OnChatMUCInviteDecline(const std::string& room, const std::s
 {
 	if (m_roomObserver)
 		m_roomObserver->OnChatRoomInvitationDecline(room.c_str(), invitee.c_str(), reason.c_str());
+}
+
+void TSVondrelChat::OnChatMUCJoinRefused(const gloox::MUCRoom* room)
+{
+	for (TSVondrelChatRoom* held : m_rooms)
+		if (held->Holds(room))
+		{
+			held->OnJoinRefused(VD_API_GET_TIME());
+			return;
+		}
 }
 
 void TSVondrelChat::onConnect()

@@ -18,6 +18,11 @@
 #include <set>
 #include <string>
 
+namespace gloox
+{
+class MUCRoom;
+}
+
 namespace tslive
 {
 
@@ -110,6 +115,8 @@ public:
 	void OnChatMUCConfigResult(const std::string& room, bool success);
 	void OnChatMUCDiscover(const std::string& jid, const std::string& name);
 	void OnChatMUCInviteDecline(const std::string& room, const std::string& invitee, const std::string& reason);
+	//! The service refused to let the player into room (still locked): the room tries again.
+	void OnChatMUCJoinRefused(const gloox::MUCRoom* room);
 
 	// Rooms tell the client they exist so that Logout can detach them before the library goes.
 	void AttachRoom(TSVondrelChatRoom* room) { m_rooms.insert(room); }

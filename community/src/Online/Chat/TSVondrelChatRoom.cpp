@@ -56,6 +56,8 @@ public:
 		m_joined = false;
 		m_parent = nullptr;
 	}
+	//! Whether the room counts as entered: a join went out and no refusal came back.
+	bool Joined() const { return m_joined; }
 };
 
 TSVondrelChatRoom::TSVondrelChatRoom(TSVondrelChat* chat, const std::string& jid, const std::string& name,
@@ -101,6 +103,30 @@ void TSVondrelChatRoom::Detach()
 	m_detached = true;
 	if (m_chat)
 		m_chat->DetachRoom(this);
+}
+
+bool TSVondrelChatRoom::Holds(const gloox::MUCRoom* room) const
+{
+	return room && room == m_room;
+}
+
+void TSVondrelChatRoom::OnJoinRefused(std::int64_t now)
+{
+	// Only a refused entry: the same error on a message of a room already entered is no lock.
+	if (!m_room || m_detached || m_room->Joined())
+		return;
+	++m_refusals;
+	m_rejoinAt = m_refusals <= kRejoinTries ? now + kRejoinDelayMs : 0;
+	if (!m_rejoinAt)
+		VD_WARNING_OUT("chat: %s stayed locked, not joined", m_jid.c_str());
+}
+
+void TSVondrelChatRoom::RejoinIfDue(std::int64_t now)
+{
+	if (!m_rejoinAt || now < m_rejoinAt)
+		return;
+	m_rejoinAt = 0;
+	Join();
 }
 
 int TSVondrelChatRoom::SendChatMessage(const char* text)
@@ -231,6 +257,14 @@ void TSVondrelChatRoomHandler::handleMUCInviteDecline(gloox::MUCRoom* room, cons
 
 void TSVondrelChatRoomHandler::handleMUCError(gloox::MUCRoom* room, gloox::StanzaError error)
 {
+	// A room that is not found to a joiner is one whose creator has not configured it yet: the
+	// join is tried again.
+	if (error == gloox::StanzaErrorItemNotFound)
+	{
+		VD_DEBUG_OUT("chat: %s still locked", RoomText(room).c_str());
+		m_chat->OnChatMUCJoinRefused(room);
+		return;
+	}
 	VD_WARNING_OUT("chat: error %d in %s", static_cast<int>(error), RoomText(room).c_str());
 }
 

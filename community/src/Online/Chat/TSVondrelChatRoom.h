@@ -10,6 +10,7 @@
 #include <gloox/mucroomconfighandler.h>
 #include <gloox/mucroomhandler.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,21 @@ public:
 	//! Applies a participant status: 1 adds or updates, 2 to 4 update a listed one, 5 removes.
 	void OnParticipantPresence(const char* nick, int status);
 
+	//! The service refused the join because the room is still locked: its creator has not yet
+	//! confirmed its configuration, which follows the creator's entry within moments. The join is
+	//! tried again every kRejoinDelayMs, kRejoinTries times at most; after that the room stays
+	//! empty for the player.
+	void OnJoinRefused(std::int64_t now);
+	//! Sends a join that is due again; the chat client calls it once a frame.
+	void RejoinIfDue(std::int64_t now);
+	//! Joins refused so far.
+	int GetJoinRefusals() const { return m_refusals; }
+	//! Whether room is this room's library object.
+	bool Holds(const gloox::MUCRoom* room) const;
+
+	static constexpr std::int64_t kRejoinDelayMs = 500;
+	static constexpr int kRejoinTries = 60;
+
 	const std::string& GetName() const { return m_name; }
 	const std::string& GetJid() const { return m_jid; }
 	bool IsDetached() const { return m_room == nullptr || m_detached; }
@@ -82,6 +98,9 @@ private:
 	std::string m_name, m_jid;
 	std::vector<_TSVondrelChatRoomParticipant> m_participants;
 	bool m_detached = false;
+	int m_refusals = 0;
+	//! When the next join goes out (0: none due).
+	std::int64_t m_rejoinAt = 0;
 };
 
 //! Room events and invitations, raised on the chat client's room observer.

@@ -89,12 +89,14 @@ std::vector<std::string> TSVondrelSplit(const std::string& text, char sep)
 
 namespace
 {
-std::string TrimLeading(const std::string& s)
+constexpr std::size_t kMaxConfigKey = 31;
+constexpr std::size_t kMaxConfigValue = 255;
+
+// Leading spaces only: a tab stays part of the text.
+std::string TrimLeadingSpaces(const std::string& s)
 {
-	std::size_t i = 0;
-	while (i < s.size() && (s[i] == ' ' || s[i] == '\t'))
-		++i;
-	return s.substr(i);
+	const std::size_t i = s.find_first_not_of(' ');
+	return i == std::string::npos ? std::string() : s.substr(i);
 }
 } // namespace
 
@@ -111,11 +113,12 @@ TSVondrelConfig TSVondrelParseConfig(const std::string& text)
 			line.pop_back();
 		if (line.empty())
 			break;
+		// The key and the value are cut to their fields' sizes before the spaces go; a line
+		// without ':' is a key with an empty value.
 		const std::size_t colon = line.find(':');
-		if (colon == std::string::npos)
-			continue;
-		const std::string key = TrimLeading(line.substr(0, colon));
-		const std::string value = TrimLeading(line.substr(colon + 1));
+		const std::string key = TrimLeadingSpaces(line.substr(0, std::min(colon, kMaxConfigKey)));
+		const std::string value =
+			colon == std::string::npos ? std::string() : TrimLeadingSpaces(line.substr(colon + 1, kMaxConfigValue));
 		if (key == "GGI")
 			c.gameId = std::atoi(value.c_str());
 		else if (key == "VondrelURL")

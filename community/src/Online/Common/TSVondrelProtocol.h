@@ -42,8 +42,9 @@ struct TSVondrelConfig
 	bool loaded = false;
 };
 
-//! Reads configuration lines: key up to the first ':', value after it (further ':' kept), leading
-//! blanks of both removed, a CR before the LF dropped; reading stops at the first empty line.
+//! Reads configuration lines: key up to the first ':' (at most 31 characters), value after it
+//! (further ':' kept, at most 255 characters; empty when the line has no ':'), leading spaces of
+//! both removed (tabs stay), a CR before the LF dropped; reading stops at the first empty line.
 //! Keys are matched exactly; later duplicates win; unknown keys are ignored.
 TSVondrelConfig TSVondrelParseConfig(const std::string& text);
 //! Reads "oconf.bar" of the resource folder; a missing file gives the empty configuration.
