@@ -109,6 +109,30 @@ TEST_F(SpaceRace, ANewRaceStartsFromTheTablesLengthNotTheLastRaces)
 	EXPECT_FLOAT_EQ(SpaceCfg::HUD_WHOLE_DISTANCE, -37000.0f);
 }
 
+// Once the hero has left the last object behind, the final stretch lays all his rings anew, the
+// first at the farthest object's depth and each next one 200 farther, each marked for it.
+TEST_F(SpaceRace, TheFinalStretchLaysTheRings200Apart)
+{
+	CFlyWorm* hero = AddHero();
+	CSpaceObjectManager* manager = AddManager();
+	AddObject(17, 640, -10);
+	for (int i = 0; i < 4; ++i)
+		AddObject(CSpaceObject::CLASS_RING, 640, 0);
+	ASSERT_EQ(manager->m_anRingCount[0], 4);
+	world.Step();
+	ASSERT_FALSE(manager->m_abFinalStretch[0]);
+	hero->m_fDistance = -400.0f - 600.0f;
+	for (int i = 0; i < 10 && !manager->m_abFinalStretch[0]; ++i)
+		world.Step();
+	ASSERT_TRUE(manager->m_abFinalStretch[0]);
+	for (int i = 0; i < 4; ++i)
+	{
+		const CSpaceRing* ring = manager->m_apRings[i][0];
+		EXPECT_FLOAT_EQ(ring->m_fDepth, -400.0f - 200.0f * static_cast<float>(i)) << i;
+		EXPECT_TRUE(ring->m_bFinalStretch) << i;
+	}
+}
+
 TEST_F(SpaceRace, PoolRecyclesObjectsInDepthOrder)
 {
 	CFlyWorm* hero = AddHero();
