@@ -246,7 +246,7 @@ bool CDog::IfChangeToHop()
 bool CDog::IfHopHurtHero(int i)
 {
 	CWormBase* hero = MainPlayer(i);
-	return hero && !hero->IsHurting() && !(hero->GetInvincibleTime() > 0.0f) && !hero->IsHanging() && IfTouchHero(i);
+	return hero && !hero->IsHurting() && !(hero->GetInvincibleTime() > 0.0f) && !hero->IsInHangState() && IfTouchHero(i);
 }
 
 bool CDog::CanBiteHero()
@@ -256,8 +256,9 @@ bool CDog::CanBiteHero()
 	for (int i = 0; i < MainPlayerCount(); ++i)
 	{
 		CWormBase* hero = MainPlayer(i);
-		// Only a hanging hero is bitten, and not while he is hurt, invincible or in pose 55.
-		if (hero->IsHurting() || hero->GetInvincibleTime() > 0.0f || !hero->IsHanging() || hero->m_anim == 55)
+		// Only a hero in his hang state is bitten (not one firing from the line), and not while
+		// he is hurt, invincible or in pose 55.
+		if (hero->IsHurting() || hero->GetInvincibleTime() > 0.0f || !hero->IsInHangState() || hero->m_anim == 55)
 			continue;
 		if (IfTouchHero(i))
 		{

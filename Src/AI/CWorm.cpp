@@ -848,6 +848,11 @@ bool CWorm::IsHurting() const
 	return GetCurrentState() == CWormStateHurt::GetSingletonPtr();
 }
 
+bool CWorm::IsInHangState() const
+{
+	return GetCurrentState() == CWormStateHang::GetSingletonPtr();
+}
+
 void CWorm::AdjustPositionByActor(CActor* actor)
 {
 	if (!actor || actor->GetType() != TAG_SUBMARINE)

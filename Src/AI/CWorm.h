@@ -201,6 +201,7 @@ public:
 	bool IsHurting() const override;
 	float GetInvincibleTime() const override { return m_invincible; }
 	bool IsHanging() const override { return m_bHanging; }
+	bool IsInHangState() const override;
 	//! The owner of a snowman's or office worker's thrown object learns that it hit the hero.
 	static void TellThrowerOfHit(CActor* attacker, CActor* hero);
 	//! The exit state ran its animation and hid the hero.

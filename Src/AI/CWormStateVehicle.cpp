@@ -306,14 +306,18 @@ void CWormStateBlownShoot::Update(CStateMachine* machine)
 		hero->m_shootDir = dir; // 4. the gun waits for a new press
 	else
 	{
-		// 5. The gun while shoot is held.
+		// 5. The gun while shoot is held, and on while a plasma shot still flies; the aim is
+		// taken only while shoot is held.
 		const bool held = F::Held(GAME_KEY_SHOOT) && !F::Released(GAME_KEY_SHOOT);
-		if (held && weapon.m_remaining[WP_ATTACK_GUN] > 0)
+		if ((held || F::IsPlasmaShotPlaying(hero)) && weapon.m_remaining[WP_ATTACK_GUN] > 0)
 		{
-			const int orientation = F::Aim(hero, CWorm::WORM_SHOOT_HANG_ANIM_ID, static_cast<float>(CWeaponInfo::WEAPON_SHOOT_W), WP_ATTACK_GUN, dir);
-			hero->SetAnimation(CWorm::WORM_SHOOT_HANG_ANIM_ID[orientation], -1, false);
-			if (hero->m_pShootFlash)
-				hero->m_pShootFlash->SetAnimation(CWorm::WORM_SHOOT_FIRE_HANG_ANIM_ID[orientation], -1, false);
+			if (held)
+			{
+				const int orientation = F::Aim(hero, CWorm::WORM_SHOOT_HANG_ANIM_ID, static_cast<float>(CWeaponInfo::WEAPON_SHOOT_W), WP_ATTACK_GUN, dir);
+				hero->SetAnimation(CWorm::WORM_SHOOT_HANG_ANIM_ID[orientation], -1, false);
+				if (hero->m_pShootFlash)
+					hero->m_pShootFlash->SetAnimation(CWorm::WORM_SHOOT_FIRE_HANG_ANIM_ID[orientation], -1, false);
+			}
 			hero->StartShootFire();
 			firing = true;
 		}

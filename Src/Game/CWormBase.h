@@ -67,10 +67,13 @@ public:
 	//! the following frames.
 	virtual void AddPendingHeal(int hp);
 	//! What enemies read before they attack: the body is in its hurt state, its remaining
-	//! invincibility (seconds, above 0 while invincible), it hangs from a line.
+	//! invincibility (seconds, above 0 while invincible), it holds a line (also while it fires
+	//! or is hurt from it), it is in its hang state proper (hanging still or moving hand over
+	//! hand, not firing).
 	virtual bool IsHurting() const { return false; }
 	virtual float GetInvincibleTime() const { return 0.0f; }
 	virtual bool IsHanging() const { return false; }
+	virtual bool IsInHangState() const { return false; }
 	//! The body is a weapon now (his fast slide): enemies he runs into do not hurt him.
 	virtual bool IsCanAttackByBody() const { return false; }
 	//! A vehicle keeps the body on itself; the base stays where it is.

@@ -652,6 +652,102 @@ TEST(HeroFans, BlownAndSpin)
 	}
 }
 
+namespace
+{
+
+// A hero held in an electric fan's stream blowing up: the stream's message comes before every frame.
+struct BlownHero : StandingHero
+{
+	BlownHero() : stream(HERO_TAG_ELECT_FAN, 300.0f, 600.0f)
+	{
+		stream.m_angle = -1.5707964f;
+		Blow(5);
+	}
+	void Blow(int frames)
+	{
+		for (int i = 0; i < frames; ++i)
+		{
+			stream.Tell(worm, 1);
+			world.Step();
+		}
+	}
+	FakePartner stream;
+};
+
+} // namespace
+
+// The gun in the stream fires while shoot is held, and also keeps its firing pose and flash while
+// a plasma shot still flies once shoot is let go; only then does it close.
+TEST(HeroFans, BlownGunKeepsFiringWhileThePlasmaShotFlies)
+{
+	BlownHero level;
+	CWorm* worm = level.worm;
+	ASSERT_EQ(worm->GetCurrentState(), CWormStateBlown::GetSingletonPtr());
+	worm->m_weaponInfo.m_remaining[WP_ATTACK_GUN] = 1000;
+	worm->m_weaponInfo.m_remaining[WP_ATTACK_PLASMA] = 0;
+	level.keys.PressKey(RIGHT);
+	level.keys.PressKey(SHOOT);
+	level.Blow(1);
+	ASSERT_EQ(worm->GetCurrentState(), CWormStateBlownShoot::GetSingletonPtr());
+	level.Blow(20);
+	EXPECT_EQ(worm->m_anim, 48) << "forward from the stream";
+	EXPECT_TRUE(worm->m_pShootFlash->m_visible);
+	EXPECT_LT(worm->m_weaponInfo.m_remaining[WP_ATTACK_GUN], 1000);
+	EXPECT_TRUE(level.world.Sounds().Played("SFX/GUN1"));
+
+	CBigShootEffect* shot = CWormStaticFunc::PlasmaShot(worm);
+	ASSERT_NE(shot, nullptr);
+	shot->Play(worm->m_posX, worm->m_posY - 40.0f, 0.0f, 1.0f, 0.0f);
+	ASSERT_TRUE(CWormStaticFunc::IsPlasmaShotPlaying(worm));
+	level.keys.ReleaseKey(SHOOT);
+	level.Blow(1);
+	EXPECT_EQ(worm->GetCurrentState(), CWormStateBlownShoot::GetSingletonPtr());
+	EXPECT_EQ(worm->m_anim, 48) << "the gun does not close while the plasma shot flies";
+	EXPECT_TRUE(worm->m_pShootFlash->m_visible);
+	for (int i = 0; i < 300 && CWormStaticFunc::IsPlasmaShotPlaying(worm); ++i)
+		level.Blow(1);
+	ASSERT_FALSE(CWormStaticFunc::IsPlasmaShotPlaying(worm));
+	level.Blow(1);
+	EXPECT_EQ(worm->m_anim, 49) << "then it closes";
+	EXPECT_FALSE(worm->m_pShootFlash->m_visible);
+	for (int i = 0; i < 60 && worm->GetCurrentState() == CWormStateBlownShoot::GetSingletonPtr(); ++i)
+		level.Blow(1);
+	EXPECT_EQ(worm->GetCurrentState(), CWormStateBlown::GetSingletonPtr());
+}
+
+// The whip in the stream: the wind-up, then a lash that hurts a target in reach once; a press
+// during the lash brings exactly one more lash, which hurts it again.
+TEST(HeroFans, BlownWhipLashesHurtWhatTheyReach)
+{
+	BlownHero level;
+	CWorm* worm = level.worm;
+	ASSERT_EQ(worm->GetCurrentState(), CWormStateBlown::GetSingletonPtr());
+	const int x = static_cast<int>(worm->m_posX), y = static_cast<int>(worm->m_posY);
+	mwtest::Thing* target = level.world.Place<mwtest::Thing>({{CLASS_ID, 13}, {POSX, x}, {POSY, y}});
+	ASSERT_NE(target, nullptr);
+	target->m_box = irr::core::rect<irr::s32>(x - 300, y - 300, x + 300, y + 300);
+	level.keys.PressKey(WHIP);
+	level.Blow(1);
+	ASSERT_EQ(worm->GetCurrentState(), CWormStateBlownWhip::GetSingletonPtr());
+	EXPECT_EQ(worm->m_anim, 14);
+	level.keys.ReleaseKey(WHIP);
+	int frames = 0;
+	for (; frames < 60 && worm->m_anim != 23; ++frames)
+		level.Blow(1);
+	ASSERT_EQ(worm->m_anim, 23);
+	level.keys.PressKey(WHIP);
+	level.Blow(1);
+	level.keys.ReleaseKey(WHIP);
+	for (int i = 0; i < 120 && worm->GetCurrentState() == CWormStateBlownWhip::GetSingletonPtr(); ++i)
+		level.Blow(1);
+	EXPECT_EQ(worm->GetCurrentState(), CWormStateBlown::GetSingletonPtr());
+	EXPECT_EQ(level.world.Sounds().Count("SFX/WHIP2"), 2);
+	ASSERT_EQ(target->m_hits.size(), 2u);
+	EXPECT_EQ(target->m_hits[0].m_kind, WP_ATTACK_WHIP);
+	EXPECT_EQ(target->m_hits[0].m_damage, CWeaponInfo::GetDamage(WP_ATTACK_WHIP, target));
+	EXPECT_TRUE(worm->m_weaponInfo.m_bLashHit);
+}
+
 // Slide ground: the hero slides down it; holding up climbs it; left and right together give left.
 TEST(HeroByKeys, Slide)
 {

@@ -156,6 +156,33 @@ TEST(HeroStates, CheckListPriority)
 	}
 }
 
+// Each time the bare hero lands on an armour and puts it on, its drip sounds, the second time too:
+// a sound of the hero's that has finished no longer counts as playing.
+TEST(HeroStates, EveryArmourPutOnDrips)
+{
+	HeroLevel level;
+	CWorm* worm = level.worm;
+	ASSERT_NE(worm, nullptr);
+	ASSERT_TRUE(level.StepUntil(WaitS()));
+	Thing armor(0x80000800u);
+	armor.m_posX = worm->m_posX;
+	armor.m_posY = worm->m_posY;
+	for (int time = 1; time <= 2; ++time)
+	{
+		SCOPED_TRACE(time);
+		worm->SetBareState(true);
+		worm->ChangeState(JumpS());
+		MZ_MESSAGE_PACK pack(armor.GetType(), -1, 0, 0, &armor);
+		worm->ReceiveMsg(pack);
+		level.world.Step();
+		ASSERT_EQ(worm->GetCurrentState(), WaitS());
+		EXPECT_FALSE(worm->IsBare());
+		EXPECT_EQ(level.world.Sounds().Count("SFX/DRIP1"), time);
+		level.world.Sounds().FinishAll();
+		level.world.Step(2);
+	}
+}
+
 // The reaction to a hit by the attacker's class and the attack's kind; the long tongue's throw is
 // its own tuning.
 TEST(HeroStates, HurtReactionsByAttacker)

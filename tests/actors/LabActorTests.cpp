@@ -96,6 +96,39 @@ TEST(LongTongue, RangesAreTruncatedAndStrict)
 	}
 }
 
+// A hero near but out of reach makes the tongue hop on the spot: up at 500 px/s under 2200 px/s²,
+// about 57 px high, and down onto the ground again.
+TEST(LongTongue, HopsOnTheSpotAtAHeroOutOfReach)
+{
+	mwtest::SavedValues saved;
+	saved.Keep(CLongTongue::LONGTONGUE_INOUT_GROUND).Keep(CLongTongue::LONGTONGUE_ATTACK_RANGE);
+	ActorWorld world;
+	world.WriteClassSprite(63, OneFrameAnims(6));
+	world.Ground(0, 500, 2000, 600);
+	CLongTongue::LONGTONGUE_INOUT_GROUND = 100;
+	CLongTongue::LONGTONGUE_ATTACK_RANGE = 30;
+	world.SetCamera(300, 400);
+	world.AddHero(360, 500);
+	auto* tongue = world.Place<CLongTongue>({{CLASS_ID, 63}, {FRAME_ID, 0}, {POSX, 300}, {POSY, 500}});
+	ASSERT_NE(tongue, nullptr);
+	for (int i = 0; i < 60 && tongue->GetCurrentState() != CLongTongueStateJump::GetSingletonPtr(); ++i)
+		world.Step();
+	ASSERT_EQ(tongue->GetCurrentState(), CLongTongueStateJump::GetSingletonPtr());
+	const float ground = tongue->m_posY;
+	float top = ground;
+	bool landed = false;
+	for (int i = 0; i < 40 && !landed; ++i)
+	{
+		world.Step();
+		top = std::min(top, tongue->m_posY);
+		landed = top < ground - 1.0f && tongue->m_posY >= ground - 1.0f;
+	}
+	EXPECT_TRUE(landed);
+	// 500² / (2 x 2200) is 57 px; in 16 ms steps a little less.
+	EXPECT_GT(ground - top, 45.0f);
+	EXPECT_LT(ground - top, 58.0f);
+}
+
 TEST(LongTongue, HitDuringPopOutHidesItForTheDelayThenItComesBack)
 {
 	ActorWorld world;

@@ -8,6 +8,7 @@
 #include "CZazuded.h"
 #include "GSLevel.h"
 #include "Game.h"
+#include "GameGlobals.h"
 #include "LangMgr.h"
 #include "Mouse.h"
 #include "Root.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -179,6 +181,53 @@ TEST_F(OverlayWorld, HintOpensByItselfAfter150msAndCloses)
 	level.m_bPlayerDying = true;
 	EXPECT_FALSE(level.UpdateHint());
 	EXPECT_FALSE(level.IsHintDialogReady());
+}
+
+// Before it opens by itself, a tap on the HUD's hint button, (373, 12)-(413, 52) in screen
+// pixels, opens the hint at once, ready to close at the next tap; a tap beside the button does
+// nothing.
+TEST_F(OverlayWorld, ATapOnTheHintButtonOpensTheHint)
+{
+	world.LevelTable({"test_01"});
+	GSLevel& level = world.Level();
+	ASSERT_TRUE(level.CreateHintDialog());
+	world.Place<RecordingBoss>({{CLASS_ID, 24}, {ID, 5}, {POSX, 9000}, {POSY, 500}, {FRAME_ID, 0}, {HP_ID, 100}})->m_HP = 100;
+	world.AddHero(300, 500);
+	// The mouse's own cursor nearest to a point in screen pixels.
+	auto pointAt = [this](float x, float y) {
+		const float r = static_cast<float>(SCREEN_HEIGHT) / static_cast<float>(LOGIC_SCREEN_HEIGHT);
+		const float delta = static_cast<float>(SCREEN_WIDTH) - static_cast<float>(LOGIC_SCREEN_WIDTH) * r;
+		mouse.m_cursorX = static_cast<int>(std::lround((x - delta * 0.5f) / r));
+		mouse.m_cursorY = static_cast<int>(std::lround(y / r));
+		ASSERT_NEAR(mouse.GetLogicCursorX(), x, r);
+		ASSERT_NEAR(mouse.GetLogicCursorY(), y, r);
+	};
+	const struct
+	{
+		float x, y;
+		bool opens;
+	} cases[] = {
+		{393, 32, true}, {376, 15, true}, {410, 49, true}, {376, 49, true}, {410, 15, true},
+		{368, 32, false}, {418, 32, false}, {393, 7, false}, {393, 57, false}, {353, 32, false}, {433, 32, false},
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+		level.StartHintDialog(24, 5);
+		ASSERT_TRUE(level.IsHintDialogReady());
+		level.m_bHintShown = false;
+		pointAt(c.x, c.y);
+		Tap();
+		EXPECT_EQ(level.UpdateHint(), c.opens);
+		EXPECT_EQ(level.m_bHintShown, c.opens);
+		if (c.opens)
+		{
+			EXPECT_EQ(level.m_pHintDialog->m_countdown, 0.0f);
+			pointAt(240, 160);
+			Tap();
+			EXPECT_FALSE(level.UpdateHint()) << "the next tap closes it";
+		}
+	}
 }
 
 TEST_F(OverlayWorld, NoAutomaticHintForABareHero)

@@ -61,6 +61,18 @@ protected:
 		CWeaponInfo::m_nActorAttackTable[CHercules::ATTACK_KIND] = 12;
 	}
 
+	// A bomb cat with two sinkers a row, one every 40 ms, that throws once, beside a hero at the
+	// view's left.
+	CBombCat* ShowerCat()
+	{
+		CBombCat::FALL_SINKER_NUMBER = 2;
+		CBombCat::SINKER_INTERVAL_TIME = 40;
+		CBombCat::CAT_THROW_INTERVAL_TIME = 100000;
+		world.SetCamera(100, 300);
+		world.AddHero(100, 500);
+		return world.Place<CBombCat>({{CLASS_ID, 51}, {POSX, 200}, {POSY, 500}});
+	}
+
 	mwtest::SavedValues m_saved;
 	ActorWorld world;
 };
@@ -303,12 +315,7 @@ TEST_F(OfficeFamilyWorld, BombCatWakesOnlyForAHeroNearItsSpot)
 // cat stays awake until the last one dropped although the hero walked away.
 TEST_F(OfficeFamilyWorld, BombCatShowerDropsSixRowsFromAlternateEdges)
 {
-	CBombCat::FALL_SINKER_NUMBER = 2;
-	CBombCat::SINKER_INTERVAL_TIME = 40;
-	CBombCat::CAT_THROW_INTERVAL_TIME = 100000;
-	world.SetCamera(100, 300);
-	world.AddHero(100, 500);
-	auto* cat = world.Place<CBombCat>({{CLASS_ID, 51}, {POSX, 200}, {POSY, 500}});
+	CBombCat* cat = ShowerCat();
 	ASSERT_NE(cat, nullptr);
 	ASSERT_EQ(cat->SinkerCount(), 2);
 	const irr::core::rect<float> view = world.Level().m_camera.GetCameraRect();
@@ -359,6 +366,25 @@ TEST_F(OfficeFamilyWorld, BombCatShowerDropsSixRowsFromAlternateEdges)
 		}
 	}
 	EXPECT_TRUE(cat->CheckInActivate(3000.0f, 300.0f)) << "after the last drop it may sleep";
+}
+
+// The shower's sinkers shake the camera as they land, not before.
+TEST_F(OfficeFamilyWorld, BombCatSinkersShakeTheCameraWhenTheyLand)
+{
+	CBombCat* cat = ShowerCat();
+	ASSERT_NE(cat, nullptr);
+	const Camera& camera = world.Level().m_camera;
+	bool landed = false;
+	for (int f = 0; f < 600 && !landed; ++f)
+	{
+		world.Step();
+		EXPECT_EQ(camera.m_shakeMode, Camera::SHAKE_NONE) << "frame " << f;
+		for (const CAttachActor* sinker : cat->m_aSinkers)
+			landed = landed || sinker->m_bHitFromAbove;
+	}
+	ASSERT_TRUE(landed) << "a sinker reached the ground";
+	world.Step();
+	EXPECT_EQ(camera.m_shakeMode, Camera::SHAKE_LIGHT);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include "ActorWorld.h"
 #include "FrameLog.h"
+#include "HeroLevel.h"
 #include "SavedValues.h"
 
 #include "ActorFamily.h"
@@ -13,6 +14,7 @@
 #include "CEffect.h"
 #include "CGarbageTruckBoss.h"
 #include "CSubmarine.h"
+#include "CWormStates.h"
 #include "GSLevel.h"
 #include "Game.h"
 #include "GameClock.h"
@@ -120,6 +122,25 @@ TEST(Dog, WaitingChecksTable)
 			EXPECT_EQ(w.hero->m_attacks[0].m_kind, 4);
 			EXPECT_FLOAT_EQ(w.dog->m_posX, w.hero->m_posX); // it jumps at the hanging hero
 		}
+	}
+}
+
+// A hanging hero touching the dog is bitten again only 2000 ms after the last bite ended.
+TEST(Dog, BiteCoolsDownForTwoSeconds)
+{
+	const struct
+	{
+		unsigned agoMs;
+		bool bites;
+	} cases[] = {{300, false}, {1500, false}, {1999, false}, {2000, true}, {5000, true}};
+	for (const auto& c : cases)
+	{
+		DogWorld w;
+		w.world.Step(40);
+		w.hero->SetPosition(w.dog->m_posX, w.dog->m_posY - 20.0f, 0.0f);
+		w.hero->m_hanging = true;
+		w.dog->m_uBiteEndTime = GameClockTime() - c.agoMs;
+		EXPECT_EQ(w.dog->IfChangeToBite(), c.bites) << c.agoMs;
 	}
 }
 
@@ -252,6 +273,65 @@ TEST(Dog, TheBurstFallsOutOfTheWorldThenTheDogIsGoneUntilAReset)
 	w.world.Step();
 	EXPECT_TRUE(w.dog->m_bActive);
 	EXPECT_EQ(w.dog->GetCurrentState(), CDogWaiting::GetSingletonPtr());
+}
+
+// The real hero on a hanging line above a dog: while he hangs the dog bites him (and its contact
+// leaves him alone); while he fires from the line he is no longer in his hang state, so the dog
+// does not bite and its hop hurts him by contact instead.
+TEST(Dog, BitesTheHeroHangingFromALineButNotFiringFromIt)
+{
+	for (bool firing : {false, true})
+	{
+		SCOPED_TRACE(firing ? "firing from the line" : "hanging");
+		mwtest::HeroLevel level;
+		CWorm* worm = level.worm;
+		ASSERT_NE(worm, nullptr);
+		ASSERT_TRUE(level.StepUntil(CWormStateWait::GetSingletonPtr()));
+		const int lineY = 484 - CWorm::WORM_KEY_POINT_Y_OFFSET_SLOPE - 60;
+		level.world.Line(4, {{100, lineY}, {700, lineY}});
+		level.keys.PressKey(mwtest::pad::JUMP);
+		level.world.Step(3);
+		level.keys.ReleaseKey(mwtest::pad::JUMP);
+		ASSERT_TRUE(level.StepUntil(CWormStateHang::GetSingletonPtr(), 200));
+		level.world.Step(130); // the game clock past 2 s: the first bite is not held back
+		ASSERT_EQ(worm->GetCurrentState(), CWormStateHang::GetSingletonPtr());
+		worm->m_weaponInfo.m_remaining[WP_ATTACK_GUN] = 1000;
+		worm->m_weaponInfo.m_remaining[WP_ATTACK_PLASMA] = 0;
+		if (firing)
+		{
+			level.keys.PressKey(mwtest::pad::SHOOT);
+			level.world.Step(2);
+			ASSERT_EQ(worm->GetCurrentState(), CWormStateShoot::GetSingletonPtr());
+			ASSERT_TRUE(worm->IsHanging()) << "the shoot state keeps the hand on the line";
+		}
+
+		// A ledge under the hero for the dog, so that its box reaches up into his.
+		const int ledge = worm->GetActorColBoxInWorld().LowerRightCorner.Y + 20;
+		const int x = static_cast<int>(worm->m_posX);
+		level.world.Ground(x - 200, ledge, x + 200, ledge + 20);
+		level.world.WriteClassSprite(13, bundle::MakeDogSprite());
+		level.world.ScriptRandom({1}); // two in three: a waiting dog hops at a close hero
+		CDog* dog = level.world.Place<CDog>({{CLASS_ID, 13}, {ID, 1}, {POSX, x}, {POSY, ledge}, {FRAME_ID, 0},
+			{HP_ID, 30}, {LEFT_END, 0}, {RIGHT_END, 0}});
+		ASSERT_NE(dog, nullptr);
+		level.world.Step();
+		ASSERT_EQ(dog->GetCurrentState(), CDogWaiting::GetSingletonPtr());
+		ASSERT_FALSE(worm->m_invincible > 0.0f);
+		ASSERT_TRUE(dog->IfTouchHero(0));
+		EXPECT_EQ(dog->CanBiteHero(), !firing);
+		EXPECT_EQ(dog->IfHopHurtHero(0), firing);
+		level.world.Step();
+		if (!firing)
+		{
+			EXPECT_EQ(dog->GetCurrentState(), CDogBiting::GetSingletonPtr());
+			EXPECT_TRUE(level.world.Sounds().Played("SFX/RINTINTN"));
+			continue;
+		}
+		EXPECT_EQ(dog->GetCurrentState(), CDogHopping::GetSingletonPtr());
+		EXPECT_FALSE(level.world.Sounds().Played("SFX/RINTINTN"));
+		level.world.Step(2);
+		EXPECT_GT(worm->m_invincible, 0.0f) << "the hop's contact hurt him: he blinks";
+	}
 }
 
 // ------------------------------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "GameClock.h"
 #include "Game.h"
 #include "GameValues.h"
+#include "Graphics.h"
 #include "LevelTypes.h"
 #include "PlatformDevice.h"
 #include "Root.h"
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -107,6 +109,30 @@ TEST_F(SpaceRace, ANewRaceStartsFromTheTablesLengthNotTheLastRaces)
 	AddManager();
 	AddObject(17, 640, 10); // no record below depth 0
 	EXPECT_FLOAT_EQ(SpaceCfg::HUD_WHOLE_DISTANCE, -37000.0f);
+}
+
+// Once the hero has left the last object behind, the final stretch lays all his rings anew, the
+// first at the farthest object's depth and each next one 200 farther, each marked for it.
+TEST_F(SpaceRace, TheFinalStretchLaysTheRings200Apart)
+{
+	CFlyWorm* hero = AddHero();
+	CSpaceObjectManager* manager = AddManager();
+	AddObject(17, 640, -10);
+	for (int i = 0; i < 4; ++i)
+		AddObject(CSpaceObject::CLASS_RING, 640, 0);
+	ASSERT_EQ(manager->m_anRingCount[0], 4);
+	world.Step();
+	ASSERT_FALSE(manager->m_abFinalStretch[0]);
+	hero->m_fDistance = -400.0f - 600.0f;
+	for (int i = 0; i < 10 && !manager->m_abFinalStretch[0]; ++i)
+		world.Step();
+	ASSERT_TRUE(manager->m_abFinalStretch[0]);
+	for (int i = 0; i < 4; ++i)
+	{
+		const CSpaceRing* ring = manager->m_apRings[i][0];
+		EXPECT_FLOAT_EQ(ring->m_fDepth, -400.0f - 200.0f * static_cast<float>(i)) << i;
+		EXPECT_TRUE(ring->m_bFinalStretch) << i;
+	}
 }
 
 TEST_F(SpaceRace, PoolRecyclesObjectsInDepthOrder)
@@ -430,6 +456,105 @@ TEST_F(SpaceRace, MeasuringTheHudsDisplaysLeavesItsScaleAlone)
 	EXPECT_EQ(measure(), atOne);
 	EXPECT_EQ(hud.GetRenderFX().GetScaleX(), 0.75f);
 	EXPECT_EQ(hud.GetRenderFX().GetScaleY(), 0.75f);
+}
+
+namespace
+{
+
+// The boxes of the quads painted into a capturing node, in painting order, through the game's own
+// Graphics on the interface screen.
+class QuadCapture
+{
+public:
+	QuadCapture()
+	{
+		Root* root = Root::GetSingletonPtr();
+		root->m_graphics = &m_graphics;
+		m_node = new (irr::EMH_DEFAULT) CSpaceLevelSceneNode(nullptr, root->m_device->getSceneManager());
+	}
+	~QuadCapture()
+	{
+		m_node->drop();
+		Root::GetSingletonPtr()->m_graphics = nullptr;
+	}
+	template <class Paint>
+	std::vector<irr::core::rect<float>> operator()(Paint paint)
+	{
+		m_node->ClearMeshBuffers();
+		m_graphics.StartUIRender();
+		m_graphics.m_cacheNode = m_node;
+		paint();
+		std::vector<irr::core::rect<float>> boxes;
+		for (irr::u32 b = 0; b < m_node->getMaterialCount(); ++b)
+		{
+			const irr::core::array<irr::video::S3DVertex>& v = m_node->GetVertices(b);
+			for (irr::u32 i = 0; i + 3 < v.size(); i += 4)
+			{
+				irr::core::rect<float> box(v[i].Pos.X, v[i].Pos.Y, v[i].Pos.X, v[i].Pos.Y);
+				for (irr::u32 k = 1; k < 4; ++k)
+					box.addInternalPoint(v[i + k].Pos.X, v[i + k].Pos.Y);
+				boxes.push_back(box);
+			}
+		}
+		m_graphics.m_cacheNode = nullptr;
+		m_graphics.EndUIRender();
+		return boxes;
+	}
+
+private:
+	Graphics m_graphics;
+	CSpaceLevelSceneNode* m_node = nullptr;
+};
+
+irr::core::rect<float> Union(const std::vector<irr::core::rect<float>>& boxes, size_t from, size_t count)
+{
+	irr::core::rect<float> all = boxes.at(from);
+	for (size_t i = from + 1; i < from + count; ++i)
+		all.addInternalPoint(boxes.at(i).UpperLeftCorner), all.addInternalPoint(boxes.at(i).LowerRightCorner);
+	return all;
+}
+
+} // namespace
+
+// In a one-player race the progress ruler lies across the screen; the hero's marker lies beside
+// it, 5 px off its long side, level with one end of it at the start, and by the finish it has
+// travelled the ruler's whole length.
+TEST_F(SpaceRace, TheHerosMarkerRidesBesideTheRuler)
+{
+	world.WriteSprite(bundle::MakeSpaceSprite());
+	CFlyWorm* hero = AddHero();
+	ASSERT_NE(hero, nullptr);
+	CSpaceHUDObject hud;
+	ASSERT_TRUE(hud.Load("data/2d/lv02/space.bsprite", true));
+	QuadCapture capture;
+	// How many quads each of the rival's marker (1), the ruler (0) and the hero's marker (2) has.
+	size_t quads[3];
+	for (int frame : {0, 1, 2})
+		quads[frame] = capture([&] { hud.PaintFrame(frame, 100.0f, 100.0f, 0); }).size();
+	ASSERT_GT(quads[0], 0u);
+	ASSERT_GT(quads[2], 0u);
+
+	irr::core::rect<float> ruler, marker[2];
+	for (int finish : {0, 1})
+	{
+		SCOPED_TRACE(finish ? "at the finish" : "at the start");
+		hero->m_fDistance = finish ? SpaceCfg::FinishDepth() : 0.0f;
+		const std::vector<irr::core::rect<float>> boxes = capture([&] { hud.PaintProgressor(); });
+		ASSERT_EQ(boxes.size(), quads[1] + quads[0] + quads[2]);
+		ruler = Union(boxes, quads[1], quads[0]);
+		marker[finish] = Union(boxes, quads[1] + quads[0], quads[2]);
+		ASSERT_GT(ruler.getWidth(), ruler.getHeight()) << "the ruler lies across";
+		const float gap = std::max(marker[finish].UpperLeftCorner.Y - ruler.LowerRightCorner.Y,
+			ruler.UpperLeftCorner.Y - marker[finish].LowerRightCorner.Y);
+		EXPECT_NEAR(gap, 5.0f, 1.0f) << "beside the ruler's long side";
+	}
+	const bool atLeft = std::fabs(marker[0].UpperLeftCorner.X - ruler.UpperLeftCorner.X) < 1.0f;
+	const bool atRight = std::fabs(marker[0].LowerRightCorner.X - ruler.LowerRightCorner.X) < 1.0f;
+	EXPECT_TRUE(atLeft || atRight) << "level with an end at the start: " << marker[0].UpperLeftCorner.X << " to "
+								   << marker[0].LowerRightCorner.X << ", ruler " << ruler.UpperLeftCorner.X << " to "
+								   << ruler.LowerRightCorner.X;
+	EXPECT_NEAR(std::fabs(marker[1].UpperLeftCorner.X - marker[0].UpperLeftCorner.X), ruler.getWidth(), 1.0f);
+	EXPECT_NEAR(marker[1].UpperLeftCorner.Y, marker[0].UpperLeftCorner.Y, 0.5f) << "along the ruler";
 }
 
 TEST_F(SpaceRace, RivalSpeedFollowsTheDifficulty)

@@ -100,6 +100,7 @@ public:
 	bool IsHurting() const override { return m_hurting; }
 	float GetInvincibleTime() const override { return m_invincibleTime; }
 	bool IsHanging() const override { return m_hanging; }
+	bool IsInHangState() const override { return m_hanging; }
 	//! Counts the calls and stands at the vehicle's position.
 	void AdjustPositionByActor(CActor* vehicle) override;
 
