@@ -11,6 +11,9 @@
 #include "FontManager.h"
 #include "Graphics.h"
 
+#include "PlatformLog.h"
+
+#include "IVideoDriver.h"
 #include "os.h"
 
 #include <initializer_list>
@@ -124,8 +127,15 @@ void Game::ReleaseAllResource()
 	Singleton<FontManager>::GetSingletonPtr()->Destory();
 	Singleton<ASpriteManager>::GetSingletonPtr()->RemoveAllASprites();
 
+	// The driver forgets every texture it lists. A sprite or font still held past this point (the
+	// pictures of whatever outlives the screen being left) keeps its own references, so its
+	// textures live on with it; the next request for any file loads the picture anew.
 	Root* root = Root::GetSingletonPtr();
-	// The video driver's removeAllTextures() goes here, once the engine has a video driver.
+	if (root->m_driver)
+	{
+		Platform_Log(PlatformLogLevel::Information, "textures released: %u", root->m_driver->getTextureCount());
+		root->m_driver->removeAllTextures();
+	}
 
 	CApplication* app = root->m_application;
 	if (app && app->m_textLayer)

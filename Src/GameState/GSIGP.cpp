@@ -79,6 +79,10 @@ void GSIGP::ReleaseResForIGP()
 {
 	if (CSoundManager* sound = Singleton<CSoundManager>::GetSingletonPtr())
 		sound->StopSound(0, -1);
+	// The catalogue draws only pictures of its own; the main menu loads its own again when the
+	// catalogue closes.
+	if (irr::video::IVideoDriver* driver = Driver())
+		driver->removeAllTextures();
 }
 
 void GSIGP::Update()

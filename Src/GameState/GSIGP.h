@@ -18,7 +18,7 @@ public:
 	//! One catalogue frame while it runs.
 	void Draw() const override;
 
-	//! Stops every sound so the catalogue has the memory and the quiet.
+	//! Stops every sound and drops the driver's textures, so the catalogue has the memory and the quiet.
 	static void ReleaseResForIGP();
 
 private:

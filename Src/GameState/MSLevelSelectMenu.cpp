@@ -443,6 +443,9 @@ void MSLevelSelectMenu::Exit()
 		m_listener.reset();
 	}
 	DeleteCards();
+	// The mask texture is the driver's, which forgets its textures once the menu is left: the
+	// next page loads it again rather than keep a pointer to a freed picture.
+	mMask = nullptr;
 }
 
 void MSLevelSelectMenu::Update()

@@ -16,6 +16,7 @@
 #include "EAGLView.h"
 #include "DeviceServices.h"
 #include "FrontEndFixture.h"
+#include "GSIGP.h"
 #include "GSMainMenu.h"
 #include "IGP.h"
 #include "Game.h"
@@ -32,6 +33,8 @@
 
 #include "PlatformHttp.h"
 #include "PlatformLink.h"
+
+#include "IVideoDriver.h"
 
 namespace
 {
@@ -171,6 +174,16 @@ TEST_F(Menus, TheCatalogueCornerOpensTheCatalogueAndItsCloseReturnsToTheMainMenu
 	EXPECT_FALSE(isInIGP());
 	EXPECT_EQ(StateId(), GSManager::GS_MAIN_MENU);
 	EXPECT_TRUE(g_justQuitFromIGP);
+}
+
+// Before the catalogue loads, the game's sounds stop and the driver lets go of its textures.
+TEST_F(Menus, TheCatalogueTakesTheMemoryOfTheGamesTextures)
+{
+	StartAtMainMenu();
+	irr::video::IVideoDriver* driver = Root::GetSingletonPtr()->m_driver;
+	ASSERT_GT(driver->getTextureCount(), 0u);
+	GSIGP::ReleaseResForIGP();
+	EXPECT_EQ(driver->getTextureCount(), 0u);
 }
 
 // The online corner: game state 10 hands the frames to the client, which comes up on its first

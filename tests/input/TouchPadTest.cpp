@@ -139,6 +139,23 @@ TEST_F(TouchPadTest, TheStickFingerIsReportedAroundTheStickCentreOnlyInTheTouchS
 	EXPECT_FLOAT_EQ(points[1].X, 400.0f);
 }
 
+// The system takes a finger away (a call comes in): the stick it held lets go and the menus no
+// longer see a pressed button.
+TEST_F(TouchPadTest, ACancelledTouchReleasesTheStickAndTheMouseButton)
+{
+	Begin(4, 72.0f, 242.0f);
+	NextFrame();
+	ASSERT_TRUE(m_touchPad->IsStickActive());
+	ASSERT_TRUE(m_mouse->IsButtonDown(MOUSE_BUTTON_LEFT));
+
+	m_touchPad->touchCancelled(80.0f, 240.0f, 0.0, 1, 72.0f, 242.0f, 4);
+	NextFrame();
+	EXPECT_FALSE(m_touchPad->IsStickActive());
+	EXPECT_TRUE(m_mouse->WasButtonReleased(MOUSE_BUTTON_LEFT));
+	EXPECT_TRUE(m_mouse->IsButtonUp(MOUSE_BUTTON_LEFT));
+	EXPECT_TRUE(Touched(m_touchPad).empty());
+}
+
 TEST_F(TouchPadTest, AtMostMaxPositionsOfTheSmallestIdsAreReported)
 {
 	Begin(30, 3.0f, 3.0f);
