@@ -32,9 +32,9 @@ bool ReadNumber(TriggerXmlReader* reader, const wchar_t* name, long long low, lo
 			"\" is not a whole number of 32 bits");
 }
 
-const irr::video::SColor kRectColour(0xFF0000FFu);
-const irr::video::SColor kPinSelectedColour(180, 255, 255, 0);
-const irr::video::SColor kPinColour(255, 255, 255, 255);
+const irr::video::SColor kRectColour(CTrigger::EDITOR_RECT_COLOUR);
+const irr::video::SColor kPinSelectedColour(CTrigger::EDITOR_PIN_SELECTED_COLOUR);
+const irr::video::SColor kPinColour(CTrigger::EDITOR_PIN_COLOUR);
 
 } // namespace
 

@@ -77,6 +77,12 @@ public:
 	virtual void Reset() { m_bActive = true; }
 	//! One level frame of the kind.
 	virtual void Update() = 0;
+	//! Editor colours (ARGB): the rectangle and its centre lines; the link line and pin, a
+	//! translucent yellow while the trigger is selected, else white.
+	static constexpr irr::u32 EDITOR_RECT_COLOUR = 0xFF0000FFu;
+	static constexpr irr::u32 EDITOR_PIN_SELECTED_COLOUR = 0xB4FFFF00u;
+	static constexpr irr::u32 EDITOR_PIN_COLOUR = 0xFFFFFFFFu;
+
 	//! Editor drawing: the rectangle with its centre lines in the world view, and with the link
 	//! the line from its corner to the link pin and the pin, on screen.
 	virtual void Draw(bool withLink);

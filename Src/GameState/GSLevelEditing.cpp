@@ -223,14 +223,15 @@ CTrigger* GSLevel::PickTheTrigger() const
 
 void GSLevel::DebugDraw() const
 {
-	// The rectangles, their centre lines and link pins, on the editor's screen.
+	// The rectangles, their centre lines and link pins, on the editor's screen, in the colours of
+	// the triggers' own editor drawing.
 	const Point origin = EditorView::Origin();
+	const irr::video::SColor colour(CTrigger::EDITOR_RECT_COLOUR);
 	for (irr::u32 t = 0; t < m_triggers.size(); ++t)
 	{
 		const CTrigger* trigger = m_triggers[t];
 		irr::core::rect<int> r = trigger->m_rect;
 		r -= origin;
-		const irr::video::SColor colour = trigger->m_bSelected ? irr::video::SColor(0xFFFF4040) : irr::video::SColor(0xFFFFFF00);
 		const Point a = r.UpperLeftCorner, b(r.LowerRightCorner.X, r.UpperLeftCorner.Y), c = r.LowerRightCorner,
 					d(r.UpperLeftCorner.X, r.LowerRightCorner.Y);
 		EditorView::Line(a, b, colour);
@@ -242,10 +243,12 @@ void GSLevel::DebugDraw() const
 		EditorView::Line(Point(centre.X, a.Y), Point(centre.X, d.Y), colour);
 		if (m_bEditMode)
 		{
+			const irr::video::SColor pinColour(
+				trigger->m_bSelected ? CTrigger::EDITOR_PIN_SELECTED_COLOUR : CTrigger::EDITOR_PIN_COLOUR);
 			irr::core::rect<int> pin = trigger->m_pinRect;
 			pin -= origin;
-			EditorView::Line(a, pin.getCenter(), colour);
-			EditorView::Fill(pin, colour);
+			EditorView::Line(a, pin.getCenter(), pinColour);
+			EditorView::Fill(pin, pinColour);
 		}
 	}
 }

@@ -347,6 +347,9 @@ bool IGMEditor::OnEvent(const SEvent& event)
 
 	if (event.EventType == EET_MOUSE_INPUT_EVENT)
 	{
+		// A hidden editor leaves the pointer to the game: were it to act on it, a click of play
+		// after F2 would still select, add or delete objects of the level the player cannot see
+		// being edited (an "Add many" left pending would drop an actor at every touch).
 		if (!m_bInitialized || !m_bVisible)
 			return false;
 		if (event.MouseInput.Event == EMIE_RMOUSE_LEFT_UP)

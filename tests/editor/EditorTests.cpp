@@ -25,11 +25,13 @@
 #include "SavedValues.h"
 #include "GameValues.h"
 
+#include "CNullDriver.h"
 #include "IFileSystem.h"
 #include "IGUIEnvironment.h"
 #include "IReadFile.h"
 #include "IXMLReader.h"
 #include "IrrlichtDevice.h"
+#include "irrAlloc.h"
 
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
@@ -37,6 +39,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 using mwtest::ActorWorld;
 using irr::core::position2d;
@@ -567,6 +570,132 @@ TEST_F(EditorWorld, ActorsAreSavedWithTheirTriggersAndReadBack)
 	EXPECT_TRUE(level.m_actors.empty());
 	level.ReleaseActor(-1);
 	level.ReleaseActor(5);
+}
+
+TEST_F(EditorWorld, TheLinkToolMovesALinkToOneActorOrDropsIt)
+{
+	GSLevel& level = world.Level();
+	CTrigger* trigger = new CTriggerPosition(rect<int>(50, 10, 70, 30));
+	level.AddTrigger(trigger);
+	CActor* near = world.Place<CActor>({{CLASS_ID, 13}, {ID, 3}, {POSX, 200}, {POSY, 300}});
+	CActor* far = world.Place<CActor>({{CLASS_ID, 13}, {ID, 4}, {POSX, 400}, {POSY, 300}});
+	ASSERT_TRUE(near && far);
+	near->BandTriggerID(trigger->m_id);
+	far->BandTriggerID(trigger->m_id);
+	level.ActorTriggerBanded();
+	level.m_bEditMode = true;
+	const auto holds = [trigger](const CActor* actor) {
+		const auto& ids = actor->m_bandTriggerIDs;
+		return std::find(ids.begin(), ids.end(), trigger->m_id) != ids.end();
+	};
+	ASSERT_TRUE(holds(near) && holds(far));
+	// Logical (28, 8) is editor (63, 18), inside the trigger; (176, 132) is (396, 297), within
+	// reach of the far actor's starting place; (120, 8) is (270, 18), near nothing.
+	const auto drag = [&](int x, int y) {
+		Pointer(28, 8, true);
+		level.Debug_TrigerActorBand();
+		EXPECT_EQ(level.m_bandState, 1);
+		Pointer(x, y, true);
+		level.Debug_TrigerActorBand();
+		Pointer(x, y, false);
+		level.Debug_TrigerActorBand();
+		EXPECT_EQ(level.m_bandState, 0);
+		level.Debug_TrigerActorBand(); // the next frame links again
+	};
+
+	drag(176, 132);
+	EXPECT_FALSE(holds(near));
+	EXPECT_TRUE(holds(far));
+	EXPECT_EQ(trigger->m_pinRect.getCenter(), position2d<int>(400, 300));
+
+	drag(120, 8);
+	EXPECT_FALSE(holds(near));
+	EXPECT_FALSE(holds(far));
+	EXPECT_EQ(trigger->m_pinRect.UpperLeftCorner, position2d<int>(50, 0));
+}
+
+TEST_F(EditorWorld, APressOverOverlappingActorsDragsTheLaterOne)
+{
+	GSLevel& level = world.Level();
+	CActor* first = world.Place<CActor>({{CLASS_ID, 13}, {ID, 3}, {POSX, 200}, {POSY, 300}});
+	CActor* second = world.Place<CActor>({{CLASS_ID, 13}, {ID, 4}, {POSX, 214}, {POSY, 305}});
+	ASSERT_TRUE(first && second);
+	// The later of the two in the level's list is the one on top.
+	const auto at = [&level](const CActor* actor) {
+		for (irr::u32 i = 0; i < level.m_actors.size(); ++i)
+			if (level.m_actors[i] == actor)
+				return static_cast<int>(i);
+		return -1;
+	};
+	const bool secondLater = at(second) > at(first);
+	CActor* over = secondLater ? second : first;
+	CActor* under = secondLater ? first : second;
+	const float underX = under->m_posX;
+	ASSERT_GE(under->GetFrameWidth(0), 16);
+	ASSERT_GE(under->GetFrameHeight(0), 10);
+	level.m_bEditMode = true;
+	level.m_pickState = 0;
+
+	const position2d<int> press = EditorPoint(92, 132); // in both frame boxes
+	ASSERT_EQ(press, position2d<int>(207, 297));
+	Pointer(92, 132, true);
+	level.UpdateEditPicking();
+	EXPECT_EQ(level.m_pickedActor, at(over));
+	EXPECT_EQ(level.m_pickState, 1);
+
+	Pointer(120, 100, true);
+	level.UpdateEditPicking();
+	const position2d<int> to = EditorPoint(120, 100);
+	EXPECT_EQ(over->m_posX, static_cast<float>(to.X));
+	EXPECT_EQ(over->m_posY, static_cast<float>(to.Y));
+	EXPECT_EQ(under->m_posX, underX);
+
+	Pointer(120, 100, false);
+	level.UpdateEditPicking();
+	EXPECT_EQ(level.m_pickState, 0);
+	EXPECT_EQ(level.m_pickedActor, -1);
+}
+
+// A null driver that keeps the colour of every 2D line and filled rectangle drawn.
+class ColourDriver : public irr::video::CNullDriver
+{
+public:
+	explicit ColourDriver(irr::io::IFileSystem* files) : CNullDriver(files, irr::core::dimension2d<irr::s32>(480, 320)) {}
+	void draw2DLine(const position2d<irr::s32>&, const position2d<irr::s32>&, irr::video::SColor colour) override
+	{
+		lines.push_back(colour.toARGB());
+	}
+	void draw2DRectangle(irr::video::SColor colour, const rect<irr::s32>&, const rect<irr::s32>*) override
+	{
+		fills.push_back(colour.toARGB());
+	}
+	std::vector<irr::u32> lines, fills;
+};
+
+TEST_F(EditorWorld, TriggersAreDrawnInTheirEditorColours)
+{
+	GSLevel& level = world.Level();
+	CTrigger* picked = new CTriggerPosition(rect<int>(10, 10, 30, 30));
+	CTrigger* other = new CTriggerPosition(rect<int>(50, 10, 70, 30));
+	level.AddTrigger(picked);
+	level.AddTrigger(other);
+	picked->m_bSelected = true;
+	level.m_bEditMode = true;
+
+	Root* root = Root::GetSingletonPtr();
+	irr::video::IVideoDriver* kept = root->m_driver;
+	ColourDriver* driver = new (irr::EMH_DEFAULT) ColourDriver(root->m_device->getFileSystem());
+	root->m_driver = driver;
+	level.DebugDraw();
+	root->m_driver = kept;
+
+	// Per trigger: four edges and two centre lines in blue, then the link line and the pin in
+	// translucent yellow for the selected trigger, white for the other.
+	const irr::u32 blue = 0xFF0000FFu, yellow = 0xB4FFFF00u, white = 0xFFFFFFFFu;
+	const std::vector<irr::u32> lines = {blue, blue, blue, blue, blue, blue, yellow, blue, blue, blue, blue, blue, blue, white};
+	EXPECT_EQ(driver->lines, lines);
+	EXPECT_EQ(driver->fills, (std::vector<irr::u32>{yellow, white}));
+	driver->drop();
 }
 
 // ------------------------------------------------------------------------------------------------

@@ -161,6 +161,40 @@ TEST_F(HudWorld, LowHitPointsBlinkAndAZeroMaximumDrawsWithoutDividing)
 	EXPECT_EQ(hud.m_hpFlashTimer, 0);
 }
 
+TEST_F(HudWorld, TheGunDisplayBlinksOnlyWhenBothGunAndPlasmaRunLow)
+{
+	FakeHero* hero = world.AddHero(300, 480);
+	UInterface hud(0);
+	ASSERT_TRUE(hud.Load());
+	int* remaining = hero->m_weaponInfo.m_remaining;
+	const struct
+	{
+		int gun, plasma;
+		bool blinks;
+	} cases[] = {
+		{99, 0, true},    // below a full load, no plasma shot
+		{100, 0, false},  // a full load
+		{99, 1, false},   // a plasma shot shows instead
+		{0, -1, true},
+	};
+	for (const auto& c : cases)
+	{
+		hud.m_ammoFlashTimer = 0;
+		hud.m_bAmmoFlash = false;
+		bool hidden = false;
+		for (int frame = 0; frame < 12; ++frame) // 192 ms: past half the blink period
+		{
+			world.Step();
+			remaining[WP_ATTACK_GUN] = c.gun;
+			remaining[WP_ATTACK_PLASMA] = c.plasma;
+			hero->m_weaponInfo.m_pendingRefill = 0;
+			hud.Update(16.0f);
+			hidden = hidden || hud.m_bAmmoFlash;
+		}
+		EXPECT_EQ(hidden, c.blinks) << c.gun << " rounds, " << c.plasma << " plasma";
+	}
+}
+
 TEST_F(HudWorld, MoreSubmarinesThanTheHudHoldsAreRefusedNotOverflowed)
 {
 	world.AddHero(300, 480);
