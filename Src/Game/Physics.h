@@ -124,6 +124,9 @@ public:
 	//! tool's mark, over the level.
 	void Draw() const;
 	void DrawLine() const;
+	//! The polygon shapes of the actors' bodies where the last step left them, in level points
+	//! (rounded), newest body first: Draw outlines them in white beside the ground.
+	std::vector<std::vector<irr::core::position2d<int> > > ActorPolygonOutlines() const;
 	//! Mode 3 with a picked polygon: F entries, the stored values with entry 1 the direction mask,
 	//! 2 the ground kind index and 3 the damage; false otherwise.
 	bool GetGroundBoxProperty(short* record) const;

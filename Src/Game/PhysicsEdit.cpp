@@ -10,6 +10,7 @@
 
 #include <box2d/box2d.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -327,11 +328,42 @@ void Physics::UpdateDebugLine()
 // -----------------------------------------------------------------------------------------------
 // Outlines
 
+std::vector<std::vector<Point> > Physics::ActorPolygonOutlines() const
+{
+	std::vector<std::vector<Point> > outlines;
+	if (!m_pWorld)
+		return outlines;
+	for (const b2Body* body = m_pWorld->GetBodyList(); body; body = body->GetNext())
+	{
+		if (body == m_pGroundBody)
+			continue;
+		for (const b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext())
+		{
+			if (fixture->GetType() != b2Shape::e_polygon)
+				continue;
+			const b2PolygonShape* shape = static_cast<const b2PolygonShape*>(fixture->GetShape());
+			std::vector<Point> points;
+			for (int i = 0; i < shape->m_count; ++i)
+			{
+				const b2Vec2 p = body->GetWorldPoint(shape->m_vertices[i]);
+				points.push_back(Point(static_cast<int>(std::floor(p.x + 0.5f)), static_cast<int>(std::floor(p.y + 0.5f))));
+			}
+			outlines.push_back(points);
+		}
+	}
+	return outlines;
+}
+
 void Physics::Draw() const
 {
 	if (!Game::m_Curlevel || !m_pWorld)
 		return;
 	const Point origin = EditorView::Origin();
+	// Actors with polygon bodies (walls, platforms, fans) show where they touch, in white.
+	for (const std::vector<Point>& outline : ActorPolygonOutlines())
+		for (size_t k = 0; k < outline.size(); ++k)
+			EditorView::Line(
+				outline[k] - origin, outline[(k + 1) % outline.size()] - origin, irr::video::SColor(255, 255, 255, 255));
 	for (int s = 0; s < static_cast<int>(m_groundPolygons.size()); ++s)
 	{
 		const GroundPolygon& polygon = m_groundPolygons[s];
@@ -466,8 +498,8 @@ std::vector<unsigned char> Physics::EditorFileBytes() const
 			int value = j < static_cast<int>(polygon.fields.size()) ? polygon.fields[j] : 0;
 			if (j == 0)
 				value = props ? props->m_dirMask : 0;
-			else if (j == 1)
-				value = 1;
+			else if (j == 1 && value == 0)
+				value = 1; // a polygon's own non-zero value stays; zero would read back as a line
 			else if (j == 2)
 				value = GetShapeCategory(polygon.fixture);
 			else if (j == 3)

@@ -173,6 +173,40 @@ TEST(ActorActivation, WakesNearTheViewAndComesBackOnlyAfterItsPlaceLeftIt)
 	EXPECT_FALSE(walker->CheckActivate(0, 0));
 }
 
+TEST(ActorActivation, WakesWithin100PixelsOfTheViewAndSleepsBeyond200)
+{
+	ActorWorld world;
+	world.AddHero(-3000, -3000);
+	CActor* actor = world.Place<CActor>({{CLASS_ID, 13}, {POSX, 2000}, {POSY, 1000}, {FRAME_ID, 0}});
+	ASSERT_NE(actor, nullptr);
+	const float w = static_cast<float>(world.Level().m_camera.GetCameraWidth());
+	const float h = static_cast<float>(world.Level().m_camera.GetCameraHeight());
+	irr::core::rect<irr::s32> start = actor->GetActorColBox();
+	start += irr::core::position2d<irr::s32>(2000, 1000);
+	const float cy = 1000.0f, cx = 2000.0f;
+	struct Side
+	{
+		float camX, camY;
+		bool answer;
+	};
+	// The grown view's edge one pixel over the box (answer `over`) and one pixel short of it, on
+	// each side.
+	auto edges = [&](const irr::core::rect<irr::s32>& box, float margin, bool over) {
+		const float l = static_cast<float>(box.UpperLeftCorner.X), r = static_cast<float>(box.LowerRightCorner.X);
+		const float t = static_cast<float>(box.UpperLeftCorner.Y), b = static_cast<float>(box.LowerRightCorner.Y);
+		return std::vector<Side>{{l - w / 2 - margin + 1, cy, over}, {l - w / 2 - margin - 1, cy, !over},
+			{r + w / 2 + margin - 1, cy, over}, {r + w / 2 + margin + 1, cy, !over}, {cx, t - h / 2 - margin + 1, over},
+			{cx, t - h / 2 - margin - 1, !over}, {cx, b + h / 2 + margin - 1, over}, {cx, b + h / 2 + margin + 1, !over}};
+	};
+	for (const Side& s : edges(start, 100, true))
+		EXPECT_EQ(actor->CheckActivate(s.camX, s.camY), s.answer) << s.camX << ", " << s.camY;
+
+	world.Level().ActivateActor(actor, false);
+	ASSERT_TRUE(actor->m_bActive);
+	for (const Side& s : edges(actor->GetActorColBoxInWorld(), 200, false))
+		EXPECT_EQ(actor->CheckInActivate(s.camX, s.camY), s.answer) << s.camX << ", " << s.camY;
+}
+
 TEST(ActorFactory, HeroesEnemiesAndTheDepthOrder)
 {
 	ActorWorld world;

@@ -162,6 +162,59 @@ TEST(AttachActorGround, ResponsesByKind)
 	}
 }
 
+TEST(AttachActorGround, EachKindAnswersAFloorOrSlopeContact)
+{
+	// One contact with the ground, straight from the physics dispatch: the velocity, acceleration
+	// and landing dust each kind gives, and the actor moved out of the ground.
+	struct Case
+	{
+		int kind;
+		float nx, ny; // the normal out of the ground toward the actor
+		float vx, vy, ax, ay;
+		bool moving, smoke;
+	};
+	const Case cases[] = {
+		{ATTACH_GROUND_BOUNCE_ONCE, 0, -1, 0, -300, 0, 2000, false, true},
+		{ATTACH_GROUND_BOUNCE_KEEP_X, 0, -1, 100, -300, 0, 2000, false, false},
+		{ATTACH_GROUND_STOP, 0, -1, 100, 0, 0, 1000, true, true},
+		{ATTACH_GROUND_STOP, -0.866f, -0.5f, 0, 0, 0, 1000, true, true}, // a steep surface stops it across too
+		{ATTACH_GROUND_REFLECT, 0, -1, 250, -300, 0, 1000, true, false}, // at least 500 across, then halved
+		{ATTACH_GROUND_BREAK, 0, -1, 0, 0, 0, 0, false, false},
+		{ATTACH_GROUND_SLIDE, 0, -1, 100, 0, 0, 1000, true, true},
+		{ATTACH_GROUND_ROLL, -0.6f, -0.8f, 100, 600, -4800, 1440, true, false}, // uphill: pulled back hard
+	};
+	ActorWorld world;
+	world.AddHero(-3000, -3000);
+	world.Ground(0, 400, 2000, 500);
+	auto* smoke = static_cast<CPooledEffect*>(world.PushEffect(CEffect::EFFECT_SMOKE));
+	ASSERT_NE(smoke, nullptr);
+	ASSERT_FALSE(world.PhysicsWorld().GetGroundPolygons().empty());
+	for (const Case& c : cases)
+	{
+		const int smokeBefore = smoke->GetRunningCount();
+		CAttachActor* thing = Launch(world, 300, 300, c.kind, 600.0f);
+		thing->SetV(100.0f, 600.0f);
+		ContactPoint contact;
+		contact.shape1 = world.PhysicsWorld().GetGroundPolygons()[0].fixture;
+		contact.shape2 = thing->m_pShape;
+		contact.normal.set(c.nx, c.ny);
+		contact.separation = -2.0f;
+		thing->CheckCollision(contact.shape1, &contact);
+		const std::string row = "kind " + std::to_string(c.kind) + " normal " + std::to_string(c.nx);
+		EXPECT_NEAR(thing->GetV().X, c.vx, 0.01f) << row;
+		EXPECT_NEAR(thing->GetV().Y, c.vy, 0.01f) << row;
+		EXPECT_NEAR(thing->GetA().X, c.ax, 0.01f) << row;
+		EXPECT_NEAR(thing->GetA().Y, c.ay, 0.01f) << row;
+		EXPECT_EQ(thing->m_bMoving, c.moving) << row;
+		EXPECT_TRUE(thing->m_bHitFromAbove) << row;
+		EXPECT_EQ(smoke->GetRunningCount() - smokeBefore, c.smoke ? 1 : 0) << row;
+		// Out of the ground by the overlap: on floors and gentle slopes only upwards.
+		const bool steep = c.ny >= -0.5f;
+		EXPECT_NEAR(thing->m_posX, 300.0f + (steep ? 2.0f * c.nx : 0.0f), 0.01f) << row;
+		EXPECT_NEAR(thing->m_posY, 300.0f + 2.0f * c.ny, 0.01f) << row;
+	}
+}
+
 TEST(AttachActorGround, IgnoresGroundThatIsNotSolidOrTooHurtful)
 {
 	for (int damage : {0, -100})

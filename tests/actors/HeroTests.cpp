@@ -6,6 +6,7 @@
 #include "BulletShell.h"
 #include "CApplication.h"
 #include "CAttachActor.h"
+#include "CMessagePool.h"
 #include "CWorm.h"
 #include "CWormState.h"
 #include "GSLevel.h"
@@ -647,4 +648,19 @@ TEST(HeroBody, DeletingAHeroLeavesNoMainPlayerEntry)
 	delete worm;
 	EXPECT_EQ(world.Level().GetMainPlayerCount(), 0);
 	EXPECT_EQ(world.Level().m_rebirthTimers.size(), 0u);
+}
+
+TEST(HeroBody, MessagesReachHimOnlyWhileHeIsActive)
+{
+	ActorWorld world(16);
+	CWorm* worm = AddWorm(world, 300, 480);
+	ASSERT_NE(worm, nullptr);
+	ASSERT_NE(worm->GetMsgPool(), nullptr);
+	MZ_MESSAGE_PACK pack(0x20000, -1, -1, -1, nullptr);
+	worm->ReceiveMsg(pack);
+	EXPECT_EQ(worm->GetMsgPool()->GetMsgCount(0x20000), 1);
+	world.Level().InActivateActor(worm);
+	worm->GetMsgPool()->CleanMsgPool();
+	worm->ReceiveMsg(pack);
+	EXPECT_EQ(worm->GetMsgPool()->GetMsgCount(0x20000), 0);
 }

@@ -73,6 +73,22 @@ TEST(WalkableLines, LockOnGetTheMessageWalkOffTheEndAndRelock)
 	ASSERT_EQ(rider->last.size(), 1u);
 	EXPECT_EQ(rider->last[0].m_param2, 2);
 	rider->SetV(0.0f, 0.0f);
+
+	// Still, a little above the line and a little into it: the distance down to the line,
+	// truncated toward zero, and whether the key point is above it.
+	const struct
+	{
+		float y;
+		int distance, where;
+	} heights[] = {{294.5f, 5, 2}, {303.5f, -3, 1}};
+	for (const auto& at : heights)
+	{
+		rider->SetPosition(200.0f, at.y, 0.0f);
+		world.Step(2);
+		ASSERT_EQ(rider->last.size(), 1u) << at.y;
+		EXPECT_EQ(rider->last[0].m_param1, at.distance) << at.y;
+		EXPECT_EQ(rider->last[0].m_param2, at.where) << at.y;
+	}
 	rider->SetPosition(200.0f, 300.0f, 0.0f);
 
 	// Walking right: the segment follows, then the line ends; the message says lost.

@@ -270,6 +270,16 @@ TEST_F(EditorWorld, ReloadAcceptsWhatTheLevelReaderAccepts)
 	ASSERT_EQ(physics.GetGroundPolygons().size(), 2u);
 	EXPECT_EQ(physics.GetGroundPolygons()[0].count, 8);
 	EXPECT_EQ(GetShapeCategory(physics.GetGroundPolygons()[1].fixture), 0) << "category 0 stays 0";
+	// Any non-zero second field makes a polygon; the edited file keeps the value it was read with.
+	std::vector<unsigned char> marked = good;
+	marked[6] = 5; // field 1 of the first record, after the two counts and field 0
+	ASSERT_TRUE(physics.CreateGroundFromData(marked.data(), static_cast<unsigned long>(marked.size())));
+	const std::vector<unsigned char> edited = physics.EditorFileBytes();
+	PhysicsFileData parsed;
+	ASSERT_TRUE(ParsePhysicsFile(edited.data(), static_cast<unsigned long>(edited.size()), parsed));
+	ASSERT_EQ(parsed.records.size(), 2u);
+	EXPECT_EQ(parsed.records[0].Field(1), 5);
+	EXPECT_EQ(parsed.records[1].Field(1), 1);
 	// Nine points are refused as the reader refuses them: no assertion, the ground stays empty.
 	octagon.points.push_back({110, 105});
 	def.shapes = {octagon};
@@ -281,6 +291,38 @@ TEST_F(EditorWorld, ReloadAcceptsWhatTheLevelReaderAccepts)
 	physics.m_editState = 1;
 	EXPECT_FALSE(physics.SaveEditorData(nullptr, (docs.path() + "/").c_str()));
 	physics.m_editState = 0;
+}
+
+TEST_F(EditorWorld, ActorsWithPolygonBodiesAreOutlinedBesideTheGround)
+{
+	//! A wall-like actor whose body is a 20 x 10 box around its position.
+	class Slab : public CActor
+	{
+	public:
+		bool HasCollision() override { return true; }
+		void InitActorColBox() override
+		{
+			CActor::InitActorColBox();
+			m_pShapeDef->m_vertexCount = 4;
+			m_pShapeDef->m_vertices[0].set(-10.0f, -5.0f);
+			m_pShapeDef->m_vertices[1].set(10.0f, -5.0f);
+			m_pShapeDef->m_vertices[2].set(10.0f, 5.0f);
+			m_pShapeDef->m_vertices[3].set(-10.0f, 5.0f);
+		}
+	};
+	world.Ground(0, 600, 1000, 700);
+	world.AddHero(-3000, -3000); // the level wakes actors only while it has a player
+	Slab* slab = world.Place<Slab>({{CLASS_ID, 13}, {POSX, 200}, {POSY, 100}, {FRAME_ID, 0}});
+	ASSERT_NE(slab, nullptr);
+	world.Step();
+	ASSERT_TRUE(slab->m_bActive);
+	const auto outlines = Phys().ActorPolygonOutlines();
+	ASSERT_EQ(outlines.size(), 1u) << "the slab alone: round bodies and the ground are not among them";
+	std::vector<std::pair<int, int> > corners;
+	for (const position2d<int>& p : outlines[0])
+		corners.push_back({p.X, p.Y});
+	std::sort(corners.begin(), corners.end());
+	EXPECT_EQ(corners, (std::vector<std::pair<int, int> >{{190, 95}, {190, 105}, {210, 95}, {210, 105}}));
 }
 
 TEST_F(EditorWorld, TheLineToolDrawsMovesAndDeletesLines)
