@@ -712,10 +712,15 @@ TEST_P(SpaceRaceFinish, ArrivalDecidesTheRace)
 	world.Step(1);
 	if (rival)
 		rival->m_fDepth = c.rivalDepth;
+	IPhonePad pad;
+	pad.SetButtonMode(BUTTON_MODE_SPACE_RACE);
+	world.Level().m_pPad = &pad;
 	for (int i = 0; i < 200 && !hero->m_bArrived; ++i)
 		world.Step(1);
+	world.Level().m_pPad = nullptr;
 	ASSERT_TRUE(hero->m_bArrived);
 	EXPECT_EQ(hero->m_bWon, c.won);
+	EXPECT_EQ(pad.GetButtonMode(), BUTTON_MODE_FROZEN); // the pad is put away at the finish
 	world.Step(2);
 	EXPECT_EQ(hero->GetCurrentState(), c.won ? static_cast<CState*>(CWormStateFlyWin::GetSingletonPtr())
 											 : static_cast<CState*>(CWormStateFlyLose::GetSingletonPtr()));
