@@ -651,7 +651,7 @@ void CZovoRoundState::Update(CStateMachine* machine)
 	if (rival->m_bDizzy)
 		Dizziness(rival, target, aimX, aimY, dt, vx0, vy0);
 	if (rival->m_bChasing && !rival->m_bBumped)
-		Steer(rival, target, aimY, vy0, tvy);
+		Steer(rival, target, aimY, vx0, vy0, tvy);
 	bool stepped = false;
 	if (rival->m_bBumped)
 		stepped = Throw(rival, target, aimX, aimY, dt, vx0, vy0);
@@ -716,7 +716,7 @@ void CZovoRoundState::Dizziness(CZovo* rival, CBungeeWorm* target, float aimX, f
 	}
 }
 
-void CZovoRoundState::Steer(CZovo* rival, CBungeeWorm* target, float aimY, float vy0, float tvy)
+void CZovoRoundState::Steer(CZovo* rival, CBungeeWorm* target, float aimY, float vx0, float vy0, float tvy)
 {
 	const float cx = m_round == 1 ? kStartX : rival->m_vChasePoint.X;
 	const float x = rival->m_posX, y = rival->m_posY;
@@ -733,7 +733,9 @@ void CZovoRoundState::Steer(CZovo* rival, CBungeeWorm* target, float aimY, float
 		if (m_round != 1)
 			rival->m_acc.X = 0.0f;
 	}
-	else if (m_round != 1 && ((cx < x && rival->m_vel.X > 0.0f) || (cx > x && rival->m_vel.X < 0.0f)))
+	// Judged by the speed the rival came into the frame with: a chase set up earlier in this
+	// frame does not undo the stop of a drift away from the chase point.
+	else if (m_round != 1 && ((cx < x && vx0 > 0.0f) || (cx > x && vx0 < 0.0f)))
 		rival->m_vel.X = rival->m_acc.X = 0.0f;
 	if (std::abs(static_cast<int>(y - aimY)) <= 49 && vy0 * tvy >= 0.0f)
 	{

@@ -122,7 +122,7 @@ public:
 
 private:
 	void Dizziness(CZovo* rival, CBungeeWorm* target, float aimX, float aimY, int dt, float vx0, float vy0);
-	void Steer(CZovo* rival, CBungeeWorm* target, float aimY, float vy0, float tvy);
+	void Steer(CZovo* rival, CBungeeWorm* target, float aimY, float vx0, float vy0, float tvy);
 	//! Answers whether a phase step ran.
 	bool Throw(CZovo* rival, CBungeeWorm* target, float aimX, float aimY, int dt, float vx0, float vy0);
 	void PhaseStep(CZovo* rival, CBungeeWorm* target, float aimX, float aimY, int dt, float vx0, float vy0);

@@ -417,6 +417,32 @@ INSTANTIATE_TEST_SUITE_P(Cases, BungeeDizzy,
 	::testing::Values(DizzyCase{"round1", 0, 5}, DizzyCase{"round3", 2, 4}),
 	[](const ::testing::TestParamInfo<DizzyCase>& info) { return std::string(info.param.name); });
 
+// From round 2 on, a chase toward a hero on one side stops the sideways drift of a rival that
+// came into the frame moving away from that side, even when the chase was set up in the same
+// frame (the end of a dizzy spell).
+TEST_F(BungeeDuel, AChaseAfterADizzySpellStopsADriftAwayFromTheHero)
+{
+	world.Level().m_round = 1;
+	CBungeeWorm* hero = AddHero();
+	CZovo* rival = AddRival();
+	Step();
+	hero->SetPosition(700.0f, 3500.0f, 0.0f);
+	rival->m_nPhase = 1;
+	rival->m_bDizzy = true;
+	rival->m_bBumped = rival->m_bChasing = false;
+	rival->m_nDizzyTime = -100; // winding down: the spell ends this frame
+	rival->m_nDizzyTurnTime = 400;
+	rival->m_nDizzyTurns = 0;
+	rival->SetPosition(1200.0f, 3000.0f, 0.0f);
+	rival->SetV(500.0f, 2000.0f);
+	rival->SetA(0.0f, 0.0f);
+	rival->Update();
+	EXPECT_FALSE(rival->m_bDizzy);
+	EXPECT_TRUE(rival->m_bChasing);
+	EXPECT_EQ(rival->m_vel.X, 0.0f);
+	EXPECT_EQ(rival->m_vel.Y, 3400.0f); // the round's chase speed toward a hero below
+}
+
 TEST_F(BungeeDuel, ATouchAfterTwoSecondsClosesTheSeries)
 {
 	AddHero();

@@ -16,6 +16,7 @@
 #include "Game.h"
 #include "GameValues.h"
 #include "Graphics.h"
+#include "IPhonePad.h"
 #include "LevelTypes.h"
 #include "PlatformDevice.h"
 #include "Root.h"
@@ -349,10 +350,16 @@ TEST_P(SpaceShake, AShakeSpendsAShield)
 	Tilt(0.0f, 0.0f, -1.0f);
 	world.Step(3);
 	ASSERT_EQ(hero->GetCurrentState(), CWormStateFlyNormal::GetSingletonPtr());
+	IPhonePad pad;
+	pad.SetButtonMode(BUTTON_MODE_SPACE_RACE);
+	world.Level().m_pPad = &pad;
 	Tilt(c.x, 0.0f, c.z);
 	world.Step(2);
+	world.Level().m_pPad = nullptr;
 	Tilt(0.0f, 0.0f, -1.0f);
 	EXPECT_EQ(hero->GetCurrentState() == CWormStateFlyInvincible::GetSingletonPtr(), c.shielded);
+	// Spending the last shield leaves the pad nothing to shake for.
+	EXPECT_EQ(pad.GetButtonMode(), c.shielded && c.shields == 1 ? BUTTON_MODE_TILT : BUTTON_MODE_SPACE_RACE);
 	EXPECT_EQ(hud->m_anShields[0], c.shielded ? c.shields - 1 : c.shields);
 	if (!c.shielded)
 		return;
@@ -586,6 +593,65 @@ TEST_F(SpaceRace, RivalDodgesARockAtTheEndOfItsRange)
 	EXPECT_NEAR(rival->m_fAngle, 187.0f * 3.14159265f / 180.0f, 1e-4f);
 }
 
+// What the tunnel's objects report to the raven changes its speed or its drift.
+TEST_F(SpaceRace, RivalAnswersTheTunnelsReports)
+{
+	const float unchanged = 1.0f; // marks a speed the report leaves alone
+	const struct
+	{
+		int kind;
+		float speed, accelerate;
+		bool driftDown;
+	} cases[] = {{CSpaceObject::RIVAL_ROCK_HIT, SpaceCfg::SPACE_WORM_NORMAL_SPEED, SpaceCfg::SPACE_ZAZUDED_NORMAL_ACCELERATE, true},
+		{CSpaceObject::RIVAL_BALL_REACHED, SpaceCfg::SPACE_WORM_INSANE_SPEED, -SpaceCfg::SPACE_WORM_ACCEBALL_DECELERATE, true},
+		{CSpaceObject::RIVAL_BALL_AHEAD, unchanged, unchanged, false}};
+	for (const auto& c : cases)
+	{
+		CSpaceZazUded* rival = world.Place<CSpaceZazUded>({{CLASS_ID, CSpaceZazUded::CLASS_NUMBER}});
+		ASSERT_NE(rival, nullptr);
+		rival->m_fSpeed = -100.0f;
+		rival->m_fAccelerate = -10.0f;
+		MZ_MESSAGE_PACK pack(CSpaceObject::TAG_ROCK, c.kind, 0, 0, nullptr);
+		rival->ReceiveMsg(pack);
+		rival->Update();
+		EXPECT_FLOAT_EQ(rival->m_fSpeed, c.speed == unchanged ? -100.0f : c.speed) << c.kind;
+		EXPECT_FLOAT_EQ(rival->m_fAccelerate, c.accelerate == unchanged ? -10.0f : c.accelerate) << c.kind;
+		EXPECT_EQ(rival->m_bDriftDown, c.driftDown) << c.kind;
+	}
+}
+
+class SpaceBump : public SpaceRace, public ::testing::WithParamInterface<bool>
+{
+};
+
+// The raven's bump pushes a hero round the circle and holds his steering, and takes at least the
+// hero's top speed; against a shielded hero it only drifts off at its normal speed.
+TEST_P(SpaceBump, RivalBumpPushesOnlyAnUnshieldedHero)
+{
+	const bool shielded = GetParam();
+	CFlyWorm* hero = AddHero();
+	CSpaceZazUded* rival = world.Place<CSpaceZazUded>({{CLASS_ID, CSpaceZazUded::CLASS_NUMBER}});
+	ASSERT_TRUE(hero && rival);
+	world.Step(2);
+	if (shielded)
+		hero->ChangeState(CWormStateFlyInvincible::GetSingletonPtr());
+	const float heroAngle = hero->m_fAngle = 1.0f;
+	rival->m_fAngle = 1.2f; // above the hero: he is pushed down, the raven drifts up
+	rival->m_pBoundActor = hero;
+	rival->ChangeState(CSpaceZazUdedStateFlyCollide::GetSingletonPtr());
+	EXPECT_FLOAT_EQ(rival->m_fSpeed, shielded ? SpaceCfg::SPACE_ZAZUDED_NORMAL_SPEED : SpaceCfg::SPACE_WORM_MAX_SPEED);
+	EXPECT_TRUE(rival->m_bPushDown);
+	EXPECT_FALSE(rival->m_bDriftDown);
+	EXPECT_TRUE(world.Sounds().Played("SFX/BUZZARD2"));
+	rival->Update();
+	EXPECT_GT(rival->m_fAngle, 1.2f);
+	EXPECT_EQ(hero->m_bSteerLocked, !shielded);
+	EXPECT_FLOAT_EQ(hero->m_fAngle, shielded ? heroAngle : heroAngle - 3.14159265f / 64.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SpaceBump, ::testing::Bool(),
+	[](const ::testing::TestParamInfo<bool>& info) { return std::string(info.param ? "shielded" : "unshielded"); });
+
 TEST_F(SpaceRace, BackdropsDriftWithTheHeroAndOnlyInTheRace)
 {
 	EXPECT_NEAR(SpaceBackdropDrift(-3000.0f, 1.0f), 14.74f, 0.01f);
@@ -622,6 +688,45 @@ namespace
 
 // A star field painted as the level paints it once: one quad of the star picture, its texture
 // running from u 0 at the left to 1 at the right.
+// A star shrinks to a tenth and grows back at 4 size units a second, holds full size for 800 ms,
+// and wraps round the view once it drifts past both its right and its bottom edge.
+TEST_F(SpaceRace, StarsTwinkleAndWrapRoundTheView)
+{
+	world.WriteClassSprite(123, ManyAnims(20));
+	AddHero();
+	CSpaceStar* star = world.Place<CSpaceStar>({{CLASS_ID, 123}, {POSX, 100}, {POSY, 100}, {CFlyWorm::SLOT_PLAYER_ID, 1}});
+	ASSERT_NE(star, nullptr);
+	world.Step(1);
+	ASSERT_TRUE(star->m_bActive);
+	EXPECT_EQ(star->m_anim, 18);
+	star->m_fSizeDivisor = 1.0f;
+	star->m_bGrowing = false;
+	star->m_fHoldTime = 0.0f;
+	world.Step(140); // 2.24 s
+	EXPECT_FALSE(star->m_bGrowing);
+	EXPECT_NEAR(star->m_fSizeDivisor, 1.0f + 4.0f * 2.24f, 0.01f);
+	world.Step(1);
+	EXPECT_TRUE(star->m_bGrowing);
+	EXPECT_EQ(star->m_fSizeDivisor, 10.0f);
+	world.Step(141);
+	EXPECT_FALSE(star->m_bGrowing);
+	EXPECT_EQ(star->m_fSizeDivisor, 1.0f);
+	EXPECT_EQ(star->m_fHoldTime, 800.0f);
+	world.Step(49); // 784 ms held
+	EXPECT_EQ(star->m_fSizeDivisor, 1.0f);
+	world.Step(2);
+	EXPECT_GT(star->m_fSizeDivisor, 1.0f);
+
+	const float halfW = static_cast<float>(SCREEN_WIDTH / 2), halfH = static_cast<float>(SCREEN_HEIGHT / 2);
+	star->m_avPos[0].set(halfW + 1.0f, halfH - 50.0f, 0.0f); // right of the view only
+	world.Step(1);
+	EXPECT_GT(star->m_avPos[0].X, halfW + 1.0f);
+	star->m_avPos[0].set(halfW + 1.0f, halfH - 0.01f, 0.0f);
+	world.Step(1);
+	EXPECT_NEAR(star->m_avPos[0].X, 1.0f - halfW, 2.0f);
+	EXPECT_NEAR(star->m_avPos[0].Y, -halfH, 2.0f);
+}
+
 CSpaceLevelSceneNode* PaintedStarField(GSLevel& level)
 {
 	auto* field =
@@ -732,10 +837,15 @@ TEST_P(SpaceRaceFinish, ArrivalDecidesTheRace)
 	world.Step(1);
 	if (rival)
 		rival->m_fDepth = c.rivalDepth;
+	IPhonePad pad;
+	pad.SetButtonMode(BUTTON_MODE_SPACE_RACE);
+	world.Level().m_pPad = &pad;
 	for (int i = 0; i < 200 && !hero->m_bArrived; ++i)
 		world.Step(1);
+	world.Level().m_pPad = nullptr;
 	ASSERT_TRUE(hero->m_bArrived);
 	EXPECT_EQ(hero->m_bWon, c.won);
+	EXPECT_EQ(pad.GetButtonMode(), BUTTON_MODE_FROZEN); // the pad is put away at the finish
 	world.Step(2);
 	EXPECT_EQ(hero->GetCurrentState(), c.won ? static_cast<CState*>(CWormStateFlyWin::GetSingletonPtr())
 											 : static_cast<CState*>(CWormStateFlyLose::GetSingletonPtr()));
