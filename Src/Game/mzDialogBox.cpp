@@ -370,16 +370,31 @@ void mzDialogBox::Draw()
 	}
 
 	// Without its font the dialog still lays out and paints its buttons: they stay touchable. The
-	// text keeps the page titles' margin from the screen's sides: inside the main menu's page
-	// frame, and off the edges over the pause menu.
+	// text keeps the page titles' margin from the screen's sides (a margin of its own, so that a
+	// level entered without the menus keeps it too): inside the main menu's page frame, and off
+	// the edges over the pause menu and the level.
 	Font* body = fonts->GetFont(FontManager::FONT_M);
+	const int pageWidth = SCREEN_WIDTH - 2 * QUESTION_PAGE_MARGIN;
 	if (body)
 	{
 		body->SetScale(1.0f);
+		// With no menu page under it (a question over the running level or a screen between
+		// levels) the question stands on a panel of its own, inside the screen: the text over
+		// the level's pictures and the HUD would not read.
+		if (!FrontEndMenus::MainMenu() && !FrontEndMenus::IGMMenu())
+			if (Graphics* graphics = Root::GetSingletonPtr() ? Root::GetSingletonPtr()->m_graphics : nullptr)
+			{
+				const int rows = std::max(1, body->GetPageRow(m_text.c_str(), pageWidth));
+				const int top = 150 - QUESTION_PANEL_MARGIN;
+				const int bottom = 150 + rows * (HeightOfH(body) + 10) + QUESTION_PANEL_MARGIN;
+				graphics->Flush2DCache();
+				graphics->Fill2DRect(irr::core::rect<irr::s32>(QUESTION_PAGE_MARGIN - QUESTION_PANEL_MARGIN, top,
+										 SCREEN_WIDTH - QUESTION_PAGE_MARGIN + QUESTION_PANEL_MARGIN, bottom),
+					irr::video::SColor(QUESTION_PANEL_COLOUR), 0.0f, false);
+			}
 		body->SetFontColor(kWhite);
 		int consumed = 0;
-		body->DrawPage(m_text.c_str(), SCREEN_WIDTH / 2.0f, 150.0f, Font::ALIGN_CENTER, SCREEN_WIDTH - 2 * MM_OPTION_TITLE_X,
-			0, consumed);
+		body->DrawPage(m_text.c_str(), SCREEN_WIDTH / 2.0f, 150.0f, Font::ALIGN_CENTER, pageWidth, 0, consumed);
 	}
 
 	for (int i = 0; i < m_btnNum; ++i)

@@ -6,6 +6,7 @@
 #include "CSoundManager.h"
 #include "IGP.h"
 #include "IGPSendInfo.h"
+#include "Keyboard.h"
 #include "LangMgr.h"
 #include "Mouse.h"
 #include "Root.h"
@@ -107,6 +108,14 @@ void GSIGP::Update()
 	}
 	else if (m_catalogueClosed)
 		GSManager::GetSingletonPtr()->ChangeGameState(GSManager::GS_MAIN_MENU, nullptr, true);
+	else if (const Keyboard* keys = Root::GetSingletonPtr()->GetKeyBoard())
+	{
+		// The pause key (the desktop's escape) is the player's way back here, as it leaves the
+		// pause menu: it does what the back button on show does, leaving the catalogue from its
+		// tabs.
+		if (keys->WasKeyReleased(GAME_KEY_PAUSE))
+			BackInIGP();
+	}
 }
 
 void GSIGP::Draw() const

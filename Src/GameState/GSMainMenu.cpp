@@ -235,13 +235,13 @@ void GSMainMenu::Draw() const
 	DrawCurrentPage();
 }
 
-void GSMainMenu::DrawBackGround(bool withFrame) const
+void GSMainMenu::DrawBackGround(bool withFrame, bool withGrass) const
 {
 	if (m_pBackground)
 		m_pBackground->PaintFrame(kBackgroundFrame, 0.0f, 0.0f, 0);
 	if (withFrame && m_pMenuFrame)
 		m_pMenuFrame->PaintFrame(kMenuFrameOverlay, 0.0f, 0.0f, 0);
-	if (m_pFloorDecoration)
+	if (withGrass && m_pFloorDecoration)
 		m_pFloorDecoration->Draw();
 }
 

@@ -41,7 +41,9 @@ public:
 	static void RefreshLua();
 	//! The menu background, with the frame overlay when withFrame, and the floor decoration.
 	//! Inside the interface pass.
-	void DrawBackGround(bool withFrame) const;
+	//! The menus' background, the page frame over it when asked, and the grass along the
+	//! bottom unless told to leave it out.
+	void DrawBackGround(bool withFrame, bool withGrass = true) const;
 
 	// FrontEndMenu
 	void PopRequestedPages() override { PopMenuState(); }

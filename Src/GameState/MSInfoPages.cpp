@@ -224,8 +224,14 @@ void MSInfoMenu::Draw(const CMenuStateMachine*) const
 		state->m_pFloorDecoration->SetPosition(96.0f, static_cast<float>(SCREEN_HEIGHT - 54), 0.0f);
 	GFX_StartUIRender();
 	state->DrawBackGround(true);
-	if (state->m_pCornerDecoration)
-		state->m_pCornerDecoration->Draw();
+	if (AnimObject2D* moon = state->m_pCornerDecoration.get())
+	{
+		// The moon of the main page's corner stands inside this page's frame, clear of its border.
+		const float x = moon->m_posX, y = moon->m_posY;
+		moon->SetPosition(x - INFO_MOON_SHIFT, y, moon->m_posZ);
+		moon->Draw();
+		moon->SetPosition(x, y, moon->m_posZ);
+	}
 	if (m_bSharing && IsShareLinkOK())
 	{
 		if (m_pLoading)
@@ -324,8 +330,10 @@ void MSCreditsMenu::Draw(const CMenuStateMachine* machine) const
 	{
 		graphics->Fill2DRect(irr::core::rect<irr::s32>(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT), irr::video::SColor(0xFF000000),
 			0.0f, false);
+		// Under the trophy notice the menu goes without its grass: the notice's Continue plate,
+		// which lets the page show through, reaches down into the grass's band.
 		if (menu::IsMainMenu(machine) && g_gsMainMenu)
-			g_gsMainMenu->DrawBackGround(false);
+			g_gsMainMenu->DrawBackGround(false, !m_bShowingTrophy);
 		else
 			GSIGMMenu::DrawBackGround();
 	}

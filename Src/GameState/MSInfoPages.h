@@ -41,6 +41,9 @@ public:
 	void Update() override;
 	void Draw(const CMenuStateMachine* machine) const override;
 
+	//! How far left of its place on the main page this page draws the corner's moon (interface
+	//! units): there it would lie over the page frame's right border.
+	static constexpr float INFO_MOON_SHIFT = 40.0f;
 	static const char* m_szClassName;
 	std::unique_ptr<BackButton> m_pBackButton;
 	bool m_bSharing;

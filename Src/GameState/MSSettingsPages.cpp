@@ -517,12 +517,13 @@ void MSControlMenu::Draw(const CMenuStateMachine*) const
 		DrawOneMenuItem(m_pItems[2], m_itemX - GetOneMenuItemWidth(m_pItems[2].text) / 2,
 			MM_OPTION_ITEM_Y + 3 * MM_OPTION_ITEM_VGAP - 20, Font::ALIGN_LEFT, false, true);
 		const float x0 = g_gsMainMenu ? 620.0f : 470.0f, x1 = g_gsMainMenu ? 820.0f : 670.0f;
-		m_pSchemes->PaintFrame(44, x0, 480.0f, 0);
-		m_pSchemes->PaintFrame(46, x1, 480.0f, 0);
+		const float y = g_gsMainMenu ? SCHEMES_Y - SCHEMES_RAISE_OVER_GRASS : SCHEMES_Y;
+		m_pSchemes->PaintFrame(44, x0, y, 0);
+		m_pSchemes->PaintFrame(46, x1, y, 0);
 		if (touchpad_mode == 0)
-			m_pSchemes->PaintFrame(45, x0, 480.0f, 0);
+			m_pSchemes->PaintFrame(45, x0, y, 0);
 		else if (touchpad_mode == 1)
-			m_pSchemes->PaintFrame(47, x1, 480.0f, 0);
+			m_pSchemes->PaintFrame(47, x1, y, 0);
 	}
 	if (m_pBackButton && m_pCurrentMenuStateMachine)
 		m_pBackButton->Draw(false);

@@ -113,6 +113,12 @@ public:
 	int m_itemX;
 	int m_valueX;
 
+	//! The interface y the control-scheme pictures are drawn at: on the main menu they stand
+	//! this much higher than over the level, so that they and the chosen one's frame end above
+	//! the grass along the page's bottom (their touch rows, y 210 to 280, still hold them).
+	static constexpr float SCHEMES_Y = 480.0f;
+	static constexpr float SCHEMES_RAISE_OVER_GRASS = 24.0f;
+
 private:
 	bool SwitchHeld() const;
 	//! Whether the re-orientation label of width w goes in the middle with the switch beside it:

@@ -403,6 +403,7 @@ void CatalogueScreen::FillRow(Row& row, int r)
 	Edition e = EditionOf(game, m_leftSelected);
 	Style(row.name, LabelFontSize - 1, true, CatalogueRed, false);
 	row.name.centred = false;
+	row.name.truncateTail = true;
 	row.name.SetText(Number(r + 1) + ". " + e.name);
 	Style(row.reviews, LabelFontSize - 6, false, CatalogueRed, false);
 	row.reviews.centred = false;
@@ -815,6 +816,8 @@ void CatalogueScreen::DrawCatalogue()
 		Set(row.reviews, 170, y + 46, 100, 20);
 		for (int j = 0; j < 5; ++j)
 			Set(row.stars[j], 73 + 18.0f * j, y + 46, 15, 14);
+		// Each row is a cell of its own, white as the platform's cells are, under the red texts.
+		FillRect({0, y, 320, RowHeight - 1}, White, 1);
 		FillRect({0, y + RowHeight - 1, 320, 1}, Colour{0.5f, 0.5f, 0.5f, 1}, 1);
 		// Stars and review count in front of the icon and its new mark.
 		for (const Widget* w : std::initializer_list<const Widget*>{&row.name, &row.price, &row.holder, &row.icon,
@@ -906,6 +909,28 @@ bool CatalogueScreen::HandleTouch(const CatalogueTouch& t, double now)
 	if (m_pickerShown)
 		return TouchPicker(t);
 	return TouchReview(t);
+}
+
+void CatalogueScreen::Back(double now)
+{
+	m_now = now;
+	if (!m_tabsMade || !m_core)
+		return;
+	if (m_alertShown)
+	{
+		m_alertButton.action();
+		return;
+	}
+	const int state = m_core->GetState();
+	if (state == StateLoading || state == StateClosing)
+		return;
+	Button* back = m_infoGame      ? &m_infoBack
+		: Featured(m_tab)          ? &m_backButton
+		: m_tab == TabCatalogue    ? &m_tableBack
+		: m_pickerShown            ? &m_pickerBack
+								   : &m_reviewBack;
+	if (back->enabled && back->Shown() && back->action)
+		back->action();
 }
 
 namespace

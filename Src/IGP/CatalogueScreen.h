@@ -60,6 +60,10 @@ public:
 	void Draw(double now);
 	//! A touch for the views; false when none of them takes it (the covers get it then).
 	bool HandleTouch(const CatalogueTouch& touch, double now);
+	//! The player's "back" key: what the back button on show does when tapped (an open
+	//! alert takes its button instead); nothing while the catalogue loads or closes, or while
+	//! the page on show has no back button yet.
+	void Back(double now);
 
 	// What the core asks.
 	void CreateTabs() override;

@@ -217,6 +217,28 @@ int Label::DrawnSize() const
 
 std::vector<std::string> Label::Lines() const
 {
+	if (lines == 1 && truncateTail && !shrinkToFit)
+	{
+		TextRenderer& renderer = TextRenderer::Get();
+		const int width = static_cast<int>(frame.w);
+		if (renderer.Measure(m_text, size, bold) <= width)
+			return {m_text};
+		static const std::string ellipsis = "\xE2\x80\xA6";
+		std::string cut = m_text;
+		while (!cut.empty())
+		{
+			// Back one whole character (from its lead byte on), then the blanks before it.
+			std::size_t end = cut.size() - 1;
+			while (end > 0 && (static_cast<unsigned char>(cut[end]) & 0xC0) == 0x80)
+				--end;
+			cut.resize(end);
+			while (!cut.empty() && cut.back() == ' ')
+				cut.pop_back();
+			if (renderer.Measure(cut + ellipsis, size, bold) <= width)
+				break;
+		}
+		return {cut + ellipsis};
+	}
 	if (lines == 1)
 		return {m_text};
 	std::vector<std::string> rows = TextRenderer::Get().Wrap(m_text, DrawnSize(), bold, static_cast<int>(frame.w));

@@ -118,6 +118,9 @@ public:
 	int readableSize = 0;
 	//! Multi-line text starts at the top of the frame (a text view) instead of its middle.
 	bool top = false;
+	//! A one-line text wider than the frame is cut after the last character that fits before an
+	//! ellipsis, so it never runs into what stands beside it.
+	bool truncateTail = false;
 	Colour colour = White;
 
 private:

@@ -115,6 +115,12 @@ void handleTouchInIGP2(Touch touch)
 	s_open->core->HandleTouch(t, !taken);
 }
 
+void BackInIGP()
+{
+	if (s_open)
+		s_open->screen->Back(Now());
+}
+
 void IGPHideNotify()
 {
 	if (s_open)

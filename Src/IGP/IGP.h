@@ -28,6 +28,8 @@ void LoadIGP(int language);
 int DrawIGP();
 //! Hands one touch to the open catalogue: its views first, then its row of covers.
 void handleTouchInIGP2(Touch touch);
+//! The player's "back" key: the open catalogue does what the back button on show does.
+void BackInIGP();
 //! The application was deactivated or activated again.
 void IGPHideNotify();
 void IGPShowNotify();

@@ -19,6 +19,7 @@
 #include "GSIGP.h"
 #include "GSMainMenu.h"
 #include "IGP.h"
+#include "Keyboard.h"
 #include "Game.h"
 #include "LangMgr.h"
 #include "MSDialogConfirm.h"
@@ -73,6 +74,49 @@ protected:
 	{
 		Tap(30.0f, 290.0f);
 		Frame();
+	}
+
+	//! From the main page in that language, opens the catalogue on the files of the application
+	//! folder (no catalogue server to ask; its downloads go to `folder`), waits until it is at rest
+	//! and opens its table of games. The catalogue stands upright in the middle of the screen: its
+	//! point (x, y) is the screen's (133 + x * 2/3, y * 2/3).
+	void OpenCatalogueTable(const mwtest::TempDir& folder, const char* language)
+	{
+		ASSERT_TRUE(ConfigureCatalogue(mwtest::BundleDir() + "/data/catalogue", folder.path(), "127.0.0.1:9"));
+		StartAtMainMenu(false, language);
+		// The catalogue asks its services (refused here) and reads its files, its requests'
+		// answers handed over between frames as the program's loop does: its trace says when it
+		// is at rest.
+		struct Listener
+		{
+			std::string lines;
+			Listener()
+			{
+				SetLevelTraceListener([](const char* line, void* me) { static_cast<Listener*>(me)->lines += line; }, this);
+			}
+			~Listener() { SetLevelTraceListener(nullptr, nullptr); }
+		} trace;
+		Tap(430.0f, 300.0f); // the catalogue's corner
+		const std::string atRest = "catalogue: state " + std::to_string(igp::StateAtRest);
+		for (int i = 0; i < 3000 && trace.lines.find(atRest) == std::string::npos; ++i)
+		{
+			Platform_PollUrlRequests();
+			Frame();
+		}
+		ASSERT_TRUE(isInIGP());
+		ASSERT_NE(trace.lines.find(atRest), std::string::npos) << trace.lines;
+		Tap(283.0f, 303.0f); // the table of games
+		Frames(30);
+	}
+
+	//! The pad's menu button (the desktop's escape) pressed and let go.
+	void PressPause()
+	{
+		Keyboard* keys = Root::GetSingletonPtr()->GetKeyBoard();
+		keys->PressKey(PAD_KEY_MENU);
+		Frame();
+		keys->ReleaseKey(PAD_KEY_MENU);
+		Frames(5);
 	}
 
 	OPTION_DATA SavedOptions()
@@ -675,6 +719,49 @@ TEST_F(Menus, EveryRowsPlateStandsClearOfTheGrassAndTheCatalogueButton)
 	expectClear("main page, a saved game", true);
 }
 
+// The controls page's two control-scheme pictures, and the chosen one's yellow frame, end above
+// the grass along the page's bottom, with a band of the sky between; and under the credits'
+// trophy notice no grass shows through the Continue plate.
+TEST_F(Menus, TheSchemePicturesAndTheTrophyPlateStandClearOfTheGrass)
+{
+	StartAtMainMenu();
+	TapRow(MSMainMenu::ITEM_SETTINGS);
+	TapRow(MSNewSettingMenu::ITEM_CONTROLS);
+	ASSERT_EQ(PageName(), "MSControlMenu");
+	const mwtest::Shot controls = Screenshot();
+	const int grassTop = GrassTop(controls);
+	ASSERT_LT(grassTop, controls.height) << "the grass is drawn";
+	int frameBottom = -1;
+	for (int y = 150; y < controls.height; ++y)
+		for (int x = 150; x < 460; ++x)
+			if (mwtest::Near(controls.Pixel(x, y), 0xFFD840, 16))
+				frameBottom = y;
+	ASSERT_GE(frameBottom, 0) << "the chosen scheme's frame is drawn";
+	EXPECT_LE(frameBottom + 5, grassTop) << "the frame ends at " << frameBottom << ", the grass starts at " << grassTop;
+	TapBack();
+	Frames(30);
+	TapBack();
+	Frames(30);
+
+	Tap(30.0f, 290.0f);
+	TapRow(MSInfoMenu::ITEM_ABOUT);
+	ASSERT_EQ(PageName(), "MSCreditsMenu");
+	MSCreditsMenu* credits = static_cast<MSCreditsMenu*>(Page());
+	credits->m_textY = -100000.0f; // the credits have run
+	Frames(MSCreditsMenu::TROPHY_OK_DELAY + 10);
+	ASSERT_TRUE(credits->m_bShowingTrophy);
+	const mwtest::Shot notice = Screenshot();
+	int green = 0; // below the button's word, where the grass's blades and ground lie
+	for (int y = 284; y < notice.height; ++y)
+		for (int x = 0; x < notice.width; ++x)
+		{
+			const unsigned p = notice.Pixel(x, y);
+			const int r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
+			green += g > r + 8 && g > b + 6 ? 1 : 0;
+		}
+	EXPECT_EQ(green, 0) << "points of the grass's green about the Continue plate";
+}
+
 // The level select's middle card stands below the whole name of its level, two lines and all.
 TEST_F(Menus, TheLevelSelectsTwoLineLevelNameStandsAboveTheMiddleCard)
 {
@@ -713,6 +800,39 @@ double Contrast(unsigned a, unsigned b)
 	return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+// The most contrast of a reddish point (the red texts) to `ground` among columns x0 to x1 and
+// rows y0 to y1; 1 when none is there.
+double RedInkContrast(const mwtest::Shot& shot, int x0, int y0, int x1, int y1, unsigned ground)
+{
+	double contrast = 1.0;
+	for (int y = y0; y < y1; ++y)
+		for (int x = x0; x < x1; ++x)
+		{
+			const unsigned p = shot.Pixel(x, y);
+			if ((p >> 16 & 0xFF) > (p >> 8 & 0xFF) + 40 && !mwtest::Near(p, ground, 24))
+				contrast = std::max(contrast, Contrast(p, ground));
+		}
+	return contrast;
+}
+
+// The commonest colour among columns x0 to x1 and rows y0 to y1.
+unsigned Commonest(const mwtest::Shot& shot, int x0, int y0, int x1, int y1)
+{
+	std::map<unsigned, int> counts;
+	for (int y = y0; y < y1; ++y)
+		for (int x = x0; x < x1; ++x)
+			++counts[shot.Pixel(x, y)];
+	unsigned commonest = 0;
+	int most = 0;
+	for (const auto& c : counts)
+		if (c.second > most)
+		{
+			commonest = c.first;
+			most = c.second;
+		}
+	return commonest;
+}
+
 // What is wrong with the caption on one side of the catalogue's free/paid switch, columns x0 to
 // x1 of the upright catalogue's shot, or nothing. Looked at in its middle columns: the side's
 // picture is their commonest colour, running from the first to the last row they show it on
@@ -722,18 +842,7 @@ std::string CaptionFault(const mwtest::Shot& shot, int x0, int x1)
 	// The caption's middle columns, clear of the side's ends.
 	x0 += 20;
 	x1 -= 20;
-	std::map<unsigned, int> counts;
-	for (int y = 45; y < 70; ++y)
-		for (int x = x0; x < x1; ++x)
-			++counts[shot.Pixel(x, y)];
-	unsigned plate = 0;
-	int most = 0;
-	for (const auto& c : counts)
-		if (c.second > most)
-		{
-			plate = c.first;
-			most = c.second;
-		}
+	const unsigned plate = Commonest(shot, x0, 45, x1, 70);
 	int top = -1, bottom = -1;
 	for (int y = 25; y < 95; ++y)
 	{
@@ -767,6 +876,29 @@ std::string CaptionFault(const mwtest::Shot& shot, int x0, int x1)
 	return fault.str();
 }
 
+// The pause key (the desktop's escape) in the catalogue does what the back button on show does:
+// on a game's page it goes back to the table, on the table it leaves the catalogue for the main
+// menu.
+TEST_F(Menus, ThePauseKeyTakesTheCataloguesBackButton)
+{
+	mwtest::TempDir folder;
+	ASSERT_NO_FATAL_FAILURE(OpenCatalogueTable(folder, "en"));
+	// The table's switch: its selected side's dark blue under the paid caption.
+	auto tableShown = [this] { return mwtest::Near(Screenshot(320, 480).Pixel(90, 70), 0x35557F, 12); };
+	ASSERT_TRUE(tableShown());
+	Tap(240.0f, 77.0f); // the first row: its game's page
+	Frames(30);
+	ASSERT_FALSE(tableShown()) << "the game's page is open";
+	PressPause();
+	EXPECT_TRUE(isInIGP());
+	EXPECT_TRUE(tableShown()) << "back at the table";
+	PressPause();
+	for (int i = 0; i < 300 && StateId() != GSManager::GS_MAIN_MENU; ++i)
+		Frame();
+	EXPECT_FALSE(isInIGP());
+	EXPECT_EQ(StateId(), GSManager::GS_MAIN_MENU);
+}
+
 class MenusInEveryLanguage : public Menus, public ::testing::WithParamInterface<const char*>
 {
 };
@@ -789,33 +921,7 @@ TEST_P(MenusInEveryLanguage, TheTurnScreenLabelEndsClearOfItsSwitch)
 TEST_P(MenusInEveryLanguage, TheCatalogueSwitchCaptionsReadOnTheirSideOfTheSwitch)
 {
 	mwtest::TempDir folder;
-	// No catalogue server to ask: the catalogue shows what the application folder holds.
-	ASSERT_TRUE(ConfigureCatalogue(mwtest::BundleDir() + "/data/catalogue", folder.path(), "127.0.0.1:9"));
-	StartAtMainMenu(false, GetParam());
-	// The catalogue asks its services (refused here) and reads its files, its requests' answers
-	// handed over between frames as the program's loop does: its trace says when it is at rest.
-	struct Listener
-	{
-		std::string lines;
-		Listener()
-		{
-			SetLevelTraceListener([](const char* line, void* me) { static_cast<Listener*>(me)->lines += line; }, this);
-		}
-		~Listener() { SetLevelTraceListener(nullptr, nullptr); }
-	} trace;
-	Tap(430.0f, 300.0f); // the catalogue's corner
-	const std::string atRest = "catalogue: state " + std::to_string(igp::StateAtRest);
-	for (int i = 0; i < 3000 && trace.lines.find(atRest) == std::string::npos; ++i)
-	{
-		Platform_PollUrlRequests();
-		Frame();
-	}
-	ASSERT_TRUE(isInIGP());
-	ASSERT_NE(trace.lines.find(atRest), std::string::npos) << trace.lines;
-	// The catalogue stands upright in the middle of the screen: its point (x, y) is the screen's
-	// (133 + x * 2/3, y * 2/3).
-	Tap(283.0f, 303.0f); // the table of games
-	Frames(30);
+	ASSERT_NO_FATAL_FAILURE(OpenCatalogueTable(folder, GetParam()));
 	for (const char* selected : {"paid", "free"})
 	{
 		const mwtest::Shot shot = Screenshot(320, 480);
@@ -828,6 +934,106 @@ TEST_P(MenusInEveryLanguage, TheCatalogueSwitchCaptionsReadOnTheirSideOfTheSwitc
 	Frames(5);
 }
 
+
+// The catalogue's table of games, on either side of its switch: every row's red name, price and
+// review count read clearly on the row, a name too long for its place stops before the price
+// beside it, and the back button carries a mark that stands out from its plate.
+TEST_P(MenusInEveryLanguage, TheCatalogueTableReadsOnItsRowsAndItsBackButtonIsMarked)
+{
+	mwtest::TempDir folder;
+	ASSERT_NO_FATAL_FAILURE(OpenCatalogueTable(folder, GetParam()));
+	for (const char* side : {"paid", "free"})
+	{
+		const mwtest::Shot shot = Screenshot(320, 480);
+		int rows = 0;
+		// The rows of 70 points under the switch, from y 80 down to the tab bar.
+		for (int top = 80; top + 70 <= 430; top += 70)
+		{
+			const unsigned ground = Commonest(shot, 73, top + 2, 300, top + 66);
+			const double name = RedInkContrast(shot, 73, top + 23, 300, top + 43, ground);
+			if (name <= 1.0)
+				continue; // no row here
+			++rows;
+			EXPECT_GE(name, 4.5) << side << ", row at " << top << ": name and price on " << std::hex << ground;
+			EXPECT_GE(RedInkContrast(shot, 170, top + 46, 270, top + 66, ground), 4.5)
+				<< side << ", row at " << top << ": review count";
+			// Between the name's place (x 73 to 243) and the price's (x 245 on) no red.
+			EXPECT_EQ(RedInkContrast(shot, 243, top + 23, 245, top + 43, ground), 1.0)
+				<< side << ", row at " << top << ": the name runs into the price";
+		}
+		EXPECT_GT(rows, 0) << side << ": rows are shown";
+		Tap(133.0f + 178.0f * 2.0f / 3.0f, 57.0f * 2.0f / 3.0f); // the switch
+		Frames(10);
+	}
+	const mwtest::Shot shot = Screenshot(320, 480);
+	const unsigned plate = Commonest(shot, 10, 5, 72, 66);
+	double mark = 1.0;
+	for (int y = 5; y < 66; ++y)
+		for (int x = 10; x < 72; ++x)
+			mark = std::max(mark, Contrast(shot.Pixel(x, y), plate));
+	EXPECT_GE(mark, 3.0) << "the back button's mark on its plate " << std::hex << plate;
+	CloseIGP();
+	Frames(5);
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryLanguage, MenusInEveryLanguage, ::testing::Values("en", "fr", "it", "de", "es", "ja"));
+
+// The help pictures' page dot (the hero marker of each picture) shows whole on every page, clear
+// of the back button and the arrows drawn over the picture's bottom.
+TEST_F(Menus, EveryHelpPicturesDotShowsWholeBesideTheArrows)
+{
+	StartAtMainMenu();
+	Tap(30.0f, 290.0f);
+	TapRow(MSInfoMenu::ITEM_HELP);
+	ASSERT_EQ(PageName(), "MSHelpMenu");
+	MSHelpMenu* help = static_cast<MSHelpMenu*>(Page());
+	for (int page = 0; page < MSHelpMenu::PAGE_COUNT; ++page)
+	{
+		ASSERT_EQ(help->m_page, page);
+		const mwtest::Shot shot = Screenshot();
+		int dot = 0;
+		for (int y = 200; y < shot.height; ++y)
+			for (int x = 0; x < shot.width; ++x)
+				dot += mwtest::Near(shot.Pixel(x, y), 0x60C040, 24) ? 1 : 0;
+		// A disc of radius 12: about 450 points, most of them in the dot's own green.
+		EXPECT_GE(dot, 350) << "picture " << page << ": the dot shows " << dot << " points";
+		Tap(197.0f, 285.0f);
+		Frame();
+	}
+}
+
+// The information page's moon (the main page's corner decoration) stands inside the page's
+// frame, clear of its right border.
+TEST_F(Menus, TheInformationPagesMoonStandsInsideThePageFrame)
+{
+	StartAtMainMenu();
+	Tap(30.0f, 290.0f);
+	ASSERT_EQ(PageName(), "MSInfoMenu");
+	const mwtest::Shot shot = Screenshot();
+	// The frame's right border: the rightmost column that is light all down the page's middle.
+	int border = -1;
+	for (int x = shot.width - 1; x > 400 && border < 0; --x)
+	{
+		bool light = true;
+		for (int y = 100; y < 220 && light; ++y)
+			light = shot.Brightness(x, y) >= 150;
+		if (light)
+			border = x;
+	}
+	ASSERT_GT(border, 400) << "the frame's right border is drawn";
+	while (shot.Brightness(border - 1, 160) >= 150)
+		--border;
+	int moonLeft = shot.width, moonRight = -1;
+	for (int y = 0; y < 80; ++y)
+		for (int x = 380; x < shot.width; ++x)
+			if (shot.Brightness(x, y) >= 200 && mwtest::Near(shot.Pixel(x, y), 0xF0E8C8, 40))
+			{
+				moonLeft = std::min(moonLeft, x);
+				moonRight = std::max(moonRight, x);
+			}
+	ASSERT_GE(moonRight, 0) << "the moon is drawn";
+	EXPECT_LT(moonRight, border - 1) << "the moon (columns " << moonLeft << " to " << moonRight
+									 << ") ends left of the frame's border at " << border;
+}
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "LevelTypes.h"
 #include "MSDialogConfirm.h"
 #include "MSSettingsPages.h"
+#include "TaskSaveError.h"
 #include "mzDialogBox.h"
 
 #include <cmath>
@@ -639,6 +640,31 @@ TEST_P(FirstFrames, EveryHeroStandsInsideTheViewAtTheLevelsFirstFrameOfPlay)
 
 INSTANTIATE_TEST_SUITE_P(TheLevelTable, FirstFrames, ::testing::Range(0, 4));
 
+// The bungee duel's HUD: the rival's face stands whole below the screen's top edge and left of
+// the pad's menu button (a disc of 20 points around (449, 30)).
+TEST_F(PlayScreens, TheBungeeRivalsFaceStandsClearOfTheTopEdgeAndThePauseButton)
+{
+	Start();
+	PlayLevel(LevelIndex(L"bungee_01"));
+	WaitForTheFadeIn();
+	ASSERT_NE(Rival(), nullptr);
+	const mwtest::Shot shot = Screenshot();
+	// The face's purple fur at full health, in the HUD's band (the rival himself hangs lower).
+	int left = shot.width, right = -1, top = shot.height, bottom = -1;
+	for (int y = 0; y < 70; ++y)
+		for (int x = 240; x < shot.width; ++x)
+			if (mwtest::Near(shot.Pixel(x, y), 0x8A4AB0, 24))
+			{
+				left = std::min(left, x);
+				right = std::max(right, x);
+				top = std::min(top, y);
+				bottom = std::max(bottom, y);
+			}
+	ASSERT_GE(right, 0) << "the rival's face is drawn";
+	EXPECT_GT(top, 0) << "the face (rows " << top << " to " << bottom << ") reaches the top edge";
+	EXPECT_LT(right, 449 - 20) << "the face (columns " << left << " to " << right << ") reaches the menu button";
+}
+
 class PauseInEveryLanguage : public PlayScreens, public ::testing::WithParamInterface<const char*>
 {
 };
@@ -659,6 +685,36 @@ TEST_P(PauseInEveryLanguage, TheTurnScreenLabelEndsClearOfItsSwitch)
 	const int gap = mwtest::SwitchLabelGap(Screenshot());
 	ASSERT_GE(gap, 0) << "the label and the switch's plate are drawn";
 	EXPECT_GE(gap, 6) << "points between the label and the plate";
+}
+
+// A failed save's question over the running level stands on a dark panel of its own inside the
+// screen, in every language's words: the level and the HUD behind it do not run through its text.
+TEST_P(PauseInEveryLanguage, AFailedSavesQuestionStandsOnItsPanelInsideTheScreen)
+{
+	Start(GetParam());
+	PlayLevel(LevelIndex(L"scrapTown"));
+	WaitForTheFadeIn();
+	SaveError("[save]write");
+	Frames(5);
+	ASSERT_FALSE(Game::m_tasksError.empty()) << "the question is up";
+	const mwtest::Shot shot = Screenshot();
+	// The panel's place on the screen: the text's page (the page titles' margin from either side)
+	// and the panel's margin around it.
+	const int margin = mzDialogBox::QUESTION_PANEL_MARGIN;
+	const int page = mzDialogBox::QUESTION_PAGE_MARGIN;
+	const int left = static_cast<int>((page - margin - 100) / 2.25f) + 1;
+	const int right = static_cast<int>((SCREEN_WIDTH - page + margin - 100) / 2.25f) - 1;
+	const int top = static_cast<int>((150 - margin) / 2.25f) + 1;
+	ASSERT_GT(left, 4);
+	ASSERT_LT(right, shot.width - 5);
+	// Dark just inside its top corners (the HUD's brightest shows through at a fifth of its light).
+	EXPECT_LT(shot.Brightness(left + 1, top + 1), 70) << "the panel's top left corner";
+	EXPECT_LT(shot.Brightness(right - 1, top + 1), 70) << "the panel's top right corner";
+	// The question's white letters, from its first row down: all on the panel.
+	const int textTop = static_cast<int>(150 / 2.25f);
+	EXPECT_GT(shot.CountBright(left, textTop, right, textTop + 12, 230), 5) << "the question's first row";
+	EXPECT_EQ(shot.CountBright(0, textTop, left, textTop + 12, 230) + shot.CountBright(right, textTop, shot.width, textTop + 12, 230), 0)
+		<< "letters beside the panel";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLanguage, PauseInEveryLanguage, ::testing::Values("en", "fr", "it", "de", "es", "ja"));

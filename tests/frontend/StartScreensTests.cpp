@@ -21,6 +21,7 @@
 #include "GameGlobals.h"
 #include "IrrlichtDevice.h"
 #include "FrontEndAssets.h"
+#include "JapaneseFont.h"
 #include "GSLegal.h"
 #include "GSLogo.h"
 #include "GSManager.h"
@@ -320,6 +321,45 @@ TEST_F(StartScreens, TheLanguageChoiceIsNeverShownWithAKnownLanguageOrAnOptionFi
 		EXPECT_EQ(LangMgr::GetLangId(), c.expected);
 		Stop();
 	}
+}
+
+// The flags' cards name each language in its own words and script (Japanese in kanji, drawn from
+// the Japanese font), and English flies the flag with the diagonal crosses under the upright one.
+TEST_F(StartScreens, TheFlagsNameEachLanguageInItsOwnScriptAndEnglishShowsItsCrosses)
+{
+	Start("pt");
+	GoToSplash();
+	ASSERT_TRUE(Splash()->m_showLangPage);
+	Frames(30);
+	const Shot sheet = Screenshot();
+
+	// On the English flag, a fifth of the way from each top corner to the middle: the diagonal
+	// crosses, white and red, where the field's blue would be without them.
+	const bundle::FlagRect english = bundle::kLanguageFlagRects[0];
+	const float w = english.right - english.left, h = (english.bottom - english.top) * 69.0f / 103.0f;
+	for (const float corner : {0.0f, 1.0f})
+	{
+		const int x = static_cast<int>(english.left + w * (corner + (0.5f - corner) * 0.2f));
+		const int y = static_cast<int>(english.top + h * 0.1f);
+		EXPECT_FALSE(Near(sheet.Pixel(x, y), 0x1F3A93, 40)) << "the field's blue at " << x << "," << y;
+	}
+
+	// The Japanese card's label: white letters as wide as the Japanese font draws its name
+	// (inside the card's light border).
+	const bundle::FlagRect japanese = bundle::kLanguageFlagRects[5];
+	int left = sheet.width, right = -1;
+	for (int y = japanese.bottom - 14; y < japanese.bottom - 2; ++y)
+		for (int x = japanese.left + 3; x < japanese.right - 3; ++x)
+			if (sheet.Brightness(x, y) >= 200)
+			{
+				left = std::min(left, x);
+				right = std::max(right, x);
+			}
+	ASSERT_GE(right, 0) << "the label is drawn";
+	const bundle::LabelFont& font = bundle::LabelFont::Shared();
+	const float expected = (font.Width(3, U"\u65E5\u672C\u8A9E") - 3) / 2.25f;
+	// Give or take the glyphs' side bearings: a name of Latin letters is a third wider.
+	EXPECT_NEAR(right - left + 1, expected, 6.0f) << "the label's letters span columns " << left << " to " << right;
 }
 
 TEST(LanguageFlags, TheChoiceTestsTheRectanglesInIdOrderEdgesIncluded)

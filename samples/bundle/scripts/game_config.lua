@@ -73,8 +73,9 @@ local USER_INTERFACE = {
 	HP_1_BUNGEE_OFFSET_Y = 120,
 	HP_2_BUNGEE_OFFSET_X = 1010,
 	HP_2_BUNGEE_OFFSET_Y = 120,
-	HP_ZOVO_BUNGEE_OFFSET_X = 1150,   -- right edge of the rival's picture
-	HP_ZOVO_BUNGEE_OFFSET_Y = 24,
+	HP_ZOVO_BUNGEE_OFFSET_X = 1105,   -- the rival's picture, drawn about its middle, stands at
+	HP_ZOVO_BUNGEE_OFFSET_Y = 56,     -- (X - its width, Y): below the screen's top edge and left
+	                                  -- of the pause button (x 1065 to 1155, y 22 to 112)
 
 	-- menus
 	SCALE_BETWEEN_CHARS = 0.85,       -- every other letter of a menu row is drawn this much smaller

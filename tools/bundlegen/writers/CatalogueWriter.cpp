@@ -3,6 +3,7 @@
 #include "PngWriter.h"
 #include "TextAssets.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <sys/stat.h>
@@ -226,11 +227,40 @@ std::string CatalogueSwitchPicture(int width, int height, unsigned selected, uns
 	return std::string(png.begin(), png.end());
 }
 
+std::string CatalogueBackPicture(int width, int height)
+{
+	// A blue plate with a white arrow pointing left: the way out, in every language.
+	Canvas canvas(width, height);
+	const double cx = width / 2.0, cy = height / 2.0, r = std::min(width, height) / 2.0 - 2.0;
+	canvas.FillDisc(cx, cy, r, 0xFF1A2A48);
+	canvas.FillDisc(cx, cy, r - 3.0, 0xFF3A6AB8);
+	const double head = r * 0.55, shaft = r * 0.22;
+	canvas.FillTriangle(cx - r * 0.62, cy, cx - r * 0.62 + head * 1.1, cy - head, cx - r * 0.62 + head * 1.1, cy + head,
+		0xFFFFFFFF);
+	canvas.FillRect(static_cast<int>(cx - r * 0.62 + head), static_cast<int>(cy - shaft),
+		static_cast<int>(cx + r * 0.6), static_cast<int>(cy + shaft), 0xFFFFFFFF);
+	std::vector<unsigned char> png = EncodePng(canvas);
+	return std::string(png.begin(), png.end());
+}
+
+std::string CatalogueArrowPicture(int side)
+{
+	// A grey arrow head pointing right on a clear ground: the row opens its game.
+	Canvas canvas(side, side);
+	const double s = side;
+	canvas.FillTriangle(s * 0.25, s * 0.1, s * 0.8, s * 0.5, s * 0.25, s * 0.9, 0xFF707070);
+	std::vector<unsigned char> png = EncodePng(canvas);
+	return std::string(png.begin(), png.end());
+}
+
 namespace
 {
 
-// The free/paid switch's picture among the interface images of "window".
+// The free/paid switch's, the back button's and the rows' arrow pictures among the interface
+// images of "window".
 constexpr int kWindowSwitch = 24;
+constexpr int kWindowBack = 2;
+constexpr int kWindowArrow = 0;
 
 // The catalogue's text sources: ids 0 to 50 are "strings.bar", then the sample records' texts.
 constexpr int kCatalogueStringCount = 51;
@@ -305,6 +335,8 @@ bool WriteCatalogueFiles(const std::string& samplesDir, const std::string& dataD
 		// The screenshot frames lie over the screenshots: see-through here.
 		unsigned colour = (i == 10 || i == 25) ? 0x30FFFFFFu : 0xFF000000u | (0x090909u * i);
 		window.push_back(i == kWindowSwitch ? CatalogueSwitchPicture(204, 33, 0xFF35557F, 0xFFD8D8D8)
+				: i == kWindowBack          ? CatalogueBackPicture(62, 61)
+				: i == kWindowArrow         ? CatalogueArrowPicture(32)
 											: CataloguePicture(i == 11 ? 320 : 32, i == 11 ? 480 : 32, colour));
 	}
 	for (std::size_t l = 0; l < languages.size(); ++l)

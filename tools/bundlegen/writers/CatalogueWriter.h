@@ -48,6 +48,10 @@ std::string CataloguePicture(int width, int height, unsigned colour);
 //! The free/paid switch, w x h: its left half (the side selected; the screen mirrors the picture
 //! for the right side) in `selected`, its right half in `other`.
 std::string CatalogueSwitchPicture(int width, int height, unsigned selected, unsigned other);
+//! The back button, w x h: a round plate with an arrow pointing left.
+std::string CatalogueBackPicture(int width, int height);
+//! The rows' arrow, side x side: an arrow head pointing right.
+std::string CatalogueArrowPicture(int side);
 
 //! The five games of the sample catalogue as its configuration names them.
 std::vector<CatalogueGameDef> SampleCatalogueGames();

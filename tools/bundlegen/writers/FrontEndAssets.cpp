@@ -401,13 +401,31 @@ void PaintFlagPattern(Canvas& c, int language, int x, int y, int w, int h)
 	const int third = w / 3;
 	switch (language)
 	{
-	case 0: // a cross on blue
+	case 0: // on blue, the white and red diagonals under the white-edged red cross
+	{
 		c.FillRect(x, y, x + w, y + h, 0xFF1F3A93);
-		c.FillRect(x, y + h / 2 - 8, x + w, y + h / 2 + 8, 0xFFFFFFFF);
-		c.FillRect(x + w / 2 - 8, y, x + w / 2 + 8, y + h, 0xFFFFFFFF);
-		c.FillRect(x, y + h / 2 - 4, x + w, y + h / 2 + 4, 0xFFD02030);
-		c.FillRect(x + w / 2 - 4, y, x + w / 2 + 4, y + h, 0xFFD02030);
+		// A band of half-width r along a corner-to-corner diagonal, clipped by the flag's edges.
+		auto band = [&c, x, y, w, h](double x0, double y0, double x1, double y1, double r, Argb colour) {
+			const double dx = x1 - x0, dy = y1 - y0, len = std::sqrt(dx * dx + dy * dy);
+			const double nx = -dy / len * r, ny = dx / len * r;
+			Canvas piece(w, h);
+			piece.FillTriangle(x0 + nx, y0 + ny, x1 + nx, y1 + ny, x1 - nx, y1 - ny, colour);
+			piece.FillTriangle(x0 + nx, y0 + ny, x1 - nx, y1 - ny, x0 - nx, y0 - ny, colour);
+			for (int py = 0; py < h; ++py)
+				for (int px = 0; px < w; ++px)
+					if (const Argb p = piece.Pixel(px, py))
+						c.Blend(x + px, y + py, p);
+		};
+		band(0, 0, w, h, 9, 0xFFFFFFFF);
+		band(w, 0, 0, h, 9, 0xFFFFFFFF);
+		band(0, 0, w, h, 3.5, 0xFFD02030);
+		band(w, 0, 0, h, 3.5, 0xFFD02030);
+		c.FillRect(x, y + h / 2 - 11, x + w, y + h / 2 + 11, 0xFFFFFFFF);
+		c.FillRect(x + w / 2 - 11, y, x + w / 2 + 11, y + h, 0xFFFFFFFF);
+		c.FillRect(x, y + h / 2 - 6, x + w, y + h / 2 + 6, 0xFFD02030);
+		c.FillRect(x + w / 2 - 6, y, x + w / 2 + 6, y + h, 0xFFD02030);
 		break;
+	}
 	case 1: // blue, white, red
 	case 2: // green, white, red
 		c.FillRect(x, y, x + third, y + h, language == 1 ? 0xFF1F4FB4 : 0xFF1E9A48);
@@ -434,8 +452,9 @@ void PaintFlagPattern(Canvas& c, int language, int x, int y, int w, int h)
 
 SpriteAsset MakeMenuResourceSprite()
 {
+	// Each language named in its own words and script.
 	static const std::u32string kNames[6] = {U"English", U"Fran\u00E7ais", U"Italiano", U"Deutsch", U"Espa\u00F1ol",
-		U"Nihongo"};
+		U"\u65E5\u672C\u8A9E"};
 
 	SpriteAsset asset;
 	asset.path = "data/2d/menu_resource.bsprite";
@@ -448,7 +467,11 @@ SpriteAsset MakeMenuResourceSprite()
 		cards[i] = atlas.AddModule(sprite, 0, kCardWidth, kCardHeight, [i](Canvas& c, int x, int y, int w, int h) {
 			PaintFlagPattern(c, i, x, y, w, h - kLabelHeight);
 			c.FillRect(x, y + h - kLabelHeight, x + w, y + h, 0xF0101018);
-			ShadowedText(c, x + w / 2, y + h - kLabelHeight + 7, 3, kNames[i], 0xFFFFFFFF);
+			// The labels' font: the pixel font's letters, and the Japanese font's for the kanji.
+			const LabelFont& font = LabelFont::Shared();
+			const int left = x + w / 2 - (font.Width(3, kNames[i]) - 3) / 2, top = y + h - kLabelHeight + 7;
+			font.Draw(c, left + 3, top + 3, 3, kNames[i], 0xC0000000);
+			font.Draw(c, left, top, 3, kNames[i], 0xFFFFFFFF);
 			FrameRect(c, x, y, x + w, y + h, 3, 0xFFD0D4DC);
 		});
 	const int ringW = kCardWidth + 2 * kHighlightMargin, ringH = kCardHeight + 2 * kHighlightMargin;
