@@ -249,6 +249,29 @@ TEST(MenuTextTables, EveryLanguageTranslatesEveryEnglishTextAndKeepsItsMarkup)
 	}
 }
 
+// Japanese has no spaces: a text the menus wrap breaks only where a '|' (or a blank, '#' or a
+// newline) lets it, and a stretch wider than the page would be drawn a character a row. Every
+// Japanese text outside the credits keeps its stretches short enough for the narrowest page.
+TEST(MenuTextTables, JapaneseTextsLetTheirWrappedPagesBreak)
+{
+	const std::vector<std::wstring> japanese =
+		ReadTable(mwtest::BundleDir() + "/" + LangMgr::GetLangResPath(LangMgr::LANG_JP));
+	ASSERT_EQ(japanese.size(), static_cast<size_t>(bundle::kMenuStringCount));
+	const size_t kLongestStretch = 15;
+	for (size_t id = 0; id < japanese.size(); ++id)
+	{
+		if (id >= 287 && id <= 484) // the credits: one name a row, never wrapped
+			continue;
+		size_t run = 0, longest = 0;
+		for (wchar_t c : japanese[id])
+		{
+			run = (c == L'|' || c == L' ' || c == L'#' || c == L'\n') ? 0 : run + 1;
+			longest = std::max(longest, run);
+		}
+		EXPECT_LE(longest, kLongestStretch) << "text " << id;
+	}
+}
+
 // The community client's tables: every text a screen shows is worded in English (no placeholder)
 // and translated into the five other languages, keeping its values, line breaks and markup.
 TEST(CommunityTextTables, EveryLanguageTranslatesEveryEnglishTextAndKeepsItsMarkup)
