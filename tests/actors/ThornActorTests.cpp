@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -170,6 +171,29 @@ TEST(Honeycomb, HitsPauseItAndTheKillingHitDropsItToABurst)
 	EXPECT_TRUE(w.hive->m_bDisabled); // fell onto the ground and burst
 	EXPECT_FALSE(w.hive->m_bActive);
 	EXPECT_EQ(w.hive->m_posY, w.hive->m_initPos.Y);
+}
+
+TEST(Honeycomb, AHeroExactlyAtTheAttackRangeLetsItHatch)
+{
+	struct Case
+	{
+		const char* what;
+		float dx;
+		bool hatches;
+	};
+	const Case cases[] = {
+		{"at the range", 400.0f, true},
+		{"half a pixel beyond", 400.5f, false},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		HiveWorld w;
+		w.hero->SetPosition(w.hive->m_posX + c.dx, w.hive->m_posY, 0.0f);
+		w.hive->m_uHatchTime = 1000;
+		EXPECT_EQ(w.hive->CanHatch(), c.hatches);
+		EXPECT_EQ(w.hive->m_uHatchTime, c.hatches ? 0u : 1000u); // a refusal keeps the wait running
+	}
 }
 
 TEST(Swarm, StingsTheFirstHeroAndDiesAndALevelResetRevivesTheWholePool)
@@ -921,6 +945,63 @@ TEST(Centipede, ADeadCentipedeNeverLungesAgainAndLeavesWhenItsBloodIsGone)
 		EXPECT_NE(attack.m_kind, CCentipede::LUNGE_ATTACK_TYPE);
 	EXPECT_FALSE(w.centipede->m_bActive);
 	EXPECT_TRUE(w.centipede->m_bDisabled);
+}
+
+TEST(Centipede, AHitSpurtsOneDropUpTheKillBurstsSevenAndVisibleBloodHurts)
+{
+	CentipedeWorld w;
+	w.world.PushEffect(CEffect::EFFECT_DIE);
+	w.hero->SetPosition(700.0f, kGround, 0.0f);
+	w.world.Step();
+	// Hung above the ground, so that its blood is seen in flight before any landing.
+	CCentipede::CENTIPEDE_ATTACK_RANGE_Y = 400;
+	w.centipede->SetPosition(800.0f, kGround - 200.0f, 0.0f);
+	w.StepUntil(CCentipedeStateAttack::GetSingletonPtr());
+	ASSERT_EQ(w.centipede->GetCurrentState(), CCentipedeStateAttack::GetSingletonPtr());
+
+	// A hit that leaves it alive: drop 0 alone spurts upwards, drawn from the C library's
+	// generator, at 501 to 1500 px/s.
+	std::srand(11);
+	const int r1 = std::rand();
+	const int r2 = std::rand();
+	std::srand(11);
+	w.centipede->AddAttacker(w.hero, 1, 1);
+	w.world.Step();
+	CAttachActor* spurt = w.centipede->m_apBlood[0];
+	ASSERT_TRUE(spurt->m_visible);
+	EXPECT_EQ(spurt->GetV().X, static_cast<float>(r1 % 500 - 200));
+	EXPECT_EQ(spurt->GetV().Y, static_cast<float>(r2 % 1000 - 1500));
+	EXPECT_EQ(spurt->GetA().Y, 4200.0f);
+
+	// A hero the visible drop touches is hurt by it: the enemy damage of type 26, attack kind 2.
+	w.hero->SetPosition(spurt->m_posX, spurt->m_posY, 0.0f);
+	w.hero->m_attacks.clear();
+	w.world.Step();
+	bool stung = false;
+	for (const AttackerInfo& attack : w.hero->m_attacks)
+		if (attack.m_pAttacker == spurt)
+		{
+			stung = true;
+			EXPECT_EQ(attack.m_kind, CCentipede::BLOOD_ATTACK_KIND);
+			EXPECT_EQ(attack.m_damage, CWeaponInfo::GetDamage(CCentipede::BLOOD_DAMAGE_TYPE, w.hero));
+		}
+	EXPECT_TRUE(stung);
+
+	// The killing hit bursts all seven; with every draw 999 each flies at the top of its range.
+	w.hero->SetPosition(700.0f, kGround, 0.0f);
+	w.StepUntil(CCentipedeStateAttack::GetSingletonPtr(), 600);
+	ASSERT_EQ(w.centipede->GetCurrentState(), CCentipedeStateAttack::GetSingletonPtr());
+	w.world.ScriptRandom({999, 999, 999, 999, 999, 999, 999, 999, 999, 999, 999, 999, 999, 999, 999, 999});
+	w.centipede->AddAttacker(w.hero, w.centipede->GetHP(), 1);
+	w.world.Step();
+	ASSERT_EQ(w.centipede->GetHP(), 0);
+	for (int i = 0; i < CCentipede::BLOOD_DROPS; ++i)
+	{
+		CAttachActor* drop = w.centipede->m_apBlood[i];
+		EXPECT_TRUE(drop->m_visible) << i;
+		EXPECT_EQ(drop->GetV().X, 299.0f) << i;
+		EXPECT_EQ(drop->GetV().Y, 199.0f) << i;
+	}
 }
 
 // ------------------------------------------------------------------------------------------------
