@@ -411,6 +411,52 @@ TEST(EyeWindow, SixWindowsShareFiveEyeballsAndOnlyTheWhipHurtsAWindow)
 	EXPECT_EQ(CEyeWindow::GetFlyEye(), nullptr);
 }
 
+TEST(EyeWindow, AnEyeballFliesStopsAndAimsAgainOnlyPastEachLimitAndDiesToAnyWeapon)
+{
+	ActorWorld world(50);
+	world.WriteClassSprite(77, OneFrameAnims(4));
+	world.SetCamera(500, 400);
+	mwtest::SavedValues saved;
+	saved.Keep(CEyeWindow::EYEBALL_V_X).Keep(CEyeWindow::EYEBALL_V_Y);
+	saved.Keep(CEyeWindow::EYEBALL_WAIT_TIME).Keep(CEyeWindow::EYEBALL_FLY_TIME);
+	CEyeWindow::EYEBALL_V_X = 100.0f;
+	CEyeWindow::EYEBALL_V_Y = 173.0f;
+	CEyeWindow::EYEBALL_WAIT_TIME = 100.0f;
+	CEyeWindow::EYEBALL_FLY_TIME = 300.0f;
+	FakeHero* hero = world.AddHero(500, 700); // straight below: equal x
+	auto* window = world.Place<CEyeWindow>({{CLASS_ID, 77}, {FRAME_ID, 0}, {POSX, 500}, {POSY, 300}, {HP_ID, 3}});
+	ASSERT_NE(window, nullptr);
+	CAttachActor* eye = nullptr;
+	for (int frame = 0; frame < 40 && !eye; ++frame)
+	{
+		world.Step();
+		for (CAttachActor* e : CEyeWindow::m_flyEyes)
+			if (e && e->m_pOwner == window)
+				eye = e;
+	}
+	ASSERT_NE(eye, nullptr);
+	// Equal x gives the negative component; the hero below gives a downward one.
+	EXPECT_FLOAT_EQ(eye->GetV().X, -100.0f);
+	EXPECT_FLOAT_EQ(eye->GetV().Y, 173.0f);
+	EXPECT_EQ(eye->m_maxHP, window->m_maxHP);
+
+	// 50 ms frames, the first already counted: it flies while its counter is 50 to 300 (only a
+	// value above 300 stops it), then stands while the counter is 0, 50 and 100.
+	std::string runs = "m";
+	for (int frame = 0; frame < 12; ++frame)
+	{
+		world.Step();
+		runs += eye->GetV().getLength() < 0.001f ? 's' : 'm';
+	}
+	EXPECT_EQ(runs, "mmmmmmsssmmmm");
+
+	eye->AddAttacker(hero, eye->GetHP(), 1); // the gun: a window shrugs it off, an eyeball does not
+	world.Step();
+	EXPECT_FALSE(eye->m_bActive);
+	EXPECT_EQ(eye->m_pOwner, nullptr);
+	EXPECT_EQ(eye->m_autoAimMask, 0u);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Levin ball
 
@@ -502,6 +548,32 @@ TEST(JumpBrain, OutwardJumpThenReturnAlongTheRecordedLanding)
 	brain->AddAttacker(brain, brain->GetHP(), 1);
 	brain->Update();
 	EXPECT_TRUE(brain->m_bDisabled);
+}
+
+TEST(JumpBrain, HurtsEveryOverlappingHeroInEveryFrame)
+{
+	ActorWorld world;
+	world.WriteClassSprite(75, OneFrameAnims(4));
+	world.Ground(0, 500, 2000, 600);
+	world.SetCamera(400, 300);
+	FakeHero* first = world.AddHero(300, 490);
+	FakeHero* second = world.AddHero(300, 490);
+	auto* brain = world.Place<CJumpBrain>({{CLASS_ID, 75}, {FRAME_ID, 0}, {POSX, 300}, {POSY, 490}, {HP_ID, 3}});
+	ASSERT_NE(brain, nullptr);
+	world.Step();
+	ASSERT_TRUE(brain->m_bActive);
+	first->m_attacks.clear();
+	second->m_attacks.clear();
+	world.Step(3);
+	for (FakeHero* hero : {first, second})
+	{
+		ASSERT_EQ(hero->m_attacks.size(), 3u);
+		for (const AttackerInfo& attack : hero->m_attacks)
+		{
+			EXPECT_EQ(attack.m_pAttacker, brain);
+			EXPECT_EQ(attack.m_kind, CJumpBrain::ATTACK_KIND);
+		}
+	}
 }
 
 // ---------------------------------------------------------------------------------------------
