@@ -468,6 +468,42 @@ TEST(HeroStates, RunJumpLandAndSquatByKeys)
 	EXPECT_TRUE(level.StepUntil(WaitS(), 20));
 }
 
+// The landing sound: a hard thud only after more than half a second at full fall speed, a soft
+// one otherwise, and none for the hero without his suit.
+TEST(HeroStates, LandingSoundByFallAndSuit)
+{
+	HeroLevel level;
+	CWorm* worm = level.worm;
+	ASSERT_NE(worm, nullptr);
+	level.world.Step(3);
+	const float maxFall = static_cast<float>(CWorm::WORM_MAX_FALL_SPEED_Y);
+	struct Case
+	{
+		const char* name;
+		bool bare;
+		float vy, fallTime;
+		int hard, soft;
+	} cases[] = {
+		{"long fall at full speed", false, maxFall, 501.0f, 1, 0},
+		{"exactly half a second", false, maxFall, 500.0f, 0, 1},
+		{"long but slower", false, maxFall - 1.0f, 900.0f, 0, 1},
+		{"bare", true, maxFall, 900.0f, 0, 0},
+	};
+	for (const Case& c : cases)
+	{
+		worm->SetBareState(c.bare);
+		worm->ChangeState(JumpS());
+		worm->m_prevVel.Y = c.vy;
+		worm->m_fallTime = c.fallTime;
+		worm->m_groundCategories = GROUND_PLAIN;
+		const int hard = level.world.Sounds().Count("SFX/BONK8"), soft = level.world.Sounds().Count("SFX/RUBRSNP2");
+		worm->ChangeState(WaitS());
+		EXPECT_EQ(level.world.Sounds().Count("SFX/BONK8") - hard, c.hard) << c.name;
+		EXPECT_EQ(level.world.Sounds().Count("SFX/RUBRSNP2") - soft, c.soft) << c.name;
+		EXPECT_EQ(worm->m_anim, c.bare ? 83 : 7) << c.name;
+	}
+}
+
 // On the ground a press during the wind-up is dropped, one during the lash chains exactly one
 // more lash; a target in reach is hurt once per lash. In the air the same with the air lash.
 TEST(HeroStates, WhipLashesChainAndHitOncePerLash)

@@ -11,6 +11,7 @@
 #include "CWormState.h"
 #include "GSLevel.h"
 #include "Game.h"
+#include "GameClock.h"
 #include "GameGlobals.h"
 #include "HeroShots.h"
 #include "Keyboard.h"
@@ -596,8 +597,10 @@ TEST(HeroBody, LivesRebirthPointsDragAndKeys)
 	CWorm* worm = AddWorm(world, 300, 480);
 	ASSERT_NE(worm, nullptr);
 	worm->m_lives = 3;
+	const int oneUps = Game::Get1UP_Achievement(0, worm->m_playerIndex);
 	worm->AddLife(-20);
 	EXPECT_EQ(worm->m_lives, 0);
+	EXPECT_EQ(Game::Get1UP_Achievement(0, worm->m_playerIndex), oneUps + 1); // still counted as a 1-up
 
 	MAINPLAYER_REBIRTH_POINT point{7, 1, 2};
 	EXPECT_EQ(worm->CreateRebirthPointData(nullptr, true), nullptr);
@@ -631,6 +634,59 @@ TEST(HeroBody, LivesRebirthPointsDragAndKeys)
 		worm->SetLocalPlayer(true);
 		EXPECT_TRUE(keys->IsEnabled());
 	}
+}
+
+// A hero kept out of view goes back to a rebirth point only after three seconds, and only to one
+// stored in the last 300 ms; otherwise he keeps his height and only his x is pulled into view.
+TEST(Hero, LongOutOfViewReturnsOnlyToAFreshRebirthPoint)
+{
+	ActorWorld world(16);
+	CWorm* worm = AddWorm(world, 300, 480);
+	ASSERT_NE(worm, nullptr);
+	world.SetCamera(300, 480);
+	world.Step(40);
+	ASSERT_NE(Game::m_Curlevel, nullptr);
+	Camera& camera = Game::m_Curlevel->m_camera;
+	camera.m_zoomChanged = false; // no zoom step in this frame
+	const irr::core::rect<float> view = camera.GetCameraRect();
+	const unsigned now = GameClockTime();
+	ASSERT_GT(now, 400u);
+	struct Case
+	{
+		const char* name;
+		float outOfView; // ms already spent out of view
+		int age;         // ms since the rebirth point was stored; -1: none
+		bool toPoint;
+	} cases[] = {
+		{"no rebirth point", 2990.0f, -1, false},
+		{"a fresh point", 2990.0f, 100, true},
+		{"a point 300 ms old", 2990.0f, 300, false},
+		{"not yet three seconds", 2900.0f, 100, false},
+	};
+	for (const Case& c : cases)
+	{
+		Game::CleanRebirthPointData();
+		if (c.age >= 0)
+		{
+			const MAINPLAYER_REBIRTH_POINT point = {now - static_cast<unsigned>(c.age), 111.0f, 222.0f};
+			Game::SaveRebirthPoint(worm->m_playerIndex, &point);
+		}
+		const float below = view.LowerRightCorner.Y + 2000.0f;
+		worm->SetPosition(view.LowerRightCorner.X + 50.0f, below, 0.0f);
+		worm->m_outOfViewTime = c.outOfView;
+		worm->AdjustInCamera(20.0f);
+		if (c.toPoint)
+		{
+			EXPECT_EQ(worm->m_posX, 111.0f) << c.name;
+			EXPECT_EQ(worm->m_posY, 222.0f) << c.name;
+		}
+		else
+		{
+			EXPECT_EQ(worm->m_posX, view.LowerRightCorner.X) << c.name;
+			EXPECT_EQ(worm->m_posY, below) << c.name;
+		}
+	}
+	Game::CleanRebirthPointData();
 }
 
 TEST(HeroBody, DeletingAHeroLeavesNoMainPlayerEntry)
