@@ -640,6 +640,49 @@ TEST(TouchMenu, PressesPickTheFirstEnabledItemAndNineItemsAtMost)
 	EXPECT_EQ(menu.GetItem(10), nullptr);
 }
 
+// Items and the message box drawn with frame-naming sprites: each region's source is (frame, sprite).
+TEST(TouchMenu, PicturesOfItemsAndTheMessageBox)
+{
+	communitytest::FrameSpriteRoot root(nullptr, nullptr, nullptr, 0, nullptr, false);
+	auto owned = std::make_unique<NullGraphics>();
+	NullGraphics* g = owned.get();
+	root.UseGraphics(std::move(owned));
+	auto drawn = [&] {
+		std::vector<std::vector<int>> out;
+		for (const NullGraphics::Drawn& d : g->drawn)
+			out.push_back({d.srcX, d.srcY, d.x, d.y});
+		g->drawn.clear();
+		return out;
+	};
+	using Regions = std::vector<std::vector<int>>;
+
+	Menu menu(0, 0);
+	MenuItem* item = menu.AddMenuItem(nullptr, 0, nullptr, _TouchRect{10, 20, 50, 30});
+	item->SetPic(2, 7, 10, 20);
+	item->SetSelPic(4, 9, 11, 21);
+	menu.Repaint(&root);
+	EXPECT_EQ(drawn(), (Regions{{7, 2, 10, 20}}));
+	ASSERT_TRUE(menu.HandleEvent(Ev(CTSLiveTouchpad::kPress, 15, 25)));
+	menu.Repaint(&root);
+	EXPECT_EQ(drawn(), (Regions{{7, 2, 10, 20}, {9, 4, 11, 21}}));
+	item->SetSelPic(-1, 9, 11, 21);
+	menu.Repaint(&root);
+	EXPECT_EQ(drawn(), (Regions{{7, 2, 10, 20}}));
+	item->SetVisible(false);
+	menu.Repaint(&root);
+	EXPECT_EQ(drawn(), Regions{});
+
+	CTSLiveMessageBox box("title", "text");
+	const int passes = g->passes;
+	box.Repaint(&root);
+	EXPECT_EQ(g->passes, passes + 1);
+	ASSERT_EQ(g->fills.size(), 1u);
+	EXPECT_EQ(g->fills[0].w, 480);
+	EXPECT_EQ(g->fills[0].h, 320);
+	EXPECT_EQ(g->m_color, 0x80888888u);
+	EXPECT_EQ(drawn(), (Regions{{13, 3, 0, 0}}));
+}
+
 TEST(TouchMenu, ClickTimingTable)
 {
 	// Each case: the frames, one letter each: p press inside, r release inside, o move out,
