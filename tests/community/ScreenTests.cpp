@@ -5,6 +5,8 @@
 
 #include "CTSLive.h"
 #include "CommunityTestUtil.h"
+#include "FrameSprites.h"
+#include "CGLImage.h"
 #include "PlatformTextEntry.h"
 #include "PlayerServicesStandIn.h"
 #include "TSLivePlayerServices.h"
@@ -486,6 +488,67 @@ TEST(ScreenBase, ErrorTextsCountriesAndInputChecks)
 	EXPECT_FALSE(TSLiveState::CheckEmail("a @b.c"));
 }
 
+TEST(ScreenBase, EveryErrorCodeShowsItsOwnText)
+{
+	const int table[][2] = {{41, 137}, {46, 138}, {47, 139}, {48, 141}, {49, 142}, {54, 143}, {55, 184}, {60, 144},
+		{62, 145}, {63, 146}, {65, 147}, {67, 176}, {69, 185}, {70, 207}, {93, 217}, {97, 17}, {1000, 149},
+		{1001, 154}, {1002, 155}, {1003, 190}, {1004, 140}, {0, 136}, {40, 136}, {1005, 136}};
+	for (const auto& row : table)
+		EXPECT_EQ(TSLiveState::GetErrorStringId(row[0]), row[1]) << "code " << row[0];
+}
+
+// The spinner and the avatar, drawn with frame-naming sprites: each drawn region's source is
+// (frame, sprite), and the colour in force when it was drawn is kept with it.
+TEST(ScreenBase, TheSpinnerAndTheAvatarDrawTheirFrames)
+{
+	struct TintGraphics : NullGraphics
+	{
+		void DrawRegion(CTSLiveImage* image, int srcX, int srcY, int w, int h, int t, int x, int y, unsigned f) override
+		{
+			NullGraphics::DrawRegion(image, srcX, srcY, w, h, t, x, y, f);
+			colours.push_back(m_tint ? m_color : 0u);
+		}
+		std::vector<unsigned> colours;
+	};
+	communitytest::FrameSpriteRoot root(nullptr, nullptr, nullptr, 0, nullptr, false);
+	auto owned = std::make_unique<TintGraphics>();
+	TintGraphics* g = owned.get();
+	root.UseGraphics(std::move(owned));
+	LogScreen screen(&root, "s");
+	auto drawn = [&] {
+		std::vector<std::vector<int>> out;
+		for (std::size_t i = 0; i < g->drawn.size(); ++i)
+			out.push_back({g->drawn[i].srcX, g->drawn[i].srcY, g->drawn[i].x, g->drawn[i].y,
+				static_cast<int>(g->colours[i])});
+		g->drawn.clear();
+		g->colours.clear();
+		g->fills.clear();
+		g->scales.clear();
+		return out;
+	};
+
+	// Eleven frames on: the trail is frames 137 + (11 + k) mod 12 of the menu sprite, fading in.
+	TSLiveState::m_frameCount = 11;
+	screen.PaintLoading();
+	ASSERT_EQ(g->fills.size(), 1u);
+	EXPECT_EQ(g->m_color, 0xFF0000FFu);
+	EXPECT_FALSE(g->m_tint);
+	EXPECT_EQ(drawn(), (std::vector<std::vector<int>>{{136, 1, 0, 0, 0}, {148, 1, 0, 0, static_cast<int>(0x990000FFu)},
+						   {137, 1, 0, 0, static_cast<int>(0xCC0000FFu)}, {138, 1, 0, 0, static_cast<int>(0xFF0000FFu)}}));
+
+	// No picture yet: the box sprite's waiting animation; a picture without pixels: the placeholder.
+	TSLiveState::m_frameCount = 13;
+	screen.PaintAvatar(nullptr, 30, 40, 0, 64);
+	EXPECT_TRUE(g->scales.empty());
+	EXPECT_EQ(drawn(), (std::vector<std::vector<int>>{{8, 3, 30, 40, 0}}));
+	CGLImage empty;
+	screen.PaintAvatar(&empty, 30, 40, 32, 16);
+	ASSERT_EQ(g->scales.size(), 1u);
+	EXPECT_FLOAT_EQ(g->scales[0].first, 0.5f);
+	EXPECT_FLOAT_EQ(g->scales[0].second, 0.25f);
+	EXPECT_EQ(drawn(), (std::vector<std::vector<int>>{{113, 1, 30, 40, 0}}));
+}
+
 TEST(ScreenBase, AScrollThumbOnlyForATextThatDoesNotFit)
 {
 	struct Case
@@ -575,6 +638,49 @@ TEST(TouchMenu, PressesPickTheFirstEnabledItemAndNineItemsAtMost)
 	EXPECT_EQ(menu.GetCount(), Menu::kMaxItems);
 	EXPECT_EQ(menu.GetItemById(10), nullptr);
 	EXPECT_EQ(menu.GetItem(10), nullptr);
+}
+
+// Items and the message box drawn with frame-naming sprites: each region's source is (frame, sprite).
+TEST(TouchMenu, PicturesOfItemsAndTheMessageBox)
+{
+	communitytest::FrameSpriteRoot root(nullptr, nullptr, nullptr, 0, nullptr, false);
+	auto owned = std::make_unique<NullGraphics>();
+	NullGraphics* g = owned.get();
+	root.UseGraphics(std::move(owned));
+	auto drawn = [&] {
+		std::vector<std::vector<int>> out;
+		for (const NullGraphics::Drawn& d : g->drawn)
+			out.push_back({d.srcX, d.srcY, d.x, d.y});
+		g->drawn.clear();
+		return out;
+	};
+	using Regions = std::vector<std::vector<int>>;
+
+	Menu menu(0, 0);
+	MenuItem* item = menu.AddMenuItem(nullptr, 0, nullptr, _TouchRect{10, 20, 50, 30});
+	item->SetPic(2, 7, 10, 20);
+	item->SetSelPic(4, 9, 11, 21);
+	menu.Repaint(&root);
+	EXPECT_EQ(drawn(), (Regions{{7, 2, 10, 20}}));
+	ASSERT_TRUE(menu.HandleEvent(Ev(CTSLiveTouchpad::kPress, 15, 25)));
+	menu.Repaint(&root);
+	EXPECT_EQ(drawn(), (Regions{{7, 2, 10, 20}, {9, 4, 11, 21}}));
+	item->SetSelPic(-1, 9, 11, 21);
+	menu.Repaint(&root);
+	EXPECT_EQ(drawn(), (Regions{{7, 2, 10, 20}}));
+	item->SetVisible(false);
+	menu.Repaint(&root);
+	EXPECT_EQ(drawn(), Regions{});
+
+	CTSLiveMessageBox box("title", "text");
+	const int passes = g->passes;
+	box.Repaint(&root);
+	EXPECT_EQ(g->passes, passes + 1);
+	ASSERT_EQ(g->fills.size(), 1u);
+	EXPECT_EQ(g->fills[0].w, 480);
+	EXPECT_EQ(g->fills[0].h, 320);
+	EXPECT_EQ(g->m_color, 0x80888888u);
+	EXPECT_EQ(drawn(), (Regions{{13, 3, 0, 0}}));
 }
 
 TEST(TouchMenu, ClickTimingTable)

@@ -81,7 +81,8 @@ void TSVondrelLogin::OnUpdateSuccess(int id)
 		SetUID(session.c_str());
 		m_timeStamp = std::atoi(stamp.c_str());
 		m_keepAlive = true;
-		// The sign-in itself counts as the first sign of life.
+		// The sign-in itself counts as the first sign of life: the first keep-alive goes 50 s after
+		// it (the clock runs from the machine's start, so "50 s since 0" would send one at once).
 		m_lastKeepAlive = VD_API_GET_TIME();
 		// The observer reads the pairs that follow the stamp.
 	}

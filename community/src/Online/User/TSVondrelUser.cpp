@@ -349,6 +349,8 @@ void TSVondrelUser::OnUpdateSuccess(int id)
 		m_country = Cut(Field(f, 1), kText);
 		break;
 	case 63: {
+		// One record per field after the prefix: an empty reply is an empty list, and a reply
+		// about another player has no empty record past its last field.
 		m_games.clear();
 		for (std::size_t i = a; i < f.size(); ++i)
 		{
