@@ -241,6 +241,21 @@ irr::u32 CSnowMan::GetStandTime() const
 	return time < 0 ? 0u : static_cast<irr::u32>(time);
 }
 
+irr::u32 CSnowMan::HideTime(int a, int ballCount)
+{
+	float w[4] = {0.05f, 0.05f, 0.05f, 0.05f};
+	if (ballCount >= 1 && ballCount <= 3)
+		w[ballCount] = 0.9f;
+	float d;
+	if (a <= 1000)
+		d = static_cast<float>(a) * w[1];
+	else if (a <= 2000)
+		d = 1000.0f * w[1] + static_cast<float>(a - 1000) * w[2];
+	else
+		d = 1000.0f * w[1] + 1000.0f * w[2] + static_cast<float>(a - 2000) * w[3];
+	return static_cast<irr::u32>(d + 500.0f);
+}
+
 void CSnowMan::SetFireBallNum(int count)
 {
 	m_nFireBallNum = count < 0 ? 0 : (count > FIREBALL_NUM ? FIREBALL_NUM : count);
@@ -425,18 +440,7 @@ void CSnowManHide::Enter(CStateMachine* machine)
 	snowman->m_uTimer = 0;
 	snowman->SetAnimation(CSnowMan::ANIM_SINK, 1, true);
 	snowman->m_autoAimMask = 0;
-	const int a = Math::Rand() % 3000;
-	float w[4] = {0.05f, 0.05f, 0.05f, 0.05f};
-	if (snowman->m_nFireBallNum >= 1 && snowman->m_nFireBallNum <= 3)
-		w[snowman->m_nFireBallNum] = 0.9f;
-	float d;
-	if (a <= 1000)
-		d = static_cast<float>(a) * w[1];
-	else if (a <= 2000)
-		d = 1000.0f * w[1] + static_cast<float>(a - 1000) * w[2];
-	else
-		d = 1000.0f * w[1] + 1000.0f * w[2] + static_cast<float>(a - 2000) * w[3];
-	snowman->m_uHideTime = static_cast<irr::u32>(d + 500.0f);
+	snowman->m_uHideTime = CSnowMan::HideTime(Math::Rand() % 3000, snowman->m_nFireBallNum);
 	snowman->playSound("SFX/BUBBLES2", true);
 }
 

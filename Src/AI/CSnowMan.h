@@ -66,6 +66,10 @@ public:
 	virtual void ResetActorState();
 
 	irr::u32 GetStandTime() const;
+	//! How long a hide lasts after the sinking animation, for a draw `a` in 0..2999 and the
+	//! volley's ball count: the third of the draws named by the count spreads over 900 ms, the
+	//! other thirds over 50 ms each, all after 500 ms.
+	static irr::u32 HideTime(int a, int ballCount);
 	void SetFireBallNum(int count);
 	bool IsFirBallActive(int index) const;
 	void ActivateFireBall(int index);

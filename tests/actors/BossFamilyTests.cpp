@@ -6,7 +6,10 @@
 
 #include "ActorWorld.h"
 
+#include "ASprite.h"
+#include "ActorFamily.h"
 #include "BossFamilyAssets.h"
+#include "CAttachActor.h"
 #include "CConveyBelt.h"
 #include "CGemTransfer.h"
 #include "CRaven.h"
@@ -20,6 +23,7 @@
 #include "GSLevel.h"
 #include "Game.h"
 #include "GameValues.h"
+#include "Physics.h"
 #include "SavedValues.h"
 
 #include <gtest/gtest.h>
@@ -187,6 +191,89 @@ TEST_F(BossFamilyWorld, RavenFeathersStayInThePoolAndStartFromTheBody)
 		EXPECT_GT(feather.m_posX, 400.0f) << "feather " << i;
 		EXPECT_GT(feather.m_posY, -200.0f) << "feather " << i;
 	}
+}
+
+// Normal flight: it turns only once the hero is 35 px past it, and climbs until it is more than
+// 70 px above the point 100 px over the hero's head, then holds its height.
+TEST_F(BossFamilyWorld, RavenOvershootsBeforeTurningAndNeverDescendsInFlight)
+{
+	world.SetCamera(500, 300);
+	FakeHero* hero = world.AddHero(500, 480);
+	auto* raven = world.Place<CRaven>({{CLASS_ID, 14}, {POSX, 600}, {POSY, 100}, {RAVEN_PECK, 0}});
+	ASSERT_NE(raven, nullptr);
+	world.Step();
+	struct Case
+	{
+		float heroDx, heroY;
+		bool faceRightBefore;
+		float vx, vy;
+		bool faceRightAfter;
+	};
+	const Case cases[] = {
+		{-35, 480, true, -300, 0, false},   // passed by exactly the turn distance: turns back
+		{-34, 480, true, 300, 0, true},     // not yet: flies on
+		{35, 480, false, 300, 0, true},
+		{34, 480, false, -300, 0, false},
+		{0, 270, false, -300, -300, false}, // 170 + 70 is not above the target 170: climbs
+		{0, 271, false, -300, 0, false},    // just more than 70 px above it: holds
+	};
+	for (const Case& c : cases)
+	{
+		raven->SetPosition(600.0f, 100.0f, 0.0f);
+		raven->SetFace2(c.faceRightBefore, true);
+		hero->SetPosition(600.0f + c.heroDx, c.heroY, 0.0f);
+		CRavenStateNormal::GetSingletonPtr()->Update(raven);
+		EXPECT_FLOAT_EQ(raven->GetV().X, c.vx) << c.heroDx << " " << c.heroY;
+		EXPECT_FLOAT_EQ(raven->GetV().Y, c.vy) << c.heroDx << " " << c.heroY;
+		EXPECT_EQ(raven->IsFace2Right(), c.faceRightAfter) << c.heroDx << " " << c.heroY;
+	}
+}
+
+// A hit knocks it straight away from the hero at 100 px/s, facing him; dead, it bounces once on
+// the level's ground at half its falling speed and then falls through.
+TEST_F(BossFamilyWorld, RavenKnockBackAndItsOneBounceWhenDead)
+{
+	world.SetCamera(500, 300);
+	FakeHero* hero = world.AddHero(300, 480);
+	auto* raven = world.Place<CRaven>({{CLASS_ID, 14}, {POSX, 600}, {POSY, 80}, {RAVEN_PECK, 0}});
+	ASSERT_NE(raven, nullptr);
+	world.Step();
+	hero->SetPosition(300.0f, 480.0f, 0.0f); // 300 left of it and 400 below: d = (0.6, -0.8)
+	raven->SetPosition(600.0f, 80.0f, 0.0f);
+	raven->AddAttacker(hero, 1, 0);
+	world.Step();
+	ASSERT_STREQ(RavenState(raven->GetCurrentState()), "hurt");
+	raven->SetPosition(600.0f, 80.0f, 0.0f);
+	CRavenStateHurt::GetSingletonPtr()->Enter(raven);
+	EXPECT_NEAR(raven->GetV().X, 60.0f, 0.01f);
+	EXPECT_NEAR(raven->GetV().Y, -80.0f, 0.01f);
+	EXPECT_FALSE(raven->IsFace2Right());
+
+	b2Fixture* ground = world.PhysicsWorld().GetGroundPolygons()[0].fixture;
+	ContactPoint contact;
+	contact.shape1 = ground;
+	contact.normal.set(0.0f, -1.0f);
+	contact.separation = -2.0f;
+	raven->GetV().set(0.0f, 400.0f);
+	raven->CheckCollision(ground, &contact); // alive: the ground does nothing
+	EXPECT_FLOAT_EQ(raven->GetV().Y, 400.0f);
+
+	for (int i = 0; i < 100 && RavenState(raven->GetCurrentState()) != std::string("normal"); ++i)
+		world.Step();
+	raven->AddAttacker(hero, 1000, 0);
+	world.Step();
+	ASSERT_STREQ(RavenState(raven->GetCurrentState()), "dead");
+	raven->SetPosition(600.0f, 490.0f, 0.0f);
+	raven->GetV().set(0.0f, 400.0f);
+	raven->CheckCollision(ground, &contact);
+	EXPECT_FLOAT_EQ(raven->GetV().X, 0.0f);
+	EXPECT_FLOAT_EQ(raven->GetV().Y, -200.0f);
+	EXPECT_FLOAT_EQ(raven->GetA().Y, 2000.0f);
+	EXPECT_FLOAT_EQ(raven->m_posY, 488.0f);
+	raven->GetV().set(0.0f, 400.0f);
+	raven->CheckCollision(ground, &contact);
+	EXPECT_FLOAT_EQ(raven->GetV().Y, 400.0f) << "only one bounce";
+	EXPECT_FLOAT_EQ(raven->m_posY, 488.0f);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -429,6 +516,24 @@ TEST_F(SnowmanArena, RoundsAndHits)
 	EXPECT_EQ(snowman->m_nFireBallNum, 3);
 }
 
+// The hide after a sinking: the third of the random draws that the volley's ball count names
+// spreads over 900 ms, the others over 50 ms each, all after 500 ms.
+TEST(SnowmanHide, HideTimeWeighsTheThirdOfTheBallCount)
+{
+	const struct
+	{
+		int draw, balls;
+		irr::u32 ms;
+	} cases[] = {
+		{0, 1, 500}, {1000, 1, 1400}, {2000, 1, 1450}, {2999, 1, 1499},
+		{1000, 2, 550}, {1500, 2, 1000}, {2000, 2, 1450},
+		{2000, 3, 600}, {2500, 3, 1050},
+		{2999, 0, 649}, // no volley yet: every third over 50 ms
+	};
+	for (const auto& c : cases)
+		EXPECT_EQ(CSnowMan::HideTime(c.draw, c.balls), c.ms) << c.draw << " " << c.balls;
+}
+
 // The death show: it leaps, bursts for four seconds, and after five the gem stands where it
 // died under the moved transfer trigger; leaving play records achievement 4.
 TEST_F(SnowmanArena, DeathPlacesTheGemAndTheTrigger)
@@ -544,6 +649,80 @@ TEST_F(BossFamilyWorld, BeltSpawnIntervalAndAStoppedBelt)
 	belt.m_fRollSpeed = -10.0f;
 	EXPECT_EQ(belt.SpawnInterval(), 0xFFFFFFFFu);
 	CConveyBelt::STUFF_INTERVAL_SLICE_NUM = spacing;
+}
+
+// A scrap piece on the band rides it and hurts with the belt's own attack; below the band it
+// falls, hurts as any attach actor and can be knocked away; it is recycled only once it is both
+// below the view and below the recycling height.
+TEST_F(BossFamilyWorld, BeltScrapOnTheBandBelowItAndRecycled)
+{
+	world.SetCamera(500, 300);
+	FakeHero* hero = world.AddHero(500, 250);
+	hero->SetFace2(true, true);
+	CConveyBelt belt;
+	belt.m_BeltBox = irr::core::rect<float>(300.0f, 200.0f, 700.0f, 260.0f);
+	belt.m_fRollSpeed = 100.0f;
+	CAttachActor* piece = belt.m_pStuffTemplate;
+	ASSERT_NE(piece, nullptr);
+	const std::vector<short> record = ActorWorld::Record({{CLASS_ID, 27}, {POSX, 500}, {POSY, 230}, {FRAME_ID, 0}});
+	world.WriteClassSprite(27, ActorWorld::DefaultSprite());
+	ASSERT_TRUE(piece->Init(record.data()));
+	piece->m_bActive = true;
+	CConveyStuffInitState* state = CConveyStuffInitState::GetSingletonPtr();
+	piece->ChangeState(state);
+
+	piece->SetPosition(500.0f, 230.0f, 0.0f);
+	piece->SetA(0.0f, 2200.0f);
+	piece->AddAttacker(hero, 1, 0); // no knocking on the band
+	state->Update(piece);
+	EXPECT_FLOAT_EQ(piece->GetV().X, 0.0f);
+	EXPECT_FLOAT_EQ(piece->GetV().Y, 100.0f);
+	EXPECT_FLOAT_EQ(piece->GetA().Y, 0.0f);
+	EXPECT_EQ(piece->m_drawFlags & ASprite::FLAG_FLIP_Y, 0);
+	ASSERT_EQ(hero->m_attacks.size(), 1u);
+	EXPECT_EQ(hero->m_attacks[0].m_kind, CConveyBelt::ATTACK_ON_BAND);
+	piece->CleanAttackerInfo();
+
+	hero->m_attacks.clear();
+	hero->SetPosition(500.0f, 320.0f, 0.0f);
+	piece->SetPosition(500.0f, 300.0f, 0.0f);
+	state->Update(piece);
+	EXPECT_FLOAT_EQ(piece->GetA().Y, ActorFamily::G_ACCELERATE);
+	ASSERT_EQ(hero->m_attacks.size(), 1u);
+	EXPECT_EQ(hero->m_attacks[0].m_kind, 1);
+	hero->m_attacks.clear();
+	piece->SetPosition(500.0f, 300.0f, 0.0f);
+	piece->AddAttacker(hero, 1, 0);
+	state->Update(piece);
+	EXPECT_FLOAT_EQ(piece->GetV().X, CConveyBelt::STUFF_BROKEN_VELOCITY_X);
+	EXPECT_FLOAT_EQ(piece->GetV().Y, -CConveyBelt::STUFF_BROKEN_VELOCITY_Y);
+	EXPECT_NE(piece->m_drawFlags & ASprite::FLAG_FLIP_Y, 0);
+	EXPECT_TRUE(hero->m_attacks.empty()) << "a knocked piece is harmless";
+	piece->CleanAttackerInfo();
+
+	const float viewBottom = world.Level().m_camera.GetCameraRect().LowerRightCorner.Y;
+	const float low = CConveyBelt::STUFF_INACTIVE_POS_Y;
+	const struct
+	{
+		float y, recycleHeight;
+		bool recycled;
+	} cases[] = {
+		{low + 10.0f, low, true},
+		{viewBottom + 10.0f, viewBottom + 20.0f, false}, // below the view, above the height
+		{viewBottom - 10.0f, viewBottom - 20.0f, false}, // below the height, still in view
+	};
+	for (const auto& c : cases)
+	{
+		CConveyBelt::STUFF_INACTIVE_POS_Y = c.recycleHeight;
+		belt.m_FreeStuff.clear();
+		piece->m_bActive = true;
+		piece->SetPosition(500.0f, c.y, 0.0f);
+		state->Update(piece);
+		EXPECT_EQ(belt.m_FreeStuff.size(), c.recycled ? 1u : 0u) << c.y;
+	}
+	CConveyBelt::STUFF_INACTIVE_POS_Y = low;
+	belt.m_FreeStuff.clear();
+	belt.m_StuffToRemove.clear();
 }
 
 } // namespace

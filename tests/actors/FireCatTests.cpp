@@ -156,6 +156,38 @@ TEST(FireActor, FlamesOwnTheirMembersAndLineFireWraps)
 	EXPECT_FLOAT_EQ(steps[2], 400.0f);
 }
 
+// A roll fire wakes only with a hero within 50 px of its start, and once awake stays in play
+// half a screen further out than other fires.
+TEST(FireActor, RollFireWakesNearAHeroAndStaysOutToHalfAScreen)
+{
+	ActorWorld world;
+	WriteArenaSprites(world);
+	world.SetCamera(500, 300);
+	FakeHero* hero = world.AddHero(100, 480);
+	auto* roll = world.Place<CFireActor>({{CLASS_ID, 49}, {POSX, 500}, {POSY, 400}, {FRAME_ID, 0}, {FIRE_TYPE, 3},
+		{FIRELINE_RANGE, 0}, {FIRELINE_OFFSET, 40}, {FIREROLL_SPEED, 100}});
+	auto* spout = world.Place<CFireActor>({{CLASS_ID, 49}, {POSX, 500}, {POSY, 400}, {FRAME_ID, 0}, {FIRE_TYPE, 0}});
+	ASSERT_TRUE(roll && spout);
+	ASSERT_FLOAT_EQ(CFireActor::ROLL_FIRE_ACTIVATE_RANGE, 50.0f);
+	const struct
+	{
+		float dx, dy;
+		bool wakes;
+	} cases[] = {{50, 0, true}, {0, -50, true}, {51, 0, false}, {0, 51, false}};
+	for (const auto& c : cases)
+	{
+		hero->SetPosition(500.0f + c.dx, 400.0f + c.dy, 0.0f);
+		roll->CheckActivate(2000.0f, 300.0f); // let the reappear latch see it out of view first
+		EXPECT_EQ(roll->CheckActivate(500.0f, 300.0f), c.wakes) << c.dx << " " << c.dy;
+	}
+
+	const float viewRight = 500.0f + static_cast<float>(world.Level().m_camera.GetCameraWidth()) / 2.0f;
+	for (CFireActor* fire : {roll, spout})
+		fire->SetPosition(viewRight + 300.0f, 400.0f, 0.0f);
+	EXPECT_FALSE(roll->CheckInActivate(500.0f, 300.0f));
+	EXPECT_TRUE(spout->CheckInActivate(500.0f, 300.0f));
+}
+
 class FireCatWorld : public ::testing::Test
 {
 protected:
@@ -237,6 +269,31 @@ TEST_F(FireCatWorld, CheckpointResetReturnsEveryFireToThePool)
 	for (int i = 0; i < 5; ++i)
 		cat->Fire(CFireCat::FIRECAT_WEAPON_FIRE_BALL, 400, 100, 400.0f, 5000, false);
 	EXPECT_EQ(cat->m_aLaunchedFires.size(), 5u);
+}
+
+// A ball launched with a delay stays hidden and still at its launch point until its timer is
+// strictly past the delay.
+TEST_F(FireCatWorld, DelayedBallWaitsStrictlyPastItsDelay)
+{
+	world.SetCamera(500, 300);
+	world.AddHero(900, 480);
+	world.Place<CFireCatPillar>({{CLASS_ID, 53}, {POSX, 300}, {POSY, 500}, {FRAME_ID, 0}, {HP_ID, 30}});
+	auto* cat = world.Place<CFireCat>({{CLASS_ID, 28}, {POSX, 700}, {POSY, 200}, {FRAME_ID, 15}});
+	ASSERT_NE(cat, nullptr);
+	world.Step();
+	cat->Fire(CFireCat::FIRECAT_WEAPON_FIRE_BALL, 500, 100, -400.0f, 32, false);
+	ASSERT_EQ(cat->m_aLaunchedFires.size(), 1u);
+	CFireActor* ball = cat->m_aLaunchedFires[0];
+	while (ball->m_uTimer < 32)
+	{
+		world.Step();
+		EXPECT_FALSE(ball->m_visible) << ball->m_uTimer;
+		EXPECT_FLOAT_EQ(ball->m_posX, 500.0f) << ball->m_uTimer;
+	}
+	ASSERT_EQ(ball->m_uTimer, 32u);
+	world.Step();
+	EXPECT_TRUE(ball->m_visible);
+	EXPECT_LT(ball->m_posX, 500.0f);
 }
 
 // The fought cat, frame by frame: it sneaks above the hero, throws itself at him, a hit takes one

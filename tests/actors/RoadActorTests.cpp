@@ -817,6 +817,35 @@ TEST(GarbageTruck, PhasesRicochetAndDeathFrameByFrame)
 	EXPECT_EQ(log.m_lines[5].substr(log.m_lines[5].find(' '), 4), " Die");
 }
 
+// Running, it turns at a turning point reached exactly and when a wall has stopped it, always
+// toward the farther turning point (left on a tie), and faces where it runs.
+TEST(GarbageTruck, RunTurnsAtItsEndsAndWhenStopped)
+{
+	TruckWorld w;
+	const float speed = CGarbageTruckBoss::TRUCK_RUN_SPEED;
+	const struct
+	{
+		float x, vx;
+		float expectVx;
+	} cases[] = {
+		{300.0f, -speed, speed},  // at the left end
+		{301.0f, -speed, -speed}, // not yet
+		{700.0f, speed, -speed},  // at the right end
+		{699.0f, speed, speed},
+		{450.0f, 0.05f, speed},   // stopped nearer the left end
+		{500.0f, 0.0f, -speed},   // stopped halfway: left
+	};
+	for (const auto& c : cases)
+	{
+		w.truck->SetPosition(c.x, 500.0f, 0.0f);
+		w.truck->SetV(c.vx, 0.0f);
+		w.truck->SetFace2(c.vx < 0.0f);
+		CGarbageTruckRun::GetSingletonPtr()->Update(w.truck);
+		EXPECT_FLOAT_EQ(w.truck->GetV().X, c.expectVx) << c.x << " " << c.vx;
+		EXPECT_EQ(w.truck->m_bFaceRight, c.expectVx < 0.0f) << c.x << " " << c.vx;
+	}
+}
+
 TEST(GarbageTruck, TouchingMakesTheDriverShakeWhichHealsExceptOnEasy)
 {
 	for (int difficulty : {0, 1})
