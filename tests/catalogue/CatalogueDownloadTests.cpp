@@ -52,6 +52,15 @@ Updater::Event WaitFor(Updater& updater)
 	return Updater::Nothing;
 }
 
+// Fetches the free version's three files of a game with that demo code; answers the updater's
+// last event (Nothing when the fetch could not start).
+Updater::Event FetchDemoFiles(Game& game, const std::string& demoCode)
+{
+	game.m_demoCode = demoCode;
+	Updater updater("en", "GB");
+	return updater.DownloadDemoFiles(&game) ? WaitFor(updater) : Updater::Nothing;
+}
+
 // A JPEG picture of one shade.
 std::string JpegPicture(int width, int height, unsigned char shade)
 {
@@ -429,10 +438,7 @@ TEST(CatalogueUpdater, ACutFreeVersionFileLeavesTheOneKeptBefore)
 			folders.PutDocument(names[i], "kept before");
 		}
 		Game game;
-		game.m_demoCode = "CUTD";
-		Updater updater("en", "GB");
-		ASSERT_TRUE(updater.DownloadDemoFiles(&game));
-		ASSERT_EQ(WaitFor(updater), Updater::DemoFinished);
+		ASSERT_EQ(FetchDemoFiles(game, "CUTD"), Updater::DemoFinished);
 		const std::string* fields[3] = {&game.m_demoIcon, &game.m_demoName, &game.m_demoDescription};
 		for (int i = 0; i < 3; ++i)
 		{
@@ -492,10 +498,7 @@ TEST(CatalogueUpdater, ASignInPageInPlaceOfAFreeVersionTextLeavesTheOneKeptBefor
 		for (int i = 1; i < 3; ++i)
 			folders.PutDocument(names[i], "kept before");
 		Game game;
-		game.m_demoCode = "SIGN";
-		Updater updater("en", "GB");
-		ASSERT_TRUE(updater.DownloadDemoFiles(&game));
-		ASSERT_EQ(WaitFor(updater), Updater::DemoFinished);
+		ASSERT_EQ(FetchDemoFiles(game, "SIGN"), Updater::DemoFinished);
 		EXPECT_EQ(folders.Document(names[0]), png);
 		for (const std::string* field : {&game.m_demoName, &game.m_demoDescription})
 			EXPECT_EQ(*field, c.kept ? c.text : "");
