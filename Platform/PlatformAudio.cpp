@@ -282,7 +282,7 @@ void PlatformAudioSession_Interrupt(bool begin)
 PlatformAudioQueue::PlatformAudioQueue()
 	: m_format(), m_callback(nullptr), m_userData(nullptr), m_listener(nullptr), m_listenerData(nullptr), m_source(0),
 	  m_playedFrames(0), m_volume(1.0f), m_running(false), m_paused(false), m_stopping(false),
-	  m_serial(++s_lastQueueSerial)
+	  m_looping(false), m_serial(++s_lastQueueSerial)
 {
 }
 
@@ -464,6 +464,7 @@ int PlatformAudioQueue::Pause()
 
 int PlatformAudioQueue::Stop(bool immediate)
 {
+	SetLooping(false);
 	if (!immediate)
 	{
 		m_stopping = true;
@@ -473,6 +474,15 @@ int PlatformAudioQueue::Stop(bool immediate)
 	m_paused = false;
 	m_stopping = false;
 	SetRunning(false);
+	return AUDIO_OK;
+}
+
+int PlatformAudioQueue::SetLooping(bool loop)
+{
+	// The source goes round its queue by itself: a pass starts as the last ends, with no frame
+	// between them.
+	m_looping = loop;
+	alSourcei(m_source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
 	return AUDIO_OK;
 }
 

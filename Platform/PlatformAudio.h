@@ -114,6 +114,12 @@ public:
 	//! more buffers and stops once what it holds has played (a queue not started yet stops so
 	//! once it is).
 	int Stop(bool immediate);
+	//! loop: the queue plays what it holds over and over, each pass straight after the one
+	//! before whatever the time between run-loop passes, and hands no buffer back meanwhile (its
+	//! current time counts one pass). Cleared, the pass playing goes to its end and the buffers
+	//! come back as they play. A stop, at once or at the end, clears it.
+	int SetLooping(bool loop);
+	bool IsLooping() const { return m_looping; }
 	int SetVolume(float gain);
 	float GetVolume() const { return m_volume; }
 	bool IsRunning() const { return m_running; }
@@ -156,5 +162,6 @@ private:
 	bool m_running;
 	bool m_paused;
 	bool m_stopping;
+	bool m_looping;
 	std::uint64_t m_serial; // tells this queue from a later one made at the same address
 };

@@ -146,6 +146,8 @@ PlatformHttpReply::Result PlatformHttpReply::ParseHeader()
 				return Fail(true);
 			m_length = length;
 		}
+		else if (SameNoCase(name, "Content-Type"))
+			m_contentType = value;
 		else if (SameNoCase(name, "Transfer-Encoding"))
 		{
 			if (!SameNoCase(value, "chunked"))

@@ -47,6 +47,9 @@ public:
 	const std::string& Body() const { return m_body; }
 	//! Bytes that came after a body of a stated length.
 	std::size_t ExtraBytes() const { return m_extra; }
+	//! The value of the header's Content-Type line as sent (blanks around it trimmed); empty
+	//! when the header has none.
+	const std::string& ContentType() const { return m_contentType; }
 
 private:
 	Result ParseHeader();
@@ -58,6 +61,7 @@ private:
 	std::string m_header;  // until its end is found
 	std::string m_pending; // chunked bodies: what is not decoded yet
 	std::string m_body;
+	std::string m_contentType;
 	bool m_haveHeader = false;
 	bool m_chunked = false;
 	bool m_tooLarge = false;

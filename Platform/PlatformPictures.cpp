@@ -1,6 +1,7 @@
 #include "PlatformPictures.h"
 
 #include "PlatformFiles.h"
+#include "irrPngChunks.h"
 
 #include <algorithm>
 #include <cctype>
@@ -46,6 +47,11 @@ bool SizeAllowed(long long w, long long h, int maxSide, std::string& error)
 
 bool DecodePNG(const std::uint8_t* data, std::size_t length, PlatformPicture& out, std::string& error, int maxSide)
 {
+	if (const char* problem = irr::video::pngChunkProblem(data, length))
+	{
+		error = std::string("damaged PNG: ") + problem;
+		return false;
+	}
 	png_image image;
 	std::memset(&image, 0, sizeof image);
 	image.version = PNG_IMAGE_VERSION;

@@ -382,6 +382,7 @@ public:
 			mCurrentPacket = 0;
 		}
 		mPlayList.push_back(std::move(info));
+		KeepLooping(); // a second track ends the first one's loop
 
 		BG_FileInfo* track = mPlayList.back().get();
 		if (mPlayList.size() == 1)
@@ -413,6 +414,7 @@ public:
 			debug_printf("Error priming queue");
 			return status;
 		}
+		KeepLooping();
 		return mQueue->Start();
 	}
 
@@ -421,6 +423,7 @@ public:
 		if (stopAtEnd)
 		{
 			mStopAtEnd = true;
+			KeepLooping(); // the pass playing is the last
 			return 0;
 		}
 		return mQueue ? mQueue->Stop(true) : 0;
@@ -440,6 +443,23 @@ private:
 	BG_FileInfo* CurrentTrack() const
 	{
 		return mCurrentFileIndex < mPlayList.size() ? mPlayList[mCurrentFileIndex].get() : nullptr;
+	}
+
+	// Whether the current track plays again from its one buffer: a whole track, already queued,
+	// alone on the list, looping and not to stop at its end.
+	bool LoopsFromItsBuffer() const
+	{
+		const BG_FileInfo* current = CurrentTrack();
+		return current && current->loadAtOnce && current->dataInQueue && mPlayList.size() == 1 && !mStopAtEnd && mLoop;
+	}
+
+	// Such a track is queued again as it ends: the queue goes round its buffer by itself, so the
+	// next pass starts with no gap however late the frame after the end comes. Anything else
+	// comes back to the callback at the end of each buffer.
+	void KeepLooping()
+	{
+		if (mQueue && mQueue->IsLooping() != LoopsFromItsBuffer())
+			mQueue->SetLooping(LoopsFromItsBuffer());
 	}
 
 	bool IsVariableBitRate(const BG_FileInfo* info) const
@@ -554,9 +574,10 @@ private:
 		BG_FileInfo* current = CurrentTrack();
 		if (!current)
 			return;
-		if (current->loadAtOnce && current->dataInQueue && mPlayList.size() == 1 && !mStopAtEnd && mLoop)
+		if (LoopsFromItsBuffer())
 		{
 			queue->EnqueueBuffer(buffer, 0, nullptr);
+			KeepLooping();
 			return;
 		}
 

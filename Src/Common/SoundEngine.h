@@ -3,7 +3,8 @@
 // The sound engine: the thin layer under the sound manager. Short sound files are preloaded whole
 // as PCM samples (at most SOUND_ENGINE_MAX_PRELOADED at a time), effects play as one-shot OpenAL
 // sources, one background-music track streams through an output queue of three buffers refilled
-// from the frame (SoundEngine_Update), and the audio session carries the interruption listener.
+// from the frame (SoundEngine_Update) (a short track looping alone plays round its one buffer
+// without waiting for a frame), and the audio session carries the interruption listener.
 //
 // Every function answers a status, 0 for success, unless it says otherwise; platform statuses
 // pass through unchanged. The engine's own codes are below.

@@ -213,6 +213,7 @@ DownloadResult RawDownload(const std::string& url, const std::atomic<bool>& abor
 	}
 	trace(TraceDownload, "Received %d bytes\n", static_cast<int>(response.Body().size()));
 	result.body = response.Body();
+	result.contentType = response.ContentType();
 	result.outcome = DownloadOutcome::Done;
 	return result;
 }
@@ -238,7 +239,7 @@ bool Downloader::Start(const std::string& url, Check check, bool background)
 		if (background)
 			setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
 		DownloadResult result = RawDownload(url, m_abort);
-		if (result.outcome == DownloadOutcome::Done && check && !check(result.body))
+		if (result.outcome == DownloadOutcome::Done && check && !check(result))
 			result.outcome = DownloadOutcome::Failed;
 		{
 			std::lock_guard<std::mutex> lock(m_mutex);

@@ -45,6 +45,8 @@ public:
 	int Status() const { return m_reply.Status(); }
 	bool TooLarge() const { return m_reply.TooLarge(); }
 	const std::string& Body() const { return m_reply.Body(); }
+	//! The type the header declares ("" when it declares none).
+	const std::string& ContentType() const { return m_reply.ContentType(); }
 	//! A download worth keeping if the server closed now: status 200, a body within the limit
 	//! and, where the header states a length, exactly that long (a cut or padded body is no
 	//! download).
@@ -74,6 +76,7 @@ struct DownloadResult
 	DownloadOutcome outcome = DownloadOutcome::Failed;
 	int status = 0;
 	std::string body;
+	std::string contentType; //!< as the reply's header declares it ("" when it does not)
 };
 //! Fetches a URL from the configuration server (whatever host the URL names), waiting for data
 //! with poll and giving up after the endpoint's time limits; checks abort between waits.
@@ -83,11 +86,12 @@ DownloadResult RawDownload(const std::string& url, const std::atomic<bool>& abor
 class Downloader
 {
 public:
-	using Check = std::function<bool(const std::string& body)>;
+	using Check = std::function<bool(const DownloadResult& result)>;
 	~Downloader();
 	//! Starts fetching the URL; false while another download runs or its result is not taken.
-	//! The check runs on the thread and decides whether the body is kept. A background download
-	//! runs at a lower priority, so the frames stay smooth.
+	//! The check runs on the thread and decides whether the body is kept (it sees the body and
+	//! the declared type). A background download runs at a lower priority, so the frames stay
+	//! smooth.
 	bool Start(const std::string& url, Check check = Check(), bool background = false);
 	bool Busy() const;
 	//! Takes a finished result; false while running or when there is none.

@@ -9,6 +9,7 @@
 #include "irrUtf8.h"
 
 #include <atomic>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -21,17 +22,56 @@ namespace
 
 std::atomic<int> s_gamesUpdated{0};
 
-// Whether a free-version file arrived whole. A reply without a length ends wherever the
-// connection closed, so the file's own structure has to show that nothing is missing: the icon
-// ends as its format ends (a PNG with its end chunk, a JPEG with its end marker: either decodes
-// without them) and decodes; a text has no end mark of its own, so it must hold something and not
-// end inside a character.
-bool IsWholeDemoFile(int step, const std::string& body)
+// Whether the text holds the word (lower case) at `at`, letters compared without case, and no
+// letter or digit follows it.
+bool WordAt(const std::string& text, std::size_t at, const char* word)
 {
+	for (; *word; ++word, ++at)
+		if (at >= text.size() || std::tolower(static_cast<unsigned char>(text[at])) != *word)
+			return false;
+	return at >= text.size() || !std::isalnum(static_cast<unsigned char>(text[at]));
+}
+
+// Whether a free version's title or description can be what arrived. A network that signs its
+// guests in (a hotel's, a train's) answers every request with its own page, and a text kept once
+// is never fetched again: a page declared as HTML, a text that is an HTML or XML document, or
+// one with a control byte (a tab and line breaks aside) is no title and no description.
+bool IsPlainText(const DownloadResult& result)
+{
+	for (const char* html : {"text/html", "application/xhtml+xml"})
+		if (WordAt(result.contentType, 0, html))
+			return false;
+	const std::string& body = result.body;
+	for (const char c : body)
+	{
+		const unsigned char b = static_cast<unsigned char>(c);
+		if ((b < 0x20 && b != '\t' && b != '\n' && b != '\r') || b == 0x7F)
+			return false;
+	}
+	std::size_t start = body.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+	while (start < body.size() && std::isspace(static_cast<unsigned char>(body[start])))
+		++start;
+	if (WordAt(body, start, "<!doctype") || WordAt(body, start, "<?xml"))
+		return false;
+	for (std::size_t at = body.find('<'); at != std::string::npos; at = body.find('<', at + 1))
+		for (const char* element : {"<html", "<head", "<body", "<script", "<meta", "<form"})
+			if (WordAt(body, at, element))
+				return false;
+	return true;
+}
+
+// Whether a free-version file arrived whole, and can be what it stands for. A reply without a
+// length ends wherever the connection closed, so the file's own structure has to show that
+// nothing is missing: the icon ends as its format ends (a PNG with its end chunk, a JPEG with its
+// end marker: either decodes without them) and decodes; a text has no end mark of its own, so it
+// must hold something and not end inside a character.
+bool IsWholeDemoFile(int step, const DownloadResult& result)
+{
+	const std::string& body = result.body;
 	if (body.empty())
 		return false;
 	if (step != 0)
-		return irr::core::isWellFormedUtf8(body.data(), body.size());
+		return irr::core::isWellFormedUtf8(body.data(), body.size()) && IsPlainText(result);
 	static const std::string kPngEnd("\0\0\0\0IEND\xAE\x42\x60\x82", 12);
 	static const std::string kJpegEnd("\xFF\xD9", 2);
 	const std::string& end = static_cast<unsigned char>(body[0]) == 0xFF ? kJpegEnd : kPngEnd;
@@ -89,9 +129,9 @@ void Updater::InitAndDownloadConfig(const std::string& url)
 {
 	m_state = Starting;
 	// The configuration is checked on the download's thread: only one that reads is kept.
-	if (!m_download.Start(url, [](const std::string& body) {
+	if (!m_download.Start(url, [](const DownloadResult& result) {
 			std::vector<GameConfig> games;
-			return ParseConfig(body, "XX", games) == ConfigStatus::Ok;
+			return ParseConfig(result.body, "XX", games) == ConfigStatus::Ok;
 		}))
 	{
 		m_state = Failed;
@@ -106,10 +146,11 @@ bool Updater::UpdateGame(Game* game)
 	if (m_state != Ready || !game || !IsRequestTarget(game->m_url) || !IsSafeFileName(game->m_fileName))
 		return false;
 	std::string md5 = game->m_md5;
-	if (!m_download.Start(game->m_url, [md5](const std::string& body) {
+	if (!m_download.Start(game->m_url, [md5](const DownloadResult& result) {
 			// A record that is not the one the configuration lists is not kept, nor one that lacks
 			// a part it declares: without a length in the reply or an MD5 in the configuration,
 			// the record's own structure is what shows a reply cut short.
+			const std::string& body = result.body;
 			GameRecordData parts;
 			return !body.empty() && (md5.empty() || Md5Equal(Md5Hex(body), md5)) &&
 				ParseGameRecord(body, 0, RecordSplash | RecordIconAndTexts | RecordScreenshots, parts);
@@ -138,7 +179,7 @@ void Updater::NextDemoFile()
 	const int step = m_demoStep;
 	// Only a whole file replaces the one kept before.
 	if (!m_demoDownload.Start(DemoFileUrl(names[m_demoStep]),
-			[step](const std::string& body) { return IsWholeDemoFile(step, body); }, true))
+			[step](const DownloadResult& result) { return IsWholeDemoFile(step, result); }, true))
 		m_demoStep = 3;
 }
 

@@ -872,13 +872,17 @@ void InGameMediaPlayer::DrawMaximised()
 		label->text = text;
 		label->centreX = label->width / 2;
 		label->centreY = (static_cast<float>(k) + 0.5f) * ROW_HEIGHT - static_cast<float>(c);
+		// Only a selected name too wide for its row rolls: one that fits stays where it is,
+		// whatever offset the title left.
 		if (entry == m_selected)
 		{
 			const float width = MeasureText(m_listFont, label->text, scale);
 			const float room = static_cast<float>(m_rcRow.getWidth() - 50);
 			if (width > room)
+			{
 				m_rollOffset = RollText(m_rollOffset, width, m_lastStep, room);
-			label->centreX += m_rollOffset;
+				label->centreX += m_rollOffset;
+			}
 		}
 	}
 	ResetScissor();

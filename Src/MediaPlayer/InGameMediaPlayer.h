@@ -166,8 +166,11 @@ public:
 	Font* m_listFont;
 	Font* m_captionFont;
 
-	float m_rollOffset;
-	float m_captionRoll;    // the rolling caption of the all-songs button
+	float m_rollOffset;     // the playing title's, then the selected row's
+	// The rolling caption of the all-songs button (French) has an offset of its own: on the
+	// list's, the selected row's long name would roll at twice the speed with the caption's
+	// restarts, and the caption would jump back whenever a row is tapped.
+	float m_captionRoll;
 	float m_scroll;
 	int m_itemCount;
 	int m_selected;

@@ -273,6 +273,7 @@ TEST_F(MusicPlayerOverlayTest, TheBrowserScrollsSelectsAndOpens)
 	EXPECT_EQ(m_player->m_listMode, MEDIA_LIST_ALBUM_SONGS);
 	EXPECT_EQ(m_player->m_itemCount, 7);
 	EXPECT_EQ(std::wstring(m_player->m_pPlayer->m_title), L"AlbumA");
+	EXPECT_TRUE(m_sound->m_bEnabled) << "an album's songs queued stop the user's music: the game's sound is back";
 
 	// Back: to the albums, then out to the icon.
 	Tap(420, 300);

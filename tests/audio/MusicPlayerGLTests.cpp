@@ -23,6 +23,9 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
+
+#include <sndfile.h>
 
 using namespace irr;
 
@@ -70,6 +73,12 @@ protected:
 			ASSERT_TRUE(bundle::WriteBytes(m_music.file("Album/" + name + ".wav"),
 				bundle::EncodeWav(audiotest::Tone(2.0, 22050, 2), stereo)));
 		}
+		StartPlayer();
+	}
+
+	//! The player over the music folder as it is.
+	void StartPlayer()
+	{
 		PlatformMusicLibrary::Get().Scan(m_music.path());
 		m_player = InGameMediaPlayer::GetSingletonPtr();
 		ASSERT_TRUE(m_player->m_bAvailable);
@@ -281,6 +290,47 @@ TEST_F(MusicPlayerGL, TheButtonsPlayAndALongTitleRollsInsideItsStrip)
 	Tap(mplayout::kMaximise);
 	Step();
 	EXPECT_EQ(m_player->m_state, MEDIA_STATE_MAXIMISED);
+}
+
+// The browser opened while a long title rolls: the first row, selected and short, stays in its
+// place; only a selected name wider than its row rolls.
+TEST_F(MusicPlayerGL, ARowThatFitsStaysPutWhateverTheTitleRolled)
+{
+	// Two songs tagged with their artist and title, listed as "1. Bo - Hi" and a long second.
+	const std::vector<short> tone = audiotest::Tone(2.0, 22050, 2);
+	for (const char* title : {"Hi", "Way far too long a name for the strip it plays in"})
+	{
+		SF_INFO info = {};
+		info.samplerate = 22050;
+		info.channels = 2;
+		info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+		SNDFILE* file = sf_open(m_music.file(std::string(title, 2) + ".wav").c_str(), SFM_WRITE, &info);
+		ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
+		sf_set_string(file, SF_STR_ARTIST, "Bo");
+		sf_set_string(file, SF_STR_TITLE, title);
+		sf_write_short(file, tone.data(), static_cast<sf_count_t>(tone.size()));
+		sf_close(file);
+	}
+	StartPlayer();
+	Show(MEDIA_STATE_WINDOW);
+	Tap(mplayout::kPlayPause);
+	Tap(mplayout::kNext); // the long name plays and rolls
+	for (int i = 0; i < 30; ++i)
+		Step();
+	ASSERT_LT(m_player->m_rollOffset, -20.0f);
+	Tap(mplayout::kMaximise);
+	Step();
+	ASSERT_EQ(m_player->m_state, MEDIA_STATE_MAXIMISED);
+	ASSERT_EQ(m_player->m_selected, 0);
+	ASSERT_NE(gPlayListLabel[0], nullptr);
+	EXPECT_EQ(gPlayListLabel[0]->text, L"1. Bo - Hi");
+	EXPECT_FLOAT_EQ(gPlayListLabel[0]->centreX, gPlayListLabel[0]->width / 2);
+
+	// Selected, the long name rolls from its row's start.
+	m_player->m_selected = 1;
+	m_player->m_rollOffset = 0.0f;
+	Step();
+	EXPECT_LT(gPlayListLabel[1]->centreX, gPlayListLabel[1]->width / 2);
 }
 
 TEST(MusicPlayerViews, TheTitleViewTurnsWithTheScreen)

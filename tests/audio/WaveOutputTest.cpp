@@ -7,9 +7,11 @@
 
 #include "AudioFixture.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <AL/alc.h>
@@ -198,11 +200,18 @@ TEST_F(WaveOutputTest, EffectsAndLoopedMusicAreHeardOnlyWhenAudible)
 	MixFrames(0.3);
 	sound->SetSFXVolume(1.0f);
 
-	// Music four times as long as its track, then at music volume 0.
+	// Music over four times as long as its track, with one frame later than the whole track in
+	// the middle, then at music volume 0.
 	const double musicFrom = MixSeconds();
 	sound->PlaySoundAsBG("MUSIC/loop", -1);
 	ASSERT_TRUE(sound->IsBGMPlaying());
-	MixFrames(1.2);
+	MixFrames(0.45);
+	const double lateFrom = MixSeconds(); // no frame while the mixer plays 0.4 s
+	const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+	while (MixSeconds() < lateFrom + 0.4 && std::chrono::steady_clock::now() < giveUp)
+		std::this_thread::sleep_for(std::chrono::milliseconds(5));
+	EXPECT_GE(MixSeconds(), lateFrom + 0.4) << "the mixer stopped";
+	MixFrames(0.45);
 	sound->SetBGMVolume(0.0f);
 	const double silentFrom = MixFrames(0.5);
 	EXPECT_TRUE(sound->IsBGMPlaying());
@@ -215,18 +224,12 @@ TEST_F(WaveOutputTest, EffectsAndLoopedMusicAreHeardOnlyWhenAudible)
 	EXPECT_TRUE(IsPitch(runs[0], kBeepHz)) << "the effect first, nothing before it" << heard;
 	EXPECT_GT(runs[0].start, 0.3) << "silence before anything played" << heard;
 	EXPECT_NEAR(runs[0].length, 0.25, 0.12) << "the effect, once" << heard;
-	// The rest is the music: the effect at volume 0 is not heard. Its 0.3 s track plays from one
-	// buffer that the frame after its end queues again, so a late frame leaves a gap between two
-	// passes; what was heard of it counts, however split.
-	double music = 0.0;
-	for (size_t i = 1; i < runs.size(); ++i)
-	{
-		EXPECT_TRUE(IsPitch(runs[i], kMusicHz)) << "run " << i << " is not the music" << heard;
-		EXPECT_GT(runs[i].start, musicFrom - 0.05) << "run " << i << " before the music started" << heard;
-		EXPECT_LT(runs[i].start + runs[i].length, silentFrom + 0.1) << "music at volume 0 is silent" << heard;
-		music += runs[i].length;
-	}
-	EXPECT_GT(music, 0.45) << "the 0.3 s track looped" << heard;
+	// Then the music, in one run however late a frame came: the effect at volume 0 is not heard.
+	ASSERT_EQ(runs.size(), 2u) << "the effect and the music, nothing else" << heard;
+	EXPECT_TRUE(IsPitch(runs[1], kMusicHz)) << "the music" << heard;
+	EXPECT_GT(runs[1].start, musicFrom - 0.05) << "the music after it started" << heard;
+	EXPECT_LT(runs[1].start + runs[1].length, silentFrom + 0.1) << "music at volume 0 is silent" << heard;
+	EXPECT_GT(runs[1].length, 1.1) << "the 0.3 s track looped without a gap" << heard;
 	EXPECT_GT(total, silentFrom + 0.4) << "the mix goes on past the music's volume 0";
 }
 

@@ -52,6 +52,15 @@ Updater::Event WaitFor(Updater& updater)
 	return Updater::Nothing;
 }
 
+// Fetches the free version's three files of a game with that demo code; answers the updater's
+// last event (Nothing when the fetch could not start).
+Updater::Event FetchDemoFiles(Game& game, const std::string& demoCode)
+{
+	game.m_demoCode = demoCode;
+	Updater updater("en", "GB");
+	return updater.DownloadDemoFiles(&game) ? WaitFor(updater) : Updater::Nothing;
+}
+
 // A JPEG picture of one shade.
 std::string JpegPicture(int width, int height, unsigned char shade)
 {
@@ -429,10 +438,7 @@ TEST(CatalogueUpdater, ACutFreeVersionFileLeavesTheOneKeptBefore)
 			folders.PutDocument(names[i], "kept before");
 		}
 		Game game;
-		game.m_demoCode = "CUTD";
-		Updater updater("en", "GB");
-		ASSERT_TRUE(updater.DownloadDemoFiles(&game));
-		ASSERT_EQ(WaitFor(updater), Updater::DemoFinished);
+		ASSERT_EQ(FetchDemoFiles(game, "CUTD"), Updater::DemoFinished);
 		const std::string* fields[3] = {&game.m_demoIcon, &game.m_demoName, &game.m_demoDescription};
 		for (int i = 0; i < 3; ++i)
 		{
@@ -442,5 +448,62 @@ TEST(CatalogueUpdater, ACutFreeVersionFileLeavesTheOneKeptBefore)
 			EXPECT_FALSE(folders.HasDocument(names[i] + ".part")) << names[i];
 		}
 		EXPECT_EQ(game.m_demoState, whole || c.cut != 2 ? DemoFiles : DemoDownloading);
+	}
+}
+
+// A network that signs its guests in answers every request with 200, a length and its own page.
+// Such a page, or any text that cannot be a title or description, leaves the texts kept before
+// (and the free version is tried again later); a plain text with a sign in it is still a text.
+TEST(CatalogueUpdater, ASignInPageInPlaceOfAFreeVersionTextLeavesTheOneKeptBefore)
+{
+	CatalogueFolderFixture folders;
+	const std::string png = bundle::CataloguePicture(8, 8, 0xFF00FF00);
+	const std::string names[3] = {"SIGN_icon.png", "SIGN_gametitle_en.txt", "SIGN_gamedescription_en.txt"};
+	const std::string page = "<!DOCTYPE html>\n<html><head><title>Guest Wi-Fi</title></head>\n"
+							 "<body><form action=\"/login\">Room number <input name=\"room\"></form></body></html>\n";
+	std::string type, text;
+	CatalogueServer server([&](const std::string& line, const std::string&) {
+		if (line.find("/IGPPackages/" + names[0]) != std::string::npos)
+			return HttpReply(200, png);
+		CatalogueReply reply;
+		reply.bytes = "HTTP/1.1 200 OK\r\n" + (type.empty() ? std::string() : "Content-Type: " + type + "\r\n") +
+			"Content-Length: " + std::to_string(text.size()) + "\r\n\r\n" + text;
+		return reply;
+	});
+	PointAt(server);
+
+	struct Case
+	{
+		const char* what;
+		const char* type;
+		std::string text;
+		bool kept;
+	} const cases[] = {
+		{"a sign-in page declared as HTML", "text/html; charset=UTF-8", page, false},
+		{"a sign-in page without a type", "", page, false},
+		{"a sign-in page declared as plain text", "text/plain", "\xEF\xBB\xBF  " + page, false},
+		{"a page that is only a fragment", "", "<p>Please <body onload=\"go()\"> sign in</p>", false},
+		{"a declared HTML type over plain words", "TEXT/HTML", "Sign in to continue", false},
+		{"a declared XHTML type", "application/xhtml+xml", "Sign in to continue", false},
+		{"an XML document", "", "<?xml version=\"1.0\"?><portal/>", false},
+		{"a control byte", "text/plain", std::string("Caf\xC3\xA9\0Lite", 10), false},
+		{"an escape byte", "", "Caf\x1B[31m", false},
+		{"plain text with signs and lines", "text/plain; charset=utf-8", "Tom & Jerry <3 >_<\r\n\tTwo <b> levels", true},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		type = c.type;
+		text = c.text;
+		for (int i = 1; i < 3; ++i)
+			folders.PutDocument(names[i], "kept before");
+		Game game;
+		ASSERT_EQ(FetchDemoFiles(game, "SIGN"), Updater::DemoFinished);
+		EXPECT_EQ(folders.Document(names[0]), png);
+		for (const std::string* field : {&game.m_demoName, &game.m_demoDescription})
+			EXPECT_EQ(*field, c.kept ? c.text : "");
+		for (int i = 1; i < 3; ++i)
+			EXPECT_EQ(folders.Document(names[i]), c.kept ? c.text : "kept before") << names[i];
+		EXPECT_EQ(game.m_demoState, c.kept ? DemoFiles : DemoDownloading);
 	}
 }

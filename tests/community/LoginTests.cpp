@@ -764,6 +764,14 @@ TEST(SignInReaders, Base64AndServerLanguageCodes)
 	EXPECT_TRUE(out.empty());
 	EXPECT_FALSE(TSLiveBase64Decode("TW!u", 4, out));
 	EXPECT_FALSE(TSLiveBase64Decode(nullptr, 0, out));
+	// Texts no bytes encode to: a last quad of one character, padding inside the text or more of
+	// it than the quad needs, bits past the last byte.
+	for (const char* loose : {"SVsbG4sIHdvemxkIA===", "A===", "====", "TWE=TWFu", "TQ==TQ==", "TWF=", "TR=="})
+	{
+		out.assign(1, 'x');
+		EXPECT_FALSE(TSLiveBase64Decode(loose, std::strlen(loose), out)) << loose;
+		EXPECT_TRUE(out.empty()) << loose;
+	}
 
 	EXPECT_EQ(getLangIndexFromServer("EN"), 0);
 	EXPECT_EQ(getLangIndexFromServer("ES"), 5);

@@ -1,6 +1,8 @@
 // The player's pictures on the desktop: the folder they come from, listing, decoding PNG and
 // JPEG, scaling and writing them back.
 
+#include "CGLImage.h"
+#include "LargestAllocation.h"
 #include "PlatformFiles.h"
 #include "PlatformPictures.h"
 #include "TestSupport.h"
@@ -120,6 +122,42 @@ TEST(PlayerPictures, PngAndJpegRoundTripAndBadBytesAreRefused)
 		EXPECT_FALSE(error.empty());
 	}
 	EXPECT_FALSE(Platform_EncodePNG(PlatformPicture(), png));
+}
+
+// A file from outside whose suggested palette declares 2 GB after a sound header: both decoders
+// of downloaded pictures refuse it without taking the memory it claims.
+TEST(PlayerPictures, AChunkThatClaimsMoreThanTheFileHoldsIsRefusedBeforeItsMemoryIsTaken)
+{
+	std::vector<std::uint8_t> good;
+	ASSERT_TRUE(Platform_EncodePNG(Solid(4, 4, 1, 2, 3), good));
+	std::vector<std::uint8_t> file(good.begin(), good.begin() + 33); // signature and header
+	file.insert(file.end(), {0x7C, 0, 0, 0, 's', 'P', 'L', 'T'});
+	file.insert(file.end(), good.begin() + 33, good.end());
+	const bool seen = mwtest::LargestAllocation::Available();
+
+	{
+		mwtest::LargestAllocation largest;
+		PlatformPicture out;
+		std::string error;
+		EXPECT_FALSE(Platform_DecodePicture(file.data(), file.size(), out, error));
+		EXPECT_EQ(error, "damaged PNG: a chunk runs past the end of the file");
+		if (seen)
+		{
+			EXPECT_LT(largest.Bytes(), 1u << 20) << "the platform's decoder";
+		}
+	}
+	{
+		mwtest::LargestAllocation largest;
+		std::vector<unsigned char> texture;
+		int side = -1;
+		EXPECT_FALSE(tslive::DecodePNGTexture(reinterpret_cast<const char*>(file.data()), static_cast<int>(file.size()),
+			texture, side));
+		EXPECT_TRUE(texture.empty());
+		if (seen)
+		{
+			EXPECT_LT(largest.Bytes(), 1u << 20) << "the client's decoder";
+		}
+	}
 }
 
 TEST(PlayerPictures, APictureWiderThanTheLimitIsRefusedBeforeItsPixelsAreRead)

@@ -17,6 +17,7 @@
 #include "irrAlloc.h"
 
 #include "EngineTestUtil.h"
+#include "LargestAllocation.h"
 #include "TestSupport.h"
 #include "TextureTestUtil.h"
 
@@ -658,6 +659,24 @@ TEST_F(PngTest, DamagedAndOversizedFilesAreRefused)
 	for (int i = 0; i < 4; ++i)
 		wide[29 + i] = static_cast<u8>(crc >> (24 - 8 * i));
 	expectRefused(wide, "PNG image size not supported");
+}
+
+TEST_F(PngTest, AChunkThatClaimsMoreThanTheFileHoldsIsRefusedBeforeItsMemoryIsTaken)
+{
+	// After the header, a suggested palette that declares 2 GB in a file of a hundred bytes.
+	const Bytes good = makePng(PNG_FORMAT_RGB, 4, 4, Bytes(48, 0x33));
+	Bytes file(good.begin(), good.begin() + 33);
+	const Bytes chunk = {0x7C, 0, 0, 0, 's', 'P', 'L', 'T'};
+	file.insert(file.end(), chunk.begin(), chunk.end());
+	file.insert(file.end(), good.begin() + 33, good.end());
+
+	const bool seen = mwtest::LargestAllocation::Available();
+	mwtest::LargestAllocation largest;
+	expectRefused(file, "PNG file damaged: a chunk runs past the end of the file");
+	if (seen)
+	{
+		EXPECT_LT(largest.Bytes(), 1u << 20);
+	}
 }
 
 TEST_F(JpgTest, ColourAndGreyBecomeRgb)

@@ -2,6 +2,7 @@
 
 #include "TSLiveStream.h"
 #include "VDApi.h"
+#include "irrPngChunks.h"
 
 #include <GLES/gl.h>
 #include <GLES/glext.h>
@@ -203,7 +204,8 @@ bool DecodePNGTexture(const char* data, int length, std::vector<unsigned char>& 
 {
 	side = 0;
 	texture.clear();
-	if (!data || length <= 0)
+	if (!data || length <= 0 ||
+		irr::video::pngChunkProblem(reinterpret_cast<const unsigned char*>(data), static_cast<size_t>(length)))
 		return false;
 	png_image image;
 	std::memset(&image, 0, sizeof(image));

@@ -56,6 +56,14 @@ bool TSLiveBase64Decode(const char* text, std::size_t length, std::vector<unsign
 		return false;
 	out.assign(decoded.data, decoded.data + decoded.size);
 	gnutls_free(decoded.data);
+	// The library is lenient about padding (a last quad of one character and "===", padding
+	// inside the text, bits set past the last byte); every byte string has exactly one standard
+	// text, so anything else encodes back differently and is refused.
+	if (TSLiveBase64Encode(out.data(), out.size()) != std::string(text, length))
+	{
+		out.clear();
+		return false;
+	}
 	return true;
 }
 

@@ -15,7 +15,8 @@ namespace tslive
 std::string TSLiveBase64Encode(const unsigned char* data, std::size_t length);
 //! Decodes standard Base64 into out; false (out empty) for anything else: a length that is not a
 //! multiple of four, a character outside the alphabet (spaces and line breaks too), padding
-//! anywhere but at the end, or bits set past the last byte.
+//! anywhere but at the end or more of it than the last quad needs, or bits set past the last
+//! byte: only the one standard text of some bytes is taken.
 bool TSLiveBase64Decode(const char* text, std::size_t length, std::vector<unsigned char>& out);
 //! The message service's titles and bodies, decoded as they come: "=" padding is counted from
 //! the last two characters, the result is (3 x length) / 4 bytes minus the padding, and a

@@ -5,6 +5,7 @@
 #include "ImageLoaderUtil.h"
 #include "ImageLoaders.h"
 #include "irrAlloc.h"
+#include "irrPngChunks.h"
 
 #include <png.h>
 
@@ -99,12 +100,20 @@ enum EPngResult
 {
 	PNG_DECODED,
 	PNG_DAMAGED,
-	PNG_TOO_LARGE
+	PNG_TOO_LARGE,
+	PNG_CHUNK_PAST_END
 };
+
+// The most memory libpng may take for one ancillary chunk, or for a compressed text or colour
+// profile once inflated; and how many such chunks it keeps.
+const png_alloc_size_t ChunkMemoryLimit = 8000000;
+const png_uint_32 ChunkCountLimit = 1000;
 
 EPngResult decodePng(const std::vector<u8>& bytes, CImage*& image)
 {
 	image = 0;
+	if (pngChunkProblem(bytes.data(), bytes.size()))
+		return PNG_CHUNK_PAST_END;
 	png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, 0, onError, onWarning);
 	if (!png)
 		return PNG_DAMAGED;
@@ -116,6 +125,8 @@ EPngResult decodePng(const std::vector<u8>& bytes, CImage*& image)
 	}
 	SPngSource source = {bytes.data(), bytes.size(), 0};
 	png_set_read_fn(png, &source, readFromMemory);
+	png_set_chunk_malloc_max(png, ChunkMemoryLimit);
+	png_set_chunk_cache_max(png, ChunkCountLimit);
 #ifdef PNG_IGNORE_ADLER32
 	// The image data's chunks carry their own CRC, which is still checked: the deflate stream's
 	// second checksum over every decoded byte adds nothing but time.
@@ -188,6 +199,9 @@ IImage* CImageLoaderPNG::loadImage(io::IReadFile* file) const
 		return image;
 	case PNG_TOO_LARGE:
 		refuse("PNG image size not supported", file);
+		return 0;
+	case PNG_CHUNK_PAST_END:
+		refuse("PNG file damaged: a chunk runs past the end of the file", file);
 		return 0;
 	case PNG_DAMAGED:
 		break;
