@@ -247,6 +247,9 @@ void CZovFallStateShoot::Update(CStateMachine* machine)
 	CWeaponInfo& weapon = hero->m_weaponInfo;
 	V2 d(0.0f, 0.0f);
 	bool firing = false;
+	// The flash pictures are drawn at the gun's mouth in the hero's own frame (both face the
+	// same way in the bundle), so the flash takes the hero's mirroring and sits in front of the gun
+	// whichever way he faces.
 	if (hero->m_pShootFlash)
 		hero->m_pShootFlash->m_drawFlags = hero->m_drawFlags;
 
