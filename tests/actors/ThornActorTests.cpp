@@ -225,6 +225,53 @@ TEST(Swarm, StingsTheFirstHeroAndDiesAndALevelResetRevivesTheWholePool)
 		EXPECT_TRUE(w.Member(i)->m_bActive) << i;
 }
 
+// A swarm bounces once in its life off the ground: the horizontal speed dropped, the vertical one
+// reversed and halved; later contacts, and one without separation, do nothing. Only the whip's
+// kill bursts it.
+TEST(Swarm, BouncesOnceOffTheGroundAndOnlyTheWhipBurstsIt)
+{
+	HiveWorld w;
+	CEffect* burst = w.world.PushEffect(CEffect::EFFECT_SHOOT);
+	ASSERT_NE(burst, nullptr);
+	w.world.Step();
+	w.hive->m_uHatchTime = 1000;
+	w.world.Step(2);
+	CSwarm* swarm = w.Member(0);
+	ASSERT_TRUE(swarm->m_bActive);
+
+	b2Fixture* ground = w.world.PhysicsWorld().GetGroundPolygons()[0].fixture;
+	ContactPoint contact;
+	contact.shape1 = ground;
+	contact.normal.set(0.0f, -1.0f);
+	swarm->SetPosition(600.0f, 490.0f, 0.0f);
+	contact.separation = 0.0f;
+	swarm->GetV().set(30.0f, 400.0f);
+	swarm->CheckCollision(ground, &contact);
+	EXPECT_EQ(swarm->GetV(), irr::core::vector2d<float>(30.0f, 400.0f)) << "no separation, no bounce";
+	contact.separation = -2.0f;
+	swarm->CheckCollision(ground, &contact);
+	EXPECT_EQ(swarm->GetV(), irr::core::vector2d<float>(0.0f, -200.0f));
+	EXPECT_FLOAT_EQ(swarm->m_posY, 492.0f) << "a step toward the ground";
+	swarm->GetV().set(30.0f, 400.0f);
+	swarm->CheckCollision(ground, &contact);
+	EXPECT_EQ(swarm->GetV(), irr::core::vector2d<float>(30.0f, 400.0f)) << "only one bounce";
+
+	// Away from the heroes: a gun kill, a revival, then a whip kill.
+	swarm->SetPosition(600.0f, 100.0f, 0.0f);
+	swarm->AddAttacker(w.hero, 1, 1);
+	w.world.Step();
+	EXPECT_TRUE(swarm->IsDead());
+	EXPECT_FALSE(burst->m_bPlaying) << "a gun kill does not burst";
+	swarm->Reset();
+	w.world.Step();
+	ASSERT_TRUE(swarm->m_bActive);
+	swarm->SetPosition(600.0f, 100.0f, 0.0f);
+	swarm->AddAttacker(w.hero, 1, 0);
+	w.world.Step();
+	EXPECT_TRUE(swarm->IsDead());
+	EXPECT_TRUE(burst->m_bPlaying) << "the whip bursts it";
+}
+
 TEST(Honeycomb, ThePoolsLifeFrameByFrame)
 {
 	// Two members: the hive hatches the first dead one each time its wait passes the interval,
