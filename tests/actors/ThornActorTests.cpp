@@ -559,6 +559,51 @@ TEST(Exudant, VenomHurtsAndSplashesWhereItLandsAndEggsHurtNobody)
 	}
 }
 
+// A contact pushes a drop out of the ground along the normal; only a floor (normal up) lands it and
+// stops it. Ground without the plain ground category, and a contact without separation, do nothing.
+TEST(Exudant, AFloorLandsItAWallOnlyPushesItOut)
+{
+	MaggotWorld w;
+	w.world.Ground(1300, 0, 1400, kGround, 0x10); // a solid wall that is not plain ground
+	w.world.Step();
+	CExudant* drop = w.maggot->m_apExudants[CExudant::KIND_VENOM];
+	const auto& polygons = w.world.PhysicsWorld().GetGroundPolygons();
+	ASSERT_EQ(polygons.size(), 2u);
+	b2Fixture* ground = polygons[0].fixture;
+	b2Fixture* solid = polygons[1].fixture;
+	struct Case
+	{
+		const char* what;
+		b2Fixture* shape;
+		float nx, ny, s;
+		bool landed;
+		float x, y, vx, vy;
+	};
+	const Case cases[] = {
+		{"floor", ground, 0.0f, -1.0f, -2.0f, true, 1200.0f, 488.0f, 0.0f, 0.0f},
+		{"wall on its right", ground, -1.0f, 0.0f, -3.0f, false, 1197.0f, 490.0f, 50.0f, 300.0f},
+		{"ceiling", ground, 0.0f, 1.0f, -2.0f, false, 1200.0f, 492.0f, 50.0f, 300.0f},
+		{"no separation", ground, 0.0f, -1.0f, 0.0f, false, 1200.0f, 490.0f, 50.0f, 300.0f},
+		{"not plain ground", solid, 0.0f, -1.0f, -2.0f, false, 1200.0f, 490.0f, 50.0f, 300.0f},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		drop->m_bLanded = false;
+		drop->SetPosition(1200.0f, 490.0f, 0.0f);
+		drop->SetV(50.0f, 300.0f);
+		ContactPoint contact;
+		contact.shape1 = c.shape;
+		contact.normal.set(c.nx, c.ny);
+		contact.separation = c.s;
+		drop->CheckCollision(c.shape, &contact);
+		EXPECT_EQ(drop->m_bLanded, c.landed);
+		EXPECT_FLOAT_EQ(drop->m_posX, c.x);
+		EXPECT_FLOAT_EQ(drop->m_posY, c.y);
+		EXPECT_EQ(drop->GetV(), irr::core::vector2d<float>(c.vx, c.vy));
+	}
+}
+
 TEST(MaggotPlatform, ThornPatternLoadsOnANormalPlatform)
 {
 	mwtest::SavedValues saved;
