@@ -212,6 +212,51 @@ TEST(HeroFallingMode, HitsAndTheSecondOfSafety)
 	EXPECT_TRUE(level.StepUntil(CZovFallStateFly::GetSingletonPtr()));
 }
 
+// A hit's animations run their chain: hit twice, recovering five times, then floating again;
+// while firing the firing forms of the same chain; letting go of jump during the hit turns the
+// helicopter on at once.
+TEST(HeroFallingMode, AHitsAnimationsRunTheirChain)
+{
+	struct Case
+	{
+		const char* what;
+		bool firing, jumpLetGo;
+		std::vector<int> chain;
+	} cases[] = {
+		{"floating", false, false, {98, 95, 94, 98}},
+		// The end of the firing recovery leaves the shoot state for a frame of floating; the shoot
+		// still held brings the firing back.
+		{"firing", true, false, {99, 97, 96, 98, 99}},
+		{"jump let go while hit", false, true, {98, 95, 67}},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		FloatingHero level;
+		CWorm* worm = level.worm;
+		ASSERT_EQ(worm->GetCurrentState(), CZovFallStateFly::GetSingletonPtr());
+		FakePartner bat(mwtest::TAG_DOG, 400.0f, 300.0f);
+		worm->m_weaponInfo.m_remaining[WP_ATTACK_PLASMA] = 0;
+		worm->m_weaponInfo.m_remaining[WP_ATTACK_GUN] = 10000;
+		if (c.firing)
+			level.keys.PressKey(SHOOT);
+		if (c.jumpLetGo)
+			level.keys.PressKey(JUMP);
+		level.world.Step(3);
+		std::vector<int> seen{worm->m_anim};
+		worm->AddAttacker(&bat, 1, 1);
+		for (int i = 0; i < 300; ++i)
+		{
+			if (c.jumpLetGo && i == 2)
+				level.keys.ReleaseKey(JUMP);
+			level.world.Step();
+			if (worm->m_anim != seen.back())
+				seen.push_back(worm->m_anim);
+		}
+		EXPECT_EQ(seen, c.chain);
+	}
+}
+
 // The last plasma round sets the latch: holding shoot then fires nothing until a new press.
 TEST(HeroFallingMode, PlasmaLatch)
 {

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -414,6 +415,65 @@ TEST(HeroStates, PeckLastsTheRavensPeckTime)
 		EXPECT_EQ(hp - worm->GetHP(), 30);
 		EXPECT_EQ(CWormStateHurt::TotalTime, 0);
 	}
+}
+
+// Standing still: the stand animation holds until the idle time has run out, then one idle
+// animation plays once and the next idle time starts at once. Running raises dust only on the
+// run's two footfall frames.
+TEST(HeroStates, IdleAnimationsWaitTheirTimeAndRunningRaisesDustAtTheFootfalls)
+{
+	HeroLevel level;
+	CWorm* worm = level.worm;
+	ASSERT_NE(worm, nullptr);
+	CEffect* dust = level.world.PushEffect(CEffect::EFFECT_DUST);
+	ASSERT_NE(dust, nullptr);
+	const int savedMin = CWorm::WORM_START_IDLE_ANIM_MIN_TIME, savedMax = CWorm::WORM_START_IDLE_ANIM_MAX_TIME;
+	CWorm::WORM_START_IDLE_ANIM_MIN_TIME = CWorm::WORM_START_IDLE_ANIM_MAX_TIME = 1600; // 100 frames of 16 ms, longer than an idle animation
+	ASSERT_TRUE(level.StepUntil(WaitS(), 20));
+	const auto idle = [&] {
+		for (int a : {24, 68, 69, 70, 71})
+			if (worm->m_anim == a)
+				return true;
+		return false;
+	};
+	std::vector<int> idleStarts;
+	bool wasIdle = false;
+	for (int frame = 1; frame <= 260; ++frame)
+	{
+		level.world.Step();
+		ASSERT_EQ(worm->GetCurrentState(), WaitS());
+		const bool now = idle();
+		if (now && !wasIdle)
+			idleStarts.push_back(frame);
+		if (!now)
+		{
+			EXPECT_EQ(worm->m_anim, 4) << "frame " << frame;
+		}
+		wasIdle = now;
+	}
+	CWorm::WORM_START_IDLE_ANIM_MIN_TIME = savedMin;
+	CWorm::WORM_START_IDLE_ANIM_MAX_TIME = savedMax;
+	ASSERT_GE(idleStarts.size(), 2u);
+	EXPECT_NEAR(idleStarts[0], 100, 1) << "the first idle animation waits out the idle time";
+	EXPECT_NEAR(idleStarts[1] - idleStarts[0], 100, 1) << "the next one waits a whole idle time again";
+
+	// Running on plain ground: dust at the run animation's frames 3 and 10, none between.
+	level.keys.PressKey(RIGHT);
+	std::vector<int> dustFrames;
+	for (int i = 0; i < 60; ++i)
+	{
+		dust->m_bPlaying = false;
+		const int frameSeen = worm->m_aframe; // the run state looks before the animation moves on
+		level.world.Step();
+		if (worm->GetCurrentState() == RunS() && dust->m_bPlaying)
+			dustFrames.push_back(frameSeen);
+	}
+	ASSERT_FALSE(dustFrames.empty()) << "running raised no dust";
+	for (int f : dustFrames)
+	{
+		EXPECT_TRUE(f == 3 || f == 10) << "dust at run frame " << f;
+	}
+	EXPECT_NE(std::find(dustFrames.begin(), dustFrames.end(), 10), dustFrames.end());
 }
 
 // Run right, jump with a somersault, land with a landing sound; squat and stand up.

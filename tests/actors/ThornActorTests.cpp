@@ -225,6 +225,53 @@ TEST(Swarm, StingsTheFirstHeroAndDiesAndALevelResetRevivesTheWholePool)
 		EXPECT_TRUE(w.Member(i)->m_bActive) << i;
 }
 
+// A swarm bounces once in its life off the ground: the horizontal speed dropped, the vertical one
+// reversed and halved; later contacts, and one without separation, do nothing. Only the whip's
+// kill bursts it.
+TEST(Swarm, BouncesOnceOffTheGroundAndOnlyTheWhipBurstsIt)
+{
+	HiveWorld w;
+	CEffect* burst = w.world.PushEffect(CEffect::EFFECT_SHOOT);
+	ASSERT_NE(burst, nullptr);
+	w.world.Step();
+	w.hive->m_uHatchTime = 1000;
+	w.world.Step(2);
+	CSwarm* swarm = w.Member(0);
+	ASSERT_TRUE(swarm->m_bActive);
+
+	b2Fixture* ground = w.world.PhysicsWorld().GetGroundPolygons()[0].fixture;
+	ContactPoint contact;
+	contact.shape1 = ground;
+	contact.normal.set(0.0f, -1.0f);
+	swarm->SetPosition(600.0f, 490.0f, 0.0f);
+	contact.separation = 0.0f;
+	swarm->GetV().set(30.0f, 400.0f);
+	swarm->CheckCollision(ground, &contact);
+	EXPECT_EQ(swarm->GetV(), irr::core::vector2d<float>(30.0f, 400.0f)) << "no separation, no bounce";
+	contact.separation = -2.0f;
+	swarm->CheckCollision(ground, &contact);
+	EXPECT_EQ(swarm->GetV(), irr::core::vector2d<float>(0.0f, -200.0f));
+	EXPECT_FLOAT_EQ(swarm->m_posY, 492.0f) << "a step toward the ground";
+	swarm->GetV().set(30.0f, 400.0f);
+	swarm->CheckCollision(ground, &contact);
+	EXPECT_EQ(swarm->GetV(), irr::core::vector2d<float>(30.0f, 400.0f)) << "only one bounce";
+
+	// Away from the heroes: a gun kill, a revival, then a whip kill.
+	swarm->SetPosition(600.0f, 100.0f, 0.0f);
+	swarm->AddAttacker(w.hero, 1, 1);
+	w.world.Step();
+	EXPECT_TRUE(swarm->IsDead());
+	EXPECT_FALSE(burst->m_bPlaying) << "a gun kill does not burst";
+	swarm->Reset();
+	w.world.Step();
+	ASSERT_TRUE(swarm->m_bActive);
+	swarm->SetPosition(600.0f, 100.0f, 0.0f);
+	swarm->AddAttacker(w.hero, 1, 0);
+	w.world.Step();
+	EXPECT_TRUE(swarm->IsDead());
+	EXPECT_TRUE(burst->m_bPlaying) << "the whip bursts it";
+}
+
 TEST(Honeycomb, ThePoolsLifeFrameByFrame)
 {
 	// Two members: the hive hatches the first dead one each time its wait passes the interval,
@@ -509,6 +556,51 @@ TEST(Exudant, VenomHurtsAndSplashesWhereItLandsAndEggsHurtNobody)
 		EXPECT_TRUE(drop->IsDead());
 		EXPECT_EQ(splashed, kind == CExudant::KIND_VENOM);
 		EXPECT_EQ(drop->m_posY, drop->m_initPos.Y); // back at its start
+	}
+}
+
+// A contact pushes a drop out of the ground along the normal; only a floor (normal up) lands it and
+// stops it. Ground without the plain ground category, and a contact without separation, do nothing.
+TEST(Exudant, AFloorLandsItAWallOnlyPushesItOut)
+{
+	MaggotWorld w;
+	w.world.Ground(1300, 0, 1400, kGround, 0x10); // a solid wall that is not plain ground
+	w.world.Step();
+	CExudant* drop = w.maggot->m_apExudants[CExudant::KIND_VENOM];
+	const auto& polygons = w.world.PhysicsWorld().GetGroundPolygons();
+	ASSERT_EQ(polygons.size(), 2u);
+	b2Fixture* ground = polygons[0].fixture;
+	b2Fixture* solid = polygons[1].fixture;
+	struct Case
+	{
+		const char* what;
+		b2Fixture* shape;
+		float nx, ny, s;
+		bool landed;
+		float x, y, vx, vy;
+	};
+	const Case cases[] = {
+		{"floor", ground, 0.0f, -1.0f, -2.0f, true, 1200.0f, 488.0f, 0.0f, 0.0f},
+		{"wall on its right", ground, -1.0f, 0.0f, -3.0f, false, 1197.0f, 490.0f, 50.0f, 300.0f},
+		{"ceiling", ground, 0.0f, 1.0f, -2.0f, false, 1200.0f, 492.0f, 50.0f, 300.0f},
+		{"no separation", ground, 0.0f, -1.0f, 0.0f, false, 1200.0f, 490.0f, 50.0f, 300.0f},
+		{"not plain ground", solid, 0.0f, -1.0f, -2.0f, false, 1200.0f, 490.0f, 50.0f, 300.0f},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		drop->m_bLanded = false;
+		drop->SetPosition(1200.0f, 490.0f, 0.0f);
+		drop->SetV(50.0f, 300.0f);
+		ContactPoint contact;
+		contact.shape1 = c.shape;
+		contact.normal.set(c.nx, c.ny);
+		contact.separation = c.s;
+		drop->CheckCollision(c.shape, &contact);
+		EXPECT_EQ(drop->m_bLanded, c.landed);
+		EXPECT_FLOAT_EQ(drop->m_posX, c.x);
+		EXPECT_FLOAT_EQ(drop->m_posY, c.y);
+		EXPECT_EQ(drop->GetV(), irr::core::vector2d<float>(c.vx, c.vy));
 	}
 }
 

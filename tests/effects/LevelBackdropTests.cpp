@@ -88,6 +88,27 @@ TEST(LevelArea, UnboundedWithoutALevelNodeElseTheNodeBoundsAndTheFringes)
 	Game::m_curLevelRightFringe = 4000;
 	Game::m_curLevelBottomFringe = 1500;
 	EXPECT_EQ(level.GetLevelArea(), irr::core::rect<float>(0.0f, 0.0f, 4000.0f, 1500.0f));
+
+	// The node's left and top bounds are scaled: by 3 in the fire world's two levels and its boss,
+	// by 16/7 elsewhere.
+	level.m_pLevelNode->m_file.m_bounds[0] = 70.0f;
+	level.m_pLevelNode->m_file.m_bounds[2] = 35.0f;
+	struct Case
+	{
+		int current;
+		float factor;
+	};
+	for (const Case& c : {Case{0, 16.0f / 7.0f}, Case{1, 3.0f}, Case{2, 3.0f}, Case{3, 3.0f}})
+	{
+		SCOPED_TRACE(c.current);
+		world.LevelTable({"scrapTown", "inferno_1", "inferno_2", "fireCatBoss"}, c.current);
+		Game::m_curLevelRightFringe = 4000;
+		Game::m_curLevelBottomFringe = 1500;
+		const irr::core::rect<float> area = level.GetLevelArea();
+		EXPECT_FLOAT_EQ(area.UpperLeftCorner.X, 70.0f * c.factor);
+		EXPECT_FLOAT_EQ(area.UpperLeftCorner.Y, 35.0f * c.factor);
+		EXPECT_EQ(area.LowerRightCorner, irr::core::position2d<float>(4000.0f, 1500.0f));
+	}
 }
 
 TEST(FarBackground, ParallaxRunsFromTheAreaLeftToRightAndStandsStillWithoutWidth)

@@ -10,6 +10,7 @@
 #include "BonusManager.h"
 #include "CCheckPoint.h"
 #include "CTreasureBox.h"
+#include "ThornActorAssets.h"
 #include "GSLevel.h"
 #include "GSManager.h"
 #include "HudAssets.h"
@@ -288,6 +289,43 @@ TEST_F(LifeWorld, ATreasureLiesOnTheGroundWhereTheHeroTakesIt)
 	Bonuses().Update(16.0f);
 	EXPECT_EQ(record.state, 0) << "taken";
 	EXPECT_EQ(hero->m_lives, lives + 1);
+}
+
+// Five treasures for one player; every strike after them lets out a green organ worm 150 to the
+// left of the box's centre and 100 below it, with 100 hit points.
+TEST_F(LifeWorld, AnEmptiedTreasureBoxLetsOutAnEnemyOnEveryFurtherStrike)
+{
+	for (const bundle::SpriteAsset& asset : bundle::ThornActorSprites())
+		if (asset.path.find("green_organ.bsprite") != std::string::npos)
+			world.WriteClassSprite(60, asset);
+	world.AddHero(300, 500);
+	ASSERT_TRUE(Bonuses().Init());
+	CTreasureBox box(irr::core::rect<irr::s32>(600, 300, 720, 420)); // centre (660, 360)
+	box.m_bActive = true;
+	world.ScriptRandom({0, 1, 2, 3, 4});
+	const size_t actorsBefore = world.Level().m_actors.size();
+	for (int strike = 0; strike < 5; ++strike)
+		ASSERT_TRUE(box.PutOutTreasure());
+	EXPECT_EQ(box.m_treasures.size(), 5u);
+	EXPECT_EQ(world.Level().m_actors.size(), actorsBefore) << "no enemy while treasures are left";
+
+	ASSERT_TRUE(box.PutOutTreasure());
+	ASSERT_TRUE(box.PutOutTreasure());
+	EXPECT_EQ(box.m_treasures.size(), 5u);
+	EXPECT_EQ(world.Level().m_actors.size(), actorsBefore + 2) << "one enemy a strike";
+	int enemies = 0;
+	for (irr::u32 i = 0; i < world.Level().m_actors.size(); ++i)
+	{
+		CActor* enemy = world.Level().m_actors[i];
+		if (enemy->m_params[CLASS_ID] != 60)
+			continue;
+		++enemies;
+		EXPECT_EQ(enemy->m_params[POSX], 660 - 150);
+		EXPECT_EQ(enemy->m_params[POSY], 360 + 100);
+		EXPECT_EQ(enemy->m_params[HP_ID], 100);
+		EXPECT_EQ(enemy->m_params[EX_FLAGS], 0);
+	}
+	EXPECT_EQ(enemies, 2);
 }
 
 TEST_F(LifeWorld, ACheckpointWithoutAnIdIsRefusedAndOneTouchedTwiceCheersOnce)
