@@ -504,6 +504,30 @@ TEST_F(FriendsScreenTest, TenFriendsScrollByADragTheThumbFollowsTheDragOpensNoth
 	EXPECT_EQ(screen->GetThumbLength(0), 235 * 235 / (10 * 47));
 }
 
+// A flick glides on after the finger lifts: the speed of the last frame's drag, shrinking by five a
+// frame while above five, then creeping a pixel a frame until a row lies flush with the top.
+TEST_F(FriendsScreenTest, AFlickGlidesOnAndComesToRestOnARow)
+{
+	for (const std::string& name : extra)
+		server.AddFriend(kName, name, true);
+	ASSERT_NO_FATAL_FAILURE(Open());
+	screen->HandleEvent(TouchEvent(CTSLiveTouchpad::kPress, 200, 200));
+	screen->HandleEvent(TouchEvent(CTSLiveTouchpad::kMove, 200, 180));
+	Frame();
+	screen->HandleEvent(TouchEvent(CTSLiveTouchpad::kRelease, 200, 180));
+	ASSERT_EQ(screen->GetOffset(0), 20);
+	std::vector<int> offsets;
+	for (int i = 0; i < 30; ++i)
+	{
+		Frame();
+		offsets.push_back(screen->GetOffset(0));
+	}
+	const std::vector<int> expected{40, 55, 65, 70, 74, 77, 79, 80, 81, 82, 83, 84, 85, 86, 87, 88, 89, 90, 91, 92,
+		93, 94, 94, 94, 94, 94, 94, 94, 94, 94};
+	EXPECT_EQ(offsets, expected);
+	EXPECT_EQ(screen->GetSubState(), TSLiveStateFriends::kList);
+}
+
 TEST_F(FriendsScreenTest, AnAvatarIdThatIsNoPlainNameNeverNamesAFileAPlainOneIsCached)
 {
 	server.SetAvatarId("Pal", "../escape");
