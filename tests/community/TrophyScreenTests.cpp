@@ -435,4 +435,24 @@ TEST_F(TrophyScreenTest, CoverFlowGridAndDetailAsTouchedAndDrawn)
 	Close();
 }
 
+// A grid of nine trophies or fewer fits its three rows: it has no scroll bar, and a swipe over it
+// that is more upright than sideways turns the covers instead of scrolling.
+TEST_F(TrophyScreenTest, AGridThatFitsHasNoScrollBarAndAnUprightSwipeTurnsTheCovers)
+{
+	server.SetGameTrophies(Records(9));
+	server.SetPlayerGames(kName, "1^Game 1^0|2^Game 2^0");
+	SignInAndOpen(kName);
+	if (HasFatalFailure())
+		return;
+	ASSERT_TRUE(RunUntil([&] { return screen->IsChainEnded() && Idle(); }));
+	ASSERT_EQ(screen->GetPageLines(0), 3);
+	Repaint();
+	EXPECT_EQ(Painted(1, 68), 0);
+	Drag(240, 200, -70, -100);
+	EXPECT_EQ(screen->GetTrophyOffset(0), 0);
+	EXPECT_EQ(screen->GetCoverPosition(), -120);
+	EXPECT_EQ(screen->GetCentreGame(), 1);
+	Close();
+}
+
 } // namespace
