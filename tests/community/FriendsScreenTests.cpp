@@ -396,6 +396,39 @@ TEST_F(FriendsScreenTest, APressBesideTheVotePanelVotesNothing)
 	ExpectEnd(TSLiveStateFriends::kDetail, {67});
 }
 
+// Only a press on the band of the two icons, released without leaving the panel's width, votes:
+// the right half is the bad vote.
+TEST_F(FriendsScreenTest, TheVotePanelVotesOnlyForAPressReleasedOnItsIcons)
+{
+	ASSERT_NO_FATAL_FAILURE(Open());
+	ASSERT_NO_FATAL_FAILURE(OpenDetail(kPal));
+	Tap(150, 60);
+	ASSERT_TRUE(RunUntil([&] { return screen->GetSubState() == TSLiveStateFriends::kVote; }));
+	const struct
+	{
+		const char* what;
+		int x, y, moveX;
+	} cases[] = {
+		{"pressed in the panel below the icons", 150, 200, -1},
+		{"dragged off the right edge", 150, 150, 405},
+		{"dragged off the left edge", 350, 150, 75},
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		screen->HandleEvent(TouchEvent(CTSLiveTouchpad::kPress, c.x, c.y));
+		if (c.moveX >= 0)
+			screen->HandleEvent(TouchEvent(CTSLiveTouchpad::kMove, c.moveX, c.y));
+		screen->HandleEvent(TouchEvent(CTSLiveTouchpad::kRelease, c.moveX >= 0 ? c.moveX : c.x, c.y));
+		RunFrames(3);
+		ASSERT_EQ(screen->GetSubState(), TSLiveStateFriends::kVote);
+	}
+	ASSERT_EQ(Sent(), std::vector<int>{67});
+	Tap(300, 150);
+	ASSERT_TRUE(RunUntil([&] { return screen->GetSubState() == TSLiveStateFriends::kMessageBox; }));
+	EXPECT_EQ(LastOf(68)->fields.at("r"), "1");
+}
+
 TEST_F(FriendsScreenTest, AChatInvitationToAnOfflineFriendGoesAsAMessage)
 {
 	ASSERT_NO_FATAL_FAILURE(Open());
