@@ -386,6 +386,15 @@ TEST_F(TrophyScreenTest, CoverFlowGridAndDetailAsTouchedAndDrawn)
 	Repaint();
 	EXPECT_EQ(Painted(1, 7), 5);
 	EXPECT_EQ(Painted(1, 68), 5);
+	// The outer covers first, the centre one last, on top: slots -2, 2, -1, 1, 0 (games 3, 4, 1, 2
+	// and 0) at x = -126 + 37.8 x slot, truncated.
+	std::vector<int> coverXs;
+	for (const auto& d : graphics->drawn)
+	{
+		if (d.srcY == 1 && d.srcX == 7)
+			coverXs.push_back(d.x);
+	}
+	EXPECT_EQ(coverXs, (std::vector<int>{-201, -50, -163, -88, -126}));
 	// The centre game's grid: its two held trophies with their icons (505's icon never came: the
 	// loading animation), the ten others locked; the scroll bar for more than nine.
 	const CGLImage* held = screen->GetGame(0).trophies[0].icon.get();
