@@ -3,6 +3,7 @@
 #include "CatalogueCore.h"
 #include "CatalogueCoverFlow.h"
 #include "CatalogueGame.h"
+#include "CatalogueHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -190,6 +191,33 @@ TEST(CoverFlow, RowSettlesAndReturnsToRest)
 	EXPECT_NEAR(flow.Pose(3).scale, 1.3f, 0.01f);
 	EXPECT_NEAR(flow.Pose(4).x, 120.0f, 0.5f);
 	EXPECT_NEAR(flow.Pose(2).angle, 55.0f, 0.5f);
+}
+
+// Under a held finger the unfinished drag leans the row: the current cover by 120 and the others
+// by 50 for every 50 pixels of drag, a fifth of it. Away from the middle a cover's fade counts from
+// 60 pixels out.
+TEST(CoverFlow, AHeldDragLeansTheRowAndCoversFadeFromSixtyPixelsOut)
+{
+	FakeHost host(5);
+	host.current = 2;
+	CoverFlow flow(host);
+	flow.Step();
+	flow.HandleTouch(FlowTouch(0, 200, 300, 200, 300));
+	flow.HandleTouch(FlowTouch(1, 200, 300, 230, 300));
+	ASSERT_EQ(host.current, 1);
+	ASSERT_EQ(flow.DragOffset(), 20);
+	for (int i = 0; i < 60; ++i)
+		flow.Step();
+	EXPECT_NEAR(flow.Pose(1).x, -120.0f * 0.4f / 5.0f, 0.01f);
+	EXPECT_NEAR(flow.Pose(2).x, 120.0f - 50.0f * 0.4f / 5.0f, 0.01f);
+	EXPECT_NEAR(flow.Pose(4).x, 220.0f - 50.0f * 0.4f / 5.0f, 0.01f);
+	// The fade takes the whole pixels of x, so an x a hair under 116 counts as 115.
+	EXPECT_FLOAT_EQ(flow.Pose(1).fade, 1.0f);
+	for (int i : {2, 4})
+	{
+		const float whole = static_cast<float>(static_cast<int>(flow.Pose(i).x));
+		EXPECT_FLOAT_EQ(flow.Pose(i).fade, parabolic(whole - 60.0f, 480.0f, 1.0f, 0.0f)) << i;
+	}
 }
 
 TEST(CoverFlow, TabChangeGreysTheViewsAndHandsOverTheNewGame)

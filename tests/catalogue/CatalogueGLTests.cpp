@@ -16,6 +16,23 @@ class CatalogueGLTest : public mwtest::GLSurfaceTest
 {
 protected:
 	CatalogueGLTest() : GLSurfaceTest(320, 480) {}
+
+	// Paints the cover alone at the middle of a cleared screen, as the catalogue's perspective
+	// would place it with no depth test.
+	void PaintAlone(Texture& cover, bool reflection)
+	{
+		glViewport(0, 0, 320, 480);
+		glClearColor(0, 0, 0, 1);
+		glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+		glDisable(GL_DEPTH_TEST);
+		glMatrixMode(GL_PROJECTION);
+		glLoadIdentity();
+		glOrthof(-160, 160, 240, -215, 410, 620);
+		glMatrixMode(GL_MODELVIEW);
+		glLoadIdentity();
+		cover.paint(0, 0, 0, 1.0f, 0, 1.0f, 1.0f, reflection);
+		glFinish();
+	}
 };
 
 TEST_F(CatalogueGLTest, PaintedTextureShowsItsPictureAndCanBeHit)
@@ -28,17 +45,7 @@ TEST_F(CatalogueGLTest, PaintedTextureShowsItsPictureAndCanBeHit)
 		EXPECT_EQ(cover.Bytes(), 128 * 128 * 4);
 		EXPECT_EQ(Texture::TotalUsedMemory(), before + 128 * 128 * 4);
 
-		glViewport(0, 0, 320, 480);
-		glClearColor(0, 0, 0, 1);
-		glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-		glDisable(GL_DEPTH_TEST);
-		glMatrixMode(GL_PROJECTION);
-		glLoadIdentity();
-		glOrthof(-160, 160, 240, -215, 410, 620);
-		glMatrixMode(GL_MODELVIEW);
-		glLoadIdentity();
-		cover.paint(0, 0, 0, 1.0f, 0, 1.0f, 1.0f, true);
-		glFinish();
+		PaintAlone(cover, true);
 		unsigned centre = Pixel(160, 243);
 		EXPECT_NEAR((centre >> 16) & 0xFF, 0x33, 3);
 		EXPECT_NEAR((centre >> 8) & 0xFF, 0x66, 3);
@@ -49,6 +56,29 @@ TEST_F(CatalogueGLTest, PaintedTextureShowsItsPictureAndCanBeHit)
 		EXPECT_FALSE(cover.pointInRect(300, 127));
 	}
 	EXPECT_EQ(Texture::TotalUsedMemory(), before);
+}
+
+// Under the cover its mirror image, upside down and squeezed: half as bright where it meets the
+// cover, dark at its far end, and nothing at all when the reflection is off.
+TEST_F(CatalogueGLTest, TheReflectionFadesAwayUnderTheCover)
+{
+	Texture cover(bundle::CataloguePicture(64, 94, 0xFF3366CC), false, 0);
+	ASSERT_NE(cover.GLName(), 0u);
+	auto blueUnder = [&](bool reflection) {
+		PaintAlone(cover, reflection);
+		// The quad ends at row 276 from the top; the mirror runs from there down to row 310.
+		std::vector<int> rows;
+		for (int y : {280, 295, 307, 320})
+			rows.push_back(static_cast<int>(Pixel(160, y) & 0xFF));
+		return rows;
+	};
+	const std::vector<int> lit = blueUnder(true);
+	EXPECT_GT(lit[0], 0x40);
+	EXPECT_LT(lit[0], 0xCC / 2 + 4);
+	EXPECT_GT(lit[0], lit[1]);
+	EXPECT_GT(lit[1], lit[2]);
+	EXPECT_EQ(lit[3], 0);
+	EXPECT_EQ(blueUnder(false), (std::vector<int>{0, 0, 0, 0}));
 }
 
 } // namespace

@@ -69,6 +69,18 @@ TEST(CatalogueTexture, CollisionBoxFollowsTheProjectionAndClosesWithTheCatalogue
 	EXPECT_FALSE(cover.pointInRect(160, 300));
 	Texture::SetHitTestsEnabled(true);
 
+	// A landscape picture lies across: its box is 255 wide and 161 high, still centred on the
+	// picture's width, (255 - 161) / 2 = 47: x 33..287, y 113..273 in window points.
+	Texture wide(bundle::CataloguePicture(255, 161, 0xFF3366CC), true, 0, false);
+	ASSERT_TRUE(wide.Decoded());
+	wide.calcCollisionBox(modelView, projection, viewport);
+	EXPECT_FLOAT_EQ(wide.Corner(0)[0], 33);
+	EXPECT_FLOAT_EQ(wide.Corner(3)[0], 287);
+	EXPECT_FLOAT_EQ(wide.Corner(0)[1], 273);
+	EXPECT_FLOAT_EQ(wide.Corner(3)[1], 113);
+	EXPECT_TRUE(wide.pointInRect(40, 120));
+	EXPECT_FALSE(wide.pointInRect(40, 300));
+
 	Texture broken("not a picture", false, 0, false);
 	EXPECT_FALSE(broken.Decoded());
 	broken.calcCollisionBox(modelView, projection, viewport);

@@ -396,6 +396,39 @@ TEST_F(FriendsScreenTest, APressBesideTheVotePanelVotesNothing)
 	ExpectEnd(TSLiveStateFriends::kDetail, {67});
 }
 
+// Only a press on the band of the two icons, released without leaving the panel's width, votes:
+// the right half is the bad vote.
+TEST_F(FriendsScreenTest, TheVotePanelVotesOnlyForAPressReleasedOnItsIcons)
+{
+	ASSERT_NO_FATAL_FAILURE(Open());
+	ASSERT_NO_FATAL_FAILURE(OpenDetail(kPal));
+	Tap(150, 60);
+	ASSERT_TRUE(RunUntil([&] { return screen->GetSubState() == TSLiveStateFriends::kVote; }));
+	const struct
+	{
+		const char* what;
+		int x, y, moveX;
+	} cases[] = {
+		{"pressed in the panel below the icons", 150, 200, -1},
+		{"dragged off the right edge", 150, 150, 405},
+		{"dragged off the left edge", 350, 150, 75},
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		screen->HandleEvent(TouchEvent(CTSLiveTouchpad::kPress, c.x, c.y));
+		if (c.moveX >= 0)
+			screen->HandleEvent(TouchEvent(CTSLiveTouchpad::kMove, c.moveX, c.y));
+		screen->HandleEvent(TouchEvent(CTSLiveTouchpad::kRelease, c.moveX >= 0 ? c.moveX : c.x, c.y));
+		RunFrames(3);
+		ASSERT_EQ(screen->GetSubState(), TSLiveStateFriends::kVote);
+	}
+	ASSERT_EQ(Sent(), std::vector<int>{67});
+	Tap(300, 150);
+	ASSERT_TRUE(RunUntil([&] { return screen->GetSubState() == TSLiveStateFriends::kMessageBox; }));
+	EXPECT_EQ(LastOf(68)->fields.at("r"), "1");
+}
+
 TEST_F(FriendsScreenTest, AChatInvitationToAnOfflineFriendGoesAsAMessage)
 {
 	ASSERT_NO_FATAL_FAILURE(Open());
@@ -502,6 +535,30 @@ TEST_F(FriendsScreenTest, TenFriendsScrollByADragTheThumbFollowsTheDragOpensNoth
 	screen->HandleEvent(TouchEvent(CTSLiveTouchpad::kRelease, 200, -400));
 	ASSERT_NO_FATAL_FAILURE(ExpectEnd(TSLiveStateFriends::kList, {}));
 	EXPECT_EQ(screen->GetThumbLength(0), 235 * 235 / (10 * 47));
+}
+
+// A flick glides on after the finger lifts: the speed of the last frame's drag, shrinking by five a
+// frame while above five, then creeping a pixel a frame until a row lies flush with the top.
+TEST_F(FriendsScreenTest, AFlickGlidesOnAndComesToRestOnARow)
+{
+	for (const std::string& name : extra)
+		server.AddFriend(kName, name, true);
+	ASSERT_NO_FATAL_FAILURE(Open());
+	screen->HandleEvent(TouchEvent(CTSLiveTouchpad::kPress, 200, 200));
+	screen->HandleEvent(TouchEvent(CTSLiveTouchpad::kMove, 200, 180));
+	Frame();
+	screen->HandleEvent(TouchEvent(CTSLiveTouchpad::kRelease, 200, 180));
+	ASSERT_EQ(screen->GetOffset(0), 20);
+	std::vector<int> offsets;
+	for (int i = 0; i < 30; ++i)
+	{
+		Frame();
+		offsets.push_back(screen->GetOffset(0));
+	}
+	const std::vector<int> expected{40, 55, 65, 70, 74, 77, 79, 80, 81, 82, 83, 84, 85, 86, 87, 88, 89, 90, 91, 92,
+		93, 94, 94, 94, 94, 94, 94, 94, 94, 94};
+	EXPECT_EQ(offsets, expected);
+	EXPECT_EQ(screen->GetSubState(), TSLiveStateFriends::kList);
 }
 
 TEST_F(FriendsScreenTest, AnAvatarIdThatIsNoPlainNameNeverNamesAFileAPlainOneIsCached)

@@ -317,6 +317,24 @@ TEST_F(MessageScreenTest, MailboxScenario)
 		{"a recipient with a space", write("Pa l", "text"), 5, {}, box(22, TSLiveState::GetErrorString(67))},
 		{"no body", write("Pal", ""), 5, {}, box(22, GetString(188))},
 		{"back to writing", pressBox, 2, {}, [] {}},
+		{"the cursor blinks every fifteen frames", [] {}, 2, {},
+			[&] {
+				// Whether each painted frame shows the cursor; the runs between the first and the
+				// last change are fifteen frames long.
+				std::vector<int> runs{0};
+				bool shown = false;
+				for (int i = 0; i < 80; ++i)
+				{
+					root->Update();
+					const bool cursor = std::string(screen->GetShownBody()) == "|";
+					if (i > 0 && cursor != shown)
+						runs.push_back(0);
+					shown = cursor;
+					++runs.back();
+				}
+				ASSERT_GE(runs.size(), 5u);
+				EXPECT_EQ(std::vector<int>(runs.begin() + 1, runs.end() - 1), std::vector<int>(runs.size() - 2, 15));
+			}},
 		{"the friends picker fills the recipient", click(TSLiveStateMessage::kItemChooseRecipient), 2, {61},
 			[&] { EXPECT_STREQ(screen->GetRecipient(), "Pal"); }},
 		{"sending: the first line, Base64, then the inbox with a box", write("Pal", "Hello Pal\nsecond line"), 5,
@@ -381,6 +399,23 @@ TEST_F(MessageScreenTest, MailboxScenario)
 				for (int i = 0; i < 60; ++i)
 					root->Update();
 				EXPECT_EQ(screen->GetOffset(), 2 * 47);
+			}},
+		{"a flick glides on, slowing, and settles on a row", [] {}, 0, {},
+			[&] {
+				Touch(CTSLiveTouchpad::kPress, 100, 100);
+				root->Update();
+				Touch(CTSLiveTouchpad::kMove, 100, 110);
+				root->Update();
+				Touch(CTSLiveTouchpad::kRelease, 100, 110);
+				ASSERT_EQ(screen->GetOffset(), 84);
+				std::vector<int> offsets;
+				for (int i = 0; i < 20; ++i)
+				{
+					root->Update();
+					offsets.push_back(screen->GetOffset());
+				}
+				EXPECT_EQ(offsets, (std::vector<int>{74, 69, 65, 62, 60, 59, 58, 57, 56, 55, 54, 53, 52, 51, 50, 49,
+									   48, 47, 47, 47}));
 			}},
 		{"a failed refresh shows the error", [&] {
 			 PlayerServicesStandIn::Knobs k;

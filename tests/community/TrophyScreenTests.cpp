@@ -386,6 +386,15 @@ TEST_F(TrophyScreenTest, CoverFlowGridAndDetailAsTouchedAndDrawn)
 	Repaint();
 	EXPECT_EQ(Painted(1, 7), 5);
 	EXPECT_EQ(Painted(1, 68), 5);
+	// The outer covers first, the centre one last, on top: slots -2, 2, -1, 1, 0 (games 3, 4, 1, 2
+	// and 0) at x = -126 + 37.8 x slot, truncated.
+	std::vector<int> coverXs;
+	for (const auto& d : graphics->drawn)
+	{
+		if (d.srcY == 1 && d.srcX == 7)
+			coverXs.push_back(d.x);
+	}
+	EXPECT_EQ(coverXs, (std::vector<int>{-201, -50, -163, -88, -126}));
 	// The centre game's grid: its two held trophies with their icons (505's icon never came: the
 	// loading animation), the ten others locked; the scroll bar for more than nine.
 	const CGLImage* held = screen->GetGame(0).trophies[0].icon.get();
@@ -432,6 +441,26 @@ TEST_F(TrophyScreenTest, CoverFlowGridAndDetailAsTouchedAndDrawn)
 		EXPECT_EQ(screen->GetSubState(), TSLiveStateTrophy::kView);
 		EXPECT_EQ(root->GetCurState(), screen);
 	}
+	Close();
+}
+
+// A grid of nine trophies or fewer fits its three rows: it has no scroll bar, and a swipe over it
+// that is more upright than sideways turns the covers instead of scrolling.
+TEST_F(TrophyScreenTest, AGridThatFitsHasNoScrollBarAndAnUprightSwipeTurnsTheCovers)
+{
+	server.SetGameTrophies(Records(9));
+	server.SetPlayerGames(kName, "1^Game 1^0|2^Game 2^0");
+	SignInAndOpen(kName);
+	if (HasFatalFailure())
+		return;
+	ASSERT_TRUE(RunUntil([&] { return screen->IsChainEnded() && Idle(); }));
+	ASSERT_EQ(screen->GetPageLines(0), 3);
+	Repaint();
+	EXPECT_EQ(Painted(1, 68), 0);
+	Drag(240, 200, -70, -100);
+	EXPECT_EQ(screen->GetTrophyOffset(0), 0);
+	EXPECT_EQ(screen->GetCoverPosition(), -120);
+	EXPECT_EQ(screen->GetCentreGame(), 1);
 	Close();
 }
 

@@ -984,6 +984,8 @@ void TSLiveStateMessage::PaintWriting()
 		m_lineCount = font->InitPage(m_shownBody, kTextWidth);
 		g->SetClip(90, 108, 315, 157);
 		font->DrawPage(g, m_shownBody, kTextX, kTextY - (m_lineCount > 7 ? m_offset : 0), kAnchorTopLeft, 0);
+		// The bar is drawn once the text's clip is gone, as on the reading page: its track and
+		// thumb start at y 100 and 102, above the clip's top (108), which would cut them off.
 		g->ResetClip();
 		if (m_lineCount > 7)
 			PaintTextBar(232, 162, 7);

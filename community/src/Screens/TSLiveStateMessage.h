@@ -81,6 +81,8 @@ public:
 	char* RecipientBuffer() { return m_recipient; }
 	char* BodyBuffer() { return m_body; }
 	const char* GetTitle() const { return m_title; }
+	//! The body as the writing page last painted it, with or without the blinking cursor.
+	const char* GetShownBody() const { return m_shownBody; }
 	const std::string& GetLinkText() const { return m_linkText; }
 	bool IsLinkArmed() const { return m_linkArmed; }
 	const int* GetLinkGeometry() const { return m_linkPos; }
