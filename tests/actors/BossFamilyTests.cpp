@@ -1,7 +1,7 @@
 // The raven, the duel's raven boss, the snowman boss, the fire world's gems and the scrap city's
 // conveyor belt in the actor world: the raven's dive test and peck, its feathers on a first-hit
 // death and with a feather table larger than its pool, the duel frame by frame from the first aim
-// to the achievement, the snowman's rounds and death show, the gems' kinds and carry, and the
+// to the achievement, its hooks against the gun and the real hero's whip, the snowman's rounds and death show, the gems' kinds and carry, and the
 // belt's spawn interval.
 
 #include "ActorWorld.h"
@@ -23,6 +23,7 @@
 #include "GSLevel.h"
 #include "Game.h"
 #include "GameValues.h"
+#include "HeroLevel.h"
 #include "Keyboard.h"
 #include "Physics.h"
 #include "SavedValues.h"
@@ -470,6 +471,77 @@ TEST_F(BossFamilyWorld, DuelHooksFlyBounceTurnAwayFromTheGunHurtAndAreTrimmed)
 	ASSERT_EQ(hero->m_attacks.size(), 2u);
 	EXPECT_EQ(hero->m_attacks[1].m_damage, 4);
 	EXPECT_EQ(hero->m_attacks[1].m_kind, 2);
+}
+
+// The real hero's whip turns a flying hook back when the hook lies in the lash's attack box, and
+// makes it bounce there; a hook that already falls is left alone.
+TEST(DuelHookAndWhip, TheLashTurnsAFlyingHookBackButNotAFallingOne)
+{
+	mwtest::SavedValues saved;
+	mwtest::KeepGameValues(saved);
+	mwtest::HeroLevel level(16, 500.0f);
+	level.world.WriteClassSprite(26, WithoutPictures(bundle::MakeZazudedSprite()));
+	level.world.WriteTextEffectSprite();
+	level.world.WriteSprite(bundle::MakeEffectSprite("data/2d/lv_common/effect_bullet.bsprite", 1, 4, 28, 0xFFFFE060));
+	CWorm* worm = level.worm;
+	ASSERT_NE(worm, nullptr);
+	level.world.Step(5);
+	auto* boss = level.world.Place<CZazuded>({{CLASS_ID, 26}, {POSX, 900}, {POSY, 200}});
+	ASSERT_NE(boss, nullptr);
+	level.world.Level().ActivateActor(boss, false);
+	level.world.Step();
+	boss->ChangeState(CZazudedStun::GetSingletonPtr());
+	boss->m_nStunDuration = 8000;
+	boss->SetPosition(900.0f, 300.0f, 0.0f);
+	boss->FireHook();
+	ASSERT_EQ(boss->HookCount(), 1);
+
+	// Each frame the hook is put back in the middle of the lash's box (when there is one), flying
+	// at the hero; the first frame the raven sees it there, it turns.
+	auto putInLash = [&](int falling) {
+		const irr::core::rect<irr::s32> lash = worm->GetAttackBoxInWorld();
+		if (worm->GetCurrentState() != CWormStateWhip::GetSingletonPtr() || lash.getArea() <= 0)
+			return false;
+		const irr::core::position2d<irr::s32> c = lash.getCenter();
+		const float x = static_cast<float>(c.X), y = static_cast<float>(c.Y);
+		boss->m_hooks[0]->SetPosition(x, y, 0.0f);
+		boss->m_hookStart[0].set(x, y);
+		boss->m_hookTime[0] = 0;
+		boss->m_hookFloorY[0] = y + 200.0f;
+		boss->m_hookFalling[0] = falling;
+		boss->m_hookDir[0].set(x > worm->m_posX ? -0.8f : 0.8f, 0.6f);
+		return true;
+	};
+	level.keys.PressKey(mwtest::pad::WHIP);
+	bool turned = false;
+	float towardHero = 0.0f;
+	for (int f = 0; f < 60 && !turned; ++f)
+	{
+		const bool placed = putInLash(0);
+		towardHero = boss->m_hookDir[0].X;
+		level.world.Step();
+		turned = placed && boss->m_hookDir[0].X == -towardHero;
+	}
+	level.keys.ReleaseKey(mwtest::pad::WHIP);
+	ASSERT_TRUE(turned) << "the lash never met the hook";
+	EXPECT_EQ(boss->m_hookFalling[0], 1) << "turned back, it bounces at once";
+	EXPECT_LT(boss->m_hookDir[0].Y, 0.0f);
+
+	level.world.Step(30);
+	level.keys.PressKey(mwtest::pad::WHIP);
+	bool met = false;
+	for (int f = 0; f < 60 && !met; ++f)
+	{
+		met = putInLash(1);
+		towardHero = boss->m_hookDir[0].X;
+		level.world.Step();
+		if (met)
+		{
+			EXPECT_EQ(boss->m_hookDir[0].X, towardHero) << "a falling hook keeps its way";
+		}
+	}
+	level.keys.ReleaseKey(mwtest::pad::WHIP);
+	EXPECT_TRUE(met);
 }
 
 // At 16 ms steps the wobble window (491..500 ms) is met once every 31 frames; at 60 ms steps it
