@@ -1,7 +1,7 @@
 // The raven, the duel's raven boss, the snowman boss, the fire world's gems and the scrap city's
 // conveyor belt in the actor world: the raven's dive test and peck, its feathers on a first-hit
 // death and with a feather table larger than its pool, the duel frame by frame from the first aim
-// to the achievement, the snowman's rounds and death show, the gems' kinds and carry, and the
+// to the achievement, its hooks against the gun and the real hero's whip, the snowman's rounds and death show, the gems' kinds and carry, and the
 // belt's spawn interval.
 
 #include "ActorWorld.h"
@@ -23,11 +23,14 @@
 #include "GSLevel.h"
 #include "Game.h"
 #include "GameValues.h"
+#include "HeroLevel.h"
+#include "Keyboard.h"
 #include "Physics.h"
 #include "SavedValues.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -361,6 +364,184 @@ TEST_F(BossFamilyWorld, DuelFromTheFirstAimToTheAchievement)
 	ASSERT_TRUE(boss->m_bDisabled) << ::testing::PrintToString(log);
 	EXPECT_FLOAT_EQ(boss->GetRenderFX().GetScaleX(), 0.0f);
 	EXPECT_TRUE(Game::GetGameAchievement(0, CZazuded::ACHIEVEMENT));
+}
+
+// The hooks at 16 ms: a hook flies at 1.2 px/ms towards 20 px below the hero, bounces at the
+// floor level (the hero's y + 30 when the duel began) and falls in an arc at 0.6 px/ms; the gun
+// turns a hook flying at the hero away and makes it bounce at once, but no longer once it falls.
+// The raven's body hurts with the body's damage, a hook within 50 px with the hook's; a stunned
+// raven hurts nobody. Every 5 s the hooks are trimmed to the newest five.
+TEST_F(BossFamilyWorld, DuelHooksFlyBounceTurnAwayFromTheGunHurtAndAreTrimmed)
+{
+	m_damage.reset();
+	m_damage.reset(new mwtest::EnemyDamageTable(1.0f, {{CZazuded::ATTACK_HOOK, 7}, {CZazuded::ATTACK_BODY, 4}}));
+	world.SetCamera(500, 400);
+	FakeHero* hero = world.AddHero(500, 480);
+	auto* boss = world.Place<CZazuded>({{CLASS_ID, 26}, {POSX, 500}, {POSY, 200}});
+	ASSERT_NE(boss, nullptr);
+	world.Level().ActivateActor(boss, false);
+	world.Step();
+	ASSERT_STREQ(DuelState(boss->GetCurrentState()), "aim");
+	hero->m_attacks.clear();
+	EXPECT_FLOAT_EQ(boss->m_fFloorY, 510.0f);
+
+	boss->ChangeState(CZazudedStun::GetSingletonPtr());
+	boss->m_nStunDuration = 8000;
+	boss->m_nTrimTime = 0;
+	hero->m_attacks.clear();
+	auto near = [](float actual, float expected) { return std::fabs(actual - expected) < 0.05f; };
+
+	// Straight down-right at the hero from (300, 300): 19.2 px a frame along (0.707, 0.707).
+	boss->SetPosition(300.0f, 300.0f, 0.0f);
+	boss->FireHook();
+	const float r = std::sqrt(0.5f);
+	world.Step();
+	AnimObject2D* first = boss->m_hooks[0];
+	EXPECT_TRUE(near(first->m_posX, 300.0f + 19.2f * r) && near(first->m_posY, 300.0f + 19.2f * r))
+		<< first->m_posX << ", " << first->m_posY;
+	// y 510 is passed after 248 ms (frame 16 at 256 ms); the next frame bounces it.
+	world.Step(15);
+	EXPECT_EQ(boss->m_hookFalling[0], 0);
+	const float bounceX = 300.0f + 256.0f * 1.2f * r, bounceY = 300.0f + 256.0f * 1.2f * r;
+	world.Step();
+	ASSERT_EQ(boss->m_hookFalling[0], 1);
+	EXPECT_TRUE(near(first->m_posX, bounceX + 16.0f * 0.6f * r) &&
+		near(first->m_posY, bounceY - 16.0f * 0.6f * r + 0.002f * 256.0f))
+		<< first->m_posX << ", " << first->m_posY;
+	EXPECT_TRUE(hero->m_attacks.empty()) << "the hook passed the hero while the raven was stunned";
+
+	// A hook from (700, 300) flies down-left at the hero; the gun's shot lies along y 314.
+	boss->SetPosition(700.0f, 300.0f, 0.0f);
+	boss->FireHook();
+	world.Step();
+	AnimObject2D* second = boss->m_hooks[1];
+	ASSERT_LT(boss->m_hookDir[1].X, 0.0f);
+	const float hitX = second->m_posX, hitY = second->m_posY;
+	hero->m_weaponInfo.m_shootCorners[0].set(520, 314);
+	hero->m_weaponInfo.m_shootCorners[3].set(900, 314);
+	world.Keys().PressKey(PAD_KEY_SHOOT);
+	world.Step();
+	EXPECT_EQ(world.Sounds().Count("SFX/PYOONG"), 1);
+	EXPECT_TRUE(boss->m_hitEffect.m_visible);
+	ASSERT_EQ(boss->m_hookFalling[1], 1) << "knocked away, it bounces at once";
+	EXPECT_TRUE(near(second->m_posX, hitX + 16.0f * 0.6f * r) &&
+		near(second->m_posY, hitY - 16.0f * 0.6f * r + 0.002f * 256.0f))
+		<< second->m_posX << ", " << second->m_posY;
+	// Still on the shot's line, but falling: the gun has no hold on it any more.
+	world.Step();
+	EXPECT_EQ(world.Sounds().Count("SFX/PYOONG"), 1);
+	world.Keys().ReleaseKey(PAD_KEY_SHOOT);
+
+	// Seven hooks: the first trimming after 5 s of frames keeps the newest five.
+	for (int i = 0; i < 5; ++i)
+		boss->FireHook();
+	ASSERT_EQ(boss->HookCount(), 7);
+	AnimObject2D* oldestKept = boss->m_hooks[2];
+	int frames = 0;
+	while (boss->HookCount() == 7 && frames < 400)
+	{
+		world.Step();
+		++frames;
+	}
+	EXPECT_EQ(boss->HookCount(), 5);
+	EXPECT_EQ(boss->m_hooks[0], oldestKept);
+	// The trimming clock ran from the stun's start: 20 frames before this loop, and the trimming
+	// comes at the first frame that finds more than 5000 ms counted (313 x 16 = 5008).
+	EXPECT_EQ(frames, 313 + 1 - 20);
+	EXPECT_TRUE(hero->m_attacks.empty());
+
+	// Aiming again, far from the hero: a hook within 50 px of him hurts with the hook's damage.
+	boss->ChangeState(CZazudedAiming::GetSingletonPtr());
+	boss->SetPosition(280.0f, 260.0f, 0.0f);
+	boss->m_bHookHit = false;
+	boss->m_hookFalling[4] = 0;
+	boss->m_hookStart[4].set(hero->m_posX - 20.0f, hero->m_posY - 10.0f);
+	boss->m_hooks[4]->SetPosition(hero->m_posX - 20.0f, hero->m_posY - 10.0f, 0.0f);
+	boss->m_hookDir[4].set(1.0f, 0.0f);
+	boss->m_hookTime[4] = 0;
+	boss->m_hookFloorY[4] = 600.0f;
+	world.Step();
+	ASSERT_EQ(hero->m_attacks.size(), 1u);
+	EXPECT_EQ(hero->m_attacks[0].m_damage, 7);
+	EXPECT_EQ(hero->m_attacks[0].m_kind, 2);
+	// Without hooks, the raven's body on the hero hurts with the body's damage.
+	boss->Release();
+	boss->SetPosition(hero->m_posX, hero->m_posY, 0.0f);
+	world.Step();
+	ASSERT_EQ(hero->m_attacks.size(), 2u);
+	EXPECT_EQ(hero->m_attacks[1].m_damage, 4);
+	EXPECT_EQ(hero->m_attacks[1].m_kind, 2);
+}
+
+// The real hero's whip turns a flying hook back when the hook lies in the lash's attack box, and
+// makes it bounce there; a hook that already falls is left alone.
+TEST(DuelHookAndWhip, TheLashTurnsAFlyingHookBackButNotAFallingOne)
+{
+	mwtest::SavedValues saved;
+	mwtest::KeepGameValues(saved);
+	mwtest::HeroLevel level(16, 500.0f);
+	level.world.WriteClassSprite(26, WithoutPictures(bundle::MakeZazudedSprite()));
+	level.world.WriteTextEffectSprite();
+	level.world.WriteSprite(bundle::MakeEffectSprite("data/2d/lv_common/effect_bullet.bsprite", 1, 4, 28, 0xFFFFE060));
+	CWorm* worm = level.worm;
+	ASSERT_NE(worm, nullptr);
+	level.world.Step(5);
+	auto* boss = level.world.Place<CZazuded>({{CLASS_ID, 26}, {POSX, 900}, {POSY, 200}});
+	ASSERT_NE(boss, nullptr);
+	level.world.Level().ActivateActor(boss, false);
+	level.world.Step();
+	boss->ChangeState(CZazudedStun::GetSingletonPtr());
+	boss->m_nStunDuration = 8000;
+	boss->SetPosition(900.0f, 300.0f, 0.0f);
+	boss->FireHook();
+	ASSERT_EQ(boss->HookCount(), 1);
+
+	// Each frame the hook is put back in the middle of the lash's box (when there is one), flying
+	// at the hero; the first frame the raven sees it there, it turns.
+	auto putInLash = [&](int falling) {
+		const irr::core::rect<irr::s32> lash = worm->GetAttackBoxInWorld();
+		if (worm->GetCurrentState() != CWormStateWhip::GetSingletonPtr() || lash.getArea() <= 0)
+			return false;
+		const irr::core::position2d<irr::s32> c = lash.getCenter();
+		const float x = static_cast<float>(c.X), y = static_cast<float>(c.Y);
+		boss->m_hooks[0]->SetPosition(x, y, 0.0f);
+		boss->m_hookStart[0].set(x, y);
+		boss->m_hookTime[0] = 0;
+		boss->m_hookFloorY[0] = y + 200.0f;
+		boss->m_hookFalling[0] = falling;
+		boss->m_hookDir[0].set(x > worm->m_posX ? -0.8f : 0.8f, 0.6f);
+		return true;
+	};
+	level.keys.PressKey(mwtest::pad::WHIP);
+	bool turned = false;
+	float towardHero = 0.0f;
+	for (int f = 0; f < 60 && !turned; ++f)
+	{
+		const bool placed = putInLash(0);
+		towardHero = boss->m_hookDir[0].X;
+		level.world.Step();
+		turned = placed && boss->m_hookDir[0].X == -towardHero;
+	}
+	level.keys.ReleaseKey(mwtest::pad::WHIP);
+	ASSERT_TRUE(turned) << "the lash never met the hook";
+	EXPECT_EQ(boss->m_hookFalling[0], 1) << "turned back, it bounces at once";
+	EXPECT_LT(boss->m_hookDir[0].Y, 0.0f);
+
+	level.world.Step(30);
+	level.keys.PressKey(mwtest::pad::WHIP);
+	bool met = false;
+	for (int f = 0; f < 60 && !met; ++f)
+	{
+		met = putInLash(1);
+		towardHero = boss->m_hookDir[0].X;
+		level.world.Step();
+		if (met)
+		{
+			EXPECT_EQ(boss->m_hookDir[0].X, towardHero) << "a falling hook keeps its way";
+		}
+	}
+	level.keys.ReleaseKey(mwtest::pad::WHIP);
+	EXPECT_TRUE(met);
 }
 
 // At 16 ms steps the wobble window (491..500 ms) is met once every 31 frames; at 60 ms steps it

@@ -244,10 +244,12 @@ TEST(Gate, WhippedControlRaisesTheGateToItsHeightThenItDropsBackFrameByFrame)
 	w.world.Step(); // the gate hears the control in its next update
 	std::vector<std::string> log;
 	float top = 500.0f;
+	std::vector<float> ys{w.gate->m_posY};
 	for (int frame = 0; frame < 150; ++frame)
 	{
 		w.world.Step();
 		top = std::min(top, w.gate->m_posY);
+		ys.push_back(w.gate->m_posY);
 		std::ostringstream line;
 		line << (w.gate->GetV().Y < 0 ? "up" : w.gate->GetV().Y > 0 ? "down" : "still");
 		if (log.empty() || log.back() != line.str())
@@ -260,6 +262,15 @@ TEST(Gate, WhippedControlRaisesTheGateToItsHeightThenItDropsBackFrameByFrame)
 	EXPECT_GE(top, 100.0f);
 	EXPECT_FLOAT_EQ(w.gate->m_posY, 500.0f);
 	EXPECT_EQ(w.gate->m_pControl, w.control);
+	// It rises at 300 px/s and drops at 1000 px/s: 4.8 and 16 px a frame.
+	size_t firstUp = 1, firstDown = 1;
+	while (firstUp < ys.size() && ys[firstUp] >= ys[firstUp - 1])
+		++firstUp;
+	while (firstDown < ys.size() && ys[firstDown] <= ys[firstDown - 1])
+		++firstDown;
+	ASSERT_LT(firstDown, ys.size());
+	EXPECT_NEAR(ys[firstUp] - ys[firstUp - 1], -4.8f, 0.01f);
+	EXPECT_NEAR(ys[firstDown] - ys[firstDown - 1], 16.0f, 0.01f);
 }
 
 TEST(Gate, NeverRisesAboveItsHeightAndAControlLeavingPlayDropsIt)

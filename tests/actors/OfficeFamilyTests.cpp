@@ -14,6 +14,7 @@
 #include "CRefrigerator.h"
 #include "CWeaponInfo.h"
 #include "GSLevel.h"
+#include "Game.h"
 #include "GameValues.h"
 #include "HerculesTuning.h"
 #include "OfficeFamilyAssets.h"
@@ -526,6 +527,82 @@ TEST_F(OfficeFamilyWorld, OfficeWorkerBundleBurstsOnTheHero)
 	EXPECT_EQ(burst, 10);
 }
 
+// A hero behind the walking worker turns it round only while he is closer than the turning
+// distance, neither hurt nor invincible, and a throw is ready.
+TEST_F(OfficeFamilyWorld, OfficeWorkerTurnsOnlyForAVulnerableHeroCloseBehind)
+{
+	FakeHero* hero = nullptr;
+	COfficeWork* worker = PlaceWorker(world, hero, 1500);
+	ASSERT_NE(worker, nullptr);
+	const float back = static_cast<float>(COfficeWork::OFFICEWORK_BACK_X);
+	const struct
+	{
+		float behind;
+		bool hurting;
+		float invincible;
+		bool ready;
+		bool turns;
+	} cases[] = {
+		{100.0f, false, 0.0f, true, true},
+		{back - 1.0f, false, 0.0f, true, true},
+		{back, false, 0.0f, true, false},
+		{100.0f, true, 0.0f, true, false},
+		{100.0f, false, 500.0f, true, false},
+		{100.0f, false, 0.0f, false, false},
+	};
+	for (const auto& c : cases)
+	{
+		worker->SetPosition(1000.0f, 500.0f, 0.0f);
+		worker->Walk(true);
+		worker->SetIfCanShoot(c.ready);
+		hero->m_hurting = c.hurting;
+		hero->m_invincibleTime = c.invincible;
+		hero->SetPosition(1000.0f - c.behind, 500.0f, 0.0f);
+		COfficeWorkStateInit::GetSingletonPtr()->Update(worker);
+		EXPECT_EQ(!worker->IsFace2Right(), c.turns) << c.behind << " behind, hurting " << c.hurting << ", invincible "
+													<< c.invincible << ", ready " << c.ready;
+		EXPECT_EQ(worker->GetV().X < 0.0f, c.turns);
+	}
+}
+
+// The flying bundle sheds one falling note per note interval (300 ms: every 19th frame at 16 ms),
+// and only while it is farther than the dispersal distance from the worker.
+TEST_F(OfficeFamilyWorld, OfficeWorkerBundleShedsOneNoteAnIntervalOnlyFarFromIt)
+{
+	world.SetCamera(1000, 300);
+	world.AddHero(500, 500);
+	auto* worker = world.Place<COfficeWork>({{CLASS_ID, 38}, {POSX, 1000}, {POSY, 500}, {HP_ID, 1}, {LEFT_END, 50}, {RIGHT_END, 50}});
+	ASSERT_NE(worker, nullptr);
+	world.Step();
+	ASSERT_EQ(worker->GetCurrentState(), COfficeWorkStateInit::GetSingletonPtr());
+	CAttachActor* group = worker->m_pMoneyGroup;
+	std::vector<int> releases;
+	bool shown[COfficeWork::FALLING_NOTES] = {};
+	// The bundle held still at x while the worker walks its 100 px stretch around 1000.
+	auto fly = [&](float x, int frames) {
+		for (int f = 0; f < frames; ++f)
+		{
+			group->m_visible = true;
+			group->SetPosition(x, 480.0f, 0.0f);
+			group->SetV(0.0f, 0.0f);
+			world.Step();
+			for (int i = 0; i < COfficeWork::FALLING_NOTES; ++i)
+			{
+				const bool now = worker->m_notes[i]->m_visible;
+				if (now && !shown[i])
+					releases.push_back(world.Frame());
+				shown[i] = now;
+			}
+		}
+	};
+	fly(1200.0f, 40);
+	EXPECT_TRUE(releases.empty()) << "within the dispersal distance";
+	fly(1500.0f, 60);
+	ASSERT_EQ(releases.size(), 4u);
+	for (size_t i = 1; i < releases.size(); ++i)
+		EXPECT_EQ(releases[i] - releases[i - 1], 19);
+}
+
 // Each worker patrols the stretch its own record gives (0 giving 500), also with another worker
 // activated after it; the shared values name the last one activated.
 TEST_F(OfficeFamilyWorld, OfficeWorkersEachKeepTheirOwnPatrol)
@@ -711,6 +788,67 @@ TEST_F(OfficeFamilyWorld, HerculesFallsOnlyToPlasmaAndLetsItsCatchGo)
 	EXPECT_EQ(s.hercules->m_pBoundActor, nullptr);
 	EXPECT_TRUE(s.hercules->m_bDisabled);
 	EXPECT_FALSE(s.hercules->m_bActive) << "disabled in its dead state, it leaves play at once";
+}
+
+// It walks at its difficulty's speed ("original", and any other value, the plain one), and turns
+// round once past its range on the side it walks to, or when something has stopped it.
+TEST_F(OfficeFamilyWorld, HerculesWalksAtItsDifficultysSpeedAndTurnsPastItsRangeOrWhenStopped)
+{
+	m_saved.Keep(CHercules::HERCULES_PATROL_SPEED_EASY).Keep(CHercules::HERCULES_PATROL_SPEED_NORMAL);
+	m_saved.Keep(CHercules::HERCULES_PATROL_SPEED_HARD).Keep(Game::m_saveData[0].m_difficulty);
+	HerculesScene s = PlaceHercules(world, 2000);
+	ASSERT_NE(s.hercules, nullptr);
+	world.Step(2);
+	CState* patrol = CHerculesStatePatrol::GetSingletonPtr();
+	ASSERT_EQ(s.hercules->GetCurrentState(), patrol);
+
+	CHercules::HERCULES_PATROL_SPEED_EASY = 110.0f;
+	CHercules::HERCULES_PATROL_SPEED_NORMAL = 120.0f;
+	CHercules::HERCULES_PATROL_SPEED_HARD = 130.0f;
+	CHercules::HERCULES_PATROL_SPEED = 140.0f;
+	const struct
+	{
+		int difficulty;
+		float speed;
+	} speeds[] = {{0, 110.0f}, {1, 120.0f}, {2, 130.0f}, {3, 140.0f}, {5, 140.0f}};
+	for (const auto& c : speeds)
+	{
+		Game::m_saveData[0].m_difficulty = c.difficulty;
+		s.hercules->SetFace2(true, true);
+		patrol->Enter(s.hercules);
+		EXPECT_FLOAT_EQ(s.hercules->GetV().X, c.speed) << "difficulty " << c.difficulty;
+	}
+
+	Game::m_saveData[0].m_difficulty = 3;
+	const float range = CHercules::HERCULES_PATROL_RANGE, home = s.hercules->m_initPos.X;
+	const struct
+	{
+		float x;
+		bool right;
+		float vx;
+		bool turns;
+	} turns[] = {
+		{home + range + 1.0f, true, 140.0f, true},
+		{home + range, true, 140.0f, false},
+		{home + range + 1.0f, false, -140.0f, false},
+		{home - range - 1.0f, false, -140.0f, true},
+		{home - range, false, -140.0f, false},
+		{home, true, 0.0f, true},
+		{home, false, 0.0009f, true},
+		{home, true, 0.002f, false},
+	};
+	for (const auto& c : turns)
+	{
+		s.hercules->SetPosition(c.x, 500.0f, 0.0f);
+		s.hercules->SetFace2(c.right, true);
+		s.hercules->SetV(c.vx, 0.0f);
+		patrol->Update(s.hercules);
+		EXPECT_EQ(s.hercules->IsFace2Right() != c.right, c.turns) << "at " << c.x << " facing right " << c.right;
+		if (c.turns)
+		{
+			EXPECT_FLOAT_EQ(s.hercules->GetV().X, c.right ? -140.0f : 140.0f);
+		}
+	}
 }
 
 // Whip and gun blows only put it on guard, facing the blow, each restarting the guard time.
