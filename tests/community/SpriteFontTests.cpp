@@ -74,6 +74,28 @@ TEST(ClientSprite, ReadsAndPlacesModules)
 	EXPECT_TRUE(g.regions.empty());
 }
 
+// Frames and animations name their first record with sixteen unsigned bits: records past the
+// 32767th are read, not taken for negative indexes.
+TEST(ClientSprite, FirstRecordsPastThe32767thAreReached)
+{
+	bundle::ClientSpriteDef def;
+	def.modules.push_back({3, 1, 4, 2});
+	def.frameModules.assign(40000, {0, 0, 0, 0});
+	def.frameModules[39000] = {0, 11, 6, 0};
+	def.frames.push_back({39000, 1});
+	def.animFrames.assign(40000, {0, 0, 0, 0, 0});
+	def.animFrames[33000] = {0, 1, 5, -3, 0};
+	def.anims.push_back({33000, 1});
+	CTSLiveASprite sprite;
+	ASSERT_TRUE(LoadDef(sprite, def));
+	EXPECT_EQ(sprite.GetFrameModuleX(0, 0), 11);
+
+	RecordingGraphics g;
+	sprite.PaintAFrame(&g, 0, 0, 100, 50, 0, 0, 0);
+	const std::vector<DrawnRegion> expected = {{3, 1, 4, 2, 0, 116, 53}};
+	EXPECT_EQ(g.regions, expected);
+}
+
 TEST(ClientSprite, TransformTable)
 {
 	const int expected[8] = {0, 2, 1, 3, 5, 7, 7, 6};

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CMenuStateMachine.h"
+#include "TouchPad.h"
 
 namespace
 {
@@ -191,6 +192,63 @@ TEST(MenuRows, SwipesMoveTheCursorAndScrollTheWindowWithoutWrapping)
 		EXPECT_EQ(rows.m_nLastVisible, s.last);
 		EXPECT_EQ(rows.m_nCurItem, -1);
 	}
+}
+
+// Rows that note the actions they are given.
+struct ActingRows : Rows
+{
+	using Rows::Rows;
+	void DoAction(int id, int) override { acted.push_back(id); }
+	std::vector<int> acted;
+};
+
+// Without a game clock, touch or fade: what a frame does with the swipe the touch left and with a
+// press whose slide is over.
+TEST(MenuRows, AFrameTakesSwipesBeyondThreePointsAndActsOnlyOnVisibleRows)
+{
+	ActingRows rows(6, {3}, 6);
+	rows.m_nCurItem = 2;
+	scrollScreen_x = 0;
+	scrollScreen_y = 3; // too short: left for a later move to add to, the highlight stays
+	rows.Update();
+	EXPECT_EQ(rows.m_nCursor, 0);
+	EXPECT_EQ(scrollScreen_y, 3);
+	EXPECT_EQ(rows.m_nCurItem, 2);
+	const struct
+	{
+		int dy, cursor;
+	} swipes[] = {{4, 1}, {4, 2}, {4, 4}, {-4, 2}, {-9, 1}};
+	for (const auto& swipe : swipes)
+	{
+		scrollScreen_y = swipe.dy;
+		rows.Update();
+		EXPECT_EQ(rows.m_nCursor, swipe.cursor) << swipe.dy;
+		EXPECT_EQ(scrollScreen_y, 0);
+		EXPECT_EQ(rows.m_nCurItem, -1);
+	}
+	rows.m_nCurItem = 2;
+	scrollScreen_x = -1; // any sideways move drops the highlight
+	rows.Update();
+	EXPECT_EQ(rows.m_nCurItem, -1);
+	EXPECT_EQ(scrollScreen_x, 0);
+
+	// A press acts once its slide is over, and never for a hidden row.
+	rows.m_bPressing = true;
+	rows.m_fPressProgress = 0.5f;
+	rows.m_nCurItem = 4;
+	rows.Update();
+	EXPECT_TRUE(rows.m_bPressing);
+	rows.m_fPressProgress = 1.0f;
+	rows.Update();
+	EXPECT_FALSE(rows.m_bPressing);
+	EXPECT_EQ(rows.m_fPressProgress, 0.0f);
+	rows.m_bPressing = true;
+	rows.m_fPressProgress = 1.0f;
+	rows.m_nCurItem = 3;
+	rows.Update();
+	EXPECT_FALSE(rows.m_bPressing);
+	EXPECT_EQ(rows.acted, std::vector<int>{4});
+	scrollScreen_x = scrollScreen_y = 0;
 }
 
 TEST(MenuRows, NeighbouringLettersNeverShareAColour)

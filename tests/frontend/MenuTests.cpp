@@ -184,6 +184,23 @@ TEST_F(Menus, WithASavedGameNewGameAsksBeforeErasingIt)
 	EXPECT_TRUE(Page()->m_pItems[0].IsHidden());
 }
 
+// The erase question's box is drawn larger in every language but Japanese, where it keeps its size.
+TEST_F(Menus, TheQuestionsBoxIsScaledExceptInJapanese)
+{
+	for (const char* language : {"en", "ja"})
+	{
+		StartAtMainMenu(true, language);
+		TapRow(MSMainMenu::ITEM_NEW_GAME);
+		ASSERT_EQ(PageName(), "MSDialogCleanGameData") << language;
+		const mzDialogBox* dialog = static_cast<MSDialogConfirm*>(Page())->dialog.get();
+		ASSERT_NE(dialog, nullptr);
+		const bool japanese = std::string(language) == "ja";
+		EXPECT_EQ(dialog->m_scale[0], japanese ? 1.0f : 1.2f) << language;
+		EXPECT_EQ(dialog->m_scale[1], japanese ? 0.6f : 0.8f) << language;
+		Stop();
+	}
+}
+
 TEST_F(Menus, ARowTappedDuringTheFadeActsOnlyOnceTheFadeIsOver)
 {
 	StartAtMainMenu();
@@ -383,6 +400,30 @@ TEST_F(Menus, TheControlsPageSetsTheSchemeAndWritesItWithTheSensitivity)
 	EXPECT_EQ(options.m_motionSensor, 500);
 }
 
+// The turn-screen switch takes a tap once ten frames have passed since its last turn: a second
+// tap at once is ignored, one on the eleventh frame turns it back.
+TEST_F(Menus, TheTurnScreenSwitchRestsTenFramesAfterEachTurn)
+{
+	StartAtMainMenu();
+	TapRow(MSMainMenu::ITEM_SETTINGS);
+	TapRow(MSNewSettingMenu::ITEM_CONTROLS);
+	ASSERT_EQ(PageName(), "MSControlMenu");
+	const MSControlMenu* page = static_cast<MSControlMenu*>(Page());
+	const float x = page->m_valueX / 2 - 15.0f, y = 155.0f;
+	const bool before = IsReorientationEnabled();
+	Tap(x, y); // turned on the frame of the release
+	ASSERT_NE(IsReorientationEnabled(), before);
+	Tap(x, y); // released two frames later
+	EXPECT_NE(IsReorientationEnabled(), before);
+	Frames(7);
+	Tap(x, y); // released eleven frames after the turn
+	EXPECT_EQ(IsReorientationEnabled(), before);
+	Tap(x, y);
+	EXPECT_EQ(IsReorientationEnabled(), before);
+	TapBack();
+	EXPECT_EQ(SavedOptions().m_reorientation, before ? 1 : 0);
+}
+
 // The share on the information page. Without a redirect service its failure alert shows over the
 // page and holds it (the back corner does nothing) until the alert's button is pressed. With one,
 // the page shows its loading animation and the busy indicator while the request runs, takes no
@@ -466,6 +507,29 @@ TEST_F(Menus, HelpTurnsItsPicturesAndTheCreditsScrollOnTheGameClock)
 	const float y0 = credits->m_textY;
 	Frames(50); // one second
 	EXPECT_NEAR(y0 - credits->m_textY, 150.0f, 0.5f);
+}
+
+// Turning the help pictures keeps one loaded, the one on show, and stops at the last.
+TEST_F(Menus, HelpKeepsOnlyThePictureOnShowAndStopsAtTheLast)
+{
+	StartAtMainMenu();
+	Tap(30.0f, 290.0f);
+	TapRow(MSInfoMenu::ITEM_HELP);
+	ASSERT_EQ(PageName(), "MSHelpMenu");
+	MSHelpMenu* help = static_cast<MSHelpMenu*>(Page());
+	irr::video::IVideoDriver* driver = Root::GetSingletonPtr()->m_driver;
+	const irr::u32 loaded = driver->getTextureCount();
+	for (int page = 1; page < MSHelpMenu::PAGE_COUNT; ++page)
+	{
+		Tap(197.0f, 285.0f);
+		EXPECT_EQ(help->m_page, page);
+		EXPECT_EQ(driver->getTextureCount(), loaded) << page;
+	}
+	Tap(197.0f, 285.0f); // the next arrow is hidden on the last picture
+	EXPECT_EQ(help->m_page, MSHelpMenu::PAGE_COUNT - 1);
+	Tap(117.0f, 285.0f);
+	EXPECT_EQ(help->m_page, MSHelpMenu::PAGE_COUNT - 2);
+	EXPECT_EQ(driver->getTextureCount(), loaded);
 }
 
 // The credits' trophy notice stands alone over the dimmed menu: no credits line (they start

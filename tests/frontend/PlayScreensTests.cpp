@@ -752,6 +752,45 @@ TEST_F(PlayScreens, ThePauseMenusSettingsPagesDimTheLevelBehindThem)
 	}
 }
 
+// Over the paused level the sound page lets every sound play while the music slider moves, for
+// 30 frames from its last move; leaving the page within them pauses the sounds again at once.
+TEST_F(PlayScreens, TheMusicSliderOfThePauseMenuLetsTheSoundsPlayThirtyFramesAfterItsLastMove)
+{
+	PlayFirstLevel();
+	Frames(2);
+	PressPause();
+	Frames(5);
+	TapRow(MSIGMMenu::ITEM_SETTINGS);
+	TapRow(MSNewSettingMenu::ITEM_SOUND);
+	ASSERT_EQ(PageName(), "MSOptionMenu");
+	ASSERT_TRUE(isPausing);
+	ScrollBar* music = static_cast<MSOptionMenu*>(Page())->m_pMusicSlider.get();
+	const float knobX = music->GetValue() + 4 * music->x / 9 - 25.0f, knobY = 4 * music->y / 9 + 15.0f;
+	Down(knobX, knobY);
+	Frames(2);
+	ASSERT_TRUE(music->IsDragging());
+	Move(knobX - 10.0f, knobY);
+	Frame(); // the move: the sounds play from this frame on
+	EXPECT_FALSE(isPausing);
+	Up(knobX - 10.0f, knobY);
+	Frames(28);
+	EXPECT_FALSE(isPausing) << "the 29th frame after the move";
+	Frame();
+	EXPECT_TRUE(isPausing) << "the 30th frame after the move";
+
+	Down(knobX - 10.0f, knobY);
+	Frames(2);
+	Move(knobX - 20.0f, knobY);
+	Frame();
+	Up(knobX - 20.0f, knobY);
+	Frame();
+	ASSERT_FALSE(isPausing);
+	Tap(30.0f, 290.0f); // back, well within the 30 frames
+	Frame();
+	ASSERT_EQ(PageName(), "MSNewSettingMenu");
+	EXPECT_TRUE(isPausing);
+}
+
 // The space race's HUD lies on the landscape screen: the progress ruler, turned across, whole
 // between the counts, the bubble count (at its widest) left of the music player's button, the
 // ruler right of that button, and the shield count (at its widest) left of the pad's menu button.

@@ -191,7 +191,7 @@ bool CTSLiveASprite::Load(const char* buffer, int length, int offset)
 		const unsigned first = r.U16();
 		if (first + f.count > fmCount)
 			return Clear(), false;
-		f.first = static_cast<std::int16_t>(first);
+		f.first = static_cast<std::uint16_t>(first);
 	}
 	if (!(flags & kFlagNoFrameRects))
 	{
@@ -230,7 +230,7 @@ bool CTSLiveASprite::Load(const char* buffer, int length, int offset)
 		const unsigned first = r.U16();
 		if (first + a.count > afCount)
 			return Clear(), false;
-		a.first = static_cast<std::int16_t>(first);
+		a.first = static_cast<std::uint16_t>(first);
 	}
 	if (!r.ok)
 		return Clear(), false;

@@ -103,10 +103,12 @@ private:
 		std::int16_t x, y;
 		std::uint8_t flags;
 	};
+	// The first record's index is a full sixteen-bit count, so records past the 32767th stay
+	// within the arrays they index.
 	struct Frame
 	{
 		std::uint8_t count;
-		std::int16_t first;
+		std::uint16_t first;
 	};
 	struct AnimFrame
 	{
@@ -115,7 +117,7 @@ private:
 	struct Anim
 	{
 		std::uint8_t count;
-		std::int16_t first;
+		std::uint16_t first;
 	};
 
 	void Clear();
