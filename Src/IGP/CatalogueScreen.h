@@ -33,6 +33,8 @@ struct Edition
 	int reviews = 0;
 };
 Edition EditionOf(const Game& game, bool paid);
+//! The size of a page's title: 22 points, 20 for a title of more than 18 characters.
+int TitleFontSize(const std::string& title);
 //! Star j (0 to 4) of a rating of 0 to 10 in half stars: 0 full, 1 half, 2 empty.
 int StarKind(int rating, int j);
 //! Position in the list of the (row + 1)-th game with a free edition; 0 when there is none.
@@ -111,6 +113,9 @@ public:
 	const Label& FreeCaption() const { return m_freeLabel; }
 	//! The review form's game picker's title.
 	const Label& PickerTitle() const { return m_pickerTitle; }
+	const Label& ReviewTitle() const { return m_reviewTitle; }
+	//! The pages' background, and the game picker's.
+	const ImageView& Background(bool picker) const { return picker ? m_pickerBackground : m_background; }
 	const Button& PickerBackButton() const { return m_pickerBack; }
 	//! The switch's action: to the other side.
 	void ChangeTable();
@@ -183,7 +188,7 @@ private:
 
 	TabBar m_tabBar;
 	Spinner m_spinner;
-	ImageView m_background;
+	ImageView m_background, m_pickerBackground;
 	// The featured panel.
 	ImageView m_header, m_line1, m_line2, m_star, m_shotBg, m_shotBgP, m_shot, m_shotP;
 	Label m_starLabel, m_buyCaption, m_gameTitle, m_titleLabel;
