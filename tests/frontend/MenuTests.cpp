@@ -934,6 +934,31 @@ TEST_F(Menus, TheCataloguePagesBlackTextsReadOnTheirBackground)
 	Frames(5);
 }
 
+// The table's rows show each game's rating as stars: the first star of a well-rated game
+// stands out in gold, its last (a rating of 7 or 8 of 10) stays empty and grey.
+TEST_F(Menus, TheCatalogueTableShowsRatingsInGoldStars)
+{
+	mwtest::TempDir folder;
+	ASSERT_NO_FATAL_FAILURE(OpenCatalogueTable(folder, "en"));
+	const mwtest::Shot shot = Screenshot(320, 480);
+	// Gold points in star j (0 to 4) of the first row, its stars at (73 + 18 j, 126, 15, 14).
+	auto gold = [&shot](int j) {
+		int n = 0;
+		for (int y = 126; y < 140; ++y)
+			for (int x = 73 + 18 * j; x < 88 + 18 * j; ++x)
+			{
+				const unsigned p = shot.Pixel(x, y);
+				const int r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
+				n += r > 200 && g > 120 && g < 210 && b < 90 ? 1 : 0;
+			}
+		return n;
+	};
+	EXPECT_GT(gold(0), 40) << "the first star is full";
+	EXPECT_EQ(gold(4), 0) << "the last star is empty";
+	CloseIGP();
+	Frames(5);
+}
+
 // The featured tab's screenshots show through their frames: within a screenshot's turn the
 // middle of the box takes the game's colour (the sample games' pictures are plain colours).
 TEST_F(Menus, TheFeaturedScreenshotsShowThroughTheirFrames)
