@@ -906,6 +906,8 @@ bool CatalogueScreen::HandleTouch(const CatalogueTouch& t, double now)
 	m_now = now;
 	if (!m_tabsMade || !m_core)
 		return false;
+	if (!m_inputEnabled)
+		return true;
 	if (m_alertShown)
 	{
 		m_alertButton.Touch(t.phase, t.x, t.y, t.tapCount);
@@ -930,7 +932,7 @@ bool CatalogueScreen::HandleTouch(const CatalogueTouch& t, double now)
 void CatalogueScreen::Back(double now)
 {
 	m_now = now;
-	if (!m_tabsMade || !m_core)
+	if (!m_tabsMade || !m_core || !m_inputEnabled)
 		return;
 	if (m_alertShown)
 	{

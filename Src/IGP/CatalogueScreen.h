@@ -70,6 +70,10 @@ public:
 	// What the core asks.
 	void CreateTabs() override;
 	void SetTabsEnabled(bool enabled) override;
+	//! Off while the catalogue loads, resolves a link or has lost the application's focus:
+	//! touches and the back key then reach neither the views nor the covers.
+	void SetInputEnabled(bool enabled) override { m_inputEnabled = enabled; }
+	bool InputEnabled() const { return m_inputEnabled; }
 	void ShowSpinner(bool shown) override { m_spinner.animating = shown; }
 	void ListsChanged() override;
 	void SetBadge(int count) override;
@@ -175,6 +179,7 @@ private:
 	Catalogue* m_core = nullptr;
 	bool m_withGL;
 	bool m_tabsMade = false;
+	bool m_inputEnabled = true;
 	int m_tab = TabBestSellers;
 	int m_viewId = ViewBestSellers;
 	bool m_starShowed = false;

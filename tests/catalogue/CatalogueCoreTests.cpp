@@ -675,7 +675,11 @@ TEST(CatalogueScreen, RoundTripFromTheFeaturedPanel)
 
 	Tap(screen, core, screen.BuyButton().frame, run.now);
 	EXPECT_EQ(core.GetState(), StateLinking);
+	// While the link is resolved the catalogue takes no touches: a tab tapped stays unselected.
+	Tap(screen, core, Rect{192, 431, 64, 49}, run.now);
+	EXPECT_EQ(screen.SelectedTab(), TabBestSellers);
 	ASSERT_TRUE(run.RunUntil([&] { return core.LinkIdle(); }));
+	EXPECT_TRUE(screen.InputEnabled());
 	EXPECT_EQ(s_opened, (std::vector<std::string>{"https://store.example/app/zephyr"}));
 	bool tagged = false;
 	for (const std::string& line : run.server.Requests())
