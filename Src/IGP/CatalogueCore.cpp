@@ -95,9 +95,12 @@ void Catalogue::HideNotify()
 
 int Catalogue::GetCorner(float x, float y)
 {
-	if (static_cast<int>(x - 50) < 1 && static_cast<int>(y - 350) > 0)
+	// The differences are cut to whole points first: (49.5, 349.5) is still in the lower-left
+	// corner, (269.5, 400) in the lower-right one.
+	const int left = static_cast<int>(x - 50), right = static_cast<int>(x - 270), below = static_cast<int>(y - 350);
+	if (left <= 0 && below >= 0)
 		return 1;
-	if (static_cast<int>(x - 270) > 0 && static_cast<int>(y - 350) >= 50)
+	if (right >= 0 && below >= 50)
 		return 2;
 	return 0;
 }
@@ -465,6 +468,7 @@ void Catalogue::Update(double now)
 		break;
 	case StateRebuilding:
 		LoadAll(false);
+		m_coverFlow->ListsRebuilt();
 		SavePricesStates();
 		m_views->ListsChanged();
 		SetState(StateAtRest, now);

@@ -119,6 +119,14 @@ void CoverFlow::FreeScreenshots()
 			game->ReleaseScreenshots();
 }
 
+void CoverFlow::ListsRebuilt()
+{
+	// A load still running would mark its place as shown when it ends.
+	WaitForScreenshots();
+	InitCoverStartPositions();
+	m_shownScreenshots = -1;
+}
+
 void CoverFlow::Step()
 {
 	const std::vector<Game*>& list = m_host.ShownList();

@@ -86,6 +86,9 @@ public:
 	void WaitForScreenshots();
 	//! Drops the screenshots of every game no featured tab shows.
 	void FreeScreenshots();
+	//! The lists were built again: every cover back at rest, and the current game's screenshots
+	//! asked for anew at the next step, as another game may now stand at the current place.
+	void ListsRebuilt();
 
 private:
 	void RequestScreenshots(Game* game);

@@ -121,6 +121,12 @@ Edition EditionOf(const Game& game, bool paid)
 	return e;
 }
 
+int TitleFontSize(const std::string& title)
+{
+	// Characters, not bytes: a title of seven Japanese characters is a short one.
+	return DecodeUtf8(title).size() > 18 ? 20 : 22;
+}
+
 int StarKind(int rating, int j)
 {
 	if (rating >= 2 * j + 2)
@@ -151,7 +157,6 @@ CatalogueScreen::CatalogueScreen(bool withGL)
 {
 	Set(m_spinner, 140, 260, 40, 40);
 	m_spinner.animating = true;
-	Set(m_background, 0, 0, 320, 431);
 }
 
 CatalogueScreen::~CatalogueScreen()
@@ -195,7 +200,17 @@ void CatalogueScreen::CreateTabs()
 		m_isChangingView = m_core && m_core->GetState() == StateAtRest;
 		SelectTab(tab);
 	};
-	m_background.SetImage(Window(ImgBackground));
+	// The pages' background image lies at its own size from the screen's top left; the review
+	// form's game picker stretches it over the whole screen.
+	const std::string background = Window(ImgBackground);
+	int width = 0, height = 0;
+	std::vector<uint8_t> pixels;
+	if (background.empty() || !DecodeImage(background, width, height, pixels))
+		width = height = 0;
+	Set(m_background, 0, 0, static_cast<float>(width), static_cast<float>(height));
+	m_background.SetImage(background);
+	Set(m_pickerBackground, 0, 0, 320, 480);
+	m_pickerBackground.SetImage(background);
 	BuildFeatured();
 
 	// The catalogue table's page: title, back button, the free/paid switch and its captions.
@@ -232,7 +247,7 @@ void CatalogueScreen::CreateTabs()
 	// The information page.
 	std::string infoTitle = Text(16);
 	Set(m_infoTitle, 85, 9, 230, 25);
-	Style(m_infoTitle, DecodeUtf8(infoTitle).size() > 18 ? 20 : 22, true, TitleGrey, false);
+	Style(m_infoTitle, TitleFontSize(infoTitle), true, TitleGrey, false);
 	m_infoTitle.SetText(infoTitle);
 	Set(m_infoBack, 10, 5, 62, 61);
 	m_infoBack.image.SetImage(Window(ImgBack));
@@ -301,7 +316,8 @@ void CatalogueScreen::BuildFeatured()
 	Set(m_star, 11, 303, 116, 111);
 	m_star.SetImage(Window(ImgStar));
 	Set(m_starLabel, 55, 339, 35, 40);
-	Style(m_starLabel, 40, true, White, true);
+	Style(m_starLabel, 40, false, White, true);
+	m_starLabel.italic = true;
 	const Rect& buy = m_buyButton.frame;
 	Set(m_buyCaption, buy.x + 44, buy.y + buy.h / 2 - 26, buy.w - 52, 60);
 	Style(m_buyCaption, 15, true, CatalogueRed, true);
@@ -890,6 +906,8 @@ bool CatalogueScreen::HandleTouch(const CatalogueTouch& t, double now)
 	m_now = now;
 	if (!m_tabsMade || !m_core)
 		return false;
+	if (!m_inputEnabled)
+		return true;
 	if (m_alertShown)
 	{
 		m_alertButton.Touch(t.phase, t.x, t.y, t.tapCount);
@@ -914,7 +932,7 @@ bool CatalogueScreen::HandleTouch(const CatalogueTouch& t, double now)
 void CatalogueScreen::Back(double now)
 {
 	m_now = now;
-	if (!m_tabsMade || !m_core)
+	if (!m_tabsMade || !m_core || !m_inputEnabled)
 		return;
 	if (m_alertShown)
 	{
@@ -946,7 +964,7 @@ void CatalogueScreen::BuildReview()
 {
 	Set(m_reviewTitle, 85, 9, 230, 25);
 	std::string title = Text(15);
-	Style(m_reviewTitle, title.size() > 18 ? 20 : 22, true, TitleGrey, true);
+	Style(m_reviewTitle, TitleFontSize(title), true, TitleGrey, true);
 	m_reviewTitle.SetText(title);
 	Set(m_reviewBack, 10, 5, 62, 61);
 	m_reviewBack.image.SetImage(Window(ImgBack));
@@ -1086,7 +1104,7 @@ void CatalogueScreen::PopPicker()
 
 void CatalogueScreen::DrawPicker()
 {
-	m_background.Draw(true);
+	m_pickerBackground.Draw(true);
 	m_header.Draw(true);
 	m_pickerBack.Draw(true);
 	m_pickerTitle.Draw(true);

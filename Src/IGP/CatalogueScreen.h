@@ -33,6 +33,8 @@ struct Edition
 	int reviews = 0;
 };
 Edition EditionOf(const Game& game, bool paid);
+//! The size of a page's title: 22 points, 20 for a title of more than 18 characters.
+int TitleFontSize(const std::string& title);
 //! Star j (0 to 4) of a rating of 0 to 10 in half stars: 0 full, 1 half, 2 empty.
 int StarKind(int rating, int j);
 //! Position in the list of the (row + 1)-th game with a free edition; 0 when there is none.
@@ -68,6 +70,10 @@ public:
 	// What the core asks.
 	void CreateTabs() override;
 	void SetTabsEnabled(bool enabled) override;
+	//! Off while the catalogue loads, resolves a link or has lost the application's focus:
+	//! touches and the back key then reach neither the views nor the covers.
+	void SetInputEnabled(bool enabled) override { m_inputEnabled = enabled; }
+	bool InputEnabled() const { return m_inputEnabled; }
 	void ShowSpinner(bool shown) override { m_spinner.animating = shown; }
 	void ListsChanged() override;
 	void SetBadge(int count) override;
@@ -111,6 +117,9 @@ public:
 	const Label& FreeCaption() const { return m_freeLabel; }
 	//! The review form's game picker's title.
 	const Label& PickerTitle() const { return m_pickerTitle; }
+	const Label& ReviewTitle() const { return m_reviewTitle; }
+	//! The pages' background, and the game picker's.
+	const ImageView& Background(bool picker) const { return picker ? m_pickerBackground : m_background; }
 	const Button& PickerBackButton() const { return m_pickerBack; }
 	//! The switch's action: to the other side.
 	void ChangeTable();
@@ -170,6 +179,7 @@ private:
 	Catalogue* m_core = nullptr;
 	bool m_withGL;
 	bool m_tabsMade = false;
+	bool m_inputEnabled = true;
 	int m_tab = TabBestSellers;
 	int m_viewId = ViewBestSellers;
 	bool m_starShowed = false;
@@ -183,7 +193,7 @@ private:
 
 	TabBar m_tabBar;
 	Spinner m_spinner;
-	ImageView m_background;
+	ImageView m_background, m_pickerBackground;
 	// The featured panel.
 	ImageView m_header, m_line1, m_line2, m_star, m_shotBg, m_shotBgP, m_shot, m_shotP;
 	Label m_starLabel, m_buyCaption, m_gameTitle, m_titleLabel;

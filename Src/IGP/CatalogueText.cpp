@@ -6,6 +6,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace igp
@@ -226,6 +227,32 @@ std::vector<std::string> TextRenderer::Wrap(const std::string& text, int pixelSi
 			++start;
 	}
 	return lines;
+}
+
+TextBitmap Slanted(const TextBitmap& line, float slope)
+{
+	if (line.width <= 0 || line.height <= 0 || slope <= 0)
+		return line;
+	TextBitmap out;
+	out.height = line.height;
+	out.width = line.width + static_cast<int>(std::ceil(slope * (line.height - 1)));
+	out.coverage.assign(static_cast<std::size_t>(out.width) * out.height, 0);
+	for (int y = 0; y < line.height; ++y)
+	{
+		const float shift = slope * (line.height - 1 - y);
+		const int whole = static_cast<int>(shift);
+		const float part = shift - whole;
+		const uint8_t* from = &line.coverage[static_cast<std::size_t>(y) * line.width];
+		uint8_t* to = &out.coverage[static_cast<std::size_t>(y) * out.width];
+		for (int x = 0; x < out.width; ++x)
+		{
+			const int a = x - whole, b = x - whole - 1; // the columns that land on x
+			const float va = a >= 0 && a < line.width ? from[a] : 0.0f;
+			const float vb = b >= 0 && b < line.width ? from[b] : 0.0f;
+			to[x] = static_cast<uint8_t>(va * (1.0f - part) + vb * part + 0.5f);
+		}
+	}
+	return out;
 }
 
 bool TextRenderer::Render(const std::string& text, int pixelSize, bool bold, TextBitmap& out)

@@ -21,6 +21,11 @@ struct TextBitmap
 	std::vector<uint8_t> coverage;
 };
 
+//! The line leant to the right as an italic face leans: each row moved right by slope times
+//! its height over the bottom row (fractions shared between two columns), the bitmap widened
+//! to hold the top row's shift.
+TextBitmap Slanted(const TextBitmap& line, float slope);
+
 class TextRenderer
 {
 public:

@@ -14,6 +14,9 @@ namespace igp
 namespace
 {
 
+// How far an italic line leans: a fifth of a point to the right for every point up.
+const float ItalicSlope = 0.2f;
+
 int PowerOfTwo(int v)
 {
 	int side = 1;
@@ -284,6 +287,8 @@ void Label::Draw(bool draw) const
 		{
 			rows.emplace_back();
 			renderer.Render(line, pixelSize, bold, rows.back());
+			if (italic)
+				rows.back() = Slanted(rows.back(), ItalicSlope);
 			width = std::max(width, rows.back().width);
 			height += lineHeight;
 		}

@@ -109,6 +109,8 @@ public:
 
 	int size = 17;
 	bool bold = false;
+	//! Leant to the right as an italic face (drawn from the upright face, slanted).
+	bool italic = false;
 	bool centred = true;
 	bool shrinkToFit = false;
 	//! Lines the text may wrap to: 1 keeps it on one line, 0 takes as many as it needs.

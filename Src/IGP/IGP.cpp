@@ -111,6 +111,9 @@ void handleTouchInIGP2(Touch touch)
 	t.y = touch.y;
 	t.tapCount = touch.tapCount;
 	// The views take what lands on them; the debug corners see every touch, the covers the rest.
+	// While the catalogue takes no input (loading, a link resolved, the focus lost) nothing does.
+	if (!s_open->screen->InputEnabled())
+		return;
 	bool taken = s_open->screen->HandleTouch(t, Now());
 	s_open->core->HandleTouch(t, !taken);
 }

@@ -17,6 +17,7 @@
 #include "PlatformLink.h"
 #include "ProgramLog.h"
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -85,6 +86,7 @@ struct CatalogueRun : CatalogueFolderFixture
 	std::string configAnswer;
 	int configStatus = 404;
 	bool recordNeverEnds = false; // the missing record's download runs on and on
+	std::atomic<bool> recordHeld{false}; // the missing record waits (ten seconds at most) until cleared
 	std::string linkAnswer = "https://store.example/app/zephyr";
 	CatalogueServer server{[this](const std::string& line, const std::string&) { return Answer(line); }};
 	RecordingViews views;
@@ -136,6 +138,8 @@ struct CatalogueRun : CatalogueFolderFixture
 		}
 		if (line.find("/records/ZEPH.IGP") != std::string::npos)
 		{
+			for (int i = 0; i < 2000 && recordHeld; ++i)
+				std::this_thread::sleep_for(std::chrono::milliseconds(5));
 			if (recordNeverEnds)
 			{
 				CatalogueReply silent;
@@ -387,6 +391,41 @@ TEST(CatalogueCore, FeaturedTabsKeepOnlyTheirCurrentGamesScreenshots)
 	EXPECT_EQ(first->ScreenshotsLoaded(), catalogue.BestSellersList()[catalogue.CoverIndex(1)] == first);
 }
 
+// A record that arrives can put another game at a featured row's current place: the covers
+// start again from rest and the panel takes the game that now stands there.
+TEST(CatalogueCore, ARebuiltRowHandsItsNewCurrentGameToThePanel)
+{
+	CatalogueRun run;
+	// "Zephyr", fetched after the start, ranks first among the best sellers.
+	std::vector<bundle::CatalogueGameDef> games = {ConfigGame("ABCD", 2, 1, 2, 0), ConfigGame("EFGH", 1, 2, 3, 0),
+		ConfigGame("ZEPH", 3, 3, 1, 0)};
+	games[2].url = "http://127.0.0.1/records/ZEPH.IGP";
+	games[2].fileName = "ZEPH.IGP";
+	games[2].md5 = Md5Hex(run.missingRecord);
+	run.configStatus = 200;
+	run.configAnswer = bundle::CatalogueConfig(games);
+	run.views.tab = TabBestSellers;
+	run.recordHeld = true;
+	run.Start();
+	Catalogue& catalogue = *run.catalogue;
+	auto shown = [&run](const char* name) {
+		return [&run, name] { return !run.views.featured.empty() && run.views.featured.back() &&
+			run.views.featured.back()->m_name == name; };
+	};
+	const bool first = run.RunUntil(shown("Beta"));
+	run.recordHeld = false;
+	ASSERT_TRUE(first);
+	EXPECT_EQ(Names(catalogue.BestSellersList()), (std::vector<std::string>{"Beta", "Alpha"}));
+	ASSERT_TRUE(run.RunUntil([&] { return catalogue.BestSellersList().size() == 3; }));
+	EXPECT_EQ(Names(catalogue.BestSellersList()), (std::vector<std::string>{"Zephyr", "Beta", "Alpha"}));
+	ASSERT_EQ(catalogue.CoverIndex(1), 0);
+	for (int i = 0; i < 3; ++i)
+		EXPECT_EQ(catalogue.Covers().Pose(i).x, CoverFlow::RestX(i, 0)) << i;
+	EXPECT_TRUE(run.RunUntil(shown("Zephyr"), 200));
+	catalogue.Covers().WaitForScreenshots();
+	EXPECT_TRUE(catalogue.BestSellersList()[0]->ScreenshotsLoaded());
+}
+
 TEST(CatalogueCore, AFailedConfigurationDownloadEndsDownloading)
 {
 	CatalogueRun run;
@@ -553,10 +592,16 @@ TEST(CatalogueCore, EightCornerTapsToggleTheDebugMode)
 		run.catalogue->HandleTouch(touch);
 	};
 	auto corner = [&](int kind) { kind == 1 ? tap(10, 470) : tap(300, 470); };
-	EXPECT_EQ(Catalogue::GetCorner(50, 351), 1);
-	EXPECT_EQ(Catalogue::GetCorner(51, 351), 0);
-	EXPECT_EQ(Catalogue::GetCorner(271, 400), 2);
-	EXPECT_EQ(Catalogue::GetCorner(271, 399), 0);
+	// The corners' edges: lower-left x below 51 and y above 349, lower-right x above 269 and y
+	// from 400, the differences cut to whole points before they are compared.
+	const struct
+	{
+		float x, y;
+		int corner;
+	} edges[] = {{50, 351, 1}, {51, 351, 0}, {50, 350, 1}, {50.9f, 349.5f, 1}, {0, 349, 0}, {271, 400, 2},
+		{271, 399, 0}, {270, 400, 2}, {269.5f, 480, 2}, {269, 480, 0}, {320, 399.9f, 0}};
+	for (const auto& edge : edges)
+		EXPECT_EQ(Catalogue::GetCorner(edge.x, edge.y), edge.corner) << edge.x << ", " << edge.y;
 	for (int i = 0; i < 7; ++i)
 		corner(DebugCornerSequence[i]);
 	tap(160, 240); // a touch elsewhere starts over
@@ -626,10 +671,15 @@ TEST(CatalogueScreen, RoundTripFromTheFeaturedPanel)
 	EXPECT_EQ(screen.TitleLabel().Text(), "Top sellers");
 	EXPECT_EQ(screen.BuyCaption().Text(), shown->m_price.empty() ? "Buy" : shown->m_price);
 	EXPECT_EQ(screen.StarLabel().Text(), std::to_string(core.CoverIndex(1) + 1));
+	EXPECT_TRUE(screen.StarLabel().italic && !screen.StarLabel().bold) << "the rank in the star is in italics";
 
 	Tap(screen, core, screen.BuyButton().frame, run.now);
 	EXPECT_EQ(core.GetState(), StateLinking);
+	// While the link is resolved the catalogue takes no touches: a tab tapped stays unselected.
+	Tap(screen, core, Rect{192, 431, 64, 49}, run.now);
+	EXPECT_EQ(screen.SelectedTab(), TabBestSellers);
 	ASSERT_TRUE(run.RunUntil([&] { return core.LinkIdle(); }));
+	EXPECT_TRUE(screen.InputEnabled());
 	EXPECT_EQ(s_opened, (std::vector<std::string>{"https://store.example/app/zephyr"}));
 	bool tagged = false;
 	for (const std::string& line : run.server.Requests())
@@ -932,7 +982,7 @@ struct ViewsRun : CatalogueRun
 			images.push_back(bundle::CataloguePicture(i + 1, 1, 0xFF000000u | static_cast<unsigned>(i)));
 		PutBundle("window", bundle::CatalogueWindow(images));
 		std::vector<std::vector<std::string>> strings(2, std::vector<std::string>(51, "text"));
-		const std::pair<int, const char*> texts[] = {{14, "Buy"}, {16, "Game"}, {39, "All games"}, {45, "Choose"},
+		const std::pair<int, const char*> texts[] = {{14, "Buy"}, {15, "レビューを書く"}, {16, "Game"}, {39, "All games"}, {45, "Choose"},
 			{47, "reviews"}, {48, "review"}, {49, "Paid"}, {50, "Free"}};
 		for (const auto& t : texts)
 			strings[0][t.first] = t.second;
@@ -1081,6 +1131,42 @@ TEST(CatalogueScreen, ThePickerTitleFitsTheScreenInEveryLanguage)
 	// The words run through the shrinking: one language's title (the Japanese one, "please choose
 	// a game") is wider than the frame at the title size.
 	EXPECT_GT(shrunk, 0) << "no title needs the shrinking";
+}
+
+// A page's title drops from 22 to 20 points past 18 characters, whatever their bytes: the
+// review form's seven Japanese characters (21 bytes) keep the full size.
+TEST(CatalogueScreen, LongTitlesAreCountedInCharacters)
+{
+	const std::pair<const char*, int> titles[] = {{"Game Info", 22}, {"Escribe una reseña", 22},
+		{"Écrire une critique", 20}, {"レビューを書く", 22}, {"ゲームを選んでくださいゲームを選んでください", 20}};
+	for (const auto& title : titles)
+		EXPECT_EQ(TitleFontSize(title.first), title.second) << title.first;
+	ViewsRun run;
+	ASSERT_TRUE(run.Ready());
+	EXPECT_EQ(run.screen.ReviewTitle().Text(), "レビューを書く");
+	EXPECT_EQ(run.screen.ReviewTitle().size, 22);
+}
+
+// The pages' background image (the sixth of "window", here 6 by 1 pixels) lies at its own size
+// in the screen's top left; the game picker stretches it over the whole screen.
+TEST(CatalogueScreen, PagesShowTheBackgroundImageAtItsOwnSize)
+{
+	ViewsRun run;
+	ASSERT_TRUE(run.Ready());
+	const struct
+	{
+		bool picker;
+		Rect frame;
+	} pages[] = {{false, {0, 0, 6, 1}}, {true, {0, 0, 320, 480}}};
+	for (const auto& page : pages)
+	{
+		const ImageView& background = run.screen.Background(page.picker);
+		EXPECT_EQ(background.Image(), run.catalogue->WindowImages()[5]) << page.picker;
+		EXPECT_EQ(background.frame.x, page.frame.x) << page.picker;
+		EXPECT_EQ(background.frame.y, page.frame.y) << page.picker;
+		EXPECT_EQ(background.frame.w, page.frame.w) << page.picker;
+		EXPECT_EQ(background.frame.h, page.frame.h) << page.picker;
+	}
 }
 
 // The catalogue table on both sides of its switch: numbered names, stars, review counts, price,

@@ -126,6 +126,28 @@ TEST(CatalogueText, LinesRenderAndShrinkToFit)
 	EXPECT_EQ(text.FitSize("Lantern Reef", 22, 6, wide, true), 22);
 }
 
+// An italic line leans to the right: a bar's bottom row stays, every row above it moves right
+// by the slope for each row up, a fraction of a column shared between two columns.
+TEST(CatalogueText, ItalicLinesLeanRight)
+{
+	igp::TextBitmap bar;
+	bar.width = 3;
+	bar.height = 11;
+	bar.coverage.assign(33, 0);
+	for (int y = 0; y < 11; ++y)
+		bar.coverage[static_cast<std::size_t>(y) * 3] = 200;
+	const igp::TextBitmap leant = igp::Slanted(bar, 0.2f);
+	ASSERT_EQ(leant.height, 11);
+	ASSERT_EQ(leant.width, 5) << "room for the top row's two columns";
+	auto at = [&leant](int x, int y) { return static_cast<int>(leant.coverage[static_cast<std::size_t>(y) * leant.width + x]); };
+	const struct
+	{
+		int x, y, coverage;
+	} points[] = {{0, 10, 200}, {1, 10, 0}, {1, 5, 200}, {0, 5, 0}, {2, 0, 200}, {0, 0, 0}, {0, 7, 80}, {1, 7, 120}};
+	for (const auto& p : points)
+		EXPECT_EQ(at(p.x, p.y), p.coverage) << p.x << ", " << p.y;
+}
+
 // Without the Latin fonts the Japanese face draws everything, regular and bold; the renderer
 // then holds one face in three roles and must free it once (the sanitizers catch a second free
 // when the renderer goes). Without any font nothing is drawn and nothing is freed.

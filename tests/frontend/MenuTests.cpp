@@ -82,6 +82,14 @@ protected:
 	//! point (x, y) is the screen's (133 + x * 2/3, y * 2/3).
 	void OpenCatalogueTable(const mwtest::TempDir& folder, const char* language)
 	{
+		ASSERT_NO_FATAL_FAILURE(OpenCatalogue(folder, language));
+		Tap(283.0f, 303.0f); // the table of games
+		Frames(30);
+	}
+
+	//! The same, up to the catalogue at rest on its first featured tab.
+	void OpenCatalogue(const mwtest::TempDir& folder, const char* language)
+	{
 		ASSERT_TRUE(ConfigureCatalogue(mwtest::BundleDir() + "/data/catalogue", folder.path(), "127.0.0.1:9"));
 		StartAtMainMenu(false, language);
 		// The catalogue asks its services (refused here) and reads its files, its requests'
@@ -105,8 +113,6 @@ protected:
 		}
 		ASSERT_TRUE(isInIGP());
 		ASSERT_NE(trace.lines.find(atRest), std::string::npos) << trace.lines;
-		Tap(283.0f, 303.0f); // the table of games
-		Frames(30);
 	}
 
 	//! The pad's menu button (the desktop's escape) pressed and let go.
@@ -961,6 +967,81 @@ TEST_F(Menus, ThePauseKeyTakesTheCataloguesBackButton)
 		Frame();
 	EXPECT_FALSE(isInIGP());
 	EXPECT_EQ(StateId(), GSManager::GS_MAIN_MENU);
+}
+
+// A game's page lies on the pages' background picture: its black name and description read
+// clearly on it.
+TEST_F(Menus, TheCataloguePagesBlackTextsReadOnTheirBackground)
+{
+	mwtest::TempDir folder;
+	ASSERT_NO_FATAL_FAILURE(OpenCatalogueTable(folder, "en"));
+	Tap(240.0f, 77.0f); // the first row: its game's page
+	Frames(30);
+	const mwtest::Shot shot = Screenshot(320, 480);
+	// The darkest point's contrast to the commonest colour of a part of the page.
+	auto ink = [&shot](int x0, int y0, int x1, int y1) {
+		const unsigned ground = Commonest(shot, x0, y0, x1, y1);
+		double contrast = 1.0;
+		for (int y = y0; y < y1; ++y)
+			for (int x = x0; x < x1; ++x)
+				if (Luminance(shot.Pixel(x, y)) < Luminance(ground))
+					contrast = std::max(contrast, Contrast(shot.Pixel(x, y), ground));
+		return contrast;
+	};
+	EXPECT_GE(ink(90, 46, 290, 94), 7.0) << "the game's name";
+	EXPECT_GE(ink(0, 162, 320, 200), 7.0) << "the description";
+	// The ground under the page's texts is the picture's, all along the page's sides.
+	const unsigned top = Commonest(shot, 300, 100, 320, 110), bottom = Commonest(shot, 300, 400, 320, 410);
+	EXPECT_GT(Luminance(top), 0.6) << std::hex << top;
+	EXPECT_GT(Luminance(bottom), 0.5) << std::hex << bottom;
+	CloseIGP();
+	Frames(5);
+}
+
+// The table's rows show each game's rating as stars: the first star of a well-rated game
+// stands out in gold, its last (a rating of 7 or 8 of 10) stays empty and grey.
+TEST_F(Menus, TheCatalogueTableShowsRatingsInGoldStars)
+{
+	mwtest::TempDir folder;
+	ASSERT_NO_FATAL_FAILURE(OpenCatalogueTable(folder, "en"));
+	const mwtest::Shot shot = Screenshot(320, 480);
+	// Gold points in star j (0 to 4) of the first row, its stars at (73 + 18 j, 126, 15, 14).
+	auto gold = [&shot](int j) {
+		int n = 0;
+		for (int y = 126; y < 140; ++y)
+			for (int x = 73 + 18 * j; x < 88 + 18 * j; ++x)
+			{
+				const unsigned p = shot.Pixel(x, y);
+				const int r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
+				n += r > 200 && g > 120 && g < 210 && b < 90 ? 1 : 0;
+			}
+		return n;
+	};
+	EXPECT_GT(gold(0), 40) << "the first star is full";
+	EXPECT_EQ(gold(4), 0) << "the last star is empty";
+	CloseIGP();
+	Frames(5);
+}
+
+// The featured tab's screenshots show through their frames: within a screenshot's turn the
+// middle of the box takes the game's colour (the sample games' pictures are plain colours).
+TEST_F(Menus, TheFeaturedScreenshotsShowThroughTheirFrames)
+{
+	mwtest::TempDir folder;
+	ASSERT_NO_FATAL_FAILURE(OpenCatalogue(folder, "en"));
+	int coloured = 0;
+	for (int i = 0; i < 300 && coloured == 0; ++i)
+	{
+		Frame();
+		if (i % 10 != 0)
+			continue;
+		const unsigned p = Screenshot(320, 480).Pixel(160, 143);
+		const int r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
+		coloured += std::max({r, g, b}) - std::min({r, g, b}) > 60 ? 1 : 0;
+	}
+	EXPECT_GT(coloured, 0) << "the screenshot box stays grey";
+	CloseIGP();
+	Frames(5);
 }
 
 class MenusInEveryLanguage : public Menus, public ::testing::WithParamInterface<const char*>

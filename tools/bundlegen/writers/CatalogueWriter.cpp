@@ -4,6 +4,7 @@
 #include "TextAssets.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <sys/stat.h>
@@ -253,14 +254,102 @@ std::string CatalogueArrowPicture(int side)
 	return std::string(png.begin(), png.end());
 }
 
+std::string CatalogueBackgroundPicture(int width, int height)
+{
+	// Warm paper white at the top to a light stone at the bottom, row by row.
+	const int top[3] = {0xF6, 0xF3, 0xEC}, bottom[3] = {0xD6, 0xCF, 0xC2};
+	Canvas canvas(width, height);
+	for (int y = 0; y < height; ++y)
+	{
+		const double t = height > 1 ? static_cast<double>(y) / (height - 1) : 0.0;
+		unsigned colour = 0xFF000000u;
+		for (int c = 0; c < 3; ++c)
+			colour |= static_cast<unsigned>(top[c] + (bottom[c] - top[c]) * t + 0.5) << (16 - 8 * c);
+		canvas.FillRect(0, y, width, y + 1, colour);
+	}
+	std::vector<unsigned char> png = EncodePng(canvas);
+	return std::string(png.begin(), png.end());
+}
+
 namespace
 {
 
-// The free/paid switch's, the back button's and the rows' arrow pictures among the interface
-// images of "window".
+// A five-pointed star, point up, filling a square canvas.
+void FillStar(Canvas& canvas, unsigned colour)
+{
+	const double c = canvas.Width() / 2.0, outer = canvas.Width() / 2.0, inner = outer * 0.42;
+	const double pi = 3.14159265358979;
+	double ox[5], oy[5], ix[5], iy[5];
+	for (int k = 0; k < 5; ++k)
+	{
+		const double a = -pi / 2 + k * 2 * pi / 5, b = a + pi / 5;
+		ox[k] = c + outer * std::cos(a);
+		oy[k] = c + outer * std::sin(a) + outer * 0.1;
+		ix[k] = c + inner * std::cos(b);
+		iy[k] = c + inner * std::sin(b) + outer * 0.1;
+	}
+	const double cy = c + outer * 0.1;
+	for (int k = 0; k < 5; ++k)
+	{
+		const int prev = (k + 4) % 5;
+		canvas.FillTriangle(ox[k], oy[k], ix[prev], iy[prev], ix[k], iy[k], colour);
+		canvas.FillTriangle(c, cy, ix[prev], iy[prev], ix[k], iy[k], colour);
+	}
+}
+
+} // namespace
+
+std::string CatalogueStarPicture(int side, int kind)
+{
+	Canvas canvas(side, side);
+	FillStar(canvas, kind == 0 ? 0xFFF0B020 : 0xFFB8B8B8);
+	if (kind == 1)
+	{
+		Canvas gold(side, side);
+		FillStar(gold, 0xFFF0B020);
+		for (int y = 0; y < side; ++y)
+			for (int x = 0; x < side / 2; ++x)
+			{
+				const Argb p = gold.Pixel(x, y);
+				if (p >> 24)
+					canvas.Blend(x, y, p | 0xFF000000u, (p >> 24) / 255.0);
+			}
+	}
+	std::vector<unsigned char> png = EncodePng(canvas);
+	return std::string(png.begin(), png.end());
+}
+
+std::string CatalogueFramePicture(int width, int height, int x0, int y0, int x1, int y1)
+{
+	Canvas canvas(width, height);
+	canvas.FillRect(0, 0, width, y0, 0xFF202020);
+	canvas.FillRect(0, y1, width, height, 0xFF202020);
+	canvas.FillRect(0, y0, x0, y1, 0xFF202020);
+	canvas.FillRect(x1, y0, width, y1, 0xFF202020);
+	// The rim: one light pixel just outside the window.
+	canvas.FillRect(x0 - 1, y0 - 1, x1 + 1, y0, 0xFFB0B0B0);
+	canvas.FillRect(x0 - 1, y1, x1 + 1, y1 + 1, 0xFFB0B0B0);
+	canvas.FillRect(x0 - 1, y0, x0, y1, 0xFFB0B0B0);
+	canvas.FillRect(x1, y0, x1 + 1, y1, 0xFFB0B0B0);
+	std::vector<unsigned char> png = EncodePng(canvas);
+	return std::string(png.begin(), png.end());
+}
+
+namespace
+{
+
+// The free/paid switch's, the back button's, the rows' arrow and the pages' background pictures
+// among the interface images of "window".
 constexpr int kWindowSwitch = 24;
 constexpr int kWindowBack = 2;
 constexpr int kWindowArrow = 0;
+constexpr int kWindowBackground = 5;
+// The screenshots' frames, wide and narrow, at the size they are shown: the screenshot shows
+// through their window.
+constexpr int kWindowShotFrame = 10;
+constexpr int kWindowShotFrameP = 25;
+// The rating stars: full, half and empty.
+constexpr int kWindowFirstStar = 20;
 
 // The catalogue's text sources: ids 0 to 50 are "strings.bar", then the sample records' texts.
 constexpr int kCatalogueStringCount = 51;
@@ -332,11 +421,14 @@ bool WriteCatalogueFiles(const std::string& samplesDir, const std::string& dataD
 	std::vector<std::string> window;
 	for (int i = 0; i < 27; ++i)
 	{
-		// The screenshot frames lie over the screenshots: see-through here.
-		unsigned colour = (i == 10 || i == 25) ? 0x30FFFFFFu : 0xFF000000u | (0x090909u * i);
+		unsigned colour = 0xFF000000u | (0x090909u * i);
 		window.push_back(i == kWindowSwitch ? CatalogueSwitchPicture(204, 33, 0xFF35557F, 0xFFD8D8D8)
+				: i == kWindowShotFrame     ? CatalogueFramePicture(320, 174, 32, 2, 288, 172)
+				: i == kWindowShotFrameP    ? CatalogueFramePicture(135, 174, 3, 2, 133, 172)
+				: (i >= kWindowFirstStar && i < kWindowFirstStar + 3) ? CatalogueStarPicture(30, i - kWindowFirstStar)
 				: i == kWindowBack          ? CatalogueBackPicture(62, 61)
 				: i == kWindowArrow         ? CatalogueArrowPicture(32)
+				: i == kWindowBackground    ? CatalogueBackgroundPicture(320, 480)
 											: CataloguePicture(i == 11 ? 320 : 32, i == 11 ? 480 : 32, colour));
 	}
 	for (std::size_t l = 0; l < languages.size(); ++l)
