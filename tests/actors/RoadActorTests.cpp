@@ -504,6 +504,71 @@ TEST(Submarine, SteeringTurnsLeftFirstAndDragStopsWithoutReversing)
 	EXPECT_FLOAT_EQ(w.sub->GetA().X, 0.0f);
 }
 
+// The engines push along their angle (0 up, growing clockwise) and the camera looks ahead of the
+// drive, lifted 70 px.
+TEST(Submarine, ThrustFollowsTheEngineAngleAndTheCameraLeadsTheDrive)
+{
+	struct Case
+	{
+		float angle;
+		float ax, ay; // the thrust's acceleration from rest
+	};
+	const Case cases[] = {{0.0f, 0.0f, -600.0f}, {90.0f, 600.0f, 0.0f}, {180.0f, 0.0f, 600.0f}, {270.0f, -600.0f, 0.0f}};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.angle);
+		SubmarineWorld w;
+		w.Board();
+		w.sub->SetV(0.0f, 0.0f);
+		w.sub->SetEngineAngle(c.angle);
+		w.world.Keys().PressKey(PAD_KEY_SHOOT);
+		w.world.Step();
+		EXPECT_NEAR(w.sub->GetA().X, c.ax, 0.01f);
+		EXPECT_NEAR(w.sub->GetA().Y, c.ay, 0.01f);
+		const Camera& camera = w.world.Level().m_camera;
+		EXPECT_FLOAT_EQ(camera.m_targetOffsetX, w.sub->GetV().X * 0.05f);
+		EXPECT_FLOAT_EQ(camera.m_targetOffsetY, w.sub->GetV().Y * 0.05f - 70.0f);
+	}
+}
+
+// The driven submarine cannot leave the view: past an edge it is put back on it and a speed
+// outward turns inward.
+TEST(Submarine, TheViewsEdgesTurnTheDriveBack)
+{
+	struct Case
+	{
+		const char* edge;
+		float dx, dy; // outward
+	};
+	for (const Case& c : {Case{"left", -1.0f, 0.0f}, Case{"right", 1.0f, 0.0f}, Case{"top", 0.0f, -1.0f}, Case{"bottom", 0.0f, 1.0f}})
+	{
+		SCOPED_TRACE(c.edge);
+		SubmarineWorld w;
+		w.Board();
+		const irr::core::rect<float> view = w.world.Level().m_camera.GetCameraRect();
+		const irr::core::rect<irr::s32> box = w.sub->GetActorColBox();
+		float x = w.sub->m_posX, y = w.sub->m_posY;
+		if (c.dx < 0.0f)
+			x = view.UpperLeftCorner.X - box.UpperLeftCorner.X - 30.0f;
+		if (c.dx > 0.0f)
+			x = view.LowerRightCorner.X - box.LowerRightCorner.X + 30.0f;
+		if (c.dy < 0.0f)
+			y = view.UpperLeftCorner.Y - box.UpperLeftCorner.Y - 30.0f;
+		if (c.dy > 0.0f)
+			y = view.LowerRightCorner.Y - box.LowerRightCorner.Y + 30.0f;
+		w.sub->SetPosition(x, y, 0.0f);
+		w.sub->SetV(100.0f * c.dx, 100.0f * c.dy);
+		w.world.Step();
+		const irr::core::rect<float> now = w.world.Level().m_camera.GetCameraRect();
+		// Back on the edge, then a frame of the reversed speed inward.
+		EXPECT_LT(w.sub->GetV().X * c.dx + w.sub->GetV().Y * c.dy, 0.0f);
+		EXPECT_GE(w.sub->m_posX + box.UpperLeftCorner.X, now.UpperLeftCorner.X - 0.01f);
+		EXPECT_LE(w.sub->m_posX + box.LowerRightCorner.X, now.LowerRightCorner.X + 0.01f);
+		EXPECT_GE(w.sub->m_posY + box.UpperLeftCorner.Y, now.UpperLeftCorner.Y - 0.01f);
+		EXPECT_LE(w.sub->m_posY + box.LowerRightCorner.Y, now.LowerRightCorner.Y + 0.01f);
+	}
+}
+
 TEST(Submarine, BumpsCostTheSameDamageAboveTheThresholdAndTheSoundFollowsTheirSize)
 {
 	struct Case
