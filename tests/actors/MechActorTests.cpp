@@ -795,6 +795,22 @@ TEST(BigMouse, ReleasedRunsToThePickUpCarriesItsRiderAndDropsHimAtTheEnd)
 	EXPECT_FALSE(w.rat->m_bHasRider);
 }
 
+// Released by its trigger, the rat sets off in the first frame more than the delay later.
+TEST(BigMouse, SetsOffOnlyOnceTheDelayAfterItsReleaseHasPassed)
+{
+	RatWorld w;
+	w.Step();
+	w.rat->ActivateByTrigger(); // 1000 ms: the first frame past it is the 63rd of 16 ms
+	for (int i = 0; i < 62; ++i)
+		w.world.Step();
+	EXPECT_EQ(w.rat->GetCurrentState(), CBigMouseStateWait::GetSingletonPtr());
+	EXPECT_EQ(w.rat->m_nPhase, CBigMouse::PHASE_HOME);
+	w.world.Step();
+	EXPECT_EQ(w.rat->GetCurrentState(), CBigMouseStateMove::GetSingletonPtr());
+	EXPECT_EQ(w.rat->m_nPhase, CBigMouse::PHASE_TO_PICK_UP);
+	EXPECT_FLOAT_EQ(w.rat->GetV().X, -static_cast<float>(CBigMouse::BIGMOUSE_MOVE_SPEED));
+}
+
 TEST(BigMouse, ABalloonInTheWayThrowsTheRiderOffAndTheRatRunsOnToTheEnd)
 {
 	RatWorld w(100, 700);

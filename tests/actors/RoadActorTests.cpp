@@ -638,6 +638,37 @@ TEST(Submarine, ValveChargesUpToItsCapThenIsSpent)
 	}
 }
 
+// Docking puts the centre of the submarine's attack box on the valve's charge point and holds it
+// there while the clock charges; a full charge sends it off forward.
+TEST(Submarine, DocksOnTheChargePointAndLeavesForward)
+{
+	SubmarineWorld w;
+	CValve* valve = w.world.Place<CValve>({{CLASS_ID, 59}, {ID, 6}, {POSX, 430}, {POSY, 320}, {FRAME_ID, 0},
+		{VALVE_MAX_CHARGE_COUNT, 20}});
+	ASSERT_NE(valve, nullptr);
+	w.sub->m_fTicker = 5000.0f;
+	w.Board();
+	int docked = 0;
+	float leaving = 0.0f;
+	for (int i = 0; i < 300 && leaving == 0.0f; ++i)
+	{
+		w.world.Step();
+		if (w.sub->m_pValve)
+		{
+			++docked;
+			const irr::core::rect<irr::s32> reach = w.sub->GetAttackBoxInWorld();
+			EXPECT_NEAR(reach.getCenter().X, valve->GetChargePoint().X, 1.0f);
+			EXPECT_NEAR(reach.getCenter().Y, valve->GetChargePoint().Y, 1.0f);
+		}
+		else if (docked)
+			leaving = w.sub->GetV().X;
+	}
+	EXPECT_GT(docked, 50); // 15 s of charge at ten times the frame's time
+	// The charge's end speed less one frame of drag.
+	EXPECT_NEAR(leaving, 200.0f - 200.0f * 0.016f, 0.01f);
+	EXPECT_FLOAT_EQ(w.sub->GetV().Y, 0.0f);
+}
+
 // A docked valve belongs to its submarine: another submarine's undock notice leaves it docked; its
 // own frees it, and the valve has served.
 TEST(Submarine, OnlyTheDockedSubmarinesUndockFreesTheValve)
