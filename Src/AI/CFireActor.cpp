@@ -1,5 +1,6 @@
 #include "CFireActor.h"
 
+#include "ActorFamily.h"
 #include "CFireCat.h"
 #include "CFireCatPillar.h"
 #include "CLinePhysics.h"
@@ -166,7 +167,10 @@ void CFireActor::CheckCollision(b2Fixture* shape, const ContactPoint* contact)
 	if ((props && props->m_pActor) || contact->separation == 0.0f || (GetShapeCategory(shape) & 0x2) == 0)
 		return;
 	const float s = contact->separation;
-	const float nx = contact->normal.X, ny = contact->normal.Y;
+	// The contact's normal points from its first shape to its second, whichever of the two is the
+	// ball's: turned toward the ball it points up from the ground the ball lands on.
+	const irr::core::vector2d<float> n = ActorFamily::NormalTowardActor(shape, contact);
+	const float nx = n.X, ny = n.Y;
 	m_bLanded = ny < 0.0f;
 	if (m_bLanded)
 	{

@@ -489,6 +489,8 @@ void CSubmarineStateWait::Update(CStateMachine* m)
 	sub->UpdateBubbleEffect();
 	if (!sub->m_bUsed)
 	{
+		// A hero is taken once however often he replies: counted twice, he would start the drive
+		// without the others.
 		for (int n = 0; MZ_MESSAGE_PACK* reply = sub->GetMsgPool()->GetMsg(n, MZ_TAG_HERO, CSubmarine::MSG_INVITE); ++n)
 			if (CActor* sender = static_cast<CActor*>(reply->m_object))
 				if (CWormBase* hero = sender->AsHero())

@@ -811,6 +811,94 @@ TEST_F(BossFamilyWorld, TransferPadCarriesAndArmsItsTrigger)
 	lone->EnableAttachTrigger(true); // nothing to arm: no crash
 }
 
+// Lifts: a hero standing on one lift for more than 199 ms starts every lift of the level; each
+// rises from its bottom at the up speed and turns down at its top at the down speed.
+TEST_F(BossFamilyWorld, OneHeroOnALiftStartsEveryLiftBetweenItsEnds)
+{
+	world.SetCamera(500, 300);
+	FakeHero* hero = world.AddHero(100, 300);
+	auto* a = world.Place<CGemTransfer>({{CLASS_ID, 47}, {POSX, 300}, {POSY, 480}, {GEM_TRANSFER_TYPE, 1}, {GEM_TRANSFER_RANGE, 100}});
+	auto* b = world.Place<CGemTransfer>({{CLASS_ID, 47}, {POSX, 700}, {POSY, 480}, {GEM_TRANSFER_TYPE, 1}, {GEM_TRANSFER_RANGE, 100}});
+	ASSERT_TRUE(a && b);
+	world.Step();
+	ASSERT_TRUE(a->m_bActive && b->m_bActive);
+	auto standOnA = [&] {
+		hero->SetPosition(300.0f, a->GetActorColBoxInWorld().UpperLeftCorner.Y - 2.0f, 0.0f);
+		hero->SetV(0.0f, 0.0f);
+	};
+	int frames = 0;
+	for (; frames < 30 && !CGemTransfer::bTriggered; ++frames)
+	{
+		standOnA();
+		world.Step();
+	}
+	EXPECT_EQ(frames, 13); // 13 x 16 ms is the first count above 199 ms
+	world.Step(); // a lift that updated before the start sets off in the next frame
+	for (CGemTransfer* lift : {a, b})
+		EXPECT_FLOAT_EQ(lift->GetV().Y, CGemTransfer::GEM_TRANSFER_UP_SPEED);
+	hero->SetPosition(100.0f, 300.0f, 0.0f);
+	for (int i = 0; i < 200 && b->GetV().Y < 0.0f; ++i)
+		world.Step();
+	EXPECT_NEAR(b->m_posY, 380.0f + 150.0f * 0.016f, 0.01f); // turned at the top, then a frame down
+	EXPECT_FLOAT_EQ(b->GetV().Y, CGemTransfer::GEM_TRANSFER_DOWN_SPEED);
+	for (int i = 0; i < 200 && b->GetV().Y > 0.0f; ++i)
+		world.Step();
+	EXPECT_NEAR(b->m_posY, 480.0f - 100.0f * 0.016f, 0.01f);
+	EXPECT_FLOAT_EQ(b->GetV().Y, CGemTransfer::GEM_TRANSFER_UP_SPEED);
+}
+
+// A rising gem rolls after a hero has stood on it 800 ms, then rises once every living hero has
+// stood on it a further 200 ms; a hero who is game over is not waited for. Left alone it sinks.
+TEST(GemTransfer, RisingGemWaitsForEveryLivingHero)
+{
+	struct Case
+	{
+		const char* name;
+		bool secondOn, secondGameOver, rises;
+	};
+	const Case cases[] = {{"both on it", true, false, true}, {"one of two", false, false, false},
+		{"the other is game over", false, true, true}};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		ActorWorld w;
+		w.WriteClassSprite(47, WithoutPictures(bundle::MakeGemSprite()));
+		w.SetCamera(500, 300);
+		FakeHero* first = w.AddHero(100, 300);
+		FakeHero* second = w.AddHero(900, 300);
+		auto* gem = w.Place<CGemTransfer>({{CLASS_ID, 47}, {POSX, 500}, {POSY, 480}, {GEM_TRANSFER_TYPE, 2}, {GEM_TRANSFER_RANGE, 150}});
+		ASSERT_NE(gem, nullptr);
+		w.Step();
+		if (c.secondGameOver)
+		{
+			second->m_bActive = false;
+			second->m_lives = 0;
+		}
+		bool rolled = false;
+		for (int i = 0; i < 100 && gem->m_posY > 470.0f; ++i)
+		{
+			for (FakeHero* hero : {first, second})
+				if (hero == first || c.secondOn)
+				{
+					hero->SetPosition(500.0f, gem->GetActorColBoxInWorld().UpperLeftCorner.Y - 2.0f, 0.0f);
+					hero->SetV(0.0f, 0.0f);
+				}
+			w.Step();
+			rolled = rolled || gem->GetCurrentState() == CGemTransferRollMoveState::GetSingletonPtr();
+		}
+		EXPECT_TRUE(rolled);
+		EXPECT_EQ(gem->m_posY <= 470.0f, c.rises);
+		if (!c.rises)
+			continue;
+		EXPECT_FLOAT_EQ(gem->GetV().Y, CGemTransfer::GEM_ROLL_UP_SPEED);
+		first->SetPosition(100.0f, 300.0f, 0.0f);
+		second->SetPosition(900.0f, 300.0f, 0.0f);
+		w.Step(2);
+		EXPECT_EQ(gem->GetCurrentState(), CGemTransferInitState::GetSingletonPtr());
+		EXPECT_FLOAT_EQ(gem->GetV().Y, CGemTransfer::GEM_ROLL_DOWN_SPEED);
+	}
+}
+
 // ---------------------------------------------------------------------------------------------
 // Conveyor belt
 

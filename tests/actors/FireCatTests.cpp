@@ -210,6 +210,17 @@ protected:
 		Game::ReleaseAllTasks(); // the save's error notice: the test world has no save storage
 	}
 
+	//! The view on the arena with a hero, the pillar and the cat, one frame in; null on failure.
+	CFireCat* CatBesideItsPillar()
+	{
+		world.SetCamera(500, 300);
+		world.AddHero(900, 480);
+		world.Place<CFireCatPillar>({{CLASS_ID, 53}, {POSX, 300}, {POSY, 500}, {FRAME_ID, 0}, {HP_ID, 30}});
+		auto* cat = world.Place<CFireCat>({{CLASS_ID, 28}, {POSX, 700}, {POSY, 200}, {FRAME_ID, 15}});
+		world.Step();
+		return cat;
+	}
+
 	float m_multiple = 0.0f;
 
 	mwtest::SavedValues m_saved;
@@ -275,12 +286,8 @@ TEST_F(FireCatWorld, CheckpointResetReturnsEveryFireToThePool)
 // strictly past the delay.
 TEST_F(FireCatWorld, DelayedBallWaitsStrictlyPastItsDelay)
 {
-	world.SetCamera(500, 300);
-	world.AddHero(900, 480);
-	world.Place<CFireCatPillar>({{CLASS_ID, 53}, {POSX, 300}, {POSY, 500}, {FRAME_ID, 0}, {HP_ID, 30}});
-	auto* cat = world.Place<CFireCat>({{CLASS_ID, 28}, {POSX, 700}, {POSY, 200}, {FRAME_ID, 15}});
+	CFireCat* cat = CatBesideItsPillar();
 	ASSERT_NE(cat, nullptr);
-	world.Step();
 	cat->Fire(CFireCat::FIRECAT_WEAPON_FIRE_BALL, 500, 100, -400.0f, 32, false);
 	ASSERT_EQ(cat->m_aLaunchedFires.size(), 1u);
 	CFireActor* ball = cat->m_aLaunchedFires[0];
@@ -294,6 +301,33 @@ TEST_F(FireCatWorld, DelayedBallWaitsStrictlyPastItsDelay)
 	world.Step();
 	EXPECT_TRUE(ball->m_visible);
 	EXPECT_LT(ball->m_posX, 500.0f);
+}
+
+// A falling ball lands on level ground whichever of the two shapes the contact names first: the
+// normal runs from the first shape to the second.
+TEST_F(FireCatWorld, BallLandsWhicheverShapeTheContactNamesFirst)
+{
+	CFireCat* cat = CatBesideItsPillar();
+	ASSERT_NE(cat, nullptr);
+	b2Fixture* ground = world.PhysicsWorld().GetGroundPolygons()[0].fixture;
+	for (const bool groundFirst : {true, false})
+	{
+		SCOPED_TRACE(groundFirst ? "ground first" : "ball first");
+		cat->Fire(CFireCat::FIRECAT_WEAPON_FIRE_BALL, 500, 100, -400.0f, 0, false);
+		CFireActor* ball = cat->m_aLaunchedFires.back();
+		world.Step();
+		ASSERT_FALSE(ball->m_bLanded);
+		ball->SetPosition(500.0f, 490.0f, 0.0f);
+		ContactPoint contact;
+		contact.shape1 = groundFirst ? ground : ball->m_pShape;
+		contact.shape2 = groundFirst ? ball->m_pShape : ground;
+		contact.normal.set(0.0f, groundFirst ? -1.0f : 1.0f);
+		contact.separation = -2.0f;
+		ball->CheckCollision(ground, &contact);
+		EXPECT_TRUE(ball->m_bLanded);
+		EXPECT_FLOAT_EQ(ball->m_posY, 488.0f) << "out of the ground, not into it";
+		EXPECT_FLOAT_EQ(ball->GetV().Y, 0.0f);
+	}
 }
 
 // The fought cat, frame by frame: it sneaks above the hero, throws itself at him, a hit takes one

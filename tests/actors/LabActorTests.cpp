@@ -497,11 +497,18 @@ TEST(LevinBall, OneDischargePerStepAfterTheDelay)
 	ASSERT_TRUE(ball->m_bActive);
 	EXPECT_TRUE(ball->m_bArmed);
 	EXPECT_FALSE(ball->m_visible);
+	// He steps off into the reach of the discharge to come.
+	const irr::core::rect<irr::s32> reach = ball->GetAttackBoxInWorld();
+	hero->SetPosition(static_cast<float>(reach.getCenter().X), static_cast<float>(reach.LowerRightCorner.Y), 0.0f);
 	world.Step(5); // 96 ms of the 100
 	EXPECT_FALSE(ball->m_visible);
+	EXPECT_TRUE(hero->m_attacks.empty()) << "hidden, it hurts nobody";
 	world.Step();
 	EXPECT_TRUE(ball->m_visible);
 	EXPECT_EQ(world.Sounds().Count("SFX/ELECTRICBUZZ"), 1);
+	ASSERT_EQ(hero->m_attacks.size(), 1u);
+	EXPECT_EQ(hero->m_attacks[0].m_pAttacker, ball);
+	EXPECT_EQ(hero->m_attacks[0].m_kind, CLevinBall::ATTACK_KIND);
 	hero->SetPosition(900, 470, 0); // steps off: the discharge plays out
 	for (int i = 0; i < 100 && ball->m_visible; ++i)
 		world.Step();

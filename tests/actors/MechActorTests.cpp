@@ -664,6 +664,50 @@ TEST(Armor, HardLandingSlidesWithADragThatNeverSpeedsItUp)
 	EXPECT_GE(w.armor->GetV().X, 0.0f);
 }
 
+// One contact each: a conveyor carries the armor by its speed; level ground stops a fall, an
+// ordinary armor's hard landing turns into a slide, a spare never slides; a wall pushes it out
+// along the normal; a contact from below is let be.
+TEST(Armor, ContactsWithConveyorsFloorsAndWalls)
+{
+	struct Case
+	{
+		const char* name;
+		bool spare, conveyor;
+		irr::core::vector2d<float> normal, v, vAfter, moved;
+		bool onGround;
+	};
+	const Case cases[] = {
+		{"conveyor", false, true, {0.0f, -1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, {120.0f * 16.0f / 1000.0f, 0.0f}, false},
+		{"gentle landing", false, false, {0.0f, -1.0f}, {50.0f, 300.0f}, {50.0f, 0.0f}, {0.0f, -2.0f}, true},
+		{"hard landing", false, false, {0.0f, -1.0f}, {0.0f, 1000.0f}, {1000.0f, 0.0f}, {0.0f, -2.0f}, true},
+		{"spare's hard landing", true, false, {0.0f, -1.0f}, {40.0f, 1000.0f}, {40.0f, 0.0f}, {0.0f, -2.0f}, false},
+		{"steep wall", false, false, {-0.8f, -0.2f}, {100.0f, 100.0f}, {100.0f, 0.0f}, {-1.6f, -0.4f}, true},
+		{"from below", false, false, {0.0f, 1.0f}, {30.0f, -200.0f}, {30.0f, -200.0f}, {0.0f, 0.0f}, false},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		ArmorWorld w(c.spare ? 3 : -1);
+		w.armor->m_bOnGround = false;
+		w.world.Ground(0, 700, 3000, 800, CArmor::CONVEYOR_CATEGORY);
+		b2Fixture* shape = w.world.PhysicsWorld().GetGroundPolygons()[c.conveyor ? 1 : 0].fixture;
+		if (c.conveyor)
+			GetShapeProperties(shape)->m_damage = 120;
+		w.armor->SetPosition(400.0f, 300.0f, 0.0f);
+		w.armor->SetV(c.v.X, c.v.Y);
+		ContactPoint contact;
+		contact.shape1 = shape;
+		contact.normal = c.normal;
+		contact.separation = -2.0f;
+		w.armor->CheckCollision(shape, &contact);
+		EXPECT_NEAR(w.armor->GetV().X, c.vAfter.X, 0.01f);
+		EXPECT_NEAR(w.armor->GetV().Y, c.vAfter.Y, 0.01f);
+		EXPECT_NEAR(w.armor->m_posX - 400.0f, c.moved.X, 0.01f);
+		EXPECT_NEAR(w.armor->m_posY - 300.0f, c.moved.Y, 0.01f);
+		EXPECT_EQ(w.armor->m_bOnGround, c.onGround);
+	}
+}
+
 // ------------------------------------------------------------------------------------------------
 // Rideable rat
 
@@ -762,6 +806,22 @@ TEST(BigMouse, ReleasedRunsToThePickUpCarriesItsRiderAndDropsHimAtTheEnd)
 	EXPECT_FALSE(w.rat->m_bHasRider);
 }
 
+// Released by its trigger, the rat sets off in the first frame more than the delay later.
+TEST(BigMouse, SetsOffOnlyOnceTheDelayAfterItsReleaseHasPassed)
+{
+	RatWorld w;
+	w.Step();
+	w.rat->ActivateByTrigger(); // 1000 ms: the first frame past it is the 63rd of 16 ms
+	for (int i = 0; i < 62; ++i)
+		w.world.Step();
+	EXPECT_EQ(w.rat->GetCurrentState(), CBigMouseStateWait::GetSingletonPtr());
+	EXPECT_EQ(w.rat->m_nPhase, CBigMouse::PHASE_HOME);
+	w.world.Step();
+	EXPECT_EQ(w.rat->GetCurrentState(), CBigMouseStateMove::GetSingletonPtr());
+	EXPECT_EQ(w.rat->m_nPhase, CBigMouse::PHASE_TO_PICK_UP);
+	EXPECT_FLOAT_EQ(w.rat->GetV().X, -static_cast<float>(CBigMouse::BIGMOUSE_MOVE_SPEED));
+}
+
 TEST(BigMouse, ABalloonInTheWayThrowsTheRiderOffAndTheRatRunsOnToTheEnd)
 {
 	RatWorld w(100, 700);
@@ -788,6 +848,74 @@ TEST(BigMouse, ABalloonInTheWayThrowsTheRiderOffAndTheRatRunsOnToTheEnd)
 		w.world.Step();
 	EXPECT_EQ(w.rat->m_nPhase, CBigMouse::PHASE_LEAVING);
 	EXPECT_LT(w.rat->m_posX, 800.0f - 700.0f + 20.0f);
+}
+
+// An actor in the ridden rat's way that only notes what the rat tells it.
+struct InTheWay : public CActor, public IHeroPartner
+{
+	bool holding = false;
+	std::vector<int> kinds;
+	void ReceiveMsg(MZ_MESSAGE_PACK& pack) override { kinds.push_back(pack.m_kind); }
+	bool IsHoldingHero() const override { return holding; }
+};
+
+// The ridden rat bites on a new press of an action key, but not again within a bite's first six
+// frames; only squirrels are bitten. A balloon, or a squirrel met without biting, throws the rider
+// off; a squirrel that already holds a hero is passed by.
+TEST(BigMouse, BitesSquirrelsAndLosesItsRiderToWhatItRunsInto)
+{
+	auto ride = [](RatWorld& w) {
+		w.Step();
+		w.rat->m_nPhase = CBigMouse::PHASE_RIDDEN;
+		w.rat->m_bHasRider = true;
+		w.rat->ChangeState(CBigMouseStateMove::GetSingletonPtr());
+		w.rat->m_pBoundActor = w.hero;
+	};
+	for (int frame : {0, 5, 6, 7})
+	{
+		SCOPED_TRACE(frame);
+		RatWorld w;
+		ride(w);
+		w.rat->SetAnimation(CBigMouse::ANIM_BITE, 1, true);
+		w.rat->m_aframe = frame;
+		w.world.Keys().PressKey(PAD_KEY_SHOOT);
+		w.world.Step();
+		EXPECT_EQ(w.world.Sounds().Count("SFX/BONEBITE"), frame >= 6 ? 1 : 0);
+	}
+
+	struct Case
+	{
+		const char* name;
+		int classId;
+		bool holding, biting;
+		int told;       // what the actor in the way hears, 0 for nothing
+		bool throwsOff; // the rider gets the leave message and the rat runs on alone
+	};
+	const Case cases[] = {
+		{"bitten squirrel", CBigMouse::CLASS_ID_SQUIRREL, false, true, CBigMouse::MSG_KILL, false},
+		{"squirrel not bitten", CBigMouse::CLASS_ID_SQUIRREL, false, false, CBigMouse::MSG_RAN_INTO, true},
+		{"squirrel holding a hero", CBigMouse::CLASS_ID_SQUIRREL, true, false, 0, false},
+		{"balloon while biting", CBigMouse::CLASS_ID_BALLOON, false, true, CBigMouse::MSG_RAN_INTO, true},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		RatWorld w;
+		w.world.WriteClassSprite(c.classId, MechSprite("data/2d/lv_underwater/rat.bsprite"));
+		auto* other = w.world.Place<InTheWay>({{CLASS_ID, c.classId}, {POSX, 790}, {POSY, 500}, {FRAME_ID, 0}});
+		ASSERT_NE(other, nullptr);
+		other->holding = c.holding;
+		ride(w);
+		ASSERT_TRUE(other->m_bActive);
+		ASSERT_TRUE(other->kinds.empty());
+		if (c.biting)
+			w.rat->SetAnimation(CBigMouse::ANIM_BITE, 1, true);
+		w.world.Step();
+		ASSERT_TRUE(other->m_bActive);
+		EXPECT_EQ(other->kinds, c.told ? std::vector<int>{c.told} : std::vector<int>{});
+		EXPECT_EQ(Messages(*w.hero, CBigMouse::TAG, CBigMouse::MSG_LEAVE), c.throwsOff ? 1 : 0);
+		EXPECT_EQ(w.rat->m_nPhase, c.throwsOff ? CBigMouse::PHASE_RIDER_LOST : CBigMouse::PHASE_RIDDEN);
+	}
 }
 
 TEST(BigMouse, EndsOfTheRunFromTheRecord)

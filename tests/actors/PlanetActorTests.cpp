@@ -280,6 +280,59 @@ TEST_F(PlanetWorld, MonsterCatchesAndCarriesTheHeroBack)
 	EXPECT_TRUE(world.Sounds().Played("SFX/BUBBLES2"));
 }
 
+// With two heroes in play the monster's first catch sends it after the other hero, carrying the
+// first; the second catch flies both back. With the other hero game over the first catch is the
+// last. Carrying two shows its own picture.
+TEST(PlanetDuzi, WithTwoHeroesTheMonsterCatchesBothBeforeFlyingBack)
+{
+	mwtest::SavedValues saved;
+	mwtest::KeepGameValues(saved);
+	for (const bool otherGameOver : {false, true})
+	{
+		SCOPED_TRACE(otherGameOver ? "the other is game over" : "both in play");
+		ActorWorld w;
+		w.WriteClassSprite(CDuzi::CLASS_ID_DUZI, WithoutPictures(bundle::MakeDuziSprite()));
+		w.Ground(0, kGround, 4000, kGround + 100);
+		w.SetCamera(600, kGround - 200);
+		FakeHero* first = w.AddHero(900, kGround);
+		FakeHero* second = w.AddHero(1500, kGround);
+		CDuzi* duzi = w.Place<CDuzi>({{CLASS_ID, CDuzi::CLASS_ID_DUZI}, {POSX, 600}, {POSY, kGround}});
+		ASSERT_NE(duzi, nullptr);
+		for (int i = 0; i < 120 && duzi->GetCurrentState() != CDuziMove::GetSingletonPtr(); ++i)
+			w.Step();
+		duzi->m_pBoundActor = first;
+		duzi->SetPosition(duzi->m_posX, w.Level().m_camera.m_y + 600.0f, 0.0f);
+		for (int i = 0; i < 600 && duzi->m_anim != CDuzi::ANIM_MONSTER; ++i)
+			w.Step();
+		ASSERT_EQ(duzi->m_anim, CDuzi::ANIM_MONSTER);
+		if (otherGameOver)
+		{
+			second->m_bActive = false;
+			second->m_lives = 0;
+		}
+		auto caught = [&](FakeHero* hero) {
+			MZ_MESSAGE_PACK answer(CDuzi::TAG_HERO, CDuzi::KIND_CATCH, 0, 0, hero);
+			duzi->ReceiveMsg(answer);
+			w.Step();
+		};
+		caught(first);
+		if (!otherGameOver)
+		{
+			EXPECT_EQ(duzi->GetCurrentState(), CDuziChange::GetSingletonPtr());
+			EXPECT_EQ(duzi->m_anim, CDuzi::ANIM_CARRY);
+			EXPECT_EQ(duzi->Target(), second);
+			EXPECT_GT(duzi->GetV().X, 0.0f) << "toward the second hero";
+			w.Step();
+			EXPECT_EQ(duzi->GetCurrentState(), CDuziChange::GetSingletonPtr()) << "one is not both";
+			caught(second);
+		}
+		w.Step();
+		EXPECT_EQ(duzi->GetCurrentState(), CDuziGrab::GetSingletonPtr());
+		EXPECT_EQ(duzi->m_anim, CDuzi::ANIM_CARRY_TWO);
+		Game::ReleaseAllTasks();
+	}
+}
+
 // The hook: Duzi walking into it is offered the ride, grabs it, rides up, right (400 px for a
 // record end of 0), down, lets go when it starts back and lands; the hook returns alone. A
 // companion touching it on its way back is not picked up.

@@ -504,6 +504,71 @@ TEST(Submarine, SteeringTurnsLeftFirstAndDragStopsWithoutReversing)
 	EXPECT_FLOAT_EQ(w.sub->GetA().X, 0.0f);
 }
 
+// The engines push along their angle (0 up, growing clockwise) and the camera looks ahead of the
+// drive, lifted 70 px.
+TEST(Submarine, ThrustFollowsTheEngineAngleAndTheCameraLeadsTheDrive)
+{
+	struct Case
+	{
+		float angle;
+		float ax, ay; // the thrust's acceleration from rest
+	};
+	const Case cases[] = {{0.0f, 0.0f, -600.0f}, {90.0f, 600.0f, 0.0f}, {180.0f, 0.0f, 600.0f}, {270.0f, -600.0f, 0.0f}};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.angle);
+		SubmarineWorld w;
+		w.Board();
+		w.sub->SetV(0.0f, 0.0f);
+		w.sub->SetEngineAngle(c.angle);
+		w.world.Keys().PressKey(PAD_KEY_SHOOT);
+		w.world.Step();
+		EXPECT_NEAR(w.sub->GetA().X, c.ax, 0.01f);
+		EXPECT_NEAR(w.sub->GetA().Y, c.ay, 0.01f);
+		const Camera& camera = w.world.Level().m_camera;
+		EXPECT_FLOAT_EQ(camera.m_targetOffsetX, w.sub->GetV().X * 0.05f);
+		EXPECT_FLOAT_EQ(camera.m_targetOffsetY, w.sub->GetV().Y * 0.05f - 70.0f);
+	}
+}
+
+// The driven submarine cannot leave the view: past an edge it is put back on it and a speed
+// outward turns inward.
+TEST(Submarine, TheViewsEdgesTurnTheDriveBack)
+{
+	struct Case
+	{
+		const char* edge;
+		float dx, dy; // outward
+	};
+	for (const Case& c : {Case{"left", -1.0f, 0.0f}, Case{"right", 1.0f, 0.0f}, Case{"top", 0.0f, -1.0f}, Case{"bottom", 0.0f, 1.0f}})
+	{
+		SCOPED_TRACE(c.edge);
+		SubmarineWorld w;
+		w.Board();
+		const irr::core::rect<float> view = w.world.Level().m_camera.GetCameraRect();
+		const irr::core::rect<irr::s32> box = w.sub->GetActorColBox();
+		float x = w.sub->m_posX, y = w.sub->m_posY;
+		if (c.dx < 0.0f)
+			x = view.UpperLeftCorner.X - box.UpperLeftCorner.X - 30.0f;
+		if (c.dx > 0.0f)
+			x = view.LowerRightCorner.X - box.LowerRightCorner.X + 30.0f;
+		if (c.dy < 0.0f)
+			y = view.UpperLeftCorner.Y - box.UpperLeftCorner.Y - 30.0f;
+		if (c.dy > 0.0f)
+			y = view.LowerRightCorner.Y - box.LowerRightCorner.Y + 30.0f;
+		w.sub->SetPosition(x, y, 0.0f);
+		w.sub->SetV(100.0f * c.dx, 100.0f * c.dy);
+		w.world.Step();
+		const irr::core::rect<float> now = w.world.Level().m_camera.GetCameraRect();
+		// Back on the edge, then a frame of the reversed speed inward.
+		EXPECT_LT(w.sub->GetV().X * c.dx + w.sub->GetV().Y * c.dy, 0.0f);
+		EXPECT_GE(w.sub->m_posX + box.UpperLeftCorner.X, now.UpperLeftCorner.X - 0.01f);
+		EXPECT_LE(w.sub->m_posX + box.LowerRightCorner.X, now.LowerRightCorner.X + 0.01f);
+		EXPECT_GE(w.sub->m_posY + box.UpperLeftCorner.Y, now.UpperLeftCorner.Y - 0.01f);
+		EXPECT_LE(w.sub->m_posY + box.LowerRightCorner.Y, now.LowerRightCorner.Y + 0.01f);
+	}
+}
+
 TEST(Submarine, BumpsCostTheSameDamageAboveTheThresholdAndTheSoundFollowsTheirSize)
 {
 	struct Case
@@ -571,6 +636,37 @@ TEST(Submarine, ValveChargesUpToItsCapThenIsSpent)
 		EXPECT_FALSE(valve->m_bDisabled);
 		EXPECT_EQ(valve->m_pBoundActor, nullptr);
 	}
+}
+
+// Docking puts the centre of the submarine's attack box on the valve's charge point and holds it
+// there while the clock charges; a full charge sends it off forward.
+TEST(Submarine, DocksOnTheChargePointAndLeavesForward)
+{
+	SubmarineWorld w;
+	CValve* valve = w.world.Place<CValve>({{CLASS_ID, 59}, {ID, 6}, {POSX, 430}, {POSY, 320}, {FRAME_ID, 0},
+		{VALVE_MAX_CHARGE_COUNT, 20}});
+	ASSERT_NE(valve, nullptr);
+	w.sub->m_fTicker = 5000.0f;
+	w.Board();
+	int docked = 0;
+	float leaving = 0.0f;
+	for (int i = 0; i < 300 && leaving == 0.0f; ++i)
+	{
+		w.world.Step();
+		if (w.sub->m_pValve)
+		{
+			++docked;
+			const irr::core::rect<irr::s32> reach = w.sub->GetAttackBoxInWorld();
+			EXPECT_NEAR(reach.getCenter().X, valve->GetChargePoint().X, 1.0f);
+			EXPECT_NEAR(reach.getCenter().Y, valve->GetChargePoint().Y, 1.0f);
+		}
+		else if (docked)
+			leaving = w.sub->GetV().X;
+	}
+	EXPECT_GT(docked, 50); // 15 s of charge at ten times the frame's time
+	// The charge's end speed less one frame of drag.
+	EXPECT_NEAR(leaving, 200.0f - 200.0f * 0.016f, 0.01f);
+	EXPECT_FLOAT_EQ(w.sub->GetV().Y, 0.0f);
 }
 
 // A docked valve belongs to its submarine: another submarine's undock notice leaves it docked; its
