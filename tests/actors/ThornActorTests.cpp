@@ -733,6 +733,42 @@ TEST(LucencyWall, AWallWithoutASizeHasNoShapeAndTheSlidePlatformIsAGem)
 		EXPECT_EQ(corners[i], expected[i]) << i;
 }
 
+// A slide platform's record decides whether it starts in play; a reset keeps what it was (a hidden
+// one stays out, a shown one stays in), and hero weapons pass through it but not through a wall.
+TEST(SlidePlatform, ItsRecordDecidesWhetherItStartsInPlayAndAResetKeepsThat)
+{
+	ActorWorld world;
+	world.AddHero(600.0f, kGround);
+	world.SetCamera(600.0f, 300.0f);
+	CSlidePlatform* shown = world.Place<CSlidePlatform>({{CLASS_ID, 102}, {ID, 1}, {POSX, 600}, {POSY, 300},
+		{SLIDE_PLATFORM_ACTIVATE, 1}});
+	CSlidePlatform* hidden = world.Place<CSlidePlatform>({{CLASS_ID, 102}, {ID, 2}, {POSX, 700}, {POSY, 300},
+		{SLIDE_PLATFORM_ACTIVATE, 0}});
+	CLucencyWall* wall = world.Place<CLucencyWall>({{CLASS_ID, 101}, {ID, 3}, {POSX, 800}, {POSY, 300},
+		{LUCENCYWALL_WIDTH, 40}, {LUCENCYWALL_HEIGHT, 200}});
+	world.Step();
+	EXPECT_TRUE(shown->m_bActive && shown->m_visible && shown->m_update);
+	EXPECT_FALSE(hidden->m_bActive || hidden->m_visible || hidden->m_update);
+	EXPECT_EQ(shown->m_autoAimMask, 0u);
+	EXPECT_NE(wall->m_autoAimMask, 0u);
+
+	shown->Reveal(); // the maggot's end leaves a shown platform as it is
+	hidden->Reset();
+	world.Step();
+	EXPECT_TRUE(shown->m_bActive && shown->m_visible);
+	EXPECT_TRUE(hidden->m_bDisabled);
+	EXPECT_FALSE(hidden->m_bActive || hidden->m_visible);
+
+	hidden->Reveal();
+	world.Step();
+	ASSERT_TRUE(hidden->m_bActive && hidden->m_visible);
+	hidden->Reset();
+	shown->Reset();
+	world.Step();
+	EXPECT_TRUE(hidden->m_bActive && hidden->m_visible && !hidden->m_bDisabled);
+	EXPECT_TRUE(shown->m_bActive && shown->m_visible);
+}
+
 // ------------------------------------------------------------------------------------------------
 // The hero's plasma bolt and gun rounds against the maggot: the real hero and a real maggot on the
 // floor before him. The bolt of the bundle's plasma sprite and the gun's round both hit it from
