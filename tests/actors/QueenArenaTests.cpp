@@ -489,6 +489,39 @@ TEST(Vulnus, AnyHitKillsItAndWithoutAPoolEggsHatchNothing)
 	}
 }
 
+// The interval is timed afresh on each return to Idle, so every spit waits it out after the last
+// spit's animation; a hit while spitting kills it, and a dead wound spits no more.
+TEST(Vulnus, EachSpitWaitsTheWholeIntervalAndAHitWhileSpittingKills)
+{
+	WoundWorld w;
+	std::vector<int> idleRuns;
+	int idle = 0;
+	for (int i = 0; i < 200 && idleRuns.size() < 3; ++i)
+	{
+		w.world.Step();
+		if (w.wound->GetCurrentState() == CVulnusStateIdle::GetSingletonPtr())
+			++idle;
+		else if (idle > 0)
+		{
+			idleRuns.push_back(idle);
+			idle = 0;
+		}
+	}
+	ASSERT_EQ(idleRuns.size(), 3u);
+	for (size_t i = 1; i < idleRuns.size(); ++i)
+		EXPECT_GE(idleRuns[i] * 16, 100) << "run " << i << ": " << idleRuns[i] << " frames";
+
+	for (int i = 0; i < 40 && w.wound->GetCurrentState() != CVulnusStateHatch::GetSingletonPtr(); ++i)
+		w.world.Step();
+	ASSERT_EQ(w.wound->GetCurrentState(), CVulnusStateHatch::GetSingletonPtr());
+	w.wound->AddAttacker(w.hero, 0, 1);
+	w.world.Step();
+	EXPECT_EQ(w.wound->GetCurrentState(), CVulnusStateDead::GetSingletonPtr());
+	const int spits = w.world.Sounds().Count("SFX/BUBBLES3");
+	w.world.Step(60);
+	EXPECT_EQ(w.world.Sounds().Count("SFX/BUBBLES3"), spits);
+}
+
 // ------------------------------------------------------------------------------------------------
 // Spider and venom
 
@@ -584,8 +617,11 @@ TEST(Spider, HitsInsideTheHurtTimeAreIgnoredExceptTheCapacitorBombs)
 	SpiderWorld w;
 	w.world.Step(30);
 	w.spider->m_nHurtTime = 1000;
+	w.spider->m_bAttackPending = true; // a series under way ends at the hit
 	w.spider->AddAttacker(w.hero, 1, 1);
 	EXPECT_TRUE(w.spider->CheckBeAttack());
+	EXPECT_FALSE(w.spider->m_bAttackPending);
+	EXPECT_EQ(w.spider->m_anim, CSpider::ANIM_HURT);
 	const int hp = w.spider->GetHP();
 	w.spider->AddAttacker(w.hero, 1, 1);
 	EXPECT_FALSE(w.spider->CheckBeAttack());
