@@ -201,6 +201,25 @@ TEST_F(PlanetWorld, SeesawThrowRule)
 	}
 }
 
+// At his first activation Duzi follows the hero farthest right who is still playing; activated
+// again (a checkpoint restart) he comes back at main player 0.
+TEST_F(PlanetWorld, DuziFollowsTheHeroFarthestRightAndComesBackWithTheFirst)
+{
+	FakeHero* first = world.AddHero(200, kGround);
+	FakeHero* right = world.AddHero(900, kGround);
+	FakeHero* out = world.AddHero(1500, kGround);
+	out->m_bActive = false;
+	out->m_lives = 0; // game over
+	CDuzi* duzi = PlaceDuzi(600);
+	world.Step();
+	EXPECT_EQ(duzi->Target(), right);
+	EXPECT_FLOAT_EQ(duzi->m_fStartX, 600.0f);
+	duzi->SetPosition(700.0f, kGround, 0.0f);
+	duzi->Activate();
+	EXPECT_FLOAT_EQ(duzi->m_posX, first->m_posX);
+	EXPECT_FLOAT_EQ(duzi->m_fStartX, 600.0f);
+}
+
 // The back positions: the last at or left of Duzi, else the first; without any from the tuning
 // the monster carries the hero back to Duzi's start instead of reading past an empty list.
 TEST_F(PlanetWorld, BackPositions)
@@ -405,6 +424,87 @@ TEST_F(PlanetWorld, SeesawSwingsOverAndThrowsTheCompanion)
 	}
 	EXPECT_TRUE(overshot && bounced) << ::testing::PrintToString(angles);
 	EXPECT_NEAR(board->m_angle, -20.0f * 0.0174533f, 1e-5f);
+}
+
+// Landing on a seesaw: only a hero coming down onto it counts, never through the needle zone, and
+// a second hero landing while the first is on is ignored.
+TEST_F(PlanetWorld, OnlyTheFirstHeroComingDownOntoTheSeesawLandsOnIt)
+{
+	FakeHero* a = world.AddHero(980, kGround - 30);
+	FakeHero* b = world.AddHero(1020, kGround - 30);
+	auto* board = world.Place<CSeesaw>({{CLASS_ID, CSeesaw::CLASS_ID_SEESAW}, {POSX, 1000}, {POSY, kGround}, {SEESAW_ANGLE, 20}});
+	world.Step();
+	ASSERT_TRUE(board->m_pShape && board->m_pNeedleShape && a->m_pShape && b->m_pShape);
+	struct Case
+	{
+		const char* name;
+		FakeHero* hero;
+		float vy;
+		float normalY; //!< from the hero toward the board: positive when he is above it
+		bool needle;
+		CActor* landed; //!< expected landed hero afterwards (null: none)
+	} cases[] = {
+		{"moving up", a, -100.0f, 1.0f, false, nullptr},
+		{"from below", a, 100.0f, -1.0f, false, nullptr},
+		{"the needle zone", a, 100.0f, 1.0f, true, nullptr},
+		{"landing", a, 100.0f, 1.0f, false, a},
+		{"a second hero", b, 100.0f, 1.0f, false, a},
+	};
+	board->m_bHeroOn = false;
+	board->m_pBoundActor = nullptr;
+	for (const Case& c : cases)
+	{
+		c.hero->SetV(0.0f, c.vy);
+		ContactPoint contact;
+		contact.shape1 = c.hero->m_pShape;
+		contact.shape2 = c.needle ? board->m_pNeedleShape : board->m_pShape;
+		contact.normal.set(0.0f, c.normalY);
+		contact.separation = -1.0f;
+		board->CheckCollision(c.hero->m_pShape, &contact);
+		EXPECT_EQ(board->m_bHeroOn, c.landed != nullptr) << c.name;
+		EXPECT_EQ(board->m_pBoundActor, c.landed) << c.name;
+	}
+}
+
+// The end of a swing toward the positive angle throws a companion standing left of the centre; the
+// end of a swing toward the negative angle throws nobody.
+TEST_F(PlanetWorld, OnlyTheSwingBackToThePositiveAngleThrowsAtItsEnd)
+{
+	struct Case
+	{
+		int phase;
+		float angle;
+		float duziSide; //!< his box centre's distance from the board's centre
+		bool thrown;
+	} cases[] = {
+		{CSeesaw::PHASE_TO_POSITIVE, 20.0f, -110.0f, true},
+		{CSeesaw::PHASE_TO_NEGATIVE, -20.0f, 110.0f, false},
+		{CSeesaw::PHASE_TO_NEGATIVE, -20.0f, -110.0f, false},
+	};
+	world.AddHero(200, kGround);
+	CDuzi* duzi = PlaceDuzi(100);
+	auto* board = world.Place<CSeesaw>({{CLASS_ID, CSeesaw::CLASS_ID_SEESAW}, {POSX, 1000}, {POSY, kGround}, {SEESAW_ANGLE, 20}});
+	ASSERT_TRUE(UntilWalking(duzi));
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(testing::Message() << "phase " << c.phase << " side " << c.duziSide);
+		board->ChangeState(CSeesawStateSway::GetSingletonPtr());
+		board->m_nPhase = c.phase;
+		board->m_fCurAngle = c.angle;
+		board->m_bBounce = false;
+		board->m_bHeroOn = false;
+		duzi->ChangeState(CDuziMove::GetSingletonPtr());
+		const irr::core::rect<irr::s32> box = duzi->GetActorColBoxInWorld();
+		const float offset = static_cast<float>(box.UpperLeftCorner.X + box.LowerRightCorner.X) / 2.0f - duzi->m_posX;
+		const irr::core::rect<irr::s32> boardBox = board->GetActorColBoxInWorld();
+		const float centre = static_cast<float>(boardBox.UpperLeftCorner.X + boardBox.LowerRightCorner.X) / 2.0f;
+		duzi->SetPosition(centre + c.duziSide - offset, kGround - 30.0f, 0.0f);
+		board->m_pDuzi = duzi;
+		board->m_bDuziOn = true;
+		world.Step(2);
+		EXPECT_EQ(board->m_nPhase, c.angle > 0.0f ? CSeesaw::PHASE_REST_POSITIVE : CSeesaw::PHASE_REST_NEGATIVE);
+		EXPECT_EQ(duzi->GetCurrentState() == CDuziJump::GetSingletonPtr(), c.thrown);
+	}
 }
 
 // Exactly -5 makes a spring board (body tilted -3 degrees, no sprite turn); -4 and -6 seesaws.
