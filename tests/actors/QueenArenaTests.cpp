@@ -317,11 +317,11 @@ struct PlatformWorld
 		world.SetCamera(600.0f, 300.0f);
 	}
 
-	CQueenPlatform* Place(int classId, int x, int y, int speed, int accel)
+	CQueenPlatform* Place(int classId, int x, int y, int speed, int accel, int clockwise = 1)
 	{
 		return world.Place<CQueenPlatform>({{CLASS_ID, classId}, {ID, 3}, {POSX, x}, {POSY, y}, {FRAME_ID, 0},
 			{QUEEN_PLATFORM_CENTER_X, 600}, {QUEEN_PLATFORM_CENTER_Y, 300}, {QUEEN_PLATFORM_VELOCITY, speed},
-			{QUEEN_PLATFORM_ACCELERATION, accel}, {QUEEN_PLATFORM_CLOCKWISE, 1}});
+			{QUEEN_PLATFORM_ACCELERATION, accel}, {QUEEN_PLATFORM_CLOCKWISE, clockwise}});
 	}
 };
 
@@ -352,21 +352,24 @@ TEST(QueenPlatform, TheTrackPullsOutwardDriftBackAndLeavesInwardDriftAlone)
 		const char* name;
 		float x, y;      //!< where the platform is put before the track
 		float expectX;   //!< where the track leaves it
+		int clockwise;
 	};
 	const Case cases[] = {
-		{"on the circle", 700.0f, 300.0f, 700.0f},
-		{"outward", 750.0f, 300.0f, 700.0f},
-		{"inward", 650.0f, 300.0f, 650.0f},
+		{"on the circle", 700.0f, 300.0f, 700.0f, 1},
+		{"outward", 750.0f, 300.0f, 700.0f, 1},
+		{"inward", 650.0f, 300.0f, 650.0f, 1},
+		{"counter-clockwise", 700.0f, 300.0f, 700.0f, 0},
 	};
 	for (const Case& c : cases)
 	{
 		PlatformWorld w;
-		CQueenPlatform* p = w.Place(142, 700, 300, 100, 0);
+		CQueenPlatform* p = w.Place(142, 700, 300, 100, 0, c.clockwise);
 		p->SetPosition(c.x, c.y, 0.0f);
 		p->ComputeTrack();
 		EXPECT_FLOAT_EQ(p->m_posX, c.expectX) << c.name;
-		// Tangent speed: (-dy, dx) x speed / radius with dx the distance right of the centre.
-		EXPECT_FLOAT_EQ(p->GetV().Y, (c.expectX - 600.0f)) << c.name;
+		// Tangent speed: clockwise (-dy, dx), counter-clockwise (dy, -dx), x speed / radius with dx
+		// the distance right of the centre (y grows downward).
+		EXPECT_FLOAT_EQ(p->GetV().Y, (c.clockwise ? 1.0f : -1.0f) * (c.expectX - 600.0f)) << c.name;
 		EXPECT_FLOAT_EQ(p->GetA().X, 0.0f) << c.name;
 	}
 	PlatformWorld still;
@@ -374,6 +377,35 @@ TEST(QueenPlatform, TheTrackPullsOutwardDriftBackAndLeavesInwardDriftAlone)
 	still.world.Step(20);
 	EXPECT_FLOAT_EQ(p->m_posX, 700.0f);
 	EXPECT_FLOAT_EQ(p->m_posY, 300.0f);
+}
+
+// Each class stands on its own four corners: the disk on the lower half of its box narrowing to the
+// middle third, the arena platform on a band near the top a tenth wider on each side.
+TEST(QueenPlatform, EachClassHasItsOwnFourCorneredShape)
+{
+	// Both on a frame box of (-100, -32)-(100, 0).
+	struct Case
+	{
+		int classId;
+		irr::core::vector2d<float> corners[4];
+	} cases[] = {
+		{142, {{-100, -16}, {100, -16}, {34, 0}, {-34, 0}}},
+		{73, {{-120, -27}, {120, -27}, {120, -3}, {-120, -3}}},
+	};
+	for (const Case& c : cases)
+	{
+		PlatformWorld w;
+		CQueenPlatform* p = w.Place(c.classId, 700, 300, 0, 0);
+		p->m_bDisabled = false; // the arena's platform woken
+		w.world.Step();
+		ASSERT_TRUE(p->m_pBody && p->m_pShapeDef) << c.classId;
+		ASSERT_EQ(p->GetActorColBox(), irr::core::rect<irr::s32>(-100, -32, 100, 0));
+		ASSERT_EQ(p->m_pShapeDef->m_vertexCount, 4);
+		for (int i = 0; i < 4; ++i)
+			EXPECT_EQ(p->m_pShapeDef->m_vertices[i], c.corners[i]) << c.classId << " corner " << i;
+		EXPECT_EQ(p->m_pShapeDef->m_categoryBits, 1);
+		EXPECT_EQ(p->m_pShapeDef->m_maskBits, 1024);
+	}
 }
 
 TEST(QueenPlatform, APlatformOnItsOwnCentreIsMovedOffItInsteadOfDividingByZero)
