@@ -552,6 +552,49 @@ TEST_F(PlanetWorld, SpringBoardPressAndRelease)
 	EXPECT_EQ(spring->GetCurrentState(), CSeesawStateInit::GetSingletonPtr());
 }
 
+// Two heroes on a spring board: it springs back only when both have left, and a hero stepping back
+// on while it springs back presses it down again from the depth it had come back to.
+TEST_F(PlanetWorld, ASpringBoardHeldByTwoHeroesSpringsBackOnlyWhenBothLeave)
+{
+	FakeHero* a = world.AddHero(200, kGround);
+	FakeHero* b = world.AddHero(300, kGround);
+	auto* spring = world.Place<CSeesaw>({{CLASS_ID, CSeesaw::CLASS_ID_SEESAW}, {POSX, 1000}, {POSY, kGround}, {SEESAW_ANGLE, -5}});
+	world.Step();
+	ASSERT_TRUE(spring->IsSpringBoard());
+	spring->SetAnimation(CSeesaw::ANIM_PRESS, 1, true);
+	const float pressLength = spring->GetCurrentAnimationTotalTime();
+	spring->SetAnimation(CSeesaw::ANIM_SPRING_REST, 1, true);
+	ASSERT_GT(pressLength, 16.0f * 4);
+	const float top = static_cast<float>(spring->GetActorColBoxInWorld().UpperLeftCorner.Y) - 5.0f;
+	auto standOn = [&](FakeHero* hero, float x) {
+		hero->SetPosition(x, top, 0.0f);
+		hero->SetV(0.0f, 0.0f);
+	};
+	standOn(a, 990.0f);
+	standOn(b, 1010.0f);
+	world.Step(2);
+	ASSERT_EQ(spring->GetCurrentState(), CSeesawStatePress::GetSingletonPtr());
+	EXPECT_TRUE(spring->m_bPress[0] && spring->m_bPress[1]);
+	a->SetPosition(200.0f, kGround, 0.0f);
+	world.Step(3);
+	EXPECT_EQ(spring->m_anim, CSeesaw::ANIM_PRESS) << "one hero still holds it down";
+	EXPECT_FALSE(spring->m_bPress[0]);
+	b->SetPosition(300.0f, kGround, 0.0f);
+	world.Step();
+	ASSERT_EQ(spring->m_anim, CSeesaw::ANIM_RELEASE);
+	world.Step(2);
+	ASSERT_EQ(spring->m_anim, CSeesaw::ANIM_RELEASE);
+	const float released = spring->m_animTime;
+	ASSERT_GT(released, 0.0f);
+	const int presses = world.Sounds().Count("SFX/SCOOTER2");
+	standOn(b, 1010.0f);
+	world.Step();
+	ASSERT_EQ(spring->m_anim, CSeesaw::ANIM_PRESS);
+	EXPECT_TRUE(spring->m_bPress[1]);
+	EXPECT_EQ(world.Sounds().Count("SFX/SCOOTER2"), presses + 1);
+	EXPECT_NEAR(spring->m_animTime, pressLength - released + 16.0f, 1.0f); // then one frame on
+}
+
 // The door: the companion entering gets kind 1 (exit state, achievement 9 at once), the door opens,
 // kind 2 comes once after the opening, Duzi steps out, waves (10, 11) and only then ends the
 // level, once. A hero walking through changes nothing.
@@ -599,6 +642,32 @@ TEST_F(PlanetWorld, DoorTakesDuziOutAndTheLevelEndsOnce)
 	EXPECT_NEAR(duzi->m_posY, door->m_posY + CDuzi::DUZI_BYE_POS_Y, 0.5f);
 	EXPECT_TRUE(world.Sounds().Played("SFX/CLOSE2"));
 	EXPECT_EQ(world.Sounds().Count("SFX/CLOSE2"), 1);
+}
+
+// Out of the door, a second "opened" message neither moves Duzi nor starts his exit again.
+TEST_F(PlanetWorld, ASecondOpenedDoorLeavesDuziWhereHeIs)
+{
+	world.AddHero(200, kGround);
+	CDuzi* duzi = PlaceDuzi(600);
+	auto* door = world.Place<CDuziDoor>({{CLASS_ID, CDuziDoor::CLASS_ID_DUZI_DOOR}, {POSX, 2000}, {POSY, kGround}});
+	ASSERT_TRUE(UntilWalking(duzi));
+	MZ_MESSAGE_PACK entered(CDuziDoor::TAG, 1, 0, 0, door);
+	duzi->ReceiveMsg(entered);
+	world.Step();
+	ASSERT_EQ(duzi->GetCurrentState(), CDuziBye::GetSingletonPtr());
+	EXPECT_FALSE(duzi->m_visible);
+	MZ_MESSAGE_PACK opened(CDuziDoor::TAG, 2, 0, 0, door);
+	duzi->ReceiveMsg(opened);
+	world.Step(3);
+	ASSERT_TRUE(duzi->m_visible);
+	ASSERT_EQ(duzi->m_anim, CDuzi::ANIM_BYE_OUT);
+	const float shown = duzi->m_animTime;
+	door->SetPosition(2500.0f, kGround, 0.0f);
+	duzi->ReceiveMsg(opened);
+	world.Step();
+	EXPECT_EQ(duzi->m_anim, CDuzi::ANIM_BYE_OUT);
+	EXPECT_GT(duzi->m_animTime, shown);
+	EXPECT_NEAR(duzi->m_posX, 2000.0f + CDuzi::DUZI_BYE_POS_X, 0.5f);
 }
 
 // The machine: record ends 0 patrol 500 px each side, walking left first from where it woke; it

@@ -693,6 +693,8 @@ TEST(Spider, ASeriesDropsItsVenomsAndAKilledSpiderFallsAndBursts)
 	EXPECT_EQ(dropped, 0);
 
 	w.world.SetCamera(600.0f, 400.0f); // the fall stays in view
+	auto* burst = dynamic_cast<CPooledEffect*>(w.world.PushEffect(CEffect::EFFECT_DIE));
+	ASSERT_NE(burst, nullptr);
 	w.spider->m_nHurtTime = 1000;
 	w.spider->AddAttacker(w.hero, w.spider->GetHP(), 1);
 	w.world.Step();
@@ -702,6 +704,7 @@ TEST(Spider, ASeriesDropsItsVenomsAndAKilledSpiderFallsAndBursts)
 		w.world.Step();
 	EXPECT_TRUE(w.spider->m_bDisabled) << w.spider->m_posY << ' ' << log.Name(w.spider->GetCurrentState());
 	EXPECT_FALSE(w.spider->m_bActive); // burst and gone in the same frame
+	EXPECT_EQ(burst->GetRunningCount(), 1);
 	EXPECT_GT(w.spider->m_posY, kGround - 60.0f);
 }
 
