@@ -7,6 +7,7 @@
 #include "FrameLog.h"
 #include "SavedValues.h"
 
+#include "ASprite.h"
 #include "CExudant.h"
 #include "CMaggot.h"
 #include "CQueen.h"
@@ -664,6 +665,48 @@ TEST(Spider, HitsInsideTheHurtTimeAreIgnoredExceptTheCapacitorBombs)
 	w.spider->AddAttacker(&bomb, 1, 2);
 	EXPECT_TRUE(w.spider->CheckBeAttack());
 	EXPECT_EQ(w.spider->GetHP(), hp - 1);
+}
+
+// At the spitting frame a drop needs a free venom: with the whole pool in flight nothing is made
+// and nothing counted; a free one leaves from the thread's line below the spider, tilted with it.
+TEST(Spider, ADropNeedsAFreeVenomAndLeavesAlongTheThread)
+{
+	SpiderWorld w;
+	w.world.Step();
+	CSpider* spider = w.spider;
+	spider->SetPosition(600.0f, 300.0f, 0.0f);
+	spider->m_fAngle = -0.3f; // swung out to the right
+	spider->SetAnimation(CSpider::ANIM_SPIT, 1, true);
+	for (float t = 0.0f; t < 5000.0f && spider->GetASpritePtr()->GetFrameFromAFrame(spider->m_anim, spider->m_aframe) != CSpider::FRAME_SPIT; t += 1.0f)
+		spider->SetAnimationTime(t);
+	ASSERT_EQ(spider->GetASpritePtr()->GetFrameFromAFrame(spider->m_anim, spider->m_aframe), CSpider::FRAME_SPIT);
+	spider->m_nAttackLeft = 2;
+	spider->m_bAttackPending = true;
+	spider->m_bDropped = false;
+	for (CVenom* drop : spider->m_aVenoms)
+		drop->m_bDisabled = false;
+	spider->Attack();
+	EXPECT_EQ(spider->m_nAttackLeft, 2);
+	EXPECT_FALSE(spider->m_bDropped);
+
+	CVenom* drop = spider->m_aVenoms[1];
+	drop->m_bDisabled = true;
+	spider->Attack();
+	EXPECT_EQ(spider->m_nAttackLeft, 1);
+	EXPECT_TRUE(spider->m_bDropped);
+	EXPECT_TRUE(spider->m_bAttackPending);
+	EXPECT_FALSE(drop->m_bDisabled);
+	EXPECT_FLOAT_EQ(drop->m_fAngle, -0.3f);
+	EXPECT_NEAR(drop->m_vLaunch.X, 250.0f * std::sin(0.3f), 0.01f);
+	EXPECT_EQ(drop->m_vLaunch.Y, 0.0f);
+	const float dx = drop->m_posX - 600.0f, dy = drop->m_posY - 300.0f;
+	EXPECT_GT(dx, 0.0f);
+	EXPECT_GT(dy, 0.0f);
+	EXPECT_NEAR(dx * std::cos(0.3f), dy * std::sin(0.3f), 0.01f); // on the thread's line
+	EXPECT_EQ(drop->m_initPos, irr::core::vector2d<float>(drop->m_posX, drop->m_posY));
+	EXPECT_EQ(drop->m_anim, CVenom::ANIM_SWELL);
+	spider->Attack(); // one drop per pass
+	EXPECT_EQ(spider->m_nAttackLeft, 1);
 }
 
 TEST(Spider, ASeriesDropsItsVenomsAndAKilledSpiderFallsAndBursts)
