@@ -783,4 +783,33 @@ TEST(Venom, AHitAndALandingInOneFrameCountAsAHitAndAHorizontalLaunchKeepsItsTilt
 	EXPECT_EQ(w.hero->m_attacks.back().m_kind, CVenom::ATTACK_TYPE);
 }
 
+// A drop that hits a hero without landing splashes with its tilt; once the splash has played it is
+// free again: disabled, back where it was dropped and out of play.
+TEST(Venom, AHitAloneSplashesTiltedAndTheDropThenReturnsToThePool)
+{
+	SpiderWorld w(40, 600.0f);
+	w.world.Step();
+	CVenom* drop = w.spider->m_aVenoms[0];
+	const irr::core::vector2d<float> dropped(w.hero->m_posX + 300.0f, w.hero->m_posY - 200.0f);
+	drop->m_initPos = dropped;
+	drop->m_vLaunch.set(0.0f, 0.0f);
+	drop->m_bDisabled = false;
+	drop->SetAnimation(CVenom::ANIM_SWELL, 1, true);
+	for (int i = 0; i < 30 && drop->GetCurrentState() != CVenomStateFall::GetSingletonPtr(); ++i)
+		w.world.Step();
+	ASSERT_EQ(drop->GetCurrentState(), CVenomStateFall::GetSingletonPtr());
+	drop->SetPosition(w.hero->m_posX, w.hero->m_posY - 10.0f, 0.0f);
+	drop->m_fAngle = 0.5f;
+	w.world.Step();
+	ASSERT_EQ(drop->GetCurrentState(), CVenomStateDead::GetSingletonPtr());
+	EXPECT_FALSE(drop->m_bLanded);
+	EXPECT_FLOAT_EQ(drop->m_fAngle, 0.5f);
+	EXPECT_EQ(drop->m_anim, CVenom::ANIM_SPLASH);
+	for (int i = 0; i < 200 && !drop->IsDead(); ++i)
+		w.world.Step();
+	EXPECT_TRUE(drop->IsDead());
+	EXPECT_FALSE(drop->m_bActive); // the spider's pass puts a free drop to sleep
+	EXPECT_EQ(irr::core::vector2d<float>(drop->m_posX, drop->m_posY), dropped);
+}
+
 } // namespace
