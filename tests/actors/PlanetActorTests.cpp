@@ -11,6 +11,7 @@
 #include "ActorRecord.h"
 #include "CDuzi.h"
 #include "CDuziDoor.h"
+#include "CLucencyWall.h"
 #include "CMachine.h"
 #include "CMoveHook.h"
 #include "CSeesaw.h"
@@ -99,6 +100,61 @@ TEST_F(PlanetWorld, DuziLandsWalksAndStaysInsideTheLevel)
 	duzi->SetPosition(area.UpperLeftCorner.X - 5.0f, duzi->m_posY, 0.0f);
 	world.Step();
 	EXPECT_GE(duzi->m_posX, area.UpperLeftCorner.X + 20.0f);
+}
+
+// Which contacts Duzi stands on: level ground and seesaws, only while he may land, is not rising and
+// the contact goes somewhere; a steep one marks the ground without lifting him out of it.
+TEST_F(PlanetWorld, DuziStandsOnlyOnTheGroundAndSeesaws)
+{
+	world.Ground(0, kGround + 300, 4000, kGround + 400, 1); // a category-1 shape
+	world.AddHero(200, kGround);
+	CDuzi* duzi = PlaceDuzi(600);
+	auto* board = world.Place<CSeesaw>({{CLASS_ID, CSeesaw::CLASS_ID_SEESAW}, {POSX, 800}, {POSY, kGround}, {SEESAW_ANGLE, 20}});
+	auto* wall = world.Place<CLucencyWall>({{CLASS_ID, CLucencyWall::CLASS_ID_LUCENCY_WALL}, {POSX, 700}, {POSY, kGround},
+		{LUCENCYWALL_WIDTH, 40}, {LUCENCYWALL_HEIGHT, 200}});
+	world.Step();
+	ASSERT_TRUE(board->m_pShape && wall->m_pShape);
+	b2Fixture* ground = nullptr;
+	b2Fixture* categoryOne = nullptr;
+	for (const auto& polygon : world.PhysicsWorld().GetGroundPolygons())
+		(GetShapeCategory(polygon.fixture) & 1 ? categoryOne : ground) = polygon.fixture;
+	ASSERT_TRUE(ground && categoryOne);
+	struct Case
+	{
+		const char* name;
+		b2Fixture* shape;
+		float normalX, normalY; //!< from the shape toward Duzi
+		float separation;
+		float vy;
+		bool canLand;
+		bool onGround;  //!< afterwards
+		float rise;     //!< how far he is lifted
+	} cases[] = {
+		{"level ground", ground, 0.0f, -1.0f, -2.0f, 50.0f, true, true, 2.0f},
+		{"a seesaw", board->m_pShape, 0.0f, -1.0f, -2.0f, 50.0f, true, true, 2.0f},
+		{"a steep slope", ground, 0.9f, -0.4f, -2.0f, 50.0f, true, true, 0.0f},
+		{"a ceiling", ground, 0.0f, 1.0f, -2.0f, 50.0f, true, false, 0.0f},
+		{"rising", ground, 0.0f, -1.0f, -2.0f, -50.0f, true, false, 0.0f},
+		{"not landing", ground, 0.0f, -1.0f, -2.0f, 50.0f, false, false, 0.0f},
+		{"no separation", ground, 0.0f, -1.0f, 0.0f, 50.0f, true, false, 0.0f},
+		{"a category-1 shape", categoryOne, 0.0f, -1.0f, -2.0f, 50.0f, true, false, 0.0f},
+		{"another actor", wall->m_pShape, 0.0f, -1.0f, -2.0f, 50.0f, true, false, 0.0f},
+	};
+	for (const Case& c : cases)
+	{
+		duzi->SetPosition(600.0f, 400.0f, 0.0f);
+		duzi->SetV(0.0f, c.vy);
+		duzi->m_bOnGround = false;
+		duzi->m_bCanLand = c.canLand;
+		ContactPoint contact;
+		contact.shape1 = c.shape;
+		contact.normal.set(c.normalX, c.normalY);
+		contact.separation = c.separation;
+		duzi->CheckCollision(c.shape, &contact);
+		EXPECT_EQ(duzi->m_bOnGround, c.onGround) << c.name;
+		EXPECT_FLOAT_EQ(400.0f - duzi->m_posY, c.rise) << c.name;
+		EXPECT_FLOAT_EQ(duzi->GetV().Y, c.rise > 0.0f ? 0.0f : c.vy) << c.name;
+	}
 }
 
 // Blows while walking: the whip sends him away from the hero he follows, the gun knocks him down
