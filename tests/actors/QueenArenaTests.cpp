@@ -580,6 +580,19 @@ struct SpiderWorld
 			{SPIDER_FALL_VELOCITY, 400}, {SPIDER_VELOCITY, 250}, {SPIDER_ATTACK_NUM, 2}});
 		world.SetCamera(600.0f, 240.0f);
 	}
+
+	//! The pool's first venom dropped at `at` with `launch`, stepped until it falls (at most 30 frames).
+	CVenom* LetGo(irr::core::vector2d<float> at, irr::core::vector2d<float> launch)
+	{
+		CVenom* drop = spider->m_aVenoms[0];
+		drop->m_initPos = at;
+		drop->m_vLaunch = launch;
+		drop->m_bDisabled = false;
+		drop->SetAnimation(CVenom::ANIM_SWELL, 1, true);
+		for (int i = 0; i < 30 && drop->GetCurrentState() != CVenomStateFall::GetSingletonPtr(); ++i)
+			world.Step();
+		return drop;
+	}
 };
 
 TEST(Spider, LowersItselfThenSwingsOnItsThreadWithoutStretchingIt)
@@ -755,13 +768,7 @@ TEST(Venom, AHitAndALandingInOneFrameCountAsAHitAndAHorizontalLaunchKeepsItsTilt
 {
 	SpiderWorld w(40, 600.0f);
 	w.world.Step();
-	CVenom* drop = w.spider->m_aVenoms[0];
-	drop->m_initPos.set(w.hero->m_posX, w.hero->m_posY - 10.0f);
-	drop->m_vLaunch.set(200.0f, 0.0f);
-	drop->m_bDisabled = false;
-	drop->SetAnimation(CVenom::ANIM_SWELL, 1, true);
-	for (int i = 0; i < 30 && drop->GetCurrentState() != CVenomStateFall::GetSingletonPtr(); ++i)
-		w.world.Step();
+	CVenom* drop = w.LetGo({w.hero->m_posX, w.hero->m_posY - 10.0f}, {200.0f, 0.0f});
 	ASSERT_EQ(drop->GetCurrentState(), CVenomStateFall::GetSingletonPtr());
 	// Whole radians are compared: a tilt below 1 is kept, one of 2 follows the flight.
 	drop->SetPosition(w.hero->m_posX + 300.0f, w.hero->m_posY - 200.0f, 0.0f);
@@ -789,14 +796,8 @@ TEST(Venom, AHitAloneSplashesTiltedAndTheDropThenReturnsToThePool)
 {
 	SpiderWorld w(40, 600.0f);
 	w.world.Step();
-	CVenom* drop = w.spider->m_aVenoms[0];
 	const irr::core::vector2d<float> dropped(w.hero->m_posX + 300.0f, w.hero->m_posY - 200.0f);
-	drop->m_initPos = dropped;
-	drop->m_vLaunch.set(0.0f, 0.0f);
-	drop->m_bDisabled = false;
-	drop->SetAnimation(CVenom::ANIM_SWELL, 1, true);
-	for (int i = 0; i < 30 && drop->GetCurrentState() != CVenomStateFall::GetSingletonPtr(); ++i)
-		w.world.Step();
+	CVenom* drop = w.LetGo(dropped, {0.0f, 0.0f});
 	ASSERT_EQ(drop->GetCurrentState(), CVenomStateFall::GetSingletonPtr());
 	drop->SetPosition(w.hero->m_posX, w.hero->m_posY - 10.0f, 0.0f);
 	drop->m_fAngle = 0.5f;
