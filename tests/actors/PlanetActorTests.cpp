@@ -297,6 +297,37 @@ TEST_F(PlanetWorld, BackPositions)
 	}
 }
 
+// More than 540 px below the camera's centre Duzi is lost, but only walking or jumping turns him
+// into the monster; lying down he stays himself.
+TEST_F(PlanetWorld, DuziIsLostOnlyPast540BelowTheCameraAndOnlyOnTheMove)
+{
+	world.AddHero(200, kGround);
+	CDuzi* duzi = PlaceDuzi(600);
+	ASSERT_TRUE(UntilWalking(duzi));
+	struct Case
+	{
+		CState* state;
+		float below;
+		bool lost;
+	} cases[] = {
+		{CDuziMove::GetSingletonPtr(), 540.0f, false},
+		{CDuziMove::GetSingletonPtr(), 541.0f, true},
+		{CDuziJump::GetSingletonPtr(), 541.0f, true},
+		{CDuziGrovel::GetSingletonPtr(), 900.0f, false},
+	};
+	for (const Case& c : cases)
+	{
+		duzi->ChangeState(c.state);
+		duzi->m_bCanLand = false;
+		duzi->SetPosition(duzi->m_posX, world.Level().m_camera.m_y + c.below, 0.0f);
+		duzi->SetV(0.0f, 0.0f);
+		duzi->SetA(0.0f, 0.0f);
+		EXPECT_EQ(duzi->CheckOutCamera(), c.below > 540.0f) << c.below;
+		world.Step();
+		EXPECT_EQ(duzi->GetCurrentState() == CDuziChange::GetSingletonPtr(), c.lost) << c.below;
+	}
+}
+
 // Lost below the view Duzi turns into the monster, catches the hero he follows (damage of attack
 // 35), flies him back to the back position, spits him out (release messages from the spit's frame
 // 4 on) and walks on as himself.
