@@ -705,29 +705,39 @@ TEST(Fan, SensorRectangleAndSpinMessageToEachTouchingHero)
 TEST(IronFish, AnyHitKillsWithoutSubtractingAndAResetBringsItBack)
 {
 	ActorWorld world;
+	auto* burst = dynamic_cast<CPooledEffect*>(world.PushEffect(CEffect::EFFECT_DIE));
+	ASSERT_NE(burst, nullptr);
 	world.SetCamera(300, 400);
 	FakeHero* hero = world.AddHero(300, 500);
+	FakeHero* second = world.AddHero(310, 500);
 	auto* fish = world.Place<CIronFish>({{CLASS_ID, 86}, {FRAME_ID, 0}, {POSX, 300}, {POSY, 500}, {HP_ID, 50}});
 	world.Step();
 	ASSERT_EQ(fish->GetCurrentState(), CIronFishFloating::GetSingletonPtr());
 	ASSERT_FALSE(hero->m_attacks.empty());
 	EXPECT_EQ(hero->m_attacks.back().m_kind, CIronFish::ATTACK_KIND);
+	EXPECT_FALSE(second->m_attacks.empty()); // both heroes touching it in one frame are hurt
 	hero->m_visible = false;
 	hero->m_attacks.clear();
 	world.Step();
 	EXPECT_TRUE(hero->m_attacks.empty()); // a hidden hero is not hurt
+	second->SetPosition(900.0f, 500.0f, 0.0f);
 	fish->AddAttacker(hero, 0, 0);
 	fish->Update();
 	EXPECT_EQ(fish->GetCurrentState(), CIronFishdDead::GetSingletonPtr());
 	EXPECT_EQ(fish->GetHP(), 0);
 	EXPECT_TRUE(fish->m_bDisabled);
 	EXPECT_TRUE(world.Sounds().Played("SFX/FART4"));
+	EXPECT_EQ(burst->GetRunningCount(), 1); // the death puff
 	world.Step();
 	EXPECT_FALSE(fish->m_bActive);
 	fish->Reset();
 	hero->m_visible = true;
 	world.Step(2);
 	EXPECT_EQ(fish->GetCurrentState(), CIronFishFloating::GetSingletonPtr());
+	EXPECT_EQ(fish->GetHP(), fish->GetMaxHP());
+	hero->m_attacks.clear();
+	world.Step();
+	EXPECT_FALSE(hero->m_attacks.empty()); // back after the reset, it hurts again
 }
 
 // ---------------------------------------------------------------------------------------------

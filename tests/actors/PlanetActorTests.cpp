@@ -11,6 +11,7 @@
 #include "ActorRecord.h"
 #include "CDuzi.h"
 #include "CDuziDoor.h"
+#include "CLucencyWall.h"
 #include "CMachine.h"
 #include "CMoveHook.h"
 #include "CSeesaw.h"
@@ -99,6 +100,61 @@ TEST_F(PlanetWorld, DuziLandsWalksAndStaysInsideTheLevel)
 	duzi->SetPosition(area.UpperLeftCorner.X - 5.0f, duzi->m_posY, 0.0f);
 	world.Step();
 	EXPECT_GE(duzi->m_posX, area.UpperLeftCorner.X + 20.0f);
+}
+
+// Which contacts Duzi stands on: level ground and seesaws, only while he may land, is not rising and
+// the contact goes somewhere; a steep one marks the ground without lifting him out of it.
+TEST_F(PlanetWorld, DuziStandsOnlyOnTheGroundAndSeesaws)
+{
+	world.Ground(0, kGround + 300, 4000, kGround + 400, 1); // a category-1 shape
+	world.AddHero(200, kGround);
+	CDuzi* duzi = PlaceDuzi(600);
+	auto* board = world.Place<CSeesaw>({{CLASS_ID, CSeesaw::CLASS_ID_SEESAW}, {POSX, 800}, {POSY, kGround}, {SEESAW_ANGLE, 20}});
+	auto* wall = world.Place<CLucencyWall>({{CLASS_ID, CLucencyWall::CLASS_ID_LUCENCY_WALL}, {POSX, 700}, {POSY, kGround},
+		{LUCENCYWALL_WIDTH, 40}, {LUCENCYWALL_HEIGHT, 200}});
+	world.Step();
+	ASSERT_TRUE(board->m_pShape && wall->m_pShape);
+	b2Fixture* ground = nullptr;
+	b2Fixture* categoryOne = nullptr;
+	for (const auto& polygon : world.PhysicsWorld().GetGroundPolygons())
+		(GetShapeCategory(polygon.fixture) & 1 ? categoryOne : ground) = polygon.fixture;
+	ASSERT_TRUE(ground && categoryOne);
+	struct Case
+	{
+		const char* name;
+		b2Fixture* shape;
+		float normalX, normalY; //!< from the shape toward Duzi
+		float separation;
+		float vy;
+		bool canLand;
+		bool onGround;  //!< afterwards
+		float rise;     //!< how far he is lifted
+	} cases[] = {
+		{"level ground", ground, 0.0f, -1.0f, -2.0f, 50.0f, true, true, 2.0f},
+		{"a seesaw", board->m_pShape, 0.0f, -1.0f, -2.0f, 50.0f, true, true, 2.0f},
+		{"a steep slope", ground, 0.9f, -0.4f, -2.0f, 50.0f, true, true, 0.0f},
+		{"a ceiling", ground, 0.0f, 1.0f, -2.0f, 50.0f, true, false, 0.0f},
+		{"rising", ground, 0.0f, -1.0f, -2.0f, -50.0f, true, false, 0.0f},
+		{"not landing", ground, 0.0f, -1.0f, -2.0f, 50.0f, false, false, 0.0f},
+		{"no separation", ground, 0.0f, -1.0f, 0.0f, 50.0f, true, false, 0.0f},
+		{"a category-1 shape", categoryOne, 0.0f, -1.0f, -2.0f, 50.0f, true, false, 0.0f},
+		{"another actor", wall->m_pShape, 0.0f, -1.0f, -2.0f, 50.0f, true, false, 0.0f},
+	};
+	for (const Case& c : cases)
+	{
+		duzi->SetPosition(600.0f, 400.0f, 0.0f);
+		duzi->SetV(0.0f, c.vy);
+		duzi->m_bOnGround = false;
+		duzi->m_bCanLand = c.canLand;
+		ContactPoint contact;
+		contact.shape1 = c.shape;
+		contact.normal.set(c.normalX, c.normalY);
+		contact.separation = c.separation;
+		duzi->CheckCollision(c.shape, &contact);
+		EXPECT_EQ(duzi->m_bOnGround, c.onGround) << c.name;
+		EXPECT_FLOAT_EQ(400.0f - duzi->m_posY, c.rise) << c.name;
+		EXPECT_FLOAT_EQ(duzi->GetV().Y, c.rise > 0.0f ? 0.0f : c.vy) << c.name;
+	}
 }
 
 // Blows while walking: the whip sends him away from the hero he follows, the gun knocks him down
@@ -201,6 +257,25 @@ TEST_F(PlanetWorld, SeesawThrowRule)
 	}
 }
 
+// At his first activation Duzi follows the hero farthest right who is still playing; activated
+// again (a checkpoint restart) he comes back at main player 0.
+TEST_F(PlanetWorld, DuziFollowsTheHeroFarthestRightAndComesBackWithTheFirst)
+{
+	FakeHero* first = world.AddHero(200, kGround);
+	FakeHero* right = world.AddHero(900, kGround);
+	FakeHero* out = world.AddHero(1500, kGround);
+	out->m_bActive = false;
+	out->m_lives = 0; // game over
+	CDuzi* duzi = PlaceDuzi(600);
+	world.Step();
+	EXPECT_EQ(duzi->Target(), right);
+	EXPECT_FLOAT_EQ(duzi->m_fStartX, 600.0f);
+	duzi->SetPosition(700.0f, kGround, 0.0f);
+	duzi->Activate();
+	EXPECT_FLOAT_EQ(duzi->m_posX, first->m_posX);
+	EXPECT_FLOAT_EQ(duzi->m_fStartX, 600.0f);
+}
+
 // The back positions: the last at or left of Duzi, else the first; without any from the tuning
 // the monster carries the hero back to Duzi's start instead of reading past an empty list.
 TEST_F(PlanetWorld, BackPositions)
@@ -219,6 +294,37 @@ TEST_F(PlanetWorld, BackPositions)
 		CDuzi::m_backX = c.list;
 		duzi->SetPosition(c.x, kGround, 0.0f);
 		EXPECT_FLOAT_EQ(duzi->GetBackPosition(), c.back) << c.x << " with " << c.list.size() << " positions";
+	}
+}
+
+// More than 540 px below the camera's centre Duzi is lost, but only walking or jumping turns him
+// into the monster; lying down he stays himself.
+TEST_F(PlanetWorld, DuziIsLostOnlyPast540BelowTheCameraAndOnlyOnTheMove)
+{
+	world.AddHero(200, kGround);
+	CDuzi* duzi = PlaceDuzi(600);
+	ASSERT_TRUE(UntilWalking(duzi));
+	struct Case
+	{
+		CState* state;
+		float below;
+		bool lost;
+	} cases[] = {
+		{CDuziMove::GetSingletonPtr(), 540.0f, false},
+		{CDuziMove::GetSingletonPtr(), 541.0f, true},
+		{CDuziJump::GetSingletonPtr(), 541.0f, true},
+		{CDuziGrovel::GetSingletonPtr(), 900.0f, false},
+	};
+	for (const Case& c : cases)
+	{
+		duzi->ChangeState(c.state);
+		duzi->m_bCanLand = false;
+		duzi->SetPosition(duzi->m_posX, world.Level().m_camera.m_y + c.below, 0.0f);
+		duzi->SetV(0.0f, 0.0f);
+		duzi->SetA(0.0f, 0.0f);
+		EXPECT_EQ(duzi->CheckOutCamera(), c.below > 540.0f) << c.below;
+		world.Step();
+		EXPECT_EQ(duzi->GetCurrentState() == CDuziChange::GetSingletonPtr(), c.lost) << c.below;
 	}
 }
 
@@ -460,6 +566,87 @@ TEST_F(PlanetWorld, SeesawSwingsOverAndThrowsTheCompanion)
 	EXPECT_NEAR(board->m_angle, -20.0f * 0.0174533f, 1e-5f);
 }
 
+// Landing on a seesaw: only a hero coming down onto it counts, never through the needle zone, and
+// a second hero landing while the first is on is ignored.
+TEST_F(PlanetWorld, OnlyTheFirstHeroComingDownOntoTheSeesawLandsOnIt)
+{
+	FakeHero* a = world.AddHero(980, kGround - 30);
+	FakeHero* b = world.AddHero(1020, kGround - 30);
+	auto* board = world.Place<CSeesaw>({{CLASS_ID, CSeesaw::CLASS_ID_SEESAW}, {POSX, 1000}, {POSY, kGround}, {SEESAW_ANGLE, 20}});
+	world.Step();
+	ASSERT_TRUE(board->m_pShape && board->m_pNeedleShape && a->m_pShape && b->m_pShape);
+	struct Case
+	{
+		const char* name;
+		FakeHero* hero;
+		float vy;
+		float normalY; //!< from the hero toward the board: positive when he is above it
+		bool needle;
+		CActor* landed; //!< expected landed hero afterwards (null: none)
+	} cases[] = {
+		{"moving up", a, -100.0f, 1.0f, false, nullptr},
+		{"from below", a, 100.0f, -1.0f, false, nullptr},
+		{"the needle zone", a, 100.0f, 1.0f, true, nullptr},
+		{"landing", a, 100.0f, 1.0f, false, a},
+		{"a second hero", b, 100.0f, 1.0f, false, a},
+	};
+	board->m_bHeroOn = false;
+	board->m_pBoundActor = nullptr;
+	for (const Case& c : cases)
+	{
+		c.hero->SetV(0.0f, c.vy);
+		ContactPoint contact;
+		contact.shape1 = c.hero->m_pShape;
+		contact.shape2 = c.needle ? board->m_pNeedleShape : board->m_pShape;
+		contact.normal.set(0.0f, c.normalY);
+		contact.separation = -1.0f;
+		board->CheckCollision(c.hero->m_pShape, &contact);
+		EXPECT_EQ(board->m_bHeroOn, c.landed != nullptr) << c.name;
+		EXPECT_EQ(board->m_pBoundActor, c.landed) << c.name;
+	}
+}
+
+// The end of a swing toward the positive angle throws a companion standing left of the centre; the
+// end of a swing toward the negative angle throws nobody.
+TEST_F(PlanetWorld, OnlyTheSwingBackToThePositiveAngleThrowsAtItsEnd)
+{
+	struct Case
+	{
+		int phase;
+		float angle;
+		float duziSide; //!< his box centre's distance from the board's centre
+		bool thrown;
+	} cases[] = {
+		{CSeesaw::PHASE_TO_POSITIVE, 20.0f, -110.0f, true},
+		{CSeesaw::PHASE_TO_NEGATIVE, -20.0f, 110.0f, false},
+		{CSeesaw::PHASE_TO_NEGATIVE, -20.0f, -110.0f, false},
+	};
+	world.AddHero(200, kGround);
+	CDuzi* duzi = PlaceDuzi(100);
+	auto* board = world.Place<CSeesaw>({{CLASS_ID, CSeesaw::CLASS_ID_SEESAW}, {POSX, 1000}, {POSY, kGround}, {SEESAW_ANGLE, 20}});
+	ASSERT_TRUE(UntilWalking(duzi));
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(testing::Message() << "phase " << c.phase << " side " << c.duziSide);
+		board->ChangeState(CSeesawStateSway::GetSingletonPtr());
+		board->m_nPhase = c.phase;
+		board->m_fCurAngle = c.angle;
+		board->m_bBounce = false;
+		board->m_bHeroOn = false;
+		duzi->ChangeState(CDuziMove::GetSingletonPtr());
+		const irr::core::rect<irr::s32> box = duzi->GetActorColBoxInWorld();
+		const float offset = static_cast<float>(box.UpperLeftCorner.X + box.LowerRightCorner.X) / 2.0f - duzi->m_posX;
+		const irr::core::rect<irr::s32> boardBox = board->GetActorColBoxInWorld();
+		const float centre = static_cast<float>(boardBox.UpperLeftCorner.X + boardBox.LowerRightCorner.X) / 2.0f;
+		duzi->SetPosition(centre + c.duziSide - offset, kGround - 30.0f, 0.0f);
+		board->m_pDuzi = duzi;
+		board->m_bDuziOn = true;
+		world.Step(2);
+		EXPECT_EQ(board->m_nPhase, c.angle > 0.0f ? CSeesaw::PHASE_REST_POSITIVE : CSeesaw::PHASE_REST_NEGATIVE);
+		EXPECT_EQ(duzi->GetCurrentState() == CDuziJump::GetSingletonPtr(), c.thrown);
+	}
+}
+
 // Exactly -5 makes a spring board (body tilted -3 degrees, no sprite turn); -4 and -6 seesaws.
 // A spring board pressed by a hero springs back when he leaves; the companion standing on it
 // then gets its throw (angle 0); with no companion nothing is sent.
@@ -503,6 +690,49 @@ TEST_F(PlanetWorld, SpringBoardPressAndRelease)
 	EXPECT_FLOAT_EQ(spring->m_fThrowAngle, 0.0f);
 	EXPECT_TRUE(world.Sounds().Played("SFX/WORMHOP"));
 	EXPECT_EQ(spring->GetCurrentState(), CSeesawStateInit::GetSingletonPtr());
+}
+
+// Two heroes on a spring board: it springs back only when both have left, and a hero stepping back
+// on while it springs back presses it down again from the depth it had come back to.
+TEST_F(PlanetWorld, ASpringBoardHeldByTwoHeroesSpringsBackOnlyWhenBothLeave)
+{
+	FakeHero* a = world.AddHero(200, kGround);
+	FakeHero* b = world.AddHero(300, kGround);
+	auto* spring = world.Place<CSeesaw>({{CLASS_ID, CSeesaw::CLASS_ID_SEESAW}, {POSX, 1000}, {POSY, kGround}, {SEESAW_ANGLE, -5}});
+	world.Step();
+	ASSERT_TRUE(spring->IsSpringBoard());
+	spring->SetAnimation(CSeesaw::ANIM_PRESS, 1, true);
+	const float pressLength = spring->GetCurrentAnimationTotalTime();
+	spring->SetAnimation(CSeesaw::ANIM_SPRING_REST, 1, true);
+	ASSERT_GT(pressLength, 16.0f * 4);
+	const float top = static_cast<float>(spring->GetActorColBoxInWorld().UpperLeftCorner.Y) - 5.0f;
+	auto standOn = [&](FakeHero* hero, float x) {
+		hero->SetPosition(x, top, 0.0f);
+		hero->SetV(0.0f, 0.0f);
+	};
+	standOn(a, 990.0f);
+	standOn(b, 1010.0f);
+	world.Step(2);
+	ASSERT_EQ(spring->GetCurrentState(), CSeesawStatePress::GetSingletonPtr());
+	EXPECT_TRUE(spring->m_bPress[0] && spring->m_bPress[1]);
+	a->SetPosition(200.0f, kGround, 0.0f);
+	world.Step(3);
+	EXPECT_EQ(spring->m_anim, CSeesaw::ANIM_PRESS) << "one hero still holds it down";
+	EXPECT_FALSE(spring->m_bPress[0]);
+	b->SetPosition(300.0f, kGround, 0.0f);
+	world.Step();
+	ASSERT_EQ(spring->m_anim, CSeesaw::ANIM_RELEASE);
+	world.Step(2);
+	ASSERT_EQ(spring->m_anim, CSeesaw::ANIM_RELEASE);
+	const float released = spring->m_animTime;
+	ASSERT_GT(released, 0.0f);
+	const int presses = world.Sounds().Count("SFX/SCOOTER2");
+	standOn(b, 1010.0f);
+	world.Step();
+	ASSERT_EQ(spring->m_anim, CSeesaw::ANIM_PRESS);
+	EXPECT_TRUE(spring->m_bPress[1]);
+	EXPECT_EQ(world.Sounds().Count("SFX/SCOOTER2"), presses + 1);
+	EXPECT_NEAR(spring->m_animTime, pressLength - released + 16.0f, 1.0f); // then one frame on
 }
 
 // The door: the companion entering gets kind 1 (exit state, achievement 9 at once), the door opens,
@@ -552,6 +782,32 @@ TEST_F(PlanetWorld, DoorTakesDuziOutAndTheLevelEndsOnce)
 	EXPECT_NEAR(duzi->m_posY, door->m_posY + CDuzi::DUZI_BYE_POS_Y, 0.5f);
 	EXPECT_TRUE(world.Sounds().Played("SFX/CLOSE2"));
 	EXPECT_EQ(world.Sounds().Count("SFX/CLOSE2"), 1);
+}
+
+// Out of the door, a second "opened" message neither moves Duzi nor starts his exit again.
+TEST_F(PlanetWorld, ASecondOpenedDoorLeavesDuziWhereHeIs)
+{
+	world.AddHero(200, kGround);
+	CDuzi* duzi = PlaceDuzi(600);
+	auto* door = world.Place<CDuziDoor>({{CLASS_ID, CDuziDoor::CLASS_ID_DUZI_DOOR}, {POSX, 2000}, {POSY, kGround}});
+	ASSERT_TRUE(UntilWalking(duzi));
+	MZ_MESSAGE_PACK entered(CDuziDoor::TAG, 1, 0, 0, door);
+	duzi->ReceiveMsg(entered);
+	world.Step();
+	ASSERT_EQ(duzi->GetCurrentState(), CDuziBye::GetSingletonPtr());
+	EXPECT_FALSE(duzi->m_visible);
+	MZ_MESSAGE_PACK opened(CDuziDoor::TAG, 2, 0, 0, door);
+	duzi->ReceiveMsg(opened);
+	world.Step(3);
+	ASSERT_TRUE(duzi->m_visible);
+	ASSERT_EQ(duzi->m_anim, CDuzi::ANIM_BYE_OUT);
+	const float shown = duzi->m_animTime;
+	door->SetPosition(2500.0f, kGround, 0.0f);
+	duzi->ReceiveMsg(opened);
+	world.Step();
+	EXPECT_EQ(duzi->m_anim, CDuzi::ANIM_BYE_OUT);
+	EXPECT_GT(duzi->m_animTime, shown);
+	EXPECT_NEAR(duzi->m_posX, 2000.0f + CDuzi::DUZI_BYE_POS_X, 0.5f);
 }
 
 // The machine: record ends 0 patrol 500 px each side, walking left first from where it woke; it

@@ -7,6 +7,7 @@
 #include "FrameLog.h"
 #include "SavedValues.h"
 
+#include "ASprite.h"
 #include "CExudant.h"
 #include "CMaggot.h"
 #include "CQueen.h"
@@ -317,11 +318,11 @@ struct PlatformWorld
 		world.SetCamera(600.0f, 300.0f);
 	}
 
-	CQueenPlatform* Place(int classId, int x, int y, int speed, int accel)
+	CQueenPlatform* Place(int classId, int x, int y, int speed, int accel, int clockwise = 1)
 	{
 		return world.Place<CQueenPlatform>({{CLASS_ID, classId}, {ID, 3}, {POSX, x}, {POSY, y}, {FRAME_ID, 0},
 			{QUEEN_PLATFORM_CENTER_X, 600}, {QUEEN_PLATFORM_CENTER_Y, 300}, {QUEEN_PLATFORM_VELOCITY, speed},
-			{QUEEN_PLATFORM_ACCELERATION, accel}, {QUEEN_PLATFORM_CLOCKWISE, 1}});
+			{QUEEN_PLATFORM_ACCELERATION, accel}, {QUEEN_PLATFORM_CLOCKWISE, clockwise}});
 	}
 };
 
@@ -352,21 +353,24 @@ TEST(QueenPlatform, TheTrackPullsOutwardDriftBackAndLeavesInwardDriftAlone)
 		const char* name;
 		float x, y;      //!< where the platform is put before the track
 		float expectX;   //!< where the track leaves it
+		int clockwise;
 	};
 	const Case cases[] = {
-		{"on the circle", 700.0f, 300.0f, 700.0f},
-		{"outward", 750.0f, 300.0f, 700.0f},
-		{"inward", 650.0f, 300.0f, 650.0f},
+		{"on the circle", 700.0f, 300.0f, 700.0f, 1},
+		{"outward", 750.0f, 300.0f, 700.0f, 1},
+		{"inward", 650.0f, 300.0f, 650.0f, 1},
+		{"counter-clockwise", 700.0f, 300.0f, 700.0f, 0},
 	};
 	for (const Case& c : cases)
 	{
 		PlatformWorld w;
-		CQueenPlatform* p = w.Place(142, 700, 300, 100, 0);
+		CQueenPlatform* p = w.Place(142, 700, 300, 100, 0, c.clockwise);
 		p->SetPosition(c.x, c.y, 0.0f);
 		p->ComputeTrack();
 		EXPECT_FLOAT_EQ(p->m_posX, c.expectX) << c.name;
-		// Tangent speed: (-dy, dx) x speed / radius with dx the distance right of the centre.
-		EXPECT_FLOAT_EQ(p->GetV().Y, (c.expectX - 600.0f)) << c.name;
+		// Tangent speed: clockwise (-dy, dx), counter-clockwise (dy, -dx), x speed / radius with dx
+		// the distance right of the centre (y grows downward).
+		EXPECT_FLOAT_EQ(p->GetV().Y, (c.clockwise ? 1.0f : -1.0f) * (c.expectX - 600.0f)) << c.name;
 		EXPECT_FLOAT_EQ(p->GetA().X, 0.0f) << c.name;
 	}
 	PlatformWorld still;
@@ -374,6 +378,35 @@ TEST(QueenPlatform, TheTrackPullsOutwardDriftBackAndLeavesInwardDriftAlone)
 	still.world.Step(20);
 	EXPECT_FLOAT_EQ(p->m_posX, 700.0f);
 	EXPECT_FLOAT_EQ(p->m_posY, 300.0f);
+}
+
+// Each class stands on its own four corners: the disk on the lower half of its box narrowing to the
+// middle third, the arena platform on a band near the top a tenth wider on each side.
+TEST(QueenPlatform, EachClassHasItsOwnFourCorneredShape)
+{
+	// Both on a frame box of (-100, -32)-(100, 0).
+	struct Case
+	{
+		int classId;
+		irr::core::vector2d<float> corners[4];
+	} cases[] = {
+		{142, {{-100, -16}, {100, -16}, {34, 0}, {-34, 0}}},
+		{73, {{-120, -27}, {120, -27}, {120, -3}, {-120, -3}}},
+	};
+	for (const Case& c : cases)
+	{
+		PlatformWorld w;
+		CQueenPlatform* p = w.Place(c.classId, 700, 300, 0, 0);
+		p->m_bDisabled = false; // the arena's platform woken
+		w.world.Step();
+		ASSERT_TRUE(p->m_pBody && p->m_pShapeDef) << c.classId;
+		ASSERT_EQ(p->GetActorColBox(), irr::core::rect<irr::s32>(-100, -32, 100, 0));
+		ASSERT_EQ(p->m_pShapeDef->m_vertexCount, 4);
+		for (int i = 0; i < 4; ++i)
+			EXPECT_EQ(p->m_pShapeDef->m_vertices[i], c.corners[i]) << c.classId << " corner " << i;
+		EXPECT_EQ(p->m_pShapeDef->m_categoryBits, 1);
+		EXPECT_EQ(p->m_pShapeDef->m_maskBits, 1024);
+	}
 }
 
 TEST(QueenPlatform, APlatformOnItsOwnCentreIsMovedOffItInsteadOfDividingByZero)
@@ -489,6 +522,39 @@ TEST(Vulnus, AnyHitKillsItAndWithoutAPoolEggsHatchNothing)
 	}
 }
 
+// The interval is timed afresh on each return to Idle, so every spit waits it out after the last
+// spit's animation; a hit while spitting kills it, and a dead wound spits no more.
+TEST(Vulnus, EachSpitWaitsTheWholeIntervalAndAHitWhileSpittingKills)
+{
+	WoundWorld w;
+	std::vector<int> idleRuns;
+	int idle = 0;
+	for (int i = 0; i < 200 && idleRuns.size() < 3; ++i)
+	{
+		w.world.Step();
+		if (w.wound->GetCurrentState() == CVulnusStateIdle::GetSingletonPtr())
+			++idle;
+		else if (idle > 0)
+		{
+			idleRuns.push_back(idle);
+			idle = 0;
+		}
+	}
+	ASSERT_EQ(idleRuns.size(), 3u);
+	for (size_t i = 1; i < idleRuns.size(); ++i)
+		EXPECT_GE(idleRuns[i] * 16, 100) << "run " << i << ": " << idleRuns[i] << " frames";
+
+	for (int i = 0; i < 40 && w.wound->GetCurrentState() != CVulnusStateHatch::GetSingletonPtr(); ++i)
+		w.world.Step();
+	ASSERT_EQ(w.wound->GetCurrentState(), CVulnusStateHatch::GetSingletonPtr());
+	w.wound->AddAttacker(w.hero, 0, 1);
+	w.world.Step();
+	EXPECT_EQ(w.wound->GetCurrentState(), CVulnusStateDead::GetSingletonPtr());
+	const int spits = w.world.Sounds().Count("SFX/BUBBLES3");
+	w.world.Step(60);
+	EXPECT_EQ(w.world.Sounds().Count("SFX/BUBBLES3"), spits);
+}
+
 // ------------------------------------------------------------------------------------------------
 // Spider and venom
 
@@ -513,6 +579,19 @@ struct SpiderWorld
 			{SPIDER_GOSSAMER_MIN, 40}, {SPIDER_GOSSAMER_MAX, 300}, {SPIDER_GOSSAMER_ANGLE, angle},
 			{SPIDER_FALL_VELOCITY, 400}, {SPIDER_VELOCITY, 250}, {SPIDER_ATTACK_NUM, 2}});
 		world.SetCamera(600.0f, 240.0f);
+	}
+
+	//! The pool's first venom dropped at `at` with `launch`, stepped until it falls (at most 30 frames).
+	CVenom* LetGo(irr::core::vector2d<float> at, irr::core::vector2d<float> launch)
+	{
+		CVenom* drop = spider->m_aVenoms[0];
+		drop->m_initPos = at;
+		drop->m_vLaunch = launch;
+		drop->m_bDisabled = false;
+		drop->SetAnimation(CVenom::ANIM_SWELL, 1, true);
+		for (int i = 0; i < 30 && drop->GetCurrentState() != CVenomStateFall::GetSingletonPtr(); ++i)
+			world.Step();
+		return drop;
 	}
 };
 
@@ -584,8 +663,11 @@ TEST(Spider, HitsInsideTheHurtTimeAreIgnoredExceptTheCapacitorBombs)
 	SpiderWorld w;
 	w.world.Step(30);
 	w.spider->m_nHurtTime = 1000;
+	w.spider->m_bAttackPending = true; // a series under way ends at the hit
 	w.spider->AddAttacker(w.hero, 1, 1);
 	EXPECT_TRUE(w.spider->CheckBeAttack());
+	EXPECT_FALSE(w.spider->m_bAttackPending);
+	EXPECT_EQ(w.spider->m_anim, CSpider::ANIM_HURT);
 	const int hp = w.spider->GetHP();
 	w.spider->AddAttacker(w.hero, 1, 1);
 	EXPECT_FALSE(w.spider->CheckBeAttack());
@@ -596,6 +678,48 @@ TEST(Spider, HitsInsideTheHurtTimeAreIgnoredExceptTheCapacitorBombs)
 	w.spider->AddAttacker(&bomb, 1, 2);
 	EXPECT_TRUE(w.spider->CheckBeAttack());
 	EXPECT_EQ(w.spider->GetHP(), hp - 1);
+}
+
+// At the spitting frame a drop needs a free venom: with the whole pool in flight nothing is made
+// and nothing counted; a free one leaves from the thread's line below the spider, tilted with it.
+TEST(Spider, ADropNeedsAFreeVenomAndLeavesAlongTheThread)
+{
+	SpiderWorld w;
+	w.world.Step();
+	CSpider* spider = w.spider;
+	spider->SetPosition(600.0f, 300.0f, 0.0f);
+	spider->m_fAngle = -0.3f; // swung out to the right
+	spider->SetAnimation(CSpider::ANIM_SPIT, 1, true);
+	for (float t = 0.0f; t < 5000.0f && spider->GetASpritePtr()->GetFrameFromAFrame(spider->m_anim, spider->m_aframe) != CSpider::FRAME_SPIT; t += 1.0f)
+		spider->SetAnimationTime(t);
+	ASSERT_EQ(spider->GetASpritePtr()->GetFrameFromAFrame(spider->m_anim, spider->m_aframe), CSpider::FRAME_SPIT);
+	spider->m_nAttackLeft = 2;
+	spider->m_bAttackPending = true;
+	spider->m_bDropped = false;
+	for (CVenom* drop : spider->m_aVenoms)
+		drop->m_bDisabled = false;
+	spider->Attack();
+	EXPECT_EQ(spider->m_nAttackLeft, 2);
+	EXPECT_FALSE(spider->m_bDropped);
+
+	CVenom* drop = spider->m_aVenoms[1];
+	drop->m_bDisabled = true;
+	spider->Attack();
+	EXPECT_EQ(spider->m_nAttackLeft, 1);
+	EXPECT_TRUE(spider->m_bDropped);
+	EXPECT_TRUE(spider->m_bAttackPending);
+	EXPECT_FALSE(drop->m_bDisabled);
+	EXPECT_FLOAT_EQ(drop->m_fAngle, -0.3f);
+	EXPECT_NEAR(drop->m_vLaunch.X, 250.0f * std::sin(0.3f), 0.01f);
+	EXPECT_EQ(drop->m_vLaunch.Y, 0.0f);
+	const float dx = drop->m_posX - 600.0f, dy = drop->m_posY - 300.0f;
+	EXPECT_GT(dx, 0.0f);
+	EXPECT_GT(dy, 0.0f);
+	EXPECT_NEAR(dx * std::cos(0.3f), dy * std::sin(0.3f), 0.01f); // on the thread's line
+	EXPECT_EQ(drop->m_initPos, irr::core::vector2d<float>(drop->m_posX, drop->m_posY));
+	EXPECT_EQ(drop->m_anim, CVenom::ANIM_SWELL);
+	spider->Attack(); // one drop per pass
+	EXPECT_EQ(spider->m_nAttackLeft, 1);
 }
 
 TEST(Spider, ASeriesDropsItsVenomsAndAKilledSpiderFallsAndBursts)
@@ -625,6 +749,8 @@ TEST(Spider, ASeriesDropsItsVenomsAndAKilledSpiderFallsAndBursts)
 	EXPECT_EQ(dropped, 0);
 
 	w.world.SetCamera(600.0f, 400.0f); // the fall stays in view
+	auto* burst = dynamic_cast<CPooledEffect*>(w.world.PushEffect(CEffect::EFFECT_DIE));
+	ASSERT_NE(burst, nullptr);
 	w.spider->m_nHurtTime = 1000;
 	w.spider->AddAttacker(w.hero, w.spider->GetHP(), 1);
 	w.world.Step();
@@ -634,6 +760,7 @@ TEST(Spider, ASeriesDropsItsVenomsAndAKilledSpiderFallsAndBursts)
 		w.world.Step();
 	EXPECT_TRUE(w.spider->m_bDisabled) << w.spider->m_posY << ' ' << log.Name(w.spider->GetCurrentState());
 	EXPECT_FALSE(w.spider->m_bActive); // burst and gone in the same frame
+	EXPECT_EQ(burst->GetRunningCount(), 1);
 	EXPECT_GT(w.spider->m_posY, kGround - 60.0f);
 }
 
@@ -641,13 +768,7 @@ TEST(Venom, AHitAndALandingInOneFrameCountAsAHitAndAHorizontalLaunchKeepsItsTilt
 {
 	SpiderWorld w(40, 600.0f);
 	w.world.Step();
-	CVenom* drop = w.spider->m_aVenoms[0];
-	drop->m_initPos.set(w.hero->m_posX, w.hero->m_posY - 10.0f);
-	drop->m_vLaunch.set(200.0f, 0.0f);
-	drop->m_bDisabled = false;
-	drop->SetAnimation(CVenom::ANIM_SWELL, 1, true);
-	for (int i = 0; i < 30 && drop->GetCurrentState() != CVenomStateFall::GetSingletonPtr(); ++i)
-		w.world.Step();
+	CVenom* drop = w.LetGo({w.hero->m_posX, w.hero->m_posY - 10.0f}, {200.0f, 0.0f});
 	ASSERT_EQ(drop->GetCurrentState(), CVenomStateFall::GetSingletonPtr());
 	// Whole radians are compared: a tilt below 1 is kept, one of 2 follows the flight.
 	drop->SetPosition(w.hero->m_posX + 300.0f, w.hero->m_posY - 200.0f, 0.0f);
@@ -667,6 +788,29 @@ TEST(Venom, AHitAndALandingInOneFrameCountAsAHitAndAHorizontalLaunchKeepsItsTilt
 	EXPECT_FLOAT_EQ(drop->m_fAngle, 0.0f) << "landed as well: upright";
 	ASSERT_GT(w.hero->m_attacks.size(), attacks);
 	EXPECT_EQ(w.hero->m_attacks.back().m_kind, CVenom::ATTACK_TYPE);
+}
+
+// A drop that hits a hero without landing splashes with its tilt; once the splash has played it is
+// free again: disabled, back where it was dropped and out of play.
+TEST(Venom, AHitAloneSplashesTiltedAndTheDropThenReturnsToThePool)
+{
+	SpiderWorld w(40, 600.0f);
+	w.world.Step();
+	const irr::core::vector2d<float> dropped(w.hero->m_posX + 300.0f, w.hero->m_posY - 200.0f);
+	CVenom* drop = w.LetGo(dropped, {0.0f, 0.0f});
+	ASSERT_EQ(drop->GetCurrentState(), CVenomStateFall::GetSingletonPtr());
+	drop->SetPosition(w.hero->m_posX, w.hero->m_posY - 10.0f, 0.0f);
+	drop->m_fAngle = 0.5f;
+	w.world.Step();
+	ASSERT_EQ(drop->GetCurrentState(), CVenomStateDead::GetSingletonPtr());
+	EXPECT_FALSE(drop->m_bLanded);
+	EXPECT_FLOAT_EQ(drop->m_fAngle, 0.5f);
+	EXPECT_EQ(drop->m_anim, CVenom::ANIM_SPLASH);
+	for (int i = 0; i < 200 && !drop->IsDead(); ++i)
+		w.world.Step();
+	EXPECT_TRUE(drop->IsDead());
+	EXPECT_FALSE(drop->m_bActive); // the spider's pass puts a free drop to sleep
+	EXPECT_EQ(irr::core::vector2d<float>(drop->m_posX, drop->m_posY), dropped);
 }
 
 } // namespace

@@ -742,6 +742,54 @@ TEST(MaggotPlatform, TheWaveRisesFromTheHeadThroughEachPreviousAndSettles)
 	}
 }
 
+// One wave step (height 60): a platform below its start rests only while its back one is less than
+// half the height above its own start; above the height it turns down; past a quarter of the height
+// up it starts its previous one rising.
+TEST(MaggotPlatform, AWaveStepReadsItsOwnAndItsBackPlatformsHeights)
+{
+	ChainWorld w;
+	CMaggotPlatform::MAGGOT_PLATFORM_LOW_SPEED = 100.0f;
+	CMaggotPlatform::MAGGOT_PLATFORM_MAX_DISTANCE_Y = 60.0f;
+	CMaggotPlatform::MAGGOT_PLATFORM_ACCELERATE_Y = 200.0f;
+	CMaggotPlatform* p = w.world.Place<CMaggotPlatform>({{CLASS_ID, 69}, {ID, 40}, {POSX, 500}, {POSY, 300},
+		{MAGGOT_PLATFORM_PREVIOUS, 41}, {MAGGOT_PLATFORM_BACK, 41}});
+	CMaggotPlatform* other = w.world.Place<CMaggotPlatform>({{CLASS_ID, 69}, {ID, 41}, {POSX, 700}, {POSY, 300},
+		{MAGGOT_PLATFORM_PREVIOUS, 40}, {MAGGOT_PLATFORM_BACK, 40}});
+	w.world.SetCamera(600.0f, 300.0f);
+	w.world.Level().ActivateActor(p, false);
+	w.world.Level().ActivateActor(other, false);
+	ASSERT_EQ(p->m_backPlatform, other);
+	ASSERT_EQ(p->m_prePlatform, other);
+	struct Case
+	{
+		const char* what;
+		float dy, otherDy;  //!< below their starts (negative: above)
+		float ay, vy;       //!< the platform's wave afterwards
+		float otherAy;      //!< its previous one's
+	};
+	const float keep = 7.0f; // a vertical speed and acceleration the step leaves alone
+	const Case cases[] = {
+		{"below, back a little up", 5.0f, -29.0f, 0.0f, 0.0f, keep},
+		{"below, back past half up", 5.0f, -31.0f, keep, keep, keep},
+		{"above the height", -61.0f, 0.0f, 200.0f, keep, -200.0f},
+		{"a quarter up", -16.0f, 0.0f, keep, keep, -200.0f},
+		{"not yet a quarter up", -14.0f, 0.0f, keep, keep, keep},
+	};
+	for (const Case& c : cases)
+	{
+		p->SetPosition(500.0f, 300.0f + c.dy, 0.0f);
+		other->SetPosition(700.0f, 300.0f + c.otherDy, 0.0f);
+		p->SetV(0.0f, keep);
+		p->SetA(0.0f, keep);
+		other->SetA(0.0f, keep);
+		p->Move();
+		EXPECT_EQ(p->GetA().Y, c.ay) << c.what;
+		EXPECT_EQ(p->GetV().Y, c.vy) << c.what;
+		EXPECT_EQ(p->GetV().X, -100.0f) << c.what;
+		EXPECT_EQ(other->GetA().Y, c.otherAy) << c.what;
+	}
+}
+
 TEST(MaggotPlatform, StagesTurnAtTheirBoundsAndADeadPlatformFallsOutOfPlay)
 {
 	ChainWorld w;
@@ -823,6 +871,42 @@ TEST(LucencyWall, AWallWithoutASizeHasNoShapeAndTheSlidePlatformIsAGem)
 	const irr::core::vector2d<float> expected[5] = {{0, 13}, {40, 3}, {80, 13}, {60, 40}, {20, 40}};
 	for (int i = 0; i < 5; ++i)
 		EXPECT_EQ(corners[i], expected[i]) << i;
+}
+
+// A slide platform's record decides whether it starts in play; a reset keeps what it was (a hidden
+// one stays out, a shown one stays in), and hero weapons pass through it but not through a wall.
+TEST(SlidePlatform, ItsRecordDecidesWhetherItStartsInPlayAndAResetKeepsThat)
+{
+	ActorWorld world;
+	world.AddHero(600.0f, kGround);
+	world.SetCamera(600.0f, 300.0f);
+	CSlidePlatform* shown = world.Place<CSlidePlatform>({{CLASS_ID, 102}, {ID, 1}, {POSX, 600}, {POSY, 300},
+		{SLIDE_PLATFORM_ACTIVATE, 1}});
+	CSlidePlatform* hidden = world.Place<CSlidePlatform>({{CLASS_ID, 102}, {ID, 2}, {POSX, 700}, {POSY, 300},
+		{SLIDE_PLATFORM_ACTIVATE, 0}});
+	CLucencyWall* wall = world.Place<CLucencyWall>({{CLASS_ID, 101}, {ID, 3}, {POSX, 800}, {POSY, 300},
+		{LUCENCYWALL_WIDTH, 40}, {LUCENCYWALL_HEIGHT, 200}});
+	world.Step();
+	EXPECT_TRUE(shown->m_bActive && shown->m_visible && shown->m_update);
+	EXPECT_FALSE(hidden->m_bActive || hidden->m_visible || hidden->m_update);
+	EXPECT_EQ(shown->m_autoAimMask, 0u);
+	EXPECT_NE(wall->m_autoAimMask, 0u);
+
+	shown->Reveal(); // the maggot's end leaves a shown platform as it is
+	hidden->Reset();
+	world.Step();
+	EXPECT_TRUE(shown->m_bActive && shown->m_visible);
+	EXPECT_TRUE(hidden->m_bDisabled);
+	EXPECT_FALSE(hidden->m_bActive || hidden->m_visible);
+
+	hidden->Reveal();
+	world.Step();
+	ASSERT_TRUE(hidden->m_bActive && hidden->m_visible);
+	hidden->Reset();
+	shown->Reset();
+	world.Step();
+	EXPECT_TRUE(hidden->m_bActive && hidden->m_visible && !hidden->m_bDisabled);
+	EXPECT_TRUE(shown->m_bActive && shown->m_visible);
 }
 
 // ------------------------------------------------------------------------------------------------
