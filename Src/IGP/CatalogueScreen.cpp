@@ -1045,6 +1045,26 @@ std::string CatalogueScreen::PickerRowText(int row) const
 	return row - 2 < static_cast<int>(games.size()) ? games[row - 2]->m_name : std::string();
 }
 
+std::string FitGameName(const std::string& name)
+{
+	// The name must leave 70 points of the game button free (its arrow and margins), measured in
+	// bold 18: a longer one loses two characters at a time and ends in "...".
+	const int room = 290 - 70;
+	TextRenderer& text = TextRenderer::Get();
+	if (text.Measure(name, 18, true) <= room)
+		return name;
+	std::string fitted = name;
+	while (!fitted.empty() && text.Measure(fitted, 18, true) > room)
+		for (int dropped = 0; dropped < 2 && !fitted.empty(); ++dropped)
+		{
+			std::size_t end = fitted.size() - 1;
+			while (end > 0 && (static_cast<unsigned char>(fitted[end]) & 0xC0) == 0x80)
+				--end;
+			fitted.erase(end);
+		}
+	return fitted + "...";
+}
+
 void CatalogueScreen::SetGameButton(const std::string& title)
 {
 	m_gameButton.caption.SetText(title);
@@ -1065,13 +1085,13 @@ void CatalogueScreen::PickRow(int row)
 	else if (row == 1)
 	{
 		m_review.gameCode = m_core->GetIdentity().game;
-		SetGameButton(m_core->MainShortTitle());
+		SetGameButton(FitGameName(m_core->MainShortTitle()));
 	}
 	else
 	{
 		Game* game = m_core->AlphaList()[row - 2];
 		m_review.gameCode = game->m_code;
-		SetGameButton(game->m_name);
+		SetGameButton(FitGameName(game->m_name));
 	}
 	m_pickerShown = false;
 }

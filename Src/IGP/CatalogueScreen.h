@@ -38,6 +38,9 @@ int StarKind(int rating, int j);
 //! Position in the list of the (row + 1)-th game with a free edition; 0 when there is none.
 int FreeEditionPosition(const std::vector<Game*>& list, int row);
 int FreeEditionCount(const std::vector<Game*>& list);
+//! A game's name as the review form's game button shows it: whole when it is at most 220 points
+//! wide in bold 18, else shortened two characters at a time until it is, then "..." added.
+std::string FitGameName(const std::string& name);
 
 class CatalogueScreen : public CatalogueViews
 {

@@ -794,6 +794,16 @@ TEST(CatalogueReview, ChecksAndBody)
 	const Case cases[] = {
 		{"all filled", [](ReviewFields&) {}, 0},
 		{"bad e-mail", [](ReviewFields& f) { f.email = "ann@"; }, 31},
+		// The address reads name@domain.tld, the last dot followed by two to four letters.
+		{"four-letter domain", [](ReviewFields& f) { f.email = "a.b+c%d_e-f@mail.x-y.info"; }, 0},
+		{"two-letter domain", [](ReviewFields& f) { f.email = "ann@example.de"; }, 0},
+		{"one-letter domain", [](ReviewFields& f) { f.email = "ann@example.o"; }, 31},
+		{"six-letter domain", [](ReviewFields& f) { f.email = "ann@example.museum"; }, 31},
+		{"digits after the last dot", [](ReviewFields& f) { f.email = "ann@10.0.0.1"; }, 31},
+		{"no domain before the dot", [](ReviewFields& f) { f.email = "ann@.org"; }, 31},
+		{"quoted name", [](ReviewFields& f) { f.email = "\"ann b\"@example.org"; }, 31},
+		{"a second at sign", [](ReviewFields& f) { f.email = "ann@b@example.org"; }, 31},
+		{"no at sign, empty review too", [](ReviewFields& f) { f.email = "ann.example.org"; f.text = ""; }, 31},
 		{"review is its prompt", [](ReviewFields& f) { f.text = "Your review"; }, 33},
 		{"blank review, bad e-mail first", [](ReviewFields& f) { f.text = " \n"; f.email = "x"; }, 31},
 		{"blank review", [](ReviewFields& f) { f.text = " \n "; }, 33},
@@ -1313,4 +1323,26 @@ TEST(CatalogueScreen, GamePickerSetsTheReviewedGame)
 	screen.PopPicker();
 	EXPECT_EQ(screen.GameButton().caption.Text(), "Choose");
 	EXPECT_FALSE(screen.Review().gameChosen);
+
+	// A name too wide for the button loses two characters at a time (whole UTF-8 characters) and
+	// ends in "..."; one that fits is shown whole.
+	TextRenderer& text = TextRenderer::Get();
+	ASSERT_TRUE(text.Ready());
+	Game* game = core.AlphaList()[0];
+	const std::string saved = game->m_name;
+	game->m_name = "The \xC3\xA9pic Adventures of the Very Long Named Hero, Part Two";
+	screen.PickRow(2);
+	const std::string shown = screen.GameButton().caption.Text();
+	ASSERT_GT(shown.size(), 3u);
+	ASSERT_EQ(shown.substr(shown.size() - 3), "...");
+	const std::string kept = shown.substr(0, shown.size() - 3);
+	EXPECT_EQ(game->m_name.compare(0, kept.size(), kept), 0) << shown;
+	EXPECT_LE(text.Measure(kept, 18, true), 220);
+	const std::vector<uint32_t> all = DecodeUtf8(game->m_name), left = DecodeUtf8(kept);
+	EXPECT_EQ((all.size() - left.size()) % 2, 0u) << "two characters at a time";
+	EXPECT_GT(text.Measure(game->m_name.substr(0, kept.size() + 2), 18, true), 220) << "the longest such cut";
+	game->m_name = "Short";
+	screen.PickRow(2);
+	EXPECT_EQ(screen.GameButton().caption.Text(), "Short");
+	game->m_name = saved;
 }
