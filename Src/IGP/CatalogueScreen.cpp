@@ -280,7 +280,7 @@ void CatalogueScreen::CreateTabs()
 	Set(m_alertButton, 110, 255, 100, 40);
 	m_alertButton.background = Colour{0.3f, 0.3f, 0.4f, 1};
 	Style(m_alertButton.caption, 15, true, White, true);
-	m_alertButton.action = [this] { m_alertShown = false; };
+	m_alertButton.action = [this] { DismissAlert(); };
 
 	m_tabsMade = true;
 	SelectTab(TabBestSellers);
@@ -440,6 +440,18 @@ void CatalogueScreen::ShowAlert(const std::string& title, const std::string& mes
 	m_alertShown = true;
 }
 
+void CatalogueScreen::DismissAlert()
+{
+	m_alertShown = false;
+	// The thanks for a posted review: once it is read the form asks for the next review.
+	if (m_reviewSentAlert)
+	{
+		m_reviewSentAlert = false;
+		m_review.text.clear();
+		m_fields[2].SetText(Text(29));
+	}
+}
+
 void CatalogueScreen::Closing()
 {
 	trace(TraceGrabberRelease, "Killing timer\n");
@@ -451,7 +463,7 @@ void CatalogueScreen::Closing()
 	m_gameTitle.SetText("");
 	m_infoGame = nullptr;
 	m_rows.clear();
-	m_alertShown = false;
+	DismissAlert();
 	for (auto& item : m_tabBar.items)
 	{
 		item->enabled = false;
@@ -1202,8 +1214,7 @@ void CatalogueScreen::PostReview()
 			if (finished)
 			{
 				ShowAlert(Text(38), Text(37), Text(StrAlertButton));
-				m_review.text.clear();
-				m_fields[2].SetText(Text(29));
+				m_reviewSentAlert = true;
 				level_trace("catalogue: review posted\n");
 			}
 			else

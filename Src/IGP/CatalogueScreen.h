@@ -104,6 +104,7 @@ public:
 	const Label& Field(int i) const { return m_fields[i]; }
 	const Button& SendButton() const { return m_sendButton; }
 	const Button& GameButton() const { return m_gameButton; }
+	bool AlertShown() const { return m_alertShown; }
 	int RowCount() const { return static_cast<int>(m_rows.size()); }
 	const Label& RowName(int row) const { return m_rows[row]->name; }
 	const Row& TableRow(int row) const { return *m_rows[row]; }
@@ -222,6 +223,8 @@ private:
 	void EndEditing();
 	void SetGameButton(const std::string& title);
 	void PostReview();
+	// Hides the alert; after the thanks for a posted review the review text is the prompt again.
+	void DismissAlert();
 	Label m_reviewTitle;
 	Button m_reviewBack, m_gameButton, m_sendButton, m_okButton, m_checkbox;
 	ImageView m_reviewLine, m_bigBox;
@@ -238,6 +241,7 @@ private:
 	ReviewFields m_review;
 	ReviewPost m_post;
 	bool m_reviewPosted = false;
+	bool m_reviewSentAlert = false; // the alert up thanks for a posted review
 	Spinner m_reviewSpinner;
 	// A message box.
 	Label m_alertText;

@@ -15,6 +15,7 @@
 
 #include "PlatformHttp.h"
 #include "PlatformLink.h"
+#include "PlatformTextEntry.h"
 #include "ProgramLog.h"
 
 #include <chrono>
@@ -1345,4 +1346,33 @@ TEST(CatalogueScreen, GamePickerSetsTheReviewedGame)
 	screen.PickRow(2);
 	EXPECT_EQ(screen.GameButton().caption.Text(), "Short");
 	game->m_name = saved;
+}
+
+// A posted review is thanked for with an alert; the review text turns back into its prompt once
+// the thanks are read, and the other fields stay.
+TEST(CatalogueScreen, APostedReviewKeepsItsTextUntilTheThanksAreRead)
+{
+	ViewsRun run;
+	ASSERT_TRUE(run.Ready());
+	Catalogue& core = *run.catalogue;
+	CatalogueScreen& screen = run.screen;
+	screen.SelectTab(TabReview);
+	const char* typed[3] = {"Ann", "ann@example.org", "Great fun"};
+	for (int i = 0; i < 3; ++i)
+	{
+		Tap(screen, core, screen.Field(i).frame, run.now);
+		ASSERT_NE(PlatformTextEntry::Active(), nullptr) << i;
+		ASSERT_TRUE(PlatformTextEntry::Active()->Insert(typed[i])) << i;
+	}
+	screen.PickRow(0);
+	Tap(screen, core, screen.SendButton().frame, run.now);
+	ASSERT_TRUE(run.RunUntil([&] { return screen.AlertShown() && !screen.Posting(); }));
+	EXPECT_EQ(screen.Review().text, "Great fun");
+	EXPECT_EQ(screen.Field(2).Text(), "Great fun");
+	screen.Back(run.now); // the alert's button
+	EXPECT_FALSE(screen.AlertShown());
+	EXPECT_EQ(screen.Review().text, "");
+	EXPECT_EQ(screen.Field(2).Text(), "text") << "the review's prompt";
+	EXPECT_EQ(screen.Review().nickname, "Ann");
+	EXPECT_EQ(screen.Field(1).Text(), "ann@example.org");
 }
