@@ -1160,11 +1160,28 @@ void CatalogueScreen::BeginEditing(int field)
 	m_okButton.alpha = 1;
 }
 
+std::string CatalogueScreen::TypedText()
+{
+	if (m_editing != 0 && m_editing != 1)
+		return m_entry.Text();
+	// A one-line field takes no more typing once its text fills it (less 5 points); deleting
+	// always goes.
+	const std::string& before = m_editing == 0 ? m_review.nickname : m_review.email;
+	const Label& field = m_fields[m_editing];
+	const std::string& typed = m_entry.Text();
+	if (typed.size() <= before.size() || typed.compare(0, before.size(), before) != 0 ||
+		TextRenderer::Get().Measure(before, field.size, field.bold) < field.frame.w - 5)
+		return typed;
+	while (m_entry.GetState() == PlatformTextEntry::State::Editing && m_entry.Text().size() > before.size())
+		m_entry.DeleteBack();
+	return before;
+}
+
 void CatalogueScreen::StepEditing()
 {
 	if (m_editing < 0)
 		return;
-	std::string typed = m_entry.Text();
+	std::string typed = TypedText();
 	std::string* target = m_editing == 0 ? &m_review.nickname : m_editing == 1 ? &m_review.email : &m_review.text;
 	if (m_entry.GetState() == PlatformTextEntry::State::Editing)
 	{
@@ -1184,8 +1201,9 @@ void CatalogueScreen::EndEditing()
 {
 	if (m_editing < 0)
 		return;
+	const std::string typed = TypedText();
 	std::string* target = m_editing == 0 ? &m_review.nickname : m_editing == 1 ? &m_review.email : &m_review.text;
-	*target = m_entry.Text();
+	*target = typed;
 	m_fields[m_editing].SetText(target->empty() ? Text(m_fieldPrompt[m_editing]) : *target);
 	m_entry.End();
 	m_editing = -1;

@@ -219,6 +219,8 @@ private:
 	void DrawReview();
 	bool TouchReview(const CatalogueTouch& t);
 	void StepEditing();
+	// What the field being edited takes of the entry's text.
+	std::string TypedText();
 	void BeginEditing(int field);
 	void EndEditing();
 	void SetGameButton(const std::string& title);

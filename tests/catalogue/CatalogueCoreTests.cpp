@@ -1348,6 +1348,46 @@ TEST(CatalogueScreen, GamePickerSetsTheReviewedGame)
 	game->m_name = saved;
 }
 
+// The nickname and e-mail fields take typing only while their text is narrower than the field
+// (less 5 points): once full a key adds nothing, a deletion still goes. The review text has no
+// such limit.
+TEST(CatalogueScreen, TheOneLineReviewFieldsStopTakingTypingOnceFull)
+{
+	ViewsRun run;
+	ASSERT_TRUE(run.Ready());
+	Catalogue& core = *run.catalogue;
+	CatalogueScreen& screen = run.screen;
+	screen.SelectTab(TabReview);
+	TextRenderer& text = TextRenderer::Get();
+	for (int i = 0; i < 3; ++i)
+	{
+		Tap(screen, core, screen.Field(i).frame, run.now);
+		PlatformTextEntry* entry = PlatformTextEntry::Active();
+		ASSERT_NE(entry, nullptr) << i;
+		for (int key = 0; key < 60; ++key)
+		{
+			entry->Insert("W");
+			screen.Draw(run.now); // a frame: the form takes the typing
+		}
+		const Label& field = screen.Field(i);
+		const std::string typed = entry->Text();
+		if (i == 2)
+		{
+			EXPECT_EQ(typed.size(), 60u) << "the review text";
+			continue;
+		}
+		const float room = field.frame.w - 5;
+		EXPECT_GE(text.Measure(typed, field.size, field.bold), room) << i;
+		EXPECT_LT(text.Measure(typed.substr(0, typed.size() - 1), field.size, field.bold), room) << i;
+		entry->DeleteBack();
+		screen.Draw(run.now);
+		EXPECT_EQ(entry->Text().size(), typed.size() - 1) << i;
+	}
+	Tap(screen, core, screen.Field(0).frame, run.now);
+	EXPECT_LT(screen.Review().nickname.size(), 60u);
+	EXPECT_EQ(screen.Review().nickname, std::string(screen.Review().nickname.size(), 'W'));
+}
+
 // A posted review is thanked for with an alert; the review text turns back into its prompt once
 // the thanks are read, and the other fields stay.
 TEST(CatalogueScreen, APostedReviewKeepsItsTextUntilTheThanksAreRead)
