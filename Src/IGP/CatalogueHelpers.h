@@ -1,5 +1,5 @@
 // Small helpers shared by the catalogue and its views: the easing curves behind every animation,
-// the triangle tests of the cover hit test, the review form's e-mail syntax check and the
+// the triangle tests of the cover hit test, a general e-mail syntax check and the
 // catalogue's diagnostic trace.
 #pragma once
 

@@ -25,11 +25,47 @@ bool Empty(const std::string& text, const std::string& prompt)
 
 const std::size_t MaxAnswer = 65536;
 
+bool AsciiLetter(char c)
+{
+	return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool AsciiAlnum(char c)
+{
+	return AsciiLetter(c) || (c >= '0' && c <= '9');
+}
+
+// The whole address must read name@domain.tld: the name of letters, digits and "._%+-", the
+// domain of letters, digits, "." and "-", and after the domain's last dot two to four letters.
+bool EmailMatchesPattern(const std::string& address)
+{
+	const std::size_t at = address.find('@');
+	if (at == std::string::npos || at == 0)
+		return false;
+	for (std::size_t i = 0; i < at; ++i)
+		if (!AsciiAlnum(address[i]) && std::string("._%+-").find(address[i]) == std::string::npos)
+			return false;
+	const std::string domain = address.substr(at + 1);
+	const std::size_t dot = domain.rfind('.');
+	if (dot == std::string::npos || dot == 0)
+		return false;
+	for (std::size_t i = 0; i < dot; ++i)
+		if (!AsciiAlnum(domain[i]) && domain[i] != '.' && domain[i] != '-')
+			return false;
+	const std::size_t tld = domain.size() - dot - 1;
+	if (tld < 2 || tld > 4)
+		return false;
+	for (std::size_t i = dot + 1; i < domain.size(); ++i)
+		if (!AsciiLetter(domain[i]))
+			return false;
+	return true;
+}
+
 } // namespace
 
 int CheckReview(const ReviewFields& fields, const StringTable& strings)
 {
-	if (!spc_email_isvalid(fields.email.c_str()))
+	if (!EmailMatchesPattern(fields.email))
 		return 31;
 	if (Empty(fields.text, strings.Get(29)))
 		return 33;

@@ -26,7 +26,8 @@ struct ReviewFields
 };
 
 //! The string id of the first failed check (31 e-mail, 33 review text, 32 nickname, 45 no game
-//! chosen), 0 when everything passes. A field still holding its prompt counts as empty.
+//! chosen), 0 when everything passes. A field still holding its prompt counts as empty. The
+//! e-mail must read name@domain.tld with a top-level domain of two to four letters.
 int CheckReview(const ReviewFields& fields, const StringTable& strings);
 
 //! The POST body: game, action, useMail, version, country, language, device, system version,

@@ -295,7 +295,7 @@ void CatalogueScreen::CreateTabs()
 	Set(m_alertButton, 110, 255, 100, 40);
 	m_alertButton.background = Colour{0.3f, 0.3f, 0.4f, 1};
 	Style(m_alertButton.caption, 15, true, White, true);
-	m_alertButton.action = [this] { m_alertShown = false; };
+	m_alertButton.action = [this] { DismissAlert(); };
 
 	m_tabsMade = true;
 	SelectTab(TabBestSellers);
@@ -456,6 +456,18 @@ void CatalogueScreen::ShowAlert(const std::string& title, const std::string& mes
 	m_alertShown = true;
 }
 
+void CatalogueScreen::DismissAlert()
+{
+	m_alertShown = false;
+	// The thanks for a posted review: once it is read the form asks for the next review.
+	if (m_reviewSentAlert)
+	{
+		m_reviewSentAlert = false;
+		m_review.text.clear();
+		m_fields[2].SetText(Text(29));
+	}
+}
+
 void CatalogueScreen::Closing()
 {
 	trace(TraceGrabberRelease, "Killing timer\n");
@@ -467,7 +479,7 @@ void CatalogueScreen::Closing()
 	m_gameTitle.SetText("");
 	m_infoGame = nullptr;
 	m_rows.clear();
-	m_alertShown = false;
+	DismissAlert();
 	for (auto& item : m_tabBar.items)
 	{
 		item->enabled = false;
@@ -1063,6 +1075,26 @@ std::string CatalogueScreen::PickerRowText(int row) const
 	return row - 2 < static_cast<int>(games.size()) ? games[row - 2]->m_name : std::string();
 }
 
+std::string FitGameName(const std::string& name)
+{
+	// The name must leave 70 points of the game button free (its arrow and margins), measured in
+	// bold 18: a longer one loses two characters at a time and ends in "...".
+	const int room = 290 - 70;
+	TextRenderer& text = TextRenderer::Get();
+	if (text.Measure(name, 18, true) <= room)
+		return name;
+	std::string fitted = name;
+	while (!fitted.empty() && text.Measure(fitted, 18, true) > room)
+		for (int dropped = 0; dropped < 2 && !fitted.empty(); ++dropped)
+		{
+			std::size_t end = fitted.size() - 1;
+			while (end > 0 && (static_cast<unsigned char>(fitted[end]) & 0xC0) == 0x80)
+				--end;
+			fitted.erase(end);
+		}
+	return fitted + "...";
+}
+
 void CatalogueScreen::SetGameButton(const std::string& title)
 {
 	m_gameButton.caption.SetText(title);
@@ -1083,13 +1115,13 @@ void CatalogueScreen::PickRow(int row)
 	else if (row == 1)
 	{
 		m_review.gameCode = m_core->GetIdentity().game;
-		SetGameButton(m_core->MainShortTitle());
+		SetGameButton(FitGameName(m_core->MainShortTitle()));
 	}
 	else
 	{
 		Game* game = m_core->AlphaList()[row - 2];
 		m_review.gameCode = game->m_code;
-		SetGameButton(game->m_name);
+		SetGameButton(FitGameName(game->m_name));
 	}
 	m_pickerShown = false;
 }
@@ -1146,11 +1178,28 @@ void CatalogueScreen::BeginEditing(int field)
 	m_okButton.alpha = 1;
 }
 
+std::string CatalogueScreen::TypedText()
+{
+	if (m_editing != 0 && m_editing != 1)
+		return m_entry.Text();
+	// A one-line field takes no more typing once its text fills it (less 5 points); deleting
+	// always goes.
+	const std::string& before = m_editing == 0 ? m_review.nickname : m_review.email;
+	const Label& field = m_fields[m_editing];
+	const std::string& typed = m_entry.Text();
+	if (typed.size() <= before.size() || typed.compare(0, before.size(), before) != 0 ||
+		TextRenderer::Get().Measure(before, field.size, field.bold) < field.frame.w - 5)
+		return typed;
+	while (m_entry.GetState() == PlatformTextEntry::State::Editing && m_entry.Text().size() > before.size())
+		m_entry.DeleteBack();
+	return before;
+}
+
 void CatalogueScreen::StepEditing()
 {
 	if (m_editing < 0)
 		return;
-	std::string typed = m_entry.Text();
+	std::string typed = TypedText();
 	std::string* target = m_editing == 0 ? &m_review.nickname : m_editing == 1 ? &m_review.email : &m_review.text;
 	if (m_entry.GetState() == PlatformTextEntry::State::Editing)
 	{
@@ -1170,8 +1219,9 @@ void CatalogueScreen::EndEditing()
 {
 	if (m_editing < 0)
 		return;
+	const std::string typed = TypedText();
 	std::string* target = m_editing == 0 ? &m_review.nickname : m_editing == 1 ? &m_review.email : &m_review.text;
-	*target = m_entry.Text();
+	*target = typed;
 	m_fields[m_editing].SetText(target->empty() ? Text(m_fieldPrompt[m_editing]) : *target);
 	m_entry.End();
 	m_editing = -1;
@@ -1200,8 +1250,7 @@ void CatalogueScreen::PostReview()
 			if (finished)
 			{
 				ShowAlert(Text(38), Text(37), Text(StrAlertButton));
-				m_review.text.clear();
-				m_fields[2].SetText(Text(29));
+				m_reviewSentAlert = true;
 				level_trace("catalogue: review posted\n");
 			}
 			else

@@ -40,6 +40,9 @@ int StarKind(int rating, int j);
 //! Position in the list of the (row + 1)-th game with a free edition; 0 when there is none.
 int FreeEditionPosition(const std::vector<Game*>& list, int row);
 int FreeEditionCount(const std::vector<Game*>& list);
+//! A game's name as the review form's game button shows it: whole when it is at most 220 points
+//! wide in bold 18, else shortened two characters at a time until it is, then "..." added.
+std::string FitGameName(const std::string& name);
 
 class CatalogueScreen : public CatalogueViews
 {
@@ -107,6 +110,7 @@ public:
 	const Label& Field(int i) const { return m_fields[i]; }
 	const Button& SendButton() const { return m_sendButton; }
 	const Button& GameButton() const { return m_gameButton; }
+	bool AlertShown() const { return m_alertShown; }
 	int RowCount() const { return static_cast<int>(m_rows.size()); }
 	const Label& RowName(int row) const { return m_rows[row]->name; }
 	const Row& TableRow(int row) const { return *m_rows[row]; }
@@ -225,10 +229,14 @@ private:
 	void DrawReview();
 	bool TouchReview(const CatalogueTouch& t);
 	void StepEditing();
+	// What the field being edited takes of the entry's text.
+	std::string TypedText();
 	void BeginEditing(int field);
 	void EndEditing();
 	void SetGameButton(const std::string& title);
 	void PostReview();
+	// Hides the alert; after the thanks for a posted review the review text is the prompt again.
+	void DismissAlert();
 	Label m_reviewTitle;
 	Button m_reviewBack, m_gameButton, m_sendButton, m_okButton, m_checkbox;
 	ImageView m_reviewLine, m_bigBox;
@@ -245,6 +253,7 @@ private:
 	ReviewFields m_review;
 	ReviewPost m_post;
 	bool m_reviewPosted = false;
+	bool m_reviewSentAlert = false; // the alert up thanks for a posted review
 	Spinner m_reviewSpinner;
 	// A message box.
 	Label m_alertText;

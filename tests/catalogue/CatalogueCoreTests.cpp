@@ -15,6 +15,7 @@
 
 #include "PlatformHttp.h"
 #include "PlatformLink.h"
+#include "PlatformTextEntry.h"
 #include "ProgramLog.h"
 
 #include <atomic>
@@ -844,6 +845,16 @@ TEST(CatalogueReview, ChecksAndBody)
 	const Case cases[] = {
 		{"all filled", [](ReviewFields&) {}, 0},
 		{"bad e-mail", [](ReviewFields& f) { f.email = "ann@"; }, 31},
+		// The address reads name@domain.tld, the last dot followed by two to four letters.
+		{"four-letter domain", [](ReviewFields& f) { f.email = "a.b+c%d_e-f@mail.x-y.info"; }, 0},
+		{"two-letter domain", [](ReviewFields& f) { f.email = "ann@example.de"; }, 0},
+		{"one-letter domain", [](ReviewFields& f) { f.email = "ann@example.o"; }, 31},
+		{"six-letter domain", [](ReviewFields& f) { f.email = "ann@example.museum"; }, 31},
+		{"digits after the last dot", [](ReviewFields& f) { f.email = "ann@10.0.0.1"; }, 31},
+		{"no domain before the dot", [](ReviewFields& f) { f.email = "ann@.org"; }, 31},
+		{"quoted name", [](ReviewFields& f) { f.email = "\"ann b\"@example.org"; }, 31},
+		{"a second at sign", [](ReviewFields& f) { f.email = "ann@b@example.org"; }, 31},
+		{"no at sign, empty review too", [](ReviewFields& f) { f.email = "ann.example.org"; f.text = ""; }, 31},
 		{"review is its prompt", [](ReviewFields& f) { f.text = "Your review"; }, 33},
 		{"blank review, bad e-mail first", [](ReviewFields& f) { f.text = " \n"; f.email = "x"; }, 31},
 		{"blank review", [](ReviewFields& f) { f.text = " \n "; }, 33},
@@ -1399,4 +1410,95 @@ TEST(CatalogueScreen, GamePickerSetsTheReviewedGame)
 	screen.PopPicker();
 	EXPECT_EQ(screen.GameButton().caption.Text(), "Choose");
 	EXPECT_FALSE(screen.Review().gameChosen);
+
+	// A name too wide for the button loses two characters at a time (whole UTF-8 characters) and
+	// ends in "..."; one that fits is shown whole.
+	TextRenderer& text = TextRenderer::Get();
+	ASSERT_TRUE(text.Ready());
+	Game* game = core.AlphaList()[0];
+	const std::string saved = game->m_name;
+	game->m_name = "The \xC3\xA9pic Adventures of the Very Long Named Hero, Part Two";
+	screen.PickRow(2);
+	const std::string shown = screen.GameButton().caption.Text();
+	ASSERT_GT(shown.size(), 3u);
+	ASSERT_EQ(shown.substr(shown.size() - 3), "...");
+	const std::string kept = shown.substr(0, shown.size() - 3);
+	EXPECT_EQ(game->m_name.compare(0, kept.size(), kept), 0) << shown;
+	EXPECT_LE(text.Measure(kept, 18, true), 220);
+	const std::vector<uint32_t> all = DecodeUtf8(game->m_name), left = DecodeUtf8(kept);
+	EXPECT_EQ((all.size() - left.size()) % 2, 0u) << "two characters at a time";
+	EXPECT_GT(text.Measure(game->m_name.substr(0, kept.size() + 2), 18, true), 220) << "the longest such cut";
+	game->m_name = "Short";
+	screen.PickRow(2);
+	EXPECT_EQ(screen.GameButton().caption.Text(), "Short");
+	game->m_name = saved;
+}
+
+// The nickname and e-mail fields take typing only while their text is narrower than the field
+// (less 5 points): once full a key adds nothing, a deletion still goes. The review text has no
+// such limit.
+TEST(CatalogueScreen, TheOneLineReviewFieldsStopTakingTypingOnceFull)
+{
+	ViewsRun run;
+	ASSERT_TRUE(run.Ready());
+	Catalogue& core = *run.catalogue;
+	CatalogueScreen& screen = run.screen;
+	screen.SelectTab(TabReview);
+	TextRenderer& text = TextRenderer::Get();
+	for (int i = 0; i < 3; ++i)
+	{
+		Tap(screen, core, screen.Field(i).frame, run.now);
+		PlatformTextEntry* entry = PlatformTextEntry::Active();
+		ASSERT_NE(entry, nullptr) << i;
+		for (int key = 0; key < 60; ++key)
+		{
+			entry->Insert("W");
+			screen.Draw(run.now); // a frame: the form takes the typing
+		}
+		const Label& field = screen.Field(i);
+		const std::string typed = entry->Text();
+		if (i == 2)
+		{
+			EXPECT_EQ(typed.size(), 60u) << "the review text";
+			continue;
+		}
+		const float room = field.frame.w - 5;
+		EXPECT_GE(text.Measure(typed, field.size, field.bold), room) << i;
+		EXPECT_LT(text.Measure(typed.substr(0, typed.size() - 1), field.size, field.bold), room) << i;
+		entry->DeleteBack();
+		screen.Draw(run.now);
+		EXPECT_EQ(entry->Text().size(), typed.size() - 1) << i;
+	}
+	Tap(screen, core, screen.Field(0).frame, run.now);
+	EXPECT_LT(screen.Review().nickname.size(), 60u);
+	EXPECT_EQ(screen.Review().nickname, std::string(screen.Review().nickname.size(), 'W'));
+}
+
+// A posted review is thanked for with an alert; the review text turns back into its prompt once
+// the thanks are read, and the other fields stay.
+TEST(CatalogueScreen, APostedReviewKeepsItsTextUntilTheThanksAreRead)
+{
+	ViewsRun run;
+	ASSERT_TRUE(run.Ready());
+	Catalogue& core = *run.catalogue;
+	CatalogueScreen& screen = run.screen;
+	screen.SelectTab(TabReview);
+	const char* typed[3] = {"Ann", "ann@example.org", "Great fun"};
+	for (int i = 0; i < 3; ++i)
+	{
+		Tap(screen, core, screen.Field(i).frame, run.now);
+		ASSERT_NE(PlatformTextEntry::Active(), nullptr) << i;
+		ASSERT_TRUE(PlatformTextEntry::Active()->Insert(typed[i])) << i;
+	}
+	screen.PickRow(0);
+	Tap(screen, core, screen.SendButton().frame, run.now);
+	ASSERT_TRUE(run.RunUntil([&] { return screen.AlertShown() && !screen.Posting(); }));
+	EXPECT_EQ(screen.Review().text, "Great fun");
+	EXPECT_EQ(screen.Field(2).Text(), "Great fun");
+	screen.Back(run.now); // the alert's button
+	EXPECT_FALSE(screen.AlertShown());
+	EXPECT_EQ(screen.Review().text, "");
+	EXPECT_EQ(screen.Field(2).Text(), "text") << "the review's prompt";
+	EXPECT_EQ(screen.Review().nickname, "Ann");
+	EXPECT_EQ(screen.Field(1).Text(), "ann@example.org");
 }

@@ -244,6 +244,36 @@ TEST_F(ProfileTest, Scenarios)
 					found |= q.id == 82 && q.fields.at("country") == TSLiveState::IndexToCountry(9);
 				EXPECT_TRUE(found);
 			}},
+		{"a quick flick turns the country page; a slow drag springs back unless past half the grid", "",
+			[&](ProfileTest& t) {
+				t.profile->OnMenuItemClicked(P::kChangeCountry);
+				// Drags across the grid, a frame after each step; a finger still moving lets go
+				// right after its last step, one at rest a frame later.
+				auto drag = [&](std::vector<int> steps, bool atRest) {
+					int x = 240;
+					t.Touch(CTSLiveTouchpad::kPress, x, 180);
+					for (std::size_t i = 0; i < steps.size(); ++i)
+					{
+						t.Touch(CTSLiveTouchpad::kMove, x += steps[i], 180);
+						if (i + 1 < steps.size() || atRest)
+							t.RunFrames(1);
+					}
+					t.Touch(CTSLiveTouchpad::kRelease, x, 180);
+					t.RunFrames(40);
+				};
+				drag({-10, -5}, false); // 15 pixels, flicked
+				EXPECT_EQ(t.profile->GetPage(), 1);
+				EXPECT_EQ(t.profile->GetOffset(), -378);
+				drag(std::vector<int>(50, 2), true); // 100 pixels, then held
+				EXPECT_EQ(t.profile->GetPage(), 1);
+				EXPECT_EQ(t.profile->GetOffset(), -378);
+				drag(std::vector<int>(80, 2), true); // 160 pixels, past half of 306
+				EXPECT_EQ(t.profile->GetPage(), 0);
+				EXPECT_EQ(t.profile->GetOffset(), 0);
+				t.profile->OnMenuItemClicked(0);
+				save(t);
+			},
+			{81}, "", nullptr},
 		{"name and e-mail: 14, 82, 81, then the chat signs in again under the new name", "",
 			[&](ProfileTest& t) {
 				std::ofstream(t.File("gctime_pro")) << "20240101";

@@ -9,6 +9,7 @@
 #include "CommunityTestUtil.h"
 #include "JapaneseFont.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -338,6 +339,15 @@ TEST_F(ClientFont, ShorteningKeepsTheLongestFittingPrefix)
 	font.DrawString(&g, "ab cdef", 0, 0, 0, width);
 	const int dot = '.' - 32;
 	EXPECT_EQ(Glyphs(), (std::vector<int>{'a' - 32, 'b' - 32, dot, dot, dot}));
+	// The fit is measured with the space before the dots, which only then becomes a dot: where a
+	// dot and a space differ in width, the narrower box of the two decides.
+	ASSERT_NE(W('.'), W(' ')) << "the fixture must tell the two measures apart";
+	font.UpdateStringSizeEN("ab...");
+	const int narrow = std::min(width, font.GetMeasuredWidth());
+	g.regions.clear();
+	font.DrawString(&g, "ab cdef", 0, 0, 0, narrow);
+	EXPECT_EQ(Glyphs(), width <= narrow ? (std::vector<int>{'a' - 32, 'b' - 32, dot, dot, dot})
+										: (std::vector<int>{'a' - 32, 'b' - 32, dot, dot}));
 	// Nothing fits: ".." alone; a null text draws nothing.
 	g.regions.clear();
 	font.DrawString(&g, "abc", 0, 0, 0, 1);

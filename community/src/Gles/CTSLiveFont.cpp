@@ -292,16 +292,17 @@ void CTSLiveFont::DrawString(CTSLiveGraphics* g, const char* text, int x, int y,
 	UpdateStringSizeEN(copy.c_str());
 	const size_t length = copy.size();
 	// The longest byte prefix that fits with ".." after it; ".." alone when none does.
-	for (size_t prefix = length >= 2 ? length - 2 : 0; m_width > maxWidth; --prefix)
+	size_t prefix = length;
+	while (m_width > maxWidth && prefix > 0)
 	{
+		prefix = prefix == length && length >= 2 ? length - 2 : prefix - 1;
 		copy.assign(text, prefix);
-		if (prefix > 0 && copy[prefix - 1] == ' ')
-			copy[prefix - 1] = '.';
 		copy += "..";
 		UpdateStringSizeEN(copy.c_str());
-		if (prefix == 0)
-			break;
 	}
+	// A space cut before the dots becomes a third dot; the fit was measured with the space.
+	if (prefix < length && prefix > 0 && copy[prefix - 1] == ' ')
+		copy[prefix - 1] = '.';
 	DrawString(g, copy.c_str(), x, y, anchor);
 }
 
@@ -393,7 +394,8 @@ int CTSLiveFont::Layout(const char* text, int width, Link* link)
 			b = i + 1;
 			if (w >= width)
 			{
-				// The space that fills the line ends it; nothing of it moves to the next line.
+				// The space that fills the line ends it; nothing of it moves to the next line (carrying
+				// its width over would start the next line, and a link laid out on it, a space in).
 				full = !newLine();
 				w = s = 0;
 				lineStart = b;
