@@ -96,25 +96,25 @@ void Stroke(Canvas& canvas, double ax, double ay, double bx, double by, double w
 	canvas.FillDisc(bx, by, w / 2, colour);
 }
 
-// A five-pointed star, point up, of outer radius r round (cx, cy).
+// A five-pointed star, point up, of outer radius r round (cx, cy), filled as one outline so that
+// no seams show between its parts.
 void Star(Canvas& canvas, double cx, double cy, double r, Argb colour)
 {
 	const double inner = r * 0.42;
-	double ox[5], oy[5], ix[5], iy[5];
-	for (int k = 0; k < 5; ++k)
+	double px[10], py[10];
+	for (int k = 0; k < 10; ++k)
 	{
-		const double a = -Pi / 2 + k * 2 * Pi / 5, b = a + Pi / 5;
-		ox[k] = cx + r * std::cos(a);
-		oy[k] = cy + r * std::sin(a);
-		ix[k] = cx + inner * std::cos(b);
-		iy[k] = cy + inner * std::sin(b);
+		const double a = -Pi / 2 + k * Pi / 5, d = k % 2 ? inner : r;
+		px[k] = cx + d * std::cos(a);
+		py[k] = cy + d * std::sin(a);
 	}
-	for (int k = 0; k < 5; ++k)
-	{
-		const int prev = (k + 4) % 5;
-		canvas.FillTriangle(ox[k], oy[k], ix[prev], iy[prev], ix[k], iy[k], colour);
-		canvas.FillTriangle(cx, cy, ix[prev], iy[prev], ix[k], iy[k], colour);
-	}
+	FillShape(canvas, cx - r, cy - r, cx + r, cy + r, colour, colour, [&](double x, double y) {
+		bool in = false;
+		for (int i = 0, j = 9; i < 10; j = i++)
+			if ((py[i] > y) != (py[j] > y) && x < px[j] + (px[i] - px[j]) * (y - py[j]) / (py[i] - py[j]))
+				in = !in;
+		return in;
+	});
 }
 
 // A four-pointed sparkle of radius r.
@@ -213,6 +213,23 @@ int CapitalsTop(double cy, int scale)
 }
 
 } // namespace
+
+std::string CatalogueSwitchPicture(int width, int height, unsigned selected, unsigned other)
+{
+	// A rounded bar in a dark rim, each half lighter at its top.
+	Canvas canvas(width, height);
+	const double w = width, h = height, r = h * 0.3;
+	FillRounded(canvas, 0, 0, w, h, r, 0xFF6E6252, 0xFF4E4436);
+	auto half = [&](bool left) {
+		return [&, left](double x, double y) {
+			const double cx = std::min(std::max(x, 1 + r), w - 1 - r), cy = std::min(std::max(y, 1 + r), h - 1 - r);
+			return (left ? x < w / 2 : x >= w / 2) && (x - cx) * (x - cx) + (y - cy) * (y - cy) <= (r - 1) * (r - 1);
+		};
+	};
+	FillShape(canvas, 1, 1, w - 1, h - 1, Shade(selected, 1.25), Shade(selected, 0.85), half(true));
+	FillShape(canvas, 1, 1, w - 1, h - 1, Shade(other, 1.1), Shade(other, 0.88), half(false));
+	return Encoded(canvas);
+}
 
 std::string CatalogueStarPicture(int side, int kind)
 {
@@ -432,7 +449,6 @@ std::string CatalogueRankStarPicture(int width, int height)
 	Star(canvas, cx, cy, r - 3, Gold);
 	Star(canvas, cx, cy + 1, r - 9, 0xFF8A0000);
 	Star(canvas, cx, cy, r - 11, 0xFFC01818);
-	canvas.FillDisc(cx - r * 0.12, cy - r * 0.18, r * 0.2, 0x28FFFFFF);
 	return Encoded(canvas);
 }
 

@@ -220,15 +220,6 @@ std::string CataloguePicture(int width, int height, unsigned colour)
 	return std::string(png.begin(), png.end());
 }
 
-std::string CatalogueSwitchPicture(int width, int height, unsigned selected, unsigned other)
-{
-	Canvas canvas(width, height);
-	canvas.FillRect(0, 0, width / 2, height, selected);
-	canvas.FillRect(width / 2, 0, width, height, other);
-	std::vector<unsigned char> png = EncodePng(canvas);
-	return std::string(png.begin(), png.end());
-}
-
 std::string CatalogueBackPicture(int width, int height)
 {
 	// A blue plate with a white arrow pointing left: the way out, in every language.
