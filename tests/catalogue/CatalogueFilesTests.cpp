@@ -4,7 +4,10 @@
 
 #include "CatalogueFixture.h"
 #include "CatalogueStrings.h"
+#include "CatalogueTexture.h"
 
+#include <iterator>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -302,4 +305,98 @@ TEST(CatalogueStrings, OffsetsUndoOneWrapAndEntriesReadForwardOnly)
 	EXPECT_EQ(lib.GetSize(3), 0u);
 	EXPECT_FALSE(lib.Open(std::string("\x00\x00", 2)));
 	EXPECT_FALSE(lib.Open(std::string("\x02\x00\x00\x00\x00\x00\x50\x00\x00\x00", 10))); // past the end
+}
+
+namespace
+{
+
+// A picture of the bundle: its size and how many colours it has (a placeholder square of one
+// colour in a frame has two).
+struct Drawn
+{
+	int width = 0, height = 0;
+	std::size_t colours = 0;
+};
+
+Drawn Look(const std::string& png)
+{
+	Drawn d;
+	std::vector<uint8_t> rgba;
+	if (!DecodeImage(png, d.width, d.height, rgba))
+		return d;
+	std::set<uint32_t> colours;
+	for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
+		colours.insert(uint32_t(rgba[i]) << 24 | uint32_t(rgba[i + 1]) << 16 | uint32_t(rgba[i + 2]) << 8 | rgba[i + 3]);
+	d.colours = colours.size();
+	return d;
+}
+
+} // namespace
+
+// The bundle's catalogue pictures are drawn for their roles, at the sizes the screens show them:
+// no interface picture is a flat square any more, each language has its own pair, and every
+// sample game's cover, icon and screenshots are pictures.
+TEST(CatalogueFiles, TheBundlesPicturesAreDrawnAtTheirSizes)
+{
+	const std::string folder = mwtest::BundleDir() + "data/catalogue/";
+	std::string window, pack, config;
+	ASSERT_TRUE(ReadWholeFile(folder + "window", MaxPackSize, window));
+	const struct
+	{
+		int index, width, height;
+		const char* role;
+	} pictures[] = {
+		{0, 32, 32, "the rows' arrow"}, {1, 103, 51, "buy button"}, {2, 62, 61, "back button"},
+		{3, 103, 51, "video button"}, {4, 130, 54, "send button"}, {5, 320, 480, "page background"},
+		{6, 30, 30, "best sellers tab"}, {7, 30, 30, "what's new tab"}, {8, 30, 30, "catalogue tab"},
+		{9, 30, 30, "review tab"}, {10, 320, 174, "screenshot frame"}, {11, 320, 480, "backdrop"},
+		{12, 19, 19, "ticked box"}, {13, 19, 19, "empty box"}, {14, 320, 2, "line"}, {15, 116, 111, "rank star"},
+		{16, 320, 43, "header"}, {17, 67, 54, "OK button"}, {18, 291, 224, "review box"}, {19, 30, 30, "for you tab"},
+		{20, 30, 30, "full star"}, {21, 30, 30, "half star"}, {22, 30, 30, "empty star"}, {23, 64, 64, "icon holder"},
+		{24, 204, 33, "switch"}, {25, 135, 174, "narrow screenshot frame"}, {26, 43, 23, "new mark"},
+	};
+	std::vector<std::string> images;
+	std::string pairs[6][2];
+	for (int l = 0; l < 6; ++l)
+		ASSERT_TRUE(ParseWindow(window, 6, l, images, pairs[l]));
+	ASSERT_EQ(images.size(), std::size(pictures));
+	for (const auto& p : pictures)
+	{
+		const Drawn d = Look(images[p.index]);
+		EXPECT_EQ(d.width, p.width) << p.role;
+		EXPECT_EQ(d.height, p.height) << p.role;
+		EXPECT_GT(d.colours, 2u) << p.role << " is a flat placeholder";
+	}
+	for (int l = 0; l < 6; ++l)
+		for (int k = 0; k < 2; ++k)
+		{
+			EXPECT_GT(Look(pairs[l][k]).colours, 2u) << "language " << l << ", picture " << k;
+			for (int m = 0; m < l; ++m)
+				EXPECT_NE(pairs[l][k], pairs[m][k]) << "languages " << m << " and " << l << " share picture " << k;
+		}
+
+	ASSERT_TRUE(ReadWholeFile(folder + "textures", MaxPackSize, pack));
+	std::vector<PackEntry> entries;
+	ASSERT_TRUE(ParsePackIndex(pack, entries));
+	for (const bundle::CatalogueGameDef& game : bundle::SampleCatalogueGames())
+	{
+		const int at = PackIndexForFile(entries, game.code + "_en.IGP");
+		ASSERT_GE(at, 0) << game.code;
+		GameRecordData record;
+		ASSERT_TRUE(ParseGameRecord(pack, entries[at].offset, RecordSplash | RecordIconAndTexts | RecordScreenshots,
+			record));
+		const struct
+		{
+			const std::string& png;
+			int width, height;
+		} shown[] = {{record.splash, 161, 255}, {record.icon, 57, 57}, {record.screenshots[0], 160, 240},
+			{record.screenshots[1], 240, 160}, {record.screenshots[2], 160, 240}};
+		for (const auto& s : shown)
+		{
+			const Drawn d = Look(s.png);
+			EXPECT_EQ(d.width, s.width) << game.code;
+			EXPECT_EQ(d.height, s.height) << game.code;
+			EXPECT_GT(d.colours, 2u) << game.code << " has a flat " << s.width << " x " << s.height << " picture";
+		}
+	}
 }

@@ -1,5 +1,6 @@
 #include "CatalogueWriter.h"
 
+#include "CatalogueArt.h"
 #include "PngWriter.h"
 #include "TextAssets.h"
 
@@ -219,15 +220,6 @@ std::string CataloguePicture(int width, int height, unsigned colour)
 	return std::string(png.begin(), png.end());
 }
 
-std::string CatalogueSwitchPicture(int width, int height, unsigned selected, unsigned other)
-{
-	Canvas canvas(width, height);
-	canvas.FillRect(0, 0, width / 2, height, selected);
-	canvas.FillRect(width / 2, 0, width, height, other);
-	std::vector<unsigned char> png = EncodePng(canvas);
-	return std::string(png.begin(), png.end());
-}
-
 std::string CatalogueBackPicture(int width, int height)
 {
 	// A blue plate with a white arrow pointing left: the way out, in every language.
@@ -271,54 +263,6 @@ std::string CatalogueBackgroundPicture(int width, int height)
 	return std::string(png.begin(), png.end());
 }
 
-namespace
-{
-
-// A five-pointed star, point up, filling a square canvas.
-void FillStar(Canvas& canvas, unsigned colour)
-{
-	const double c = canvas.Width() / 2.0, outer = canvas.Width() / 2.0, inner = outer * 0.42;
-	const double pi = 3.14159265358979;
-	double ox[5], oy[5], ix[5], iy[5];
-	for (int k = 0; k < 5; ++k)
-	{
-		const double a = -pi / 2 + k * 2 * pi / 5, b = a + pi / 5;
-		ox[k] = c + outer * std::cos(a);
-		oy[k] = c + outer * std::sin(a) + outer * 0.1;
-		ix[k] = c + inner * std::cos(b);
-		iy[k] = c + inner * std::sin(b) + outer * 0.1;
-	}
-	const double cy = c + outer * 0.1;
-	for (int k = 0; k < 5; ++k)
-	{
-		const int prev = (k + 4) % 5;
-		canvas.FillTriangle(ox[k], oy[k], ix[prev], iy[prev], ix[k], iy[k], colour);
-		canvas.FillTriangle(c, cy, ix[prev], iy[prev], ix[k], iy[k], colour);
-	}
-}
-
-} // namespace
-
-std::string CatalogueStarPicture(int side, int kind)
-{
-	Canvas canvas(side, side);
-	FillStar(canvas, kind == 0 ? 0xFFF0B020 : 0xFFB8B8B8);
-	if (kind == 1)
-	{
-		Canvas gold(side, side);
-		FillStar(gold, 0xFFF0B020);
-		for (int y = 0; y < side; ++y)
-			for (int x = 0; x < side / 2; ++x)
-			{
-				const Argb p = gold.Pixel(x, y);
-				if (p >> 24)
-					canvas.Blend(x, y, p | 0xFF000000u, (p >> 24) / 255.0);
-			}
-	}
-	std::vector<unsigned char> png = EncodePng(canvas);
-	return std::string(png.begin(), png.end());
-}
-
 std::string CatalogueFramePicture(int width, int height, int x0, int y0, int x1, int y1)
 {
 	Canvas canvas(width, height);
@@ -338,18 +282,33 @@ std::string CatalogueFramePicture(int width, int height, int x0, int y0, int x1,
 namespace
 {
 
-// The free/paid switch's, the back button's, the rows' arrow and the pages' background pictures
-// among the interface images of "window".
-constexpr int kWindowSwitch = 24;
-constexpr int kWindowBack = 2;
+// The interface images of "window", by their place in the file.
 constexpr int kWindowArrow = 0;
-constexpr int kWindowBackground = 5;
-// The screenshots' frames, wide and narrow, at the size they are shown: the screenshot shows
-// through their window.
-constexpr int kWindowShotFrame = 10;
-constexpr int kWindowShotFrameP = 25;
-// The rating stars: full, half and empty.
-constexpr int kWindowFirstStar = 20;
+constexpr int kWindowBuy = 1;
+constexpr int kWindowBack = 2;
+constexpr int kWindowVideo = 3;
+constexpr int kWindowSend = 4;
+constexpr int kWindowBackground = 5; // the pages' background
+constexpr int kWindowBestSellersTab = 6; // then what's new, the table, the review form
+constexpr int kWindowWhatsNewTab = 7;
+constexpr int kWindowCatalogueTab = 8;
+constexpr int kWindowReviewTab = 9;
+constexpr int kWindowShotFrame = 10; // the screenshots' frames, wide and narrow: the screenshot
+constexpr int kWindowShotFrameP = 25; // shows through their window
+constexpr int kWindowBackdrop = 11; // behind the covers
+constexpr int kWindowChecked = 12;
+constexpr int kWindowUnchecked = 13;
+constexpr int kWindowLine = 14;
+constexpr int kWindowRankStar = 15;
+constexpr int kWindowHeader = 16;
+constexpr int kWindowOk = 17;
+constexpr int kWindowBox = 18;
+constexpr int kWindowForYouTab = 19;
+constexpr int kWindowFirstStar = 20; // the rating stars: full, half and empty
+constexpr int kWindowIconHolder = 23;
+constexpr int kWindowSwitch = 24;
+constexpr int kWindowNew = 26;
+constexpr int kWindowInterfaceCount = 27;
 
 // The catalogue's text sources: ids 0 to 50 are "strings.bar", then the sample records' texts.
 constexpr int kCatalogueStringCount = 51;
@@ -371,6 +330,92 @@ bool WriteFile(const std::string& path, const std::string& bytes, std::string& e
 }
 
 } // namespace
+
+std::vector<std::string> CatalogueWindowPictures(const std::vector<std::string>& languages)
+{
+	std::vector<std::string> window;
+	for (int i = 0; i < kWindowInterfaceCount; ++i)
+		switch (i)
+		{
+		case kWindowArrow:
+			window.push_back(CatalogueArrowPicture(32));
+			break;
+		case kWindowBuy:
+			window.push_back(CatalogueButtonPicture(103, 51, 1));
+			break;
+		case kWindowBack:
+			window.push_back(CatalogueBackPicture(62, 61));
+			break;
+		case kWindowVideo:
+			window.push_back(CatalogueButtonPicture(103, 51, 2));
+			break;
+		case kWindowSend:
+			window.push_back(CatalogueButtonPicture(130, 54, 3));
+			break;
+		case kWindowBackground:
+			window.push_back(CatalogueBackgroundPicture(320, 480));
+			break;
+		case kWindowBestSellersTab:
+		case kWindowWhatsNewTab:
+		case kWindowCatalogueTab:
+		case kWindowReviewTab:
+			window.push_back(CatalogueTabIconPicture(30, i - kWindowBestSellersTab));
+			break;
+		case kWindowForYouTab:
+			window.push_back(CatalogueTabIconPicture(30, 4));
+			break;
+		case kWindowShotFrame:
+			window.push_back(CatalogueFramePicture(320, 174, 32, 2, 288, 172));
+			break;
+		case kWindowShotFrameP:
+			window.push_back(CatalogueFramePicture(135, 174, 3, 2, 133, 172));
+			break;
+		case kWindowBackdrop:
+			window.push_back(CatalogueBackdropPicture(320, 480));
+			break;
+		case kWindowChecked:
+		case kWindowUnchecked:
+			window.push_back(CatalogueCheckPicture(19, i == kWindowChecked));
+			break;
+		case kWindowLine:
+			window.push_back(CatalogueLinePicture(320, 2));
+			break;
+		case kWindowRankStar:
+			window.push_back(CatalogueRankStarPicture(116, 111));
+			break;
+		case kWindowHeader:
+			window.push_back(CatalogueHeaderPicture(320, 43));
+			break;
+		case kWindowOk:
+			window.push_back(CatalogueButtonPicture(67, 54, 0));
+			break;
+		case kWindowBox:
+			window.push_back(CatalogueBoxPicture(291, 224));
+			break;
+		case kWindowIconHolder:
+			window.push_back(CatalogueIconHolderPicture(64));
+			break;
+		case kWindowSwitch:
+			window.push_back(CatalogueSwitchPicture(204, 33, 0xFF35557F, 0xFFD8D8D8));
+			break;
+		case kWindowNew:
+			window.push_back(CatalogueNewPicture(43, 23));
+			break;
+		default: // the rating stars: full, half and empty
+			window.push_back(CatalogueStarPicture(30, i - kWindowFirstStar));
+			break;
+		}
+	// Each language's pair: banners with the language's code, in its own letters.
+	for (const std::string& language : languages)
+	{
+		std::string code;
+		for (char c : language)
+			code += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+		window.push_back(CatalogueBannerPicture(64, 32, code));
+		window.push_back(CatalogueBannerPicture(128, 32, code));
+	}
+	return window;
+}
 
 std::vector<CatalogueGameDef> SampleCatalogueGames()
 {
@@ -408,36 +453,24 @@ bool WriteCatalogueFiles(const std::string& samplesDir, const std::string& dataD
 	for (int g = 0; g < 5; ++g)
 	{
 		const CatalogueGameDef& game = games[g];
-		std::string splash = CataloguePicture(161, 255, colours[g]);
-		std::string shots[3] = {CataloguePicture(160, 240, colours[g]), CataloguePicture(240, 160, colours[g]),
-			CataloguePicture(160, 240, colours[g])};
+		std::string splash = CatalogueGameArt(161, 255, colours[g], names[g], g, 0);
+		std::string shots[3] = {CatalogueGameArt(160, 240, colours[g], names[g], g, 2, 0),
+			CatalogueGameArt(240, 160, colours[g], names[g], g, 2, 1), CatalogueGameArt(160, 240, colours[g], names[g], g, 2, 2)};
+		const std::string icon = CatalogueGameArt(57, 57, colours[g], names[g], g, 1);
 		for (std::size_t l = 0; l < languages.size(); ++l)
 			records.emplace_back(game.code + "_" + languages[l] + ".IGP",
-				CatalogueGameRecord(splash, CataloguePicture(57, 57, colours[g]), names[g], texts[l][kTextGenre],
-					texts[l][kTextFirstDescription + g], shots));
+				CatalogueGameRecord(splash, icon, names[g], texts[l][kTextGenre], texts[l][kTextFirstDescription + g],
+					shots));
 	}
-	records.emplace_back("MWCK_en.IGP", CatalogueGameRecord(CataloguePicture(64, 64, 0xFF808080),
-											CataloguePicture(57, 57, 0xFF808080), "Marrowick", "", "", std::vector<std::string>(3).data()));
-	std::vector<std::string> window;
-	for (int i = 0; i < 27; ++i)
-	{
-		unsigned colour = 0xFF000000u | (0x090909u * i);
-		window.push_back(i == kWindowSwitch ? CatalogueSwitchPicture(204, 33, 0xFF35557F, 0xFFD8D8D8)
-				: i == kWindowShotFrame     ? CatalogueFramePicture(320, 174, 32, 2, 288, 172)
-				: i == kWindowShotFrameP    ? CatalogueFramePicture(135, 174, 3, 2, 133, 172)
-				: (i >= kWindowFirstStar && i < kWindowFirstStar + 3) ? CatalogueStarPicture(30, i - kWindowFirstStar)
-				: i == kWindowBack          ? CatalogueBackPicture(62, 61)
-				: i == kWindowArrow         ? CatalogueArrowPicture(32)
-				: i == kWindowBackground    ? CatalogueBackgroundPicture(320, 480)
-											: CataloguePicture(i == 11 ? 320 : 32, i == 11 ? 480 : 32, colour));
-	}
-	for (std::size_t l = 0; l < languages.size(); ++l)
-		for (int k = 0; k < 2; ++k)
-			window.push_back(CataloguePicture(64, 32, 0xFF606060));
+	records.emplace_back("MWCK_en.IGP", CatalogueGameRecord(CatalogueGameArt(64, 64, 0xFF808080, "Marrowick", -1, 0),
+											CatalogueGameArt(57, 57, 0xFF808080, "Marrowick", -1, 1), "Marrowick", "", "",
+											std::vector<std::string>(3).data()));
+	std::vector<std::string> window = CatalogueWindowPictures(languages);
 	std::vector<std::vector<std::string>> strings;
 	for (const std::vector<std::string>& table : texts)
 		strings.emplace_back(table.begin(), table.begin() + kCatalogueStringCount);
-	std::vector<std::pair<std::string, std::string>> demo = {{"MOSD_icon.png", CataloguePicture(57, 57, 0xFF40A040)}};
+	std::vector<std::pair<std::string, std::string>> demo = {
+		{"MOSD_icon.png", CatalogueGameArt(57, 57, 0xFF40A040, "Moss Runner Lite", 1, 1)}};
 	for (std::size_t l = 0; l < languages.size(); ++l)
 	{
 		demo.emplace_back("MOSD_gametitle_" + languages[l] + ".txt", "Moss Runner Lite");

@@ -1,0 +1,46 @@
+#pragma once
+
+// The catalogue's interface pictures and the sample games' covers, icons and screenshots, drawn
+// in the catalogue's colours (dark red bars, light buttons with red captions, gold stars). Each
+// picture is a whole PNG file, at the size the catalogue's screens show it.
+
+#include <string>
+
+namespace bundle
+{
+
+//! A light rounded button, w x h; `mark` 0 none (a plain caption button), 1 a price tag at its
+//! left (buy), 2 a play disc in its middle (video), 3 an envelope at its left (send).
+std::string CatalogueButtonPicture(int width, int height, int mark);
+//! The bar behind the featured pages' titles: dark red, lighter at the top.
+std::string CatalogueHeaderPicture(int width, int height);
+//! The featured pages' backdrop behind the covers: a dark stage with a soft light and a floor.
+std::string CatalogueBackdropPicture(int width, int height);
+//! A tab icon, side x side, a light glyph on a clear ground: 0 best sellers (a cup), 1 what's new
+//! (sparkles), 2 the table of games (a list), 3 the review form (a speech bubble), 4 for you (a
+//! heart).
+std::string CatalogueTabIconPicture(int side, int kind);
+//! The review form's check box, side x side, ticked or not.
+std::string CatalogueCheckPicture(int side, bool ticked);
+//! The dividing line, w x h: a groove, fading out at both ends.
+std::string CatalogueLinePicture(int width, int height);
+//! The best sellers' rank star, w x h: a red star in a gold rim, for a white number.
+std::string CatalogueRankStarPicture(int width, int height);
+//! The review form's panel, w x h: a white rounded panel with the review text's well.
+std::string CatalogueBoxPicture(int width, int height);
+//! The frame round a row's icon, side x side.
+std::string CatalogueIconHolderPicture(int side);
+//! A row's new mark, w x h: a red ribbon with a white star.
+std::string CatalogueNewPicture(int width, int height);
+//! A language's picture, w x h: a dark red banner with the words in white (Latin letters of
+//! the pixel font only; words it cannot draw leave a plain banner).
+std::string CatalogueBannerPicture(int width, int height, const std::string& words);
+
+//! A sample game's pictures in its colour, with its emblem (0 a lantern, 1 a tree, 2 a keep's
+//! tower, 3 an anvil, 4 a quill, any other none): `kind` 0 the cover (a scene with its initial and
+//! emblem over its name's band), 1 the icon (its initial on a rounded tile), 2 a screenshot (a
+//! level of platforms with a hero; `shot` varies it).
+std::string CatalogueGameArt(int width, int height, unsigned colour, const std::string& name, int emblem, int kind,
+	int shot = 0);
+
+} // namespace bundle
