@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -403,6 +404,37 @@ TEST(FlyChicken, AHurtChickenFiresOrDropsTheGunBonusByTheHerosAmmunition)
 			EXPECT_EQ(w.Bonus().y, static_cast<int>(y + 100.0f));
 		}
 	}
+}
+
+// In flight the chicken decides again only once more than 500 ms have passed: a hero behind it
+// then makes it turn. Between decisions the pull toward the hero steers it, and its vertical
+// speed never goes past 150 px/s.
+TEST(FlyChicken, TurnsOnlyAfterMoreThanHalfASecondAndCapsItsVerticalSpeed)
+{
+	ChickenWorld w;
+	ASSERT_NE(w.chicken, nullptr);
+	w.world.SetStep(20);
+	w.world.Step();
+	ASSERT_EQ(w.chicken->m_anim, CFlyChicken::ANIM_FLY);
+	// Behind it: the flag is set while it faces left.
+	const float heroX = w.chicken->IsFace2Right() ? 1000.0f : 200.0f;
+	w.hero->SetPosition(heroX, 900.0f, 0.0f);
+	irr::u32 before = w.chicken->m_stateTimer;
+	for (int i = 0; i < 40 && w.chicken->m_anim == CFlyChicken::ANIM_FLY; ++i)
+	{
+		before = w.chicken->m_stateTimer;
+		w.world.Step();
+	}
+	ASSERT_EQ(w.chicken->m_anim, CFlyChicken::ANIM_TURN);
+	EXPECT_EQ(before, 500u) << "the turn came before the half second was over";
+
+	float fastest = 0.0f;
+	for (int i = 0; i < 100; ++i)
+	{
+		w.world.Step();
+		fastest = std::max(fastest, std::fabs(w.chicken->GetV().Y));
+	}
+	EXPECT_FLOAT_EQ(fastest, CFlyChicken::CHICKEN_PURSUE_V_Y_FAST);
 }
 
 TEST(FlyChicken, TheBombReachesExactlyItsRangeAndHurtsTheChickenToo)

@@ -514,13 +514,17 @@ TEST_F(PlanetWorld, MachinePatrolsHurtsAndBreaks)
 	ASSERT_TRUE(machine->m_bActive);
 	EXPECT_FLOAT_EQ(machine->m_fLeftRange, 500.0f);
 	EXPECT_FLOAT_EQ(machine->m_fRightRange, 500.0f);
+	// Walking left it is drawn unmirrored (facing flag set), walking right mirrored.
 	EXPECT_LT(machine->GetV().X, 0.0f);
+	EXPECT_TRUE(machine->IsFace2Right());
 	machine->SetPosition(499.0f, machine->m_posY, 0.0f);
 	world.Step();
 	EXPECT_GT(machine->GetV().X, 0.0f);
+	EXPECT_FALSE(machine->IsFace2Right());
 	machine->SetPosition(1501.0f, machine->m_posY, 0.0f);
 	world.Step();
 	EXPECT_LT(machine->GetV().X, 0.0f);
+	EXPECT_TRUE(machine->IsFace2Right());
 
 	hero->SetPosition(machine->m_posX, machine->m_posY, 0.0f);
 	hero->m_attacks.clear();

@@ -90,6 +90,16 @@ protected:
 		return meteor;
 	}
 
+	// A shower whose stones stay where they appear, inside the view.
+	CMeteor* StartStillShower()
+	{
+		CMeteor::METEOR_STONE_SPEED = 0.0f;
+		CMeteor* meteor = StartShower();
+		if (meteor)
+			world.SetCamera(meteor->m_posX, -300);
+		return meteor;
+	}
+
 	static int InUse(const CMeteor* meteor)
 	{
 		int n = 0;
@@ -203,10 +213,8 @@ TEST_F(MeteorWorld, TwentyStonesInFlightSkipTheNext)
 TEST_F(MeteorWorld, ShotsBreakStonesWhipsDoNotAndAHitStoneIsSpent)
 {
 	mwtest::EnemyDamageTable damage(1.0f, {{CMeteor::ATTACK_MIDDLE, 7}, {CMeteor::ATTACK_BIG, 9}});
-	CMeteor::METEOR_STONE_SPEED = 0.0f;
-	CMeteor* meteor = StartShower();
+	CMeteor* meteor = StartStillShower();
 	ASSERT_TRUE(meteor);
-	world.SetCamera(meteor->m_posX, -300);
 	FakeHero* hero = world.AddHero(0, 3000); // far below, out of reach
 	world.Step(50);
 	ASSERT_TRUE(meteor->m_inUse[0]);
@@ -258,6 +266,65 @@ TEST_F(MeteorWorld, ShotsBreakStonesWhipsDoNotAndAHitStoneIsSpent)
 	stone->AddAttacker(hero, 5, WP_ATTACK_GUN);
 	world.Step();
 	EXPECT_TRUE(meteor->m_inUse[slot]);
+}
+
+// Two heroes standing together under a big stone are both hit by it (attack 34), not only the
+// first of them.
+TEST_F(MeteorWorld, AStoneOnTwoHeroesHitsEachOfThem)
+{
+	mwtest::EnemyDamageTable damage(1.0f, {{CMeteor::ATTACK_MIDDLE, 7}, {CMeteor::ATTACK_BIG, 9}});
+	CMeteor* meteor = StartStillShower();
+	ASSERT_TRUE(meteor);
+	FakeHero* first = world.AddHero(0, 3000);
+	FakeHero* second = world.AddHero(100, 3000);
+	world.Step(50);
+	ASSERT_TRUE(meteor->m_inUse[0]);
+	CAttachActor* stone = meteor->m_stones[0];
+	stone->SetAnimation(CMeteor::ANIM_BIG, -1, true);
+	first->SetPosition(stone->m_posX, stone->m_posY + 10.0f, 0.0f);
+	second->SetPosition(stone->m_posX + 2.0f, stone->m_posY + 10.0f, 0.0f);
+	world.Step();
+	for (FakeHero* hero : {first, second})
+	{
+		ASSERT_EQ(hero->m_attacks.size(), 1u);
+		EXPECT_EQ(hero->m_attacks[0].m_kind, CMeteor::ATTACK_BIG);
+		EXPECT_EQ(hero->m_attacks[0].m_damage, 9);
+	}
+	EXPECT_TRUE(meteor->m_spent[0]);
+}
+
+// A big stone that lands stops and shatters with a bonk, can no longer be aimed at or hurt, and
+// its slot is free again once the shattering has played.
+TEST_F(MeteorWorld, ABigStoneShattersWhereItLands)
+{
+	m_saved.Keep(CMeteor::METEOR_BIG_STONE_START).Keep(CMeteor::METEOR_STONE_SIN_PARAM_LITTLE);
+	CMeteor::METEOR_BIG_STONE_START = -2000.0f; // big stones only from the start
+	CMeteor::METEOR_STONE_SIN_PARAM_LITTLE = 0.0f;
+	CMeteor* meteor = StartShower();
+	ASSERT_TRUE(meteor);
+	world.SetCamera(600, kGround - 100); // the ground lies inside the view
+	CAttachActor* stone = meteor->m_stones[0];
+	int frames = 0;
+	while (!meteor->m_inUse[0] && frames++ < 100)
+		world.Step();
+	ASSERT_TRUE(meteor->m_inUse[0]);
+	ASSERT_EQ(stone->m_anim, CMeteor::ANIM_BIG);
+	EXPECT_NE(stone->m_autoAimMask, 0u);
+	while (stone->m_anim != CMeteor::ANIM_SHATTER && meteor->m_inUse[0] && frames++ < 300)
+		world.Step();
+	ASSERT_EQ(stone->m_anim, CMeteor::ANIM_SHATTER) << "the stone never landed";
+	EXPECT_TRUE(meteor->m_spent[0]);
+	EXPECT_EQ(stone->m_autoAimMask, 0u);
+	EXPECT_FLOAT_EQ(stone->GetV().X, 0.0f);
+	EXPECT_FLOAT_EQ(stone->GetV().Y, 0.0f);
+	EXPECT_TRUE(world.Sounds().Played("SFX/BONK8"));
+	const float restY = stone->m_posY;
+	EXPECT_LE(restY, static_cast<float>(kGround) + 1.0f);
+	while (meteor->m_inUse[0] && frames++ < 600)
+		world.Step();
+	EXPECT_FALSE(meteor->m_inUse[0]);
+	EXPECT_FLOAT_EQ(stone->m_posY, restY) << "a shattering stone fell on";
+	EXPECT_FALSE(stone->m_visible);
 }
 
 // A zero step count of the spawn line would divide by zero and take a draw modulo zero.
