@@ -573,8 +573,13 @@ TEST(ElectricActors, BeeChasesWaitsIsHurtAndDies)
 	run(1);
 	EXPECT_EQ(last, "dead");
 	EXPECT_TRUE(world.Sounds().Played("SFX/SPLOCH"));
-	run(200);
+	// Gone as soon as its debris has fallen 600 px below the view's centre, before the 1500 ms
+	// that end a death at the latest.
+	int deadFrames = 0;
+	for (; deadFrames < 200 && !bee->m_bDisabled; ++deadFrames)
+		run(1);
 	EXPECT_TRUE(bee->m_bDisabled);
+	EXPECT_LT(deadFrames * 16, 1450) << deadFrames;
 	// It wakes in its first update. After a hurt the knock-back has taken it off its ready point, so
 	// it chases back and waits again; the disabled bee leaves play ("-").
 	const std::vector<std::string> expected = {"chase", "wait", "prepare", "hurt", "chase", "wait", "prepare", "hurt",

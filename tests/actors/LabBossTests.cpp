@@ -18,6 +18,7 @@
 #include "CWeaponInfo.h"
 #include "GSLevel.h"
 #include "Game.h"
+#include "GameGlobals.h"
 
 #include <gtest/gtest.h>
 
@@ -573,6 +574,35 @@ TEST(BottleMonkey, ThrowsEveryIntervalAndABottleHurtsTheHeroItTouches)
 	EXPECT_EQ(w.hero->m_attacks.back().m_kind, 2);
 	EXPECT_EQ(w.hero->m_attacks.back().m_damage, static_cast<int>(5 * CWeaponInfo::ENEMY_MULTIPLE));
 	EXPECT_FALSE(bottle->m_bActive);
+}
+
+// A monkey stays in play a whole screen width further to either side than the usual 100 px
+// around the view, but only those 100 px above and below it.
+TEST(BottleMonkey, StaysInPlayAScreenWidthFurtherSidewaysOnly)
+{
+	MonkeyWorld w;
+	ASSERT_NE(w.monkey, nullptr);
+	w.world.Step();
+	ASSERT_TRUE(w.monkey->m_bActive);
+	const irr::core::rect<irr::s32> box = w.monkey->GetActorColBoxInWorld();
+	const float left = static_cast<float>(box.UpperLeftCorner.X), right = static_cast<float>(box.LowerRightCorner.X);
+	const float top = static_cast<float>(box.UpperLeftCorner.Y), bottom = static_cast<float>(box.LowerRightCorner.Y);
+	const float y = w.monkey->m_posY, x = w.monkey->m_posX;
+	// The view reaches half its size from its centre, then 100 px of margin.
+	const float sideways = static_cast<float>(CAMERA_WIDTH / 2 + 100 + CAMERA_WIDTH);
+	const float upDown = static_cast<float>(CAMERA_HEIGHT / 2 + 100);
+	const struct
+	{
+		float camX, camY;
+		bool leaves;
+	} cases[] = {
+		{left - sideways + 50.0f, y, false}, {left - sideways - 50.0f, y, true}, // right of the view
+		{right + sideways - 50.0f, y, false}, {right + sideways + 50.0f, y, true}, // left of it
+		{x, top - upDown + 50.0f, false}, {x, top - upDown - 50.0f, true}, // below it
+		{x, bottom + upDown - 50.0f, false}, {x, bottom + upDown + 50.0f, true}, // above it
+	};
+	for (const auto& c : cases)
+		EXPECT_EQ(w.monkey->CheckInActivate(c.camX, c.camY), c.leaves) << c.camX << ' ' << c.camY;
 }
 
 TEST(BottleMonkey, AKillingHitRunsAwayWithoutKnockBackAndTheMonkeyNeverComesBack)

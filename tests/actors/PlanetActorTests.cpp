@@ -499,6 +499,13 @@ TEST_F(PlanetWorld, DoorTakesDuziOutAndTheLevelEndsOnce)
 	EXPECT_NEAR(duzi->m_posY, door->m_posY + CDuzi::DUZI_BYE_POS_Y, 0.5f);
 	EXPECT_TRUE(world.Sounds().Played("SFX/CLOSE2"));
 	EXPECT_EQ(world.Sounds().Count("SFX/CLOSE2"), 1);
+
+	// Woken again (a restart), the door is closed and waits for him anew.
+	world.Level().InActivateActor(door);
+	world.Level().ActivateActor(door, false);
+	EXPECT_FALSE(door->m_bOpening);
+	EXPECT_FALSE(door->m_bDone);
+	EXPECT_EQ(door->m_anim, CDuziDoor::ANIM_CLOSED);
 }
 
 // The machine: record ends 0 patrol 500 px each side, walking left first from where it woke; it

@@ -19,6 +19,7 @@
 #include "CUfo.h"
 #include "CWeaponInfo.h"
 #include "GSLevel.h"
+#include "GameGlobals.h"
 #include "Game.h"
 #include "PlanetActorAssets.h"
 #include "PlanetHazardAssets.h"
@@ -539,6 +540,28 @@ TEST_F(PlantWorld, WithoutACompanionThePlantFollowsTheCamera)
 	EXPECT_FALSE(plant->m_bActive);
 }
 
+// With a companion the plant wakes and stays awake while he is within 100 px of where it grew,
+// wherever the view is.
+TEST_F(PlantWorld, ACompanionNearbyKeepsThePlantAwakeOffTheView)
+{
+	world.AddHero(200, kGround);
+	CPlant* plant = PlacePlant(900);
+	CDuzi* duzi = PlaceAt<CDuzi>(CDuzi::CLASS_ID_DUZI, 600, kGround);
+	ASSERT_TRUE(plant && duzi);
+	const float farX = 5000.0f, camY = static_cast<float>(kGround - 200);
+	const struct
+	{
+		float dx;
+		bool near;
+	} cases[] = {{100.0f, true}, {-100.0f, true}, {101.0f, false}, {-150.0f, false}};
+	for (const auto& c : cases)
+	{
+		duzi->SetPosition(plant->m_initPos.X + c.dx, static_cast<float>(kGround), 0.0f);
+		EXPECT_EQ(plant->CheckActivate(farX, camY), c.near) << c.dx;
+		EXPECT_EQ(plant->CheckInActivate(farX, camY), !c.near) << c.dx;
+	}
+}
+
 // --- ufo -----------------------------------------------------------------------------------
 
 class UfoWorld : public HazardWorld
@@ -628,6 +651,27 @@ TEST_F(UfoWorld, CatchHoldReleaseAndRiseHandshake)
 	EXPECT_EQ(sonars, 1 + static_cast<int>(holdMs / 1016.0f)) << ::testing::PrintToString(log.m_lines);
 	EXPECT_FALSE(ufo->m_bHolding);
 	EXPECT_NEAR(ufo->m_chaseSpeed, CUfo::UFO_PURSUE_SPEED, 5.0f) << "the new chase starts slow";
+}
+
+// A living saucer stays in play up to 100 px beyond the usual margin around the view; a shot-down
+// one stays however far it is until it has fallen away.
+TEST_F(UfoWorld, TheSaucerLeavesPlayOnlyWellOutsideTheView)
+{
+	FakeHero* hero = world.AddHero(600, kGround);
+	CUfo* ufo = PlaceUfo(700, kGround - 200);
+	ASSERT_TRUE(ufo);
+	world.Step();
+	ASSERT_TRUE(ufo->m_bActive);
+	const irr::core::rect<irr::s32> box = ufo->GetActorColBoxInWorld();
+	const float camY = ufo->m_posY;
+	// The view reaches CAMERA_WIDTH / 2 to the right of its centre, the usual margin 200 px more.
+	const float reach = static_cast<float>(CAMERA_WIDTH / 2 - CActor::ACTOR_DEFAULT_INACTIVATE_BOX_MOD_LEFT);
+	EXPECT_FALSE(ufo->CheckInActivate(static_cast<float>(box.UpperLeftCorner.X) - reach - 50.0f, camY));
+	EXPECT_TRUE(ufo->CheckInActivate(static_cast<float>(box.UpperLeftCorner.X) - reach - 150.0f, camY));
+	ufo->AddAttacker(hero, 1, WP_ATTACK_GUN);
+	world.Step();
+	ASSERT_EQ(ufo->GetCurrentState(), CUfoStateDead::GetSingletonPtr());
+	EXPECT_FALSE(ufo->CheckInActivate(static_cast<float>(box.UpperLeftCorner.X) - 5000.0f, camY));
 }
 
 // The chase accelerates by 300 px/s² for as long as it lasts: 10 s make 200 + 3000 px/s; touching
