@@ -363,15 +363,22 @@ TEST(ElectricActors, FishTankBreaksByShotBlastOrTouchButNotByTheWhip)
 	struct Case
 	{
 		const char* how;
-		int kind; // -1: by touch
+		int kind; // -1: by touch; -2: by touch, a second hero far away and out of the game
 		bool breaks;
 	};
-	for (const Case c : {Case{"whip", 0, false}, Case{"gun", 1, true}, Case{"plasma or blast", 2, true}, Case{"touch", -1, true}})
+	for (const Case c : {Case{"whip", 0, false}, Case{"gun", 1, true}, Case{"plasma or blast", 2, true}, Case{"touch", -1, true},
+			 Case{"touch while the other hero is out of the game", -2, true}})
 	{
 		ElectricWorld w;
 		w.world.LevelTable({"elect_a", "elect_b"}, 0);
 		Game::CreateSaveGameData(0);
 		FakeHero* hero = w.world.AddHero(c.kind < 0 ? 500 : 200, 500);
+		if (c.kind == -2)
+		{
+			FakeHero* out = w.world.AddHero(1500, 500);
+			out->m_bActive = false;
+			out->m_lives = 0;
+		}
 		auto* tank = w.world.Place<CFishTank>({{CLASS_ID, CFishTank::CLASS_ID_FISH_TANK}, {POSX, 500}, {POSY, 500}});
 		ASSERT_NE(tank, nullptr);
 		w.world.Step();

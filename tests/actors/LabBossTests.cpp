@@ -388,9 +388,11 @@ TEST(FlyChicken, AHurtChickenFiresOrDropsTheGunBonusByTheHerosAmmunition)
 		w.Bonus().state = c.bonusOut ? 1 : 0;
 		w.hero->m_weaponInfo.m_remaining[WP_ATTACK_GUN] = c.gun;
 		const float before = w.chicken->m_posY;
+		const bool facing = w.chicken->IsFace2Right();
 		w.chicken->AddAttacker(w.hero, 100 - c.hpAfterHit, 1);
 		w.world.Step();
 		ASSERT_EQ(w.chicken->GetCurrentState(), CFlyChickenHurtState::GetSingletonPtr());
+		EXPECT_NE(w.chicken->IsFace2Right(), facing) << "a hurt chicken turns round";
 		const float x = w.chicken->m_posX, y = w.chicken->m_posY;
 		EXPECT_FLOAT_EQ(y, before - 20.0f); // 20 px up, and it stays there
 		w.world.Step(11); // past 149 ms
@@ -404,6 +406,10 @@ TEST(FlyChicken, AHurtChickenFiresOrDropsTheGunBonusByTheHerosAmmunition)
 			EXPECT_EQ(w.Bonus().x, static_cast<int>(x + (w.chicken->IsFace2Right() ? 50.0f : -50.0f)));
 			EXPECT_EQ(w.Bonus().y, static_cast<int>(y + 100.0f));
 		}
+		for (int i = 0; i < 100 && w.chicken->GetCurrentState() == CFlyChickenHurtState::GetSingletonPtr(); ++i)
+			w.world.Step();
+		ASSERT_EQ(w.chicken->GetCurrentState(), CFlyChickenInitState::GetSingletonPtr());
+		EXPECT_EQ(w.chicken->IsFace2Right(), facing) << "back in flight it faces the way it did";
 	}
 }
 
