@@ -192,6 +192,43 @@ TEST_F(MeteorWorld, ShowerScheduleSizesAndEnd)
 		EXPECT_FALSE(stone->m_bActive);
 }
 
+// Stones start on a line that runs down to the right at 45 degrees from above the view's right
+// part (a draw of 0 to 20 picks the step along it) and fly down and to the left at 1500 px/s.
+TEST_F(MeteorWorld, StonesStartOnTheSpawnLineAndFlyDownToTheLeft)
+{
+	CMeteor* meteor = StartShower();
+	ASSERT_TRUE(meteor);
+	// The line's top end lies half the view's height right of its centre and (W - H) / 2 above
+	// y -200; it is 2W/3 long, so its 20 steps cover W/3 in x and in y.
+	const float w = static_cast<float>(CAMERA_WIDTH), h = static_cast<float>(CAMERA_HEIGHT);
+	const float topX = world.Level().m_camera.m_x + h / 2.0f, topY = -200.0f - (w - h) / 2.0f;
+	const struct
+	{
+		int draw;
+		float steps;
+	} cases[] = {{0, 0.0f}, {20, 20.0f}, {22, 1.0f}};
+	for (const auto& c : cases)
+	{
+		world.ScriptRandom({c.draw, 0});
+		const float x = meteor->m_spawnX;
+		for (int i = 0; i < 60 && meteor->m_spawnX == x; ++i)
+			world.Step();
+		EXPECT_NEAR(meteor->m_spawnX, topX + w / 3.0f * c.steps / 20.0f, 0.01f) << c.draw;
+		EXPECT_NEAR(meteor->m_spawnY, topY + w / 3.0f * c.steps / 20.0f, 0.01f) << c.draw;
+	}
+	int flying = 0;
+	for (int i = 0; i < CMeteor::MAX_STONE; ++i)
+	{
+		if (!meteor->m_inUse[i] || meteor->m_stones[i]->m_bHitFromAbove)
+			continue; // landed stones bounce
+		const irr::core::vector2d<float> v = meteor->m_stones[i]->GetV();
+		EXPECT_NEAR(v.X, -1500.0f / std::sqrt(2.0f), 0.01f);
+		EXPECT_NEAR(v.Y, 1500.0f / std::sqrt(2.0f), 0.01f);
+		++flying;
+	}
+	EXPECT_GT(flying, 0);
+}
+
 // Stones that do not move fill the 20 slots; a due stone is then skipped, and the next-stone time
 // is still reset.
 TEST_F(MeteorWorld, TwentyStonesInFlightSkipTheNext)
@@ -781,6 +818,29 @@ TEST_F(UfoWorld, TheSaucerTurnsToAnotherHeroOnlyWhenThereIsOne)
 }
 
 // A saucer exactly on its aim point keeps its last heading instead of a 0/0 one.
+// The chase aims 150 px above the hunted hero: a saucer level with that point flies straight at it
+// sideways, one right above it straight down.
+TEST_F(UfoWorld, TheSaucerAimsAboveItsHero)
+{
+	FakeHero* hero = world.AddHero(600, kGround);
+	CUfo* ufo = PlaceUfo(600, 100);
+	ASSERT_TRUE(ufo);
+	world.Step();
+	const float aimY = hero->m_posY + CUfo::UFO_PURSUE_OFFSET_Y;
+	const struct
+	{
+		float x, y, ux, uy;
+	} cases[] = {{1000.0f, aimY, -1.0f, 0.0f}, {hero->m_posX, aimY - 300.0f, 0.0f, 1.0f}};
+	for (const auto& c : cases)
+	{
+		ufo->SetPosition(c.x, c.y, 0.0f);
+		ufo->Chase();
+		const irr::core::vector2d<float> v = ufo->GetV();
+		EXPECT_NEAR(v.X, c.ux * v.getLength(), 0.01f) << c.x;
+		EXPECT_NEAR(v.Y, c.uy * v.getLength(), 0.01f) << c.x;
+	}
+}
+
 TEST_F(UfoWorld, OnItsAimPointTheSaucerKeepsItsHeading)
 {
 	FakeHero* hero = world.AddHero(600, kGround);
