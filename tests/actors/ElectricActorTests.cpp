@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -500,6 +501,32 @@ TEST(ElectricActors, BeeWakesWithinItsTruncatedReach)
 		EXPECT_EQ(!bee->CheckIdle(), c.wakes) << c.dx << " " << c.dy;
 		EXPECT_EQ(bee->m_pBoundActor == hero, c.wakes);
 	}
+}
+
+// A bee with no hero in reach bobs on the spot: 180 px/s down, then up, turning every 300 ms.
+TEST(ElectricActors, AnIdleBeeBobsUpAndDownOnTheSpot)
+{
+	BeeWorld w;
+	w.e.world.AddHero(2000, 500);
+	CElectBee* bee = w.Bee(500, 300);
+	w.e.world.Step();
+	ASSERT_EQ(bee->GetCurrentState(), CElectBeeStateIdle::GetSingletonPtr());
+	EXPECT_TRUE(bee->IsFace2Right()) << "it faces the hero";
+	EXPECT_FLOAT_EQ(bee->GetV().Y, CElectBee::ELECTBEE_FLAP_SPEED);
+	int turns = 0;
+	float low = bee->m_posY, high = bee->m_posY;
+	for (int i = 0; i < 80; ++i) // 1280 ms: turns after 304, 608, 912 and 1216 ms
+	{
+		const float before = bee->GetV().Y;
+		w.e.world.Step();
+		turns += bee->GetV().Y != before ? 1 : 0;
+		EXPECT_FLOAT_EQ(std::fabs(bee->GetV().Y), CElectBee::ELECTBEE_FLAP_SPEED);
+		low = std::min(low, bee->m_posY);
+		high = std::max(high, bee->m_posY);
+	}
+	EXPECT_EQ(turns, 4);
+	EXPECT_LE(high - low, CElectBee::ELECTBEE_FLAP_SPEED * 0.32f);
+	EXPECT_EQ(bee->GetCurrentState(), CElectBeeStateIdle::GetSingletonPtr());
 }
 
 TEST(ElectricActors, BeeBurstsCycleThroughItsSixteenDebrisObjects)
