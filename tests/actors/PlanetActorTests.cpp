@@ -293,11 +293,13 @@ TEST_F(PlanetWorld, HookCarriesDuziRoundItsRectangle)
 	FrameLog log(world, kDuziStates);
 	log.m_more = [&](std::ostream& out) { out << " phase" << hook->m_nPhase; };
 	std::vector<int> phases;
+	int framesIn[5] = {};
 	for (int i = 0; i < 1200 && !(phases.size() > 1 && hook->m_nPhase == CMoveHook::PHASE_REST); ++i)
 	{
 		log.Step(duzi);
 		if (phases.empty() || phases.back() != hook->m_nPhase)
 			phases.push_back(hook->m_nPhase);
+		++framesIn[hook->m_nPhase];
 		if (hook->m_nPhase == CMoveHook::PHASE_RIGHT)
 		{
 			EXPECT_NEAR(duzi->m_posY, hook->m_posY + 100.0f, 0.01f);
@@ -309,6 +311,12 @@ TEST_F(PlanetWorld, HookCarriesDuziRoundItsRectangle)
 		}
 	}
 	EXPECT_EQ(phases, (std::vector<int>{0, 1, 2, 3, 4, 0})) << ::testing::PrintToString(log.m_lines);
+	// Every leg at the hook's speed: 300 px up and down, 400 px across and back.
+	const float legMs[5] = {0.0f, CMoveHook::MOVEHOOK_MOVE_RANGE_UP, 400.0f, CMoveHook::MOVEHOOK_MOVE_RANGE_UP, 400.0f};
+	for (int phase = CMoveHook::PHASE_UP; phase <= CMoveHook::PHASE_RETURN; ++phase)
+	{
+		EXPECT_NEAR(framesIn[phase] * 16.0f, legMs[phase] / CMoveHook::MOVEHOOK_MOVE_SPEED * 1000.0f, 32.0f) << phase;
+	}
 	EXPECT_FLOAT_EQ(hook->m_posX, 700.0f);
 	EXPECT_FLOAT_EQ(hook->m_posY, kGround - 150.0f);
 	EXPECT_TRUE(world.Sounds().Played("SFX/WORMHOP"));

@@ -653,6 +653,10 @@ TEST_F(UfoWorld, CatchHoldReleaseAndRiseHandshake)
 	{
 		log.Step(ufo, hero);
 		sawHold = sawHold || ufo->GetCurrentState() == CUfoStateAttack::GetSingletonPtr();
+		if (ufo->GetCurrentState() == CUfoStateAttack::GetSingletonPtr() && !ufo->m_bHolding)
+		{
+			EXPECT_FLOAT_EQ(ufo->GetV().Y, -CUfo::UFO_RISE_SPEED) << "risen slowly after the release";
+		}
 		++frames;
 	}
 	ASSERT_TRUE(held) << ::testing::PrintToString(log.m_lines);
