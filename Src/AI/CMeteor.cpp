@@ -337,6 +337,7 @@ void CMeteor::UpdateStones(float camY)
 				Release(i);
 				continue;
 			}
+			// Every hero under the stone is hit, and each one turns it back horizontally.
 			for (int p = 0; harmful && p < ActorFamily::MainPlayerCount(); ++p)
 			{
 				CWormBase* hero = ActorFamily::MainPlayer(p);
@@ -346,7 +347,6 @@ void CMeteor::UpdateStones(float camY)
 				level_trace("level: meteor shower %d hits player %d\n", m_ID, p);
 				stone->GetV().X = -stone->GetV().X;
 				m_spent[i] = true;
-				break;
 			}
 		}
 		if (stone->m_posY > camY + static_cast<float>(halfHeight))

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -363,15 +364,22 @@ TEST(ElectricActors, FishTankBreaksByShotBlastOrTouchButNotByTheWhip)
 	struct Case
 	{
 		const char* how;
-		int kind; // -1: by touch
+		int kind; // -1: by touch; -2: by touch, a second hero far away and out of the game
 		bool breaks;
 	};
-	for (const Case c : {Case{"whip", 0, false}, Case{"gun", 1, true}, Case{"plasma or blast", 2, true}, Case{"touch", -1, true}})
+	for (const Case c : {Case{"whip", 0, false}, Case{"gun", 1, true}, Case{"plasma or blast", 2, true}, Case{"touch", -1, true},
+			 Case{"touch while the other hero is out of the game", -2, true}})
 	{
 		ElectricWorld w;
 		w.world.LevelTable({"elect_a", "elect_b"}, 0);
 		Game::CreateSaveGameData(0);
 		FakeHero* hero = w.world.AddHero(c.kind < 0 ? 500 : 200, 500);
+		if (c.kind == -2)
+		{
+			FakeHero* out = w.world.AddHero(1500, 500);
+			out->m_bActive = false;
+			out->m_lives = 0;
+		}
 		auto* tank = w.world.Place<CFishTank>({{CLASS_ID, CFishTank::CLASS_ID_FISH_TANK}, {POSX, 500}, {POSY, 500}});
 		ASSERT_NE(tank, nullptr);
 		w.world.Step();
@@ -495,6 +503,32 @@ TEST(ElectricActors, BeeWakesWithinItsTruncatedReach)
 	}
 }
 
+// A bee with no hero in reach bobs on the spot: 180 px/s down, then up, turning every 300 ms.
+TEST(ElectricActors, AnIdleBeeBobsUpAndDownOnTheSpot)
+{
+	BeeWorld w;
+	w.e.world.AddHero(2000, 500);
+	CElectBee* bee = w.Bee(500, 300);
+	w.e.world.Step();
+	ASSERT_EQ(bee->GetCurrentState(), CElectBeeStateIdle::GetSingletonPtr());
+	EXPECT_TRUE(bee->IsFace2Right()) << "it faces the hero";
+	EXPECT_FLOAT_EQ(bee->GetV().Y, CElectBee::ELECTBEE_FLAP_SPEED);
+	int turns = 0;
+	float low = bee->m_posY, high = bee->m_posY;
+	for (int i = 0; i < 80; ++i) // 1280 ms: turns after 304, 608, 912 and 1216 ms
+	{
+		const float before = bee->GetV().Y;
+		w.e.world.Step();
+		turns += bee->GetV().Y != before ? 1 : 0;
+		EXPECT_FLOAT_EQ(std::fabs(bee->GetV().Y), CElectBee::ELECTBEE_FLAP_SPEED);
+		low = std::min(low, bee->m_posY);
+		high = std::max(high, bee->m_posY);
+	}
+	EXPECT_EQ(turns, 4);
+	EXPECT_LE(high - low, CElectBee::ELECTBEE_FLAP_SPEED * 0.32f);
+	EXPECT_EQ(bee->GetCurrentState(), CElectBeeStateIdle::GetSingletonPtr());
+}
+
 TEST(ElectricActors, BeeBurstsCycleThroughItsSixteenDebrisObjects)
 {
 	BeeWorld w;
@@ -573,8 +607,13 @@ TEST(ElectricActors, BeeChasesWaitsIsHurtAndDies)
 	run(1);
 	EXPECT_EQ(last, "dead");
 	EXPECT_TRUE(world.Sounds().Played("SFX/SPLOCH"));
-	run(200);
+	// Gone as soon as its debris has fallen 600 px below the view's centre, before the 1500 ms
+	// that end a death at the latest.
+	int deadFrames = 0;
+	for (; deadFrames < 200 && !bee->m_bDisabled; ++deadFrames)
+		run(1);
 	EXPECT_TRUE(bee->m_bDisabled);
+	EXPECT_LT(deadFrames * 16, 1450) << deadFrames;
 	// It wakes in its first update. After a hurt the knock-back has taken it off its ready point, so
 	// it chases back and waits again; the disabled bee leaves play ("-").
 	const std::vector<std::string> expected = {"chase", "wait", "prepare", "hurt", "chase", "wait", "prepare", "hurt",

@@ -756,6 +756,7 @@ TEST(Volt, ShocksOnlyTheHeroPartThatCountsForWhatHeIsDoing)
 	const Case cases[] = {
 		{"standing, lower half inside", 500, true, false, true, true},
 		{"standing, only the upper half inside", 525, true, false, true, false},
+		{"standing, inside just above the lower half", 514, true, false, true, false},
 		{"hanging, middle third inside", 500, false, true, true, true},
 		{"hanging, only the top third inside", 525, false, true, true, false},
 		{"jumping through it", 500, false, false, true, false},

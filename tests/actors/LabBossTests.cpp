@@ -18,9 +18,11 @@
 #include "CWeaponInfo.h"
 #include "GSLevel.h"
 #include "Game.h"
+#include "GameGlobals.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -386,9 +388,11 @@ TEST(FlyChicken, AHurtChickenFiresOrDropsTheGunBonusByTheHerosAmmunition)
 		w.Bonus().state = c.bonusOut ? 1 : 0;
 		w.hero->m_weaponInfo.m_remaining[WP_ATTACK_GUN] = c.gun;
 		const float before = w.chicken->m_posY;
+		const bool facing = w.chicken->IsFace2Right();
 		w.chicken->AddAttacker(w.hero, 100 - c.hpAfterHit, 1);
 		w.world.Step();
 		ASSERT_EQ(w.chicken->GetCurrentState(), CFlyChickenHurtState::GetSingletonPtr());
+		EXPECT_NE(w.chicken->IsFace2Right(), facing) << "a hurt chicken turns round";
 		const float x = w.chicken->m_posX, y = w.chicken->m_posY;
 		EXPECT_FLOAT_EQ(y, before - 20.0f); // 20 px up, and it stays there
 		w.world.Step(11); // past 149 ms
@@ -402,7 +406,42 @@ TEST(FlyChicken, AHurtChickenFiresOrDropsTheGunBonusByTheHerosAmmunition)
 			EXPECT_EQ(w.Bonus().x, static_cast<int>(x + (w.chicken->IsFace2Right() ? 50.0f : -50.0f)));
 			EXPECT_EQ(w.Bonus().y, static_cast<int>(y + 100.0f));
 		}
+		for (int i = 0; i < 100 && w.chicken->GetCurrentState() == CFlyChickenHurtState::GetSingletonPtr(); ++i)
+			w.world.Step();
+		ASSERT_EQ(w.chicken->GetCurrentState(), CFlyChickenInitState::GetSingletonPtr());
+		EXPECT_EQ(w.chicken->IsFace2Right(), facing) << "back in flight it faces the way it did";
 	}
+}
+
+// In flight the chicken decides again only once more than 500 ms have passed: a hero behind it
+// then makes it turn. Between decisions the pull toward the hero steers it, and its vertical
+// speed never goes past 150 px/s.
+TEST(FlyChicken, TurnsOnlyAfterMoreThanHalfASecondAndCapsItsVerticalSpeed)
+{
+	ChickenWorld w;
+	ASSERT_NE(w.chicken, nullptr);
+	w.world.SetStep(20);
+	w.world.Step();
+	ASSERT_EQ(w.chicken->m_anim, CFlyChicken::ANIM_FLY);
+	// Behind it: the flag is set while it faces left.
+	const float heroX = w.chicken->IsFace2Right() ? 1000.0f : 200.0f;
+	w.hero->SetPosition(heroX, 900.0f, 0.0f);
+	irr::u32 before = w.chicken->m_stateTimer;
+	for (int i = 0; i < 40 && w.chicken->m_anim == CFlyChicken::ANIM_FLY; ++i)
+	{
+		before = w.chicken->m_stateTimer;
+		w.world.Step();
+	}
+	ASSERT_EQ(w.chicken->m_anim, CFlyChicken::ANIM_TURN);
+	EXPECT_EQ(before, 500u) << "the turn came before the half second was over";
+
+	float fastest = 0.0f;
+	for (int i = 0; i < 100; ++i)
+	{
+		w.world.Step();
+		fastest = std::max(fastest, std::fabs(w.chicken->GetV().Y));
+	}
+	EXPECT_FLOAT_EQ(fastest, CFlyChicken::CHICKEN_PURSUE_V_Y_FAST);
 }
 
 TEST(FlyChicken, TheBombReachesExactlyItsRangeAndHurtsTheChickenToo)
@@ -541,6 +580,35 @@ TEST(BottleMonkey, ThrowsEveryIntervalAndABottleHurtsTheHeroItTouches)
 	EXPECT_EQ(w.hero->m_attacks.back().m_kind, 2);
 	EXPECT_EQ(w.hero->m_attacks.back().m_damage, static_cast<int>(5 * CWeaponInfo::ENEMY_MULTIPLE));
 	EXPECT_FALSE(bottle->m_bActive);
+}
+
+// A monkey stays in play a whole screen width further to either side than the usual 100 px
+// around the view, but only those 100 px above and below it.
+TEST(BottleMonkey, StaysInPlayAScreenWidthFurtherSidewaysOnly)
+{
+	MonkeyWorld w;
+	ASSERT_NE(w.monkey, nullptr);
+	w.world.Step();
+	ASSERT_TRUE(w.monkey->m_bActive);
+	const irr::core::rect<irr::s32> box = w.monkey->GetActorColBoxInWorld();
+	const float left = static_cast<float>(box.UpperLeftCorner.X), right = static_cast<float>(box.LowerRightCorner.X);
+	const float top = static_cast<float>(box.UpperLeftCorner.Y), bottom = static_cast<float>(box.LowerRightCorner.Y);
+	const float y = w.monkey->m_posY, x = w.monkey->m_posX;
+	// The view reaches half its size from its centre, then 100 px of margin.
+	const float sideways = static_cast<float>(CAMERA_WIDTH / 2 + 100 + CAMERA_WIDTH);
+	const float upDown = static_cast<float>(CAMERA_HEIGHT / 2 + 100);
+	const struct
+	{
+		float camX, camY;
+		bool leaves;
+	} cases[] = {
+		{left - sideways + 50.0f, y, false}, {left - sideways - 50.0f, y, true}, // right of the view
+		{right + sideways - 50.0f, y, false}, {right + sideways + 50.0f, y, true}, // left of it
+		{x, top - upDown + 50.0f, false}, {x, top - upDown - 50.0f, true}, // below it
+		{x, bottom + upDown - 50.0f, false}, {x, bottom + upDown + 50.0f, true}, // above it
+	};
+	for (const auto& c : cases)
+		EXPECT_EQ(w.monkey->CheckInActivate(c.camX, c.camY), c.leaves) << c.camX << ' ' << c.camY;
 }
 
 TEST(BottleMonkey, AKillingHitRunsAwayWithoutKnockBackAndTheMonkeyNeverComesBack)

@@ -452,11 +452,13 @@ TEST_F(PlanetWorld, HookCarriesDuziRoundItsRectangle)
 	FrameLog log(world, kDuziStates);
 	log.m_more = [&](std::ostream& out) { out << " phase" << hook->m_nPhase; };
 	std::vector<int> phases;
+	int framesIn[5] = {};
 	for (int i = 0; i < 1200 && !(phases.size() > 1 && hook->m_nPhase == CMoveHook::PHASE_REST); ++i)
 	{
 		log.Step(duzi);
 		if (phases.empty() || phases.back() != hook->m_nPhase)
 			phases.push_back(hook->m_nPhase);
+		++framesIn[hook->m_nPhase];
 		if (hook->m_nPhase == CMoveHook::PHASE_RIGHT)
 		{
 			EXPECT_NEAR(duzi->m_posY, hook->m_posY + 100.0f, 0.01f);
@@ -468,6 +470,12 @@ TEST_F(PlanetWorld, HookCarriesDuziRoundItsRectangle)
 		}
 	}
 	EXPECT_EQ(phases, (std::vector<int>{0, 1, 2, 3, 4, 0})) << ::testing::PrintToString(log.m_lines);
+	// Every leg at the hook's speed: 300 px up and down, 400 px across and back.
+	const float legMs[5] = {0.0f, CMoveHook::MOVEHOOK_MOVE_RANGE_UP, 400.0f, CMoveHook::MOVEHOOK_MOVE_RANGE_UP, 400.0f};
+	for (int phase = CMoveHook::PHASE_UP; phase <= CMoveHook::PHASE_RETURN; ++phase)
+	{
+		EXPECT_NEAR(framesIn[phase] * 16.0f, legMs[phase] / CMoveHook::MOVEHOOK_MOVE_SPEED * 1000.0f, 32.0f) << phase;
+	}
 	EXPECT_FLOAT_EQ(hook->m_posX, 700.0f);
 	EXPECT_FLOAT_EQ(hook->m_posY, kGround - 150.0f);
 	EXPECT_TRUE(world.Sounds().Played("SFX/WORMHOP"));
@@ -782,6 +790,13 @@ TEST_F(PlanetWorld, DoorTakesDuziOutAndTheLevelEndsOnce)
 	EXPECT_NEAR(duzi->m_posY, door->m_posY + CDuzi::DUZI_BYE_POS_Y, 0.5f);
 	EXPECT_TRUE(world.Sounds().Played("SFX/CLOSE2"));
 	EXPECT_EQ(world.Sounds().Count("SFX/CLOSE2"), 1);
+
+	// Woken again (a restart), the door is closed and waits for him anew.
+	world.Level().InActivateActor(door);
+	world.Level().ActivateActor(door, false);
+	EXPECT_FALSE(door->m_bOpening);
+	EXPECT_FALSE(door->m_bDone);
+	EXPECT_EQ(door->m_anim, CDuziDoor::ANIM_CLOSED);
 }
 
 // Out of the door, a second "opened" message neither moves Duzi nor starts his exit again.
@@ -823,13 +838,17 @@ TEST_F(PlanetWorld, MachinePatrolsHurtsAndBreaks)
 	ASSERT_TRUE(machine->m_bActive);
 	EXPECT_FLOAT_EQ(machine->m_fLeftRange, 500.0f);
 	EXPECT_FLOAT_EQ(machine->m_fRightRange, 500.0f);
+	// Walking left it is drawn unmirrored (facing flag set), walking right mirrored.
 	EXPECT_LT(machine->GetV().X, 0.0f);
+	EXPECT_TRUE(machine->IsFace2Right());
 	machine->SetPosition(499.0f, machine->m_posY, 0.0f);
 	world.Step();
 	EXPECT_GT(machine->GetV().X, 0.0f);
+	EXPECT_FALSE(machine->IsFace2Right());
 	machine->SetPosition(1501.0f, machine->m_posY, 0.0f);
 	world.Step();
 	EXPECT_LT(machine->GetV().X, 0.0f);
+	EXPECT_TRUE(machine->IsFace2Right());
 
 	hero->SetPosition(machine->m_posX, machine->m_posY, 0.0f);
 	hero->m_attacks.clear();

@@ -19,6 +19,7 @@
 #include "CUfo.h"
 #include "CWeaponInfo.h"
 #include "GSLevel.h"
+#include "GameGlobals.h"
 #include "Game.h"
 #include "PlanetActorAssets.h"
 #include "PlanetHazardAssets.h"
@@ -87,6 +88,16 @@ protected:
 		CMeteor* meteor = PlaceAt<CMeteor>(CMeteor::CLASS_ID_METEOR, 600, kGround);
 		if (meteor)
 			world.Level().ActivateActor(meteor, false); // as its boss trigger does
+		return meteor;
+	}
+
+	// A shower whose stones stay where they appear, inside the view.
+	CMeteor* StartStillShower()
+	{
+		CMeteor::METEOR_STONE_SPEED = 0.0f;
+		CMeteor* meteor = StartShower();
+		if (meteor)
+			world.SetCamera(meteor->m_posX, -300);
 		return meteor;
 	}
 
@@ -181,6 +192,43 @@ TEST_F(MeteorWorld, ShowerScheduleSizesAndEnd)
 		EXPECT_FALSE(stone->m_bActive);
 }
 
+// Stones start on a line that runs down to the right at 45 degrees from above the view's right
+// part (a draw of 0 to 20 picks the step along it) and fly down and to the left at 1500 px/s.
+TEST_F(MeteorWorld, StonesStartOnTheSpawnLineAndFlyDownToTheLeft)
+{
+	CMeteor* meteor = StartShower();
+	ASSERT_TRUE(meteor);
+	// The line's top end lies half the view's height right of its centre and (W - H) / 2 above
+	// y -200; it is 2W/3 long, so its 20 steps cover W/3 in x and in y.
+	const float w = static_cast<float>(CAMERA_WIDTH), h = static_cast<float>(CAMERA_HEIGHT);
+	const float topX = world.Level().m_camera.m_x + h / 2.0f, topY = -200.0f - (w - h) / 2.0f;
+	const struct
+	{
+		int draw;
+		float steps;
+	} cases[] = {{0, 0.0f}, {20, 20.0f}, {22, 1.0f}};
+	for (const auto& c : cases)
+	{
+		world.ScriptRandom({c.draw, 0});
+		const float x = meteor->m_spawnX;
+		for (int i = 0; i < 60 && meteor->m_spawnX == x; ++i)
+			world.Step();
+		EXPECT_NEAR(meteor->m_spawnX, topX + w / 3.0f * c.steps / 20.0f, 0.01f) << c.draw;
+		EXPECT_NEAR(meteor->m_spawnY, topY + w / 3.0f * c.steps / 20.0f, 0.01f) << c.draw;
+	}
+	int flying = 0;
+	for (int i = 0; i < CMeteor::MAX_STONE; ++i)
+	{
+		if (!meteor->m_inUse[i] || meteor->m_stones[i]->m_bHitFromAbove)
+			continue; // landed stones bounce
+		const irr::core::vector2d<float> v = meteor->m_stones[i]->GetV();
+		EXPECT_NEAR(v.X, -1500.0f / std::sqrt(2.0f), 0.01f);
+		EXPECT_NEAR(v.Y, 1500.0f / std::sqrt(2.0f), 0.01f);
+		++flying;
+	}
+	EXPECT_GT(flying, 0);
+}
+
 // Stones that do not move fill the 20 slots; a due stone is then skipped, and the next-stone time
 // is still reset.
 TEST_F(MeteorWorld, TwentyStonesInFlightSkipTheNext)
@@ -203,10 +251,8 @@ TEST_F(MeteorWorld, TwentyStonesInFlightSkipTheNext)
 TEST_F(MeteorWorld, ShotsBreakStonesWhipsDoNotAndAHitStoneIsSpent)
 {
 	mwtest::EnemyDamageTable damage(1.0f, {{CMeteor::ATTACK_MIDDLE, 7}, {CMeteor::ATTACK_BIG, 9}});
-	CMeteor::METEOR_STONE_SPEED = 0.0f;
-	CMeteor* meteor = StartShower();
+	CMeteor* meteor = StartStillShower();
 	ASSERT_TRUE(meteor);
-	world.SetCamera(meteor->m_posX, -300);
 	FakeHero* hero = world.AddHero(0, 3000); // far below, out of reach
 	world.Step(50);
 	ASSERT_TRUE(meteor->m_inUse[0]);
@@ -258,6 +304,65 @@ TEST_F(MeteorWorld, ShotsBreakStonesWhipsDoNotAndAHitStoneIsSpent)
 	stone->AddAttacker(hero, 5, WP_ATTACK_GUN);
 	world.Step();
 	EXPECT_TRUE(meteor->m_inUse[slot]);
+}
+
+// Two heroes standing together under a big stone are both hit by it (attack 34), not only the
+// first of them.
+TEST_F(MeteorWorld, AStoneOnTwoHeroesHitsEachOfThem)
+{
+	mwtest::EnemyDamageTable damage(1.0f, {{CMeteor::ATTACK_MIDDLE, 7}, {CMeteor::ATTACK_BIG, 9}});
+	CMeteor* meteor = StartStillShower();
+	ASSERT_TRUE(meteor);
+	FakeHero* first = world.AddHero(0, 3000);
+	FakeHero* second = world.AddHero(100, 3000);
+	world.Step(50);
+	ASSERT_TRUE(meteor->m_inUse[0]);
+	CAttachActor* stone = meteor->m_stones[0];
+	stone->SetAnimation(CMeteor::ANIM_BIG, -1, true);
+	first->SetPosition(stone->m_posX, stone->m_posY + 10.0f, 0.0f);
+	second->SetPosition(stone->m_posX + 2.0f, stone->m_posY + 10.0f, 0.0f);
+	world.Step();
+	for (FakeHero* hero : {first, second})
+	{
+		ASSERT_EQ(hero->m_attacks.size(), 1u);
+		EXPECT_EQ(hero->m_attacks[0].m_kind, CMeteor::ATTACK_BIG);
+		EXPECT_EQ(hero->m_attacks[0].m_damage, 9);
+	}
+	EXPECT_TRUE(meteor->m_spent[0]);
+}
+
+// A big stone that lands stops and shatters with a bonk, can no longer be aimed at or hurt, and
+// its slot is free again once the shattering has played.
+TEST_F(MeteorWorld, ABigStoneShattersWhereItLands)
+{
+	m_saved.Keep(CMeteor::METEOR_BIG_STONE_START).Keep(CMeteor::METEOR_STONE_SIN_PARAM_LITTLE);
+	CMeteor::METEOR_BIG_STONE_START = -2000.0f; // big stones only from the start
+	CMeteor::METEOR_STONE_SIN_PARAM_LITTLE = 0.0f;
+	CMeteor* meteor = StartShower();
+	ASSERT_TRUE(meteor);
+	world.SetCamera(600, kGround - 100); // the ground lies inside the view
+	CAttachActor* stone = meteor->m_stones[0];
+	int frames = 0;
+	while (!meteor->m_inUse[0] && frames++ < 100)
+		world.Step();
+	ASSERT_TRUE(meteor->m_inUse[0]);
+	ASSERT_EQ(stone->m_anim, CMeteor::ANIM_BIG);
+	EXPECT_NE(stone->m_autoAimMask, 0u);
+	while (stone->m_anim != CMeteor::ANIM_SHATTER && meteor->m_inUse[0] && frames++ < 300)
+		world.Step();
+	ASSERT_EQ(stone->m_anim, CMeteor::ANIM_SHATTER) << "the stone never landed";
+	EXPECT_TRUE(meteor->m_spent[0]);
+	EXPECT_EQ(stone->m_autoAimMask, 0u);
+	EXPECT_FLOAT_EQ(stone->GetV().X, 0.0f);
+	EXPECT_FLOAT_EQ(stone->GetV().Y, 0.0f);
+	EXPECT_TRUE(world.Sounds().Played("SFX/BONK8"));
+	const float restY = stone->m_posY;
+	EXPECT_LE(restY, static_cast<float>(kGround) + 1.0f);
+	while (meteor->m_inUse[0] && frames++ < 600)
+		world.Step();
+	EXPECT_FALSE(meteor->m_inUse[0]);
+	EXPECT_FLOAT_EQ(stone->m_posY, restY) << "a shattering stone fell on";
+	EXPECT_FALSE(stone->m_visible);
 }
 
 // A zero step count of the spawn line would divide by zero and take a draw modulo zero.
@@ -472,6 +577,28 @@ TEST_F(PlantWorld, WithoutACompanionThePlantFollowsTheCamera)
 	EXPECT_FALSE(plant->m_bActive);
 }
 
+// With a companion the plant wakes and stays awake while he is within 100 px of where it grew,
+// wherever the view is.
+TEST_F(PlantWorld, ACompanionNearbyKeepsThePlantAwakeOffTheView)
+{
+	world.AddHero(200, kGround);
+	CPlant* plant = PlacePlant(900);
+	CDuzi* duzi = PlaceAt<CDuzi>(CDuzi::CLASS_ID_DUZI, 600, kGround);
+	ASSERT_TRUE(plant && duzi);
+	const float farX = 5000.0f, camY = static_cast<float>(kGround - 200);
+	const struct
+	{
+		float dx;
+		bool near;
+	} cases[] = {{100.0f, true}, {-100.0f, true}, {101.0f, false}, {-150.0f, false}};
+	for (const auto& c : cases)
+	{
+		duzi->SetPosition(plant->m_initPos.X + c.dx, static_cast<float>(kGround), 0.0f);
+		EXPECT_EQ(plant->CheckActivate(farX, camY), c.near) << c.dx;
+		EXPECT_EQ(plant->CheckInActivate(farX, camY), !c.near) << c.dx;
+	}
+}
+
 // --- ufo -----------------------------------------------------------------------------------
 
 class UfoWorld : public HazardWorld
@@ -526,6 +653,10 @@ TEST_F(UfoWorld, CatchHoldReleaseAndRiseHandshake)
 	{
 		log.Step(ufo, hero);
 		sawHold = sawHold || ufo->GetCurrentState() == CUfoStateAttack::GetSingletonPtr();
+		if (ufo->GetCurrentState() == CUfoStateAttack::GetSingletonPtr() && !ufo->m_bHolding)
+		{
+			EXPECT_FLOAT_EQ(ufo->GetV().Y, -CUfo::UFO_RISE_SPEED) << "risen slowly after the release";
+		}
 		++frames;
 	}
 	ASSERT_TRUE(held) << ::testing::PrintToString(log.m_lines);
@@ -561,6 +692,27 @@ TEST_F(UfoWorld, CatchHoldReleaseAndRiseHandshake)
 	EXPECT_EQ(sonars, 1 + static_cast<int>(holdMs / 1016.0f)) << ::testing::PrintToString(log.m_lines);
 	EXPECT_FALSE(ufo->m_bHolding);
 	EXPECT_NEAR(ufo->m_chaseSpeed, CUfo::UFO_PURSUE_SPEED, 5.0f) << "the new chase starts slow";
+}
+
+// A living saucer stays in play up to 100 px beyond the usual margin around the view; a shot-down
+// one stays however far it is until it has fallen away.
+TEST_F(UfoWorld, TheSaucerLeavesPlayOnlyWellOutsideTheView)
+{
+	FakeHero* hero = world.AddHero(600, kGround);
+	CUfo* ufo = PlaceUfo(700, kGround - 200);
+	ASSERT_TRUE(ufo);
+	world.Step();
+	ASSERT_TRUE(ufo->m_bActive);
+	const irr::core::rect<irr::s32> box = ufo->GetActorColBoxInWorld();
+	const float camY = ufo->m_posY;
+	// The view reaches CAMERA_WIDTH / 2 to the right of its centre, the usual margin 200 px more.
+	const float reach = static_cast<float>(CAMERA_WIDTH / 2 - CActor::ACTOR_DEFAULT_INACTIVATE_BOX_MOD_LEFT);
+	EXPECT_FALSE(ufo->CheckInActivate(static_cast<float>(box.UpperLeftCorner.X) - reach - 50.0f, camY));
+	EXPECT_TRUE(ufo->CheckInActivate(static_cast<float>(box.UpperLeftCorner.X) - reach - 150.0f, camY));
+	ufo->AddAttacker(hero, 1, WP_ATTACK_GUN);
+	world.Step();
+	ASSERT_EQ(ufo->GetCurrentState(), CUfoStateDead::GetSingletonPtr());
+	EXPECT_FALSE(ufo->CheckInActivate(static_cast<float>(box.UpperLeftCorner.X) - 5000.0f, camY));
 }
 
 // The chase accelerates by 300 px/s² for as long as it lasts: 10 s make 200 + 3000 px/s; touching
@@ -670,6 +822,29 @@ TEST_F(UfoWorld, TheSaucerTurnsToAnotherHeroOnlyWhenThereIsOne)
 }
 
 // A saucer exactly on its aim point keeps its last heading instead of a 0/0 one.
+// The chase aims 150 px above the hunted hero: a saucer level with that point flies straight at it
+// sideways, one right above it straight down.
+TEST_F(UfoWorld, TheSaucerAimsAboveItsHero)
+{
+	FakeHero* hero = world.AddHero(600, kGround);
+	CUfo* ufo = PlaceUfo(600, 100);
+	ASSERT_TRUE(ufo);
+	world.Step();
+	const float aimY = hero->m_posY + CUfo::UFO_PURSUE_OFFSET_Y;
+	const struct
+	{
+		float x, y, ux, uy;
+	} cases[] = {{1000.0f, aimY, -1.0f, 0.0f}, {hero->m_posX, aimY - 300.0f, 0.0f, 1.0f}};
+	for (const auto& c : cases)
+	{
+		ufo->SetPosition(c.x, c.y, 0.0f);
+		ufo->Chase();
+		const irr::core::vector2d<float> v = ufo->GetV();
+		EXPECT_NEAR(v.X, c.ux * v.getLength(), 0.01f) << c.x;
+		EXPECT_NEAR(v.Y, c.uy * v.getLength(), 0.01f) << c.x;
+	}
+}
+
 TEST_F(UfoWorld, OnItsAimPointTheSaucerKeepsItsHeading)
 {
 	FakeHero* hero = world.AddHero(600, kGround);
