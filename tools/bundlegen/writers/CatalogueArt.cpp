@@ -216,18 +216,18 @@ int CapitalsTop(double cy, int scale)
 
 std::string CatalogueSwitchPicture(int width, int height, unsigned selected, unsigned other)
 {
-	// A rounded bar in a dark rim, each half lighter at its top.
+	// A bar with rounded ends, each half one flat colour from its top row to its bottom row: the
+	// captions are drawn on it and must read the same all along, with room above and below.
 	Canvas canvas(width, height);
 	const double w = width, h = height, r = h * 0.3;
-	FillRounded(canvas, 0, 0, w, h, r, 0xFF6E6252, 0xFF4E4436);
 	auto half = [&](bool left) {
 		return [&, left](double x, double y) {
-			const double cx = std::min(std::max(x, 1 + r), w - 1 - r), cy = std::min(std::max(y, 1 + r), h - 1 - r);
-			return (left ? x < w / 2 : x >= w / 2) && (x - cx) * (x - cx) + (y - cy) * (y - cy) <= (r - 1) * (r - 1);
+			const double cx = std::min(std::max(x, r), w - r), cy = std::min(std::max(y, r), h - r);
+			return (left ? x < w / 2 : x >= w / 2) && (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
 		};
 	};
-	FillShape(canvas, 1, 1, w - 1, h - 1, Shade(selected, 1.25), Shade(selected, 0.85), half(true));
-	FillShape(canvas, 1, 1, w - 1, h - 1, Shade(other, 1.1), Shade(other, 0.88), half(false));
+	FillShape(canvas, 0, 0, w, h, selected, selected, half(true));
+	FillShape(canvas, 0, 0, w, h, other, other, half(false));
 	return Encoded(canvas);
 }
 
