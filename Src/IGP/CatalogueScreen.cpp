@@ -265,6 +265,7 @@ void CatalogueScreen::CreateTabs()
 	m_infoText.centred = false;
 	m_infoText.lines = 0;
 	m_infoText.top = true;
+	m_infoText.inset = 5; // a text view's margins: the description is measured 310 wide
 	const Rect& icon = m_infoIcon.frame;
 	Set(m_infoReflection, icon.x, icon.y + icon.h, icon.w, icon.h * 0.4f);
 	m_infoReflection.alpha = 0.4f;

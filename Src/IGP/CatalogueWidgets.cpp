@@ -244,7 +244,8 @@ std::vector<std::string> Label::Lines() const
 	}
 	if (lines == 1)
 		return {m_text};
-	std::vector<std::string> rows = TextRenderer::Get().Wrap(m_text, DrawnSize(), bold, static_cast<int>(frame.w));
+	std::vector<std::string> rows =
+		TextRenderer::Get().Wrap(m_text, DrawnSize(), bold, static_cast<int>(frame.w - 2 * inset));
 	if (lines > 1 && static_cast<int>(rows.size()) > lines)
 		rows.resize(lines);
 	return rows;
@@ -323,7 +324,7 @@ void Label::Draw(bool draw) const
 	Rect at;
 	at.w = static_cast<float>(m_textWidth);
 	at.h = static_cast<float>(m_textHeight);
-	at.x = centred ? frame.x + (frame.w - at.w) / 2 : frame.x;
+	at.x = centred ? frame.x + (frame.w - at.w) / 2 : frame.x + inset;
 	at.y = top && lines != 1 ? frame.y : frame.y + (frame.h - at.h) / 2;
 	m_picture->Draw(at, alpha, colour);
 }

@@ -120,6 +120,9 @@ public:
 	int readableSize = 0;
 	//! Multi-line text starts at the top of the frame (a text view) instead of its middle.
 	bool top = false;
+	//! A text view's inner margin on the left and right: its lines wrap that much inside the
+	//! frame on each side and start that far in.
+	float inset = 0;
 	//! A one-line text wider than the frame is cut after the last character that fits before an
 	//! ellipsis, so it never runs into what stands beside it.
 	bool truncateTail = false;

@@ -1298,6 +1298,13 @@ TEST(CatalogueScreen, GamePageLaysOutItsNameDescriptionAndScreenshot)
 	const Rect& desc = screen.InfoDescription().frame;
 	EXPECT_EQ(desc.y, 2);
 	EXPECT_EQ(desc.h, text.h + 40);
+	// The lines drawn are the lines measured: 310 wide, inside the view's margins.
+	const std::vector<std::string> lines = screen.InfoDescription().Lines();
+	EXPECT_EQ(static_cast<float>(lines.size() * TextRenderer::Get().LineHeight(12, false)), text.h);
+	for (const std::string& line : lines)
+	{
+		EXPECT_LE(TextRenderer::Get().Measure(line, 12, false), 310) << line.substr(0, 10);
+	}
 	const Rect& shot = screen.InfoScreenshot().frame;
 	EXPECT_EQ(screen.InfoScreenshot().Image(), game.Screenshot(0));
 	EXPECT_GT(shot.w, 0);
