@@ -23,12 +23,6 @@ const Argb Red = 0xFF870000;
 const Argb Gold = 0xFFF0B020;
 const Argb Ink = 0xFF3A3028;
 
-std::string Encoded(const Canvas& canvas)
-{
-	std::vector<unsigned char> png = EncodePng(canvas);
-	return std::string(png.begin(), png.end());
-}
-
 Argb Mix(Argb a, Argb b, double t)
 {
 	t = std::max(0.0, std::min(1.0, t));
@@ -228,7 +222,7 @@ std::string CatalogueSwitchPicture(int width, int height, unsigned selected, uns
 	};
 	FillShape(canvas, 0, 0, w, h, selected, selected, half(true));
 	FillShape(canvas, 0, 0, w, h, other, other, half(false));
-	return Encoded(canvas);
+	return CataloguePng(canvas);
 }
 
 std::string CatalogueStarPicture(int side, int kind)
@@ -249,7 +243,7 @@ std::string CatalogueStarPicture(int side, int kind)
 					canvas.Blend(x, y, p | 0xFF000000u, (p >> 24) / 255.0);
 			}
 	}
-	return Encoded(canvas);
+	return CataloguePng(canvas);
 }
 
 std::string CatalogueButtonPicture(int width, int height, int mark)
@@ -314,7 +308,7 @@ std::string CatalogueButtonPicture(int width, int height, int mark)
 		Stroke(canvas, x1 - 0.5, top + 0.5, (x0 + x1) / 2, cy + 2, 1.4, 0xFF8A7E6A);
 		canvas.FillDisc((x0 + x1) / 2, cy + 1, 3.2, Red);
 	}
-	return Encoded(canvas);
+	return CataloguePng(canvas);
 }
 
 std::string CatalogueHeaderPicture(int width, int height)
@@ -326,7 +320,7 @@ std::string CatalogueHeaderPicture(int width, int height)
 	FillRounded(canvas, 0, 1, width, h * 0.5, 0.01, 0x38FFFFFF, 0x08FFFFFF);
 	canvas.FillRect(0, 0, width, 1, 0xFFE07070);
 	canvas.FillRect(0, height - 1, width, height, 0xFF380000);
-	return Encoded(canvas);
+	return CataloguePng(canvas);
 }
 
 std::string CatalogueBackdropPicture(int width, int height)
@@ -356,7 +350,7 @@ std::string CatalogueBackdropPicture(int width, int height)
 		const double y = (seed >> 8) % static_cast<unsigned>(h * 0.45);
 		canvas.FillDisc(x + 0.5, y + 0.5, 0.5 + (k % 3) * 0.3, 0x90FFFFFF);
 	}
-	return Encoded(canvas);
+	return CataloguePng(canvas);
 }
 
 std::string CatalogueTabIconPicture(int side, int kind)
@@ -406,7 +400,7 @@ std::string CatalogueTabIconPicture(int side, int kind)
 			static_cast<int>(s * 0.46), light);
 		break;
 	}
-	return Encoded(canvas);
+	return CataloguePng(canvas);
 }
 
 std::string CatalogueCheckPicture(int side, bool ticked)
@@ -420,7 +414,7 @@ std::string CatalogueCheckPicture(int side, bool ticked)
 		Stroke(canvas, s * 0.24, s * 0.52, s * 0.43, s * 0.72, s * 0.16, Red);
 		Stroke(canvas, s * 0.43, s * 0.72, s * 0.8, s * 0.24, s * 0.16, Red);
 	}
-	return Encoded(canvas);
+	return CataloguePng(canvas);
 }
 
 std::string CatalogueLinePicture(int width, int height)
@@ -437,7 +431,7 @@ std::string CatalogueLinePicture(int width, int height)
 			canvas.Blend(x, y, colour, a * (y < height / 2 ? 0.9 : 0.7));
 		}
 	}
-	return Encoded(canvas);
+	return CataloguePng(canvas);
 }
 
 std::string CatalogueRankStarPicture(int width, int height)
@@ -449,7 +443,7 @@ std::string CatalogueRankStarPicture(int width, int height)
 	Star(canvas, cx, cy, r - 3, Gold);
 	Star(canvas, cx, cy + 1, r - 9, 0xFF8A0000);
 	Star(canvas, cx, cy, r - 11, 0xFFC01818);
-	return Encoded(canvas);
+	return CataloguePng(canvas);
 }
 
 std::string CatalogueBoxPicture(int width, int height)
@@ -465,7 +459,7 @@ std::string CatalogueBoxPicture(int width, int height)
 	// The well has no dark edge: the review caption above it may reach down to it.
 	FillRounded(canvas, 10, 127, w - 11, h - 10, 6, 0xFFE6DED0, 0xFFE0D8C8);
 	FillRounded(canvas, 11, 128, w - 12, h - 11, 5, 0xFFF4F0E8, 0xFFFFFFFF);
-	return Encoded(canvas);
+	return CataloguePng(canvas);
 }
 
 std::string CatalogueIconHolderPicture(int side)
@@ -475,7 +469,7 @@ std::string CatalogueIconHolderPicture(int side)
 	FillRounded(canvas, 1, 2, s, s, 11, 0x40000000, 0x40000000);
 	FillRounded(canvas, 0, 0, s - 1, s - 1, 11, 0xFFC8BEAE, 0xFF948672);
 	FillRounded(canvas, 2, 2, s - 3, s - 3, 9, 0xFFFFFFFF, 0xFFECE6DA);
-	return Encoded(canvas);
+	return CataloguePng(canvas);
 }
 
 std::string CatalogueNewPicture(int width, int height)
@@ -495,7 +489,7 @@ std::string CatalogueNewPicture(int width, int height)
 	Star(canvas, w / 2, h / 2 + 1, h * 0.36, 0xFFFFFFFF);
 	Sparkle(canvas, w / 2 - h * 0.62, h * 0.35, h * 0.16, 0xFFFFE080);
 	Sparkle(canvas, w / 2 + h * 0.62, h * 0.65, h * 0.16, 0xFFFFE080);
-	return Encoded(canvas);
+	return CataloguePng(canvas);
 }
 
 std::string CatalogueBannerPicture(int width, int height, const std::string& words)
@@ -506,7 +500,7 @@ std::string CatalogueBannerPicture(int width, int height, const std::string& wor
 	const std::u32string text = DecodeUtf8Text(words);
 	const int scale = FittingScale(text, width - 8, std::max(1, height / 12));
 	CentredText(canvas, width / 2.0, CapitalsTop(height / 2.0, scale), scale, text, 0xFFF0F0F0);
-	return Encoded(canvas);
+	return CataloguePng(canvas);
 }
 
 std::string CatalogueGameArt(int width, int height, unsigned colour, const std::string& name, int emblem, int kind,
@@ -526,7 +520,7 @@ std::string CatalogueGameArt(int width, int height, unsigned colour, const std::
 		canvas.FillDisc(w * 0.3, h * 1.25, w * 0.62 - 2, Shade(base, 0.6));
 		const int scale = std::max(1, static_cast<int>(h * 0.55 / 7));
 		CentredText(canvas, w / 2, CapitalsTop(h / 2, scale), scale, initial, 0xFFFFFFFF);
-		return Encoded(canvas);
+		return CataloguePng(canvas);
 	}
 	// A sky of the game's colour, lighter high up, a sun, far hills and the ground.
 	const unsigned seed0 = colour * 2654435761u + static_cast<unsigned>(shot) * 40503u;
@@ -571,7 +565,7 @@ std::string CatalogueGameArt(int width, int height, unsigned colour, const std::
 			static_cast<int>(hy), 0xFF303030);
 		// A score in the corner, as the game shows it.
 		canvas.DrawText(4, 4, 1, DecodeUtf8Text(std::string("00") + static_cast<char>('1' + shot) + "50"), 0xFFFFFFFF);
-		return Encoded(canvas);
+		return CataloguePng(canvas);
 	}
 	// The cover: a large initial on the scene and the name on a band below it.
 	Emblem(canvas, emblem, w * 0.72, ground + 1, h * 0.3, base);
@@ -586,7 +580,7 @@ std::string CatalogueGameArt(int width, int height, unsigned colour, const std::
 	canvas.FillRect(0, height - 2, width, height, Shade(base, 0.4));
 	canvas.FillRect(0, 0, 2, height, Shade(base, 0.4));
 	canvas.FillRect(width - 2, 0, width, height, Shade(base, 0.4));
-	return Encoded(canvas);
+	return CataloguePng(canvas);
 }
 
 } // namespace bundle

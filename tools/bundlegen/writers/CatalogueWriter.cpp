@@ -211,13 +211,18 @@ std::string CatalogueStrings(const std::vector<std::vector<std::string>>& langua
 	return CatalogueResLib(entries);
 }
 
+std::string CataloguePng(const Canvas& canvas)
+{
+	std::vector<unsigned char> png = EncodePng(canvas);
+	return std::string(png.begin(), png.end());
+}
+
 std::string CataloguePicture(int width, int height, unsigned colour)
 {
 	Canvas canvas(width, height);
 	canvas.FillRect(0, 0, width, height, 0xFF202020);
 	canvas.FillRect(2, 2, width - 2, height - 2, colour);
-	std::vector<unsigned char> png = EncodePng(canvas);
-	return std::string(png.begin(), png.end());
+	return CataloguePng(canvas);
 }
 
 std::string CatalogueBackPicture(int width, int height)
@@ -232,8 +237,7 @@ std::string CatalogueBackPicture(int width, int height)
 		0xFFFFFFFF);
 	canvas.FillRect(static_cast<int>(cx - r * 0.62 + head), static_cast<int>(cy - shaft),
 		static_cast<int>(cx + r * 0.6), static_cast<int>(cy + shaft), 0xFFFFFFFF);
-	std::vector<unsigned char> png = EncodePng(canvas);
-	return std::string(png.begin(), png.end());
+	return CataloguePng(canvas);
 }
 
 std::string CatalogueArrowPicture(int side)
@@ -242,8 +246,7 @@ std::string CatalogueArrowPicture(int side)
 	Canvas canvas(side, side);
 	const double s = side;
 	canvas.FillTriangle(s * 0.25, s * 0.1, s * 0.8, s * 0.5, s * 0.25, s * 0.9, 0xFF707070);
-	std::vector<unsigned char> png = EncodePng(canvas);
-	return std::string(png.begin(), png.end());
+	return CataloguePng(canvas);
 }
 
 std::string CatalogueBackgroundPicture(int width, int height)
@@ -259,8 +262,7 @@ std::string CatalogueBackgroundPicture(int width, int height)
 			colour |= static_cast<unsigned>(top[c] + (bottom[c] - top[c]) * t + 0.5) << (16 - 8 * c);
 		canvas.FillRect(0, y, width, y + 1, colour);
 	}
-	std::vector<unsigned char> png = EncodePng(canvas);
-	return std::string(png.begin(), png.end());
+	return CataloguePng(canvas);
 }
 
 std::string CatalogueFramePicture(int width, int height, int x0, int y0, int x1, int y1)
@@ -275,8 +277,7 @@ std::string CatalogueFramePicture(int width, int height, int x0, int y0, int x1,
 	canvas.FillRect(x0 - 1, y1, x1 + 1, y1 + 1, 0xFFB0B0B0);
 	canvas.FillRect(x0 - 1, y0, x0, y1, 0xFFB0B0B0);
 	canvas.FillRect(x1, y0, x1 + 1, y1, 0xFFB0B0B0);
-	std::vector<unsigned char> png = EncodePng(canvas);
-	return std::string(png.begin(), png.end());
+	return CataloguePng(canvas);
 }
 
 namespace

@@ -12,6 +12,8 @@
 namespace bundle
 {
 
+class Canvas;
+
 //! One game of a configuration.
 struct CatalogueGameDef
 {
@@ -23,6 +25,9 @@ struct CatalogueGameDef
 	std::string url;
 	std::string fileName;
 };
+
+//! A picture as the bytes of its PNG file.
+std::string CataloguePng(const Canvas& canvas);
 
 std::string CatalogueIgpData(const std::string& game, const std::string& version,
 	const std::vector<std::string>& languages);
