@@ -172,8 +172,8 @@ bool CArrowRoad::Init()
 
 int CArrowRoad::RecordFlips() const
 {
-	const int flags = m_params[FLAGS];
-	return flags < 0 ? 0 : flags & (ASprite::FLAG_FLIP_X | ASprite::FLAG_FLIP_Y);
+	// The whole slot, sign-extended: the level editor's flags are the sprite's transform bits.
+	return static_cast<int>(m_params[FLAGS]);
 }
 
 bool CArrowRoad::Init(const short* record)

@@ -87,6 +87,6 @@ public:
 	bool Init() override;
 	bool Release() override { return true; }
 	void Activate() override;
-	//! The mirror bits of the record's flags; an unset slot (-1) mirrors nothing.
+	//! The record's flags as the sprite's draw flags, the whole value sign-extended.
 	int RecordFlips() const;
 };

@@ -329,7 +329,9 @@ TEST_F(EndingLevel, DecorationsKeepTheirRecordsLook)
 		int flags;
 		int drawFlags;
 	};
-	const Case cases[] = {{1, ASprite::FLAG_FLIP_X}, {0, 0}, {3, ASprite::FLAG_FLIP_X | ASprite::FLAG_FLIP_Y}, {-1, 0}};
+	// The whole value, sign-extended: a rotation bit turns the sign too, and -1 sets every bit.
+	const Case cases[] = {{1, ASprite::FLAG_FLIP_X}, {0, 0}, {3, ASprite::FLAG_FLIP_X | ASprite::FLAG_FLIP_Y},
+		{5, ASprite::FLAG_FLIP_X | ASprite::FLAG_ROTATE_90}, {-1, -1}};
 	for (const Case& c : cases)
 	{
 		CArrowRoad* arrow = dynamic_cast<CArrowRoad*>(Load(CArrowRoad::CLASS_ID_ARROW_ROAD, 800, 300, c.flags));
