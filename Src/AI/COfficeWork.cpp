@@ -554,8 +554,8 @@ void COfficeWorkStateShoot::Update(CStateMachine* machine)
 		group->SetAnimation(COfficeWork::ANIM_MONEY, -1, true);
 		group->SetPosition(right ? w->m_posX + kThrowOffsetX : w->m_posX - kThrowOffsetX, w->m_posY + kThrowOffsetY, 0.0f);
 		const float speed = static_cast<float>(COfficeWork::OFFICEWORK_MONEY_MOVE_SPEED_X);
+		// Only its speed tells the way: the bundle is drawn as it is whichever way it flies.
 		group->SetV(right ? speed : -speed, 0.0f);
-		group->SetFace2(right, true);
 		group->m_visible = true;
 	}
 	CActorState::Update(machine);

@@ -494,6 +494,34 @@ TEST_F(OfficeFamilyWorld, OfficeWorkerTakesBlowsWhileThrowingByKind)
 	EXPECT_TRUE(worker->m_bDisabled);
 }
 
+// The bundle leaves 80 px ahead of the worker and 20 px above its feet, flying the way the worker
+// faces at the throwing speed; it is drawn as it is whichever way it flies.
+TEST_F(OfficeFamilyWorld, OfficeWorkerThrowsItsBundleTheWayItFacesUnmirrored)
+{
+	FakeHero* hero = nullptr;
+	COfficeWork* worker = PlaceWorker(world, hero, 1500);
+	ASSERT_NE(worker, nullptr);
+	CAttachActor* group = worker->m_pMoneyGroup;
+	ASSERT_FALSE(group->m_visible);
+	const int look = group->m_drawFlags;
+	const float speed = static_cast<float>(COfficeWork::OFFICEWORK_MONEY_MOVE_SPEED_X);
+	for (const bool right : {true, false})
+	{
+		group->m_visible = false;
+		worker->SetPosition(1000.0f, 500.0f, 0.0f);
+		worker->SetFace2(right, true);
+		worker->ChangeState(COfficeWorkStateShoot::GetSingletonPtr());
+		for (int f = 0; f < 30 && !group->m_visible; ++f)
+			world.Step();
+		ASSERT_TRUE(group->m_visible) << (right ? "right" : "left");
+		const float d = right ? 1.0f : -1.0f;
+		EXPECT_FLOAT_EQ(group->GetV().X, d * speed) << (right ? "right" : "left");
+		EXPECT_NEAR(group->m_posX, worker->m_posX + d * 80.0f, speed * 0.016f + 1.0f) << (right ? "right" : "left");
+		EXPECT_NEAR(group->m_posY, worker->m_posY - 20.0f, 1.0f) << (right ? "right" : "left");
+		EXPECT_EQ(group->m_drawFlags, look) << (right ? "right" : "left");
+	}
+}
+
 // The bundle thrown at a hero in range hurts him once with the worker's attack and bursts into
 // ten notes; it sheds no falling notes while still near the worker. The throw, made at game time
 // 0, still waits its interval before the next.
