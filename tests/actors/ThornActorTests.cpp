@@ -21,6 +21,7 @@
 #include "CWormStates.h"
 #include "GSLevel.h"
 #include "Game.h"
+#include "Physics.h"
 #include "PlasmaShotAssets.h"
 #include "ThornActorAssets.h"
 
@@ -1091,6 +1092,33 @@ TEST(Centipede, ItsLungeCostsAHeroHisWholeHealthAndOnlyTheLungeCanBeHit)
 	EXPECT_TRUE(w.centipede->m_apBlood[0]->m_visible);
 	for (int i = 1; i < CCentipede::BLOOD_DROPS; ++i)
 		EXPECT_FALSE(w.centipede->m_apBlood[i]->m_visible) << i;
+	// The hero stays in its reach, yet its next lunge waits: it withdraws, waits one waiting
+	// animation, withdraws again and waits four before it lunges.
+	auto name = [&w] {
+		CState* state = w.centipede->GetCurrentState();
+		if (state == CCentipedeStateWait::GetSingletonPtr()) return "wait";
+		if (state == CCentipedeStateAttack::GetSingletonPtr()) return "lunge";
+		if (state == CCentipedeStateHurt::GetSingletonPtr()) return "hurt";
+		if (state == CCentipedeStateBack::GetSingletonPtr()) return "back";
+		return "?";
+	};
+	std::vector<std::string> states{name()};
+	std::vector<int> frames{0};
+	for (int i = 0; i < 600 && states.back() != "lunge"; ++i)
+	{
+		w.world.Step();
+		if (states.back() == name())
+			++frames.back();
+		else
+		{
+			states.push_back(name());
+			frames.push_back(1);
+		}
+	}
+	EXPECT_EQ(states, (std::vector<std::string>{"hurt", "back", "wait", "back", "wait", "lunge"}));
+	ASSERT_EQ(frames.size(), 6u);
+	EXPECT_EQ(frames[1], frames[3]) << "both withdrawals play the whole withdrawing animation";
+	EXPECT_NEAR(frames[4], 4 * frames[2], 3) << "a single waiting animation, then four";
 }
 
 TEST(Centipede, ADeadCentipedeNeverLungesAgainAndLeavesWhenItsBloodIsGone)
