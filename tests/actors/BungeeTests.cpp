@@ -411,6 +411,30 @@ TEST_P(BungeeDizzy, QuickTouchesMakeTheRivalDizzy)
 	touch();
 	EXPECT_EQ(hero->m_anim, CBungeeWorm::ANIM_HIT);
 	EXPECT_EQ(hero->m_nBounceTime, -500 + 32);
+
+	// The spell: nine turns of 300 to 599 ms (19 to 38 frames of 16 ms), then it winds down
+	// (its time set far below zero) and ends.
+	std::vector<int> turnFrames{0};
+	int turns = 0;
+	for (int frame = 0; frame < 600 && rival->m_bDizzy && rival->m_nDizzyTime >= 0; ++frame)
+	{
+		const int before = rival->m_nDizzyTime;
+		Step();
+		++turnFrames.back();
+		if (rival->m_nDizzyTime < before)
+		{
+			++turns;
+			turnFrames.push_back(0);
+		}
+	}
+	EXPECT_EQ(turns, 9);
+	EXPECT_LT(rival->m_nDizzyTime, -59000) << "winding down";
+	for (size_t i = 1; i + 1 < turnFrames.size(); ++i) // the first turn began during the touches
+	{
+		EXPECT_GE(turnFrames[i], 19) << "turn " << i;
+		EXPECT_LE(turnFrames[i], 38) << "turn " << i;
+	}
+	ASSERT_TRUE(RunUntil([&] { return !rival->m_bDizzy; }, 10));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BungeeDizzy,

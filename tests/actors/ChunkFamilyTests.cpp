@@ -554,6 +554,27 @@ TEST_F(ChunkFamilyWorld, SquirrelAnswersHitsAndLeavesHurtOrHiddenHeroesAlone)
 	EXPECT_EQ(squirrel->m_pBoundActor, hero) << "in any other state";
 }
 
+// Left alone it fidgets: idle animation 0, then 1, then 0 again turned about, and so on; the turn
+// comes only with animation 0.
+TEST_F(ChunkFamilyWorld, SquirrelFidgetsAndTurnsAfterEachPairOfIdleAnimations)
+{
+	world.Ground(0, 800, 3000, 900);
+	world.SetCamera(1000, 600);
+	StandingHero(world, 2000, 800);
+	auto* squirrel = world.Place<CSquirrel>({{CLASS_ID, 36}, {POSX, 1000}, {POSY, 800}});
+	ASSERT_NE(squirrel, nullptr);
+	std::vector<std::string> shown;
+	for (int frame = 0; frame < 600 && shown.size() < 6; ++frame)
+	{
+		world.Step();
+		const std::string now = std::to_string(squirrel->m_anim) + (squirrel->IsFace2Right() ? " R" : " L");
+		if (shown.empty() || shown.back() != now)
+			shown.push_back(now);
+	}
+	EXPECT_EQ(shown, (std::vector<std::string>{"0 R", "1 R", "0 L", "1 L", "0 R", "1 R"}));
+	EXPECT_EQ(squirrel->GetCurrentState(), CSquirrelWait::GetSingletonPtr());
+}
+
 // Two heroes touching it in one update: only the first is told he is caught, so the other is
 // never left in a held state no release will end.
 TEST_F(ChunkFamilyWorld, SquirrelCatchesOneOfTwoTouchingHeroes)

@@ -37,6 +37,21 @@ void WriteArenaSprites(ActorWorld& world)
 	world.WriteClassSprite(56, bundle::MakeFireCatSprite());
 }
 
+// The arena's sprites, a floor whose top is at y 500 and a walkable line along it.
+void FloorWithLine(ActorWorld& world)
+{
+	WriteArenaSprites(world);
+	world.Ground(0, 500, 2000, 600);
+	world.Line(1, {{0, 500}, {600, 500}, {1200, 500}});
+}
+
+// A roll fire starting at (500, y) that leaves a flame every 40 px as it rolls at `speed`.
+CFireActor* PlaceRollFire(ActorWorld& world, int y, int speed)
+{
+	return world.Place<CFireActor>({{CLASS_ID, 49}, {POSX, 500}, {POSY, y}, {FRAME_ID, 0}, {FIRE_TYPE, 3},
+		{FIRELINE_RANGE, 0}, {FIRELINE_OFFSET, 40}, {FIREROLL_SPEED, speed}});
+}
+
 const char* StateName(CState* state)
 {
 	if (state == CFireCatAiming::GetSingletonPtr()) return "aim";
@@ -121,9 +136,7 @@ TEST(FireActor, RandomFireWithoutRangeRestsZero)
 TEST(FireActor, FlamesOwnTheirMembersAndLineFireWraps)
 {
 	ActorWorld world;
-	WriteArenaSprites(world);
-	world.Ground(0, 500, 2000, 600);
-	world.Line(1, {{0, 500}, {600, 500}, {1200, 500}});
+	FloorWithLine(world);
 	world.SetCamera(400, 300);
 	world.AddHero(100, 300);
 	auto* fire = world.Place<CFireActor>({{CLASS_ID, 49}, {POSX, 400}, {POSY, 500}, {FRAME_ID, 0}, {FIRE_TYPE, 2},
@@ -164,8 +177,7 @@ TEST(FireActor, RollFireWakesNearAHeroAndStaysOutToHalfAScreen)
 	WriteArenaSprites(world);
 	world.SetCamera(500, 300);
 	FakeHero* hero = world.AddHero(100, 480);
-	auto* roll = world.Place<CFireActor>({{CLASS_ID, 49}, {POSX, 500}, {POSY, 400}, {FRAME_ID, 0}, {FIRE_TYPE, 3},
-		{FIRELINE_RANGE, 0}, {FIRELINE_OFFSET, 40}, {FIREROLL_SPEED, 100}});
+	CFireActor* roll = PlaceRollFire(world, 400, 100);
 	auto* spout = world.Place<CFireActor>({{CLASS_ID, 49}, {POSX, 500}, {POSY, 400}, {FRAME_ID, 0}, {FIRE_TYPE, 0}});
 	ASSERT_TRUE(roll && spout);
 	ASSERT_FLOAT_EQ(CFireActor::ROLL_FIRE_ACTIVATE_RANGE, 50.0f);
@@ -186,6 +198,32 @@ TEST(FireActor, RollFireWakesNearAHeroAndStaysOutToHalfAScreen)
 		fire->SetPosition(viewRight + 300.0f, 400.0f, 0.0f);
 	EXPECT_FALSE(roll->CheckInActivate(500.0f, 300.0f));
 	EXPECT_TRUE(spout->CheckInActivate(500.0f, 300.0f));
+}
+
+// A roll fire's start burst spares the hero who stands on it; the flames it leaves as it rolls
+// along its line burn him.
+TEST(FireActor, RollFireStartBurstIsHarmlessItsFlamesBurn)
+{
+	ActorWorld world;
+	FloorWithLine(world);
+	world.SetCamera(500, 300);
+	FakeHero* hero = world.AddHero(500, 500);
+	CFireActor* roll = PlaceRollFire(world, 500, 400);
+	ASSERT_NE(roll, nullptr);
+	int burstFrames = 0, burstHits = 0, flameHits = 0;
+	for (int frame = 0; frame < 90; ++frame)
+	{
+		hero->SetPosition(roll->m_posX, 500.0f, 0.0f); // he keeps to the fire's head
+		hero->m_attacks.clear();
+		world.Step();
+		if (roll->GetCurrentState() == CFireStateInit::GetSingletonPtr() && roll->m_visible && roll->m_anim == 5)
+			++burstFrames;
+		for (const AttackerInfo& a : hero->m_attacks)
+			++(a.m_pAttacker == roll ? burstHits : flameHits);
+	}
+	EXPECT_GT(burstFrames, 1);
+	EXPECT_EQ(burstHits, 0);
+	EXPECT_GT(flameHits, 0);
 }
 
 class FireCatWorld : public ::testing::Test

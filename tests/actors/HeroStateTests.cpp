@@ -528,6 +528,32 @@ TEST(HeroStates, RunJumpLandAndSquatByKeys)
 	EXPECT_TRUE(level.StepUntil(WaitS(), 20));
 }
 
+// Left and right held together: a running hero runs on to the right, whichever of the two he
+// pressed first.
+TEST(HeroStates, BothSidesHeldRunRight)
+{
+	HeroLevel level;
+	CWorm* worm = level.worm;
+	ASSERT_NE(worm, nullptr);
+	for (const unsigned char first : {RIGHT, LEFT})
+	{
+		ASSERT_TRUE(level.StepUntil(WaitS(), 40));
+		level.keys.PressKey(first);
+		level.world.Step(5);
+		ASSERT_EQ(worm->GetCurrentState(), RunS());
+		EXPECT_EQ(worm->IsFace2Right(), first == RIGHT);
+		level.keys.PressKey(first == RIGHT ? LEFT : RIGHT);
+		const char* order = first == RIGHT ? "right, then left" : "left, then right";
+		const float x = worm->m_posX;
+		level.world.Step(5);
+		EXPECT_EQ(worm->GetCurrentState(), RunS()) << order;
+		EXPECT_TRUE(worm->IsFace2Right()) << order;
+		EXPECT_FLOAT_EQ(worm->m_vel.X, static_cast<float>(CWorm::WORM_RUN_SPEED)) << order;
+		EXPECT_NEAR(worm->m_posX, x + CWorm::WORM_RUN_SPEED * 0.08f, 1.0f) << order; // 5 frames of 16 ms
+		level.keys.ReleaseAllKeys();
+	}
+}
+
 // The landing sound: a hard thud only after more than half a second at full fall speed, a soft
 // one otherwise, and none for the hero without his suit.
 TEST(HeroStates, LandingSoundByFallAndSuit)
