@@ -14,11 +14,15 @@
 namespace
 {
 
-// The one output of the process.
+// The one output of the process: one device mixing two contexts. The first is current for
+// everybody (the effects play in it, and its listener gain is the effects volume); the output
+// queues play in the second, whose listener nothing changes, so that the effects volume never
+// reaches the music.
 struct AudioOutput
 {
 	ALCdevice* device = nullptr;
 	ALCcontext* context = nullptr;
+	ALCcontext* queueContext = nullptr;
 	int users = 0;
 	bool silent = false;  // a loopback device that nobody hears
 	int silentRate = 0;
@@ -42,6 +46,59 @@ std::uint64_t s_lastQueueSerial = 0;
 bool IsLiveQueue(PlatformAudioQueue* queue)
 {
 	return std::find(s_queues.begin(), s_queues.end(), queue) != s_queues.end();
+}
+
+// While it lives, OpenAL calls of this thread go to the queues' context; the context that was
+// current before comes back after.
+class InQueueContext
+{
+public:
+	InQueueContext()
+	{
+		static const bool perThread = alcIsExtensionPresent(nullptr, "ALC_EXT_thread_local_context") == ALC_TRUE;
+		if (perThread)
+		{
+			static const auto get =
+				reinterpret_cast<PFNALCGETTHREADCONTEXTPROC>(alcGetProcAddress(nullptr, "alcGetThreadContext"));
+			static const auto set =
+				reinterpret_cast<PFNALCSETTHREADCONTEXTPROC>(alcGetProcAddress(nullptr, "alcSetThreadContext"));
+			m_set = set;
+			m_previous = get();
+			m_set(s_output.queueContext);
+		}
+		else
+		{
+			m_previous = alcGetCurrentContext();
+			alcMakeContextCurrent(s_output.queueContext);
+		}
+	}
+	~InQueueContext()
+	{
+		if (m_set)
+			m_set(m_previous);
+		else
+			alcMakeContextCurrent(m_previous);
+	}
+	InQueueContext(const InQueueContext&) = delete;
+	InQueueContext& operator=(const InQueueContext&) = delete;
+
+private:
+	PFNALCSETTHREADCONTEXTPROC m_set = nullptr;
+	ALCcontext* m_previous = nullptr;
+};
+
+void CloseOutput()
+{
+	alcMakeContextCurrent(nullptr);
+	if (s_output.queueContext)
+		alcDestroyContext(s_output.queueContext);
+	if (s_output.context)
+		alcDestroyContext(s_output.context);
+	alcCloseDevice(s_output.device);
+	s_output.queueContext = nullptr;
+	s_output.context = nullptr;
+	s_output.device = nullptr;
+	s_output.silent = false;
 }
 
 ALCdevice* OpenSilentDevice()
@@ -185,18 +242,16 @@ EAudioOutputFailure PlatformAudio_AcquireOutput(float mixerRate)
 		attributes[n++] = rate;
 	}
 	s_output.context = alcCreateContext(s_output.device, attributes);
-	if (!s_output.context)
+	if (s_output.context)
+		s_output.queueContext = alcCreateContext(s_output.device, attributes);
+	if (!s_output.context || !s_output.queueContext)
 	{
-		alcCloseDevice(s_output.device);
-		s_output.device = nullptr;
+		CloseOutput();
 		return AUDIO_OUTPUT_NO_CONTEXT;
 	}
 	if (!alcMakeContextCurrent(s_output.context))
 	{
-		alcDestroyContext(s_output.context);
-		alcCloseDevice(s_output.device);
-		s_output.context = nullptr;
-		s_output.device = nullptr;
+		CloseOutput();
 		return AUDIO_OUTPUT_NOT_CURRENT;
 	}
 	s_output.lastRender = std::chrono::steady_clock::now();
@@ -208,12 +263,7 @@ void PlatformAudio_ReleaseOutput()
 {
 	if (s_output.users <= 0 || --s_output.users > 0)
 		return;
-	alcMakeContextCurrent(nullptr);
-	alcDestroyContext(s_output.context);
-	alcCloseDevice(s_output.device);
-	s_output.context = nullptr;
-	s_output.device = nullptr;
-	s_output.silent = false;
+	CloseOutput();
 }
 
 bool PlatformAudio_HasOutput()
@@ -300,6 +350,7 @@ int PlatformAudioQueue::Create(const SAudioFormat& format, OutputCallback callba
 	if (!PlatformAudio_HasOutput())
 		return AUDIO_ERR_NO_OUTPUT;
 
+	InQueueContext inQueueContext;
 	alGetError();
 	ALuint source = 0;
 	alGenSources(1, &source);
@@ -324,6 +375,7 @@ void PlatformAudioQueue::Dispose()
 	s_queues.erase(std::remove(s_queues.begin(), s_queues.end(), this), s_queues.end());
 	if (PlatformAudio_HasOutput())
 	{
+		InQueueContext inQueueContext;
 		alSourceStop(m_source);
 		alSourcei(m_source, AL_BUFFER, 0);
 		alDeleteSources(1, &m_source);
@@ -406,6 +458,7 @@ int PlatformAudioQueue::EnqueueBuffer(SAudioQueueBuffer* buffer, std::uint32_t, 
 		data = m_convert.data();
 	}
 
+	InQueueContext inQueueContext;
 	alGetError();
 	ALuint alBuffer = 0;
 	if (!m_spareAlBuffers.empty())
@@ -447,7 +500,10 @@ int PlatformAudioQueue::Start()
 		m_playedFrames = 0;
 	m_paused = false;
 	if (!m_queued.empty())
+	{
+		InQueueContext inQueueContext;
 		alSourcePlay(m_source);
+	}
 	SetRunning(true);
 	return AUDIO_OK;
 }
@@ -457,6 +513,7 @@ int PlatformAudioQueue::Pause()
 	if (m_running)
 	{
 		m_paused = true;
+		InQueueContext inQueueContext;
 		alSourcePause(m_source);
 	}
 	return AUDIO_OK;
@@ -482,6 +539,7 @@ int PlatformAudioQueue::SetLooping(bool loop)
 	// The source goes round its queue by itself: a pass starts as the last ends, with no frame
 	// between them.
 	m_looping = loop;
+	InQueueContext inQueueContext;
 	alSourcei(m_source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
 	return AUDIO_OK;
 }
@@ -489,6 +547,7 @@ int PlatformAudioQueue::SetLooping(bool loop)
 int PlatformAudioQueue::SetVolume(float gain)
 {
 	m_volume = gain;
+	InQueueContext inQueueContext;
 	alSourcef(m_source, AL_GAIN, std::max(0.0f, gain));
 	return AUDIO_OK;
 }
@@ -503,7 +562,10 @@ double PlatformAudioQueue::GetCurrentTime() const
 {
 	ALint offset = 0;
 	if (!m_queued.empty())
+	{
+		InQueueContext inQueueContext;
 		alGetSourcei(m_source, AL_SAMPLE_OFFSET, &offset);
+	}
 	return (static_cast<double>(m_playedFrames) + offset) / m_format.sampleRate;
 }
 
@@ -514,15 +576,22 @@ void PlatformAudioQueue::Service()
 
 	const std::uint64_t serial = m_serial;
 	ALint processed = 0;
-	alGetSourcei(m_source, AL_BUFFERS_PROCESSED, &processed);
+	{
+		InQueueContext inQueueContext;
+		alGetSourcei(m_source, AL_BUFFERS_PROCESSED, &processed);
+	}
 	for (ALint i = 0; i < processed && !m_queued.empty(); ++i)
 	{
 		const Entry entry = m_queued.front();
 		ALuint alBuffer = entry.alBuffer;
-		alSourceUnqueueBuffers(m_source, 1, &alBuffer);
+		{
+			InQueueContext inQueueContext;
+			alSourceUnqueueBuffers(m_source, 1, &alBuffer);
+		}
 		m_queued.pop_front();
 		m_spareAlBuffers.push_back(alBuffer);
 		m_playedFrames += entry.frames;
+		// The callback runs in its caller's context, as the listeners do.
 		m_callback(m_userData, this, entry.buffer);
 		// The callback may have stopped or disposed this queue; a queue it made in its place may
 		// even live at the same address, and its buffers are not this queue's.
@@ -530,8 +599,6 @@ void PlatformAudioQueue::Service()
 			return;
 	}
 
-	ALint state = 0;
-	alGetSourcei(m_source, AL_SOURCE_STATE, &state);
 	if (m_queued.empty())
 	{
 		if (m_stopping)
@@ -539,8 +606,12 @@ void PlatformAudioQueue::Service()
 			m_stopping = false;
 			SetRunning(false);
 		}
+		return;
 	}
-	else if (state != AL_PLAYING)
+	InQueueContext inQueueContext;
+	ALint state = 0;
+	alGetSourcei(m_source, AL_SOURCE_STATE, &state);
+	if (state != AL_PLAYING)
 		alSourcePlay(m_source); // starved for a moment: go on with what came since
 }
 
@@ -555,6 +626,7 @@ void PlatformAudioQueue::SetRunning(bool running)
 
 void PlatformAudioQueue::TakeBackAll()
 {
+	InQueueContext inQueueContext;
 	alSourceStop(m_source);
 	for (const Entry& e : m_queued)
 	{

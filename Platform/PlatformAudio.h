@@ -1,9 +1,10 @@
 #pragma once
 
 // The phone's audio services as the sound engine and the music library need them, on
-// openal-soft: one shared audio output (device and context), the audio session with its
-// interruption listener, and output queues that stream buffers of samples through an OpenAL
-// source. Nothing here runs on another thread: played buffers come back to their queue's
+// openal-soft: one shared audio output (a device and its current context), the audio session with
+// its interruption listener, and output queues that stream buffers of samples through an OpenAL
+// source. The queues' sources live in a second context of the same device, so the current
+// context's listener (whose gain is the effects volume) never turns music down. Nothing here runs on another thread: played buffers come back to their queue's
 // callback from PlatformAudio_RunLoop, which the game calls once a frame.
 //
 // Without a usable audio device the output falls back to openal-soft's null device or, when the

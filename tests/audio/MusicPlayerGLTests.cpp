@@ -59,6 +59,7 @@ protected:
 	void TearDown() override
 	{
 		LangMgr::UnloadStringRes(LangMgr::TEXT_CONTENT_MENU);
+		LangMgr::SetLangId(LangMgr::LANG_EN);
 		GraphicsGLFixture::TearDown();
 	}
 
@@ -331,6 +332,82 @@ TEST_F(MusicPlayerGL, ARowThatFitsStaysPutWhateverTheTitleRolled)
 	m_player->m_rollOffset = 0.0f;
 	Step();
 	EXPECT_LT(gPlayListLabel[1]->centreX, gPlayListLabel[1]->width / 2);
+}
+
+// The browser's button captions in each language: a language's strings drawn under its own id
+// look exactly as under English's where the two give a caption the same scale, and come out
+// narrower or wider where its scale is smaller or larger. French rolls its all-songs caption
+// through a clip, and the caption font has no Japanese letters: they are not compared.
+TEST_F(MusicPlayerGL, TheButtonCaptionsTakeTheirLanguagesScale)
+{
+	Start(1);
+	const struct
+	{
+		LangMgr::MULTILANG lang;
+		double albums, allSongs; // the scales of the album and artist captions, and of all-songs
+	} kLanguages[] = {
+		{LangMgr::LANG_FR, 0.3, 0.0},
+		{LangMgr::LANG_IT, 0.3, 0.3},
+		{LangMgr::LANG_DE, 0.25, 0.22},
+		{LangMgr::LANG_ES, 0.3, 0.25},
+	};
+	const double kEnglishAlbums = 0.3, kEnglishAllSongs = 0.25;
+	const PlayerBox kButtons[] = {mplayout::kAlbums, mplayout::kArtists, mplayout::kAllSongs};
+	Show(MEDIA_STATE_MAXIMISED);
+	// The frame drawn with the language's strings under the language id given.
+	auto draw = [&](LangMgr::MULTILANG id, LangMgr::MULTILANG strings) {
+		LangMgr::SetLangId(id); // and no strings
+		if (strings != LangMgr::LANG_COUNT)
+		{
+			EXPECT_TRUE(LangMgr::LoadStringRes(LangMgr::GetLangResPath(strings), LangMgr::TEXT_CONTENT_MENU,
+				LangMgr::MENU_STRING_COUNT));
+		}
+		Step();
+		At(0, 0);
+		return m_shot;
+	};
+	// The width of the columns of `box` where `a` and `b` differ at all; 0 when they are the same.
+	auto inkWidth = [&](const std::vector<unsigned char>& a, const std::vector<unsigned char>& b, const PlayerBox& box) {
+		int left = box.right, right = box.left - 1;
+		for (int y = box.top; y < box.bottom; ++y)
+			for (int x = box.left; x < box.right; ++x)
+			{
+				const size_t at = (static_cast<size_t>(y) * m_shotW + x) * 3;
+				int d = 0;
+				for (int c = 0; c < 3; ++c)
+					d += std::abs(a[at + c] - b[at + c]);
+				if (d > 0)
+				{
+					left = std::min(left, x);
+					right = std::max(right, x);
+				}
+			}
+		return std::max(0, right - left + 1);
+	};
+	for (const auto& language : kLanguages)
+	{
+		SCOPED_TRACE(LangMgr::GetLangResPath(language.lang));
+		const std::vector<unsigned char> plain = draw(language.lang, LangMgr::LANG_COUNT); // no strings
+		const std::vector<unsigned char> own = draw(language.lang, language.lang);
+		const std::vector<unsigned char> english = draw(LangMgr::LANG_EN, language.lang);
+		LangMgr::UnloadStringRes(LangMgr::TEXT_CONTENT_MENU);
+		const double scales[][2] = {{language.albums, kEnglishAlbums}, {language.albums, kEnglishAlbums},
+			{language.allSongs, kEnglishAllSongs}};
+		for (size_t i = 0; i < 3; ++i)
+		{
+			SCOPED_TRACE(testing::Message() << "button " << i << " at " << scales[i][0] << " against " << scales[i][1]);
+			if (scales[i][0] == 0.0)
+				continue;
+			const int width = inkWidth(own, plain, kButtons[i]), englishWidth = inkWidth(english, plain, kButtons[i]);
+			ASSERT_GT(width, 10) << "the caption is drawn";
+			if (scales[i][0] == scales[i][1])
+				EXPECT_EQ(inkWidth(own, english, kButtons[i]), 0) << "drawn as English draws it";
+			else if (scales[i][0] < scales[i][1])
+				EXPECT_LT(width, englishWidth);
+			else
+				EXPECT_GT(width, englishWidth);
+		}
+	}
 }
 
 TEST(MusicPlayerViews, TheTitleViewTurnsWithTheScreen)

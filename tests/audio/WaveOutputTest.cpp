@@ -107,6 +107,35 @@ std::vector<SoundRun> SoundRuns(const std::string& path, double* total)
 	return runs;
 }
 
+// The mix between two moments: its peak over every channel and the first channel's pitch.
+SoundRun Stretch(const std::string& path, double from, double to, float* peak)
+{
+	*peak = 0.0f;
+	SoundRun run = {from, to - from, 0.0};
+	SF_INFO info = {};
+	SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+	EXPECT_NE(file, nullptr) << sf_strerror(nullptr);
+	if (!file)
+		return run;
+	const sf_count_t first = static_cast<sf_count_t>(from * info.samplerate);
+	const sf_count_t count = static_cast<sf_count_t>((to - from) * info.samplerate);
+	std::vector<float> frames(static_cast<size_t>(count * info.channels));
+	const sf_count_t n = sf_seek(file, first, SEEK_SET) == first ? sf_readf_float(file, frames.data(), count) : 0;
+	sf_close(file);
+	EXPECT_EQ(n, count) << "the mix reaches " << to << " s";
+	long changes = 0;
+	for (sf_count_t i = 0; i < n; ++i)
+	{
+		for (int c = 0; c < info.channels; ++c)
+			*peak = std::fmax(*peak, std::fabs(frames[static_cast<size_t>(i * info.channels + c)]));
+		if (i > 0 && (frames[static_cast<size_t>(i * info.channels)] > 0.0f) !=
+				(frames[static_cast<size_t>((i - 1) * info.channels)] > 0.0f))
+			++changes;
+	}
+	run.hz = n > 0 ? changes / 2.0 / (static_cast<double>(n) / info.samplerate) : 0.0;
+	return run;
+}
+
 bool IsPitch(const SoundRun& run, double hz)
 {
 	return std::fabs(run.hz - hz) < hz * 0.2;
@@ -140,12 +169,32 @@ protected:
 	{
 		AudioTest::SetUp();
 		// Before anything opens the audio output: the wave writer instead of the null output.
-		m_mix = m_app.file("mix.wav");
-		const std::string conf = m_app.file("alsoft.conf");
+		// openal-soft reads its configuration once a process, so every test of the program mixes
+		// into the same file, which each opening of the output writes anew.
+		static const mwtest::TempDir mixFolder;
+		m_mix = mixFolder.file("mix.wav");
+		const std::string conf = mixFolder.file("alsoft.conf");
 		mwtest::WriteFile(conf, "[general]\ndrivers = wave\n[wave]\nfile = " + m_mix + "\n");
 		m_savedValues.KeepEnvironment("ALSOFT_CONF").KeepEnvironment("ALSOFT_DRIVERS");
 		setenv("ALSOFT_CONF", conf.c_str(), 1);
 		setenv("ALSOFT_DRIVERS", "wave", 1);
+	}
+
+	//! The sound manager started with the effect "SFX/beep" (`beepSeconds` long, mono, at
+	//! kBeepHz) loaded and the music "MUSIC/loop" (0.3 s, stereo, at kMusicHz) beside it.
+	void StartWithBeep(double beepSeconds)
+	{
+		WriteSound("SFX/beep", Tone(beepSeconds, 22050, 1, kBeepHz));
+		bundle::WavFormat stereo;
+		stereo.channels = 2;
+		WriteSound("MUSIC/loop", Tone(0.3, 22050, 2, kMusicHz), stereo);
+		RunScripts("function GetSFXCount(b) return b == 'T' and 1 or 0 end\n"
+				   "function GetSFXFileNames(b, i) return 'SFX/beep' end\n");
+		CSoundManager* sound = CSoundManager::GetSingletonPtr();
+		ASSERT_TRUE(sound->StartUp());
+		ASSERT_TRUE(sound->LoadSound("T"));
+		ASSERT_GE(sound->m_soundSlots["SFX/beep"], 0);
+		ASSERT_GE(MixSeconds(), 0.0) << "the output has no clock to wait on";
 	}
 
 	//! Runs frames of the sound manager until `done`; false when the wall's minute ran out first
@@ -172,18 +221,8 @@ protected:
 
 TEST_F(WaveOutputTest, EffectsAndLoopedMusicAreHeardOnlyWhenAudible)
 {
-	WriteSound("SFX/beep", Tone(0.25, 22050, 1, kBeepHz));
-	bundle::WavFormat stereo;
-	stereo.channels = 2;
-	WriteSound("MUSIC/loop", Tone(0.3, 22050, 2, kMusicHz), stereo);
-	RunScripts("function GetSFXCount(b) return b == 'T' and 1 or 0 end\n"
-			   "function GetSFXFileNames(b, i) return 'SFX/beep' end\n");
-
+	ASSERT_NO_FATAL_FAILURE(StartWithBeep(0.25));
 	CSoundManager* sound = CSoundManager::GetSingletonPtr();
-	ASSERT_TRUE(sound->StartUp());
-	ASSERT_TRUE(sound->LoadSound("T"));
-	ASSERT_GE(sound->m_soundSlots["SFX/beep"], 0);
-	ASSERT_GE(MixSeconds(), 0.0) << "the output has no clock to wait on";
 
 	MixFrames(0.4); // silence first
 
@@ -231,6 +270,60 @@ TEST_F(WaveOutputTest, EffectsAndLoopedMusicAreHeardOnlyWhenAudible)
 	EXPECT_LT(runs[1].start + runs[1].length, silentFrom + 0.1) << "music at volume 0 is silent" << heard;
 	EXPECT_GT(runs[1].length, 1.1) << "the 0.3 s track looped without a gap" << heard;
 	EXPECT_GT(total, silentFrom + 0.4) << "the mix goes on past the music's volume 0";
+}
+
+// Each slider turns down only what it names: the effects volume leaves the music as loud as it
+// was, whatever its value, and the music volume leaves the effects alone.
+TEST_F(WaveOutputTest, EachVolumeTurnsDownOnlyWhatItNames)
+{
+	ASSERT_NO_FATAL_FAILURE(StartWithBeep(1.0));
+	CSoundManager* sound = CSoundManager::GetSingletonPtr();
+
+	// Each setting is heard for half a second; its first 0.15 s, while the change reaches the
+	// mixer, are not measured.
+	const struct
+	{
+		float effects, music;
+		bool beep;
+		double loudness; // the music's, or the effect's while it plays, against full volumes
+	} kSettings[] = {
+		{1.0f, 1.0f, false, 1.0},
+		{0.0f, 1.0f, false, 1.0},
+		{0.5f, 1.0f, false, 1.0},
+		{1.0f, 0.5f, false, 0.5},
+		{0.0f, 0.5f, false, 0.5},
+		{1.0f, 0.0f, true, 1.0},
+		{0.5f, 0.0f, true, 0.5},
+	};
+	std::vector<double> from;
+	sound->PlaySoundAsBG("MUSIC/loop", -1);
+	ASSERT_TRUE(sound->IsBGMPlaying());
+	for (const auto& s : kSettings)
+	{
+		sound->SetSFXVolume(s.effects);
+		sound->SetBGMVolume(s.music);
+		const CSoundHandel beep = s.beep ? sound->PlaySound("SFX/beep", 0, true) : -1;
+		from.push_back(MixFrames(0.5));
+		if (beep >= 0)
+			sound->StopSound(beep);
+	}
+	sound->ShutDown();
+
+	float music = 0.0f, effect = 0.0f;
+	Stretch(m_mix, from[0] + 0.15, from[0] + 0.5, &music);
+	Stretch(m_mix, from[5] + 0.15, from[5] + 0.5, &effect);
+	ASSERT_GT(music, 0.05f) << "the music at full volumes is heard";
+	ASSERT_GT(effect, 0.05f) << "the effect at full effects volume is heard";
+	for (size_t i = 0; i < from.size(); ++i)
+	{
+		const auto& s = kSettings[i];
+		SCOPED_TRACE(testing::Message() << "effects " << s.effects << ", music " << s.music);
+		float peak = 0.0f;
+		const SoundRun heard = Stretch(m_mix, from[i] + 0.15, from[i] + 0.5, &peak);
+		const float full = s.beep ? effect : music;
+		EXPECT_TRUE(IsPitch(heard, s.beep ? kBeepHz : kMusicHz)) << heard.hz << " Hz";
+		EXPECT_NEAR(peak, full * s.loudness, full * 0.05);
+	}
 }
 
 } // namespace
