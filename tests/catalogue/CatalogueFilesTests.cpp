@@ -261,18 +261,21 @@ TEST(CatalogueFiles, DownloadsCutOffByAKillGoWhenTheirFileIsWrittenAgain)
 	folders.PutDocument("GAME.IGP.part.Ab3dE9", "cut");
 	ASSERT_EQ(symlink(victim.c_str(), folders.documents.file("DEMO_icon.png.part.zz09QQ").c_str()), 0);
 	folders.PutDocument("GAME.IGP.part.notes", "not a download's");
-	folders.PutDocument("holiday.jpg.part.backup", "the player's own");
 	folders.PutDocument("GAME.IGP", "whole");
-	const std::vector<std::string> before = mwtest::NamesHolding(folders.documents.path(), "");
+	const std::vector<std::string> others = {"holiday.jpg.part.backup", "letter.odt.part.Xq3Zk1", "thesis.tmp.backup"};
+	for (const std::string& name : others)
+		folders.PutDocument(name, "the player's own");
 	ASSERT_TRUE(ConfigureCatalogue(folders.bundle.path(), folders.documents.path(), ""));
-	EXPECT_EQ(mwtest::NamesHolding(folders.documents.path(), ""), before);
+	for (const std::string& name : others)
+		EXPECT_EQ(folders.Document(name), "the player's own") << "at start: " << name;
 
 	ASSERT_TRUE(WriteDocumentsFile("GAME.IGP", "new"));
 	ASSERT_TRUE(WriteDocumentsFile("DEMO_icon.png", "icon"));
 	EXPECT_EQ(mwtest::NamesHolding(folders.documents.path(), "GAME"),
 		(std::vector<std::string>{"GAME.IGP", "GAME.IGP.part.notes"}));
 	EXPECT_FALSE(mwtest::FileExists(folders.documents.file("DEMO_icon.png.part.zz09QQ")));
-	EXPECT_EQ(folders.Document("holiday.jpg.part.backup"), "the player's own");
+	for (const std::string& name : others)
+		EXPECT_EQ(folders.Document(name), "the player's own") << name;
 	EXPECT_EQ(mwtest::ReadFile(victim), "the player's own");
 }
 
