@@ -192,9 +192,10 @@ int GameShell::Run()
 		return 1;
 	}
 
-	// What writes cut off by a kill left in the save folder (the saves', the community's and the
-	// level editor's temporary files) goes before the folder is used.
-	Platform_RemoveTemporariesEndingIn(saveDir, ".tmp");
+	// The save folder may be one the player also uses: nothing in it is swept wholesale. What a
+	// write a kill cut off left goes by its own file's name: the saves' when they are read, the
+	// community's when its client starts, the catalogue's and the level editor's when the same
+	// file is written again.
 
 	// The promotion catalogue's files sit in the application folder's data, its downloads in the
 	// save folder; its services are named by the environment.

@@ -1,12 +1,12 @@
 #include "PlatformFiles.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <functional>
 #include <string>
 
 #include "IFileSystem.h"
@@ -21,19 +21,14 @@
 namespace
 {
 
-// Flushes the folder holding path, so a rename or a new name in it survives a power loss. File
-// systems that cannot sync a folder answer EINVAL; the change has still happened then.
-void SyncFolderOf(const char* path)
+// The folder holding path: "." for a bare name.
+std::string FolderOf(const std::string& path)
 {
-	std::string folder(path);
-	const std::string::size_type slash = folder.find_last_of('/');
-	folder = slash == std::string::npos ? std::string(".") : (slash == 0 ? std::string("/") : folder.substr(0, slash));
-	const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-	if (fd < 0)
-		return;
-	::fsync(fd);
-	::close(fd);
+	const std::string::size_type slash = path.find_last_of('/');
+	return slash == std::string::npos ? std::string(".") : (slash == 0 ? std::string("/") : path.substr(0, slash));
 }
+
+std::atomic<PlatformFolderSync> s_folderSync{nullptr};
 
 // Writes all size bytes to fd; answers 0 or the error number of the write that failed.
 int WriteAll(int fd, const char* data, std::size_t size)
@@ -94,52 +89,212 @@ bool IsTemporaryName(const std::string& name, const std::string& base)
 	return true;
 }
 
-// Creates a file of a name nobody can guess beside prefix (prefix + "." + random letters), as a
-// new file and never through a link; answers the descriptor and the name, or -1 with errno set.
-int CreateUnique(const char* prefix, std::string& name)
+// Gives a name nobody can guess beside prefix (prefix + "." + random letters) to a new file,
+// created with mode and never through a link (make answers its descriptor, -1 with errno), or to
+// a second name of an existing one (make answers 0); -1 with errno set when none can be had.
+template <typename Make>
+int MakeUnique(const std::string& prefix, std::string& name, Make make)
 {
 	for (int attempt = 0; attempt < 100; ++attempt)
 	{
-		name = std::string(prefix) + "." + RandomLetters();
-		const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-		if (fd >= 0 || errno != EEXIST)
-			return fd;
+		name = prefix + "." + RandomLetters();
+		const int made = make(name.c_str());
+		if (made >= 0 || errno != EEXIST)
+			return made;
 	}
 	errno = EEXIST;
 	return -1;
 }
 
-// Whether what stands at path (never followed) is the file st describes.
-bool NameHolds(const char* path, const struct stat& st)
+// Whether what stands at path (never followed) is the very thing st describes.
+bool Holds(const std::string& path, const struct stat& st)
 {
 	struct stat now;
-	return ::lstat(path, &now) == 0 && S_ISREG(now.st_mode) && now.st_dev == st.st_dev && now.st_ino == st.st_ino;
+	return ::lstat(path.c_str(), &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino &&
+		(now.st_mode & S_IFMT) == (st.st_mode & S_IFMT);
 }
 
 // Removes what stands at path unless it is a folder; a link is removed, never followed.
-void RemoveUnlessFolder(const char* path)
+void RemoveUnlessFolder(const std::string& path)
 {
 	struct stat st;
-	if (::lstat(path, &st) == 0 && !S_ISDIR(st.st_mode))
-		::unlink(path);
+	if (::lstat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
+		::unlink(path.c_str());
 }
 
-PlatformReplaceHook s_replaceHook = nullptr;
+// The n-th name beside path for things kept aside (n from 1 to kAsideNames).
+constexpr int kAsideNames = 99;
+std::string AsideName(const char* path, const char* suffix, int n)
+{
+	return std::string(path) + suffix + (n == 1 ? std::string() : "." + std::to_string(n));
+}
+
+std::atomic<PlatformReplaceHook> s_replaceHook{nullptr};
 
 void AtStep(PlatformReplaceStep step, const std::string& temporary)
 {
-	if (s_replaceHook)
-		s_replaceHook(step, temporary.c_str());
+	if (const PlatformReplaceHook hook = s_replaceHook.load())
+		hook(step, temporary.c_str());
 }
 
 // The error number of a temporary file taken over by something else while the game wrote it.
 constexpr int kTakenOver = EBUSY;
+
+// A file being written in place of another: the temporary name's start, the target, the new file
+// under its temporary name, its identity once written, and what the failure's reason says.
+struct Replacement
+{
+	std::string temp;
+	std::string target;
+	std::string name;
+	int fd = -1;
+	struct stat mine{};
+	std::string reason;
+};
+
+// Writes the new file under a name nobody can guess beside temp and checks that the name still
+// holds it; answers 0 or the error number.
+int WriteNewFile(Replacement& r, const char* data, std::size_t size, unsigned mode, bool flush)
+{
+	r.fd = MakeUnique(r.temp, r.name, [mode](const char* name) {
+		return ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
+	});
+	if (r.fd < 0)
+		return errno;
+	// A file or link an older version left at the plain temporary name goes; a folder stays.
+	RemoveUnlessFolder(r.temp);
+	int failure = WriteAll(r.fd, data, size);
+	// A file system may say only when the data reaches the disk that it has no room for it.
+	if (!failure && flush && ::fsync(r.fd) != 0)
+		failure = errno;
+	if (!failure && ::fstat(r.fd, &r.mine) != 0)
+		failure = errno;
+	AtStep(PlatformReplaceStep::Written, r.name);
+	// Another program may have put something else (a link to a file elsewhere) in its place.
+	if (!failure && !Holds(r.name, r.mine))
+	{
+		failure = kTakenOver;
+		r.reason = r.name + " was replaced by something else while it was written, and " + r.target + " is left as it was";
+	}
+	AtStep(PlatformReplaceStep::Checked, r.name);
+	return failure;
+}
+
+// A second name beside path for what stands there (old, not a folder): path + ".old", or ".old.2"
+// ... where that is taken (never over anything, nor taking a name that holds the file already:
+// that one may be the player's). Empty when none can be made (a file system without second names).
+std::string SecondName(const std::string& path, const struct stat& old)
+{
+	for (int n = 1; n <= kAsideNames; ++n)
+	{
+		const std::string name = AsideName(path.c_str(), ".old", n);
+		if (::linkat(AT_FDCWD, path.c_str(), AT_FDCWD, name.c_str(), 0) == 0)
+		{
+			if (Holds(name, old))
+				return name;
+			::unlink(name.c_str()); // something else stood at path by then
+			return std::string();
+		}
+		if (errno != EEXIST)
+			return std::string();
+	}
+	return std::string();
+}
+
+// Puts the old file, kept under its second name, back at the target in place of what took it;
+// answers what the failure's reason adds. The kept name goes only once the target holds it.
+std::string PutBack(const Replacement& r, const std::string& kept, const struct stat& old)
+{
+	if (kept.empty())
+		return ", and what stood there is lost: no second name could be made for it";
+	std::string back;
+	const bool moved = MakeUnique(r.temp, back, [&kept](const char* name) { return ::link(kept.c_str(), name); }) == 0 &&
+		std::rename(back.c_str(), r.target.c_str()) == 0;
+	if (moved && Holds(r.target, old))
+	{
+		::unlink(kept.c_str());
+		return ", which is left as it was";
+	}
+	if (!back.empty())
+		RemoveUnlessFolder(back);
+	return ", and what stood there is kept as " + kept;
+}
+
+// Gives the new file (written, its name checked) the target's name. What stood there keeps a
+// second name of its own meanwhile, so that where something else took the new file's place it is
+// put back, and it never has only a name another program may take.
+int PutInPlace(Replacement& r)
+{
+	struct stat old;
+	const bool hadOld = ::lstat(r.target.c_str(), &old) == 0 && !S_ISDIR(old.st_mode);
+	const std::string kept = hadOld ? SecondName(r.target, old) : std::string();
+	if (std::rename(r.name.c_str(), r.target.c_str()) != 0)
+	{
+		const int failure = errno;
+		RemoveUnlessFolder(r.name);
+		if (!kept.empty() && Holds(r.target, old))
+			::unlink(kept.c_str());
+		return failure;
+	}
+	AtStep(PlatformReplaceStep::Placed, r.name);
+	if (Holds(r.target, r.mine))
+	{
+		if (!kept.empty())
+			::unlink(kept.c_str());
+		return 0;
+	}
+	r.reason = r.name + " was replaced by something else before it took the place of " + r.target;
+	// What is found at the temporary name by now is not the game's either.
+	RemoveUnlessFolder(r.name);
+	struct stat now;
+	if (hadOld)
+		r.reason += PutBack(r, kept, old);
+	else if (::lstat(r.target.c_str(), &now) == 0 && S_ISLNK(now.st_mode) && ::unlink(r.target.c_str()) == 0)
+		r.reason += ", and the link put there is removed"; // nothing stood there before
+	return kTakenOver;
+}
+
+// Writes data in place of target through a new file beside temp; answers 0 or the error number.
+int Replace(Replacement& r, const void* data, std::size_t size, unsigned mode, bool flush)
+{
+	if (r.temp.empty() || r.target.empty() || (!data && size > 0))
+		return EINVAL;
+	int failure = WriteNewFile(r, static_cast<const char*>(data), size, mode, flush);
+	if (!failure)
+		failure = PutInPlace(r);
+	else if (r.fd >= 0)
+		RemoveUnlessFolder(r.name); // the game's file, or what was put in its place
+	// Kept open until here, so the file's identity cannot pass to another file meanwhile. A
+	// write the system took is in its cache: closing adds nothing a flush has not said.
+	if (r.fd >= 0)
+		::close(r.fd);
+	if (!failure && flush)
+		failure = Platform_FlushFolderOf(r.target);
+	return failure;
+}
 
 } // namespace
 
 void Platform_SetReplaceHook(PlatformReplaceHook hook)
 {
 	s_replaceHook = hook;
+}
+
+void Platform_SetFolderSync(PlatformFolderSync sync)
+{
+	s_folderSync = sync;
+}
+
+int Platform_FlushFolderOf(const std::string& path)
+{
+	const int fd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+	if (fd < 0)
+		return errno;
+	const PlatformFolderSync sync = s_folderSync.load();
+	const int failure = sync ? sync(fd) : (::fsync(fd) == 0 ? 0 : errno);
+	::close(fd);
+	// File systems that cannot flush a folder answer EINVAL; the change has still happened then.
+	return failure == EINVAL ? 0 : failure;
 }
 
 int Platform_CreateTemporary(const char* temp)
@@ -172,74 +327,16 @@ int Platform_CreateTemporary(const char* temp)
 }
 
 bool Platform_ReplaceFile(const char* temp, const char* target, const void* data, std::size_t size, int* error,
-	bool flushToDisk, std::string* why)
+	bool flushToDisk, std::string* why, unsigned mode)
 {
-	int failure = !temp || !target || (!data && size > 0) ? EINVAL : 0;
-	std::string reason;
-	std::string name;
-	const int fd = failure ? -1 : CreateUnique(temp, name);
-	if (!failure && fd < 0)
-		failure = errno;
-	if (fd >= 0)
-	{
-		// A file or link an older version left at the plain temporary name goes; a folder stays.
-		RemoveUnlessFolder(temp);
-		struct stat mine{};
-		failure = WriteAll(fd, static_cast<const char*>(data), size);
-		// A file system may say only when the data reaches the disk that it has no room for it.
-		if (!failure && flushToDisk && ::fsync(fd) != 0)
-			failure = errno;
-		if (!failure && ::fstat(fd, &mine) != 0)
-			failure = errno;
-		AtStep(PlatformReplaceStep::Written, name);
-		// The name is checked before and after it takes the target's place: another program may
-		// have put something else (a link to a file elsewhere) in its place meanwhile.
-		if (!failure && !NameHolds(name.c_str(), mine))
-		{
-			failure = kTakenOver;
-			reason = name + " was replaced by something else while it was written, and " + target + " is left as it was";
-		}
-		AtStep(PlatformReplaceStep::Checked, name);
-		if (failure)
-			RemoveUnlessFolder(name.c_str()); // the game's file, or what was put in its place
-		else
-		{
-			// Where the target is a file or a link, the two names trade places, so the old file
-			// can be put back if the new one turns out not to be the game's.
-			struct stat old;
-			const bool hadTarget = ::lstat(target, &old) == 0;
-			bool exchanged = hadTarget && (S_ISREG(old.st_mode) || S_ISLNK(old.st_mode)) &&
-				::renameat2(AT_FDCWD, name.c_str(), AT_FDCWD, target, RENAME_EXCHANGE) == 0;
-			if (!exchanged && std::rename(name.c_str(), target) != 0)
-			{
-				failure = errno;
-				RemoveUnlessFolder(name.c_str());
-			}
-			else if (!NameHolds(target, mine))
-			{
-				failure = kTakenOver;
-				reason = name + " was replaced by something else before it took the place of " + target;
-				exchanged = exchanged && ::renameat2(AT_FDCWD, name.c_str(), AT_FDCWD, target, RENAME_EXCHANGE) == 0;
-				struct stat now;
-				if (exchanged)
-					reason += ", which is left as it was";
-				else if (!hadTarget && ::lstat(target, &now) == 0 && S_ISLNK(now.st_mode) && ::unlink(target) == 0)
-					reason += ", and the link put there is removed"; // nothing stood there before
-			}
-			// The old file after a save; what took the game's name after one put back.
-			if (exchanged)
-				RemoveUnlessFolder(name.c_str());
-		}
-		// Kept open until here, so the file's identity cannot pass to another file meanwhile. A
-		// write the system took is in its cache: closing adds nothing a flush has not said.
-		::close(fd);
-		if (!failure && flushToDisk)
-			SyncFolderOf(target);
-	}
-	if (failure && reason.empty() && target)
-		reason = std::string(target) + " " + Platform_WriteFailure(target, failure);
+	Replacement r;
+	r.temp = temp ? temp : "";
+	r.target = target ? target : "";
+	const int failure = Replace(r, data, size, mode, flushToDisk);
+	if (failure && r.reason.empty() && !r.target.empty())
+		r.reason = r.target + " " + Platform_WriteFailure(target, failure);
 	if (why)
-		*why = reason;
+		*why = r.reason;
 	if (error)
 		*error = failure;
 	errno = failure;
@@ -265,14 +362,14 @@ bool Platform_RemoveLeftover(const char* temp, std::string& why)
 	return false;
 }
 
-namespace
+int Platform_RemoveTemporaries(const char* temp)
 {
-
-// Removes the files and links in folder whose names `ours` takes for temporary files (never
-// following a link; a folder of such a name stays); answers how many went.
-int RemoveTemporariesIn(const std::string& folder, const std::function<bool(const std::string&)>& ours)
-{
-	const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+	if (!temp || !*temp)
+		return 0;
+	const std::string path(temp);
+	const std::string::size_type slash = path.find_last_of('/');
+	const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+	const int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 	if (dir < 0)
 		return 0;
 	DIR* listing = ::fdopendir(dir);
@@ -284,7 +381,7 @@ int RemoveTemporariesIn(const std::string& folder, const std::function<bool(cons
 	int removed = 0;
 	while (const dirent* entry = ::readdir(listing))
 	{
-		if (!ours(entry->d_name))
+		if (!IsTemporaryName(entry->d_name, base))
 			continue;
 		struct stat st;
 		if (::fstatat(dir, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode) &&
@@ -293,31 +390,6 @@ int RemoveTemporariesIn(const std::string& folder, const std::function<bool(cons
 	}
 	::closedir(listing);
 	return removed;
-}
-
-} // namespace
-
-int Platform_RemoveTemporaries(const char* temp)
-{
-	if (!temp || !*temp)
-		return 0;
-	const std::string path(temp);
-	const std::string::size_type slash = path.find_last_of('/');
-	const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-	const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-	return RemoveTemporariesIn(folder, [&base](const std::string& name) { return IsTemporaryName(name, base); });
-}
-
-int Platform_RemoveTemporariesEndingIn(const std::string& folder, const std::string& ending)
-{
-	if (folder.empty() || ending.empty())
-		return 0;
-	return RemoveTemporariesIn(folder, [&ending](const std::string& name) {
-		if (name.size() <= ending.size() + 1 + kRandomLetters)
-			return false;
-		const std::string base = name.substr(0, name.size() - 1 - kRandomLetters);
-		return base.compare(base.size() - ending.size(), ending.size(), ending) == 0 && IsTemporaryName(name, base);
-	});
 }
 
 std::string Platform_WriteFailure(const char* path, int error)
@@ -337,19 +409,12 @@ bool Platform_PathExists(const char* path)
 namespace
 {
 
-// The n-th name beside path for things kept aside (n from 1 to kAsideNames).
-constexpr int kAsideNames = 99;
-std::string AsideName(const char* path, const char* suffix, int n)
-{
-	return std::string(path) + suffix + (n == 1 ? std::string() : "." + std::to_string(n));
-}
-
 // The largest file kept aside by a copy.
 constexpr std::size_t kLargestCopy = 64u << 20;
 
 // Whether the regular file at `kept` is the regular file at path (st): the same file under a
 // second name, or with copies a copy of the same bytes.
-bool Holds(const std::string& kept, const char* path, const struct stat& st, bool copies)
+bool HoldsAsKept(const std::string& kept, const char* path, const struct stat& st, bool copies)
 {
 	struct stat other;
 	if (::lstat(kept.c_str(), &other) != 0 || !S_ISREG(other.st_mode))
@@ -406,7 +471,7 @@ std::string KeptAs(const char* path, const char* suffix, bool copies)
 	for (int n = 1; n <= kAsideNames; ++n)
 	{
 		const std::string name = AsideName(path, suffix, n);
-		if (Holds(name, path, st, copies))
+		if (HoldsAsKept(name, path, st, copies))
 			return name;
 	}
 	return std::string();
@@ -445,7 +510,7 @@ std::string Platform_KeepAside(const char* path, const char* suffix, std::string
 		const std::string name = AsideName(path, suffix, n);
 		if (::link(path, name.c_str()) == 0)
 		{
-			SyncFolderOf(path);
+			Platform_FlushFolderOf(path);
 			return name;
 		}
 		if (errno == EEXIST)
@@ -464,7 +529,7 @@ std::string Platform_KeepAside(const char* path, const char* suffix, std::string
 		}
 		if (WriteCopy(name, bytes))
 		{
-			SyncFolderOf(path);
+			Platform_FlushFolderOf(path);
 			return name;
 		}
 		if (errno == EEXIST)
@@ -488,7 +553,7 @@ std::string Platform_MoveAside(const char* path, const char* suffix)
 	{
 		if (::unlink(path) != 0)
 			return std::string();
-		SyncFolderOf(path);
+		Platform_FlushFolderOf(path);
 		return already;
 	}
 	for (int n = 1; n <= kAsideNames; ++n)
@@ -497,7 +562,7 @@ std::string Platform_MoveAside(const char* path, const char* suffix)
 		// Moved only where nothing stands: an earlier file kept there stays.
 		if (::renameat2(AT_FDCWD, path, AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
 		{
-			SyncFolderOf(path);
+			Platform_FlushFolderOf(path);
 			return target;
 		}
 		if (errno == EEXIST)
@@ -509,7 +574,7 @@ std::string Platform_MoveAside(const char* path, const char* suffix)
 			continue;
 		if (std::rename(path, target.c_str()) != 0)
 			return std::string();
-		SyncFolderOf(path);
+		Platform_FlushFolderOf(path);
 		return target;
 	}
 	errno = EEXIST;

@@ -15,43 +15,52 @@
 int Platform_CreateTemporary(const char* temp);
 
 //! Writes size bytes of data as the new content of target. The bytes go first into a new file
-//! beside it named temp + "." + six random letters (a name nobody can guess, created as a new file
+//! beside it named temp + "." + six random letters (a name nobody can guess, created with mode
 //! and never through a link), which then takes target's place. Both before and after that step
 //! the names are checked to hold the very file written (its device and inode): a file swapped in
-//! meanwhile by another program is never taken for the save, and where target was a file the old
-//! one is put back. With flushToDisk the file is flushed to disk before it takes the place and
-//! the folder after. A file or link an older version left at temp itself is removed; a folder
-//! there stays (and is no hindrance).
-//! On any failure no temporary file is left, target holds what it held (but for a swap just as
-//! the file took its place on a file system that cannot trade two names: then the failure says
-//! so, and a link put where nothing stood is removed again), *error (when given)
-//! holds the system's error number of the step that failed (ENOSPC on a full disk, EBUSY when
-//! the temporary file was taken over), and *why (when given) says it in words, naming target or
-//! the temporary file ("/saves/game.sav cannot be written: No space left on device",
+//! meanwhile by another program is never taken for the save. What stood at target keeps a second
+//! name of its own until the new file holds the name (target + ".old", or ".old.2" ... where that
+//! is taken), so where something else took the new file's place the old one is put back, and it is
+//! never left only under a name another program may take. With flushToDisk the file is flushed to
+//! disk before it takes the place and the folder after. A file or link an older version left at
+//! temp itself is removed; a folder there stays (and is no hindrance).
+//! On any failure no temporary file is left, target holds what it held (but for a swap on a file
+//! system without second names, or where the old file cannot be put back: then the failure says
+//! so, naming where it is kept, and a link put where nothing stood is removed again), *error (when
+//! given) holds the system's error number of the step that failed (ENOSPC on a full disk, EBUSY
+//! when the temporary file was taken over), and *why (when given) says it in words, naming target
+//! or the temporary file ("/saves/game.sav cannot be written: No space left on device",
 //! "/saves/game.sav is a folder", "/saves/game.sav.tmp.Xq3Zk1 was replaced by something else
 //! while it was written, and /saves/game.sav is left as it was").
 bool Platform_ReplaceFile(const char* temp, const char* target, const void* data, std::size_t size,
-	int* error = nullptr, bool flushToDisk = true, std::string* why = nullptr);
+	int* error = nullptr, bool flushToDisk = true, std::string* why = nullptr, unsigned mode = 0666);
 
-//! The steps of Platform_ReplaceFile a test may act between: the temporary file written, and its
-//! name checked (just before it takes the target's place).
+//! The steps of Platform_ReplaceFile a test may act between: the temporary file written, its name
+//! checked (just before it takes the target's place), and the name given to the target (just
+//! before the target is checked to hold the file written).
 enum class PlatformReplaceStep
 {
 	Written,
-	Checked
+	Checked,
+	Placed
 };
 typedef void (*PlatformReplaceHook)(PlatformReplaceStep step, const char* temporary);
 //! For tests: a function called at each step with the temporary file's name (null: none).
 void Platform_SetReplaceHook(PlatformReplaceHook hook);
 
+//! Flushes the folder holding path to disk, so the names it gained or lost survive a power loss.
+//! Answers 0, or the error number when the folder cannot be opened or flushed (a file system that
+//! cannot flush a folder at all is no failure).
+int Platform_FlushFolderOf(const std::string& path);
+//! For tests: what flushes an open folder, answering 0 or an error number (null: the system).
+typedef int (*PlatformFolderSync)(int folder);
+void Platform_SetFolderSync(PlatformFolderSync sync);
+
 //! Removes the temporary files Platform_ReplaceFile(temp, ...) left when it was cut off (a kill
 //! during a write): files and links named temp + "." + six letters, never followed; a folder of
-//! such a name stays. Answers how many were removed.
+//! such a name stays. Only those names go: a file of another name stays whoever made it. Answers
+//! how many were removed.
 int Platform_RemoveTemporaries(const char* temp);
-
-//! The same for every file of a folder written through temporary names ending in `ending`
-//! (name + ending + "." + six letters, such as "icon.png.part.Xq3Zk1" for ".part").
-int Platform_RemoveTemporariesEndingIn(const std::string& folder, const std::string& ending);
 
 //! Removes a temporary file that will not be committed; a missing file is no error.
 void Platform_DiscardFile(const char* temp);

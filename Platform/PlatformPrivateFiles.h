@@ -7,12 +7,13 @@
 #include <cstddef>
 #include <string>
 
-//! Puts size bytes of data in place of target: written to a new file beside it whose name nobody
-//! can guess (target + "." and six letters or digits), created afresh with mode 0600, flushed to
-//! disk, renamed over target (a link standing at target is replaced, never followed) and the
-//! folder flushed. On failure the new file is removed, target is left as it was, and *error (when
-//! given) holds the system's error number of the step that failed.
-bool Platform_WritePrivateFile(const std::string& target, const void* data, std::size_t size, int* error = nullptr);
+//! Puts size bytes of data in place of target as Platform_ReplaceFile does (through a new file
+//! named target + ".tmp." and six random letters, the names checked to hold the file written, the
+//! file and its folder flushed), the new file created with mode 0600. On failure target is left
+//! as it was, *error (when given) holds the system's error number of the step that failed and
+//! *why (when given) says it in words.
+bool Platform_WritePrivateFile(const std::string& target, const void* data, std::size_t size, int* error = nullptr,
+	std::string* why = nullptr);
 
 //! Cuts the regular file at path, which must be the user's own, to nothing in place (a link is
 //! never followed) and flushes it: for a folder where no new file can be made. False, with
@@ -24,5 +25,6 @@ bool Platform_EmptyPrivateFile(const std::string& path, int* error = nullptr);
 bool Platform_RemoveFileDurably(const std::string& path, int* error = nullptr);
 
 //! Removes what writes of target that never finished (a killed program) left beside it: the
-//! regular files and links named target + "." and six letters or digits. Answers how many went.
+//! files and links named target + ".tmp." and six letters or digits, and nothing else. Answers
+//! how many went.
 int Platform_RemovePrivateLeftovers(const std::string& target);

@@ -204,6 +204,8 @@ void SaveError(const char* message, const std::string& reason)
 bool Game::WriteDocumentFile(const char* path, void* data, unsigned long size, std::string* why)
 {
 	const std::string temp = savefile::TemporaryOf(path);
+	// What an earlier write of this very file left when a kill cut it off goes first.
+	Platform_RemoveTemporaries(temp.c_str());
 	std::string reason;
 	if (Platform_ReplaceFile(temp.c_str(), path, data, size, nullptr, true, &reason))
 		return true;

@@ -186,6 +186,7 @@ bool GSLevel::WriteXmlFileSafely(const std::string& finalPath, const std::functi
 		writer->drop();
 	std::string reason = "its text could not be made";
 	const std::string temp = savefile::TemporaryOf(finalPath.c_str());
+	Platform_RemoveTemporaries(temp.c_str()); // what a write of this file a kill cut off left
 	const bool committed = written &&
 		Platform_ReplaceFile(temp.c_str(), finalPath.c_str(), out->Bytes().data(), out->Bytes().size(), nullptr, true, &reason);
 	out->drop();

@@ -173,19 +173,12 @@ bool DocumentsFileExists(const std::string& name)
 	return IsReadable(DocumentsPath(name));
 }
 
-// The temporary names of the documents files end so (then random letters follow).
-constexpr char kPartEnding[] = ".part";
-
-void RemoveCutOffDownloads()
-{
-	if (!s_folders.documents.empty())
-		Platform_RemoveTemporariesEndingIn(s_folders.documents, kPartEnding);
-}
-
 bool WriteDocumentsFile(const std::string& name, const std::string& bytes)
 {
 	const std::string target = DocumentsPath(name);
-	const std::string temp = target + kPartEnding;
+	const std::string temp = target + ".part";
+	// What an earlier write of this very file left when a kill cut it off goes first.
+	Platform_RemoveTemporaries(temp.c_str());
 	// The catalogue's files can be fetched again: they are not flushed to the disk one by one.
 	return Platform_ReplaceFile(temp.c_str(), target.c_str(), bytes.data(), bytes.size(), nullptr, false);
 }

@@ -65,10 +65,9 @@ bool CatalogueFileExists(const std::string& name);
 bool DocumentsFileExists(const std::string& name);
 //! Writes a documents file through a temporary file (name + ".part." and random letters, created
 //! anew, never through a link) renamed into place; false when any byte could not be written (the
-//! previous content then stays).
+//! previous content then stays). The temporary files an earlier write of the same name left when
+//! a kill cut it off go first; no other file is touched.
 bool WriteDocumentsFile(const std::string& name, const std::string& bytes);
-//! Removes the temporary files of documents files whose writes were cut off (a kill).
-void RemoveCutOffDownloads();
 bool RemoveDocumentsFile(const std::string& name);
 //! Whether a name that comes from data may name a documents file: 1 to 48 characters of
 //! letters, digits, '.', '_' and '-', not starting with '.'.

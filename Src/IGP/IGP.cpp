@@ -146,7 +146,6 @@ bool ConfigureCatalogue(const std::string& bundleFolder, const std::string& docu
 	const std::string& serviceHost)
 {
 	igp::SetCatalogueFolders({bundleFolder, documentsFolder});
-	igp::RemoveCutOffDownloads();
 	if (serviceHost.empty())
 		return true;
 	std::string scheme = "http://";

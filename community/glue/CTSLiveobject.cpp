@@ -35,6 +35,7 @@ CTSLiveobject::CTSLiveobject(const std::string& resourceFolder, const std::strin
 {
 	tslive::TSLSetResourcePath(resourceFolder);
 	tslive::TSLSetDocumentsPath(documentsFolder);
+	tslive::RemoveUnfinishedWrites();
 	// The remembered name and password are the sign-in screen's business: the glue keeps neither,
 	// but starts the password store with the game, so a change the secret service missed in an
 	// earlier run reaches it now, whether or not the player signs in.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CatalogueFixture.h"
+#include "IGP.h"
 #include "CatalogueStrings.h"
 #include "CatalogueTexture.h"
 
@@ -247,9 +248,11 @@ TEST(CatalogueFiles, ALinkAtTheTemporaryNameIsNeverFollowed)
 	EXPECT_NE(lstat(folders.documents.file("GAME.IGP.part").c_str(), &info), 0);
 }
 
-// The temporary files of downloads a kill cut off go when the catalogue is set up, a link among
-// them removed without touching its target; other names stay.
-TEST(CatalogueFiles, DownloadsCutOffByAKillGoAtStart)
+// The documents folder may be one the player also uses: the catalogue's start leaves every name
+// in it alone, those shaped like a download's temporary file included. What a kill left of a
+// download goes when the same file is written again, a link among it removed without touching its
+// target; other names stay.
+TEST(CatalogueFiles, DownloadsCutOffByAKillGoWhenTheirFileIsWrittenAgain)
 {
 	CatalogueFolderFixture folders;
 	mwtest::TempDir outside;
@@ -259,10 +262,20 @@ TEST(CatalogueFiles, DownloadsCutOffByAKillGoAtStart)
 	ASSERT_EQ(symlink(victim.c_str(), folders.documents.file("DEMO_icon.png.part.zz09QQ").c_str()), 0);
 	folders.PutDocument("GAME.IGP.part.notes", "not a download's");
 	folders.PutDocument("GAME.IGP", "whole");
-	RemoveCutOffDownloads();
+	const std::vector<std::string> others = {"holiday.jpg.part.backup", "letter.odt.part.Xq3Zk1", "thesis.tmp.backup"};
+	for (const std::string& name : others)
+		folders.PutDocument(name, "the player's own");
+	ASSERT_TRUE(ConfigureCatalogue(folders.bundle.path(), folders.documents.path(), ""));
+	for (const std::string& name : others)
+		EXPECT_EQ(folders.Document(name), "the player's own") << "at start: " << name;
+
+	ASSERT_TRUE(WriteDocumentsFile("GAME.IGP", "new"));
+	ASSERT_TRUE(WriteDocumentsFile("DEMO_icon.png", "icon"));
 	EXPECT_EQ(mwtest::NamesHolding(folders.documents.path(), "GAME"),
 		(std::vector<std::string>{"GAME.IGP", "GAME.IGP.part.notes"}));
 	EXPECT_FALSE(mwtest::FileExists(folders.documents.file("DEMO_icon.png.part.zz09QQ")));
+	for (const std::string& name : others)
+		EXPECT_EQ(folders.Document(name), "the player's own") << name;
 	EXPECT_EQ(mwtest::ReadFile(victim), "the player's own");
 }
 

@@ -7,6 +7,7 @@
 #include "CTSLiveobject.h"
 #include "CommunityTestUtil.h"
 #include "LocalSecretService.h"
+#include "PlatformFiles.h"
 #include "PlatformLog.h"
 #include "SavedValues.h"
 #include "TSLivePasswordStore.h"
@@ -307,6 +308,76 @@ TEST_F(SavedFiles, ALinkAtTheTemporaryNameIsNeverFollowed)
 	ASSERT_NE(flags, nullptr);
 	EXPECT_EQ(flags[2], 1);
 	EXPECT_EQ(flags[5], 1);
+}
+
+// A link another program swaps in at a file's temporary name just before the file takes its
+// place is never taken for the file, the key file's included: the write fails and says so in the
+// words of every save, and the file elsewhere stays untouched. The old file is left as it was;
+// the key file's failed store forgets the older password, as a full disk's does.
+namespace
+{
+
+std::string s_swapFile;
+std::string s_swapVictim;
+
+void SwapInALinkFor(PlatformReplaceStep step, const char* temporary)
+{
+	if (step == PlatformReplaceStep::Checked && std::string(temporary).rfind(s_swapFile + ".tmp.", 0) == 0)
+	{
+		EXPECT_TRUE(mwtest::SwapInLink(s_swapVictim, temporary));
+	}
+}
+
+} // namespace
+
+TEST_F(SavedFiles, ALinkSwappedInIsNeverTakenForAnyOfTheFiles)
+{
+	mwtest::TempDir outside;
+	s_swapVictim = outside.file("notes.txt");
+	ASSERT_TRUE(SaveUserInfo(true, "first", "pw-1", 0));
+	ASSERT_TRUE(NotifyTrophy(2));
+	TSLivePasswordStore::Flush();
+	const struct
+	{
+		const char* file;
+		std::function<void()> save;
+		bool kept;
+	} cases[] = {
+		{kProfileFile, [] { SaveUserInfo(true, "second", "pw-1", 0); }, true},
+		{kTrophyFile, [] { NotifyTrophy(5); }, true},
+		{"profile.key", [] { TSLivePasswordStore::Store("first", "pw-2"); }, false},
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.file);
+		const std::string path = dir.file(c.file);
+		const std::string before = mwtest::ReadFile(path);
+		mwtest::WriteFile(s_swapVictim, "the player's own");
+		s_swapFile = path;
+		LogLines log;
+		Platform_SetReplaceHook(SwapInALinkFor);
+		c.save();
+		TSLivePasswordStore::Flush();
+		Platform_SetReplaceHook(nullptr);
+		struct stat info;
+		if (c.kept)
+		{
+			ASSERT_EQ(lstat(path.c_str(), &info), 0);
+			EXPECT_TRUE(S_ISREG(info.st_mode));
+			EXPECT_EQ(mwtest::ReadFile(path), before);
+		}
+		else
+		{
+			EXPECT_NE(lstat(path.c_str(), &info), 0);
+			EXPECT_NE(log.Text().find("the new password is kept nowhere"), std::string::npos) << log.Text();
+		}
+		EXPECT_EQ(mwtest::ReadFile(s_swapVictim), "the player's own");
+		EXPECT_NE(log.Text().find(" was replaced by something else before it took the place of " + path +
+					  ", which is left as it was"),
+			std::string::npos)
+			<< log.Text();
+		EXPECT_EQ(log.Text().find(std::strerror(EBUSY)), std::string::npos) << log.Text();
+	}
 }
 
 TEST(PasswordStore, PicksTheSecretServiceOnlyWhereOneRuns)
@@ -725,8 +796,9 @@ TEST_F(SecretService, TheGamesStartBringsTheKeyringInLine)
 		{"a store still waiting on a hung keyring at exit", {"store", "player", "new"},
 			"marrowick-community|player|new\n"},
 	};
-	const std::string unfinished = dir.file("profile.key.k3Y9aZ");
-	const std::vector<std::string> others = {dir.file("profile.key.bak"), dir.file("profile.key.k3Y9aZ7")};
+	const std::string unfinished = dir.file("profile.key.tmp.k3Y9aZ");
+	const std::vector<std::string> others = {dir.file("profile.key.bak"), dir.file("profile.key.k3Y9aZ7"),
+		dir.file("profile.key.backup"), dir.file("profile.key.k3Y9aZ")};
 	for (const Case& c : cases)
 	{
 		SCOPED_TRACE(c.what);

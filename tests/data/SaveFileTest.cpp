@@ -13,6 +13,7 @@
 
 #include "Game.h"
 #include "PlatformFiles.h"
+#include "SaveFileGuard.h"
 #include "TaskSaveError.h"
 
 #include <unistd.h>
@@ -408,11 +409,10 @@ PlatformReplaceStep s_swapAt;
 
 void SwapInALink(PlatformReplaceStep step, const char* temporary)
 {
-	if (step != s_swapAt)
-		return;
-	const std::string link = std::string(temporary) + "-link";
-	ASSERT_EQ(symlink(s_victim.c_str(), link.c_str()), 0);
-	ASSERT_EQ(std::rename(link.c_str(), temporary), 0);
+	if (step == s_swapAt)
+	{
+		ASSERT_TRUE(mwtest::SwapInLink(s_victim, temporary));
+	}
 }
 
 } // namespace
@@ -467,6 +467,110 @@ TEST_F(DataTest, ALinkSwappedInWhileASaveIsWrittenIsNeverTakenForTheSave)
 		EXPECT_TRUE(TemporaryFiles().empty());
 		Game::ReleaseAllTasks();
 	}
+}
+
+// A program racing a save may act twice: it puts a link at the temporary name before the name
+// takes the save's place, and acts again before the save's name is checked. The old save keeps a
+// second name of its own all along: it is put back whatever the second act was, and where it
+// cannot be (a folder now stands at its name) it stays kept under that name, which the next
+// start leaves alone. The reason says which.
+namespace
+{
+
+enum class SecondAct
+{
+	LinkAtTheTemporaryName,
+	LinkAtTheSave,
+	FolderAtTheSave
+};
+SecondAct s_secondAct;
+std::string s_save;
+
+void ActTwice(PlatformReplaceStep step, const char* temporary)
+{
+	if (step == PlatformReplaceStep::Checked)
+	{
+		ASSERT_TRUE(mwtest::SwapInLink(s_victim, temporary));
+	}
+	if (step != PlatformReplaceStep::Placed)
+		return;
+	if (s_secondAct != SecondAct::FolderAtTheSave)
+	{
+		ASSERT_TRUE(mwtest::SwapInLink(s_victim, s_secondAct == SecondAct::LinkAtTheSave ? s_save : temporary));
+	}
+	else
+	{
+		ASSERT_EQ(unlink(s_save.c_str()), 0);
+		std::filesystem::create_directory(s_save);
+		mwtest::WriteFile(s_save + "/inside", "");
+	}
+}
+
+} // namespace
+
+TEST_F(DataTest, ARaceActingTwiceNeverLosesTheOldSave)
+{
+	SetLevelCounts(5, 3);
+	mwtest::TempDir outside;
+	s_victim = outside.file("notes.txt");
+	s_save = SavePath();
+	const struct
+	{
+		SecondAct act;
+		const char* ending;
+	} cases[] = {
+		{SecondAct::LinkAtTheTemporaryName, ", which is left as it was"},
+		{SecondAct::LinkAtTheSave, ", which is left as it was"},
+		{SecondAct::FolderAtTheSave, ", and what stood there is kept as "},
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(static_cast<int>(c.act));
+		Game::CleanGameData(0);
+		Game::SaveGameDifficulty(1);
+		const std::string old = SaveFile();
+		mwtest::WriteFile(s_victim, "the player's own");
+		s_secondAct = c.act;
+		Platform_SetReplaceHook(ActTwice);
+		Game::SaveGameDifficulty(3);
+		Platform_SetReplaceHook(nullptr);
+
+		const auto* task = static_cast<const TaskSaveError*>(Game::FindTaskByTag(GameTaskInterface::TASK_SAVE_ERROR));
+		ASSERT_NE(task, nullptr);
+		const std::string& reason = task->GetReason();
+		EXPECT_NE(reason.find(" was replaced by something else before it took the place of " + SavePath() + c.ending),
+			std::string::npos)
+			<< reason;
+		EXPECT_EQ(mwtest::ReadFile(s_victim), "the player's own");
+		EXPECT_TRUE(TemporaryFiles().empty());
+		if (c.act != SecondAct::FolderAtTheSave)
+		{
+			EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(SavePath())));
+			EXPECT_EQ(SaveFile(), old);
+			EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(SavePath() + ".old")));
+		}
+		else
+		{
+			EXPECT_EQ(reason.substr(reason.size() - 4), ".old") << reason;
+			savefile::RemoveStaleTemporary(SavePath().c_str()); // as the next start does
+			EXPECT_EQ(mwtest::ReadFile(SavePath() + ".old"), old);
+			std::filesystem::remove_all(SavePath());
+			std::filesystem::remove(SavePath() + ".old");
+		}
+		Game::ReleaseAllTasks();
+	}
+}
+
+// A folder the system cannot flush after the new file took the save's name fails the save, with
+// the system's reason, as a refused write does.
+TEST_F(DataTest, AFolderTheSystemCannotFlushFailsTheSave)
+{
+	Platform_SetFolderSync([](int) { return EIO; });
+	Game::SaveGameDifficulty(3);
+	Platform_SetFolderSync(nullptr);
+	ASSERT_EQ(SaveErrors(), (std::vector<std::string>{"[save]write"}));
+	const auto* task = static_cast<const TaskSaveError*>(Game::FindTaskByTag(GameTaskInterface::TASK_SAVE_ERROR));
+	EXPECT_EQ(task->GetReason(), SavePath() + " cannot be written: " + std::strerror(EIO));
 }
 
 // A write the system refuses (here a file size limit, as a full disk refuses one) says the

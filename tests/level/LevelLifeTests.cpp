@@ -166,11 +166,16 @@ TEST_F(LifeWorld, TheBonusFileIsWrittenInListOrderAndAFailedSaveKeepsTheOldFile)
 	Bonuses().GetBonuses()[1].state = 0;
 	Bonuses().GetBonuses()[2].x = 41;
 	Game::m_curLevelBonusFile = "data/levels/road/road_bonus.xml";
+	// What a write of the file a kill cut off left goes with the next write; other names stay.
+	const std::string saved = world.AppDir() + "/road_bonus_saved.xml";
+	mwtest::WriteFile(saved + ".tmp.Ab3dE9", "cut");
+	mwtest::WriteFile(saved + ".tmp.notes", "the player's own");
 	ASSERT_TRUE(world.Level().SaveBonusManager(world.AppDir().c_str()));
 
-	const std::string saved = world.AppDir() + "/road_bonus_saved.xml";
 	ASSERT_TRUE(std::filesystem::exists(saved));
 	EXPECT_FALSE(std::filesystem::exists(saved + ".tmp"));
+	EXPECT_FALSE(std::filesystem::exists(saved + ".tmp.Ab3dE9"));
+	EXPECT_EQ(mwtest::ReadFile(saved + ".tmp.notes"), "the player's own");
 	BonusManager reader;
 	std::string error;
 	ASSERT_TRUE(reader.LoadBonusFile("road_bonus_saved.xml", &error)) << error;

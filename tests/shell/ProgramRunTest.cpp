@@ -449,7 +449,8 @@ TEST(ProgramRun, HangingUpWritesTheOptions)
 
 // Save files this version cannot read, and the temporary files of writes cut off by a kill: the
 // run says which file is kept where and why, goes on to the title with new files beside the kept
-// ones, and the stale temporary files are gone. A later run keeps the kept files as they are.
+// ones, and the stale temporary files are gone. A later run keeps the kept files as they are, and
+// every file of the player's or another program's in the folder, whatever its name.
 TEST(ProgramRun, UnreadableSavesAreSaidAndKeptAsideAndTheGameGoesOn)
 {
 	mwtest::TempDir dir;
@@ -460,11 +461,12 @@ TEST(ProgramRun, UnreadableSavesAreSaidAndKeptAsideAndTheGameGoesOn)
 	mwtest::WriteFile(docs + "/option.sav", newerOptions);
 	mwtest::WriteFile(docs + "/game.sav.tmp", "cut");
 	mwtest::WriteFile(docs + "/option.sav.tmp", "cut");
-	// Those of this version, the community's and the level editor's too, a link never followed.
+	// Those of this version, the community's too, a link never followed.
 	mwtest::WriteFile(docs + "/game.sav.tmp.Ab3dE9", "cut");
 	mwtest::WriteFile(docs + "/profile.sav.tmp.k2LmN0", "cut");
+	mwtest::WriteFile(docs + "/profile.key.tmp.b7Qx1Z", std::string("player\0old", 10));
 	mwtest::WriteFile(dir.file("notes.txt"), "the player's own");
-	fs::create_symlink(dir.file("notes.txt"), docs + "/level1_saved.xml.tmp.Zz09QQ");
+	fs::create_symlink(dir.file("notes.txt"), docs + "/trophy.sav.tmp.Zz09QQ");
 	const std::vector<std::string> args = {"--headless", "--fixed-step", "--frames", std::to_string(kSplashFrame + 300),
 		"--save-dir", docs};
 	const shelltest::RunResult run = shelltest::RunMarrowick(args);
@@ -482,11 +484,18 @@ TEST(ProgramRun, UnreadableSavesAreSaidAndKeptAsideAndTheGameGoesOn)
 	EXPECT_EQ(mwtest::ReadFile(dir.file("notes.txt")), "the player's own");
 	EXPECT_EQ(mwtest::ReadFile(docs + "/option.sav").size(), 13u) << "the new options beside the kept ones";
 
+	const std::vector<std::string> others = {"thesis.tmp.backup", "letter.tmp.Draft1", "holiday.jpg.part.backup",
+		"profile.key.backup", "report.odt.tmp.Xq3Zk1", "GAME.IGP.part.Ab3dE9", "level1_saved.xml.tmp.Zz09QQ",
+		"game.sav.tmp.notes", "game.sav.old.txt"};
+	for (const std::string& name : others)
+		mwtest::WriteFile(docs + "/" + name, "the player's own");
 	const shelltest::RunResult again = shelltest::RunMarrowick(args);
 	EXPECT_EQ(again.exitCode, 0) << again.output;
 	EXPECT_EQ(again.output.find("kept as"), std::string::npos) << again.output;
 	EXPECT_EQ(mwtest::ReadFile(docs + "/game.sav.damaged"), cutGame);
 	EXPECT_EQ(mwtest::ReadFile(docs + "/option.sav.newer"), newerOptions);
+	for (const std::string& name : others)
+		EXPECT_EQ(mwtest::ReadFile(docs + "/" + name), "the player's own") << name;
 }
 
 // An option file that cannot be written is said, and the run does not end as a success: here a

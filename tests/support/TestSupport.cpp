@@ -105,6 +105,12 @@ std::vector<std::string> NamesHolding(const std::string& folder, const std::stri
 	return names;
 }
 
+bool SwapInLink(const std::string& target, const std::string& at)
+{
+	const std::string link = at + "-link";
+	return symlink(target.c_str(), link.c_str()) == 0 && std::rename(link.c_str(), at.c_str()) == 0;
+}
+
 bool FileExists(const std::string& path)
 {
 	std::error_code ec;

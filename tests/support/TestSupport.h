@@ -32,6 +32,9 @@ std::string ReadFile(const std::string& path);
 bool FileExists(const std::string& path);
 //! The names in folder (not below it) that hold `part`, sorted: a file, a link or a folder alike.
 std::vector<std::string> NamesHolding(const std::string& folder, const std::string& part);
+//! Puts a link to target at `at` in one step, over whatever stands there, as a program racing a
+//! write swaps one in; false when it cannot.
+bool SwapInLink(const std::string& target, const std::string& at);
 void MakeDirs(const std::string& path);
 
 //! While it lives, no file this process (or a program it starts) writes can grow past `bytes`: a

@@ -63,10 +63,10 @@ std::string KeyFilePath()
 	return TSLGetSaveFilePath(path, kKeyFile) ? path : std::string();
 }
 
-// The key file's failures are said once a run, with the system's reason.
-void SayKeyFileFailure(const std::string& path, int error)
+// The key file's failures are said once a run, with the system's reason or the write's words.
+void SayKeyFileFailure(const std::string& path, int error, const std::string& why = std::string())
 {
-	TSLReportWriteFailure(path, kKeyFile, error);
+	TSLReportWriteFailure(path, kKeyFile, error, why);
 }
 
 // Removes the key file for good (its folder flushed: it cannot come back after a power loss).
@@ -86,9 +86,10 @@ bool RemoveKeyFile(const std::string& path)
 bool WriteKeyFile(const std::string& path, std::string content)
 {
 	int error = 0;
-	const bool ok = !path.empty() && Platform_WritePrivateFile(path, content.data(), content.size(), &error);
+	std::string why;
+	const bool ok = !path.empty() && Platform_WritePrivateFile(path, content.data(), content.size(), &error, &why);
 	if (!ok && !path.empty())
-		SayKeyFileFailure(path, error);
+		SayKeyFileFailure(path, error, why);
 	Wipe(content);
 	return ok;
 }

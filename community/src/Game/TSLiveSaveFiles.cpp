@@ -14,6 +14,17 @@
 namespace tslive
 {
 
+namespace
+{
+
+// The files are written through new files named so (then random letters follow).
+std::string TemporaryOf(const std::string& path)
+{
+	return path + ".tmp";
+}
+
+} // namespace
+
 bool ReadSaveFile(const char* name, std::size_t maxBytes, std::vector<unsigned char>& out)
 {
 	out.clear();
@@ -32,12 +43,22 @@ bool WriteSaveFile(const char* name, const std::vector<unsigned char>& data)
 	std::string path;
 	if (!TSLGetSaveFilePath(path, name))
 		return false;
-	const std::string temp = path + ".tmp";
 	int error = 0;
-	if (Platform_ReplaceFile(temp.c_str(), path.c_str(), data.data(), data.size(), &error))
+	std::string why;
+	if (Platform_ReplaceFile(TemporaryOf(path).c_str(), path.c_str(), data.data(), data.size(), &error, true, &why))
 		return true;
-	TSLReportWriteFailure(path, name, error);
+	TSLReportWriteFailure(path, name, error, why);
 	return false;
+}
+
+void RemoveUnfinishedWrites()
+{
+	for (const char* name : {kProfileFile, kTrophyFile})
+	{
+		std::string path;
+		if (TSLGetSaveFilePath(path, name))
+			Platform_RemoveTemporaries(TemporaryOf(path).c_str());
+	}
 }
 
 namespace

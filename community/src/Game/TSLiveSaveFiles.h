@@ -31,6 +31,9 @@ bool ReadSaveFile(const char* name, std::size_t maxBytes, std::vector<unsigned c
 //! Replaces a documents file whole through a temporary file; a failure is said in the log (once a
 //! run for each file, with the system's reason).
 bool WriteSaveFile(const char* name, const std::vector<unsigned char>& data);
+//! Removes what writes of the two files that a kill cut off left beside them (their temporary
+//! files, by their full names); nothing else in the folder is touched.
+void RemoveUnfinishedWrites();
 
 //! Writes "profile.sav" anew: the header, the flag, 16 bytes of the name, 16 zero bytes, and the
 //! stamp when it is above 0. With autoLogin the password goes to the password store, without it

@@ -101,7 +101,7 @@ bool TSLGetSaveFilePath(std::string& out, const char* name)
 	return Join(out, g_documentsPath, name);
 }
 
-void TSLReportWriteFailure(const std::string& path, const char* name, int error)
+void TSLReportWriteFailure(const std::string& path, const char* name, int error, const std::string& why)
 {
 	// Saves are made by the frame and by the password store's worker.
 	static std::mutex mutex;
@@ -111,7 +111,10 @@ void TSLReportWriteFailure(const std::string& path, const char* name, int error)
 		if (!said.insert(path).second)
 			return;
 	}
-	VD_WARNING_OUT("%s %s", name ? name : path.c_str(), Platform_WriteFailure(path.c_str(), error).c_str());
+	if (!why.empty())
+		VD_WARNING_OUT("%s", why.c_str());
+	else
+		VD_WARNING_OUT("%s %s", name ? name : path.c_str(), Platform_WriteFailure(path.c_str(), error).c_str());
 }
 
 std::int64_t TSLGetMSTime()

@@ -34,9 +34,11 @@ bool TSLGetConfigFilePath(std::string& out, const char* name);
 bool TSLGetSaveFilePath(std::string& out, const char* name);
 
 //! Says in the log why the file at path (its name in the documents folder: name) could not be
-//! written, given the error number of the failed write: once in a run for each file, however
-//! often its saves fail ("profile.sav cannot be written: No space left on device").
-void TSLReportWriteFailure(const std::string& path, const char* name, int error);
+//! written: in the words of the failed write (why) when it has them ("/docs/profile.sav.tmp.Xq3Zk1
+//! was replaced by something else while it was written, ..."), else from its error number
+//! ("profile.sav cannot be written: No space left on device"); once in a run for each file,
+//! however often its saves fail.
+void TSLReportWriteFailure(const std::string& path, const char* name, int error, const std::string& why = std::string());
 
 //! Milliseconds of the monotonic clock (the client's only clock); tests may replace its source.
 std::int64_t TSLGetMSTime();
