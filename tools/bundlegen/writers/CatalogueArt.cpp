@@ -319,7 +319,7 @@ std::string CatalogueHeaderPicture(int width, int height)
 	// A gloss over the upper half and a light edge at the top, a dark one at the bottom.
 	FillRounded(canvas, 0, 1, width, h * 0.5, 0.01, 0x38FFFFFF, 0x08FFFFFF);
 	canvas.FillRect(0, 0, width, 1, 0xFFE07070);
-	canvas.FillRect(0, height - 1, width, height, 0xFF380000);
+	canvas.FillRect(0, height - 1, width, height, kCatalogueHeaderEdge);
 	return CataloguePng(canvas);
 }
 

@@ -12,8 +12,12 @@ namespace bundle
 //! A light rounded button, w x h; `mark` 0 none (a plain caption button), 1 a price tag at its
 //! left (buy), 2 a play disc in its middle (video), 3 an envelope at its left (send).
 std::string CatalogueButtonPicture(int width, int height, int mark);
-//! The bar behind the featured pages' titles: dark red, lighter at the top.
+//! The bar behind the featured pages' titles: dark red, lighter at the top, with a dark edge
+//! at the bottom. The pages show it 6 points below the screen's top, where the pages'
+//! background repeats the bar's dark edge.
 std::string CatalogueHeaderPicture(int width, int height);
+constexpr int kCatalogueHeaderTop = 6;
+constexpr unsigned kCatalogueHeaderEdge = 0xFF380000;
 //! The featured pages' backdrop behind the covers: a dark stage with a soft light and a floor.
 std::string CatalogueBackdropPicture(int width, int height);
 //! A tab icon, side x side, a light glyph on a clear ground: 0 best sellers (a cup), 1 what's new
