@@ -985,6 +985,10 @@ const Colour EntryBrown{145 / 255.0f, 98 / 255.0f, 71 / 255.0f, 1};
 const std::size_t FieldBytes[3] = {64, 254, 1024};
 // The one-line fields' text shrinks no smaller than this before it is cut.
 const int ReadableFieldSize = 12;
+// The review text's first line starts this far into its frame: below the top edge of the well
+// the review box draws for it; the well holds this many lines at 14 points.
+const float ReviewTextMargin = 8;
+const int ReviewLines = 4;
 
 } // namespace
 
@@ -1062,9 +1066,12 @@ void CatalogueScreen::BuildReview()
 	// The e-mail's size goes with its length instead.
 	m_fields[1].shrinkToFit = false;
 	Set(m_fields[2], 30, 299, 260, 107);
-	// The review text wraps in its box from the top; the consent caption takes two lines.
-	m_fields[2].lines = 6; // as many as the box holds at 14 points
+	// The review text wraps in its well from the top, a text view's margin below the well's top
+	// edge (the review caption's last rows stand just above that edge); the consent caption takes
+	// two lines.
+	m_fields[2].lines = ReviewLines;
 	m_fields[2].top = true;
+	m_fields[2].insetTop = ReviewTextMargin;
 	m_fields[2].shrinkToFit = false;
 	Set(m_checkCaption, 60, 235, 230, 50);
 	Style(m_checkCaption, 14, true, EntryBrown, false);
@@ -1207,10 +1214,10 @@ void CatalogueScreen::ShowField(int i, const std::string& text, bool editing)
 {
 	Label& field = m_fields[i];
 	field.SetText(editing ? text + "_" : text.empty() ? Text(m_fieldPrompt[i]) : text);
+	// Being typed in, a field too small for its text shows the end of it; else its start.
+	field.keepEnd = editing;
 	if (i == 2)
 		return;
-	// Being typed in, a field too narrow for its text shows the end of it; else its start.
-	field.keepEnd = editing;
 	field.truncateTail = !editing;
 	if (i == 1)
 		field.size = EmailFontSize(editing ? text : field.Text());

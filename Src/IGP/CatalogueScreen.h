@@ -114,6 +114,9 @@ public:
 	const Button& GameButton() const { return m_gameButton; }
 	bool AlertShown() const { return m_alertShown; }
 	const Label& AlertText() const { return m_alertText; }
+	//! The review form's panel, and the captions of its fields (numbered as the fields).
+	const ImageView& ReviewBox() const { return m_bigBox; }
+	const Label& Caption(int i) const { return i == 0 ? m_nickCaption : i == 1 ? m_mailCaption : m_textCaption; }
 	const Button& AlertButton() const { return m_alertButton; }
 	int RowCount() const { return static_cast<int>(m_rows.size()); }
 	const Label& RowName(int row) const { return m_rows[row]->name; }

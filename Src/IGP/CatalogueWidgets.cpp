@@ -280,7 +280,12 @@ std::vector<std::string> Label::Lines() const
 	std::vector<std::string> rows =
 		TextRenderer::Get().Wrap(m_text, DrawnSize(), bold, static_cast<int>(frame.w - 2 * inset));
 	if (lines > 1 && static_cast<int>(rows.size()) > lines)
-		rows.resize(lines);
+	{
+		if (keepEnd)
+			rows.erase(rows.begin(), rows.end() - lines);
+		else
+			rows.resize(lines);
+	}
 	return rows;
 }
 
@@ -358,7 +363,7 @@ void Label::Draw(bool draw) const
 	at.w = static_cast<float>(m_textWidth);
 	at.h = static_cast<float>(m_textHeight);
 	at.x = centred ? frame.x + (frame.w - at.w) / 2 : frame.x + inset;
-	at.y = top && lines != 1 ? frame.y : frame.y + (frame.h - at.h) / 2;
+	at.y = top && lines != 1 ? frame.y + insetTop : frame.y + (frame.h - at.h) / 2;
 	m_picture->Draw(at, alpha, colour);
 }
 

@@ -124,11 +124,14 @@ public:
 	//! A text view's inner margin on the left and right: its lines wrap that much inside the
 	//! frame on each side and start that far in.
 	float inset = 0;
+	//! A text view's inner margin at the top: its first line starts that far down.
+	float insetTop = 0;
 	//! A one-line text wider than the frame is cut after the last character that fits before an
 	//! ellipsis, so it never runs into what stands beside it.
 	bool truncateTail = false;
 	//! A one-line text wider than the frame shows its end: an ellipsis stands for the characters
-	//! cut from its start (a field being typed in keeps what is typed in view).
+	//! cut from its start; a text of more lines than it may take shows its last lines instead of
+	//! its first (a field being typed in keeps what is typed in view).
 	bool keepEnd = false;
 	Colour colour = White;
 

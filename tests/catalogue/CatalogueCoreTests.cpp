@@ -7,6 +7,7 @@
 #include "CatalogueCore.h"
 #include "CatalogueScreen.h"
 #include "CatalogueText.h"
+#include "CatalogueTexture.h"
 #include "IGP.h"
 #include "CatalogueFixture.h"
 #include "CatalogueMd5.h"
@@ -1523,6 +1524,27 @@ TEST(CatalogueScreen, GamePickerSetsTheReviewedGame)
 	game->m_name = saved;
 }
 
+namespace
+{
+
+// Empties the field being typed in, then types the keys: one a frame, or all of them committed
+// at once (an input method's word, a paste) before a frame.
+void TypeInField(CatalogueScreen& screen, PlatformTextEntry& entry, const std::string& keys, bool atOnce, double now)
+{
+	while (!entry.Text().empty())
+		entry.DeleteBack();
+	if (atOnce)
+		entry.Insert(keys);
+	for (std::size_t key = 0; !atOnce && key < keys.size(); ++key)
+	{
+		entry.Insert(keys.substr(key, 1));
+		screen.Draw(now); // a frame: the form takes the typing
+	}
+	screen.Draw(now);
+}
+
+} // namespace
+
 // The nickname takes typing only while its text is narrower than the field (less 5 points), a
 // key or a whole word committed at once alike: once full nothing more goes in, a deletion still
 // does. The e-mail takes up to the longest address there is, 254 characters; the review text has
@@ -1548,16 +1570,7 @@ TEST(CatalogueScreen, TheOneLineReviewFieldsStopTakingTypingOnceFull)
 		Tap(screen, core, screen.Field(i).frame, run.now);
 		PlatformTextEntry* entry = PlatformTextEntry::Active();
 		ASSERT_NE(entry, nullptr) << i;
-		while (!entry->Text().empty())
-			entry->DeleteBack();
-		if (c.atOnce)
-			entry->Insert(std::string(c.keys, 'W'));
-		for (std::size_t key = 0; !c.atOnce && key < c.keys; ++key)
-		{
-			entry->Insert("W");
-			screen.Draw(run.now); // a frame: the form takes the typing
-		}
-		screen.Draw(run.now);
+		TypeInField(screen, *entry, std::string(c.keys, 'W'), c.atOnce, run.now);
 		const Label& field = screen.Field(i);
 		const std::string typed = entry->Text();
 		if (c.taken)
@@ -1618,16 +1631,7 @@ TEST(CatalogueScreen, TheEmailFieldTakesEveryAddress)
 			Tap(screen, core, screen.Field(1).frame, run.now);
 			PlatformTextEntry* entry = PlatformTextEntry::Active();
 			ASSERT_NE(entry, nullptr);
-			while (!entry->Text().empty())
-				entry->DeleteBack();
-			if (atOnce)
-				entry->Insert(address);
-			for (std::size_t key = 0; !atOnce && key < address.size(); ++key)
-			{
-				entry->Insert(address.substr(key, 1));
-				screen.Draw(run.now);
-			}
-			screen.Draw(run.now);
+			TypeInField(screen, *entry, address, atOnce, run.now);
 			const Label& field = screen.Field(1);
 			EXPECT_EQ(screen.Review().email, address) << atOnce;
 			EXPECT_EQ(field.size, c.size) << address;
@@ -1649,6 +1653,72 @@ TEST(CatalogueScreen, TheEmailFieldTakesEveryAddress)
 			ASSERT_TRUE(run.RunUntil([&] { return screen.AlertShown() && !screen.Posting(); }));
 			screen.Back(run.now);
 		}
+}
+
+// The review form over the bundle's panel: the nickname and the e-mail stand on their captions'
+// lines; the review caption's line ends above the well the panel draws for the review text, whose
+// lines start a margin below the well's top edge and end inside it; a review longer than the well
+// shows its last lines while it is typed.
+TEST(CatalogueScreen, TheReviewFieldsStandInTheirPlaces)
+{
+	std::string window;
+	ASSERT_TRUE(ReadWholeFile(mwtest::BundleDir() + "data/catalogue/window", MaxPackSize, window));
+	std::vector<std::string> images;
+	std::string pair[2];
+	ASSERT_TRUE(ParseWindow(window, 6, 0, images, pair));
+	int width = 0, height = 0;
+	std::vector<uint8_t> box;
+	ASSERT_TRUE(DecodeImage(images[18], width, height, box));
+	// The well's edges down the panel's middle column, below its two lines: a row clearly darker
+	// than the one above it, its top edge, and the next such row, its bottom edge.
+	auto darker = [&](int y) {
+		const std::size_t at = (static_cast<std::size_t>(y) * width + width / 2) * 4;
+		return box[at] + 8 < box[at - static_cast<std::size_t>(width) * 4];
+	};
+	int wellTop = 80;
+	while (wellTop < height && !darker(wellTop))
+		++wellTop;
+	int wellBottom = wellTop + 2;
+	while (wellBottom < height && !darker(wellBottom))
+		++wellBottom;
+	ASSERT_LT(wellBottom, height - 1);
+	++wellBottom;
+
+	ViewsRun run;
+	ASSERT_TRUE(run.Ready());
+	Catalogue& core = *run.catalogue;
+	CatalogueScreen& screen = run.screen;
+	screen.SelectTab(TabReview);
+	TextRenderer& renderer = TextRenderer::Get();
+	const Rect& panel = screen.ReviewBox().frame;
+	ASSERT_EQ(panel.w, static_cast<float>(width));
+	const float top = panel.y + static_cast<float>(wellTop), bottom = panel.y + static_cast<float>(wellBottom);
+	for (int i = 0; i < 2; ++i)
+		EXPECT_EQ(screen.Field(i).frame.y + screen.Field(i).frame.h / 2,
+			screen.Caption(i).frame.y + screen.Caption(i).frame.h / 2) << i;
+	const Label& caption = screen.Caption(2);
+	EXPECT_LE(caption.frame.y + (caption.frame.h + static_cast<float>(renderer.LineHeight(caption.size, true))) / 2, top)
+		<< "the caption's line ends above the well";
+	const Label& review = screen.Field(2);
+	const float line = static_cast<float>(renderer.LineHeight(review.size, true));
+	EXPECT_GE(review.frame.y + review.insetTop, top + 3) << "the first line clears the well's edge";
+	EXPECT_LE(review.frame.y + review.insetTop + line * static_cast<float>(review.lines), bottom)
+		<< "the last line ends in the well";
+
+	Tap(screen, core, review.frame, run.now);
+	PlatformTextEntry* entry = PlatformTextEntry::Active();
+	ASSERT_NE(entry, nullptr);
+	std::string words;
+	for (int i = 0; i < 40; ++i)
+		words += "word" + std::to_string(i) + " ";
+	TypeInField(screen, *entry, words + "end", true, run.now);
+	std::vector<std::string> rows = review.Lines();
+	ASSERT_EQ(static_cast<int>(rows.size()), review.lines);
+	EXPECT_EQ(rows.back().substr(rows.back().size() - 4), "end_") << "typing shows the last lines";
+	Tap(screen, core, screen.SendButton().frame, run.now);
+	rows = review.Lines();
+	ASSERT_FALSE(rows.empty());
+	EXPECT_EQ(rows.front().substr(0, 6), "word0 ") << "then the first ones";
 }
 
 // A posted review is thanked for with an alert; the review text turns back into its prompt once

@@ -30,8 +30,10 @@ std::string CatalogueCheckPicture(int side, bool ticked);
 std::string CatalogueLinePicture(int width, int height);
 //! The best sellers' rank star, w x h: a red star in a gold rim, for a white number.
 std::string CatalogueRankStarPicture(int width, int height);
-//! The review form's panel, w x h: a white rounded panel with the review text's well.
+//! The review form's panel, w x h: a white rounded panel with the review text's well, from
+//! kCatalogueReviewWellTop down to 10 pixels above the panel's bottom.
 std::string CatalogueBoxPicture(int width, int height);
+constexpr int kCatalogueReviewWellTop = 133;
 //! The frame round a row's icon, side x side.
 std::string CatalogueIconHolderPicture(int side);
 //! A row's new mark, w x h: a red ribbon with a white star.
