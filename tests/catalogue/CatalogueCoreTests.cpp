@@ -1661,11 +1661,8 @@ TEST(CatalogueScreen, TheEmailFieldTakesEveryAddress)
 // shows its last lines while it is typed.
 TEST(CatalogueScreen, TheReviewFieldsStandInTheirPlaces)
 {
-	std::string window;
-	ASSERT_TRUE(ReadWholeFile(mwtest::BundleDir() + "data/catalogue/window", MaxPackSize, window));
-	std::vector<std::string> images;
-	std::string pair[2];
-	ASSERT_TRUE(ParseWindow(window, 6, 0, images, pair));
+	const std::vector<std::string> images = BundleWindowImages();
+	ASSERT_EQ(images.size(), static_cast<std::size_t>(WindowImageCount));
 	int width = 0, height = 0;
 	std::vector<uint8_t> box;
 	ASSERT_TRUE(DecodeImage(images[18], width, height, box));

@@ -337,11 +337,8 @@ Drawn Look(const std::string& png)
 // header's dark bottom edge above it, so the title bar reaches the top with no strip of the page.
 TEST(CatalogueFiles, TheTitleBarReachesTheTopOfTheLightPages)
 {
-	std::string window;
-	ASSERT_TRUE(ReadWholeFile(mwtest::BundleDir() + "data/catalogue/window", MaxPackSize, window));
-	std::vector<std::string> images;
-	std::string pair[2];
-	ASSERT_TRUE(ParseWindow(window, 6, 0, images, pair));
+	const std::vector<std::string> images = BundleWindowImages();
+	ASSERT_EQ(images.size(), static_cast<std::size_t>(WindowImageCount));
 	int width = 0, height = 0, headerWidth = 0, headerHeight = 0;
 	std::vector<uint8_t> page, header;
 	ASSERT_TRUE(DecodeImage(images[5], width, height, page));
