@@ -602,9 +602,7 @@ void Catalogue::PaintCovers()
 		Game* game = list[i];
 		if (!game || !game->m_splash)
 			continue;
-		const CoverPose& pose = m_coverFlow->Pose(i);
-		game->m_splash->paint(pose.x, pose.y, 1.0f, pose.scale, pose.angle, lineal(pose.fade, 1.0f, 0.8f, 1.0f),
-			pose.fade, true);
+		CoverFlow::PaintCover(*game->m_splash, m_coverFlow->Pose(i));
 	}
 }
 

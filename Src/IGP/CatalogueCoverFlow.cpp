@@ -3,6 +3,7 @@
 #include "CatalogueCore.h"
 #include "CatalogueGame.h"
 #include "CatalogueHelpers.h"
+#include "CatalogueTexture.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -63,6 +64,11 @@ std::vector<int> CoverFlow::PaintOrder(int n, int current)
 		order.push_back(i);
 	order.push_back(current);
 	return order;
+}
+
+void CoverFlow::PaintCover(Texture& splash, const CoverPose& pose)
+{
+	splash.paint(pose.x, pose.y, 1.0f, pose.scale, pose.angle, lineal(pose.fade, 1.0f, 0.8f, 1.0f), pose.fade, true);
 }
 
 void CoverFlow::InitCoverStartPositions()

@@ -12,6 +12,7 @@ namespace igp
 {
 
 class Game;
+class Texture;
 struct CatalogueTouch;
 
 //! What the cover flow reads from and writes to the catalogue around it; every call comes on
@@ -69,6 +70,9 @@ public:
 	//! Positions 0 to current-1, then n-1 down to current+1, then current: nearer covers are
 	//! drawn over farther ones and the current one over all.
 	static std::vector<int> PaintOrder(int n, int current);
+	//! Paints a cover's picture where its pose stands, in the current projection, with its
+	//! reflection: as bright as its fade, and opaque from 0.8 far out to whole in the middle.
+	static void PaintCover(Texture& splash, const CoverPose& pose);
 
 	//! Every position of the shown list at rest, without the fade's margin.
 	void InitCoverStartPositions();

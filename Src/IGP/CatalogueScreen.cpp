@@ -191,7 +191,7 @@ void CatalogueScreen::CreateTabs()
 	const int icons[5] = {ImgBsTab, ImgFyTab, ImgWnTab, ImgCatalogueTab, ImgReviewTab};
 	for (int i = 0; i < 5; ++i)
 	{
-		m_tabBar.items[i]->title.SetText(Text(titles[i]));
+		m_tabBar.SetTitle(i, Text(titles[i]));
 		m_tabBar.items[i]->icon.SetImage(Window(icons[i]));
 		m_tabBar.items[i]->enabled = false;
 	}
@@ -292,6 +292,10 @@ void CatalogueScreen::CreateTabs()
 
 	Set(m_alertText, 20, 190, 280, 60);
 	Style(m_alertText, 15, true, White, true);
+	// A message too long for one line at a readable size takes as many as it needs.
+	m_alertText.lines = 0;
+	m_alertText.readableSize = 13;
+	m_alertText.inset = 8;
 	m_alertText.background = Colour{0.15f, 0.15f, 0.2f, 0.95f};
 	Set(m_alertButton, 110, 255, 100, 40);
 	m_alertButton.background = Colour{0.3f, 0.3f, 0.4f, 1};
@@ -453,6 +457,14 @@ void CatalogueScreen::ShowAlert(const std::string& title, const std::string& mes
 {
 	m_alerts.push_back(title + "|" + message + "|" + button);
 	m_alertText.SetText(title.empty() ? message : title + ": " + message);
+	// The box grows upwards from above its button to hold the message's lines.
+	TextRenderer& renderer = TextRenderer::Get();
+	const Label& text = m_alertText;
+	const int width = static_cast<int>(text.frame.w - 2 * text.inset);
+	const int rows = renderer.Measure(text.Text(), text.readableSize, text.bold) <= width
+		? 1 : static_cast<int>(renderer.Wrap(text.Text(), text.size, text.bold, width).size());
+	const float height = std::max(60.0f, static_cast<float>(rows * renderer.LineHeight(text.size, text.bold) + 12));
+	Set(m_alertText, 20, 250 - height, 280, height);
 	m_alertButton.caption.SetText(button);
 	m_alertShown = true;
 }
@@ -969,7 +981,14 @@ namespace
 
 const Colour CaptionOrange{234 / 255.0f, 94 / 255.0f, 14 / 255.0f, 1};
 const Colour EntryBrown{145 / 255.0f, 98 / 255.0f, 71 / 255.0f, 1};
-const std::size_t FieldBytes[3] = {64, 128, 1024};
+// The e-mail takes the longest address there is (254 characters, all of them ASCII).
+const std::size_t FieldBytes[3] = {64, 254, 1024};
+// The one-line fields' text shrinks no smaller than this before it is cut.
+const int ReadableFieldSize = 12;
+// The review text's first line starts this far into its frame: below the top edge of the well
+// the review box draws for it; the well holds this many lines at 14 points.
+const float ReviewTextMargin = 8;
+const int ReviewLines = 4;
 
 } // namespace
 
@@ -1035,17 +1054,24 @@ void CatalogueScreen::BuildReview()
 		m_fields[i].centred = false;
 		m_fields[i].SetText(Text(m_fieldPrompt[i]));
 	}
-	// The two one-line fields start after their captions.
+	// The two one-line fields start after their captions, their text on the captions' line.
 	for (int i = 0; i < 2; ++i)
 	{
 		float a = static_cast<float>(static_cast<int>(TextRenderer::Get().Measure(captions[i]->Text(), 14, true) + 35));
 		a = std::min(a, 200.0f);
-		Set(m_fields[i], a, captionY[i] + (i == 1 ? 4 : 0), 290 - a, 25);
+		Set(m_fields[i], a, captionY[i], 290 - a, 25);
+		m_fields[i].readableSize = ReadableFieldSize;
+		ShowField(i, std::string(), false);
 	}
+	// The e-mail's size goes with its length instead.
+	m_fields[1].shrinkToFit = false;
 	Set(m_fields[2], 30, 299, 260, 107);
-	// The review text wraps in its box from the top; the consent caption takes two lines.
-	m_fields[2].lines = 6; // as many as the box holds at 14 points
+	// The review text wraps in its well from the top, a text view's margin below the well's top
+	// edge (the review caption's last rows stand just above that edge); the consent caption takes
+	// two lines.
+	m_fields[2].lines = ReviewLines;
 	m_fields[2].top = true;
+	m_fields[2].insetTop = ReviewTextMargin;
 	m_fields[2].shrinkToFit = false;
 	Set(m_checkCaption, 60, 235, 230, 50);
 	Style(m_checkCaption, 14, true, EntryBrown, false);
@@ -1179,21 +1205,48 @@ void CatalogueScreen::BeginEditing(int field)
 	m_okButton.alpha = 1;
 }
 
+int EmailFontSize(const std::string& address)
+{
+	return DecodeUtf8(address).size() > 38 ? 12 : 14;
+}
+
+void CatalogueScreen::ShowField(int i, const std::string& text, bool editing)
+{
+	Label& field = m_fields[i];
+	field.SetText(editing ? text + "_" : text.empty() ? Text(m_fieldPrompt[i]) : text);
+	// Being typed in, a field too small for its text shows the end of it; else its start.
+	field.keepEnd = editing;
+	if (i == 2)
+		return;
+	field.truncateTail = !editing;
+	if (i == 1)
+		field.size = EmailFontSize(editing ? text : field.Text());
+}
+
 std::string CatalogueScreen::TypedText()
 {
-	if (m_editing != 0 && m_editing != 1)
+	if (m_editing != 0)
 		return m_entry.Text();
-	// A one-line field takes no more typing once its text fills it (less 5 points); deleting
-	// always goes.
-	const std::string& before = m_editing == 0 ? m_review.nickname : m_review.email;
+	// The nickname takes no more typing once its text fills the field (less 5 points): what is
+	// added, a key or a whole word at once, goes in a character at a time while there is room.
+	// Deleting always goes.
+	const std::string& before = m_review.nickname;
 	const Label& field = m_fields[m_editing];
 	const std::string& typed = m_entry.Text();
-	if (typed.size() <= before.size() || typed.compare(0, before.size(), before) != 0 ||
-		TextRenderer::Get().Measure(before, field.size, field.bold) < field.frame.w - 5)
+	if (typed.size() <= before.size() || typed.compare(0, before.size(), before) != 0)
 		return typed;
-	while (m_entry.GetState() == PlatformTextEntry::State::Editing && m_entry.Text().size() > before.size())
+	TextRenderer& renderer = TextRenderer::Get();
+	std::string taken = before;
+	while (taken.size() < typed.size() && renderer.Measure(taken, field.size, field.bold) < field.frame.w - 5)
+	{
+		std::size_t next = taken.size() + 1;
+		while (next < typed.size() && (static_cast<unsigned char>(typed[next]) & 0xC0) == 0x80)
+			++next;
+		taken = typed.substr(0, next);
+	}
+	while (m_entry.GetState() == PlatformTextEntry::State::Editing && m_entry.Text().size() > taken.size())
 		m_entry.DeleteBack();
-	return before;
+	return taken;
 }
 
 void CatalogueScreen::StepEditing()
@@ -1205,12 +1258,12 @@ void CatalogueScreen::StepEditing()
 	if (m_entry.GetState() == PlatformTextEntry::State::Editing)
 	{
 		*target = typed;
-		m_fields[m_editing].SetText(typed + "_");
+		ShowField(m_editing, typed, true);
 		return;
 	}
 	if (m_entry.GetState() == PlatformTextEntry::State::Confirmed)
 		*target = typed;
-	m_fields[m_editing].SetText(target->empty() ? Text(m_fieldPrompt[m_editing]) : *target);
+	ShowField(m_editing, *target, false);
 	m_entry.End();
 	m_editing = -1;
 	m_okButton.alpha = 0;
@@ -1223,7 +1276,7 @@ void CatalogueScreen::EndEditing()
 	const std::string typed = TypedText();
 	std::string* target = m_editing == 0 ? &m_review.nickname : m_editing == 1 ? &m_review.email : &m_review.text;
 	*target = typed;
-	m_fields[m_editing].SetText(target->empty() ? Text(m_fieldPrompt[m_editing]) : *target);
+	ShowField(m_editing, *target, false);
 	m_entry.End();
 	m_editing = -1;
 	m_okButton.alpha = 0;

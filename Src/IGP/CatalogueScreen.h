@@ -43,6 +43,8 @@ int FreeEditionCount(const std::vector<Game*>& list);
 //! A game's name as the review form's game button shows it: whole when it is at most 220 points
 //! wide in bold 18, else shortened two characters at a time until it is, then "..." added.
 std::string FitGameName(const std::string& name);
+//! The review form's e-mail size: bold 14, bold 12 for an address of more than 38 characters.
+int EmailFontSize(const std::string& address);
 
 class CatalogueScreen : public CatalogueViews
 {
@@ -111,6 +113,11 @@ public:
 	const Button& SendButton() const { return m_sendButton; }
 	const Button& GameButton() const { return m_gameButton; }
 	bool AlertShown() const { return m_alertShown; }
+	const Label& AlertText() const { return m_alertText; }
+	//! The review form's panel, and the captions of its fields (numbered as the fields).
+	const ImageView& ReviewBox() const { return m_bigBox; }
+	const Label& Caption(int i) const { return i == 0 ? m_nickCaption : i == 1 ? m_mailCaption : m_textCaption; }
+	const Button& AlertButton() const { return m_alertButton; }
 	int RowCount() const { return static_cast<int>(m_rows.size()); }
 	const Label& RowName(int row) const { return m_rows[row]->name; }
 	const Row& TableRow(int row) const { return *m_rows[row]; }
@@ -231,6 +238,8 @@ private:
 	void StepEditing();
 	// What the field being edited takes of the entry's text.
 	std::string TypedText();
+	// Shows a field's text (its prompt when empty and not being typed in).
+	void ShowField(int field, const std::string& text, bool editing);
 	void BeginEditing(int field);
 	void EndEditing();
 	void SetGameButton(const std::string& title);

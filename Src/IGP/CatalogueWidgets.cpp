@@ -198,9 +198,9 @@ int Label::DrawnSize() const
 	if (!shrinkToFit || m_text.empty())
 		return size;
 	TextRenderer& renderer = TextRenderer::Get();
-	const int width = static_cast<int>(frame.w);
+	const int width = static_cast<int>(frame.w - 2 * inset);
 	if (lines == 1 || readableSize <= 0)
-		return renderer.FitSize(m_text, size, 6, width, bold);
+		return renderer.FitSize(m_text, size, readableSize > 0 ? readableSize : 6, width, bold);
 	const int oneLine = renderer.FitSize(m_text, size, readableSize, width, bold);
 	if (renderer.Measure(m_text, oneLine, bold) <= width)
 		return oneLine;
@@ -218,36 +218,74 @@ int Label::DrawnSize() const
 	return 6;
 }
 
+namespace
+{
+
+// The bytes of the whole character that ends at `end` (its lead byte and continuation bytes).
+std::size_t LastCharacter(const std::string& text, std::size_t end)
+{
+	std::size_t at = end - 1;
+	while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
+		--at;
+	return end - at;
+}
+
+std::size_t FirstCharacter(const std::string& text)
+{
+	std::size_t n = 1;
+	while (n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
+		++n;
+	return n;
+}
+
+} // namespace
+
 std::vector<std::string> Label::Lines() const
 {
-	if (lines == 1 && truncateTail && !shrinkToFit)
+	if (lines == 1)
 	{
+		if (!truncateTail && !keepEnd)
+			return {m_text};
 		TextRenderer& renderer = TextRenderer::Get();
-		const int width = static_cast<int>(frame.w);
-		if (renderer.Measure(m_text, size, bold) <= width)
+		const int width = static_cast<int>(frame.w - 2 * inset);
+		const int drawn = DrawnSize();
+		if (renderer.Measure(m_text, drawn, bold) <= width)
 			return {m_text};
 		static const std::string ellipsis = "\xE2\x80\xA6";
 		std::string cut = m_text;
+		if (keepEnd)
+		{
+			// Whole characters off the front, then the blanks after them, until the rest fits.
+			while (!cut.empty())
+			{
+				cut.erase(0, FirstCharacter(cut));
+				while (!cut.empty() && cut.front() == ' ')
+					cut.erase(0, 1);
+				if (renderer.Measure(ellipsis + cut, drawn, bold) <= width)
+					break;
+			}
+			return {ellipsis + cut};
+		}
 		while (!cut.empty())
 		{
 			// Back one whole character (from its lead byte on), then the blanks before it.
-			std::size_t end = cut.size() - 1;
-			while (end > 0 && (static_cast<unsigned char>(cut[end]) & 0xC0) == 0x80)
-				--end;
-			cut.resize(end);
+			cut.resize(cut.size() - LastCharacter(cut, cut.size()));
 			while (!cut.empty() && cut.back() == ' ')
 				cut.pop_back();
-			if (renderer.Measure(cut + ellipsis, size, bold) <= width)
+			if (renderer.Measure(cut + ellipsis, drawn, bold) <= width)
 				break;
 		}
 		return {cut + ellipsis};
 	}
-	if (lines == 1)
-		return {m_text};
 	std::vector<std::string> rows =
 		TextRenderer::Get().Wrap(m_text, DrawnSize(), bold, static_cast<int>(frame.w - 2 * inset));
 	if (lines > 1 && static_cast<int>(rows.size()) > lines)
-		rows.resize(lines);
+	{
+		if (keepEnd)
+			rows.erase(rows.begin(), rows.end() - lines);
+		else
+			rows.resize(lines);
+	}
 	return rows;
 }
 
@@ -325,7 +363,7 @@ void Label::Draw(bool draw) const
 	at.w = static_cast<float>(m_textWidth);
 	at.h = static_cast<float>(m_textHeight);
 	at.x = centred ? frame.x + (frame.w - at.w) / 2 : frame.x + inset;
-	at.y = top && lines != 1 ? frame.y : frame.y + (frame.h - at.h) / 2;
+	at.y = top && lines != 1 ? frame.y + insetTop : frame.y + (frame.h - at.h) / 2;
 	m_picture->Draw(at, alpha, colour);
 }
 
@@ -461,6 +499,8 @@ void TabBar::SetItems(int count)
 		item->title.size = 10;
 		item->title.bold = true;
 		item->title.shrinkToFit = true;
+		item->title.readableSize = 9;
+		item->title.lines = 2;
 		item->badge.frame = {frame.x + w * i + w - 24, frame.y, 22, 18};
 		item->badge.size = 12;
 		item->badge.bold = true;
@@ -468,6 +508,28 @@ void TabBar::SetItems(int count)
 		item->badge.hidden = true;
 		items.push_back(std::move(item));
 	}
+}
+
+void TabBar::SetTitle(int i, const std::string& title)
+{
+	if (i < 0 || i >= static_cast<int>(items.size()))
+		return;
+	Item& item = *items[i];
+	item.title.SetText(title);
+	const float w = frame.w / static_cast<float>(items.size());
+	const float x = frame.x + w * static_cast<float>(i);
+	TextRenderer& renderer = TextRenderer::Get();
+	if (renderer.Measure(title, item.title.readableSize, item.title.bold) <= static_cast<int>(w))
+	{
+		item.icon.frame = {x + (w - 30) / 2, frame.y + 2, 30, 30};
+		item.title.frame = {x, frame.y + 33, w, 14};
+		return;
+	}
+	// Two lines under a smaller icon, down to the bar's bottom edge.
+	const float rows = static_cast<float>(2 * renderer.LineHeight(item.title.size, item.title.bold));
+	const float icon = std::max(16.0f, frame.h - rows - 3);
+	item.icon.frame = {x + (w - icon) / 2, frame.y + 1, icon, icon};
+	item.title.frame = {x, frame.y + frame.h - rows, w, rows};
 }
 
 void TabBar::Draw(bool draw) const

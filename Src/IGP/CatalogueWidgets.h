@@ -115,17 +115,24 @@ public:
 	bool shrinkToFit = false;
 	//! Lines the text may wrap to: 1 keeps it on one line, 0 takes as many as it needs.
 	int lines = 1;
-	//! With shrinkToFit and more than one line: the smallest size a single line may shrink to;
-	//! a text that needs less wraps instead, at the largest size whose lines fit the frame.
+	//! With shrinkToFit: the smallest size the text may shrink to. With more than one line a
+	//! text that needs less wraps instead, at the largest size whose lines fit the frame; a
+	//! one-line text is cut instead (see truncateTail and keepEnd).
 	int readableSize = 0;
 	//! Multi-line text starts at the top of the frame (a text view) instead of its middle.
 	bool top = false;
 	//! A text view's inner margin on the left and right: its lines wrap that much inside the
 	//! frame on each side and start that far in.
 	float inset = 0;
+	//! A text view's inner margin at the top: its first line starts that far down.
+	float insetTop = 0;
 	//! A one-line text wider than the frame is cut after the last character that fits before an
 	//! ellipsis, so it never runs into what stands beside it.
 	bool truncateTail = false;
+	//! A one-line text wider than the frame shows its end: an ellipsis stands for the characters
+	//! cut from its start; a text of more lines than it may take shows its last lines instead of
+	//! its first (a field being typed in keeps what is typed in view).
+	bool keepEnd = false;
 	Colour colour = White;
 
 private:
@@ -194,6 +201,9 @@ public:
 	void Draw(bool draw) const override;
 	bool Touch(int phase, float x, float y, int tapCount) override;
 	void SetItems(int count);
+	//! An item's title: on one line under the icon at 10 points, or 9 where that fits the item;
+	//! a longer title takes two lines at 10, the icon then made smaller to give them the room.
+	void SetTitle(int item, const std::string& title);
 
 	struct Item
 	{

@@ -7,6 +7,7 @@
 #include "CatalogueCore.h"
 #include "CatalogueScreen.h"
 #include "CatalogueText.h"
+#include "CatalogueTexture.h"
 #include "IGP.h"
 #include "CatalogueFixture.h"
 #include "CatalogueMd5.h"
@@ -1115,6 +1116,88 @@ TEST(CatalogueScreen, TheSwitchCaptionsStayReadableInEveryLanguage)
 	}
 }
 
+// The tab bar's titles in the bundle's words, every language, at 10 points or a point less: a
+// title too wide for its item takes two lines, broken between its words, under an icon made
+// smaller to give them the room; nothing leaves its item or the bar.
+TEST(CatalogueWidgets, TabTitlesStayReadableInEveryLanguage)
+{
+	TextRenderer& renderer = TextRenderer::Get();
+	ASSERT_TRUE(renderer.Ready());
+	std::vector<std::vector<std::string>> titles;
+	for (int id : {0, 1, 3, 2, 5})
+		titles.push_back(BundleTexts(id));
+	int wrapped = 0;
+	for (int language = 0; language < 6; ++language)
+	{
+		TabBar bar;
+		bar.SetItems(5);
+		const float w = bar.frame.w / 5;
+		for (int i = 0; i < 5; ++i)
+			bar.SetTitle(i, titles[i][language]);
+		for (int i = 0; i < 5; ++i)
+		{
+			const std::string& words = titles[i][language];
+			const Label& title = bar.items[i]->title;
+			const Rect& icon = bar.items[i]->icon.frame;
+			const int size = title.DrawnSize();
+			EXPECT_GE(size, 9) << words;
+			const std::vector<std::string> rows = title.Lines();
+			ASSERT_FALSE(rows.empty()) << words;
+			EXPECT_LE(rows.size(), 2u) << words;
+			wrapped += rows.size() > 1 ? 1 : 0;
+			for (const std::string& row : rows)
+				EXPECT_LE(renderer.Measure(row, size, true), static_cast<int>(w)) << words << ": " << row;
+			EXPECT_EQ(SplitWord(words, rows), "") << words;
+			EXPECT_LE(static_cast<float>(renderer.LineHeight(size, true) * static_cast<int>(rows.size())), title.frame.h)
+				<< words;
+			for (const Rect& r : {title.frame, icon})
+			{
+				EXPECT_GE(r.x, w * static_cast<float>(i)) << words;
+				EXPECT_LE(r.x + r.w, w * static_cast<float>(i + 1)) << words;
+				EXPECT_GE(r.y, bar.frame.y) << words;
+				EXPECT_LE(r.y + r.h, bar.frame.y + bar.frame.h) << words;
+			}
+			EXPECT_LE(icon.y + icon.h, title.frame.y) << words << ": the icon stands above the title";
+			EXPECT_GE(icon.w, 16.0f) << words;
+		}
+	}
+	EXPECT_GT(wrapped, 0) << "no title needs two lines";
+}
+
+// The alerts in the bundle's words, every language: a message too long for one line at a
+// readable size wraps, in a box grown to hold its lines, inside the screen and above the
+// alert's button.
+TEST(CatalogueScreen, AlertsStayReadableInEveryLanguage)
+{
+	ViewsRun run;
+	ASSERT_TRUE(run.Ready());
+	CatalogueScreen& screen = run.screen;
+	TextRenderer& renderer = TextRenderer::Get();
+	const std::pair<int, int> alerts[] = {{-1, 12}, {35, 31}, {35, 32}, {35, 33}, {35, 36}, {38, 37}};
+	const std::vector<std::string> buttons = BundleTexts(19);
+	for (const auto& alert : alerts)
+	{
+		const std::vector<std::string> messages = BundleTexts(alert.second);
+		const std::vector<std::string> titles = alert.first < 0 ? std::vector<std::string>(6) : BundleTexts(alert.first);
+		for (int language = 0; language < 6; ++language)
+		{
+			screen.ShowAlert(titles[language], messages[language], buttons[language]);
+			const Label& text = screen.AlertText();
+			const int size = text.DrawnSize();
+			EXPECT_GE(size, 13) << text.Text();
+			const std::vector<std::string> rows = text.Lines();
+			ASSERT_FALSE(rows.empty()) << text.Text();
+			for (const std::string& row : rows)
+				EXPECT_LE(renderer.Measure(row, size, true), static_cast<int>(text.frame.w - 2 * text.inset)) << row;
+			EXPECT_LE(static_cast<float>(renderer.LineHeight(size, true) * static_cast<int>(rows.size())), text.frame.h)
+				<< text.Text();
+			EXPECT_GE(text.frame.y, 0.0f) << text.Text();
+			EXPECT_LE(text.frame.y + text.frame.h, screen.AlertButton().frame.y) << text.Text();
+			screen.Back(run.now);
+		}
+	}
+}
+
 // The game picker's title in the bundle's words, every language, lies on one line between the
 // back button and the screen's right edge, at a readable size.
 TEST(CatalogueScreen, ThePickerTitleFitsTheScreenInEveryLanguage)
@@ -1441,9 +1524,31 @@ TEST(CatalogueScreen, GamePickerSetsTheReviewedGame)
 	game->m_name = saved;
 }
 
-// The nickname and e-mail fields take typing only while their text is narrower than the field
-// (less 5 points): once full a key adds nothing, a deletion still goes. The review text has no
-// such limit.
+namespace
+{
+
+// Empties the field being typed in, then types the keys: one a frame, or all of them committed
+// at once (an input method's word, a paste) before a frame.
+void TypeInField(CatalogueScreen& screen, PlatformTextEntry& entry, const std::string& keys, bool atOnce, double now)
+{
+	while (!entry.Text().empty())
+		entry.DeleteBack();
+	if (atOnce)
+		entry.Insert(keys);
+	for (std::size_t key = 0; !atOnce && key < keys.size(); ++key)
+	{
+		entry.Insert(keys.substr(key, 1));
+		screen.Draw(now); // a frame: the form takes the typing
+	}
+	screen.Draw(now);
+}
+
+} // namespace
+
+// The nickname takes typing only while its text is narrower than the field (less 5 points), a
+// key or a whole word committed at once alike: once full nothing more goes in, a deletion still
+// does. The e-mail takes up to the longest address there is, 254 characters; the review text has
+// no such limit.
 TEST(CatalogueScreen, TheOneLineReviewFieldsStopTakingTypingOnceFull)
 {
 	ViewsRun run;
@@ -1452,26 +1557,30 @@ TEST(CatalogueScreen, TheOneLineReviewFieldsStopTakingTypingOnceFull)
 	CatalogueScreen& screen = run.screen;
 	screen.SelectTab(TabReview);
 	TextRenderer& text = TextRenderer::Get();
-	for (int i = 0; i < 3; ++i)
+	const struct
 	{
+		int field;
+		std::size_t keys;
+		bool atOnce; // the keys' text committed as one word
+		std::size_t taken; // 0: up to the nickname's room
+	} cases[] = {{0, 60, false, 0}, {0, 60, true, 0}, {1, 300, false, 254}, {2, 60, false, 60}};
+	for (const auto& c : cases)
+	{
+		const int i = c.field;
 		Tap(screen, core, screen.Field(i).frame, run.now);
 		PlatformTextEntry* entry = PlatformTextEntry::Active();
 		ASSERT_NE(entry, nullptr) << i;
-		for (int key = 0; key < 60; ++key)
-		{
-			entry->Insert("W");
-			screen.Draw(run.now); // a frame: the form takes the typing
-		}
+		TypeInField(screen, *entry, std::string(c.keys, 'W'), c.atOnce, run.now);
 		const Label& field = screen.Field(i);
 		const std::string typed = entry->Text();
-		if (i == 2)
+		if (c.taken)
 		{
-			EXPECT_EQ(typed.size(), 60u) << "the review text";
+			EXPECT_EQ(typed.size(), c.taken) << i;
 			continue;
 		}
 		const float room = field.frame.w - 5;
-		EXPECT_GE(text.Measure(typed, field.size, field.bold), room) << i;
-		EXPECT_LT(text.Measure(typed.substr(0, typed.size() - 1), field.size, field.bold), room) << i;
+		EXPECT_GE(text.Measure(typed, field.size, field.bold), room) << i << " " << c.atOnce;
+		EXPECT_LT(text.Measure(typed.substr(0, typed.size() - 1), field.size, field.bold), room) << i << " " << c.atOnce;
 		entry->DeleteBack();
 		screen.Draw(run.now);
 		EXPECT_EQ(entry->Text().size(), typed.size() - 1) << i;
@@ -1479,6 +1588,134 @@ TEST(CatalogueScreen, TheOneLineReviewFieldsStopTakingTypingOnceFull)
 	Tap(screen, core, screen.Field(0).frame, run.now);
 	EXPECT_LT(screen.Review().nickname.size(), 60u);
 	EXPECT_EQ(screen.Review().nickname, std::string(screen.Review().nickname.size(), 'W'));
+}
+
+// Every address a player can have goes in whole, typed a key at a time or committed at once, is
+// shown at a readable size (bold 14, bold 12 past 38 characters) with its end in view while it
+// is typed and its start after, and passes the send button's checks.
+TEST(CatalogueScreen, TheEmailFieldTakesEveryAddress)
+{
+	ViewsRun run;
+	ASSERT_TRUE(run.Ready());
+	Catalogue& core = *run.catalogue;
+	CatalogueScreen& screen = run.screen;
+	screen.SelectTab(TabReview);
+	TextRenderer& text = TextRenderer::Get();
+	const std::string longest = std::string(64, 'a') + "@" + std::string(60, 'b') + "." + std::string(60, 'c') + "." +
+		std::string(62, 'd') + ".info";
+	const struct
+	{
+		std::string address;
+		int size;
+	} cases[] = {{"firstname.lastname@mail.org", 14}, {"firstname.middlename.lastname@mail.org", 14},
+		{"firstname.middlename.lastname@mail.info", 12},
+		{"firstname.middlename.lastname+catalogue@mails.subdomain.info", 12}, {longest, 12}};
+	const std::size_t lengths[] = {27, 38, 39, 60, 254};
+	for (std::size_t i = 0; i < 5; ++i)
+		ASSERT_EQ(cases[i].address.size(), lengths[i]);
+	screen.PickRow(0);
+	for (const auto& c : cases)
+		for (bool atOnce : {false, true})
+		{
+			const std::string& address = c.address;
+			const char* typed[3] = {"Ann", nullptr, "Great fun"}; // the thanks took the review
+			for (int i : {0, 2})
+			{
+				Tap(screen, core, screen.Field(i).frame, run.now);
+				ASSERT_NE(PlatformTextEntry::Active(), nullptr) << i;
+				if (PlatformTextEntry::Active()->Text().empty())
+				{
+					ASSERT_TRUE(PlatformTextEntry::Active()->Insert(typed[i])) << i;
+				}
+			}
+			Tap(screen, core, screen.Field(1).frame, run.now);
+			PlatformTextEntry* entry = PlatformTextEntry::Active();
+			ASSERT_NE(entry, nullptr);
+			TypeInField(screen, *entry, address, atOnce, run.now);
+			const Label& field = screen.Field(1);
+			EXPECT_EQ(screen.Review().email, address) << atOnce;
+			EXPECT_EQ(field.size, c.size) << address;
+			EXPECT_EQ(field.DrawnSize(), c.size) << address;
+			std::vector<std::string> shown = field.Lines();
+			ASSERT_EQ(shown.size(), 1u) << address;
+			EXPECT_LE(text.Measure(shown[0], c.size, true), static_cast<int>(field.frame.w)) << shown[0];
+			const std::string end = address.substr(address.size() - 8) + "_";
+			EXPECT_EQ(shown[0].substr(shown[0].size() - end.size()), end) << "typing shows the end: " << shown[0];
+
+			Tap(screen, core, screen.SendButton().frame, run.now);
+			EXPECT_EQ(field.Text(), address) << "the field gives up the typing";
+			EXPECT_EQ(field.size, c.size) << address;
+			shown = field.Lines();
+			ASSERT_EQ(shown.size(), 1u) << address;
+			EXPECT_LE(text.Measure(shown[0], c.size, true), static_cast<int>(field.frame.w)) << shown[0];
+			EXPECT_EQ(shown[0].substr(0, 8), address.substr(0, 8)) << "then the start: " << shown[0];
+			EXPECT_TRUE(screen.Posting()) << address << ": " << (screen.Alerts().empty() ? "" : screen.Alerts().back());
+			ASSERT_TRUE(run.RunUntil([&] { return screen.AlertShown() && !screen.Posting(); }));
+			screen.Back(run.now);
+		}
+}
+
+// The review form over the bundle's panel: the nickname and the e-mail stand on their captions'
+// lines; the review caption's line ends above the well the panel draws for the review text, whose
+// lines start a margin below the well's top edge and end inside it; a review longer than the well
+// shows its last lines while it is typed.
+TEST(CatalogueScreen, TheReviewFieldsStandInTheirPlaces)
+{
+	const std::vector<std::string> images = BundleWindowImages();
+	ASSERT_EQ(images.size(), static_cast<std::size_t>(WindowImageCount));
+	int width = 0, height = 0;
+	std::vector<uint8_t> box;
+	ASSERT_TRUE(DecodeImage(images[18], width, height, box));
+	// The well's edges down the panel's middle column, below its two lines: a row clearly darker
+	// than the one above it, its top edge, and the next such row, its bottom edge.
+	auto darker = [&](int y) {
+		const std::size_t at = (static_cast<std::size_t>(y) * width + width / 2) * 4;
+		return box[at] + 8 < box[at - static_cast<std::size_t>(width) * 4];
+	};
+	int wellTop = 80;
+	while (wellTop < height && !darker(wellTop))
+		++wellTop;
+	int wellBottom = wellTop + 2;
+	while (wellBottom < height && !darker(wellBottom))
+		++wellBottom;
+	ASSERT_LT(wellBottom, height - 1);
+	++wellBottom;
+
+	ViewsRun run;
+	ASSERT_TRUE(run.Ready());
+	Catalogue& core = *run.catalogue;
+	CatalogueScreen& screen = run.screen;
+	screen.SelectTab(TabReview);
+	TextRenderer& renderer = TextRenderer::Get();
+	const Rect& panel = screen.ReviewBox().frame;
+	ASSERT_EQ(panel.w, static_cast<float>(width));
+	const float top = panel.y + static_cast<float>(wellTop), bottom = panel.y + static_cast<float>(wellBottom);
+	for (int i = 0; i < 2; ++i)
+		EXPECT_EQ(screen.Field(i).frame.y + screen.Field(i).frame.h / 2,
+			screen.Caption(i).frame.y + screen.Caption(i).frame.h / 2) << i;
+	const Label& caption = screen.Caption(2);
+	EXPECT_LE(caption.frame.y + (caption.frame.h + static_cast<float>(renderer.LineHeight(caption.size, true))) / 2, top)
+		<< "the caption's line ends above the well";
+	const Label& review = screen.Field(2);
+	const float line = static_cast<float>(renderer.LineHeight(review.size, true));
+	EXPECT_GE(review.frame.y + review.insetTop, top + 3) << "the first line clears the well's edge";
+	EXPECT_LE(review.frame.y + review.insetTop + line * static_cast<float>(review.lines), bottom)
+		<< "the last line ends in the well";
+
+	Tap(screen, core, review.frame, run.now);
+	PlatformTextEntry* entry = PlatformTextEntry::Active();
+	ASSERT_NE(entry, nullptr);
+	std::string words;
+	for (int i = 0; i < 40; ++i)
+		words += "word" + std::to_string(i) + " ";
+	TypeInField(screen, *entry, words + "end", true, run.now);
+	std::vector<std::string> rows = review.Lines();
+	ASSERT_EQ(static_cast<int>(rows.size()), review.lines);
+	EXPECT_EQ(rows.back().substr(rows.back().size() - 4), "end_") << "typing shows the last lines";
+	Tap(screen, core, screen.SendButton().frame, run.now);
+	rows = review.Lines();
+	ASSERT_FALSE(rows.empty());
+	EXPECT_EQ(rows.front().substr(0, 6), "word0 ") << "then the first ones";
 }
 
 // A posted review is thanked for with an alert; the review text turns back into its prompt once

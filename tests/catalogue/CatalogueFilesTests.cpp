@@ -346,6 +346,27 @@ Drawn Look(const std::string& png)
 
 } // namespace
 
+// The light pages show the header 6 points below the screen's top: their background holds the
+// header's dark bottom edge above it, so the title bar reaches the top with no strip of the page.
+TEST(CatalogueFiles, TheTitleBarReachesTheTopOfTheLightPages)
+{
+	const std::vector<std::string> images = BundleWindowImages();
+	ASSERT_EQ(images.size(), static_cast<std::size_t>(WindowImageCount));
+	int width = 0, height = 0, headerWidth = 0, headerHeight = 0;
+	std::vector<uint8_t> page, header;
+	ASSERT_TRUE(DecodeImage(images[5], width, height, page));
+	ASSERT_TRUE(DecodeImage(images[16], headerWidth, headerHeight, header));
+	ASSERT_EQ(width, headerWidth);
+	auto pixel = [](const std::vector<uint8_t>& rgba, int w, int x, int y) {
+		const std::size_t at = (static_cast<std::size_t>(y) * w + x) * 4;
+		return uint32_t(rgba[at]) << 24 | uint32_t(rgba[at + 1]) << 16 | uint32_t(rgba[at + 2]) << 8 | rgba[at + 3];
+	};
+	for (int y = 0; y < 6; ++y)
+		for (int x : {0, width / 2, width - 1})
+			EXPECT_EQ(pixel(page, width, x, y), pixel(header, width, x, headerHeight - 1)) << x << ", " << y;
+	EXPECT_NE(pixel(page, width, width / 2, 6), pixel(header, width, width / 2, headerHeight - 1)) << "the page below";
+}
+
 // The bundle's catalogue pictures are drawn for their roles, at the sizes the screens show them:
 // no interface picture is a flat square any more, each language has its own pair, and every
 // sample game's cover, icon and screenshots are pictures.

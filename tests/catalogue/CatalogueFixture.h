@@ -34,6 +34,17 @@ struct CatalogueFolderFixture
 	bool HasDocument(const std::string& name) const { return mwtest::FileExists(documents.file(name)); }
 };
 
+//! The bundle's interface pictures of "window" (PNG bytes); empty when it cannot be read.
+inline std::vector<std::string> BundleWindowImages()
+{
+	std::string window, pair[2];
+	std::vector<std::string> images;
+	if (!igp::ReadWholeFile(mwtest::BundleDir() + "data/catalogue/window", igp::MaxPackSize, window) ||
+		!igp::ParseWindow(window, 6, 0, images, pair))
+		images.clear();
+	return images;
+}
+
 //! A configuration game with the slot priorities given.
 inline bundle::CatalogueGameDef ConfigGame(const std::string& code, int p0, int p1, int p2, int p3)
 {

@@ -1,6 +1,7 @@
 // Catalogue textures on the real GLES 1.1 driver: upload, memory accounting, a painted quad read
 // back, and the collision box that painting projects.
 
+#include "CatalogueCoverFlow.h"
 #include "CatalogueTexture.h"
 #include "CatalogueWriter.h"
 #include "GLSurface.h"
@@ -79,6 +80,44 @@ TEST_F(CatalogueGLTest, TheReflectionFadesAwayUnderTheCover)
 	EXPECT_GT(lit[1], lit[2]);
 	EXPECT_EQ(lit[3], 0);
 	EXPECT_EQ(blueUnder(false), (std::vector<int>{0, 0, 0, 0}));
+}
+
+// A cover is as bright as its fade and stays mostly opaque however far out it stands, so the
+// covers behind it barely show through: over a white page (blending on, as the views leave it)
+// a cover with no fade left lets a fifth of the white through, and one in the middle shows its
+// picture unchanged.
+TEST_F(CatalogueGLTest, FarCoversAreDarkButHideWhatIsBehindThem)
+{
+	Texture cover(bundle::CataloguePicture(64, 94, 0xFF3366CC), false, 0);
+	ASSERT_NE(cover.GLName(), 0u);
+	const struct
+	{
+		float fade;
+		unsigned red, green, blue;
+	} cases[] = {{0.0f, 51, 51, 51}, {0.5f, 48, 71, 117}, {1.0f, 0x33, 0x66, 0xCC}};
+	for (const auto& c : cases)
+	{
+		glViewport(0, 0, 320, 480);
+		glClearColor(1, 1, 1, 1);
+		glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+		glDisable(GL_DEPTH_TEST);
+		glEnable(GL_BLEND);
+		glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+		glMatrixMode(GL_PROJECTION);
+		glLoadIdentity();
+		glOrthof(-160, 160, 240, -215, 410, 620);
+		glMatrixMode(GL_MODELVIEW);
+		glLoadIdentity();
+		CoverPose pose;
+		pose.fade = c.fade;
+		CoverFlow::PaintCover(cover, pose);
+		glFinish();
+		const unsigned centre = Pixel(160, 243);
+		EXPECT_NEAR((centre >> 16) & 0xFF, c.red, 3) << c.fade;
+		EXPECT_NEAR((centre >> 8) & 0xFF, c.green, 3) << c.fade;
+		EXPECT_NEAR(centre & 0xFF, c.blue, 3) << c.fade;
+	}
+	glDisable(GL_BLEND);
 }
 
 } // namespace

@@ -319,7 +319,7 @@ std::string CatalogueHeaderPicture(int width, int height)
 	// A gloss over the upper half and a light edge at the top, a dark one at the bottom.
 	FillRounded(canvas, 0, 1, width, h * 0.5, 0.01, 0x38FFFFFF, 0x08FFFFFF);
 	canvas.FillRect(0, 0, width, 1, 0xFFE07070);
-	canvas.FillRect(0, height - 1, width, height, 0xFF380000);
+	canvas.FillRect(0, height - 1, width, height, kCatalogueHeaderEdge);
 	return CataloguePng(canvas);
 }
 
@@ -456,9 +456,10 @@ std::string CatalogueBoxPicture(int width, int height)
 	// The lines under the name and the address, and the review text's well.
 	for (double y : {36.0, 70.0})
 		canvas.FillRect(10, static_cast<int>(y), width - 11, static_cast<int>(y) + 1, 0xFFDCD2C2);
-	// The well has no dark edge: the review caption above it may reach down to it.
-	FillRounded(canvas, 10, 127, w - 11, h - 10, 6, 0xFFE6DED0, 0xFFE0D8C8);
-	FillRounded(canvas, 11, 128, w - 12, h - 11, 5, 0xFFF4F0E8, 0xFFFFFFFF);
+	// The well starts just below the review caption's lowest rows (the box stands 171 points
+	// down the form, the caption's line ends about 303 points down).
+	FillRounded(canvas, 10, kCatalogueReviewWellTop, w - 11, h - 10, 6, 0xFFE6DED0, 0xFFE0D8C8);
+	FillRounded(canvas, 11, kCatalogueReviewWellTop + 1, w - 12, h - 11, 5, 0xFFF4F0E8, 0xFFFFFFFF);
 	return CataloguePng(canvas);
 }
 

@@ -12,8 +12,12 @@ namespace bundle
 //! A light rounded button, w x h; `mark` 0 none (a plain caption button), 1 a price tag at its
 //! left (buy), 2 a play disc in its middle (video), 3 an envelope at its left (send).
 std::string CatalogueButtonPicture(int width, int height, int mark);
-//! The bar behind the featured pages' titles: dark red, lighter at the top.
+//! The bar behind the featured pages' titles: dark red, lighter at the top, with a dark edge
+//! at the bottom. The pages show it 6 points below the screen's top, where the pages'
+//! background repeats the bar's dark edge.
 std::string CatalogueHeaderPicture(int width, int height);
+constexpr int kCatalogueHeaderTop = 6;
+constexpr unsigned kCatalogueHeaderEdge = 0xFF380000;
 //! The featured pages' backdrop behind the covers: a dark stage with a soft light and a floor.
 std::string CatalogueBackdropPicture(int width, int height);
 //! A tab icon, side x side, a light glyph on a clear ground: 0 best sellers (a cup), 1 what's new
@@ -26,8 +30,10 @@ std::string CatalogueCheckPicture(int side, bool ticked);
 std::string CatalogueLinePicture(int width, int height);
 //! The best sellers' rank star, w x h: a red star in a gold rim, for a white number.
 std::string CatalogueRankStarPicture(int width, int height);
-//! The review form's panel, w x h: a white rounded panel with the review text's well.
+//! The review form's panel, w x h: a white rounded panel with the review text's well, from
+//! kCatalogueReviewWellTop down to 10 pixels above the panel's bottom.
 std::string CatalogueBoxPicture(int width, int height);
+constexpr int kCatalogueReviewWellTop = 133;
 //! The frame round a row's icon, side x side.
 std::string CatalogueIconHolderPicture(int side);
 //! A row's new mark, w x h: a red ribbon with a white star.

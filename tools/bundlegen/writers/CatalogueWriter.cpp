@@ -262,6 +262,9 @@ std::string CatalogueBackgroundPicture(int width, int height)
 			colour |= static_cast<unsigned>(top[c] + (bottom[c] - top[c]) * t + 0.5) << (16 - 8 * c);
 		canvas.FillRect(0, y, width, y + 1, colour);
 	}
+	// The pages' header lies 6 points down: above it the title bar's dark edge, so the bar
+	// reaches the top of the screen.
+	canvas.FillRect(0, 0, width, std::min(height, kCatalogueHeaderTop), kCatalogueHeaderEdge);
 	return CataloguePng(canvas);
 }
 
