@@ -76,8 +76,9 @@ bool HasClosedElement(const std::string& text)
 
 // Whether a free version's title or description can be what arrived. A network that signs its
 // guests in (a hotel's, a train's) answers every request with its own page, and a text kept once
-// is never fetched again: a page declared as HTML, a text that is an HTML or XML document, or
-// one with a control byte (a tab and line breaks aside) is no title and no description.
+// is never fetched again: a page declared as HTML, a text that is an HTML or XML document or
+// holds a closed element, or one with a control byte (a tab and line breaks aside) is no title
+// and no description.
 bool IsPlainText(const DownloadResult& result)
 {
 	for (const char* html : {"text/html", "application/xhtml+xml"})
