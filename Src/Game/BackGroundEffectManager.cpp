@@ -14,10 +14,13 @@ BackGroundEffectManager::BackGroundEffectManager(Camera* camera)
 
 BackGroundEffectManager::~BackGroundEffectManager()
 {
-	if (m_driver)
+	// The driver may have let the texture go already (a release of every resource): the one held
+	// here keeps it alive until the driver is asked, so that no other texture can stand at its
+	// address meanwhile.
+	if (m_waterTexture)
 	{
-		if (m_waterTexture)
-			m_driver->removeTexture(m_waterTexture);
+		m_driver->removeTexture(m_waterTexture);
+		m_waterTexture->drop();
 		m_driver->drop();
 	}
 }
@@ -37,6 +40,7 @@ void BackGroundEffectManager::DrawShaderEffect()
 		if (!m_waterTexture)
 			return;
 		m_waterMissing = false;
+		m_waterTexture->grab();
 		m_driver = g->mVideoDriver;
 		m_driver->grab();
 	}

@@ -22,7 +22,7 @@ public:
 	static const char* const WATER_TEXTURE;
 
 	explicit BackGroundEffectManager(Camera* camera);
-	//! Removes the water texture from the driver when it was fetched.
+	//! Removes the water texture from the driver when it was fetched, and lets go of it.
 	~BackGroundEffectManager();
 	BackGroundEffectManager(const BackGroundEffectManager&) = delete;
 	BackGroundEffectManager& operator=(const BackGroundEffectManager&) = delete;
@@ -42,7 +42,7 @@ public:
 private:
 	Camera* m_camera;
 	AnimObject2D* m_backGround;
-	irr::video::ITexture* m_waterTexture;
-	irr::video::IVideoDriver* m_driver; // held while the texture is
+	irr::video::ITexture* m_waterTexture; // held from its fetch
+	irr::video::IVideoDriver* m_driver;   // held while the texture is
 	bool m_waterMissing;
 };

@@ -138,7 +138,8 @@ public:
 	void SetSelectedGroundBoxDirection(short set, short bits);
 	//! Writes GetFileName() + "_saved.bin" into the folder (null: the current folder) through the
 	//! safe file replacement. False, writing nothing, outside mode 0, without a world, or when
-	//! the write fails. The name argument of the original call is not used.
+	//! the write fails; each said with its reason, as every failed save is (once for the file).
+	//! The name argument of the original call is not used.
 	bool SaveEditorData(const char* unused, const char* folder = nullptr);
 	//! The edited file as bytes (the format of PhysicsFile.h).
 	std::vector<unsigned char> EditorFileBytes() const;

@@ -7,6 +7,7 @@
 #include "EditorView.h"
 #include "Game.h"
 #include "GameGlobals.h"
+#include "SaveFileGuard.h"
 
 #include <box2d/box2d.h>
 
@@ -531,10 +532,24 @@ std::vector<unsigned char> Physics::EditorFileBytes() const
 
 bool Physics::SaveEditorData(const char*, const char* folder)
 {
-	if (m_editState != 0 || !m_pWorld)
-		return false;
-	std::vector<unsigned char> bytes = EditorFileBytes(); // never empty: the counts come first
 	const std::string target = std::string(folder ? folder : "") + m_fileName + "_saved.bin";
+	// The ground is written only while nothing of it is half done; a refusal is said like a
+	// failed write.
+	const char* busy = nullptr;
+	if (!m_pWorld)
+		busy = "no level ground is loaded";
+	else if (m_editState == 1)
+		busy = "a shape is being drawn: finish it first";
+	else if (m_editState == 2)
+		busy = "a point is being dragged: let it go first";
+	else if (m_editState != 0)
+		busy = "a shape is picked: let it go with the right button first";
+	if (busy)
+	{
+		savefile::ReportWriteFailure(target.c_str(), busy);
+		return false;
+	}
+	std::vector<unsigned char> bytes = EditorFileBytes(); // never empty: the counts come first
 	return Game::WriteDocumentFile(target.c_str(), bytes.data(), static_cast<unsigned long>(bytes.size()));
 }
 

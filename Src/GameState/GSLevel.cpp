@@ -77,7 +77,7 @@ GSLevel::GSLevel()
 	  m_spaceObjectManagerIndex(-1), m_bLevelEnded(false), m_bMainLevelEnd(false), m_bLevelWon(false),
 	  m_bKeepProgress(false), m_bRestartMusic(false), m_trophyIndex(-1), m_trophyFrames(0), m_bRoundEnding(false),
 	  m_roundEndingTime(0), m_flyAwayTime(0.0f), m_bRenderLayerOnce(false),
-	  m_bOwnLinePhysics(false)
+	  m_bOwnLinePhysics(false), m_bExited(false)
 {
 	// A level chosen by the front end (or the command line) becomes current now; a level made
 	// without one keeps the table as it is.
@@ -129,6 +129,7 @@ void GSLevel::ReleaseHeldGameKeys(bool releaseAll)
 
 void GSLevel::Enter()
 {
+	m_bExited = false;
 	Game::RegisterCurrentLevel(this);
 	if (Graphics* g = Graphics::Current())
 		g->ResetWorldScale();
@@ -192,6 +193,9 @@ void GSLevel::Enter()
 
 void GSLevel::Exit()
 {
+	if (m_bExited)
+		return;
+	m_bExited = true;
 	if (IGMEditor* editor = FindIGMEditor())
 		editor->ForgetLevel(this);
 	if (InGameMediaPlayer* player = MusicPlayer())

@@ -57,13 +57,15 @@ public:
 	//! The camera (reading the level), Game::EnterNextLevel() when a next level was chosen, step 0,
 	//! the camera's target offset from the level table, the managers that live with the level.
 	GSLevel();
-	//! Exit() again, then the level is no longer the current one.
+	//! Exit() unless the manager ran it already, then the level is no longer the current one.
 	~GSLevel() override;
 
 	//! Registers the level, makes the line physics, the pad and the HUDs, prepares the loading
 	//! screen (a failure: resource error), lets go of every held key.
 	void Enter() override;
-	//! Releases everything the level made; safe to run twice.
+	//! Releases everything the level made, once after each Enter(): a level the manager left from
+	//! inside its own update is deleted only after the next screen's Enter(), whose fonts, sounds,
+	//! sprites and textures a second release would take away.
 	void Exit() override;
 	//! One frame: a loading step, the tutorial picture, the boss hint, the level end, pause, then
 	//! actors, triggers, depth sort, physics, lines, camera, backdrops and the text effect.
@@ -492,6 +494,7 @@ private:
 	static bool WriteXmlFileSafely(const std::string& finalPath, const std::function<bool(irr::io::IXMLWriter*)>& write);
 
 	bool m_bOwnLinePhysics; // made by Enter()
+	bool m_bExited;         // Exit() ran since the last Enter()
 	std::string m_loadProblemFile; // what the last failing loader noted (NoteLoadProblem)
 	std::string m_loadProblem;
 

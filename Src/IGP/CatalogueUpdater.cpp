@@ -8,6 +8,7 @@
 #include "CatalogueTexture.h"
 #include "irrUtf8.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cstdint>
@@ -32,10 +33,52 @@ bool WordAt(const std::string& text, std::size_t at, const char* word)
 	return at >= text.size() || !std::isalnum(static_cast<unsigned char>(text[at]));
 }
 
+// The element name (lower case) of a tag starting at `at` ("<p ...>", "</p>"): a letter, then
+// letters, digits and dashes, ended by a space, '>' or '/'. Empty when no tag starts there.
+std::string TagNameAt(const std::string& text, std::size_t at)
+{
+	if (at < text.size() && text[at] == '/')
+		++at;
+	if (at >= text.size() || !std::isalpha(static_cast<unsigned char>(text[at])))
+		return std::string();
+	std::string name;
+	for (; at < text.size(); ++at)
+	{
+		const unsigned char c = static_cast<unsigned char>(text[at]);
+		if (!std::isalnum(c) && c != '-')
+			break;
+		name += static_cast<char>(std::tolower(c));
+	}
+	if (at < text.size() && (std::isspace(static_cast<unsigned char>(text[at])) || text[at] == '>' || text[at] == '/'))
+		return name;
+	return std::string();
+}
+
+// Whether the text holds an element opened and then closed ("<p>...</p>", "<a href=...>...</a>"):
+// a page, even one that leaves out html, head and body. A heart ("<3") or a lone "<b>" is text.
+bool HasClosedElement(const std::string& text)
+{
+	std::vector<std::string> opened;
+	for (std::size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at + 1))
+	{
+		const std::string name = TagNameAt(text, at + 1);
+		if (name.empty())
+			continue;
+		const bool closing = text[at + 1] == '/';
+		const bool known = std::find(opened.begin(), opened.end(), name) != opened.end();
+		if (closing && known && text.find('>', at) != std::string::npos)
+			return true;
+		if (!closing && !known)
+			opened.push_back(name);
+	}
+	return false;
+}
+
 // Whether a free version's title or description can be what arrived. A network that signs its
 // guests in (a hotel's, a train's) answers every request with its own page, and a text kept once
-// is never fetched again: a page declared as HTML, a text that is an HTML or XML document, or
-// one with a control byte (a tab and line breaks aside) is no title and no description.
+// is never fetched again: a page declared as HTML, a text that is an HTML or XML document or
+// holds a closed element, or one with a control byte (a tab and line breaks aside) is no title
+// and no description.
 bool IsPlainText(const DownloadResult& result)
 {
 	for (const char* html : {"text/html", "application/xhtml+xml"})
@@ -57,7 +100,7 @@ bool IsPlainText(const DownloadResult& result)
 		for (const char* element : {"<html", "<head", "<body", "<script", "<meta", "<form"})
 			if (WordAt(body, at, element))
 				return false;
-	return true;
+	return !HasClosedElement(body);
 }
 
 // Whether a free-version file arrived whole, and can be what it stands for. A reply without a

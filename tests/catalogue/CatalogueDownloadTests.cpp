@@ -488,7 +488,13 @@ TEST(CatalogueUpdater, ASignInPageInPlaceOfAFreeVersionTextLeavesTheOneKeptBefor
 		{"an XML document", "", "<?xml version=\"1.0\"?><portal/>", false},
 		{"a control byte", "text/plain", std::string("Caf\xC3\xA9\0Lite", 10), false},
 		{"an escape byte", "", "Caf\x1B[31m", false},
+		{"a page of paragraphs and a link, declared as plain text", "text/plain",
+			"<title>Guest Wi-Fi</title>\n<div class=\"box\"><p>Please <a href=\"/login\">sign in</a></p></div>", false},
+		{"a link alone", "", "Sign in <A HREF='/go'>here</A >", false},
+		{"a closed paragraph", "text/plain", "<p>Sign in to continue</p>", false},
 		{"plain text with signs and lines", "text/plain; charset=utf-8", "Tom & Jerry <3 >_<\r\n\tTwo <b> levels", true},
+		{"a heart and a lone close", "text/plain", "I <3 games </3 and </b> bold <br> moves", true},
+		{"signs compared", "", "Level<2 and 3>1: x<y/2 </ z >", true},
 	};
 	for (const Case& c : cases)
 	{

@@ -37,8 +37,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <vector>
 
 using mwtest::ActorWorld;
@@ -252,6 +256,53 @@ TEST_F(EditorWorld, ThePickedPolygonsPropertiesChangeItAndSurviveTheFile)
 	EXPECT_EQ(GetShapeCategory(f), 64);
 	EXPECT_EQ(GetShapeProperties(f)->m_damage, 12);
 	EXPECT_EQ(GetShapeProperties(f)->m_dirMask, 65);
+}
+
+// A physics file the editor does not write is said with the reason, whether the system refused it
+// (as a full disk does) or the ground was half edited, and nothing is left in the folder.
+TEST_F(EditorWorld, APhysicsFileNotWrittenIsSaidWithItsReason)
+{
+	bundle::PhysicsFileDef def;
+	std::vector<std::pair<int, int>> walk;
+	for (int x = 0; x < 2000; x += 10)
+		walk.emplace_back(x, 500 + x % 30);
+	def.shapes.push_back(bundle::Polyline(8, walk)); // some 800 bytes: more than the line said
+	def.shapes.push_back(bundle::GroundBox(300, 300, 400, 340, 2));
+	world.Physics(def);
+	::Physics& physics = Phys();
+	const std::string name = physics.GetFileName() + "_saved.bin";
+	ASSERT_GT(physics.EditorFileBytes().size(), 600u);
+
+	struct Case
+	{
+		const char* folder;
+		int state;
+		bool fullDisk;
+		std::string reason; // after "<name> cannot be saved: "
+	} const cases[] = {
+		{"full", 0, true, docs.path() + "/full/" + name + " cannot be written: " + std::strerror(EFBIG)},
+		{"drawing", 1, false, "a shape is being drawn: finish it first"},
+		{"dragging", 2, false, "a point is being dragged: let it go first"},
+		{"picked", 3, false, "a shape is picked: let it go with the right button first"},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.folder);
+		const std::string folder = docs.path() + "/" + c.folder + "/";
+		ASSERT_TRUE(std::filesystem::create_directory(folder));
+		physics.m_editState = c.state;
+		testing::internal::CaptureStderr();
+		{
+			std::unique_ptr<mwtest::FileSizeLimit> limit(c.fullDisk ? new mwtest::FileSizeLimit(400) : nullptr);
+			EXPECT_FALSE(physics.SaveEditorData(nullptr, folder.c_str()));
+			EXPECT_FALSE(physics.SaveEditorData(nullptr, folder.c_str()));
+		}
+		EXPECT_EQ(testing::internal::GetCapturedStderr(), "marrowick: " + name + " cannot be saved: " + c.reason + "\n")
+			<< "said once however often it is tried";
+		EXPECT_TRUE(std::filesystem::is_empty(folder));
+	}
+	physics.m_editState = 0;
+	EXPECT_TRUE(physics.SaveEditorData(nullptr, (docs.path() + "/picked/").c_str())) << "mode 0 again";
 }
 
 TEST_F(EditorWorld, ReloadAcceptsWhatTheLevelReaderAccepts)

@@ -3,7 +3,10 @@
 // the summary between two levels and the continue screen after the last life, on the game clock.
 
 #include "ASprite.h"
+#include "ASpriteManager.h"
 #include "AnimObject2D.h"
+#include "BackGroundEffectManager.h"
+#include "CSoundManager.h"
 #include "CSpaceHUDObject.h"
 #include "CWormBase.h"
 #include "CZovo.h"
@@ -306,6 +309,25 @@ TEST_F(PlayScreens, APlayedLevelsLastLifeEndsAtTheContinueScreenForTheSameLevel)
 	ASSERT_EQ(StateId(), GSManager::GS_CONTINUE);
 	EXPECT_FALSE(IsResourceError()) << GetGameFailure();
 	EXPECT_EQ(Game::m_nextLevelId, first) << "the continue screen restarts the same level";
+	// The level left from inside its own update is gone, and it let go of the game's resources
+	// once, before the continue screen came: the sounds and pictures that screen loaded stay.
+	EXPECT_FALSE(Singleton<CSoundManager>::GetSingletonPtr()->m_soundSlots.empty());
+	EXPECT_TRUE(Singleton<ASpriteManager>::GetSingletonPtr()->GetASprite("data/2d/zov_all.bsprite"));
+}
+
+// The bungee levels' water texture is the level's for as long as it is drawn: a release of every
+// resource (as the level's own end makes before its managers go) does not free it under the level.
+TEST_F(PlayScreens, TheBungeeWaterTextureLivesAsLongAsTheLevelHoldsIt)
+{
+	PlayFirstLevel(L"bungee_01");
+	Frames(2);
+	irr::video::ITexture* water = Level()->m_pBackGroundEffectManager->GetWaterTexture();
+	ASSERT_NE(water, nullptr);
+	Game::ReleaseAllResource();
+	EXPECT_EQ(std::string(water->getName().c_str()), BackGroundEffectManager::WATER_TEXTURE);
+	EXPECT_GT(water->getSize().Width, 0);
+	Frames(2); // drawn with it
+	EXPECT_EQ(Level()->m_pBackGroundEffectManager->GetWaterTexture(), water);
 }
 
 TEST_F(PlayScreens, TheSummaryShowsFiveSecondsWhateverTheTapsThenStartsTheNextLevel)

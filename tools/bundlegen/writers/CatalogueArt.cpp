@@ -122,13 +122,13 @@ void Sparkle(Canvas& canvas, double cx, double cy, double r, Argb colour)
 }
 
 // A sample game's emblem standing on the ground at (x, y), about `size` high, in shades of its
-// colour: 0 a lantern on a post, 1 a tree, 2 a keep's tower, 3 an anvil, 4 a quill.
-void Emblem(Canvas& canvas, int motif, double x, double y, double size, Argb base)
+// colour.
+void DrawEmblem(Canvas& canvas, Emblem emblem, double x, double y, double size, Argb base)
 {
 	const double s = size;
-	switch (motif)
+	switch (emblem)
 	{
-	case 0:
+	case Emblem::Lantern:
 		canvas.FillRect(static_cast<int>(x - s * 0.04), static_cast<int>(y - s), static_cast<int>(x + s * 0.04),
 			static_cast<int>(y), 0xFF3A3028);
 		canvas.FillRect(static_cast<int>(x), static_cast<int>(y - s), static_cast<int>(x + s * 0.3),
@@ -138,14 +138,14 @@ void Emblem(Canvas& canvas, int motif, double x, double y, double size, Argb bas
 		canvas.FillRect(static_cast<int>(x + s * 0.16), static_cast<int>(y - s * 0.84), static_cast<int>(x + s * 0.44),
 			static_cast<int>(y - s * 0.78), 0xFF3A3028);
 		break;
-	case 1:
+	case Emblem::Tree:
 		canvas.FillRect(static_cast<int>(x - s * 0.06), static_cast<int>(y - s * 0.4), static_cast<int>(x + s * 0.06),
 			static_cast<int>(y), 0xFF5A3A20);
 		canvas.FillDisc(x, y - s * 0.62, s * 0.3, Shade(base, 0.6));
 		canvas.FillDisc(x - s * 0.18, y - s * 0.5, s * 0.2, Shade(base, 0.7));
 		canvas.FillDisc(x + s * 0.18, y - s * 0.48, s * 0.2, Shade(base, 0.8));
 		break;
-	case 2:
+	case Emblem::Tower:
 	{
 		const Argb wall = Shade(base, 0.45), dark = Shade(base, 0.25);
 		canvas.FillRect(static_cast<int>(x - s * 0.22), static_cast<int>(y - s * 0.85), static_cast<int>(x + s * 0.22),
@@ -157,7 +157,7 @@ void Emblem(Canvas& canvas, int motif, double x, double y, double size, Argb bas
 		canvas.FillDisc(x, y - s * 0.6, s * 0.06, 0xFFFFB040);
 		break;
 	}
-	case 3:
+	case Emblem::Anvil:
 	{
 		const Argb iron = 0xFF3A4048;
 		canvas.FillTriangle(x - s * 0.55, y - s * 0.55, x - s * 0.2, y - s * 0.55, x - s * 0.2, y - s * 0.4, iron);
@@ -172,7 +172,7 @@ void Emblem(Canvas& canvas, int motif, double x, double y, double size, Argb bas
 		Sparkle(canvas, x + s * 0.1, y - s * 0.78, s * 0.16, 0xFFFFD060);
 		break;
 	}
-	default:
+	case Emblem::Quill:
 		Stroke(canvas, x - s * 0.2, y, x + s * 0.25, y - s, s * 0.04, 0xFF3A3028);
 		canvas.FillTriangle(x - s * 0.12, y - s * 0.2, x + s * 0.35, y - s * 1.0, x + s * 0.12, y - s * 0.3, 0xFFFFFFFF);
 		canvas.FillTriangle(x - s * 0.12, y - s * 0.2, x + s * 0.35, y - s * 1.0, x - s * 0.02, y - s * 0.5,
@@ -225,13 +225,13 @@ std::string CatalogueSwitchPicture(int width, int height, unsigned selected, uns
 	return CataloguePng(canvas);
 }
 
-std::string CatalogueStarPicture(int side, int kind)
+std::string CatalogueStarPicture(int side, StarFill fill)
 {
 	// A star filling the square, a tenth of its radius low so that its points sit in it evenly.
 	const double c = side / 2.0;
 	Canvas canvas(side, side);
-	Star(canvas, c, c * 1.1, c, kind == 0 ? Gold : 0xFFB8B8B8);
-	if (kind == 1)
+	Star(canvas, c, c * 1.1, c, fill == StarFill::Full ? Gold : 0xFFB8B8B8);
+	if (fill == StarFill::Half)
 	{
 		Canvas gold(side, side);
 		Star(gold, c, c * 1.1, c, Gold);
@@ -246,7 +246,7 @@ std::string CatalogueStarPicture(int side, int kind)
 	return CataloguePng(canvas);
 }
 
-std::string CatalogueButtonPicture(int width, int height, int mark)
+std::string CatalogueButtonPicture(int width, int height, ButtonMark mark)
 {
 	Canvas canvas(width, height);
 	const double w = width, h = height, r = std::min(w, h) * 0.3;
@@ -256,7 +256,7 @@ std::string CatalogueButtonPicture(int width, int height, int mark)
 	FillRounded(canvas, 2.5, 2.5, w - 3.5, h - 3.5, r - 1.5, 0xFFFFFFFF, 0xFFE2DACB);
 	FillRounded(canvas, 4, 3.5, w - 5, h * 0.48, r - 3, 0x60FFFFFF, 0x10FFFFFF);
 	const double cy = h / 2.0;
-	if (mark == 1)
+	if (mark == ButtonMark::PriceTag)
 	{
 		// A gold price tag pointing left, with its hole and string.
 		const double x0 = 9, x1 = 37, top = cy - 9, bottom = cy + 9;
@@ -272,7 +272,7 @@ std::string CatalogueButtonPicture(int width, int height, int mark)
 		Stroke(canvas, x0 + 15, cy - 4.5, x1 - 9, cy - 4.5, 1.4, 0xFFB06000);
 		Stroke(canvas, x0 + 15, cy + 4.5, x1 - 9, cy + 4.5, 1.4, 0xFFB06000);
 	}
-	else if (mark == 2)
+	else if (mark == ButtonMark::PlayDisc)
 	{
 		// A strip of film on each side of a red disc with a white play triangle.
 		for (double x : {10.0, w - 26.0})
@@ -295,7 +295,7 @@ std::string CatalogueButtonPicture(int width, int height, int mark)
 		canvas.FillDisc(cx, cy - rr * 0.35, rr * 0.55, 0x30FFFFFF);
 		canvas.FillTriangle(cx - rr * 0.32, cy - rr * 0.5, cx - rr * 0.32, cy + rr * 0.5, cx + rr * 0.55, cy, 0xFFFFFFFF);
 	}
-	else if (mark == 3)
+	else if (mark == ButtonMark::Envelope)
 	{
 		// An envelope.
 		const double x0 = 12, x1 = 50, top = cy - 12, bottom = cy + 12;
@@ -353,14 +353,14 @@ std::string CatalogueBackdropPicture(int width, int height)
 	return CataloguePng(canvas);
 }
 
-std::string CatalogueTabIconPicture(int side, int kind)
+std::string CatalogueTabIconPicture(int side, TabGlyph glyph)
 {
 	Canvas canvas(side, side);
 	const double s = side;
 	const Argb light = 0xFFE8E8E8;
-	switch (kind)
+	switch (glyph)
 	{
-	case 0: // a cup with two handles on a stand
+	case TabGlyph::Cup: // with two handles on a stand
 		canvas.FillRing(s * 0.24, s * 0.36, s * 0.08, s * 0.14, light);
 		canvas.FillRing(s * 0.76, s * 0.36, s * 0.08, s * 0.14, light);
 		// The bowl: straight sides from the rim, round below.
@@ -373,12 +373,12 @@ std::string CatalogueTabIconPicture(int side, int kind)
 		FillRounded(canvas, s * 0.3, s * 0.74, s * 0.7, s * 0.88, s * 0.03, light, light);
 		Star(canvas, s * 0.5, s * 0.33, s * 0.1, 0xFF202020);
 		break;
-	case 1: // sparkles
+	case TabGlyph::Sparkles:
 		Sparkle(canvas, s * 0.42, s * 0.55, s * 0.38, light);
 		Sparkle(canvas, s * 0.8, s * 0.2, s * 0.17, light);
 		Sparkle(canvas, s * 0.78, s * 0.8, s * 0.11, light);
 		break;
-	case 2: // a list: bullets and lines
+	case TabGlyph::List: // bullets and lines
 		for (int k = 0; k < 4; ++k)
 		{
 			const double y = s * (0.2 + 0.2 * k);
@@ -386,13 +386,13 @@ std::string CatalogueTabIconPicture(int side, int kind)
 			FillRounded(canvas, s * 0.3, y - s * 0.05, s * 0.9, y + s * 0.05, s * 0.04, light, light);
 		}
 		break;
-	case 3: // a speech bubble with a pencil's line of words
+	case TabGlyph::SpeechBubble: // with a pencil's line of words
 		FillRounded(canvas, s * 0.06, s * 0.12, s * 0.94, s * 0.7, s * 0.16, light, light);
 		canvas.FillTriangle(s * 0.22, s * 0.66, s * 0.44, s * 0.66, s * 0.18, s * 0.92, light);
 		for (int k = 0; k < 3; ++k)
 			canvas.FillDisc(s * (0.3 + 0.2 * k), s * 0.41, s * 0.065, 0xFF1A1A1A);
 		break;
-	default: // a heart
+	case TabGlyph::Heart:
 		canvas.FillDisc(s * 0.32, s * 0.36, s * 0.2, light);
 		canvas.FillDisc(s * 0.68, s * 0.36, s * 0.2, light);
 		canvas.FillTriangle(s * 0.13, s * 0.42, s * 0.87, s * 0.42, s * 0.5, s * 0.9, light);
@@ -504,15 +504,15 @@ std::string CatalogueBannerPicture(int width, int height, const std::string& wor
 	return CataloguePng(canvas);
 }
 
-std::string CatalogueGameArt(int width, int height, unsigned colour, const std::string& name, int emblem, int kind,
-	int shot)
+std::string CatalogueGameArt(int width, int height, unsigned colour, const std::string& name, Emblem emblem,
+	GamePicture picture, int shot)
 {
 	Canvas canvas(width, height);
 	const double w = width, h = height;
 	const Argb base = colour | 0xFF000000u;
 	const std::u32string title = DecodeUtf8Text(name);
 	const std::u32string initial = title.substr(0, 1);
-	if (kind == 1)
+	if (picture == GamePicture::Icon)
 	{
 		// The icon: the initial on a tile of the game's colour, with a hill and a sun behind it.
 		FillRounded(canvas, 0, 0, w, h, w * 0.18, Shade(base, 1.45), Shade(base, 0.7));
@@ -530,7 +530,7 @@ std::string CatalogueGameArt(int width, int height, unsigned colour, const std::
 		seed = seed * 1103515245u + 12345u;
 		return static_cast<int>((seed >> 8) % static_cast<unsigned>(std::max(1, n)));
 	};
-	const double ground = h * (kind == 0 ? 0.62 : 0.78);
+	const double ground = h * (picture == GamePicture::Cover ? 0.62 : 0.78);
 	FillRounded(canvas, 0, 0, w, ground + 1, 0.01, Shade(base, 1.7), Shade(base, 1.15));
 	canvas.FillDisc(w * (0.2 + 0.6 * next(100) / 100.0), h * 0.15, std::min(w, h) * 0.08, 0xFFFFF0A0);
 	for (int k = 0; k < 5; ++k)
@@ -540,11 +540,11 @@ std::string CatalogueGameArt(int width, int height, unsigned colour, const std::
 	}
 	FillRounded(canvas, 0, ground, w, h, 0.01, Shade(base, 0.55), Shade(base, 0.35));
 	canvas.FillRect(0, static_cast<int>(ground), width, static_cast<int>(ground) + 2, Shade(base, 1.3));
-	if (kind == 2)
+	if (picture == GamePicture::Screenshot)
 	{
 		// The game's emblems in the distance.
 		for (int k = 0; k < 2; ++k)
-			Emblem(canvas, emblem, w * (0.3 + 0.45 * k) + next(10), ground, h * (0.16 + 0.05 * k), base);
+			DrawEmblem(canvas, emblem, w * (0.3 + 0.45 * k) + next(10), ground, h * (0.16 + 0.05 * k), base);
 		// A level: floating platforms with coins and a small hero on the ground.
 		for (int k = 0; k < 3; ++k)
 		{
@@ -569,7 +569,7 @@ std::string CatalogueGameArt(int width, int height, unsigned colour, const std::
 		return CataloguePng(canvas);
 	}
 	// The cover: a large initial on the scene and the name on a band below it.
-	Emblem(canvas, emblem, w * 0.72, ground + 1, h * 0.3, base);
+	DrawEmblem(canvas, emblem, w * 0.72, ground + 1, h * 0.3, base);
 	const int big = std::max(1, static_cast<int>(h * 0.3 / 7));
 	CentredText(canvas, w * 0.42, CapitalsTop(h * 0.38, big), big, initial, 0xFFFFFFFF);
 	const double band = h * 0.74;

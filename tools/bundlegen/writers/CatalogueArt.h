@@ -9,9 +9,16 @@
 namespace bundle
 {
 
-//! A light rounded button, w x h; `mark` 0 none (a plain caption button), 1 a price tag at its
-//! left (buy), 2 a play disc in its middle (video), 3 an envelope at its left (send).
-std::string CatalogueButtonPicture(int width, int height, int mark);
+//! What a button shows beside its caption.
+enum class ButtonMark
+{
+	None,     // a plain caption button
+	PriceTag, // at its left (buy)
+	PlayDisc, // in its middle (video)
+	Envelope, // at its left (send)
+};
+//! A light rounded button, w x h, with its mark.
+std::string CatalogueButtonPicture(int width, int height, ButtonMark mark);
 //! The bar behind the featured pages' titles: dark red, lighter at the top, with a dark edge
 //! at the bottom. The pages show it 6 points below the screen's top, where the pages'
 //! background repeats the bar's dark edge.
@@ -20,10 +27,17 @@ constexpr int kCatalogueHeaderTop = 6;
 constexpr unsigned kCatalogueHeaderEdge = 0xFF380000;
 //! The featured pages' backdrop behind the covers: a dark stage with a soft light and a floor.
 std::string CatalogueBackdropPicture(int width, int height);
-//! A tab icon, side x side, a light glyph on a clear ground: 0 best sellers (a cup), 1 what's new
-//! (sparkles), 2 the table of games (a list), 3 the review form (a speech bubble), 4 for you (a
-//! heart).
-std::string CatalogueTabIconPicture(int side, int kind);
+//! The tabs' glyphs.
+enum class TabGlyph
+{
+	Cup,          // best sellers
+	Sparkles,     // what's new
+	List,         // the table of games
+	SpeechBubble, // the review form
+	Heart,        // for you
+};
+//! A tab icon, side x side, a light glyph on a clear ground.
+std::string CatalogueTabIconPicture(int side, TabGlyph glyph);
 //! The review form's check box, side x side, ticked or not.
 std::string CatalogueCheckPicture(int side, bool ticked);
 //! The dividing line, w x h: a groove, fading out at both ends.
@@ -42,11 +56,24 @@ std::string CatalogueNewPicture(int width, int height);
 //! the pixel font only; words it cannot draw leave a plain banner).
 std::string CatalogueBannerPicture(int width, int height, const std::string& words);
 
-//! A sample game's pictures in its colour, with its emblem (0 a lantern, 1 a tree, 2 a keep's
-//! tower, 3 an anvil, 4 a quill, any other none): `kind` 0 the cover (a scene with its initial and
-//! emblem over its name's band), 1 the icon (its initial on a rounded tile), 2 a screenshot (a
-//! level of platforms with a hero; `shot` varies it).
-std::string CatalogueGameArt(int width, int height, unsigned colour, const std::string& name, int emblem, int kind,
-	int shot = 0);
+//! A sample game's emblem, standing on its pictures' ground.
+enum class Emblem
+{
+	Lantern, // on a post
+	Tree,
+	Tower, // a keep's
+	Anvil,
+	Quill,
+};
+//! Which of a game's pictures.
+enum class GamePicture
+{
+	Cover,      // a scene with its initial and emblem over its name's band
+	Icon,       // its initial on a rounded tile (no emblem)
+	Screenshot, // a level of platforms with a hero and two emblems far off; `shot` varies it
+};
+//! A sample game's picture in its colour, with its emblem.
+std::string CatalogueGameArt(int width, int height, unsigned colour, const std::string& name, Emblem emblem,
+	GamePicture picture, int shot = 0);
 
 } // namespace bundle

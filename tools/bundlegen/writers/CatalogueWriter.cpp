@@ -345,28 +345,34 @@ std::vector<std::string> CatalogueWindowPictures(const std::vector<std::string>&
 			window.push_back(CatalogueArrowPicture(32));
 			break;
 		case kWindowBuy:
-			window.push_back(CatalogueButtonPicture(103, 51, 1));
+			window.push_back(CatalogueButtonPicture(103, 51, ButtonMark::PriceTag));
 			break;
 		case kWindowBack:
 			window.push_back(CatalogueBackPicture(62, 61));
 			break;
 		case kWindowVideo:
-			window.push_back(CatalogueButtonPicture(103, 51, 2));
+			window.push_back(CatalogueButtonPicture(103, 51, ButtonMark::PlayDisc));
 			break;
 		case kWindowSend:
-			window.push_back(CatalogueButtonPicture(130, 54, 3));
+			window.push_back(CatalogueButtonPicture(130, 54, ButtonMark::Envelope));
 			break;
 		case kWindowBackground:
 			window.push_back(CatalogueBackgroundPicture(320, 480));
 			break;
 		case kWindowBestSellersTab:
+			window.push_back(CatalogueTabIconPicture(30, TabGlyph::Cup));
+			break;
 		case kWindowWhatsNewTab:
+			window.push_back(CatalogueTabIconPicture(30, TabGlyph::Sparkles));
+			break;
 		case kWindowCatalogueTab:
+			window.push_back(CatalogueTabIconPicture(30, TabGlyph::List));
+			break;
 		case kWindowReviewTab:
-			window.push_back(CatalogueTabIconPicture(30, i - kWindowBestSellersTab));
+			window.push_back(CatalogueTabIconPicture(30, TabGlyph::SpeechBubble));
 			break;
 		case kWindowForYouTab:
-			window.push_back(CatalogueTabIconPicture(30, 4));
+			window.push_back(CatalogueTabIconPicture(30, TabGlyph::Heart));
 			break;
 		case kWindowShotFrame:
 			window.push_back(CatalogueFramePicture(320, 174, 32, 2, 288, 172));
@@ -391,7 +397,7 @@ std::vector<std::string> CatalogueWindowPictures(const std::vector<std::string>&
 			window.push_back(CatalogueHeaderPicture(320, 43));
 			break;
 		case kWindowOk:
-			window.push_back(CatalogueButtonPicture(67, 54, 0));
+			window.push_back(CatalogueButtonPicture(67, 54, ButtonMark::None));
 			break;
 		case kWindowBox:
 			window.push_back(CatalogueBoxPicture(291, 224));
@@ -405,9 +411,12 @@ std::vector<std::string> CatalogueWindowPictures(const std::vector<std::string>&
 		case kWindowNew:
 			window.push_back(CatalogueNewPicture(43, 23));
 			break;
-		default: // the rating stars: full, half and empty
-			window.push_back(CatalogueStarPicture(30, i - kWindowFirstStar));
+		default: // the rating stars
+		{
+			const StarFill fills[] = {StarFill::Full, StarFill::Half, StarFill::Empty};
+			window.push_back(CatalogueStarPicture(30, fills[i - kWindowFirstStar]));
 			break;
+		}
 		}
 	// Each language's pair: banners with the language's code, in its own letters.
 	for (const std::string& language : languages)
@@ -452,29 +461,33 @@ bool WriteCatalogueFiles(const std::string& samplesDir, const std::string& dataD
 	const std::vector<std::string> languages = {"en", "fr", "it", "de", "es", "ja"};
 	const char* names[5] = {"Lantern Reef", "Moss Runner", "Cinder Keep", "Tidal Forge", "Quill Hollow"};
 	const unsigned colours[5] = {0xFF3070C0, 0xFF40A040, 0xFFC04030, 0xFF2090A0, 0xFFA08030};
+	const Emblem emblems[5] = {Emblem::Lantern, Emblem::Tree, Emblem::Tower, Emblem::Anvil, Emblem::Quill};
 	const std::vector<CatalogueGameDef> games = SampleCatalogueGames();
 	std::vector<std::pair<std::string, std::string>> records;
 	for (int g = 0; g < 5; ++g)
 	{
 		const CatalogueGameDef& game = games[g];
-		std::string splash = CatalogueGameArt(161, 255, colours[g], names[g], g, 0);
-		std::string shots[3] = {CatalogueGameArt(160, 240, colours[g], names[g], g, 2, 0),
-			CatalogueGameArt(240, 160, colours[g], names[g], g, 2, 1), CatalogueGameArt(160, 240, colours[g], names[g], g, 2, 2)};
-		const std::string icon = CatalogueGameArt(57, 57, colours[g], names[g], g, 1);
+		std::string splash = CatalogueGameArt(161, 255, colours[g], names[g], emblems[g], GamePicture::Cover);
+		std::string shots[3];
+		for (int k = 0; k < 3; ++k)
+			shots[k] = CatalogueGameArt(k == 1 ? 240 : 160, k == 1 ? 160 : 240, colours[g], names[g], emblems[g],
+				GamePicture::Screenshot, k);
+		const std::string icon = CatalogueGameArt(57, 57, colours[g], names[g], emblems[g], GamePicture::Icon);
 		for (std::size_t l = 0; l < languages.size(); ++l)
 			records.emplace_back(game.code + "_" + languages[l] + ".IGP",
 				CatalogueGameRecord(splash, icon, names[g], texts[l][kTextGenre], texts[l][kTextFirstDescription + g],
 					shots));
 	}
-	records.emplace_back("MWCK_en.IGP", CatalogueGameRecord(CatalogueGameArt(64, 64, 0xFF808080, "Marrowick", -1, 0),
-											CatalogueGameArt(57, 57, 0xFF808080, "Marrowick", -1, 1), "Marrowick", "", "",
-											std::vector<std::string>(3).data()));
+	records.emplace_back("MWCK_en.IGP",
+		CatalogueGameRecord(CatalogueGameArt(64, 64, 0xFF808080, "Marrowick", Emblem::Quill, GamePicture::Cover),
+			CatalogueGameArt(57, 57, 0xFF808080, "Marrowick", Emblem::Quill, GamePicture::Icon), "Marrowick", "", "",
+			std::vector<std::string>(3).data()));
 	std::vector<std::string> window = CatalogueWindowPictures(languages);
 	std::vector<std::vector<std::string>> strings;
 	for (const std::vector<std::string>& table : texts)
 		strings.emplace_back(table.begin(), table.begin() + kCatalogueStringCount);
 	std::vector<std::pair<std::string, std::string>> demo = {
-		{"MOSD_icon.png", CatalogueGameArt(57, 57, 0xFF40A040, "Moss Runner Lite", 1, 1)}};
+		{"MOSD_icon.png", CatalogueGameArt(57, 57, 0xFF40A040, "Moss Runner Lite", Emblem::Tree, GamePicture::Icon)}};
 	for (std::size_t l = 0; l < languages.size(); ++l)
 	{
 		demo.emplace_back("MOSD_gametitle_" + languages[l] + ".txt", "Moss Runner Lite");

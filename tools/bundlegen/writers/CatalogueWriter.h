@@ -60,8 +60,15 @@ std::string CatalogueArrowPicture(int side);
 //! The pages' background (the tables, a game's page, the review form): a light ground, darker
 //! towards the bottom, under black and red texts.
 std::string CatalogueBackgroundPicture(int width, int height);
-//! A rating star: kind 0 full (gold), 1 half (its left half gold), 2 empty (grey).
-std::string CatalogueStarPicture(int side, int kind);
+//! How much of a rating star is gold.
+enum class StarFill
+{
+	Full,
+	Half, // its left half gold, the rest grey
+	Empty, // grey
+};
+//! A rating star, side x side.
+std::string CatalogueStarPicture(int side, StarFill fill);
 //! A screenshot's frame, laid over the screenshot: dark all round a see-through window
 //! [x0, x1) x [y0, y1) with a light rim.
 std::string CatalogueFramePicture(int width, int height, int x0, int y0, int x1, int y1);
