@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -69,6 +70,12 @@ void SayKeyFileFailure(const std::string& path, int error)
 	TSLReportWriteFailure(path, kKeyFile, error);
 }
 
+// Adds a reason to what the log says.
+void AddNote(std::string& note, const std::string& more)
+{
+	note += (note.empty() ? "" : "; ") + more;
+}
+
 // Removes the key file for good (its folder flushed: it cannot come back after a power loss).
 bool RemoveKeyFile(const std::string& path)
 {
@@ -103,6 +110,42 @@ bool KeepPassword(const std::string& path, const std::string& name, const std::s
 bool KeepForgotten(const std::string& path)
 {
 	return WriteKeyFile(path, std::string());
+}
+
+// Writes content into the key file standing at path, in place: cut to nothing, written, flushed.
+// Only the user's own regular file is written (a link is never followed), and a password only
+// into one that others cannot read.
+bool RewriteKeyFileInPlace(const std::string& path, const std::string& content)
+{
+	const int fd = open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+	if (fd < 0)
+		return false;
+	struct stat st;
+	bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == getuid() &&
+		(content.empty() || !(st.st_mode & 077)) && ftruncate(fd, 0) == 0;
+	for (size_t done = 0; ok && done < content.size();)
+	{
+		const ssize_t n = write(fd, content.data() + done, content.size() - done);
+		if (n > 0)
+			done += static_cast<size_t>(n);
+		else if (n == 0 || errno != EINTR)
+			ok = false;
+	}
+	ok = fsync(fd) == 0 && ok;
+	close(fd);
+	return ok;
+}
+
+// After the secret service took a change (content: the password it now holds, as the key file
+// keeps it, or nothing when it forgot it), the key file goes, as only one place holds the word.
+// Where it cannot go (a folder that cannot be changed) it would still be read first, and its older
+// word written back into the service by a later look-up or the next run: it is made to say what
+// the service now holds instead.
+void RetireKeyFile(const std::string& path, std::string content, std::string& note)
+{
+	if (!RemoveKeyFile(path) && !RewriteKeyFileInPlace(path, content))
+		AddNote(note, std::string(kKeyFile) + " can be neither removed nor changed: its older word may come back");
+	Wipe(content);
 }
 
 // Makes sure the key file gives no password: removed (the key file alone: removing forgets), or
@@ -258,11 +301,6 @@ struct Outcome
 	~Outcome() { Wipe(password); }
 };
 
-void AddNote(std::string& note, const std::string& more)
-{
-	note += (note.empty() ? "" : "; ") + more;
-}
-
 // Completes a job, after the secret service did its call (service, on the key file as it was
 // then) or failed to (nullptr: the key file does the job alone). Called with Shared::mutex held.
 void Finish(Job& job, const Outcome* service, const KeyFile* keyBefore, std::string& note)
@@ -273,7 +311,7 @@ void Finish(Job& job, const Outcome* service, const KeyFile* keyBefore, std::str
 	case Job::kStore:
 		// Only one place holds the password: a key file of an earlier session goes.
 		if (done)
-			RemoveKeyFile(job.keyPath);
+			RetireKeyFile(job.keyPath, job.name + '\0' + job.password, note);
 		else if (!KeepPassword(job.keyPath, job.name, job.password))
 		{
 			// Kept nowhere: the older password must not be read in its place, from the key file
@@ -308,7 +346,7 @@ void Finish(Job& job, const Outcome* service, const KeyFile* keyBefore, std::str
 		break;
 	case Job::kClear:
 		if (done)
-			RemoveKeyFile(job.keyPath);
+			RetireKeyFile(job.keyPath, std::string(), note);
 		else if (!ForgetInKeyFile(job.keyPath, true))
 			AddNote(note, std::string(kKeyFile) + " cannot say the password was forgotten either");
 		break;
