@@ -804,6 +804,45 @@ TEST_F(SecretService, AKeyFileThatCannotGoNeverBringsAnOlderPasswordBack)
 	}
 }
 
+// A keyring that answers late: forgetting the password is cancelled at the limit while the keyring
+// is deleting its entry. The key file says the password is forgotten, the game's log says why, and
+// nothing from the libraries reaches the player's terminal (a call completed twice once printed a
+// critical error there); when the keyring answers again, the entry goes.
+TEST_F(SecretService, ForgettingCancelledWhileTheKeyringDeletesSaysNothingButWhy)
+{
+	ASSERT_TRUE(TSLivePasswordStore::Store("player", "old"));
+	TSLivePasswordStore::Flush();
+	ASSERT_EQ(service.Items(), "marrowick-community|player|old\n");
+	const int limit = 1000;
+	TSLivePasswordStore::SetServiceLimitMs(limit);
+	service.Late(60000, "Delete");
+	const PlatformLogLevel level = Platform_GetLogLevel();
+	Platform_SetLogLevel(PlatformLogLevel::Warning);
+	testing::internal::CaptureStderr();
+	{
+		communitytest::HandClock clock;
+		TSLivePasswordStore::Clear();
+		// The keyring found the entry and is deleting it when the limit passes.
+		EXPECT_TRUE(WaitUntil([&] { return service.Calls().find("Delete\n") != std::string::npos; }))
+			<< service.Calls();
+		clock.Set(limit);
+		TSLivePasswordStore::Flush();
+		std::this_thread::sleep_for(std::chrono::milliseconds(100));
+	}
+	const std::string said = testing::internal::GetCapturedStderr();
+	Platform_SetLogLevel(level);
+	EXPECT_EQ(said,
+		"marrowick: community: password store: the secret service did not forget the password (Operation was "
+		"cancelled)\n");
+	EXPECT_EQ(mwtest::ReadFile(dir.file("profile.key")), "") << "the key file says the password is forgotten";
+
+	service.Late(0);
+	EXPECT_EQ(LookUp("player"), "<none>");
+	TSLivePasswordStore::Flush();
+	EXPECT_EQ(service.Items(), "");
+	EXPECT_FALSE(mwtest::FileExists(dir.file("profile.key")));
+}
+
 // A key file whose name is not UTF-8 text (a damaged block) is not trusted: the keyring answers
 // for the player at once, and is still asked afterwards.
 TEST_F(SecretService, AKeyFileWhoseNameIsNotTextLeavesTheKeyringAnswering)

@@ -580,31 +580,45 @@ private:
 
 	// True when the service holds no password of ours any more (it may have held none). A locked
 	// keyring's items are not cleared, and nobody is asked to unlock it for that: they count as
-	// still there, and go when the keyring is open.
+	// still there, and go when the keyring is open. The items are found and deleted one by one
+	// here: the library's own clearing completes its call twice when a deletion fails (a cancelled
+	// one among them), which GIO reports as a critical error on the player's terminal.
 	bool Clear(std::string& note)
 	{
-		GAsyncResult* result = Await([](GCancellable* c, GAsyncReadyCallback done, gpointer data) {
-			secret_password_clear(&kSchema, c, done, data, "service", kService, nullptr);
-		});
-		if (!result)
-			return false;
-		GError* error = nullptr;
-		secret_password_clear_finish(result, &error);
-		g_object_unref(result);
-		if (!Report("forget the password", error, note))
-			return false;
 		GHashTable* attributes = secret_attributes_build(&kSchema, "service", kService, nullptr);
-		result = Await([attributes](GCancellable* c, GAsyncReadyCallback done, gpointer data) {
+		GAsyncResult* result = Await([attributes](GCancellable* c, GAsyncReadyCallback done, gpointer data) {
 			secret_service_search(nullptr, &kSchema, attributes, SECRET_SEARCH_ALL, c, done, data);
 		});
 		g_hash_table_unref(attributes);
 		if (!result)
 			return false;
-		GList* left = secret_service_search_finish(nullptr, result, &error);
+		GError* error = nullptr;
+		GList* items = secret_service_search_finish(nullptr, result, &error);
 		g_object_unref(result);
-		const bool none = !left;
-		g_list_free_full(left, g_object_unref);
-		if (!Report("say what it still holds", error, note))
+		if (!Report("say what it holds", error, note))
+			return false;
+		bool none = true;
+		bool answered = true;
+		for (GList* i = items; i && answered; i = i->next)
+		{
+			SecretItem* item = SECRET_ITEM(i->data);
+			if (secret_item_get_locked(item))
+			{
+				none = false;
+				continue;
+			}
+			result = Await([item](GCancellable* c, GAsyncReadyCallback done, gpointer data) {
+				secret_item_delete(item, c, done, data);
+			});
+			answered = result != nullptr;
+			if (!answered)
+				break;
+			secret_item_delete_finish(item, result, &error);
+			g_object_unref(result);
+			answered = Report("forget the password", error, note);
+		}
+		g_list_free_full(items, g_object_unref);
+		if (!answered)
 			return false;
 		if (!none)
 			note = "the secret service keeps the password locked";
