@@ -384,6 +384,9 @@ struct Shared
 		if (log)
 			VD_WARNING_OUT("password store: the secret service %s; %s stands in for the rest of the run%s%s",
 				why, kKeyFile, note.empty() ? "" : ": ", note.c_str());
+		else if (!note.empty())
+			// Quietly given up (at exit), but what the key file could not do is still said.
+			VD_WARNING_OUT("password store: %s", note.c_str());
 		wake.notify_all();
 		idle.notify_all();
 	}
