@@ -2,8 +2,12 @@
 
 #include <sndfile.h>
 
+#include <fcntl.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -65,7 +69,15 @@ bool PlatformAudioFile::Open(const char* path)
 	Close();
 	SF_INFO info;
 	std::memset(&info, 0, sizeof(info));
-	m_file = sf_open(path, SFM_READ, &info);
+	// Opened here, close-on-exec, for the library to read and close: a program the game starts
+	// (the browser for a link) does not keep the music file open.
+	const int fd = path ? ::open(path, O_RDONLY | O_CLOEXEC) : -1;
+	if (fd < 0)
+	{
+		m_error = std::string("System error : ") + std::strerror(path ? errno : EINVAL) + ".";
+		return false;
+	}
+	m_file = sf_open_fd(fd, SFM_READ, &info, SF_TRUE);
 	if (!m_file)
 	{
 		m_error = sf_strerror(nullptr);

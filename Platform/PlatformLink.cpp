@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <spawn.h>
 #include <strings.h>
 #include <sys/wait.h>
@@ -33,9 +34,17 @@ void ReapChildren()
 	}
 }
 
-bool SpawnOpener(const std::vector<std::string>& arguments)
+bool StartsWithNoCase(const std::string& text, const char* prefix, std::size_t length)
+{
+	return text.size() >= length && strncasecmp(text.c_str(), prefix, length) == 0;
+}
+} // namespace
+
+bool Platform_StartDetached(const std::vector<std::string>& arguments)
 {
 	ReapChildren();
+	if (arguments.empty())
+		return false;
 	std::vector<char*> argv;
 	for (const std::string& a : arguments)
 		argv.push_back(const_cast<char*>(a.c_str()));
@@ -44,31 +53,38 @@ bool SpawnOpener(const std::vector<std::string>& arguments)
 	posix_spawnattr_t attributes;
 	if (posix_spawnattr_init(&attributes) != 0)
 		return false;
-	// Its own session: the browser it starts does not go when the game's terminal does;
-	// and it starts with the signals the game ignores (a closed pipe, a file size limit) as usual.
-	sigset_t defaults;
+	posix_spawn_file_actions_t actions;
+	if (posix_spawn_file_actions_init(&actions) != 0)
+	{
+		posix_spawnattr_destroy(&attributes);
+		return false;
+	}
+	// Its own session: the browser it starts does not go when the game's terminal does; it starts
+	// with the signals the game ignores (a closed pipe, a file size limit) as usual and none
+	// blocked; and it keeps none of the game's files, sockets or pipes, whoever opened them (the
+	// libraries' too), only the three standard ones.
+	sigset_t defaults, none;
 	sigemptyset(&defaults);
 	sigaddset(&defaults, SIGPIPE);
 	sigaddset(&defaults, SIGXFSZ);
+	sigemptyset(&none);
 	posix_spawnattr_setsigdefault(&attributes, &defaults);
-	posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF);
+	posix_spawnattr_setsigmask(&attributes, &none);
+	posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+	int result = posix_spawn_file_actions_addclosefrom_np(&actions, 3);
 	pid_t pid = 0;
-	const int result = posix_spawnp(&pid, argv[0], nullptr, &attributes, argv.data(), environ);
+	if (result == 0)
+		result = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+	posix_spawn_file_actions_destroy(&actions);
 	posix_spawnattr_destroy(&attributes);
 	if (result != 0)
 	{
-		Platform_Log(PlatformLogLevel::Warning, "cannot start %s", argv[0]);
+		Platform_Log(PlatformLogLevel::Warning, "cannot start %s: %s", argv[0], std::strerror(result));
 		return false;
 	}
 	s_children.push_back(pid);
 	return true;
 }
-
-bool StartsWithNoCase(const std::string& text, const char* prefix, std::size_t length)
-{
-	return text.size() >= length && strncasecmp(text.c_str(), prefix, length) == 0;
-}
-} // namespace
 
 bool Platform_IsOpenableLink(const std::string& url)
 {
@@ -107,7 +123,7 @@ bool Platform_OpenLink(const std::string& url)
 		return s_launcher(arguments);
 	if (!Platform_IsWindowOpen() || Platform_IsHeadless())
 		return false;
-	return SpawnOpener(arguments);
+	return Platform_StartDetached(arguments);
 }
 
 void Platform_SetLinkLauncher(PlatformLinkLauncher launcher)

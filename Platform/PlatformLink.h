@@ -21,6 +21,12 @@ using PlatformLinkLauncher = bool (*)(const std::vector<std::string>& arguments)
 //! openable, and, unless a launcher was set, when no window is on screen (headless runs).
 bool Platform_OpenLink(const std::string& url);
 
+//! Starts the program of the argument vector (looked up in PATH) without waiting for it, as links
+//! are opened: in a session of its own, with the default actions of the signals the game ignores
+//! and no signal blocked, and with none of the game's descriptors but standard input, output and
+//! error. True when it was started (a later start reaps it once it has ended).
+bool Platform_StartDetached(const std::vector<std::string>& arguments);
+
 //! Replaces the program that runs the argument vector, so tests can watch it (a replaced
 //! launcher is used in headless runs too); null goes back to starting xdg-open.
 void Platform_SetLinkLauncher(PlatformLinkLauncher launcher);

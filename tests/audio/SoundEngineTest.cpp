@@ -5,7 +5,11 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <thread>
+
+#include <fcntl.h>
 
 #include <sndfile.h>
 #include <AL/al.h>
@@ -300,6 +304,26 @@ TEST_F(SoundEngineTest, MusicLoopsOrEndsWhateverItsLength)
 			EXPECT_EQ(ended, !loop) << track.name << (loop ? " looping" : " once");
 		}
 	}
+}
+
+// The music file stays open while it plays, closed on exec: a program the game starts (the
+// browser for a link) does not keep it.
+TEST_F(SoundEngineTest, TheMusicFileIsClosedForProgramsTheGameStarts)
+{
+	const std::string path = std::filesystem::canonical(WriteSound("tune", Tone(0.5, 22050, 2), Format(2, 16)));
+	ASSERT_EQ(SoundEngine_LoadBackgroundMusicTrack(path.c_str(), false, false), 0);
+	ASSERT_EQ(SoundEngine_StartBackgroundMusic(true), 0);
+	int held = 0;
+	for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+	{
+		std::error_code error;
+		if (std::filesystem::read_symlink(entry.path(), error) != path)
+			continue;
+		++held;
+		const int fd = std::stoi(entry.path().filename().string());
+		EXPECT_NE(fcntl(fd, F_GETFD) & FD_CLOEXEC, 0) << "descriptor " << fd;
+	}
+	EXPECT_GE(held, 1) << "the music file is open while it plays";
 }
 
 TEST_F(SoundEngineTest, StoppingAtTheEndLetsTheTrackFinish)

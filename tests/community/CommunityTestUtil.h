@@ -174,16 +174,19 @@ public:
 	std::vector<unsigned> colors;
 };
 
-//! A root whose fonts are the client's own, read from the bundle's font pack with the further
-//! characters it lists (a root given a recording graphics object loads no packs).
-class FontRoot : public tslive::CTSLive
+//! The client's own fonts, read from the bundle's font pack with the further characters it lists,
+//! each loaded when first asked for.
+class ClientFonts
 {
 public:
-	using CTSLive::CTSLive;
-	~FontRoot() override { tslive::CTSLiveFont::SetExtraCharacters({}); }
-	tslive::CTSLiveFont* GetFont(int i) override
+	ClientFonts() = default;
+	~ClientFonts() { tslive::CTSLiveFont::SetExtraCharacters({}); }
+	ClientFonts(const ClientFonts&) = delete;
+	ClientFonts& operator=(const ClientFonts&) = delete;
+
+	tslive::CTSLiveFont* Get(int i)
 	{
-		if (i < 0 || i >= kFonts)
+		if (i < 0 || i >= tslive::CTSLive::kFonts)
 			return nullptr;
 		if (!fonts[i])
 		{
@@ -195,7 +198,7 @@ public:
 			EXPECT_TRUE(sprites[i]->Load(bytes.data(), static_cast<int>(bytes.size()), 0)) << name;
 			fonts[i] = std::make_unique<tslive::CTSLiveFont>();
 			fonts[i]->SetSprite(sprites[i].get());
-			fonts[i]->SetCharSpacing(kFontCharSpacing[i]);
+			fonts[i]->SetCharSpacing(tslive::CTSLive::kFontCharSpacing[i]);
 			const std::vector<char> chr = Record(pack, "font.chr");
 			std::vector<std::uint32_t> extra;
 			for (std::size_t k = 0; k + 1 < chr.size(); k += 2)
@@ -204,8 +207,8 @@ public:
 		}
 		return fonts[i].get();
 	}
-	std::unique_ptr<tslive::CTSLiveASprite> sprites[kFonts];
-	std::unique_ptr<tslive::CTSLiveFont> fonts[kFonts];
+	std::unique_ptr<tslive::CTSLiveASprite> sprites[tslive::CTSLive::kFonts];
+	std::unique_ptr<tslive::CTSLiveFont> fonts[tslive::CTSLive::kFonts];
 
 private:
 	static std::vector<char> Record(tslive::CTSLiveResFile& pack, const std::string& name)
@@ -217,6 +220,16 @@ private:
 			pack.ReadRecord(entry, bytes.data(), static_cast<unsigned>(size));
 		return bytes;
 	}
+};
+
+//! A root whose fonts are the client's own (a root given a recording graphics object loads no
+//! packs).
+class FontRoot : public tslive::CTSLive
+{
+public:
+	using CTSLive::CTSLive;
+	tslive::CTSLiveFont* GetFont(int i) override { return clientFonts.Get(i); }
+	ClientFonts clientFonts;
 };
 
 //! A touch event of that kind (press, release, move) at (x, y) on the landscape screen.

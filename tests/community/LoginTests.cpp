@@ -93,10 +93,11 @@ protected:
 		}
 		TSLiveState::s_makeServices = [] { return static_cast<TSLiveServices*>(new TSLivePlayerServices(s_config)); };
 	}
-	// Starts the client: its first frame makes the login screen.
+	// Starts the client as the game does (with no device text): its first frame makes the login
+	// screen.
 	TSLiveStateLogin* Start()
 	{
-		root = std::make_unique<CTSLive>(nullptr, nullptr, nullptr, 0, "test-device", false);
+		root = std::make_unique<CTSLive>(nullptr, nullptr, nullptr, 0, nullptr, false);
 		root->UseGraphics(std::make_unique<NullGraphics>());
 		root->Update();
 		return Login();
@@ -197,6 +198,7 @@ TEST_F(LoginTest, TheFirstSignInShowsTheTermsThenRunsTheChainInOrderToTheChatAnd
 	EXPECT_EQ(Sent(), (Ids{15, 98, 99, 73, 74, 86, 85, 81, 101, 88}));
 	EXPECT_EQ(server.Awarded(), (std::vector<std::string>{"2"}));
 	EXPECT_EQ(Field(15, "l"), "EN");
+	EXPECT_EQ(Field(15, "d"), "<none>") << "the game gives no device text: the sign-in carries no device field";
 	ASSERT_EQ(root->GetStackCount(), 2);
 
 	// What the chain left behind: the accepted stamp, the cached avatar, the advertisement, the
@@ -573,6 +575,7 @@ TEST_F(LoginTest, RegistrationNeedsTheTermsChecksTheFormAndSignsTheNewPlayerInTo
 	ASSERT_TRUE(login->IsRegistered());
 	EXPECT_EQ(Field(11, "c"), "US");
 	EXPECT_EQ(Field(11, "ef"), "1");
+	EXPECT_EQ(Field(11, "d"), "<none>") << "no device text, no device field";
 	// The accepted terms are the new player's: his first sign-in does not ask again.
 	char* stamp = nullptr;
 	int length = 0;
@@ -630,7 +633,7 @@ TEST_F(LoginTest, ThePagesTitlesAndTheContinueButtonHaveTheirWordsInEveryLanguag
 	for (int language = 0; language < 6; ++language)
 	{
 		Client().language = language;
-		root = std::make_unique<communitytest::FontRoot>(nullptr, nullptr, nullptr, 0, "test-device", false);
+		root = std::make_unique<communitytest::FontRoot>(nullptr, nullptr, nullptr, 0, nullptr, false);
 		auto graphics = std::make_unique<NullGraphics>();
 		NullGraphics* drawn = graphics.get();
 		root->UseGraphics(std::move(graphics));

@@ -14,8 +14,10 @@
 #include "TSLiveSaveFiles.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -755,6 +757,157 @@ TEST_F(SecretService, APasswordThatNeitherPlaceCanKeepLeavesNoOlderOneInTheNextR
 	EXPECT_NE(output.find("the new password is kept nowhere"), std::string::npos) << output;
 
 	service.Refuse(false);
+	EXPECT_EQ(LookUp("player"), "<none>");
+	TSLivePasswordStore::Flush();
+	EXPECT_EQ(service.Items(), "");
+	EXPECT_FALSE(mwtest::FileExists(dir.file("profile.key")));
+}
+
+// Makes a folder unchangeable while it lives: no name in it can be added, removed or replaced, but
+// its files can still be written (a folder made read-only; for root, whom modes do not stop, an
+// immutable one).
+class UnchangeableFolder
+{
+public:
+	explicit UnchangeableFolder(const std::string& path) : m_path(path)
+	{
+		if (geteuid() != 0)
+			m_made = chmod(path.c_str(), 0500) == 0;
+		else
+			m_made = SetImmutable(true);
+		const std::string probe = path + "/probe";
+		const int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+		if (fd >= 0)
+		{
+			close(fd);
+			unlink(probe.c_str());
+			m_made = false;
+		}
+	}
+	~UnchangeableFolder()
+	{
+		if (geteuid() != 0)
+			chmod(m_path.c_str(), 0700);
+		else
+			SetImmutable(false);
+	}
+	UnchangeableFolder(const UnchangeableFolder&) = delete;
+	UnchangeableFolder& operator=(const UnchangeableFolder&) = delete;
+	bool Made() const { return m_made; }
+
+private:
+	bool SetImmutable(bool on)
+	{
+		const int fd = open(m_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+		int flags = 0;
+		bool ok = fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+		flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+		ok = ok && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+		if (fd >= 0)
+			close(fd);
+		return ok;
+	}
+
+	std::string m_path;
+	bool m_made = false;
+};
+
+// The keyring took a change (a new password, or forgetting it) but profile.key, which still held
+// an older password, cannot go: its folder cannot be changed. The key file is read first, so it
+// must say the keyring's newest word from then on: neither a look-up in the same run nor the next
+// run's start writes the older password back into the keyring, and once the folder can be
+// changed again the key file goes.
+TEST_F(SecretService, AKeyFileThatCannotGoNeverBringsAnOlderPasswordBack)
+{
+	const struct
+	{
+		const char* what;
+		void (*change)();
+		const char* found;
+		const char* keyringAfter;
+	} cases[] = {
+		{"a new password", [] { EXPECT_TRUE(TSLivePasswordStore::Store("player", "new")); }, "new",
+			"marrowick-community|player|new\n"},
+		{"the password forgotten", [] { TSLivePasswordStore::Clear(); }, "<none>", ""},
+	};
+	const std::string key = dir.file("profile.key");
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		// The key file holds the old password, taken while the keyring refused it.
+		TSLivePasswordStore::ResetBackend();
+		TSLivePasswordStore::Clear();
+		TSLivePasswordStore::Flush();
+		service.Refuse(true);
+		ASSERT_TRUE(TSLivePasswordStore::Store("player", "old"));
+		TSLivePasswordStore::Flush();
+		service.Refuse(false);
+		ASSERT_EQ(mwtest::ReadFile(key), std::string("player\0old", 10));
+		ASSERT_EQ(service.Items(), "");
+		{
+			UnchangeableFolder folder(dir.path());
+			ASSERT_TRUE(folder.Made()) << "the folder cannot be made unchangeable here";
+			c.change();
+			TSLivePasswordStore::Flush();
+			EXPECT_EQ(service.Items(), c.keyringAfter) << "the keyring took the change";
+			ASSERT_TRUE(mwtest::FileExists(key)) << "the key file cannot go";
+			EXPECT_EQ(LookUp("player"), c.found) << "a look-up in the same run";
+			TSLivePasswordStore::Flush();
+			EXPECT_EQ(service.Items(), c.keyringAfter);
+
+			// The next run, with the folder as it is.
+			TSLivePasswordStore::ResetBackend();
+			{
+				CTSLiveobject game(dir.path(), dir.path());
+				TSLivePasswordStore::Flush();
+			}
+			EXPECT_EQ(service.Items(), c.keyringAfter) << "the next run's start";
+			EXPECT_EQ(LookUp("player"), c.found);
+			TSLivePasswordStore::Flush();
+			EXPECT_EQ(service.Items(), c.keyringAfter);
+		}
+		// A run after the folder can be changed again.
+		TSLivePasswordStore::ResetBackend();
+		EXPECT_EQ(LookUp("player"), c.found);
+		TSLivePasswordStore::Flush();
+		EXPECT_EQ(service.Items(), c.keyringAfter);
+		EXPECT_FALSE(mwtest::FileExists(key));
+	}
+}
+
+// A keyring that answers late: forgetting the password is cancelled at the limit while the keyring
+// is deleting its entry. The key file says the password is forgotten, the game's log says why, and
+// nothing from the libraries reaches the player's terminal (a call completed twice once printed a
+// critical error there); when the keyring answers again, the entry goes.
+TEST_F(SecretService, ForgettingCancelledWhileTheKeyringDeletesSaysNothingButWhy)
+{
+	ASSERT_TRUE(TSLivePasswordStore::Store("player", "old"));
+	TSLivePasswordStore::Flush();
+	ASSERT_EQ(service.Items(), "marrowick-community|player|old\n");
+	const int limit = 1000;
+	TSLivePasswordStore::SetServiceLimitMs(limit);
+	service.Late(60000, "Delete");
+	const PlatformLogLevel level = Platform_GetLogLevel();
+	Platform_SetLogLevel(PlatformLogLevel::Warning);
+	testing::internal::CaptureStderr();
+	{
+		communitytest::HandClock clock;
+		TSLivePasswordStore::Clear();
+		// The keyring found the entry and is deleting it when the limit passes.
+		EXPECT_TRUE(WaitUntil([&] { return service.Calls().find("Delete\n") != std::string::npos; }))
+			<< service.Calls();
+		clock.Set(limit);
+		TSLivePasswordStore::Flush();
+		std::this_thread::sleep_for(std::chrono::milliseconds(100));
+	}
+	const std::string said = testing::internal::GetCapturedStderr();
+	Platform_SetLogLevel(level);
+	EXPECT_EQ(said,
+		"marrowick: community: password store: the secret service did not forget the password (Operation was "
+		"cancelled)\n");
+	EXPECT_EQ(mwtest::ReadFile(dir.file("profile.key")), "") << "the key file says the password is forgotten";
+
+	service.Late(0);
 	EXPECT_EQ(LookUp("player"), "<none>");
 	TSLivePasswordStore::Flush();
 	EXPECT_EQ(service.Items(), "");

@@ -296,6 +296,25 @@ TEST(ServicesReplies, LoginTakesSessionAndStampTogether)
 	EXPECT_FALSE(login.IsSignedIn());
 }
 
+// Signed in, the login service keeps the session alive every 50 s: a keep-alive is due once more
+// than 50,000 ms have passed since the sign-in (or the last keep-alive), not at 50,000.
+TEST(ServicesReplies, AKeepAliveIsDueFiftySecondsAfterTheSignIn)
+{
+	communitytest::HandClock clock(7000000);
+	Scripted<TSVondrelLogin> login;
+	Recorder r;
+	login.RegisterObserver(&r);
+	EXPECT_FALSE(login.ShouldSendKeepAlive()) << "signed out";
+	login.Parse("f|15|r|s|u|S1|t|77");
+	ASSERT_TRUE(login.IsSignedIn());
+	clock.Advance(50000);
+	EXPECT_FALSE(login.ShouldSendKeepAlive());
+	clock.Advance(1);
+	EXPECT_TRUE(login.ShouldSendKeepAlive());
+	login.Parse("f|17|r|s");
+	EXPECT_FALSE(login.ShouldSendKeepAlive()) << "signed out again";
+}
+
 TEST(ServicesReplies, UserReplies)
 {
 	Scripted<TSVondrelUser> user;
@@ -341,6 +360,31 @@ TEST(ServicesReplies, UserReplies)
 	EXPECT_STREQ(user.getUserAvatarId(0), "s1-t@1");
 	EXPECT_STREQ(user.getUserAvatarId(1), "u2");
 	EXPECT_EQ(user.getUserAvatarState(5), -1);
+	// One record per field, empty ones too: a list that comes to an end with "|" has an empty last
+	// avatar; a reply with no list has none.
+	const struct
+	{
+		const char* reply;
+		std::vector<std::string> ids;
+		std::vector<int> states;
+	} lists[] = {
+		{"f|103|r|s|s1^t:1^1||u2^photo^2|", {"s1-t@1", "", "u2", ""}, {1, 0, 2, 0}},
+		{"f|103|r|s|||", {"", "", ""}, {0, 0, 0}},
+		{"f|103|r|s", {}, {}},
+	};
+	for (const auto& l : lists)
+	{
+		user.Parse(l.reply);
+		std::vector<std::string> ids;
+		std::vector<int> states;
+		for (int i = 0; i < user.getNumberAvatarList(); ++i)
+		{
+			ids.push_back(user.getUserAvatarId(i));
+			states.push_back(user.getUserAvatarState(i));
+		}
+		EXPECT_EQ(ids, l.ids) << l.reply;
+		EXPECT_EQ(states, l.states) << l.reply;
+	}
 
 	user.Parse("f|11|r|e|48|u|bob1");
 	EXPECT_EQ(r.events.back(), "failure 11 48");

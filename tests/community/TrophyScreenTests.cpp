@@ -36,6 +36,15 @@ public:
 	CTSLiveFont* GetFont(int) override { return nullptr; }
 };
 
+// The same with the client's own fonts, so the texts are measured and drawn as in the game.
+class FontFrameRoot : public communitytest::FrameSpriteRoot
+{
+public:
+	using FrameSpriteRoot::FrameSpriteRoot;
+	CTSLiveFont* GetFont(int i) override { return fonts.Get(i); }
+	communitytest::ClientFonts fonts;
+};
+
 // Records which picture each region comes from as well.
 class IconGraphics : public communitytest::NullGraphics
 {
@@ -143,9 +152,12 @@ protected:
 	bool Idle() const { return !services->User().IsBusy(); }
 
 	// Signs in, fetches the player's game list as the hub does, and opens the screen.
-	void SignInAndOpen(const char* name)
+	void SignInAndOpen(const char* name, bool withFonts = false)
 	{
-		root = std::make_unique<FrameRoot>(nullptr, nullptr, nullptr, 0, nullptr, false);
+		if (withFonts)
+			root = std::make_unique<FontFrameRoot>(nullptr, nullptr, nullptr, 0, nullptr, false);
+		else
+			root = std::make_unique<FrameRoot>(nullptr, nullptr, nullptr, 0, nullptr, false);
 		auto g = std::make_unique<IconGraphics>();
 		graphics = g.get();
 		root->UseGraphics(std::move(g));
@@ -440,6 +452,54 @@ TEST_F(TrophyScreenTest, CoverFlowGridAndDetailAsTouchedAndDrawn)
 		Touch(CTSLiveTouchpad::kRelease, 10, 300);
 		EXPECT_EQ(screen->GetSubState(), TSLiveStateTrophy::kView);
 		EXPECT_EQ(root->GetCurState(), screen);
+	}
+	Close();
+}
+
+// The detail's trophy name is drawn still while it fits its line of 270 pixels, and scrolls
+// through it, a pixel a frame, when it is wider.
+TEST_F(TrophyScreenTest, ADetailNameScrollsOnlyWhenWiderThanItsLine)
+{
+	communitytest::ClientFonts measure;
+	CTSLiveFont* font = measure.Get(2);
+	ASSERT_TRUE(font);
+	const auto width = [&](const std::string& text) {
+		font->UpdateStringSize(text.c_str());
+		return font->GetMeasuredWidth();
+	};
+	std::string fits = "M";
+	while (width(fits + "m") <= 270)
+		fits += "m";
+	const std::string wider = fits + "m";
+	ASSERT_GT(width(fits), 250);
+	ASSERT_GT(width(wider), 270);
+
+	server.SetGameTrophies("501^" + fits + "^Do this^10^x|502^" + wider + "^Do that^20^x");
+	server.SetPlayerGames(kName, "1^Game 1^0");
+	SignInAndOpen(kName, true);
+	if (HasFatalFailure())
+		return;
+	ASSERT_TRUE(RunUntil([&] { return screen->IsChainEnded() && Idle(); }));
+	const struct
+	{
+		int x;
+		const std::string& name;
+		int index, scrolled;
+	} cases[] = {{130, fits, 0, 0}, {205, wider, 1, 2}};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		Touch(CTSLiveTouchpad::kPress, c.x, 110);
+		Touch(CTSLiveTouchpad::kRelease, c.x, 110);
+		ASSERT_EQ(screen->GetSubState(), TSLiveStateTrophy::kDetail);
+		ASSERT_EQ(screen->GetSelectedTrophy(), c.index);
+		CTSLiveFont* drawn = root->GetFont(2);
+		drawn->m_scroll = 0;
+		Repaint();
+		Repaint();
+		EXPECT_EQ(drawn->m_scroll, c.scrolled);
+		Touch(CTSLiveTouchpad::kPress, 10, 300);
+		Touch(CTSLiveTouchpad::kRelease, 10, 300);
 	}
 	Close();
 }

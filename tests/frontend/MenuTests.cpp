@@ -292,6 +292,31 @@ TEST_F(Menus, TheOnlineCornerRunsTheClientAndItsBackReturnsToTheMainMenu)
 	EXPECT_EQ(StateId(), GSManager::GS_MAIN_MENU);
 }
 
+// A finger that moves over the online client stays down: the client sees it held until it is
+// lifted, so the Back it was put on goes only when it is lifted.
+TEST_F(Menus, AFingerMovedOverTheOnlineClientStaysDownUntilItIsLifted)
+{
+	StartAtMainMenu();
+	Tap(430.0f, 20.0f);
+	Frames(5);
+	ASSERT_NE(g_pTSLiveObj->GetClient(), nullptr);
+	const EAGLView::Touch onBack{1, 21.0f, 36.0f, 21.0f, 36.0f, 0.0, 1};
+	View()->touchesBegan({onBack});
+	Frame();
+	View()->touchesMoved({onBack});
+	Frames(20);
+	ASSERT_NE(g_pTSLiveObj->GetClient(), nullptr) << "a move is no lift";
+	EXPECT_FALSE(g_pTSLiveObj->GetClient()->IsTerminated());
+	View()->touchesEnded({onBack});
+	int frames = 0;
+	while (g_pTSLiveObj->GetClient() && frames < 20)
+	{
+		Frame();
+		++frames;
+	}
+	EXPECT_EQ(g_pTSLiveObj->GetClient(), nullptr) << "lifted on Back";
+}
+
 TEST_F(Menus, VolumesChangedOnTheSoundPageAreInTheOptionFileAndSurviveARestart)
 {
 	StartAtMainMenu();

@@ -1,16 +1,24 @@
 // The share link: its request, the setting naming the redirect service, which answers are opened
 // and how, the failure alert in the game's language, and whole requests against a small HTTP
 // server on the loopback address. Nothing is ever opened: a launcher that only records stands in
-// for xdg-open.
+// for xdg-open, and the start of the opener itself runs a shell in place of the browser.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
 
+#include <csignal>
 #include <cstdlib>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "EAGLView.h"
 #include "LangMgr.h"
@@ -23,6 +31,7 @@
 #include "PlatformHttp.h"
 #include "PlatformLink.h"
 #include "ProgramLog.h"
+#include "TestSupport.h"
 
 namespace
 {
@@ -154,6 +163,65 @@ TEST(ShareAnswer, NothingIsOpenedWithoutAWindow)
 	// No launcher set and no window on screen: nothing is started, whatever the address.
 	EXPECT_FALSE(Platform_OpenLink("https://example.org/"));
 	EXPECT_FALSE(Platform_OpenLink("file:///etc/passwd"));
+}
+
+// The program that opens a link, started as links are (here a shell standing in for the
+// browser): it keeps none of the game's descriptors, not even those a library opened without
+// close-on-exec (a file, a socket pair), and gets back what the game changed for itself: the
+// default actions of a closed pipe and a file size limit, which the game ignores, and no signal
+// blocked.
+TEST(LinkOpener, StartsWithTheStandardDescriptorsAloneAndTheSignalsAsUsual)
+{
+	mwtest::TempDir dir;
+	const int file = open("/dev/null", O_RDONLY);
+	int pair[2] = {-1, -1};
+	ASSERT_GE(file, 0);
+	ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+	struct sigaction ignore = {}, pipeBefore = {}, sizeBefore = {};
+	ignore.sa_handler = SIG_IGN;
+	sigaction(SIGPIPE, &ignore, &pipeBefore);
+	sigaction(SIGXFSZ, &ignore, &sizeBefore);
+	sigset_t blocked, maskBefore;
+	sigemptyset(&blocked);
+	sigaddset(&blocked, SIGUSR2);
+	pthread_sigmask(SIG_BLOCK, &blocked, &maskBefore);
+
+	// Two stand-ins for the browser: a shell that lists its descriptors, and sed, which (unlike the
+	// shell) leaves its signal mask as it found it, copying its signal lines.
+	const std::string fds = dir.file("fds"), signals = dir.file("signals");
+	const bool startedShell = Platform_StartDetached(
+		{"sh", "-c", "exec > \"$1.part\"; ls /proc/$$/fd; exec mv \"$1.part\" \"$1\"", "opener", fds});
+	const bool startedSed =
+		Platform_StartDetached({"sed", "-n", "/^Sig\\(Blk\\|Ign\\):/w " + signals, "/proc/self/status"});
+	pthread_sigmask(SIG_SETMASK, &maskBefore, nullptr);
+	sigaction(SIGPIPE, &pipeBefore, nullptr);
+	sigaction(SIGXFSZ, &sizeBefore, nullptr);
+	close(file);
+	close(pair[0]);
+	close(pair[1]);
+	ASSERT_TRUE(startedShell);
+	ASSERT_TRUE(startedSed);
+	const auto written = [&] {
+		const std::string text = mwtest::ReadFile(signals);
+		const std::size_t last = text.find("SigIgn:");
+		return mwtest::FileExists(fds) && last != std::string::npos && text.find('\n', last) != std::string::npos;
+	};
+	const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+	while (!written() && std::chrono::steady_clock::now() < giveUp)
+		std::this_thread::sleep_for(std::chrono::milliseconds(10));
+
+	EXPECT_EQ(mwtest::ReadFile(fds), "0\n1\n2\n");
+	std::map<std::string, unsigned long long> masks;
+	std::istringstream lines(mwtest::ReadFile(signals));
+	std::string name, hex;
+	while (lines >> name >> hex)
+		masks[name] = std::stoull(hex, nullptr, 16);
+	ASSERT_EQ(masks.size(), 2u) << mwtest::ReadFile(signals);
+	EXPECT_EQ(masks["SigBlk:"], 0u);
+	const unsigned long long bit = 1;
+	EXPECT_EQ(masks["SigIgn:"] & (bit << (SIGPIPE - 1)), 0u);
+	EXPECT_EQ(masks["SigIgn:"] & (bit << (SIGXFSZ - 1)), 0u);
+	EXPECT_FALSE(Platform_StartDetached({dir.file("no-such-program")}));
 }
 
 TEST(ShareAlert, SpeaksTheGamesLanguage)

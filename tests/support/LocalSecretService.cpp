@@ -149,6 +149,14 @@ void LocalSecretService::Unlock()
 	std::remove(m_dir.file("vault/locked").c_str());
 }
 
+void LocalSecretService::Late(int ms, const std::string& method)
+{
+	if (ms > 0)
+		WriteFile(m_dir.file("vault/late"), std::to_string(ms) + " " + method);
+	else
+		std::remove(m_dir.file("vault/late").c_str());
+}
+
 void LocalSecretService::Hang()
 {
 	if (m_service > 0)

@@ -7,7 +7,8 @@
 // DBUS_SESSION_BUS_ADDRESS names the bus while the object lives. Hang() stops the service's
 // process, so calls to it are never answered, and Resume() lets it answer again; Lock() locks
 // the keyring behind an unlock prompt nobody answers (the service answers, but its prompts never
-// complete), and Unlock() unlocks it; Stop() ends it, leaving a bus with no secret service.
+// complete), and Unlock() unlocks it; Late() has it answer every call a while late; Stop() ends
+// it, leaving a bus with no secret service.
 
 #include "SavedValues.h"
 #include "TestSupport.h"
@@ -38,6 +39,11 @@ public:
 	//! The prompts shown and dismissed so far, a line "prompt" or "dismiss" each.
 	std::string Prompts() const { return ReadFile(PromptsFile()); }
 	std::string PromptsFile() const { return m_dir.file("vault/prompts"); }
+	//! While ms is above 0, every call (or every call of the method named) is answered ms
+	//! milliseconds late.
+	void Late(int ms, const std::string& method = std::string());
+	//! The method calls received so far, a line with the method's name each.
+	std::string Calls() const { return ReadFile(m_dir.file("vault/calls")); }
 	void Hang();
 	void Resume();
 	void Stop();

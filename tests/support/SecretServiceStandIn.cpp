@@ -9,7 +9,10 @@
 // While "<folder>/locked" exists the keyring is locked behind an unlock prompt that nobody
 // answers: searches find the items locked, and unlocking, creating or deleting an item hands
 // back a prompt that takes its Prompt and Dismiss calls (a line "prompt" or "dismiss" in
-// "<folder>/prompts" each) but never sends Completed.
+// "<folder>/prompts" each) but never sends Completed. While "<folder>/late" holds a number, every
+// method call (or only each call of the method named after it) is answered that many milliseconds
+// late. Each method call is noted as it arrives, a
+// line with its name in "<folder>/calls".
 //
 //   secret_service_standin FOLDER
 
@@ -254,8 +257,9 @@ void CreateItem(GVariant* parameters, GDBusMethodInvocation* invocation)
 	g_dbus_method_invocation_return_value(invocation, g_variant_new("(oo)", path.c_str(), "/"));
 }
 
-void CallMethod(GDBusConnection*, const gchar*, const gchar* path, const gchar* interface, const gchar* method,
-	GVariant* parameters, GDBusMethodInvocation* invocation, gpointer)
+// The answer to a method call.
+void Answer(const gchar* path, const gchar* interface, const gchar* method, GVariant* parameters,
+	GDBusMethodInvocation* invocation)
 {
 	const std::string m = method;
 	const std::string i = interface;
@@ -353,6 +357,45 @@ void CallMethod(GDBusConnection*, const gchar*, const gchar* path, const gchar* 
 		g_dbus_method_invocation_return_value(invocation, nullptr);
 	else
 		g_dbus_method_invocation_return_dbus_error(invocation, "org.freedesktop.DBus.Error.UnknownMethod", method);
+}
+
+// How late the service answers a call of method, in milliseconds ("<folder>/late": the
+// milliseconds, then the one method they are for when one is named; 0 without it).
+unsigned Lateness(const std::string& method)
+{
+	unsigned ms = 0;
+	std::string only;
+	std::ifstream(g_folder + "/late") >> ms >> only;
+	return only.empty() || only == method ? ms : 0;
+}
+
+// A method call answered later.
+struct LateCall
+{
+	GDBusMethodInvocation* invocation;
+	GVariant* parameters;
+};
+
+gboolean AnswerLate(gpointer data)
+{
+	LateCall* call = static_cast<LateCall*>(data);
+	Answer(g_dbus_method_invocation_get_object_path(call->invocation),
+		g_dbus_method_invocation_get_interface_name(call->invocation),
+		g_dbus_method_invocation_get_method_name(call->invocation), call->parameters, call->invocation);
+	g_variant_unref(call->parameters);
+	delete call;
+	return G_SOURCE_REMOVE;
+}
+
+void CallMethod(GDBusConnection*, const gchar*, const gchar* path, const gchar* interface, const gchar* method,
+	GVariant* parameters, GDBusMethodInvocation* invocation, gpointer)
+{
+	std::ofstream(g_folder + "/calls", std::ios::app) << method << '\n';
+	// The invocation is the handler's until it is answered, late or not.
+	if (const unsigned late = Lateness(method))
+		g_timeout_add(late, &AnswerLate, new LateCall{invocation, g_variant_ref(parameters)});
+	else
+		Answer(path, interface, method, parameters, invocation);
 }
 
 GVariant* GetProperty(GDBusConnection*, const gchar*, const gchar* path, const gchar* interface, const gchar* name,

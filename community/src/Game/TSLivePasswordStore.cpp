@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -69,6 +70,12 @@ void SayKeyFileFailure(const std::string& path, int error, const std::string& wh
 	TSLReportWriteFailure(path, kKeyFile, error, why);
 }
 
+// Adds a reason to what the log says.
+void AddNote(std::string& note, const std::string& more)
+{
+	note += (note.empty() ? "" : "; ") + more;
+}
+
 // Removes the key file for good (its folder flushed: it cannot come back after a power loss).
 bool RemoveKeyFile(const std::string& path)
 {
@@ -104,6 +111,42 @@ bool KeepPassword(const std::string& path, const std::string& name, const std::s
 bool KeepForgotten(const std::string& path)
 {
 	return WriteKeyFile(path, std::string());
+}
+
+// Writes content into the key file standing at path, in place: cut to nothing, written, flushed.
+// Only the user's own regular file is written (a link is never followed), and a password only
+// into one that others cannot read.
+bool RewriteKeyFileInPlace(const std::string& path, const std::string& content)
+{
+	const int fd = open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+	if (fd < 0)
+		return false;
+	struct stat st;
+	bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == getuid() &&
+		(content.empty() || !(st.st_mode & 077)) && ftruncate(fd, 0) == 0;
+	for (size_t done = 0; ok && done < content.size();)
+	{
+		const ssize_t n = write(fd, content.data() + done, content.size() - done);
+		if (n > 0)
+			done += static_cast<size_t>(n);
+		else if (n == 0 || errno != EINTR)
+			ok = false;
+	}
+	ok = fsync(fd) == 0 && ok;
+	close(fd);
+	return ok;
+}
+
+// After the secret service took a change (content: the password it now holds, as the key file
+// keeps it, or nothing when it forgot it), the key file goes, as only one place holds the word.
+// Where it cannot go (a folder that cannot be changed) it would still be read first, and its older
+// word written back into the service by a later look-up or the next run: it is made to say what
+// the service now holds instead.
+void RetireKeyFile(const std::string& path, std::string content, std::string& note)
+{
+	if (!RemoveKeyFile(path) && !RewriteKeyFileInPlace(path, content))
+		AddNote(note, std::string(kKeyFile) + " can be neither removed nor changed: its older word may come back");
+	Wipe(content);
 }
 
 // Makes sure the key file gives no password: removed (the key file alone: removing forgets), or
@@ -259,11 +302,6 @@ struct Outcome
 	~Outcome() { Wipe(password); }
 };
 
-void AddNote(std::string& note, const std::string& more)
-{
-	note += (note.empty() ? "" : "; ") + more;
-}
-
 // Completes a job, after the secret service did its call (service, on the key file as it was
 // then) or failed to (nullptr: the key file does the job alone). Called with Shared::mutex held.
 void Finish(Job& job, const Outcome* service, const KeyFile* keyBefore, std::string& note)
@@ -274,7 +312,7 @@ void Finish(Job& job, const Outcome* service, const KeyFile* keyBefore, std::str
 	case Job::kStore:
 		// Only one place holds the password: a key file of an earlier session goes.
 		if (done)
-			RemoveKeyFile(job.keyPath);
+			RetireKeyFile(job.keyPath, job.name + '\0' + job.password, note);
 		else if (!KeepPassword(job.keyPath, job.name, job.password))
 		{
 			// Kept nowhere: the older password must not be read in its place, from the key file
@@ -309,7 +347,7 @@ void Finish(Job& job, const Outcome* service, const KeyFile* keyBefore, std::str
 		break;
 	case Job::kClear:
 		if (done)
-			RemoveKeyFile(job.keyPath);
+			RetireKeyFile(job.keyPath, std::string(), note);
 		else if (!ForgetInKeyFile(job.keyPath, true))
 			AddNote(note, std::string(kKeyFile) + " cannot say the password was forgotten either");
 		break;
@@ -347,6 +385,9 @@ struct Shared
 		if (log)
 			VD_WARNING_OUT("password store: the secret service %s; %s stands in for the rest of the run%s%s",
 				why, kKeyFile, note.empty() ? "" : ": ", note.c_str());
+		else if (!note.empty())
+			// Quietly given up (at exit), but what the key file could not do is still said.
+			VD_WARNING_OUT("password store: %s", note.c_str());
 		wake.notify_all();
 		idle.notify_all();
 	}
@@ -543,31 +584,45 @@ private:
 
 	// True when the service holds no password of ours any more (it may have held none). A locked
 	// keyring's items are not cleared, and nobody is asked to unlock it for that: they count as
-	// still there, and go when the keyring is open.
+	// still there, and go when the keyring is open. The items are found and deleted one by one
+	// here: the library's own clearing completes its call twice when a deletion fails (a cancelled
+	// one among them), which GIO reports as a critical error on the player's terminal.
 	bool Clear(std::string& note)
 	{
-		GAsyncResult* result = Await([](GCancellable* c, GAsyncReadyCallback done, gpointer data) {
-			secret_password_clear(&kSchema, c, done, data, "service", kService, nullptr);
-		});
-		if (!result)
-			return false;
-		GError* error = nullptr;
-		secret_password_clear_finish(result, &error);
-		g_object_unref(result);
-		if (!Report("forget the password", error, note))
-			return false;
 		GHashTable* attributes = secret_attributes_build(&kSchema, "service", kService, nullptr);
-		result = Await([attributes](GCancellable* c, GAsyncReadyCallback done, gpointer data) {
+		GAsyncResult* result = Await([attributes](GCancellable* c, GAsyncReadyCallback done, gpointer data) {
 			secret_service_search(nullptr, &kSchema, attributes, SECRET_SEARCH_ALL, c, done, data);
 		});
 		g_hash_table_unref(attributes);
 		if (!result)
 			return false;
-		GList* left = secret_service_search_finish(nullptr, result, &error);
+		GError* error = nullptr;
+		GList* items = secret_service_search_finish(nullptr, result, &error);
 		g_object_unref(result);
-		const bool none = !left;
-		g_list_free_full(left, g_object_unref);
-		if (!Report("say what it still holds", error, note))
+		if (!Report("say what it holds", error, note))
+			return false;
+		bool none = true;
+		bool answered = true;
+		for (GList* i = items; i && answered; i = i->next)
+		{
+			SecretItem* item = SECRET_ITEM(i->data);
+			if (secret_item_get_locked(item))
+			{
+				none = false;
+				continue;
+			}
+			result = Await([item](GCancellable* c, GAsyncReadyCallback done, gpointer data) {
+				secret_item_delete(item, c, done, data);
+			});
+			answered = result != nullptr;
+			if (!answered)
+				break;
+			secret_item_delete_finish(item, result, &error);
+			g_object_unref(result);
+			answered = Report("forget the password", error, note);
+		}
+		g_list_free_full(items, g_object_unref);
+		if (!answered)
 			return false;
 		if (!none)
 			note = "the secret service keeps the password locked";

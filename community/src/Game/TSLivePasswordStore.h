@@ -10,7 +10,9 @@
 // entry counts only while there is no "profile.key". The key file is written when the service
 // cannot take a password ("name", a NUL, the password, as ever), or, empty, when it cannot
 // forget one (the password was forgotten; the service's entry is still to go); it goes once the
-// service has taken the password or forgotten it. A look-up that finds a key file answers with
+// service has taken the password or forgotten it; where it cannot go (a folder that cannot be
+// changed) it is rewritten in place to say what the service now holds, so that its older word is
+// never written back into the service. A look-up that finds a key file answers with
 // what the file says and brings the service in line first (it stores the file's password or
 // forgets the entry, and the file goes); the service is asked for the password only when there
 // is no key file. Without a session bus the key file is the only place, and forgetting removes it.

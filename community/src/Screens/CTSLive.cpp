@@ -38,7 +38,7 @@ const int CTSLive::kFontCharSpacing[CTSLive::kFonts] = {-6, 0, -5, 1, 0, 0, 0, -
 CTSLive::CTSLive(void* application, void* window, void* view, int language, const char* device,
 	bool leaderboard)
 	: m_application(application), m_window(window), m_view(view), m_language(language),
-	  m_device(device ? device : ""), m_leaderboard(leaderboard)
+	  m_device(device ? device : ""), m_hasDevice(device != nullptr), m_leaderboard(leaderboard)
 {
 	g_pTSLiveInstance = this;
 	CIPhoneSocket::Startup();

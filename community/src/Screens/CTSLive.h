@@ -63,8 +63,9 @@ public:
 	bool GetLeaderboardItem() const { return m_leaderboard; }
 	void SetLanguage(int language);
 	int GetLanguage() const { return m_language; }
-	//! The device text the requests carry ("" when none was given).
-	const char* GetDevice() const { return m_device.c_str(); }
+	//! The device text the sign-in and registration requests carry; null when none was given (the
+	//! game gives none), and the requests then carry no device field at all.
+	const char* GetDevice() const { return m_hasDevice ? m_device.c_str() : nullptr; }
 	bool IsTerminated() const { return m_terminate; }
 	void Paint();
 
@@ -132,6 +133,7 @@ private:
 	void* m_view;
 	int m_language;
 	std::string m_device;
+	bool m_hasDevice;
 	bool m_leaderboard;
 	bool m_inviteToPlay = true;
 	float m_touchX = 0, m_touchY = 0;

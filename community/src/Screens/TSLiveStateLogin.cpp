@@ -69,7 +69,7 @@ const char* LanguageCode()
 
 const char* DeviceText()
 {
-	return g_pTSLiveInstance ? g_pTSLiveInstance->GetDevice() : "";
+	return g_pTSLiveInstance ? g_pTSLiveInstance->GetDevice() : nullptr;
 }
 
 // An item with its picture and pressed picture, both frames of the menu sprite.

@@ -428,11 +428,11 @@ void TSVondrelUser::OnUpdateSuccess(int id)
 		m_attention = RestOfReply();
 		break;
 	case 103:
+		// One avatar per field, an empty one included (an empty id: the profile draws an empty
+		// picture for it and downloads nothing).
 		m_avatars.clear();
 		for (const std::string& record : f)
 		{
-			if (record.empty())
-				continue;
 			const std::vector<std::string> s = Sub(record, "^");
 			const std::string text = Cut(Field(s, 1), kText);
 			m_avatars.push_back({TSVondrelAvatarFileId(Cut(Field(s, 0), kText), text), text,
