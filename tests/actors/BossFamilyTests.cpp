@@ -1013,8 +1013,9 @@ TEST_F(BossFamilyWorld, BeltPlacedByItsTableSpawnsAcrossItsTopEdgeOncePerInterva
 	// The belt hangs its node under the scene's root.
 	struct SceneOfTheDevice
 	{
-		SceneOfTheDevice() { Root::GetSingletonPtr()->m_sceneManager = Root::GetSingletonPtr()->m_device->getSceneManager(); }
-		~SceneOfTheDevice() { Root::GetSingletonPtr()->m_sceneManager = nullptr; }
+		Root* root = Root::GetSingletonPtr();
+		SceneOfTheDevice() { root->m_sceneManager = root->m_device->getSceneManager(); }
+		~SceneOfTheDevice() { root->m_sceneManager = nullptr; }
 	} scene;
 	world.WriteClassSprite(27, ActorWorld::DefaultSprite());
 	world.WriteSprite(bundle::MakeConveyBeltSprite());
