@@ -137,7 +137,7 @@ bool CConveyBelt::Init(const short* record)
 	if (m_BeltNodes.empty())
 		return false;
 	CConveyBeltSceneNode* node = m_BeltNodes[0];
-	node->setPosition(m_vBeltPos, false);
+	node->setPosition(m_vBeltPos, true);
 	irr::video::ITexture* texture = m_sprite ? m_sprite->GetTex(0) : nullptr;
 	if (!texture)
 		return false;
@@ -148,18 +148,11 @@ bool CConveyBelt::Init(const short* record)
 
 void CConveyBelt::TakeBandFromNode()
 {
-	// The node keeps the belt's four corners with y pointing up: the band is their box in the
-	// level's coordinates.
+	// The node keeps the belt's corners with y pointing up: 0 and 1 the far end of the strip (its
+	// top edge, narrower), 2 and 3 its near end (the bottom edge, the full belt width). The band
+	// runs from the top edge down to the bottom one, as wide as the bottom edge.
 	const irr::video::S3DVertex* v = m_BeltNodes[0]->GetShapeVertices();
-	float left = v[0].Pos.X, right = v[0].Pos.X, top = -v[0].Pos.Y, bottom = -v[0].Pos.Y;
-	for (int i = 1; i < 4; ++i)
-	{
-		left = std::min(left, v[i].Pos.X);
-		right = std::max(right, v[i].Pos.X);
-		top = std::min(top, -v[i].Pos.Y);
-		bottom = std::max(bottom, -v[i].Pos.Y);
-	}
-	m_BeltBox = irr::core::rect<float>(left, top, right, bottom);
+	m_BeltBox = irr::core::rect<float>(v[2].Pos.X, -v[0].Pos.Y, v[3].Pos.X, -v[3].Pos.Y);
 }
 
 void CConveyBelt::GetRange(float& left, float& right) const
@@ -170,8 +163,8 @@ void CConveyBelt::GetRange(float& left, float& right) const
 		return;
 	}
 	const irr::video::S3DVertex* v = m_BeltNodes[0]->GetShapeVertices();
-	left = std::min(v[0].Pos.X, v[1].Pos.X);
-	right = std::max(v[0].Pos.X, v[1].Pos.X);
+	left = v[0].Pos.X;
+	right = v[1].Pos.X;
 }
 
 bool CConveyBelt::CheckInActivate(float camX, float camY)

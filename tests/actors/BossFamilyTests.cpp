@@ -2,7 +2,7 @@
 // conveyor belt in the actor world: the raven's dive test and peck, its feathers on a first-hit
 // death and with a feather table larger than its pool, the duel frame by frame from the first aim
 // to the achievement, its hooks against the gun and the real hero's whip, the snowman's rounds and death show, the gems' kinds and carry, and the
-// belt's spawn interval.
+// belt's spawn interval, its band and the spawns of a belt placed by its table.
 
 #include "ActorWorld.h"
 
@@ -25,8 +25,12 @@
 #include "GameValues.h"
 #include "HeroLevel.h"
 #include "Keyboard.h"
+#include "LuaScript.h"
 #include "Physics.h"
+#include "Root.h"
 #include "SavedValues.h"
+
+#include "IrrlichtDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -992,6 +996,59 @@ TEST_F(BossFamilyWorld, BeltScrapOnTheBandBelowItAndRecycled)
 	CConveyBelt::STUFF_INACTIVE_POS_Y = low;
 	belt.m_FreeStuff.clear();
 	belt.m_StuffToRemove.clear();
+}
+
+// A belt made from its table: the strip stands upright with its narrow far end on top, at the
+// table's place; the band is the strip from that end down to the wide near end, and pieces pop up
+// across the far end. The first piece waits a whole interval, and so does every one after it.
+TEST_F(BossFamilyWorld, BeltPlacedByItsTableSpawnsAcrossItsTopEdgeOncePerInterval)
+{
+	world.LevelTable({"scrapTown"});
+	ASSERT_EQ(luaL_dostring(L, "function conveybelt_property() return { SLICE_NUM = 8, CYLINDER_SLICE = 4, "
+							   "INCLINE_RATE = 0.1, CYLINDER_RADIO = 20, BELT_WIDTH = 200, SLICE_HEIGHT = 32, "
+							   "POSITION_X = 1000, POSITION_Y = 100, ROLL_SPEED = 160, STUFF_INIT_VELOCITY_Y = -800, "
+							   "STUFF_BROKEN_VELOCITY_X = 500, STUFF_BROKEN_VELOCITY_Y = -200, "
+							   "STUFF_INTERVAL_SLICE_NUM = 10, STUFF_INACTIVE_POS_Y = 1800 } end"),
+		0);
+	// The belt hangs its node under the scene's root.
+	struct SceneOfTheDevice
+	{
+		Root* root = Root::GetSingletonPtr();
+		SceneOfTheDevice() { root->m_sceneManager = root->m_device->getSceneManager(); }
+		~SceneOfTheDevice() { root->m_sceneManager = nullptr; }
+	} scene;
+	world.WriteClassSprite(27, ActorWorld::DefaultSprite());
+	world.WriteSprite(bundle::MakeConveyBeltSprite());
+	world.SetCamera(1100, 300);
+	world.AddHero(500, 480);
+	auto* belt = world.Place<CConveyBelt>({{CLASS_ID, 27}, {POSX, 7000}, {POSY, 2000}, {FRAME_ID, 0}});
+	ASSERT_NE(belt, nullptr);
+
+	// 8 slices of 32 narrowing by 2 x 0.1 a unit: the far end is 200 - 51.2 wide; the band starts
+	// below the far drum (2 radii under the table's y).
+	const irr::core::rect<float> band = belt->GetAABBBox();
+	EXPECT_FLOAT_EQ(band.UpperLeftCorner.X, 1000.0f);
+	EXPECT_FLOAT_EQ(band.UpperLeftCorner.Y, 140.0f);
+	EXPECT_FLOAT_EQ(band.LowerRightCorner.X, 1200.0f);
+	EXPECT_FLOAT_EQ(band.LowerRightCorner.Y, 396.0f);
+	float left = 0.0f, right = 0.0f;
+	belt->GetRange(left, right);
+	EXPECT_NEAR(left, 1025.6f, 1e-3f);
+	EXPECT_NEAR(right, 1174.4f, 1e-3f);
+
+	// 32 px x 10 slices at 160 px/s: a piece every 2000 ms, 125 frames of 16 ms.
+	ASSERT_EQ(belt->SpawnInterval(), 2000u);
+	world.Step(124);
+	EXPECT_TRUE(belt->m_ActiveStuff.empty()) << "the first piece waits a whole interval";
+	world.ScriptRandom({0, 148}); // its picture, its spot
+	world.Step(1);
+	ASSERT_EQ(belt->m_ActiveStuff.size(), 1u);
+	const CAttachActor* piece = belt->m_ActiveStuff.front();
+	EXPECT_NEAR(piece->m_posX, 1025.6f + 148.0f, 1e-3f) << "the last spot of the far end";
+	world.Step(124);
+	EXPECT_EQ(belt->m_ActiveStuff.size(), 1u) << "the next piece waits a whole interval again";
+	world.Step(1);
+	EXPECT_EQ(belt->m_ActiveStuff.size(), 2u);
 }
 
 } // namespace

@@ -445,21 +445,22 @@ function chunk_params()
 	}
 end
 
--- conveyor belt: the belt mesh and the scrap it drops. The belt runs along x from POSITION_X + 40
--- to POSITION_X + SLICE_NUM x SLICE_HEIGHT + 2 x CYLINDER_RADIO, its band from POSITION_Y down
--- BELT_WIDTH (narrowing by 2 x INCLINE_RATE per unit of length toward its left end): in
--- scrapTown a low conveyor above the way past the checkpoint post, clear of the girders, the
--- towers and the signs, dropping its scrap on the way.
+-- conveyor belt: the belt mesh and the scrap it drops. The belt comes down toward the view from
+-- the distance: its band runs along y from POSITION_Y + 2 x CYLINDER_RADIO down
+-- SLICE_NUM x SLICE_HEIGHT, and along x from POSITION_X across BELT_WIDTH at its near (bottom)
+-- end, narrowing by 2 x INCLINE_RATE per unit of length toward its far (top) end, where the scrap
+-- pops up. In scrapTown it hangs over the way between the checkpoint post and the spikes, its near
+-- end above the sign board and clear of the girders and the towers, and drops its scrap on the way.
 function conveybelt_property()
 	return {
-		SLICE_NUM = 16,
+		SLICE_NUM = 8,
 		CYLINDER_SLICE = 10,
-		INCLINE_RATE = 0.01,
+		INCLINE_RATE = 0.15,
 		CYLINDER_RADIO = 20,
-		BELT_WIDTH = 90,
+		BELT_WIDTH = 512,
 		SLICE_HEIGHT = 32,
-		POSITION_X = 12000,
-		POSITION_Y = 1500,
+		POSITION_X = 12040,
+		POSITION_Y = 1344,
 		ROLL_SPEED = 150,
 		STUFF_INIT_VELOCITY_Y = -800,
 		STUFF_BROKEN_VELOCITY_X = 500,

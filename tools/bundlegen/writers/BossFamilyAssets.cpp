@@ -294,8 +294,8 @@ SpriteAsset MakeGemSprite()
 
 SpriteAsset MakeConveyBeltSprite()
 {
-	// Picture 0 skins the belt: across it (u) the band from its top edge to its bottom, down it
-	// (v) one slice of the belt's length with one cleat, so the cleats run along the moving belt.
+	// Picture 0 skins the belt: across it (u) the band from its left edge to its right, down it
+	// (v) one slice of the belt's length with one cleat, so the cleats run down the moving belt.
 	// Frames 0 to 3 are the scrap pieces, on picture 1.
 	std::vector<AnimSpec> anims;
 	for (int i = 0; i < kConveyStuffFrames; ++i)
@@ -306,9 +306,9 @@ SpriteAsset MakeConveyBeltSprite()
 	asset.sprite.images.insert(asset.sprite.images.begin(), "conveybelt_band.png");
 	Canvas band(64, 32);
 	band.FillRect(0, 0, 64, 32, 0xFF2C2C30);
-	band.FillRect(0, 0, 5, 32, 0xFF9098A0);   // the top edge, lit
+	band.FillRect(0, 0, 5, 32, 0xFF9098A0);   // the left edge, lit
 	band.FillRect(5, 0, 8, 32, 0xFF50545A);
-	band.FillRect(56, 0, 64, 32, 0xFF18181C); // the bottom edge, in shadow
+	band.FillRect(56, 0, 64, 32, 0xFF18181C); // the right edge, in shadow
 	band.FillRect(8, 0, 56, 6, 0xFF5A5E66);   // the cleat
 	band.FillRect(8, 6, 56, 8, 0xFF1E1E22);
 	asset.images.insert(asset.images.begin(), {"data/2d/lv_scraptown/conveybelt_band.png", band});
