@@ -21,6 +21,7 @@
 #include "LevelTypes.h"
 #include "MSDialogConfirm.h"
 #include "MSSettingsPages.h"
+#include "MenuButtons.h"
 #include "TaskSaveError.h"
 #include "mzDialogBox.h"
 
