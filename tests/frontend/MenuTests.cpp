@@ -435,15 +435,17 @@ TEST_F(Menus, AHeldFingerPlaysTheChoosingSoundsOncePerChoiceItChanges)
 		const char* page;
 		float active[2], other[2], next[2]; // the choice in force, another, the next (landscape points)
 	} cases[] = {
-		{MSNewSettingMenu::ITEM_CONTROLS, "MSControlMenu", {260.0f, 240.0f}, {350.0f, 240.0f}, {260.0f, 240.0f}},
 		{MSNewSettingMenu::ITEM_LANGUAGE, "MSNewLanguageMenu", {180.0f, 100.0f}, {300.0f, 100.0f}, {210.0f, 165.0f}},
+		{MSNewSettingMenu::ITEM_CONTROLS, "MSControlMenu", {260.0f, 240.0f}, {350.0f, 240.0f}, {260.0f, 240.0f}},
 	};
 	for (const auto& c : cases)
 	{
 		// The game takes the log as its sound manager, and deletes it when it stops.
 		delete Singleton<CSoundManager>::msSingleton;
 		SoundLog* sounds = new SoundLog();
-		StartAtMainMenu(); // in English, on the first control scheme
+		// The first case starts in English on a save folder of its own; the second in whatever
+		// language the first left, which its scheme pictures do not mind.
+		StartAtMainMenu();
 		touchpad_mode = 0;
 		TapRow(MSMainMenu::ITEM_SETTINGS);
 		TapRow(c.row);
