@@ -3,11 +3,14 @@
 // settings pages and what they write to the option file, the help and credits pages, on the game
 // clock.
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "CTSLive.h"
 #include "CatalogueCore.h"
@@ -429,6 +432,65 @@ TEST_F(Menus, TheControlsPageSetsTheSchemeAndWritesItWithTheSensitivity)
 	const OPTION_DATA options = SavedOptions();
 	EXPECT_EQ(options.m_controlMode, 1);
 	EXPECT_EQ(options.m_motionSensor, 500);
+}
+
+// The sound manager the game starts with when a test puts it in place first: it plays every sound
+// as the game's own does and keeps the names of those it was asked to play.
+class SoundLog : public CSoundManager
+{
+public:
+	CSoundHandel PlaySound(const char* name, int loop, bool allowOverlap) override
+	{
+		m_names.emplace_back(name ? name : "");
+		return CSoundManager::PlaySound(name, loop, allowOverlap);
+	}
+	int Count(const char* name) const { return static_cast<int>(std::count(m_names.begin(), m_names.end(), name)); }
+	std::vector<std::string> m_names;
+};
+
+// The language page's flags and the controls page's scheme pictures are chosen by a held finger:
+// held on the choice in force, nothing changes and nothing plays, however long; held on another,
+// the choice changes once with its two sounds, and the finger moving on to the next changes it
+// once more.
+TEST_F(Menus, AHeldFingerPlaysTheChoosingSoundsOncePerChoiceItChanges)
+{
+	const struct
+	{
+		int row;
+		const char* page;
+		float active[2], other[2], next[2]; // the choice in force, another, the next (landscape points)
+	} cases[] = {
+		{MSNewSettingMenu::ITEM_LANGUAGE, "MSNewLanguageMenu", {180.0f, 100.0f}, {300.0f, 100.0f}, {210.0f, 165.0f}},
+		{MSNewSettingMenu::ITEM_CONTROLS, "MSControlMenu", {260.0f, 240.0f}, {350.0f, 240.0f}, {260.0f, 240.0f}},
+	};
+	for (const auto& c : cases)
+	{
+		// The game takes the log as its sound manager, and deletes it when it stops.
+		delete Singleton<CSoundManager>::msSingleton;
+		SoundLog* sounds = new SoundLog();
+		// The first case starts in English on a save folder of its own; the second in whatever
+		// language the first left, which its scheme pictures do not mind.
+		StartAtMainMenu();
+		touchpad_mode = 0;
+		TapRow(MSMainMenu::ITEM_SETTINGS);
+		TapRow(c.row);
+		ASSERT_EQ(PageName(), c.page);
+		// How often each of the two sounds played.
+		auto played = [&sounds]() { return std::make_pair(sounds->Count("SFX/BROWSE"), sounds->Count("SFX/WORMHOP2")); };
+		sounds->m_names.clear();
+		Down(c.active[0], c.active[1]);
+		Frames(10);
+		EXPECT_EQ(played(), std::make_pair(0, 0)) << c.page << ": held on the choice in force";
+		Move(c.other[0], c.other[1]);
+		Frames(10);
+		EXPECT_EQ(played(), std::make_pair(1, 1)) << c.page << ": held on another choice";
+		Move(c.next[0], c.next[1]);
+		Frames(10);
+		Up(c.next[0], c.next[1]);
+		Frames(2);
+		EXPECT_EQ(played(), std::make_pair(2, 2)) << c.page << ": moved on to the next";
+		Stop();
+	}
 }
 
 // The turn-screen switch takes a tap once ten frames have passed since its last turn: a second

@@ -16,17 +16,21 @@
 #include "GSLevel.h"
 #include "GSMainMenu.h"
 #include "GSSummary.h"
+#include "GameClock.h"
 #include "Game.h"
 #include "GameGlobals.h"
 #include "Graphics.h"
 #include "InGameMediaPlayer.h"
 #include "Keyboard.h"
+#include "LangMgr.h"
 #include "LevelTypes.h"
 #include "MSDialogConfirm.h"
 #include "MSSettingsPages.h"
+#include "MenuButtons.h"
 #include "TaskSaveError.h"
 #include "mzDialogBox.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -740,6 +744,60 @@ TEST_P(PauseInEveryLanguage, AFailedSavesQuestionStandsOnItsPanelInsideTheScreen
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLanguage, PauseInEveryLanguage, ::testing::Values("en", "fr", "it", "de", "es", "ja"));
+
+class TutorialInEveryLanguage : public PlayScreens, public ::testing::WithParamInterface<const char*>
+{
+};
+
+// Each tutorial picture's dot (its hero marker, in the picture itself) stands clear of the blinking
+// "tap to continue" line the level draws over the picture's bottom, in every language's words. The
+// first level shows its picture, and then the others in its place.
+TEST_P(TutorialInEveryLanguage, EachPicturesDotStandsClearOfTheTapToContinueLine)
+{
+	Start(GetParam());
+	Game::m_nextLevelId = LevelIndex(L"scrapTown");
+	GSManager::GetSingletonPtr()->ChangeGameState(GSManager::GS_LEVEL, nullptr, true);
+	for (int i = 0; i < 1000 && (StateId() != GSManager::GS_LEVEL || !Level()->m_bShowTutorial); ++i)
+		Frame();
+	ASSERT_TRUE(Level()->m_bShowTutorial);
+	WaitForTheFadeIn();
+	// The line shows in the second half of every second of the game clock.
+	auto shotWithTheLine = [this](bool shown) {
+		while (GameClockTime() % 1000 < (shown ? 600u : 100u) || GameClockTime() % 1000 > (shown ? 900u : 400u))
+			Frame();
+		Frame();
+		return Screenshot();
+	};
+	for (int n = 1; n <= 8; ++n)
+	{
+		Level()->m_tutorialPicture = LangMgr::GetLocalisedPath(("data/2d/tutorial_0" + std::to_string(n) + ".png").c_str()).c_str();
+		const mwtest::Shot without = shotWithTheLine(false), with = shotWithTheLine(true);
+		int dotLeft = with.width, dotRight = -1, dotTop = with.height, dotBottom = -1;
+		for (int y = 0; y < without.height; ++y)
+			for (int x = 0; x < without.width; ++x)
+				if (mwtest::Near(without.Pixel(x, y), 0x60C040, 24))
+				{
+					dotLeft = std::min(dotLeft, x);
+					dotRight = std::max(dotRight, x);
+					dotTop = std::min(dotTop, y);
+					dotBottom = std::max(dotBottom, y);
+				}
+		ASSERT_GE(dotRight, 0) << "picture " << n << ": the dot is drawn";
+		int line = 0, onTheDot = 0;
+		for (int y = 0; y < with.height; ++y)
+			for (int x = 0; x < with.width; ++x)
+				if (with.Pixel(x, y) != without.Pixel(x, y))
+				{
+					++line;
+					onTheDot += x >= dotLeft - 2 && x <= dotRight + 2 && y >= dotTop - 2 && y <= dotBottom + 2;
+				}
+		ASSERT_GT(line, 0) << "picture " << n << ": the line is drawn";
+		EXPECT_EQ(onTheDot, 0) << "picture " << n << ": points of the line on or next to the dot (columns " << dotLeft
+							   << " to " << dotRight << ", rows " << dotTop << " to " << dotBottom << ")";
+	}
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLanguage, TutorialInEveryLanguage, ::testing::Values("en", "fr", "it", "de", "es", "ja"));
 
 // The pause menu's settings pages stand over the frozen level, their labels on no plate: the
 // level behind them is dimmed to under a third of its light, so every label reads. Looked at

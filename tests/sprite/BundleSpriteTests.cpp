@@ -561,4 +561,34 @@ TEST(JapaneseFont, LabelsDrawEveryCharacterOrSayWhichTheyCannot)
 	EXPECT_NE(error.find("U+1F600"), std::string::npos) << error;
 }
 
+// A small accented letter is its letter unchanged at the x-height, with the accent above it and a
+// blank row between them: an accent resting on the letter joins it into one taller glyph (the ñ of
+// "Español" read as a capital, the í of "Sí" as a one).
+TEST(PixelFont, ASmallLettersAccentStandsARowAboveIt)
+{
+	const std::u32string accented = U"\u00E0\u00E1\u00E2\u00E4\u00E8\u00E9\u00EA\u00EB\u00EC\u00ED\u00EE\u00EF\u00F1"
+									U"\u00F2\u00F3\u00F4\u00F6\u00F9\u00FA\u00FB\u00FC\u00FF";
+	const std::u32string letters = U"aaaaeeeeiiiinoooouuuuy";
+	ASSERT_EQ(accented.size(), letters.size());
+	// The x-height: the top row of an n.
+	const bundle::PixelGlyph* n = bundle::FindPixelGlyph(U'n');
+	ASSERT_NE(n, nullptr);
+	int xHeight = 0;
+	while (!n->rows[xHeight])
+		++xHeight;
+	for (size_t i = 0; i < accented.size(); ++i)
+	{
+		const bundle::PixelGlyph* glyph = bundle::FindPixelGlyph(accented[i]);
+		const bundle::PixelGlyph* letter = bundle::FindPixelGlyph(letters[i]);
+		ASSERT_TRUE(glyph && letter) << int(accented[i]);
+		for (int row = xHeight; row < bundle::kGlyphRows; ++row)
+			EXPECT_EQ(glyph->rows[row], letter->rows[row]) << int(accented[i]) << ": the letter's row " << row;
+		EXPECT_EQ(glyph->rows[xHeight - 1], 0) << int(accented[i]) << ": the row above the letter";
+		int accent = 0;
+		for (int row = 0; row < xHeight - 1; ++row)
+			accent |= glyph->rows[row];
+		EXPECT_NE(accent, 0) << int(accented[i]) << ": the accent";
+	}
+}
+
 } // namespace

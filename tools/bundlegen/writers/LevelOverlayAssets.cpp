@@ -65,8 +65,9 @@ Canvas MakeTutorialPicture(int n, const std::vector<std::string>& texts)
 	DrawCentred(c, 170, 3, text(first + 1), 0xFFE0E0E0);
 	DrawCentred(c, 210, 3, text(first + 2), 0xFFE0E0E0);
 	// A hero marker, so every picture shows the same figure in its own place: along the bottom,
-	// right of the help page's back button and arrows (which cover x 12 to 222 of that band).
-	c.FillDisc(250 + 25.0 * (n - 1), 262, 12, 0xFF60C040);
+	// right of the help page's back button and arrows (which cover x 12 to 222 of that band), and
+	// below the level's blinking "tap to continue" line (centred, down to y 266 at its widest).
+	c.FillDisc(250 + 25.0 * (n - 1), 284, 12, 0xFF60C040);
 	return c;
 }
 

@@ -26,8 +26,9 @@ const GlyphArt kLatinSigns[] = {
 };
 // clang-format on
 
-// Accents: two rows drawn above a letter (rows 0-1 of the grid for capitals, the two rows
-// above the x-height for small letters).
+// Accents: two rows drawn above a letter (rows 0-1 of the grid for capitals; for small letters
+// rows 1-2, a blank row above the x-height, so that the accent does not join the letter and make
+// it read as a capital: a tilde resting on the n's stems, an acute on the i's).
 enum Accent
 {
 	GRAVE,
@@ -122,7 +123,7 @@ PixelGlyph MakeAccented(const AccentedLetter& letter, const std::vector<PixelGly
 	if (letter.accent == CEDILLA)
 		top = kGlyphBaseRow + 1;
 	else
-		top = small ? kGlyphCapRow : 0;
+		top = small ? kGlyphCapRow - 1 : 0;
 	for (int r = 0; r < 2; ++r)
 		glyph.rows[top + r] |= RowBits(kAccentRows[letter.accent][r]);
 	SetColumns(glyph);
