@@ -7,11 +7,12 @@
 //       service on the session bus shows the prompt, and returns from main. The store's own end
 //       is timed (from the return to the end of everything the store does at exit) and printed
 //       as "quit waited N ms".
-//   store NAME PASSWORD | clear | start | save FLAG NAME PASSWORD | trophy INDEX
+//   store NAME PASSWORD | clear | start | save FLAG NAME PASSWORD | trophy INDEX | wait FILE
 //       stores the password for the name, forgets it, starts the store as the game does, saves
-//       "profile.sav" (automatic sign-in flag 0 or 1, stamp 5) or marks a trophy, each printing
-//       "COMMAND: ok" or "COMMAND: failed", in the order given; then returns from main at once:
-//       what the run leaves on disk is what the next run finds.
+//       "profile.sav" (automatic sign-in flag 0 or 1, stamp 5), marks a trophy or waits (a minute
+//       at most) until FILE exists, each printing "COMMAND: ok" or "COMMAND: failed", in the order
+//       given; then returns from main at once: what the run leaves on disk is what the next run
+//       finds.
 //
 // --file-limit makes every file the run writes stop at BYTES (a full disk, as the files see it);
 // --no-keyring runs without a session bus, as where no secret service runs.
@@ -49,7 +50,7 @@ int Usage(const char* self)
 {
 	std::fprintf(stderr,
 		"usage: %s DOCUMENTS-FOLDER [--file-limit BYTES] [--no-keyring] lookup PROMPTS-FILE | "
-		"{store NAME PASSWORD | clear | start | save FLAG NAME PASSWORD | trophy INDEX}...\n",
+		"{store NAME PASSWORD | clear | start | save FLAG NAME PASSWORD | trophy INDEX | wait FILE}...\n",
 		self);
 	return 2;
 }
@@ -124,6 +125,13 @@ int main(int argc, char** argv)
 		else if (command == "trophy" && left >= 1)
 		{
 			Say("trophy", tslive::NotifyTrophy(std::atoi(argv[i + 1])));
+			i += 2;
+		}
+		else if (command == "wait" && left >= 1)
+		{
+			for (int wait = 0; wait < 6000 && access(argv[i + 1], F_OK) != 0; ++wait)
+				usleep(10000);
+			Say("wait", access(argv[i + 1], F_OK) == 0);
 			i += 2;
 		}
 		else

@@ -6,6 +6,7 @@
 
 #include "CTSLiveobject.h"
 #include "CommunityTestUtil.h"
+#include "HeldFolder.h"
 #include "LocalSecretService.h"
 #include "PlatformFiles.h"
 #include "PlatformLog.h"
@@ -14,10 +15,8 @@
 #include "TSLiveSaveFiles.h"
 
 #include <fcntl.h>
-#include <linux/fs.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -763,61 +762,72 @@ TEST_F(SecretService, APasswordThatNeitherPlaceCanKeepLeavesNoOlderOneInTheNextR
 	EXPECT_FALSE(mwtest::FileExists(dir.file("profile.key")));
 }
 
-// Makes a folder unchangeable while it lives: no name in it can be added, removed or replaced, but
-// its files can still be written (a folder made read-only; for root, whom modes do not stop, an
-// immutable one).
-class UnchangeableFolder
+// The passwords the keyring holds, a "service|account|password" line each: its notes that a
+// password was forgotten (items of no account) left out.
+std::string Passwords(const std::string& items)
 {
-public:
-	explicit UnchangeableFolder(const std::string& path) : m_path(path)
+	std::string out;
+	std::size_t at = 0;
+	for (std::size_t end; (end = items.find('\n', at)) != std::string::npos; at = end + 1)
 	{
-		if (geteuid() != 0)
-			m_made = chmod(path.c_str(), 0500) == 0;
-		else
-			m_made = SetImmutable(true);
-		const std::string probe = path + "/probe";
-		const int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-		if (fd >= 0)
-		{
-			close(fd);
-			unlink(probe.c_str());
-			m_made = false;
-		}
+		const std::string line = items.substr(at, end - at);
+		const std::size_t account = line.find('|');
+		if (account == std::string::npos || line.compare(account, 2, "||") != 0)
+			out += line + '\n';
 	}
-	~UnchangeableFolder()
-	{
-		if (geteuid() != 0)
-			chmod(m_path.c_str(), 0700);
-		else
-			SetImmutable(false);
-	}
-	UnchangeableFolder(const UnchangeableFolder&) = delete;
-	UnchangeableFolder& operator=(const UnchangeableFolder&) = delete;
-	bool Made() const { return m_made; }
+	return out;
+}
 
-private:
-	bool SetImmutable(bool on)
+// The password cases on a save folder of their own, held in the way the test is given.
+class HeldKeyFile : public SecretService, public testing::WithParamInterface<mwtest::HeldFolder::How>
+{
+protected:
+	void SetUp() override
 	{
-		const int fd = open(m_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-		int flags = 0;
-		bool ok = fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-		flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-		ok = ok && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-		if (fd >= 0)
-			close(fd);
-		return ok;
+		SecretService::SetUp();
+		TSLSetDocumentsPath(folder.path());
 	}
 
-	std::string m_path;
-	bool m_made = false;
+	// A new run in which profile.key holds the old password, taken while the keyring refused it,
+	// and the keyring none.
+	void OldPasswordInTheKeyFileAlone()
+	{
+		TSLivePasswordStore::ResetBackend();
+		TSLivePasswordStore::Clear();
+		TSLivePasswordStore::Flush();
+		service.Refuse(true);
+		EXPECT_TRUE(TSLivePasswordStore::Store("player", "old"));
+		TSLivePasswordStore::Flush();
+		service.Refuse(false);
+		EXPECT_EQ(mwtest::ReadFile(key), std::string("player\0old", 10));
+		EXPECT_EQ(Passwords(service.Items()), "");
+	}
+	// Whether the way the folder is held leaves the key file unchangeable too.
+	bool KeyFileFixed() const { return GetParam() != mwtest::HeldFolder::kUnchangeableFolder; }
+
+	mwtest::HeldFolder folder;
+	const std::string key = folder.file("profile.key");
 };
 
-// The keyring took a change (a new password, or forgetting it) but profile.key, which still held
-// an older password, cannot go: its folder cannot be changed. The key file is read first, so it
-// must say the keyring's newest word from then on: neither a look-up in the same run nor the next
-// run's start writes the older password back into the keyring, and once the folder can be
-// changed again the key file goes.
-TEST_F(SecretService, AKeyFileThatCannotGoNeverBringsAnOlderPasswordBack)
+std::string HowName(const testing::TestParamInfo<mwtest::HeldFolder::How>& info)
+{
+	switch (info.param)
+	{
+	case mwtest::HeldFolder::kImmutableKeyFile: return "ImmutableKeyFile";
+	case mwtest::HeldFolder::kReadOnlyFolder: return "ReadOnlyFolder";
+	case mwtest::HeldFolder::kUnchangeableFolder: return "UnchangeableFolder";
+	}
+	return "Unknown";
+}
+
+// The keyring took a change (a new password, or forgetting it) but profile.key, which held an
+// older password, cannot go: the key file is immutable, the folder read-only, or no name in the
+// folder can be removed (the key file can only be rewritten). The key file never speaks for the
+// keyring from then on: neither a look-up in the same run nor the next run's start writes its
+// older password back into the keyring, nor does a run once the folder can be changed again, when
+// the key file goes; the log says so. A key file written later, in place of a keyring that
+// refuses, is again what the next run reads.
+TEST_P(HeldKeyFile, AKeyFileThatCannotGoNeverBringsAnOlderPasswordBack)
 {
 	const struct
 	{
@@ -830,49 +840,225 @@ TEST_F(SecretService, AKeyFileThatCannotGoNeverBringsAnOlderPasswordBack)
 			"marrowick-community|player|new\n"},
 		{"the password forgotten", [] { TSLivePasswordStore::Clear(); }, "<none>", ""},
 	};
-	const std::string key = dir.file("profile.key");
 	for (const auto& c : cases)
 	{
 		SCOPED_TRACE(c.what);
-		// The key file holds the old password, taken while the keyring refused it.
-		TSLivePasswordStore::ResetBackend();
-		TSLivePasswordStore::Clear();
-		TSLivePasswordStore::Flush();
-		service.Refuse(true);
-		ASSERT_TRUE(TSLivePasswordStore::Store("player", "old"));
-		TSLivePasswordStore::Flush();
-		service.Refuse(false);
-		ASSERT_EQ(mwtest::ReadFile(key), std::string("player\0old", 10));
-		ASSERT_EQ(service.Items(), "");
+		OldPasswordInTheKeyFileAlone();
 		{
-			UnchangeableFolder folder(dir.path());
-			ASSERT_TRUE(folder.Made()) << "the folder cannot be made unchangeable here";
+			const std::string why = folder.Hold(GetParam());
+			if (!why.empty())
+			{
+				GTEST_SKIP() << why;
+			}
+			LogLines log;
 			c.change();
 			TSLivePasswordStore::Flush();
-			EXPECT_EQ(service.Items(), c.keyringAfter) << "the keyring took the change";
+			EXPECT_EQ(Passwords(service.Items()), c.keyringAfter) << "the keyring took the change";
 			ASSERT_TRUE(mwtest::FileExists(key)) << "the key file cannot go";
+			if (KeyFileFixed())
+			{
+				EXPECT_EQ(mwtest::ReadFile(key), std::string("player\0old", 10));
+				EXPECT_NE(log.Text().find("profile.key can be neither removed nor changed: the secret service notes it "
+										  "as older, and it is not read again"),
+					std::string::npos)
+					<< log.Text();
+			}
 			EXPECT_EQ(LookUp("player"), c.found) << "a look-up in the same run";
 			TSLivePasswordStore::Flush();
-			EXPECT_EQ(service.Items(), c.keyringAfter);
+			EXPECT_EQ(Passwords(service.Items()), c.keyringAfter);
 
 			// The next run, with the folder as it is.
 			TSLivePasswordStore::ResetBackend();
 			{
-				CTSLiveobject game(dir.path(), dir.path());
+				CTSLiveobject game(folder.path(), folder.path());
 				TSLivePasswordStore::Flush();
 			}
-			EXPECT_EQ(service.Items(), c.keyringAfter) << "the next run's start";
+			EXPECT_EQ(Passwords(service.Items()), c.keyringAfter) << "the next run's start";
 			EXPECT_EQ(LookUp("player"), c.found);
 			TSLivePasswordStore::Flush();
-			EXPECT_EQ(service.Items(), c.keyringAfter);
+			EXPECT_EQ(Passwords(service.Items()), c.keyringAfter);
+			folder.LetGo();
 		}
 		// A run after the folder can be changed again.
+		LogLines log;
+		TSLivePasswordStore::ResetBackend();
+		{
+			CTSLiveobject game(folder.path(), folder.path());
+			TSLivePasswordStore::Flush();
+		}
+		EXPECT_EQ(LookUp("player"), c.found);
+		TSLivePasswordStore::Flush();
+		EXPECT_EQ(Passwords(service.Items()), c.keyringAfter);
+		EXPECT_FALSE(mwtest::FileExists(key));
+		if (KeyFileFixed())
+		{
+			EXPECT_NE(log.Text().find("profile.key was older than the secret service's word and is removed"),
+				std::string::npos)
+				<< log.Text();
+		}
+	}
+
+	// The keyring's items still name the key file that was older; a newer one, written while the
+	// keyring refuses, is read and brought into the keyring.
+	service.Refuse(true);
+	ASSERT_TRUE(TSLivePasswordStore::Store("player", "newest"));
+	TSLivePasswordStore::Flush();
+	service.Refuse(false);
+	ASSERT_EQ(mwtest::ReadFile(key), std::string("player\0newest", 13));
+	TSLivePasswordStore::ResetBackend();
+	EXPECT_EQ(LookUp("player"), "newest");
+	TSLivePasswordStore::Flush();
+	EXPECT_EQ(service.Items(), "marrowick-community|player|newest\n");
+	EXPECT_FALSE(mwtest::FileExists(key));
+}
+
+INSTANTIATE_TEST_SUITE_P(Held, HeldKeyFile,
+	testing::Values(mwtest::HeldFolder::kImmutableKeyFile, mwtest::HeldFolder::kReadOnlyFolder,
+		mwtest::HeldFolder::kUnchangeableFolder),
+	HowName);
+
+// Runs the probe with the commands, then a wait for the file go, until reached() holds (the
+// keyring is on the step the run is to end at, a call it answers late); then kills it, or makes go
+// and lets it end as the game ends. False when the probe ended before, or never got there.
+bool EndProbeWhen(const std::string& docs, std::vector<std::string> commands, const std::function<bool()>& reached,
+	bool byKill, const std::string& go)
+{
+	commands.insert(commands.end(), {"wait", go});
+	const int out = open("/dev/null", O_WRONLY | O_CLOEXEC);
+	const pid_t pid = StartProbe(docs, commands, out);
+	if (out >= 0)
+		close(out);
+	if (pid <= 0)
+		return false;
+	bool ended = false;
+	const auto end = [&] { return ended || (ended = waitpid(pid, nullptr, WNOHANG) == pid); };
+	const bool got = WaitUntil([&] { return reached() || end(); }) && !ended;
+	if (!byKill)
+	{
+		mwtest::WriteFile(go, "");
+		WaitUntil(end);
+	}
+	if (!ended)
+	{
+		kill(pid, SIGKILL);
+		waitpid(pid, nullptr, 0);
+	}
+	return got;
+}
+
+// profile.key holds an older password than the keyring's and can be neither removed nor changed
+// while a run changes the keyring: the run is killed between two of the keyring's steps, or the
+// keyring stops answering at one and the run ends. The next run, once the folder can change
+// again, finds the keyring's newest word (a forgetting killed midway is lost, never replaced by
+// the key file's), one entry of it, and no key file. The same holds for a store killed midway
+// after the key file went, while the keyring's entry still names it.
+using HeldKeyFileThroughKills = HeldKeyFile;
+
+TEST_P(HeldKeyFileThroughKills, TheNextRunFindsTheKeyringsNewestWord)
+{
+	const struct
+	{
+		const char* what;
+		bool keyringHoldsNew; // the keyring took "new" over the key file before the run
+		bool keyFileGone;     // and a run removed the key file once the folder could change
+		std::vector<std::string> run;
+		const char* lateCall; // the keyring's step the run ends at
+		bool kill;
+		const char* found;
+	} cases[] = {
+		{"a store killed once the keyring holds it, before its older entry goes", false, false,
+			{"store", "player", "new"}, "SearchItems", true, "new"},
+		{"a store whose keyring stops answering once it holds it, at the game's end", false, false,
+			{"store", "player", "new"}, "SearchItems", false, "new"},
+		{"a forgetting killed before the keyring notes it", true, false, {"clear"}, "CreateItem", true, "new"},
+		{"a store killed once the keyring holds it, the key file gone", true, true, {"store", "player", "newer"},
+			"SearchItems", true, "newer"},
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		// The keyring holds "old" and the key file "mid", newer, taken while the keyring refused.
+		TSLivePasswordStore::ResetBackend();
+		TSLivePasswordStore::Clear();
+		ASSERT_TRUE(TSLivePasswordStore::Store("player", "old"));
+		TSLivePasswordStore::Flush();
+		service.Refuse(true);
+		ASSERT_TRUE(TSLivePasswordStore::Store("player", "mid"));
+		TSLivePasswordStore::Flush();
+		service.Refuse(false);
+		ASSERT_EQ(service.Items(), "marrowick-community|player|old\n");
+		ASSERT_EQ(mwtest::ReadFile(key), std::string("player\0mid", 10));
+		{
+			const std::string why = folder.Hold(GetParam());
+			if (!why.empty())
+			{
+				GTEST_SKIP() << why;
+			}
+			if (c.keyringHoldsNew)
+			{
+				ASSERT_TRUE(TSLivePasswordStore::Store("player", "new"));
+				TSLivePasswordStore::Flush();
+				ASSERT_EQ(service.Items(), "marrowick-community|player|new\n");
+			}
+			if (c.keyFileGone)
+			{
+				folder.LetGo();
+				TSLivePasswordStore::ResetBackend();
+				ASSERT_EQ(LookUp("player"), "new");
+				ASSERT_FALSE(mwtest::FileExists(key));
+			}
+			const std::size_t before = service.Calls().size();
+			const std::string step = std::string(c.lateCall) + "\n";
+			service.Late(60000, c.lateCall);
+			const std::string go = dir.file("go");
+			EXPECT_TRUE(EndProbeWhen(folder.path(), c.run,
+				[&] { return service.Calls().find(step, before) != std::string::npos; }, c.kill, go));
+			std::remove(go.c_str());
+			service.Late(0);
+			if (!c.keyFileGone)
+			{
+				EXPECT_EQ(mwtest::ReadFile(key), std::string("player\0mid", 10));
+			}
+			folder.LetGo();
+		}
 		TSLivePasswordStore::ResetBackend();
 		EXPECT_EQ(LookUp("player"), c.found);
 		TSLivePasswordStore::Flush();
-		EXPECT_EQ(service.Items(), c.keyringAfter);
+		EXPECT_EQ(service.Items(), std::string("marrowick-community|player|") + c.found + "\n");
 		EXPECT_FALSE(mwtest::FileExists(key));
 	}
+}
+
+INSTANTIATE_TEST_SUITE_P(Held, HeldKeyFileThroughKills,
+	testing::Values(mwtest::HeldFolder::kImmutableKeyFile, mwtest::HeldFolder::kReadOnlyFolder),
+	HowName);
+
+// A test killed while it holds its save folder leaves it held (a read-only mount, immutable flags
+// that not even root can remove without clearing them first); the next test that holds a folder
+// clears it, and leaves the folders of runs still going alone.
+TEST(HeldFolders, WhatAKilledTestHeldIsClearedByTheNext)
+{
+	pid_t ended = -1;
+	char* const argv[] = {const_cast<char*>("true"), nullptr};
+	ASSERT_EQ(posix_spawnp(&ended, "true", nullptr, nullptr, argv, environ), 0);
+	ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+	mwtest::HeldFolder live;
+	std::string left;
+	{
+		mwtest::HeldFolder killed(ended);
+		mwtest::WriteFile(killed.file("profile.key"), std::string("player\0old", 10));
+		ASSERT_EQ(chmod(killed.file("profile.key").c_str(), 0600), 0);
+		// Held every way this machine allows, one over the other.
+		for (const auto how : {mwtest::HeldFolder::kUnchangeableFolder,
+				 mwtest::HeldFolder::kImmutableKeyFile, mwtest::HeldFolder::kReadOnlyFolder})
+			killed.Hold(how);
+		left = killed.path();
+		killed.Leave();
+	}
+	ASSERT_TRUE(mwtest::FileExists(left));
+	EXPECT_GE(mwtest::HeldFolder::ClearLeftovers(), 1);
+	EXPECT_FALSE(mwtest::FileExists(left));
+	EXPECT_TRUE(mwtest::FileExists(live.path())) << "a running test's folder stays";
 }
 
 // A keyring that answers late: forgetting the password is cancelled at the limit while the keyring

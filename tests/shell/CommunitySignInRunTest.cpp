@@ -1,8 +1,10 @@
 // The sign-in sample against local servers: the stand-in player services and a chat server, the
 // game pointed at both through MARROWICK_COMMUNITY_CONFIG, and the scripted touches and text of
 // samples/demo/community_signin.txt, headless; then the mailbox sample, community_messages.txt;
-// and the game's end while the desktop's keyring hangs on a prompt.
+// the game's end while the desktop's keyring hangs on a prompt; and a sign-in whose key file
+// cannot go.
 
+#include "HeldFolder.h"
 #include "LocalChatServer.h"
 #include "LocalSecretService.h"
 #include "PlayerServicesStandIn.h"
@@ -29,6 +31,7 @@ struct CommunityRun
 	standin::PlayerServicesStandIn services;
 	mwtest::LocalChatServer chat{std::vector<std::pair<std::string, std::string>>{{"amy", "secret"}}};
 	mwtest::TempDir dir;
+	std::string docs = dir.file("docs"); // the save folder
 
 	CommunityRun() { services.AddAccount("amy", "secret"); }
 	shelltest::RunResult Run(const std::string& sample, const shelltest::RunSettings& settings = shelltest::RunSettings())
@@ -40,7 +43,7 @@ struct CommunityRun
 		setenv("MARROWICK_COMMUNITY_CONFIG", dir.file("community.conf").c_str(), 1);
 		const std::string script = sample.find('/') == std::string::npos ? std::string(MW_SOURCE_DIR) + "/samples/demo/" + sample : sample;
 		shelltest::RunResult run = shelltest::RunMarrowick({"--headless", "--fixed-step", "--lang", "en",
-			"--save-dir", dir.file("docs"), "--input", script, "--screenshot-dir", dir.file("shots")}, settings);
+			"--save-dir", docs, "--input", script, "--screenshot-dir", dir.file("shots")}, settings);
 		unsetenv("MARROWICK_COMMUNITY_CONFIG");
 		return run;
 	}
@@ -135,4 +138,64 @@ TEST(ProgramRun, ATerminationRequestEndsTheGameWhileTheKeyringWaitsOnAPrompt)
 	EXPECT_EQ(keyring.Prompts(), "prompt\n") << "the prompt was still up at the end";
 	EXPECT_TRUE(c.Ids().empty()) << "nothing is sent before the password is known";
 	EXPECT_EQ(mwtest::ReadFile(c.dir.file("docs/profile.key")), key);
+}
+
+// The keyring takes the password the player types while profile.key, holding an older one, can be
+// neither removed nor changed (an immutable file): the game says so, and its next start, once the
+// file can go, signs in automatically with the keyring's password and removes the key file. The
+// older password is never sent, nor written into the keyring.
+TEST(ProgramRun, ASignInNeverBringsBackTheOlderPasswordOfAKeyFileThatCouldNotGo)
+{
+	CommunityRun c;
+	ASSERT_TRUE(c.chat.Running()) << c.chat.Error();
+	mwtest::LocalSecretService keyring;
+	ASSERT_TRUE(keyring.Running()) << keyring.Error();
+	mwtest::HeldFolder docs;
+	c.docs = docs.path();
+	const std::string key = docs.file("profile.key");
+	mwtest::WriteFile(key, std::string("amy\0old-pw", 10));
+	ASSERT_EQ(chmod(key.c_str(), 0600), 0);
+	const std::string why = docs.Hold(mwtest::HeldFolder::kImmutableKeyFile);
+	if (!why.empty())
+	{
+		GTEST_SKIP() << why;
+	}
+
+	// "amy" / "secret" typed on the login screen, automatic sign-in ticked; the run ends on the
+	// terms page that follows the sign-in.
+	const std::string splashAndCorner = "600 touch down 1 240 160\n602 touch up 1 240 160\n"
+										"710 touch down 1 430 20\n712 touch up 1 430 20\n";
+	mwtest::WriteFile(c.dir.file("signin.txt"),
+		splashAndCorner +
+			"790 touch down 1 240 105\n792 touch up 1 240 105\n812 text amy\n814 key down return\n815 key up return\n"
+			"840 touch down 1 240 150\n842 touch up 1 240 150\n860 text secret\n862 key down return\n"
+			"863 key up return\n880 touch down 1 187 195\n882 touch up 1 187 195\n" // the automatic sign-in tick
+			"900 touch down 1 240 230\n902 touch up 1 240 230\n2500 quit\n");
+	shelltest::RunResult run = c.Run(c.dir.file("signin.txt"));
+	ASSERT_EQ(run.exitCode, 0) << run.output;
+	// (Beside it, the keyring may keep its note that the password was forgotten while the key file
+	// stood: the form saves the profile before the password is typed.)
+	EXPECT_NE(keyring.Items().find("marrowick-community|amy|secret\n"), std::string::npos) << keyring.Items();
+	EXPECT_EQ(keyring.Items().find("old-pw"), std::string::npos) << keyring.Items();
+	EXPECT_EQ(mwtest::ReadFile(key), std::string("amy\0old-pw", 10));
+	EXPECT_NE(run.output.find("profile.key can be neither removed nor changed: the secret service notes it as older"),
+		std::string::npos)
+		<< run.output;
+
+	// The next start, the file free again: the community corner signs in by itself.
+	docs.LetGo();
+	const std::size_t before = c.services.Requests().size();
+	mwtest::WriteFile(c.dir.file("again.txt"), splashAndCorner + "1500 quit\n");
+	run = c.Run(c.dir.file("again.txt"));
+	ASSERT_EQ(run.exitCode, 0) << run.output;
+	std::vector<std::string> sent;
+	const auto requests = c.services.Requests();
+	for (std::size_t i = before; i < requests.size(); ++i)
+	{
+		if (requests[i].id == 15)
+			sent.push_back(requests[i].fields.count("p") ? requests[i].fields.at("p") : "<none>");
+	}
+	EXPECT_EQ(sent, std::vector<std::string>{"secret"}) << run.output;
+	EXPECT_EQ(keyring.Items(), "marrowick-community|amy|secret\n");
+	EXPECT_FALSE(mwtest::FileExists(key));
 }

@@ -23,6 +23,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -35,17 +36,26 @@ namespace
 const char kKeyFile[] = "profile.key";
 const char kService[] = "marrowick-community";
 const char kLabel[] = "Marrowick community sign-in";
+const char kForgottenLabel[] = "Marrowick community sign-in (forgotten)";
+// The attribute that says which key file an item of the secret service is newer than: the key
+// file that stood when the item was stored, which the service's change could not reach.
+const char kOlderKeyFile[] = "older-key-file";
 bool g_forced = false;
 TSLivePasswordStore::Backend g_forcedBackend = TSLivePasswordStore::Backend::UserFile;
 std::atomic<int> g_serviceLimitMs{5000};
+// Whether a key file older than the secret service's word that cannot go has been said this run.
+std::atomic<bool> g_saidOlder{false};
 
 // Items are matched by their two attributes alone, so a password kept by an earlier version of
-// the game under the same attributes is still found.
+// the game under the same attributes is still found. An item stored while a key file stood also
+// names that key file (kOlderKeyFile); one without an account is no password, only that note (the
+// password was forgotten while the key file stood).
 const SecretSchema kSchema = {"org.marrowick.CommunitySignIn",
 	SECRET_SCHEMA_DONT_MATCH_NAME,
 	{
 		{"service", SECRET_SCHEMA_ATTRIBUTE_STRING},
 		{"account", SECRET_SCHEMA_ATTRIBUTE_STRING},
+		{kOlderKeyFile, SECRET_SCHEMA_ATTRIBUTE_STRING},
 		{nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
 	},
 	0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
@@ -139,14 +149,30 @@ bool RewriteKeyFileInPlace(const std::string& path, const std::string& content)
 
 // After the secret service took a change (content: the password it now holds, as the key file
 // keeps it, or nothing when it forgot it), the key file goes, as only one place holds the word.
-// Where it cannot go (a folder that cannot be changed) it would still be read first, and its older
-// word written back into the service by a later look-up or the next run: it is made to say what
-// the service now holds instead.
-void RetireKeyFile(const std::string& path, std::string content, std::string& note)
+// Where it cannot go (a folder that cannot be changed) it is made to say what the service now
+// holds instead. Where it can be neither removed nor changed, the service's item names it as older
+// when marked: it is never read again; otherwise its older word may come back.
+void RetireKeyFile(const std::string& path, std::string content, bool marked, std::string& note)
 {
 	if (!RemoveKeyFile(path) && !RewriteKeyFileInPlace(path, content))
-		AddNote(note, std::string(kKeyFile) + " can be neither removed nor changed: its older word may come back");
+		AddNote(note, std::string(kKeyFile) + " can be neither removed nor changed: " +
+				(marked ? "the secret service notes it as older, and it is not read again"
+						: "its older word may come back"));
 	Wipe(content);
+}
+
+// A key file older than what the secret service holds (its item names it): it is never read nor
+// brought into the service, and goes once the service holds no entry older than it (tidied).
+void RetireOlderKeyFile(const std::string& path, bool tidied, std::string& note)
+{
+	int error = 0;
+	if (!tidied || path.empty())
+		return;
+	if (Platform_RemoveFileDurably(path, &error))
+		AddNote(note, std::string(kKeyFile) + " was older than the secret service's word and is removed");
+	else if (!g_saidOlder.exchange(true)) // once a run: every look-up finds it while it stands
+		AddNote(note, std::string(kKeyFile) + " is older than the secret service's word and cannot be removed (" +
+				std::strerror(error) + "): it is not read");
 }
 
 // Makes sure the key file gives no password: removed (the key file alone: removing forgets), or
@@ -174,6 +200,10 @@ struct KeyFile
 	} state = kNone;
 	std::string name;
 	std::string password;
+	// What tells this key file from any other written at its name: its size and the time it was
+	// last written, to the nanosecond. Neither changes while the file cannot be changed, nor when
+	// it is copied or its folder mounted again; any new key file differs.
+	std::string identity;
 
 	~KeyFile() { Wipe(password); }
 	//! The password when it is the one kept for name.
@@ -222,6 +252,13 @@ KeyFile ReadKeyFile(const std::string& path)
 		key.name = content.substr(0, split);
 		key.password = content.substr(split + 1);
 	}
+	if (key.state != KeyFile::kNone)
+	{
+		char identity[64];
+		std::snprintf(identity, sizeof(identity), "%lld:%lld.%09ld", static_cast<long long>(st.st_size),
+			static_cast<long long>(st.st_mtim.tv_sec), static_cast<long>(st.st_mtim.tv_nsec));
+		key.identity = identity;
+	}
 	Wipe(content);
 	return key;
 }
@@ -263,12 +300,18 @@ struct Job
 };
 
 // What the worker asks of the secret service for a job: a look-up that finds a key file brings
-// the service in line with it instead of asking it.
+// the service in line with it instead of asking it, unless the service names that key file as
+// older than its word.
 struct Call
 {
 	Job::Kind kind;
 	std::string name;
 	std::string password;
+	Job::Kind asked;         // the job's own kind
+	std::string askedName;   // the name the job asks about
+	std::string keyFile;     // the identity of the key file standing then (none: empty)
+	bool keyFilePassword = false; // that key file holds a password
+	bool fromKeyFile = false;     // the call brings the service in line with the key file
 
 	~Call() { Wipe(password); }
 };
@@ -279,15 +322,23 @@ bool PlanCall(const Job& job, const KeyFile& key, Call& call)
 	call.kind = job.kind;
 	call.name = job.name;
 	call.password = job.password;
+	call.asked = job.kind;
+	call.askedName = job.name;
+	call.keyFile = key.identity;
+	call.keyFilePassword = key.state == KeyFile::kPassword;
 	const bool settle = job.kind == Job::kLookup || job.kind == Job::kSettle;
 	if (settle && key.state == KeyFile::kPassword)
 	{
 		call.kind = Job::kStore;
 		call.name = key.name;
 		call.password = key.password;
+		call.fromKeyFile = true;
 	}
 	else if (settle && key.state == KeyFile::kForgotten)
+	{
 		call.kind = Job::kClear;
+		call.fromKeyFile = true;
+	}
 	return call.kind != Job::kSettle;
 }
 
@@ -296,6 +347,9 @@ struct Outcome
 {
 	bool done = false; // stored, or forgotten
 	bool found = false;
+	bool olderKeyFile = false; // the service names the key file as older than its word
+	bool marked = false;       // the service's change names the key file standing then as older
+	bool tidied = true;        // no entry older than the service's word is left beside it
 	std::string password;
 	std::string note; // why the service did not, for the log
 
@@ -307,13 +361,16 @@ struct Outcome
 void Finish(Job& job, const Outcome* service, const KeyFile* keyBefore, std::string& note)
 {
 	const bool done = service && service->done;
+	const bool older = service && service->olderKeyFile;
 	switch (job.kind)
 	{
 	case Job::kStore:
-		// Only one place holds the password: a key file of an earlier session goes.
-		if (done)
-			RetireKeyFile(job.keyPath, job.name + '\0' + job.password, note);
-		else if (!KeepPassword(job.keyPath, job.name, job.password))
+		// Only one place holds the password: a key file of an earlier session goes, once the
+		// service keeps no older entry beside the new one (until then the key file, named as
+		// older, is not read).
+		if (done && service->tidied)
+			RetireKeyFile(job.keyPath, job.name + '\0' + job.password, service->marked, note);
+		else if (!done && !KeepPassword(job.keyPath, job.name, job.password))
 		{
 			// Kept nowhere: the older password must not be read in its place, from the key file
 			// or from the service (which is asked to forget it next).
@@ -326,15 +383,26 @@ void Finish(Job& job, const Outcome* service, const KeyFile* keyBefore, std::str
 		Wipe(job.password);
 		break;
 	case Job::kSettle:
-		if (done)
+		if (older)
+			RetireOlderKeyFile(job.keyPath, service->tidied, note);
+		else if (done && service->tidied)
 			RemoveKeyFile(job.keyPath);
 		break;
 	case Job::kLookup:
-		if (service && keyBefore && keyBefore->state != KeyFile::kNone)
+		if (older)
 		{
-			// The key file had the word and the service was brought in line with it.
+			// The service's word is the newest: it answers, and the key file goes.
+			job.found = service->found;
+			if (job.found)
+				job.password = service->password;
+			RetireOlderKeyFile(job.keyPath, service->tidied, note);
+		}
+		else if (service && keyBefore && keyBefore->state != KeyFile::kNone)
+		{
+			// The key file had the word and the service was brought in line with it (or could
+			// not be asked: the key file answers alone).
 			job.found = keyBefore->PasswordOf(job.name, job.password);
-			if (done)
+			if (done && service->tidied)
 				RemoveKeyFile(job.keyPath);
 		}
 		else if (service && service->found)
@@ -347,7 +415,7 @@ void Finish(Job& job, const Outcome* service, const KeyFile* keyBefore, std::str
 		break;
 	case Job::kClear:
 		if (done)
-			RetireKeyFile(job.keyPath, std::string(), note);
+			RetireKeyFile(job.keyPath, std::string(), service->marked, note);
 		else if (!ForgetInKeyFile(job.keyPath, true))
 			AddNote(note, std::string(kKeyFile) + " cannot say the password was forgotten either");
 		break;
@@ -441,16 +509,45 @@ public:
 		}
 		if (!Bus(outcome.note))
 			return;
+		if (call.fromKeyFile)
+		{
+			// The key file's word goes into the service only when no item there names that key
+			// file as older; where one does, the service's word is the newest, and answers.
+			GList* items = nullptr;
+			const bool said = Search(ServiceAttributes(), SECRET_SEARCH_ALL, "say what it holds", items, outcome.note);
+			outcome.olderKeyFile = said && AnyMarked(items, call.keyFile);
+			if (outcome.olderKeyFile)
+				outcome.tidied = Tidy(items, call.keyFile, outcome.note);
+			g_list_free_full(items, g_object_unref);
+			if (!said || outcome.olderKeyFile)
+			{
+				if (outcome.olderKeyFile && call.asked == Job::kLookup)
+					outcome.found = Lookup(call.askedName, call.keyFile, outcome);
+				return;
+			}
+		}
 		switch (call.kind)
 		{
 		case Job::kStore:
-			outcome.done = Store(call, outcome.note);
+		{
+			// Stored over a key file, the item names it as older than the new word.
+			GHashTable* attributes = AccountAttributes(call.name);
+			if (!call.keyFile.empty())
+				g_hash_table_insert(attributes, g_strdup(kOlderKeyFile), g_strdup(call.keyFile.c_str()));
+			outcome.done = Store(attributes, kLabel, call.password, "store the password", outcome.note);
+			outcome.marked = outcome.done && !call.keyFile.empty();
+			GList* items = nullptr;
+			if (outcome.done)
+				outcome.tidied = Search(ServiceAttributes(), SECRET_SEARCH_ALL, "say what it holds", items, outcome.note) &&
+					Tidy(items, call.keyFile, outcome.note);
+			g_list_free_full(items, g_object_unref);
 			break;
+		}
 		case Job::kLookup:
-			outcome.found = Lookup(call, outcome);
+			outcome.found = Lookup(call.name, call.keyFile, outcome);
 			break;
 		case Job::kClear:
-			outcome.done = Clear(outcome.note);
+			outcome.done = Clear(call, outcome);
 			break;
 		case Job::kSettle: // planned as a store or a clear
 			break;
@@ -498,6 +595,9 @@ private:
 	template <typename Start>
 	GAsyncResult* Await(Start start)
 	{
+		// A call given up leaves the context to itself: no later call runs it.
+		if (m_gaveUp)
+			return nullptr;
 		GAsyncResult* result = nullptr;
 		Watch watch{m_cancelAt, m_giveUpAt, g_cancellable_new(), false};
 		GSource* tick = g_timeout_source_new(kTickMs);
@@ -550,35 +650,147 @@ private:
 		return true;
 	}
 
-	bool Store(const Call& call, std::string& note)
+	static GHashTable* ServiceAttributes()
 	{
-		GAsyncResult* result = Await([&call](GCancellable* c, GAsyncReadyCallback done, gpointer data) {
-			secret_password_store(&kSchema, SECRET_COLLECTION_DEFAULT, kLabel, call.password.c_str(), c, done, data,
-				"service", kService, "account", call.name.c_str(), nullptr);
+		return secret_attributes_build(&kSchema, "service", kService, nullptr);
+	}
+	static GHashTable* AccountAttributes(const std::string& name)
+	{
+		return secret_attributes_build(&kSchema, "service", kService, "account", name.c_str(), nullptr);
+	}
+
+	// An attribute of an item as the service listed it: empty where it has none (*has says so).
+	static std::string Attribute(SecretItem* item, const char* name, bool* has = nullptr)
+	{
+		GHashTable* attributes = secret_item_get_attributes(item);
+		const char* value = attributes ? static_cast<const char*>(g_hash_table_lookup(attributes, name)) : nullptr;
+		const std::string out = value ? value : "";
+		if (has)
+			*has = value != nullptr;
+		if (attributes)
+			g_hash_table_unref(attributes);
+		return out;
+	}
+
+	// Whether an item names the key file of that identity as older than its word.
+	static bool AnyMarked(GList* items, const std::string& identity)
+	{
+		for (GList* i = items; i && !identity.empty(); i = i->next)
+		{
+			if (Attribute(SECRET_ITEM(i->data), kOlderKeyFile) == identity)
+				return true;
+		}
+		return false;
+	}
+
+	// The items of ours that match attributes (which it takes), as secret_service_search finds
+	// them with flags. False when the service does not say.
+	bool Search(GHashTable* attributes, SecretSearchFlags flags, const char* what, GList*& items, std::string& note)
+	{
+		items = nullptr;
+		GAsyncResult* result = Await([attributes, flags](GCancellable* c, GAsyncReadyCallback done, gpointer data) {
+			secret_service_search(nullptr, &kSchema, attributes, flags, c, done, data);
 		});
+		g_hash_table_unref(attributes);
+		if (!result)
+			return false;
+		GError* error = nullptr;
+		items = secret_service_search_finish(nullptr, result, &error);
+		g_object_unref(result);
+		return Report(what, error, note);
+	}
+
+	// Stores an item with attributes (which it takes), in place of one with the same attributes.
+	bool Store(GHashTable* attributes, const char* label, const std::string& password, const char* what,
+		std::string& note)
+	{
+		GAsyncResult* result = Await([&](GCancellable* c, GAsyncReadyCallback done, gpointer data) {
+			secret_password_storev(&kSchema, attributes, SECRET_COLLECTION_DEFAULT, label, password.c_str(), c, done,
+				data);
+		});
+		g_hash_table_unref(attributes);
 		if (!result)
 			return false;
 		GError* error = nullptr;
 		const bool stored = secret_password_store_finish(result, &error);
 		g_object_unref(result);
-		return Report("store the password", error, note) && stored;
+		return Report(what, error, note) && stored;
 	}
 
-	bool Lookup(const Call& call, Outcome& outcome)
+	bool Delete(SecretItem* item, std::string& note)
 	{
-		GAsyncResult* result = Await([&call](GCancellable* c, GAsyncReadyCallback done, gpointer data) {
-			secret_password_lookup(&kSchema, c, done, data, "service", kService, "account", call.name.c_str(), nullptr);
+		GAsyncResult* result = Await([item](GCancellable* c, GAsyncReadyCallback done, gpointer data) {
+			secret_item_delete(item, c, done, data);
 		});
 		if (!result)
 			return false;
 		GError* error = nullptr;
-		gchar* found = secret_password_lookup_finish(result, &error);
+		secret_item_delete_finish(item, result, &error);
 		g_object_unref(result);
-		Report("answer", error, outcome.note);
-		if (!found)
+		return Report("forget the password", error, note);
+	}
+
+	// After the service took a change marked so (with the identity of the key file standing then,
+	// or none), removes what that change left older than it: a name's items with another mark,
+	// where one of the name's items has this one (two stand together only when a run ended between
+	// storing the one and removing the other), and the notes of a forgotten password with another
+	// mark. False when one of them is still there (a locked keyring, a refused deletion).
+	bool Tidy(GList* items, const std::string& mark, std::string& note)
+	{
+		std::set<std::string> marked; // the names with an item of this mark
+		for (GList* i = items; i; i = i->next)
+		{
+			bool named = false;
+			const std::string name = Attribute(SECRET_ITEM(i->data), "account", &named);
+			if (named && Attribute(SECRET_ITEM(i->data), kOlderKeyFile) == mark)
+				marked.insert(name);
+		}
+		bool tidied = true;
+		for (GList* i = items; i; i = i->next)
+		{
+			SecretItem* item = SECRET_ITEM(i->data);
+			bool named = false;
+			const std::string name = Attribute(item, "account", &named);
+			if (Attribute(item, kOlderKeyFile) == mark || (named && !marked.count(name)))
+				continue;
+			if (secret_item_get_locked(item))
+				tidied = false;
+			else if (!Delete(item, note))
+				return false;
+		}
+		return tidied;
+	}
+
+	// The password kept for name. Where two items hold one (see Tidy), the one marked with the key
+	// file standing now (with none, the unmarked one) is the newer, and the other goes.
+	bool Lookup(const std::string& name, const std::string& mark, Outcome& outcome)
+	{
+		GList* items = nullptr;
+		const auto flags =
+			static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | SECRET_SEARCH_UNLOCK | SECRET_SEARCH_LOAD_SECRETS);
+		Search(AccountAttributes(name), flags, "answer", items, outcome.note);
+		SecretValue* chosen = nullptr;
+		for (int pass = 0; pass < 2 && !chosen; ++pass)
+		{
+			for (GList* i = items; i && !chosen; i = i->next)
+			{
+				SecretItem* item = SECRET_ITEM(i->data);
+				if (pass == 0 && Attribute(item, kOlderKeyFile) != mark)
+					continue;
+				chosen = secret_item_get_secret(item);
+			}
+		}
+		if (items && items->next)
+		{
+			std::string why;
+			Tidy(items, mark, why);
+		}
+		g_list_free_full(items, g_object_unref);
+		if (!chosen)
 			return false;
-		outcome.password = found;
-		secret_password_free(found);
+		const gchar* text = secret_value_get_text(chosen);
+		outcome.password = text ? text : "";
+		secret_value_unref(chosen);
 		return !outcome.password.empty();
 	}
 
@@ -587,46 +799,64 @@ private:
 	// still there, and go when the keyring is open. The items are found and deleted one by one
 	// here: the library's own clearing completes its call twice when a deletion fails (a cancelled
 	// one among them), which GIO reports as a critical error on the player's terminal.
-	bool Clear(std::string& note)
+	//
+	// While a key file holding a password stands, the service keeps a note that the password was
+	// forgotten after it (an item with no account, marked with the key file): where the key file
+	// can be neither removed nor changed, its older word is then never read again. The note comes
+	// before the deletions where an item already names the key file as older (a run that ends in
+	// between leaves that item's newer word, never the key file's), after them otherwise (a run
+	// that ends in between leaves the key file's word, the newest).
+	bool Clear(const Call& call, Outcome& outcome)
 	{
-		GHashTable* attributes = secret_attributes_build(&kSchema, "service", kService, nullptr);
-		GAsyncResult* result = Await([attributes](GCancellable* c, GAsyncReadyCallback done, gpointer data) {
-			secret_service_search(nullptr, &kSchema, attributes, SECRET_SEARCH_ALL, c, done, data);
-		});
-		g_hash_table_unref(attributes);
-		if (!result)
+		std::string& note = outcome.note;
+		GList* items = nullptr;
+		if (!Search(ServiceAttributes(), SECRET_SEARCH_ALL, "say what it holds", items, note))
 			return false;
-		GError* error = nullptr;
-		GList* items = secret_service_search_finish(nullptr, result, &error);
-		g_object_unref(result);
-		if (!Report("say what it holds", error, note))
-			return false;
+		const bool noteFirst = call.keyFilePassword && AnyMarked(items, call.keyFile);
+		if (noteFirst)
+		{
+			// The note may take the place of an item it matches: what is left is looked at anew.
+			g_list_free_full(items, g_object_unref);
+			items = nullptr;
+			outcome.marked = StoreForgotten(call.keyFile, note) &&
+				Search(ServiceAttributes(), SECRET_SEARCH_ALL, "say what it holds", items, note);
+			if (!outcome.marked)
+			{
+				g_list_free_full(items, g_object_unref);
+				return false;
+			}
+		}
 		bool none = true;
 		bool answered = true;
 		for (GList* i = items; i && answered; i = i->next)
 		{
 			SecretItem* item = SECRET_ITEM(i->data);
-			if (secret_item_get_locked(item))
-			{
-				none = false;
+			bool named = false;
+			Attribute(item, "account", &named);
+			if (noteFirst && !named && Attribute(item, kOlderKeyFile) == call.keyFile)
 				continue;
-			}
-			result = Await([item](GCancellable* c, GAsyncReadyCallback done, gpointer data) {
-				secret_item_delete(item, c, done, data);
-			});
-			answered = result != nullptr;
-			if (!answered)
-				break;
-			secret_item_delete_finish(item, result, &error);
-			g_object_unref(result);
-			answered = Report("forget the password", error, note);
+			if (secret_item_get_locked(item))
+				none = false;
+			else
+				answered = Delete(item, note);
 		}
 		g_list_free_full(items, g_object_unref);
 		if (!answered)
 			return false;
 		if (!none)
+		{
 			note = "the secret service keeps the password locked";
-		return none;
+			return false;
+		}
+		if (call.keyFilePassword && !noteFirst)
+			outcome.marked = StoreForgotten(call.keyFile, note);
+		return true;
+	}
+
+	bool StoreForgotten(const std::string& mark, std::string& note)
+	{
+		return Store(secret_attributes_build(&kSchema, "service", kService, kOlderKeyFile, mark.c_str(), nullptr),
+			kForgottenLabel, std::string(), "note that the password was forgotten", note);
 	}
 
 	GMainContext* m_context = nullptr;
@@ -660,8 +890,7 @@ void RunWorker(const std::shared_ptr<Shared> shared)
 				limit = g_serviceLimitMs.load();
 				shared->current = job;
 				shared->due = Now() + limit + 2 * Grace(limit);
-				if (job->kind == Job::kLookup || job->kind == Job::kSettle)
-					key = ReadKeyFile(job->keyPath);
+				key = ReadKeyFile(job->keyPath);
 			}
 			Outcome outcome;
 			if (PlanCall(*job, key, call))
@@ -854,6 +1083,7 @@ void TSLivePasswordStore::ResetBackend()
 	g_begun = false;
 	g_started = false;
 	g_saidLost = false;
+	g_saidOlder = false;
 	g_lookup.reset();
 	Worker::Get().Renew();
 }

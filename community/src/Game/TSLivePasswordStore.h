@@ -7,15 +7,22 @@
 // when others could read it. Only one password is kept, for the name it was saved with.
 //
 // Only one of the two places holds the newest word, across runs too: the secret service's
-// entry counts only while there is no "profile.key". The key file is written when the service
-// cannot take a password ("name", a NUL, the password, as ever), or, empty, when it cannot
-// forget one (the password was forgotten; the service's entry is still to go); it goes once the
-// service has taken the password or forgotten it; where it cannot go (a folder that cannot be
-// changed) it is rewritten in place to say what the service now holds, so that its older word is
-// never written back into the service. A look-up that finds a key file answers with
-// what the file says and brings the service in line first (it stores the file's password or
-// forgets the entry, and the file goes); the service is asked for the password only when there
-// is no key file. Without a session bus the key file is the only place, and forgetting removes it.
+// entry counts only while there is no "profile.key", or while the service names that very key
+// file as older. The key file is written when the service cannot take a password ("name", a NUL,
+// the password, as ever), or, empty, when it cannot forget one (the password was forgotten; the
+// service's entry is still to go); it goes once the service has taken the password or forgotten
+// it; where it cannot go (a folder that cannot be changed) it is rewritten in place to say what
+// the service now holds. Every change the service takes while a key file stands names that key
+// file (its size and the time it was written) in the service's item: a password stored then
+// carries it, and a password forgotten then leaves an item of no account that carries it. A key
+// file so named is older than the service's word even where it can be neither removed nor
+// changed (an unchangeable file, a read-only folder): it is never read again nor written back
+// into the service, and goes as soon as it can; any key file written later differs from it. A
+// look-up that finds a key file the service does not name answers with what the file says and
+// brings the service in line first (it stores the file's password or forgets the entry, and the
+// file goes); the service is asked for the password only when there is no such key file. Items
+// of an earlier version of the game name no key file. Without a session bus the key file is the
+// only place, and forgetting removes it.
 // The game starts the store (Start) as it starts: with a key file standing, the service is brought
 // in line with it then, whether or not the player signs in automatically, and what an earlier run
 // killed in the middle of writing the key file left beside it is removed (as at any first use).
