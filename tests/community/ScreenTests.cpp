@@ -902,8 +902,10 @@ TEST_F(RootTest, TurningTheDeviceLaysTheFieldOutOncePerChange)
 	tslSetOrientation(0);
 	root->Update();
 	EXPECT_EQ(edit->GetController()->GetRotations(), 2);
-	// The chat form: several lines, 365 wide, centred on 225; the screen below is painted.
-	EXPECT_TRUE(edit->GetController()->Entry().IsMultiLine());
+	// The chat form: a view of several rows, 365 wide, centred on 225, whose text is one line
+	// (Return sends it); the screen below is painted.
+	EXPECT_FALSE(edit->GetController()->Entry().IsMultiLine());
+	EXPECT_EQ(edit->GetController()->GetFrame().h, 80);
 	EXPECT_EQ(edit->GetController()->Entry().MaxBytes(), 127u);
 	EXPECT_EQ(edit->GetController()->GetFrame().x, 225 - 365 / 2);
 	EXPECT_EQ(TakeLog().back(), "first paint");
