@@ -421,8 +421,10 @@ void SetTextBoxArtPalette(IndexedPicture& p)
 std::vector<FrameArt> TextBoxFrameArt()
 {
 	std::vector<FrameArt> a = {
-		// The colour page, the message box, the profile's divider line.
-		{12, 70, 75, 330, 125, S::Plate, kBoxDark},
+		// The panel of the colour page, the votes, the reputation and the invitation to play (it
+		// holds the vote counts at y 220, the colour page's OK and the invitation panel's touch
+		// area (69, 59, 344, 194)), the message box, the profile's divider line.
+		{12, 68, 58, 346, 197, S::Plate, kBoxDark},
 		{13, 100, 76, 288, 160, S::Plate, kBoxDark},
 		{14, 0, 0, 396, 2, S::Bar, kBoxGrey},
 		// The chat's name tag, send button / other buttons and held ones, the colour button.
