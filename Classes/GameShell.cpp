@@ -1,6 +1,7 @@
 #include "GameShell.h"
 
 #include "CApplication.h"
+#include "CTSLiveobject.h"
 #include "DebugFlags.h"
 #include "DesktopControls.h"
 #include "EAGLView.h"
@@ -101,6 +102,9 @@ private:
 	bool ReportSaveFailure();
 	void Loop();
 	void HandleEvent(const PlatformEvent& event);
+	//! A key for the game's controls, unless the community client runs and takes it (Escape goes
+	//! back on its pages).
+	void OnKey(irr::EKEY_CODE key, wchar_t character, bool down, bool repeat, bool shift, bool control);
 	void HandlePointer(const PlatformEvent& event);
 	void DeliverTouch(PlatformEventType phase, long id, float viewX, float viewY, int tapCount);
 	//! True when the GUI took the event.
@@ -463,8 +467,8 @@ void GameShell::HandleEvent(const PlatformEvent& event)
 	case PlatformEventType::PointerUp: HandlePointer(event); break;
 	case PlatformEventType::KeyDown:
 	case PlatformEventType::KeyUp:
-		m_controls.OnKey(event.key, event.character, event.type == PlatformEventType::KeyDown, event.repeat,
-			event.shift, event.control);
+		OnKey(event.key, event.character, event.type == PlatformEventType::KeyDown, event.repeat, event.shift,
+			event.control);
 		break;
 	case PlatformEventType::ControllerButtonDown:
 	case PlatformEventType::ControllerButtonUp:
@@ -474,6 +478,17 @@ void GameShell::HandleEvent(const PlatformEvent& event)
 	case PlatformEventType::ControllerAxis: m_controls.OnControllerAxis(event.controller, event.axis, event.value); break;
 	case PlatformEventType::None: break;
 	}
+}
+
+void GameShell::OnKey(irr::EKEY_CODE key, wchar_t character, bool down, bool repeat, bool shift, bool control)
+{
+	if (key == irr::KEY_ESCAPE && down && g_pTSLiveObj && g_pTSLiveObj->isRunning())
+	{
+		if (!repeat)
+			g_pTSLiveObj->backKey();
+		return;
+	}
+	m_controls.OnKey(key, character, down, repeat, shift, control);
 }
 
 void GameShell::HandlePointer(const PlatformEvent& event)
@@ -642,7 +657,7 @@ bool GameShell::ApplyEvents(const std::vector<ScriptedEvent>& events, bool& scre
 				}
 				break;
 			}
-			m_controls.OnKey(e.key, CharacterOfKey(e.key), e.kind == ScriptedEvent::KEY_DOWN, false, false, false);
+			OnKey(e.key, CharacterOfKey(e.key), e.kind == ScriptedEvent::KEY_DOWN, false, false, false);
 			break;
 		case ScriptedEvent::MOUSE_RIGHT_DOWN: PostMouseEvent(irr::EMIE_RMOUSE_PRESSED_DOWN, e.x, e.y); break;
 		case ScriptedEvent::MOUSE_RIGHT_UP: PostMouseEvent(irr::EMIE_RMOUSE_LEFT_UP, e.x, e.y); break;

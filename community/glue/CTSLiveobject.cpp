@@ -178,6 +178,14 @@ void CTSLiveobject::Touch(float x, float y, bool pressed)
 		m_pTSLive->handleTouch(x, y, pressed);
 }
 
+bool CTSLiveobject::backKey()
+{
+	if (!m_pTSLive || !m_bRunning || m_pTSLive->IsTerminated())
+		return false;
+	m_pTSLive->handleBackKey();
+	return true;
+}
+
 void CTSLiveobject::NotifyTrophy(int id)
 {
 	tslive::NotifyTrophy(id);

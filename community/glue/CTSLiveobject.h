@@ -41,6 +41,9 @@ public:
 	void touchesBegan(float x, float y) { Touch(x, y, true); }
 	void touchesMove(float x, float y) { Touch(x, y, true); }
 	void touchesEnded(float x, float y) { Touch(x, y, false); }
+	//! The keyboard's Escape while no text entry takes it: the client's page goes back, as its
+	//! back button does. False while no client runs (the key is the game's then).
+	bool backKey();
 
 	//! Marks a trophy as earned in the client's trophy file.
 	static void NotifyTrophy(int id);

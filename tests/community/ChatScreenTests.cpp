@@ -8,6 +8,7 @@
 #include "ChatScenario.h"
 #include "CommunityTestUtil.h"
 #include "LocalChatServer.h"
+#include "PlatformTextEntry.h"
 #include "PlayerServicesStandIn.h"
 #include "TSLiveBase64.h"
 #include "TSLivePlayerServices.h"
@@ -307,6 +308,46 @@ TEST_F(ChatScreenTest, AFailedRoomSetUpAndALostConnectionAreShown)
 	TSLiveState::m_iKeepFailedCount = 0;
 }
 
+// Escape, handed to the root as the game hands it the key, goes back as the page's buttons do on
+// the next frame: from the chat to the question whether to leave it, from a question back to the
+// chat (nothing left), out of the colour panel with the colour as it was, and out of a notice.
+// While a room is being joined it waits, as a touch does.
+TEST_F(ChatScreenTest, EscapeGoesBackAsThePagesButtonsDo)
+{
+	using C = TSLiveStateChat;
+	auto escape = [&] {
+		root->handleBackKey();
+		root->Update();
+		return chat->GetView();
+	};
+	ASSERT_EQ(chat->GetView(), C::kViewWaiting);
+	EXPECT_EQ(escape(), C::kViewWaiting);
+	chat->OnChatRoomConfigResult("r@c", true);
+	ASSERT_EQ(chat->GetView(), C::kViewChat);
+	EXPECT_EQ(escape(), C::kViewConfirmLeaveChat);
+	EXPECT_STREQ(chat->GetMessageBox()->GetText(), GetString(200));
+	EXPECT_EQ(escape(), C::kViewChat);
+	chat->OnMenuItemClicked(C::kItemLeaveRoom);
+	EXPECT_EQ(escape(), C::kViewChat);
+	EXPECT_EQ(chat->GetRoomCount(), 1);
+	chat->OnMenuItemClicked(C::kItemColour);
+	chat->HandleEvent(Touch(CTSLiveTouchpad::kPress, 325, 153));
+	ASSERT_EQ(chat->GetPickedColour(), 7);
+	EXPECT_EQ(escape(), C::kViewChat);
+	EXPECT_EQ(chat->GetColour(), 0);
+	chat->OnRequestFailure(0, -2);
+	ASSERT_EQ(chat->GetView(), C::kViewInfo);
+	EXPECT_EQ(escape(), C::kViewChat);
+	// Once only: a frame later the key is gone.
+	root->Update();
+	EXPECT_EQ(chat->GetView(), C::kViewChat);
+	// Leaving by the keys alone: Escape, then yes.
+	escape();
+	chat->OnMenuItemClicked(C::kItemYes);
+	root->Update();
+	EXPECT_EQ(root->GetCurState()->State(), TSLiveState::kHub);
+}
+
 TEST(ChatBase64, EncodesAndRefusesMalformedText)
 {
 	char* out = nullptr;
@@ -437,15 +478,19 @@ TEST_F(ChatScenario, ChatInTheOwnRoomWithTabsAndColours)
 	// Bob is no friend of alice: his line carries no friend mark.
 	EXPECT_FALSE(chat->GetRecord(kOwnRoom)->lines.back().isFriend);
 
-	// Alice picks colour 5 and types: the text entry closes and the text goes out at once.
+	// Alice picks colour 5, types on the keyboard and presses Return: the text entry closes and the
+	// text goes out at once, one line.
 	chat->OnMenuItemClicked(TSLiveStateChat::kItemColour);
 	chat->HandleEvent(Touch(CTSLiveTouchpad::kPress, 169, 153));
 	chat->OnMenuItemClicked(TSLiveStateChat::kItemColourOk);
 	chat->HandleEvent(Touch(CTSLiveTouchpad::kPress, 200, 300));
 	chat->HandleEvent(Touch(CTSLiveTouchpad::kRelease, 200, 300));
 	ASSERT_EQ(root->GetCurState()->State(), TSLiveState::kEdit);
-	std::strcpy(chat->GetInputBuffer(), "hi bob");
-	root->PopTSLiveState(true);
+	ASSERT_TRUE(Platform_TextEntryTakesText("hi bob"));
+	ASSERT_TRUE(Platform_TextEntryTakesKey(PlatformTextKey::Return));
+	root->Update();
+	ASSERT_EQ(root->GetCurState(), chat) << "Return sends: the text entry is closed";
+	EXPECT_EQ(PlatformTextEntry::Active(), nullptr);
 	EXPECT_EQ(chat->GetInputBuffer()[0], '\0');
 	ASSERT_TRUE(Pump([&] {
 		return !bobSeen.messages.empty() && bobSeen.messages.back() == kOwnRoom + " alice \\5\\hi bob";

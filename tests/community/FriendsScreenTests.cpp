@@ -7,6 +7,7 @@
 #include "CGLImage.h"
 #include "CTSLive.h"
 #include "CommunityTestUtil.h"
+#include "FrameSprites.h"
 #include "LocalChatServer.h"
 #include "PlayerServicesStandIn.h"
 #include "StringManager.h"
@@ -103,10 +104,12 @@ protected:
 	bool RunUntil(const std::function<bool()>& done) { return communitytest::RunFramesUntil(*root, done); }
 
 	// Signs in (services and chat), fetches the friend list as the hub does and opens the screen
-	// (a picker writing into pick when given); waits for the avatars to settle.
-	void Open(char* pick = nullptr)
+	// (a picker writing into pick when given); waits for the avatars to settle. With slowMs the
+	// server answers that many milliseconds late from the screen's opening on, and the avatars are
+	// not waited for.
+	void Open(char* pick = nullptr, int slowMs = 0)
 	{
-		root = std::make_unique<CTSLive>(nullptr, nullptr, nullptr, 0, nullptr, false);
+		root = std::make_unique<communitytest::FrameSpriteRoot>(nullptr, nullptr, nullptr, 0, nullptr, false);
 		auto g = std::make_unique<communitytest::NullGraphics>();
 		graphics = g.get();
 		root->UseGraphics(std::move(g));
@@ -123,9 +126,18 @@ protected:
 		ASSERT_TRUE(services->Chat().Login("frida", kPassword));
 		// Signed in to the chat, as the sign-in screen waits for before it opens the hub.
 		ASSERT_TRUE(RunUntil([&] { return services->Chat().IsConnected(); })) << chat->Log();
+		if (slowMs > 0)
+		{
+			PlayerServicesStandIn::Knobs slow;
+			slow.delayMs = slowMs;
+			server.SetKnobs(slow);
+		}
 		screen = new TSLiveStateFriends(root.get(), pick);
 		ASSERT_TRUE(root->PushTSLiveState(screen));
-		ASSERT_TRUE(RunUntil([&] { return screen->AllAvatarsPresent(); }));
+		if (slowMs == 0)
+		{
+			ASSERT_TRUE(RunUntil([&] { return screen->AllAvatarsPresent(); }));
+		}
 		sent = server.Requests().size();
 	}
 
@@ -597,6 +609,108 @@ TEST_F(FriendsScreenTest, AnAvatarFailingOtherwiseIsAskedOnce)
 	ASSERT_NO_FATAL_FAILURE(ExpectEnd(TSLiveStateFriends::kList, {}));
 	EXPECT_EQ(AvatarRequests(), 1);
 	EXPECT_TRUE(screen->GetAvatar(kPal)->IsNull());
+}
+
+// The detail page fills a star for each whole point of the friend's reputation, whatever its
+// fraction, and leaves the others of the five empty.
+TEST_F(FriendsScreenTest, TheDetailPageFillsAStarForEachWholePointOfReputation)
+{
+	const struct
+	{
+		const char* reputation;
+		int full;
+	} cases[] = {{"0.5", 0}, {"2.49", 2}, {"3.5", 3}, {"4.99", 4}, {"5", 5}};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.reputation);
+		server.SetReputation("Pal", c.reputation);
+		ASSERT_NO_FATAL_FAILURE(Open());
+		ASSERT_NO_FATAL_FAILURE(OpenDetail(kPal));
+		graphics->drawn.clear();
+		screen->Paint();
+		// The frame-naming menu sprite draws frame f from (f, 1): 74 a full star, 76 an empty one.
+		std::string stars;
+		for (const communitytest::NullGraphics::Drawn& d : graphics->drawn)
+		{
+			if (d.srcY == 1 && d.y == 70 && (d.srcX == 74 || d.srcX == 76))
+				stars += d.srcX == 74 ? '*' : '.';
+		}
+		EXPECT_EQ(stars, std::string(static_cast<std::size_t>(c.full), '*') + std::string(static_cast<std::size_t>(5 - c.full), '.'));
+		root.reset();
+	}
+}
+
+// Each friend has an avatar of his own and the server answers slowly. A page opened over the list
+// while an avatar is on its way drops that download; back on the list, the avatars still missing
+// come one after another all the same.
+TEST_F(FriendsScreenTest, AvatarsStillMissingComeAfterAPageOpenedOverTheListCloses)
+{
+	// Each page is left the way the player leaves it: its Back, or the chat's leave button and yes.
+	const auto back = [&] { Tap(5, 290); };
+	const struct
+	{
+		const char* page;
+		std::function<void()> open, close;
+	} cases[] = {
+		{"add friend", [&] { TapItem(screen->GetAddMenu(), TSLiveStateFriends::kAddItem); }, [&] { Tap(22, 130); }},
+		{"message",
+			[&] {
+				OpenDetail(kPal);
+				DetailItem(TSLiveStateFriends::kWriteItem);
+			},
+			back},
+		{"comparison",
+			[&] {
+				OpenDetail(kPal);
+				DetailItem(TSLiveStateFriends::kCompareItem);
+			},
+			back},
+		{"chat",
+			[&] {
+				OpenDetail(kBuddy);
+				DetailItem(TSLiveStateFriends::kChatItem);
+				RunUntil([&] { return root->GetCurState()->State() == TSLiveState::kChat; });
+			},
+			[&] {
+				// Once the room is joined (the chat takes no touch while it joins).
+				auto* chatScreen = dynamic_cast<TSLiveStateChat*>(root->GetCurState());
+				ASSERT_TRUE(chatScreen);
+				ASSERT_TRUE(RunUntil([&] { return chatScreen->GetView() == TSLiveStateChat::kViewChat; }));
+				Tap(10, 250);
+				Tap(270, 200);
+			}},
+	};
+	int visit = 0;
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.page);
+		const std::vector<std::string> ids{"pal" + std::to_string(visit), "buddy" + std::to_string(visit),
+			"asker" + std::to_string(visit)};
+		++visit;
+		server.SetAvatarId("Pal", ids[0]);
+		server.SetAvatarId("Buddy", ids[1]);
+		server.SetAvatarId("Asker", ids[2]);
+		server.SetKnobs({});
+		ASSERT_NO_FATAL_FAILURE(Open(nullptr, 300));
+		ASSERT_NO_FATAL_FAILURE(c.open());
+		ASSERT_NE(root->GetCurState(), screen);
+		ASSERT_TRUE(screen->IsAvatarDownloading());
+		ASSERT_FALSE(screen->AllAvatarsPresent());
+		ASSERT_NO_FATAL_FAILURE(c.close());
+		ASSERT_EQ(root->GetCurState(), screen);
+		// Three answers of 300 ms each, with a wide margin for a busy machine.
+		const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+		while (!screen->AllAvatarsPresent() && std::chrono::steady_clock::now() < end)
+			Frame();
+		EXPECT_TRUE(screen->AllAvatarsPresent());
+		for (int i = 0; i < 3; ++i)
+		{
+			EXPECT_TRUE(screen->GetAvatar(i)) << ids[static_cast<std::size_t>(i)];
+			EXPECT_TRUE(std::ifstream(dir.file(ids[static_cast<std::size_t>(i)] + ".png")).good())
+				<< ids[static_cast<std::size_t>(i)];
+		}
+		root.reset();
+	}
 }
 
 } // namespace

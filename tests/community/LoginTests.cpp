@@ -242,6 +242,40 @@ TEST_F(LoginTest, TheFirstSignInShowsTheTermsThenRunsTheChainInOrderToTheChatAnd
 	EXPECT_EQ(Ids(all.begin() + static_cast<long>(before), all.end()), (Ids{15, 99, 73, 74, 86, 85, 81, 88}));
 }
 
+// Automatic sign-in is on when the player logs out, and the log-out's connection closes without an
+// answer: the hub takes the network error for the log-out's end, and the login form comes back
+// with the tick off and saved so.
+TEST_F(LoginTest, ALogOutCutOffByTheNetworkStillTurnsAutomaticSignInOff)
+{
+	mwtest::LocalChatServer chat(std::vector<std::pair<std::string, std::string>>{{"amy", "amy-pw"}});
+	ASSERT_TRUE(chat.Running()) << chat.Error();
+	Configure(server.ConfigText(), &chat);
+	AcceptedTerms();
+	TSLiveStateLogin* login = Start();
+	ASSERT_NE(login, nullptr);
+	login->OnMenuItemClicked(TSLiveStateLogin::kItemAutoLogin);
+	ASSERT_TRUE(TSLiveState::m_bAutoLogin);
+	SignIn(login);
+	ASSERT_TRUE(RunUntil([&] { return root->GetCurState()->State() == TSLiveState::kHub || login->GetSubState() != 4; }, 15000))
+		<< chat.Log();
+	ASSERT_EQ(root->GetCurState()->State(), TSLiveState::kHub) << "error " << login->ErrorCode();
+	const auto autoLoginSaved = [&] { return mwtest::ReadFile(dir.file(kProfileFile)).at(kProfileHeaderSize); };
+	ASSERT_EQ(autoLoginSaved(), 1);
+
+	standin::PlayerServicesStandIn::Knobs knobs;
+	knobs.closeWithoutReply = true;
+	server.SetKnobs(knobs);
+	root->GetCurState()->OnMenuItemClicked(TSLiveStateMenu::kLogoutItem);
+	ASSERT_TRUE(RunUntil([&] { return root->GetStackCount() == 1; }));
+	EXPECT_EQ(Login(), login);
+	EXPECT_FALSE(TSLiveState::m_bAutoLogin);
+	EXPECT_EQ(autoLoginSaved(), 0);
+	char name[16] = {}, password[16] = {};
+	ASSERT_TRUE(ReadUserInfo(name, 16, password, 16, nullptr));
+	EXPECT_STREQ(name, "Amy");
+	EXPECT_STREQ(password, "");
+}
+
 TEST_F(LoginTest, AFailureAtAnyStepEndsTheChainWithItsErrorAndCountsNoDisconnect)
 {
 	// Each step of the chain refused in turn: the box shows the step's error over the log-in

@@ -14,6 +14,7 @@
 #include "TSLivePhotoPicker.h"
 #include "TSLivePlayerServices.h"
 #include "TSLiveSignInData.h"
+#include "TSLiveStateLogin.h"
 #include "TSLiveStateMenu.h"
 #include "TSLiveStateProfile.h"
 #include "TSLiveUtil.h"
@@ -86,6 +87,7 @@ public:
 		TSLiveState::s_makeServices = nullptr;
 		CTSLive::s_makeFirstScreen = nullptr;
 		TSLiveState::m_iKeepFailedCount = 0;
+		TSLiveState::m_bAutoLogin = false;
 		TSLivePasswordStore::ResetBackend();
 		EXPECT_EQ(TSLiveState::m_instanceCount, 0);
 		ClientFolders::TearDown();
@@ -126,6 +128,18 @@ public:
 		sent = server->Requests().size();
 	}
 
+	// The client ends and starts again as the game starts it, on the login screen.
+	void NextStart()
+	{
+		root.reset();
+		FreeAvatarImage();
+		const auto first = CTSLive::s_makeFirstScreen;
+		CTSLive::s_makeFirstScreen = nullptr;
+		root = std::make_unique<CTSLive>(nullptr, nullptr, nullptr, 0, nullptr, false);
+		root->UseGraphics(std::make_unique<communitytest::NullGraphics>());
+		Frame();
+		CTSLive::s_makeFirstScreen = first;
+	}
 	TSLiveState* Top() const { return root->GetCurState(); }
 	bool Closed() const { return Top() == hub; }
 	std::vector<int> Sent() const
@@ -353,8 +367,9 @@ TEST_F(ProfileTest, Scenarios)
 				t.profile->OnMenuItemClicked(P::kConfirmPassword);
 			},
 			{}, "s142", nullptr},
-		{"a new password is sent at once and kept", "",
+		{"a new password is sent at once and kept, for automatic sign-in too", "",
 			[](ProfileTest& t) {
+				TSLiveState::m_bAutoLogin = true;
 				t.profile->OnMenuItemClicked(P::kChangePassword);
 				std::snprintf(t.profile->PasswordBuffer(0), 16, "%s", kPassword);
 				std::snprintf(t.profile->PasswordBuffer(1), 16, "%s", "fresh_pw");
@@ -369,6 +384,13 @@ TEST_F(ProfileTest, Scenarios)
 				t.Tap(240, 150);
 				EXPECT_EQ(t.profile->GetSubState(), P::kMainPage);
 				EXPECT_TRUE(t.profile->GetMenu()->GetItemById(1)->IsVisible());
+				// The next start signs in automatically, with the new password.
+				t.NextStart();
+				TSLiveStateLogin* login = dynamic_cast<TSLiveStateLogin*>(t.Top());
+				ASSERT_TRUE(login);
+				ASSERT_TRUE(t.RunUntil([&] { return login->GetSubState() != TSLiveStateLogin::kWaiting; }));
+				EXPECT_NE(login->GetSubState(), TSLiveStateLogin::kMessageBox) << login->ErrorCode();
+				EXPECT_TRUE(TSLivePlayerServices::Get()->Login().IsSignedIn());
 			}},
 		{"a stock avatar chosen on the grid is sent by the save", list,
 			[&](ProfileTest& t) {
@@ -512,6 +534,7 @@ TEST_F(ProfileTest, Scenarios)
 	for (const Case& c : cases)
 	{
 		SCOPED_TRACE(c.what);
+		TSLiveState::m_bAutoLogin = false;
 		NewServer();
 		if (!c.avatarList.empty())
 			server->SetAvatarList(c.avatarList);

@@ -683,6 +683,35 @@ TEST(TouchMenu, PicturesOfItemsAndTheMessageBox)
 	EXPECT_EQ(drawn(), (Regions{{13, 3, 0, 0}}));
 }
 
+// The message box's text in the client's own fonts, of one row and of three: its rows centred on
+// the point 5 pixels above the box's middle, (240, 151).
+TEST(TouchMenu, TheMessageBoxCentresItsTextAboveTheMiddle)
+{
+	communitytest::FontRoot root(nullptr, nullptr, nullptr, 0, nullptr, false);
+	auto owned = std::make_unique<NullGraphics>();
+	NullGraphics* g = owned.get();
+	root.UseGraphics(std::move(owned));
+	// The root has no sprites and the boxes no title: every region drawn is a glyph of the text.
+	for (const char* text : {"One row.", "A notice long enough to fill more than one row of the box, and then a third row as well."})
+	{
+		SCOPED_TRACE(text);
+		g->drawn.clear();
+		CTSLiveMessageBox box(nullptr, text);
+		box.Repaint(&root);
+		ASSERT_FALSE(g->drawn.empty());
+		int top = 320, bottom = 0, left = 480, right = 0;
+		for (const NullGraphics::Drawn& d : g->drawn)
+		{
+			top = std::min(top, d.y);
+			bottom = std::max(bottom, d.y + d.h);
+			left = std::min(left, d.x);
+			right = std::max(right, d.x + d.w);
+		}
+		EXPECT_NEAR((top + bottom) / 2.0, 151, 2);
+		EXPECT_NEAR((left + right) / 2.0, 240, 4);
+	}
+}
+
 TEST(TouchMenu, ClickTimingTable)
 {
 	// Each case: the frames, one letter each: p press inside, r release inside, o move out,
@@ -902,8 +931,10 @@ TEST_F(RootTest, TurningTheDeviceLaysTheFieldOutOncePerChange)
 	tslSetOrientation(0);
 	root->Update();
 	EXPECT_EQ(edit->GetController()->GetRotations(), 2);
-	// The chat form: several lines, 365 wide, centred on 225; the screen below is painted.
-	EXPECT_TRUE(edit->GetController()->Entry().IsMultiLine());
+	// The chat form: a view of several rows, 365 wide, centred on 225, whose text is one line
+	// (Return sends it); the screen below is painted.
+	EXPECT_FALSE(edit->GetController()->Entry().IsMultiLine());
+	EXPECT_EQ(edit->GetController()->GetFrame().h, 80);
 	EXPECT_EQ(edit->GetController()->Entry().MaxBytes(), 127u);
 	EXPECT_EQ(edit->GetController()->GetFrame().x, 225 - 365 / 2);
 	EXPECT_EQ(TakeLog().back(), "first paint");

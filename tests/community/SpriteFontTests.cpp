@@ -8,6 +8,7 @@
 #include "CommunityAssets.h"
 #include "CommunityTestUtil.h"
 #include "JapaneseFont.h"
+#include "VDApi.h"
 
 #include <algorithm>
 #include <string>
@@ -67,12 +68,23 @@ TEST(ClientSprite, ReadsAndPlacesModules)
 		{29, 0, 30, 2, 0, 115, 47},
 	};
 	EXPECT_EQ(g.regions, expected);
-	// Unknown frames, frame modules and animations draw nothing.
+	// Unknown frames, frame modules and animations draw nothing; an animation the sprite lacks, or
+	// lacks the frame of, is said in the log, once however often it is painted.
+	static std::vector<std::string> lines;
+	lines.clear();
+	VD_SetDebugSink([](const char* line) { lines.push_back(line); });
 	g.regions.clear();
 	sprite.PaintFrame(&g, 9, 0, 0, 0);
 	sprite.PaintFModule(&g, 1, 5, 0, 0, 0);
-	sprite.PaintAFrame(&g, 3, 0, 0, 0, 0, 0, 0);
+	for (int frame = 0; frame < 3; ++frame)
+	{
+		sprite.PaintAFrame(&g, 3, 0, 0, 0, 0, 0, 0);
+		sprite.PaintAFrame(&g, 0, 1, 0, 0, 0, 0, 0);
+	}
+	VD_SetDebugSink(nullptr);
 	EXPECT_TRUE(g.regions.empty());
+	EXPECT_EQ(lines, (std::vector<std::string>{"a sprite read from memory has no animation 3",
+						 "a sprite read from memory has no frame 1 in animation 0"}));
 }
 
 // Frames and animations name their first record with sixteen unsigned bits: records past the

@@ -4,6 +4,7 @@
 
 #include "CGLImage.h"
 #include "CTSLiveASprite.h"
+#include "CommunityTestUtil.h"
 #include "TSLiveResFile.h"
 #include "TSLiveStream.h"
 #include "TestSupport.h"
@@ -37,13 +38,15 @@ struct LoadedSprite
 	// The count of opaque pixels of module m.
 	int OpaquePixels(int m) const
 	{
+		return OpaqueIn(sprite.GetModuleX(m), sprite.GetModuleY(m), sprite.GetModuleWidth(m), sprite.GetModuleHeight(m));
+	}
+	// The count of opaque pixels of the picture's w x h rectangle at (x, y).
+	int OpaqueIn(int x0, int y0, int w, int h) const
+	{
 		int count = 0;
-		for (int y = 0; y < sprite.GetModuleHeight(m); ++y)
-			for (int x = 0; x < sprite.GetModuleWidth(m); ++x)
-			{
-				const int px = sprite.GetModuleX(m) + x, py = sprite.GetModuleY(m) + y;
-				count += rgba[(static_cast<std::size_t>(py) * width + px) * 4 + 3] != 0;
-			}
+		for (int y = y0; y < y0 + h; ++y)
+			for (int x = x0; x < x0 + w; ++x)
+				count += rgba[(static_cast<std::size_t>(y) * width + x) * 4 + 3] != 0;
 		return count;
 	}
 };
@@ -61,6 +64,14 @@ void Load(CTSLiveResFile& pack, const std::string& name, LoadedSprite& out)
 	out.width = picture.width;
 	out.height = picture.height;
 	out.rgba = ExpandPalettedGtx(picture);
+}
+
+// The bundle's shared sprite of that name.
+void LoadBundled(const std::string& name, LoadedSprite& out)
+{
+	CTSLiveResFile pack;
+	ASSERT_TRUE(pack.OpenPath((mwtest::BundleDir() + "/data/community/tsl_res.pak").c_str()));
+	Load(pack, name, out);
 }
 
 struct Painted
@@ -155,6 +166,80 @@ TEST(CommunitySpriteFrames, EveryFrameTheScreensPaintHasPixels)
 				opaque += s.OpaquePixels(m);
 			}
 			EXPECT_GT(opaque, 0);
+		}
+	}
+}
+
+// The animations the screens paint: every frame of them draws pixels, wherever the picture ends.
+// The profile pages' arrows at rest (menu 0 and 1, six frames), the vote marks at rest (evaluate 0
+// and 1, five frames) and held (2 and 3, four frames).
+TEST(CommunitySpriteFrames, EveryAnimationTheScreensPaintHasItsFramesWithPixels)
+{
+	const struct
+	{
+		const char* sprite;
+		int anim, frames;
+	} painted[] = {{"menu", 0, 6}, {"menu", 1, 6}, {"evaluate", 0, 5}, {"evaluate", 1, 5}, {"evaluate", 2, 4},
+		{"evaluate", 3, 4}};
+	for (const auto& p : painted)
+	{
+		LoadedSprite s;
+		LoadBundled(p.sprite, s);
+		if (HasFatalFailure())
+			return;
+		for (int f = 0; f < p.frames; ++f)
+		{
+			SCOPED_TRACE(std::string(p.sprite) + " animation " + std::to_string(p.anim) + " frame " + std::to_string(f));
+			communitytest::NullGraphics g;
+			s.sprite.PaintAFrame(&g, p.anim, f, 0, 0, 0, 0, 0);
+			ASSERT_FALSE(g.drawn.empty());
+			int opaque = 0;
+			for (const communitytest::NullGraphics::Drawn& d : g.drawn)
+			{
+				ASSERT_LE(d.srcX + d.w, s.width);
+				ASSERT_LE(d.srcY + d.h, s.height);
+				opaque += s.OpaqueIn(d.srcX, d.srcY, d.w, d.h);
+			}
+			EXPECT_GT(opaque, 0);
+		}
+	}
+}
+
+// The profile pages' arrows, held (menu frames 253 and 254) and at rest (every frame of menu
+// animations 0 and 1), lie inside the touch areas that turn the page, (53, 150, 39, 60) on the left
+// and (389, 150, 39, 60) on the right: as the country page draws them, 5 pixels outwards, and as
+// the avatar page draws them, where they stand.
+TEST(CommunitySpriteFrames, TheProfilePagesArrowsLieOnTheirTouchAreas)
+{
+	LoadedSprite menu;
+	LoadBundled("menu", menu);
+	if (HasFatalFailure())
+		return;
+	for (int side = 0; side < 2; ++side)
+	{
+		const int left = side == 0 ? 53 : 389, top = 150, right = left + 39, bottom = top + 60;
+		for (int outwards : {5, 0})
+		{
+			const int dx = side == 0 ? -outwards : outwards;
+			// The held arrow, then the six frames at rest.
+			for (int f = -1; f < 6; ++f)
+			{
+				SCOPED_TRACE((side == 0 ? "left" : "right") + std::string(" arrow ") +
+					(f < 0 ? "held" : "at rest, frame " + std::to_string(f)) + ", drawn at x " + std::to_string(dx));
+				communitytest::NullGraphics g;
+				if (f < 0)
+					menu.sprite.PaintFrame(&g, 253 + side, dx, 0, 0);
+				else
+					menu.sprite.PaintAFrame(&g, side, f, dx, 0, 0, 0, 0);
+				ASSERT_FALSE(g.drawn.empty());
+				for (const communitytest::NullGraphics::Drawn& d : g.drawn)
+				{
+					EXPECT_GE(d.x, left);
+					EXPECT_GE(d.y, top);
+					EXPECT_LE(d.x + d.w, right);
+					EXPECT_LE(d.y + d.h, bottom);
+				}
+			}
 		}
 	}
 }

@@ -1,8 +1,9 @@
 // The sign-in sample against local servers: the stand-in player services and a chat server, the
 // game pointed at both through MARROWICK_COMMUNITY_CONFIG, and the scripted touches and text of
-// samples/demo/community_signin.txt, headless; then the mailbox sample, community_messages.txt;
-// the game's end while the desktop's keyring hangs on a prompt; and a sign-in whose key file
-// cannot go.
+// samples/demo/community_signin.txt, headless (its line goes out by Return, and its waits see
+// Escape ask whether to leave the chat and Escape again stay); then the mailbox sample,
+// community_messages.txt; the game's end while the desktop's keyring hangs on a prompt; and a
+// sign-in whose key file cannot go.
 
 #include "HeldFolder.h"
 #include "LocalChatServer.h"
@@ -74,7 +75,7 @@ TEST(ProgramRun, TheSignInSampleSignsInThroughTheTermsToTheChatAndTheHub)
 	EXPECT_EQ(mwtest::ReadFile(c.dir.file("docs/gctime_amy")), "20240101");
 	// The hub's chat entry opens the chat screen, which asks for the friend list once.
 	EXPECT_NE(std::find(ids.begin() + static_cast<long>(chain.size()), ids.end(), 61), ids.end());
-	for (const char* frame : {"000910", "002500", "002710", "006000", "006700", "007500"})
+	for (const char* frame : {"000910", "002500", "002710", "006000", "006700", "007500", "007700"})
 		EXPECT_TRUE(mwtest::FileExists(c.dir.file(std::string("shots/frame_") + frame + ".png"))) << frame;
 }
 

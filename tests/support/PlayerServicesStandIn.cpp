@@ -511,7 +511,7 @@ std::string PlayerServicesStandIn::Answer(const Request& r, bool& known)
 			if (!x)
 				continue;
 			const bool online = !SessionOfLocked(x->name).empty();
-			records.push_back("0^" + x->name + "^" + x->country + "^3.5," + std::to_string(x->bad) + "," +
+			records.push_back("0^" + x->name + "^" + x->country + "^" + x->reputation + "," + std::to_string(x->bad) + "," +
 				std::to_string(x->good) + "^12^" + (f.confirmed ? (online ? "2" : "1") : "4") + "^Marrowick^0^EN^" +
 				x->avatarId + "^" + x->avatarStamp);
 		}

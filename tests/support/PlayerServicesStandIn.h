@@ -120,6 +120,8 @@ public:
 	void SetOnline(const std::string& name);
 	//! The avatar id the player's records carry.
 	void SetAvatarId(const std::string& name, const std::string& avatarId);
+	//! The reputation the friend lists give the player, as written there ("3.5" unless set).
+	void SetReputation(const std::string& name, const std::string& reputation);
 	//! Ends the friendship of a and b, whoever asked.
 	void RemoveFriend(const std::string& a, const std::string& b);
 
@@ -129,6 +131,7 @@ private:
 		std::string name, password, email = "a@b.c", country = "US", first, last, birthday;
 		int number = 0, emailFlag = 0, sex = 0, good = 0, bad = 0;
 		std::string avatarId = "s3", avatarStamp = "2024-01-01 10:00:00";
+		std::string reputation = "3.5";
 	};
 	struct Friendship
 	{

@@ -18,6 +18,13 @@ void PlayerServicesStandIn::SetAvatarId(const std::string& name, const std::stri
 		a->avatarId = avatarId;
 }
 
+void PlayerServicesStandIn::SetReputation(const std::string& name, const std::string& reputation)
+{
+	std::lock_guard<std::mutex> lock(m_lock);
+	if (Account* a = FindAccount(name))
+		a->reputation = reputation;
+}
+
 void PlayerServicesStandIn::RemoveFriend(const std::string& a, const std::string& b)
 {
 	std::lock_guard<std::mutex> lock(m_lock);

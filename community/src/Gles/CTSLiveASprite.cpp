@@ -104,6 +104,7 @@ void CTSLiveASprite::Clear()
 	m_frameExtra.clear();
 	m_animFrames.clear();
 	m_anims.clear();
+	m_missingAnims.clear();
 }
 
 void CTSLiveASprite::Load(const char* name, const char* imageName, int unused, bool flip)
@@ -122,6 +123,7 @@ bool CTSLiveASprite::LoadSprite(const char* name)
 	if (!name || std::strlen(name) + 8 > 255)
 		return false;
 	const std::string file = std::string(name) + ".bsprite";
+	m_name = "the sprite " + file;
 	CTSLiveMemoryStream stream(file.c_str());
 	const bool loaded = Load(reinterpret_cast<const char*>(stream.GetData()), stream.GetLength(), 0);
 	if (!loaded)
@@ -376,7 +378,17 @@ void CTSLiveASprite::PaintFrame(CTSLiveGraphics* g, int frame, int x, int y, int
 void CTSLiveASprite::PaintAFrame(CTSLiveGraphics* g, int anim, int aframe, int x, int y, int flags, int hx, int hy)
 {
 	if (anim < 0 || anim >= GetAnimationCount() || aframe < 0 || aframe >= m_anims[anim].count)
+	{
+		// Said once for each animation, not every frame it is asked for.
+		if (m_missingAnims.insert(anim).second)
+		{
+			if (anim < 0 || anim >= GetAnimationCount())
+				VD_WARNING_OUT("%s has no animation %d", m_name.c_str(), anim);
+			else
+				VD_WARNING_OUT("%s has no frame %d in animation %d", m_name.c_str(), aframe, anim);
+		}
 		return;
+	}
 	const AnimFrame& a = m_animFrames[static_cast<size_t>(m_anims[anim].first + aframe)];
 	hx = (flags & 1) ? hx + a.x : hx - a.x;
 	hy = (flags & 2) ? hy + a.y : hy - a.y;

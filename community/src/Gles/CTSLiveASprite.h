@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,8 @@ public:
 	void PaintModule(CTSLiveGraphics* g, int module, int x, int y, int flags);
 	void PaintFModule(CTSLiveGraphics* g, int frame, int i, int x, int y, int flags, int = 0, int = 0);
 	void PaintFrame(CTSLiveGraphics* g, int frame, int x, int y, int flags, int = 0, int = 0);
+	//! Frame aframe of animation anim; one the sprite lacks draws nothing and is said in the log,
+	//! once for each animation.
 	void PaintAFrame(CTSLiveGraphics* g, int anim, int aframe, int x, int y, int flags, int hx, int hy);
 
 	CTSLiveImage* GetImage() const { return m_image; }
@@ -130,6 +133,10 @@ private:
 	std::vector<unsigned char> m_frameExtra;
 	std::vector<AnimFrame> m_animFrames;
 	std::vector<Anim> m_anims;
+	//! What the log calls the sprite: its file, or that it was read from memory.
+	std::string m_name = "a sprite read from memory";
+	//! Animations asked for that the sprite lacks (wholly or the frame asked), already logged.
+	std::set<int> m_missingAnims;
 	CTSLiveImage* m_image = nullptr;
 	std::unique_ptr<CGLImage> m_created;
 	bool m_ownsImage = false;

@@ -282,6 +282,8 @@ bool CTSLive::Update()
 	_event e;
 	m_touchpad->Update(m_touchX, m_touchY, m_touchPressed);
 	m_touchpad->SetTouchEvent(e);
+	const bool backKey = m_backKey;
+	m_backKey = false;
 
 	if (!m_popped.empty())
 	{
@@ -324,7 +326,11 @@ bool CTSLive::Update()
 
 	GetCurState()->UpdateAnimation();
 	if (TSLiveState* now = GetCurState())
+	{
+		if (backKey)
+			now->OnBackKey();
 		now->HandleEvent(e);
+	}
 	Paint();
 	return m_terminate;
 }

@@ -57,6 +57,8 @@ public:
 	bool Update();
 	//! The latest touch of the portrait view; the next Update makes it the frame's event.
 	void handleTouch(float x, float y, bool pressed);
+	//! The keyboard's way back (Escape): the next Update hands it to the top screen.
+	void handleBackKey() { m_backKey = true; }
 	void SetOrientation(int orientation);
 	void SetInviteToPlay(bool on) { m_inviteToPlay = on; }
 	bool GetInviteToPlay() const { return m_inviteToPlay; }
@@ -138,6 +140,7 @@ private:
 	bool m_inviteToPlay = true;
 	float m_touchX = 0, m_touchY = 0;
 	bool m_touchPressed = false;
+	bool m_backKey = false;
 	std::unique_ptr<CTSLiveImageCache> m_images;
 	bool m_initialized = false;
 };

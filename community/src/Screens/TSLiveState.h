@@ -119,6 +119,9 @@ public:
 
 	//! The frame's touch: the base hands it to the default menu.
 	virtual bool HandleEvent(_event e);
+	//! The keyboard's way back (Escape) while this screen is on top; a screen without one of its
+	//! own ignores it.
+	virtual void OnBackKey() {}
 	virtual void SwitchState() = 0;
 	virtual void Paint();
 	virtual void UpdateAnimation();

@@ -885,6 +885,28 @@ bool TSLiveStateChat::HandleEvent(_event e)
 	}
 }
 
+void TSLiveStateChat::OnBackKey()
+{
+	switch (m_view)
+	{
+	case kViewChat:
+		OnMenuItemClicked(kItemLeaveChat);
+		break;
+	case kViewConfirmLeaveChat:
+	case kViewConfirmLeaveRoom:
+	case kViewConfirmAddFriend:
+		OnMenuItemClicked(kItemNo);
+		break;
+	case kViewColour:
+	case kViewInfo:
+		m_view = kViewChat;
+		break;
+	default:
+		// Joining a room or waiting for a reply: as a touch, the key waits too.
+		break;
+	}
+}
+
 bool TSLiveStateChat::HandleEventChat(_event e)
 {
 	if (m_chatMenu->HandleEvent(e))

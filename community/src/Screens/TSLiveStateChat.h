@@ -114,6 +114,9 @@ public:
 	void OnChatRoomInvitationDecline(const char*, const char*, const char*) override {}
 	void OnChatRoomConfigResult(const char* room, bool success) override;
 	bool HandleEvent(_event e) override;
+	//! Escape goes back as the page's buttons do: in the chat it asks to leave the chat, in a
+	//! question it answers no, and it closes the colour panel (the colour stays) and a notice.
+	void OnBackKey() override;
 	void SwitchState() override;
 	void Paint() override;
 	void UpdateAnimation() override;

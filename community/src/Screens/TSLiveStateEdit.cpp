@@ -18,10 +18,11 @@ constexpr int kFieldFont = 3;
 constexpr int kTextMargin = 4;
 } // namespace
 
-TSLiveViewController::TSLiveViewController(char* text, unsigned maxlen, bool isView, bool isPwd, int width, int middle)
+TSLiveViewController::TSLiveViewController(char* text, unsigned maxlen, bool isView, bool isPwd, int width, int middle,
+	bool returnEnds)
 	: m_text(text), m_maxlen(maxlen), m_isView(isView), m_width(width), m_middle(middle)
 {
-	m_entry.Begin(text ? std::string(text, strnlen(text, maxlen)) : std::string(), maxlen, isView, isPwd);
+	m_entry.Begin(text ? std::string(text, strnlen(text, maxlen)) : std::string(), maxlen, isView && !returnEnds, isPwd);
 }
 
 TSLiveViewController::~TSLiveViewController()
@@ -92,7 +93,7 @@ TSLiveStateEdit::TSLiveStateEdit(TSLiveStateHandler* handler, const char* title,
 }
 
 TSLiveStateEdit::TSLiveStateEdit(TSLiveStateHandler* handler, char* buffer, TSLiveState* below)
-	: TSLiveState(handler, true), m_controller(new TSLiveViewController(buffer, 127, true, false, 365, 225)),
+	: TSLiveState(handler, true), m_controller(new TSLiveViewController(buffer, 127, true, false, 365, 225, true)),
 	  m_title("Message"), m_password(false), m_landscapeRight(tsl_isLandscapeRight), m_below(below)
 {
 	BuildMenu(true);

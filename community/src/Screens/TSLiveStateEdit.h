@@ -2,8 +2,9 @@
 
 // Typing a text into a buffer another screen owns. The typing goes to the platform's text entry
 // (the window's text input, byte limit, password masking, one or several lines), which the
-// controller draws over the client's screen as a white field; OK or Return (one line) copies the
-// text into the buffer, Back or Escape leaves the buffer as it was, and both close the screen.
+// controller draws over the client's screen as a white field; OK or Return (one line, and the
+// chat's message) copies the text into the buffer, Back or Escape leaves the buffer as it was, and
+// both close the screen.
 
 #include "PlatformTextEntry.h"
 #include "TSLiveState.h"
@@ -16,8 +17,10 @@ class TSLiveViewController
 public:
 	//! Starts typing into text (which holds maxlen + 1 bytes) at most maxlen bytes, one line or
 	//! several (isView), hidden as a password (isPwd), a field width pixels wide centred on x
-	//! middle of the landscape screen.
-	TSLiveViewController(char* text, unsigned maxlen, bool isView, bool isPwd, int width, int middle);
+	//! middle of the landscape screen. returnEnds: a view's text is one line all the same, wrapped
+	//! in the view, and Return ends the typing as in a one-line field.
+	TSLiveViewController(char* text, unsigned maxlen, bool isView, bool isPwd, int width, int middle,
+		bool returnEnds = false);
 	~TSLiveViewController();
 	TSLiveViewController(const TSLiveViewController&) = delete;
 	TSLiveViewController& operator=(const TSLiveViewController&) = delete;
@@ -53,7 +56,8 @@ class TSLiveStateEdit : public TSLiveState
 public:
 	TSLiveStateEdit(TSLiveStateHandler* handler, const char* title, char* buffer, bool password, unsigned length,
 		bool view);
-	//! The chat's form: a several-line message of at most 127 bytes over the screen below.
+	//! The chat's form: a message of at most 127 bytes over the screen below, wrapped in a
+	//! several-line view; Return sends it, as the form's Send button does.
 	TSLiveStateEdit(TSLiveStateHandler* handler, char* buffer, TSLiveState* below);
 	~TSLiveStateEdit() override;
 

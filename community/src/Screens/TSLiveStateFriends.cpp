@@ -217,7 +217,9 @@ void TSLiveStateFriends::ChangeFriendCount(int n)
 		m_avatars.resize(static_cast<std::size_t>(n));
 	SetCount(0, n > 0 ? n : 0);
 	LoadAllFriendAvatar();
-	UpdateFriendAvatar();
+	// One download at a time: one under way walks on to the next missing avatar when it ends.
+	if (!m_avatarRunning)
+		UpdateFriendAvatar();
 }
 
 void TSLiveStateFriends::LoadAllFriendAvatar()
@@ -227,11 +229,16 @@ void TSLiveStateFriends::LoadAllFriendAvatar()
 		m_avatars[i].reset(LoadPicFromLocal(friends->GetAvatarId(static_cast<int>(i))));
 }
 
+// Back from a screen opened over the list: the root dropped every request on the way back, the
+// avatar download under way among them, and its reply never comes. The avatars are asked afresh.
+void TSLiveStateFriends::SwitchState()
+{
+	UpdateFriendAvatar();
+}
+
 void TSLiveStateFriends::UpdateFriendAvatar()
 {
-	// One download at a time: the one under way walks on when it ends.
-	if (m_avatarRunning)
-		return;
+	m_avatarRunning = false;
 	m_allAvatars = false;
 	TSLivePlayerServices* services = Services();
 	for (std::size_t i = 0; i < m_avatars.size(); ++i)

@@ -64,7 +64,7 @@ public:
 	void OnRequestSuccess(int id, char* data, int length) override;
 	void OnRequestFailure(int id, int code) override;
 	bool HandleEvent(_event e) override;
-	void SwitchState() override { UpdateFriendAvatar(); }
+	void SwitchState() override;
 	void Paint() override;
 	void UpdateAnimation() override;
 	int State() override { return kFriends; }

@@ -279,6 +279,17 @@ SharedSprite MakeMenu()
 	s.AddModuleFrame(0, 80, 240, 28);
 	if (!AddFrameArt(p, s, 112, MenuFrameArt()))
 		throw std::logic_error("the menu art does not fit its picture");
+	// The animations are the profile pages' arrows at rest (frames 251 and 252: an animation frame
+	// names its frame in one byte), 0 the left and 1 the right one, nudging outwards and back over
+	// the six frames the pages step through.
+	s.anims.clear();
+	s.animFrames.clear();
+	for (int side = 0; side < 2; ++side)
+	{
+		s.anims.push_back({static_cast<int>(s.animFrames.size()), 6});
+		for (int nudge : {0, 1, 2, 3, 2, 1})
+			s.animFrames.push_back({251 + side, 1, side == 0 ? -nudge : nudge, 0, 0});
+	}
 	return {"menu", WriteClientSprite(s), WriteGtx(p)};
 }
 
@@ -312,21 +323,58 @@ SharedSprite MakeTextBox()
 	return {"textbox", WriteClientSprite(s), WriteGtx(p)};
 }
 
-// "evaluate": an empty and a full rating star.
+// "evaluate": the good and the bad vote's marks, 80 x 80, as the vote panel and the hub's
+// reputation page draw them at (100, 115) and (290, 115), over their counts at x 140 and 335: frame
+// 0 a green disc with a tick, frame 1 a red disc with a bar, frames 2 and 3 the same held, in a
+// yellow ring. Animations 0 and 1 are the marks at rest (the good one nods, the bad one shakes
+// its head), 2 and 3 the marks held, pressed down and up again.
 SharedSprite MakeEvaluate()
 {
-	IndexedPicture p(64, 16, 16);
-	p.palette[1] = Rgb565(120, 120, 120);
-	p.palette[2] = Rgb565(255, 200, 0);
-	for (int k = 0; k < 2; ++k)
-		for (int y = 0; y < 16; ++y)
+	enum : unsigned char
+	{
+		kGood = 1,
+		kBad = 2,
+		kMark = 3,
+		kRing = 5
+	};
+	IndexedPicture p(512, 128, 16);
+	p.palette[kGood] = Rgb565(60, 170, 80);
+	p.palette[kBad] = Rgb565(200, 50, 50);
+	p.palette[kMark] = Rgb565(255, 255, 255);
+	p.palette[kRing] = Rgb565(255, 220, 80);
+	std::vector<FrameArt> arts;
+	for (int held = 0; held < 2; ++held)
+	{
+		const int good = 2 * held, bad = good + 1;
+		if (held)
 		{
-			const int half = y < 6 ? y / 2 : y < 10 ? 7 : 7 - (y - 10);
-			p.Fill(k * 16 + 8 - half, y, k * 16 + 8 + half, y + 1, static_cast<unsigned char>(k + 1));
+			arts.push_back({good, 0, 0, 80, 80, FrameShape::Outline, kRing});
+			arts.push_back({bad, 5, 0, 80, 80, FrameShape::Outline, kRing});
 		}
+		arts.push_back({good, 5, 5, 70, 70, FrameShape::Dot, kGood});
+		arts.push_back({good, 20, 24, 40, 32, FrameShape::Tick, kMark});
+		arts.push_back({bad, 10, 5, 70, 70, FrameShape::Dot, kBad});
+		arts.push_back({bad, 25, 34, 40, 12, FrameShape::Bar, kMark});
+	}
 	ClientSpriteDef s;
-	s.AddModuleFrame(0, 0, 16, 16);
-	s.AddModuleFrame(16, 0, 16, 16);
+	if (!AddFrameArt(p, s, 0, arts))
+		throw std::logic_error("the vote marks do not fit their picture");
+	struct Step
+	{
+		int frame, x, y;
+	};
+	const std::vector<std::vector<Step>> anims = {
+		{{0, 0, 0}, {0, 0, -3}, {0, 0, -5}, {0, 0, -3}, {0, 0, 0}},
+		{{1, 0, 0}, {1, -3, 0}, {1, 0, 0}, {1, 3, 0}, {1, 0, 0}},
+		{{2, 0, 0}, {2, 0, 2}, {2, 0, 3}, {2, 0, 2}},
+		{{3, 0, 0}, {3, 0, 2}, {3, 0, 3}, {3, 0, 2}},
+	};
+	for (const std::vector<Step>& steps : anims)
+	{
+		s.anims.push_back({static_cast<int>(s.animFrames.size()), static_cast<int>(steps.size())});
+		for (const Step& step : steps)
+			s.animFrames.push_back({step.frame, 1, step.x, step.y, 0});
+	}
 	return {"evaluate", WriteClientSprite(s), WriteGtx(p)};
 }
 

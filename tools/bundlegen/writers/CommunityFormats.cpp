@@ -5,6 +5,8 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 namespace bundle
 {
@@ -201,6 +203,8 @@ Bytes WriteClientSprite(const ClientSpriteDef& s)
 	Put16(out, static_cast<unsigned>(s.animFrames.size()));
 	for (const auto& a : s.animFrames)
 	{
+		if (a.frame < 0 || a.frame > 255)
+			throw std::logic_error("an animation frame names frame " + std::to_string(a.frame) + ", past its one byte");
 		out.push_back(static_cast<unsigned char>(a.frame));
 		out.push_back(static_cast<unsigned char>(a.time));
 		Put16(out, static_cast<unsigned>(a.x));

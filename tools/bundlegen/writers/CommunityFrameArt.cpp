@@ -352,9 +352,13 @@ std::vector<FrameArt> MenuFrameArt()
 		{257, 0, 0, 64, 64, S::Outline, kGreen},
 		{258, 0, 0, 64, 64, S::Plate, kGrey},
 		{259, 0, 0, 424, 200, S::Plate, kPanel},
-		// The profile pages' arrows.
-		{253, 4, 130, 24, 48, S::ArrowLeft, kHighlight},
-		{254, 452, 130, 24, 48, S::ArrowRight, kHighlight},
+		// The profile pages' arrows, held and at rest, centred in their touch areas (53, 150, 39, 60)
+		// and (389, 150, 39, 60): the country page draws them 5 pixels outwards and the arrows at
+		// rest nudge 3 more, still inside.
+		{253, 61, 156, 24, 48, S::ArrowLeft, kHighlight},
+		{254, 395, 156, 24, 48, S::ArrowRight, kHighlight},
+		{251, 61, 156, 24, 48, S::ArrowLeft, kWhite},
+		{252, 395, 156, 24, 48, S::ArrowRight, kWhite},
 		{265, 285, 281, 190, 28, S::Outline, kHighlight},
 		// The hub's log-out button and the held one, the frame of its news text.
 		{196, 362, 20, 67, 26, S::Plate, kBlue},
@@ -417,8 +421,10 @@ void SetTextBoxArtPalette(IndexedPicture& p)
 std::vector<FrameArt> TextBoxFrameArt()
 {
 	std::vector<FrameArt> a = {
-		// The colour page, the message box, the profile's divider line.
-		{12, 70, 75, 330, 125, S::Plate, kBoxDark},
+		// The panel of the colour page, the votes, the reputation and the invitation to play (it
+		// holds the vote counts at y 220, the colour page's OK and the invitation panel's touch
+		// area (69, 59, 344, 194)), the message box, the profile's divider line.
+		{12, 68, 58, 346, 197, S::Plate, kBoxDark},
 		{13, 100, 76, 288, 160, S::Plate, kBoxDark},
 		{14, 0, 0, 396, 2, S::Bar, kBoxGrey},
 		// The chat's name tag, send button / other buttons and held ones, the colour button.
