@@ -45,6 +45,8 @@
 #include <memory>
 #include <vector>
 
+#include <unistd.h>
+
 using mwtest::ActorWorld;
 using irr::core::position2d;
 using irr::core::rect;
@@ -58,6 +60,49 @@ position2d<int> EditorPoint(int logicalX, int logicalY)
 {
 	return EditorView::FromLogical(logicalX, logicalY);
 }
+
+// The error stream caught in a pipe, which no file size limit reaches: it holds what the game
+// says while its files cannot grow (a full disk, as they see it).
+class ErrorStream
+{
+public:
+	ErrorStream()
+	{
+		std::fflush(stderr);
+		int fds[2];
+		if (pipe(fds) != 0)
+			return;
+		m_read = fds[0];
+		m_saved = dup(2);
+		dup2(fds[1], 2);
+		close(fds[1]);
+	}
+	~ErrorStream() { Take(); }
+	ErrorStream(const ErrorStream&) = delete;
+	ErrorStream& operator=(const ErrorStream&) = delete;
+
+	//! What was said since; the stream goes back where it was.
+	std::string Take()
+	{
+		std::string text;
+		if (m_read < 0)
+			return text;
+		std::fflush(stderr);
+		dup2(m_saved, 2);
+		close(m_saved);
+		char buffer[4096];
+		ssize_t n;
+		while ((n = read(m_read, buffer, sizeof buffer)) > 0)
+			text.append(buffer, static_cast<size_t>(n));
+		close(m_read);
+		m_read = -1;
+		return text;
+	}
+
+private:
+	int m_read = -1;
+	int m_saved = -1;
+};
 
 class EditorWorld : public ::testing::Test
 {
@@ -301,6 +346,21 @@ TEST_F(EditorWorld, APhysicsFileNotWrittenIsSaidWithItsReason)
 			<< "said once however often it is tried";
 		EXPECT_TRUE(std::filesystem::is_empty(folder));
 	}
+
+	// One file refused, then not written by the system: each reason is said (once, however often).
+	const std::string folder = docs.path() + "/again/";
+	ASSERT_TRUE(std::filesystem::create_directory(folder));
+	testing::internal::CaptureStderr();
+	for (const int state : {1, 1, 0, 0})
+	{
+		physics.m_editState = state;
+		std::unique_ptr<mwtest::FileSizeLimit> limit(state == 0 ? new mwtest::FileSizeLimit(400) : nullptr);
+		EXPECT_FALSE(physics.SaveEditorData(nullptr, folder.c_str()));
+	}
+	EXPECT_EQ(testing::internal::GetCapturedStderr(), "marrowick: " + name + " cannot be saved: " + cases[1].reason +
+		"\nmarrowick: " + name + " cannot be saved: " + folder + name + " cannot be written: " + std::strerror(EFBIG) +
+		"\n");
+
 	physics.m_editState = 0;
 	EXPECT_TRUE(physics.SaveEditorData(nullptr, (docs.path() + "/picked/").c_str())) << "mode 0 again";
 }
@@ -843,6 +903,17 @@ protected:
 		}
 		Pointer(x, y, false);
 	}
+	//! "Save Level" > "Save Current Level" through the menu bar ("Save Level" is its fifth item).
+	void SaveCurrentLevel()
+	{
+		ASSERT_EQ(editor->GetMenu()->getSubMenu(4)->getItemCommandId(0), 1012);
+		int x = 4;
+		for (int i = 0; i < 4; ++i)
+			x += gui->getTextWidth(editor->GetMenu()->getItemText(static_cast<irr::u32>(i))) + 16;
+		const int barX = (x + 8) * 480 / 1080 + 1;
+		Click(barX, 4);
+		Click(barX + 2, (18 + 2 + 8) * 320 / 720 + 1);
+	}
 	void RightClick(int x, int y)
 	{
 		Pointer(x, y, false);
@@ -979,15 +1050,7 @@ TEST_F(EditorWindows, KeysAndMenusSwitchTheEditModeAndTheWindows)
 	Game::m_curLevelTriggersFile = "data/level/menu_triggers.xml";
 	Game::m_curLevelBonusFile = "data/level/menu_bonus.xml";
 	level.AddItemToBonusManager(stBonus{BonusManager::BONUS_GUN, 120, -40});
-	irr::gui::IGUIContextMenu* saveLevel = editor->GetMenu()->getSubMenu(4);
-	ASSERT_EQ(saveLevel->getItemCommandId(0), 1012);
-	// Through the bar: "Save Level" is the bar's fifth item.
-	int x = 4;
-	for (int i = 0; i < 4; ++i)
-		x += gui->getTextWidth(editor->GetMenu()->getItemText(static_cast<irr::u32>(i))) + 16;
-	const int barX = (x + 8) * 480 / 1080 + 1;
-	Click(barX, 4);
-	Click(barX + 2, (18 + 2 + 8) * 320 / 720 + 1);
+	SaveCurrentLevel();
 	EXPECT_TRUE(mwtest::FileExists(docs.path() + "/menu_actors_saved.xml"));
 	EXPECT_TRUE(mwtest::FileExists(docs.path() + "/menu_triggers_saved.xml"));
 	EXPECT_TRUE(mwtest::FileExists(docs.path() + "/" + Phys().GetFileName() + "_saved.bin"));
@@ -996,6 +1059,92 @@ TEST_F(EditorWindows, KeysAndMenusSwitchTheEditModeAndTheWindows)
 	std::string problem;
 	ASSERT_TRUE(reader.LoadBonusFile((docs.path() + "/menu_bonus_saved.xml").c_str(), &problem)) << problem;
 	EXPECT_EQ(reader.GetBonuses(), level.GetBonusManager()->GetBonuses());
+}
+
+// "Save Current Level" answers every time it is chosen: each file it cannot write (the physics
+// file refused while a shape is drawn or while no ground is loaded, every file on a full disk) is
+// said on the error stream, the same failure again too, and named with its reason in the editor's
+// "Not saved" window; a save that writes every file leaves no such window.
+TEST_F(EditorWindows, SaveCurrentLevelSaysEachFileItCannotWriteEveryTime)
+{
+	world.Ground(300, 300, 400, 340);
+	Game::m_curLevelPhyFile = ("data/level/" + Phys().GetFileName() + ".bin").c_str();
+	Game::m_curLevelLayerFile = "data/level/save_actors.bin";
+	Game::m_curLevelTriggersFile = "data/level/save_triggers.xml";
+	Game::m_curLevelBonusFile = "data/level/save_bonus.xml";
+	const std::string folder = docs.path() + "/";
+	const std::string files[] = {
+		Phys().GetFileName() + "_saved.bin", "save_actors_saved.xml", "save_triggers_saved.xml", "save_bonus_saved.xml"};
+	const std::string drawing = "a shape is being drawn: finish it first";
+	std::vector<std::string> full;
+	for (const std::string& file : files)
+		full.push_back(folder + file + " cannot be written: " + std::strerror(EFBIG));
+
+	struct Case
+	{
+		const char* what;
+		int editState;
+		bool fullDisk;
+		bool noGround;
+		std::vector<std::string> reasons; // per file: why it is not written, empty when it is
+	} const cases[] = {
+		{"a shape being drawn", 1, false, false, {drawing, "", "", ""}},
+		{"the same refusal again", 1, false, false, {drawing, "", "", ""}},
+		{"a full disk", 0, true, false, full},
+		{"the same full disk again", 0, true, false, full},
+		{"no ground loaded", 0, false, true, {"no level ground is loaded", "", "", ""}},
+		{"room", 0, false, false, {"", "", "", ""}},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		Phys().m_editState = c.editState;
+		::Physics* const physics = Singleton<::Physics>::msSingleton;
+		if (c.noGround)
+			Singleton<::Physics>::msSingleton = nullptr;
+		std::string said;
+		{
+			ErrorStream errors;
+			{
+				std::unique_ptr<mwtest::FileSizeLimit> limit(c.fullDisk ? new mwtest::FileSizeLimit(16) : nullptr);
+				SaveCurrentLevel();
+			}
+			said = errors.Take();
+		}
+		Singleton<::Physics>::msSingleton = physics;
+
+		std::string expected;
+		std::wstring named;
+		for (size_t i = 0; i < std::size(files); ++i)
+		{
+			if (c.reasons[i].empty())
+			{
+				EXPECT_TRUE(mwtest::FileExists(folder + files[i])) << files[i];
+				continue;
+			}
+			const std::string failure = files[i] + " cannot be saved: " + c.reasons[i];
+			expected += "marrowick: " + failure + "\n";
+			named += (named.empty() ? L"" : L" ") + std::wstring(failure.begin(), failure.end());
+		}
+		EXPECT_EQ(said, expected);
+		irr::gui::IGUIWindow* answer = editor->GetSaveAnswerWindow();
+		if (named.empty())
+		{
+			EXPECT_TRUE(!answer || !answer->isVisible());
+			continue;
+		}
+		ASSERT_NE(answer, nullptr);
+		EXPECT_TRUE(answer->isVisible());
+		EXPECT_STREQ(answer->getText(), L"Not saved");
+		std::wstring shown;
+		for (const irr::gui::IGUIElement* line : answer->getChildren())
+			if (line->getType() == irr::gui::EGUIET_STATIC_TEXT)
+				shown += (shown.empty() ? L"" : L" ") + std::wstring(line->getText());
+		EXPECT_EQ(shown, named) << "its lines, joined again";
+	}
+	const std::vector<unsigned char> bytes = Phys().EditorFileBytes();
+	EXPECT_EQ(mwtest::ReadFile(folder + files[0]), std::string(bytes.begin(), bytes.end()));
+	EXPECT_TRUE(mwtest::NamesHolding(docs.path(), ".tmp").empty());
 }
 
 } // namespace
