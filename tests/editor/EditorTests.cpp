@@ -303,6 +303,43 @@ TEST_F(EditorWorld, ThePickedPolygonsPropertiesChangeItAndSurviveTheFile)
 	EXPECT_EQ(GetShapeProperties(f)->m_dirMask, 65);
 }
 
+// Every row of the box kinds stands for its own category: the properties window marks the row of
+// the picked polygon's category, and choosing a row gives the polygon that category, which the
+// edited physics file keeps.
+TEST_F(EditorWorld, EachGroundKindRowShowsAndWritesItsOwnCategory)
+{
+	world.Ground(300, 300, 400, 340, 2);
+	::Physics& physics = Phys();
+	Pointer(133, 133, false, true); // picks the box by its corner (300, 300)
+	physics.UpdateDebugBox();
+	ASSERT_EQ(physics.m_editState, 3);
+	PhyBoxObjectProxy proxy;
+	proxy.SetPhyBox();
+
+	const struct
+	{
+		const wchar_t* row;
+		int category;
+	} kinds[] = {{L"Ground", 2}, {L"Tyre", 4}, {L"Slide", 8}, {L"Solid", 16}, {L"Slide Down", 32}, {L"Hurt", 64},
+		{L"Cover", 128}, {L"Transfer", 256}, {L"Slide down fast", 512}, {L"Roller", 4096}};
+	ASSERT_EQ(proxy.GetStringProp(L"$Type").size(), std::size(kinds));
+	for (size_t index = 0; index < std::size(kinds); ++index)
+	{
+		SCOPED_TRACE(testing::Message() << "row " << index);
+		ASSERT_TRUE(proxy.SetStringProp(L"$Type", kinds[index].row, static_cast<int>(index)));
+		ASSERT_EQ(physics.GetGroundPolygons().size(), 1u);
+		EXPECT_EQ(GetShapeCategory(physics.GetGroundPolygons()[0].fixture), kinds[index].category);
+		const std::vector<std::wstring> rows = proxy.GetStringProp(L"$Type");
+		EXPECT_EQ(rows[index], std::wstring(L"*") + kinds[index].row);
+		EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](const std::wstring& r) { return r[0] == L'*'; }), 1);
+		const std::vector<unsigned char> bytes = physics.EditorFileBytes();
+		PhysicsFileData parsed;
+		ASSERT_TRUE(ParsePhysicsFile(bytes.data(), static_cast<unsigned long>(bytes.size()), parsed));
+		ASSERT_EQ(parsed.records.size(), 1u);
+		EXPECT_EQ(parsed.records[0].Field(2), kinds[index].category) << "the category in the file";
+	}
+}
+
 // A physics file the editor does not write is said with the reason, whether the system refused it
 // (as a full disk does) or the ground was half edited, and nothing is left in the folder.
 TEST_F(EditorWorld, APhysicsFileNotWrittenIsSaidWithItsReason)
@@ -809,7 +846,8 @@ TEST_F(EditorWorld, APressOverOverlappingActorsDragsTheLaterOne)
 	EXPECT_EQ(level.m_pickedActor, -1);
 }
 
-// A null driver that keeps the colour of every 2D line and filled rectangle drawn.
+// A null driver that keeps the colour of every 2D line and filled rectangle drawn, and where each
+// rectangle went.
 class ColourDriver : public irr::video::CNullDriver
 {
 public:
@@ -818,11 +856,22 @@ public:
 	{
 		lines.push_back(colour.toARGB());
 	}
-	void draw2DRectangle(irr::video::SColor colour, const rect<irr::s32>&, const rect<irr::s32>*) override
+	void draw2DRectangle(irr::video::SColor colour, const rect<irr::s32>& r, const rect<irr::s32>*) override
 	{
 		fills.push_back(colour.toARGB());
+		places.push_back(r);
+	}
+	//! Draws with this driver in place of the root's.
+	void Draw(const std::function<void()>& draw)
+	{
+		Root* root = Root::GetSingletonPtr();
+		irr::video::IVideoDriver* kept = root->m_driver;
+		root->m_driver = this;
+		draw();
+		root->m_driver = kept;
 	}
 	std::vector<irr::u32> lines, fills;
+	std::vector<rect<irr::s32> > places;
 };
 
 TEST_F(EditorWorld, TriggersAreDrawnInTheirEditorColours)
@@ -835,12 +884,8 @@ TEST_F(EditorWorld, TriggersAreDrawnInTheirEditorColours)
 	picked->m_bSelected = true;
 	level.m_bEditMode = true;
 
-	Root* root = Root::GetSingletonPtr();
-	irr::video::IVideoDriver* kept = root->m_driver;
-	ColourDriver* driver = new (irr::EMH_DEFAULT) ColourDriver(root->m_device->getFileSystem());
-	root->m_driver = driver;
-	level.DebugDraw();
-	root->m_driver = kept;
+	ColourDriver* driver = new (irr::EMH_DEFAULT) ColourDriver(Root::GetSingletonPtr()->m_device->getFileSystem());
+	driver->Draw([&level] { level.DebugDraw(); });
 
 	// Per trigger: four edges and two centre lines in blue, then the link line and the pin in
 	// translucent yellow for the selected trigger, white for the other.
@@ -848,6 +893,54 @@ TEST_F(EditorWorld, TriggersAreDrawnInTheirEditorColours)
 	const std::vector<irr::u32> lines = {blue, blue, blue, blue, blue, blue, yellow, blue, blue, blue, blue, blue, blue, white};
 	EXPECT_EQ(driver->lines, lines);
 	EXPECT_EQ(driver->fills, (std::vector<irr::u32>{yellow, white}));
+	driver->drop();
+}
+
+// With the view scrolled away from the level's corner, the picked actor's highlight covers the
+// actor under the pointer and a hovered starting place's square lies around it.
+TEST_F(EditorWorld, TheEditOverlaysFollowTheScrolledView)
+{
+	world.SetCamera(540.0f + 1350.0f, 360.0f + 900.0f); // the view's corner at level (1350, 900)
+	GSLevel& level = world.Level();
+	CActor* dog = world.Place<CActor>({{CLASS_ID, 13}, {ID, 3}, {POSX, 1620}, {POSY, 1260}, {FRAME_ID, 0}});
+	ASSERT_NE(dog, nullptr);
+	dog->m_initPos.set(1440.0f, 1080.0f);
+	const int w = dog->GetFrameWidth(0), h = dog->GetFrameHeight(0);
+	ASSERT_GE(w, 8);
+	ASSERT_GE(h, 8);
+	level.m_bEditMode = true;
+	ColourDriver* driver = new (irr::EMH_DEFAULT) ColourDriver(Root::GetSingletonPtr()->m_device->getFileSystem());
+	// A logical rectangle of the editor's level rectangle (corners 4 / 9 of the editor's pixels).
+	const auto onScreen = [](int left, int top, int right, int bottom) {
+		return rect<irr::s32>(left * 480 / 1080, top * 320 / 720, right * 480 / 1080, bottom * 320 / 720);
+	};
+	const auto filled = [driver](irr::u32 colour) {
+		std::vector<rect<irr::s32> > found;
+		for (size_t i = 0; i < driver->fills.size(); ++i)
+			if (driver->fills[i] == colour)
+				found.push_back(driver->places[i]);
+		return found;
+	};
+	const irr::u32 picked = 0x6E00FF00u, start = 0x6E0000FFu;
+
+	// The pointer on the dog: level (1620, 1260 - h / 2), screen (270, 360 - h / 2) in the editor.
+	Pointer(120, (360 - h / 2) * 320 / 720, false);
+	level.m_pickState = 0;
+	level.UpdateEditPicking();
+	ASSERT_EQ(level.m_pickedActor, 0);
+	driver->Draw([&level] { level.DrawEditOverlays(); });
+	EXPECT_EQ(filled(picked), (std::vector<rect<irr::s32> >{onScreen(270 - w / 2, 360 - h, 270 + w / 2, 360)}));
+	EXPECT_EQ(filled(start), (std::vector<rect<irr::s32> >{onScreen(80, 170, 100, 190)}));
+
+	// The pointer on the starting place, level (1440, 1080): screen (90, 180).
+	driver->fills.clear();
+	driver->places.clear();
+	Pointer(40, 80, false);
+	level.m_pickState = 2;
+	level.UpdateEditPicking();
+	ASSERT_EQ(level.m_pickedStartActor, 0);
+	driver->Draw([&level] { level.DrawEditOverlays(); });
+	EXPECT_EQ(filled(picked), (std::vector<rect<irr::s32> >{onScreen(80, 170, 100, 190)}));
 	driver->drop();
 }
 
