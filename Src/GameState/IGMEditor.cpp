@@ -83,8 +83,11 @@ std::string Narrow(const wchar_t* text)
 	return out;
 }
 
-// The save answer's layout, in editor pixels: its text's margin, the top of its first line (below
-// the title) and the height of a line.
+// The save answer's layout, in editor pixels: its place, right of the tool windows and below the
+// menu bar (it reaches the screen's right edge at the most); its text's margin, the top of its
+// first line (below the title) and a line's height.
+const s32 kAnswerLeft = 210;
+const s32 kAnswerWindowTop = 24;
 const s32 kAnswerMargin = 10;
 const s32 kAnswerTop = 26;
 const s32 kAnswerLine = 22;
@@ -736,21 +739,22 @@ void IGMEditor::AnswerSave(const std::vector<std::string>& failures)
 	IGUIEnvironment* gui = Gui(m_device);
 	if (failures.empty() || !gui)
 		return;
-	// Each failure as it was said, wrapped at its blanks to the screen's width.
-	const s32 glyph = std::max<s32>(1, gui->getTextWidth(L"M"));
-	const size_t most = static_cast<size_t>(std::max<s32>(10, (CAMERA_WIDTH - 2 * kAnswerMargin) / glyph - 1));
+	// Each failure as it was said, wrapped at its blanks to the screen's width (a character's
+	// advance is no whole number of editor pixels: measured over a hundred).
+	const s32 widest = CAMERA_WIDTH - kAnswerLeft - kAnswerMargin;
+	const s32 hundred = std::max<s32>(1, gui->getTextWidth(std::wstring(100, L'M').c_str()));
+	const size_t most = static_cast<size_t>(std::max<s32>(10, (widest - 3 * kAnswerMargin) * 100 / hundred));
 	std::vector<std::wstring> lines;
 	for (const std::string& failure : failures)
 		WrapText(Widen(failure), most, lines);
 	s32 width = gui->getTextWidth(L"Not saved") + 40;
 	for (const std::wstring& line : lines)
-		width = std::max(width, gui->getTextWidth(line.c_str()) + glyph);
-	width += 2 * kAnswerMargin;
+		width = std::max(width, gui->getTextWidth(line.c_str()));
+	width = std::min(width + 2 * kAnswerMargin, widest);
 	const s32 height = kAnswerTop + static_cast<s32>(lines.size()) * kAnswerLine + kAnswerMargin;
-	const s32 left = std::max<s32>(0, (CAMERA_WIDTH - width) / 2);
-	const s32 top = 60; // below the menu bar
-	m_saveAnswerWindow = gui->addWindow(core::rect<s32>(left, top, left + width, top + height), false, L"Not saved",
-		nullptr, WINDOW_SAVE_ANSWER);
+	m_saveAnswerWindow = gui->addWindow(
+		core::rect<s32>(kAnswerLeft, kAnswerWindowTop, kAnswerLeft + width, kAnswerWindowTop + height), false,
+		L"Not saved", nullptr, WINDOW_SAVE_ANSWER);
 	for (size_t i = 0; i < lines.size(); ++i)
 	{
 		const s32 y = kAnswerTop + static_cast<s32>(i) * kAnswerLine;

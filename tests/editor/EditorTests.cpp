@@ -1229,10 +1229,18 @@ TEST_F(EditorWindows, SaveCurrentLevelSaysEachFileItCannotWriteEveryTime)
 		ASSERT_NE(answer, nullptr);
 		EXPECT_TRUE(answer->isVisible());
 		EXPECT_STREQ(answer->getText(), L"Not saved");
+		// On the screen, right of the tool windows, each line whole within it.
+		const rect<irr::s32> box = answer->getAbsolutePosition();
+		EXPECT_GE(box.UpperLeftCorner.X, 200);
+		EXPECT_LE(box.LowerRightCorner.X, 1080);
+		EXPECT_LE(box.LowerRightCorner.Y, 720);
 		std::wstring shown;
 		for (const irr::gui::IGUIElement* line : answer->getChildren())
 			if (line->getType() == irr::gui::EGUIET_STATIC_TEXT)
+			{
 				shown += (shown.empty() ? L"" : L" ") + std::wstring(line->getText());
+				EXPECT_LE(gui->getTextWidth(line->getText()), line->getAbsolutePosition().getWidth()) << line->getText();
+			}
 		EXPECT_EQ(shown, named) << "its lines, joined again";
 	}
 	const std::vector<unsigned char> bytes = Phys().EditorFileBytes();
