@@ -138,9 +138,12 @@ public:
 	void SetSelectedGroundBoxDirection(short set, short bits);
 	//! Writes GetFileName() + "_saved.bin" into the folder (null: the current folder) through the
 	//! safe file replacement. False, writing nothing, outside mode 0, without a world, or when
-	//! the write fails; each said with its reason, as every failed save is (once for the file).
-	//! The name argument of the original call is not used.
-	bool SaveEditorData(const char* unused, const char* folder = nullptr);
+	//! the write fails; each said with its reason, as every failed save is (a reason once for the
+	//! file, savefile::ReportWriteFailure), and put into *failure when given. The name argument
+	//! of the original call is not used.
+	bool SaveEditorData(const char* unused, const char* folder = nullptr, std::string* failure = nullptr);
+	//! Why the ground cannot be saved while no level ground is loaded.
+	static constexpr const char* kNoGround = "no level ground is loaded";
 	//! The edited file as bytes (the format of PhysicsFile.h).
 	std::vector<unsigned char> EditorFileBytes() const;
 	//! Loads a physics file into the running level after DeleteMyWorld(): the same reader and

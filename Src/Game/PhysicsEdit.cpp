@@ -530,27 +530,34 @@ std::vector<unsigned char> Physics::EditorFileBytes() const
 	return out;
 }
 
-bool Physics::SaveEditorData(const char*, const char* folder)
+bool Physics::SaveEditorData(const char*, const char* folder, std::string* failure)
 {
 	const std::string target = std::string(folder ? folder : "") + m_fileName + "_saved.bin";
 	// The ground is written only while nothing of it is half done; a refusal is said like a
 	// failed write.
 	const char* busy = nullptr;
 	if (!m_pWorld)
-		busy = "no level ground is loaded";
+		busy = kNoGround;
 	else if (m_editState == 1)
 		busy = "a shape is being drawn: finish it first";
 	else if (m_editState == 2)
 		busy = "a point is being dragged: let it go first";
 	else if (m_editState != 0)
 		busy = "a shape is picked: let it go with the right button first";
+	std::string report;
 	if (busy)
+		report = savefile::ReportWriteFailure(target.c_str(), busy);
+	else
 	{
-		savefile::ReportWriteFailure(target.c_str(), busy);
-		return false;
+		std::vector<unsigned char> bytes = EditorFileBytes(); // never empty: the counts come first
+		std::string why;
+		if (Game::WriteDocumentFile(target.c_str(), bytes.data(), static_cast<unsigned long>(bytes.size()), &why))
+			return true;
+		report = savefile::WriteFailureReport(target.c_str(), why); // the writer said it
 	}
-	std::vector<unsigned char> bytes = EditorFileBytes(); // never empty: the counts come first
-	return Game::WriteDocumentFile(target.c_str(), bytes.data(), static_cast<unsigned long>(bytes.size()));
+	if (failure)
+		*failure = report;
+	return false;
 }
 
 bool Physics::CreateGroundFromData(const void* data, unsigned long size)

@@ -16,6 +16,8 @@ namespace
 std::vector<std::string> s_notices;
 // What was said of things that stay as they are, by file: each is said once in a run.
 std::set<std::string> s_saidOnce;
+// Saves asked for by hand under way (EveryWriteFailureSaid): their failures are said every time.
+int s_everyFailureSaid = 0;
 
 // How many formats ahead of this version's a file may claim to be.
 constexpr unsigned kFormatsAhead = 15;
@@ -183,10 +185,31 @@ std::string TemporaryOf(const char* path)
 	return std::string(path ? path : "") + ".tmp";
 }
 
-void ReportWriteFailure(const char* path, const std::string& reason)
+std::string WriteFailureReport(const char* path, const std::string& reason)
 {
-	if (path)
-		SayOnce(std::string("written:") + path, NameOf(path) + " cannot be saved: " + reason);
+	return path ? NameOf(path) + " cannot be saved: " + reason : std::string();
+}
+
+std::string ReportWriteFailure(const char* path, const std::string& reason)
+{
+	if (!path)
+		return std::string();
+	const std::string report = WriteFailureReport(path, reason);
+	// The file and the reason make the key (a path never holds the character between them): a
+	// different reason for the same file is news.
+	if (!SayOnce(std::string("written:") + path + '\0' + reason, report) && s_everyFailureSaid > 0)
+		Say(report);
+	return report;
+}
+
+EveryWriteFailureSaid::EveryWriteFailureSaid()
+{
+	++s_everyFailureSaid;
+}
+
+EveryWriteFailureSaid::~EveryWriteFailureSaid()
+{
+	--s_everyFailureSaid;
 }
 
 std::vector<std::string> TakeNotices()

@@ -9,8 +9,9 @@
 // same way before the first save replaces it: it keeps its name until the new file takes it, so a
 // save that fails leaves it where it was. A temporary file left by a write that never finished
 // goes at start-up.
-// What cannot be mended (a file that cannot be kept aside, a save the system refuses) is said
-// once per file in a run, however often the game tries to save.
+// What cannot be mended (a file that cannot be kept aside) is said once per file in a run; a save
+// the system refuses is said once for each reason it gives in a run, however often the game tries
+// to save.
 
 #include <string>
 #include <vector>
@@ -63,9 +64,23 @@ std::string TemporaryOf(const char* path);
 //! Anything else there stays, and is no hindrance to a save.
 void RemoveStaleTemporary(const char* path);
 
-//! Reports (once per file in a run) that the new content of path could not be written, and why
-//! (as Platform_ReplaceFile says it).
-void ReportWriteFailure(const char* path, const std::string& reason);
+//! Reports that the new content of path could not be written, and why (as Platform_ReplaceFile
+//! says it): each reason for a file once in a run, so a save the game repeats does not say the
+//! same failure again while a different one is said. The report, said or not.
+std::string ReportWriteFailure(const char* path, const std::string& reason);
+//! The words of that report.
+std::string WriteFailureReport(const char* path, const std::string& reason);
+
+//! While one lives, every failed write is reported, a repeated one too: a save asked for by hand
+//! (the level editor's) is answered every time.
+class EveryWriteFailureSaid
+{
+public:
+	EveryWriteFailureSaid();
+	~EveryWriteFailureSaid();
+	EveryWriteFailureSaid(const EveryWriteFailureSaid&) = delete;
+	EveryWriteFailureSaid& operator=(const EveryWriteFailureSaid&) = delete;
+};
 
 //! The reports of files kept aside since the last call, for the player to see.
 std::vector<std::string> TakeNotices();

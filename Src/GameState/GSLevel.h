@@ -129,8 +129,9 @@ public:
 	void AddItemToBonusManager(const stBonus& bonus);
 	//! Writes the file bonuses as the bonus file's base name + "_saved.xml", in `folder` when one
 	//! is given (else the application folder). The file is written beside its target and then put
-	//! in its place, so a failed save keeps the old file; false then.
-	bool SaveBonusManager(const char* folder);
+	//! in its place, so a failed save keeps the old file; false then, the failure said and put
+	//! into *failure when given.
+	bool SaveBonusManager(const char* folder, std::string* failure = nullptr);
 
 	// ------------------------------------------------------------------------------------------
 	// Death, rebirth, checkpoints and the level's end (GSLevelLife.cpp).
@@ -228,8 +229,9 @@ public:
 	bool LoadLayers(const char* file);
 	//! Writes the XML form of the level's actors as baseName + "_saved.xml" in the current folder
 	//! (null: the actors file's base name without extension). The file is written beside its
-	//! target and then put in its place, so a failed save keeps the old file; false then.
-	bool SaveActors(const char* baseName);
+	//! target and then put in its place, so a failed save keeps the old file; false then, the
+	//! failure said and put into *failure when given.
+	bool SaveActors(const char* baseName, std::string* failure = nullptr);
 	//! The factory: creates the actor of one record by its class id. Ids without a class, and
 	//! classes not in the game yet, create nothing and succeed. False when the actor refuses its
 	//! record or resources (it is deleted).
@@ -327,8 +329,9 @@ public:
 	//! Writes the triggers to `name` (null: the level's trigger file) below the application
 	//! folder. Triggers without an id (0) get the next ids in list order first, and actors linked
 	//! to such a trigger follow it to its new id. The file is written beside its target and then
-	//! put in its place, so a failed save keeps the old file; false then.
-	bool SaveTriggers(const char* name);
+	//! put in its place, so a failed save keeps the old file; false then, the failure said and put
+	//! into *failure when given.
+	bool SaveTriggers(const char* name, std::string* failure = nullptr);
 	//! One frame: every trigger whose filter allows it, in list order, runs Update().
 	void UpdateTriggers();
 	//! The player-count and difficulty filter of the actors, on the trigger's system flag.
@@ -369,13 +372,15 @@ public:
 	bool debug_LoadLayers(const char* file);
 	//! The edited physics ("<physics>_saved.bin"), actors ("<actors>_saved.xml") and triggers
 	//! ("<triggers>_saved.xml") written into the documents folder through the safe replacement;
-	//! false when the write failed (the old file then stays).
-	bool SaveEditedPhysics();
-	bool SaveEditedActors();
-	bool SaveEditedTriggers();
-	//! Those three and the bonus file (SaveBonusManager into the same documents folder); false
-	//! when one failed.
-	bool debug_SaveCurrLevel();
+	//! false when the write failed or was refused (the old file then stays, the physics file also
+	//! while no ground is loaded). Every failure is said, each time (the editor's saves are asked
+	//! for by hand), and put into *failure when given.
+	bool SaveEditedPhysics(std::string* failure = nullptr);
+	bool SaveEditedActors(std::string* failure = nullptr);
+	bool SaveEditedTriggers(std::string* failure = nullptr);
+	//! Those three and the bonus file of a level that has one (SaveBonusManager into the same
+	//! documents folder); false when one failed, each failure said and added to *failures.
+	bool debug_SaveCurrLevel(std::vector<std::string>* failures = nullptr);
 	//! Another level's physics, triggers and actors in the running level (the background,
 	//! bonuses, sounds and HUDs stay); false when a file did not load.
 	bool debug_LoadLevel(int levelId);
@@ -490,8 +495,10 @@ private:
 	void FailStepAsNoted(int step, const std::string& file, const char* problem);
 	bool LoadEffects();
 	//! Writes an XML file beside its target (finalPath + ".tmp") and puts it in its place once
-	//! `write` and the writer succeeded; false (the old file kept) otherwise.
-	static bool WriteXmlFileSafely(const std::string& finalPath, const std::function<bool(irr::io::IXMLWriter*)>& write);
+	//! `write` and the writer succeeded; false (the old file kept) otherwise, the failure said
+	//! (savefile::ReportWriteFailure) and put into *failure when given.
+	static bool WriteXmlFileSafely(const std::string& finalPath, const std::function<bool(irr::io::IXMLWriter*)>& write,
+		std::string* failure = nullptr);
 
 	bool m_bOwnLinePhysics; // made by Enter()
 	bool m_bExited;         // Exit() ran since the last Enter()

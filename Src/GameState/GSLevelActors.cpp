@@ -597,7 +597,7 @@ bool GSLevel::LoadLayers(const char* file)
 	return true;
 }
 
-bool GSLevel::SaveActors(const char* baseName)
+bool GSLevel::SaveActors(const char* baseName, std::string* failure)
 {
 	irr::io::IFileSystem* fs = FileSystem();
 	if (!fs)
@@ -614,5 +614,6 @@ bool GSLevel::SaveActors(const char* baseName)
 			static_cast<irr::s16>(static_cast<int>(actor->m_initPos.Y)), actor->m_bandTriggerIDs});
 	}
 
-	return WriteXmlFileSafely(target, [&entries](irr::io::IXMLWriter* writer) { return WriteXmlActors(writer, entries); });
+	return WriteXmlFileSafely(
+		target, [&entries](irr::io::IXMLWriter* writer) { return WriteXmlActors(writer, entries); }, failure);
 }

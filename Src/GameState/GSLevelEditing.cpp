@@ -10,6 +10,7 @@
 #include "EditorView.h"
 #include "Game.h"
 #include "Physics.h"
+#include "SaveFileGuard.h"
 
 #include "IFileSystem.h"
 #include "ISceneManager.h"
@@ -59,6 +60,22 @@ std::string BaseName(const char* path)
 	if (const size_t dot = base.find_last_of('.'); dot != std::string::npos)
 		base = base.substr(0, dot);
 	return base;
+}
+
+// Why a save of the level's files stopped before its writer could say anything.
+const char* const kNoFiles = "the game's files cannot be reached";
+
+// The answer of one of the editor's saves: true, or false with the failure in *failure. A save
+// that stopped before its writer said why is said here, as `stopped`.
+bool Answer(bool saved, std::string why, const std::string& path, const char* stopped, std::string* failure)
+{
+	if (saved)
+		return true;
+	if (why.empty())
+		why = savefile::ReportWriteFailure(path.c_str(), stopped);
+	if (failure)
+		*failure = why;
+	return false;
 }
 } // namespace
 
@@ -303,29 +320,58 @@ bool GSLevel::debug_LoadLayers(const char* file)
 	return loaded;
 }
 
-bool GSLevel::SaveEditedPhysics()
+bool GSLevel::SaveEditedPhysics(std::string* failure)
 {
+	savefile::EveryWriteFailureSaid answered;
+	const std::string folder = EditorView::DocumentsFolder();
 	Physics* physics = Singleton<Physics>::msSingleton;
-	return physics && physics->SaveEditorData(nullptr, EditorView::DocumentsFolder().c_str());
+	std::string why;
+	const bool saved = physics && physics->SaveEditorData(nullptr, folder.c_str(), &why);
+	return Answer(saved, why, folder + BaseName(Game::m_curLevelPhyFile.c_str()) + "_saved.bin", Physics::kNoGround,
+		failure);
 }
 
-bool GSLevel::SaveEditedActors()
+bool GSLevel::SaveEditedActors(std::string* failure)
 {
-	return SaveActors((EditorView::DocumentsFolder() + BaseName(Game::m_curLevelLayerFile.c_str())).c_str());
+	savefile::EveryWriteFailureSaid answered;
+	const std::string base = EditorView::DocumentsFolder() + BaseName(Game::m_curLevelLayerFile.c_str());
+	std::string why;
+	const bool saved = SaveActors(base.c_str(), &why);
+	return Answer(saved, why, base + "_saved.xml", kNoFiles, failure);
 }
 
-bool GSLevel::SaveEditedTriggers()
+bool GSLevel::SaveEditedTriggers(std::string* failure)
 {
-	return SaveTriggers(
-		(EditorView::DocumentsFolder() + BaseName(Game::m_curLevelTriggersFile.c_str()) + "_saved.xml").c_str());
+	savefile::EveryWriteFailureSaid answered;
+	const std::string path =
+		EditorView::DocumentsFolder() + BaseName(Game::m_curLevelTriggersFile.c_str()) + "_saved.xml";
+	std::string why;
+	const bool saved = SaveTriggers(path.c_str(), &why);
+	return Answer(saved, why, path, kNoFiles, failure);
 }
 
-bool GSLevel::debug_SaveCurrLevel()
+bool GSLevel::debug_SaveCurrLevel(std::vector<std::string>* failures)
 {
-	bool ok = SaveEditedPhysics();
-	ok = SaveEditedActors() && ok;
-	ok = SaveEditedTriggers() && ok;
-	ok = SaveBonusManager(EditorView::DocumentsFolder().c_str()) && ok;
+	savefile::EveryWriteFailureSaid answered;
+	bool ok = true;
+	std::string why;
+	const auto note = [&](bool saved) {
+		if (!saved && failures)
+			failures->push_back(why);
+		ok = ok && saved;
+		why.clear();
+	};
+	note(SaveEditedPhysics(&why));
+	note(SaveEditedActors(&why));
+	note(SaveEditedTriggers(&why));
+	// A level without a bonus file has no bonuses to write.
+	if (!Game::m_curLevelBonusFile.empty())
+	{
+		const std::string folder = EditorView::DocumentsFolder();
+		const bool saved = SaveBonusManager(folder.c_str(), &why);
+		note(Answer(saved, why, folder + BaseName(Game::m_curLevelBonusFile.c_str()) + "_saved.xml",
+			"the level's bonuses are not loaded", &why));
+	}
 	return ok;
 }
 

@@ -442,7 +442,7 @@ bool GSLevel::LoadBonusManager()
 	return true;
 }
 
-bool GSLevel::SaveBonusManager(const char* folder)
+bool GSLevel::SaveBonusManager(const char* folder, std::string* failure)
 {
 	irr::io::IFileSystem* fs = FileSystem();
 	if (!fs || !m_pBonusManager || Game::m_curLevelBonusFile.empty())
@@ -454,5 +454,5 @@ bool GSLevel::SaveBonusManager(const char* folder)
 		target = std::string(appPath) + target;
 	const std::vector<stBonus>& bonuses = m_pBonusManager->GetBonuses();
 	return WriteXmlFileSafely(
-		target, [&bonuses](irr::io::IXMLWriter* writer) { return BonusManager::WriteBonusFile(writer, bonuses); });
+		target, [&bonuses](irr::io::IXMLWriter* writer) { return BonusManager::WriteBonusFile(writer, bonuses); }, failure);
 }

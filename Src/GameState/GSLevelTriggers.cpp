@@ -136,7 +136,7 @@ bool GSLevel::LoadTriggers(const char* file)
 	return true;
 }
 
-bool GSLevel::SaveTriggers(const char* name)
+bool GSLevel::SaveTriggers(const char* name, std::string* failure)
 {
 	irr::io::IFileSystem* fs = FileSystem();
 	const char* target = name ? name : Game::m_curLevelTriggersFile.c_str();
@@ -152,7 +152,9 @@ bool GSLevel::SaveTriggers(const char* name)
 			continue;
 		if (m_maxTriggerId >= CTrigger::MAX_TRIGGER_ID)
 		{
-			savefile::ReportWriteFailure(target, "no trigger id is left for its new triggers");
+			const std::string report = savefile::ReportWriteFailure(target, "no trigger id is left for its new triggers");
+			if (failure)
+				*failure = report;
 			return false;
 		}
 		const int newId = ++m_maxTriggerId;
@@ -169,12 +171,12 @@ bool GSLevel::SaveTriggers(const char* name)
 	// The editor names its files relative to the application folder; the process's own working
 	// folder is left alone.
 	const std::string finalPath = (target[0] != '/' && appPath[0]) ? std::string(appPath) + target : std::string(target);
-	const bool committed =
-		WriteXmlFileSafely(finalPath, [this](irr::io::IXMLWriter* writer) { return WriteTriggers(writer, m_triggers); });
-	return committed;
+	return WriteXmlFileSafely(
+		finalPath, [this](irr::io::IXMLWriter* writer) { return WriteTriggers(writer, m_triggers); }, failure);
 }
 
-bool GSLevel::WriteXmlFileSafely(const std::string& finalPath, const std::function<bool(irr::io::IXMLWriter*)>& write)
+bool GSLevel::WriteXmlFileSafely(const std::string& finalPath, const std::function<bool(irr::io::IXMLWriter*)>& write,
+	std::string* failure)
 {
 	irr::io::IFileSystem* fs = FileSystem();
 	if (!fs)
@@ -190,9 +192,13 @@ bool GSLevel::WriteXmlFileSafely(const std::string& finalPath, const std::functi
 	const bool committed = written &&
 		Platform_ReplaceFile(temp.c_str(), finalPath.c_str(), out->Bytes().data(), out->Bytes().size(), nullptr, true, &reason);
 	out->drop();
-	// Said once per file with its reason, as the game's own saves are.
+	// Said with its reason, as the game's own saves are.
 	if (!committed)
-		savefile::ReportWriteFailure(finalPath.c_str(), reason);
+	{
+		const std::string report = savefile::ReportWriteFailure(finalPath.c_str(), reason);
+		if (failure)
+			*failure = report;
+	}
 	return committed;
 }
 

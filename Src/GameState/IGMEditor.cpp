@@ -19,6 +19,9 @@
 #include "IrrlichtDevice.h"
 #include "SMaterial.h"
 
+#include "irrUtf8.h"
+
+#include <algorithm>
 #include <cstdio>
 
 using namespace irr;
@@ -35,7 +38,8 @@ enum
 	WINDOW_ACTIONS = 1,
 	WINDOW_PROPERTIES = 2,
 	TAB_CONTROL = 3,
-	WINDOW_NEW = 4
+	WINDOW_NEW = 4,
+	WINDOW_SAVE_ANSWER = 5
 };
 enum
 {
@@ -79,6 +83,60 @@ std::string Narrow(const wchar_t* text)
 	return out;
 }
 
+// The save answer's layout, in editor pixels: its place, right of the tool windows and below the
+// menu bar (it reaches the screen's right edge at the most); its text's margin, the top of its
+// first line (below the title) and a line's height.
+const s32 kAnswerLeft = 210;
+const s32 kAnswerWindowTop = 24;
+const s32 kAnswerMargin = 10;
+const s32 kAnswerTop = 26;
+const s32 kAnswerLine = 22;
+
+std::wstring Widen(const std::string& text)
+{
+	std::wstring out;
+	for (size_t i = 0; i < text.size();)
+		out += static_cast<wchar_t>(core::decodeUtf8(text.data(), text.size(), i));
+	return out;
+}
+
+// Appends text as lines of at most `most` characters, broken at blanks where it can be (a longer
+// word, a folder's path say, is cut).
+void WrapText(const std::wstring& text, size_t most, std::vector<std::wstring>& lines)
+{
+	std::wstring line;
+	size_t at = 0;
+	while (at < text.size())
+	{
+		size_t end = text.find(L' ', at);
+		if (end == std::wstring::npos)
+			end = text.size();
+		std::wstring word = text.substr(at, end - at);
+		at = end + 1;
+		while (!word.empty())
+		{
+			const size_t room = line.empty() ? most : (line.size() + 1 < most ? most - line.size() - 1 : 0);
+			if (word.size() <= room)
+			{
+				line += (line.empty() ? L"" : L" ") + word;
+				word.clear();
+			}
+			else if (line.empty())
+			{
+				lines.push_back(word.substr(0, most));
+				word.erase(0, most);
+			}
+			else
+			{
+				lines.push_back(line);
+				line.clear();
+			}
+		}
+	}
+	if (!line.empty())
+		lines.push_back(line);
+}
+
 Physics* EditPhysics()
 {
 	return Singleton<Physics>::msSingleton;
@@ -111,7 +169,8 @@ void ReleaseIGMEditor()
 
 IGMEditor::IGMEditor()
 	: m_device(nullptr), m_level(nullptr), m_bInitialized(false), m_bVisible(false), m_toolWindow(nullptr),
-	  m_actionWindow(nullptr), m_propertiesWindow(nullptr), m_newWindow(nullptr), m_tabControl(nullptr),
+	  m_actionWindow(nullptr), m_propertiesWindow(nullptr), m_newWindow(nullptr), m_saveAnswerWindow(nullptr),
+	  m_tabControl(nullptr),
 	  m_standardTab(nullptr), m_customTab(nullptr), m_newCombo(nullptr), m_menu(nullptr), m_levelFileMenu(nullptr),
 	  m_layerViewMenu(nullptr), m_selection(nullptr), m_tool(TOOL_NONE), m_action(ACTION_NONE), m_creationRect(0, 0, 0, 0)
 {
@@ -127,7 +186,8 @@ void IGMEditor::RemoveWindows()
 {
 	m_properties.clear();
 	for (IGUIElement* e : {static_cast<IGUIElement*>(m_actionWindow), static_cast<IGUIElement*>(m_propertiesWindow),
-			 static_cast<IGUIElement*>(m_newWindow), static_cast<IGUIElement*>(m_menu)})
+			 static_cast<IGUIElement*>(m_newWindow), static_cast<IGUIElement*>(m_saveAnswerWindow),
+			 static_cast<IGUIElement*>(m_menu)})
 		if (e)
 			e->remove();
 	if (m_toolWindow)
@@ -135,7 +195,7 @@ void IGMEditor::RemoveWindows()
 		m_toolWindow->remove();
 		m_toolWindow->drop();
 	}
-	m_toolWindow = m_actionWindow = m_propertiesWindow = m_newWindow = nullptr;
+	m_toolWindow = m_actionWindow = m_propertiesWindow = m_newWindow = m_saveAnswerWindow = nullptr;
 	m_tabControl = nullptr;
 	m_standardTab = m_customTab = nullptr;
 	m_newCombo = nullptr;
@@ -670,6 +730,39 @@ void IGMEditor::OpenFileDialog(const wchar_t* title, int id)
 		gui->addFileOpenDialog(title, true, nullptr, id);
 }
 
+void IGMEditor::AnswerSave(const std::vector<std::string>& failures)
+{
+	// The last answer goes; a save that wrote everything leaves none.
+	if (m_saveAnswerWindow)
+		m_saveAnswerWindow->remove();
+	m_saveAnswerWindow = nullptr;
+	IGUIEnvironment* gui = Gui(m_device);
+	if (failures.empty() || !gui)
+		return;
+	// Each failure as it was said, wrapped at its blanks to the screen's width (a character's
+	// advance is no whole number of editor pixels: measured over a hundred).
+	const s32 widest = CAMERA_WIDTH - kAnswerLeft - kAnswerMargin;
+	const s32 hundred = std::max<s32>(1, gui->getTextWidth(std::wstring(100, L'M').c_str()));
+	const size_t most = static_cast<size_t>(std::max<s32>(10, (widest - 3 * kAnswerMargin) * 100 / hundred));
+	std::vector<std::wstring> lines;
+	for (const std::string& failure : failures)
+		WrapText(Widen(failure), most, lines);
+	s32 width = gui->getTextWidth(L"Not saved") + 40;
+	for (const std::wstring& line : lines)
+		width = std::max(width, gui->getTextWidth(line.c_str()));
+	width = std::min(width + 2 * kAnswerMargin, widest);
+	const s32 height = kAnswerTop + static_cast<s32>(lines.size()) * kAnswerLine + kAnswerMargin;
+	m_saveAnswerWindow = gui->addWindow(
+		core::rect<s32>(kAnswerLeft, kAnswerWindowTop, kAnswerLeft + width, kAnswerWindowTop + height), false,
+		L"Not saved", nullptr, WINDOW_SAVE_ANSWER);
+	for (size_t i = 0; i < lines.size(); ++i)
+	{
+		const s32 y = kAnswerTop + static_cast<s32>(i) * kAnswerLine;
+		gui->addStaticText(lines[i].c_str(), core::rect<s32>(kAnswerMargin, y, width - kAnswerMargin, y + kAnswerLine),
+			false, false, m_saveAnswerWindow);
+	}
+}
+
 bool IGMEditor::FileSelected(IGUIElement* dialog)
 {
 	if (!dialog || dialog->getType() != EGUIET_FILE_OPEN_DIALOG || !m_level)
@@ -720,18 +813,21 @@ bool IGMEditor::MenuCommand(IGUIContextMenu* menu)
 	}
 	if (!m_level)
 		return true;
+	// A save's answer: the "Not saved" window names each file it left unwritten.
+	std::string failure;
+	const auto answer = [this, &failure](bool saved) {
+		AnswerSave(saved ? std::vector<std::string>() : std::vector<std::string>{failure});
+	};
 	switch (id)
 	{
-	case CMD_SAVE_TRIGGERS: m_level->SaveEditedTriggers(); break;
+	case CMD_SAVE_TRIGGERS: answer(m_level->SaveEditedTriggers(&failure)); break;
 	case CMD_LOAD_TRIGGERS:
 		m_level->LoadTriggers(nullptr);
 		m_level->ActorTriggerBanded();
 		SetSelection(nullptr);
 		ClearPropertiesWindow();
 		break;
-	case CMD_SAVE_PHYSICS:
-		m_level->SaveEditedPhysics();
-		break;
+	case CMD_SAVE_PHYSICS: answer(m_level->SaveEditedPhysics(&failure)); break;
 	case CMD_LOAD_FOREGROUND: OpenFileDialog(L"Load Level", DIALOG_FOREGROUND); break;
 	case CMD_LOAD_PHYSICS: OpenFileDialog(L"Load Level Phy", DIALOG_PHYSICS); break;
 	case CMD_LOAD_ACTORS:
@@ -748,8 +844,14 @@ bool IGMEditor::MenuCommand(IGUIContextMenu* menu)
 		SetEditMode(on);
 		break;
 	}
-	case CMD_SAVE_ACTORS: m_level->SaveEditedActors(); break;
-	case CMD_SAVE_LEVEL: m_level->debug_SaveCurrLevel(); break;
+	case CMD_SAVE_ACTORS: answer(m_level->SaveEditedActors(&failure)); break;
+	case CMD_SAVE_LEVEL:
+	{
+		std::vector<std::string> failures;
+		m_level->debug_SaveCurrLevel(&failures);
+		AnswerSave(failures);
+		break;
+	}
 	default:
 		if (id >= CMD_LOAD_LEVEL && id < CMD_LAYER_VIEW)
 		{

@@ -85,6 +85,8 @@ public:
 	irr::gui::IGUIWindow* GetNewWindow() const { return m_newWindow; }
 	irr::gui::IGUIComboBox* GetNewCombo() const { return m_newCombo; }
 	irr::gui::IGUIContextMenu* GetMenu() const { return m_menu; }
+	//! The window that names the files a save left unwritten, with why; null until one failed.
+	irr::gui::IGUIWindow* GetSaveAnswerWindow() const { return m_saveAnswerWindow; }
 	const irr::core::rect<int>& GetCreationRect() const { return m_creationRect; }
 
 	//! The row's value in the proxy's attribute set (booleans of the custom tab).
@@ -109,6 +111,7 @@ private:
 	bool MenuCommand(irr::gui::IGUIContextMenu* menu);
 	bool FileSelected(irr::gui::IGUIElement* dialog);
 	void OpenFileDialog(const wchar_t* title, int id);
+	void AnswerSave(const std::vector<std::string>& failures);
 	void SetEditMode(bool on);
 	void RefillLayerMenu();
 	irr::core::position2d<int> PointerOf(const irr::SEvent& event) const;
@@ -131,6 +134,7 @@ private:
 	irr::gui::IGUIWindow* m_actionWindow;
 	irr::gui::IGUIWindow* m_propertiesWindow;
 	irr::gui::IGUIWindow* m_newWindow;
+	irr::gui::IGUIWindow* m_saveAnswerWindow;
 	irr::gui::IGUITabControl* m_tabControl;
 	irr::gui::IGUITab* m_standardTab;
 	irr::gui::IGUITab* m_customTab;

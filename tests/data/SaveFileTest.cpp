@@ -454,8 +454,8 @@ TEST_F(DataTest, ALinkSwappedInWhileASaveIsWrittenIsNeverTakenForTheSave)
 		const std::string& reason = task->GetReason();
 		EXPECT_EQ(reason.rfind(SavePath() + ".tmp.", 0), 0u) << reason;
 		EXPECT_NE(reason.find(c.found + SavePath()), std::string::npos) << reason;
-		// Said once in the run, with that reason.
-		EXPECT_EQ(said, &c == cases ? "marrowick: game.sav cannot be saved: " + reason + "\n" : "");
+		// Said with that reason: each different failure of the file is said.
+		EXPECT_EQ(said, "marrowick: game.sav cannot be saved: " + reason + "\n");
 		EXPECT_EQ(mwtest::ReadFile(s_victim), "the player's own");
 		if (c.oldSave)
 		{

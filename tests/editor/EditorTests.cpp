@@ -45,6 +45,8 @@
 #include <memory>
 #include <vector>
 
+#include <unistd.h>
+
 using mwtest::ActorWorld;
 using irr::core::position2d;
 using irr::core::rect;
@@ -58,6 +60,49 @@ position2d<int> EditorPoint(int logicalX, int logicalY)
 {
 	return EditorView::FromLogical(logicalX, logicalY);
 }
+
+// The error stream caught in a pipe, which no file size limit reaches: it holds what the game
+// says while its files cannot grow (a full disk, as they see it).
+class ErrorStream
+{
+public:
+	ErrorStream()
+	{
+		std::fflush(stderr);
+		int fds[2];
+		if (pipe(fds) != 0)
+			return;
+		m_read = fds[0];
+		m_saved = dup(2);
+		dup2(fds[1], 2);
+		close(fds[1]);
+	}
+	~ErrorStream() { Take(); }
+	ErrorStream(const ErrorStream&) = delete;
+	ErrorStream& operator=(const ErrorStream&) = delete;
+
+	//! What was said since; the stream goes back where it was.
+	std::string Take()
+	{
+		std::string text;
+		if (m_read < 0)
+			return text;
+		std::fflush(stderr);
+		dup2(m_saved, 2);
+		close(m_saved);
+		char buffer[4096];
+		ssize_t n;
+		while ((n = read(m_read, buffer, sizeof buffer)) > 0)
+			text.append(buffer, static_cast<size_t>(n));
+		close(m_read);
+		m_read = -1;
+		return text;
+	}
+
+private:
+	int m_read = -1;
+	int m_saved = -1;
+};
 
 class EditorWorld : public ::testing::Test
 {
@@ -258,6 +303,43 @@ TEST_F(EditorWorld, ThePickedPolygonsPropertiesChangeItAndSurviveTheFile)
 	EXPECT_EQ(GetShapeProperties(f)->m_dirMask, 65);
 }
 
+// Every row of the box kinds stands for its own category: the properties window marks the row of
+// the picked polygon's category, and choosing a row gives the polygon that category, which the
+// edited physics file keeps.
+TEST_F(EditorWorld, EachGroundKindRowShowsAndWritesItsOwnCategory)
+{
+	world.Ground(300, 300, 400, 340, 2);
+	::Physics& physics = Phys();
+	Pointer(133, 133, false, true); // picks the box by its corner (300, 300)
+	physics.UpdateDebugBox();
+	ASSERT_EQ(physics.m_editState, 3);
+	PhyBoxObjectProxy proxy;
+	proxy.SetPhyBox();
+
+	const struct
+	{
+		const wchar_t* row;
+		int category;
+	} kinds[] = {{L"Ground", 2}, {L"Tyre", 4}, {L"Slide", 8}, {L"Solid", 16}, {L"Slide Down", 32}, {L"Hurt", 64},
+		{L"Cover", 128}, {L"Transfer", 256}, {L"Slide down fast", 512}, {L"Roller", 4096}};
+	ASSERT_EQ(proxy.GetStringProp(L"$Type").size(), std::size(kinds));
+	for (size_t index = 0; index < std::size(kinds); ++index)
+	{
+		SCOPED_TRACE(testing::Message() << "row " << index);
+		ASSERT_TRUE(proxy.SetStringProp(L"$Type", kinds[index].row, static_cast<int>(index)));
+		ASSERT_EQ(physics.GetGroundPolygons().size(), 1u);
+		EXPECT_EQ(GetShapeCategory(physics.GetGroundPolygons()[0].fixture), kinds[index].category);
+		const std::vector<std::wstring> rows = proxy.GetStringProp(L"$Type");
+		EXPECT_EQ(rows[index], std::wstring(L"*") + kinds[index].row);
+		EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](const std::wstring& r) { return r[0] == L'*'; }), 1);
+		const std::vector<unsigned char> bytes = physics.EditorFileBytes();
+		PhysicsFileData parsed;
+		ASSERT_TRUE(ParsePhysicsFile(bytes.data(), static_cast<unsigned long>(bytes.size()), parsed));
+		ASSERT_EQ(parsed.records.size(), 1u);
+		EXPECT_EQ(parsed.records[0].Field(2), kinds[index].category) << "the category in the file";
+	}
+}
+
 // A physics file the editor does not write is said with the reason, whether the system refused it
 // (as a full disk does) or the ground was half edited, and nothing is left in the folder.
 TEST_F(EditorWorld, APhysicsFileNotWrittenIsSaidWithItsReason)
@@ -301,6 +383,21 @@ TEST_F(EditorWorld, APhysicsFileNotWrittenIsSaidWithItsReason)
 			<< "said once however often it is tried";
 		EXPECT_TRUE(std::filesystem::is_empty(folder));
 	}
+
+	// One file refused, then not written by the system: each reason is said (once, however often).
+	const std::string folder = docs.path() + "/again/";
+	ASSERT_TRUE(std::filesystem::create_directory(folder));
+	testing::internal::CaptureStderr();
+	for (const int state : {1, 1, 0, 0})
+	{
+		physics.m_editState = state;
+		std::unique_ptr<mwtest::FileSizeLimit> limit(state == 0 ? new mwtest::FileSizeLimit(400) : nullptr);
+		EXPECT_FALSE(physics.SaveEditorData(nullptr, folder.c_str()));
+	}
+	EXPECT_EQ(testing::internal::GetCapturedStderr(), "marrowick: " + name + " cannot be saved: " + cases[1].reason +
+		"\nmarrowick: " + name + " cannot be saved: " + folder + name + " cannot be written: " + std::strerror(EFBIG) +
+		"\n");
+
 	physics.m_editState = 0;
 	EXPECT_TRUE(physics.SaveEditorData(nullptr, (docs.path() + "/picked/").c_str())) << "mode 0 again";
 }
@@ -749,7 +846,8 @@ TEST_F(EditorWorld, APressOverOverlappingActorsDragsTheLaterOne)
 	EXPECT_EQ(level.m_pickedActor, -1);
 }
 
-// A null driver that keeps the colour of every 2D line and filled rectangle drawn.
+// A null driver that keeps the colour of every 2D line and filled rectangle drawn, and where each
+// rectangle went.
 class ColourDriver : public irr::video::CNullDriver
 {
 public:
@@ -758,11 +856,22 @@ public:
 	{
 		lines.push_back(colour.toARGB());
 	}
-	void draw2DRectangle(irr::video::SColor colour, const rect<irr::s32>&, const rect<irr::s32>*) override
+	void draw2DRectangle(irr::video::SColor colour, const rect<irr::s32>& r, const rect<irr::s32>*) override
 	{
 		fills.push_back(colour.toARGB());
+		places.push_back(r);
+	}
+	//! Draws with this driver in place of the root's.
+	void Draw(const std::function<void()>& draw)
+	{
+		Root* root = Root::GetSingletonPtr();
+		irr::video::IVideoDriver* kept = root->m_driver;
+		root->m_driver = this;
+		draw();
+		root->m_driver = kept;
 	}
 	std::vector<irr::u32> lines, fills;
+	std::vector<rect<irr::s32> > places;
 };
 
 TEST_F(EditorWorld, TriggersAreDrawnInTheirEditorColours)
@@ -775,12 +884,8 @@ TEST_F(EditorWorld, TriggersAreDrawnInTheirEditorColours)
 	picked->m_bSelected = true;
 	level.m_bEditMode = true;
 
-	Root* root = Root::GetSingletonPtr();
-	irr::video::IVideoDriver* kept = root->m_driver;
-	ColourDriver* driver = new (irr::EMH_DEFAULT) ColourDriver(root->m_device->getFileSystem());
-	root->m_driver = driver;
-	level.DebugDraw();
-	root->m_driver = kept;
+	ColourDriver* driver = new (irr::EMH_DEFAULT) ColourDriver(Root::GetSingletonPtr()->m_device->getFileSystem());
+	driver->Draw([&level] { level.DebugDraw(); });
 
 	// Per trigger: four edges and two centre lines in blue, then the link line and the pin in
 	// translucent yellow for the selected trigger, white for the other.
@@ -788,6 +893,54 @@ TEST_F(EditorWorld, TriggersAreDrawnInTheirEditorColours)
 	const std::vector<irr::u32> lines = {blue, blue, blue, blue, blue, blue, yellow, blue, blue, blue, blue, blue, blue, white};
 	EXPECT_EQ(driver->lines, lines);
 	EXPECT_EQ(driver->fills, (std::vector<irr::u32>{yellow, white}));
+	driver->drop();
+}
+
+// With the view scrolled away from the level's corner, the picked actor's highlight covers the
+// actor under the pointer and a hovered starting place's square lies around it.
+TEST_F(EditorWorld, TheEditOverlaysFollowTheScrolledView)
+{
+	world.SetCamera(540.0f + 1350.0f, 360.0f + 900.0f); // the view's corner at level (1350, 900)
+	GSLevel& level = world.Level();
+	CActor* dog = world.Place<CActor>({{CLASS_ID, 13}, {ID, 3}, {POSX, 1620}, {POSY, 1260}, {FRAME_ID, 0}});
+	ASSERT_NE(dog, nullptr);
+	dog->m_initPos.set(1440.0f, 1080.0f);
+	const int w = dog->GetFrameWidth(0), h = dog->GetFrameHeight(0);
+	ASSERT_GE(w, 8);
+	ASSERT_GE(h, 8);
+	level.m_bEditMode = true;
+	ColourDriver* driver = new (irr::EMH_DEFAULT) ColourDriver(Root::GetSingletonPtr()->m_device->getFileSystem());
+	// A logical rectangle of the editor's level rectangle (corners 4 / 9 of the editor's pixels).
+	const auto onScreen = [](int left, int top, int right, int bottom) {
+		return rect<irr::s32>(left * 480 / 1080, top * 320 / 720, right * 480 / 1080, bottom * 320 / 720);
+	};
+	const auto filled = [driver](irr::u32 colour) {
+		std::vector<rect<irr::s32> > found;
+		for (size_t i = 0; i < driver->fills.size(); ++i)
+			if (driver->fills[i] == colour)
+				found.push_back(driver->places[i]);
+		return found;
+	};
+	const irr::u32 picked = 0x6E00FF00u, start = 0x6E0000FFu;
+
+	// The pointer on the dog: level (1620, 1260 - h / 2), screen (270, 360 - h / 2) in the editor.
+	Pointer(120, (360 - h / 2) * 320 / 720, false);
+	level.m_pickState = 0;
+	level.UpdateEditPicking();
+	ASSERT_EQ(level.m_pickedActor, 0);
+	driver->Draw([&level] { level.DrawEditOverlays(); });
+	EXPECT_EQ(filled(picked), (std::vector<rect<irr::s32> >{onScreen(270 - w / 2, 360 - h, 270 + w / 2, 360)}));
+	EXPECT_EQ(filled(start), (std::vector<rect<irr::s32> >{onScreen(80, 170, 100, 190)}));
+
+	// The pointer on the starting place, level (1440, 1080): screen (90, 180).
+	driver->fills.clear();
+	driver->places.clear();
+	Pointer(40, 80, false);
+	level.m_pickState = 2;
+	level.UpdateEditPicking();
+	ASSERT_EQ(level.m_pickedStartActor, 0);
+	driver->Draw([&level] { level.DrawEditOverlays(); });
+	EXPECT_EQ(filled(picked), (std::vector<rect<irr::s32> >{onScreen(80, 170, 100, 190)}));
 	driver->drop();
 }
 
@@ -842,6 +995,17 @@ protected:
 				gui->postEventFromUser(e);
 		}
 		Pointer(x, y, false);
+	}
+	//! "Save Level" > "Save Current Level" through the menu bar ("Save Level" is its fifth item).
+	void SaveCurrentLevel()
+	{
+		ASSERT_EQ(editor->GetMenu()->getSubMenu(4)->getItemCommandId(0), 1012);
+		int x = 4;
+		for (int i = 0; i < 4; ++i)
+			x += gui->getTextWidth(editor->GetMenu()->getItemText(static_cast<irr::u32>(i))) + 16;
+		const int barX = (x + 8) * 480 / 1080 + 1;
+		Click(barX, 4);
+		Click(barX + 2, (18 + 2 + 8) * 320 / 720 + 1);
 	}
 	void RightClick(int x, int y)
 	{
@@ -979,15 +1143,7 @@ TEST_F(EditorWindows, KeysAndMenusSwitchTheEditModeAndTheWindows)
 	Game::m_curLevelTriggersFile = "data/level/menu_triggers.xml";
 	Game::m_curLevelBonusFile = "data/level/menu_bonus.xml";
 	level.AddItemToBonusManager(stBonus{BonusManager::BONUS_GUN, 120, -40});
-	irr::gui::IGUIContextMenu* saveLevel = editor->GetMenu()->getSubMenu(4);
-	ASSERT_EQ(saveLevel->getItemCommandId(0), 1012);
-	// Through the bar: "Save Level" is the bar's fifth item.
-	int x = 4;
-	for (int i = 0; i < 4; ++i)
-		x += gui->getTextWidth(editor->GetMenu()->getItemText(static_cast<irr::u32>(i))) + 16;
-	const int barX = (x + 8) * 480 / 1080 + 1;
-	Click(barX, 4);
-	Click(barX + 2, (18 + 2 + 8) * 320 / 720 + 1);
+	SaveCurrentLevel();
 	EXPECT_TRUE(mwtest::FileExists(docs.path() + "/menu_actors_saved.xml"));
 	EXPECT_TRUE(mwtest::FileExists(docs.path() + "/menu_triggers_saved.xml"));
 	EXPECT_TRUE(mwtest::FileExists(docs.path() + "/" + Phys().GetFileName() + "_saved.bin"));
@@ -996,6 +1152,100 @@ TEST_F(EditorWindows, KeysAndMenusSwitchTheEditModeAndTheWindows)
 	std::string problem;
 	ASSERT_TRUE(reader.LoadBonusFile((docs.path() + "/menu_bonus_saved.xml").c_str(), &problem)) << problem;
 	EXPECT_EQ(reader.GetBonuses(), level.GetBonusManager()->GetBonuses());
+}
+
+// "Save Current Level" answers every time it is chosen: each file it cannot write (the physics
+// file refused while a shape is drawn or while no ground is loaded, every file on a full disk) is
+// said on the error stream, the same failure again too, and named with its reason in the editor's
+// "Not saved" window; a save that writes every file leaves no such window.
+TEST_F(EditorWindows, SaveCurrentLevelSaysEachFileItCannotWriteEveryTime)
+{
+	world.Ground(300, 300, 400, 340);
+	Game::m_curLevelPhyFile = ("data/level/" + Phys().GetFileName() + ".bin").c_str();
+	Game::m_curLevelLayerFile = "data/level/save_actors.bin";
+	Game::m_curLevelTriggersFile = "data/level/save_triggers.xml";
+	Game::m_curLevelBonusFile = "data/level/save_bonus.xml";
+	const std::string folder = docs.path() + "/";
+	const std::string files[] = {
+		Phys().GetFileName() + "_saved.bin", "save_actors_saved.xml", "save_triggers_saved.xml", "save_bonus_saved.xml"};
+	const std::string drawing = "a shape is being drawn: finish it first";
+	std::vector<std::string> full;
+	for (const std::string& file : files)
+		full.push_back(folder + file + " cannot be written: " + std::strerror(EFBIG));
+
+	struct Case
+	{
+		const char* what;
+		int editState;
+		bool fullDisk;
+		bool noGround;
+		std::vector<std::string> reasons; // per file: why it is not written, empty when it is
+	} const cases[] = {
+		{"a shape being drawn", 1, false, false, {drawing, "", "", ""}},
+		{"the same refusal again", 1, false, false, {drawing, "", "", ""}},
+		{"a full disk", 0, true, false, full},
+		{"the same full disk again", 0, true, false, full},
+		{"no ground loaded", 0, false, true, {"no level ground is loaded", "", "", ""}},
+		{"room", 0, false, false, {"", "", "", ""}},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		Phys().m_editState = c.editState;
+		::Physics* const physics = Singleton<::Physics>::msSingleton;
+		if (c.noGround)
+			Singleton<::Physics>::msSingleton = nullptr;
+		std::string said;
+		{
+			ErrorStream errors;
+			{
+				std::unique_ptr<mwtest::FileSizeLimit> limit(c.fullDisk ? new mwtest::FileSizeLimit(16) : nullptr);
+				SaveCurrentLevel();
+			}
+			said = errors.Take();
+		}
+		Singleton<::Physics>::msSingleton = physics;
+
+		std::string expected;
+		std::wstring named;
+		for (size_t i = 0; i < std::size(files); ++i)
+		{
+			if (c.reasons[i].empty())
+			{
+				EXPECT_TRUE(mwtest::FileExists(folder + files[i])) << files[i];
+				continue;
+			}
+			const std::string failure = files[i] + " cannot be saved: " + c.reasons[i];
+			expected += "marrowick: " + failure + "\n";
+			named += (named.empty() ? L"" : L" ") + std::wstring(failure.begin(), failure.end());
+		}
+		EXPECT_EQ(said, expected);
+		irr::gui::IGUIWindow* answer = editor->GetSaveAnswerWindow();
+		if (named.empty())
+		{
+			EXPECT_TRUE(!answer || !answer->isVisible());
+			continue;
+		}
+		ASSERT_NE(answer, nullptr);
+		EXPECT_TRUE(answer->isVisible());
+		EXPECT_STREQ(answer->getText(), L"Not saved");
+		// On the screen, right of the tool windows, each line whole within it.
+		const rect<irr::s32> box = answer->getAbsolutePosition();
+		EXPECT_GE(box.UpperLeftCorner.X, 200);
+		EXPECT_LE(box.LowerRightCorner.X, 1080);
+		EXPECT_LE(box.LowerRightCorner.Y, 720);
+		std::wstring shown;
+		for (const irr::gui::IGUIElement* line : answer->getChildren())
+			if (line->getType() == irr::gui::EGUIET_STATIC_TEXT)
+			{
+				shown += (shown.empty() ? L"" : L" ") + std::wstring(line->getText());
+				EXPECT_LE(gui->getTextWidth(line->getText()), line->getAbsolutePosition().getWidth()) << line->getText();
+			}
+		EXPECT_EQ(shown, named) << "its lines, joined again";
+	}
+	const std::vector<unsigned char> bytes = Phys().EditorFileBytes();
+	EXPECT_EQ(mwtest::ReadFile(folder + files[0]), std::string(bytes.begin(), bytes.end()));
+	EXPECT_TRUE(mwtest::NamesHolding(docs.path(), ".tmp").empty());
 }
 
 } // namespace
