@@ -592,6 +592,49 @@ TEST_F(DataTest, ARaceActingTwiceNeverLosesTheOldSave)
 		EXPECT_EQ(mwtest::ReadFile(copies[n]), "the player's copy " + std::to_string(n + 1));
 }
 
+// A game.sav.old (what earlier versions kept while they saved, or the player's own copy) is never
+// read, moved nor removed. While game.sav holds no save and it holds a whole one, the game says
+// where it is, once, so the player can take it back; otherwise nothing is said of it.
+TEST_F(DataTest, AnEarlierVersionsGameSavOldIsLeftAloneAndPointedToWhileThereIsNoSave)
+{
+	SetLevelCounts(5, 3);
+	const std::string whole = Build(ValidSpec());
+	const struct
+	{
+		const char* what;
+		std::string save;  // game.sav (empty: none)
+		std::string old;   // game.sav.old.2 (game.sav.old is the player's note)
+		bool said;
+	} cases[] = {
+		{"no save, a whole one kept", "", whole, true},
+		{"a save", whole, whole, false},
+		{"no save, the kept one damaged", "", std::string("\x01\x02", 2), false},
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		std::filesystem::remove(SavePath());
+		if (!c.save.empty())
+			WriteSave(c.save);
+		mwtest::WriteFile(SavePath() + ".old", "the player's note");
+		mwtest::WriteFile(SavePath() + ".old.2", c.old);
+		Game::CleanGameData(0);
+		testing::internal::CaptureStderr();
+		Game::ReadSaveGameData();
+		Game::ReadSaveGameData();
+		const std::string said = testing::internal::GetCapturedStderr();
+		EXPECT_EQ(Game::HasSaveGameData(), !c.save.empty()) << "never read";
+		const std::vector<std::string> notices = savefile::TakeNotices();
+		EXPECT_EQ(notices.size(), c.said ? 1u : 0u);
+		const std::string pointer = SavePath() + ".old.2 holds a whole one";
+		const size_t at = said.find(pointer);
+		EXPECT_EQ(at != std::string::npos, c.said) << said;
+		EXPECT_TRUE(at == std::string::npos || said.find(pointer, at + 1) == std::string::npos) << "said once";
+		EXPECT_EQ(mwtest::ReadFile(SavePath() + ".old"), "the player's note");
+		EXPECT_EQ(mwtest::ReadFile(SavePath() + ".old.2"), c.old);
+	}
+}
+
 // On a disk that gives no file a second name (a FAT stick), the old save is kept as a copy of the
 // game's own shape while a save replaces it: put back where a racing program took the new save's
 // place, gone once the new save holds the name. A flawed save kept aside before it is replaced is
