@@ -1,5 +1,6 @@
 #include "PlatformFiles.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "IFileSystem.h"
 #include "PlatformTimer.h"
@@ -29,6 +31,15 @@ std::string FolderOf(const std::string& path)
 }
 
 std::atomic<PlatformFolderSync> s_folderSync{nullptr};
+std::atomic<PlatformLinkCall> s_link{nullptr};
+
+// Gives the file at from (never followed) the second name to.
+int Link(const char* from, const char* to)
+{
+	if (const PlatformLinkCall link = s_link.load())
+		return link(from, to);
+	return ::linkat(AT_FDCWD, from, AT_FDCWD, to, 0);
+}
 
 // Writes all size bytes to fd; answers 0 or the error number of the write that failed.
 int WriteAll(int fd, const char* data, std::size_t size)
@@ -129,6 +140,13 @@ std::string AsideName(const char* path, const char* suffix, int n)
 	return std::string(path) + suffix + (n == 1 ? std::string() : "." + std::to_string(n));
 }
 
+// The start of the second names the file a save replaces keeps meanwhile (then "." and random
+// letters follow): a shape of the game's own, beside its temporary files.
+std::string SecondNamePrefix(const std::string& temp)
+{
+	return temp + ".kept";
+}
+
 std::atomic<PlatformReplaceHook> s_replaceHook{nullptr};
 
 void AtStep(PlatformReplaceStep step, const std::string& temporary)
@@ -140,8 +158,91 @@ void AtStep(PlatformReplaceStep step, const std::string& temporary)
 // The error number of a temporary file taken over by something else while the game wrote it.
 constexpr int kTakenOver = EBUSY;
 
+// The largest file kept by a copy.
+constexpr std::size_t kLargestCopy = 64u << 20;
+
+// Whether an error of link() means the file system gives no file a second name.
+bool NoSecondLinks(int error)
+{
+	return error == EPERM || error == EMLINK || error == EOPNOTSUPP || error == ENOSYS;
+}
+
+// Creates a new file under a name nobody can guess beside prefix (never through a link, with
+// mode), writes size bytes into it and flushes it when asked; name, fd and st get its name, its
+// descriptor (left open, so its identity cannot pass to another file) and its identity. Answers
+// 0 or the error number (fd is -1 when nothing was created).
+int CreateAndWrite(const std::string& prefix, const char* data, std::size_t size, unsigned mode, bool flush,
+	std::string& name, int& fd, struct stat& st)
+{
+	fd = MakeUnique(prefix, name, [mode](const char* at) {
+		return ::open(at, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
+	});
+	if (fd < 0)
+		return errno;
+	int failure = WriteAll(fd, data, size);
+	// A file system may say only when the data reaches the disk that it has no room for it.
+	if (!failure && flush && ::fsync(fd) != 0)
+		failure = errno;
+	if (!failure && ::fstat(fd, &st) != 0)
+		failure = errno;
+	return failure;
+}
+
+// Gives the file at source (st: what stood there, not a folder) another name beside prefix, one
+// nobody can guess: a second link to it, or where the file system has none, a copy of a regular
+// file's bytes (with its mode, flushed when asked). Answers 0 with name and its identity in
+// nameSt; kTakenOver when source no longer held that file; EOPNOTSUPP when neither can be made
+// (not a regular file, on a file system without second links); else the error number, with
+// `error` in words. On failure name is empty and nothing is left.
+int SecondNameOf(const std::string& source, const struct stat& st, const std::string& prefix, bool flush,
+	std::string& name, struct stat& nameSt, std::string& error)
+{
+	if (MakeUnique(prefix, name, [&source](const char* at) { return Link(source.c_str(), at); }) == 0)
+	{
+		if (Holds(name, st))
+		{
+			nameSt = st;
+			return 0;
+		}
+		::unlink(name.c_str()); // something else stood at source by then
+		name.clear();
+		return kTakenOver;
+	}
+	const int linkFailure = errno;
+	name.clear();
+	if (linkFailure == ENOENT)
+		return kTakenOver; // gone from source meanwhile
+	if (!NoSecondLinks(linkFailure))
+	{
+		error = std::strerror(linkFailure);
+		return linkFailure;
+	}
+	if (!S_ISREG(st.st_mode))
+		return EOPNOTSUPP;
+	std::string bytes;
+	if (!Platform_ReadFile(source, kLargestCopy, bytes, error))
+	{
+		error = "the file " + error;
+		return EIO;
+	}
+	int fd = -1;
+	const int failure = CreateAndWrite(prefix, bytes.data(), bytes.size(), st.st_mode & 07777, flush, name, fd, nameSt);
+	if (fd >= 0)
+		::close(fd);
+	// The copy is of the file only while source still holds it.
+	if (!failure && Holds(source, st) && Holds(name, nameSt))
+		return 0;
+	if (fd >= 0)
+		RemoveUnlessFolder(name);
+	name.clear();
+	if (failure)
+		error = std::strerror(failure);
+	return failure ? failure : kTakenOver;
+}
+
 // A file being written in place of another: the temporary name's start, the target, the new file
-// under its temporary name, its identity once written, and what the failure's reason says.
+// under its temporary name, its identity once written, what the failure's reason says, whether
+// the target must be free (nothing is replaced), and whether the new file took the target's name.
 struct Replacement
 {
 	std::string temp;
@@ -150,25 +251,19 @@ struct Replacement
 	int fd = -1;
 	struct stat mine{};
 	std::string reason;
+	bool exclusive = false;
+	bool placed = false;
 };
 
 // Writes the new file under a name nobody can guess beside temp and checks that the name still
 // holds it; answers 0 or the error number.
 int WriteNewFile(Replacement& r, const char* data, std::size_t size, unsigned mode, bool flush)
 {
-	r.fd = MakeUnique(r.temp, r.name, [mode](const char* name) {
-		return ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
-	});
+	int failure = CreateAndWrite(r.temp, data, size, mode, flush, r.name, r.fd, r.mine);
 	if (r.fd < 0)
-		return errno;
+		return failure;
 	// A file or link an older version left at the plain temporary name goes; a folder stays.
 	RemoveUnlessFolder(r.temp);
-	int failure = WriteAll(r.fd, data, size);
-	// A file system may say only when the data reaches the disk that it has no room for it.
-	if (!failure && flush && ::fsync(r.fd) != 0)
-		failure = errno;
-	if (!failure && ::fstat(r.fd, &r.mine) != 0)
-		failure = errno;
 	AtStep(PlatformReplaceStep::Written, r.name);
 	// Another program may have put something else (a link to a file elsewhere) in its place.
 	if (!failure && !Holds(r.name, r.mine))
@@ -180,65 +275,120 @@ int WriteNewFile(Replacement& r, const char* data, std::size_t size, unsigned mo
 	return failure;
 }
 
-// A second name beside path for what stands there (old, not a folder): path + ".old", or ".old.2"
-// ... where that is taken (never over anything, nor taking a name that holds the file already:
-// that one may be the player's). Empty when none can be made (a file system without second names).
-std::string SecondName(const std::string& path, const struct stat& old)
+// Keeps what stands at the target (not a folder) under a second name of the game's own until the
+// new file holds the target's name, so that it is never left only under a name another program
+// may take. Answers 0 with old, kept and keptSt set (kept empty where only a link or the like
+// stood, on a file system without second links), or the error number with the reason said.
+int KeepOld(Replacement& r, bool flush, struct stat& old, std::string& kept, struct stat& keptSt)
 {
-	for (int n = 1; n <= kAsideNames; ++n)
+	const std::string prefix = SecondNamePrefix(r.temp);
+	int failure = 0;
+	std::string error;
+	// What stands there may change meanwhile: it is looked at again, a few times.
+	for (int attempt = 0; attempt < 3; ++attempt)
 	{
-		const std::string name = AsideName(path.c_str(), ".old", n);
-		if (::linkat(AT_FDCWD, path.c_str(), AT_FDCWD, name.c_str(), 0) == 0)
-		{
-			if (Holds(name, old))
-				return name;
-			::unlink(name.c_str()); // something else stood at path by then
-			return std::string();
-		}
-		if (errno != EEXIST)
-			return std::string();
+		if (::lstat(r.target.c_str(), &old) != 0 || S_ISDIR(old.st_mode))
+			return 0;
+		failure = SecondNameOf(r.target, old, prefix, flush, kept, keptSt, error);
+		if (failure == 0 || failure == EOPNOTSUPP)
+			return 0;
+		if (failure != kTakenOver)
+			break;
 	}
-	return std::string();
+	r.reason = failure == kTakenOver ? r.target + " kept changing while it was saved, and is left as it is"
+									 : r.target + " cannot be written: no second name can be kept for what stands there (" +
+			error + "), so it is left as it was";
+	return failure;
+}
+
+// Removes what took the target's name in place of the game's file (not a folder, nor `keep`);
+// answers what the failure's reason adds.
+std::string RemoveWhatTookIt(const Replacement& r, const struct stat* keep)
+{
+	struct stat now;
+	if (::lstat(r.target.c_str(), &now) != 0 || S_ISDIR(now.st_mode) ||
+		(keep && now.st_dev == keep->st_dev && now.st_ino == keep->st_ino))
+		return std::string();
+	if (::unlink(r.target.c_str()) != 0)
+		return ", and what took its name cannot be removed: " + std::string(std::strerror(errno));
+	return S_ISLNK(now.st_mode) ? ", and the link put there is removed" : ", and what was put there is removed";
 }
 
 // Puts the old file, kept under its second name, back at the target in place of what took it;
-// answers what the failure's reason adds. The kept name goes only once the target holds it.
-std::string PutBack(const Replacement& r, const std::string& kept, const struct stat& old)
+// answers what the failure's reason adds. The kept name goes only once the target holds the old
+// file again; where it cannot (a folder took the name, or the name keeps being taken), what took
+// the name is removed and the old file stays kept, so the next start finds it.
+std::string PutBack(const Replacement& r, const std::string& kept, const struct stat& keptSt, bool flush)
 {
 	if (kept.empty())
-		return ", and what stood there is lost: no second name could be made for it";
-	std::string back;
-	const bool moved = MakeUnique(r.temp, back, [&kept](const char* name) { return ::link(kept.c_str(), name); }) == 0 &&
-		std::rename(back.c_str(), r.target.c_str()) == 0;
-	if (moved && Holds(r.target, old))
+		return ", and what stood there is lost: no second name could be made for it" + RemoveWhatTookIt(r, nullptr);
+	for (int attempt = 0; attempt < 3; ++attempt)
 	{
-		::unlink(kept.c_str());
-		return ", which is left as it was";
+		std::string back, error;
+		struct stat backSt;
+		if (SecondNameOf(kept, keptSt, r.temp, flush, back, backSt, error) != 0)
+			break;
+		const bool moved = std::rename(back.c_str(), r.target.c_str()) == 0;
+		if (moved)
+			AtStep(PlatformReplaceStep::PutBack, r.name);
+		if (moved && Holds(r.target, backSt))
+		{
+			::unlink(kept.c_str());
+			return ", which is left as it was";
+		}
+		if (!moved)
+		{
+			RemoveUnlessFolder(back);
+			break;
+		}
 	}
-	if (!back.empty())
-		RemoveUnlessFolder(back);
-	return ", and what stood there is kept as " + kept;
+	return RemoveWhatTookIt(r, &keptSt) + ", and what stood there is kept as " + kept;
+}
+
+// Gives the new file its place where nothing may be replaced: the name must be free.
+int MoveToFreeName(const Replacement& r)
+{
+	if (::renameat2(AT_FDCWD, r.name.c_str(), AT_FDCWD, r.target.c_str(), RENAME_NOREPLACE) == 0)
+		return 0;
+	if (errno != EINVAL && errno != ENOSYS)
+		return errno;
+	// A file system without the no-replace move: the name is checked first.
+	if (Platform_PathExists(r.target.c_str()))
+		return EEXIST;
+	return std::rename(r.name.c_str(), r.target.c_str()) == 0 ? 0 : errno;
 }
 
 // Gives the new file (written, its name checked) the target's name. What stood there keeps a
 // second name of its own meanwhile, so that where something else took the new file's place it is
 // put back, and it never has only a name another program may take.
-int PutInPlace(Replacement& r)
+int PutInPlace(Replacement& r, bool flush)
 {
-	struct stat old;
-	const bool hadOld = ::lstat(r.target.c_str(), &old) == 0 && !S_ISDIR(old.st_mode);
-	const std::string kept = hadOld ? SecondName(r.target, old) : std::string();
-	if (std::rename(r.name.c_str(), r.target.c_str()) != 0)
+	struct stat old{}, keptSt{};
+	std::string kept;
+	if (!r.exclusive)
 	{
-		const int failure = errno;
+		const int failure = KeepOld(r, flush, old, kept, keptSt);
+		if (failure)
+		{
+			RemoveUnlessFolder(r.name);
+			return failure;
+		}
+	}
+	const bool hadOld = !kept.empty() || (!r.exclusive && ::lstat(r.target.c_str(), &old) == 0 && !S_ISDIR(old.st_mode));
+	const int moved = r.exclusive ? MoveToFreeName(r) : (std::rename(r.name.c_str(), r.target.c_str()) == 0 ? 0 : errno);
+	if (moved != 0)
+	{
 		RemoveUnlessFolder(r.name);
 		if (!kept.empty() && Holds(r.target, old))
 			::unlink(kept.c_str());
-		return failure;
+		else if (!kept.empty())
+			r.reason = r.target + " " + Platform_WriteFailure(r.target.c_str(), moved) + PutBack(r, kept, keptSt, flush);
+		return moved;
 	}
 	AtStep(PlatformReplaceStep::Placed, r.name);
 	if (Holds(r.target, r.mine))
 	{
+		r.placed = true;
 		if (!kept.empty())
 			::unlink(kept.c_str());
 		return 0;
@@ -246,13 +396,11 @@ int PutInPlace(Replacement& r)
 	r.reason = r.name + " was replaced by something else before it took the place of " + r.target;
 	// What is found at the temporary name by now is not the game's either.
 	RemoveUnlessFolder(r.name);
-	struct stat now;
-	if (hadOld)
-		r.reason += PutBack(r, kept, old);
-	else if (::lstat(r.target.c_str(), &now) == 0 && S_ISLNK(now.st_mode) && ::unlink(r.target.c_str()) == 0)
-		r.reason += ", and the link put there is removed"; // nothing stood there before
+	r.reason += hadOld ? PutBack(r, kept, keptSt, flush) : RemoveWhatTookIt(r, nullptr);
 	return kTakenOver;
 }
+
+int RemoveSecondNamesOf(const std::string& temp);
 
 // Writes data in place of target through a new file beside temp; answers 0 or the error number.
 int Replace(Replacement& r, const void* data, std::size_t size, unsigned mode, bool flush)
@@ -261,15 +409,22 @@ int Replace(Replacement& r, const void* data, std::size_t size, unsigned mode, b
 		return EINVAL;
 	int failure = WriteNewFile(r, static_cast<const char*>(data), size, mode, flush);
 	if (!failure)
-		failure = PutInPlace(r);
+		failure = PutInPlace(r, flush);
 	else if (r.fd >= 0)
 		RemoveUnlessFolder(r.name); // the game's file, or what was put in its place
 	// Kept open until here, so the file's identity cannot pass to another file meanwhile. A
 	// write the system took is in its cache: closing adds nothing a flush has not said.
 	if (r.fd >= 0)
 		::close(r.fd);
+	// Second names earlier writes left (a kill between their steps) hold nothing newer.
+	if (!failure && !r.exclusive)
+		RemoveSecondNamesOf(r.temp);
 	if (!failure && flush)
+	{
 		failure = Platform_FlushFolderOf(r.target);
+		if (failure)
+			r.reason = r.target + " is written, but could not be confirmed on the disk: " + std::strerror(failure);
+	}
 	return failure;
 }
 
@@ -283,6 +438,11 @@ void Platform_SetReplaceHook(PlatformReplaceHook hook)
 void Platform_SetFolderSync(PlatformFolderSync sync)
 {
 	s_folderSync = sync;
+}
+
+void Platform_SetLink(PlatformLinkCall link)
+{
+	s_link = link;
 }
 
 int Platform_FlushFolderOf(const std::string& path)
@@ -327,12 +487,14 @@ int Platform_CreateTemporary(const char* temp)
 }
 
 bool Platform_ReplaceFile(const char* temp, const char* target, const void* data, std::size_t size, int* error,
-	bool flushToDisk, std::string* why, unsigned mode)
+	bool flushToDisk, std::string* why, unsigned mode, bool* placed)
 {
 	Replacement r;
 	r.temp = temp ? temp : "";
 	r.target = target ? target : "";
 	const int failure = Replace(r, data, size, mode, flushToDisk);
+	if (placed)
+		*placed = r.placed;
 	if (failure && r.reason.empty() && !r.target.empty())
 		r.reason = r.target + " " + Platform_WriteFailure(target, failure);
 	if (why)
@@ -362,34 +524,136 @@ bool Platform_RemoveLeftover(const char* temp, std::string& why)
 	return false;
 }
 
-int Platform_RemoveTemporaries(const char* temp)
+namespace
 {
-	if (!temp || !*temp)
-		return 0;
-	const std::string path(temp);
-	const std::string::size_type slash = path.find_last_of('/');
-	const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-	const int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+
+// A name beside a file of the game's own shape, and what stands there (never followed).
+struct Named
+{
+	std::string path;
+	struct stat st;
+};
+
+// What stands beside prefix under the names prefix + "." + six letters or digits, folders left
+// out (they are not the game's), newest first.
+std::vector<Named> NamesOfShape(const std::string& prefix)
+{
+	std::vector<Named> found;
+	const std::string::size_type slash = prefix.find_last_of('/');
+	const std::string base = slash == std::string::npos ? prefix : prefix.substr(slash + 1);
+	const std::string folder = FolderOf(prefix);
+	const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 	if (dir < 0)
-		return 0;
+		return found;
 	DIR* listing = ::fdopendir(dir);
 	if (!listing)
 	{
 		::close(dir);
-		return 0;
+		return found;
 	}
-	int removed = 0;
 	while (const dirent* entry = ::readdir(listing))
 	{
-		if (!IsTemporaryName(entry->d_name, base))
-			continue;
-		struct stat st;
-		if (::fstatat(dir, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode) &&
-			::unlinkat(dir, entry->d_name, 0) == 0)
-			++removed;
+		Named named;
+		if (IsTemporaryName(entry->d_name, base) && ::fstatat(dir, entry->d_name, &named.st, AT_SYMLINK_NOFOLLOW) == 0 &&
+			!S_ISDIR(named.st.st_mode))
+		{
+			named.path = (slash == std::string::npos ? std::string() : prefix.substr(0, slash + 1)) + entry->d_name;
+			found.push_back(named);
+		}
 	}
 	::closedir(listing);
+	std::sort(found.begin(), found.end(), [](const Named& a, const Named& b) {
+		return a.st.st_mtim.tv_sec != b.st.st_mtim.tv_sec ? a.st.st_mtim.tv_sec > b.st.st_mtim.tv_sec
+														  : a.st.st_mtim.tv_nsec > b.st.st_mtim.tv_nsec;
+	});
+	return found;
+}
+
+// Removes each name (never followed); answers how many went, and says in `said` those that stay.
+int RemoveNames(const std::vector<Named>& names, const std::string& what, std::vector<std::string>* said)
+{
+	int removed = 0;
+	for (const Named& named : names)
+	{
+		if (::unlink(named.path.c_str()) == 0)
+			++removed;
+		else if (said && errno != ENOENT)
+			said->push_back(named.path + ", " + what + ", cannot be removed: " + std::strerror(errno));
+	}
 	return removed;
+}
+
+int RemoveSecondNamesOf(const std::string& temp)
+{
+	return RemoveNames(NamesOfShape(SecondNamePrefix(temp)), std::string(), nullptr);
+}
+
+} // namespace
+
+int Platform_RemoveTemporaries(const char* temp)
+{
+	if (!temp || !*temp)
+		return 0;
+	return RemoveNames(NamesOfShape(temp), std::string(), nullptr);
+}
+
+int Platform_RemoveSecondNames(const char* temp, std::vector<std::string>* said)
+{
+	if (!temp || !*temp)
+		return 0;
+	const int removed = RemoveNames(NamesOfShape(SecondNamePrefix(temp)), "a copy the game kept while it saved", said);
+	if (removed > 0)
+		Platform_FlushFolderOf(temp);
+	return removed;
+}
+
+PlatformSettled Platform_SettleSecondNames(const char* temp, const char* target,
+	const std::function<bool(const std::string& path)>& whole)
+{
+	PlatformSettled settled;
+	if (!temp || !*temp || !target || !*target)
+		return settled;
+	const std::string path(target);
+	struct stat st;
+	const bool targetWhole = ::lstat(target, &st) == 0 && S_ISREG(st.st_mode) && (!whole || whole(path));
+	std::vector<Named> names = NamesOfShape(SecondNamePrefix(temp));
+	if (targetWhole)
+		settled.readFrom = path;
+	if (names.empty())
+		return settled;
+	const std::string what = "an earlier " + path + " the game kept while it saved";
+	if (!targetWhole)
+	{
+		// The newest whole one takes the name back where nothing stands there.
+		const auto last = std::find_if(names.begin(), names.end(),
+			[&whole](const Named& n) { return S_ISREG(n.st.st_mode) && (!whole || whole(n.path)); });
+		if (last == names.end())
+		{
+			for (const Named& n : names)
+				if (S_ISREG(n.st.st_mode))
+					settled.said.push_back(n.path + " holds " + what + ", but it cannot be read either; it stays there");
+			return settled;
+		}
+		int failure = ::renameat2(AT_FDCWD, last->path.c_str(), AT_FDCWD, target, RENAME_NOREPLACE) == 0 ? 0 : errno;
+		if (failure == EINVAL || failure == ENOSYS) // no no-replace move: the name is checked first
+			failure = Platform_PathExists(target) ? EEXIST : (std::rename(last->path.c_str(), target) == 0 ? 0 : errno);
+		if (failure)
+		{
+			settled.readFrom = last->path;
+			settled.said.push_back(path + " is " + (Platform_PathExists(target) ? "not readable" : "missing") +
+				"; the game reads its last whole content from " + last->path + ", which cannot take its name back (" +
+				std::strerror(failure) + ") and stays there");
+			return settled;
+		}
+		settled.readFrom = path;
+		settled.said.push_back(path + " was missing or not readable; its last whole content, which the game kept as " +
+			last->path + " while it saved, takes its name back");
+		names.erase(last);
+		Platform_FlushFolderOf(path);
+	}
+	if (RemoveNames(names, what, &settled.said) > 0)
+		Platform_FlushFolderOf(path);
+	return settled;
 }
 
 std::string Platform_WriteFailure(const char* path, int error)
@@ -409,9 +673,6 @@ bool Platform_PathExists(const char* path)
 namespace
 {
 
-// The largest file kept aside by a copy.
-constexpr std::size_t kLargestCopy = 64u << 20;
-
 // Whether the regular file at `kept` is the regular file at path (st): the same file under a
 // second name, or with copies a copy of the same bytes.
 bool HoldsAsKept(const std::string& kept, const char* path, const struct stat& st, bool copies)
@@ -427,23 +688,16 @@ bool HoldsAsKept(const std::string& kept, const char* path, const struct stat& s
 	return Platform_ReadFile(kept, kLargestCopy, a, error) && Platform_ReadFile(path, kLargestCopy, b, error) && a == b;
 }
 
-// Writes bytes as a new file at name (never through what stands there); false when it cannot
-// be written whole, and then nothing is left at name.
-bool WriteCopy(const std::string& name, const std::string& bytes)
+// Writes bytes as a new file at name where nothing stands, through a temporary file beside path
+// as every save is written; answers 0 or the error number (EEXIST when the name is taken), and
+// then nothing is left at name.
+int WriteCopy(const char* path, const std::string& name, const std::string& bytes)
 {
-	const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-	if (fd < 0)
-		return false;
-	const int error = WriteAll(fd, bytes.data(), bytes.size());
-	const bool ok = !error && ::fsync(fd) == 0 && ::close(fd) == 0;
-	if (!ok)
-	{
-		if (error)
-			::close(fd);
-		::unlink(name.c_str());
-		errno = error ? error : errno;
-	}
-	return ok;
+	Replacement r;
+	r.temp = std::string(path) + ".tmp";
+	r.target = name;
+	r.exclusive = true;
+	return Replace(r, bytes.data(), bytes.size(), 0666, true);
 }
 
 } // namespace
@@ -508,14 +762,14 @@ std::string Platform_KeepAside(const char* path, const char* suffix, std::string
 	for (int n = 1; n <= kAsideNames; ++n)
 	{
 		const std::string name = AsideName(path, suffix, n);
-		if (::link(path, name.c_str()) == 0)
+		if (Link(path, name.c_str()) == 0)
 		{
 			Platform_FlushFolderOf(path);
 			return name;
 		}
 		if (errno == EEXIST)
 			continue;
-		if (errno != EPERM && errno != EMLINK && errno != EOPNOTSUPP && errno != ENOSYS)
+		if (!NoSecondLinks(errno))
 		{
 			why = "no second name can be made for it: " + std::string(std::strerror(errno));
 			return std::string();
@@ -527,14 +781,12 @@ std::string Platform_KeepAside(const char* path, const char* suffix, std::string
 			why = "no copy of it can be made: the file " + error;
 			return std::string();
 		}
-		if (WriteCopy(name, bytes))
-		{
-			Platform_FlushFolderOf(path);
+		const int failure = WriteCopy(path, name, bytes);
+		if (failure == 0)
 			return name;
-		}
-		if (errno == EEXIST)
+		if (failure == EEXIST)
 			continue;
-		why = "no copy of it can be made: " + std::string(std::strerror(errno));
+		why = "no copy of it can be made: " + std::string(std::strerror(failure));
 		return std::string();
 	}
 	why = "every name to keep it under is taken (" + AsideName(path, suffix, 1) + " to " +

@@ -5,7 +5,9 @@
 // never loses the previous one.
 
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <vector>
 
 //! Opens the temporary file temp for writing as a new file, never through what stands there: a
 //! file or a link left at that name is removed first (a link's target is never touched), and the
@@ -15,38 +17,57 @@
 int Platform_CreateTemporary(const char* temp);
 
 //! Writes size bytes of data as the new content of target. The bytes go first into a new file
-//! beside it named temp + "." + six random letters (a name nobody can guess, created with mode
-//! and never through a link), which then takes target's place. Both before and after that step
-//! the names are checked to hold the very file written (its device and inode): a file swapped in
-//! meanwhile by another program is never taken for the save. What stood at target keeps a second
-//! name of its own until the new file holds the name (target + ".old", or ".old.2" ... where that
-//! is taken), so where something else took the new file's place the old one is put back, and it is
-//! never left only under a name another program may take. With flushToDisk the file is flushed to
-//! disk before it takes the place and the folder after. A file or link an older version left at
-//! temp itself is removed; a folder there stays (and is no hindrance).
-//! On any failure no temporary file is left, target holds what it held (but for a swap on a file
-//! system without second names, or where the old file cannot be put back: then the failure says
-//! so, naming where it is kept, and a link put where nothing stood is removed again), *error (when
-//! given) holds the system's error number of the step that failed (ENOSPC on a full disk, EBUSY
-//! when the temporary file was taken over), and *why (when given) says it in words, naming target
-//! or the temporary file ("/saves/game.sav cannot be written: No space left on device",
-//! "/saves/game.sav is a folder", "/saves/game.sav.tmp.Xq3Zk1 was replaced by something else
-//! while it was written, and /saves/game.sav is left as it was").
+//! beside it named temp + "." + six random letters or digits (a name nobody can guess, created
+//! with mode and never through a link), which then takes target's place. Both before and after
+//! that step the names are checked to hold the very file written (its device and inode): a file
+//! swapped in meanwhile by another program is never taken for the save. What stood at target
+//! keeps a second name of the game's own until the new file holds the name: temp + ".kept." and
+//! six random letters or digits (a second link to the same file, or a copy of a regular file
+//! where the file system has no second links), so that where something else took the new file's
+//! place the old one is put back, and it is never left only under a name another program may
+//! take. The second name goes as soon as the new file holds target's name, and with it every
+//! second name an earlier write through temp left (a kill between its steps); before that, at
+//! start, Platform_SettleSecondNames reads from them where the file itself is not whole. Where no second name can be made (other than on a file
+//! system without second links, for something that is not a regular file) nothing is written:
+//! the failure says why. With flushToDisk the file is flushed to disk before it takes the place
+//! and the folder after. A file or link an older version left at temp itself is removed; a
+//! folder there stays (and is no hindrance).
+//! On any failure no temporary file is left, and target holds what it held, except where another
+//! program swapped something in at the very moment the new file took the name and the old file
+//! could not be put back: then what took the name is removed (never a folder), the old file stays
+//! under its second name, and the failure names it ("..., and what stood there is kept as
+//! /saves/game.sav.tmp.kept.Xq3Zk1"). *error (when given) holds the system's error number of
+//! the step that failed (ENOSPC on a full disk, EBUSY when the temporary file was taken over),
+//! and *why (when given) says it in words, naming target or the temporary file
+//! ("/saves/game.sav cannot be written: No space left on device", "/saves/game.sav is a
+//! folder", "/saves/game.sav.tmp.Xq3Zk1 was replaced by something else while it was written,
+//! and /saves/game.sav is left as it was"). A folder flush that fails after the new file took
+//! the name is a failure too, said as such ("/saves/game.sav is written, but could not be
+//! confirmed on the disk: Input/output error"); *placed (when given) tells whether the new file
+//! holds target's name.
 bool Platform_ReplaceFile(const char* temp, const char* target, const void* data, std::size_t size,
-	int* error = nullptr, bool flushToDisk = true, std::string* why = nullptr, unsigned mode = 0666);
+	int* error = nullptr, bool flushToDisk = true, std::string* why = nullptr, unsigned mode = 0666,
+	bool* placed = nullptr);
 
 //! The steps of Platform_ReplaceFile a test may act between: the temporary file written, its name
-//! checked (just before it takes the target's place), and the name given to the target (just
-//! before the target is checked to hold the file written).
+//! checked (just before it takes the target's place), the name given to the target (just before
+//! the target is checked to hold the file written), and, where something else took it, the old
+//! file given the target's name again (just before the target is checked to hold it).
 enum class PlatformReplaceStep
 {
 	Written,
 	Checked,
-	Placed
+	Placed,
+	PutBack
 };
 typedef void (*PlatformReplaceHook)(PlatformReplaceStep step, const char* temporary);
 //! For tests: a function called at each step with the temporary file's name (null: none).
 void Platform_SetReplaceHook(PlatformReplaceHook hook);
+
+//! For tests: what gives a file a second name, as link(2) does (null: the system's link). One
+//! that answers -1 with EPERM stands for a file system without second names.
+typedef int (*PlatformLinkCall)(const char* from, const char* to);
+void Platform_SetLink(PlatformLinkCall link);
 
 //! Flushes the folder holding path to disk, so the names it gained or lost survive a power loss.
 //! Answers 0, or the error number when the folder cannot be opened or flushed (a file system that
@@ -57,10 +78,37 @@ typedef int (*PlatformFolderSync)(int folder);
 void Platform_SetFolderSync(PlatformFolderSync sync);
 
 //! Removes the temporary files Platform_ReplaceFile(temp, ...) left when it was cut off (a kill
-//! during a write): files and links named temp + "." + six letters, never followed; a folder of
-//! such a name stays. Only those names go: a file of another name stays whoever made it. Answers
-//! how many were removed.
+//! during a write): files and links named temp + "." + six letters or digits, never followed; a
+//! folder of such a name stays. Only those names go: a file of another name stays whoever made
+//! it (the second names of Platform_ReplaceFile among them). Answers how many were removed.
 int Platform_RemoveTemporaries(const char* temp);
+
+//! Removes every second name Platform_ReplaceFile(temp, ...) gave an old file and left behind
+//! (temp + ".kept." and six letters or digits: files and links, never followed; a folder stays),
+//! and flushes the folder when one went. Those that cannot go are said in *said (when given).
+//! Answers how many went.
+int Platform_RemoveSecondNames(const char* temp, std::vector<std::string>* said = nullptr);
+
+//! What Platform_SettleSecondNames did.
+struct PlatformSettled
+{
+	//! Where the file's content is to be read now: target, or a second name that holds the last
+	//! whole content but could not take target's name back; empty when neither holds one.
+	std::string readFrom;
+	//! What the player is to be told, a sentence each, naming the files in full.
+	std::vector<std::string> said;
+};
+
+//! Settles the second names writes of target through temp left behind (a kill between the steps
+//! of Platform_ReplaceFile, or an old file that could not be put back). Where target is a regular
+//! file that `whole` accepts (given its path; null: any regular file), they all go. Where it is
+//! not (nothing there, or something refused: a caller moves that aside first), the newest second
+//! name that `whole` accepts takes target's name back where nothing stands there, and the others
+//! go; where it cannot (a read-only folder, target still there), it stays and is where to read
+//! from. Second names that hold nothing whole stay when target is not whole either. Every step
+//! but the plain removal beside a whole target is said.
+PlatformSettled Platform_SettleSecondNames(const char* temp, const char* target,
+	const std::function<bool(const std::string& path)>& whole);
 
 //! Removes a temporary file that will not be committed; a missing file is no error.
 void Platform_DiscardFile(const char* temp);
@@ -93,7 +141,8 @@ std::string Platform_AsideName(const char* path, const char* suffix);
 std::string Platform_KeptName(const char* path, const char* suffix);
 
 //! Keeps the file at path beside it, as Platform_MoveAside names them, without taking path's name
-//! away: the file gets a second name there (a copy where the file system has no second names), so
+//! away: the file gets a second name there (where the file system has no second names, a copy,
+//! written as Platform_ReplaceFile(path + ".tmp", ...) writes, that takes only a free name), so
 //! path holds it until a new file takes its place. A file kept so already is not kept again: its
 //! name is answered. Something other than a regular file (a folder, a link) cannot hold a save
 //! and is moved aside instead. Empty, with `why` saying why ("every name to keep it under is taken

@@ -8,16 +8,27 @@
 #include <string>
 
 //! Puts size bytes of data in place of target as Platform_ReplaceFile does (through a new file
-//! named target + ".tmp." and six random letters, the names checked to hold the file written, the
-//! file and its folder flushed), the new file created with mode 0600. On failure target is left
-//! as it was, *error (when given) holds the system's error number of the step that failed and
-//! *why (when given) says it in words.
+//! named target + ".tmp." and six random letters or digits, the old file kept meanwhile under
+//! target + ".tmp.kept." and six more, the names checked to hold the file written, the file and
+//! its folder flushed), the new file created with mode 0600. On failure target is left as it
+//! was, *error (when given) holds the system's error number of the step that failed and *why
+//! (when given) says it in words.
 bool Platform_WritePrivateFile(const std::string& target, const void* data, std::size_t size, int* error = nullptr,
 	std::string* why = nullptr);
 
+//! Rewrites the regular file at path, which must be the user's own, in place (a link is never
+//! followed): for a folder where no new file can be made. The new bytes are written over the
+//! file's start, with zero bytes after them up to the old length, and only then is the file cut
+//! to their length and flushed; so the file never holds nothing (unless size is 0) nor a part of
+//! the new bytes: until the cut it holds all of them, followed by zero bytes. Bytes are written
+//! only into a file others cannot read (size 0 may go into any). Where the write or the cut
+//! fails, the old content is put back, or where even that fails the file is cut to nothing: it
+//! never keeps a part of either. False, with *error, when there is no such file, it is not the
+//! user's own regular file, or it could not be rewritten and flushed.
+bool Platform_RewritePrivateFile(const std::string& path, const void* data, std::size_t size, int* error = nullptr);
+
 //! Cuts the regular file at path, which must be the user's own, to nothing in place (a link is
-//! never followed) and flushes it: for a folder where no new file can be made. False, with
-//! *error, when there is no such file or it cannot be cut.
+//! never followed) and flushes it: Platform_RewritePrivateFile with no bytes.
 bool Platform_EmptyPrivateFile(const std::string& path, int* error = nullptr);
 
 //! Removes the file at path and flushes its folder, so that it cannot come back after a power
@@ -25,6 +36,9 @@ bool Platform_EmptyPrivateFile(const std::string& path, int* error = nullptr);
 bool Platform_RemoveFileDurably(const std::string& path, int* error = nullptr);
 
 //! Removes what writes of target that never finished (a killed program) left beside it: the
-//! files and links named target + ".tmp." and six letters or digits, and nothing else. Answers
-//! how many went.
-int Platform_RemovePrivateLeftovers(const std::string& target);
+//! files and links named target + ".tmp." and six letters or digits (new files) or
+//! target + ".tmp.kept." and six letters or digits (the old file's second names), and nothing
+//! else: a name the user may have chosen (target + ".old", a backup) is never touched. A second
+//! name is never put back in target's place: an older file there could bring back an older
+//! word. Answers how many went; *said (when given) names those that cannot go.
+int Platform_RemovePrivateLeftovers(const std::string& target, std::string* said = nullptr);

@@ -207,9 +207,10 @@ bool Game::WriteDocumentFile(const char* path, void* data, unsigned long size, s
 	// What an earlier write of this very file left when a kill cut it off goes first.
 	Platform_RemoveTemporaries(temp.c_str());
 	std::string reason;
-	if (Platform_ReplaceFile(temp.c_str(), path, data, size, nullptr, true, &reason))
+	bool placed = false;
+	if (Platform_ReplaceFile(temp.c_str(), path, data, size, nullptr, true, &reason, 0666, &placed))
 		return true;
-	savefile::ReportWriteFailure(path, reason);
+	savefile::ReportWriteFailure(path, reason, placed);
 	if (why)
 		*why = reason;
 	return false;

@@ -113,12 +113,11 @@ void ReportFlawed(const char* path, const std::string& why, const std::string& b
 		s_notices.push_back(report);
 }
 
-} // namespace
-
-Found Read(const char* path, Checker check, std::string& bytes)
+// Reads the file at path as it stands: see Read.
+Found ReadHere(const char* path, Checker check, std::string& bytes)
 {
 	bytes.clear();
-	if (!path || !Platform_PathExists(path))
+	if (!Platform_PathExists(path))
 		return Found::Missing;
 	std::string why;
 	const Verdict verdict = Judge(path, check, bytes, why);
@@ -128,6 +127,72 @@ Found Read(const char* path, Checker check, std::string& bytes)
 		return Found::Readable;
 	MoveAside(path, verdict, why);
 	return Found::Kept;
+}
+
+// Says what settling the file's second names did, once each in a run, and shows it the player.
+void SaySettled(const char* path, const std::vector<std::string>& said)
+{
+	for (const std::string& sentence : said)
+	{
+		const std::string report = NameOf(path) + ": " + sentence;
+		if (SayOnce("settled:" + report, report))
+			s_notices.push_back(report);
+	}
+}
+
+// A save an older version kept beside path while it replaced it (path + ".old", ".old.2" ...):
+// it may as well be the player's own copy, so the game never reads, moves nor removes it, and
+// only says where it is while path holds no save.
+void SayOlderVersionsCopy(const char* path, Checker check)
+{
+	for (int n = 1; n <= 99; ++n)
+	{
+		const std::string name = std::string(path) + ".old" + (n == 1 ? std::string() : "." + std::to_string(n));
+		std::string bytes, why;
+		if (!Platform_PathExists(name.c_str()))
+			continue;
+		const Verdict verdict = Judge(name.c_str(), check, bytes, why);
+		if (verdict != Verdict::Readable && verdict != Verdict::Flawed)
+			continue;
+		const std::string report = NameOf(path) + ": there is none to read, but " + name +
+			" holds a whole one (an earlier version of the game kept its previous save under that name, or it is a copy "
+			"of yours); the game leaves it as it is: rename it to " + NameOf(path) + " to go on from it";
+		if (SayOnce("older:" + std::string(path), report))
+			s_notices.push_back(report);
+		return;
+	}
+}
+
+} // namespace
+
+Found Read(const char* path, Checker check, std::string& bytes)
+{
+	bytes.clear();
+	if (!path)
+		return Found::Missing;
+	const Found found = ReadHere(path, check, bytes);
+	// What a save cut off by a kill, or one whose old file could not be put back, kept under a
+	// second name: gone where the file is whole, else the last whole one is read.
+	const PlatformSettled settled = Platform_SettleSecondNames(TemporaryOf(path).c_str(), path,
+		[check](const std::string& name) {
+			std::string content, why;
+			const Verdict verdict = Judge(name.c_str(), check, content, why);
+			return verdict == Verdict::Readable || verdict == Verdict::Flawed;
+		});
+	SaySettled(path, settled.said);
+	if (settled.readFrom == path)
+		return found == Found::Readable ? found : ReadHere(path, check, bytes);
+	if (!settled.readFrom.empty())
+	{
+		std::string why;
+		const Verdict verdict = Judge(settled.readFrom.c_str(), check, bytes, why);
+		if (verdict == Verdict::Readable || verdict == Verdict::Flawed)
+			return Found::Readable;
+		bytes.clear();
+	}
+	if (found != Found::Readable)
+		SayOlderVersionsCopy(path, check);
+	return found;
 }
 
 bool MayReplace(const char* path, Checker check, std::string* refused)
@@ -185,16 +250,19 @@ std::string TemporaryOf(const char* path)
 	return std::string(path ? path : "") + ".tmp";
 }
 
-std::string WriteFailureReport(const char* path, const std::string& reason)
+std::string WriteFailureReport(const char* path, const std::string& reason, bool placed)
 {
-	return path ? NameOf(path) + " cannot be saved: " + reason : std::string();
+	// A save in place that the disk did not confirm is said as such, in the reason's own words.
+	if (!path)
+		return std::string();
+	return placed ? reason : NameOf(path) + " cannot be saved: " + reason;
 }
 
-std::string ReportWriteFailure(const char* path, const std::string& reason)
+std::string ReportWriteFailure(const char* path, const std::string& reason, bool placed)
 {
 	if (!path)
 		return std::string();
-	const std::string report = WriteFailureReport(path, reason);
+	const std::string report = WriteFailureReport(path, reason, placed);
 	// The file and the reason make the key (a path never holds the character between them): a
 	// different reason for the same file is news.
 	if (!SayOnce(std::string("written:") + path + '\0' + reason, report) && s_everyFailureSaid > 0)

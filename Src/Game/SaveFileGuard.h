@@ -8,7 +8,12 @@
 // after its data, values out of their ranges) is read as ever, said once, and kept aside the
 // same way before the first save replaces it: it keeps its name until the new file takes it, so a
 // save that fails leaves it where it was. A temporary file left by a write that never finished
-// goes at start-up.
+// goes at start-up; the second name the old file keeps while a save replaces it
+// ("game.sav.tmp.kept." and six letters or digits) goes at start-up where the file is whole, and
+// where it is not (missing, or kept aside as unreadable) the last whole one takes the file's name
+// back, or where it cannot, is read from where it is, and said. A "game.sav.old" (what an
+// earlier version kept while it saved, or the player's own copy) is never read, moved nor
+// removed: while there is no save to read, the game says where it is.
 // What cannot be mended (a file that cannot be kept aside) is said once per file in a run; a save
 // the system refuses is said once for each reason it gives in a run, however often the game tries
 // to save.
@@ -47,7 +52,9 @@ enum class Found
 //! unreadable as a file) is reported on the error stream and among the notices, and moved aside.
 //! A flawed one is Readable and stays in place; it is reported the same way, once for each
 //! content of the file in a run (with the name it is or will be kept under, or that every such
-//! name is taken).
+//! name is taken). The second names saves of path left are settled (Platform_SettleSecondNames):
+//! where the file is missing or kept aside, the last whole one is read (Readable), and what was
+//! done is reported as above.
 Found Read(const char* path, Checker check, std::string& bytes);
 
 //! Asked before path is replaced by a new content: a file there that this version cannot read,
@@ -65,11 +72,12 @@ std::string TemporaryOf(const char* path);
 void RemoveStaleTemporary(const char* path);
 
 //! Reports that the new content of path could not be written, and why (as Platform_ReplaceFile
-//! says it): each reason for a file once in a run, so a save the game repeats does not say the
-//! same failure again while a different one is said. The report, said or not.
-std::string ReportWriteFailure(const char* path, const std::string& reason);
+//! says it); with placed, that it is written but the disk did not confirm it (the reason's own
+//! words). Each reason for a file once in a run, so a save the game repeats does not say the same
+//! failure again while a different one is said. The report, said or not.
+std::string ReportWriteFailure(const char* path, const std::string& reason, bool placed = false);
 //! The words of that report.
-std::string WriteFailureReport(const char* path, const std::string& reason);
+std::string WriteFailureReport(const char* path, const std::string& reason, bool placed = false);
 
 //! While one lives, every failed write is reported, a repeated one too: a save asked for by hand
 //! (the level editor's) is answered every time.

@@ -1,7 +1,7 @@
 #pragma once
 
-// The game tasks of a failed save: the save-error message, which asks whether the saved data
-// should be erased (and asks again before it is), and the save-location chooser it can queue.
+// The game tasks of a failed save: the save-error message, which says that nothing saved is lost
+// and offers to tell more, and the save-location chooser it can queue.
 
 #include "GameTaskInterface.h"
 
@@ -11,14 +11,18 @@
 
 class mzDialogBox;
 
-//! Reports a failed write of the save or option file. The question "erase the saved data?"
-//! answered yes asks for a confirmation (OK erases, Cancel asks the question again); no leaves
-//! things as they are. The game state is frozen while the task runs; it ends once answered.
+//! Reports a failed write of the save or option file. The question (the game could not be saved
+//! safely, nothing already saved is lost: read more?) answered yes shows what follows (the game
+//! tries again at its next save; quitting before one succeeds may lose the newest progress): OK
+//! ends it, Cancel asks the question again; no ends it. Nothing is erased on any answer
+//! (Game::FlushCleanAllSaveData does nothing): a disk that is full or refuses a write is no reason
+//! to lose the player's progress. The game state is frozen while the task runs; it ends once
+//! answered.
 class TaskSaveError : public GameTaskInterface
 {
 public:
 	typedef void (*Callback)(bool);
-	//! Menu strings of the two questions.
+	//! Menu strings of the question and of what follows it.
 	static constexpr int TEXT_QUESTION = 209;
 	static constexpr int TEXT_ERASE_CONFIRM = 210;
 

@@ -141,13 +141,12 @@ bool SaveConfigFile(const std::string& name, const std::string& body)
 		trace(TraceDownload, "Error writing config file!\n");
 		return false;
 	}
-	std::string current = DocumentsPath(name);
-	if (DocumentsFileExists(name))
-	{
-		std::string old = DocumentsPath(name + "_old");
-		std::remove(old.c_str());
-		std::rename(current.c_str(), old.c_str());
-	}
+	// The current configuration is kept as "<name>_old" (the prices it offered show which are
+	// new) and then replaced, each file written whole in place of the one before: a write that
+	// fails leaves the current configuration as it was.
+	std::string previous;
+	if (ReadDocumentsFile(name, MaxPackSize, previous) && !WriteDocumentsFile(name + "_old", previous))
+		trace(TraceDownload, "The previous config file cannot be kept!\n");
 	if (!WriteDocumentsFile(name, body))
 	{
 		trace(TraceDownload, "Error writing config file!\n");

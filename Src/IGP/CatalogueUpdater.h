@@ -71,8 +71,10 @@ private:
 	bool m_demoDescriptionOk = false;
 };
 
-//! Saves a downloaded configuration: the current file becomes "<name>_old", the new one takes
-//! its place. False (the current file untouched) when the body is no configuration.
+//! Saves a downloaded configuration: the current file's content is written as "<name>_old",
+//! then the new one takes the current file's place, each replaced whole through a temporary file
+//! (WriteDocumentsFile). False (the current file untouched) when the body is no configuration or
+//! the new file cannot be written.
 bool SaveConfigFile(const std::string& name, const std::string& body);
 
 } // namespace igp

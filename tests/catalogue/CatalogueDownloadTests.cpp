@@ -215,6 +215,28 @@ TEST(CatalogueUpdater, ConfigurationIsSavedOnlyWhenItReads)
 	}
 }
 
+// A configuration that cannot be written (a full disk; here a file size limit that lets the
+// previous configuration's copy through but not the longer new one) leaves the current file as it
+// was, and its copy as "<name>_old"; once there is room the new one takes its place.
+TEST(CatalogueUpdater, AConfigurationThatCannotBeWrittenLeavesTheCurrentOne)
+{
+	CatalogueFolderFixture folders;
+	const std::string previous = bundle::CatalogueConfig({ConfigGame("ABCD", 1, 1, 1, 1)});
+	const std::string fresh = bundle::CatalogueConfig({ConfigGame("ABCD", 2, 2, 2, 2), ConfigGame("EFGH", 1, 1, 1, 1)});
+	ASSERT_GT(fresh.size(), previous.size());
+	folders.PutDocument("IGPCFG_en_GB", previous);
+	{
+		mwtest::FileSizeLimit limit(previous.size());
+		EXPECT_FALSE(SaveConfigFile("IGPCFG_en_GB", fresh));
+	}
+	EXPECT_EQ(folders.Document("IGPCFG_en_GB"), previous);
+	EXPECT_EQ(folders.Document("IGPCFG_en_GB_old"), previous);
+	EXPECT_TRUE(SaveConfigFile("IGPCFG_en_GB", fresh));
+	EXPECT_EQ(folders.Document("IGPCFG_en_GB"), fresh);
+	EXPECT_EQ(folders.Document("IGPCFG_en_GB_old"), previous);
+	EXPECT_EQ(mwtest::NamesHolding(folders.documents.path(), ".part"), std::vector<std::string>{});
+}
+
 TEST(CatalogueUpdater, RecordIsSavedWithItsMarkerWhenItMatches)
 {
 	CatalogueFolderFixture folders;

@@ -10,6 +10,7 @@
 #include "LocalSecretService.h"
 #include "PlatformFiles.h"
 #include "PlatformLog.h"
+#include "PlatformPrivateFiles.h"
 #include "SavedValues.h"
 #include "TSLivePasswordStore.h"
 #include "TSLiveSaveFiles.h"
@@ -26,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -1165,6 +1167,138 @@ TEST_F(SecretService, TheGamesStartBringsTheKeyringInLine)
 		for (const std::string& other : others)
 			EXPECT_TRUE(mwtest::FileExists(other)) << other;
 	}
+}
+
+
+// A start removes what writes of the key file a kill cut off left beside it (its new files, and
+// the second names the old file had meanwhile: each may hold a password in plain text), and
+// nothing else: the player's own profile.key.old, profile.key.old.2 and every other look-alike
+// stay as they are, whatever they hold. A link of the game's shape goes; what it names stays.
+TEST_F(SavedFiles, AStartRemovesTheKeyFilesOwnLeftoversAndNeverThePlayersCopies)
+{
+	const std::string word("player\0pw", 9);
+	const std::vector<std::string> games = {"profile.key.tmp.Ab12Cd", "profile.key.tmp.kept.Zz90aa",
+		"profile.key.tmp.kept.000000"};
+	const std::vector<std::string> players = {"profile.key.old", "profile.key.old.2", "profile.key.old.99",
+		"profile.key.bak", "profile.key.tmp.kept", "profile.key.tmp.kept.notes!", "profile.key.tmp.kept.Ab12Cde",
+		"profile.key.kept.Ab12Cd", "profile.key.old.Ab12Cd"};
+	for (const std::string& name : games)
+		mwtest::WriteFile(dir.file(name), word);
+	for (const std::string& name : players)
+		mwtest::WriteFile(dir.file(name), word + " " + name);
+	mwtest::TempDir outside;
+	mwtest::WriteFile(outside.file("notes.txt"), "the player's own");
+	ASSERT_EQ(symlink(outside.file("notes.txt").c_str(), dir.file("profile.key.tmp.kept.Link00").c_str()), 0);
+
+	std::string output;
+	ASSERT_EQ(RunProbe(dir.path(), {"--no-keyring", "start"}, output), 0) << output;
+	for (const std::string& name : games)
+		EXPECT_FALSE(mwtest::FileExists(dir.file(name))) << name;
+	EXPECT_FALSE(mwtest::FileExists(dir.file("profile.key.tmp.kept.Link00")));
+	EXPECT_EQ(mwtest::ReadFile(outside.file("notes.txt")), "the player's own");
+	for (const std::string& name : players)
+		EXPECT_EQ(mwtest::ReadFile(dir.file(name)), word + " " + name) << name;
+}
+
+// profile.sav and trophy.sav at the game's start: the second name a save cut off by a kill left
+// goes where the file is whole; where the file is missing, its last whole content (kept under a
+// second name of the game's own) takes its name back, so the name and the trophies are there, and
+// the log says so. A second name that is not the file's (no header) is never put back.
+TEST_F(SavedFiles, AStartSettlesTheSecondNamesOfTheProfileAndTheTrophies)
+{
+	ASSERT_TRUE(SaveUserInfo(false, "player", "", 0));
+	ASSERT_TRUE(NotifyTrophy(3));
+	const std::string profile = Profile(), trophies = mwtest::ReadFile(dir.file(kTrophyFile));
+	for (const bool missing : {false, true})
+	{
+		SCOPED_TRACE(missing ? "the files missing" : "the files whole");
+		const auto now = std::filesystem::file_time_type::clock::now();
+		for (const char* name : {kProfileFile, kTrophyFile})
+		{
+			const std::string path = dir.file(name);
+			mwtest::WriteFile(path + ".tmp.kept.Whole1", mwtest::ReadFile(path));
+			std::filesystem::last_write_time(path + ".tmp.kept.Whole1", now - std::chrono::seconds(100));
+			mwtest::WriteFile(path + ".tmp.kept.Other1", "not the game's");
+			if (missing)
+				std::filesystem::remove(path);
+		}
+		LogLines log;
+		RemoveUnfinishedWrites();
+		EXPECT_EQ(mwtest::NamesHolding(dir.path(), ".tmp"), std::vector<std::string>{});
+		EXPECT_EQ(Profile(), profile);
+		EXPECT_EQ(mwtest::ReadFile(dir.file(kTrophyFile)), trophies);
+		EXPECT_EQ(Count(log.Text(), "takes its name back"), missing ? 2 : 0) << log.Text();
+		char name[17], password[16];
+		ASSERT_TRUE(ReadUserInfo(name, sizeof(name), password, sizeof(password), nullptr));
+		EXPECT_STREQ(name, "player");
+		std::unique_ptr<unsigned char[]> flags(LoadTrophyData(-1));
+		ASSERT_NE(flags, nullptr);
+		EXPECT_EQ(flags[3], 1);
+	}
+}
+
+// The key file rewritten in place (where its folder takes no new file) never holds an empty or a
+// cut word: the new bytes go in first, with zero bytes after them until the file is cut to their
+// length, and a write that fails part-way (here a file size limit) puts the old word back. Only
+// the user's own regular file that others cannot read takes a word; a link is never followed.
+TEST_F(SavedFiles, TheKeyFileRewrittenInPlaceNeverHoldsAPartOfAWord)
+{
+	const std::string key = dir.file("profile.key");
+	const std::string old("player\0old-word", 15);
+	mwtest::TempDir outside;
+	const std::string victim = outside.file("notes.txt");
+	const struct
+	{
+		const char* what;
+		std::string word;
+		unsigned long limit; // a file size limit while it is written (0: none)
+		mode_t mode;
+		bool link;
+		bool ok;
+		std::string after;
+	} cases[] = {
+		{"a shorter word", std::string("player\0new", 10), 0, 0600, false, true, std::string("player\0new", 10)},
+		{"a longer word", std::string("player\0a-much-longer-word", 25), 0, 0600, false, true,
+			std::string("player\0a-much-longer-word", 25)},
+		{"nothing", std::string(), 0, 0600, false, true, std::string()},
+		{"a longer word cut by the disk", std::string("player\0a-much-longer-word", 25), 20, 0600, false, false, old},
+		{"a file others can read", std::string("player\0new", 10), 0, 0644, false, false, old},
+		{"a link", std::string("player\0new", 10), 0, 0600, true, false, std::string()},
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		std::remove(key.c_str());
+		mwtest::WriteFile(victim, old);
+		if (c.link)
+		{
+			ASSERT_EQ(symlink(victim.c_str(), key.c_str()), 0);
+		}
+		else
+		{
+			mwtest::WriteFile(key, old);
+			ASSERT_EQ(chmod(key.c_str(), c.mode), 0);
+		}
+		int error = 0;
+		bool ok;
+		{
+			std::unique_ptr<mwtest::FileSizeLimit> limit(c.limit ? new mwtest::FileSizeLimit(c.limit) : nullptr);
+			ok = Platform_RewritePrivateFile(key, c.word.data(), c.word.size(), &error);
+		}
+		EXPECT_EQ(ok, c.ok) << std::strerror(error);
+		EXPECT_EQ(mwtest::ReadFile(victim), old) << "a link is never followed";
+		if (!c.link)
+		{
+			EXPECT_EQ(mwtest::ReadFile(key), c.after);
+		}
+	}
+	// The moment before the cut, as a kill there leaves it: the new word whole, then zero bytes.
+	std::remove(key.c_str());
+	mwtest::WriteFile(key, std::string("player\0new\0\0\0\0\0", 15));
+	ASSERT_EQ(chmod(key.c_str(), 0600), 0);
+	std::string found;
+	EXPECT_EQ(TSLivePasswordStore::Lookup("player", found), TSLivePasswordStore::Answer::Found);
+	EXPECT_EQ(found, "new");
 }
 
 } // namespace

@@ -5,10 +5,13 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Game.h"
@@ -470,10 +473,13 @@ TEST_F(DataTest, ALinkSwappedInWhileASaveIsWrittenIsNeverTakenForTheSave)
 }
 
 // A program racing a save may act twice: it puts a link at the temporary name before the name
-// takes the save's place, and acts again before the save's name is checked. The old save keeps a
-// second name of its own all along: it is put back whatever the second act was, and where it
-// cannot be (a folder now stands at its name) it stays kept under that name, which the next
-// start leaves alone. The reason says which.
+// takes the save's place, and acts again before the save's name is checked, or every time the old
+// save is given its name back. The old save keeps a second name of the game's own all along
+// ("game.sav.tmp.kept." and six letters or digits), whatever names the player's own copies have
+// taken (game.sav.old to game.sav.old.99): it is put back whatever the second act was. Where it
+// cannot be (a folder now stands at its name, or the name is taken again each time), what took
+// the name is removed unless it is a folder, the old save stays under its second name, and the
+// next start reads it back. The reason says which; the player's copies are never touched.
 namespace
 {
 
@@ -481,7 +487,8 @@ enum class SecondAct
 {
 	LinkAtTheTemporaryName,
 	LinkAtTheSave,
-	FolderAtTheSave
+	FolderAtTheSave,
+	LinkAtTheSaveEveryTime
 };
 SecondAct s_secondAct;
 std::string s_save;
@@ -492,11 +499,15 @@ void ActTwice(PlatformReplaceStep step, const char* temporary)
 	{
 		ASSERT_TRUE(mwtest::SwapInLink(s_victim, temporary));
 	}
+	if (step == PlatformReplaceStep::PutBack && s_secondAct == SecondAct::LinkAtTheSaveEveryTime)
+	{
+		ASSERT_TRUE(mwtest::SwapInLink(s_victim, s_save));
+	}
 	if (step != PlatformReplaceStep::Placed)
 		return;
 	if (s_secondAct != SecondAct::FolderAtTheSave)
 	{
-		ASSERT_TRUE(mwtest::SwapInLink(s_victim, s_secondAct == SecondAct::LinkAtTheSave ? s_save : temporary));
+		ASSERT_TRUE(mwtest::SwapInLink(s_victim, s_secondAct == SecondAct::LinkAtTheTemporaryName ? temporary : s_save));
 	}
 	else
 	{
@@ -514,6 +525,12 @@ TEST_F(DataTest, ARaceActingTwiceNeverLosesTheOldSave)
 	mwtest::TempDir outside;
 	s_victim = outside.file("notes.txt");
 	s_save = SavePath();
+	std::vector<std::string> copies;
+	for (int n = 1; n <= 99; ++n)
+	{
+		copies.push_back(SavePath() + ".old" + (n == 1 ? std::string() : "." + std::to_string(n)));
+		mwtest::WriteFile(copies.back(), "the player's copy " + std::to_string(n));
+	}
 	const struct
 	{
 		SecondAct act;
@@ -522,6 +539,7 @@ TEST_F(DataTest, ARaceActingTwiceNeverLosesTheOldSave)
 		{SecondAct::LinkAtTheTemporaryName, ", which is left as it was"},
 		{SecondAct::LinkAtTheSave, ", which is left as it was"},
 		{SecondAct::FolderAtTheSave, ", and what stood there is kept as "},
+		{SecondAct::LinkAtTheSaveEveryTime, ", and the link put there is removed, and what stood there is kept as "},
 	};
 	for (const auto& c : cases)
 	{
@@ -537,27 +555,286 @@ TEST_F(DataTest, ARaceActingTwiceNeverLosesTheOldSave)
 
 		const auto* task = static_cast<const TaskSaveError*>(Game::FindTaskByTag(GameTaskInterface::TASK_SAVE_ERROR));
 		ASSERT_NE(task, nullptr);
-		const std::string& reason = task->GetReason();
+		const std::string reason = task->GetReason();
 		EXPECT_NE(reason.find(" was replaced by something else before it took the place of " + SavePath() + c.ending),
 			std::string::npos)
 			<< reason;
 		EXPECT_EQ(mwtest::ReadFile(s_victim), "the player's own");
-		EXPECT_TRUE(TemporaryFiles().empty());
-		if (c.act != SecondAct::FolderAtTheSave)
+		if (c.act == SecondAct::LinkAtTheTemporaryName || c.act == SecondAct::LinkAtTheSave)
 		{
 			EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(SavePath())));
 			EXPECT_EQ(SaveFile(), old);
-			EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(SavePath() + ".old")));
+			EXPECT_TRUE(TemporaryFiles().empty());
 		}
 		else
 		{
-			EXPECT_EQ(reason.substr(reason.size() - 4), ".old") << reason;
-			savefile::RemoveStaleTemporary(SavePath().c_str()); // as the next start does
-			EXPECT_EQ(mwtest::ReadFile(SavePath() + ".old"), old);
-			std::filesystem::remove_all(SavePath());
-			std::filesystem::remove(SavePath() + ".old");
+			const std::string kept = reason.substr(reason.rfind(' ') + 1);
+			EXPECT_EQ(TemporaryFiles(), (std::vector<std::string>{kept.substr(kept.rfind('/') + 1)}));
+			EXPECT_EQ(kept.rfind(SavePath() + ".tmp.kept.", 0), 0u) << reason;
+			EXPECT_EQ(mwtest::ReadFile(kept), old);
+			EXPECT_FALSE(std::filesystem::is_symlink(std::filesystem::symlink_status(SavePath())))
+				<< "the link that took the save's name stays no longer";
+			// The next start: what stands at the save's name is no save and goes aside, and the
+			// old save takes its name back.
+			Game::ReleaseAllTasks();
+			Game::CleanGameData(0);
+			Game::ReadSaveGameData();
+			EXPECT_EQ(SaveFile(), old);
+			EXPECT_TRUE(Game::HasSaveGameData());
+			EXPECT_EQ(Game::GetDifficulty(), 1);
+			EXPECT_TRUE(TemporaryFiles().empty());
+			std::filesystem::remove_all(SavePath() + ".damaged");
+			savefile::TakeNotices();
 		}
 		Game::ReleaseAllTasks();
+	}
+	for (size_t n = 0; n < copies.size(); ++n)
+		EXPECT_EQ(mwtest::ReadFile(copies[n]), "the player's copy " + std::to_string(n + 1));
+}
+
+// A game.sav.old (what earlier versions kept while they saved, or the player's own copy) is never
+// read, moved nor removed. While game.sav holds no save and it holds a whole one, the game says
+// where it is, once, so the player can take it back; otherwise nothing is said of it.
+TEST_F(DataTest, AnEarlierVersionsGameSavOldIsLeftAloneAndPointedToWhileThereIsNoSave)
+{
+	SetLevelCounts(5, 3);
+	const std::string whole = Build(ValidSpec());
+	const struct
+	{
+		const char* what;
+		std::string save;  // game.sav (empty: none)
+		std::string old;   // game.sav.old.2 (game.sav.old is the player's note)
+		bool said;
+	} cases[] = {
+		{"no save, a whole one kept", "", whole, true},
+		{"a save", whole, whole, false},
+		{"no save, the kept one damaged", "", std::string("\x01\x02", 2), false},
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		std::filesystem::remove(SavePath());
+		if (!c.save.empty())
+			WriteSave(c.save);
+		mwtest::WriteFile(SavePath() + ".old", "the player's note");
+		mwtest::WriteFile(SavePath() + ".old.2", c.old);
+		Game::CleanGameData(0);
+		testing::internal::CaptureStderr();
+		Game::ReadSaveGameData();
+		Game::ReadSaveGameData();
+		const std::string said = testing::internal::GetCapturedStderr();
+		EXPECT_EQ(Game::HasSaveGameData(), !c.save.empty()) << "never read";
+		const std::vector<std::string> notices = savefile::TakeNotices();
+		EXPECT_EQ(notices.size(), c.said ? 1u : 0u);
+		const std::string pointer = SavePath() + ".old.2 holds a whole one";
+		const size_t at = said.find(pointer);
+		EXPECT_EQ(at != std::string::npos, c.said) << said;
+		EXPECT_TRUE(at == std::string::npos || said.find(pointer, at + 1) == std::string::npos) << "said once";
+		EXPECT_EQ(mwtest::ReadFile(SavePath() + ".old"), "the player's note");
+		EXPECT_EQ(mwtest::ReadFile(SavePath() + ".old.2"), c.old);
+	}
+}
+
+// On a disk that gives no file a second name (a FAT stick), the old save is kept as a copy of the
+// game's own shape while a save replaces it: put back where a racing program took the new save's
+// place, gone once the new save holds the name. A flawed save kept aside before it is replaced is
+// copied the way every save is written: whole under a temporary name first, so that
+// game.sav.damaged never holds a part of it.
+namespace
+{
+
+int RefuseLinks(const char*, const char*)
+{
+	errno = EPERM;
+	return -1;
+}
+
+std::vector<bool> s_damagedAtWrite;
+
+void WatchWrites(PlatformReplaceStep step, const char*)
+{
+	if (step == PlatformReplaceStep::Written)
+		s_damagedAtWrite.push_back(mwtest::FileExists(s_save + ".damaged"));
+}
+
+} // namespace
+
+TEST_F(DataTest, OnADiskWithoutSecondNamesTheOldSaveIsKeptAsACopy)
+{
+	SetLevelCounts(5, 3);
+	mwtest::TempDir outside;
+	s_victim = outside.file("notes.txt");
+	mwtest::WriteFile(s_victim, "the player's own");
+	s_save = SavePath();
+	Platform_SetLink(RefuseLinks);
+	const std::string flawed = Build(ValidSpec()) + "xx";
+	WriteSave(flawed);
+	Game::ReadSaveGameData();
+	ASSERT_TRUE(Game::HasSaveGameData());
+	s_damagedAtWrite.clear();
+	Platform_SetReplaceHook(WatchWrites);
+	Game::SaveGameDifficulty(3);
+	EXPECT_EQ(s_damagedAtWrite, (std::vector<bool>{false, true})) << "the copy is written before it has its name";
+	EXPECT_EQ(mwtest::ReadFile(SavePath() + ".damaged"), flawed);
+	EXPECT_EQ(SaveFile()[3], 3);
+	EXPECT_TRUE(TemporaryFiles().empty());
+
+	const std::string old = SaveFile();
+	s_secondAct = SecondAct::LinkAtTheTemporaryName;
+	Platform_SetReplaceHook(ActTwice);
+	Game::SaveGameDifficulty(1);
+	Platform_SetReplaceHook(nullptr);
+	Platform_SetLink(nullptr);
+	const auto* task = static_cast<const TaskSaveError*>(Game::FindTaskByTag(GameTaskInterface::TASK_SAVE_ERROR));
+	ASSERT_NE(task, nullptr);
+	EXPECT_NE(task->GetReason().find(", which is left as it was"), std::string::npos) << task->GetReason();
+	EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(SavePath())));
+	EXPECT_EQ(SaveFile(), old);
+	EXPECT_EQ(mwtest::ReadFile(s_victim), "the player's own");
+	EXPECT_TRUE(TemporaryFiles().empty());
+	savefile::TakeNotices();
+}
+
+// A save killed at any of its steps leaves game.sav whole, the old save or the new; the second
+// name the old save had meanwhile goes at the next start, however many saves were cut off, and
+// the player's own game.sav.old and game.sav.old.2 stay as they are.
+namespace
+{
+
+std::string s_folder;
+std::string s_killed;
+PlatformReplaceStep s_killAt;
+
+// The folder as a kill at this step leaves it.
+void KillAt(PlatformReplaceStep step, const char*)
+{
+	if (step != s_killAt)
+		return;
+	std::filesystem::remove_all(s_killed);
+	std::filesystem::copy(s_folder, s_killed,
+		std::filesystem::copy_options::copy_symlinks | std::filesystem::copy_options::recursive);
+}
+
+} // namespace
+
+TEST_F(DataTest, SavesCutOffAtAnyStepLeaveAWholeSaveAndNothingOfTheirsAfterTheNextStart)
+{
+	SetLevelCounts(5, 3);
+	mwtest::TempDir snapshot;
+	s_folder = m_docs.path();
+	s_killed = snapshot.file("folder");
+	mwtest::WriteFile(SavePath() + ".old", "the player's own");
+	mwtest::WriteFile(SavePath() + ".old.2", "the player's other");
+	Game::SaveGameDifficulty(1);
+	for (int round = 0; round < 3; ++round)
+		for (PlatformReplaceStep step : {PlatformReplaceStep::Written, PlatformReplaceStep::Checked, PlatformReplaceStep::Placed})
+		{
+			SCOPED_TRACE("round " + std::to_string(round) + ", step " + std::to_string(static_cast<int>(step)));
+			const std::string old = SaveFile();
+			s_killAt = step;
+			Platform_SetReplaceHook(KillAt);
+			Game::SaveGameDifficulty(Game::GetDifficulty() % 3 + 1);
+			Platform_SetReplaceHook(nullptr);
+			const std::string saved = SaveFile();
+			ASSERT_NE(saved, old);
+
+			// The next start, in the folder the kill left.
+			std::filesystem::remove_all(s_folder);
+			std::filesystem::copy(s_killed, s_folder,
+				std::filesystem::copy_options::copy_symlinks | std::filesystem::copy_options::recursive);
+			Game::CleanGameData(0);
+			Game::ReadSaveGameData();
+			const std::string found = SaveFile();
+			EXPECT_TRUE(found == old || (step == PlatformReplaceStep::Placed && found == saved));
+			EXPECT_TRUE(Game::HasSaveGameData());
+			EXPECT_EQ(mwtest::NamesHolding(s_folder, ""),
+				(std::vector<std::string>{"game.sav", "game.sav.old", "game.sav.old.2"}));
+			EXPECT_TRUE(savefile::TakeNotices().empty()) << "nothing to tell";
+		}
+	EXPECT_EQ(mwtest::ReadFile(SavePath() + ".old"), "the player's own");
+	EXPECT_EQ(mwtest::ReadFile(SavePath() + ".old.2"), "the player's other");
+}
+
+// At start, where game.sav holds no save (missing, damaged, a link to a file elsewhere, a folder)
+// and second names of the game's own hold earlier saves (what saves whose old file could not be
+// put back left), the newest whole one takes the save's name back and is read, and the others go.
+// Where it cannot take the name (a read-only folder), the game reads it where it stays and says
+// so. Whatever stood at game.sav is kept aside and said, as ever.
+TEST_F(DataTest, AtStartTheLastWholeSaveKeptUnderASecondNameIsReadWhereGameSavHoldsNone)
+{
+	SetLevelCounts(5, 3);
+	mwtest::TempDir outside;
+	const std::string elsewhere = outside.file("notes.txt");
+	mwtest::WriteFile(elsewhere, "the player's own");
+	SaveLayout layout = ValidSpec();
+	layout.difficulty = 3;
+	const std::string newest = Build(layout);
+	layout.difficulty = 2;
+	const std::string older = Build(layout);
+	const struct
+	{
+		const char* what;
+		std::function<void()> make;
+		bool readOnly;
+	} cases[] = {
+		{"missing", [] {}, false},
+		{"damaged", [this] { WriteSave(std::string("\x07 not a save", 12)); }, false},
+		{"a link to a file elsewhere", [&] { std::filesystem::create_symlink(elsewhere, SavePath()); }, false},
+		{"a folder", [this] { mwtest::WriteFile(SavePath() + "/inside", ""); }, false},
+		{"missing, in a read-only folder", [] {}, true},
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		// Names of their own in each case: what is said is said once in a run.
+		const std::string n = std::to_string(&c - cases);
+		const std::string newer = SavePath() + ".tmp.kept.Newer" + n, earlier = SavePath() + ".tmp.kept.Early" + n,
+						  broken = SavePath() + ".tmp.kept.Broke" + n;
+		std::filesystem::remove_all(SavePath());
+		std::filesystem::remove_all(SavePath() + ".damaged");
+		const auto now = std::filesystem::file_time_type::clock::now();
+		for (const auto& [name, bytes, age] : {std::make_tuple(earlier, older, 200), std::make_tuple(newer, newest, 100),
+				 std::make_tuple(broken, std::string("\x01\x02", 2), 0)})
+		{
+			mwtest::WriteFile(name, bytes);
+			std::filesystem::last_write_time(name, now - std::chrono::seconds(age));
+		}
+		c.make();
+		Game::CleanGameData(0);
+		testing::internal::CaptureStderr();
+		{
+			std::optional<mwtest::ReadOnlyFolder> folder;
+			if (c.readOnly)
+			{
+				folder.emplace(m_docs.path());
+				ASSERT_TRUE(folder->Made());
+			}
+			Game::ReadSaveGameData();
+		}
+		const std::string said = testing::internal::GetCapturedStderr();
+		ASSERT_TRUE(Game::HasSaveGameData()) << said;
+		EXPECT_EQ(Game::GetDifficulty(), 3) << "the newest whole save";
+		EXPECT_EQ(mwtest::ReadFile(elsewhere), "the player's own");
+		const std::vector<std::string> notices = savefile::TakeNotices();
+		if (c.readOnly)
+		{
+			EXPECT_FALSE(mwtest::FileExists(SavePath()));
+			EXPECT_NE(said.find("game.sav: " + SavePath() + " is missing; the game reads its last whole content from " + newer),
+				std::string::npos)
+				<< said;
+			EXPECT_EQ(notices.size(), 1u);
+			EXPECT_EQ(mwtest::ReadFile(newer), newest);
+		}
+		else
+		{
+			EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(SavePath())));
+			EXPECT_EQ(SaveFile(), newest);
+			EXPECT_NE(said.find("game.sav: " + SavePath() + " was missing or not readable; its last whole content, which "
+											  "the game kept as " + newer + " while it saved, takes its name back"),
+				std::string::npos)
+				<< said;
+			EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{}) << "the others go";
+		}
 	}
 }
 
@@ -566,11 +843,18 @@ TEST_F(DataTest, ARaceActingTwiceNeverLosesTheOldSave)
 TEST_F(DataTest, AFolderTheSystemCannotFlushFailsTheSave)
 {
 	Platform_SetFolderSync([](int) { return EIO; });
+	testing::internal::CaptureStderr();
 	Game::SaveGameDifficulty(3);
+	const std::string said = testing::internal::GetCapturedStderr();
 	Platform_SetFolderSync(nullptr);
 	ASSERT_EQ(SaveErrors(), (std::vector<std::string>{"[save]write"}));
 	const auto* task = static_cast<const TaskSaveError*>(Game::FindTaskByTag(GameTaskInterface::TASK_SAVE_ERROR));
-	EXPECT_EQ(task->GetReason(), SavePath() + " cannot be written: " + std::strerror(EIO));
+	// The new save is in place: the reason says so, and that the disk did not confirm it.
+	const std::string reason = SavePath() + " is written, but could not be confirmed on the disk: " + std::strerror(EIO);
+	EXPECT_EQ(task->GetReason(), reason);
+	EXPECT_EQ(said, "marrowick: " + reason + "\n");
+	EXPECT_EQ(SaveFile()[3], 3);
+	EXPECT_TRUE(TemporaryFiles().empty());
 }
 
 // A write the system refuses (here a file size limit, as a full disk refuses one) says the

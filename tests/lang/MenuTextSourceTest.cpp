@@ -2,6 +2,7 @@
 // with English fallbacks, and copying the configuration scripts.
 
 #include <algorithm>
+#include <cwctype>
 #include <regex>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "CommunityAssets.h"
 #include "LangMgr.h"
 #include "MenuTextSource.h"
+#include "TaskSaveError.h"
 #include "TestSupport.h"
 #include "TextAssets.h"
 
@@ -246,6 +248,38 @@ TEST(MenuTextTables, EveryLanguageTranslatesEveryEnglishTextAndKeepsItsMarkup)
 		mayEqual.insert(mayEqual.end(), language.shared.begin(), language.shared.end());
 		ExpectTranslated(english, tableOf(language.lang), {L"#", L"%", L"\n"}, mayEqual,
 			"language " + std::to_string(language.lang));
+	}
+}
+
+// The questions of a failed save promise nothing the game does not do: it erases nothing (a full
+// disk is no reason to lose the player's progress), so neither text speaks of erasing, in any
+// language.
+TEST(MenuTextTables, TheSaveErrorQuestionsPromiseNoErase)
+{
+	const struct
+	{
+		LangMgr::MULTILANG lang;
+		std::vector<std::wstring> erase; // the language's stems for erasing and deleting
+	} languages[] = {
+		{LangMgr::LANG_EN, {L"eras", L"delet", L"wipe"}},
+		{LangMgr::LANG_FR, {L"effac", L"supprim"}},
+		{LangMgr::LANG_IT, {L"cancell", L"elimin"}},
+		{LangMgr::LANG_DE, {L"lösch"}},
+		{LangMgr::LANG_ES, {L"borr", L"elimin"}},
+		{LangMgr::LANG_JP, {L"消去", L"削除"}},
+	};
+	for (const auto& language : languages)
+	{
+		const std::vector<std::wstring> table = ReadTable(mwtest::BundleDir() + "/" + LangMgr::GetLangResPath(language.lang));
+		ASSERT_EQ(table.size(), static_cast<size_t>(bundle::kMenuStringCount));
+		for (int id : {TaskSaveError::TEXT_QUESTION, TaskSaveError::TEXT_ERASE_CONFIRM})
+		{
+			std::wstring text = table[static_cast<size_t>(id)];
+			std::transform(text.begin(), text.end(), text.begin(), [](wchar_t c) { return std::towlower(c); });
+			EXPECT_FALSE(text.empty()) << "language " << language.lang << ", text " << id;
+			for (const std::wstring& stem : language.erase)
+				EXPECT_EQ(text.find(stem), std::wstring::npos) << "language " << language.lang << ", text " << id;
+		}
 	}
 }
 

@@ -423,7 +423,7 @@ TEST_F(HudWorld, ASaveErrorShowsItsQuestionAndTheGameGoesOnOnceItIsAnswered)
 	EXPECT_FALSE(Game::UpdateTask());
 }
 
-TEST_F(HudWorld, YesAsksAgainAndTheEraseIsConfirmedOrCancelled)
+TEST_F(HudWorld, YesTellsMoreWhichOkEndsAndCancelTakesBackToTheQuestion)
 {
 	auto* task = new TaskSaveError("[save]content_write");
 	task->SetCallback(&CountCallback);
@@ -450,7 +450,7 @@ TEST_F(HudWorld, YesAsksAgainAndTheEraseIsConfirmedOrCancelled)
 	Tap(kLeft);
 	Game::UpdateTask(); // OK
 	Tap(kJump);
-	EXPECT_FALSE(Game::UpdateTask()) << "erased and finished in the frame of the confirmation";
+	EXPECT_FALSE(Game::UpdateTask()) << "finished in the frame of the OK";
 	EXPECT_EQ(s_callbacks, 1);
 	EXPECT_TRUE(Game::m_tasksError.empty());
 }

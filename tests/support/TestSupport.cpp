@@ -9,8 +9,10 @@
 #include <sstream>
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -51,6 +53,46 @@ FileSizeLimit::FileSizeLimit(unsigned long bytes) : m_soft(RLIM_INFINITY), m_han
 	m_soft = limit.rlim_cur;
 	limit.rlim_cur = bytes;
 	setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+namespace
+{
+
+// Sets whether the calling thread may pass over the modes of files and folders (root's
+// CAP_DAC_OVERRIDE, kept in its permitted set so it can come back); false when it cannot.
+bool OverrideModes(bool on)
+{
+	__user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+	__user_cap_data_struct data[2] = {};
+	if (syscall(SYS_capget, &header, data) != 0)
+		return false;
+	const unsigned bit = 1u << CAP_DAC_OVERRIDE;
+	data[0].effective = on ? (data[0].effective | (data[0].permitted & bit)) : (data[0].effective & ~bit);
+	return syscall(SYS_capset, &header, data) == 0;
+}
+
+} // namespace
+
+ReadOnlyFolder::ReadOnlyFolder(const std::string& folder) : m_folder(folder)
+{
+	if (chmod(folder.c_str(), 0555) != 0)
+		return;
+	m_dropped = geteuid() == 0 && OverrideModes(false);
+	const std::string probe = folder + "/.probe";
+	const int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+	m_made = fd < 0;
+	if (fd >= 0)
+	{
+		close(fd);
+		unlink(probe.c_str());
+	}
+}
+
+ReadOnlyFolder::~ReadOnlyFolder()
+{
+	if (m_dropped)
+		OverrideModes(true);
+	chmod(m_folder.c_str(), 0700);
 }
 
 FileSizeLimit::~FileSizeLimit()

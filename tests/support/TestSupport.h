@@ -53,6 +53,26 @@ private:
 	void (*m_handler)(int);
 };
 
+//! While it lives, the calling thread can add, remove or rename nothing in folder (made 0555),
+//! as in a folder on a read-only disk; its files can still be read and written. For root, whom
+//! modes do not stop, the thread lays down its power to override them meanwhile, so a test killed
+//! on the way leaves only a folder of mode 0555, which root removes as any other. Made() is false
+//! where this cannot be done.
+class ReadOnlyFolder
+{
+public:
+	explicit ReadOnlyFolder(const std::string& folder);
+	~ReadOnlyFolder();
+	ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+	ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+	bool Made() const { return m_made; }
+
+private:
+	std::string m_folder;
+	bool m_dropped = false;
+	bool m_made = false;
+};
+
 //! Starts a server program for a test: argv[0] is its path (or a name looked up on PATH), its
 //! standard input is /dev/null and its output and error streams go to output (appended when
 //! append is set, else truncated; /dev/null when empty). The server inherits no descriptor but

@@ -123,28 +123,13 @@ bool KeepForgotten(const std::string& path)
 	return WriteKeyFile(path, std::string());
 }
 
-// Writes content into the key file standing at path, in place: cut to nothing, written, flushed.
-// Only the user's own regular file is written (a link is never followed), and a password only
-// into one that others cannot read.
+// Writes content into the key file standing at path, in place (the platform's private file:
+// the bytes first, then the cut, so it never holds an empty or partial word). Only the user's own
+// regular file is written (a link is never followed), and a password only into one that others
+// cannot read.
 bool RewriteKeyFileInPlace(const std::string& path, const std::string& content)
 {
-	const int fd = open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-	if (fd < 0)
-		return false;
-	struct stat st;
-	bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == getuid() &&
-		(content.empty() || !(st.st_mode & 077)) && ftruncate(fd, 0) == 0;
-	for (size_t done = 0; ok && done < content.size();)
-	{
-		const ssize_t n = write(fd, content.data() + done, content.size() - done);
-		if (n > 0)
-			done += static_cast<size_t>(n);
-		else if (n == 0 || errno != EINTR)
-			ok = false;
-	}
-	ok = fsync(fd) == 0 && ok;
-	close(fd);
-	return ok;
+	return Platform_RewritePrivateFile(path, content.data(), content.size());
 }
 
 // After the secret service took a change (content: the password it now holds, as the key file
@@ -250,7 +235,9 @@ KeyFile ReadKeyFile(const std::string& path)
 	{
 		key.state = KeyFile::kPassword;
 		key.name = content.substr(0, split);
-		key.password = content.substr(split + 1);
+		// The word ends at its first NUL: a rewrite in place pads with zero bytes until its cut.
+		const size_t end = content.find('\0', split + 1);
+		key.password = content.substr(split + 1, end == std::string::npos ? std::string::npos : end - split - 1);
 	}
 	if (key.state != KeyFile::kNone)
 	{
@@ -1057,8 +1044,11 @@ void Begin()
 	if (path.empty())
 		return;
 	g_begun = true;
-	if (const int removed = Platform_RemovePrivateLeftovers(path))
+	std::string stay;
+	if (const int removed = Platform_RemovePrivateLeftovers(path, &stay))
 		VD_DEBUG_OUT("password store: %d unfinished %s removed", removed, kKeyFile);
+	if (!stay.empty())
+		VD_WARNING_OUT("%s", stay.c_str());
 }
 
 } // namespace

@@ -51,13 +51,36 @@ bool WriteSaveFile(const char* name, const std::vector<unsigned char>& data)
 	return false;
 }
 
+namespace
+{
+
+// Whether the file at path starts with the header of the file `name`: the game wrote it whole.
+bool HasHeaderOf(const char* name, const std::string& path)
+{
+	const bool profile = std::strcmp(name, kProfileFile) == 0;
+	const std::size_t size = profile ? kProfileHeaderSize : kTrophyHeaderSize;
+	std::string data, error;
+	return Platform_ReadFile(path, size, data, error, true) && data.size() == size &&
+		std::memcmp(data.data(), profile ? kProfileHeader : kTrophyHeader, size) == 0;
+}
+
+} // namespace
+
 void RemoveUnfinishedWrites()
 {
 	for (const char* name : {kProfileFile, kTrophyFile})
 	{
 		std::string path;
-		if (TSLGetSaveFilePath(path, name))
-			Platform_RemoveTemporaries(TemporaryOf(path).c_str());
+		if (!TSLGetSaveFilePath(path, name))
+			continue;
+		const std::string temp = TemporaryOf(path);
+		Platform_RemoveTemporaries(temp.c_str());
+		// The old file's second names a kill left: they go where the file is whole; where it is
+		// missing or not the game's, the last whole one takes its name back.
+		const PlatformSettled settled = Platform_SettleSecondNames(temp.c_str(), path.c_str(),
+			[name](const std::string& at) { return HasHeaderOf(name, at); });
+		for (const std::string& sentence : settled.said)
+			VD_WARNING_OUT("%s: %s", name, sentence.c_str());
 	}
 }
 
