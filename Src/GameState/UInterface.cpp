@@ -859,9 +859,9 @@ void UInterface::UpdateLoading()
 		if (ms_fAlpha > 2.0f * kPi)
 			ms_fAlpha -= 2.0f * kPi;
 	}
+	// Only the hero and the spinner move: the ending's "complete" word stands at its first frame.
 	AdvanceObject(ms_animZov, static_cast<float>(dt));
 	AdvanceObject(ms_animBlueCircle, static_cast<float>(dt));
-	AdvanceObject(ms_animComplete, static_cast<float>(dt));
 	ms_bDrawLoadingOver = !ms_animZov || ms_animZov->HasEnded();
 }
 
