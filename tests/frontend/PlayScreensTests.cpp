@@ -598,10 +598,12 @@ protected:
 		const float cameraX = level->m_camera.m_x, phase = level->m_farBackgroundPhase;
 		const float scale = g->m_worldScale, zoom = g->m_zoomLevel;
 		const irr::core::rect<float> area = level->GetLevelArea();
-		const float width = static_cast<float>(far->m_sprite->GetFrameBoundingRect(0, 0).getWidth());
+		const irr::core::rect<irr::s32> frame = far->m_sprite->GetFrameBoundingRect(0, 0);
+		const float width = static_cast<float>(frame.getWidth());
 		// The screen shows the interface canvas's middle, SCREEN_HEIGHT high and as wide as the
 		// screen's proportions make it; the far background is drawn around the canvas's middle.
 		const float halfView = 0.5f * LOGIC_SCREEN_WIDTH * SCREEN_HEIGHT / LOGIC_SCREEN_HEIGHT;
+		const float halfHeight = 0.5f * SCREEN_HEIGHT;
 		const float step = static_cast<float>(mwtest::kStep);
 		for (bool zoomedOut : {false, true})
 		{
@@ -620,6 +622,12 @@ protected:
 						<< "level " << index << ": the far background spans " << left << " .. " << right
 						<< " of the view's " << -halfView << " .. " << halfView << " (camera x " << x << ", world scale "
 						<< s << ")";
+					// Its sky reaches the top of the view and its ground the bottom, however far out.
+					const float top = far->m_posY * s + static_cast<float>(frame.UpperLeftCorner.Y);
+					const float bottom = top + static_cast<float>(frame.getHeight());
+					EXPECT_TRUE(top <= -halfHeight + 0.5f && bottom >= halfHeight - 0.5f)
+						<< "level " << index << ": the far background stands from " << top << " to " << bottom
+						<< " of the view's " << -halfHeight << " .. " << halfHeight << " (world scale " << s << ")";
 				}
 		}
 		g->m_worldScale = scale;
