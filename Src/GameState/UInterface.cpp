@@ -175,6 +175,13 @@ int AnimFrameHeight(const AnimObject2D* object, int anim)
 	return sprite && anim < sprite->GetNumberOfAnims() ? object->GetFrameHeight(sprite->GetFrameFromAFrame(anim, 0)) : 0;
 }
 
+// The weapon display shows the plasma gun while it has a shot, and its empty count after the
+// last one until the shoot key is pressed again; otherwise the gun.
+bool ShowsPlasma(const CWeaponInfo& weapons)
+{
+	return weapons.GetActualRemaing(WP_ATTACK_PLASMA) > 0 || weapons.m_bPlasmaSpent;
+}
+
 void DrawObject(AnimObject2D* object)
 {
 	if (object && object->m_visible)
@@ -538,7 +545,7 @@ void UInterface::TraceShownValues(CWormBase* hero)
 	const CWeaponInfo& weapons = hero->m_weaponInfo;
 	const int percent = HitPointPercent(hero->GetHP(), hero->GetMaxHP());
 	const int plasma = weapons.GetActualRemaing(WP_ATTACK_PLASMA);
-	const bool plasmaShown = plasma > 0 || weapons.m_bPlasmaSpent;
+	const bool plasmaShown = ShowsPlasma(weapons);
 	const int ammo = plasmaShown ? plasma : weapons.GetActualRemaing(WP_ATTACK_GUN);
 	if (percent / 10 == m_tracedHpTenth && hero->m_lives == m_tracedLives && ammo == m_tracedAmmo)
 		return;
@@ -645,9 +652,9 @@ void UInterface::DrawPlatform(CWormBase* hero)
 	}
 
 	const CWeaponInfo& weapons = hero->m_weaponInfo;
-	const int plasma = weapons.GetActualRemaing(WP_ATTACK_PLASMA);
-	if (plasma > 0 || weapons.m_bPlasmaSpent)
+	if (ShowsPlasma(weapons))
 	{
+		const int plasma = weapons.GetActualRemaing(WP_ATTACK_PLASMA);
 		DrawObject(m_plasmaIcon.get());
 		FormatInt(text, L"x%d", plasma);
 		font->DrawText(text, static_cast<float>(weaponX + m_plasmaIconWidth * 3 / 4), static_cast<float>(WEAPON_POS_Y - h8),
@@ -859,9 +866,9 @@ void UInterface::UpdateLoading()
 		if (ms_fAlpha > 2.0f * kPi)
 			ms_fAlpha -= 2.0f * kPi;
 	}
+	// Only the hero and the spinner move: the ending's "complete" word stands at its first frame.
 	AdvanceObject(ms_animZov, static_cast<float>(dt));
 	AdvanceObject(ms_animBlueCircle, static_cast<float>(dt));
-	AdvanceObject(ms_animComplete, static_cast<float>(dt));
 	ms_bDrawLoadingOver = !ms_animZov || ms_animZov->HasEnded();
 }
 

@@ -6,6 +6,7 @@
 #include "ASpriteManager.h"
 #include "AnimObject2D.h"
 #include "BackGroundEffectManager.h"
+#include "CBungeeWorm.h"
 #include "CSoundManager.h"
 #include "CSpaceHUDObject.h"
 #include "CWormBase.h"
@@ -20,6 +21,7 @@
 #include "Game.h"
 #include "GameGlobals.h"
 #include "Graphics.h"
+#include "IPhonePad.h"
 #include "InGameMediaPlayer.h"
 #include "Keyboard.h"
 #include "LangMgr.h"
@@ -598,10 +600,12 @@ protected:
 		const float cameraX = level->m_camera.m_x, phase = level->m_farBackgroundPhase;
 		const float scale = g->m_worldScale, zoom = g->m_zoomLevel;
 		const irr::core::rect<float> area = level->GetLevelArea();
-		const float width = static_cast<float>(far->m_sprite->GetFrameBoundingRect(0, 0).getWidth());
+		const irr::core::rect<irr::s32> frame = far->m_sprite->GetFrameBoundingRect(0, 0);
+		const float width = static_cast<float>(frame.getWidth());
 		// The screen shows the interface canvas's middle, SCREEN_HEIGHT high and as wide as the
 		// screen's proportions make it; the far background is drawn around the canvas's middle.
 		const float halfView = 0.5f * LOGIC_SCREEN_WIDTH * SCREEN_HEIGHT / LOGIC_SCREEN_HEIGHT;
+		const float halfHeight = 0.5f * SCREEN_HEIGHT;
 		const float step = static_cast<float>(mwtest::kStep);
 		for (bool zoomedOut : {false, true})
 		{
@@ -620,6 +624,12 @@ protected:
 						<< "level " << index << ": the far background spans " << left << " .. " << right
 						<< " of the view's " << -halfView << " .. " << halfView << " (camera x " << x << ", world scale "
 						<< s << ")";
+					// Its sky reaches the top of the view and its ground the bottom, however far out.
+					const float top = far->m_posY * s + static_cast<float>(frame.UpperLeftCorner.Y);
+					const float bottom = top + static_cast<float>(frame.getHeight());
+					EXPECT_TRUE(top <= -halfHeight + 0.5f && bottom >= halfHeight - 0.5f)
+						<< "level " << index << ": the far background stands from " << top << " to " << bottom
+						<< " of the view's " << -halfHeight << " .. " << halfHeight << " (world scale " << s << ")";
 				}
 		}
 		g->m_worldScale = scale;
@@ -689,6 +699,39 @@ TEST_F(PlayScreens, TheBungeeRivalsFaceStandsClearOfTheTopEdgeAndThePauseButton)
 	ASSERT_GE(right, 0) << "the rival's face is drawn";
 	EXPECT_GT(top, 0) << "the face (rows " << top << " to " << bottom << ") reaches the top edge";
 	EXPECT_LT(right, 449 - 20) << "the face (columns " << left << " to " << right << ") reaches the menu button";
+}
+
+// The bungee duel's pad shows only the jump button: a finger where the shoot or the whip button
+// would be does not make the hero kick; one on the jump button does.
+TEST_F(PlayScreens, OnlyTheJumpButtonKicksInTheBungeeDuel)
+{
+	PlayFirstLevel(L"bungee_01");
+	ASSERT_NE(Level()->m_pPad, nullptr);
+	EXPECT_EQ(Level()->m_pPad->GetButtonMode(), BUTTON_MODE_JUMP_ONLY);
+	auto* hero = dynamic_cast<CBungeeWorm*>(Level()->GetMainPlayer(0));
+	ASSERT_NE(hero, nullptr);
+	for (int i = 0; i < 600 && !hero->m_bInputEnabled; ++i)
+		Frame();
+	ASSERT_TRUE(hero->m_bInputEnabled);
+	const struct
+	{
+		const char* button;
+		float x, y;
+		bool kicks;
+	} touches[] = {{"shoot", 373, 250, false}, {"whip", 423, 200, false}, {"jump", 423, 300, true}};
+	for (const auto& t : touches)
+	{
+		Down(t.x, t.y);
+		bool kicked = false;
+		for (int i = 0; i < 3; ++i)
+		{
+			Frame();
+			kicked = kicked || hero->m_bKicking;
+		}
+		Up(t.x, t.y);
+		Frame();
+		EXPECT_EQ(kicked, t.kicks) << "a finger on the " << t.button << " button's place";
+	}
 }
 
 class PauseInEveryLanguage : public PlayScreens, public ::testing::WithParamInterface<const char*>

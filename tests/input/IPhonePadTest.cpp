@@ -90,6 +90,8 @@ TEST_F(PadTest, TouchesBecomeGameKeysInEveryMode)
 		{4, {right, shoot}, GAME_KEY_RIGHT},
 		{5, {left, whip}, GAME_KEY_LEFT},
 		{6, {down, jump}, GAME_KEY_DOWN | GAME_KEY_JUMP},
+		{6, {down, shoot}, GAME_KEY_DOWN}, // the hidden shoot and whip buttons do nothing
+		{6, {whip}, 0},
 		{7, {right, shoot}, GAME_KEY_RIGHT | GAME_KEY_SHOOT},
 		// Three fingers: only the two with the smallest ids count.
 		{0, {{3, 423, 300}, {1, 132, 242}, {2, 423, 200}}, GAME_KEY_RIGHT | GAME_KEY_WHIP},

@@ -1,13 +1,16 @@
 // The HUD, the message box and the save-error task on the actor world (null driver): what the HUD
 // shows and refuses, how a dialog is answered by key and by touch, and that a failed save asks
 // its question and lets the game go on once answered.
+#include "ASprite.h"
 #include "ActorWorld.h"
 #include "AnimObject2D.h"
 #include "CSubmarine.h"
 #include "GSLevel.h"
 #include "Game.h"
 #include "Keyboard.h"
+#include "LangMgr.h"
 #include "LevelTypes.h"
+#include "MenuAssets.h"
 #include "Mouse.h"
 #include "Root.h"
 #include "SpriteAssets.h"
@@ -260,6 +263,33 @@ TEST_F(HudWorld, TheDeathAnimationPlaysItsThreePartsWithTheirSoundsAndFlashesWhi
 	EXPECT_EQ(world.Sounds().Count("SFX/DEVILPOP"), 1);
 	EXPECT_EQ(world.Sounds().Count("SFX/RUBRSNP2"), 1);
 	EXPECT_EQ(world.Sounds().Count("SFX/CRASH2"), 1);
+}
+
+// The ending's loading screen shows its "complete" word in the player's language standing still,
+// while the loading hero and the spinner play on.
+TEST_F(HudWorld, TheEndingsLoadingScreenHoldsItsWordAtItsFirstFrame)
+{
+	world.WriteSprite(bundle::MakeCompleteSprite());
+	Game::m_curLevelType = LEVEL_TYPE_ENDING;
+	UInterface hud(0); // releases what the loading screen shares with the HUDs at the end
+	LangMgr::SetLangId(LangMgr::LANG_DE);
+	ASSERT_TRUE(UInterface::InitLoading());
+	LangMgr::SetLangId(LangMgr::LANG_EN);
+	AnimObject2D* word = UInterface::ms_animComplete;
+	ASSERT_NE(word, nullptr);
+	ASSERT_NE(UInterface::ms_animBlueCircle, nullptr);
+	EXPECT_EQ(word->m_anim, LangMgr::LANG_DE);
+	EXPECT_GT(word->GetASpritePtr()->GetNumberOfAFrames(word->m_anim), 1) << "the word has frames to bounce through";
+	for (int frame = 0; frame < 40; ++frame) // 640 ms
+	{
+		world.Step();
+		UInterface::UpdateLoading();
+		UInterface::DrawLoading(0.0f);
+	}
+	EXPECT_GT(UInterface::ms_animBlueCircle->m_animTime, 0.0f) << "the spinner turns";
+	EXPECT_EQ(word->m_aframe, 0);
+	EXPECT_EQ(word->m_animTime, 0.0f);
+	UInterface::ReleaseLoading();
 }
 
 // -----------------------------------------------------------------------------------------------

@@ -7,6 +7,8 @@
 #include "CEffectManager.h"
 #include "CForegroundAnim.h"
 #include "CForegroundAnimManager.h"
+#include "CWeaponInfo.h"
+#include "CWormBase.h"
 #include "GSLevel.h"
 #include "Game.h"
 #include "GameGlobals.h"
@@ -75,6 +77,30 @@ protected:
 	{
 		const unsigned char* p = &rgb[(static_cast<size_t>(y) * 480 + x) * 3];
 		return (p[0] << 16) | (p[1] << 8) | p[2];
+	}
+
+	//! Runs the level's loading steps to their end; false when they fail or do not end.
+	bool FinishLoading()
+	{
+		for (int frames = 0; frames < 40 && !Level->HasLoadingFinished() && !Level->m_bResourceError; ++frames)
+		{
+			Application->m_timer->Tick(16);
+			Level->Update();
+		}
+		return Level->HasLoadingFinished() && !Level->m_bResourceError;
+	}
+
+	//! The picture of the HUD drawn over a backdrop of one colour.
+	std::vector<unsigned char> HudOver(UInterface& hud, u32 backdrop)
+	{
+		Frame([&] {
+			GFX_StartUIRender();
+			Gfx->Fill2DRect(core::rect<s32>(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT), video::SColor(backdrop), 0.0f, false);
+			hud.Draw();
+			GFX_EndUIRender();
+		});
+		s32 w = 0, h = 0;
+		return ReadDisplayRGB(w, h);
 	}
 
 	// A level point in the landscape picture seen from the test's camera.
@@ -170,26 +196,10 @@ TEST_F(LevelDraw, TheSampleLevelShowsItsBackdropGroundForegroundAndEffects)
 // on a black backdrop, then their immediate surround is looked at on the white one.
 TEST_F(LevelDraw, TheLivesCountReadsOverAWhiteBackdrop)
 {
-	for (int frames = 0; frames < 40 && !Level->HasLoadingFinished(); ++frames)
-	{
-		Application->m_timer->Tick(16);
-		Level->Update();
-		ASSERT_FALSE(Level->m_bResourceError) << GSLevel::GetLastLoadFailure();
-	}
-	ASSERT_TRUE(Level->HasLoadingFinished());
+	ASSERT_TRUE(FinishLoading()) << GSLevel::GetLastLoadFailure();
 	ASSERT_EQ(Level->m_huds.size(), 1u);
 	UInterface& hud = *Level->m_huds[0];
-	auto hudOver = [&](u32 backdrop) {
-		Frame([&] {
-			GFX_StartUIRender();
-			Gfx->Fill2DRect(core::rect<s32>(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT), video::SColor(backdrop), 0.0f, false);
-			hud.Draw();
-			GFX_EndUIRender();
-		});
-		s32 w = 0, h = 0;
-		return ReadDisplayRGB(w, h);
-	};
-	const std::vector<unsigned char> onBlack = hudOver(0xFF000000), onWhite = hudOver(0xFFFFFFFF);
+	const std::vector<unsigned char> onBlack = HudOver(hud, 0xFF000000), onWhite = HudOver(hud, 0xFFFFFFFF);
 	auto brightness = [](const std::vector<unsigned char>& rgb, int x, int y) {
 		const unsigned char* p = &rgb[(static_cast<size_t>(y) * 480 + x) * 3];
 		return (p[0] + p[1] + p[2]) / 3;
@@ -218,6 +228,33 @@ TEST_F(LevelDraw, TheLivesCountReadsOverAWhiteBackdrop)
 	ASSERT_GT(surround, 0);
 	EXPECT_LT(surroundLight * 10, surround) << surroundLight << " of " << surround
 											<< " pixels around the digits are light on the white backdrop";
+}
+
+// After the hero's last plasma shot (his plasma-spent latch set until his next shoot press) the
+// weapon display keeps the plasma gun with its empty count; without the latch it shows the gun.
+TEST_F(LevelDraw, TheLastPlasmaShotLeavesThePlasmaGunShownEmpty)
+{
+	ASSERT_TRUE(FinishLoading()) << GSLevel::GetLastLoadFailure();
+	ASSERT_EQ(Level->m_huds.size(), 1u);
+	UInterface& hud = *Level->m_huds[0];
+	CWeaponInfo& weapons = Level->GetMainPlayer(0)->m_weaponInfo;
+	// The weapon icon's place on the landscape screen: left of its count, above its bottom edge.
+	const int right = (WEAPON_1_POS_X + std::min(hud.m_plasmaIconWidth, hud.m_gunIconWidth) * 3 / 4 - 100) * 4 / 9;
+	const int bottom = WEAPON_POS_Y * 4 / 9;
+	auto iconWith = [&](int plasma, bool spent) {
+		weapons.m_remaining[WP_ATTACK_PLASMA] = plasma;
+		weapons.m_bPlasmaSpent = spent;
+		const std::vector<unsigned char> rgb = HudOver(hud, 0xFF000000);
+		std::vector<u32> icon;
+		for (int y = std::max(0, bottom - 40); y < bottom; ++y)
+			for (int x = 0; x < right; ++x)
+				icon.push_back(At(rgb, x, y));
+		return icon;
+	};
+	const std::vector<u32> loaded = iconWith(1, false), gun = iconWith(0, false), spent = iconWith(0, true);
+	ASSERT_NE(loaded, gun) << "the plasma gun and the gun look different there";
+	ASSERT_NE(std::count(loaded.begin(), loaded.end(), 0u), static_cast<long>(loaded.size())) << "an icon is drawn";
+	EXPECT_EQ(spent, loaded) << "the plasma gun stays after the last shot";
 }
 
 } // namespace

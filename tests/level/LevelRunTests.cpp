@@ -501,12 +501,14 @@ const SSample kSamples[] = {
 		{"died at"}, {"ends toward level"}, {"001197", "001700", "001950"}, nullptr},
 
 	// The planet escort: Duzi rides the moving hook up, over and down, the spring board the hero
-	// jumps off throws him, the hero's lashes and rounds break the walking machine, and Duzi goes
-	// through the exit door, which ends the level toward the next one. A companion the hook never
-	// offers itself to, or a board that never springs back, stops the trace.
+	// jumps off throws him, the hero's lashes hit the walking machine, which hurts him as it walks
+	// through him, his rounds break it, and Duzi goes through the exit door, which ends the level
+	// toward the next one. A companion the hook never offers itself to, or a board that never
+	// springs back, stops the trace; a machine that never hurts leaves the hero's hit points full.
 	{"ThePlanetEscortSampleBreaksTheMachineAndTakesDuziToTheDoor", "planetEscort", "planet_escort.txt",
 		{"level: 14 entered", "level: duzi 10 grabs hook 11 at (858, 1392)", "level: duzi 10 lets go of hook 11 at (1400, 1350)",
 			"level: duzi 10 thrown by seesaw 13 at (2398, 1372)", "level: machine 14 hit, 52 hit points left",
+			"level: HUD 0 shows 89% hit points, 9 lives, 1000 rounds",
 			"level: duzi 10 goes through the door at (3242, 1392)", "level: machine 14 breaks at (",
 			"level: ends toward level 15 (won", "level: next game state 8 (summary)"},
 		{"turns into the monster", "died at"}, {}, {"000700", "001345", "001900"}, nullptr},

@@ -1,13 +1,14 @@
 // The bundle's sprites as the game loads them: the on-screen pad's sprite with the frames the
 // pad draws in every language (and the pad drawing them), the font and button-icon sprites with the frames the
-// fonts are indexed with, the words painted into pictures in every language; the Japanese
-// font's glyph set and the generator's failures.
+// fonts are indexed with, the words painted into pictures in every language, the city raven's
+// pictures; the Japanese font's glyph set and the generator's failures.
 
 #include "SpriteTestUtil.h"
 
 #include "ASprite.h"
 #include "ASpriteManager.h"
 #include "AnimObject2D.h"
+#include "BossFamilyAssets.h"
 #include "CMenuStateMachine.h"
 #include "GSMainMenu.h"
 #include "GameGlobals.h"
@@ -475,6 +476,58 @@ TEST_F(LanguagePictures, EachLanguageShowsItsOwnWords)
 	EXPECT_EQ(IPhonePad::ButtonFrame(&share, pf::JUMP), pf::JUMP);
 	EXPECT_EQ(IPhonePad::ButtonFrame(&pad, pf::MENU), pf::MENU) << "a frame without words";
 	EXPECT_EQ(menu::LanguageFrame(nullptr, 2, 40), 2);
+}
+
+// The city's raven flies the sky over the hero: every frame of the animations it plays shows a
+// bird, not a block. Its picture leaves most of the frame's box clear, and but for its tumble when
+// dead it carries its golden beak ahead of its middle (the picture faces right: the game mirrors
+// it to face left); its loose feather is a vane, not a square either.
+TEST(CityRaven, EveryFrameShowsABirdFacingRight)
+{
+	const bundle::SpriteAsset asset = bundle::MakeRavenSprite();
+	ASSERT_EQ(asset.images.size(), 1u);
+	const bundle::Canvas& picture = asset.images[0].second;
+	const bundle::SpriteDef& sprite = asset.sprite;
+	const struct
+	{
+		int anim;
+		const char* what;
+		bool beakAhead;
+	} anims[] = {{0, "wind-up", true}, {1, "dive", true}, {2, "flight", true}, {3, "peck", true}, {4, "hurt", true},
+		{10, "feather", false}, {11, "falling dead", false}};
+	for (const auto& a : anims)
+	{
+		ASSERT_LT(static_cast<size_t>(a.anim), sprite.anims.size()) << a.what;
+		for (const bundle::SpriteAFrameDef& step : sprite.anims[static_cast<size_t>(a.anim)].aframes)
+		{
+			SCOPED_TRACE(std::string(a.what) + ", frame " + std::to_string(step.frame));
+			const bundle::SpriteFrameDef& frame = sprite.frames[static_cast<size_t>(step.frame)];
+			ASSERT_EQ(frame.fmodules.size(), 1u);
+			const bundle::SpriteModuleDef& module = sprite.modules[static_cast<size_t>(frame.fmodules[0].index)];
+			const int x0 = static_cast<int>(module.uLeft * picture.Width() + 0.5f);
+			const int y0 = static_cast<int>(module.vTop * picture.Height() + 0.5f);
+			int opaque = 0, beakAhead = 0, beakBehind = 0;
+			for (int y = 0; y < module.sizeY; ++y)
+				for (int x = 0; x < module.sizeX; ++x)
+				{
+					const bundle::Argb p = picture.Pixel(x0 + x, y0 + y);
+					if ((p >> 24) < 0x80)
+						continue;
+					++opaque;
+					const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+					if (r > 180 && g > 120 && b < 100) // the golden beak
+						(frame.fmodules[0].x + x > 0 ? beakAhead : beakBehind) += 1;
+				}
+			EXPECT_GT(opaque, 0) << "something is drawn";
+			EXPECT_LT(opaque * 10, module.sizeX * module.sizeY * 7) << opaque << " of " << module.sizeX * module.sizeY
+																	  << " pixels drawn: a block";
+			if (a.beakAhead)
+			{
+				EXPECT_GT(beakAhead, 4) << "the beak ahead";
+				EXPECT_EQ(beakBehind, 0) << "nothing golden behind";
+			}
+		}
+	}
 }
 
 // The Japanese font takes the characters of the Japanese texts that the pixel font lacks, once

@@ -12,21 +12,6 @@ namespace fs = std::filesystem;
 namespace bundle
 {
 
-SpriteAsset MakeRavenSprite()
-{
-	const SpriteBox bird{-24, -20, 24, 12};
-	const SpriteBox feather{-4, -6, 4, 6};
-	std::vector<AnimSpec> anims(kRavenAnimCount, AnimSpec{1, 1, 0xff202020u, bird, false, 0});
-	anims[0] = {3, 2, 0xff303040u, bird, false, -2}; // wind-up before a dive
-	anims[1] = {2, 2, 0xff101018u, bird, false, 0};  // diving
-	anims[2] = {2, 3, 0xff202028u, bird, false, 0};  // flying
-	anims[3] = {2, 2, 0xff402020u, bird, false, 0};  // pecking
-	anims[4] = {3, 2, 0xffa04040u, bird, false, 0};  // hurt
-	anims[10] = {2, 4, 0xff505058u, feather, true, 0};
-	anims[11] = {2, 3, 0xff606060u, bird, false, 0}; // falling dead
-	return MakeShapesSprite("data/2d/lv_scraptown/bird.bsprite", anims);
-}
-
 namespace
 {
 
@@ -49,17 +34,20 @@ void FillWhere(Canvas& c, double x0, double y0, double x1, double y1, Argb colou
 		}
 }
 
-// The duel's raven, drawn facing left (the game mirrors it to face right): a black bird with a
-// purple sheen, a golden beak, a red eye under an angry brow, a tail fanning out behind and the
-// near wing beating. Every point of the bird turns about its middle by `pitch` (head down towards
-// a hero below it) and on by `spin` every frame; `flap` beats the wing over the frames (0 holds
-// it level), `squeeze` narrows the bird as it turns round.
+// A raven: a black bird with a purple sheen, a golden beak, a red eye under an angry brow, a tail
+// fanning out behind and the near wing beating, drawn facing left (the duel's raven, which the
+// game mirrors to face right) or facing right (the city's ravens, which the game mirrors to face
+// left), `size` times the duel raven's size. Every point of the bird turns about its middle by
+// `pitch` (head down towards a hero below it) and on by `spin` every frame; `flap` beats the wing
+// over the frames (0 holds it level), `squeeze` narrows the bird as it turns round.
 struct RavenPose
 {
 	double pitch = 0.0, spin = 0.0, squeeze = 0.0, recoil = 0.0;
 	bool flap = true, beakOpen = false, flash = false, dizzy = false, knockedOut = false, losingFeathers = false;
 	double hurt = 0.0;
 	int wingFrames = 3;
+	double size = 1.0;
+	bool facingRight = false;
 };
 
 FigureDraw RavenFigure(RavenPose r)
@@ -69,12 +57,13 @@ FigureDraw RavenFigure(RavenPose r)
 		const double cs = std::cos(a), sn = std::sin(a);
 		const double sx = 1.0 - r.squeeze * (1.0 - frame / 2.0);
 		const double push = r.recoil * (frame == 1 ? 1.0 : 0.5);
+		const double k = r.size, turn = r.facingRight ? -1.0 : 1.0;
 		// A point of the bird (relative to its middle, 6 units above the origin) on the canvas.
 		auto at = [&](double lx, double ly, double& px, double& py) {
 			lx = (lx + push) * sx;
 			ly += 6;
-			px = x + lx * cs - ly * sn;
-			py = y - 6 + lx * sn + ly * cs;
+			px = x + turn * k * (lx * cs - ly * sn);
+			py = y + k * (-6 + lx * sn + ly * cs);
 		};
 		auto tri = [&](double ax, double ay, double bx, double by, double qx, double qy, Argb colour) {
 			double p[6];
@@ -87,10 +76,11 @@ FigureDraw RavenFigure(RavenPose r)
 		auto oval = [&](double lx, double ly, double rx, double ry, Argb colour) {
 			double px, py;
 			at(lx, ly, px, py);
-			rx *= sx;
+			rx *= sx * k;
+			ry *= k;
 			const double reach = std::max(rx, ry) + 1;
 			FillWhere(c, px - reach, py - reach, px + reach, py + reach, colour, [&](double qx, double qy) {
-				const double dx = qx - px, dy = qy - py;
+				const double dx = turn * (qx - px), dy = qy - py;
 				const double u = dx * cs + dy * sn, v = -dx * sn + dy * cs;
 				return (u * u) / (rx * rx) + (v * v) / (ry * ry) <= 1.0;
 			});
@@ -98,13 +88,13 @@ FigureDraw RavenFigure(RavenPose r)
 		auto disc = [&](double lx, double ly, double radius, Argb colour) {
 			double px, py;
 			at(lx, ly, px, py);
-			c.FillDisc(px, py, radius * std::max(0.35, sx), colour);
+			c.FillDisc(px, py, k * radius * std::max(0.35, sx), colour);
 		};
 		auto line = [&](double ax, double ay, double bx, double by, double width, Argb colour) {
 			double p[4];
 			at(ax, ay, p[0], p[1]);
 			at(bx, by, p[2], p[3]);
-			FillLine(c, p[0], p[1], p[2], p[3], width, colour);
+			FillLine(c, p[0], p[1], p[2], p[3], std::max(1.0, k * width), colour);
 		};
 
 		const Argb feather = Mix(r.knockedOut ? 0xFF3A3844 : 0xFF221C30, 0xFFD03030, r.hurt * (frame % 2 ? 1.0 : 0.5));
@@ -186,7 +176,7 @@ FigureDraw RavenFigure(RavenPose r)
 		{
 			double hx, hy;
 			at(-20, -38, hx, hy);
-			DizzyStars(c, hx, hy, 20, 3, frame * 1.1);
+			DizzyStars(c, hx, hy, 20 * k, 3, frame * 1.1);
 		}
 	};
 }
@@ -209,7 +199,64 @@ FigureDraw RavenHook()
 	};
 }
 
+// A raven's loose feather: a dark vane with a pale quill, tipped one way and the other as it
+// flutters down.
+FigureDraw RavenFeather()
+{
+	return [](Canvas& c, double x, double y, int frame) {
+		const double a = frame == 0 ? 0.25 : -0.25;
+		const double cs = std::cos(a), sn = std::sin(a);
+		FillWhere(c, x - 7, y - 8, x + 7, y + 8, 0xFF2E2640, [&](double qx, double qy) {
+			const double u = (qx - x) * cs + (qy - y) * sn, v = -(qx - x) * sn + (qy - y) * cs;
+			return (u * u) / (2.6 * 2.6) + (v * v) / (6.5 * 6.5) <= 1.0;
+		});
+		FillLine(c, x - 6.5 * sn, y + 6.5 * cs, x + 4.5 * sn, y - 4.5 * cs, 1.0, 0xFF8A80A0);
+	};
+}
+
 } // namespace
+
+// The city's raven, a third smaller than the duel's and drawn facing right: flying with its wing
+// beating, rearing back before a dive, diving head down, pecking with its beak open, knocked back
+// with feathers torn loose and tumbling dead; and a loose feather. Each animation keeps its frames,
+// ticks and collision box: only the pictures are drawn around them.
+SpriteAsset MakeRavenSprite()
+{
+	const SpriteBox bird{-24, -20, 24, 12};
+	const SpriteBox art{-36, -38, 36, 30};
+	auto raven = [bird, art](int frames, int ticks, int step, RavenPose pose) {
+		pose.size = 0.6;
+		pose.facingRight = true;
+		pose.wingFrames = frames;
+		return AnimSpec{frames, ticks, 0xff202020u, bird, false, step, RavenFigure(pose), art};
+	};
+	RavenPose flying;
+	std::vector<AnimSpec> anims(kRavenAnimCount, raven(1, 1, 0, flying));
+	RavenPose rearing;
+	rearing.pitch = -0.35;
+	anims[0] = raven(3, 2, -2, rearing); // wind-up before a dive
+	RavenPose diving;
+	diving.pitch = 0.6;
+	diving.flap = false;
+	anims[1] = raven(2, 2, 0, diving);   // diving
+	anims[2] = raven(2, 3, 0, flying);   // flying
+	RavenPose pecking;
+	pecking.pitch = 0.4;
+	pecking.beakOpen = true;
+	anims[3] = raven(2, 2, 0, pecking);  // pecking
+	RavenPose hurt;
+	hurt.hurt = 0.6;
+	hurt.losingFeathers = true;
+	hurt.pitch = -0.2;
+	anims[4] = raven(3, 2, 0, hurt);     // hurt
+	anims[10] = {2, 4, 0xff505058u, {-4, -6, 4, 6}, true, 0, RavenFeather(), {-6, -8, 6, 8}};
+	RavenPose dead;
+	dead.knockedOut = true;
+	dead.flap = false;
+	dead.spin = kPi / 2.0;
+	anims[11] = raven(2, 3, 0, dead);    // falling dead
+	return MakeShapesSprite("data/2d/lv_scraptown/bird.bsprite", anims);
+}
 
 SpriteAsset MakeZazudedSprite()
 {
