@@ -161,12 +161,28 @@ struct CatalogueRun : CatalogueFolderFixture
 		return HttpReply(200, "");
 	}
 
-	void Start(CatalogueViews* otherViews = nullptr)
+	void Start(CatalogueViews* otherViews = nullptr, int language = 0)
 	{
 		Catalogue::Options options;
+		options.language = language;
 		options.views = otherViews ? otherViews : &views;
 		options.withGL = false;
 		catalogue.reset(new Catalogue(options));
+	}
+
+	// Starts over the views of a screen, the configuration answered with the text given and the
+	// string table holding the texts given (every other one "text").
+	void StartWithScreen(CatalogueScreen& screen, const std::string& configText,
+		const std::vector<std::pair<int, const char*>>& texts)
+	{
+		configStatus = 200;
+		configAnswer = configText;
+		std::vector<std::vector<std::string>> strings(2, std::vector<std::string>(51, "text"));
+		for (const auto& t : texts)
+			strings[0][t.first] = t.second;
+		PutBundle("strings.bar", bundle::CatalogueStrings(strings));
+		Start(&screen);
+		screen.Attach(catalogue.get());
 	}
 
 	// Paints frames until the condition holds (a frame every 5 ms of real time).
@@ -652,16 +668,8 @@ void Tap(CatalogueScreen& screen, Catalogue& core, const Rect& at, double now)
 TEST(CatalogueScreen, RoundTripFromTheFeaturedPanel)
 {
 	CatalogueRun run;
-	run.configStatus = 200;
-	run.configAnswer = run.config;
-	std::vector<std::vector<std::string>> strings(2, std::vector<std::string>(51, "text"));
-	strings[0][10] = "Top sellers";
-	strings[0][14] = "Buy";
-	strings[0][19] = "OK";
-	run.PutBundle("strings.bar", bundle::CatalogueStrings(strings));
 	CatalogueScreen screen(false);
-	run.Start(&screen);
-	screen.Attach(run.catalogue.get());
+	run.StartWithScreen(screen, run.config, {{10, "Top sellers"}, {14, "Buy"}, {19, "OK"}});
 	Catalogue& core = *run.catalogue;
 	ASSERT_TRUE(run.RunUntil([&] { return core.GetState() == StateAtRest; }));
 	EXPECT_EQ(screen.SelectedTab(), TabBestSellers);
@@ -855,6 +863,9 @@ TEST(CatalogueReview, ChecksAndBody)
 		{"no domain before the dot", [](ReviewFields& f) { f.email = "ann@.org"; }, 31},
 		{"quoted name", [](ReviewFields& f) { f.email = "\"ann b\"@example.org"; }, 31},
 		{"a second at sign", [](ReviewFields& f) { f.email = "ann@b@example.org"; }, 31},
+		// The longest address there is has 254 characters; one more is no address.
+		{"254 characters", [](ReviewFields& f) { f.email = std::string(242, 'a') + "@example.org"; }, 0},
+		{"255 characters", [](ReviewFields& f) { f.email = std::string(243, 'a') + "@example.org"; }, 31},
 		{"no at sign, empty review too", [](ReviewFields& f) { f.email = "ann.example.org"; f.text = ""; }, 31},
 		{"review is its prompt", [](ReviewFields& f) { f.text = "Your review"; }, 33},
 		{"blank review, bad e-mail first", [](ReviewFields& f) { f.text = " \n"; f.email = "x"; }, 31},
@@ -1164,9 +1175,9 @@ TEST(CatalogueWidgets, TabTitlesStayReadableInEveryLanguage)
 	EXPECT_GT(wrapped, 0) << "no title needs two lines";
 }
 
-// The alerts in the bundle's words, every language: a message too long for one line at a
-// readable size wraps, in a box grown to hold its lines, inside the screen and above the
-// alert's button.
+// The alerts in the bundle's words, every language: the title stands alone on the first line,
+// its own punctuation as it is; a message too long for one line at a readable size wraps, in a
+// box grown to hold its lines, inside the screen and above the alert's button.
 TEST(CatalogueScreen, AlertsStayReadableInEveryLanguage)
 {
 	ViewsRun run;
@@ -1187,6 +1198,12 @@ TEST(CatalogueScreen, AlertsStayReadableInEveryLanguage)
 			EXPECT_GE(size, 13) << text.Text();
 			const std::vector<std::string> rows = text.Lines();
 			ASSERT_FALSE(rows.empty()) << text.Text();
+			if (!titles[language].empty())
+			{
+				EXPECT_EQ(rows.front(), titles[language]);
+				ASSERT_GE(rows.size(), 2u) << text.Text();
+				EXPECT_EQ(messages[language].rfind(rows[1], 0), 0u) << "the message starts the next line: " << rows[1];
+			}
 			for (const std::string& row : rows)
 				EXPECT_LE(renderer.Measure(row, size, true), static_cast<int>(text.frame.w - 2 * text.inset)) << row;
 			EXPECT_LE(static_cast<float>(renderer.LineHeight(size, true) * static_cast<int>(rows.size())), text.frame.h)
@@ -1547,8 +1564,8 @@ void TypeInField(CatalogueScreen& screen, PlatformTextEntry& entry, const std::s
 
 // The nickname takes typing only while its text is narrower than the field (less 5 points), a
 // key or a whole word committed at once alike: once full nothing more goes in, a deletion still
-// does. The e-mail takes up to the longest address there is, 254 characters; the review text has
-// no such limit.
+// does. The e-mail takes every key of an address longer than the longest there is (254
+// characters), for the send button to refuse it whole; the review text has no such limit.
 TEST(CatalogueScreen, TheOneLineReviewFieldsStopTakingTypingOnceFull)
 {
 	ViewsRun run;
@@ -1563,7 +1580,7 @@ TEST(CatalogueScreen, TheOneLineReviewFieldsStopTakingTypingOnceFull)
 		std::size_t keys;
 		bool atOnce; // the keys' text committed as one word
 		std::size_t taken; // 0: up to the nickname's room
-	} cases[] = {{0, 60, false, 0}, {0, 60, true, 0}, {1, 300, false, 254}, {2, 60, false, 60}};
+	} cases[] = {{0, 60, false, 0}, {0, 60, true, 0}, {1, 300, false, 300}, {2, 60, false, 60}};
 	for (const auto& c : cases)
 	{
 		const int i = c.field;
@@ -1653,6 +1670,77 @@ TEST(CatalogueScreen, TheEmailFieldTakesEveryAddress)
 			ASSERT_TRUE(run.RunUntil([&] { return screen.AlertShown() && !screen.Posting(); }));
 			screen.Back(run.now);
 		}
+
+	// One character more is no address: it stays whole in the field and is refused, never cut to
+	// the longest one and posted.
+	const std::string tooLong = "a" + longest;
+	auto posts = [&] {
+		int n = 0;
+		for (const std::string& line : run.server.Requests())
+			n += line.find("/redir/review.php") != std::string::npos ? 1 : 0;
+		return n;
+	};
+	const int posted = posts();
+	for (bool atOnce : {false, true})
+	{
+		Tap(screen, core, screen.Field(1).frame, run.now);
+		PlatformTextEntry* entry = PlatformTextEntry::Active();
+		ASSERT_NE(entry, nullptr);
+		TypeInField(screen, *entry, tooLong, atOnce, run.now);
+		EXPECT_EQ(screen.Review().email, tooLong) << atOnce;
+		Tap(screen, core, screen.SendButton().frame, run.now);
+		EXPECT_FALSE(screen.Posting()) << atOnce;
+		EXPECT_TRUE(screen.AlertShown()) << atOnce;
+		screen.Back(run.now);
+	}
+	EXPECT_EQ(posts(), posted);
+}
+
+// The send and OK buttons' captions in the bundle's words, on the bundle's buttons, every
+// language: one size for both, readable, each caption's words clear of its button's rim and of the
+// send button's envelope (no dark point of the picture's middle row within 3 points of them).
+TEST(CatalogueScreen, TheFormsButtonCaptionsShareOneSizeAndStayOnTheirFaces)
+{
+	const std::vector<std::string> images = BundleWindowImages();
+	ASSERT_EQ(images.size(), static_cast<std::size_t>(WindowImageCount));
+	const std::string library = mwtest::ReadFile(mwtest::BundleDir() + "/data/catalogue/strings.bar");
+	TextRenderer& renderer = TextRenderer::Get();
+	std::vector<int> sizes;
+	for (int language = 0; language < 6; ++language)
+	{
+		CatalogueRun run;
+		run.PutBundle("window", mwtest::ReadFile(mwtest::BundleDir() + "/data/catalogue/window"));
+		run.PutBundle("strings.bar", library);
+		CatalogueScreen screen(false);
+		run.Start(&screen, language);
+		screen.Attach(run.catalogue.get());
+		ASSERT_TRUE(run.RunUntil([&] { return run.catalogue->GetState() == StateAtRest; }));
+		const Button* buttons[2] = {&screen.SendButton(), &screen.OkButton()};
+		const int size = buttons[0]->caption.DrawnSize();
+		sizes.push_back(size);
+		for (const Button* button : buttons)
+		{
+			const Label& caption = button->caption;
+			SCOPED_TRACE(caption.Text());
+			EXPECT_EQ(caption.DrawnSize(), size) << "one size";
+			EXPECT_GE(size, 12);
+			int width = 0, height = 0;
+			std::vector<uint8_t> face;
+			ASSERT_TRUE(DecodeImage(button->image.Image(), width, height, face));
+			ASSERT_EQ(static_cast<float>(width), button->frame.w);
+			const float words = static_cast<float>(renderer.Measure(caption.Text(), size, true));
+			const int from = static_cast<int>(caption.frame.x + (caption.frame.w - words) / 2 - button->frame.x) - 3;
+			const int to = static_cast<int>(caption.frame.x + (caption.frame.w + words) / 2 - button->frame.x) + 3;
+			ASSERT_GE(from, 0);
+			ASSERT_LT(to, width);
+			for (int x = from; x <= to; ++x)
+			{
+				const std::size_t at = (static_cast<std::size_t>(height / 2) * width + x) * 4;
+				EXPECT_GT(face[at] + face[at + 1] + face[at + 2], 3 * 200) << "a dark point at " << x;
+			}
+		}
+	}
+	EXPECT_EQ(sizes[0], 18) << "short words keep the full size";
 }
 
 // The review form over the bundle's panel: the nickname and the e-mail stand on their captions'
@@ -1701,6 +1789,28 @@ TEST(CatalogueScreen, TheReviewFieldsStandInTheirPlaces)
 	EXPECT_GE(review.frame.y + review.insetTop, top + 3) << "the first line clears the well's edge";
 	EXPECT_LE(review.frame.y + review.insetTop + line * static_cast<float>(review.lines), bottom)
 		<< "the last line ends in the well";
+	// A capital starting the text stands as far inside the well's left edge (across the well's
+	// middle row, the first column clearly darker than the one before it) as below its top edge.
+	const int middle = (wellTop + wellBottom) / 2;
+	int wellLeft = 1;
+	while (wellLeft < width / 2 &&
+		box[(static_cast<std::size_t>(middle) * width + wellLeft) * 4] + 8 >=
+			box[(static_cast<std::size_t>(middle) * width + wellLeft - 1) * 4])
+		++wellLeft;
+	TextBitmap capital;
+	ASSERT_TRUE(renderer.Render("W", review.size, review.bold, capital));
+	int inkLeft = capital.width, inkTop = capital.height;
+	for (int y = 0; y < capital.height; ++y)
+		for (int x = 0; x < capital.width; ++x)
+			if (capital.coverage[static_cast<std::size_t>(y) * capital.width + x] > 127)
+			{
+				inkLeft = std::min(inkLeft, x);
+				inkTop = std::min(inkTop, y);
+			}
+	const float fromLeft = review.frame.x + review.inset + static_cast<float>(inkLeft) - (panel.x + static_cast<float>(wellLeft));
+	const float fromTop = review.frame.y + review.insetTop + static_cast<float>(inkTop) - top;
+	EXPECT_GE(fromTop, 4.0f);
+	EXPECT_NEAR(fromLeft, fromTop, 1.0f) << "as far inside the left edge as below the top";
 
 	Tap(screen, core, review.frame, run.now);
 	PlatformTextEntry* entry = PlatformTextEntry::Active();
