@@ -1374,6 +1374,57 @@ TEST(CatalogueScreen, TableShowsPaidAndFreeEditions)
 	EXPECT_EQ(screen.RowCount(), 0);
 }
 
+// Each featured tab names itself in the store links it opens: the panel's buy button with the
+// tab's tag, the game page opened by a tap on the panel's screenshot with the tag and
+// "&ctg=INFO", "For You" as "FY", never as the new games' "WN".
+TEST(CatalogueScreen, EachFeaturedTabNamesItselfInItsLinks)
+{
+	CatalogueRun run;
+	CatalogueScreen screen(false);
+	run.StartWithScreen(screen,
+		bundle::CatalogueConfig({ConfigGame("ABCD", 2, 1, 1, 2), ConfigGame("EFGH", 1, 2, 2, 1)}), {{14, "Buy"}, {19, "OK"}});
+	Catalogue& core = *run.catalogue;
+	ASSERT_TRUE(run.RunUntil([&] { return core.GetState() == StateAtRest && core.ForYouList().size() == 2; }));
+	// The store link's request for the game, ending with the tag it carries.
+	auto asked = [&](const Game* game, const std::string& tag) {
+		int n = 0;
+		for (const std::string& line : run.server.Requests())
+			n += line.find("game=" + game->m_code) != std::string::npos &&
+					line.find("&spec_cat=" + tag + " ") != std::string::npos
+				? 1 : 0;
+		return n;
+	};
+	const struct
+	{
+		int tab;
+		const char* tag;
+		const char* infoTag;
+	} tabs[] = {{TabForYou, "FY", "FY%26ctg%3DINFO"}, {TabWhatsNew, "WN", "WN%26ctg%3DINFO"},
+		{TabBestSellers, "BS", "BS%26ctg%3DINFO"}};
+	for (const auto& t : tabs)
+	{
+		SCOPED_TRACE(t.tag);
+		screen.SelectTab(t.tab);
+		run.RunUntil([] { return false; }, 10); // the covers take the tab's list and its screenshots
+		ASSERT_TRUE(run.RunUntil([&] { return screen.FeaturedGame() && !core.Covers().Loading(); }));
+		Game* shown = screen.FeaturedGame();
+		ASSERT_EQ(shown, core.GetGameList()[core.GetGameIndex()]);
+		Tap(screen, core, screen.BuyButton().frame, run.now);
+		ASSERT_TRUE(run.RunUntil([&] { return core.LinkIdle(); }));
+		EXPECT_EQ(asked(shown, t.tag), 1);
+
+		screen.ChangeScreen(run.now); // a frame of the panel: its screenshot shows
+		Tap(screen, core, Rect{150, 190, 20, 20}, run.now); // on the screenshot
+		ASSERT_EQ(screen.InfoGame(), shown);
+		EXPECT_EQ(screen.InfoFrom(), std::string(t.tag) + "&ctg=INFO");
+		Tap(screen, core, screen.InfoBuyButton().frame, run.now);
+		ASSERT_TRUE(run.RunUntil([&] { return core.LinkIdle(); }));
+		EXPECT_EQ(asked(shown, t.infoTag), 1);
+		Tap(screen, core, screen.InfoBackButton().frame, run.now);
+		ASSERT_EQ(screen.InfoGame(), nullptr);
+	}
+}
+
 // The game page: a short name on one line lower down, a long one on two; the description
 // sized by its wrapped text with the screenshot centred below it; the page scrolls and opens
 // at the top again; the buy button spins until the link is resolved.
