@@ -48,6 +48,7 @@ public:
 	void ListsChanged() override { ++listChanges; }
 	void Closing() override { closed = true; }
 	void SetFeaturedGame(Game* game) override { featured.push_back(game); }
+	void LinkFailed() override { ++linkFailures; }
 
 	int tab = TabWhatsNew;
 	std::vector<std::string> alerts;
@@ -55,6 +56,7 @@ public:
 	int listChanges = 0;
 	bool closed = false;
 	std::vector<Game*> featured;
+	int linkFailures = 0;
 	bool render = true;
 	bool ShouldRender(int) const override { return render; }
 };
@@ -562,6 +564,25 @@ TEST(CatalogueCore, StoreLinkIsResolvedAndOpenedOnce)
 	ASSERT_FALSE(run.views.alerts.empty());
 	EXPECT_EQ(run.views.alerts.back(), "|Link failed|OK");
 	EXPECT_TRUE(run.catalogue->GetState() == StateAtRest || run.catalogue->GetState() == StateRebuilding);
+}
+
+// No browser can be started for the resolved link: an alert says so in the game's words and
+// gives the link, and the views stop waiting for it.
+TEST(CatalogueCore, WithoutABrowserTheAlertGivesTheLink)
+{
+	CatalogueRun run;
+	run.Start();
+	ASSERT_TRUE(run.RunUntil([&] { return run.catalogue->GetState() == StateAtRest; }));
+	Platform_SetLinkLauncher([](const std::vector<std::string>& arguments) {
+		s_opened.push_back(arguments.back());
+		return false;
+	});
+	run.catalogue->OpenBuyLink(run.catalogue->CatalogueList()[0], "", true);
+	ASSERT_TRUE(run.RunUntil([&] { return run.catalogue->LinkIdle(); }));
+	EXPECT_EQ(s_opened, (std::vector<std::string>{"https://store.example/app/zephyr"}));
+	ASSERT_EQ(run.views.alerts.size(), 1u);
+	EXPECT_EQ(run.views.alerts.back(), "|No browser could be started to open this link:\nhttps://store.example/app/zephyr|OK");
+	EXPECT_EQ(run.views.linkFailures, 1);
 }
 
 // A link first asks whether the catalogue's server answers: a closed port fails the link at once

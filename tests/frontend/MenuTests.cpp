@@ -520,7 +520,8 @@ TEST_F(Menus, TheTurnScreenSwitchRestsTenFramesAfterEachTurn)
 // The share on the information page. Without a redirect service its failure alert shows over the
 // page and holds it (the back corner does nothing) until the alert's button is pressed. With one,
 // the page shows its loading animation and the busy indicator while the request runs, takes no
-// input, and comes back once the answered link has been handed to the browser.
+// input, and comes back once the answered link has been handed to the browser; when no browser
+// can be started, an alert says so and gives the link.
 TEST_F(Menus, TheShareShowsItsFailureAlertOrComesBackOnceTheLinkIsHandedOver)
 {
 	mwtest::SavedValues saved;
@@ -541,14 +542,18 @@ TEST_F(Menus, TheShareShowsItsFailureAlertOrComesBackOnceTheLinkIsHandedOver)
 	ASSERT_NE(info->m_pAlert, nullptr);
 	ASSERT_TRUE(info->m_pAlert->IsShow());
 	EXPECT_EQ(info->m_alertText.rfind(L"Cannot connect to server.", 0), 0u);
-	TapBack();
-	EXPECT_EQ(PageName(), "MSInfoMenu") << "the alert holds the page";
-	const irr::core::rect<float> button = info->m_pAlert->m_btnRect[0];
-	Tap((button.getCenter().X - 100.0f) / 2.25f, button.getCenter().Y / 2.25f);
-	Frames(mzDialogBox::CONFIRM_COUNT + 2);
-	EXPECT_FALSE(info->m_pAlert->IsShow());
-	EXPECT_FALSE(info->m_bSharing);
-	EXPECT_EQ(info->m_nCurItem, -1);
+	// The back corner leaves the alert up; its button closes it, and the share is over.
+	const auto closeAlert = [&] {
+		TapBack();
+		EXPECT_EQ(PageName(), "MSInfoMenu") << "the alert holds the page";
+		const irr::core::rect<float> button = info->m_pAlert->m_btnRect[0];
+		Tap((button.getCenter().X - 100.0f) / 2.25f, button.getCenter().Y / 2.25f);
+		Frames(mzDialogBox::CONFIRM_COUNT + 2);
+		EXPECT_FALSE(info->m_pAlert->IsShow());
+		EXPECT_FALSE(info->m_bSharing);
+		EXPECT_EQ(info->m_nCurItem, -1);
+	};
+	closeAlert();
 
 	mwtest::OneShotServer server("https://example.org/share?text=Marrowick\n");
 	setenv(SHARE_HOST_VARIABLE, ("127.0.0.1:" + std::to_string(server.Port())).c_str(), 1);
@@ -566,6 +571,25 @@ TEST_F(Menus, TheShareShowsItsFailureAlertOrComesBackOnceTheLinkIsHandedOver)
 	EXPECT_TRUE(IsShareLinkOK()) << "the share went well";
 	EXPECT_FALSE(IsShareActivityShown());
 	EXPECT_FALSE(info->m_pAlert->IsShow());
+
+	// No browser can be started: the alert says so, with the link after its words, which may wrap
+	// after any of its characters; its '%' is drawn as it is.
+	Platform_SetLinkLauncher([](const std::vector<std::string>&) { return false; });
+	mwtest::OneShotServer missing("https://example.org/share?text=Marrowick%21\n");
+	setenv(SHARE_HOST_VARIABLE, ("127.0.0.1:" + std::to_string(missing.Port())).c_str(), 1);
+	TapRow(MSInfoMenu::ITEM_SHARE);
+	for (int i = 0; i < 3000 && info->m_bSharing && !info->m_pAlert->IsShow(); ++i)
+	{
+		Platform_PollUrlRequests();
+		Frame();
+	}
+	ASSERT_TRUE(info->m_pAlert->IsShow());
+	std::wstring shown = L"No browser could be started to open this link: ";
+	for (const wchar_t c : std::wstring(L"https://example.org/share?text=Marrowick%21"))
+		shown += std::wstring(1, c) + L"|"; // a break hint after each character
+	EXPECT_EQ(info->m_alertText, shown);
+	EXPECT_FALSE(IsShareLinkOK());
+	closeAlert();
 	TapBack();
 	EXPECT_EQ(PageName(), "MSMainMenu");
 	CancelShareLink();
