@@ -1755,6 +1755,9 @@ TEST(CatalogueScreen, TheEmailFieldTakesEveryAddress)
 	const int posted = posts();
 	for (bool atOnce : {false, true})
 	{
+		Tap(screen, core, screen.Field(2).frame, run.now);
+		ASSERT_NE(PlatformTextEntry::Active(), nullptr);
+		TypeInField(screen, *PlatformTextEntry::Active(), "Great fun", true, run.now);
 		Tap(screen, core, screen.Field(1).frame, run.now);
 		PlatformTextEntry* entry = PlatformTextEntry::Active();
 		ASSERT_NE(entry, nullptr);
