@@ -54,7 +54,7 @@ public:
 	float m_busyTime;            //!< seconds the busy indicator has turned
 
 private:
-	//! The share's failure alert; a link no browser could be started for stands under its message.
+	//! The share's failure alert; a link no browser could be started for follows its message.
 	void ShowShareAlert(const std::string& message, const std::string& button, const std::string& link);
 };
 

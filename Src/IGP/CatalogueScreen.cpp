@@ -47,6 +47,8 @@ const int ReadableCaptionSize = 13;
 const Rect InfoScrollArea{0, 160, 320, 280};
 const float PickerRowHeight = 44;
 const Rect PickerArea{0, 68, 320, 362};
+// The highest an alert's box reaches, below the screen's top edge.
+const float AlertTop = 10;
 
 const float RowHeight = 70;
 const Rect TableArea{0, 80, 320, 350};
@@ -458,7 +460,8 @@ void CatalogueScreen::ShowAlert(const std::string& title, const std::string& mes
 	m_alerts.push_back(title + "|" + message + "|" + button);
 	// The title stands on its own line above the message, as an alert's title does.
 	m_alertText.SetText(title.empty() ? message : title + "\n" + message);
-	// The box grows upwards from above its button to hold the text's lines: a text that fits one
+	// The box grows upwards from above its button to hold the text's lines (and, once it reaches
+	// the screen's top, pushes the button down instead): a text that fits one
 	// line at a readable size keeps its lines (the title's and the message's) at that size, a
 	// longer one wraps at the full size.
 	TextRenderer& renderer = TextRenderer::Get();
@@ -468,7 +471,9 @@ void CatalogueScreen::ShowAlert(const std::string& title, const std::string& mes
 	const int drawn = renderer.Measure(text.Text(), oneLine, text.bold) <= width ? oneLine : text.size;
 	const int rows = static_cast<int>(renderer.Wrap(text.Text(), drawn, text.bold, width).size());
 	const float height = std::max(60.0f, static_cast<float>(rows * renderer.LineHeight(text.size, text.bold) + 12));
-	Set(m_alertText, 20, 250 - height, 280, height);
+	const float top = std::max(AlertTop, 250 - height);
+	Set(m_alertText, 20, top, 280, height);
+	Set(m_alertButton, 110, top + height + 5, 100, 40);
 	m_alertButton.caption.SetText(button);
 	m_alertShown = true;
 }

@@ -12,6 +12,7 @@
 #include "CatalogueFixture.h"
 #include "CatalogueMd5.h"
 #include "CatalogueServer.h"
+#include "LangMgr.h"
 #include "SilentPort.h"
 
 #include "PlatformHttp.h"
@@ -1196,21 +1197,35 @@ TEST(CatalogueWidgets, TabTitlesStayReadableInEveryLanguage)
 	EXPECT_GT(wrapped, 0) << "no title needs two lines";
 }
 
-// The alerts in the bundle's words, every language: the title stands alone on the first line,
-// its own punctuation as it is; a message too long for one line at a readable size wraps, in a
-// box grown to hold its lines, inside the screen and above the alert's button.
+// The alerts in the bundle's words, every language, and the one for a store link no browser
+// could be started for: the title stands alone on the first line, its own punctuation as it is;
+// a message too long for one line at a readable size wraps, in a box grown to hold its lines,
+// inside the screen and above the alert's button.
 TEST(CatalogueScreen, AlertsStayReadableInEveryLanguage)
 {
 	ViewsRun run;
 	ASSERT_TRUE(run.Ready());
 	CatalogueScreen& screen = run.screen;
 	TextRenderer& renderer = TextRenderer::Get();
-	const std::pair<int, int> alerts[] = {{-1, 12}, {35, 31}, {35, 32}, {35, 33}, {35, 36}, {38, 37}};
+	const std::pair<int, int> ids[] = {{-1, 12}, {35, 31}, {35, 32}, {35, 33}, {35, 36}, {38, 37}};
+	std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> alerts;
+	for (const auto& id : ids)
+		alerts.emplace_back(id.first < 0 ? std::vector<std::string>(6) : BundleTexts(id.first), BundleTexts(id.second));
+	// No browser for the longest link a store link may be, after the game's words for it.
+	const std::string link = "https://store.example/app/" + std::string(228, 'q');
+	ASSERT_EQ(link.size(), std::size_t{LinkGrabber::MaxLink});
+	alerts.emplace_back(std::vector<std::string>(6), std::vector<std::string>());
+	for (int language = 0; language < 6; ++language)
+	{
+		LangMgr::SetLangId(static_cast<LangMgr::MULTILANG>(language));
+		alerts.back().second.push_back(NoBrowserMessage() + "\n" + link);
+	}
+	LangMgr::SetLangId(LangMgr::LANG_EN);
 	const std::vector<std::string> buttons = BundleTexts(19);
 	for (const auto& alert : alerts)
 	{
-		const std::vector<std::string> messages = BundleTexts(alert.second);
-		const std::vector<std::string> titles = alert.first < 0 ? std::vector<std::string>(6) : BundleTexts(alert.first);
+		const std::vector<std::string>& titles = alert.first;
+		const std::vector<std::string>& messages = alert.second;
 		for (int language = 0; language < 6; ++language)
 		{
 			screen.ShowAlert(titles[language], messages[language], buttons[language]);
@@ -1231,6 +1246,7 @@ TEST(CatalogueScreen, AlertsStayReadableInEveryLanguage)
 				<< text.Text();
 			EXPECT_GE(text.frame.y, 0.0f) << text.Text();
 			EXPECT_LE(text.frame.y + text.frame.h, screen.AlertButton().frame.y) << text.Text();
+			EXPECT_LE(screen.AlertButton().frame.y + screen.AlertButton().frame.h, 431.0f) << "above the tab bar";
 			screen.Back(run.now);
 		}
 	}
