@@ -18,6 +18,8 @@
 #include "CTSLiveobject.h"
 #include "EAGLView.h"
 #include "DeviceServices.h"
+#include "Font.h"
+#include "FontManager.h"
 #include "FrontEndFixture.h"
 #include "GSIGP.h"
 #include "GSMainMenu.h"
@@ -39,6 +41,7 @@
 #include "PlatformLink.h"
 
 #include "IVideoDriver.h"
+#include "irrUtf8.h"
 
 namespace
 {
@@ -594,6 +597,30 @@ TEST_F(Menus, TheShareShowsItsFailureAlertOrComesBackOnceTheLinkIsHandedOver)
 	EXPECT_EQ(PageName(), "MSMainMenu");
 	CancelShareLink();
 	Platform_SetLinkLauncher(nullptr);
+}
+
+// The words of the alert for a link no browser could be started for, and its button, are drawn
+// whole by the menus' text font in every language: none of their letters is the font's stand-in.
+TEST_F(Menus, TheNoBrowserAlertsWordsAreInTheMenuFontInEveryLanguage)
+{
+	StartAtMainMenu();
+	for (int id = 0; id < LangMgr::LANG_COUNT; ++id)
+	{
+		LangMgr::SetLangId(static_cast<LangMgr::MULTILANG>(id));
+		const Font* font = FontManager::GetSingletonPtr()->GetFont(FontManager::FONT_M);
+		ASSERT_NE(font, nullptr);
+		const ShareAlert alert = GetNoBrowserAlert(id);
+		const std::string words = std::string(alert.message) + alert.button;
+		for (std::size_t i = 0; i < words.size();)
+		{
+			const wchar_t c = static_cast<wchar_t>(irr::core::decodeUtf8(words.data(), words.size(), i));
+			if (c != L' ')
+			{
+				EXPECT_NE(font->FontMap(c), font->FontMap(L'?')) << id << ": U+" << std::hex << int(c);
+			}
+		}
+	}
+	LangMgr::SetLangId(LangMgr::LANG_EN);
 }
 
 TEST_F(Menus, HelpTurnsItsPicturesAndTheCreditsScrollOnTheGameClock)
