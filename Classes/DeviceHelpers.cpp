@@ -110,7 +110,7 @@ std::string GetDeviceCountryCode()
 	return country;
 }
 
-bool OpenLink(const std::string& url)
+PlatformLinkOpening OpenLink(const std::string& url)
 {
-	return Platform_OpenLink(url);
+	return Platform_TryOpenLink(url);
 }

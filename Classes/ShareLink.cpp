@@ -31,6 +31,17 @@ const ShareAlert kAlerts[] = {
 	{"Ok", "サーバーに接続できません。ネットワークが見つかりません。のちほどもう一度お試しください。"},
 };
 
+// No browser could be started for the link, which follows: in the same order, with the same
+// buttons. The Japanese words keep to the characters the menus' Japanese font draws.
+const char* const kNoBrowserMessages[] = {
+	"No browser could be started to open this link:",
+	"Aucun navigateur n'a pu être lancé pour ouvrir ce lien :",
+	"Es konnte kein Browser gestartet werden, um diesen Link zu öffnen:",
+	"Impossibile avviare un browser per aprire questo link:",
+	"No se pudo iniciar ningún navegador para abrir este enlace:",
+	"ブラウザを開けませんでした。このリンクを開いてください:",
+};
+
 void ReplaceAll(std::string& text, const std::string& what, const std::string& with)
 {
 	std::string::size_type at = 0;
@@ -161,12 +172,25 @@ std::string ShareAnswerToLink(const std::string& body)
 	return Platform_IsOpenableLink(link) ? link : std::string();
 }
 
-const ShareAlert& GetShareFailureAlert(int langId)
+namespace
+{
+int AlertIndex(int langId)
 {
 	// Game language ids: 0 English, 1 French, 2 Italian, 3 German, 4 Spanish, 5 Japanese.
 	static const int kAlertIndex[] = {0, 1, 3, 2, 4, 5};
-	const int index = langId >= 0 && langId < 6 ? kAlertIndex[langId] : 0;
-	return kAlerts[index];
+	return langId >= 0 && langId < 6 ? kAlertIndex[langId] : 0;
+}
+} // namespace
+
+const ShareAlert& GetShareFailureAlert(int langId)
+{
+	return kAlerts[AlertIndex(langId)];
+}
+
+ShareAlert GetNoBrowserAlert(int langId)
+{
+	const int index = AlertIndex(langId);
+	return {kAlerts[index].button, kNoBrowserMessages[index]};
 }
 
 std::string PrintableText(const std::string& text, std::size_t maxLength)
@@ -203,8 +227,18 @@ private:
 
 ShareRequest s_share;
 
-// The failure alert the game has not shown yet.
+// The failure alert the game has not shown yet, and the link no browser could be started for
+// (empty for the other failures).
 bool s_alertWaiting = false;
+std::string s_alertLink;
+
+void ShowNoBrowserAlert(const std::string& link)
+{
+	const ShareAlert alert = GetNoBrowserAlert(LangMgr::GetLangId());
+	Platform_Log(PlatformLogLevel::Warning, "%s %s [%s]", alert.message, link.c_str(), alert.button);
+	s_alertWaiting = true;
+	s_alertLink = link;
+}
 
 bool ShareRequest::Start()
 {
@@ -299,8 +333,22 @@ void ShareRequest::didFinishLoading(PlatformUrlRequest* request)
 		Platform_Log(PlatformLogLevel::Information, "URL Error: location not found.");
 		return;
 	}
-	if (!OpenLink(link))
-		Platform_Log(PlatformLogLevel::Information, "The link is not opened: no browser in a run without a window.");
+	switch (OpenLink(link))
+	{
+	case PlatformLinkOpening::Opened:
+		break;
+	case PlatformLinkOpening::NoWindow:
+		Platform_Log(PlatformLogLevel::Information, "The link is not opened: no window on screen in this run.");
+		break;
+	case PlatformLinkOpening::NoBrowser:
+		s_bTwitterOK = false;
+		ShowNoBrowserAlert(link);
+		break;
+	case PlatformLinkOpening::NotOpenable: // ShareAnswerToLink lets none through
+		s_bTwitterOK = false;
+		ShowShareFailureAlert();
+		break;
+	}
 }
 } // namespace
 
@@ -330,15 +378,23 @@ void ShowShareFailureAlert()
 	// The player's message: a warning, shown at the default level.
 	Platform_Log(PlatformLogLevel::Warning, "%s [%s]", alert.message, alert.button);
 	s_alertWaiting = true;
+	s_alertLink.clear();
 }
 
-bool TakeShareFailureAlert(std::string& message, std::string& button)
+bool TakeShareFailureAlert(std::string& message, std::string& button, std::string& link)
 {
 	if (!s_alertWaiting)
 		return false;
 	s_alertWaiting = false;
-	const ShareAlert& alert = GetShareFailureAlert(LangMgr::GetLangId());
+	link = s_alertLink;
+	const ShareAlert alert =
+		link.empty() ? GetShareFailureAlert(LangMgr::GetLangId()) : GetNoBrowserAlert(LangMgr::GetLangId());
 	message = alert.message;
 	button = alert.button;
 	return true;
+}
+
+std::string NoBrowserMessage()
+{
+	return GetNoBrowserAlert(LangMgr::GetLangId()).message;
 }

@@ -51,6 +51,9 @@ struct ShareAlert
 	const char* message;
 };
 const ShareAlert& GetShareFailureAlert(int langId);
+//! The alert of a link no browser could be started for, in a language id: the share failure
+//! alert's button, and the words the link follows.
+ShareAlert GetNoBrowserAlert(int langId);
 
 //! Text from outside made safe to print: bytes outside printable ASCII become '?', and it is cut
 //! to at most maxLength characters.

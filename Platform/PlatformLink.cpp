@@ -114,16 +114,20 @@ std::vector<std::string> Platform_LinkOpenArguments(const std::string& url)
 	return {"xdg-open", url};
 }
 
-bool Platform_OpenLink(const std::string& url)
+PlatformLinkOpening Platform_TryOpenLink(const std::string& url)
 {
 	if (!Platform_IsOpenableLink(url))
-		return false;
+		return PlatformLinkOpening::NotOpenable;
 	const std::vector<std::string> arguments = Platform_LinkOpenArguments(url);
-	if (s_launcher)
-		return s_launcher(arguments);
-	if (!Platform_IsWindowOpen() || Platform_IsHeadless())
-		return false;
-	return Platform_StartDetached(arguments);
+	if (!s_launcher && (!Platform_IsWindowOpen() || Platform_IsHeadless()))
+		return PlatformLinkOpening::NoWindow;
+	const bool started = s_launcher ? s_launcher(arguments) : Platform_StartDetached(arguments);
+	return started ? PlatformLinkOpening::Opened : PlatformLinkOpening::NoBrowser;
+}
+
+bool Platform_OpenLink(const std::string& url)
+{
+	return Platform_TryOpenLink(url) == PlatformLinkOpening::Opened;
 }
 
 void Platform_SetLinkLauncher(PlatformLinkLauncher launcher)

@@ -14,11 +14,23 @@ bool Platform_IsOpenableLink(const std::string& url);
 //! The argument vector that opens an address: {"xdg-open", url}.
 std::vector<std::string> Platform_LinkOpenArguments(const std::string& url);
 
-//! Runs an argument vector that opens a link; true when it was started.
+//! Runs an argument vector that opens a link; true when it was started, false when it could not
+//! be (the browser is then missing).
 using PlatformLinkLauncher = bool (*)(const std::vector<std::string>& arguments);
 
-//! Opens the address in the browser. False, opening nothing, for an address that is not
-//! openable, and, unless a launcher was set, when no window is on screen (headless runs).
+//! What became of an address handed to the browser.
+enum class PlatformLinkOpening
+{
+	Opened,      //!< the opener was started with it
+	NotOpenable, //!< not an address we open: nothing was started
+	NoWindow,    //!< a run without a window on screen (headless): nothing was started
+	NoBrowser,   //!< the opener could not be started (xdg-open is not installed, or not on PATH)
+};
+
+//! Opens the address in the browser, and says what became of it. Without a launcher set, nothing
+//! is started in a run without a window on screen.
+PlatformLinkOpening Platform_TryOpenLink(const std::string& url);
+//! Platform_TryOpenLink, true when the opener was started.
 bool Platform_OpenLink(const std::string& url);
 
 //! Starts the program of the argument vector (looked up in PATH) without waiting for it, as links

@@ -5,6 +5,8 @@
 // it here; the platform shell implements it (Classes/DeviceHelpers.cpp, Classes/ShareLink.cpp)
 // and is linked in with the game wherever the game runs.
 
+#include "PlatformLink.h"
+
 #include <string>
 
 //! The last acceleration the device reported (0, 0, 0 until the first report).
@@ -32,9 +34,12 @@ std::string GetDeviceSystemVersion();
 //! The user's country as two upper-case letters; empty when unknown.
 std::string GetDeviceCountryCode();
 
-//! Opens an http or https address in the user's browser; false, opening nothing, for any other
-//! address and where no browser can be shown (runs without a window).
-bool OpenLink(const std::string& url);
+//! Opens an http or https address in the user's browser, and says what became of it: nothing
+//! opens for any other address, in a run without a window, or when no browser can be started.
+PlatformLinkOpening OpenLink(const std::string& url);
+//! The words that tell the player no browser could be started, in the game's language (UTF-8):
+//! the link it was started for follows them.
+std::string NoBrowserMessage();
 
 //! The share link: asks the redirect service for the share address, which is opened in the
 //! browser when it arrives. True when the request was started; false after showing the failure
@@ -46,5 +51,7 @@ bool IsShareLinkOK();
 //! its answer has been handed to the browser, or until it fails.
 bool IsShareActivityShown();
 //! The failure alert of a share, waiting to be shown in the game: its message and its button,
-//! in the game's language (UTF-8). False when none waits; each alert is handed out once.
-bool TakeShareFailureAlert(std::string& message, std::string& button);
+//! in the game's language (UTF-8), and the link when the share failed because no browser could
+//! be started for it (shown after the message; empty otherwise). False when none waits; each
+//! alert is handed out once.
+bool TakeShareFailureAlert(std::string& message, std::string& button, std::string& link);

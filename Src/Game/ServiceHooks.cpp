@@ -66,6 +66,7 @@ void InstallCatalogueHost()
 	host.systemVersion = &GetDeviceSystemVersion;
 	host.countryCode = &GetDeviceCountryCode;
 	host.openLink = &OpenLink;
+	host.noBrowserMessage = &NoBrowserMessage;
 	host.gameClock = &GameClock;
 	igp::SetHost(host);
 }

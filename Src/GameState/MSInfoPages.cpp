@@ -76,6 +76,20 @@ std::wstring Wide(const std::string& text)
 	return out;
 }
 
+// A link shown after a text: it may wrap after any of its characters (it has no blanks), and a
+// '%' in it is drawn, never read as the start of an icon. The fonts draw no '#' and no '|', which
+// they take as a line break and a break hint.
+std::wstring LinkAfterText(const std::string& link)
+{
+	std::wstring out = L" ";
+	for (const char c : link)
+	{
+		out += static_cast<wchar_t>(static_cast<unsigned char>(c));
+		out += L'|';
+	}
+	return out;
+}
+
 const SNoticeColours& COLORS()
 {
 	static const SNoticeColours colours;
@@ -159,9 +173,11 @@ void MSInfoMenu::DoAction(int id, int)
 	}
 }
 
-void MSInfoMenu::ShowShareAlert(const std::string& message, const std::string& button)
+void MSInfoMenu::ShowShareAlert(const std::string& message, const std::string& button, const std::string& link)
 {
 	m_alertText = Wide(message);
+	if (!link.empty())
+		m_alertText += LinkAfterText(link);
 	m_alertButton = Wide(button);
 	if (!m_pAlert)
 		m_pAlert = std::make_unique<mzDialogBox>();
@@ -178,9 +194,9 @@ void MSInfoMenu::ShowShareAlert(const std::string& message, const std::string& b
 
 void MSInfoMenu::Update()
 {
-	std::string message, button;
-	if (TakeShareFailureAlert(message, button))
-		ShowShareAlert(message, button);
+	std::string message, button, link;
+	if (TakeShareFailureAlert(message, button, link))
+		ShowShareAlert(message, button, link);
 	if (m_pAlert && m_pAlert->IsShow())
 	{
 		// The alert holds the page until its button is pressed (it hides itself then).

@@ -54,7 +54,8 @@ public:
 	float m_busyTime;            //!< seconds the busy indicator has turned
 
 private:
-	void ShowShareAlert(const std::string& message, const std::string& button);
+	//! The share's failure alert; a link no browser could be started for follows its message.
+	void ShowShareAlert(const std::string& message, const std::string& button, const std::string& link);
 };
 
 //! The credits, strings 287 to 484 scrolling upwards; the first complete pass earns

@@ -546,9 +546,17 @@ void Catalogue::StepLink(double now)
 	{
 		if (!m_linkOpened)
 		{
-			m_linkOpened = OpenLink(m_linkGrabber->GetFinalLink());
+			const std::string link = m_linkGrabber->GetFinalLink();
+			const PlatformLinkOpening opening = OpenLink(link);
+			m_linkOpened = opening == PlatformLinkOpening::Opened;
 			level_trace("catalogue: link resolved and handed to the opener (%s)\n",
 				m_linkOpened ? "opened" : "not opened");
+			// Without a browser the player gets the link to open another way.
+			if (opening == PlatformLinkOpening::NoBrowser)
+			{
+				m_views->ShowAlert("", NoBrowserMessage() + "\n" + link, m_strings.Get(StrAlertButton));
+				m_views->LinkFailed();
+			}
 		}
 		// The browser opens beside the game, which stays active: the catalogue goes back to
 		// where it was instead of waiting for the application to come back.

@@ -33,9 +33,14 @@ std::string GetDeviceCountryCode()
 	return Answer(s_host.countryCode);
 }
 
-bool OpenLink(const std::string& url)
+PlatformLinkOpening OpenLink(const std::string& url)
 {
-	return s_host.openLink && s_host.openLink(url);
+	return s_host.openLink ? s_host.openLink(url) : PlatformLinkOpening::NoWindow;
+}
+
+std::string NoBrowserMessage()
+{
+	return Answer(s_host.noBrowserMessage);
 }
 
 UniqueTimer* GameClock()

@@ -4,6 +4,8 @@
 // unknown (empty answers), no link opens and the catalogue keeps the platform's time.
 #pragma once
 
+#include "PlatformLink.h"
+
 #include <string>
 
 class UniqueTimer;
@@ -19,8 +21,10 @@ struct Host
 	std::string (*systemVersion)() = nullptr;
 	//! The user's country as two upper-case letters; empty when unknown.
 	std::string (*countryCode)() = nullptr;
-	//! Opens an http or https address in the user's browser; false when nothing opened.
-	bool (*openLink)(const std::string& url) = nullptr;
+	//! Opens an http or https address in the user's browser, and says what became of it.
+	PlatformLinkOpening (*openLink)(const std::string& url) = nullptr;
+	//! The words that tell the player no browser could be started; the link follows them.
+	std::string (*noBrowserMessage)() = nullptr;
 	//! The game's clock (virtual in fixed-step runs); null while the game has none.
 	UniqueTimer* (*gameClock)() = nullptr;
 };
@@ -30,7 +34,9 @@ void SetHost(const Host& host);
 std::string GetDeviceModel();
 std::string GetDeviceSystemVersion();
 std::string GetDeviceCountryCode();
-bool OpenLink(const std::string& url);
+//! Without a host nothing opens, as in a run without a window.
+PlatformLinkOpening OpenLink(const std::string& url);
+std::string NoBrowserMessage();
 UniqueTimer* GameClock();
 
 } // namespace igp

@@ -65,7 +65,7 @@ bool EmailMatchesPattern(const std::string& address)
 
 int CheckReview(const ReviewFields& fields, const StringTable& strings)
 {
-	if (!EmailMatchesPattern(fields.email))
+	if (fields.email.size() > MaxEmailLength || !EmailMatchesPattern(fields.email))
 		return 31;
 	if (Empty(fields.text, strings.Get(29)))
 		return 33;

@@ -6,6 +6,7 @@
 #include "CatalogueLinks.h"
 #include "PlatformHttp.h"
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -25,9 +26,13 @@ struct ReviewFields
 	bool useMail = true;
 };
 
+//! The longest e-mail address there is, in characters (all of them ASCII).
+const std::size_t MaxEmailLength = 254;
+
 //! The string id of the first failed check (31 e-mail, 33 review text, 32 nickname, 45 no game
 //! chosen), 0 when everything passes. A field still holding its prompt counts as empty. The
-//! e-mail must read name@domain.tld with a top-level domain of two to four letters.
+//! e-mail must read name@domain.tld with a top-level domain of two to four letters, in at most
+//! MaxEmailLength characters.
 int CheckReview(const ReviewFields& fields, const StringTable& strings);
 
 //! The POST body: game, action, useMail, version, country, language, device, system version,

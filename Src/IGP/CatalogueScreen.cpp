@@ -47,6 +47,8 @@ const int ReadableCaptionSize = 13;
 const Rect InfoScrollArea{0, 160, 320, 280};
 const float PickerRowHeight = 44;
 const Rect PickerArea{0, 68, 320, 362};
+// The highest an alert's box reaches, below the screen's top edge.
+const float AlertTop = 10;
 
 const float RowHeight = 70;
 const Rect TableArea{0, 80, 320, 350};
@@ -456,15 +458,22 @@ void CatalogueScreen::SetBadge(int count)
 void CatalogueScreen::ShowAlert(const std::string& title, const std::string& message, const std::string& button)
 {
 	m_alerts.push_back(title + "|" + message + "|" + button);
-	m_alertText.SetText(title.empty() ? message : title + ": " + message);
-	// The box grows upwards from above its button to hold the message's lines.
+	// The title stands on its own line above the message, as an alert's title does.
+	m_alertText.SetText(title.empty() ? message : title + "\n" + message);
+	// The box grows upwards from above its button to hold the text's lines (and, once it reaches
+	// the screen's top, pushes the button down instead): a text that fits one
+	// line at a readable size keeps its lines (the title's and the message's) at that size, a
+	// longer one wraps at the full size.
 	TextRenderer& renderer = TextRenderer::Get();
 	const Label& text = m_alertText;
 	const int width = static_cast<int>(text.frame.w - 2 * text.inset);
-	const int rows = renderer.Measure(text.Text(), text.readableSize, text.bold) <= width
-		? 1 : static_cast<int>(renderer.Wrap(text.Text(), text.size, text.bold, width).size());
+	const int oneLine = renderer.FitSize(text.Text(), text.size, text.readableSize, width, text.bold);
+	const int drawn = renderer.Measure(text.Text(), oneLine, text.bold) <= width ? oneLine : text.size;
+	const int rows = static_cast<int>(renderer.Wrap(text.Text(), drawn, text.bold, width).size());
 	const float height = std::max(60.0f, static_cast<float>(rows * renderer.LineHeight(text.size, text.bold) + 12));
-	Set(m_alertText, 20, 250 - height, 280, height);
+	const float top = std::max(AlertTop, 250 - height);
+	Set(m_alertText, 20, top, 280, height);
+	Set(m_alertButton, 110, top + height + 5, 100, 40);
 	m_alertButton.caption.SetText(button);
 	m_alertShown = true;
 }
@@ -981,13 +990,26 @@ namespace
 
 const Colour CaptionOrange{234 / 255.0f, 94 / 255.0f, 14 / 255.0f, 1};
 const Colour EntryBrown{145 / 255.0f, 98 / 255.0f, 71 / 255.0f, 1};
-// The e-mail takes the longest address there is (254 characters, all of them ASCII).
-const std::size_t FieldBytes[3] = {64, 254, 1024};
-// The one-line fields' text shrinks no smaller than this before it is cut.
+// The e-mail takes more than the longest address there is: one longer is kept whole, for the
+// send button to refuse, never cut to a different address that would pass.
+const std::size_t FieldBytes[3] = {64, 1024, 1024};
+// The one-line fields' text shrinks no smaller than this before it is cut; so do the send and OK
+// buttons' captions.
 const int ReadableFieldSize = 12;
+// The send and OK buttons' pictures: their faces start 3 points in from the left edge and end 5
+// before the right one (the rim, and the shadow on the right); the send button's envelope ends 51
+// points in. Their captions keep a margin from both.
+const float ButtonFaceLeft = 3;
+const float ButtonFaceRight = 5;
+const float SendEnvelopeRight = 51;
+const float CaptionMargin = 3;
 // The review text's first line starts this far into its frame: below the top edge of the well
-// the review box draws for it; the well holds this many lines at 14 points.
+// the review box draws for it; the well holds this many lines at 14 points. Its lines start, and
+// wrap, this far inside the frame's sides, so that the letters stand as far inside the well's
+// left edge as below its top edge (6 points: the frame starts 3 points inside the well, and a
+// capital's top stands 3 points below its line's top).
 const float ReviewTextMargin = 8;
+const float ReviewTextInset = 3;
 const int ReviewLines = 4;
 
 } // namespace
@@ -1026,15 +1048,27 @@ void CatalogueScreen::BuildReview()
 	m_pickerBack.action = [this] { PopPicker(); };
 	Set(m_sendButton, 178, 102, 130, 54);
 	m_sendButton.image.SetImage(Window(4));
-	Set(m_sendButton.caption, 238, 102, 60, 54);
-	Style(m_sendButton.caption, 18, true, CatalogueRed, true);
-	m_sendButton.caption.SetText(Text(17));
 	m_sendButton.action = [this] { PostReview(); };
 	Set(m_okButton, 13, 102, 67, 54);
 	m_okButton.image.SetImage(Window(ImgOk));
-	Set(m_okButton.caption, 18, 102, 57, 54);
-	Style(m_okButton.caption, 18, true, CatalogueRed, true);
-	m_okButton.caption.SetText(Text(19));
+	// The captions stand inside the buttons' faces, clear of their rims and of the envelope on the
+	// send button, and share one size: the largest up to bold 18 at which both fit.
+	Label* buttonCaptions[2] = {&m_sendButton.caption, &m_okButton.caption};
+	const int buttonTexts[2] = {17, 19};
+	const float captionLeft[2] = {SendEnvelopeRight + CaptionMargin, ButtonFaceLeft + CaptionMargin};
+	int size = 18;
+	for (int i = 0; i < 2; ++i)
+	{
+		Label& caption = *buttonCaptions[i];
+		const Rect& button = i == 0 ? m_sendButton.frame : m_okButton.frame;
+		Set(caption, button.x + captionLeft[i], button.y, button.w - captionLeft[i] - ButtonFaceRight - CaptionMargin,
+			button.h);
+		caption.SetText(Text(buttonTexts[i]));
+		while (size > ReadableFieldSize && TextRenderer::Get().Measure(caption.Text(), size, true) > caption.frame.w)
+			--size;
+	}
+	for (Label* caption : buttonCaptions)
+		Style(*caption, size, true, CatalogueRed, true);
 	m_okButton.alpha = 0;
 	m_okButton.action = [this] { EndEditing(); };
 	Set(m_reviewLine, 0, 163, 320, 2);
@@ -1072,6 +1106,7 @@ void CatalogueScreen::BuildReview()
 	m_fields[2].lines = ReviewLines;
 	m_fields[2].top = true;
 	m_fields[2].insetTop = ReviewTextMargin;
+	m_fields[2].inset = ReviewTextInset;
 	m_fields[2].shrinkToFit = false;
 	Set(m_checkCaption, 60, 235, 230, 50);
 	Style(m_checkCaption, 14, true, EntryBrown, false);

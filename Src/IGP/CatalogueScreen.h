@@ -111,6 +111,7 @@ public:
 	//! The review form's fields: 0 nickname, 1 e-mail, 2 review text.
 	const Label& Field(int i) const { return m_fields[i]; }
 	const Button& SendButton() const { return m_sendButton; }
+	const Button& OkButton() const { return m_okButton; }
 	const Button& GameButton() const { return m_gameButton; }
 	bool AlertShown() const { return m_alertShown; }
 	const Label& AlertText() const { return m_alertText; }

@@ -33,52 +33,30 @@ bool WordAt(const std::string& text, std::size_t at, const char* word)
 	return at >= text.size() || !std::isalnum(static_cast<unsigned char>(text[at]));
 }
 
-// The element name (lower case) of a tag starting at `at` ("<p ...>", "</p>"): a letter, then
-// letters, digits and dashes, ended by a space, '>' or '/'. Empty when no tag starts there.
-std::string TagNameAt(const std::string& text, std::size_t at)
+// Whether a tag starts at `at`: '<' or "</", a letter, then letters, digits and dashes, ended by
+// a blank, '>', "/>" or the end of the text. An element's start or end ("<p>", "</p>"), a void
+// one ("<br>", "<img src=...>", "<input .../>") and one cut off before its '>' ("<a href=") all
+// are; a heart ("<3"), "</3" or "x<y/2" is not.
+bool TagAt(const std::string& text, std::size_t at)
 {
+	if (text[at] != '<')
+		return false;
+	++at;
 	if (at < text.size() && text[at] == '/')
 		++at;
 	if (at >= text.size() || !std::isalpha(static_cast<unsigned char>(text[at])))
-		return std::string();
-	std::string name;
-	for (; at < text.size(); ++at)
-	{
-		const unsigned char c = static_cast<unsigned char>(text[at]);
-		if (!std::isalnum(c) && c != '-')
-			break;
-		name += static_cast<char>(std::tolower(c));
-	}
-	if (at < text.size() && (std::isspace(static_cast<unsigned char>(text[at])) || text[at] == '>' || text[at] == '/'))
-		return name;
-	return std::string();
-}
-
-// Whether the text holds an element opened and then closed ("<p>...</p>", "<a href=...>...</a>"):
-// a page, even one that leaves out html, head and body. A heart ("<3") or a lone "<b>" is text.
-bool HasClosedElement(const std::string& text)
-{
-	std::vector<std::string> opened;
-	for (std::size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at + 1))
-	{
-		const std::string name = TagNameAt(text, at + 1);
-		if (name.empty())
-			continue;
-		const bool closing = text[at + 1] == '/';
-		const bool known = std::find(opened.begin(), opened.end(), name) != opened.end();
-		if (closing && known && text.find('>', at) != std::string::npos)
-			return true;
-		if (!closing && !known)
-			opened.push_back(name);
-	}
-	return false;
+		return false;
+	while (at < text.size() && (std::isalnum(static_cast<unsigned char>(text[at])) || text[at] == '-'))
+		++at;
+	return at >= text.size() || std::isspace(static_cast<unsigned char>(text[at])) || text[at] == '>' ||
+		text.compare(at, 2, "/>") == 0;
 }
 
 // Whether a free version's title or description can be what arrived. A network that signs its
 // guests in (a hotel's, a train's) answers every request with its own page, and a text kept once
 // is never fetched again: a page declared as HTML, a text that is an HTML or XML document or
-// holds a closed element, or one with a control byte (a tab and line breaks aside) is no title
-// and no description.
+// holds any tag, or one with a control byte (a tab and line breaks aside) is no title and no
+// description.
 bool IsPlainText(const DownloadResult& result)
 {
 	for (const char* html : {"text/html", "application/xhtml+xml"})
@@ -97,10 +75,9 @@ bool IsPlainText(const DownloadResult& result)
 	if (WordAt(body, start, "<!doctype") || WordAt(body, start, "<?xml"))
 		return false;
 	for (std::size_t at = body.find('<'); at != std::string::npos; at = body.find('<', at + 1))
-		for (const char* element : {"<html", "<head", "<body", "<script", "<meta", "<form"})
-			if (WordAt(body, at, element))
-				return false;
-	return !HasClosedElement(body);
+		if (TagAt(body, at))
+			return false;
+	return true;
 }
 
 // Whether a free-version file arrived whole, and can be what it stands for. A reply without a

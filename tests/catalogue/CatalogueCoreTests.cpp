@@ -12,6 +12,7 @@
 #include "CatalogueFixture.h"
 #include "CatalogueMd5.h"
 #include "CatalogueServer.h"
+#include "LangMgr.h"
 #include "SilentPort.h"
 
 #include "PlatformHttp.h"
@@ -48,6 +49,7 @@ public:
 	void ListsChanged() override { ++listChanges; }
 	void Closing() override { closed = true; }
 	void SetFeaturedGame(Game* game) override { featured.push_back(game); }
+	void LinkFailed() override { ++linkFailures; }
 
 	int tab = TabWhatsNew;
 	std::vector<std::string> alerts;
@@ -55,6 +57,7 @@ public:
 	int listChanges = 0;
 	bool closed = false;
 	std::vector<Game*> featured;
+	int linkFailures = 0;
 	bool render = true;
 	bool ShouldRender(int) const override { return render; }
 };
@@ -161,12 +164,28 @@ struct CatalogueRun : CatalogueFolderFixture
 		return HttpReply(200, "");
 	}
 
-	void Start(CatalogueViews* otherViews = nullptr)
+	void Start(CatalogueViews* otherViews = nullptr, int language = 0)
 	{
 		Catalogue::Options options;
+		options.language = language;
 		options.views = otherViews ? otherViews : &views;
 		options.withGL = false;
 		catalogue.reset(new Catalogue(options));
+	}
+
+	// Starts over the views of a screen, the configuration answered with the text given and the
+	// string table holding the texts given (every other one "text").
+	void StartWithScreen(CatalogueScreen& screen, const std::string& configText,
+		const std::vector<std::pair<int, const char*>>& texts)
+	{
+		configStatus = 200;
+		configAnswer = configText;
+		std::vector<std::vector<std::string>> strings(2, std::vector<std::string>(51, "text"));
+		for (const auto& t : texts)
+			strings[0][t.first] = t.second;
+		PutBundle("strings.bar", bundle::CatalogueStrings(strings));
+		Start(&screen);
+		screen.Attach(catalogue.get());
 	}
 
 	// Paints frames until the condition holds (a frame every 5 ms of real time).
@@ -548,6 +567,25 @@ TEST(CatalogueCore, StoreLinkIsResolvedAndOpenedOnce)
 	EXPECT_TRUE(run.catalogue->GetState() == StateAtRest || run.catalogue->GetState() == StateRebuilding);
 }
 
+// No browser can be started for the resolved link: an alert says so in the game's words and
+// gives the link, and the views stop waiting for it.
+TEST(CatalogueCore, WithoutABrowserTheAlertGivesTheLink)
+{
+	CatalogueRun run;
+	run.Start();
+	ASSERT_TRUE(run.RunUntil([&] { return run.catalogue->GetState() == StateAtRest; }));
+	Platform_SetLinkLauncher([](const std::vector<std::string>& arguments) {
+		s_opened.push_back(arguments.back());
+		return false;
+	});
+	run.catalogue->OpenBuyLink(run.catalogue->CatalogueList()[0], "", true);
+	ASSERT_TRUE(run.RunUntil([&] { return run.catalogue->LinkIdle(); }));
+	EXPECT_EQ(s_opened, (std::vector<std::string>{"https://store.example/app/zephyr"}));
+	ASSERT_EQ(run.views.alerts.size(), 1u);
+	EXPECT_EQ(run.views.alerts.back(), "|No browser could be started to open this link:\nhttps://store.example/app/zephyr|OK");
+	EXPECT_EQ(run.views.linkFailures, 1);
+}
+
 // A link first asks whether the catalogue's server answers: a closed port fails the link at once
 // with the alert, and no request goes out; a port that never answers a connect keeps the frames
 // going, the spinner up, until the check's limit, then fails it the same way.
@@ -652,16 +690,8 @@ void Tap(CatalogueScreen& screen, Catalogue& core, const Rect& at, double now)
 TEST(CatalogueScreen, RoundTripFromTheFeaturedPanel)
 {
 	CatalogueRun run;
-	run.configStatus = 200;
-	run.configAnswer = run.config;
-	std::vector<std::vector<std::string>> strings(2, std::vector<std::string>(51, "text"));
-	strings[0][10] = "Top sellers";
-	strings[0][14] = "Buy";
-	strings[0][19] = "OK";
-	run.PutBundle("strings.bar", bundle::CatalogueStrings(strings));
 	CatalogueScreen screen(false);
-	run.Start(&screen);
-	screen.Attach(run.catalogue.get());
+	run.StartWithScreen(screen, run.config, {{10, "Top sellers"}, {14, "Buy"}, {19, "OK"}});
 	Catalogue& core = *run.catalogue;
 	ASSERT_TRUE(run.RunUntil([&] { return core.GetState() == StateAtRest; }));
 	EXPECT_EQ(screen.SelectedTab(), TabBestSellers);
@@ -855,6 +885,9 @@ TEST(CatalogueReview, ChecksAndBody)
 		{"no domain before the dot", [](ReviewFields& f) { f.email = "ann@.org"; }, 31},
 		{"quoted name", [](ReviewFields& f) { f.email = "\"ann b\"@example.org"; }, 31},
 		{"a second at sign", [](ReviewFields& f) { f.email = "ann@b@example.org"; }, 31},
+		// The longest address there is has 254 characters; one more is no address.
+		{"254 characters", [](ReviewFields& f) { f.email = std::string(242, 'a') + "@example.org"; }, 0},
+		{"255 characters", [](ReviewFields& f) { f.email = std::string(243, 'a') + "@example.org"; }, 31},
 		{"no at sign, empty review too", [](ReviewFields& f) { f.email = "ann.example.org"; f.text = ""; }, 31},
 		{"review is its prompt", [](ReviewFields& f) { f.text = "Your review"; }, 33},
 		{"blank review, bad e-mail first", [](ReviewFields& f) { f.text = " \n"; f.email = "x"; }, 31},
@@ -1164,21 +1197,35 @@ TEST(CatalogueWidgets, TabTitlesStayReadableInEveryLanguage)
 	EXPECT_GT(wrapped, 0) << "no title needs two lines";
 }
 
-// The alerts in the bundle's words, every language: a message too long for one line at a
-// readable size wraps, in a box grown to hold its lines, inside the screen and above the
-// alert's button.
+// The alerts in the bundle's words, every language, and the one for a store link no browser
+// could be started for: the title stands alone on the first line, its own punctuation as it is;
+// a message too long for one line at a readable size wraps, in a box grown to hold its lines,
+// inside the screen and above the alert's button.
 TEST(CatalogueScreen, AlertsStayReadableInEveryLanguage)
 {
 	ViewsRun run;
 	ASSERT_TRUE(run.Ready());
 	CatalogueScreen& screen = run.screen;
 	TextRenderer& renderer = TextRenderer::Get();
-	const std::pair<int, int> alerts[] = {{-1, 12}, {35, 31}, {35, 32}, {35, 33}, {35, 36}, {38, 37}};
+	const std::pair<int, int> ids[] = {{-1, 12}, {35, 31}, {35, 32}, {35, 33}, {35, 36}, {38, 37}};
+	std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> alerts;
+	for (const auto& id : ids)
+		alerts.emplace_back(id.first < 0 ? std::vector<std::string>(6) : BundleTexts(id.first), BundleTexts(id.second));
+	// No browser for the longest link a store link may be, after the game's words for it.
+	const std::string link = "https://store.example/app/" + std::string(228, 'q');
+	ASSERT_EQ(link.size(), std::size_t{LinkGrabber::MaxLink});
+	alerts.emplace_back(std::vector<std::string>(6), std::vector<std::string>());
+	for (int language = 0; language < 6; ++language)
+	{
+		LangMgr::SetLangId(static_cast<LangMgr::MULTILANG>(language));
+		alerts.back().second.push_back(NoBrowserMessage() + "\n" + link);
+	}
+	LangMgr::SetLangId(LangMgr::LANG_EN);
 	const std::vector<std::string> buttons = BundleTexts(19);
 	for (const auto& alert : alerts)
 	{
-		const std::vector<std::string> messages = BundleTexts(alert.second);
-		const std::vector<std::string> titles = alert.first < 0 ? std::vector<std::string>(6) : BundleTexts(alert.first);
+		const std::vector<std::string>& titles = alert.first;
+		const std::vector<std::string>& messages = alert.second;
 		for (int language = 0; language < 6; ++language)
 		{
 			screen.ShowAlert(titles[language], messages[language], buttons[language]);
@@ -1187,12 +1234,19 @@ TEST(CatalogueScreen, AlertsStayReadableInEveryLanguage)
 			EXPECT_GE(size, 13) << text.Text();
 			const std::vector<std::string> rows = text.Lines();
 			ASSERT_FALSE(rows.empty()) << text.Text();
+			if (!titles[language].empty())
+			{
+				EXPECT_EQ(rows.front(), titles[language]);
+				ASSERT_GE(rows.size(), 2u) << text.Text();
+				EXPECT_EQ(messages[language].rfind(rows[1], 0), 0u) << "the message starts the next line: " << rows[1];
+			}
 			for (const std::string& row : rows)
 				EXPECT_LE(renderer.Measure(row, size, true), static_cast<int>(text.frame.w - 2 * text.inset)) << row;
 			EXPECT_LE(static_cast<float>(renderer.LineHeight(size, true) * static_cast<int>(rows.size())), text.frame.h)
 				<< text.Text();
 			EXPECT_GE(text.frame.y, 0.0f) << text.Text();
 			EXPECT_LE(text.frame.y + text.frame.h, screen.AlertButton().frame.y) << text.Text();
+			EXPECT_LE(screen.AlertButton().frame.y + screen.AlertButton().frame.h, 431.0f) << "above the tab bar";
 			screen.Back(run.now);
 		}
 	}
@@ -1355,6 +1409,57 @@ TEST(CatalogueScreen, TableShowsPaidAndFreeEditions)
 	screen.SelectTab(TabCatalogue);
 	screen.ChangeTable();
 	EXPECT_EQ(screen.RowCount(), 0);
+}
+
+// Each featured tab names itself in the store links it opens: the panel's buy button with the
+// tab's tag, the game page opened by a tap on the panel's screenshot with the tag and
+// "&ctg=INFO", "For You" as "FY", never as the new games' "WN".
+TEST(CatalogueScreen, EachFeaturedTabNamesItselfInItsLinks)
+{
+	CatalogueRun run;
+	CatalogueScreen screen(false);
+	run.StartWithScreen(screen,
+		bundle::CatalogueConfig({ConfigGame("ABCD", 2, 1, 1, 2), ConfigGame("EFGH", 1, 2, 2, 1)}), {{14, "Buy"}, {19, "OK"}});
+	Catalogue& core = *run.catalogue;
+	ASSERT_TRUE(run.RunUntil([&] { return core.GetState() == StateAtRest && core.ForYouList().size() == 2; }));
+	// The store link's request for the game, ending with the tag it carries.
+	auto asked = [&](const Game* game, const std::string& tag) {
+		int n = 0;
+		for (const std::string& line : run.server.Requests())
+			n += line.find("game=" + game->m_code) != std::string::npos &&
+					line.find("&spec_cat=" + tag + " ") != std::string::npos
+				? 1 : 0;
+		return n;
+	};
+	const struct
+	{
+		int tab;
+		const char* tag;
+		const char* infoTag;
+	} tabs[] = {{TabForYou, "FY", "FY%26ctg%3DINFO"}, {TabWhatsNew, "WN", "WN%26ctg%3DINFO"},
+		{TabBestSellers, "BS", "BS%26ctg%3DINFO"}};
+	for (const auto& t : tabs)
+	{
+		SCOPED_TRACE(t.tag);
+		screen.SelectTab(t.tab);
+		run.RunUntil([] { return false; }, 10); // the covers take the tab's list and its screenshots
+		ASSERT_TRUE(run.RunUntil([&] { return screen.FeaturedGame() && !core.Covers().Loading(); }));
+		Game* shown = screen.FeaturedGame();
+		ASSERT_EQ(shown, core.GetGameList()[core.GetGameIndex()]);
+		Tap(screen, core, screen.BuyButton().frame, run.now);
+		ASSERT_TRUE(run.RunUntil([&] { return core.LinkIdle(); }));
+		EXPECT_EQ(asked(shown, t.tag), 1);
+
+		screen.ChangeScreen(run.now); // a frame of the panel: its screenshot shows
+		Tap(screen, core, Rect{150, 190, 20, 20}, run.now); // on the screenshot
+		ASSERT_EQ(screen.InfoGame(), shown);
+		EXPECT_EQ(screen.InfoFrom(), std::string(t.tag) + "&ctg=INFO");
+		Tap(screen, core, screen.InfoBuyButton().frame, run.now);
+		ASSERT_TRUE(run.RunUntil([&] { return core.LinkIdle(); }));
+		EXPECT_EQ(asked(shown, t.infoTag), 1);
+		Tap(screen, core, screen.InfoBackButton().frame, run.now);
+		ASSERT_EQ(screen.InfoGame(), nullptr);
+	}
 }
 
 // The game page: a short name on one line lower down, a long one on two; the description
@@ -1547,8 +1652,8 @@ void TypeInField(CatalogueScreen& screen, PlatformTextEntry& entry, const std::s
 
 // The nickname takes typing only while its text is narrower than the field (less 5 points), a
 // key or a whole word committed at once alike: once full nothing more goes in, a deletion still
-// does. The e-mail takes up to the longest address there is, 254 characters; the review text has
-// no such limit.
+// does. The e-mail takes every key of an address longer than the longest there is (254
+// characters), for the send button to refuse it whole; the review text has no such limit.
 TEST(CatalogueScreen, TheOneLineReviewFieldsStopTakingTypingOnceFull)
 {
 	ViewsRun run;
@@ -1563,7 +1668,7 @@ TEST(CatalogueScreen, TheOneLineReviewFieldsStopTakingTypingOnceFull)
 		std::size_t keys;
 		bool atOnce; // the keys' text committed as one word
 		std::size_t taken; // 0: up to the nickname's room
-	} cases[] = {{0, 60, false, 0}, {0, 60, true, 0}, {1, 300, false, 254}, {2, 60, false, 60}};
+	} cases[] = {{0, 60, false, 0}, {0, 60, true, 0}, {1, 300, false, 300}, {2, 60, false, 60}};
 	for (const auto& c : cases)
 	{
 		const int i = c.field;
@@ -1653,6 +1758,80 @@ TEST(CatalogueScreen, TheEmailFieldTakesEveryAddress)
 			ASSERT_TRUE(run.RunUntil([&] { return screen.AlertShown() && !screen.Posting(); }));
 			screen.Back(run.now);
 		}
+
+	// One character more is no address: it stays whole in the field and is refused, never cut to
+	// the longest one and posted.
+	const std::string tooLong = "a" + longest;
+	auto posts = [&] {
+		int n = 0;
+		for (const std::string& line : run.server.Requests())
+			n += line.find("/redir/review.php") != std::string::npos ? 1 : 0;
+		return n;
+	};
+	const int posted = posts();
+	for (bool atOnce : {false, true})
+	{
+		Tap(screen, core, screen.Field(2).frame, run.now);
+		ASSERT_NE(PlatformTextEntry::Active(), nullptr);
+		TypeInField(screen, *PlatformTextEntry::Active(), "Great fun", true, run.now);
+		Tap(screen, core, screen.Field(1).frame, run.now);
+		PlatformTextEntry* entry = PlatformTextEntry::Active();
+		ASSERT_NE(entry, nullptr);
+		TypeInField(screen, *entry, tooLong, atOnce, run.now);
+		EXPECT_EQ(screen.Review().email, tooLong) << atOnce;
+		Tap(screen, core, screen.SendButton().frame, run.now);
+		EXPECT_FALSE(screen.Posting()) << atOnce;
+		EXPECT_TRUE(screen.AlertShown()) << atOnce;
+		screen.Back(run.now);
+	}
+	EXPECT_EQ(posts(), posted);
+}
+
+// The send and OK buttons' captions in the bundle's words, on the bundle's buttons, every
+// language: one size for both, readable, each caption's words clear of its button's rim and of the
+// send button's envelope (no dark point of the picture's middle row within 3 points of them).
+TEST(CatalogueScreen, TheFormsButtonCaptionsShareOneSizeAndStayOnTheirFaces)
+{
+	const std::vector<std::string> images = BundleWindowImages();
+	ASSERT_EQ(images.size(), static_cast<std::size_t>(WindowImageCount));
+	const std::string library = mwtest::ReadFile(mwtest::BundleDir() + "/data/catalogue/strings.bar");
+	TextRenderer& renderer = TextRenderer::Get();
+	std::vector<int> sizes;
+	for (int language = 0; language < 6; ++language)
+	{
+		CatalogueRun run;
+		run.PutBundle("window", mwtest::ReadFile(mwtest::BundleDir() + "/data/catalogue/window"));
+		run.PutBundle("strings.bar", library);
+		CatalogueScreen screen(false);
+		run.Start(&screen, language);
+		screen.Attach(run.catalogue.get());
+		ASSERT_TRUE(run.RunUntil([&] { return run.catalogue->GetState() == StateAtRest; }));
+		const Button* buttons[2] = {&screen.SendButton(), &screen.OkButton()};
+		const int size = buttons[0]->caption.DrawnSize();
+		sizes.push_back(size);
+		for (const Button* button : buttons)
+		{
+			const Label& caption = button->caption;
+			SCOPED_TRACE(caption.Text());
+			EXPECT_EQ(caption.DrawnSize(), size) << "one size";
+			EXPECT_GE(size, 12);
+			int width = 0, height = 0;
+			std::vector<uint8_t> face;
+			ASSERT_TRUE(DecodeImage(button->image.Image(), width, height, face));
+			ASSERT_EQ(static_cast<float>(width), button->frame.w);
+			const float words = static_cast<float>(renderer.Measure(caption.Text(), size, true));
+			const int from = static_cast<int>(caption.frame.x + (caption.frame.w - words) / 2 - button->frame.x) - 3;
+			const int to = static_cast<int>(caption.frame.x + (caption.frame.w + words) / 2 - button->frame.x) + 3;
+			ASSERT_GE(from, 0);
+			ASSERT_LT(to, width);
+			for (int x = from; x <= to; ++x)
+			{
+				const std::size_t at = (static_cast<std::size_t>(height / 2) * width + x) * 4;
+				EXPECT_GT(face[at] + face[at + 1] + face[at + 2], 3 * 200) << "a dark point at " << x;
+			}
+		}
+	}
+	EXPECT_EQ(sizes[0], 18) << "short words keep the full size";
 }
 
 // The review form over the bundle's panel: the nickname and the e-mail stand on their captions'
@@ -1701,6 +1880,28 @@ TEST(CatalogueScreen, TheReviewFieldsStandInTheirPlaces)
 	EXPECT_GE(review.frame.y + review.insetTop, top + 3) << "the first line clears the well's edge";
 	EXPECT_LE(review.frame.y + review.insetTop + line * static_cast<float>(review.lines), bottom)
 		<< "the last line ends in the well";
+	// A capital starting the text stands as far inside the well's left edge (across the well's
+	// middle row, the first column clearly darker than the one before it) as below its top edge.
+	const int middle = (wellTop + wellBottom) / 2;
+	int wellLeft = 1;
+	while (wellLeft < width / 2 &&
+		box[(static_cast<std::size_t>(middle) * width + wellLeft) * 4] + 8 >=
+			box[(static_cast<std::size_t>(middle) * width + wellLeft - 1) * 4])
+		++wellLeft;
+	TextBitmap capital;
+	ASSERT_TRUE(renderer.Render("W", review.size, review.bold, capital));
+	int inkLeft = capital.width, inkTop = capital.height;
+	for (int y = 0; y < capital.height; ++y)
+		for (int x = 0; x < capital.width; ++x)
+			if (capital.coverage[static_cast<std::size_t>(y) * capital.width + x] > 127)
+			{
+				inkLeft = std::min(inkLeft, x);
+				inkTop = std::min(inkTop, y);
+			}
+	const float fromLeft = review.frame.x + review.inset + static_cast<float>(inkLeft) - (panel.x + static_cast<float>(wellLeft));
+	const float fromTop = review.frame.y + review.insetTop + static_cast<float>(inkTop) - top;
+	EXPECT_GE(fromTop, 4.0f);
+	EXPECT_NEAR(fromLeft, fromTop, 1.0f) << "as far inside the left edge as below the top";
 
 	Tap(screen, core, review.frame, run.now);
 	PlatformTextEntry* entry = PlatformTextEntry::Active();

@@ -474,8 +474,9 @@ TEST(CatalogueUpdater, ACutFreeVersionFileLeavesTheOneKeptBefore)
 }
 
 // A network that signs its guests in answers every request with 200, a length and its own page.
-// Such a page, or any text that cannot be a title or description, leaves the texts kept before
-// (and the free version is tried again later); a plain text with a sign in it is still a text.
+// Such a page, or any text that cannot be a title or description (one with any tag in it), leaves
+// the texts kept before (and the free version is tried again later); a plain text with a sign in
+// it is still a text.
 TEST(CatalogueUpdater, ASignInPageInPlaceOfAFreeVersionTextLeavesTheOneKeptBefore)
 {
 	CatalogueFolderFixture folders;
@@ -514,8 +515,21 @@ TEST(CatalogueUpdater, ASignInPageInPlaceOfAFreeVersionTextLeavesTheOneKeptBefor
 			"<title>Guest Wi-Fi</title>\n<div class=\"box\"><p>Please <a href=\"/login\">sign in</a></p></div>", false},
 		{"a link alone", "", "Sign in <A HREF='/go'>here</A >", false},
 		{"a closed paragraph", "text/plain", "<p>Sign in to continue</p>", false},
-		{"plain text with signs and lines", "text/plain; charset=utf-8", "Tom & Jerry <3 >_<\r\n\tTwo <b> levels", true},
-		{"a heart and a lone close", "text/plain", "I <3 games </3 and </b> bold <br> moves", true},
+		// Any tag is markup, closed or not: a page of void elements and a link left open.
+		{"a page of void and unclosed elements, declared as plain text", "text/plain",
+			"Guest Wi-Fi<br><img src=\"/logo.png\" alt=\"Hotel\">\nRoom <input name=\"room\"/>\n"
+			"Please <a href=\"/login\">sign in",
+			false},
+		{"a line break", "text/plain", "Sign in<br>to continue", false},
+		{"a self-closed break", "", "Sign in<BR/>to continue", false},
+		{"a picture", "text/plain", "<img src=x>", false},
+		{"an entry field", "text/plain", "Room <input\tname=room/>", false},
+		{"a link cut off in its tag", "text/plain", "Please sign in <a href=", false},
+		{"a tag name at the very end", "", "Please sign in <a", false},
+		{"a lone bold", "text/plain", "Two <b> levels", false},
+		{"a lone close", "text/plain", "bold </b> moves", false},
+		{"plain text with signs and lines", "text/plain; charset=utf-8", "Tom & Jerry <3 >_<\r\n\tTwo levels", true},
+		{"a heart and a broken one", "text/plain", "I <3 games </3 and <-> moves", true},
 		{"signs compared", "", "Level<2 and 3>1: x<y/2 </ z >", true},
 	};
 	for (const Case& c : cases)

@@ -165,6 +165,20 @@ TEST(CatalogueGames, ResourcesAndScreenshotsComeFromThePack)
 	EXPECT_FALSE(listed.m_splash); // no featured priority: no splash
 	EXPECT_EQ(listed.m_name, "Alpha");
 
+	// A game one featured tab shows, whichever it is ("WN", "BS" or "For You" alone), has its cover
+	// picture.
+	for (int slot = 1; slot < 4; ++slot)
+	{
+		Game only;
+		only.m_code = "EFGH";
+		for (int s = 0; s < 4; ++s)
+			only.SetPriority(s == slot ? 1 : 0, s);
+		only.CheckForStatus(pack, "en", "GB");
+		ASSERT_TRUE(only.LoadRes(packData, "en", false)) << slot;
+		ASSERT_TRUE(only.m_splash) << "featured in slot " << slot << " alone";
+		EXPECT_EQ(only.m_splash->Width(), 16) << slot;
+	}
+
 	ASSERT_TRUE(featured.LoadScreenshots(packData));
 	EXPECT_FALSE(featured.IsLandscape(0));
 	EXPECT_TRUE(featured.IsLandscape(1));

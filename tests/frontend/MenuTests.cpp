@@ -18,6 +18,8 @@
 #include "CTSLiveobject.h"
 #include "EAGLView.h"
 #include "DeviceServices.h"
+#include "Font.h"
+#include "FontManager.h"
 #include "FrontEndFixture.h"
 #include "GSIGP.h"
 #include "GSMainMenu.h"
@@ -39,6 +41,7 @@
 #include "PlatformLink.h"
 
 #include "IVideoDriver.h"
+#include "irrUtf8.h"
 
 namespace
 {
@@ -520,7 +523,8 @@ TEST_F(Menus, TheTurnScreenSwitchRestsTenFramesAfterEachTurn)
 // The share on the information page. Without a redirect service its failure alert shows over the
 // page and holds it (the back corner does nothing) until the alert's button is pressed. With one,
 // the page shows its loading animation and the busy indicator while the request runs, takes no
-// input, and comes back once the answered link has been handed to the browser.
+// input, and comes back once the answered link has been handed to the browser; when no browser
+// can be started, an alert says so and gives the link.
 TEST_F(Menus, TheShareShowsItsFailureAlertOrComesBackOnceTheLinkIsHandedOver)
 {
 	mwtest::SavedValues saved;
@@ -541,14 +545,18 @@ TEST_F(Menus, TheShareShowsItsFailureAlertOrComesBackOnceTheLinkIsHandedOver)
 	ASSERT_NE(info->m_pAlert, nullptr);
 	ASSERT_TRUE(info->m_pAlert->IsShow());
 	EXPECT_EQ(info->m_alertText.rfind(L"Cannot connect to server.", 0), 0u);
-	TapBack();
-	EXPECT_EQ(PageName(), "MSInfoMenu") << "the alert holds the page";
-	const irr::core::rect<float> button = info->m_pAlert->m_btnRect[0];
-	Tap((button.getCenter().X - 100.0f) / 2.25f, button.getCenter().Y / 2.25f);
-	Frames(mzDialogBox::CONFIRM_COUNT + 2);
-	EXPECT_FALSE(info->m_pAlert->IsShow());
-	EXPECT_FALSE(info->m_bSharing);
-	EXPECT_EQ(info->m_nCurItem, -1);
+	// The back corner leaves the alert up; its button closes it, and the share is over.
+	const auto closeAlert = [&] {
+		TapBack();
+		EXPECT_EQ(PageName(), "MSInfoMenu") << "the alert holds the page";
+		const irr::core::rect<float> button = info->m_pAlert->m_btnRect[0];
+		Tap((button.getCenter().X - 100.0f) / 2.25f, button.getCenter().Y / 2.25f);
+		Frames(mzDialogBox::CONFIRM_COUNT + 2);
+		EXPECT_FALSE(info->m_pAlert->IsShow());
+		EXPECT_FALSE(info->m_bSharing);
+		EXPECT_EQ(info->m_nCurItem, -1);
+	};
+	closeAlert();
 
 	mwtest::OneShotServer server("https://example.org/share?text=Marrowick\n");
 	setenv(SHARE_HOST_VARIABLE, ("127.0.0.1:" + std::to_string(server.Port())).c_str(), 1);
@@ -566,10 +574,53 @@ TEST_F(Menus, TheShareShowsItsFailureAlertOrComesBackOnceTheLinkIsHandedOver)
 	EXPECT_TRUE(IsShareLinkOK()) << "the share went well";
 	EXPECT_FALSE(IsShareActivityShown());
 	EXPECT_FALSE(info->m_pAlert->IsShow());
+
+	// No browser can be started: the alert says so, with the link after its words, which may wrap
+	// after any of its characters; its '%' is drawn as it is.
+	Platform_SetLinkLauncher([](const std::vector<std::string>&) { return false; });
+	mwtest::OneShotServer missing("https://example.org/share?text=Marrowick%21\n");
+	setenv(SHARE_HOST_VARIABLE, ("127.0.0.1:" + std::to_string(missing.Port())).c_str(), 1);
+	TapRow(MSInfoMenu::ITEM_SHARE);
+	for (int i = 0; i < 3000 && info->m_bSharing && !info->m_pAlert->IsShow(); ++i)
+	{
+		Platform_PollUrlRequests();
+		Frame();
+	}
+	ASSERT_TRUE(info->m_pAlert->IsShow());
+	std::wstring shown = L"No browser could be started to open this link: ";
+	for (const wchar_t c : std::wstring(L"https://example.org/share?text=Marrowick%21"))
+		shown += std::wstring(1, c) + L"|"; // a break hint after each character
+	EXPECT_EQ(info->m_alertText, shown);
+	EXPECT_FALSE(IsShareLinkOK());
+	closeAlert();
 	TapBack();
 	EXPECT_EQ(PageName(), "MSMainMenu");
 	CancelShareLink();
 	Platform_SetLinkLauncher(nullptr);
+}
+
+// The words of the alert for a link no browser could be started for, and its button, are drawn
+// whole by the menus' text font in every language: none of their letters is the font's stand-in.
+TEST_F(Menus, TheNoBrowserAlertsWordsAreInTheMenuFontInEveryLanguage)
+{
+	StartAtMainMenu();
+	for (int id = 0; id < LangMgr::LANG_COUNT; ++id)
+	{
+		LangMgr::SetLangId(static_cast<LangMgr::MULTILANG>(id));
+		const Font* font = FontManager::GetSingletonPtr()->GetFont(FontManager::FONT_M);
+		ASSERT_NE(font, nullptr);
+		const ShareAlert alert = GetNoBrowserAlert(id);
+		const std::string words = std::string(alert.message) + alert.button;
+		for (std::size_t i = 0; i < words.size();)
+		{
+			const wchar_t c = static_cast<wchar_t>(irr::core::decodeUtf8(words.data(), words.size(), i));
+			if (c != L' ')
+			{
+				EXPECT_NE(font->FontMap(c), font->FontMap(L'?')) << id << ": U+" << std::hex << int(c);
+			}
+		}
+	}
+	LangMgr::SetLangId(LangMgr::LANG_EN);
 }
 
 TEST_F(Menus, HelpTurnsItsPicturesAndTheCreditsScrollOnTheGameClock)

@@ -163,6 +163,23 @@ TEST(ShareAnswer, NothingIsOpenedWithoutAWindow)
 	// No launcher set and no window on screen: nothing is started, whatever the address.
 	EXPECT_FALSE(Platform_OpenLink("https://example.org/"));
 	EXPECT_FALSE(Platform_OpenLink("file:///etc/passwd"));
+	EXPECT_EQ(Platform_TryOpenLink("https://example.org/"), PlatformLinkOpening::NoWindow);
+	EXPECT_EQ(Platform_TryOpenLink("file:///etc/passwd"), PlatformLinkOpening::NotOpenable);
+}
+
+// With the opener started as links are, and no xdg-open on PATH: the browser is said to be
+// missing, not the window.
+TEST(ShareAnswer, AMissingOpenerIsAMissingBrowser)
+{
+	mwtest::SavedValues saved;
+	saved.KeepEnvironment("PATH");
+	mwtest::TempDir empty;
+	setenv("PATH", empty.path().c_str(), 1);
+	Platform_SetLinkLauncher(&Platform_StartDetached);
+	const PlatformLinkOpening opening = Platform_TryOpenLink("https://example.org/");
+	Platform_SetLinkLauncher(nullptr);
+	saved.Restore();
+	EXPECT_EQ(opening, PlatformLinkOpening::NoBrowser);
 }
 
 // The program that opens a link, started as links are (here a shell standing in for the
@@ -268,6 +285,49 @@ TEST_F(ShareLinkTest, TheAnsweredAddressIsOpened)
 	EXPECT_NE(printed.find("Succeeded! Received " + std::to_string(answer.size()) + " bytes of data\n"),
 		std::string::npos)
 		<< printed;
+}
+
+// No browser can be started for the answered address: the alert says so in the game's language,
+// with the address, and the log gives that reason alone.
+TEST_F(ShareLinkTest, WithoutABrowserTheAlertGivesTheLink)
+{
+	Platform_SetLinkLauncher([](const std::vector<std::string>& arguments) {
+		s_launched.push_back(arguments);
+		return false;
+	});
+	const struct
+	{
+		LangMgr::MULTILANG lang;
+		const char* begins;
+		const char* button;
+	} cases[] = {{LangMgr::LANG_EN, "No browser could be started", "OK"},
+		{LangMgr::LANG_DE, "Es konnte kein Browser gestartet werden", "OK"},
+		{LangMgr::LANG_ES, "No se pudo iniciar ningún navegador", "Acep."}};
+	for (const auto& c : cases)
+	{
+		LangMgr::SetLangId(c.lang);
+		s_launched.clear();
+		mwtest::OneShotServer server("https://example.org/share?text=Marrowick%21\n");
+		const std::string printed = Share(server);
+		ASSERT_EQ(s_launched.size(), 1u) << printed;
+		EXPECT_FALSE(s_bTwitterOK);
+		EXPECT_FALSE(m_view.IsActivityShown());
+		std::string message, button, link;
+		ASSERT_TRUE(TakeShareFailureAlert(message, button, link));
+		EXPECT_EQ(message.rfind(c.begins, 0), 0u) << message;
+		EXPECT_EQ(button, c.button);
+		EXPECT_EQ(link, "https://example.org/share?text=Marrowick%21");
+		EXPECT_FALSE(TakeShareFailureAlert(message, button, link)) << "handed out once";
+		EXPECT_NE(printed.find(message + " https://example.org/share?text=Marrowick%21"), std::string::npos) << printed;
+		EXPECT_EQ(printed.find("window"), std::string::npos) << printed;
+	}
+	// A later failure of another kind has no link.
+	unsetenv(SHARE_HOST_VARIABLE);
+	EXPECT_FALSE(StartShareLink());
+	std::string message, button, link = "left over";
+	ASSERT_TRUE(TakeShareFailureAlert(message, button, link));
+	EXPECT_EQ(link, "");
+	EXPECT_EQ(message.rfind("No se puede conectarcon el servidor", 0), 0u) << message;
 }
 
 TEST_F(ShareLinkTest, AnswersThatAreNoAddressShowTheAlert)
