@@ -28,7 +28,9 @@
 #include "CTrigger.h"
 #include "CVolt.h"
 #include "GSLevel.h"
+#include "Game.h"
 #include "IrrlichtDevice.h"
+#include "LuaScript.h"
 #include "Root.h"
 
 #include <box2d/box2d.h>
@@ -197,10 +199,27 @@ TEST(LongTongue, StandingFormLashesBothWaysAndOnlyPlasmaRemovesIt)
 namespace
 {
 
+//! What the launcher reads its tuning from when it is made: a configuration script (none: no
+//! script at all), the save's difficulty and the level table's own difficulty factor (0: none).
+struct LauncherTuning
+{
+	const char* config = nullptr;
+	int difficulty = 0;
+	float levelFactor = 0.0f;
+};
+
 struct LauncherWorld
 {
-	explicit LauncherWorld(int points)
+	explicit LauncherWorld(int points, const LauncherTuning& tuning = {})
 	{
+		if (tuning.config)
+		{
+			world.LevelTable({"lab_01"});
+			EXPECT_EQ(luaL_dostring(L, tuning.config), 0);
+		}
+		Game::m_saveData[0].m_difficulty = tuning.difficulty;
+		for (float& factor : Game::m_curLevelDifficulty)
+			factor = tuning.levelFactor;
 		world.WriteClassSprite(85, OneFrameAnims(1));
 		world.SetCamera(500, 400);
 		hero = world.AddHero(480, 420);
@@ -292,6 +311,31 @@ TEST(Launcher, SingleModeThrowsOneBallPerSwitchCall)
 	w.world.Step(2);
 	EXPECT_TRUE(w.launcher->m_aBalls.empty());
 	EXPECT_TRUE(w.world.Sounds().Played("SFX/SPLOCH"));
+}
+
+// A ball has the table's hit points on every difficulty, whatever the level's own factor: ten
+// here, where the difficulty factor would give 7, 10, 13 or 15, and the level's 2.0 twenty.
+TEST(Launcher, BallHitPointsAreTheTablesOnEveryDifficulty)
+{
+	mwtest::SavedValues saved;
+	saved.Keep(Game::m_curLevelDifficulty);
+	const char* config = "function actor_maxhp() return { BIT_BLOOD = 10 } end\n"
+						 "function maxhp_reduce_percent() return { easy = 0.7, normal = 1.0, hard = 1.3, original = 1.5 } end\n";
+	const LauncherTuning cases[] = {{config, 0, 0.0f}, {config, 1, 0.0f}, {config, 2, 0.0f}, {config, 3, 0.0f}, {config, 2, 2.0f}};
+	for (const LauncherTuning& c : cases)
+	{
+		SCOPED_TRACE(::testing::Message() << "difficulty " << c.difficulty << ", level factor " << c.levelFactor);
+		for (int points : {1, 2})
+		{
+			LauncherWorld w(points, c);
+			w.launcher->ResetSingleLauncher();
+			w.world.Step();
+			ASSERT_FALSE(w.launcher->m_aBalls.empty()) << points;
+			CAttachActor* ball = w.launcher->m_aBalls.front();
+			EXPECT_EQ(ball->m_maxHP, 10) << points;
+			EXPECT_EQ(ball->GetHP(), 10) << points;
+		}
+	}
 }
 
 // ---------------------------------------------------------------------------------------------
