@@ -22,6 +22,7 @@
 #include "CRollUpFan.h"
 #include "CRoller.h"
 #include "CWorm.h"
+#include "CWormStates.h"
 #include "CStairSwitch.h"
 #include "CTower.h"
 #include "CTransferBelt.h"
@@ -828,6 +829,54 @@ TEST(Volt, ShocksOnlyTheHeroPartThatCountsForWhatHeIsDoing)
 			EXPECT_EQ(hero->m_attacks.front().m_kind, CVolt::ATTACK_KIND);
 		}
 		EXPECT_FALSE(volt->IsAutoAimingTarget(0));
+	}
+}
+
+// The hero's on-ground flag outlasts his last touch of the ground by a few frames: a hero walking
+// off an edge over a live volt is shocked in those frames, although he touches no ground any
+// more. A volt he reaches only once the flag has fallen leaves him unhurt: he is in the air.
+TEST(Volt, AHeroWalkingOffAnEdgeIsShockedWhileHisOnGroundFlagHolds)
+{
+	mwtest::EnemyDamageTable damage(1.0f, {{CVolt::ATTACK_KIND, 6}});
+	struct Case
+	{
+		const char* what;
+		int reach; //!< the attack box's top, px under the ledge's top
+		bool shocked;
+	};
+	const Case cases[] = {{"reached while the flag holds", 1, true}, {"reached in the air", 8, false}};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		mwtest::HeroLevel level(16, 300.0f);
+		CWorm* worm = level.worm;
+		ASSERT_NE(worm, nullptr);
+		// A ledge ending at x 400 with a floor far below it, and a live volt past the edge: nobody
+		// standing on the ledge reaches its attack box.
+		level.world.Physics({});
+		level.world.Ground(0, 500, 400, 600);
+		level.world.Ground(0, 900, 4000, 1000);
+		bundle::SpriteDef def = OneFrameAnims(2);
+		def.frames[0].rects[1] = {-150, -20 + c.reach, 150, 80};
+		level.world.WriteClassSprite(CVolt::CLASS_ID_VOLT, def);
+		auto* volt = level.world.Place<CVolt>({{CLASS_ID, CVolt::CLASS_ID_VOLT}, {FRAME_ID, 0}, {POSX, 450}, {POSY, 520}});
+		ASSERT_NE(volt, nullptr);
+		ASSERT_TRUE(level.StepUntil(CWormStateWait::GetSingletonPtr()));
+		ASSERT_TRUE(volt->m_bActive);
+		ASSERT_EQ(volt->m_anim, CVolt::ANIM_ON);
+		const int hp = worm->GetHP();
+		level.keys.PressKey(mwtest::pad::RIGHT);
+		bool hurt = false, leftTheGround = false;
+		for (int i = 0; i < 30 && !hurt; ++i)
+		{
+			level.world.Step();
+			leftTheGround |= !worm->IsCanStand();
+			hurt = worm->GetCurrentState() == CWormStateHurt::GetSingletonPtr();
+		}
+		EXPECT_TRUE(leftTheGround);
+		EXPECT_EQ(hurt, c.shocked);
+		level.world.Step(10); // the hit's damage is taken over the next frames
+		EXPECT_EQ(hp - worm->GetHP(), c.shocked ? CWeaponInfo::GetDamage(CVolt::ATTACK_KIND, worm) : 0);
 	}
 }
 
