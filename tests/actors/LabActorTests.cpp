@@ -6,10 +6,12 @@
 #include "ActorWorld.h"
 #include "EnemyDamageTable.h"
 #include "HeroLevel.h"
+#include "LabActorAssets.h"
 #include "SavedValues.h"
 
 #include "ActorRecord.h"
 #include "CAttachActorManager.h"
+#include "CConveyBeltSceneNode.h"
 #include "CEyeWindow.h"
 #include "CFan.h"
 #include "CIronFish.h"
@@ -18,6 +20,7 @@
 #include "CLauncher.h"
 #include "CLevinBall.h"
 #include "CLongTongue.h"
+#include "CMeshBuffer.h"
 #include "CMessagePool.h"
 #include "CRollUpFan.h"
 #include "CRoller.h"
@@ -336,6 +339,50 @@ TEST(Launcher, BallHitPointsAreTheTablesOnEveryDifficulty)
 			EXPECT_EQ(ball->m_maxHP, 10) << points;
 			EXPECT_EQ(ball->GetHP(), 10) << points;
 		}
+	}
+}
+
+// A single-mode ball bursts where it first lands, with its landing puff; a two-point ball that has
+// dropped slides on along the floor and bursts only when its hit points run out.
+TEST(Launcher, OnlyASingleModeBallBurstsWhereItLands)
+{
+	for (int points : {1, 2})
+	{
+		SCOPED_TRACE(points);
+		LauncherWorld w(points);
+		CLauncher::INTERVAL_TIME = 1000;
+		CLauncher::BALL_SPEED = 1200.0f;
+		w.world.Ground(0, 500, 2000, 600);
+		auto* smoke = static_cast<CPooledEffect*>(w.world.PushEffect(CEffect::EFFECT_SMOKE));
+		ASSERT_NE(smoke, nullptr);
+		w.launcher->ResetSingleLauncher();
+		w.world.Step();
+		ASSERT_FALSE(w.launcher->m_aBalls.empty());
+		CAttachActor* ball = w.launcher->m_aBalls.front();
+		for (int i = 0; i < 120 && ball->m_bActive && !ball->m_bHitFromAbove; ++i)
+		{
+			EXPECT_FALSE(w.world.Sounds().Played("SFX/SPLOCH")) << "in the air, frame " << i;
+			w.world.Step();
+		}
+		ASSERT_TRUE(ball->m_bHitFromAbove) << "landed";
+		EXPECT_NEAR(ball->m_posY, 500.0f, 12.0f);
+		EXPECT_EQ(smoke->GetRunningCount(), 1) << "the landing puff";
+		w.world.Step();
+		if (points == 1)
+		{
+			EXPECT_FALSE(ball->m_bActive);
+			EXPECT_EQ(w.world.Sounds().Count("SFX/SPLOCH"), 1);
+			w.world.Step();
+			EXPECT_TRUE(w.launcher->m_aBalls.empty() || w.launcher->m_aBalls.front() != ball);
+			continue;
+		}
+		EXPECT_TRUE(ball->m_bActive);
+		EXPECT_FALSE(w.world.Sounds().Played("SFX/SPLOCH"));
+		EXPECT_GT(std::fabs(ball->GetV().X), 100.0f) << "sliding on";
+		ball->AddAttacker(w.hero, ball->GetHP(), 0);
+		w.world.Step();
+		EXPECT_FALSE(ball->m_bActive);
+		EXPECT_EQ(w.world.Sounds().Count("SFX/SPLOCH"), 1);
 	}
 }
 
@@ -683,6 +730,44 @@ TEST(TransferBelt, InclinedBeltStartsStoppedAndItsSwitchStartsIt)
 	EXPECT_TRUE(flat->m_bActive);
 	EXPECT_FALSE(flat->CheckInActivate(5000.0f, 5000.0f)); // a flat belt stays once seen
 	flat->Draw();
+}
+
+// The inclined belt's strip stands still while the belt is stopped and scrolls once its switch
+// starts it: every drawn frame moves the texture on by speed x frame step / segment length.
+TEST(TransferBelt, AnInclinedBeltsStripScrollsOnlyOnceItRuns)
+{
+	ActorWorld world;
+	mwtest::SavedValues saved;
+	Root* root = Root::GetSingletonPtr();
+	saved.Keep(root->m_sceneManager);
+	root->m_sceneManager = root->m_device->getSceneManager();
+	// With its pictures: the inclined belt takes its segment from them.
+	world.WriteClassSprite(74, bundle::MakeTransferBeltSprite());
+	world.WriteSprite(bundle::MakeTransferBeltSprite());
+	world.SetCamera(400, 400);
+	world.AddHero(100, 300);
+	auto* stair = world.Place<CTransferBelt>({{CLASS_ID, 74}, {FRAME_ID, 0}, {POSX, 300}, {POSY, 500},
+		{TRANSFER_BELT_TYPE, 0}, {TRANSFER_BELT_LENGTH, 200}, {TRANSFER_BELT_SPEED, 150}});
+	ASSERT_NE(stair, nullptr);
+	ASSERT_NE(stair->m_pBeltNode, nullptr);
+	ASSERT_GT(stair->m_nSegmentLength, 0);
+	// How far the strip moved in one frame, drawn as the level draws it.
+	auto scrolled = [&]() {
+		const float before = stair->m_pBeltNode->GetMeshBuffer()->Vertices[0].TCoords.Y;
+		world.Step();
+		stair->Draw();
+		const float d = before - stair->m_pBeltNode->GetMeshBuffer()->Vertices[0].TCoords.Y;
+		return d < 0.0f ? d + 1.0f : d; // it wraps round once a segment has passed
+	};
+	stair->Draw();
+	EXPECT_FLOAT_EQ(scrolled(), 0.0f) << "stopped";
+	EXPECT_FLOAT_EQ(scrolled(), 0.0f) << "stopped";
+	stair->ActivateByTrigger();
+	const float step = 0.016f * 150.0f / static_cast<float>(stair->m_nSegmentLength);
+	for (int i = 0; i < 3; ++i)
+	{
+		EXPECT_NEAR(scrolled(), step, 1e-4f) << "running, frame " << i;
+	}
 }
 
 TEST(TransferBelt, AFlatBeltCarriesTheHeroStandingOnIt)

@@ -810,13 +810,22 @@ TEST_F(PlanetWorld, DoorTakesDuziOutAndTheLevelEndsOnce)
 		out << " anim" << duzi->m_anim << (duzi->m_visible ? " seen" : " hidden") << " end" << world.Level().m_endValue;
 	};
 	int kind2 = 0;
+	int openingFrames = 0;
+	bool openBeforeTheOpeningEnded = false;
 	for (int i = 0; i < 900 && world.Level().m_endValue < 0; ++i)
 	{
+		const bool opened = door->m_anim == CDuziDoor::ANIM_OPENING && door->HasEnded();
+		const bool done = door->m_bDone;
 		log.Step(duzi);
 		kind2 += door->m_bDone && kind2 == 0 ? 1 : 0;
+		openingFrames += door->m_bOpening && !done ? 1 : 0;
+		openBeforeTheOpeningEnded |= door->m_bDone && !done && !opened;
 	}
 	const std::string all = ::testing::PrintToString(log.m_lines);
 	ASSERT_GE(world.Level().m_endValue, 0) << all;
+	// Kind 2 waits for the whole opening animation.
+	EXPECT_FALSE(openBeforeTheOpeningEnded) << all;
+	EXPECT_GT(openingFrames, 3) << all;
 	// Achievement 9 in the frame the exit state starts, before Duzi shows outside.
 	int byeFrame = -1, achievementFrame = -1, outFrame = -1;
 	for (const std::string& line : log.m_lines)
