@@ -70,7 +70,8 @@ void CLauncher::RefreshLua()
 {
 	if (m_pBallTemplate)
 	{
-		const int hp = GetMaxHPFromLua<int>("BIT_BLOOD");
+		// A ball has the table's hit points whatever the difficulty.
+		const int hp = getConfigValue<int>("BIT_BLOOD", "actor_maxhp");
 		m_pBallTemplate->m_maxHP = hp;
 		m_pBallTemplate->SetHP(hp);
 	}

@@ -73,7 +73,7 @@ void CMoveHook::ReadRightRange()
 	if (m_classID != CLASS_ID_MOVE_HOOK)
 		return;
 	const short right = m_params[RIGHT_END];
-	MOVEHOOK_MOVE_RANGE_RIGHT = right > 0 ? static_cast<float>(right) : kDefaultRightRange;
+	MOVEHOOK_MOVE_RANGE_RIGHT = right != 0 ? static_cast<float>(right) : kDefaultRightRange;
 }
 
 bool CMoveHook::CheckActivate(float, float)

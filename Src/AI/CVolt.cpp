@@ -58,7 +58,7 @@ void CVolt::TryToAttack()
 		if (!hero)
 			continue;
 		irr::core::rect<irr::s32> box = hero->GetActorColBoxInWorld();
-		if (ShockableBox(box, hero->IsCanStand(), hero->IsHanging()) && box.isRectCollided(attack))
+		if (ShockableBox(box, hero->IsOnGround(), hero->IsHanging()) && box.isRectCollided(attack))
 			ActorFamily::AttackHero(hero, this, ATTACK_KIND);
 	}
 }

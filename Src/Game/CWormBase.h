@@ -55,6 +55,10 @@ public:
 	virtual bool IsFaceToThis(float x, float y) const;
 	//! Whether the body stands on ground it can stand on (false in the air).
 	virtual bool IsCanStand() const { return false; }
+	//! The on-ground flag alone: set by the contact handling while the body stands on walkable
+	//! ground and kept for a few frames after it leaves it, whatever it touches this frame. The
+	//! base: IsCanStand.
+	virtual bool IsOnGround() const { return IsCanStand(); }
 	//! Whether the hero has lost his suit.
 	virtual bool IsBare() const { return false; }
 	//! Whether the body waits, runs or squats: the states in which a transfer pad takes it.

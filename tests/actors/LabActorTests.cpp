@@ -6,10 +6,12 @@
 #include "ActorWorld.h"
 #include "EnemyDamageTable.h"
 #include "HeroLevel.h"
+#include "LabActorAssets.h"
 #include "SavedValues.h"
 
 #include "ActorRecord.h"
 #include "CAttachActorManager.h"
+#include "CConveyBeltSceneNode.h"
 #include "CEyeWindow.h"
 #include "CFan.h"
 #include "CIronFish.h"
@@ -18,17 +20,21 @@
 #include "CLauncher.h"
 #include "CLevinBall.h"
 #include "CLongTongue.h"
+#include "CMeshBuffer.h"
 #include "CMessagePool.h"
 #include "CRollUpFan.h"
 #include "CRoller.h"
 #include "CWorm.h"
+#include "CWormStates.h"
 #include "CStairSwitch.h"
 #include "CTower.h"
 #include "CTransferBelt.h"
 #include "CTrigger.h"
 #include "CVolt.h"
 #include "GSLevel.h"
+#include "Game.h"
 #include "IrrlichtDevice.h"
+#include "LuaScript.h"
 #include "Root.h"
 
 #include <box2d/box2d.h>
@@ -197,10 +203,27 @@ TEST(LongTongue, StandingFormLashesBothWaysAndOnlyPlasmaRemovesIt)
 namespace
 {
 
+//! What the launcher reads its tuning from when it is made: a configuration script (none: no
+//! script at all), the save's difficulty and the level table's own difficulty factor (0: none).
+struct LauncherTuning
+{
+	const char* config = nullptr;
+	int difficulty = 0;
+	float levelFactor = 0.0f;
+};
+
 struct LauncherWorld
 {
-	explicit LauncherWorld(int points)
+	explicit LauncherWorld(int points, const LauncherTuning& tuning = {})
 	{
+		if (tuning.config)
+		{
+			world.LevelTable({"lab_01"});
+			EXPECT_EQ(luaL_dostring(L, tuning.config), 0);
+		}
+		Game::m_saveData[0].m_difficulty = tuning.difficulty;
+		for (float& factor : Game::m_curLevelDifficulty)
+			factor = tuning.levelFactor;
 		world.WriteClassSprite(85, OneFrameAnims(1));
 		world.SetCamera(500, 400);
 		hero = world.AddHero(480, 420);
@@ -292,6 +315,75 @@ TEST(Launcher, SingleModeThrowsOneBallPerSwitchCall)
 	w.world.Step(2);
 	EXPECT_TRUE(w.launcher->m_aBalls.empty());
 	EXPECT_TRUE(w.world.Sounds().Played("SFX/SPLOCH"));
+}
+
+// A ball has the table's hit points on every difficulty, whatever the level's own factor: ten
+// here, where the difficulty factor would give 7, 10, 13 or 15, and the level's 2.0 twenty.
+TEST(Launcher, BallHitPointsAreTheTablesOnEveryDifficulty)
+{
+	mwtest::SavedValues saved;
+	saved.Keep(Game::m_curLevelDifficulty);
+	const char* config = "function actor_maxhp() return { BIT_BLOOD = 10 } end\n"
+						 "function maxhp_reduce_percent() return { easy = 0.7, normal = 1.0, hard = 1.3, original = 1.5 } end\n";
+	const LauncherTuning cases[] = {{config, 0, 0.0f}, {config, 1, 0.0f}, {config, 2, 0.0f}, {config, 3, 0.0f}, {config, 2, 2.0f}};
+	for (const LauncherTuning& c : cases)
+	{
+		SCOPED_TRACE(::testing::Message() << "difficulty " << c.difficulty << ", level factor " << c.levelFactor);
+		for (int points : {1, 2})
+		{
+			LauncherWorld w(points, c);
+			w.launcher->ResetSingleLauncher();
+			w.world.Step();
+			ASSERT_FALSE(w.launcher->m_aBalls.empty()) << points;
+			CAttachActor* ball = w.launcher->m_aBalls.front();
+			EXPECT_EQ(ball->m_maxHP, 10) << points;
+			EXPECT_EQ(ball->GetHP(), 10) << points;
+		}
+	}
+}
+
+// A single-mode ball bursts where it first lands, with its landing puff; a two-point ball that has
+// dropped slides on along the floor and bursts only when its hit points run out.
+TEST(Launcher, OnlyASingleModeBallBurstsWhereItLands)
+{
+	for (int points : {1, 2})
+	{
+		SCOPED_TRACE(points);
+		LauncherWorld w(points);
+		CLauncher::INTERVAL_TIME = 1000;
+		CLauncher::BALL_SPEED = 1200.0f;
+		w.world.Ground(0, 500, 2000, 600);
+		auto* smoke = static_cast<CPooledEffect*>(w.world.PushEffect(CEffect::EFFECT_SMOKE));
+		ASSERT_NE(smoke, nullptr);
+		w.launcher->ResetSingleLauncher();
+		w.world.Step();
+		ASSERT_FALSE(w.launcher->m_aBalls.empty());
+		CAttachActor* ball = w.launcher->m_aBalls.front();
+		for (int i = 0; i < 120 && ball->m_bActive && !ball->m_bHitFromAbove; ++i)
+		{
+			EXPECT_FALSE(w.world.Sounds().Played("SFX/SPLOCH")) << "in the air, frame " << i;
+			w.world.Step();
+		}
+		ASSERT_TRUE(ball->m_bHitFromAbove) << "landed";
+		EXPECT_NEAR(ball->m_posY, 500.0f, 12.0f);
+		EXPECT_EQ(smoke->GetRunningCount(), 1) << "the landing puff";
+		w.world.Step();
+		if (points == 1)
+		{
+			EXPECT_FALSE(ball->m_bActive);
+			EXPECT_EQ(w.world.Sounds().Count("SFX/SPLOCH"), 1);
+			w.world.Step();
+			EXPECT_TRUE(w.launcher->m_aBalls.empty() || w.launcher->m_aBalls.front() != ball);
+			continue;
+		}
+		EXPECT_TRUE(ball->m_bActive);
+		EXPECT_FALSE(w.world.Sounds().Played("SFX/SPLOCH"));
+		EXPECT_GT(std::fabs(ball->GetV().X), 100.0f) << "sliding on";
+		ball->AddAttacker(w.hero, ball->GetHP(), 0);
+		w.world.Step();
+		EXPECT_FALSE(ball->m_bActive);
+		EXPECT_EQ(w.world.Sounds().Count("SFX/SPLOCH"), 1);
+	}
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -640,6 +732,44 @@ TEST(TransferBelt, InclinedBeltStartsStoppedAndItsSwitchStartsIt)
 	flat->Draw();
 }
 
+// The inclined belt's strip stands still while the belt is stopped and scrolls once its switch
+// starts it: every drawn frame moves the texture on by speed x frame step / segment length.
+TEST(TransferBelt, AnInclinedBeltsStripScrollsOnlyOnceItRuns)
+{
+	ActorWorld world;
+	mwtest::SavedValues saved;
+	Root* root = Root::GetSingletonPtr();
+	saved.Keep(root->m_sceneManager);
+	root->m_sceneManager = root->m_device->getSceneManager();
+	// With its pictures: the inclined belt takes its segment from them.
+	world.WriteClassSprite(74, bundle::MakeTransferBeltSprite());
+	world.WriteSprite(bundle::MakeTransferBeltSprite());
+	world.SetCamera(400, 400);
+	world.AddHero(100, 300);
+	auto* stair = world.Place<CTransferBelt>({{CLASS_ID, 74}, {FRAME_ID, 0}, {POSX, 300}, {POSY, 500},
+		{TRANSFER_BELT_TYPE, 0}, {TRANSFER_BELT_LENGTH, 200}, {TRANSFER_BELT_SPEED, 150}});
+	ASSERT_NE(stair, nullptr);
+	ASSERT_NE(stair->m_pBeltNode, nullptr);
+	ASSERT_GT(stair->m_nSegmentLength, 0);
+	// How far the strip moved in one frame, drawn as the level draws it.
+	auto scrolled = [&]() {
+		const float before = stair->m_pBeltNode->GetMeshBuffer()->Vertices[0].TCoords.Y;
+		world.Step();
+		stair->Draw();
+		const float d = before - stair->m_pBeltNode->GetMeshBuffer()->Vertices[0].TCoords.Y;
+		return d < 0.0f ? d + 1.0f : d; // it wraps round once a segment has passed
+	};
+	stair->Draw();
+	EXPECT_FLOAT_EQ(scrolled(), 0.0f) << "stopped";
+	EXPECT_FLOAT_EQ(scrolled(), 0.0f) << "stopped";
+	stair->ActivateByTrigger();
+	const float step = 0.016f * 150.0f / static_cast<float>(stair->m_nSegmentLength);
+	for (int i = 0; i < 3; ++i)
+	{
+		EXPECT_NEAR(scrolled(), step, 1e-4f) << "running, frame " << i;
+	}
+}
+
 TEST(TransferBelt, AFlatBeltCarriesTheHeroStandingOnIt)
 {
 	struct Case
@@ -784,6 +914,54 @@ TEST(Volt, ShocksOnlyTheHeroPartThatCountsForWhatHeIsDoing)
 			EXPECT_EQ(hero->m_attacks.front().m_kind, CVolt::ATTACK_KIND);
 		}
 		EXPECT_FALSE(volt->IsAutoAimingTarget(0));
+	}
+}
+
+// The hero's on-ground flag outlasts his last touch of the ground by a few frames: a hero walking
+// off an edge over a live volt is shocked in those frames, although he touches no ground any
+// more. A volt he reaches only once the flag has fallen leaves him unhurt: he is in the air.
+TEST(Volt, AHeroWalkingOffAnEdgeIsShockedWhileHisOnGroundFlagHolds)
+{
+	mwtest::EnemyDamageTable damage(1.0f, {{CVolt::ATTACK_KIND, 6}});
+	struct Case
+	{
+		const char* what;
+		int reach; //!< the attack box's top, px under the ledge's top
+		bool shocked;
+	};
+	const Case cases[] = {{"reached while the flag holds", 1, true}, {"reached in the air", 8, false}};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		mwtest::HeroLevel level(16, 300.0f);
+		CWorm* worm = level.worm;
+		ASSERT_NE(worm, nullptr);
+		// A ledge ending at x 400 with a floor far below it, and a live volt past the edge: nobody
+		// standing on the ledge reaches its attack box.
+		level.world.Physics({});
+		level.world.Ground(0, 500, 400, 600);
+		level.world.Ground(0, 900, 4000, 1000);
+		bundle::SpriteDef def = OneFrameAnims(2);
+		def.frames[0].rects[1] = {-150, -20 + c.reach, 150, 80};
+		level.world.WriteClassSprite(CVolt::CLASS_ID_VOLT, def);
+		auto* volt = level.world.Place<CVolt>({{CLASS_ID, CVolt::CLASS_ID_VOLT}, {FRAME_ID, 0}, {POSX, 450}, {POSY, 520}});
+		ASSERT_NE(volt, nullptr);
+		ASSERT_TRUE(level.StepUntil(CWormStateWait::GetSingletonPtr()));
+		ASSERT_TRUE(volt->m_bActive);
+		ASSERT_EQ(volt->m_anim, CVolt::ANIM_ON);
+		const int hp = worm->GetHP();
+		level.keys.PressKey(mwtest::pad::RIGHT);
+		bool hurt = false, leftTheGround = false;
+		for (int i = 0; i < 30 && !hurt; ++i)
+		{
+			level.world.Step();
+			leftTheGround |= !worm->IsCanStand();
+			hurt = worm->GetCurrentState() == CWormStateHurt::GetSingletonPtr();
+		}
+		EXPECT_TRUE(leftTheGround);
+		EXPECT_EQ(hurt, c.shocked);
+		level.world.Step(10); // the hit's damage is taken over the next frames
+		EXPECT_EQ(hp - worm->GetHP(), c.shocked ? CWeaponInfo::GetDamage(CVolt::ATTACK_KIND, worm) : 0);
 	}
 }
 

@@ -623,6 +623,43 @@ TEST(Armor, PutOnOnceAndASpareWaitsDisabledUntilAFanNeedsIt)
 	EXPECT_FALSE(spare.armor->m_update);
 }
 
+// Lying still (animation 0) it now and then shows a short play: each time animation 0 ends, a
+// draw over all of the sprite's animations names the next one (0 again, or the glint), and the
+// glint is followed by animation 0. With the draws 0, 0, 1 the glint comes two plays of animation
+// 0 later than with the draw 1.
+TEST(Armor, ShowsItsShortPlaysAtRandomBetweenLyingStill)
+{
+	struct Run
+	{
+		std::string shown = "0"; //!< the animations in the order they showed
+		int glintFrame = -1;
+	};
+	auto run = [](bool stillFirst) {
+		ArmorWorld w;
+		if (stillFirst)
+			w.world.ScriptRandom({0, 0, 1, 0});
+		else
+			w.world.ScriptRandom({1, 0});
+		Run r;
+		for (int i = 0; i < 60; ++i)
+		{
+			w.world.Step();
+			const char anim = static_cast<char>('0' + w.armor->m_anim);
+			if (r.shown.back() != anim)
+				r.shown += anim;
+			if (anim == '1' && r.glintFrame < 0)
+				r.glintFrame = i;
+		}
+		return r;
+	};
+	const Run soon = run(false);
+	const Run later = run(true);
+	EXPECT_EQ(soon.shown.substr(0, 3), "010");
+	EXPECT_EQ(later.shown.substr(0, 3), "010");
+	ASSERT_GE(soon.glintFrame, 0);
+	EXPECT_GT(later.glintFrame, soon.glintFrame);
+}
+
 TEST(Armor, SuperJumpThrowsItStraightUpAtTheTriggersSpeedOrTwelveHundred)
 {
 	for (int speed : {-900, 0, 300})

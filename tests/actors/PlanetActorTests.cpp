@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -503,6 +504,51 @@ TEST_F(PlanetWorld, HookArrivalsSnapToTheCorners)
 	EXPECT_FLOAT_EQ(hook->m_posY, 299.0f);
 }
 
+// The rightward leg is the record's RIGHT_END, a negative one included; only 0 gives 400 px. A
+// negative end turns the rightward leg into a jump back to its corner left of the start, and the
+// return leg ends at once where it starts.
+TEST(PlanetHook, RightLegIsTheRecordsEndAndFourHundredOnlyForZero)
+{
+	mwtest::SavedValues saved;
+	mwtest::KeepGameValues(saved);
+	saved.Keep(CDuzi::m_backX).Keep(CMoveHook::MOVEHOOK_MOVE_RANGE_RIGHT);
+	struct Case
+	{
+		short rightEnd;
+		float range, rightmost, leftmost;
+	};
+	const Case cases[] = {{0, 400.0f, 1100.0f, 700.0f}, {250, 250.0f, 950.0f, 700.0f}, {-120, -120.0f, 700.0f, 580.0f}};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.rightEnd);
+		ActorWorld w;
+		w.WriteClassSprite(CDuzi::CLASS_ID_DUZI, WithoutPictures(bundle::MakeDuziSprite()));
+		w.WriteClassSprite(CMoveHook::CLASS_ID_MOVE_HOOK, WithoutPictures(bundle::MakeMovingHookSprite()));
+		w.Ground(0, kGround, 4000, kGround + 100);
+		w.SetCamera(600, kGround - 200);
+		w.AddHero(200, kGround);
+		ASSERT_NE(w.Place<CDuzi>({{CLASS_ID, CDuzi::CLASS_ID_DUZI}, {POSX, 600}, {POSY, kGround}}), nullptr);
+		auto* hook = w.Place<CMoveHook>(
+			{{CLASS_ID, CMoveHook::CLASS_ID_MOVE_HOOK}, {POSX, 700}, {POSY, kGround - 150}, {RIGHT_END, c.rightEnd}});
+		ASSERT_NE(hook, nullptr);
+		EXPECT_FLOAT_EQ(CMoveHook::MOVEHOOK_MOVE_RANGE_RIGHT, c.range);
+		float rightmost = hook->m_posX, leftmost = hook->m_posX;
+		bool rode = false;
+		for (int i = 0; i < 1200 && !(rode && hook->m_nPhase == CMoveHook::PHASE_REST); ++i)
+		{
+			w.Step();
+			rode |= hook->m_nPhase != CMoveHook::PHASE_REST;
+			rightmost = std::max(rightmost, hook->m_posX);
+			leftmost = std::min(leftmost, hook->m_posX);
+		}
+		ASSERT_TRUE(rode);
+		EXPECT_EQ(hook->m_nPhase, CMoveHook::PHASE_REST);
+		EXPECT_NEAR(rightmost, c.rightmost, 3.0f); // within a frame's travel past its corner
+		EXPECT_NEAR(leftmost, c.leftmost, 3.0f);
+		EXPECT_FLOAT_EQ(hook->m_posX, 700.0f);
+	}
+}
+
 // Without a companion no hook wakes.
 TEST(PlanetHook, NeverActiveWithoutACompanion)
 {
@@ -764,13 +810,22 @@ TEST_F(PlanetWorld, DoorTakesDuziOutAndTheLevelEndsOnce)
 		out << " anim" << duzi->m_anim << (duzi->m_visible ? " seen" : " hidden") << " end" << world.Level().m_endValue;
 	};
 	int kind2 = 0;
+	int openingFrames = 0;
+	bool openBeforeTheOpeningEnded = false;
 	for (int i = 0; i < 900 && world.Level().m_endValue < 0; ++i)
 	{
+		const bool opened = door->m_anim == CDuziDoor::ANIM_OPENING && door->HasEnded();
+		const bool done = door->m_bDone;
 		log.Step(duzi);
 		kind2 += door->m_bDone && kind2 == 0 ? 1 : 0;
+		openingFrames += door->m_bOpening && !done ? 1 : 0;
+		openBeforeTheOpeningEnded |= door->m_bDone && !done && !opened;
 	}
 	const std::string all = ::testing::PrintToString(log.m_lines);
 	ASSERT_GE(world.Level().m_endValue, 0) << all;
+	// Kind 2 waits for the whole opening animation.
+	EXPECT_FALSE(openBeforeTheOpeningEnded) << all;
+	EXPECT_GT(openingFrames, 3) << all;
 	// Achievement 9 in the frame the exit state starts, before Duzi shows outside.
 	int byeFrame = -1, achievementFrame = -1, outFrame = -1;
 	for (const std::string& line : log.m_lines)

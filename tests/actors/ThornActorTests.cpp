@@ -4,12 +4,15 @@
 // centipede's lunge; the walls and slide platforms; the green organ and its worms.
 
 #include "ActorWorld.h"
+#include "EnemyDamageTable.h"
 #include "FrameLog.h"
 #include "HeroLevel.h"
 #include "SavedValues.h"
 
+#include "ASprite.h"
 #include "CAttachActor.h"
 #include "CCentipede.h"
+#include "CEffectManager.h"
 #include "CExudant.h"
 #include "CGreenOrganWorm.h"
 #include "CHoneycomb.h"
@@ -149,7 +152,7 @@ TEST(Honeycomb, HatchesTheFirstDeadMemberOnceTheIntervalIsPassed)
 TEST(Honeycomb, HitsPauseItAndTheKillingHitDropsItToABurst)
 {
 	HiveWorld w;
-	CEffect* burst = w.world.PushEffect(CEffect::EFFECT_SHOOT);
+	auto* burst = static_cast<CPooledEffect*>(w.world.PushEffect(CEffect::EFFECT_SHOOT));
 	ASSERT_NE(burst, nullptr);
 	w.world.Step();
 	const int hp = w.hive->GetHP();
@@ -167,11 +170,34 @@ TEST(Honeycomb, HitsPauseItAndTheKillingHitDropsItToABurst)
 	w.hive->AddAttacker(w.hero, hp, 1);
 	w.world.Step();
 	ASSERT_EQ(w.hive->GetCurrentState(), CHoneycombStateDead::GetSingletonPtr());
+	EXPECT_EQ(burst->GetRunningCount(), 0);
+	irr::core::vector2d<float> landed;
+	int frame = -1; // the frame it shows as it lands
 	for (int i = 0; i < 120 && !w.hive->m_bDisabled; ++i)
+	{
+		landed.set(w.hive->m_posX, w.hive->m_posY);
+		frame = w.hive->m_sprite->GetFrameFromAFrame(w.hive->m_anim, w.hive->m_aframe);
 		w.world.Step();
+	}
 	EXPECT_TRUE(w.hive->m_bDisabled); // fell onto the ground and burst
 	EXPECT_FALSE(w.hive->m_bActive);
 	EXPECT_EQ(w.hive->m_posY, w.hive->m_initPos.Y);
+	EXPECT_GT(landed.Y, 400.0f);
+	// Three bursts where it landed, each within the flash's 10 px scatter: left and right at half
+	// the frame's width, the middle one half its height up.
+	ASSERT_EQ(burst->GetRunningCount(), 3);
+	const float halfW = static_cast<float>(w.hive->GetFrameWidth(frame) / 2);
+	const float halfH = static_cast<float>(w.hive->GetFrameHeight(frame) / 2);
+	ASSERT_GT(halfW, 10.0f);
+	const irr::core::vector2d<float> expected[3] = {
+		{landed.X - halfW, landed.Y}, {landed.X, landed.Y - halfH}, {landed.X + halfW, landed.Y}};
+	for (int i = 0; i < 3; ++i)
+	{
+		const AnimObject2D* flash = burst->GetInstance(i);
+		EXPECT_TRUE(flash->m_update) << i;
+		EXPECT_NEAR(flash->m_posX, expected[i].X, 10.0f) << i;
+		EXPECT_NEAR(flash->m_posY, expected[i].Y, 10.0f) << i;
+	}
 }
 
 TEST(Honeycomb, AHeroExactlyAtTheAttackRangeLetsItHatch)
@@ -837,6 +863,62 @@ TEST(MaggotPlatform, StagesTurnAtTheirBoundsAndADeadPlatformFallsOutOfPlay)
 	EXPECT_FALSE(platform->CheckActivate(600.0f, 300.0f));
 }
 
+// A thorn platform is hurting ground: a hero coming down on it is hurt by its ten points (as the
+// hero's hurting-ground rule values them) and bounced off; a normal platform carries him.
+TEST(MaggotPlatform, AThornPlatformHurtsTheHeroWhoComesDownOnIt)
+{
+	// Hurting ground without points of its own would cost 1; the thorns' ten points cost 30 at a
+	// difficulty factor of 0.3 (the hero has 100).
+	mwtest::EnemyDamageTable table(1.0f, {{3, 1}});
+	for (float& factor : CWeaponInfo::m_nDifficultyTable)
+		factor = 0.3f;
+	for (bool thorn : {false, true})
+	{
+		SCOPED_TRACE(thorn ? "thorn" : "normal");
+		mwtest::SavedValues saved;
+		saved.Keep(CMaggotPlatform::MAGGOT_PLATFORM_LOW_SPEED).Keep(CMaggotPlatform::MAGGOT_PLATFORM_LOW_INTERVAL)
+			.Keep(CMaggotPlatform::MAGGOT_PLATFORM_ACCELERATE_Y);
+		CMaggotPlatform::ResetChain();
+		CMaggotPlatform::MAGGOT_PLATFORM_LOW_SPEED = 0.0f;
+		CMaggotPlatform::MAGGOT_PLATFORM_LOW_INTERVAL = 1000000;
+		CMaggotPlatform::MAGGOT_PLATFORM_ACCELERATE_Y = 0.0f;
+		mwtest::HeroLevel level(16, 600.0f);
+		CWorm* worm = level.worm;
+		ASSERT_NE(worm, nullptr);
+		level.world.WriteClassSprite(69, ThornSprite("tentacle.bsprite"));
+		CMaggotPlatform* platform = level.world.Place<CMaggotPlatform>({{CLASS_ID, 69}, {ID, 30}, {POSX, 600},
+			{POSY, 350}, {MAGGOT_PLATFORM_PREVIOUS, 30}, {MAGGOT_PLATFORM_BACK, 30}});
+		ASSERT_NE(platform, nullptr);
+		platform->m_bThorn = thorn; // as the pattern leaves it before it comes back
+		level.world.Level().ActivateActor(platform, false);
+		ASSERT_TRUE(platform->m_bActive);
+		worm->SetPosition(600.0f, 250.0f, 0.0f);
+		const int hp = worm->GetHP();
+		bool hurt = false;
+		for (int i = 0; i < 60 && !hurt; ++i)
+		{
+			level.world.Step();
+			hurt = worm->GetCurrentState() == CWormStateHurt::GetSingletonPtr();
+		}
+		EXPECT_EQ(hurt, thorn);
+		if (thorn)
+		{
+			const int damage = static_cast<int>(static_cast<float>(CWorm::WORM_MAX_HP_MULTIPLE) *
+				CWeaponInfo::GetDifficulty(Game::GetDifficulty()) * CMaggotPlatform::THORN_DAMAGE);
+			EXPECT_LT(worm->GetV().Y, 0.0f) << "bounced off";
+			level.world.Step(10); // the hit's damage is taken over the next frames
+			EXPECT_EQ(hp - worm->GetHP(), damage);
+		}
+		else
+		{
+			EXPECT_EQ(worm->GetHP(), hp);
+			EXPECT_TRUE(worm->IsCanStand());
+			EXPECT_LT(worm->m_posY, 400.0f) << "standing on the platform, above the floor";
+		}
+		CMaggotPlatform::ResetChain();
+	}
+}
+
 TEST(MaggotPlatform, ALinkToAMissingPlatformIsReportedNotFatal)
 {
 	ChainWorld w;
@@ -1265,12 +1347,49 @@ TEST(GreenOrgan, BlinksThenLungesTowardTheNearestHero)
 	}
 }
 
+// A hero touching the organ is hurt by it, actor attack type 2 valued by his own table, while it
+// floats (blinking or shown) and while it lunges; one out of its reach is not.
+TEST(GreenOrgan, HurtsAHeroTouchingItWhileItFloatsOrLunges)
+{
+	mwtest::EnemyDamageTable damage(1.0f, {{CGreenOrganWorm::TOUCH_ATTACK_TYPE, 7}});
+	OrganWorld w;
+	auto touches = [&w](bool near) {
+		w.hero->SetPosition(w.organ->m_posX + (near ? 10.0f : 300.0f), w.organ->m_posY, 0.0f);
+		w.hero->m_attacks.clear();
+		w.world.Step();
+		int hits = 0;
+		for (const AttackerInfo& attack : w.hero->m_attacks)
+		{
+			EXPECT_EQ(attack.m_pAttacker, w.organ);
+			EXPECT_EQ(attack.m_kind, CGreenOrganWorm::TOUCH_ATTACK_TYPE);
+			EXPECT_EQ(attack.m_damage, CWeaponInfo::GetDamage(CGreenOrganWorm::TOUCH_ATTACK_TYPE, w.hero));
+			++hits;
+		}
+		return hits;
+	};
+	w.world.Step();
+	ASSERT_EQ(w.organ->GetCurrentState(), CGreenOrganWormStateNormal::GetSingletonPtr());
+	EXPECT_EQ(touches(true), 1) << "blinking";
+	EXPECT_EQ(touches(false), 0);
+	w.world.Step(12);
+	ASSERT_TRUE(w.organ->m_visible);
+	ASSERT_EQ(w.organ->GetCurrentState(), CGreenOrganWormStateNormal::GetSingletonPtr());
+	EXPECT_EQ(touches(true), 1) << "floating";
+	for (int i = 0; i < 40 && w.organ->GetCurrentState() != CGreenOrganWormStateOrganAttack::GetSingletonPtr(); ++i)
+		w.world.Step();
+	ASSERT_EQ(w.organ->GetCurrentState(), CGreenOrganWormStateOrganAttack::GetSingletonPtr());
+	EXPECT_EQ(touches(true), 1) << "lunging";
+	EXPECT_GT(CWeaponInfo::GetDamage(CGreenOrganWorm::TOUCH_ATTACK_TYPE, w.hero), 0);
+}
+
 TEST(GreenOrgan, ABodyAttackKillReleasesNoWormsAnyOtherReleasesThree)
 {
 	for (int kind : {static_cast<int>(CGreenOrganWorm::BODY_ATTACK_KIND), 1})
 	{
 		SCOPED_TRACE(kind);
 		OrganWorld w;
+		auto* puff = static_cast<CPooledEffect*>(w.world.Level().m_pEffectManager->GetEffect(CEffect::EFFECT_DIE));
+		ASSERT_NE(puff, nullptr);
 		w.world.Step(2); // hit while its first blink hides it
 		EXPECT_FALSE(w.organ->m_visible);
 		w.organ->AddAttacker(w.hero, 1, kind);
@@ -1286,8 +1405,13 @@ TEST(GreenOrgan, ABodyAttackKillReleasesNoWormsAnyOtherReleasesThree)
 		{
 			EXPECT_FALSE(w.organ->m_bActive);
 			EXPECT_TRUE(w.organ->m_bDisabled);
+			// Gone in a death puff where it was.
+			ASSERT_EQ(puff->GetRunningCount(), 1);
+			EXPECT_EQ(puff->GetInstance(0)->m_posX, w.organ->m_posX);
+			EXPECT_EQ(puff->GetInstance(0)->m_posY, w.organ->m_posY);
 			continue;
 		}
+		EXPECT_EQ(puff->GetRunningCount(), 0) << "the worms come out instead";
 		EXPECT_FALSE(w.organ->m_visible);
 		EXPECT_EQ(w.organ->m_apAttachWorm[0]->m_posX, w.organ->m_posX - 20.0f);
 		EXPECT_EQ(w.organ->m_apAttachWorm[1]->m_posY, w.organ->m_posY + 10.0f);
