@@ -19,7 +19,8 @@ namespace
 const char kRequestTemplate[] = "/redir/?from=FROMGAME&op=IPHO&pp=1&t=twitter&game=TOGAME&ver=VERSION&lg=LANG"
                                 "&country=COUNTRY&d=DEVICE&f=FIRMWARE&udid=UDIDPHONE";
 
-// Indexed by the alert language, which orders German before Italian.
+// Indexed by the alert language, which orders German before Italian. The Japanese words are also
+// in samples/bundle/texts/menufont_jp.txt (the menus' Japanese font takes their characters).
 const ShareAlert kAlerts[] = {
 	{"OK", "Cannot connect to server. No network found. Please try again later."},
 	{"OK", "Impossible de se connecter au serveur. Aucun réseau trouvé.Veuillez réessayer plus tard."},
@@ -32,7 +33,8 @@ const ShareAlert kAlerts[] = {
 };
 
 // No browser could be started for the link, which follows: in the same order, with the same
-// buttons. The Japanese words keep to the characters the menus' Japanese font draws.
+// buttons. The Japanese words are also in samples/bundle/texts/menufont_jp.txt, so that the
+// menus' Japanese font has their characters.
 const char* const kNoBrowserMessages[] = {
 	"No browser could be started to open this link:",
 	"Aucun navigateur n'a pu être lancé pour ouvrir ce lien :",

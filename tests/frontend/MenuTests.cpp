@@ -599,9 +599,10 @@ TEST_F(Menus, TheShareShowsItsFailureAlertOrComesBackOnceTheLinkIsHandedOver)
 	Platform_SetLinkLauncher(nullptr);
 }
 
-// The words of the alert for a link no browser could be started for, and its button, are drawn
-// whole by the menus' text font in every language: none of their letters is the font's stand-in.
-TEST_F(Menus, TheNoBrowserAlertsWordsAreInTheMenuFontInEveryLanguage)
+// The words of the share link's alerts (a link no browser could be started for, a server that
+// cannot be reached), and their buttons, are drawn whole by the menus' text font in every
+// language: none of their letters is the font's stand-in.
+TEST_F(Menus, TheShareAlertsWordsAreInTheMenuFontInEveryLanguage)
 {
 	StartAtMainMenu();
 	for (int id = 0; id < LangMgr::LANG_COUNT; ++id)
@@ -610,7 +611,9 @@ TEST_F(Menus, TheNoBrowserAlertsWordsAreInTheMenuFontInEveryLanguage)
 		const Font* font = FontManager::GetSingletonPtr()->GetFont(FontManager::FONT_M);
 		ASSERT_NE(font, nullptr);
 		const ShareAlert alert = GetNoBrowserAlert(id);
-		const std::string words = std::string(alert.message) + alert.button;
+		const ShareAlert& failure = GetShareFailureAlert(id);
+		const std::string words =
+			std::string(alert.message) + alert.button + failure.message + failure.button;
 		for (std::size_t i = 0; i < words.size();)
 		{
 			const wchar_t c = static_cast<wchar_t>(irr::core::decodeUtf8(words.data(), words.size(), i));

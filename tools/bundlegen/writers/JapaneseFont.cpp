@@ -16,6 +16,7 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -154,12 +155,32 @@ bool JapaneseFontCharacters(const std::string& samplesDir, std::u32string& chara
 	MenuTexts texts(kMenuStringCount);
 	if (!ParseMenuTextSource(content.str(), kMenuStringCount, source.string(), texts, error))
 		return false;
+	// The words the menus draw from outside the table (the share link's alerts), one text a line.
+	const fs::path more = fs::path(samplesDir) / "texts" / "menufont_jp.txt";
+	std::vector<std::string> extra;
+	if (fs::exists(more, ec))
+	{
+		std::ifstream moreIn(more, std::ios::binary);
+		for (std::string line; std::getline(moreIn, line);)
+			if (!line.empty() && line[0] != '#')
+				extra.push_back(line);
+		if (moreIn.bad())
+		{
+			error = "cannot read " + more.string();
+			return false;
+		}
+	}
 	std::set<char32_t> wanted;
+	const auto take = [&wanted](const std::string& text) {
+		for (char32_t c : DecodeUtf8Text(text))
+			if (c >= 0x20 && c != U'#' && c != U'|' && !FindPixelGlyph(c))
+				wanted.insert(c);
+	};
 	for (const auto& text : texts)
 		if (text)
-			for (char32_t c : DecodeUtf8Text(*text))
-				if (c >= 0x20 && c != U'#' && c != U'|' && !FindPixelGlyph(c))
-					wanted.insert(c);
+			take(*text);
+	for (const std::string& text : extra)
+		take(text);
 	characters.assign(wanted.begin(), wanted.end());
 	return true;
 }

@@ -26,9 +26,10 @@ constexpr int kJpFontScale = 3;
 //! The characters of UTF-8 text (bad bytes give U+FFFD, as irr::core::decodeUtf8 takes them).
 std::u32string DecodeUtf8Text(const std::string& text);
 
-//! The characters of the Japanese menu texts (samplesDir/texts/menustr_jp.txt) that the pixel
+//! The characters of the Japanese menu texts (samplesDir/texts/menustr_jp.txt, and the lines of
+//! samplesDir/texts/menufont_jp.txt: words the menus draw from outside the table) that the pixel
 //! font has no glyph for, in code order, without the line break and break hint marks. No file
-//! gives none. False with a message in `error` when the file cannot be read or parsed.
+//! gives none. False with a message in `error` when a file cannot be read or parsed.
 bool JapaneseFontCharacters(const std::string& samplesDir, std::u32string& characters, std::string& error);
 
 //! Draws each character from the font file for a font of the given scale (sprite units per
