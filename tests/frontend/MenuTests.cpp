@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <sstream>
@@ -490,6 +491,54 @@ TEST_F(Menus, AHeldFingerPlaysTheChoosingSoundsOncePerChoiceItChanges)
 		Frames(2);
 		EXPECT_EQ(played(), std::make_pair(2, 2)) << c.page << ": moved on to the next";
 		Stop();
+	}
+}
+
+// Every tap that does something on the menus is heard: a row with its pick and its confirmation,
+// the information button, each back button with its hop, a help page turned either way and the
+// effects knob let go; a tap on a hidden arrow does nothing and plays nothing.
+TEST_F(Menus, EachMenuTapPlaysItsSounds)
+{
+	delete Singleton<CSoundManager>::msSingleton;
+	SoundLog* sounds = new SoundLog(); // the game's from now on
+	StartAtMainMenu();
+	using Names = std::vector<std::string>;
+	const Names row = {"SFX/BROWSE", "SFX/MENUOK"}, back = {"SFX/BROWSE", "SFX/WORMHOP2"}, turn = {"SFX/BROWSE"};
+	auto effectsKnobDragged = [this] {
+		const ScrollBar* effects = static_cast<MSOptionMenu*>(Page())->m_pEffectsSlider.get();
+		const float knobX = effects->GetValue() + 4 * effects->x / 9 - 25.0f, knobY = 4 * effects->y / 9 + 15.0f;
+		Down(knobX, knobY);
+		Frames(2);
+		Move(knobX - 30.0f, knobY);
+		Frames(2);
+		Up(knobX - 30.0f, knobY);
+		Frames(2);
+	};
+	const struct
+	{
+		const char* tap;
+		std::function<void()> act;
+		Names heard;
+		const char* page; // the page after it
+	} steps[] = {
+		{"the information button", [this] { Tap(30.0f, 290.0f); }, {"SFX/BROWSE"}, "MSInfoMenu"},
+		{"the help row", [this] { TapRow(MSInfoMenu::ITEM_HELP); }, row, "MSHelpMenu"},
+		{"the hidden previous arrow", [this] { Tap(120.0f, 285.0f); }, {}, "MSHelpMenu"},
+		{"the next arrow", [this] { Tap(197.0f, 285.0f); }, turn, "MSHelpMenu"},
+		{"the previous arrow", [this] { Tap(117.0f, 285.0f); }, turn, "MSHelpMenu"},
+		{"the help's back button", [this] { TapBack(); }, back, "MSInfoMenu"},
+		{"the information page's back button", [this] { TapBack(); }, back, "MSMainMenu"},
+		{"the settings row", [this] { TapRow(MSMainMenu::ITEM_SETTINGS); }, row, "MSNewSettingMenu"},
+		{"the sound row", [this] { TapRow(MSNewSettingMenu::ITEM_SOUND); }, row, "MSOptionMenu"},
+		{"the effects knob dragged and let go", effectsKnobDragged, {"SFX/MENUBAR"}, "MSOptionMenu"},
+		{"the sound page's back button", [this] { TapBack(); }, back, "MSNewSettingMenu"},
+	};
+	for (const auto& step : steps)
+	{
+		sounds->m_names.clear();
+		step.act();
+		EXPECT_EQ(sounds->m_names, step.heard) << step.tap;
+		ASSERT_EQ(PageName(), step.page) << step.tap;
 	}
 }
 
