@@ -31,6 +31,7 @@
 #include "MSInfoPages.h"
 #include "MSSettingsPages.h"
 #include "MenuButtons.h"
+#include "MenuLayout.h"
 #include "mzDialogBox.h"
 #include "OneShotServer.h"
 #include "SavedValues.h"
@@ -1194,6 +1195,34 @@ TEST_P(MenusInEveryLanguage, TheTurnScreenLabelEndsClearOfItsSwitch)
 	const int gap = mwtest::SwitchLabelGap(Screenshot());
 	ASSERT_GE(gap, 0) << "the label and the switch's plate are drawn";
 	EXPECT_GE(gap, 6) << "points between the label and the plate";
+}
+
+// On the sound page each label stands over the middle of its bar.
+TEST_P(MenusInEveryLanguage, TheSoundPagesLabelsStandOverTheirBars)
+{
+	StartAtMainMenu(false, GetParam());
+	TapRow(MSMainMenu::ITEM_SETTINGS);
+	TapRow(MSNewSettingMenu::ITEM_SOUND);
+	ASSERT_EQ(PageName(), "MSOptionMenu");
+	const MSOptionMenu* page = static_cast<MSOptionMenu*>(Page());
+	const mwtest::Shot shot = Screenshot();
+	const ScrollBar* bars[] = {page->m_pMusicSlider.get(), page->m_pEffectsSlider.get()};
+	for (int i = 0; i < 2; ++i)
+	{
+		// The label's letters: the bright points from its row down to its bar, inside the frame.
+		const int top = (MM_OPTION_ITEM_Y + 2 * MM_OPTION_ITEM_VGAP * i) * 4 / 9 - 4, bottom = bars[i]->y * 4 / 9;
+		int left = shot.width, right = -1;
+		for (int y = top; y < bottom; ++y)
+			for (int x = 20; x < shot.width - 20; ++x)
+				if (shot.Brightness(x, y) >= 120)
+				{
+					left = std::min(left, x);
+					right = std::max(right, x);
+				}
+		ASSERT_LE(left, right) << "label " << i << " is drawn";
+		const double barMiddle = (bars[i]->x - 100) * 4.0 / 9.0 + (bars[i]->GetBarWidth() + 20.0) / 2.0;
+		EXPECT_NEAR((left + right) / 2.0, barMiddle, 12.0) << "label " << i << " from " << left << " to " << right;
+	}
 }
 
 // The catalogue table's free/paid switch: each caption reads clearly on its side of the switch's
