@@ -698,7 +698,12 @@ TEST_F(Menus, TheCreditsTrophyNoticeStandsAloneOverTheDimmedMenu)
 		return n;
 	};
 	EXPECT_GT(lit(100, 265, 380, 286), 0) << "the button's word";
-	EXPECT_EQ(lit(0, 286, 480, 320), 0) << "below the button's word: a credits line, or the grass not dimmed";
+	// Below the word, beside the button's plate (which hides what lies behind it; its outline is
+	// its own): nothing lit.
+	const int plateLeft = (300 + 37 - 100) * 4 / 9, plateRight = (300 + 37 + 606 - 100) * 4 / 9 + 1,
+			  plateBottom = (SCREEN_HEIGHT / 2 + 250 - 51 + 122) * 4 / 9 + 1;
+	EXPECT_EQ(lit(0, 286, plateLeft, 320) + lit(plateRight, 286, 480, 320) + lit(plateLeft, plateBottom, plateRight, 320), 0)
+		<< "below the button's word: a credits line, or the grass not dimmed";
 }
 
 // ---------------------------------------------------------------------------------------------
