@@ -162,6 +162,16 @@ short ToSample16(const unsigned char* p, const SAudioFormat& f)
 	return static_cast<short>(top);
 }
 
+// Reads the OpenAL error of the current context after `what`; a failure is said in the log.
+ALenum CheckAl(const char* what)
+{
+	const ALenum error = alGetError();
+	if (error != AL_NO_ERROR)
+		Platform_Log(PlatformLogLevel::Warning, "audio queue: %s failed (OpenAL error 0x%04x)", what,
+			static_cast<unsigned>(error));
+	return error;
+}
+
 } // namespace
 
 const char* PlatformAudio_FormatProblem(const SAudioFormat& format)
@@ -331,7 +341,7 @@ void PlatformAudioSession_Interrupt(bool begin)
 
 PlatformAudioQueue::PlatformAudioQueue()
 	: m_format(), m_callback(nullptr), m_userData(nullptr), m_listener(nullptr), m_listenerData(nullptr), m_source(0),
-	  m_playedFrames(0), m_volume(1.0f), m_running(false), m_paused(false), m_stopping(false),
+	  m_unstarted(0), m_playedFrames(0), m_volume(1.0f), m_running(false), m_paused(false), m_stopping(false),
 	  m_looping(false), m_serial(++s_lastQueueSerial)
 {
 }
@@ -359,6 +369,7 @@ int PlatformAudioQueue::Create(const SAudioFormat& format, OutputCallback callba
 	// Music is not placed in space.
 	alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
 	alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
+	CheckAl("placing the source");
 
 	PlatformAudioQueue* queue = new PlatformAudioQueue();
 	queue->m_format = format;
@@ -383,6 +394,7 @@ void PlatformAudioQueue::Dispose()
 			m_spareAlBuffers.push_back(e.alBuffer);
 		if (!m_spareAlBuffers.empty())
 			alDeleteBuffers(static_cast<ALsizei>(m_spareAlBuffers.size()), m_spareAlBuffers.data());
+		CheckAl("disposing of the queue");
 	}
 	for (SAudioQueueBuffer* buffer : m_buffers)
 	{
@@ -415,10 +427,13 @@ int PlatformAudioQueue::FreeBuffer(SAudioQueueBuffer* buffer)
 	auto it = std::find(m_buffers.begin(), m_buffers.end(), buffer);
 	if (it == m_buffers.end())
 		return AUDIO_ERR_PARAMETER;
-	for (const Entry& e : m_queued)
+	for (const std::deque<Entry>* held : {&m_queued, &m_played})
 	{
-		if (e.buffer == buffer)
-			return AUDIO_ERR_PARAMETER;
+		for (const Entry& e : *held)
+		{
+			if (e.buffer == buffer)
+				return AUDIO_ERR_PARAMETER;
+		}
 	}
 	m_buffers.erase(it);
 	std::free(buffer->audioData);
@@ -459,7 +474,13 @@ int PlatformAudioQueue::EnqueueBuffer(SAudioQueueBuffer* buffer, std::uint32_t, 
 	}
 
 	InQueueContext inQueueContext;
-	alGetError();
+	// Whether the source stands stopped as the buffer joins it (a stopped source stays so until
+	// it is played again).
+	ALint state = AL_STOPPED;
+	alGetSourcei(m_source, AL_SOURCE_STATE, &state);
+	ALenum error = CheckAl("reading the source's state");
+	if (error != AL_NO_ERROR)
+		return error;
 	ALuint alBuffer = 0;
 	if (!m_spareAlBuffers.empty())
 	{
@@ -467,25 +488,32 @@ int PlatformAudioQueue::EnqueueBuffer(SAudioQueueBuffer* buffer, std::uint32_t, 
 		m_spareAlBuffers.pop_back();
 	}
 	else
+	{
 		alGenBuffers(1, &alBuffer);
+		if ((error = CheckAl("making a buffer")) != AL_NO_ERROR)
+			return error;
+	}
 	alBufferData(alBuffer, alFormat, data, bytes, static_cast<ALsizei>(m_format.sampleRate));
-	alSourceQueueBuffers(m_source, 1, &alBuffer);
-	const ALenum error = alGetError();
+	error = CheckAl("filling a buffer");
+	if (error == AL_NO_ERROR)
+	{
+		alSourceQueueBuffers(m_source, 1, &alBuffer);
+		error = CheckAl("queueing a buffer");
+	}
 	if (error != AL_NO_ERROR)
 	{
-		m_spareAlBuffers.push_back(alBuffer);
+		// OpenAL's buffer is not used again.
+		alDeleteBuffers(1, &alBuffer);
+		CheckAl("deleting a refused buffer");
 		return error;
 	}
 	m_queued.push_back({alBuffer, buffer, frames});
+	if (state != AL_PLAYING && state != AL_PAUSED)
+		++m_unstarted;
 
 	// A running queue that had run dry plays again.
 	if (m_running && !m_paused)
-	{
-		ALint state = 0;
-		alGetSourcei(m_source, AL_SOURCE_STATE, &state);
-		if (state != AL_PLAYING)
-			alSourcePlay(m_source);
-	}
+		PlayOn();
 	return AUDIO_OK;
 }
 
@@ -499,10 +527,9 @@ int PlatformAudioQueue::Start()
 	if (!m_running)
 		m_playedFrames = 0;
 	m_paused = false;
-	if (!m_queued.empty())
 	{
 		InQueueContext inQueueContext;
-		alSourcePlay(m_source);
+		PlayOn();
 	}
 	SetRunning(true);
 	return AUDIO_OK;
@@ -515,6 +542,7 @@ int PlatformAudioQueue::Pause()
 		m_paused = true;
 		InQueueContext inQueueContext;
 		alSourcePause(m_source);
+		CheckAl("pausing");
 	}
 	return AUDIO_OK;
 }
@@ -541,6 +569,7 @@ int PlatformAudioQueue::SetLooping(bool loop)
 	m_looping = loop;
 	InQueueContext inQueueContext;
 	alSourcei(m_source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+	CheckAl("setting the loop");
 	return AUDIO_OK;
 }
 
@@ -549,6 +578,7 @@ int PlatformAudioQueue::SetVolume(float gain)
 	m_volume = gain;
 	InQueueContext inQueueContext;
 	alSourcef(m_source, AL_GAIN, std::max(0.0f, gain));
+	CheckAl("setting the volume");
 	return AUDIO_OK;
 }
 
@@ -565,6 +595,8 @@ double PlatformAudioQueue::GetCurrentTime() const
 	{
 		InQueueContext inQueueContext;
 		alGetSourcei(m_source, AL_SAMPLE_OFFSET, &offset);
+		if (CheckAl("reading the play position") != AL_NO_ERROR)
+			offset = 0;
 	}
 	return (static_cast<double>(m_playedFrames) + offset) / m_format.sampleRate;
 }
@@ -575,28 +607,27 @@ void PlatformAudioQueue::Service()
 		return;
 
 	const std::uint64_t serial = m_serial;
-	ALint processed = 0;
+	// A source may run out while its played buffers are handed back: then what it played
+	// meanwhile is taken back too before it plays on (a few rounds; the next pass does the rest).
+	for (int round = 0; round < 3; ++round)
 	{
-		InQueueContext inQueueContext;
-		alGetSourcei(m_source, AL_BUFFERS_PROCESSED, &processed);
-	}
-	for (ALint i = 0; i < processed && !m_queued.empty(); ++i)
-	{
-		const Entry entry = m_queued.front();
-		ALuint alBuffer = entry.alBuffer;
 		{
 			InQueueContext inQueueContext;
-			alSourceUnqueueBuffers(m_source, 1, &alBuffer);
+			TakePlayed();
 		}
-		m_queued.pop_front();
-		m_spareAlBuffers.push_back(alBuffer);
-		m_playedFrames += entry.frames;
-		// The callback runs in its caller's context, as the listeners do.
-		m_callback(m_userData, this, entry.buffer);
-		// The callback may have stopped or disposed this queue; a queue it made in its place may
-		// even live at the same address, and its buffers are not this queue's.
-		if (!IsLiveQueue(this) || m_serial != serial || !m_running)
-			return;
+		if (m_played.empty())
+			break;
+		while (!m_played.empty())
+		{
+			const Entry entry = m_played.front();
+			m_played.pop_front();
+			// The callback runs in its caller's context, as the listeners do.
+			m_callback(m_userData, this, entry.buffer);
+			// The callback may have stopped or disposed this queue; a queue it made in its place
+			// may even live at the same address, and its buffers are not this queue's.
+			if (!IsLiveQueue(this) || m_serial != serial || !m_running)
+				return;
+		}
 	}
 
 	if (m_queued.empty())
@@ -608,11 +639,78 @@ void PlatformAudioQueue::Service()
 		}
 		return;
 	}
+	if (m_paused)
+		return;
 	InQueueContext inQueueContext;
-	ALint state = 0;
+	PlayOn(); // starved for a moment: go on with what came since
+}
+
+void PlatformAudioQueue::TakePlayed()
+{
+	ALint state = AL_STOPPED;
+	ALint processed = 0;
 	alGetSourcei(m_source, AL_SOURCE_STATE, &state);
-	if (state != AL_PLAYING)
-		alSourcePlay(m_source); // starved for a moment: go on with what came since
+	alGetSourcei(m_source, AL_BUFFERS_PROCESSED, &processed);
+	if (CheckAl("reading what the source has played") != AL_NO_ERROR)
+		return;
+	std::size_t played;
+	if (state == AL_PLAYING || state == AL_PAUSED)
+	{
+		m_unstarted = 0;
+		played = std::min(static_cast<std::size_t>(std::max(processed, 0)), m_queued.size());
+	}
+	else
+	{
+		// A source stops once it has played all it held; what was queued after that waits.
+		played = m_queued.size() - std::min(m_unstarted, m_queued.size());
+	}
+	if (played == 0)
+		return;
+
+	m_unqueue.clear();
+	for (std::size_t i = 0; i < played; ++i)
+		m_unqueue.push_back(m_queued[i].alBuffer);
+	alSourceUnqueueBuffers(m_source, static_cast<ALsizei>(played), m_unqueue.data());
+	if (CheckAl("taking played buffers back") != AL_NO_ERROR)
+	{
+		// The source and the queue disagree: the source starts afresh and every buffer comes
+		// back as played, so that none drops out of the round.
+		alSourceStop(m_source);
+		alSourcei(m_source, AL_BUFFER, 0);
+		const bool emptied = CheckAl("emptying the source") == AL_NO_ERROR;
+		played = m_queued.size();
+		m_unqueue.clear();
+		for (const Entry& e : m_queued)
+		{
+			if (emptied) // buffers still held by the source are not used again
+				m_unqueue.push_back(e.alBuffer);
+		}
+		m_unstarted = 0;
+	}
+	m_spareAlBuffers.insert(m_spareAlBuffers.end(), m_unqueue.begin(), m_unqueue.end());
+	for (std::size_t i = 0; i < played; ++i)
+	{
+		m_playedFrames += m_queued.front().frames;
+		m_played.push_back(m_queued.front());
+		m_queued.pop_front();
+	}
+}
+
+void PlatformAudioQueue::PlayOn()
+{
+	if (m_queued.empty())
+		return;
+	ALint state = AL_STOPPED;
+	alGetSourcei(m_source, AL_SOURCE_STATE, &state);
+	if (CheckAl("reading the source's state") != AL_NO_ERROR || state == AL_PLAYING)
+		return;
+	// A stopped source plays from the first buffer it holds: not while it holds one it has
+	// played, which the next pass takes out first.
+	if (state != AL_PAUSED && m_unstarted < m_queued.size())
+		return;
+	alSourcePlay(m_source);
+	if (CheckAl("playing") == AL_NO_ERROR)
+		m_unstarted = 0;
 }
 
 void PlatformAudioQueue::SetRunning(bool running)
@@ -628,12 +726,13 @@ void PlatformAudioQueue::TakeBackAll()
 {
 	InQueueContext inQueueContext;
 	alSourceStop(m_source);
-	for (const Entry& e : m_queued)
+	alSourcei(m_source, AL_BUFFER, 0);
+	if (CheckAl("taking every buffer back") == AL_NO_ERROR)
 	{
-		ALuint alBuffer = e.alBuffer;
-		alSourceUnqueueBuffers(m_source, 1, &alBuffer);
-		m_spareAlBuffers.push_back(alBuffer);
+		for (const Entry& e : m_queued)
+			m_spareAlBuffers.push_back(e.alBuffer);
 	}
 	m_queued.clear();
-	alGetError();
+	m_played.clear();
+	m_unstarted = 0;
 }

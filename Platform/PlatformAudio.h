@@ -129,7 +129,10 @@ public:
 	//! Seconds played since the queue was last started from a stop.
 	double GetCurrentTime() const;
 
-	//! One run-loop pass over this queue (PlatformAudio_RunLoop calls it).
+	//! One run-loop pass over this queue (PlatformAudio_RunLoop calls it): every buffer played
+	//! since the last pass comes back to the callback, and a queue that had run dry plays on with
+	//! what the callback gave it. However long the passes are apart, no buffer drops out of the
+	//! queue's round and nothing already played is heard again.
 	void Service();
 	//! The queue's number: a queue made later has a larger one, even at the address of a
 	//! disposed queue.
@@ -140,6 +143,9 @@ private:
 	~PlatformAudioQueue();
 	void SetRunning(bool running);
 	void TakeBackAll();
+	// Both run with the queue's context current.
+	void TakePlayed();
+	void PlayOn();
 
 	struct Entry
 	{
@@ -155,6 +161,12 @@ private:
 	void* m_listenerData;
 	unsigned int m_source;
 	std::deque<Entry> m_queued;
+	// How many of the last entries of m_queued were queued while the source stood stopped: it has
+	// not played them, though OpenAL counts every buffer of a stopped source as processed.
+	std::size_t m_unstarted;
+	// Entries taken out of the source as played, waiting for their turn at the callback.
+	std::deque<Entry> m_played;
+	std::vector<unsigned int> m_unqueue; // OpenAL's names of the buffers being taken out
 	std::vector<unsigned int> m_spareAlBuffers;
 	std::vector<SAudioQueueBuffer*> m_buffers;
 	std::vector<short> m_convert;

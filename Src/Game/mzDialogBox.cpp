@@ -378,10 +378,10 @@ void mzDialogBox::Draw()
 	if (body)
 	{
 		body->SetScale(1.0f);
-		// With no menu page under it (a question over the running level or a screen between
-		// levels) the question stands on a panel of its own, inside the screen: the text over
-		// the level's pictures and the HUD would not read.
-		if (!FrontEndMenus::MainMenu() && !FrontEndMenus::IGMMenu())
+		// Without the main menu's page frame under it (a question over the paused or running
+		// level, or a screen between levels) the question stands on a panel of its own, inside
+		// the screen: the text over the level's pictures and the HUD would not read.
+		if (!FrontEndMenus::MainMenu())
 			if (Graphics* graphics = Root::GetSingletonPtr() ? Root::GetSingletonPtr()->m_graphics : nullptr)
 			{
 				const int rows = std::max(1, body->GetPageRow(m_text.c_str(), pageWidth));

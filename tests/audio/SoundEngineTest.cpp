@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <thread>
 
@@ -15,6 +16,7 @@
 #include <AL/al.h>
 
 #include "EngineTestUtil.h"
+#include "ProgramLog.h"
 #include "PlatformAudio.h"
 #include "SoundEngine.h"
 
@@ -466,6 +468,49 @@ TEST_F(SoundEngineTest, ARunLoopPassServesEachLiveQueueOnce)
 	EXPECT_EQ(ctx.queues[1], nullptr);
 	ctx.queues[0]->Dispose();
 	ctx.queues[2]->Dispose();
+}
+
+// A queue whose source has played all its buffers and stood stopped for longer (the game
+// stalled, and maybe paused the music after): every buffer comes back once, is taken again, and
+// stays in the queue's round from then on; OpenAL refuses nothing on the way.
+TEST_F(SoundEngineTest, AQueueThatRanDryKeepsEveryBufferInItsRound)
+{
+	struct Round
+	{
+		std::map<SAudioQueueBuffer*, int> returns;
+		int refused = 0;
+	} ctx;
+	auto onPlayed = [](void* user, PlatformAudioQueue* queue, SAudioQueueBuffer* buffer) {
+		Round* round = static_cast<Round*>(user);
+		++round->returns[buffer];
+		round->refused += queue->EnqueueBuffer(buffer, 0, nullptr) != AUDIO_OK;
+	};
+	for (const bool pausedAfter : {false, true})
+	{
+		SCOPED_TRACE(pausedAfter ? "paused and started after the stall" : "served after the stall");
+		ctx = Round();
+		PlatformAudioQueue* queue = nullptr;
+		ASSERT_EQ(PlatformAudioQueue::Create(Mono16(), onPlayed, &ctx, &queue), AUDIO_OK);
+		for (int i = 0; i < 3; ++i)
+			EnqueueSilence(queue, 0.05);
+		ASSERT_EQ(queue->Start(), AUDIO_OK);
+		mwtest::CaptureProgramLog();
+		std::this_thread::sleep_for(std::chrono::milliseconds(400)); // all three have played by now
+		if (pausedAfter)
+		{
+			queue->Pause();
+			queue->Start();
+		}
+		Pump(0.8);
+		const std::string log = mwtest::TakeProgramLog();
+		EXPECT_EQ(ctx.refused, 0);
+		ASSERT_EQ(ctx.returns.size(), 3u) << "every buffer came back";
+		for (const auto& returned : ctx.returns)
+			EXPECT_GE(returned.second, 3) << "each buffer goes round and round";
+		EXPECT_EQ(log.find("audio queue"), std::string::npos) << log;
+		EXPECT_TRUE(queue->IsRunning());
+		queue->Dispose();
+	}
 }
 
 TEST_F(SoundEngineTest, MusicThatCannotBeOpenedIsReported)

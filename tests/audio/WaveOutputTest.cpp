@@ -136,6 +136,47 @@ SoundRun Stretch(const std::string& path, double from, double to, float* peak)
 	return run;
 }
 
+// The mix in windows of 25 ms: each window's peak over every channel and the first channel's
+// pitch, from its first and last sign change.
+std::vector<SoundRun> Windows(const std::string& path, std::vector<float>* peaks)
+{
+	SF_INFO info = {};
+	SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+	EXPECT_NE(file, nullptr) << sf_strerror(nullptr);
+	std::vector<SoundRun> windows;
+	if (!file)
+		return windows;
+	const int window = info.samplerate / 40;
+	std::vector<float> frames(static_cast<size_t>(window * info.channels));
+	sf_count_t frame = 0;
+	for (;;)
+	{
+		const sf_count_t n = sf_readf_float(file, frames.data(), window);
+		if (n < window)
+			break;
+		float peak = 0.0f;
+		long count = 0;
+		sf_count_t first = 0, last = 0;
+		for (sf_count_t i = 0; i < n; ++i)
+		{
+			for (int c = 0; c < info.channels; ++c)
+				peak = std::fmax(peak, std::fabs(frames[static_cast<size_t>(i * info.channels + c)]));
+			if (i > 0 && (frames[static_cast<size_t>(i * info.channels)] > 0.0f) !=
+					(frames[static_cast<size_t>((i - 1) * info.channels)] > 0.0f))
+			{
+				first = count++ ? first : i;
+				last = i;
+			}
+		}
+		const double hz = count > 1 && last > first ? (count - 1) / 2.0 / (static_cast<double>(last - first) / info.samplerate) : 0.0;
+		windows.push_back({static_cast<double>(frame) / info.samplerate, static_cast<double>(n) / info.samplerate, hz});
+		peaks->push_back(peak);
+		frame += n;
+	}
+	sf_close(file);
+	return windows;
+}
+
 bool IsPitch(const SoundRun& run, double hz)
 {
 	return std::fabs(run.hz - hz) < hz * 0.2;
@@ -215,6 +256,15 @@ protected:
 		EXPECT_TRUE(FramesUntil([&] { return MixSeconds() >= from + seconds; })) << "the mixer stopped";
 		return from;
 	}
+	//! No frame at all while the mixer writes `seconds` of the mix: the game has stalled.
+	void Stall(double seconds)
+	{
+		const double from = MixSeconds();
+		const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+		while (MixSeconds() < from + seconds && std::chrono::steady_clock::now() < giveUp)
+			std::this_thread::sleep_for(std::chrono::milliseconds(5));
+		EXPECT_GE(MixSeconds(), from + seconds) << "the mixer stopped";
+	}
 
 	std::string m_mix;
 };
@@ -245,11 +295,7 @@ TEST_F(WaveOutputTest, EffectsAndLoopedMusicAreHeardOnlyWhenAudible)
 	sound->PlaySoundAsBG("MUSIC/loop", -1);
 	ASSERT_TRUE(sound->IsBGMPlaying());
 	MixFrames(0.45);
-	const double lateFrom = MixSeconds(); // no frame while the mixer plays 0.4 s
-	const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-	while (MixSeconds() < lateFrom + 0.4 && std::chrono::steady_clock::now() < giveUp)
-		std::this_thread::sleep_for(std::chrono::milliseconds(5));
-	EXPECT_GE(MixSeconds(), lateFrom + 0.4) << "the mixer stopped";
+	Stall(0.4);
 	MixFrames(0.45);
 	sound->SetBGMVolume(0.0f);
 	const double silentFrom = MixFrames(0.5);
@@ -324,6 +370,91 @@ TEST_F(WaveOutputTest, EachVolumeTurnsDownOnlyWhatItNames)
 		EXPECT_TRUE(IsPitch(heard, s.beep ? kBeepHz : kMusicHz)) << heard.hz << " Hz";
 		EXPECT_NEAR(peak, full * s.loudness, full * 0.05);
 	}
+}
+
+// Music streamed in half-second buffers goes on after the game has stalled for longer than all of
+// them, also when the stall ends in a pause: it is heard throughout once frames run again, and
+// goes on where it stopped, with nothing heard twice and nothing left out. The track climbs eight
+// half-second steps, one pitch each, so what is heard must climb them one by one, round and round.
+TEST_F(WaveOutputTest, TheMusicGoesOnStepByStepAfterTheGameStalls)
+{
+	ASSERT_NO_FATAL_FAILURE(StartWithBeep(0.1));
+	CSoundManager* sound = CSoundManager::GetSingletonPtr();
+	constexpr int kSteps = 8;
+	auto stepHz = [](int step) { return 300.0 + 100.0 * step; };
+	std::vector<short> track;
+	for (int step = 0; step < kSteps; ++step)
+	{
+		const std::vector<short> tone = Tone(0.5, 22050, 2, stepHz(step));
+		track.insert(track.end(), tone.begin(), tone.end());
+	}
+	bundle::WavFormat stereo;
+	stereo.channels = 2;
+	WriteSound("MUSIC/steps", track, stereo);
+
+	const struct
+	{
+		double seconds;
+		bool paused; // the first frames after it pause the music a while, as the pause menu does
+	} kStalls[] = {{2.0, false}, {5.0, false}, {2.0, true}};
+	sound->PlaySoundAsBG("MUSIC/steps", -1);
+	ASSERT_TRUE(sound->IsBGMPlaying());
+	MixFrames(1.2);
+	std::vector<std::pair<double, double>> heard; // stretches with music all through
+	for (const auto& stall : kStalls)
+	{
+		Stall(stall.seconds);
+		if (stall.paused)
+		{
+			sound->PauseSoundALl();
+			MixFrames(0.5);
+			sound->ResumeSoundAll();
+		}
+		const double from = MixSeconds() + 0.3; // the frame after reaches the mixer
+		MixFrames(3.0);
+		heard.push_back({from, MixSeconds()});
+	}
+	EXPECT_TRUE(sound->IsBGMPlaying());
+	sound->ShutDown();
+
+	std::vector<float> peaks;
+	const std::vector<SoundRun> windows = Windows(m_mix, &peaks);
+	ASSERT_FALSE(windows.empty());
+	for (size_t i = 0; i < heard.size(); ++i)
+	{
+		int silent = 0;
+		double firstSilent = -1.0;
+		for (size_t w = 0; w < windows.size(); ++w)
+		{
+			if (windows[w].start < heard[i].first || windows[w].start + windows[w].length > heard[i].second || peaks[w] > 0.05f)
+				continue;
+			firstSilent = silent++ ? firstSilent : windows[w].start;
+		}
+		EXPECT_EQ(silent, 0) << "after the stall of " << kStalls[i].seconds << " s" << (kStalls[i].paused ? " and the pause" : "")
+							 << " the music is heard from " << heard[i].first << " s to " << heard[i].second
+							 << " s; silent from " << firstSilent << " s";
+	}
+	// The steps heard, in order: runs of at least three windows at one step's pitch (a window
+	// across two steps may have the pitch of one between them).
+	std::string steps, wrong;
+	int last = -1, run = -1, runLength = 0;
+	for (size_t w = 0; w < windows.size(); ++w)
+	{
+		int step = kSteps;
+		while (--step >= 0 && (peaks[w] < 0.05f || std::fabs(windows[w].hz - stepHz(step)) > stepHz(step) * 0.03))
+		{
+		}
+		runLength = step == run ? runLength + 1 : 1;
+		run = step;
+		if (step < 0 || step == last || runLength < 3)
+			continue;
+		if (last >= 0 && step != (last + 1) % kSteps)
+			wrong += " " + std::to_string(last) + " -> " + std::to_string(step) + " at " + std::to_string(windows[w].start) + " s;";
+		steps += std::to_string(step);
+		last = step;
+	}
+	EXPECT_EQ(wrong, "") << "steps heard: " << steps;
+	EXPECT_GE(steps.size(), 20u) << "steps heard: " << steps;
 }
 
 } // namespace

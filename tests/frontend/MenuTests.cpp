@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <sstream>
@@ -32,6 +33,7 @@
 #include "MSInfoPages.h"
 #include "MSSettingsPages.h"
 #include "MenuButtons.h"
+#include "MenuLayout.h"
 #include "mzDialogBox.h"
 #include "OneShotServer.h"
 #include "SavedValues.h"
@@ -496,6 +498,54 @@ TEST_F(Menus, AHeldFingerPlaysTheChoosingSoundsOncePerChoiceItChanges)
 	}
 }
 
+// Every tap that does something on the menus is heard: a row with its pick and its confirmation,
+// the information button, each back button with its hop, a help page turned either way and the
+// effects knob let go; a tap on a hidden arrow does nothing and plays nothing.
+TEST_F(Menus, EachMenuTapPlaysItsSounds)
+{
+	delete Singleton<CSoundManager>::msSingleton;
+	SoundLog* sounds = new SoundLog(); // the game's from now on
+	StartAtMainMenu();
+	using Names = std::vector<std::string>;
+	const Names row = {"SFX/BROWSE", "SFX/MENUOK"}, back = {"SFX/BROWSE", "SFX/WORMHOP2"}, turn = {"SFX/BROWSE"};
+	auto effectsKnobDragged = [this] {
+		const ScrollBar* effects = static_cast<MSOptionMenu*>(Page())->m_pEffectsSlider.get();
+		const float knobX = effects->GetValue() + 4 * effects->x / 9 - 25.0f, knobY = 4 * effects->y / 9 + 15.0f;
+		Down(knobX, knobY);
+		Frames(2);
+		Move(knobX - 30.0f, knobY);
+		Frames(2);
+		Up(knobX - 30.0f, knobY);
+		Frames(2);
+	};
+	const struct
+	{
+		const char* tap;
+		std::function<void()> act;
+		Names heard;
+		const char* page; // the page after it
+	} steps[] = {
+		{"the information button", [this] { Tap(30.0f, 290.0f); }, {"SFX/BROWSE"}, "MSInfoMenu"},
+		{"the help row", [this] { TapRow(MSInfoMenu::ITEM_HELP); }, row, "MSHelpMenu"},
+		{"the hidden previous arrow", [this] { Tap(120.0f, 285.0f); }, {}, "MSHelpMenu"},
+		{"the next arrow", [this] { Tap(197.0f, 285.0f); }, turn, "MSHelpMenu"},
+		{"the previous arrow", [this] { Tap(117.0f, 285.0f); }, turn, "MSHelpMenu"},
+		{"the help's back button", [this] { TapBack(); }, back, "MSInfoMenu"},
+		{"the information page's back button", [this] { TapBack(); }, back, "MSMainMenu"},
+		{"the settings row", [this] { TapRow(MSMainMenu::ITEM_SETTINGS); }, row, "MSNewSettingMenu"},
+		{"the sound row", [this] { TapRow(MSNewSettingMenu::ITEM_SOUND); }, row, "MSOptionMenu"},
+		{"the effects knob dragged and let go", effectsKnobDragged, {"SFX/MENUBAR"}, "MSOptionMenu"},
+		{"the sound page's back button", [this] { TapBack(); }, back, "MSNewSettingMenu"},
+	};
+	for (const auto& step : steps)
+	{
+		sounds->m_names.clear();
+		step.act();
+		EXPECT_EQ(sounds->m_names, step.heard) << step.tap;
+		ASSERT_EQ(PageName(), step.page) << step.tap;
+	}
+}
+
 // The turn-screen switch takes a tap once ten frames have passed since its last turn: a second
 // tap at once is ignored, one on the eleventh frame turns it back.
 TEST_F(Menus, TheTurnScreenSwitchRestsTenFramesAfterEachTurn)
@@ -702,7 +752,12 @@ TEST_F(Menus, TheCreditsTrophyNoticeStandsAloneOverTheDimmedMenu)
 		return n;
 	};
 	EXPECT_GT(lit(100, 265, 380, 286), 0) << "the button's word";
-	EXPECT_EQ(lit(0, 286, 480, 320), 0) << "below the button's word: a credits line, or the grass not dimmed";
+	// Below the word, beside the button's plate (which hides what lies behind it; its outline is
+	// its own): nothing lit.
+	const int plateLeft = (300 + 37 - 100) * 4 / 9, plateRight = (300 + 37 + 606 - 100) * 4 / 9 + 1,
+			  plateBottom = (SCREEN_HEIGHT / 2 + 250 - 51 + 122) * 4 / 9 + 1;
+	EXPECT_EQ(lit(0, 286, plateLeft, 320) + lit(plateRight, 286, 480, 320) + lit(plateLeft, plateBottom, plateRight, 320), 0)
+		<< "below the button's word: a credits line, or the grass not dimmed";
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1199,6 +1254,34 @@ TEST_P(MenusInEveryLanguage, TheTurnScreenLabelEndsClearOfItsSwitch)
 	const int gap = mwtest::SwitchLabelGap(Screenshot());
 	ASSERT_GE(gap, 0) << "the label and the switch's plate are drawn";
 	EXPECT_GE(gap, 6) << "points between the label and the plate";
+}
+
+// On the sound page each label stands over the middle of its bar.
+TEST_P(MenusInEveryLanguage, TheSoundPagesLabelsStandOverTheirBars)
+{
+	StartAtMainMenu(false, GetParam());
+	TapRow(MSMainMenu::ITEM_SETTINGS);
+	TapRow(MSNewSettingMenu::ITEM_SOUND);
+	ASSERT_EQ(PageName(), "MSOptionMenu");
+	const MSOptionMenu* page = static_cast<MSOptionMenu*>(Page());
+	const mwtest::Shot shot = Screenshot();
+	const ScrollBar* bars[] = {page->m_pMusicSlider.get(), page->m_pEffectsSlider.get()};
+	for (int i = 0; i < 2; ++i)
+	{
+		// The label's letters: the bright points from its row down to its bar, inside the frame.
+		const int top = (MM_OPTION_ITEM_Y + 2 * MM_OPTION_ITEM_VGAP * i) * 4 / 9 - 4, bottom = bars[i]->y * 4 / 9;
+		int left = shot.width, right = -1;
+		for (int y = top; y < bottom; ++y)
+			for (int x = 20; x < shot.width - 20; ++x)
+				if (shot.Brightness(x, y) >= 120)
+				{
+					left = std::min(left, x);
+					right = std::max(right, x);
+				}
+		ASSERT_LE(left, right) << "label " << i << " is drawn";
+		const double barMiddle = (bars[i]->x - 100) * 4.0 / 9.0 + (bars[i]->GetBarWidth() + 20.0) / 2.0;
+		EXPECT_NEAR((left + right) / 2.0, barMiddle, 12.0) << "label " << i << " from " << left << " to " << right;
+	}
 }
 
 // The catalogue table's free/paid switch: each caption reads clearly on its side of the switch's

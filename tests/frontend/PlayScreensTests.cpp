@@ -34,7 +34,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -784,6 +786,73 @@ TEST_P(PauseInEveryLanguage, AFailedSavesQuestionStandsOnItsPanelInsideTheScreen
 	EXPECT_GT(shot.CountBright(left, textTop, right, textTop + 12, 230), 5) << "the question's first row";
 	EXPECT_EQ(shot.CountBright(0, textTop, left, textTop + 12, 230) + shot.CountBright(right, textTop, shot.width, textTop + 12, 230), 0)
 		<< "letters beside the panel";
+}
+
+// Where rectangles of the canvas show one colour: inside each, `inset` units from its edges, a
+// strip of `width` units from its left (clear of a centred text). Empty when every point of every
+// strip is that colour; else the first other point.
+std::string OneColourFault(const mwtest::Shot& shot, const std::vector<irr::core::rect<float>>& rects, float inset, float width)
+{
+	bool first = true;
+	unsigned colour = 0;
+	for (const irr::core::rect<float>& r : rects)
+		for (int y = static_cast<int>((r.UpperLeftCorner.Y + inset) / 2.25f) + 1; y < static_cast<int>((r.LowerRightCorner.Y - inset) / 2.25f); ++y)
+			for (int x = static_cast<int>((r.UpperLeftCorner.X + inset - 100.0f) / 2.25f) + 1;
+				 x < static_cast<int>((r.UpperLeftCorner.X + inset + width - 100.0f) / 2.25f); ++x)
+			{
+				if (first)
+					colour = shot.Pixel(x, y);
+				else if (!mwtest::Near(shot.Pixel(x, y), colour, 3))
+				{
+					char fault[96];
+					std::snprintf(fault, sizeof fault, "(%d, %d) is %06X, not %06X", x, y, shot.Pixel(x, y), colour);
+					return fault;
+				}
+				first = false;
+			}
+	return first ? "no point looked at" : "";
+}
+
+// The pause page's plates and its two questions cover the level behind them, in every language's
+// words: each plate is one colour around its row's text whatever part of the level lies under it,
+// and a question's text stands on a dark panel, its buttons as solid as the plates.
+TEST_P(PauseInEveryLanguage, ThePausePlatesAndQuestionsCoverTheLevel)
+{
+	Start(GetParam());
+	PlayLevel(LevelIndex(L"scrapTown"));
+	WaitForTheFadeIn();
+	PressPause();
+	Frames(5);
+	ASSERT_EQ(PageName(), "MSIGMMenu");
+	const mwtest::Shot paused = Screenshot();
+	std::vector<irr::core::rect<float>> plates;
+	for (int row = 0; row < MSIGMMenu::ITEM_MAX; ++row)
+		plates.push_back(Page()->m_pItems[row].rect);
+	EXPECT_EQ(OneColourFault(paused, plates, 34.0f, 80.0f), "") << "the plates";
+	// Beside the plates, between the title and the rows: where a question's panel starts above
+	// its text, and the pause page shows the level at half its light.
+	auto light = [](const mwtest::Shot& shot) {
+		long sum = 0;
+		for (int y = 55; y < 65; ++y)
+			for (int x : {12, 380})
+				for (int i = 0; i < 88; ++i)
+					sum += shot.Brightness(x + i, y);
+		return sum;
+	};
+	ASSERT_GT(light(paused), 40L * 10 * 176) << "the level is lit there";
+	for (int row : {MSIGMMenu::ITEM_RESTART, MSIGMMenu::ITEM_MAIN_MENU})
+	{
+		TapRow(row);
+		auto* question = dynamic_cast<MSDialogConfirm*>(Page());
+		ASSERT_NE(question, nullptr) << "row " << row << " asks";
+		const mwtest::Shot asked = Screenshot();
+		EXPECT_LT(light(asked) * 3, light(paused)) << "row " << row << ": the panel above the question";
+		const mzDialogBox* dialog = question->dialog.get();
+		EXPECT_EQ(OneColourFault(asked, {dialog->m_btnRect[0], dialog->m_btnRect[1]}, 30.0f, 60.0f), "")
+			<< "row " << row << ": the buttons";
+		TapDialogButton(1); // no
+		ASSERT_EQ(PageName(), "MSIGMMenu");
+	}
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLanguage, PauseInEveryLanguage, ::testing::Values("en", "fr", "it", "de", "es", "ja"));

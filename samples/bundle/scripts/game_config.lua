@@ -90,7 +90,8 @@ local USER_INTERFACE = {
 
 	MM_OPTION_TITLE_X = 150,          -- page titles start inside the page frame (its border: x 120 to 128)
 	MM_OPTION_TITLE_Y = 54,
-	MM_OPTION_ITEM_X = 640,
+	MM_OPTION_ITEM_X = 791,           -- the column of the pages' labels, over the sliders and the
+	                                  -- control pictures (the pause menu's pages stand 150 further left)
 	MM_OPTION_ITEM_Y = 180,
 	MM_OPTION_ITEM_VGAP = 100,
 	MM_OPTION_MAX_VISIBLE = 5,

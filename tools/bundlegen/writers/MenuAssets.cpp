@@ -146,21 +146,22 @@ void AddMenuControls(SpriteDef& sprite, AtlasBuilder& atlas)
 	Frame(sprite, INFO, {{info, 2, -6, 0}}, "info button");
 	Frame(sprite, INFO_PRESSED, {{infoLit, 2, -6, 0}}, "info button pressed");
 
-	// Row plates: 606 x 122 around the row's text (drawn at the row centre - 340).
+	// Row plates: 606 x 122 around the row's text (drawn at the row centre - 340). Plates and
+	// buttons are solid: over the paused level nothing behind them shows through.
 	auto plate = [](Argb fill, Argb rim) {
 		return [fill, rim](Canvas& c, int x, int y, int w, int h) { Panel(c, x, y, w, h, fill, rim); };
 	};
-	const int plateDim = atlas.AddModule(sprite, 0, 606, 122, plate(0x70101830, 0x90506080), "plate");
-	const int plateLit = atlas.AddModule(sprite, 0, 606, 122, plate(0xA0284070, 0xFFFFD840), "plate lit");
+	const int plateDim = atlas.AddModule(sprite, 0, 606, 122, plate(0xFF1A1C38, 0xFF506080), "plate");
+	const int plateLit = atlas.AddModule(sprite, 0, 606, 122, plate(0xFF284070, 0xFFFFD840), "plate lit");
 	Frame(sprite, PLATE, {{plateDim, 37, -51, 0}}, "row plate");
 	Frame(sprite, PLATE_LIT, {{plateLit, 37, -51, 0}}, "row plate lit");
 	Frame(sprite, SLIDING_PLATE, {{plateLit, -3, -51, 0}}, "sliding plate");
-	const int plateGlow = atlas.AddModule(sprite, 0, 606, 122, plate(0xC03860A0, 0xFFFFF0A0), "plate glow");
+	const int plateGlow = atlas.AddModule(sprite, 0, 606, 122, plate(0xFF3860A0, 0xFFFFF0A0), "plate glow");
 	Frame(sprite, SLIDING_PLATE + 1, {{plateGlow, -3, -51, 0}}, "sliding plate glow");
 
 	// Dialog buttons and the switch: 300 x 105 left of the point they are drawn at.
-	const int button = atlas.AddModule(sprite, 0, 300, 105, plate(0xD0203050, 0xFFA0B0D0), "button");
-	const int buttonLit = atlas.AddModule(sprite, 0, 300, 105, plate(0xE0406090, 0xFFFFD840), "button pressed");
+	const int button = atlas.AddModule(sprite, 0, 300, 105, plate(0xFF203050, 0xFFA0B0D0), "button");
+	const int buttonLit = atlas.AddModule(sprite, 0, 300, 105, plate(0xFF406090, 0xFFFFD840), "button pressed");
 	Frame(sprite, BUTTON, {{button, -300, -5, 0}}, "button");
 	Frame(sprite, BUTTON_PRESSED, {{buttonLit, -300, -5, 0}}, "button pressed");
 
