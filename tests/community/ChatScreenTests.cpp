@@ -348,6 +348,61 @@ TEST_F(ChatScreenTest, EscapeGoesBackAsThePagesButtonsDo)
 	EXPECT_EQ(root->GetCurState()->State(), TSLiveState::kHub);
 }
 
+// A participant coming in and the room's set-up answer a join and end the waiting page. On a room
+// already joined they come whenever someone else joins: a question, a notice or the colour panel
+// the player has open stays open, and its buttons still do what they say.
+TEST_F(ChatScreenTest, SomeoneJoiningLeavesAnOpenQuestionPanelOrNoticeAsItIs)
+{
+	using C = TSLiveStateChat;
+	ASSERT_EQ(chat->GetView(), C::kViewWaiting);
+	chat->OnChatRoomPresence("r@c", "me", kParticipantAvailable);
+	ASSERT_EQ(chat->GetView(), C::kViewChat);
+	const auto tapTalker = [&](const char* name) {
+		for (int y = 23; y < 280; ++y)
+		{
+			const char* talker = chat->GetPosTalker(y);
+			if (talker && std::strcmp(talker, name) == 0)
+			{
+				chat->HandleEventChat(Touch(CTSLiveTouchpad::kPress, 420, y));
+				return;
+			}
+		}
+		ADD_FAILURE() << name << " is not in the talker column";
+	};
+	const struct
+	{
+		const char* what;
+		std::function<void()> open, close;
+		int view;
+	} cases[] = {
+		{"leave the chat", [&] { chat->OnMenuItemClicked(C::kItemLeaveChat); },
+			[&] { chat->OnMenuItemClicked(C::kItemNo); }, C::kViewConfirmLeaveChat},
+		{"leave the room", [&] { chat->OnMenuItemClicked(C::kItemLeaveRoom); },
+			[&] { chat->OnMenuItemClicked(C::kItemNo); }, C::kViewConfirmLeaveRoom},
+		{"add a friend", [&] { tapTalker("carl"); }, [&] { chat->OnMenuItemClicked(C::kItemNo); },
+			C::kViewConfirmAddFriend},
+		{"colour panel", [&] { chat->OnMenuItemClicked(C::kItemColour); },
+			[&] { chat->OnMenuItemClicked(C::kItemColourOk); }, C::kViewColour},
+		{"notice", [&] { chat->OnRequestFailure(0, -2); },
+			[&] { chat->HandleEvent(Touch(CTSLiveTouchpad::kPress, 5, 5)); }, C::kViewInfo},
+	};
+	int joined = 0;
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		Say("carl", "hi");
+		c.open();
+		ASSERT_EQ(chat->GetView(), c.view);
+		chat->OnChatRoomPresence("r@c", ("pal" + std::to_string(joined++)).c_str(), kParticipantAvailable);
+		chat->OnChatRoomConfigResult("r@c", true);
+		chat->UpdateAnimation();
+		EXPECT_EQ(chat->GetView(), c.view);
+		c.close();
+		EXPECT_EQ(chat->GetView(), C::kViewChat);
+	}
+	EXPECT_EQ(root->GetCurState(), chat);
+}
+
 TEST(ChatBase64, EncodesAndRefusesMalformedText)
 {
 	char* out = nullptr;

@@ -649,7 +649,9 @@ void TSLiveStateChat::OnChatRoomPresence(const char* room, const char* nick, int
 		CheckShowAvatar(room, nick);
 		record->state = 1;
 		record->joinStart = -1;
-		if (r == m_room)
+		// The join is answered: a page still waiting for it shows the chat. A question, a notice
+		// or the colour panel the player has open stays open when someone comes in.
+		if (r == m_room && m_view == kViewWaiting)
 			m_view = kViewChat;
 		if (m_friendsKnown && r->GetParticipantCount() <= 2 && !IsMe(nick))
 			record->otherIsFriend = IsFriend(nick);
@@ -691,7 +693,7 @@ void TSLiveStateChat::OnChatRoomConfigResult(const char* room, bool success)
 	{
 		record->state = 1;
 		record->joinStart = -1;
-		if (record == m_current)
+		if (record == m_current && m_view == kViewWaiting)
 			m_view = kViewChat;
 	}
 	else
