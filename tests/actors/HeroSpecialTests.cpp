@@ -1046,8 +1046,9 @@ TEST(HeroSpringBoard, TheNeedleZoneHoldsThePressingHeroDown)
 
 // For a few frames after his last touch of the ground the hero's on-ground flag still holds while
 // his whole stand check (the ground he touches this frame) already fails. The raven's peck, the
-// fire cat's throw and a gem's rider test go by the flag: they take a hero walking off an edge for
-// standing until it falls. The actors sleep far off and are brought over him only to be asked.
+// fire cat's throw, a gem's rider test and the roll-up trigger go by the flag: they take a hero
+// walking off an edge for standing until it falls. The actors sleep far off and are brought over
+// him only to be asked; the trigger acts in the level's frame, after every actor has moved.
 TEST(HeroOnGround, ActorsTakeAHeroWalkingOffAnEdgeForStandingWhileHisFlagHolds)
 {
 	using Standing = std::function<bool()>; //!< whether the actor takes him for standing now
@@ -1091,6 +1092,13 @@ TEST(HeroOnGround, ActorsTakeAHeroWalkingOffAnEdgeForStandingWhileHisFlagHolds)
 					gem->SetPosition(3000.0f, 900.0f, 0.0f);
 					return rides;
 				};
+			}},
+		{"the roll-up trigger",
+			[](HeroLevel& level) -> Standing {
+				auto* rollUp = new CTriggerRollUp(irr::core::rect<irr::s32>(200, 200, 700, 800));
+				level.world.Level().m_triggers.push_back(rollUp);
+				const auto tag = static_cast<MZ_MESSAGE_TAG>(rollUp->m_type);
+				return [&level, tag] { return !level.worm->HasTrigger(tag); };
 			}},
 	};
 	for (const Case& c : cases)
