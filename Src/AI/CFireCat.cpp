@@ -349,7 +349,7 @@ CState* SneakToThrow(CStateMachine* machine)
 {
 	CFireCat* cat = Cat(machine);
 	CWormBase* hero = PickHero();
-	if (!cat->m_bArrived || !hero || !hero->IsCanStand())
+	if (!cat->m_bArrived || !hero || !hero->IsOnGround())
 		return nullptr;
 	cat->m_pTargetHero = hero;
 	return CFireCatThrowItself::GetSingletonPtr();

@@ -269,7 +269,7 @@ bool CGemTransfer::IsCollisionWithWorm(CActor* hero, bool boxTest)
 {
 	CWormBase* body = hero ? hero->AsHero() : nullptr;
 	const CWorm* worm = dynamic_cast<const CWorm*>(body);
-	if (!body || !body->IsCanStand() || (worm && worm->m_bHanging))
+	if (!body || !body->IsOnGround() || (worm && worm->m_bHanging))
 		return false;
 	irr::core::rect<irr::s32> heroBox = hero->GetActorColBoxInWorld();
 	heroBox.UpperLeftCorner.Y += 20;

@@ -69,8 +69,9 @@ CState* ToPeck(CStateMachine* machine)
 	const float dx = target.X - raven->m_posX, dy = target.Y - raven->m_posY;
 	if (!(std::sqrt(dx * dx + dy * dy) < CRaven::RAVEN_PECK_RANGE))
 		return nullptr;
-	// A hero in the air, or pecked already by another raven, is left alone.
-	if (!hero->IsCanStand() || CWormStateHurt::hurtPoint != 0)
+	// A hero whose on-ground flag has fallen (in the air), or pecked already by another raven, is
+	// left alone.
+	if (!hero->IsOnGround() || CWormStateHurt::hurtPoint != 0)
 		return nullptr;
 	return CRavenStatePeck::GetSingletonPtr();
 }

@@ -111,7 +111,7 @@ void CTriggerRollUp::Update()
 	if (!m_bActive)
 		return;
 	ForEachMainPlayer([&](CWormBase* hero, int) {
-		if (IsColWithTrigger(hero->GetActorColBoxInWorld()) && !hero->IsCanStand())
+		if (IsColWithTrigger(hero->GetActorColBoxInWorld()) && !hero->IsOnGround())
 			hero->AddTrigger(this);
 	});
 }

@@ -1,13 +1,19 @@
 // The hero's special states in a level: the falling mode's steering and hits, the hand-over
-// triggers (climb, swing, transfer), the level's end, catching enemies, carriers, fans, and
-// sliding and hanging driven by keys.
+// triggers (climb, swing, transfer), the level's end, catching enemies, carriers, fans, sliding
+// and hanging driven by keys, and what actors make of a hero walking off an edge.
 
+#include "BossFamilyAssets.h"
+#include "EnemyDamageTable.h"
+#include "FireCatAssets.h"
 #include "HeroLevel.h"
 #include "HudAssets.h"
 #include "PlanetActorAssets.h"
 
 #include "ActorRecord.h"
+#include "CFireCat.h"
+#include "CGemTransfer.h"
 #include "CMessagePool.h"
+#include "CRaven.h"
 #include "CSeesaw.h"
 #include "CTriggerHandOver.h"
 #include "CWormStates.h"
@@ -19,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 using mwtest::ActorWorld;
@@ -1035,4 +1042,88 @@ TEST(HeroSpringBoard, TheNeedleZoneHoldsThePressingHeroDown)
 	worm->SetV(0.0f, 0.0f);
 	level.world.Step();
 	EXPECT_LT(worm->m_posY, centre - 90.0f);
+}
+
+// For a few frames after his last touch of the ground the hero's on-ground flag still holds while
+// his whole stand check (the ground he touches this frame) already fails. The raven's peck, the
+// fire cat's throw, a gem's rider test and the roll-up trigger go by the flag: they take a hero
+// walking off an edge for standing until it falls. The actors sleep far off and are brought over
+// him only to be asked; the trigger acts in the level's frame, after every actor has moved.
+TEST(HeroOnGround, ActorsTakeAHeroWalkingOffAnEdgeForStandingWhileHisFlagHolds)
+{
+	using Standing = std::function<bool()>; //!< whether the actor takes him for standing now
+	struct Case
+	{
+		const char* what;
+		std::function<Standing(HeroLevel&)> place;
+	};
+	const Case cases[] = {
+		{"the raven's peck",
+			[](HeroLevel& level) -> Standing {
+				level.world.WriteClassSprite(14, mwtest::WithoutPictures(bundle::MakeRavenSprite()));
+				auto* raven = level.world.Place<CRaven>({{CLASS_ID, 14}, {POSX, 3000}, {POSY, 100}, {RAVEN_PECK, 1}});
+				CWormStateHurt::hurtPoint = 0; // nobody pecks him yet
+				return [&level, raven] {
+					const irr::core::vector2d<float> seat = CRaven::TargetPoint(level.worm);
+					raven->SetPosition(seat.X, seat.Y, 0.0f);
+					const bool pecks =
+						CRavenStateNormal::GetSingletonPtr()->GeneralCheck(raven) == CRavenStatePeck::GetSingletonPtr();
+					raven->SetPosition(3000.0f, 100.0f, 0.0f);
+					return pecks;
+				};
+			}},
+		{"the fire cat's throw",
+			[](HeroLevel& level) -> Standing {
+				level.world.WriteClassSprite(28, bundle::MakeFireCatSprite());
+				level.world.WriteClassSprite(49, bundle::MakeFireSprite());
+				auto* cat = level.world.Place<CFireCat>({{CLASS_ID, 28}, {POSX, 3000}, {POSY, 100}, {FRAME_ID, 14}});
+				return [cat] {
+					cat->m_bArrived = true; // sneaked to its place above him
+					return CFireCatSneaking::GetSingletonPtr()->GeneralCheck(cat) == CFireCatThrowItself::GetSingletonPtr();
+				};
+			}},
+		{"a gem's rider test",
+			[](HeroLevel& level) -> Standing {
+				level.world.WriteClassSprite(47, mwtest::WithoutPictures(bundle::MakeGemSprite()));
+				auto* gem = level.world.Place<CGemTransfer>({{CLASS_ID, 47}, {POSX, 3000}, {POSY, 900}, {GEM_TRANSFER_TYPE, 4}});
+				return [&level, gem] {
+					gem->SetPosition(level.worm->m_posX, 900.0f, 0.0f); // right under him
+					const bool rides = gem->IsCollisionWithWorm(level.worm, false);
+					gem->SetPosition(3000.0f, 900.0f, 0.0f);
+					return rides;
+				};
+			}},
+		{"the roll-up trigger",
+			[](HeroLevel& level) -> Standing {
+				auto* rollUp = new CTriggerRollUp(irr::core::rect<irr::s32>(200, 200, 700, 800));
+				level.world.Level().m_triggers.push_back(rollUp);
+				const auto tag = static_cast<MZ_MESSAGE_TAG>(rollUp->m_type);
+				return [&level, tag] { return !level.worm->HasTrigger(tag); };
+			}},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		HeroLevel level;
+		CWorm* worm = level.worm;
+		ASSERT_NE(worm, nullptr);
+		level.Ledge();
+		const Standing standing = c.place(level);
+		ASSERT_TRUE(level.StepUntil(CWormStateWait::GetSingletonPtr()));
+		level.world.Step();
+		ASSERT_TRUE(worm->IsCanStand());
+		EXPECT_TRUE(standing()) << "on the ledge";
+
+		level.keys.PressKey(RIGHT);
+		for (int i = 0; i < 60 && worm->IsCanStand(); ++i)
+			level.world.Step();
+		ASSERT_GT(worm->m_posX, 400.0f) << "off the edge";
+		ASSERT_TRUE(worm->IsOnGround());
+		EXPECT_TRUE(standing()) << "off the edge, the flag holding";
+
+		for (int i = 0; i < 10 && worm->IsOnGround(); ++i)
+			level.world.Step();
+		ASSERT_FALSE(worm->IsOnGround());
+		EXPECT_FALSE(standing()) << "in the air";
+	}
 }

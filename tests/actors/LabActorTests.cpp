@@ -938,9 +938,7 @@ TEST(Volt, AHeroWalkingOffAnEdgeIsShockedWhileHisOnGroundFlagHolds)
 		ASSERT_NE(worm, nullptr);
 		// A ledge ending at x 400 with a floor far below it, and a live volt past the edge: nobody
 		// standing on the ledge reaches its attack box.
-		level.world.Physics({});
-		level.world.Ground(0, 500, 400, 600);
-		level.world.Ground(0, 900, 4000, 1000);
+		level.Ledge();
 		bundle::SpriteDef def = OneFrameAnims(2);
 		def.frames[0].rects[1] = {-150, -20 + c.reach, 150, 80};
 		level.world.WriteClassSprite(CVolt::CLASS_ID_VOLT, def);

@@ -38,6 +38,15 @@ struct HeroLevel
 		worm = dynamic_cast<CWorm*>(actor);
 	}
 
+	// The floor becomes a ledge ending at x `edge` (its top still at y 500) with a floor 400 px
+	// lower beyond it: a hero walking right off the ledge falls.
+	void Ledge(int edge = 400)
+	{
+		world.Physics({});
+		world.Ground(0, 500, edge, 600);
+		world.Ground(0, 900, 4000, 1000);
+	}
+
 	// Frames until the hero is in `state`; false when he is not within `limit` frames.
 	bool StepUntil(const CState* state, int limit = 200)
 	{
