@@ -1,10 +1,10 @@
 #include "HeldFolder.h"
+#include "TestSupport.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <vector>
 
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -93,16 +93,7 @@ void LetGoOf(const std::string& path)
 HeldFolder::HeldFolder(pid_t owner)
 {
 	ClearLeftovers();
-	std::string pattern = (fs::temp_directory_path() / kPrefix).string() +
-		std::to_string(owner > 0 ? owner : getpid()) + "-XXXXXX";
-	std::vector<char> name(pattern.begin(), pattern.end());
-	name.push_back('\0');
-	if (!mkdtemp(name.data()))
-	{
-		std::perror("mkdtemp");
-		std::abort();
-	}
-	m_path = name.data();
+	m_path = mwtest::MakeTempFolder(std::string(kPrefix) + std::to_string(owner > 0 ? owner : getpid()) + "-");
 }
 
 HeldFolder::~HeldFolder()

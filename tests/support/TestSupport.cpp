@@ -21,9 +21,9 @@ namespace fs = std::filesystem;
 namespace mwtest
 {
 
-TempDir::TempDir()
+std::string MakeTempFolder(const std::string& prefix)
 {
-	std::string pattern = (fs::temp_directory_path() / "mwtest-XXXXXX").string();
+	std::string pattern = (fs::temp_directory_path() / prefix).string() + "XXXXXX";
 	std::vector<char> buf(pattern.begin(), pattern.end());
 	buf.push_back('\0');
 	if (!mkdtemp(buf.data()))
@@ -31,8 +31,10 @@ TempDir::TempDir()
 		std::perror("mkdtemp");
 		std::abort();
 	}
-	m_path = buf.data();
+	return buf.data();
 }
+
+TempDir::TempDir() : m_path(MakeTempFolder("mwtest-")) {}
 
 TempDir::~TempDir()
 {

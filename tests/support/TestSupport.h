@@ -6,6 +6,10 @@
 namespace mwtest
 {
 
+//! Makes a fresh folder under the system's temporary folder whose name begins with `prefix`
+//! (six random characters follow) and returns its path; aborts the test program when it cannot.
+std::string MakeTempFolder(const std::string& prefix);
+
 //! A fresh folder under the system's temporary folder, removed with everything in it when the
 //! object goes. Tests run in parallel, so each test makes its own.
 class TempDir
