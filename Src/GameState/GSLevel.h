@@ -332,6 +332,11 @@ public:
 	//! put in its place, so a failed save keeps the old file; false then, the failure said and put
 	//! into *failure when given.
 	bool SaveTriggers(const char* name, std::string* failure = nullptr);
+	//! Gives the triggers without an id (0) the next ids in list order; an actor linked to such a
+	//! trigger follows it to its new id. False when the ids run out (the rest keep 0). Both the
+	//! trigger and the actors writers run it first, so the two files name a link alike whichever
+	//! is written first.
+	bool NumberNewTriggers();
 	//! One frame: every trigger whose filter allows it, in list order, runs Update().
 	void UpdateTriggers();
 	//! The player-count and difficulty filter of the actors, on the trigger's system flag.

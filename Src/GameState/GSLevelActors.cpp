@@ -605,6 +605,9 @@ bool GSLevel::SaveActors(const char* baseName, std::string* failure)
 	const irr::core::stringc base = baseName ? irr::core::stringc(baseName) : fs->getFileBasename(Game::m_curLevelLayerFile, false);
 	const std::string target = std::string(base.c_str()) + "_saved.xml";
 
+	// A link to a trigger that has no id yet is written with the id the trigger file will give
+	// it (ids running out are said by the trigger file's own save).
+	NumberNewTriggers();
 	std::vector<ActorXmlEntry> entries;
 	entries.reserve(m_actors.size());
 	for (irr::u32 i = 0; i < m_actors.size(); ++i)

@@ -136,27 +136,15 @@ bool GSLevel::LoadTriggers(const char* file)
 	return true;
 }
 
-bool GSLevel::SaveTriggers(const char* name, std::string* failure)
+bool GSLevel::NumberNewTriggers()
 {
-	irr::io::IFileSystem* fs = FileSystem();
-	const char* target = name ? name : Game::m_curLevelTriggersFile.c_str();
-	if (!fs || !target || !*target)
-		return false;
-
-	// Triggers without an id get the next ones. An actor linked to such a trigger (by id 0)
-	// follows it to its new id instead of losing the link.
 	for (irr::u32 t = 0; t < m_triggers.size(); ++t)
 	{
 		CTrigger* trigger = m_triggers[t];
 		if (trigger->m_id != 0)
 			continue;
 		if (m_maxTriggerId >= CTrigger::MAX_TRIGGER_ID)
-		{
-			const std::string report = savefile::ReportWriteFailure(target, "no trigger id is left for its new triggers");
-			if (failure)
-				*failure = report;
 			return false;
-		}
 		const int newId = ++m_maxTriggerId;
 		trigger->m_id = newId;
 		for (irr::u32 a = 0; a < m_actors.size(); ++a)
@@ -166,6 +154,23 @@ bool GSLevel::SaveTriggers(const char* name, std::string* failure)
 					std::replace(m_actors[a]->m_bandTriggerIDs.begin(), m_actors[a]->m_bandTriggerIDs.end(), bound.id, newId);
 					bound.id = newId;
 				}
+	}
+	return true;
+}
+
+bool GSLevel::SaveTriggers(const char* name, std::string* failure)
+{
+	irr::io::IFileSystem* fs = FileSystem();
+	const char* target = name ? name : Game::m_curLevelTriggersFile.c_str();
+	if (!fs || !target || !*target)
+		return false;
+
+	if (!NumberNewTriggers())
+	{
+		const std::string report = savefile::ReportWriteFailure(target, "no trigger id is left for its new triggers");
+		if (failure)
+			*failure = report;
+		return false;
 	}
 
 	// The editor names its files relative to the application folder; the process's own working

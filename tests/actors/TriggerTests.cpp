@@ -22,6 +22,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 using namespace mwtest;
 namespace tt = bundle::triggertype;
 
@@ -178,6 +180,17 @@ TEST_F(TriggerWorld, AnActorLinkedToAnUnnumberedTriggerFollowsItsNewId)
 	ASSERT_EQ(actor->m_bandTriggers.size(), 1u);
 	EXPECT_EQ(actor->m_bandTriggers[0].trigger, world.Level().m_triggers[1]);
 	EXPECT_EQ(world.Level().m_triggers[1]->m_pinRect, irr::core::rect<irr::s32>(145, 177, 155, 183));
+
+	// The editor writes the actors file before the trigger file: the link in it already names
+	// the id the trigger file gives the trigger.
+	char cwd[4096];
+	ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+	ASSERT_EQ(chdir(world.AppDir().c_str()), 0);
+	const bool actorsSaved = world.Level().SaveActors("linked");
+	ASSERT_EQ(chdir(cwd), 0);
+	ASSERT_TRUE(actorsSaved);
+	EXPECT_NE(ReadText(world.AppDir() + "/linked_saved.xml").find("<BANDED_TRIGGERS0 data=\"6\" />"), std::string::npos)
+		<< ReadText(world.AppDir() + "/linked_saved.xml");
 
 	ASSERT_TRUE(Save("data/saved.xml"));
 	EXPECT_EQ(world.Level().m_triggers[1]->m_id, 6);
