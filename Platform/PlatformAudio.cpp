@@ -474,13 +474,7 @@ int PlatformAudioQueue::EnqueueBuffer(SAudioQueueBuffer* buffer, std::uint32_t, 
 	}
 
 	InQueueContext inQueueContext;
-	// Whether the source stands stopped as the buffer joins it (a stopped source stays so until
-	// it is played again).
-	ALint state = AL_STOPPED;
-	alGetSourcei(m_source, AL_SOURCE_STATE, &state);
-	ALenum error = CheckAl("reading the source's state");
-	if (error != AL_NO_ERROR)
-		return error;
+	ALenum error = AL_NO_ERROR;
 	ALuint alBuffer = 0;
 	if (!m_spareAlBuffers.empty())
 	{
@@ -508,6 +502,13 @@ int PlatformAudioQueue::EnqueueBuffer(SAudioQueueBuffer* buffer, std::uint32_t, 
 		return error;
 	}
 	m_queued.push_back({alBuffer, buffer, frames});
+	// Whether the source stood stopped as the buffer joined it, read once it has joined: a source
+	// that ran dry while the buffer was being filled stays stopped and leaves it unplayed, while
+	// one still playing now cannot have finished it yet.
+	ALint state = AL_STOPPED;
+	alGetSourcei(m_source, AL_SOURCE_STATE, &state);
+	if ((error = CheckAl("reading the source's state")) != AL_NO_ERROR)
+		return error;
 	if (state != AL_PLAYING && state != AL_PAUSED)
 		++m_unstarted;
 
