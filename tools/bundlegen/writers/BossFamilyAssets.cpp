@@ -216,7 +216,7 @@ FigureDraw RavenFeather()
 
 } // namespace
 
-// The city's raven, a third smaller than the duel's and drawn facing right: flying with its wing
+// The city's raven, two fifths smaller than the duel's and drawn facing right: flying with its wing
 // beating, rearing back before a dive, diving head down, pecking with its beak open, knocked back
 // with feathers torn loose and tumbling dead; and a loose feather. Each animation keeps its frames,
 // ticks and collision box: only the pictures are drawn around them.

@@ -164,7 +164,7 @@ bool JapaneseFontCharacters(const std::string& samplesDir, std::u32string& chara
 		for (std::string line; std::getline(moreIn, line);)
 			if (!line.empty() && line[0] != '#')
 				extra.push_back(line);
-		if (moreIn.bad())
+		if (!moreIn.is_open() || moreIn.bad())
 		{
 			error = "cannot read " + more.string();
 			return false;
