@@ -56,7 +56,7 @@ TaskSaveError::TaskSaveError(const char* message, const std::string& reason)
 		m_dlgConfirm->SetScale(1.4f, 1.0f, 0.8f);
 	}
 	SetUpDialog(m_dlgQuestion.get(), TEXT_QUESTION, kTypeYesNo);
-	SetUpDialog(m_dlgConfirm.get(), TEXT_ERASE_CONFIRM, kTypeConfirmCancel);
+	SetUpDialog(m_dlgConfirm.get(), TEXT_MORE, kTypeConfirmCancel);
 	m_dlgQuestion->Show();
 }
 

@@ -24,7 +24,7 @@ public:
 	typedef void (*Callback)(bool);
 	//! Menu strings of the question and of what follows it.
 	static constexpr int TEXT_QUESTION = 209;
-	static constexpr int TEXT_ERASE_CONFIRM = 210;
+	static constexpr int TEXT_MORE = 210;
 
 	//! Tag 3, mode 0, no callback; makes and sets up both dialogs and shows the question.
 	//! reason is the system's word on the failure ("... cannot be written: No space left on

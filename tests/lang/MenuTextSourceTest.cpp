@@ -272,7 +272,7 @@ TEST(MenuTextTables, TheSaveErrorQuestionsPromiseNoErase)
 	{
 		const std::vector<std::wstring> table = ReadTable(mwtest::BundleDir() + "/" + LangMgr::GetLangResPath(language.lang));
 		ASSERT_EQ(table.size(), static_cast<size_t>(bundle::kMenuStringCount));
-		for (int id : {TaskSaveError::TEXT_QUESTION, TaskSaveError::TEXT_ERASE_CONFIRM})
+		for (int id : {TaskSaveError::TEXT_QUESTION, TaskSaveError::TEXT_MORE})
 		{
 			std::wstring text = table[static_cast<size_t>(id)];
 			std::transform(text.begin(), text.end(), text.begin(), [](wchar_t c) { return std::towlower(c); });
