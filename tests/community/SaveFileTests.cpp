@@ -1239,8 +1239,9 @@ TEST_F(SavedFiles, AStartSettlesTheSecondNamesOfTheProfileAndTheTrophies)
 
 // The key file rewritten in place (where its folder takes no new file) never holds an empty or a
 // cut word: the new bytes go in first, with zero bytes after them until the file is cut to their
-// length, and a write that fails part-way (here a file size limit) puts the old word back. Only
-// the user's own regular file that others cannot read takes a word; a link is never followed.
+// length, and a write that fails part-way (here a file size limit) puts the old word back, with
+// the file's old time (the password store knows the file by its size and time). Only the user's
+// own regular file that others cannot read takes a word; a link is never followed.
 TEST_F(SavedFiles, TheKeyFileRewrittenInPlaceNeverHoldsAPartOfAWord)
 {
 	const std::string key = dir.file("profile.key");
@@ -1270,6 +1271,7 @@ TEST_F(SavedFiles, TheKeyFileRewrittenInPlaceNeverHoldsAPartOfAWord)
 		SCOPED_TRACE(c.what);
 		std::remove(key.c_str());
 		mwtest::WriteFile(victim, old);
+		std::filesystem::file_time_type written{};
 		if (c.link)
 		{
 			ASSERT_EQ(symlink(victim.c_str(), key.c_str()), 0);
@@ -1278,6 +1280,9 @@ TEST_F(SavedFiles, TheKeyFileRewrittenInPlaceNeverHoldsAPartOfAWord)
 		{
 			mwtest::WriteFile(key, old);
 			ASSERT_EQ(chmod(key.c_str(), c.mode), 0);
+			// An old file: a word put back keeps its time, which the password store knows it by.
+			written = std::filesystem::last_write_time(key) - std::chrono::seconds(100);
+			std::filesystem::last_write_time(key, written);
 		}
 		int error = 0;
 		bool ok;
@@ -1290,6 +1295,12 @@ TEST_F(SavedFiles, TheKeyFileRewrittenInPlaceNeverHoldsAPartOfAWord)
 		if (!c.link)
 		{
 			EXPECT_EQ(mwtest::ReadFile(key), c.after);
+			if (!c.ok)
+			{
+				EXPECT_EQ(std::filesystem::last_write_time(key).time_since_epoch().count(),
+					written.time_since_epoch().count())
+					<< "a word put back keeps the file's time";
+			}
 		}
 	}
 	// The moment before the cut, as a kill there leaves it: the new word whole, then zero bytes.
