@@ -90,9 +90,15 @@ int Rewrite(int fd, const struct stat& st, const char* data, std::size_t size)
 		failure = errno;
 	if (failure)
 	{
-		// Never a part of a word: the old content back, or nothing.
+		// Never a part of a word: the old content back, or nothing. Put back, it keeps its old
+		// times too: the password store knows the file by its size and modification time.
 		if (WriteAtStart(fd, old) != 0 || ::ftruncate(fd, static_cast<off_t>(old.size())) != 0)
 			(void)::ftruncate(fd, 0);
+		else
+		{
+			const struct timespec times[2] = {st.st_atim, st.st_mtim};
+			(void)::futimens(fd, times);
+		}
 	}
 	if (::fsync(fd) != 0 && !failure)
 		failure = errno;

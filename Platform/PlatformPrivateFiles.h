@@ -22,9 +22,10 @@ bool Platform_WritePrivateFile(const std::string& target, const void* data, std:
 //! to their length and flushed; so the file never holds nothing (unless size is 0) nor a part of
 //! the new bytes: until the cut it holds all of them, followed by zero bytes. Bytes are written
 //! only into a file others cannot read (size 0 may go into any). Where the write or the cut
-//! fails, the old content is put back, or where even that fails the file is cut to nothing: it
-//! never keeps a part of either. False, with *error, when there is no such file, it is not the
-//! user's own regular file, or it could not be rewritten and flushed.
+//! fails, the old content is put back with its old access and modification times, or where even
+//! that fails the file is cut to nothing: it never keeps a part of either. False, with *error,
+//! when there is no such file, it is not the user's own regular file, or it could not be
+//! rewritten and flushed.
 bool Platform_RewritePrivateFile(const std::string& path, const void* data, std::size_t size, int* error = nullptr);
 
 //! Cuts the regular file at path, which must be the user's own, to nothing in place (a link is

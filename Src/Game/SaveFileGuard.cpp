@@ -172,9 +172,12 @@ Found Read(const char* path, Checker check, std::string& bytes)
 		return Found::Missing;
 	const Found found = ReadHere(path, check, bytes);
 	// What a save cut off by a kill, or one whose old file could not be put back, kept under a
-	// second name: gone where the file is whole, else the last whole one is read.
+	// second name: gone where the file is whole, else the last whole one is read. The file itself
+	// was judged just now.
 	const PlatformSettled settled = Platform_SettleSecondNames(TemporaryOf(path).c_str(), path,
-		[check](const std::string& name) {
+		[check, path, found](const std::string& name) {
+			if (name == path)
+				return found == Found::Readable;
 			std::string content, why;
 			const Verdict verdict = Judge(name.c_str(), check, content, why);
 			return verdict == Verdict::Readable || verdict == Verdict::Flawed;

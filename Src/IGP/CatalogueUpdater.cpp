@@ -8,7 +8,6 @@
 #include "CatalogueTexture.h"
 #include "irrUtf8.h"
 
-#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cstdint>

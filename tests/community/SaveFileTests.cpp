@@ -1201,17 +1201,24 @@ TEST_F(SavedFiles, AStartRemovesTheKeyFilesOwnLeftoversAndNeverThePlayersCopies)
 }
 
 // profile.sav and trophy.sav at the game's start: the second name a save cut off by a kill left
-// goes where the file is whole; where the file is missing, its last whole content (kept under a
-// second name of the game's own) takes its name back, so the name and the trophies are there, and
-// the log says so. A second name that is not the file's (no header) is never put back.
+// goes where the file is whole; where the file is missing, or damaged (no header: it is kept as
+// "<file>.damaged"), its last whole content (kept under a second name of the game's own) takes its
+// name back, so the name and the trophies are there, and the log says so. A second name that is
+// not the file's (no header) is never put back.
 TEST_F(SavedFiles, AStartSettlesTheSecondNamesOfTheProfileAndTheTrophies)
 {
 	ASSERT_TRUE(SaveUserInfo(false, "player", "", 0));
 	ASSERT_TRUE(NotifyTrophy(3));
 	const std::string profile = Profile(), trophies = mwtest::ReadFile(dir.file(kTrophyFile));
-	for (const bool missing : {false, true})
+	enum class File
 	{
-		SCOPED_TRACE(missing ? "the files missing" : "the files whole");
+		Whole,
+		Missing,
+		Headerless
+	};
+	for (const File file : {File::Whole, File::Missing, File::Headerless})
+	{
+		SCOPED_TRACE(file == File::Whole ? "the files whole" : file == File::Missing ? "the files missing" : "no headers");
 		const auto now = std::filesystem::file_time_type::clock::now();
 		for (const char* name : {kProfileFile, kTrophyFile})
 		{
@@ -1219,15 +1226,26 @@ TEST_F(SavedFiles, AStartSettlesTheSecondNamesOfTheProfileAndTheTrophies)
 			mwtest::WriteFile(path + ".tmp.kept.Whole1", mwtest::ReadFile(path));
 			std::filesystem::last_write_time(path + ".tmp.kept.Whole1", now - std::chrono::seconds(100));
 			mwtest::WriteFile(path + ".tmp.kept.Other1", "not the game's");
-			if (missing)
+			if (file == File::Missing)
 				std::filesystem::remove(path);
+			if (file == File::Headerless)
+				mwtest::WriteFile(path, "damaged");
 		}
 		LogLines log;
 		RemoveUnfinishedWrites();
 		EXPECT_EQ(mwtest::NamesHolding(dir.path(), ".tmp"), std::vector<std::string>{});
 		EXPECT_EQ(Profile(), profile);
 		EXPECT_EQ(mwtest::ReadFile(dir.file(kTrophyFile)), trophies);
-		EXPECT_EQ(Count(log.Text(), "takes its name back"), missing ? 2 : 0) << log.Text();
+		EXPECT_EQ(Count(log.Text(), "takes its name back"), file == File::Whole ? 0 : 2) << log.Text();
+		for (const char* name : {kProfileFile, kTrophyFile})
+		{
+			const std::string damaged = dir.file(name) + ".damaged";
+			EXPECT_EQ(mwtest::FileExists(damaged), file == File::Headerless) << damaged;
+			if (file == File::Headerless)
+			{
+				EXPECT_EQ(mwtest::ReadFile(damaged), "damaged") << damaged;
+			}
+		}
 		char name[17], password[16];
 		ASSERT_TRUE(ReadUserInfo(name, sizeof(name), password, sizeof(password), nullptr));
 		EXPECT_STREQ(name, "player");
@@ -1239,8 +1257,9 @@ TEST_F(SavedFiles, AStartSettlesTheSecondNamesOfTheProfileAndTheTrophies)
 
 // The key file rewritten in place (where its folder takes no new file) never holds an empty or a
 // cut word: the new bytes go in first, with zero bytes after them until the file is cut to their
-// length, and a write that fails part-way (here a file size limit) puts the old word back. Only
-// the user's own regular file that others cannot read takes a word; a link is never followed.
+// length, and a write that fails part-way (here a file size limit) puts the old word back, with
+// the file's old time (the password store knows the file by its size and time). Only the user's
+// own regular file that others cannot read takes a word; a link is never followed.
 TEST_F(SavedFiles, TheKeyFileRewrittenInPlaceNeverHoldsAPartOfAWord)
 {
 	const std::string key = dir.file("profile.key");
@@ -1270,6 +1289,7 @@ TEST_F(SavedFiles, TheKeyFileRewrittenInPlaceNeverHoldsAPartOfAWord)
 		SCOPED_TRACE(c.what);
 		std::remove(key.c_str());
 		mwtest::WriteFile(victim, old);
+		std::filesystem::file_time_type written{};
 		if (c.link)
 		{
 			ASSERT_EQ(symlink(victim.c_str(), key.c_str()), 0);
@@ -1278,6 +1298,9 @@ TEST_F(SavedFiles, TheKeyFileRewrittenInPlaceNeverHoldsAPartOfAWord)
 		{
 			mwtest::WriteFile(key, old);
 			ASSERT_EQ(chmod(key.c_str(), c.mode), 0);
+			// An old file: a word put back keeps its time, which the password store knows it by.
+			written = std::filesystem::last_write_time(key) - std::chrono::seconds(100);
+			std::filesystem::last_write_time(key, written);
 		}
 		int error = 0;
 		bool ok;
@@ -1290,6 +1313,12 @@ TEST_F(SavedFiles, TheKeyFileRewrittenInPlaceNeverHoldsAPartOfAWord)
 		if (!c.link)
 		{
 			EXPECT_EQ(mwtest::ReadFile(key), c.after);
+			if (!c.ok)
+			{
+				EXPECT_EQ(std::filesystem::last_write_time(key).time_since_epoch().count(),
+					written.time_since_epoch().count())
+					<< "a word put back keeps the file's time";
+			}
 		}
 	}
 	// The moment before the cut, as a kill there leaves it: the new word whole, then zero bytes.

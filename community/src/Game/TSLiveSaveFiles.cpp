@@ -76,9 +76,20 @@ void RemoveUnfinishedWrites()
 		const std::string temp = TemporaryOf(path);
 		Platform_RemoveTemporaries(temp.c_str());
 		// The old file's second names a kill left: they go where the file is whole; where it is
-		// missing or not the game's, the last whole one takes its name back.
-		const PlatformSettled settled = Platform_SettleSecondNames(temp.c_str(), path.c_str(),
-			[name](const std::string& at) { return HasHeaderOf(name, at); });
+		// missing or not the game's, the last whole one takes its name back: a file without its
+		// header is moved aside first (as the game's own saves do), so the whole one can.
+		const auto whole = [name](const std::string& at) { return HasHeaderOf(name, at); };
+		PlatformSettled settled = Platform_SettleSecondNames(temp.c_str(), path.c_str(), whole);
+		if (!settled.readFrom.empty() && settled.readFrom != path)
+		{
+			const std::string aside = Platform_MoveAside(path.c_str(), ".damaged");
+			if (!aside.empty())
+			{
+				VD_WARNING_OUT("%s: %s does not start with the file's header; it is kept as %s", name, path.c_str(),
+					aside.c_str());
+				settled = Platform_SettleSecondNames(temp.c_str(), path.c_str(), whole);
+			}
+		}
 		for (const std::string& sentence : settled.said)
 			VD_WARNING_OUT("%s: %s", name, sentence.c_str());
 	}

@@ -34,8 +34,9 @@ bool WriteSaveFile(const char* name, const std::vector<unsigned char>& data);
 //! Removes what writes of the two files that a kill cut off left beside them (their temporary
 //! files, by their full names), and settles the old files' second names
 //! (Platform_SettleSecondNames: gone where the file is whole, the last whole one put back where
-//! it is missing or lacks its header, what was done said in the log); nothing else in the folder
-//! is touched.
+//! it is missing or lacks its header, what was done said in the log); a file without its header
+//! that a whole one replaces is kept as "<file>.damaged" first. Nothing else in the folder is
+//! touched.
 void RemoveUnfinishedWrites();
 
 //! Writes "profile.sav" anew: the header, the flag, 16 bytes of the name, 16 zero bytes, and the
