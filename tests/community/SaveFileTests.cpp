@@ -914,6 +914,125 @@ TEST_P(HeldKeyFile, AKeyFileThatCannotGoNeverBringsAnOlderPasswordBack)
 	EXPECT_FALSE(mwtest::FileExists(key));
 }
 
+// The store's clock for the frame's thread once armed: it stands still for the first look at it,
+// then has passed every limit; the worker's thread finds it standing still.
+std::thread::id g_frameThread;
+std::atomic<int> g_frameLooks{-1}; // -1: not armed
+
+std::int64_t ClockThatJumpsForTheFrame()
+{
+	if (std::this_thread::get_id() != g_frameThread || g_frameLooks < 0)
+		return 0;
+	return ++g_frameLooks >= 2 ? std::int64_t(1) << 40 : 0;
+}
+
+// The keyring took a change over profile.key, which holds the older password and cannot go; then
+// the keyring stops answering: it hangs (each call cancelled at its limit), it waits on an unlock
+// prompt nobody answers (the store gives its worker up mid look-up and the key file stands in for
+// the rest of the run; or the frame finds the look-up overdue just as it asks for the answer, so
+// the look-up the worker was on is answered without the keyring). The key file the keyring named as older still gives no
+// password: the player is asked for it rather than signed in with the older one. A key file
+// rewritten in place (a folder whose names cannot be removed) says the keyring's newest word.
+TEST_P(HeldKeyFile, AKeyringThatStopsAnsweringLeavesTheOlderKeyFileUnread)
+{
+	const struct
+	{
+		const char* what;
+		void (*change)();
+		const char* rewritten; // what the key file gives when it could be rewritten in place
+	} changes[] = {
+		{"a new password", [] { EXPECT_TRUE(TSLivePasswordStore::Store("player", "new")); }, "new"},
+		{"the password forgotten", [] { TSLivePasswordStore::Clear(); }, "<none>"},
+	};
+	struct Stall
+	{
+		const char* what;
+		std::function<void(mwtest::LocalSecretService&)> stop, answer;
+		// Whether the keyring is where the store's clock is to move on (the prompt is shown).
+		std::function<bool(mwtest::LocalSecretService&)> stuck;
+	};
+	const auto always = [](mwtest::LocalSecretService&) { return true; };
+	const Stall stalls[] = {
+		{"the keyring hangs", [](mwtest::LocalSecretService& k) { k.Hang(); },
+			[](mwtest::LocalSecretService& k) { k.Resume(); }, always},
+		{"the keyring waits on a prompt nobody answers", [](mwtest::LocalSecretService& k) { k.Lock(); },
+			[](mwtest::LocalSecretService& k) { k.Unlock(); },
+			[](mwtest::LocalSecretService& k) { return k.Prompts().find("prompt\n") != std::string::npos; }},
+	};
+	const int limit = 1000;
+	for (const Stall& stall : stalls)
+	{
+		for (const auto& c : changes)
+		{
+			SCOPED_TRACE(std::string(stall.what) + ", " + c.what);
+			OldPasswordInTheKeyFileAlone();
+			const std::string why = folder.Hold(GetParam());
+			if (!why.empty())
+			{
+				GTEST_SKIP() << why;
+			}
+			c.change();
+			TSLivePasswordStore::Flush();
+			ASSERT_TRUE(mwtest::FileExists(key)) << "the key file cannot go";
+			const std::string expected = KeyFileFixed() ? "<none>" : c.rewritten;
+			TSLivePasswordStore::SetServiceLimitMs(limit);
+			std::remove(service.PromptsFile().c_str());
+			stall.stop(service);
+			{
+				communitytest::HandClock clock;
+				// Frame after frame until the store answers, its clock moving 10 ms a frame once the
+				// keyring is stuck where the test means it to be.
+				const auto answer = [&] {
+					std::string password;
+					for (int frame = 0; frame < 6000; ++frame)
+					{
+						switch (TSLivePasswordStore::Lookup("player", password))
+						{
+						case TSLivePasswordStore::Answer::Found: return password;
+						case TSLivePasswordStore::Answer::None: return std::string("<none>");
+						case TSLivePasswordStore::Answer::Pending: break;
+						}
+						if (stall.stuck(service))
+							clock.Advance(10);
+						std::this_thread::sleep_for(std::chrono::milliseconds(5));
+					}
+					return std::string("<no answer>");
+				};
+				EXPECT_EQ(answer(), expected) << "the look-up the keyring did not answer";
+				EXPECT_EQ(answer(), expected) << "a later look-up";
+			}
+			stall.answer(service);
+			TSLivePasswordStore::Flush();
+			folder.LetGo();
+			TSLivePasswordStore::SetServiceLimitMs(5000);
+		}
+	}
+
+	SCOPED_TRACE("the look-up given up as the frame asks for its answer");
+	OldPasswordInTheKeyFileAlone();
+	ASSERT_EQ(folder.Hold(GetParam()), "");
+	changes[0].change();
+	TSLivePasswordStore::Flush();
+	std::remove(service.PromptsFile().c_str());
+	service.Lock();
+	g_frameThread = std::this_thread::get_id();
+	tslive::TSLSetClockSource(&ClockThatJumpsForTheFrame);
+	std::string password;
+	EXPECT_EQ(TSLivePasswordStore::Lookup("player", password), TSLivePasswordStore::Answer::Pending);
+	// The worker waits on the prompt, its clock standing still; the frame's jumps.
+	EXPECT_TRUE(WaitUntil([&] { return service.Prompts() == "prompt\n"; })) << service.Prompts();
+	g_frameLooks = 0;
+	const TSLivePasswordStore::Answer answer = TSLivePasswordStore::Lookup("player", password);
+	tslive::TSLSetClockSource(nullptr);
+	g_frameLooks = -1;
+	EXPECT_EQ(answer == TSLivePasswordStore::Answer::Found ? password : "<none>",
+		KeyFileFixed() ? "<none>" : changes[0].rewritten);
+	EXPECT_NE(answer, TSLivePasswordStore::Answer::Pending) << "the frame gave the worker up";
+	service.Unlock();
+	TSLivePasswordStore::ResetBackend();
+	folder.LetGo();
+}
+
 INSTANTIATE_TEST_SUITE_P(Held, HeldKeyFile,
 	testing::Values(mwtest::HeldFolder::kImmutableKeyFile, mwtest::HeldFolder::kReadOnlyFolder,
 		mwtest::HeldFolder::kUnchangeableFolder),

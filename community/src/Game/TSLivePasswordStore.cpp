@@ -250,6 +250,20 @@ KeyFile ReadKeyFile(const std::string& path)
 	return key;
 }
 
+// Whether the secret service named the key file as older than its word this run (its identity is
+// among older): it holds no password then, even where the service cannot be asked.
+bool OlderThanService(const KeyFile& key, const std::set<std::string>& older)
+{
+	return key.state != KeyFile::kNone && older.count(key.identity) != 0;
+}
+
+// The key file at path as the store falls back on it when the secret service cannot answer.
+KeyFile ReadTrustedKeyFile(const std::string& path, const std::set<std::string>& older)
+{
+	KeyFile key = ReadKeyFile(path);
+	return OlderThanService(key, older) ? KeyFile() : key;
+}
+
 // The client's clock: the limits of the secret service's calls are measured on it.
 std::int64_t Now()
 {
@@ -344,8 +358,10 @@ struct Outcome
 };
 
 // Completes a job, after the secret service did its call (service, on the key file as it was
-// then) or failed to (nullptr: the key file does the job alone). Called with Shared::mutex held.
-void Finish(Job& job, const Outcome* service, const KeyFile* keyBefore, std::string& note)
+// then) or failed to (nullptr: the key file does the job alone); olderFiles: the key files the service
+// named as older this run, which never answer in its place. Called with Shared::mutex held.
+void Finish(Job& job, const Outcome* service, const KeyFile* keyBefore,
+	const std::set<std::string>& olderFiles, std::string& note)
 {
 	const bool done = service && service->done;
 	const bool older = service && service->olderKeyFile;
@@ -387,8 +403,8 @@ void Finish(Job& job, const Outcome* service, const KeyFile* keyBefore, std::str
 		else if (service && keyBefore && keyBefore->state != KeyFile::kNone)
 		{
 			// The key file had the word and the service was brought in line with it (or could
-			// not be asked: the key file answers alone).
-			job.found = keyBefore->PasswordOf(job.name, job.password);
+			// not be asked: the key file answers alone, unless the service named it as older).
+			job.found = (done || !OlderThanService(*keyBefore, olderFiles)) && keyBefore->PasswordOf(job.name, job.password);
 			if (done && service->tidied)
 				RemoveKeyFile(job.keyPath);
 		}
@@ -398,7 +414,7 @@ void Finish(Job& job, const Outcome* service, const KeyFile* keyBefore, std::str
 			job.found = true;
 		}
 		else
-			job.found = ReadKeyFile(job.keyPath).PasswordOf(job.name, job.password);
+			job.found = ReadTrustedKeyFile(job.keyPath, olderFiles).PasswordOf(job.name, job.password);
 		break;
 	case Job::kClear:
 		if (done)
@@ -424,6 +440,9 @@ struct Shared
 	bool abandoned = false;       // given up on: the key file answers everything from now on
 	bool stop = false;
 	bool ended = false; // the worker's loop is over
+	// The key files (their identities) the secret service named as older than its word this run:
+	// once the service cannot be asked, they still hold no password.
+	std::set<std::string> olderKeyFiles;
 
 	// Gives the worker up (mutex held): the job it is on and those waiting are completed with the
 	// key file at once, and the worker does nothing more when (if ever) its call comes back.
@@ -432,9 +451,9 @@ struct Shared
 		abandoned = true;
 		std::string note;
 		if (current && !current->done)
-			Finish(*current, nullptr, nullptr, note);
+			Finish(*current, nullptr, nullptr, olderKeyFiles, note);
 		for (const std::shared_ptr<Job>& job : jobs)
-			Finish(*job, nullptr, nullptr, note);
+			Finish(*job, nullptr, nullptr, olderKeyFiles, note);
 		jobs.clear();
 		current.reset();
 		if (log)
@@ -883,6 +902,9 @@ void RunWorker(const std::shared_ptr<Shared> shared)
 			if (PlanCall(*job, key, call))
 				client.Do(call, limit, outcome);
 			std::lock_guard<std::mutex> lock(shared->mutex);
+			// Kept even when the call came back too late: the service's word is newer either way.
+			if ((outcome.olderKeyFile || outcome.marked) && !call.keyFile.empty())
+				shared->olderKeyFiles.insert(call.keyFile);
 			if (shared->abandoned)
 				break;
 			if (client.GaveUp())
@@ -891,7 +913,7 @@ void RunWorker(const std::shared_ptr<Shared> shared)
 				break;
 			}
 			std::string note = outcome.note;
-			Finish(*job, &outcome, &key, note);
+			Finish(*job, &outcome, &key, shared->olderKeyFiles, note);
 			if (!note.empty())
 				VD_WARNING_OUT("password store: %s", note.c_str());
 			if (job->forgetInService)
@@ -942,6 +964,13 @@ public:
 		std::lock_guard<std::mutex> lock(m_shared->mutex);
 		m_shared->CheckOverdue();
 		return job.done;
+	}
+
+	// The key file as the frame reads it when the service cannot be asked.
+	KeyFile ReadKeyFileInstead(const std::string& path)
+	{
+		std::lock_guard<std::mutex> lock(m_shared->mutex);
+		return ReadTrustedKeyFile(path, m_shared->olderKeyFiles);
 	}
 
 	bool Abandoned()
@@ -1148,7 +1177,7 @@ TSLivePasswordStore::Answer TSLivePasswordStore::Lookup(const char* name, std::s
 	if (!UseService())
 	{
 		g_lookup.reset();
-		return ReadKeyFile(KeyFilePath()).PasswordOf(name, out) ? Answer::Found : Answer::None;
+		return Worker::Get().ReadKeyFileInstead(KeyFilePath()).PasswordOf(name, out) ? Answer::Found : Answer::None;
 	}
 	if (!g_lookup || g_lookup->name != name)
 	{
@@ -1156,7 +1185,7 @@ TSLivePasswordStore::Answer TSLivePasswordStore::Lookup(const char* name, std::s
 		if (!Worker::Get().Ask(g_lookup))
 		{
 			g_lookup.reset();
-			return ReadKeyFile(KeyFilePath()).PasswordOf(name, out) ? Answer::Found : Answer::None;
+			return Worker::Get().ReadKeyFileInstead(KeyFilePath()).PasswordOf(name, out) ? Answer::Found : Answer::None;
 		}
 	}
 	if (!Worker::Get().Done(*g_lookup))
