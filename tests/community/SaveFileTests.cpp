@@ -1732,6 +1732,7 @@ TEST_F(SavedFiles, TheKeyFileRewrittenInPlaceNeverHoldsAPartOfAWord)
 	const std::string key = dir.file("profile.key");
 	const std::string old = KeyRecord(false, "player", "the-old-word", 'o');
 	const std::string earlier("player\0old-word", 15); // as earlier versions wrote it
+	const std::string earlierLong = std::string("player\0", 7) + std::string(40, 'w');
 	const std::string shorter = KeyRecord(false, "player", "new", 'n');
 	const std::string longer = KeyRecord(false, "player", "a-much-longer-word-than-the-old-one", 'l');
 	mwtest::TempDir outside;
@@ -1761,6 +1762,9 @@ TEST_F(SavedFiles, TheKeyFileRewrittenInPlaceNeverHoldsAPartOfAWord)
 		{"nothing", old, std::string(), 0, 0, false, 0600, false, kOk},
 		{"a longer word cut by the disk", old, longer, old.size() + 9, 0, false, 0600, false, kPutBack},
 		{"over an earlier version's key file, cut by the disk", earlier, longer, 30, 0, false, 0600, false, kPutBack},
+		// Put back whole from the start, its word would run on into the new end mark's bytes.
+		{"over an earlier version's long word, cut by the disk", earlierLong, shorter, earlierLong.size() + 8, 0,
+			false, 0600, false, kPutBack},
 		{"cut by the disk, the old bytes failing to go back", earlier, longer, 30, 1, false, 0600, false, kZeros},
 		{"cut by the disk, the old bytes and the zero bytes failing", old, longer, old.size() + 9, 100, false, 0600,
 			false, kNoWord},
@@ -1768,9 +1772,8 @@ TEST_F(SavedFiles, TheKeyFileRewrittenInPlaceNeverHoldsAPartOfAWord)
 		{"a file others can read", old, shorter, 0, 0, false, 0644, false, kRefused},
 		{"a link", old, shorter, 0, 0, false, 0600, true, kRefused},
 	};
-	const std::string oldWord = StoreReads(old), earlierWord = StoreReads(earlier);
-	ASSERT_EQ(oldWord, "the-old-word");
-	ASSERT_EQ(earlierWord, "old-word");
+	ASSERT_EQ(StoreReads(old), "the-old-word");
+	ASSERT_EQ(StoreReads(earlier), "old-word");
 	for (const auto& c : cases)
 	{
 		SCOPED_TRACE(c.what);
@@ -1837,7 +1840,7 @@ TEST_F(SavedFiles, TheKeyFileRewrittenInPlaceNeverHoldsAPartOfAWord)
 		EXPECT_EQ(mwtest::ReadFile(victim), c.before) << "a link is never followed";
 		ASSERT_FALSE(held.empty());
 		const std::string newWord = c.word.empty() ? "<none>" : StoreReads(c.word);
-		const std::string beforeWord = c.before == old ? oldWord : earlierWord;
+		const std::string beforeWord = StoreReads(c.before);
 		for (std::size_t i = 0; i < held.size(); ++i)
 		{
 			SCOPED_TRACE("the key file's content " + std::to_string(i) + ": " + Hex(held[i]));

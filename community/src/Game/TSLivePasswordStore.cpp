@@ -176,7 +176,7 @@ std::string RandomBytes(std::size_t size)
 		const ssize_t n = getrandom(&bytes[done], size - done, 0);
 		if (n > 0)
 			done += static_cast<std::size_t>(n);
-		else if (n < 0 && errno != EINTR)
+		else if (n == 0 || errno != EINTR)
 		{
 			// No getrandom (an old kernel): the library's source, which reads the system's.
 			std::random_device device;
