@@ -46,10 +46,11 @@ int AtStart(std::size_t size, Step step)
 	return 0;
 }
 
-int WriteAtStart(int fd, const std::string& bytes)
+// Writes size bytes of data at the file's offset at, all of them; answers 0 or the error number.
+int WriteAt(int fd, const char* data, std::size_t size, off_t at)
 {
-	return AtStart(bytes.size(), [&](std::size_t done) {
-		return ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+	return AtStart(size, [&](std::size_t done) {
+		return ::pwrite(fd, data + done, size - done, at + static_cast<off_t>(done));
 	});
 }
 
@@ -65,6 +66,36 @@ void Wipe(std::string& s)
 	for (std::size_t i = 0; p && i < s.size(); ++i)
 		p[i] = 0;
 	s.clear();
+}
+
+// Puts the old bytes back over a rewrite that failed: all but the first, the cut to their length,
+// and the first byte alone last (a single byte is written whole or not at all). Until then the
+// file starts as the new bytes did, wherever the new write stopped: a content that its first byte
+// tells apart (the password store's key file) is never taken for a mixture of the two. Answers 0
+// or the error number.
+int PutBack(int fd, const std::string& old)
+{
+	if (old.empty())
+		return ::ftruncate(fd, 0) != 0 ? errno : 0;
+	int failure = WriteAt(fd, old.data() + 1, old.size() - 1, 1);
+	if (!failure && ::ftruncate(fd, static_cast<off_t>(old.size())) != 0)
+		failure = errno;
+	if (!failure)
+		failure = WriteAt(fd, old.data(), 1, 0);
+	return failure;
+}
+
+// Where not even the old bytes can be put back: zero bytes over all the file holds, from its
+// start, so that it keeps no part of either content. It is never cut to nothing, which an empty
+// content could be taken for; where the zero bytes cannot go either, it stays as the failure left
+// it (a content with an end mark shows itself unfinished).
+void ZeroOut(int fd)
+{
+	struct stat st;
+	if (::fstat(fd, &st) != 0 || st.st_size <= 0 || st.st_size > kLargestRewrite)
+		return;
+	const std::string zeros(static_cast<std::size_t>(st.st_size), '\0');
+	(void)WriteAt(fd, zeros.data(), zeros.size(), 0);
 }
 
 // Rewrites the open file (st: its state) with size bytes of data: the bytes, zero bytes up to
@@ -85,15 +116,14 @@ int Rewrite(int fd, const struct stat& st, const char* data, std::size_t size)
 	std::string bytes(data, size);
 	if (bytes.size() < old.size())
 		bytes.append(old.size() - bytes.size(), '\0');
-	failure = WriteAtStart(fd, bytes);
+	failure = WriteAt(fd, bytes.data(), bytes.size(), 0);
 	if (!failure && ::ftruncate(fd, static_cast<off_t>(size)) != 0)
 		failure = errno;
 	if (failure)
 	{
-		// Never a part of a word: the old content back, or nothing. Put back, it keeps its old
-		// times too: the password store knows the file by its size and modification time.
-		if (WriteAtStart(fd, old) != 0 || ::ftruncate(fd, static_cast<off_t>(old.size())) != 0)
-			(void)::ftruncate(fd, 0);
+		// Never a part of a word: the old content back (with its old times), or zero bytes.
+		if (PutBack(fd, old) != 0)
+			ZeroOut(fd);
 		else
 		{
 			const struct timespec times[2] = {st.st_atim, st.st_mtim};
@@ -134,11 +164,6 @@ bool Platform_RewritePrivateFile(const std::string& path, const void* data, std:
 		failure = Rewrite(fd, st, static_cast<const char*>(data), size);
 	::close(fd);
 	return Fail(error, failure) == 0;
-}
-
-bool Platform_EmptyPrivateFile(const std::string& path, int* error)
-{
-	return Platform_RewritePrivateFile(path, nullptr, 0, error);
 }
 
 bool Platform_RemoveFileDurably(const std::string& path, int* error)

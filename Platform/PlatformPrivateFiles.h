@@ -19,18 +19,16 @@ bool Platform_WritePrivateFile(const std::string& target, const void* data, std:
 //! Rewrites the regular file at path, which must be the user's own, in place (a link is never
 //! followed): for a folder where no new file can be made. The new bytes are written over the
 //! file's start, with zero bytes after them up to the old length, and only then is the file cut
-//! to their length and flushed; so the file never holds nothing (unless size is 0) nor a part of
-//! the new bytes: until the cut it holds all of them, followed by zero bytes. Bytes are written
-//! only into a file others cannot read (size 0 may go into any). Where the write or the cut
-//! fails, the old content is put back with its old access and modification times, or where even
-//! that fails the file is cut to nothing: it never keeps a part of either. False, with *error,
-//! when there is no such file, it is not the user's own regular file, or it could not be
-//! rewritten and flushed.
+//! to their length and flushed; so the file never holds nothing (unless size is 0), and until the
+//! cut it holds all of them followed by zero bytes. Bytes are written only into a file others
+//! cannot read (size 0 may go into any). Where the write or the cut fails, the old content is put
+//! back with its old access and modification times, its first byte last, so that until the old
+//! content is whole again the file starts with the new bytes' first byte; where even that fails,
+//! zero bytes go over all the file holds. A rewrite cut off part-way (a kill, or a failure whose
+//! put-back fails too) leaves bytes of both, which a content must tell by an end mark of its own:
+//! the file is never cut to nothing on a failure. False, with *error, when there is no such file,
+//! it is not the user's own regular file, or it could not be rewritten and flushed.
 bool Platform_RewritePrivateFile(const std::string& path, const void* data, std::size_t size, int* error = nullptr);
-
-//! Cuts the regular file at path, which must be the user's own, to nothing in place (a link is
-//! never followed) and flushes it: Platform_RewritePrivateFile with no bytes.
-bool Platform_EmptyPrivateFile(const std::string& path, int* error = nullptr);
 
 //! Removes the file at path and flushes its folder, so that it cannot come back after a power
 //! loss. A missing file is no error; otherwise false, with *error.

@@ -1,6 +1,6 @@
 // A run of the game's password store and saved files, ended as the game ends:
 //
-//   password_store_exit_probe DOCUMENTS-FOLDER [--file-limit BYTES] [--no-keyring] COMMAND...
+//   password_store_exit_probe DOCUMENTS-FOLDER [--file-limit BYTES] [--no-keyring] [--limit MS] COMMAND...
 //
 //   lookup PROMPTS-FILE
 //       asks for the password of "player" (the store's limit set to ten minutes), waits until the
@@ -13,10 +13,18 @@
 //       at most) until FILE exists, each printing "COMMAND: ok" or "COMMAND: failed", in the order
 //       given; then returns from main at once: what the run leaves on disk is what the next run
 //       finds.
+//   find NAME
+//       looks the password of the name up, frame after frame until the store answers (a minute at
+//       most), and prints "find: " and the password, or "find: <none>".
+//   rewrite FILE HEX
+//       rewrites FILE in place with the bytes HEX spells (Platform_RewritePrivateFile), printing
+//       "rewrite: ok" or "rewrite: failed (" and the reason ")".
 //
 // --file-limit makes every file the run writes stop at BYTES (a full disk, as the files see it);
-// --no-keyring runs without a session bus, as where no secret service runs.
+// --no-keyring runs without a session bus, as where no secret service runs; --limit gives each
+// call of the secret service MS milliseconds (5 s unless given).
 
+#include "PlatformPrivateFiles.h"
 #include "TSLPlatform.h"
 #include "TSLivePasswordStore.h"
 #include "TSLiveSaveFiles.h"
@@ -24,6 +32,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -49,8 +58,9 @@ void SayQuitWait()
 int Usage(const char* self)
 {
 	std::fprintf(stderr,
-		"usage: %s DOCUMENTS-FOLDER [--file-limit BYTES] [--no-keyring] lookup PROMPTS-FILE | "
-		"{store NAME PASSWORD | clear | start | save FLAG NAME PASSWORD | trophy INDEX | wait FILE}...\n",
+		"usage: %s DOCUMENTS-FOLDER [--file-limit BYTES] [--no-keyring] [--limit MS] lookup PROMPTS-FILE | "
+		"{store NAME PASSWORD | clear | start | save FLAG NAME PASSWORD | trophy INDEX | wait FILE | find NAME | "
+		"rewrite FILE HEX}...\n",
 		self);
 	return 2;
 }
@@ -58,6 +68,32 @@ int Usage(const char* self)
 void Say(const char* command, bool ok)
 {
 	std::fprintf(stderr, "%s: %s\n", command, ok ? "ok" : "failed");
+}
+
+// The bytes two hexadecimal digits each spell.
+std::string FromHex(const char* hex)
+{
+	std::string bytes;
+	for (std::size_t i = 0; hex[i] && hex[i + 1]; i += 2)
+		bytes += static_cast<char>(std::stoi(std::string(hex + i, 2), nullptr, 16));
+	return bytes;
+}
+
+// The password the store finds for name, once it has answered.
+std::string Find(const char* name)
+{
+	std::string password;
+	for (int frame = 0; frame < 6000; ++frame)
+	{
+		switch (TSLivePasswordStore::Lookup(name, password))
+		{
+		case TSLivePasswordStore::Answer::Found: return password;
+		case TSLivePasswordStore::Answer::None: return "<none>";
+		case TSLivePasswordStore::Answer::Pending: break;
+		}
+		usleep(10000);
+	}
+	return "<no answer>";
 }
 
 } // namespace
@@ -72,6 +108,8 @@ int main(int argc, char** argv)
 	{
 		if (std::strcmp(argv[i], "--no-keyring") == 0)
 			unsetenv("DBUS_SESSION_BUS_ADDRESS");
+		else if (std::strcmp(argv[i], "--limit") == 0 && i + 1 < argc)
+			TSLivePasswordStore::SetServiceLimitMs(std::atoi(argv[++i]));
 		else if (std::strcmp(argv[i], "--file-limit") == 0 && i + 1 < argc)
 		{
 			std::signal(SIGXFSZ, SIG_IGN);
@@ -126,6 +164,21 @@ int main(int argc, char** argv)
 		{
 			Say("trophy", tslive::NotifyTrophy(std::atoi(argv[i + 1])));
 			i += 2;
+		}
+		else if (command == "find" && left >= 1)
+		{
+			std::fprintf(stderr, "find: %s\n", Find(argv[i + 1]).c_str());
+			i += 2;
+		}
+		else if (command == "rewrite" && left >= 2)
+		{
+			const std::string bytes = FromHex(argv[i + 2]);
+			int error = 0;
+			if (Platform_RewritePrivateFile(argv[i + 1], bytes.data(), bytes.size(), &error))
+				Say("rewrite", true);
+			else
+				std::fprintf(stderr, "rewrite: failed (%s)\n", std::strerror(error));
+			i += 3;
 		}
 		else if (command == "wait" && left >= 1)
 		{

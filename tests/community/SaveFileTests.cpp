@@ -14,11 +14,15 @@
 #include "SavedValues.h"
 #include "TSLivePasswordStore.h"
 #include "TSLiveSaveFiles.h"
+#include "SystemCallWatch.h"
+
+#include <glib.h>
 
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,6 +35,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -75,6 +80,87 @@ int Count(const std::string& text, const std::string& part)
 	for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
 		++n;
 	return n;
+}
+
+std::string Sha256(const std::string& bytes)
+{
+	GChecksum* checksum = g_checksum_new(G_CHECKSUM_SHA256);
+	g_checksum_update(checksum, reinterpret_cast<const guchar*>(bytes.data()), static_cast<gssize>(bytes.size()));
+	guint8 digest[32];
+	gsize size = sizeof(digest);
+	g_checksum_get_digest(checksum, digest, &size);
+	g_checksum_free(checksum);
+	return std::string(reinterpret_cast<const char*>(digest), size);
+}
+
+// A key file as the password store writes it, its 16 random bytes made from seed: 0xFF "MWK2", 'P'
+// and the password for name or 'F' and the word that the password was forgotten, the random
+// bytes, the name and the password each ended by a NUL, and the SHA-256 of all that.
+std::string KeyRecord(bool forgotten, const std::string& name, const std::string& password, char seed = 'a')
+{
+	std::string record = std::string("\xff") + "MWK2" + (forgotten ? 'F' : 'P');
+	for (int i = 0; i < 16; ++i)
+		record += static_cast<char>(seed + i);
+	record += name + '\0' + password + '\0';
+	return record + Sha256(record);
+}
+
+// What the key file at path says: "name", a NUL and the password; "<forgotten>"; or "<no word>"
+// (nor where there is none). One in the form earlier versions wrote is given as it stands.
+std::string KeySays(const std::string& path)
+{
+	if (!mwtest::FileExists(path))
+		return "<no word>";
+	const std::string bytes = mwtest::ReadFile(path);
+	if (bytes.compare(0, 5, "\xffMWK2") != 0)
+		return bytes;
+	const std::size_t name = 22, nameEnd = bytes.find('\0', name);
+	const std::size_t end = nameEnd == std::string::npos ? nameEnd : bytes.find('\0', nameEnd + 1);
+	if (end == std::string::npos || bytes.compare(end + 1, 32, Sha256(bytes.substr(0, end + 1))) != 0)
+		return "<no word>";
+	return bytes[5] == 'F' ? "<forgotten>" : bytes.substr(name, end - name);
+}
+
+// What a run of the password store that knows nothing yet (where no secret service runs) reads in
+// a key file holding bytes: the password of "player", or "<none>".
+std::string StoreReads(const std::string& bytes)
+{
+	mwtest::TempDir folder;
+	mwtest::WriteFile(folder.file("profile.key"), bytes);
+	chmod(folder.file("profile.key").c_str(), 0600);
+	TSLSetDocumentsPath(folder.path());
+	TSLivePasswordStore::ResetBackend();
+	TSLivePasswordStore::ForceBackend(TSLivePasswordStore::Backend::UserFile);
+	std::string password;
+	const bool found = TSLivePasswordStore::Lookup("player", password) == TSLivePasswordStore::Answer::Found;
+	TSLivePasswordStore::ResetBackend();
+	TSLivePasswordStore::ForceBackend(TSLivePasswordStore::Backend::UserFile);
+	return found ? password : "<none>";
+}
+
+// The bytes of the file at path (a link followed), read at once.
+std::string Bytes(const std::string& path)
+{
+	std::string bytes;
+	const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+	char buffer[4096];
+	for (ssize_t n; fd >= 0 && (n = read(fd, buffer, sizeof(buffer))) > 0;)
+		bytes.append(buffer, static_cast<std::size_t>(n));
+	if (fd >= 0)
+		close(fd);
+	return bytes;
+}
+
+std::string Hex(const std::string& bytes)
+{
+	std::string out;
+	char digits[3];
+	for (const char c : bytes)
+	{
+		std::snprintf(digits, sizeof(digits), "%02x", static_cast<unsigned char>(c));
+		out += digits;
+	}
+	return out;
 }
 
 class SavedFiles : public communitytest::ClientFolders
@@ -222,6 +308,54 @@ TEST_F(SavedFiles, AProfileHoldingItsPasswordGivesItToTheStoreOnce)
 			autoLogin ? TSLivePasswordStore::Answer::Found : TSLivePasswordStore::Answer::None);
 		EXPECT_EQ(stored, expected);
 	}
+}
+
+// profile.sav may end with the password store's note (the key file the secret service holds a
+// newer word than): every write of the profile keeps it, the profile reads as ever (its stamp 0
+// where none was saved), and a new note takes the old one's place. Without a profile the note
+// makes one, empty, without automatic sign-in; a damaged profile is left as it is.
+TEST_F(SavedFiles, TheProfileKeepsThePasswordStoresNote)
+{
+	const std::string path = dir.file(kProfileFile);
+	const std::string identity(64, 'c');
+	std::string why;
+	ASSERT_TRUE(WriteOlderKeyFileNote(path, identity, why)) << why;
+	char name[17], password[17];
+	int stamp = -1;
+	ASSERT_TRUE(ReadUserInfo(name, sizeof(name), password, sizeof(password), &stamp));
+	EXPECT_STREQ(name, "");
+	EXPECT_EQ(Profile()[31], 0) << "no automatic sign-in";
+
+	for (const int saved : {9, 0})
+	{
+		ASSERT_TRUE(SaveUserInfo(false, "player", "", saved));
+		EXPECT_EQ(ReadOlderKeyFileNote(path), identity);
+		ASSERT_TRUE(ReadUserInfo(name, sizeof(name), password, sizeof(password), &stamp));
+		EXPECT_STREQ(name, "player");
+		EXPECT_EQ(stamp, saved);
+		EXPECT_EQ(Profile().size(), 136u);
+		EXPECT_EQ(Profile().substr(64, 8), std::string(saved ? "\x09\0\0\0" : "\0\0\0\0", 4) + "OKEY");
+	}
+	// An older game's profile holding its password, with a note after it: the password goes to
+	// the store, the note stays.
+	std::string file = Profile();
+	file[31] = 1;
+	file.replace(48, 16, "sixteen-byte-pw!");
+	mwtest::WriteFile(path, file);
+	ASSERT_TRUE(ReadUserInfo(name, sizeof(name), password, sizeof(password), &stamp));
+	EXPECT_STREQ(password, "sixteen-byte-pw!");
+	EXPECT_EQ(Profile().substr(48, 16), std::string(16, '\0'));
+	EXPECT_EQ(ReadOlderKeyFileNote(path), identity);
+
+	ASSERT_TRUE(WriteOlderKeyFileNote(path, "earlier-form", why)) << why;
+	EXPECT_EQ(ReadOlderKeyFileNote(path), "earlier-form");
+	EXPECT_EQ(Profile().size(), 136u);
+
+	mwtest::WriteFile(path, "damaged");
+	EXPECT_FALSE(WriteOlderKeyFileNote(path, identity, why));
+	EXPECT_NE(why.find("does not start with the file's header"), std::string::npos) << why;
+	EXPECT_EQ(mwtest::ReadFile(path), "damaged");
+	EXPECT_EQ(ReadOlderKeyFileNote(path), "");
 }
 
 TEST_F(SavedFiles, TrophiesFollowTheirAccount)
@@ -627,7 +761,7 @@ TEST_F(SecretService, APromptThatNeverCompletesLeavesThePasswordToTheKeyFile)
 		<< log;
 	EXPECT_EQ(service.Prompts(), "prompt\ndismiss\n");
 	EXPECT_EQ(service.Items(), "");
-	EXPECT_EQ(mwtest::ReadFile(dir.file("profile.key")), std::string("player\0pw-1", 11));
+	EXPECT_EQ(KeySays(dir.file("profile.key")), std::string("player\0pw-1", 11));
 	struct stat st;
 	ASSERT_EQ(stat(dir.file("profile.key").c_str(), &st), 0);
 	EXPECT_EQ(st.st_mode & 0777, 0600u);
@@ -635,14 +769,14 @@ TEST_F(SecretService, APromptThatNeverCompletesLeavesThePasswordToTheKeyFile)
 	// From now on the key file answers every call as it is made (the look-up in its first frame,
 	// with the store's clock standing still: a call that waited on the service would never end).
 	ASSERT_TRUE(SaveUserInfo(true, "player", "pw-2", 0));
-	EXPECT_EQ(mwtest::ReadFile(dir.file("profile.key")), std::string("player\0pw-2", 11));
+	EXPECT_EQ(KeySays(dir.file("profile.key")), std::string("player\0pw-2", 11));
 	EXPECT_EQ(ReadBack(frames), "pw-2");
 	EXPECT_EQ(frames, 0);
 	// Forgotten without the keyring: the key file holds no password, only the word that the
 	// keyring's entry is still to go (the next run that reaches the keyring clears it).
 	ASSERT_TRUE(SaveUserInfo(false, "player", "", 0));
 	ASSERT_TRUE(mwtest::FileExists(dir.file("profile.key")));
-	EXPECT_EQ(mwtest::ReadFile(dir.file("profile.key")), "");
+	EXPECT_EQ(KeySays(dir.file("profile.key")), "<forgotten>");
 	// Far past every limit: a call asked of the service now would show another prompt.
 	clock.Set(1000 * limit);
 	TSLivePasswordStore::Flush();
@@ -746,6 +880,67 @@ TEST_F(SavedFiles, FilesThatCannotBeWrittenSayWhyOnceAndLeaveNoOlderPassword)
 	EXPECT_STREQ(password, "") << "the older password is not read as the newer";
 }
 
+// profile.key empty, of zero bytes, cut short, or holding the first bytes of one key file over the
+// rest of another (what a rewrite in place cut off by a failing disk or a kill leaves): the next
+// run, whose keyring holds the newest password, neither reads a password there nor takes it for
+// the word that the password was forgotten. The keyring answers, and keeps its word.
+TEST_F(SecretService, AnEmptyOrUnfinishedKeyFileIsNeverAPasswordNorAForget)
+{
+	ASSERT_TRUE(TSLivePasswordStore::Store("player", "newest"));
+	TSLivePasswordStore::Flush();
+	const std::string kept = "marrowick-community|player|newest\n";
+	ASSERT_EQ(service.Items(), kept);
+	const std::string key = dir.file("profile.key");
+	const std::string older = KeyRecord(false, "player", "older-word", 'o');
+	const std::vector<std::string> news = {KeyRecord(false, "player", "another-word", 'x'), KeyRecord(true, "", "", 'f')};
+	std::vector<std::string> contents = {std::string(), std::string(older.size(), '\0')};
+	for (const std::string& word : news)
+	{
+		// Cut at each edge of its parts: its start, what it holds, the random bytes, the name, the
+		// password and the end mark.
+		const std::size_t nameEnd = word.find('\0', 22), end = word.find('\0', nameEnd + 1);
+		std::set<std::size_t> cuts;
+		for (const std::size_t edge : {std::size_t(5), std::size_t(6), std::size_t(22), nameEnd, end + 1, word.size()})
+		{
+			for (const std::size_t cut : {edge - 1, edge, edge + 1})
+			{
+				if (cut > 0 && cut < word.size())
+					cuts.insert(cut);
+			}
+		}
+		for (const std::size_t cut : cuts)
+		{
+			contents.push_back(word.substr(0, cut));
+			const std::string both = word.substr(0, cut) + older.substr(std::min(cut, older.size()));
+			if (both != older)
+				contents.push_back(both);
+		}
+	}
+	// The two a failed rewrite leaves most often, in a next run that is a new process.
+	for (std::size_t i = 0; i < 2; ++i)
+	{
+		SCOPED_TRACE(Hex(contents[i]));
+		mwtest::WriteFile(key, contents[i]);
+		ASSERT_EQ(chmod(key.c_str(), 0600), 0);
+		std::string output;
+		EXPECT_EQ(RunProbe(dir.path(), {"start", "find", "player"}, output), 0) << output;
+		EXPECT_NE(output.find("find: newest\n"), std::string::npos) << output;
+		EXPECT_EQ(service.Items(), kept);
+	}
+	// Every one, each in a next run of its own in this process.
+	for (const std::string& content : contents)
+	{
+		SCOPED_TRACE(Hex(content));
+		mwtest::WriteFile(key, content);
+		ASSERT_EQ(chmod(key.c_str(), 0600), 0);
+		TSLivePasswordStore::ResetBackend();
+		TSLivePasswordStore::Start();
+		EXPECT_EQ(LookUp("player"), "newest");
+		TSLivePasswordStore::Flush();
+		ASSERT_EQ(service.Items(), kept);
+	}
+}
+
 TEST_F(SecretService, APasswordThatNeitherPlaceCanKeepLeavesNoOlderOneInTheNextRun)
 {
 	ASSERT_TRUE(TSLivePasswordStore::Store("player", "old"));
@@ -801,7 +996,7 @@ protected:
 		EXPECT_TRUE(TSLivePasswordStore::Store("player", "old"));
 		TSLivePasswordStore::Flush();
 		service.Refuse(false);
-		EXPECT_EQ(mwtest::ReadFile(key), std::string("player\0old", 10));
+		EXPECT_EQ(KeySays(key), std::string("player\0old", 10));
 		EXPECT_EQ(Passwords(service.Items()), "");
 	}
 	// Whether the way the folder is held leaves the key file unchangeable too.
@@ -859,7 +1054,7 @@ TEST_P(HeldKeyFile, AKeyFileThatCannotGoNeverBringsAnOlderPasswordBack)
 			ASSERT_TRUE(mwtest::FileExists(key)) << "the key file cannot go";
 			if (KeyFileFixed())
 			{
-				EXPECT_EQ(mwtest::ReadFile(key), std::string("player\0old", 10));
+				EXPECT_EQ(KeySays(key), std::string("player\0old", 10));
 				EXPECT_NE(log.Text().find("profile.key can be neither removed nor changed: the secret service notes it "
 										  "as older, and it is not read again"),
 					std::string::npos)
@@ -906,7 +1101,7 @@ TEST_P(HeldKeyFile, AKeyFileThatCannotGoNeverBringsAnOlderPasswordBack)
 	ASSERT_TRUE(TSLivePasswordStore::Store("player", "newest"));
 	TSLivePasswordStore::Flush();
 	service.Refuse(false);
-	ASSERT_EQ(mwtest::ReadFile(key), std::string("player\0newest", 13));
+	ASSERT_EQ(KeySays(key), std::string("player\0newest", 13));
 	TSLivePasswordStore::ResetBackend();
 	EXPECT_EQ(LookUp("player"), "newest");
 	TSLivePasswordStore::Flush();
@@ -1033,6 +1228,156 @@ TEST_P(HeldKeyFile, AKeyringThatStopsAnsweringLeavesTheOlderKeyFileUnread)
 	folder.LetGo();
 }
 
+// The keyring took "new" over profile.key, which holds "old" and could be neither removed nor
+// changed (a folder whose names cannot change rewrites it in place to say "new"); the folder can
+// change again, and between two runs the key file gets a new time (touched, even to 2001, or
+// restored with whole seconds) or the save folder is copied plainly. The next run, a new process,
+// never takes the key file for newer: where the keyring answers it finds "new" and the key file
+// goes; where the keyring does not answer (absent, hanging, too late, a prompt nobody answers) the
+// key file that "profile.sav" names as older gives no password and the player is asked for it.
+// Where "profile.sav" cannot be written either (a read-only folder) the log says what the player
+// meets: a run without the keyring offers the older password. The same next run in this process,
+// after the store was reset, answers as the new process did. Then a run whose keyring answers finds
+// "new", its only entry, and no key file.
+TEST_P(HeldKeyFile, ANewTimeOrACopyNeverMakesTheOlderKeyFileNewer)
+{
+	enum Change
+	{
+		kTouch,
+		kTouchTo2001,
+		kWholeSeconds,
+		kCopy,
+		kNoChange
+	};
+	enum Keyring
+	{
+		kAnswers,
+		kAbsent,
+		kHangs,
+		kLate,
+		kPrompt
+	};
+	const struct
+	{
+		const char* what;
+		Change change;
+		Keyring keyring;
+	} cases[] = {
+		{"touched, the keyring answers", kTouch, kAnswers},
+		{"touched to 2001, the keyring answers", kTouchTo2001, kAnswers},
+		{"restored with whole seconds, the keyring answers", kWholeSeconds, kAnswers},
+		{"copied plainly, the keyring answers", kCopy, kAnswers},
+		{"touched, no keyring", kTouch, kAbsent},
+		{"touched, the keyring hangs", kTouch, kHangs},
+		{"copied plainly, the keyring answers after its time", kCopy, kLate},
+		{"the keyring waits on a prompt nobody answers", kNoChange, kPrompt},
+	};
+	const int limit = 300;
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		OldPasswordInTheKeyFileAlone();
+		{
+			const std::string why = folder.Hold(GetParam());
+			if (!why.empty())
+			{
+				GTEST_SKIP() << why;
+			}
+			LogLines log;
+			ASSERT_TRUE(TSLivePasswordStore::Store("player", "new"));
+			TSLivePasswordStore::Flush();
+			ASSERT_EQ(Passwords(service.Items()), "marrowick-community|player|new\n");
+			if (GetParam() == mwtest::HeldFolder::kReadOnlyFolder)
+			{
+				EXPECT_NE(log.Text().find("the secret service notes it as older, and it is not read again, but "
+										  "profile.sav cannot say so ("),
+					std::string::npos)
+					<< log.Text();
+				EXPECT_NE(log.Text().find("): a run that cannot reach the secret service reads its older password, "
+										  "which the server refuses, and the player is asked for the password"),
+					std::string::npos)
+					<< log.Text();
+			}
+			folder.LetGo();
+		}
+		TSLivePasswordStore::ResetBackend(); // the run ends
+
+		mwtest::TempDir copy;
+		std::string docs = folder.path();
+		struct timespec times[2] = {{0, UTIME_NOW}, {0, UTIME_NOW}};
+		struct stat st;
+		ASSERT_EQ(stat(key.c_str(), &st), 0);
+		switch (c.change)
+		{
+		case kTouch: break;
+		case kTouchTo2001: times[0] = times[1] = {978307200, 0}; break;
+		case kWholeSeconds: times[0] = times[1] = {st.st_mtim.tv_sec, 0}; break;
+		case kCopy:
+		case kNoChange: times[0] = times[1] = {0, UTIME_OMIT}; break;
+		}
+		ASSERT_EQ(utimensat(AT_FDCWD, key.c_str(), times, 0), 0);
+		if (c.change == kCopy)
+		{
+			for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+				std::filesystem::copy_file(entry.path(), copy.file(entry.path().filename().string()));
+			docs = copy.path();
+		}
+		const std::string docsKey = docs + "/profile.key";
+
+		// The next run, its keyring as the case has it. A keyring that answers has its usual time;
+		// one that never answers in time, a short one (it ends the same however long it is).
+		std::vector<std::string> run = {"start", "find", "player"};
+		if (c.keyring != kAnswers)
+			run.insert(run.begin(), {"--limit", std::to_string(limit)});
+		if (c.keyring == kAbsent)
+			run.insert(run.begin(), "--no-keyring");
+		if (c.keyring == kHangs)
+			service.Hang();
+		if (c.keyring == kLate)
+			service.Late(3 * limit);
+		if (c.keyring == kPrompt)
+			service.Lock();
+		// The keyring that does not answer in the next run: the key file rewritten in place says
+		// "new"; the one "profile.sav" names, nothing; where nothing could be noted it still
+		// offers "old". (Behind a prompt, a keyring that first said in time what it holds names it
+		// older, and nothing is offered: the time decides which, and the keyring keeps "new" either
+		// way.)
+		std::string expected = "new";
+		if (c.keyring != kAnswers && GetParam() == mwtest::HeldFolder::kImmutableKeyFile)
+			expected = "<none>";
+		if (c.keyring != kAnswers && GetParam() == mwtest::HeldFolder::kReadOnlyFolder)
+			expected = c.keyring == kPrompt ? "" : "old";
+		std::string output;
+		EXPECT_EQ(RunProbe(docs, run, output), 0) << output;
+		if (!expected.empty())
+		{
+			EXPECT_NE(output.find("find: " + expected + "\n"), std::string::npos) << output;
+		}
+		if (c.keyring != kAnswers && c.keyring != kPrompt)
+		{
+			TSLSetDocumentsPath(docs);
+			TSLivePasswordStore::ResetBackend();
+			if (c.keyring == kAbsent)
+				TSLivePasswordStore::ForceBackend(TSLivePasswordStore::Backend::UserFile);
+			TSLivePasswordStore::SetServiceLimitMs(limit);
+			TSLivePasswordStore::Start();
+			EXPECT_EQ(LookUp("player"), expected) << "the next run in this process";
+			TSLivePasswordStore::ResetBackend();
+			TSLivePasswordStore::SetServiceLimitMs(5000);
+			TSLSetDocumentsPath(folder.path());
+		}
+		service.Resume();
+		service.Late(0);
+		service.Unlock();
+
+		// A run whose keyring answers.
+		EXPECT_EQ(RunProbe(docs, {"start", "find", "player"}, output), 0) << output;
+		EXPECT_NE(output.find("find: new\n"), std::string::npos) << output;
+		EXPECT_EQ(Passwords(service.Items()), "marrowick-community|player|new\n");
+		EXPECT_FALSE(mwtest::FileExists(docsKey));
+	}
+}
+
 INSTANTIATE_TEST_SUITE_P(Held, HeldKeyFile,
 	testing::Values(mwtest::HeldFolder::kImmutableKeyFile, mwtest::HeldFolder::kReadOnlyFolder,
 		mwtest::HeldFolder::kUnchangeableFolder),
@@ -1108,7 +1453,7 @@ TEST_P(HeldKeyFileThroughKills, TheNextRunFindsTheKeyringsNewestWord)
 		TSLivePasswordStore::Flush();
 		service.Refuse(false);
 		ASSERT_EQ(service.Items(), "marrowick-community|player|old\n");
-		ASSERT_EQ(mwtest::ReadFile(key), std::string("player\0mid", 10));
+		ASSERT_EQ(KeySays(key), std::string("player\0mid", 10));
 		{
 			const std::string why = folder.Hold(GetParam());
 			if (!why.empty())
@@ -1138,7 +1483,7 @@ TEST_P(HeldKeyFileThroughKills, TheNextRunFindsTheKeyringsNewestWord)
 			service.Late(0);
 			if (!c.keyFileGone)
 			{
-				EXPECT_EQ(mwtest::ReadFile(key), std::string("player\0mid", 10));
+				EXPECT_EQ(KeySays(key), std::string("player\0mid", 10));
 			}
 			folder.LetGo();
 		}
@@ -1212,7 +1557,7 @@ TEST_F(SecretService, ForgettingCancelledWhileTheKeyringDeletesSaysNothingButWhy
 	EXPECT_EQ(said,
 		"marrowick: community: password store: the secret service did not forget the password (Operation was "
 		"cancelled)\n");
-	EXPECT_EQ(mwtest::ReadFile(dir.file("profile.key")), "") << "the key file says the password is forgotten";
+	EXPECT_EQ(KeySays(dir.file("profile.key")), "<forgotten>") << "the key file says the password is forgotten";
 
 	service.Late(0);
 	EXPECT_EQ(LookUp("player"), "<none>");
@@ -1374,40 +1719,66 @@ TEST_F(SavedFiles, AStartSettlesTheSecondNamesOfTheProfileAndTheTrophies)
 	}
 }
 
-// The key file rewritten in place (where its folder takes no new file) never holds an empty or a
-// cut word: the new bytes go in first, with zero bytes after them until the file is cut to their
-// length, and a write that fails part-way (here a file size limit) puts the old word back, with
-// the file's old time (the password store knows the file by its size and time). Only the user's
-// own regular file that others cannot read takes a word; a link is never followed.
+// The key file rewritten in place (where its folder takes no new file), watched between every two
+// system calls of the run that rewrites it: it never holds nothing, and no moment of it holds a
+// word but the old and the new one, nor a word that the password was forgotten. The new bytes go in
+// first, with zero bytes after them until the file is cut to their length; a write that fails
+// part-way (a file size limit) puts the old bytes back, with the file's old time; where that fails
+// too, zero bytes go over the file; a kill before the put-back leaves bytes of both, which fail the
+// key file's end mark. Only the user's own regular file that others cannot read takes a word; a
+// link is never followed.
 TEST_F(SavedFiles, TheKeyFileRewrittenInPlaceNeverHoldsAPartOfAWord)
 {
 	const std::string key = dir.file("profile.key");
-	const std::string old("player\0old-word", 15);
+	const std::string old = KeyRecord(false, "player", "the-old-word", 'o');
+	const std::string earlier("player\0old-word", 15); // as earlier versions wrote it
+	const std::string earlierLong = std::string("player\0", 7) + std::string(40, 'w');
+	const std::string shorter = KeyRecord(false, "player", "new", 'n');
+	const std::string longer = KeyRecord(false, "player", "a-much-longer-word-than-the-old-one", 'l');
 	mwtest::TempDir outside;
 	const std::string victim = outside.file("notes.txt");
+	enum Ends
+	{
+		kOk,       // the new bytes
+		kPutBack,  // the old bytes, with their time
+		kZeros,    // zero bytes
+		kNoWord,   // bytes of both, which the store reads as no word
+		kRefused   // the old bytes, untouched
+	};
 	const struct
 	{
 		const char* what;
-		std::string word;
+		std::string before, word;
 		unsigned long limit; // a file size limit while it is written (0: none)
+		int failing;         // how many writes after the first that fails fail too
+		bool kill;           // the run is killed at the first write after the first that fails
 		mode_t mode;
 		bool link;
-		bool ok;
-		std::string after;
+		Ends ends;
 	} cases[] = {
-		{"a shorter word", std::string("player\0new", 10), 0, 0600, false, true, std::string("player\0new", 10)},
-		{"a longer word", std::string("player\0a-much-longer-word", 25), 0, 0600, false, true,
-			std::string("player\0a-much-longer-word", 25)},
-		{"nothing", std::string(), 0, 0600, false, true, std::string()},
-		{"a longer word cut by the disk", std::string("player\0a-much-longer-word", 25), 20, 0600, false, false, old},
-		{"a file others can read", std::string("player\0new", 10), 0, 0644, false, false, old},
-		{"a link", std::string("player\0new", 10), 0, 0600, true, false, std::string()},
+		{"a shorter word", old, shorter, 0, 0, false, 0600, false, kOk},
+		{"a longer word", old, longer, 0, 0, false, 0600, false, kOk},
+		{"over an earlier version's key file", earlier, longer, 0, 0, false, 0600, false, kOk},
+		{"nothing", old, std::string(), 0, 0, false, 0600, false, kOk},
+		{"a longer word cut by the disk", old, longer, old.size() + 9, 0, false, 0600, false, kPutBack},
+		{"over an earlier version's key file, cut by the disk", earlier, longer, 30, 0, false, 0600, false, kPutBack},
+		// Put back whole from the start, its word would run on into the new end mark's bytes.
+		{"over an earlier version's long word, cut by the disk", earlierLong, shorter, earlierLong.size() + 8, 0,
+			false, 0600, false, kPutBack},
+		{"cut by the disk, the old bytes failing to go back", earlier, longer, 30, 1, false, 0600, false, kZeros},
+		{"cut by the disk, the old bytes and the zero bytes failing", old, longer, old.size() + 9, 100, false, 0600,
+			false, kNoWord},
+		{"cut by the disk, killed before the old bytes go back", earlier, longer, 30, 0, true, 0600, false, kNoWord},
+		{"a file others can read", old, shorter, 0, 0, false, 0644, false, kRefused},
+		{"a link", old, shorter, 0, 0, false, 0600, true, kRefused},
 	};
+	ASSERT_EQ(StoreReads(old), "the-old-word");
+	ASSERT_EQ(StoreReads(earlier), "old-word");
 	for (const auto& c : cases)
 	{
 		SCOPED_TRACE(c.what);
 		std::remove(key.c_str());
-		mwtest::WriteFile(victim, old);
+		mwtest::WriteFile(victim, c.before);
 		std::filesystem::file_time_type written{};
 		if (c.link)
 		{
@@ -1415,38 +1786,92 @@ TEST_F(SavedFiles, TheKeyFileRewrittenInPlaceNeverHoldsAPartOfAWord)
 		}
 		else
 		{
-			mwtest::WriteFile(key, old);
+			mwtest::WriteFile(key, c.before);
 			ASSERT_EQ(chmod(key.c_str(), c.mode), 0);
-			// An old file: a word put back keeps its time, which the password store knows it by.
+			// An old file: the old bytes put back keep its time.
 			written = std::filesystem::last_write_time(key) - std::chrono::seconds(100);
 			std::filesystem::last_write_time(key, written);
 		}
-		int error = 0;
-		bool ok;
-		{
-			std::unique_ptr<mwtest::FileSizeLimit> limit(c.limit ? new mwtest::FileSizeLimit(c.limit) : nullptr);
-			ok = Platform_RewritePrivateFile(key, c.word.data(), c.word.size(), &error);
-		}
-		EXPECT_EQ(ok, c.ok) << std::strerror(error);
-		EXPECT_EQ(mwtest::ReadFile(victim), old) << "a link is never followed";
-		if (!c.link)
-		{
-			EXPECT_EQ(mwtest::ReadFile(key), c.after);
-			if (!c.ok)
+
+		// Each content the key file holds, in turn; the run's writes to it after the first that fails.
+		std::vector<std::string> held;
+		long fd = -1;
+		bool failed = false;
+		int writesAfter = 0;
+		const auto watch = [&](const mwtest::SystemCall& call) {
+			// Nothing the run does between two calls changes a file: looked at as each call returns.
+			if (!call.starting)
 			{
-				EXPECT_EQ(std::filesystem::last_write_time(key).time_since_epoch().count(),
-					written.time_since_epoch().count())
-					<< "a word put back keeps the file's time";
+				const std::string now = Bytes(key);
+				if (held.empty() || held.back() != now)
+					held.push_back(now);
 			}
+			mwtest::CallFate fate;
+			const bool onKey = fd >= 0 && static_cast<long>(call.arg[0]) == fd;
+			if (!call.starting)
+			{
+				if (call.number == SYS_openat && call.result >= 0 && mwtest::DescriptorPath(call.pid, call.result) == key)
+					fd = call.result;
+				failed = failed || (onKey && call.number == SYS_pwrite64 && call.result < 0);
+			}
+			else if (failed && onKey && call.number == SYS_pwrite64)
+			{
+				++writesAfter;
+				fate.kill = c.kill;
+				fate.fail = writesAfter <= c.failing ? EIO : 0;
+			}
+			return fate;
+		};
+		std::vector<std::string> command = {MW_PASSWORD_STORE_EXIT_PROBE, dir.path()};
+		if (c.limit)
+			command.insert(command.end(), {"--file-limit", std::to_string(c.limit)});
+		command.insert(command.end(), {"rewrite", key, Hex(c.word)});
+		std::string output, why;
+		const int status = mwtest::RunWatched(command, watch, output, why);
+		if (!why.empty())
+		{
+			GTEST_SKIP() << why;
+		}
+		EXPECT_EQ(status, c.kill ? -1 : 0) << output;
+		if (!c.kill)
+		{
+			EXPECT_NE(output.find(c.ends == kOk ? "rewrite: ok" : "rewrite: failed"), std::string::npos) << output;
+		}
+		EXPECT_EQ(mwtest::ReadFile(victim), c.before) << "a link is never followed";
+		ASSERT_FALSE(held.empty());
+		const std::string newWord = c.word.empty() ? "<none>" : StoreReads(c.word);
+		const std::string beforeWord = StoreReads(c.before);
+		for (std::size_t i = 0; i < held.size(); ++i)
+		{
+			SCOPED_TRACE("the key file's content " + std::to_string(i) + ": " + Hex(held[i]));
+			EXPECT_TRUE(!held[i].empty() || c.word.empty()) << "the key file never holds nothing";
+			const std::string word = StoreReads(held[i]);
+			EXPECT_TRUE(word == beforeWord || word == newWord || word == "<none>") << word;
+		}
+		if (c.link)
+			continue;
+		const std::string after = held.back();
+		EXPECT_EQ(mwtest::ReadFile(key), after);
+		switch (c.ends)
+		{
+		case kOk: EXPECT_EQ(after, c.word); break;
+		case kPutBack:
+		case kRefused:
+			EXPECT_EQ(after, c.before);
+			EXPECT_EQ(std::filesystem::last_write_time(key).time_since_epoch().count(), written.time_since_epoch().count())
+				<< "old bytes put back keep the file's time";
+			break;
+		case kZeros: EXPECT_EQ(after, std::string(c.limit, '\0')); break;
+		case kNoWord:
+			EXPECT_FALSE(after.empty());
+			EXPECT_EQ(StoreReads(after), "<none>");
+			break;
 		}
 	}
-	// The moment before the cut, as a kill there leaves it: the new word whole, then zero bytes.
-	std::remove(key.c_str());
-	mwtest::WriteFile(key, std::string("player\0new\0\0\0\0\0", 15));
-	ASSERT_EQ(chmod(key.c_str(), 0600), 0);
-	std::string found;
-	EXPECT_EQ(TSLivePasswordStore::Lookup("player", found), TSLivePasswordStore::Answer::Found);
-	EXPECT_EQ(found, "new");
+	// The moment before the cut, as a kill there leaves it: the new word whole, then zero bytes (in
+	// the form earlier versions wrote too).
+	for (const std::string& word : {shorter, std::string("player\0new", 10)})
+		EXPECT_EQ(StoreReads(word + std::string(20, '\0')), "new") << Hex(word);
 }
 
 } // namespace

@@ -2,12 +2,14 @@
 
 #include "PlatformPrivateFiles.h"
 #include "TSLPlatform.h"
+#include "TSLiveSaveFiles.h"
 #include "VDApi.h"
 
 #include <gio/gio.h>
 #include <libsecret/secret.h>
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,8 +23,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <random>
 #include <set>
 #include <string>
 #include <thread>
@@ -40,11 +44,33 @@ const char kForgottenLabel[] = "Marrowick community sign-in (forgotten)";
 // The attribute that says which key file an item of the secret service is newer than: the key
 // file that stood when the item was stored, which the service's change could not reach.
 const char kOlderKeyFile[] = "older-key-file";
+// The identity of every key file in the form earlier versions wrote: this version writes none, so
+// the one that stood when the service named it older is the last there can be.
+const char kEarlierForm[] = "earlier-form";
 bool g_forced = false;
 TSLivePasswordStore::Backend g_forcedBackend = TSLivePasswordStore::Backend::UserFile;
 std::atomic<int> g_serviceLimitMs{5000};
 // Whether a key file older than the secret service's word that cannot go has been said this run.
 std::atomic<bool> g_saidOlder{false};
+
+// The key file as this version writes it: a first byte that begins no name (0xFF is never part of
+// UTF-8 text), "MWK2", what it holds ('P' a password, 'F' the word that the password was
+// forgotten), 16 random bytes, the name and the password each ended by a NUL, and last the SHA-256
+// of everything before it, its end mark. A key file cut short, or holding bytes of two (a rewrite
+// in place cut off part-way), fails its end mark and holds no word; zero bytes after the end mark
+// (a rewrite in place before its cut) do not count. The end mark is the key file's identity: it
+// changes with every key file written (the random bytes) and with nothing else, so neither a new
+// time nor a copy makes a key file another; and as the random bytes are only in the key file, the
+// identity kept elsewhere (in the secret service's items and in "profile.sav") is no means to
+// guess the password once the key file is gone.
+// Earlier versions wrote "name", a NUL and the password (an empty file for a forgotten password):
+// such a key file is read as ever, except that an empty one, or one whose name is empty, holds no
+// word, and that nothing but zero bytes may follow its password's NUL. Its identity is kEarlierForm;
+// its size and time (as earlier versions named it) still match their items.
+const char kRecordStart[] = "\xffMWK2";
+constexpr std::size_t kRecordStartSize = 5;
+constexpr std::size_t kRecordNonceSize = 16;
+constexpr std::size_t kRecordMarkSize = 32;
 
 // Items are matched by their two attributes alone, so a password kept by an earlier version of
 // the game under the same attributes is still found. An item stored while a key file stood also
@@ -72,6 +98,12 @@ std::string KeyFilePath()
 {
 	std::string path;
 	return TSLGetSaveFilePath(path, kKeyFile) ? path : std::string();
+}
+
+std::string ProfilePath()
+{
+	std::string path;
+	return TSLGetSaveFilePath(path, kProfileFile) ? path : std::string();
 }
 
 // The key file's failures are said once a run, with the system's reason or the write's words.
@@ -111,44 +143,116 @@ bool WriteKeyFile(const std::string& path, std::string content)
 	return ok;
 }
 
-// The newest password: "name", a NUL, the password.
-bool KeepPassword(const std::string& path, const std::string& name, const std::string& password)
+// The SHA-256 of bytes (32 bytes).
+std::string Sha256(const std::string& bytes)
 {
-	return WriteKeyFile(path, name + '\0' + password);
+	GChecksum* checksum = g_checksum_new(G_CHECKSUM_SHA256);
+	g_checksum_update(checksum, reinterpret_cast<const guchar*>(bytes.data()), static_cast<gssize>(bytes.size()));
+	guint8 digest[kRecordMarkSize];
+	gsize size = sizeof(digest);
+	g_checksum_get_digest(checksum, digest, &size);
+	g_checksum_free(checksum);
+	return std::string(reinterpret_cast<const char*>(digest), size);
 }
 
-// Forgotten while the secret service may still hold a password: an empty key file.
+std::string Hex(const std::string& bytes)
+{
+	static const char kDigits[] = "0123456789abcdef";
+	std::string out;
+	for (const char c : bytes)
+	{
+		out += kDigits[static_cast<unsigned char>(c) >> 4];
+		out += kDigits[static_cast<unsigned char>(c) & 15];
+	}
+	return out;
+}
+
+// size bytes nobody can guess.
+std::string RandomBytes(std::size_t size)
+{
+	std::string bytes(size, '\0');
+	for (std::size_t done = 0; done < size;)
+	{
+		const ssize_t n = getrandom(&bytes[done], size - done, 0);
+		if (n > 0)
+			done += static_cast<std::size_t>(n);
+		else if (n == 0 || errno != EINTR)
+		{
+			// No getrandom (an old kernel): the library's source, which reads the system's.
+			std::random_device device;
+			for (; done < size; ++done)
+				bytes[done] = static_cast<char>(device());
+		}
+	}
+	return bytes;
+}
+
+// A key file's content as this version writes it: the password for name, or (forgotten) the
+// word that the password was forgotten.
+std::string KeyRecord(bool forgotten, const std::string& name, const std::string& password)
+{
+	std::string record(kRecordStart, kRecordStartSize);
+	record += forgotten ? 'F' : 'P';
+	record += RandomBytes(kRecordNonceSize);
+	record += name;
+	record += '\0';
+	record += password;
+	record += '\0';
+	record += Sha256(record);
+	return record;
+}
+
+// The newest password.
+bool KeepPassword(const std::string& path, const std::string& name, const std::string& password)
+{
+	return WriteKeyFile(path, KeyRecord(false, name, password));
+}
+
+// Forgotten while the secret service may still hold a password.
 bool KeepForgotten(const std::string& path)
 {
-	return WriteKeyFile(path, std::string());
+	return WriteKeyFile(path, KeyRecord(true, std::string(), std::string()));
 }
 
 // Writes content into the key file standing at path, in place (the platform's private file:
-// the bytes first, then the cut, so it never holds an empty or partial word). Only the user's own
-// regular file is written (a link is never followed), and a password only into one that others
-// cannot read.
-bool RewriteKeyFileInPlace(const std::string& path, const std::string& content)
+// the bytes first, then the cut; a rewrite cut off leaves a key file that fails its end mark).
+// Only the user's own regular file is written (a link is never followed), and a password only into
+// one that others cannot read.
+bool RewriteKeyFileInPlace(const std::string& path, std::string content)
 {
-	return Platform_RewritePrivateFile(path, content.data(), content.size());
-}
-
-// After the secret service took a change (content: the password it now holds, as the key file
-// keeps it, or nothing when it forgot it), the key file goes, as only one place holds the word.
-// Where it cannot go (a folder that cannot be changed) it is made to say what the service now
-// holds instead. Where it can be neither removed nor changed, the service's item names it as older
-// when marked: it is never read again; otherwise its older word may come back.
-void RetireKeyFile(const std::string& path, std::string content, bool marked, std::string& note)
-{
-	if (!RemoveKeyFile(path) && !RewriteKeyFileInPlace(path, content))
-		AddNote(note, std::string(kKeyFile) + " can be neither removed nor changed: " +
-				(marked ? "the secret service notes it as older, and it is not read again"
-						: "its older word may come back"));
+	const bool ok = Platform_RewritePrivateFile(path, content.data(), content.size());
 	Wipe(content);
+	return ok;
 }
 
-// A key file older than what the secret service holds (its item names it): it is never read nor
-// brought into the service, and goes once the service holds no entry older than it (tidied).
-void RetireOlderKeyFile(const std::string& path, bool tidied, std::string& note)
+// What the log adds where "profile.sav" could not keep that a key file is older (why).
+std::string Unnoted(const std::string& why)
+{
+	return why.empty() ? std::string()
+					   : std::string(", but ") + kProfileFile + " cannot say so (" + why +
+			"): a run that cannot reach the secret service reads its older password, which the server refuses, and "
+			"the player is asked for the password";
+}
+
+// After the secret service took a change (the password it now holds, or forgotten when it forgot
+// it), the key file goes, as only one place holds the word. Where it cannot go (a folder that
+// cannot be changed) it is made to say what the service now holds instead. Where it can be neither
+// removed nor changed, the service's item names it as older when marked: it is never read again
+// (nor, where "profile.sav" notes it, in a run that cannot reach the service: unnoted says why
+// not); otherwise its older word may come back.
+void RetireKeyFile(const std::string& path, bool forgotten, const std::string& name, const std::string& password,
+	bool marked, const std::string& unnoted, std::string& note)
+{
+	if (!RemoveKeyFile(path) && !RewriteKeyFileInPlace(path, KeyRecord(forgotten, name, password)))
+		AddNote(note, std::string(kKeyFile) + " can be neither removed nor changed: " +
+				(marked ? "the secret service notes it as older, and it is not read again" + Unnoted(unnoted)
+						: "its older word may come back"));
+}
+
+// A key file older than what the secret service holds (its item or the profile's note names it):
+// it is never read nor brought into the service, and goes once the service holds no entry older
+// than it (tidied).
+void RetireOlderKeyFile(const std::string& path, bool tidied, const std::string& unnoted, std::string& note)
 {
 	int error = 0;
 	if (!tidied || path.empty())
@@ -157,21 +261,29 @@ void RetireOlderKeyFile(const std::string& path, bool tidied, std::string& note)
 		AddNote(note, std::string(kKeyFile) + " was older than the secret service's word and is removed");
 	else if (!g_saidOlder.exchange(true)) // once a run: every look-up finds it while it stands
 		AddNote(note, std::string(kKeyFile) + " is older than the secret service's word and cannot be removed (" +
-				std::strerror(error) + "): it is not read");
+				std::strerror(error) + "): it is not read" + Unnoted(unnoted));
 }
 
 // Makes sure the key file gives no password: removed (the key file alone: removing forgets), or
-// an empty one that says the password was forgotten (with the secret service, whose entry is
-// still to go). Where no new file can be made (a full disk, a read-only folder) the key file that
-// stands there is cut to nothing in place, which says the same. False when the key file may still
-// give a password, or (with the secret service) when no key file says the password is forgotten.
+// one that says the password was forgotten (with the secret service, whose entry is still to go).
+// Where no new file can be made (a full disk, a read-only folder) the key file that stands there
+// is rewritten in place to say the same, or where not even that fits, zero bytes go over what it
+// holds (no word, but no word that the password was forgotten either). False when the key file
+// may still give a password, or (with the secret service) when no key file says the password is
+// forgotten.
 bool ForgetInKeyFile(const std::string& path, bool serviceToo)
 {
 	if (path.empty())
 		return false;
 	if (serviceToo ? KeepForgotten(path) : RemoveKeyFile(path))
 		return true;
-	return Platform_EmptyPrivateFile(path);
+	if (RewriteKeyFileInPlace(path, KeyRecord(true, std::string(), std::string())))
+		return true;
+	struct stat st;
+	if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+		return false;
+	return (st.st_size == 0 || RewriteKeyFileInPlace(path, std::string(static_cast<std::size_t>(st.st_size), '\0'))) &&
+		!serviceToo;
 }
 
 // What "profile.key" says.
@@ -179,16 +291,21 @@ struct KeyFile
 {
 	enum State
 	{
-		kNone,      // no key file (or one that is not trusted): the secret service has the word
+		kNone,      // no key file, or one that holds no word: the secret service has the word
 		kPassword,  // the newest password, for name
 		kForgotten  // the password was forgotten
 	} state = kNone;
 	std::string name;
 	std::string password;
-	// What tells this key file from any other written at its name: its size and the time it was
-	// last written, to the nanosecond. Neither changes while the file cannot be changed, nor when
-	// it is copied or its folder mounted again; any new key file differs.
+	// What tells this key file from any other written at its name (see kRecordStart): its end
+	// mark, or kEarlierForm; and for the earlier form, also its size and the time it was last
+	// written, as earlier versions named it in their items.
 	std::string identity;
+	std::string earlierIdentity;
+	// Known to be older than the secret service's word: named so this run, or by the profile's
+	// note (noted), which a run that cannot ask the service also finds.
+	bool older = false;
+	bool noted = false;
 
 	~KeyFile() { Wipe(password); }
 	//! The password when it is the one kept for name.
@@ -208,17 +325,68 @@ bool IsName(const std::string& name)
 	return g_utf8_validate(name.data(), static_cast<gssize>(name.size()), nullptr);
 }
 
-// A key file whose name is not a name (as IsName) is not trusted either.
+// Reads a key file in this version's form (see kRecordStart) into key; nothing where it fails its
+// end mark.
+void ReadRecord(const std::string& content, KeyFile& key)
+{
+	const std::size_t nameAt = kRecordStartSize + 1 + kRecordNonceSize;
+	if (content.size() < nameAt)
+		return;
+	const char kind = content[kRecordStartSize];
+	const std::size_t nameEnd = content.find('\0', nameAt);
+	const std::size_t passwordEnd = nameEnd == std::string::npos ? nameEnd : content.find('\0', nameEnd + 1);
+	if (passwordEnd == std::string::npos || content.size() - (passwordEnd + 1) < kRecordMarkSize)
+		return;
+	const std::size_t markAt = passwordEnd + 1;
+	const std::string mark = content.substr(markAt, kRecordMarkSize);
+	if (Sha256(content.substr(0, markAt)) != mark)
+		return;
+	const std::string name = content.substr(nameAt, nameEnd - nameAt);
+	if (kind == 'P' && IsName(name) && !name.empty())
+	{
+		key.state = KeyFile::kPassword;
+		key.name = name;
+		key.password = content.substr(nameEnd + 1, passwordEnd - nameEnd - 1);
+	}
+	else if (kind == 'F')
+		key.state = KeyFile::kForgotten;
+	if (key.state != KeyFile::kNone)
+		key.identity = Hex(mark);
+}
+
+// Reads a key file in the form earlier versions wrote into key: "name", a NUL, the password, and
+// nothing but zero bytes after its NUL, if it has one (a rewrite in place before its cut). An empty
+// file or an empty name holds no word: the former is what a failed rewrite of an earlier version
+// left, the latter what zero bytes over a key file begin with.
+void ReadEarlierForm(const std::string& content, const struct stat& st, KeyFile& key)
+{
+	const std::size_t split = content.find('\0');
+	if (split == std::string::npos || split == 0 || !IsName(content.substr(0, split)))
+		return;
+	const std::size_t end = content.find('\0', split + 1);
+	if (end != std::string::npos && content.find_first_not_of('\0', end) != std::string::npos)
+		return;
+	key.state = KeyFile::kPassword;
+	key.name = content.substr(0, split);
+	key.password = content.substr(split + 1, end == std::string::npos ? std::string::npos : end - split - 1);
+	key.identity = kEarlierForm;
+	char identity[64];
+	std::snprintf(identity, sizeof(identity), "%lld:%lld.%09ld", static_cast<long long>(st.st_size),
+		static_cast<long long>(st.st_mtim.tv_sec), static_cast<long>(st.st_mtim.tv_nsec));
+	key.earlierIdentity = identity;
+}
+
+// The key file at path. One whose name is not a name (as IsName) is not trusted, nor is one that
+// others could read or that is not the user's own.
 KeyFile ReadKeyFile(const std::string& path)
 {
 	KeyFile key;
 	if (path.empty())
 		return key;
-	const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+	const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
 	if (fd < 0)
 		return key;
 	struct stat st;
-	// A key file others could read or that is not ours is not trusted.
 	if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & 077) || st.st_uid != getuid() ||
 		st.st_size > 4096)
 	{
@@ -228,39 +396,38 @@ KeyFile ReadKeyFile(const std::string& path)
 	std::string content(static_cast<size_t>(st.st_size), '\0');
 	const bool ok = content.empty() || read(fd, &content[0], content.size()) == static_cast<ssize_t>(content.size());
 	close(fd);
-	const size_t split = content.find('\0');
-	if (ok && content.empty())
-		key.state = KeyFile::kForgotten;
-	else if (ok && split != std::string::npos && IsName(content.substr(0, split)))
-	{
-		key.state = KeyFile::kPassword;
-		key.name = content.substr(0, split);
-		// The word ends at its first NUL: a rewrite in place pads with zero bytes until its cut.
-		const size_t end = content.find('\0', split + 1);
-		key.password = content.substr(split + 1, end == std::string::npos ? std::string::npos : end - split - 1);
-	}
-	if (key.state != KeyFile::kNone)
-	{
-		char identity[64];
-		std::snprintf(identity, sizeof(identity), "%lld:%lld.%09ld", static_cast<long long>(st.st_size),
-			static_cast<long long>(st.st_mtim.tv_sec), static_cast<long>(st.st_mtim.tv_nsec));
-		key.identity = identity;
-	}
+	if (ok && content.compare(0, kRecordStartSize, kRecordStart, kRecordStartSize) == 0)
+		ReadRecord(content, key);
+	else if (ok && !content.empty() && content[0] != kRecordStart[0])
+		ReadEarlierForm(content, st, key);
 	Wipe(content);
 	return key;
 }
 
-// Whether the secret service named the key file as older than its word this run (its identity is
-// among older): it holds no password then, even where the service cannot be asked.
+// Whether the key file is older than the secret service's word: named so by the service this run
+// (its identity is among older), or by the note of "profile.sav". It holds no password then, even
+// where the service cannot be asked.
 bool OlderThanService(const KeyFile& key, const std::set<std::string>& older)
 {
-	return key.state != KeyFile::kNone && older.count(key.identity) != 0;
+	return key.state != KeyFile::kNone && (key.older || older.count(key.identity) != 0);
+}
+
+// The key file at path, and whether it is known to be older than the secret service's word (older:
+// the key files the service named so this run; profilePath: "profile.sav", whose note may name it).
+KeyFile ReadKnownKeyFile(const std::string& path, const std::string& profilePath, const std::set<std::string>& older)
+{
+	KeyFile key = ReadKeyFile(path);
+	if (key.state == KeyFile::kNone)
+		return key;
+	key.noted = !profilePath.empty() && !key.identity.empty() && ReadOlderKeyFileNote(profilePath) == key.identity;
+	key.older = key.noted || older.count(key.identity) != 0;
+	return key;
 }
 
 // The key file at path as the store falls back on it when the secret service cannot answer.
-KeyFile ReadTrustedKeyFile(const std::string& path, const std::set<std::string>& older)
+KeyFile ReadTrustedKeyFile(const std::string& path, const std::string& profilePath, const std::set<std::string>& older)
 {
-	KeyFile key = ReadKeyFile(path);
+	KeyFile key = ReadKnownKeyFile(path, profilePath, older);
 	return OlderThanService(key, older) ? KeyFile() : key;
 }
 
@@ -293,6 +460,7 @@ struct Job
 	std::string name;
 	std::string password; // to store, or found
 	std::string keyPath;
+	std::string profilePath; // "profile.sav", whose note may name the key file as older
 	bool done = false;
 	bool found = false;
 	bool forgetInService = false; // a store kept nowhere: the service's older entry must go too
@@ -301,8 +469,8 @@ struct Job
 };
 
 // What the worker asks of the secret service for a job: a look-up that finds a key file brings
-// the service in line with it instead of asking it, unless the service names that key file as
-// older than its word.
+// the service in line with it instead of asking it, unless the service (or the profile's note)
+// names that key file as older than its word.
 struct Call
 {
 	Job::Kind kind;
@@ -311,8 +479,12 @@ struct Call
 	Job::Kind asked;         // the job's own kind
 	std::string askedName;   // the name the job asks about
 	std::string keyFile;     // the identity of the key file standing then (none: empty)
+	std::string keyFileEarlier;   // its identity as earlier versions named it (their form only)
 	bool keyFilePassword = false; // that key file holds a password
+	bool keyFileOlder = false;    // it is known to be older than the service's word
+	bool keyFileNoted = false;    // the profile's note says so already
 	bool fromKeyFile = false;     // the call brings the service in line with the key file
+	std::string profilePath;
 
 	~Call() { Wipe(password); }
 };
@@ -326,9 +498,15 @@ bool PlanCall(const Job& job, const KeyFile& key, Call& call)
 	call.asked = job.kind;
 	call.askedName = job.name;
 	call.keyFile = key.identity;
+	call.keyFileEarlier = key.earlierIdentity;
 	call.keyFilePassword = key.state == KeyFile::kPassword;
+	call.keyFileOlder = key.older;
+	call.keyFileNoted = key.noted;
+	call.profilePath = job.profilePath;
 	const bool settle = job.kind == Job::kLookup || job.kind == Job::kSettle;
-	if (settle && key.state == KeyFile::kPassword)
+	if (settle && key.state != KeyFile::kNone && key.older)
+		call.fromKeyFile = true; // the service is only asked what it holds, and answers
+	else if (settle && key.state == KeyFile::kPassword)
 	{
 		call.kind = Job::kStore;
 		call.name = key.name;
@@ -340,7 +518,7 @@ bool PlanCall(const Job& job, const KeyFile& key, Call& call)
 		call.kind = Job::kClear;
 		call.fromKeyFile = true;
 	}
-	return call.kind != Job::kSettle;
+	return call.kind != Job::kSettle || call.fromKeyFile;
 }
 
 // What the secret service made of a call.
@@ -353,6 +531,7 @@ struct Outcome
 	bool tidied = true;        // no entry older than the service's word is left beside it
 	std::string password;
 	std::string note; // why the service did not, for the log
+	std::string unnoted; // why "profile.sav" could not note the key file as older
 
 	~Outcome() { Wipe(password); }
 };
@@ -372,7 +551,7 @@ void Finish(Job& job, const Outcome* service, const KeyFile* keyBefore,
 		// service keeps no older entry beside the new one (until then the key file, named as
 		// older, is not read).
 		if (done && service->tidied)
-			RetireKeyFile(job.keyPath, job.name + '\0' + job.password, service->marked, note);
+			RetireKeyFile(job.keyPath, false, job.name, job.password, service->marked, service->unnoted, note);
 		else if (!done && !KeepPassword(job.keyPath, job.name, job.password))
 		{
 			// Kept nowhere: the older password must not be read in its place, from the key file
@@ -387,7 +566,7 @@ void Finish(Job& job, const Outcome* service, const KeyFile* keyBefore,
 		break;
 	case Job::kSettle:
 		if (older)
-			RetireOlderKeyFile(job.keyPath, service->tidied, note);
+			RetireOlderKeyFile(job.keyPath, service->tidied, service->unnoted, note);
 		else if (done && service->tidied)
 			RemoveKeyFile(job.keyPath);
 		break;
@@ -398,7 +577,7 @@ void Finish(Job& job, const Outcome* service, const KeyFile* keyBefore,
 			job.found = service->found;
 			if (job.found)
 				job.password = service->password;
-			RetireOlderKeyFile(job.keyPath, service->tidied, note);
+			RetireOlderKeyFile(job.keyPath, service->tidied, service->unnoted, note);
 		}
 		else if (service && keyBefore && keyBefore->state != KeyFile::kNone)
 		{
@@ -414,11 +593,11 @@ void Finish(Job& job, const Outcome* service, const KeyFile* keyBefore,
 			job.found = true;
 		}
 		else
-			job.found = ReadTrustedKeyFile(job.keyPath, olderFiles).PasswordOf(job.name, job.password);
+			job.found = ReadTrustedKeyFile(job.keyPath, job.profilePath, olderFiles).PasswordOf(job.name, job.password);
 		break;
 	case Job::kClear:
 		if (done)
-			RetireKeyFile(job.keyPath, std::string(), service->marked, note);
+			RetireKeyFile(job.keyPath, true, std::string(), std::string(), service->marked, service->unnoted, note);
 		else if (!ForgetInKeyFile(job.keyPath, true))
 			AddNote(note, std::string(kKeyFile) + " cannot say the password was forgotten either");
 		break;
@@ -503,6 +682,10 @@ public:
 	//! True once a call did not come back: the client must not be used again.
 	bool GaveUp() const { return m_gaveUp; }
 
+	//! Told at once of each key file the service names as older (its identity): the run's
+	//! fallbacks go by it even where a later step of the same call never comes back.
+	std::function<void(const std::string&)> heardOlder;
+
 	// Makes the call (its own copy of it), within limit.
 	void Do(const Call& call, std::int64_t limitMs, Outcome& outcome)
 	{
@@ -517,18 +700,22 @@ public:
 			return;
 		if (call.fromKeyFile)
 		{
-			// The key file's word goes into the service only when no item there names that key
-			// file as older; where one does, the service's word is the newest, and answers.
+			// The key file's word goes into the service only when no item there (nor the profile's
+			// note) names that key file as older; where one does, the service's word is the newest,
+			// and answers.
 			GList* items = nullptr;
 			const bool said = Search(ServiceAttributes(), SECRET_SEARCH_ALL, "say what it holds", items, outcome.note);
-			outcome.olderKeyFile = said && AnyMarked(items, call.keyFile);
+			outcome.olderKeyFile = said && (call.keyFileOlder || AnyMarked(items, call.keyFile, call.keyFileEarlier));
 			if (outcome.olderKeyFile)
+			{
+				NoteOlder(call, outcome);
 				outcome.tidied = Tidy(items, call.keyFile, outcome.note);
+			}
 			g_list_free_full(items, g_object_unref);
 			if (!said || outcome.olderKeyFile)
 			{
 				if (outcome.olderKeyFile && call.asked == Job::kLookup)
-					outcome.found = Lookup(call.askedName, call.keyFile, outcome);
+					outcome.found = Lookup(call.askedName, call, outcome);
 				return;
 			}
 		}
@@ -542,6 +729,9 @@ public:
 				g_hash_table_insert(attributes, g_strdup(kOlderKeyFile), g_strdup(call.keyFile.c_str()));
 			outcome.done = Store(attributes, kLabel, call.password, "store the password", outcome.note);
 			outcome.marked = outcome.done && !call.keyFile.empty();
+			// A new word, not the key file's own: the key file is older from now on.
+			if (outcome.marked && !call.fromKeyFile)
+				NoteOlder(call, outcome);
 			GList* items = nullptr;
 			if (outcome.done)
 				outcome.tidied = Search(ServiceAttributes(), SECRET_SEARCH_ALL, "say what it holds", items, outcome.note) &&
@@ -550,7 +740,7 @@ public:
 			break;
 		}
 		case Job::kLookup:
-			outcome.found = Lookup(call.name, call.keyFile, outcome);
+			outcome.found = Lookup(call.name, call, outcome);
 			break;
 		case Job::kClear:
 			outcome.done = Clear(call, outcome);
@@ -678,15 +868,39 @@ private:
 		return out;
 	}
 
-	// Whether an item names the key file of that identity as older than its word.
-	static bool AnyMarked(GList* items, const std::string& identity)
+	// Whether an item names the key file of that identity (or, in the earlier form, of the
+	// identity earlier versions gave it) as older than its word.
+	static bool AnyMarked(GList* items, const std::string& identity, const std::string& earlier = std::string())
 	{
 		for (GList* i = items; i && !identity.empty(); i = i->next)
 		{
-			if (Attribute(SECRET_ITEM(i->data), kOlderKeyFile) == identity)
+			if (Marks(SECRET_ITEM(i->data), identity, earlier))
 				return true;
 		}
 		return false;
+	}
+
+	// Whether an item's mark is identity (or earlier, where given).
+	static bool Marks(SecretItem* item, const std::string& identity, const std::string& earlier)
+	{
+		const std::string mark = Attribute(item, kOlderKeyFile);
+		return mark == identity || (!earlier.empty() && mark == earlier);
+	}
+
+	// Notes in "profile.sav" that the key file standing is older than the service's word, where
+	// it does not say so yet: a run that cannot ask the service then does not read it either. Done
+	// as soon as the service has taken what makes it older, before anything else is asked of it.
+	void NoteOlder(const Call& call, Outcome& outcome)
+	{
+		if (call.keyFile.empty())
+			return;
+		if (heardOlder)
+			heardOlder(call.keyFile);
+		if (call.keyFileNoted)
+			return;
+		std::string why = "the documents folder is unknown";
+		if (call.profilePath.empty() || !WriteOlderKeyFileNote(call.profilePath, call.keyFile, why))
+			outcome.unnoted = why;
 	}
 
 	// The items of ours that match attributes (which it takes), as secret_service_search finds
@@ -768,9 +982,10 @@ private:
 	}
 
 	// The password kept for name. Where two items hold one (see Tidy), the one marked with the key
-	// file standing now (with none, the unmarked one) is the newer, and the other goes.
-	bool Lookup(const std::string& name, const std::string& mark, Outcome& outcome)
+	// file standing now (call.keyFile; with none, the unmarked one) is the newer, and the other goes.
+	bool Lookup(const std::string& name, const Call& call, Outcome& outcome)
 	{
+		const std::string& mark = call.keyFile;
 		GList* items = nullptr;
 		const auto flags =
 			static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | SECRET_SEARCH_UNLOCK | SECRET_SEARCH_LOAD_SECRETS);
@@ -781,7 +996,7 @@ private:
 			for (GList* i = items; i && !chosen; i = i->next)
 			{
 				SecretItem* item = SECRET_ITEM(i->data);
-				if (pass == 0 && Attribute(item, kOlderKeyFile) != mark)
+				if (pass == 0 && !Marks(item, mark, call.keyFileEarlier))
 					continue;
 				chosen = secret_item_get_secret(item);
 			}
@@ -818,14 +1033,17 @@ private:
 		GList* items = nullptr;
 		if (!Search(ServiceAttributes(), SECRET_SEARCH_ALL, "say what it holds", items, note))
 			return false;
-		const bool noteFirst = call.keyFilePassword && AnyMarked(items, call.keyFile);
+		const bool noteFirst =
+			call.keyFilePassword && (call.keyFileOlder || AnyMarked(items, call.keyFile, call.keyFileEarlier));
 		if (noteFirst)
 		{
 			// The note may take the place of an item it matches: what is left is looked at anew.
 			g_list_free_full(items, g_object_unref);
 			items = nullptr;
-			outcome.marked = StoreForgotten(call.keyFile, note) &&
-				Search(ServiceAttributes(), SECRET_SEARCH_ALL, "say what it holds", items, note);
+			const bool stored = StoreForgotten(call.keyFile, note);
+			if (stored)
+				NoteOlder(call, outcome);
+			outcome.marked = stored && Search(ServiceAttributes(), SECRET_SEARCH_ALL, "say what it holds", items, note);
 			if (!outcome.marked)
 			{
 				g_list_free_full(items, g_object_unref);
@@ -855,7 +1073,11 @@ private:
 			return false;
 		}
 		if (call.keyFilePassword && !noteFirst)
+		{
 			outcome.marked = StoreForgotten(call.keyFile, note);
+			if (outcome.marked)
+				NoteOlder(call, outcome);
+		}
 		return true;
 	}
 
@@ -879,6 +1101,10 @@ void RunWorker(const std::shared_ptr<Shared> shared)
 {
 	{
 		ServiceClient client;
+		client.heardOlder = [shared](const std::string& identity) {
+			std::lock_guard<std::mutex> lock(shared->mutex);
+			shared->olderKeyFiles.insert(identity);
+		};
 		while (true)
 		{
 			std::shared_ptr<Job> job;
@@ -896,7 +1122,7 @@ void RunWorker(const std::shared_ptr<Shared> shared)
 				limit = g_serviceLimitMs.load();
 				shared->current = job;
 				shared->due = Now() + limit + 2 * Grace(limit);
-				key = ReadKeyFile(job->keyPath);
+				key = ReadKnownKeyFile(job->keyPath, job->profilePath, shared->olderKeyFiles);
 			}
 			Outcome outcome;
 			if (PlanCall(*job, key, call))
@@ -967,10 +1193,10 @@ public:
 	}
 
 	// The key file as the frame reads it when the service cannot be asked.
-	KeyFile ReadKeyFileInstead(const std::string& path)
+	KeyFile ReadKeyFileInstead(const std::string& path, const std::string& profilePath)
 	{
 		std::lock_guard<std::mutex> lock(m_shared->mutex);
-		return ReadTrustedKeyFile(path, m_shared->olderKeyFiles);
+		return ReadTrustedKeyFile(path, profilePath, m_shared->olderKeyFiles);
 	}
 
 	bool Abandoned()
@@ -993,15 +1219,11 @@ public:
 		}
 	}
 
-	// A fresh worker in place of one given up on (tests).
+	// Ends this run's worker as quitting does, and puts a new one in its place that knows nothing
+	// of this run: all the worker and its jobs remember is in Shared, which is made anew (tests).
 	void Renew()
 	{
-		{
-			std::lock_guard<std::mutex> lock(m_shared->mutex);
-			if (!m_shared->abandoned)
-				return;
-		}
-		StopWithin(std::chrono::milliseconds(0));
+		StopWithin(kQuitWait);
 		m_shared = std::make_shared<Shared>();
 	}
 
@@ -1038,8 +1260,16 @@ private:
 	std::thread m_thread;
 };
 
-// The look-up the frame is waiting for (only ever one: the sign-in screen's).
-std::shared_ptr<Job> g_lookup;
+// What a run of the store remembers on the frame's side. Together with the worker's Shared and
+// g_saidOlder it is all a run remembers: ResetBackend makes the three anew for the next run.
+struct Run
+{
+	bool begun = false;    // the store was used (the key file's leftovers removed)
+	bool started = false;  // Start ran
+	bool saidLost = false; // a password kept nowhere has been said
+	std::shared_ptr<Job> lookup; // the look-up the frame is waiting for (only ever one: the sign-in screen's)
+};
+Run g_run;
 
 std::shared_ptr<Job> NewJob(Job::Kind kind, const char* name)
 {
@@ -1047,6 +1277,7 @@ std::shared_ptr<Job> NewJob(Job::Kind kind, const char* name)
 	job->kind = kind;
 	job->name = name ? name : "";
 	job->keyPath = KeyFilePath();
+	job->profilePath = ProfilePath();
 	return job;
 }
 
@@ -1057,22 +1288,16 @@ bool UseService()
 		!Worker::Get().Abandoned();
 }
 
-// Whether this run has begun to use the store, and has been started (Start).
-bool g_begun = false;
-bool g_started = false;
-// Whether a password kept nowhere has been said this run.
-bool g_saidLost = false;
-
 // The first use of the store in a run removes what writes of the key file that never finished
 // left beside it: each may hold a password in plain text.
 void Begin()
 {
-	if (g_begun)
+	if (g_run.begun)
 		return;
 	const std::string path = KeyFilePath();
 	if (path.empty())
 		return;
-	g_begun = true;
+	g_run.begun = true;
 	std::string stay;
 	if (const int removed = Platform_RemovePrivateLeftovers(path, &stay))
 		VD_DEBUG_OUT("password store: %d unfinished %s removed", removed, kKeyFile);
@@ -1099,12 +1324,9 @@ void TSLivePasswordStore::ForceBackend(Backend backend)
 void TSLivePasswordStore::ResetBackend()
 {
 	g_forced = false;
-	g_begun = false;
-	g_started = false;
-	g_saidLost = false;
-	g_saidOlder = false;
-	g_lookup.reset();
+	g_run = Run();
 	Worker::Get().Renew();
+	g_saidOlder = false;
 }
 
 int TSLivePasswordStore::GetServiceLimitMs()
@@ -1120,9 +1342,9 @@ void TSLivePasswordStore::SetServiceLimitMs(int ms)
 void TSLivePasswordStore::Start()
 {
 	Begin();
-	if (g_started || KeyFilePath().empty())
+	if (g_run.started || KeyFilePath().empty())
 		return;
-	g_started = true;
+	g_run.started = true;
 	if (UseService() && ReadKeyFile(KeyFilePath()).state != KeyFile::kNone)
 		Worker::Get().Ask(NewJob(Job::kSettle, nullptr));
 }
@@ -1137,7 +1359,7 @@ bool TSLivePasswordStore::Store(const char* name, const char* password)
 		return true;
 	}
 	Begin();
-	g_lookup.reset();
+	g_run.lookup.reset();
 	if (!IsName(name))
 	{
 		VD_WARNING_OUT("password store: a name that is not UTF-8 text cannot keep a password");
@@ -1156,10 +1378,10 @@ bool TSLivePasswordStore::Store(const char* name, const char* password)
 		return true;
 	// Kept nowhere: an older password must not be read in its place.
 	const bool forgotten = ForgetInKeyFile(path, service);
-	if (!g_saidLost)
+	if (!g_run.saidLost)
 		VD_WARNING_OUT("password store: the new password is kept nowhere (%s cannot be written)%s", kKeyFile,
 			forgotten ? ": the older one is forgotten" : "");
-	g_saidLost = true;
+	g_run.saidLost = true;
 	return false;
 }
 
@@ -1171,26 +1393,26 @@ TSLivePasswordStore::Answer TSLivePasswordStore::Lookup(const char* name, std::s
 	Begin();
 	if (!IsName(name))
 	{
-		g_lookup.reset();
+		g_run.lookup.reset();
 		return Answer::None;
 	}
 	if (!UseService())
 	{
-		g_lookup.reset();
-		return Worker::Get().ReadKeyFileInstead(KeyFilePath()).PasswordOf(name, out) ? Answer::Found : Answer::None;
+		g_run.lookup.reset();
+		return Worker::Get().ReadKeyFileInstead(KeyFilePath(), ProfilePath()).PasswordOf(name, out) ? Answer::Found : Answer::None;
 	}
-	if (!g_lookup || g_lookup->name != name)
+	if (!g_run.lookup || g_run.lookup->name != name)
 	{
-		g_lookup = NewJob(Job::kLookup, name);
-		if (!Worker::Get().Ask(g_lookup))
+		g_run.lookup = NewJob(Job::kLookup, name);
+		if (!Worker::Get().Ask(g_run.lookup))
 		{
-			g_lookup.reset();
-			return Worker::Get().ReadKeyFileInstead(KeyFilePath()).PasswordOf(name, out) ? Answer::Found : Answer::None;
+			g_run.lookup.reset();
+			return Worker::Get().ReadKeyFileInstead(KeyFilePath(), ProfilePath()).PasswordOf(name, out) ? Answer::Found : Answer::None;
 		}
 	}
-	if (!Worker::Get().Done(*g_lookup))
+	if (!Worker::Get().Done(*g_run.lookup))
 		return Answer::Pending;
-	const std::shared_ptr<Job> job = std::move(g_lookup);
+	const std::shared_ptr<Job> job = std::move(g_run.lookup);
 	if (!job->found)
 		return Answer::None;
 	out = job->password;
@@ -1200,7 +1422,7 @@ TSLivePasswordStore::Answer TSLivePasswordStore::Lookup(const char* name, std::s
 void TSLivePasswordStore::Clear()
 {
 	Begin();
-	g_lookup.reset();
+	g_run.lookup.reset();
 	const bool service = GetBackend() == Backend::SecretService;
 	if (service && UseService() && Worker::Get().Ask(NewJob(Job::kClear, nullptr)))
 		return;

@@ -8,21 +8,27 @@
 //
 // Only one of the two places holds the newest word, across runs too: the secret service's
 // entry counts only while there is no "profile.key", or while the service names that very key
-// file as older. The key file is written when the service cannot take a password ("name", a NUL,
-// the password, as ever), or, empty, when it cannot forget one (the password was forgotten; the
-// service's entry is still to go); it goes once the service has taken the password or forgotten
-// it; where it cannot go (a folder that cannot be changed) it is rewritten in place to say what
-// the service now holds. Every change the service takes while a key file stands names that key
-// file (its size and the time it was written) in the service's item: a password stored then
-// carries it, and a password forgotten then leaves an item of no account that carries it. A key
-// file so named is older than the service's word even where it can be neither removed nor
-// changed (an unchangeable file, a read-only folder): it is never read again nor written back
-// into the service, and goes as soon as it can; any key file written later differs from it. A
-// look-up that finds a key file the service does not name answers with what the file says and
-// brings the service in line first (it stores the file's password or forgets the entry, and the
-// file goes); the service is asked for the password only when there is no such key file. Items
-// of an earlier version of the game name no key file. Without a session bus the key file is the
-// only place, and forgetting removes it.
+// file as older. The key file is written when the service cannot take a password, or when it
+// cannot forget one (the key file then says the password was forgotten; the service's entry is
+// still to go); it goes once the service has taken the password or forgotten it; where it cannot
+// go (a folder that cannot be changed) it is rewritten in place to say what the service now holds.
+// A key file ends with a mark made from all its bytes, which holds 16 random bytes of its own: a
+// key file cut short or mixed with another (a rewrite in place cut off part-way) fails its mark
+// and holds no word, nor does an empty one; and the mark is what the key file is known by, so a
+// new time or a copy never makes it another, while every key file written differs. Every change
+// the service takes while a key file stands names that key file (its mark) in the service's item:
+// a password stored then carries it, and a password forgotten then leaves an item of no account
+// that carries it; and "profile.sav" notes it (TSLiveSaveFiles.h), where it can be written, for a
+// run that cannot ask the service. A key file so named is older than the service's word even
+// where it can be neither removed nor changed (an unchangeable file, a read-only folder): it is
+// never read again nor written back into the service, and goes as soon as the service answers and
+// it can. A look-up that finds a key file nothing names answers with what the file says and brings
+// the service in line first (it stores the file's password or forgets the entry, and the file
+// goes); the service is asked for the password only when there is no such key file. Key files of
+// earlier versions ("name", a NUL, the password) are read as ever (an empty one holds no word);
+// as this version writes none, the one the service names older stands for all of them; their
+// items named them by size and time, which still counts. Without a session bus the key file is
+// the only place, and forgetting removes it.
 // The game starts the store (Start) as it starts: with a key file standing, the service is brought
 // in line with it then, whether or not the player signs in automatically, and what an earlier run
 // killed in the middle of writing the key file left beside it is removed (as at any first use).
@@ -31,8 +37,9 @@
 //
 // A new password that neither place can keep (the service refuses it, and the disk is full) is
 // said in the game's log, and the older password is forgotten in both places rather than read
-// in its place: the key file says so (cut to nothing where no new file can be made), and the
-// service is asked to forget its entry.
+// in its place: the key file says so (rewritten in place where no new file can be made, or where
+// even that cannot grow it, zero bytes over its word), and the service is asked to forget its
+// entry.
 //
 // The frame never waits for the secret service: its calls run in order on a worker thread of
 // the store's own, each given at most GetServiceLimitMs() before it is cancelled and the key file
@@ -67,8 +74,9 @@ public:
 	//! The backend in use: the secret service when a session bus is announced, unless tests
 	//! forced one.
 	static Backend GetBackend();
-	//! Forces a backend (tests); Auto again with reset, which also puts a fresh worker in place
-	//! of one given up on and lets the store start again as in a new run.
+	//! Forces a backend (tests); Auto again with reset, which also ends the store's run as quitting
+	//! does and starts the next as a new process would: with a new worker, and nothing the store
+	//! remembered of the run before (what the secret service said, what the store said).
 	static void ForceBackend(Backend backend);
 	static void ResetBackend();
 	//! The longest wait for one call of the secret service (5 s unless changed; tests shorten it).

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,61 @@ void StartRecord(std::vector<unsigned char>& record, int account)
 	PutInt(&record[kTrophyHeaderSize], account);
 }
 
+// "profile.sav" is written by the frame and by the password store's worker (its note): each
+// write keeps what the other wrote under this lock.
+std::mutex g_profileMutex;
+
+// Where the note starts: after the stamp.
+constexpr std::size_t kProfileNoteAt = kProfileSize + 4;
+
+bool HasProfileHeader(const std::string& data)
+{
+	return data.size() > static_cast<std::size_t>(kProfileHeaderSize) &&
+		std::memcmp(data.data(), kProfileHeader, kProfileHeaderSize) == 0;
+}
+
+// The identity a profile's bytes end with (empty without a note).
+std::string NoteOf(const std::string& data)
+{
+	if (data.size() < kProfileNoteAt + kProfileNoteSize || data.compare(kProfileNoteAt, 4, kProfileNoteTag) != 0)
+		return std::string();
+	const char* identity = data.data() + kProfileNoteAt + 4;
+	return std::string(identity, strnlen(identity, kProfileNoteSize - 4));
+}
+
+// The note of the whole "profile.sav" at path (lock held).
+std::string NoteIn(const std::string& path)
+{
+	std::string data, error;
+	return Platform_ReadFile(path, 4096, data, error, true) && HasProfileHeader(data) ? NoteOf(data) : std::string();
+}
+
+// A profile's bytes up to its stamp (padded where they are fewer), then the note of identity.
+void AddNote(std::string& data, const std::string& identity)
+{
+	data.resize(kProfileNoteAt, '\0');
+	data.append(kProfileNoteTag, 4);
+	data += identity.substr(0, kProfileNoteSize - 4);
+	data.resize(kProfileNoteAt + kProfileNoteSize, '\0');
+}
+
+// Writes "profile.sav" with data (at most its 68 bytes are taken), and the note the file on the
+// disk holds.
+bool WriteProfile(const std::vector<unsigned char>& data)
+{
+	std::string path;
+	if (!TSLGetSaveFilePath(path, kProfileFile))
+		return false;
+	std::lock_guard<std::mutex> lock(g_profileMutex);
+	std::string bytes(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(data.size(), kProfileNoteAt)));
+	const std::string note = NoteIn(path);
+	if (!note.empty())
+		AddNote(bytes, note);
+	const bool ok = WriteSaveFile(kProfileFile, std::vector<unsigned char>(bytes.begin(), bytes.end()));
+	std::fill(bytes.begin(), bytes.end(), '\0');
+	return ok;
+}
+
 // The text of a 16-byte field of "profile.sav", up to its NUL.
 std::string Field(const std::vector<unsigned char>& data, int at)
 {
@@ -150,11 +206,47 @@ void TakePasswordFromFile(std::vector<unsigned char> data, std::size_t fileSize,
 	data.resize(fileSize);
 	std::fill(data.begin() + kProfileHeaderSize + 1 + kProfileFieldSize,
 		data.begin() + std::min<std::size_t>(fileSize, kProfileSize), 0);
-	WriteSaveFile(kProfileFile, data);
+	WriteProfile(data);
 	std::fill(data.begin(), data.end(), 0);
 }
 
 } // namespace
+
+std::string ReadOlderKeyFileNote(const std::string& profilePath)
+{
+	std::lock_guard<std::mutex> lock(g_profileMutex);
+	return NoteIn(profilePath);
+}
+
+bool WriteOlderKeyFileNote(const std::string& profilePath, const std::string& identity, std::string& why)
+{
+	std::lock_guard<std::mutex> lock(g_profileMutex);
+	std::string data, error;
+	if (!Platform_ReadFile(profilePath, 4096, data, error, true))
+	{
+		if (Platform_PathExists(profilePath.c_str()))
+		{
+			why = profilePath + " " + error;
+			return false;
+		}
+		// No profile yet: an empty one, without automatic sign-in, holds the note.
+		data.assign(kProfileHeader, kProfileHeaderSize);
+	}
+	else if (!HasProfileHeader(data))
+	{
+		why = profilePath + " does not start with the file's header";
+		return false;
+	}
+	if (NoteOf(data) == identity)
+		return true;
+	AddNote(data, identity);
+	int number = 0;
+	const bool ok = Platform_ReplaceFile(TemporaryOf(profilePath).c_str(), profilePath.c_str(), data.data(), data.size(),
+		&number, true, &why);
+	if (!ok && why.empty())
+		why = profilePath + " " + Platform_WriteFailure(profilePath.c_str(), number);
+	return ok;
+}
 
 bool SaveUserInfo(bool autoLogin, const char* name, const char* password, int stamp)
 {
@@ -174,7 +266,7 @@ bool SaveUserInfo(bool autoLogin, const char* name, const char* password, int st
 		kept = TSLivePasswordStore::Store(fieldName.c_str(), password);
 	else
 		TSLivePasswordStore::Clear();
-	return WriteSaveFile(kProfileFile, data) && kept;
+	return WriteProfile(data) && kept;
 }
 
 bool ReadUserInfo(char* name, int nameSize, char* password, int pwdSize, int* stamp, bool* passwordPending)

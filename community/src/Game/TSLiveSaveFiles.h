@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 // The client's two small files in the documents folder. "profile.sav" remembers the last user
@@ -11,6 +12,12 @@
 // of automatic sign-in is kept in the password store (TSLivePasswordStore), never in
 // "profile.sav", whose password field is always written zero: a file that holds one (an older
 // game's) gives it to the store when it is read, and loses it from the field.
+//
+// After its 68 bytes (the stamp then written even when it is 0), "profile.sav" may hold the
+// password store's note: "OKEY" and 64 bytes, the identity of the key file ("profile.key") that
+// the secret service holds a newer word than, padded with zero bytes. A run that cannot reach the
+// secret service finds it there and does not read that key file. Every write of the file keeps
+// the note; earlier versions read the file's first 68 bytes as ever.
 
 namespace tslive
 {
@@ -22,6 +29,8 @@ constexpr int kProfileHeaderSize = 31;
 constexpr int kProfileFieldSize = 16;
 constexpr int kProfileSize = 64;        // without a stamp
 constexpr char kTrophyHeader[] = "_Trophy_Header_"; // written without a NUL
+constexpr int kProfileNoteSize = 68;    // the tag and the identity
+constexpr char kProfileNoteTag[] = "OKEY"; // written without a NUL
 constexpr int kTrophyHeaderSize = 15;
 constexpr int kTrophyFileSize = 1024;
 constexpr int kTrophyCount = 1005;
@@ -39,9 +48,19 @@ bool WriteSaveFile(const char* name, const std::vector<unsigned char>& data);
 //! touched.
 void RemoveUnfinishedWrites();
 
-//! Writes "profile.sav" anew: the header, the flag, 16 bytes of the name, 16 zero bytes, and the
-//! stamp when it is above 0. With autoLogin the password goes to the password store, without it
-//! any stored password is forgotten. False when the file (or the password) cannot be kept.
+//! The identity of the key file that the note of the "profile.sav" at profilePath names as older
+//! than the secret service's word; empty when it names none (or cannot be read).
+std::string ReadOlderKeyFileNote(const std::string& profilePath);
+//! Notes in the "profile.sav" at profilePath that the key file of that identity is older than the
+//! secret service's word, in place of an earlier note; the rest of the file stays as it is (a
+//! missing file is written anew, as an empty profile without automatic sign-in). False, with why,
+//! when it cannot be written (or the file is damaged: it is then left as it is).
+bool WriteOlderKeyFileNote(const std::string& profilePath, const std::string& identity, std::string& why);
+
+//! Writes "profile.sav" anew: the header, the flag, 16 bytes of the name, 16 zero bytes, the stamp
+//! when it is above 0, and the note of the file it replaces (see above). With autoLogin the
+//! password goes to the password store, without it any stored password is forgotten. False when
+//! the file (or the password) cannot be kept.
 bool SaveUserInfo(bool autoLogin, const char* name, const char* password, int stamp);
 //! Reads "profile.sav": false for a null buffer or size 0, a missing file, a file not longer than
 //! the header, or a wrong header. Otherwise both buffers are cleared, the name copied (at most
