@@ -294,6 +294,7 @@ TEST_F(BungeeDuel, AWallHitWhileKickingBrakesTheReboundLess)
 		const float away = c.x < 1000.0f ? 1.0f : -1.0f;
 		EXPECT_FLOAT_EQ(hero->m_acc.X, -c.brake * away);
 		EXPECT_GT(hero->m_vel.X * away, 0.0f) << "thrown back from the wall";
+		EXPECT_NEAR(hero->m_vel.X * away, 1300.0f - c.brake * 0.016f, 0.5f) << "thrown back at 1300 px/s, braked for its frame";
 		EXPECT_FALSE(hero->m_bKicking) << "the wall ends the kick";
 	}
 }
@@ -318,20 +319,17 @@ TEST_F(BungeeDuel, AHalfCutEndsTheTryAndAsksForANewRound)
 	EXPECT_FLOAT_EQ(hero->m_acc.Y, 300.0f);
 
 	FadeInOut* fade = Root::GetSingletonPtr()->GetApplication()->GetFade();
+	ASSERT_NE(fade, nullptr);
 	int fadeStarts = 0;
-	irr::s32 lastLeft = fade ? fade->m_timeLeft : 0;
+	irr::s32 lastLeft = fade->m_timeLeft;
 	ASSERT_TRUE(RunUntil([&] {
-		if (fade && fade->m_timeLeft > lastLeft)
+		if (fade->m_timeLeft > lastLeft)
 			++fadeStarts;
-		if (fade)
-			fade->m_timeLeft = lastLeft = 1; // the application would have run it on
+		fade->m_timeLeft = lastLeft = 1; // the application would have run it on
 		return hero->m_bDisabled;
 	}, 400));
 	// Darkened once from 1500 ms on, and lightened again with the round reset at 3000 ms.
-	if (fade)
-	{
-		EXPECT_EQ(fadeStarts, 2);
-	}
+	EXPECT_EQ(fadeStarts, 2);
 	EXPECT_TRUE(world.Level().m_bResetRound);
 	EXPECT_EQ(hero->m_nDeathTime, 0);
 

@@ -799,4 +799,22 @@ TEST(HeroStates, ShellDirections)
 		const V s = CWormStateShoot::ShellDirection(c.dir, c.right);
 		EXPECT_EQ(s, c.shell) << c.dir.X << "," << c.dir.Y << " " << c.right;
 	}
+
+	// The hero's own burst: aimed up and forward it throws no shell; forward it does.
+	HeroLevel level;
+	ASSERT_NE(level.worm, nullptr);
+	level.world.Step(3);
+	const CWorm* worm = level.worm;
+	level.worm->m_weaponInfo.m_remaining[WP_ATTACK_GUN] = 1000;
+	for (const unsigned char key : {UP, RIGHT, SHOOT})
+		level.keys.PressKey(key);
+	level.world.Step(60);
+	ASSERT_EQ(worm->GetCurrentState(), ShootS());
+	EXPECT_EQ(worm->m_anim, CWorm::WORM_SHOOT_STAND_ANIM_ID[1]) << "aimed up and forward";
+	EXPECT_LT(worm->m_weaponInfo.m_remaining[WP_ATTACK_GUN], 1000) << "the gun fired";
+	EXPECT_EQ(worm->m_pShells->GetFlyingCount(), 0);
+	level.keys.ReleaseKey(UP);
+	level.world.Step(60);
+	EXPECT_EQ(worm->m_anim, CWorm::WORM_SHOOT_STAND_ANIM_ID[2]) << "aimed forward";
+	EXPECT_GT(worm->m_pShells->GetFlyingCount(), 0);
 }

@@ -182,7 +182,8 @@ TEST(LongTongue, StandingFormLashesBothWaysAndOnlyPlasmaRemovesIt)
 	EXPECT_GE(turns, 2);
 	EXPECT_FALSE(hero->m_attacks.empty());
 	EXPECT_EQ(hero->m_attacks.front().m_kind, CLongTongue::ATTACK_KIND);
-	(void)facing;
+	// The first lash turns to the nearest hero: with him on its right its facing flag is clear.
+	EXPECT_FALSE(facing);
 	for (int kind : {0, 1})
 	{
 		tongue->AddAttacker(hero, 5, kind);

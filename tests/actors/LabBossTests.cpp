@@ -321,11 +321,13 @@ TEST(EggCock, HomingEggRisesCirclesOnAGrowingRadiusThenDives)
 	const float dx = egg->m_posX - egg->m_initPos.X, dy = egg->m_posY - egg->m_initPos.Y;
 	EXPECT_NEAR(std::sqrt(dx * dx + dy * dy), 70.0f, 0.5f);
 	EXPECT_EQ(egg->GetV().X, 0.0f);
-	w.world.Step(200); // past 3.75 s of circling: diving at 600 px/s
-	if (egg->m_bActive)
-	{
-		EXPECT_NEAR(egg->GetV().getLength(), 600.0f, 0.5f);
-	}
+	// Past 3.75 s of circling: diving at 600 px/s, looked at in its first frame of the dive,
+	// before it can reach anything.
+	for (int i = 0; i < 200 && egg->m_stateTimer <= 400 + 3750; ++i)
+		w.world.Step();
+	ASSERT_GT(egg->m_stateTimer, 400u + 3750u);
+	ASSERT_TRUE(egg->m_bActive) << "gone before its dive";
+	EXPECT_NEAR(egg->GetV().getLength(), 600.0f, 0.5f);
 }
 
 // ---------------------------------------------------------------------------------------------

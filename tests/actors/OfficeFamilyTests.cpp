@@ -744,7 +744,9 @@ TEST_F(OfficeFamilyWorld, HerculesTransitionChecks)
 
 // The grab and punch frame by frame: the offer while they overlap, the hero's answer, the wind-up
 // facing away from its placing, the punch message with the hero's damage of the Hercules' kind,
-// and the walk resumed with the hero free of it.
+// and the walk resumed with the hero free of it. Placed facing right, it winds up facing left with
+// its punch point on its left, whether it walked right into the hero or, walking left after its
+// punch, into a hero landed ahead of it: it never merely turns round.
 TEST_F(OfficeFamilyWorld, HerculesGrabsAndPunchesTheHero)
 {
 	HerculesScene s = PlaceHercules(world, 1040);
@@ -752,9 +754,25 @@ TEST_F(OfficeFamilyWorld, HerculesGrabsAndPunchesTheHero)
 	std::ostringstream log;
 	std::string last;
 	int punches = 0, releases = 0, punchFrame = -1;
+	// Each wind-up's first frame: whether it faced right, and its punch point's side.
+	struct WindUp
+	{
+		bool facesRight;
+		float punchPointSide;
+	};
+	std::vector<WindUp> windUps;
+	auto noteWindUp = [&s, &windUps](bool& inWindUp) {
+		const bool now = s.hercules->GetCurrentState() == CHerculesStatePunch::GetSingletonPtr() &&
+			s.hercules->m_anim == CHercules::ANIM_WIND_UP;
+		if (now && !inWindUp)
+			windUps.push_back({s.hercules->IsFace2Right(), s.hercules->GetPunchPoint().X - s.hercules->m_posX});
+		inWindUp = now;
+	};
+	bool inWindUp = false;
 	for (int f = 0; f < 90; ++f)
 	{
 		world.Step();
+		noteWindUp(inWindUp);
 		std::string kinds;
 		for (const MZ_MESSAGE_PACK& m : s.hero->m_lastMessages)
 			if (m.m_tag == CHercules::TAG)
@@ -788,6 +806,23 @@ TEST_F(OfficeFamilyWorld, HerculesGrabsAndPunchesTheHero)
 	const std::string text = log.str();
 	EXPECT_NE(text.find("punch anim 3"), std::string::npos);
 	EXPECT_NE(text.find("punch anim 4"), std::string::npos);
+	ASSERT_TRUE(s.hercules->m_bInitFaceRight) << "placed facing right";
+	EXPECT_FALSE(s.hercules->IsFace2Right()) << "it walks on the way it punched";
+
+	// The hero comes down ahead of it on its left; it walks into him facing left and winds up
+	// facing left again.
+	s.hero->SetPosition(s.hercules->m_posX - 200.0f, 500.0f, 0.0f);
+	for (int f = 0; f < 400 && windUps.size() < 2; ++f)
+	{
+		world.Step();
+		noteWindUp(inWindUp);
+	}
+	ASSERT_EQ(windUps.size(), 2u) << "a wind-up for each grab";
+	for (const WindUp& w : windUps)
+	{
+		EXPECT_FALSE(w.facesRight) << "winds up facing away from its placing";
+		EXPECT_NEAR(w.punchPointSide, -CHercules::HERCULES_PUNCH_OFFSET_X, 0.01f) << "the punch point on its left";
+	}
 }
 
 // Plasma while it holds a hero: it lets him go with the release message and leaves play; other

@@ -686,8 +686,6 @@ TEST_F(SpaceRace, BackdropsDriftWithTheHeroAndOnlyInTheRace)
 namespace
 {
 
-// A star field painted as the level paints it once: one quad of the star picture, its texture
-// running from u 0 at the left to 1 at the right.
 // A star shrinks to a tenth and grows back at 4 size units a second, holds full size for 800 ms,
 // and wraps round the view once it drifts past both its right and its bottom edge.
 TEST_F(SpaceRace, StarsTwinkleAndWrapRoundTheView)
@@ -727,6 +725,8 @@ TEST_F(SpaceRace, StarsTwinkleAndWrapRoundTheView)
 	EXPECT_NEAR(star->m_avPos[0].Y, -halfH, 2.0f);
 }
 
+// A star field painted as the level paints it once: one quad of the star picture, its texture
+// running from u 0 at the left to 1 at the right.
 CSpaceLevelSceneNode* PaintedStarField(GSLevel& level)
 {
 	auto* field =

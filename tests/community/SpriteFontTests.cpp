@@ -242,6 +242,80 @@ TEST_F(ClientFont, EveryTextOfEveryLanguageDrawsWithoutTheUnknownGlyph)
 		EXPECT_EQ(bigFont.GetGlyphWidth(CTSLiveFont::kFirstExtraGlyph + k), 1 + k % 10) << k;
 }
 
+// The UTF-8 bytes of one character.
+std::string Utf8(char32_t c)
+{
+	std::string out;
+	if (c < 0x80)
+		out += static_cast<char>(c);
+	else if (c < 0x800)
+	{
+		out += static_cast<char>(0xC0 | (c >> 6));
+		out += static_cast<char>(0x80 | (c & 0x3F));
+	}
+	else
+	{
+		out += static_cast<char>(0xE0 | (c >> 12));
+		out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+		out += static_cast<char>(0x80 | (c & 0x3F));
+	}
+	return out;
+}
+
+// The character whose glyph a character draws: itself, but the currency sign shares the euro's.
+char32_t AsDrawn(char32_t c)
+{
+	return c == 0xA4 ? char32_t{0x20AC} : c;
+}
+
+// Accented letters and signs draw the bundle font's glyph that pictures them, never a neighbour
+// of theirs: each character of the client's table (the currency sign shares the euro's glyph),
+// and each character of every text of every client language, the kana and kanji among the
+// further glyphs included ("contraseña" shows its ñ).
+TEST_F(ClientFont, AccentedLettersAndSignsDrawAsThemselves)
+{
+	std::u32string table = {0xA1, 0xA3, 0xA4, 0xA5, 0xB0, 0xBF, 0xC7, 0xD1, 0xDF, 0xE7, 0xF1, 0x2022, 0x20AC, 0x2122};
+	const char32_t runs[][2] = {
+		{0xC0, 0xC4}, {0xC8, 0xCF}, {0xD2, 0xD6}, {0xD9, 0xDC}, {0xE0, 0xE4}, {0xE8, 0xEF}, {0xF2, 0xF6}, {0xF9, 0xFC}};
+	for (const auto& run : runs)
+		for (char32_t c = run[0]; c <= run[1]; ++c)
+			table += c;
+	for (const char32_t c : table)
+	{
+		g.regions.clear();
+		font.DrawString(&g, Utf8(c).c_str(), 0, 0, 0);
+		const std::vector<int> drawn = Glyphs();
+		ASSERT_EQ(drawn.size(), 1u) << "U+" << std::hex << static_cast<unsigned>(c);
+		EXPECT_EQ(bundle::ClientGlyphCharacter(drawn[0]), AsDrawn(c))
+			<< "U+" << std::hex << static_cast<unsigned>(c) << " draws glyph " << std::dec << drawn[0];
+	}
+
+	const std::u32string extra = bundle::ClientExtraCharacters();
+	CTSLiveFont::SetExtraCharacters(std::vector<std::uint32_t>(extra.begin(), extra.end()));
+	int accented = 0;
+	for (const char* language : {"EN", "JA", "DE", "FR", "IT", "SP"})
+		for (const std::string& text : bundle::ClientStringTexts(language))
+		{
+			const std::u32string characters = bundle::DecodeUtf8Text(text);
+			size_t k = 0;
+			for (int i = 0; i < static_cast<int>(text.size()); ++i, ++k)
+			{
+				const int value = CTSLiveFont::GetChar(text.c_str(), i);
+				ASSERT_LT(k, characters.size()) << language << ": " << text;
+				const char32_t c = characters[k];
+				if (c < 0x80)
+					continue;
+				++accented;
+				const char32_t pictured = value >= CTSLiveFont::kFirstExtraGlyph
+					? extra.at(static_cast<size_t>(value - CTSLiveFont::kFirstExtraGlyph))
+					: bundle::ClientGlyphCharacter(value);
+				EXPECT_EQ(pictured, AsDrawn(c)) << language << ": " << text;
+			}
+		}
+	CTSLiveFont::SetExtraCharacters({});
+	EXPECT_GT(accented, 100) << "the texts' accented letters, kana and kanji were read";
+}
+
 TEST_F(ClientFont, MeasuresAndDrawsInTheTextColour)
 {
 	font.m_color = 0xFF00FF00;

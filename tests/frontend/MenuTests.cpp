@@ -143,9 +143,18 @@ protected:
 	}
 };
 
+// A new game starts the players' record at the first level, with no death in it, whatever an
+// earlier run (begun at another level, with deaths) left: the game's "never died since the first
+// level" trophy reads it.
 TEST_F(Menus, WithoutASavedGameNewGameGoesThroughTheDifficultyToTheFirstLevel)
 {
+	mwtest::SavedValues saved;
+	saved.Keep(Game::playersAchievement).Keep(Game::m_saveData);
 	StartAtMainMenu();
+	Game::playersAchievement[0].m_levelName = L"inferno_1";
+	Game::playersAchievement[0].m_bDied1 = true;
+	Game::playersAchievement[0].m_totalPlayTime = 5000.0f;
+	Game::SetAchievementZovDead(0, Game::GetLevelIdxByName(L"fireCatBoss"));
 	ASSERT_EQ(PageName(), "MSMainMenu");
 	// Only the new-game and settings rows show; the window starts at the new-game row.
 	EXPECT_TRUE(Page()->m_pItems[0].IsHidden());
@@ -163,6 +172,11 @@ TEST_F(Menus, WithoutASavedGameNewGameGoesThroughTheDifficultyToTheFirstLevel)
 	// The level state has taken the first level as the one it plays.
 	EXPECT_EQ(Game::m_curLevelId, Game::GetLevelIdxByName(L"scrapTown"));
 	EXPECT_EQ(Game::m_continueTimes, 1);
+	const Achievement& record = Game::playersAchievement[0];
+	EXPECT_EQ(std::wstring(record.m_levelName.c_str()), L"scrapTown");
+	EXPECT_FALSE(record.m_bDied1);
+	EXPECT_EQ(record.m_totalPlayTime, 0.0f);
+	EXPECT_TRUE(Game::GetZovNeverDead(-1)) << "the earlier run's deaths are forgotten";
 }
 
 TEST_F(Menus, WithASavedGameNewGameAsksBeforeErasingIt)

@@ -29,6 +29,7 @@
 #include "MSDialogConfirm.h"
 #include "MSSettingsPages.h"
 #include "MenuButtons.h"
+#include "SavedValues.h"
 #include "TaskSaveError.h"
 #include "mzDialogBox.h"
 
@@ -321,6 +322,37 @@ TEST_F(PlayScreens, APlayedLevelsLastLifeEndsAtTheContinueScreenForTheSameLevel)
 	// once, before the continue screen came: the sounds and pictures that screen loaded stay.
 	EXPECT_FALSE(Singleton<CSoundManager>::GetSingletonPtr()->m_soundSlots.empty());
 	EXPECT_TRUE(Singleton<ASpriteManager>::GetSingletonPtr()->GetASprite("data/2d/zov_all.bsprite"));
+}
+
+// A hero on his last life who reaches the level's end plays the next part of his main level: he
+// comes into it standing and in play, with no life more, and the level runs on without a death.
+TEST_F(PlayScreens, AHeroOnHisLastLifeCarriedIntoTheNextLevelStartsItInPlay)
+{
+	// The heroes' carried data stays in save slot 0 after the level, for the next level played.
+	mwtest::SavedValues saved;
+	saved.Keep(Game::m_saveData);
+	PlayFirstLevel(L"inferno_1");
+	const int next = LevelIndex(L"inferno_2");
+	ASSERT_FALSE(Game::IsMainLevelLeftBy(next)) << "the next level belongs to the same main level";
+	CWormBase* hero = Level()->GetMainPlayer(0);
+	hero->m_lives = 0;
+	// The level-end trigger's call: the hero flies away, and the next level, which no menu shows,
+	// follows the summary at once.
+	Level()->EndLevel(next, 1, true);
+	for (int i = 0; i < 600 && Game::m_curLevelId != next; ++i)
+		Frame();
+	ASSERT_EQ(Game::m_curLevelId, next);
+	ASSERT_NO_FATAL_FAILURE(PlayUntilRunning());
+	ASSERT_EQ(StateId(), GSManager::GS_LEVEL) << "the next level runs: no death sequence led to the continue screen";
+	ASSERT_EQ(Level()->GetMainPlayerCount(), 1);
+	hero = Level()->GetMainPlayer(0);
+	EXPECT_EQ(hero->m_lives, 0);
+	EXPECT_TRUE(hero->m_bActive);
+	EXPECT_FALSE(hero->m_bDisabled);
+	Frames(60);
+	ASSERT_EQ(StateId(), GSManager::GS_LEVEL);
+	EXPECT_FALSE(Level()->m_bPlayerDying) << "no death sequence";
+	EXPECT_TRUE(hero->m_bActive);
 }
 
 // The bungee levels' water texture is the level's for as long as it is drawn: a release of every

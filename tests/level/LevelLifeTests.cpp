@@ -14,6 +14,7 @@
 #include "GSLevel.h"
 #include "GSManager.h"
 #include "HudAssets.h"
+#include "MSDifficultySelectMenu.h"
 #include "Game.h"
 #include "GameValues.h"
 #include "GameGlobals.h"
@@ -532,6 +533,52 @@ TEST_F(LifeWorld, ALevelEndedUnderThePauseMenuWinsNoAchievement)
 		EXPECT_EQ(world.Level().m_bLevelEnded, underMenu) << "without an achievement the level ends at once";
 		if (underMenu)
 			states->PopGameState();
+	}
+}
+
+// The trophy of the whole game played without a death: the last main level's end wins it for a
+// run begun by a new game (at scrapTown) in which the hero never died; a run begun at another
+// level, or one with a death, does not win it.
+TEST_F(LifeWorld, TheLastMainLevelsEndWinsTheNoDeathTrophyOnlyForARunBegunByANewGame)
+{
+	mwtest::SavedValues saved;
+	mwtest::KeepGameValues(saved);
+	mwtest::TempDir docs;
+	std::snprintf(SAVE_GAME_FILE_NAME, sizeof SAVE_GAME_FILE_NAME, "%s", docs.file("game.sav").c_str());
+	world.AddHero(300, 500);
+	GSManager::SetStateCreator(mwtest::CreateRecordingState);
+	const struct
+	{
+		const char* run;
+		bool newGame;
+		int diedIn; // -1: no death
+		bool wins;
+	} cases[] = {
+		{"a new game without a death", true, -1, true},
+		{"a run begun at thorn_01", false, -1, false},
+		{"a new game with a death in thorn_01", true, 1, false},
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.run);
+		world.LevelTable({"scrapTown", "thorn_01", "thorn_02"}, 0);
+		Game::CreateSaveGameData(0);
+		Game::InitPlayers_Achievement(false, -1);
+		if (c.newGame)
+			new_game();
+		else
+			Game::SetAchievementFirstStartLevel(0, L"thorn_01");
+		NewStates();
+		if (c.diedIn >= 0)
+			Game::SetAchievementZovDead(0, c.diedIn);
+		Game::m_nextLevelId = 2;
+		Game::EnterNextLevel();
+		// Each trophy's screen ends the level again when it closes, and the end may win the next.
+		world.Level().m_bLevelEnded = false;
+		for (int screens = 0; screens < 8 && !world.Level().m_bLevelEnded; ++screens)
+			world.Level().EndLevel(-1, -1, true);
+		ASSERT_TRUE(world.Level().m_bLevelEnded);
+		EXPECT_EQ(Game::GetGameAchievement(0, 17), c.wins);
 	}
 }
 
