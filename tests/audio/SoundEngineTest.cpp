@@ -552,6 +552,76 @@ TEST_F(SoundEngineTest, BuffersJoiningAStoppedSourcePlayAfterItsPlayedOnesCameBa
 	queue->Dispose();
 }
 
+// OpenAL refusing buffers (out of memory, a lost device) takes none out of the queue's round: a
+// refused buffer waits, with every buffer enqueued after it, and is offered again at each pass;
+// once OpenAL takes buffers again they play in the order they were enqueued, round and round,
+// and the log says so once each way.
+TEST_F(SoundEngineTest, BuffersOpenALRefusedAreOfferedAgainInTheirOrder)
+{
+	using audiotest::AlCall;
+	const struct
+	{
+		const char* what;
+		AlCall call;
+		int times; // -1: every call, until the source has run dry
+		ALenum error;
+		bool beforeStart;
+	} cases[] = {
+		{"no memory for new buffers as they are first enqueued", AlCall::GenBuffers, 2, AL_OUT_OF_MEMORY, true},
+		{"no memory for samples while it plays", AlCall::BufferData, 3, AL_OUT_OF_MEMORY, false},
+		{"the device lost for a while as it plays", AlCall::SourceQueueBuffers, -1, AL_INVALID_OPERATION, false},
+	};
+	struct Round
+	{
+		std::vector<SAudioQueueBuffer*> order;
+		int refused = 0;
+	} ctx;
+	auto onPlayed = [](void* user, PlatformAudioQueue* queue, SAudioQueueBuffer* buffer) {
+		Round* round = static_cast<Round*>(user);
+		round->order.push_back(buffer);
+		round->refused += queue->EnqueueBuffer(buffer, 0, nullptr) != AUDIO_OK;
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		ctx = Round();
+		PlatformAudioQueue* queue = nullptr;
+		ASSERT_EQ(PlatformAudioQueue::Create(Mono16(), onPlayed, &ctx, &queue), AUDIO_OK);
+		mwtest::CaptureProgramLog();
+		if (c.beforeStart)
+			audiotest::RefuseOpenAL(c.call, c.times, c.error);
+		SAudioQueueBuffer* const buffers[] = {
+			EnqueueSilence(queue, 0.05), EnqueueSilence(queue, 0.05), EnqueueSilence(queue, 0.05)};
+		EXPECT_EQ(queue->Start(), AUDIO_OK);
+		if (!c.beforeStart)
+			audiotest::RefuseOpenAL(c.call, c.times, c.error);
+		if (c.times < 0)
+		{
+			EXPECT_TRUE(PumpUntil([] { return audiotest::RefusedCalls() > 0; }, 20.0));
+			EXPECT_TRUE(audiotest::WaitForQueuedSource(AL_STOPPED)) << "silent while every buffer is refused";
+			Pump(0.1);
+			audiotest::StopRefusing();
+		}
+		else
+		{
+			EXPECT_TRUE(PumpUntil([&] { return audiotest::RefusedCalls() == c.times; }, 20.0));
+		}
+		const size_t before = ctx.order.size();
+		EXPECT_TRUE(PumpUntil([&] { return ctx.order.size() >= before + 9; }, 20.0)) << "three more rounds";
+		audiotest::StopRefusing();
+		const std::string log = mwtest::TakeProgramLog();
+
+		EXPECT_EQ(ctx.refused, 0) << "a buffer the queue keeps is not refused to its caller";
+		for (size_t i = 0; i < ctx.order.size(); ++i)
+			ASSERT_EQ(ctx.order[i], buffers[i % 3]) << "return " << i << " of " << ctx.order.size();
+		EXPECT_TRUE(queue->IsRunning());
+		EXPECT_NE(log.find("; the buffer waits and is offered again"), std::string::npos) << log;
+		EXPECT_EQ(log.find("; the buffer waits"), log.rfind("; the buffer waits")) << "said once: " << log;
+		EXPECT_NE(log.find("audio queue: OpenAL takes buffers again after"), std::string::npos) << log;
+		queue->Dispose();
+	}
+}
+
 TEST_F(SoundEngineTest, MusicThatCannotBeOpenedIsReported)
 {
 	EXPECT_NE(SoundEngine_LoadBackgroundMusicTrack(m_app.file("none.wav").c_str(), false, false), 0);

@@ -19,6 +19,7 @@
 #include <sndfile.h>
 
 #include "CSoundManager.h"
+#include "RefusingOpenAL.h"
 
 namespace
 {
@@ -373,10 +374,12 @@ TEST_F(WaveOutputTest, EachVolumeTurnsDownOnlyWhatItNames)
 }
 
 // Music streamed in half-second buffers goes on after the game has stalled for longer than all of
-// them, also when the stall ends in a pause: it is heard throughout once frames run again, and
-// goes on where it stopped, with nothing heard twice and nothing left out. The track climbs eight
-// half-second steps, one pitch each, so what is heard must climb them one by one, round and round.
-TEST_F(WaveOutputTest, TheMusicGoesOnStepByStepAfterTheGameStalls)
+// them, also when the stall ends in a pause, and after OpenAL refused every buffer for longer (as
+// with a lost device): it is heard throughout once frames run again, or OpenAL takes buffers
+// again, and goes on where it stopped, with nothing heard twice and nothing left out. The track
+// climbs eight half-second steps, one pitch each, so what is heard must climb them one by one,
+// round and round.
+TEST_F(WaveOutputTest, TheMusicGoesOnStepByStepAfterTheGameStallsOrOpenALRefusesItsBuffers)
 {
 	ASSERT_NO_FATAL_FAILURE(StartWithBeep(0.1));
 	CSoundManager* sound = CSoundManager::GetSingletonPtr();
@@ -395,15 +398,23 @@ TEST_F(WaveOutputTest, TheMusicGoesOnStepByStepAfterTheGameStalls)
 	const struct
 	{
 		double seconds;
-		bool paused; // the first frames after it pause the music a while, as the pause menu does
-	} kStalls[] = {{2.0, false}, {5.0, false}, {2.0, true}};
+		bool paused;  // the first frames after it pause the music a while, as the pause menu does
+		bool refused; // no stall: frames run while OpenAL refuses every buffer
+	} kStalls[] = {{2.0, false, false}, {5.0, false, false}, {2.0, true, false}, {2.5, false, true}};
 	sound->PlaySoundAsBG("MUSIC/steps", -1);
 	ASSERT_TRUE(sound->IsBGMPlaying());
 	MixFrames(1.2);
 	std::vector<std::pair<double, double>> heard; // stretches with music all through
 	for (const auto& stall : kStalls)
 	{
-		Stall(stall.seconds);
+		if (stall.refused)
+		{
+			const audiotest::RefusingOpenAL refusing(audiotest::AlCall::SourceQueueBuffers, -1, AL_OUT_OF_MEMORY);
+			MixFrames(stall.seconds);
+			EXPECT_GT(audiotest::RefusedCalls(), 0);
+		}
+		else
+			Stall(stall.seconds);
 		if (stall.paused)
 		{
 			sound->PauseSoundALl();
@@ -430,7 +441,8 @@ TEST_F(WaveOutputTest, TheMusicGoesOnStepByStepAfterTheGameStalls)
 				continue;
 			firstSilent = silent++ ? firstSilent : windows[w].start;
 		}
-		EXPECT_EQ(silent, 0) << "after the stall of " << kStalls[i].seconds << " s" << (kStalls[i].paused ? " and the pause" : "")
+		EXPECT_EQ(silent, 0) << "after " << (kStalls[i].refused ? "OpenAL refused every buffer for " : "the stall of ")
+							 << kStalls[i].seconds << " s" << (kStalls[i].paused ? " and the pause" : "")
 							 << " the music is heard from " << heard[i].first << " s to " << heard[i].second
 							 << " s; silent from " << firstSilent << " s";
 	}
