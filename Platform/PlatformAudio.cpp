@@ -25,6 +25,7 @@ struct AudioOutput
 	ALCcontext* queueContext = nullptr;
 	int users = 0;
 	bool silent = false;  // a loopback device that nobody hears
+	bool lost = false;    // the device went away (unplugged, its server gone)
 	int silentRate = 0;
 	std::chrono::steady_clock::time_point lastRender;
 };
@@ -99,6 +100,24 @@ void CloseOutput()
 	s_output.context = nullptr;
 	s_output.device = nullptr;
 	s_output.silent = false;
+	s_output.lost = false;
+}
+
+// Whether the device still plays; one that went away says so once, and once again should it come
+// back.
+bool OutputConnected()
+{
+	if (!s_output.device)
+		return true;
+	ALCint connected = ALC_TRUE;
+	alcGetError(s_output.device);
+	alcGetIntegerv(s_output.device, ALC_CONNECTED, 1, &connected);
+	const bool lost = alcGetError(s_output.device) == ALC_NO_ERROR && connected == ALC_FALSE; // none can tell
+	if (lost != s_output.lost)
+		Platform_Log(PlatformLogLevel::Warning, lost ? "audio output: the device was lost; the game goes on without sound"
+													 : "audio output: the device is back");
+	s_output.lost = lost;
+	return !lost;
 }
 
 ALCdevice* OpenSilentDevice()
@@ -289,6 +308,10 @@ bool PlatformAudio_IsOutputSilent()
 void PlatformAudio_RunLoop()
 {
 	AdvanceSilentOutput();
+	// A lost device stops every source at once and plays nothing: the queues keep what they hold
+	// instead of taking it all for played, so the music stands where the device went.
+	if (!OutputConnected())
+		return;
 	// A callback or listener may dispose queues, its own included, and make new ones. The list
 	// keeps the order the queues were made in, so the pass goes by serial number: each queue that
 	// was live when the pass began and still is gets one service, queues made during the pass wait

@@ -7,6 +7,8 @@
 
 #include "AudioFixture.h"
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -19,6 +21,7 @@
 #include <sndfile.h>
 
 #include "CSoundManager.h"
+#include "ProgramLog.h"
 #include "RefusingOpenAL.h"
 
 namespace
@@ -467,6 +470,50 @@ TEST_F(WaveOutputTest, TheMusicGoesOnStepByStepAfterTheGameStallsOrOpenALRefuses
 	}
 	EXPECT_EQ(wrong, "") << "steps heard: " << steps;
 	EXPECT_GE(steps.size(), 20u) << "steps heard: " << steps;
+}
+
+// A device lost in the middle (here: the mix can no longer be written) plays nothing more, and
+// OpenAL takes everything it held for played: the music stands where the device went instead of
+// running through its track unheard at every frame, and the log says so once.
+TEST_F(WaveOutputTest, TheMusicStandsWhereTheDeviceWasLost)
+{
+	ASSERT_NO_FATAL_FAILURE(StartWithBeep(0.1));
+	CSoundManager* sound = CSoundManager::GetSingletonPtr();
+	bundle::WavFormat stereo;
+	stereo.channels = 2;
+	WriteSound("MUSIC/long", Tone(4.0, 22050, 2, kMusicHz), stereo);
+	sound->PlaySoundAsBG("MUSIC/long", -1);
+	MixFrames(0.6);
+
+	struct stat mix = {};
+	ASSERT_EQ(stat(m_mix.c_str(), &mix), 0);
+	ALCdevice* device = alcGetContextsDevice(alcGetCurrentContext());
+	auto connected = [device] {
+		ALCint value = ALC_TRUE;
+		alcGetIntegerv(device, ALC_CONNECTED, 1, &value);
+		return value == ALC_TRUE;
+	};
+	mwtest::CaptureProgramLog();
+	{
+		const mwtest::FileSizeLimit full(static_cast<unsigned long>(mix.st_size) + 100000);
+		const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+		while (connected() && std::chrono::steady_clock::now() < giveUp)
+			std::this_thread::sleep_for(std::chrono::milliseconds(5));
+	}
+	EXPECT_FALSE(connected()) << "the device was lost";
+	const int queued = audiotest::QueuedBuffers();
+	for (int frame = 0; frame < 60; ++frame)
+	{
+		sound->Update();
+		std::this_thread::sleep_for(std::chrono::milliseconds(5));
+	}
+	const std::string log = mwtest::TakeProgramLog();
+	EXPECT_EQ(audiotest::QueuedBuffers(), queued) << "no more of the track was read";
+	EXPECT_TRUE(sound->IsBGMPlaying());
+	const std::string lost = "audio output: the device was lost; the game goes on without sound";
+	EXPECT_NE(log.find(lost), std::string::npos) << log;
+	EXPECT_EQ(log.find(lost), log.rfind(lost)) << "said once: " << log;
+	sound->ShutDown();
 }
 
 } // namespace
