@@ -364,7 +364,7 @@ void PlatformAudioSession_Interrupt(bool begin)
 
 PlatformAudioQueue::PlatformAudioQueue()
 	: m_format(), m_callback(nullptr), m_userData(nullptr), m_listener(nullptr), m_listenerData(nullptr), m_source(0),
-	  m_unstarted(0), m_refusals(0), m_playedFrames(0), m_volume(1.0f), m_running(false), m_paused(false), m_stopping(false),
+	  m_unstarted(0), m_refusals(0), m_playedFrames(0), m_running(false), m_paused(false), m_stopping(false),
 	  m_looping(false), m_serial(++s_lastQueueSerial)
 {
 }
@@ -650,11 +650,18 @@ int PlatformAudioQueue::SetLooping(bool loop)
 
 int PlatformAudioQueue::SetVolume(float gain)
 {
-	m_volume = gain;
 	InQueueContext inQueueContext;
 	alSourcef(m_source, AL_GAIN, std::max(0.0f, gain));
 	CheckAl("setting the volume");
 	return AUDIO_OK;
+}
+
+float PlatformAudioQueue::GetVolume() const
+{
+	InQueueContext inQueueContext;
+	float gain = -1.0f;
+	alGetSourcef(m_source, AL_GAIN, &gain);
+	return CheckAl("reading the volume") == AL_NO_ERROR ? gain : -1.0f;
 }
 
 void PlatformAudioQueue::SetRunningListener(RunningListener listener, void* userData)

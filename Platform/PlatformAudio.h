@@ -126,7 +126,8 @@ public:
 	int SetLooping(bool loop);
 	bool IsLooping() const { return m_looping; }
 	int SetVolume(float gain);
-	float GetVolume() const { return m_volume; }
+	//! The gain its source plays at, as OpenAL holds it; -1 when it cannot be read.
+	float GetVolume() const;
 	bool IsRunning() const { return m_running; }
 	bool IsPaused() const { return m_paused; }
 	void SetRunningListener(RunningListener listener, void* userData);
@@ -184,7 +185,6 @@ private:
 	std::vector<SAudioQueueBuffer*> m_buffers;
 	std::vector<short> m_convert;
 	std::uint64_t m_playedFrames;
-	float m_volume;
 	bool m_running;
 	bool m_paused;
 	bool m_stopping;
