@@ -25,6 +25,7 @@ struct AudioOutput
 	ALCcontext* queueContext = nullptr;
 	int users = 0;
 	bool silent = false;  // a loopback device that nobody hears
+	bool lost = false;    // the device went away (unplugged, its server gone)
 	int silentRate = 0;
 	std::chrono::steady_clock::time_point lastRender;
 };
@@ -99,6 +100,24 @@ void CloseOutput()
 	s_output.context = nullptr;
 	s_output.device = nullptr;
 	s_output.silent = false;
+	s_output.lost = false;
+}
+
+// Whether the device still plays; one that went away says so once, and once again should it come
+// back.
+bool OutputConnected()
+{
+	if (!s_output.device)
+		return true;
+	ALCint connected = ALC_TRUE;
+	alcGetError(s_output.device);
+	alcGetIntegerv(s_output.device, ALC_CONNECTED, 1, &connected);
+	const bool lost = alcGetError(s_output.device) == ALC_NO_ERROR && connected == ALC_FALSE; // none can tell
+	if (lost != s_output.lost)
+		Platform_Log(PlatformLogLevel::Warning, lost ? "audio output: the device was lost; the game goes on without sound"
+													 : "audio output: the device is back");
+	s_output.lost = lost;
+	return !lost;
 }
 
 ALCdevice* OpenSilentDevice()
@@ -289,6 +308,10 @@ bool PlatformAudio_IsOutputSilent()
 void PlatformAudio_RunLoop()
 {
 	AdvanceSilentOutput();
+	// A lost device stops every source at once and plays nothing: the queues keep what they hold
+	// instead of taking it all for played, so the music stands where the device went.
+	if (!OutputConnected())
+		return;
 	// A callback or listener may dispose queues, its own included, and make new ones. The list
 	// keeps the order the queues were made in, so the pass goes by serial number: each queue that
 	// was live when the pass began and still is gets one service, queues made during the pass wait
@@ -341,7 +364,7 @@ void PlatformAudioSession_Interrupt(bool begin)
 
 PlatformAudioQueue::PlatformAudioQueue()
 	: m_format(), m_callback(nullptr), m_userData(nullptr), m_listener(nullptr), m_listenerData(nullptr), m_source(0),
-	  m_unstarted(0), m_playedFrames(0), m_volume(1.0f), m_running(false), m_paused(false), m_stopping(false),
+	  m_unstarted(0), m_refusals(0), m_playedFrames(0), m_running(false), m_paused(false), m_stopping(false),
 	  m_looping(false), m_serial(++s_lastQueueSerial)
 {
 }
@@ -435,6 +458,8 @@ int PlatformAudioQueue::FreeBuffer(SAudioQueueBuffer* buffer)
 				return AUDIO_ERR_PARAMETER;
 		}
 	}
+	if (std::find(m_refused.begin(), m_refused.end(), buffer) != m_refused.end())
+		return AUDIO_ERR_PARAMETER;
 	m_buffers.erase(it);
 	std::free(buffer->audioData);
 	delete buffer;
@@ -449,14 +474,40 @@ int PlatformAudioQueue::EnqueueBuffer(SAudioQueueBuffer* buffer, std::uint32_t, 
 	// A queue stopping at its end plays what it holds and takes nothing more.
 	if (m_stopping)
 		return AUDIO_ERR_STOPPING;
-
-	const std::uint32_t channels = m_format.channelsPerFrame;
-	const std::uint32_t frameBytes =
-		m_format.formatID == AUDIO_FORMAT_LINEAR_PCM ? m_format.bytesPerFrame : channels * 2u;
-	const std::uint32_t frames = buffer->audioDataByteSize / frameBytes;
-	if (frames == 0)
+	if (FramesOf(*buffer) == 0)
 		return AUDIO_ERR_BUFFER_EMPTY;
 
+	// Buffers OpenAL refused wait in order; what comes after them waits behind them.
+	if (!m_refused.empty())
+	{
+		m_refused.push_back(buffer);
+		return AUDIO_OK;
+	}
+	InQueueContext inQueueContext;
+	const char* step = nullptr;
+	const ALenum error = Offer(buffer, &step);
+	if (error != AL_NO_ERROR)
+	{
+		Platform_Log(PlatformLogLevel::Warning,
+			"audio queue: %s failed (OpenAL error 0x%04x); the buffer waits and is offered again", step,
+			static_cast<unsigned>(error));
+		m_refused.push_back(buffer);
+		m_refusals = 1;
+	}
+	return AUDIO_OK;
+}
+
+std::uint32_t PlatformAudioQueue::FramesOf(const SAudioQueueBuffer& buffer) const
+{
+	const std::uint32_t frameBytes =
+		m_format.formatID == AUDIO_FORMAT_LINEAR_PCM ? m_format.bytesPerFrame : m_format.channelsPerFrame * 2u;
+	return buffer.audioDataByteSize / frameBytes;
+}
+
+int PlatformAudioQueue::Offer(SAudioQueueBuffer* buffer, const char** failedStep)
+{
+	const std::uint32_t channels = m_format.channelsPerFrame;
+	const std::uint32_t frames = FramesOf(*buffer);
 	const void* data = buffer->audioData;
 	ALenum alFormat = channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
 	ALsizei bytes = static_cast<ALsizei>(frames * channels * 2u);
@@ -473,7 +524,7 @@ int PlatformAudioQueue::EnqueueBuffer(SAudioQueueBuffer* buffer, std::uint32_t, 
 		data = m_convert.data();
 	}
 
-	InQueueContext inQueueContext;
+	alGetError();
 	ALenum error = AL_NO_ERROR;
 	ALuint alBuffer = 0;
 	if (!m_spareAlBuffers.empty())
@@ -484,38 +535,60 @@ int PlatformAudioQueue::EnqueueBuffer(SAudioQueueBuffer* buffer, std::uint32_t, 
 	else
 	{
 		alGenBuffers(1, &alBuffer);
-		if ((error = CheckAl("making a buffer")) != AL_NO_ERROR)
+		if ((error = alGetError()) != AL_NO_ERROR)
+		{
+			*failedStep = "making a buffer";
 			return error;
+		}
 	}
 	alBufferData(alBuffer, alFormat, data, bytes, static_cast<ALsizei>(m_format.sampleRate));
-	error = CheckAl("filling a buffer");
+	error = alGetError();
+	*failedStep = "filling a buffer";
 	if (error == AL_NO_ERROR)
 	{
 		alSourceQueueBuffers(m_source, 1, &alBuffer);
-		error = CheckAl("queueing a buffer");
+		error = alGetError();
+		*failedStep = "queueing a buffer";
 	}
 	if (error != AL_NO_ERROR)
 	{
 		// OpenAL's buffer is not used again.
 		alDeleteBuffers(1, &alBuffer);
-		CheckAl("deleting a refused buffer");
+		alGetError();
 		return error;
 	}
 	m_queued.push_back({alBuffer, buffer, frames});
 	// Whether the source stood stopped as the buffer joined it, read once it has joined: a source
 	// that ran dry while the buffer was being filled stays stopped and leaves it unplayed, while
-	// one still playing now cannot have finished it yet.
+	// one still playing now cannot have finished it yet. A state that cannot be read counts as
+	// stopped, so that the buffer is not taken for played.
 	ALint state = AL_STOPPED;
 	alGetSourcei(m_source, AL_SOURCE_STATE, &state);
-	if ((error = CheckAl("reading the source's state")) != AL_NO_ERROR)
-		return error;
-	if (state != AL_PLAYING && state != AL_PAUSED)
+	if (CheckAl("reading the source's state") != AL_NO_ERROR || (state != AL_PLAYING && state != AL_PAUSED))
 		++m_unstarted;
 
 	// A running queue that had run dry plays again.
 	if (m_running && !m_paused)
 		PlayOn();
-	return AUDIO_OK;
+	return AL_NO_ERROR;
+}
+
+void PlatformAudioQueue::OfferRefused()
+{
+	while (!m_refused.empty())
+	{
+		const char* step = nullptr;
+		if (Offer(m_refused.front(), &step) != AL_NO_ERROR)
+		{
+			++m_refusals;
+			return;
+		}
+		m_refused.pop_front();
+	}
+	if (m_refusals > 0)
+		Platform_Log(PlatformLogLevel::Information, "audio queue: OpenAL takes buffers again after %u refusals",
+			m_refusals);
+	m_refusals = 0;
 }
 
 int PlatformAudioQueue::Prime()
@@ -530,6 +603,7 @@ int PlatformAudioQueue::Start()
 	m_paused = false;
 	{
 		InQueueContext inQueueContext;
+		OfferRefused();
 		PlayOn();
 	}
 	SetRunning(true);
@@ -576,11 +650,18 @@ int PlatformAudioQueue::SetLooping(bool loop)
 
 int PlatformAudioQueue::SetVolume(float gain)
 {
-	m_volume = gain;
 	InQueueContext inQueueContext;
 	alSourcef(m_source, AL_GAIN, std::max(0.0f, gain));
 	CheckAl("setting the volume");
 	return AUDIO_OK;
+}
+
+float PlatformAudioQueue::GetVolume() const
+{
+	InQueueContext inQueueContext;
+	float gain = -1.0f;
+	alGetSourcef(m_source, AL_GAIN, &gain);
+	return CheckAl("reading the volume") == AL_NO_ERROR ? gain : -1.0f;
 }
 
 void PlatformAudioQueue::SetRunningListener(RunningListener listener, void* userData)
@@ -607,6 +688,10 @@ void PlatformAudioQueue::Service()
 	if (!m_running || m_paused)
 		return;
 
+	{
+		InQueueContext inQueueContext;
+		OfferRefused(); // before anything the callbacks give, which comes after them
+	}
 	const std::uint64_t serial = m_serial;
 	// A source may run out while its played buffers are handed back: then what it played
 	// meanwhile is taken back too before it plays on (a few rounds; the next pass does the rest).
@@ -633,7 +718,7 @@ void PlatformAudioQueue::Service()
 
 	if (m_queued.empty())
 	{
-		if (m_stopping)
+		if (m_stopping && m_refused.empty())
 		{
 			m_stopping = false;
 			SetRunning(false);
@@ -735,5 +820,7 @@ void PlatformAudioQueue::TakeBackAll()
 	}
 	m_queued.clear();
 	m_played.clear();
+	m_refused.clear();
+	m_refusals = 0;
 	m_unstarted = 0;
 }

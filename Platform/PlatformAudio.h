@@ -105,7 +105,11 @@ public:
 	int AllocateBuffer(std::uint32_t capacity, SAudioQueueBuffer** out);
 	//! Frees a buffer that the queue does not hold.
 	int FreeBuffer(SAudioQueueBuffer* buffer);
-	//! Appends a buffer; it comes back to the callback once it has played.
+	//! Appends a buffer; it comes back to the callback once it has played. When OpenAL refuses it
+	//! (out of memory, a lost device) the queue keeps it, and every buffer enqueued after it, in
+	//! order, and offers them to OpenAL again at each run-loop pass and at Start until they are
+	//! taken: nothing drops out of the round, and the music goes on once OpenAL takes buffers
+	//! again.
 	int EnqueueBuffer(SAudioQueueBuffer* buffer, std::uint32_t packetCount, const SAudioPacketDescription* packets);
 
 	int Prime();
@@ -122,7 +126,8 @@ public:
 	int SetLooping(bool loop);
 	bool IsLooping() const { return m_looping; }
 	int SetVolume(float gain);
-	float GetVolume() const { return m_volume; }
+	//! The gain its source plays at, as OpenAL holds it; -1 when it cannot be read.
+	float GetVolume() const;
 	bool IsRunning() const { return m_running; }
 	bool IsPaused() const { return m_paused; }
 	void SetRunningListener(RunningListener listener, void* userData);
@@ -146,6 +151,12 @@ private:
 	// Both run with the queue's context current.
 	void TakePlayed();
 	void PlayOn();
+	//! Hands the buffer's samples to OpenAL at the end of the source's queue; answers OpenAL's
+	//! error, with the step that failed, or 0 once the source holds them.
+	int Offer(SAudioQueueBuffer* buffer, const char** failedStep);
+	//! Offers the refused buffers again, in order, up to the first that is refused once more.
+	void OfferRefused();
+	std::uint32_t FramesOf(const SAudioQueueBuffer& buffer) const;
 
 	struct Entry
 	{
@@ -166,12 +177,14 @@ private:
 	std::size_t m_unstarted;
 	// Entries taken out of the source as played, waiting for their turn at the callback.
 	std::deque<Entry> m_played;
+	// Buffers OpenAL refused, and those enqueued after them, waiting for OpenAL in order.
+	std::deque<SAudioQueueBuffer*> m_refused;
+	unsigned m_refusals; // refusals in a row, said in the log once OpenAL takes buffers again
 	std::vector<unsigned int> m_unqueue; // OpenAL's names of the buffers being taken out
 	std::vector<unsigned int> m_spareAlBuffers;
 	std::vector<SAudioQueueBuffer*> m_buffers;
 	std::vector<short> m_convert;
 	std::uint64_t m_playedFrames;
-	float m_volume;
 	bool m_running;
 	bool m_paused;
 	bool m_stopping;

@@ -438,6 +438,7 @@ public:
 		mVolume = volume;
 		return mQueue ? mQueue->SetVolume(volume * gMasterVolumeGain) : 0;
 	}
+	float GetGain() const { return mQueue ? mQueue->GetVolume() : -1.0f; }
 
 private:
 	BG_FileInfo* CurrentTrack() const
@@ -1114,4 +1115,9 @@ bool SoundEngine_IsBackgroundMusicPlaying()
 int SoundEngine_SetBackgroundMusicVolume(float volume)
 {
 	return sBackgroundTrackMgr ? sBackgroundTrackMgr->SetVolume(volume) : SOUND_ENGINE_ERR_NOT_STARTED;
+}
+
+float SoundEngine_GetBackgroundMusicGain()
+{
+	return sBackgroundTrackMgr ? sBackgroundTrackMgr->GetGain() : -1.0f;
 }

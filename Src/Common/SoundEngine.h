@@ -110,3 +110,5 @@ int SoundEngine_ResumeBackgroundMusic();
 bool SoundEngine_IsBackgroundMusicPlaying();
 //! Stores the track volume and sets the queue's gain to volume x gMasterVolumeGain.
 int SoundEngine_SetBackgroundMusicVolume(float volume);
+//! The gain the music plays at, as the output holds it; -1 while no track is loaded.
+float SoundEngine_GetBackgroundMusicGain();

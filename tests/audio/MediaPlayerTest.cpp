@@ -3,6 +3,8 @@
 
 #include "AudioFixture.h"
 
+#include <chrono>
+
 #include "CNullDriver.h"
 #include "CSoundManager.h"
 #include "FakeTexture.h"
@@ -12,6 +14,7 @@
 #include "MediaPlayerWrapper.h"
 #include "Mouse.h"
 #include "PlatformMusicLibrary.h"
+#include "RefusingOpenAL.h"
 #include "Root.h"
 #include "cMediaPlayer.h"
 
@@ -307,6 +310,37 @@ TEST_F(MediaPlayerTest, PlaylistsAreReadWithinTheirCaps)
 	EXPECT_EQ(library.GetPlaylists()[0].name, "long");
 	EXPECT_TRUE(library.GetPlaylists()[0].items.empty());
 	EXPECT_EQ(library.GetPlaylists()[1].items, std::vector<int>{0});
+}
+
+// The user's songs play to their end through OpenAL refusing their first buffers (out of
+// memory): none of them is lost, so each song is heard whole, a long one and one shorter than a
+// buffer, and the player stops after it.
+TEST_F(MediaPlayerTest, TheUsersSongsPlayWholeThroughOpenALsRefusals)
+{
+	const struct
+	{
+		const char* name;
+		double seconds;
+	} songs[] = {{"long", 1.6}, {"short", 0.45}}; // more than the player's three half-second buffers, and less than one
+	bundle::WavFormat stereo;
+	stereo.channels = 2;
+	for (const auto& song : songs)
+		bundle::WriteBytes(m_music.file(std::string(song.name) + ".wav"), bundle::EncodeWav(Tone(song.seconds, 22050, 2), stereo));
+	PlatformMusicLibrary::Get().Scan(m_music.path());
+	for (int item = 0; item < 2; ++item)
+	{
+		SCOPED_TRACE(songs[item].name);
+		PlatformMusicPlayer player;
+		player.SetQueue({item});
+		const audiotest::RefusingOpenAL refusing(audiotest::AlCall::BufferData, 3, AL_OUT_OF_MEMORY);
+		const auto started = std::chrono::steady_clock::now();
+		player.Play();
+		EXPECT_EQ(player.GetState(), PlatformMusicPlayer::PLAYING);
+		EXPECT_TRUE(PumpUntil([&] { return player.GetState() == PlatformMusicPlayer::STOPPED; }, 20.0)) << "the song ends";
+		EXPECT_EQ(audiotest::RefusedCalls(), 3);
+		EXPECT_GE(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), songs[item].seconds)
+			<< "it played for its whole length";
+	}
 }
 
 // Start-up does not wait for the user's folder: it is searched in the background, and the

@@ -18,6 +18,7 @@
 #include "EngineTestUtil.h"
 #include "ProgramLog.h"
 #include "PlatformAudio.h"
+#include "RefusingOpenAL.h"
 #include "SoundEngine.h"
 
 namespace
@@ -35,6 +36,12 @@ protected:
 		AudioTest::SetUp();
 		ASSERT_EQ(SoundEngine_Initialize(0.0f), 0);
 		mwtest::MakeDirs(SoundPath(""));
+	}
+
+	void TearDown() override
+	{
+		audiotest::StopRefusing(); // whatever a test left armed
+		AudioTest::TearDown();
 	}
 
 	std::string SoundPath(const std::string& name) const { return m_app.file("data/sounds/" + name); }
@@ -371,14 +378,17 @@ SAudioFormat Mono16()
 	return format;
 }
 
-// Enqueues `seconds` of silence of 16-bit mono at 22050 Hz.
-void EnqueueSilence(PlatformAudioQueue* queue, double seconds)
+// Enqueues `seconds` of silence of 16-bit mono at 22050 Hz; answers the buffer.
+SAudioQueueBuffer* EnqueueSilence(PlatformAudioQueue* queue, double seconds)
 {
 	const std::uint32_t bytes = static_cast<std::uint32_t>(seconds * 22050) * 2;
 	SAudioQueueBuffer* buffer = nullptr;
-	ASSERT_EQ(queue->AllocateBuffer(bytes, &buffer), AUDIO_OK);
+	EXPECT_EQ(queue->AllocateBuffer(bytes, &buffer), AUDIO_OK);
+	if (!buffer)
+		return nullptr;
 	buffer->audioDataByteSize = bytes;
-	ASSERT_EQ(queue->EnqueueBuffer(buffer, 0, nullptr), AUDIO_OK);
+	EXPECT_EQ(queue->EnqueueBuffer(buffer, 0, nullptr), AUDIO_OK);
+	return buffer;
 }
 
 // A callback that disposes its own queue and makes another in its place, as a change of track
@@ -495,12 +505,15 @@ TEST_F(SoundEngineTest, AQueueThatRanDryKeepsEveryBufferInItsRound)
 			EnqueueSilence(queue, 0.05);
 		ASSERT_EQ(queue->Start(), AUDIO_OK);
 		mwtest::CaptureProgramLog();
-		std::this_thread::sleep_for(std::chrono::milliseconds(400)); // all three have played by now
+		ASSERT_TRUE(audiotest::WaitForQueuedSource(AL_STOPPED)) << "all three have played";
 		if (pausedAfter)
 		{
 			queue->Pause();
 			queue->Start();
+			EXPECT_EQ(audiotest::QueuedSourceState(), AL_STOPPED) << "the start plays nothing again";
 		}
+		PlatformAudio_RunLoop();
+		EXPECT_EQ(ctx.returns.size(), 3u) << "the first pass hands every played buffer back";
 		Pump(0.8);
 		const std::string log = mwtest::TakeProgramLog();
 		EXPECT_EQ(ctx.refused, 0);
@@ -509,6 +522,102 @@ TEST_F(SoundEngineTest, AQueueThatRanDryKeepsEveryBufferInItsRound)
 			EXPECT_GE(returned.second, 3) << "each buffer goes round and round";
 		EXPECT_EQ(log.find("audio queue"), std::string::npos) << log;
 		EXPECT_TRUE(queue->IsRunning());
+		queue->Dispose();
+	}
+}
+
+// Buffers enqueued while the source stands stopped after playing all it held (the game filled
+// them as the music ran dry): the source does not start again from the buffers it played, the
+// next pass hands back those and only those, and the new ones play after them.
+TEST_F(SoundEngineTest, BuffersJoiningAStoppedSourcePlayAfterItsPlayedOnesCameBack)
+{
+	std::vector<SAudioQueueBuffer*> returned;
+	auto onPlayed = [](void* user, PlatformAudioQueue*, SAudioQueueBuffer* buffer) {
+		static_cast<std::vector<SAudioQueueBuffer*>*>(user)->push_back(buffer);
+	};
+	PlatformAudioQueue* queue = nullptr;
+	ASSERT_EQ(PlatformAudioQueue::Create(Mono16(), onPlayed, &returned, &queue), AUDIO_OK);
+	SAudioQueueBuffer* const played[] = {EnqueueSilence(queue, 0.02), EnqueueSilence(queue, 0.02)};
+	ASSERT_EQ(queue->Start(), AUDIO_OK);
+	ASSERT_TRUE(audiotest::WaitForQueuedSource(AL_STOPPED)) << "both have played";
+
+	SAudioQueueBuffer* const late[] = {EnqueueSilence(queue, 0.3), EnqueueSilence(queue, 0.3)};
+	EXPECT_EQ(audiotest::QueuedSourceState(), AL_STOPPED) << "not started again from what it played";
+	PlatformAudio_RunLoop();
+	EXPECT_EQ(returned, std::vector<SAudioQueueBuffer*>(std::begin(played), std::end(played)))
+		<< "the two played come back, the two late ones have not played";
+	ASSERT_TRUE(PumpUntil([&] { return returned.size() == 4; }, 20.0)) << "the late ones play";
+	EXPECT_EQ(returned[2], late[0]);
+	EXPECT_EQ(returned[3], late[1]);
+	queue->Dispose();
+}
+
+// OpenAL refusing buffers (out of memory, a lost device) takes none out of the queue's round: a
+// refused buffer waits, with every buffer enqueued after it, and is offered again at each pass;
+// once OpenAL takes buffers again they play in the order they were enqueued, round and round,
+// and the log says so once each way.
+TEST_F(SoundEngineTest, BuffersOpenALRefusedAreOfferedAgainInTheirOrder)
+{
+	using audiotest::AlCall;
+	const struct
+	{
+		const char* what;
+		AlCall call;
+		int times; // -1: every call, until the source has run dry
+		ALenum error;
+		bool beforeStart;
+	} cases[] = {
+		{"no memory for new buffers as they are first enqueued", AlCall::GenBuffers, 2, AL_OUT_OF_MEMORY, true},
+		{"no memory for samples while it plays", AlCall::BufferData, 3, AL_OUT_OF_MEMORY, false},
+		{"the device lost for a while as it plays", AlCall::SourceQueueBuffers, -1, AL_INVALID_OPERATION, false},
+	};
+	struct Round
+	{
+		std::vector<SAudioQueueBuffer*> order;
+		int refused = 0;
+	} ctx;
+	auto onPlayed = [](void* user, PlatformAudioQueue* queue, SAudioQueueBuffer* buffer) {
+		Round* round = static_cast<Round*>(user);
+		round->order.push_back(buffer);
+		round->refused += queue->EnqueueBuffer(buffer, 0, nullptr) != AUDIO_OK;
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		ctx = Round();
+		PlatformAudioQueue* queue = nullptr;
+		ASSERT_EQ(PlatformAudioQueue::Create(Mono16(), onPlayed, &ctx, &queue), AUDIO_OK);
+		mwtest::CaptureProgramLog();
+		if (c.beforeStart)
+			audiotest::RefuseOpenAL(c.call, c.times, c.error);
+		SAudioQueueBuffer* const buffers[] = {
+			EnqueueSilence(queue, 0.05), EnqueueSilence(queue, 0.05), EnqueueSilence(queue, 0.05)};
+		EXPECT_EQ(queue->Start(), AUDIO_OK);
+		if (!c.beforeStart)
+			audiotest::RefuseOpenAL(c.call, c.times, c.error);
+		if (c.times < 0)
+		{
+			EXPECT_TRUE(PumpUntil([] { return audiotest::RefusedCalls() > 0; }, 20.0));
+			EXPECT_TRUE(audiotest::WaitForQueuedSource(AL_STOPPED)) << "silent while every buffer is refused";
+			Pump(0.1);
+			audiotest::StopRefusing();
+		}
+		else
+		{
+			EXPECT_TRUE(PumpUntil([&] { return audiotest::RefusedCalls() == c.times; }, 20.0));
+		}
+		const size_t before = ctx.order.size();
+		EXPECT_TRUE(PumpUntil([&] { return ctx.order.size() >= before + 9; }, 20.0)) << "three more rounds";
+		audiotest::StopRefusing();
+		const std::string log = mwtest::TakeProgramLog();
+
+		EXPECT_EQ(ctx.refused, 0) << "a buffer the queue keeps is not refused to its caller";
+		for (size_t i = 0; i < ctx.order.size(); ++i)
+			ASSERT_EQ(ctx.order[i], buffers[i % 3]) << "return " << i << " of " << ctx.order.size();
+		EXPECT_TRUE(queue->IsRunning());
+		EXPECT_NE(log.find("; the buffer waits and is offered again"), std::string::npos) << log;
+		EXPECT_EQ(log.find("; the buffer waits"), log.rfind("; the buffer waits")) << "said once: " << log;
+		EXPECT_NE(log.find("audio queue: OpenAL takes buffers again after"), std::string::npos) << log;
 		queue->Dispose();
 	}
 }

@@ -7,6 +7,8 @@
 
 #include "AudioFixture.h"
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -19,6 +21,8 @@
 #include <sndfile.h>
 
 #include "CSoundManager.h"
+#include "ProgramLog.h"
+#include "RefusingOpenAL.h"
 
 namespace
 {
@@ -373,10 +377,12 @@ TEST_F(WaveOutputTest, EachVolumeTurnsDownOnlyWhatItNames)
 }
 
 // Music streamed in half-second buffers goes on after the game has stalled for longer than all of
-// them, also when the stall ends in a pause: it is heard throughout once frames run again, and
-// goes on where it stopped, with nothing heard twice and nothing left out. The track climbs eight
-// half-second steps, one pitch each, so what is heard must climb them one by one, round and round.
-TEST_F(WaveOutputTest, TheMusicGoesOnStepByStepAfterTheGameStalls)
+// them, also when the stall ends in a pause, and after OpenAL refused every buffer for longer (as
+// with a lost device): it is heard throughout once frames run again, or OpenAL takes buffers
+// again, and goes on where it stopped, with nothing heard twice and nothing left out. The track
+// climbs eight half-second steps, one pitch each, so what is heard must climb them one by one,
+// round and round.
+TEST_F(WaveOutputTest, TheMusicGoesOnStepByStepAfterTheGameStallsOrOpenALRefusesItsBuffers)
 {
 	ASSERT_NO_FATAL_FAILURE(StartWithBeep(0.1));
 	CSoundManager* sound = CSoundManager::GetSingletonPtr();
@@ -395,15 +401,23 @@ TEST_F(WaveOutputTest, TheMusicGoesOnStepByStepAfterTheGameStalls)
 	const struct
 	{
 		double seconds;
-		bool paused; // the first frames after it pause the music a while, as the pause menu does
-	} kStalls[] = {{2.0, false}, {5.0, false}, {2.0, true}};
+		bool paused;  // the first frames after it pause the music a while, as the pause menu does
+		bool refused; // no stall: frames run while OpenAL refuses every buffer
+	} kStalls[] = {{2.0, false, false}, {5.0, false, false}, {2.0, true, false}, {2.5, false, true}};
 	sound->PlaySoundAsBG("MUSIC/steps", -1);
 	ASSERT_TRUE(sound->IsBGMPlaying());
 	MixFrames(1.2);
 	std::vector<std::pair<double, double>> heard; // stretches with music all through
 	for (const auto& stall : kStalls)
 	{
-		Stall(stall.seconds);
+		if (stall.refused)
+		{
+			const audiotest::RefusingOpenAL refusing(audiotest::AlCall::SourceQueueBuffers, -1, AL_OUT_OF_MEMORY);
+			MixFrames(stall.seconds);
+			EXPECT_GT(audiotest::RefusedCalls(), 0);
+		}
+		else
+			Stall(stall.seconds);
 		if (stall.paused)
 		{
 			sound->PauseSoundALl();
@@ -430,7 +444,8 @@ TEST_F(WaveOutputTest, TheMusicGoesOnStepByStepAfterTheGameStalls)
 				continue;
 			firstSilent = silent++ ? firstSilent : windows[w].start;
 		}
-		EXPECT_EQ(silent, 0) << "after the stall of " << kStalls[i].seconds << " s" << (kStalls[i].paused ? " and the pause" : "")
+		EXPECT_EQ(silent, 0) << "after " << (kStalls[i].refused ? "OpenAL refused every buffer for " : "the stall of ")
+							 << kStalls[i].seconds << " s" << (kStalls[i].paused ? " and the pause" : "")
 							 << " the music is heard from " << heard[i].first << " s to " << heard[i].second
 							 << " s; silent from " << firstSilent << " s";
 	}
@@ -455,6 +470,50 @@ TEST_F(WaveOutputTest, TheMusicGoesOnStepByStepAfterTheGameStalls)
 	}
 	EXPECT_EQ(wrong, "") << "steps heard: " << steps;
 	EXPECT_GE(steps.size(), 20u) << "steps heard: " << steps;
+}
+
+// A device lost in the middle (here: the mix can no longer be written) plays nothing more, and
+// OpenAL takes everything it held for played: the music stands where the device went instead of
+// running through its track unheard at every frame, and the log says so once.
+TEST_F(WaveOutputTest, TheMusicStandsWhereTheDeviceWasLost)
+{
+	ASSERT_NO_FATAL_FAILURE(StartWithBeep(0.1));
+	CSoundManager* sound = CSoundManager::GetSingletonPtr();
+	bundle::WavFormat stereo;
+	stereo.channels = 2;
+	WriteSound("MUSIC/long", Tone(4.0, 22050, 2, kMusicHz), stereo);
+	sound->PlaySoundAsBG("MUSIC/long", -1);
+	MixFrames(0.6);
+
+	struct stat mix = {};
+	ASSERT_EQ(stat(m_mix.c_str(), &mix), 0);
+	ALCdevice* device = alcGetContextsDevice(alcGetCurrentContext());
+	auto connected = [device] {
+		ALCint value = ALC_TRUE;
+		alcGetIntegerv(device, ALC_CONNECTED, 1, &value);
+		return value == ALC_TRUE;
+	};
+	mwtest::CaptureProgramLog();
+	{
+		const mwtest::FileSizeLimit full(static_cast<unsigned long>(mix.st_size) + 100000);
+		const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+		while (connected() && std::chrono::steady_clock::now() < giveUp)
+			std::this_thread::sleep_for(std::chrono::milliseconds(5));
+	}
+	EXPECT_FALSE(connected()) << "the device was lost";
+	const int queued = audiotest::QueuedBuffers();
+	for (int frame = 0; frame < 60; ++frame)
+	{
+		sound->Update();
+		std::this_thread::sleep_for(std::chrono::milliseconds(5));
+	}
+	const std::string log = mwtest::TakeProgramLog();
+	EXPECT_EQ(audiotest::QueuedBuffers(), queued) << "no more of the track was read";
+	EXPECT_TRUE(sound->IsBGMPlaying());
+	const std::string lost = "audio output: the device was lost; the game goes on without sound";
+	EXPECT_NE(log.find(lost), std::string::npos) << log;
+	EXPECT_EQ(log.find(lost), log.rfind(lost)) << "said once: " << log;
+	sound->ShutDown();
 }
 
 } // namespace

@@ -30,6 +30,7 @@
 #include "MSSettingsPages.h"
 #include "MenuButtons.h"
 #include "SavedValues.h"
+#include "SoundEngine.h"
 #include "TaskSaveError.h"
 #include "mzDialogBox.h"
 
@@ -1013,6 +1014,70 @@ TEST_F(PlayScreens, TheMusicSliderOfThePauseMenuLetsTheSoundsPlayThirtyFramesAft
 	Frame();
 	ASSERT_EQ(PageName(), "MSNewSettingMenu");
 	EXPECT_TRUE(isPausing);
+}
+
+// The Music slider's volume holds for every track that starts after the knob moved: moved on the
+// sound page over the paused first level, it holds for the level's music when the level is
+// restarted, for the main menu's music when the player quits to it, and for the level's music
+// when a new game loads it.
+TEST_F(PlayScreens, EveryMusicTrackStartedAfterTheMusicSliderMovedPlaysAtItsVolume)
+{
+	PlayFirstLevel();
+	CSoundManager* sound = Singleton<CSoundManager>::GetSingletonPtr();
+	const std::string levelMusic = std::string("MUSIC/") + Game::m_curLevelBG_Sound.c_str();
+	ASSERT_TRUE(MusicPlays());
+	EXPECT_FLOAT_EQ(SoundEngine_GetBackgroundMusicGain(), 1.0f);
+
+	PressPause();
+	Frames(5);
+	TapRow(MSIGMMenu::ITEM_SETTINGS);
+	TapRow(MSNewSettingMenu::ITEM_SOUND);
+	ASSERT_EQ(PageName(), "MSOptionMenu");
+	ScrollBar* slider = static_cast<MSOptionMenu*>(Page())->m_pMusicSlider.get();
+	const float knobX = slider->GetValue() + 4 * slider->x / 9 - 25.0f, knobY = 4 * slider->y / 9 + 15.0f;
+	Down(knobX, knobY);
+	Frames(2);
+	for (int i = 1; i <= 10; ++i)
+	{
+		Move(knobX - 10.0f * i, knobY);
+		Frame();
+	}
+	Up(knobX - 100.0f, knobY);
+	Frames(2);
+	const float volume = slider->GetValue() / MSOptionMenu::VALUE_PER_VOLUME;
+	ASSERT_LT(volume, 0.75f) << "the knob moved";
+	EXPECT_NEAR(SoundEngine_GetBackgroundMusicGain(), volume, 0.002f) << "the level's music as the knob moves";
+	for (int back = 0; back < 2; ++back)
+	{
+		Tap(30.0f, 290.0f);
+		Frames(32);
+	}
+	ASSERT_EQ(PageName(), "MSIGMMenu");
+
+	auto heardAtTheSlidersVolume = [&](const std::string& music, const char* when) {
+		EXPECT_TRUE(MusicPlays()) << when;
+		EXPECT_EQ(sound->m_playingSounds[SOUND_HANDLE_MUSIC], music) << when;
+		EXPECT_NEAR(sound->GetBGMVolume(), volume, 0.002f) << when;
+		EXPECT_NEAR(SoundEngine_GetBackgroundMusicGain(), sound->GetBGMVolume(), 0.0001f) << when;
+	};
+	GSLevel* before = Level();
+	TapRow(MSIGMMenu::ITEM_RESTART);
+	TapDialogButton(0);
+	for (int i = 0; i < 300 && Level() == before; ++i)
+		Frame();
+	PlayUntilRunning();
+	heardAtTheSlidersVolume(levelMusic, "the level restarted");
+
+	PressPause();
+	Frames(5);
+	TapRow(MSIGMMenu::ITEM_MAIN_MENU);
+	TapDialogButton(0);
+	for (int i = 0; i < 300 && !(StateId() == GSManager::GS_MAIN_MENU && MusicPlays()); ++i)
+		Frame();
+	heardAtTheSlidersVolume("MUSIC/m_menu", "the main menu");
+
+	PlayLevel(LevelIndex(L"scrapTown"));
+	heardAtTheSlidersVolume(levelMusic, "the level loaded anew");
 }
 
 // The space race's HUD lies on the landscape screen: the progress ruler, turned across, whole
