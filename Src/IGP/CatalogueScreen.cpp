@@ -106,7 +106,7 @@ void ClearNewPrice(Game& game, const std::string& language)
 	game.m_newPrice = false;
 	std::string marker = NewMarkerName(game.m_code, language);
 	if (DocumentsFileExists(marker))
-		std::remove(DocumentsPath(marker).c_str());
+		RemoveDocumentsFile(marker);
 }
 
 } // namespace

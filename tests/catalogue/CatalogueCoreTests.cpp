@@ -1381,14 +1381,20 @@ TEST(CatalogueScreen, TableShowsPaidAndFreeEditions)
 	EXPECT_EQ(screen.RowCount(), 3);
 	EXPECT_EQ(screen.PaidCaption().colour.r, White.r);
 
-	// Opening the new game from the table clears its mark and its download marker.
-	run.PutDocument(NewMarkerName(list[0]->m_code, "en"), "");
+	// Opening the new game from the table clears its mark and its download marker, with what a
+	// write of the marker that a kill cut off left beside it (its second name, a temporary file).
+	const std::string marker = NewMarkerName(list[0]->m_code, "en");
+	run.PutDocument(marker, "");
+	run.PutDocument(marker + ".part.kept.Ab12Cd", "");
+	run.PutDocument(marker + ".part.Xy34Zw", "");
 	list[0]->m_newPrice = true;
 	Tap(screen, core, Rect{0, 80, 320, 70}, run.now);
 	ASSERT_EQ(screen.InfoGame(), list[0]);
 	EXPECT_FALSE(list[0]->m_isNew);
 	EXPECT_FALSE(list[0]->m_newPrice);
-	EXPECT_FALSE(run.HasDocument(NewMarkerName(list[0]->m_code, "en")));
+	EXPECT_FALSE(run.HasDocument(marker));
+	EXPECT_FALSE(run.HasDocument(marker + ".part.kept.Ab12Cd")) << "nothing left to take the marker's name back";
+	EXPECT_FALSE(run.HasDocument(marker + ".part.Xy34Zw"));
 	EXPECT_TRUE(screen.TableRow(0).newMark.hidden);
 	EXPECT_EQ(screen.InfoReviews().Text(), "1 review");
 	EXPECT_EQ(screen.InfoStar(3).Image(), run.Star(1));
