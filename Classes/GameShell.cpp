@@ -198,8 +198,9 @@ int GameShell::Run()
 
 	// The save folder may be one the player also uses: nothing in it is swept wholesale. What a
 	// write a kill cut off left goes by its own file's name: the saves' when they are read, the
-	// community's when its client starts, the catalogue's and the level editor's when the same
-	// file is written again.
+	// community's when its client starts, the second names of the catalogue's downloads and of
+	// the level editor's files at start (below, and as the game reads its saves), and their
+	// temporary files when the same file is written again.
 
 	// The promotion catalogue's files sit in the application folder's data, its downloads in the
 	// save folder; its services are named by the environment.
@@ -207,6 +208,7 @@ int GameShell::Run()
 	if (!ConfigureCatalogue(std::string(appPath) + "/data/catalogue", saveDir, catalogueHost ? catalogueHost : ""))
 		Platform_Log(PlatformLogLevel::Warning, "%s='%s' is not a host or host:port; the catalogue keeps its own addresses",
 			CATALOGUE_HOST_VARIABLE, catalogueHost);
+	SettleCatalogueDocuments();
 
 	if (m_options.fixedStep)
 		irr::os::Timer::setVirtualRealTime(true, 0);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -654,6 +655,43 @@ PlatformSettled Platform_SettleSecondNames(const char* temp, const char* target,
 	if (RemoveNames(names, what, &settled.said) > 0)
 		Platform_FlushFolderOf(path);
 	return settled;
+}
+
+std::vector<std::string> Platform_SettleSecondNamesIn(const std::string& folder, const char* tempSuffix,
+	const std::function<bool(const std::string& name)>& ours)
+{
+	std::vector<std::string> said;
+	if (!tempSuffix || !*tempSuffix)
+		return said;
+	const std::string tail = std::string(tempSuffix) + ".kept";
+	const std::string listed = folder.empty() ? std::string(".") : folder;
+	const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+	// The files whose second names stand there, each once.
+	std::set<std::string> targets;
+	if (DIR* listing = ::opendir(listed.c_str()))
+	{
+		while (const dirent* entry = ::readdir(listing))
+		{
+			const std::string name(entry->d_name);
+			const std::string::size_type cut = name.size() >= tail.size() + 1 + kRandomLetters
+				? name.size() - tail.size() - 1 - kRandomLetters
+				: std::string::npos;
+			if (cut == std::string::npos || cut == 0 || name.compare(cut, tail.size(), tail) != 0 ||
+				!IsTemporaryName(name, name.substr(0, cut + tail.size())))
+				continue;
+			const std::string target = name.substr(0, cut);
+			if (!ours || ours(target))
+				targets.insert(target);
+		}
+		::closedir(listing);
+	}
+	for (const std::string& target : targets)
+	{
+		const std::string path = prefix + target;
+		const PlatformSettled settled = Platform_SettleSecondNames((path + tempSuffix).c_str(), path.c_str(), nullptr);
+		said.insert(said.end(), settled.said.begin(), settled.said.end());
+	}
+	return said;
 }
 
 std::string Platform_WriteFailure(const char* path, int error)

@@ -110,6 +110,14 @@ struct PlatformSettled
 PlatformSettled Platform_SettleSecondNames(const char* temp, const char* target,
 	const std::function<bool(const std::string& path)>& whole);
 
+//! Settles, as Platform_SettleSecondNames does (any regular file being whole), the second names
+//! that writes through a name + tempSuffix left in folder ("" the current folder), for every file
+//! name that `ours` accepts (null: every one): what stands there under name + tempSuffix +
+//! ".kept." and six letters or digits, and only that, is looked at. Answers the sentences of
+//! what was said.
+std::vector<std::string> Platform_SettleSecondNamesIn(const std::string& folder, const char* tempSuffix,
+	const std::function<bool(const std::string& name)>& ours);
+
 //! Removes a temporary file that will not be committed; a missing file is no error.
 void Platform_DiscardFile(const char* temp);
 

@@ -37,6 +37,7 @@ irr::core::position2d<irr::s32> Centre(const irr::core::rect<irr::s32>& r)
 		(r.UpperLeftCorner.Y + r.LowerRightCorner.Y) / 2);
 }
 
+// Every sound of the board is its marked one: each stops the one before and plays from the start.
 void PlayMarked(CSeesaw* board, const char* name)
 {
 	board->playSound(name, false, true, true, 0);
@@ -411,7 +412,7 @@ void CSeesawStateSway::Update(CStateMachine* m)
 	const float d1 = b->DisBetweenActorAndCenter(1);
 	const bool h = b->m_bHeroOn, c = b->m_bDuziOn;
 	auto swingTo = [&](int phase, bool bounce, bool throwIt) {
-		b->playSound("SFX/CLOSE2", true, false, false, 0);
+		PlayMarked(b, "SFX/CLOSE2"); // a board turning over again clicks again
 		b->m_nPhase = phase;
 		if (bounce)
 			b->m_bBounce = true;

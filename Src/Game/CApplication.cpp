@@ -6,6 +6,7 @@
 #include "CAttachActorManager.h"
 #include "CSoundManager.h"
 #include "DeviceServices.h"
+#include "EditorView.h"
 #include "ExampleEventReceiver.h"
 #include "FadeInOut.h"
 #include "Font.h"
@@ -191,6 +192,7 @@ bool CApplication::StartUp()
 	if (!LangMgr::GetString(LangMgr::TEXT_CONTENT_MENU, 0))
 		return false;
 	Game::ReadSaveGameData();
+	EditorView::SettleSavedFiles();
 
 	GSManager::GetSingletonPtr()->ChangeGameState(GSManager::GS_LOGO, nullptr, false);
 

@@ -5,6 +5,10 @@
 #include "Mouse.h"
 #include "Root.h"
 #include "RunningLevel.h"
+#include "SaveFileGuard.h"
+
+#include "PlatformFiles.h"
+#include "PlatformLog.h"
 
 #include "IVideoDriver.h"
 
@@ -104,6 +108,21 @@ std::string DocumentsFolder()
 	const char* save = SAVE_GAME_FILE_NAME;
 	const char* slash = std::strrchr(save, '/');
 	return slash ? std::string(save, slash + 1) : std::string();
+}
+
+void SettleSavedFiles()
+{
+	const auto ours = [](const std::string& name) {
+		for (const char* ending : {"_saved.bin", "_saved.xml"})
+		{
+			const std::size_t n = std::strlen(ending);
+			if (name.size() > n && name.compare(name.size() - n, n, ending) == 0)
+				return true;
+		}
+		return false;
+	};
+	for (const std::string& sentence : Platform_SettleSecondNamesIn(DocumentsFolder(), savefile::TemporaryOf("").c_str(), ours))
+		Platform_Log(PlatformLogLevel::Warning, "level editor: %s", sentence.c_str());
 }
 
 } // namespace EditorView

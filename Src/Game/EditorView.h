@@ -52,4 +52,10 @@ void Fill(const irr::core::rect<int>& r, irr::video::SColor colour);
 //! The documents folder (ends in "/"; empty when none is known: the current folder).
 std::string DocumentsFolder();
 
+//! At start: the second names writes of the editor's files in the documents folder
+//! ("<file>_saved.bin" and "<file>_saved.xml") left when a kill cut them off are settled as the
+//! saves' are (beside a whole file they go, a missing file takes its last content back), each step
+//! that is not a plain removal said as a warning. No other name is touched.
+void SettleSavedFiles();
+
 } // namespace EditorView

@@ -209,6 +209,10 @@ public:
 	static int ParseOptionData(const void* data, unsigned long size, OPTION_DATA& out);
 	//! The 13 bytes of an option file holding the record.
 	static void BuildOptionData(const OPTION_DATA& data, unsigned char out[13]);
+	//! A live setting (a volume, or the tilt sensitivity + 0.5) as the record stores it: in
+	//! thousandths, rounded to the nearest, so that a value read from the file and left alone is
+	//! written back as it was (253 stays 253, where a cut product would give 252).
+	static short OptionThousandths(float setting);
 
 	// ------------------------------------------------------------------------------------------
 	// Achievements, scores and level results (GameAchievement.cpp).

@@ -135,7 +135,10 @@ void ReadCurrentLevel(int level)
 	for (int k = 1; k <= foregroundCount; ++k)
 	{
 		table property = lua_tinker::call<table, int, int>(L, "GetForegroundProperty", scriptLevel, k);
-		Game::m_foregroundProperties.push_back(ReadForeground(property));
+		// An entry the script answers with no table is no foreground: it is left out, and the
+		// level loads with the others.
+		if (property.validate())
+			Game::m_foregroundProperties.push_back(ReadForeground(property));
 	}
 
 	SplitZovTextures(t.get<const char*>("zov_textures"), Game::m_curLevelZovTexturesNames);

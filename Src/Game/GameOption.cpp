@@ -53,13 +53,6 @@ void FromValues(const short (&values)[6], OPTION_DATA& data)
 	data.m_reorientation = values[5] != 0 ? 1 : 0;
 }
 
-// A live setting stored as thousandths, rounded to the nearest: the float round trip of a value
-// read from the file then gives the same value back (251 stays 251).
-short Thousandths(float value)
-{
-	return static_cast<short>(std::lround(static_cast<double>(value) * kWholeScale));
-}
-
 // Whether the six values as this format stores them lie in the ranges this format gives them.
 bool ValuesInRange(const std::string& bytes)
 {
@@ -129,6 +122,11 @@ savefile::Verdict CheckOptionFile(const std::string& bytes, std::string* why)
 OPTION_DATA& Game::GetOptionData()
 {
 	return m_saveData[0].m_options;
+}
+
+short Game::OptionThousandths(float setting)
+{
+	return static_cast<short>(std::lround(static_cast<double>(setting) * kWholeScale));
 }
 
 void Game::BuildOptionData(const OPTION_DATA& data, unsigned char out[13])
@@ -234,11 +232,11 @@ void SaveGameOptions()
 {
 	CSoundManager* sound = Singleton<CSoundManager>::GetSingletonPtr();
 	OPTION_DATA data = Game::GetOptionData();
-	data.m_sfxVolume = Thousandths(sound->GetSFXVolume());
-	data.m_bgmVolume = Thousandths(sound->GetBGMVolume());
+	data.m_sfxVolume = Game::OptionThousandths(sound->GetSFXVolume());
+	data.m_bgmVolume = Game::OptionThousandths(sound->GetBGMVolume());
 	data.m_controlMode = static_cast<short>(touchpad_mode);
 	data.m_language = static_cast<short>(LangMgr::GetLangId());
-	data.m_motionSensor = Thousandths(GetMotionSensor() + 0.5f);
+	data.m_motionSensor = Game::OptionThousandths(GetMotionSensor() + 0.5f);
 	data.m_reorientation = IsReorientationEnabled() ? 1 : 0;
 	Game::SaveOptionData(data);
 }

@@ -30,6 +30,7 @@ namespace
 {
 
 const char* const kCowSprite = "data/2d/cow.bsprite";
+const char* const kLevelScript = "data/level_config.lua";
 const char* const kSpaceBackdropSprite = "data/2d/lv02/bg_space.bsprite";
 const char* const kThornBackdropSprite = "data/2d/lv_thron/effect_lightening0.bsprite";
 constexpr int kCowAnim = 4;
@@ -134,6 +135,8 @@ bool GSLevel::LoadBackground()
 		for (irr::u32 i = 0; i < Game::m_foregroundProperties.size(); ++i)
 		{
 			const Game::FOREGROUND_PROPERTY& p = Game::m_foregroundProperties[i];
+			if (p.anim.size() == 0)
+				return NoteLoadProblem(kLevelScript, "a foreground of the level names no sprite file (\"anim\")");
 			const int index = m_pForegroundManager->Load(p.ground_type, p.anim.c_str(), static_cast<FOREGROUND_LAYER>(p.layer));
 			if (index < 0)
 				return NoteLoadProblem(p.anim.c_str(), "a foreground's sprite cannot be loaded");

@@ -60,11 +60,6 @@ void PauseOrResumeAll(bool pause)
 	else
 		sound->ResumeSoundAll();
 }
-
-short Thousandths(float v)
-{
-	return static_cast<short>(v * 1000.0f);
-}
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -318,8 +313,10 @@ void MSOptionMenu::Draw(const CMenuStateMachine* machine) const
 void MSOptionMenu::Exit()
 {
 	OPTION_DATA options = Game::GetOptionData();
-	options.m_sfxVolume = Thousandths(m_effectsVolume);
-	options.m_bgmVolume = Thousandths(m_musicVolume);
+	// Stored as the quit stores them: a volume read from the file and left alone goes back as it
+	// was, and a page left and a game quit write the same value for one the player set.
+	options.m_sfxVolume = Game::OptionThousandths(m_effectsVolume);
+	options.m_bgmVolume = Game::OptionThousandths(m_musicVolume);
 	Game::SaveOptionData(options);
 	m_pBackButton.reset();
 	if (m_preview < 0)
@@ -535,7 +532,7 @@ void MSControlMenu::Exit()
 {
 	OPTION_DATA options = Game::GetOptionData();
 	options.m_controlMode = static_cast<short>(touchpad_mode);
-	options.m_motionSensor = Thousandths(GetMotionSensor() + 0.5f);
+	options.m_motionSensor = Game::OptionThousandths(GetMotionSensor() + 0.5f);
 	options.m_reorientation = IsReorientationEnabled() ? 1 : 0;
 	Game::SaveOptionData(options);
 	m_pBackButton.reset();

@@ -173,10 +173,18 @@ bool DocumentsFileExists(const std::string& name)
 	return IsReadable(DocumentsPath(name));
 }
 
+namespace
+{
+
+// What a documents file is written through, beside it (then "." and random letters follow).
+const char* const kPartSuffix = ".part";
+
+} // namespace
+
 bool WriteDocumentsFile(const std::string& name, const std::string& bytes)
 {
 	const std::string target = DocumentsPath(name);
-	const std::string temp = target + ".part";
+	const std::string temp = target + kPartSuffix;
 	// What an earlier write of this very file left when a kill cut it off goes first.
 	Platform_RemoveTemporaries(temp.c_str());
 	// The catalogue's files can be fetched again: they are not flushed to the disk one by one.
@@ -185,7 +193,18 @@ bool WriteDocumentsFile(const std::string& name, const std::string& bytes)
 
 bool RemoveDocumentsFile(const std::string& name)
 {
-	return std::remove(DocumentsPath(name).c_str()) == 0;
+	const std::string target = DocumentsPath(name);
+	const std::string temp = target + kPartSuffix;
+	Platform_RemoveSecondNames(temp.c_str());
+	Platform_RemoveTemporaries(temp.c_str());
+	return std::remove(target.c_str()) == 0;
+}
+
+std::vector<std::string> SettleDocuments()
+{
+	if (s_folders.documents.empty())
+		return {};
+	return Platform_SettleSecondNamesIn(s_folders.documents, kPartSuffix, nullptr);
 }
 
 bool IsSafeFileName(const std::string& name)

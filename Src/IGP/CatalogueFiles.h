@@ -68,7 +68,14 @@ bool DocumentsFileExists(const std::string& name);
 //! previous content then stays). The temporary files an earlier write of the same name left when
 //! a kill cut it off go first; no other file is touched.
 bool WriteDocumentsFile(const std::string& name, const std::string& bytes);
+//! Removes a documents file, and first the second names and temporary files writes of it left, so
+//! that nothing of it stays to take its name back.
 bool RemoveDocumentsFile(const std::string& name);
+//! Settles the second names writes of the documents files left when a kill cut them off (name +
+//! ".part.kept." and six letters or digits), as the game's saves are at start: beside a whole file
+//! they go; where the file is missing, the newest takes its name back. No other name in the folder
+//! is touched. Answers the sentences of what was said.
+std::vector<std::string> SettleDocuments();
 //! Whether a name that comes from data may name a documents file: 1 to 48 characters of
 //! letters, digits, '.', '_' and '-', not starting with '.'.
 bool IsSafeFileName(const std::string& name);

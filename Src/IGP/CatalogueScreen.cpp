@@ -106,7 +106,7 @@ void ClearNewPrice(Game& game, const std::string& language)
 	game.m_newPrice = false;
 	std::string marker = NewMarkerName(game.m_code, language);
 	if (DocumentsFileExists(marker))
-		std::remove(DocumentsPath(marker).c_str());
+		RemoveDocumentsFile(marker);
 }
 
 } // namespace
@@ -400,12 +400,18 @@ void CatalogueScreen::SetSwitchSide(bool left)
 void CatalogueScreen::ChangeTable()
 {
 	SetSwitchSide(!m_leftSelected);
-	ReloadTable(); // back at the first row
+	ReloadTable();
+	// The other side's list starts at its first row.
+	if (!m_rows.empty())
+		m_table.scroll = 0;
 }
 
 void CatalogueScreen::ReloadTable()
 {
+	// A reload keeps the table where the player scrolled it; only a shorter list pulls it back,
+	// so that its last row still ends at the table's bottom.
 	m_rows.clear();
+	const float scrolled = m_table.scroll;
 	m_table.scroll = 0;
 	if (!m_core)
 		return;
@@ -418,6 +424,8 @@ void CatalogueScreen::ReloadTable()
 		FillRow(*row, r);
 		m_rows.push_back(std::move(row));
 	}
+	const float bottom = std::max(0.0f, RowHeight * static_cast<float>(count) - m_table.area.h);
+	m_table.scroll = std::min(scrolled, bottom);
 }
 
 void CatalogueScreen::FillRow(Row& row, int r)

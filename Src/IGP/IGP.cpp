@@ -5,6 +5,7 @@
 #include "CatalogueHost.h"
 #include "CatalogueScreen.h"
 #include "DebugFlags.h"
+#include "PlatformLog.h"
 #include "PlatformTimer.h"
 #include "UniqueTimer.h"
 
@@ -140,6 +141,12 @@ void CloseIGP()
 {
 	if (s_open)
 		s_open->core->SetState(igp::StateClosing, Now());
+}
+
+void SettleCatalogueDocuments()
+{
+	for (const std::string& sentence : igp::SettleDocuments())
+		Platform_Log(PlatformLogLevel::Warning, "catalogue: %s", sentence.c_str());
 }
 
 bool ConfigureCatalogue(const std::string& bundleFolder, const std::string& documentsFolder,

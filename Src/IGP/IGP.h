@@ -44,5 +44,9 @@ constexpr const char* CATALOGUE_HOST_VARIABLE = "MARROWICK_CATALOGUE_HOST";
 //! services; an empty host keeps the built-in addresses. False for a host that is not one.
 bool ConfigureCatalogue(const std::string& bundleFolder, const std::string& documentsFolder,
 	const std::string& serviceHost);
+//! At start, once its folders are set: the second names writes of the catalogue's downloads left
+//! when a kill cut them off are settled as the saves' are (beside a whole file they go, a missing
+//! file takes its last content back), each step that is not a plain removal said as a warning.
+void SettleCatalogueDocuments();
 //! Whether the catalogue draws through GL (off for runs without a GL context).
 void SetCatalogueDrawing(bool withGL);

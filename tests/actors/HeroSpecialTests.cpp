@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -1042,6 +1043,43 @@ TEST(HeroSpringBoard, TheNeedleZoneHoldsThePressingHeroDown)
 	worm->SetV(0.0f, 0.0f);
 	level.world.Step();
 	EXPECT_LT(worm->m_posY, centre - 90.0f);
+}
+
+// The planet escort's seesaw (+20, standing on the ground, the bundle's picture) under the real
+// hero walking right over it: stepping onto its raised left half turns the board over with a
+// click, and walking on over its middle turns it back well within the click's 0.43 s. That turn
+// clicks too: the new click stops the one still playing and plays from its start.
+TEST(HeroSeesaw, EachTurnOfTheBoardClicksEvenWhileTheLastClickStillPlays)
+{
+	HeroLevel level(16, 200.0f);
+	CWorm* worm = level.worm;
+	level.world.WriteClassSprite(CSeesaw::CLASS_ID_SEESAW, bundle::MakeSeesawSprite());
+	auto* board = level.world.Place<CSeesaw>(
+		{{CLASS_ID, CSeesaw::CLASS_ID_SEESAW}, {POSX, 500}, {POSY, 500}, {SEESAW_ANGLE, 20}});
+	ASSERT_TRUE(board);
+	ASSERT_TRUE(level.StepUntil(CWormStateWait::GetSingletonPtr()));
+	mwtest::RecordingSoundManager& sounds = level.world.Sounds();
+	std::vector<CSoundHandel> clicks;
+	std::vector<int> frames; // the frame of each click
+	std::vector<float> xs;   // where the hero stood then
+	level.keys.PressKey(RIGHT);
+	for (int frame = 0; frame < 200 && worm->m_posX < 700.0f; ++frame)
+	{
+		level.world.Step();
+		for (const auto& play : sounds.m_plays)
+			if (play.name == "SFX/CLOSE2" && std::find(clicks.begin(), clicks.end(), play.handle) == clicks.end())
+			{
+				clicks.push_back(play.handle);
+				frames.push_back(frame);
+				xs.push_back(worm->m_posX);
+			}
+	}
+	ASSERT_EQ(clicks.size(), 2u) << "over and back: " << ::testing::PrintToString(xs);
+	EXPECT_LT(xs[0], 500.0f) << "the first on the left half";
+	EXPECT_GE(xs[1], 500.0f) << "the second past the middle";
+	EXPECT_LT((frames[1] - frames[0]) * 16, 430) << "within the first click's length";
+	EXPECT_NE(std::find(sounds.m_stopped.begin(), sounds.m_stopped.end(), clicks[0]), sounds.m_stopped.end())
+		<< "the first click stops for the second";
 }
 
 // For a few frames after his last touch of the ground the hero's on-ground flag still holds while

@@ -1381,14 +1381,20 @@ TEST(CatalogueScreen, TableShowsPaidAndFreeEditions)
 	EXPECT_EQ(screen.RowCount(), 3);
 	EXPECT_EQ(screen.PaidCaption().colour.r, White.r);
 
-	// Opening the new game from the table clears its mark and its download marker.
-	run.PutDocument(NewMarkerName(list[0]->m_code, "en"), "");
+	// Opening the new game from the table clears its mark and its download marker, with what a
+	// write of the marker that a kill cut off left beside it (its second name, a temporary file).
+	const std::string marker = NewMarkerName(list[0]->m_code, "en");
+	run.PutDocument(marker, "");
+	run.PutDocument(marker + ".part.kept.Ab12Cd", "");
+	run.PutDocument(marker + ".part.Xy34Zw", "");
 	list[0]->m_newPrice = true;
 	Tap(screen, core, Rect{0, 80, 320, 70}, run.now);
 	ASSERT_EQ(screen.InfoGame(), list[0]);
 	EXPECT_FALSE(list[0]->m_isNew);
 	EXPECT_FALSE(list[0]->m_newPrice);
-	EXPECT_FALSE(run.HasDocument(NewMarkerName(list[0]->m_code, "en")));
+	EXPECT_FALSE(run.HasDocument(marker));
+	EXPECT_FALSE(run.HasDocument(marker + ".part.kept.Ab12Cd")) << "nothing left to take the marker's name back";
+	EXPECT_FALSE(run.HasDocument(marker + ".part.Xy34Zw"));
 	EXPECT_TRUE(screen.TableRow(0).newMark.hidden);
 	EXPECT_EQ(screen.InfoReviews().Text(), "1 review");
 	EXPECT_EQ(screen.InfoStar(3).Image(), run.Star(1));
@@ -1409,6 +1415,85 @@ TEST(CatalogueScreen, TableShowsPaidAndFreeEditions)
 	screen.SelectTab(TabCatalogue);
 	screen.ChangeTable();
 	EXPECT_EQ(screen.RowCount(), 0);
+}
+
+// A catalogue of more games than the table shows at once (a configuration the server handed out
+// lists eight; five rows fit): the table stays where the player scrolled it when it reloads,
+// after a new game opened from it and the way back, and when another tab gives way to the
+// catalogue tab again; only turning the switch starts the other side's list at its first row.
+TEST(CatalogueScreen, TheTableStaysWhereItWasScrolledUntilTheSwitchTurns)
+{
+	CatalogueRun run;
+	CatalogueScreen screen(false);
+	std::vector<bundle::CatalogueGameDef> games;
+	std::vector<std::pair<std::string, std::string>> records = {{"MWCK_en.IGP", RecordNamed("Marrowick")}};
+	for (int i = 0; i < 8; ++i)
+	{
+		const std::string code = "LNG" + std::to_string(i);
+		games.push_back(ConfigGame(code, i + 1, i + 1, i + 1, 0));
+		records.push_back({code + "_en.IGP", RecordNamed("Long " + std::to_string(i))});
+	}
+	run.PutBundle("textures", bundle::CataloguePack(records));
+	run.StartWithScreen(screen, bundle::CatalogueConfig(games), {});
+	Catalogue& core = *run.catalogue;
+	ASSERT_TRUE(run.RunUntil([&] { return core.GetState() == StateAtRest && core.CatalogueList().size() == 8; }));
+	const std::vector<Game*>& list = core.CatalogueList();
+	for (int i = 1; i < 8; ++i) // seven free editions: more than fit too
+	{
+		list[i]->m_demoCode = "LNG" + std::string(1, static_cast<char>('A' + i));
+		list[i]->m_demoState = DemoFiles;
+		list[i]->m_demoName = list[i]->m_name + " Lite";
+	}
+	screen.SelectTab(TabCatalogue);
+	ASSERT_EQ(screen.RowCount(), 8);
+
+	// A finger drags the table up by two rows and a half: the top row shown is the third.
+	auto drag = [&](float fromY, float toY) {
+		CatalogueTouch touch;
+		touch.x = touch.prevX = 160;
+		touch.y = touch.prevY = fromY;
+		for (int phase : {0, 1, 3})
+		{
+			touch.phase = phase;
+			if (phase != 0)
+				touch.y = toY;
+			core.HandleTouch(touch, !screen.HandleTouch(touch, run.now));
+			touch.prevY = touch.y;
+		}
+	};
+	const Rect topRow{0, 80, 320, 30};
+	auto topGame = [&]() -> Game* {
+		Tap(screen, core, topRow, run.now);
+		Game* shown = screen.InfoGame();
+		if (shown)
+			Tap(screen, core, screen.InfoBackButton().frame, run.now);
+		return shown;
+	};
+	drag(400, 225);
+	ASSERT_EQ(topGame(), list[2]);
+
+	// A new game opened from the table: its row loses the mark, and the table stays.
+	list[3]->m_isNew = true;
+	Tap(screen, core, Rect{0, 80 + 70, 320, 10}, run.now);
+	ASSERT_EQ(screen.InfoGame(), list[3]);
+	EXPECT_TRUE(screen.TableRow(3).newMark.hidden);
+	Tap(screen, core, screen.InfoBackButton().frame, run.now);
+	EXPECT_EQ(topGame(), list[2]) << "back from a new game";
+
+	// Another tab, then the catalogue tab appearing again.
+	screen.SelectTab(TabBestSellers);
+	screen.SelectTab(TabCatalogue);
+	EXPECT_EQ(topGame(), list[2]) << "the catalogue tab again";
+
+	// The switch: each side's list from its first row.
+	Tap(screen, core, screen.SwitchButton().frame, run.now);
+	ASSERT_EQ(screen.RowCount(), 7);
+	EXPECT_EQ(topGame(), list[1]) << "the free side from its first row";
+	drag(400, 260);
+	ASSERT_EQ(topGame(), list[3]);
+	Tap(screen, core, screen.SwitchButton().frame, run.now);
+	ASSERT_EQ(screen.RowCount(), 8);
+	EXPECT_EQ(topGame(), list[0]) << "the paid side from its first row";
 }
 
 // Each featured tab names itself in the store links it opens: the panel's buy button with the

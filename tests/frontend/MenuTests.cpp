@@ -133,6 +133,22 @@ protected:
 		Frames(5);
 	}
 
+	//! A finger on a slider's knob moves it left ten points a frame, `tens` times, and lets go.
+	void DragKnobLeft(const ScrollBar* bar, int tens)
+	{
+		const float knobX = bar->GetValue() + 4 * bar->x / 9 - 25.0f, knobY = 4 * bar->y / 9 + 15.0f;
+		Down(knobX, knobY);
+		Frames(2);
+		ASSERT_TRUE(bar->IsDragging());
+		for (int i = 1; i <= tens; ++i)
+		{
+			Move(knobX - 10.0f * i, knobY);
+			Frame();
+		}
+		Up(knobX - 10.0f * tens, knobY);
+		Frames(2);
+	}
+
 	OPTION_DATA SavedOptions()
 	{
 		std::ifstream in(SAVE_OPTION_FILE_NAME, std::ios::binary);
@@ -351,37 +367,96 @@ TEST_F(Menus, VolumesChangedOnTheSoundPageAreInTheOptionFileAndSurviveARestart)
 	const int before = music->GetValue();
 
 	// Drag the music knob 60 points to the left.
-	const float knobX = before + 4 * music->x / 9 - 25.0f, knobY = 4 * music->y / 9 + 15.0f;
-	Down(knobX, knobY);
-	Frames(2);
-	ASSERT_TRUE(music->IsDragging());
-	for (int i = 1; i <= 6; ++i)
-	{
-		Move(knobX - 10.0f * i, knobY);
-		Frame();
-	}
-	Up(knobX - 60.0f, knobY);
-	Frames(2);
+	ASSERT_NO_FATAL_FAILURE(DragKnobLeft(music, 6));
 	const int after = music->GetValue();
 	EXPECT_EQ(after, before - 60);
 	const float volume = after / 265.0f;
 	EXPECT_NEAR(Singleton<CSoundManager>::GetSingletonPtr()->GetBGMVolume(), volume, 0.001f);
 
-	// Leaving the page writes it; the settings page writes again on the way out.
+	// Leaving the page writes it (205 / 265 is 773.58 thousandths, stored as 774, as the quit
+	// stores it); the settings page writes again on the way out.
 	TapBack();
 	EXPECT_EQ(PageName(), "MSNewSettingMenu");
-	EXPECT_EQ(SavedOptions().m_bgmVolume, static_cast<short>(volume * 1000.0f));
+	EXPECT_EQ(SavedOptions().m_bgmVolume, 774);
 	TapBack();
 	EXPECT_EQ(PageName(), "MSMainMenu");
-	EXPECT_EQ(SavedOptions().m_bgmVolume, static_cast<short>(volume * 1000.0f));
+	EXPECT_EQ(SavedOptions().m_bgmVolume, 774);
 
 	// A new start reads the volume back.
 	const std::string docs = Docs();
 	Stop();
 	Start();
 	EXPECT_EQ(Docs(), docs);
-	EXPECT_EQ(Game::GetOptionData().m_bgmVolume, static_cast<short>(volume * 1000.0f));
+	EXPECT_EQ(Game::GetOptionData().m_bgmVolume, 774);
 	EXPECT_NEAR(Singleton<CSoundManager>::GetSingletonPtr()->GetBGMVolume(), volume, 0.002f);
+}
+
+// The option file's 13 bytes: format 1, then effects, music, scheme, language, tilt and
+// re-orientation, each a little-endian 16-bit value.
+std::string OptionFile(short effects, short music, short tilt)
+{
+	std::string bytes(1, '\x01');
+	for (const short v : {effects, music, short(0), short(LangMgr::LANG_EN), tilt, short(1)})
+	{
+		bytes += static_cast<char>(v & 0xFF);
+		bytes += static_cast<char>((v >> 8) & 0xFF);
+	}
+	return bytes;
+}
+
+// The sound and controls pages opened and left without a touch of their sliders write the file
+// back as it was: every volume and tilt, also those whose thousandths a float does not hold
+// exactly. The file is read as a killed game leaves it, before any orderly quit.
+TEST_F(Menus, SettingsPagesLeftUntouchedWriteTheStoredValuesBack)
+{
+	for (const short v : {251, 253, 502, 506, 511})
+	{
+		SCOPED_TRACE(v);
+		const std::string stored = OptionFile(v, static_cast<short>(v + 1), static_cast<short>(v + 2));
+		mwtest::WriteFile(Docs() + "/option.sav", stored);
+		StartAtMainMenu();
+		TapRow(MSMainMenu::ITEM_SETTINGS);
+		TapRow(MSNewSettingMenu::ITEM_SOUND);
+		ASSERT_EQ(PageName(), "MSOptionMenu");
+		TapBack();
+		ASSERT_EQ(PageName(), "MSNewSettingMenu");
+		EXPECT_EQ(mwtest::ReadFile(Docs() + "/option.sav"), stored) << "the sound page left";
+		TapRow(MSNewSettingMenu::ITEM_CONTROLS);
+		ASSERT_EQ(PageName(), "MSControlMenu");
+		TapBack();
+		ASSERT_EQ(PageName(), "MSNewSettingMenu");
+		EXPECT_EQ(mwtest::ReadFile(Docs() + "/option.sav"), stored) << "the controls page left";
+		Stop();
+	}
+}
+
+// The Effects volume the player sets on the sound page is what the file holds once the page is
+// left, beside the music volume he did not touch, and what the next start plays at.
+TEST_F(Menus, TheEffectsVolumeSetOnTheSoundPageIsWrittenAndReadAtTheNextStart)
+{
+	mwtest::WriteFile(Docs() + "/option.sav", OptionFile(1000, 253, 500));
+	StartAtMainMenu();
+	TapRow(MSMainMenu::ITEM_SETTINGS);
+	TapRow(MSNewSettingMenu::ITEM_SOUND);
+	ASSERT_EQ(PageName(), "MSOptionMenu");
+	ScrollBar* effects = static_cast<MSOptionMenu*>(Page())->m_pEffectsSlider.get();
+	ASSERT_EQ(effects->GetValue(), 265);
+
+	// The knob dragged 100 points to the left and let go.
+	ASSERT_NO_FATAL_FAILURE(DragKnobLeft(effects, 10));
+	ASSERT_EQ(effects->GetValue(), 165);
+	EXPECT_NEAR(Singleton<CSoundManager>::GetSingletonPtr()->GetSFXVolume(), 165 / 265.0f, 1e-6f);
+
+	// 165 / 265 is 622.64 thousandths.
+	TapBack();
+	ASSERT_EQ(PageName(), "MSNewSettingMenu");
+	EXPECT_EQ(mwtest::ReadFile(Docs() + "/option.sav"), OptionFile(623, 253, 500));
+
+	Stop();
+	Start();
+	EXPECT_EQ(Game::GetOptionData().m_sfxVolume, 623);
+	EXPECT_FLOAT_EQ(Singleton<CSoundManager>::GetSingletonPtr()->GetSFXVolume(), 0.623f);
+	EXPECT_FLOAT_EQ(Singleton<CSoundManager>::GetSingletonPtr()->GetBGMVolume(), 0.253f);
 }
 
 // A finger grabs the knob when it comes down at most 14 points from the knob's centre (the squares

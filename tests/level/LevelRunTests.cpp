@@ -243,6 +243,56 @@ TEST(LevelRun, DamagedActorsAndBackgroundReturnToTheMenuAndNeverAbort)
 	RunWithDamagedData(4, 7);
 }
 
+// The level script may answer a foreground entry with no table (nil, nothing, a number): the
+// entry is left out and the level loads with the others, which look as in the shipped level (the
+// same picture, frame for frame). An entry whose table names no sprite file stops the level at its
+// background step, naming the level script.
+TEST(LevelRun, AForegroundEntryWithoutATableIsLeftOutAndTheLevelLoadsWithTheOthers)
+{
+	mwtest::TempDir dir;
+	const std::string app = CopyBundle(dir);
+	const std::string script = app + "data/level_config.lua";
+	const std::string shipped = mwtest::ReadFile(script);
+	const std::string wrap = "\nlocal shippedCount, shippedEntry = GetForegroundAnimNum, GetForegroundProperty\n";
+	// The tutorial picture goes with a tap; the lava shows.
+	mwtest::WriteFile(dir.file("look.txt"), "30 touch down 1 240 160\n31 touch up 1 240 160\n150 screenshot\n151 quit\n");
+	auto shot = [&](const std::string& data, const std::string& name) {
+		const std::string shots = dir.file(name);
+		const shelltest::RunResult run = RunLevel("inferno_1", dir.file(name + "-docs"),
+			{"--input", dir.file("look.txt"), "--screenshot-dir", shots}, data);
+		EXPECT_EQ(run.exitCode, 0) << name << "\n" << run.output;
+		EXPECT_NE(run.output.find("Level inferno_1: loaded"), std::string::npos) << name << "\n" << run.output;
+		ExpectNoCrash(run, name);
+		return mwtest::ReadFile(shots + "/frame_000150.png");
+	};
+	const std::string asShipped = shot(mwtest::BundleDir(), "shipped");
+	mwtest::WriteFile(script, shipped + wrap + R"(
+function GetForegroundAnimNum(n) return shippedCount(n) + 3 end
+function GetForegroundProperty(n, k)
+	if k == 1 then return nil end
+	if k == 3 then return end
+	if k == 5 then return 7 end
+	return shippedEntry(n, k == 2 and 1 or k - 2)
+end
+)");
+	const std::string withEmptyEntries = shot(app, "empty");
+	EXPECT_FALSE(asShipped.empty());
+	EXPECT_TRUE(asShipped == withEmptyEntries) << "the lava's bubbles and smoke as shipped";
+
+	mwtest::WriteFile(script, shipped + wrap + R"(
+function GetForegroundProperty(n, k)
+	local entry = shippedEntry(n, k)
+	return entry and { ground_type = entry.ground_type, layer = entry.layer } or entry
+end
+)");
+	const shelltest::RunResult run = RunLevel("inferno_1", dir.file("docs"), {"--frames", kLoadFrames}, app);
+	EXPECT_EQ(run.exitCode, 1) << run.output;
+	EXPECT_NE(run.output.find("the level stops at loading step 10 ("), std::string::npos) << run.output;
+	EXPECT_NE(run.output.find("data/level_config.lua: a foreground of the level names no sprite file"), std::string::npos)
+		<< run.output;
+	ExpectNoCrash(run, "no sprite file");
+}
+
 TEST(LevelRun, AScriptedRunWithFixedStepsRepeatsExactly)
 {
 	mwtest::TempDir dir;

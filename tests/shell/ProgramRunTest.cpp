@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -496,6 +497,50 @@ TEST(ProgramRun, UnreadableSavesAreSaidAndKeptAsideAndTheGameGoesOn)
 	EXPECT_EQ(mwtest::ReadFile(docs + "/option.sav.newer"), newerOptions);
 	for (const std::string& name : others)
 		EXPECT_EQ(mwtest::ReadFile(docs + "/" + name), "the player's own") << name;
+}
+
+// What writes of the catalogue's downloads and of the level editor's files a kill cut off left
+// under second names is settled at start as the saves' are: beside a whole file the second names
+// go; where the file is missing the newest takes its name back (said), and the older goes. Names
+// of other shapes in the folder, the player's own among them, stay.
+TEST(ProgramRun, SecondNamesOfTheCataloguesAndTheEditorsFilesAreSettledAtStart)
+{
+	mwtest::TempDir dir;
+	const std::string docs = dir.file("docs");
+	const auto put = [&docs](const std::string& name, const std::string& bytes, int age) {
+		mwtest::WriteFile(docs + "/" + name, bytes);
+		fs::last_write_time(docs + "/" + name, fs::file_time_type::clock::now() - std::chrono::seconds(age));
+	};
+	put("dateI", "2026-02-01_10:00:00", 0);
+	put("dateI.part.kept.Ab12Cd", "2026-01-01_10:00:00", 10);
+	put("installid.part.kept.Newer1", "the newer id", 10);
+	put("installid.part.kept.Older1", "the older id", 20);
+	put("scrapTown_phy_saved.bin", "the edited ground", 0);
+	put("scrapTown_phy_saved.bin.tmp.kept.Qw12Er", "the ground before", 10);
+	put("scrapTown_trigger_saved.xml.tmp.kept.Lm90Op", "<Triggers />", 10);
+	const std::vector<std::string> others = {"holiday.jpg.part.kept", "letter.part.kept.Ab12Cd3", "photo.part.kept.Ab-2Cd",
+		"notes.txt.tmp.kept.Ab12Cd", "GAME.IGP.part.Ab3dE9", "level1_saved.xml.tmp.Zz09QQ", "thesis_saved.odt.tmp.kept.Ab12Cd"};
+	for (const std::string& name : others)
+		put(name, "the player's own", 0);
+
+	const shelltest::RunResult run = shelltest::RunMarrowick({"--headless", "--fixed-step", "--frames", "5", "--save-dir", docs});
+	EXPECT_EQ(run.exitCode, 0) << run.output;
+	EXPECT_EQ(mwtest::ReadFile(docs + "/dateI"), "2026-02-01_10:00:00");
+	EXPECT_EQ(mwtest::ReadFile(docs + "/installid"), "the newer id");
+	EXPECT_EQ(mwtest::ReadFile(docs + "/scrapTown_phy_saved.bin"), "the edited ground");
+	EXPECT_EQ(mwtest::ReadFile(docs + "/scrapTown_trigger_saved.xml"), "<Triggers />");
+	EXPECT_EQ(mwtest::NamesHolding(docs, ".kept."),
+		(std::vector<std::string>{"letter.part.kept.Ab12Cd3", "notes.txt.tmp.kept.Ab12Cd", "photo.part.kept.Ab-2Cd",
+			"thesis_saved.odt.tmp.kept.Ab12Cd"}))
+		<< "only the player's own";
+	for (const std::string& name : others)
+		EXPECT_EQ(mwtest::ReadFile(docs + "/" + name), "the player's own") << name;
+	EXPECT_NE(run.output.find("catalogue: " + docs + "/installid was missing or not readable; its last whole content, which "
+											 "the game kept as " + docs + "/installid.part.kept.Newer1 while it saved, takes its name back"),
+		std::string::npos)
+		<< run.output;
+	EXPECT_NE(run.output.find("level editor: " + docs + "/scrapTown_trigger_saved.xml was missing"), std::string::npos)
+		<< run.output;
 }
 
 // An option file that cannot be written is said, and the run does not end as a success: here a
