@@ -20,6 +20,7 @@
 #include "ScriptedInput.h"
 #include "ShellDriver.h"
 #include "ShellOptions.h"
+#include "StateRecord.h"
 #include "TaskSaveError.h"
 #include "UniqueTimer.h"
 
@@ -126,6 +127,7 @@ private:
 	const ShellOptions& m_options;
 	ScriptedInput m_script;
 	FrameTimes m_frameTimes;
+	StateRecord m_stateRecord;
 	MarrowickAppDelegate m_delegate;
 	DesktopControls m_controls;
 	std::map<long, std::pair<float, float>> m_touchPoints; // last view point of each touch down
@@ -231,6 +233,8 @@ int GameShell::Run()
 	if (m_frameLimit < 0 && Platform_IsHeadless() && !m_script.HasQuit())
 		m_frameLimit = kHeadlessFrames;
 	Loop();
+	// The record holds what was played; the game's teardown is no part of it.
+	m_stateRecord.Close();
 
 	const GameState* state = GSManager::GetSingletonPtr()->GetCurrentState();
 	// A headless run reports what it ran on standard output, for whoever started it; a window's
@@ -334,6 +338,11 @@ bool GameShell::Launch(const std::string& saveDir)
 	if (!m_options.traceFile.empty() && !SetLevelTraceFile(m_options.traceFile.c_str()))
 	{
 		Platform_Log(PlatformLogLevel::Error, "the trace file %s cannot be written", m_options.traceFile.c_str());
+		return false;
+	}
+	if (!m_options.statesFile.empty() && !m_stateRecord.Open(m_options.statesFile, &m_frames))
+	{
+		Platform_Log(PlatformLogLevel::Error, "the states file %s cannot be written", m_options.statesFile.c_str());
 		return false;
 	}
 	PlatformWindowSettings settings;

@@ -70,6 +70,9 @@ const char* ShellUsage()
 		"                          wall, process CPU and main thread CPU in ms, the wall and CPU of\n"
 		"                          presenting it, resident memory in KB; each frame finished before\n"
 		"                          it is timed (for the benchmarks under bench/)\n"
+		"  --states FILE           the states each actor class has, then a line for each actor\n"
+		"                          class and state the first time the run enters it, with the frame\n"
+		"                          and the level (for tools/states/report.py)\n"
 		"  --debug                 the developer keys: 1 freezes play in frame-by-frame stepping\n"
 		"                          (again: goes on), 2 runs one frame while it is frozen\n"
 		"  --version               the program's version\n"
@@ -123,7 +126,7 @@ bool ParseShellOptions(int argc, char** argv, ShellOptions& options, std::string
 			options.fixedStep = true;
 		else if (arg == "--data" || arg == "--save-dir" || arg == "--lang" || arg == "--log-level" ||
 			arg == "--input" || arg == "--screenshot-dir" || arg == "--level" || arg == "--trace" ||
-			arg == "--frame-times")
+			arg == "--frame-times" || arg == "--states")
 		{
 			const char* v = value(arg.c_str());
 			if (!v)
@@ -150,6 +153,8 @@ bool ParseShellOptions(int argc, char** argv, ShellOptions& options, std::string
 				options.traceFile = v;
 			else if (arg == "--frame-times")
 				options.frameTimesFile = v;
+			else if (arg == "--states")
+				options.statesFile = v;
 			else if (arg == "--level")
 			{
 				if (!*v)

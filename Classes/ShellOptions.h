@@ -15,6 +15,7 @@ struct ShellOptions
 	std::string level;         // a level to go to from the splash screen: a name or a number from 1
 	std::string traceFile;     // the level's event trace ("-": standard error), empty for none
 	std::string frameTimesFile; // a line of timings per frame, empty for none
+	std::string statesFile;     // the actor states the run enters, empty for none
 	long screenshotEvery = 0;  // a screenshot every this many frames; 0 for none
 	long frames = -1;      // stop after this many frames; -1 for no limit
 	bool fixedStep = false;

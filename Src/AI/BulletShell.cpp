@@ -11,12 +11,6 @@
 namespace
 {
 
-// The motion of a shell in flight: the actor state's standard step by velocity and
-// acceleration, which also hands the velocity to the shell's body.
-class ShellFlightState : public CActorState, public NoParamSingleton<ShellFlightState>
-{
-};
-
 constexpr int SHELL_ANIM = 7;
 constexpr float SHELL_GRAVITY = 2200.0f;
 constexpr float SHELL_SPIN_STEP = 0.5f;

@@ -4,9 +4,17 @@
 // gun throws out behind him now and then. A shell in flight bounces once on solid ground, falls
 // through everything after that and is free again once it is 200 pixels below the view.
 
+#include "CState.h"
+
 #include <irrlicht/vector2d.h>
 
 class CAttachActor;
+
+//! The motion of a shell in flight: the actor state's standard step by velocity and
+//! acceleration, which also hands the velocity to the shell's body.
+class ShellFlightState : public CActorState, public NoParamSingleton<ShellFlightState>
+{
+};
 
 class BulletShell
 {

@@ -53,6 +53,7 @@ void CWormSubStateMachine::ChangeState(CState* state, CStateMachine* heroMachine
 	m_pPreviousState = m_pCurrentState;
 	m_pCurrentState = m_pNextState;
 	m_pNextState = nullptr;
+	TellEntered(heroMachine, m_pCurrentState);
 	if (m_pCurrentState)
 		m_pCurrentState->Enter(heroMachine);
 }

@@ -21,6 +21,8 @@ void CActorState::Update(CStateMachine* machine)
 		actor->m_pBody->SetLinearVelocity(b2Vec2(actor->m_vel.X, actor->m_vel.Y));
 }
 
+CStateMachine::EnteredListener CStateMachine::s_enteredListener = nullptr;
+
 CActor* CActorState::GetActor(CStateMachine* machine)
 {
 	return static_cast<CActor*>(machine);
@@ -48,6 +50,7 @@ void CStateMachine::ChangeState(CState* state)
 	m_pPreviousState = m_pCurrentState;
 	m_pCurrentState = m_pNextState;
 	m_pNextState = nullptr;
+	TellEntered(this, m_pCurrentState);
 	if (m_pCurrentState)
 		m_pCurrentState->Enter(this);
 }

@@ -92,6 +92,23 @@ public:
 	CState* m_pCurrentState = nullptr;
 	CState* m_pNextState = nullptr; //!< non-null only during a change
 	GlobalCheck m_pGlobalCheck = nullptr;
+
+	//! Told of every state a machine enters, as it becomes the current one (before its Enter);
+	//! `machine` is the actor's own machine, also for a state entered on a nested machine. It
+	//! only watches: it changes nothing of the machine or the state.
+	typedef void (*EnteredListener)(CStateMachine* machine, CState* state);
+	//! One listener for the whole program (the shell's --states record); null, the default, tells
+	//! no one.
+	static void SetEnteredListener(EnteredListener listener) { s_enteredListener = listener; }
+	//! Tells the listener, if there is one, that `machine` enters `state`.
+	static void TellEntered(CStateMachine* machine, CState* state)
+	{
+		if (s_enteredListener && state)
+			s_enteredListener(machine, state);
+	}
+
+private:
+	static EnteredListener s_enteredListener;
 };
 
 //! One shared instance per state class, made on first use and kept until the program ends. Every

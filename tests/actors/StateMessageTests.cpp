@@ -3,10 +3,12 @@
 
 #include "CMessagePool.h"
 #include "CState.h"
+#include "CWormStatesSpecial.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -130,6 +132,36 @@ TEST_F(States, AGlobalCheckThatNamesAStateSkipsTheStatesOwnChecks)
 	// Two machines share the one instance of a state class.
 	Machine copy = m;
 	EXPECT_EQ(copy.GetCurrentState(), m.GetCurrentState());
+}
+
+// The one listener (the shell's state record) hears every state a machine enters, just before the
+// state's own entry, and nothing when a machine is left without a state; the hero's nested machine
+// in the iron cage tells it for the hero. Without a listener nothing is told.
+TEST_F(States, TheEnteredListenerHearsEveryEntryBeforeTheStatesOwn)
+{
+	static std::vector<std::pair<CStateMachine*, CState*>> heard;
+	heard.clear();
+	CStateMachine::SetEnteredListener([](CStateMachine* machine, CState* state) {
+		heard.emplace_back(machine, state);
+		g_log.push_back("heard");
+	});
+	m.ChangeState(Watch::GetSingletonPtr());
+	g_first = true;
+	m.Update();
+	m.ChangeState(nullptr);
+	Machine hero;
+	CWormSubStateMachine cage;
+	cage.ChangeState(Other::GetSingletonPtr(), &hero);
+	cage.ChangeState(nullptr, &hero);
+	CStateMachine::SetEnteredListener(nullptr);
+	m.ChangeState(Third::GetSingletonPtr());
+
+	const std::vector<std::pair<CStateMachine*, CState*>> expected = {{&m, Watch::GetSingletonPtr()},
+		{&m, Other::GetSingletonPtr()}, {&hero, Other::GetSingletonPtr()}};
+	EXPECT_EQ(heard, expected);
+	ASSERT_GE(g_log.size(), 2u);
+	EXPECT_EQ(g_log[0], "heard");
+	EXPECT_EQ(g_log[1], "enter watch");
 }
 
 TEST(Messages, TagAndKindMatching)
