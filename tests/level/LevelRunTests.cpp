@@ -11,6 +11,7 @@
 #include <functional>
 #include <ostream>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -337,7 +338,27 @@ struct SSample
 	std::vector<std::string> once;
 	std::vector<const char*> shots;
 	std::function<void(const std::string&)> check;
+	// The actor states the run must enter, each "CLASS STATE" as the --states record names them:
+	// what the sample is there to play, seen whether or not it leaves a trace line.
+	std::vector<std::string> states = {};
 };
+
+// The "CLASS STATE" pairs a --states record says the run entered.
+std::set<std::string> EnteredStates(const std::string& record)
+{
+	std::set<std::string> entered;
+	std::istringstream lines(record);
+	for (std::string line; std::getline(lines, line);)
+	{
+		std::istringstream words(line);
+		std::string kind, level, actor, state;
+		long frame = 0;
+		int classId = 0;
+		if (words >> kind && kind == "entered" && words >> frame >> level >> classId >> actor >> state)
+			entered.insert(actor + " " + state);
+	}
+	return entered;
+}
 
 // The fire cat's throws hurt the hero below the 90% he comes with, once the cat is awake.
 void ExpectTheFoughtCatHurtsTheHero(const std::string& out)
@@ -380,7 +401,8 @@ const SSample kSamples[] = {
 			"level: the heroes have flown away", "level: the finished main level is not saved: there is no saved game",
 			"level: next game state 8 (summary)", "game state 8."},
 		{}, {}, {"000090", "000850", "001385", "001800", "003390", "003420", "004240"},
-		[](const std::string& out) { EXPECT_EQ(CountOf(out, "gives bonus"), 5u) << "a bonus for each of the five lashes"; }},
+		[](const std::string& out) { EXPECT_EQ(CountOf(out, "gives bonus"), 5u) << "a bonus for each of the five lashes"; },
+		{"CDog CDogHopping", "CWorm CWormStateShoot", "CWorm CWormStateHang", "CSubmarine CSubmarineStateMove", "CWorm CWormStateDead"}},
 
 	// The garbage truck sample: the boss trigger wakes the truck, and the hero's gun takes it
 	// through every phase to its end, each with fewer hit points than the one before.
@@ -663,9 +685,12 @@ TEST_P(SampleRun, PlaysItsLevelAsItsTraceTells)
 	mwtest::TempDir dir;
 	const shelltest::RunResult run = RunLevel(sample.level, dir.file("docs"),
 		{"--input", std::string(MW_SOURCE_DIR) + "/samples/demo/" + sample.script, "--trace", "-", "--screenshot-dir",
-			dir.file("shots")});
+			dir.file("shots"), "--states", dir.file("states.txt")});
 	ASSERT_EQ(run.exitCode, 0) << run.output;
 	ExpectNoCrash(run, sample.script);
+	const std::set<std::string> entered = EnteredStates(mwtest::ReadFile(dir.file("states.txt")));
+	for (const std::string& state : sample.states)
+		EXPECT_EQ(entered.count(state), 1u) << "the sample never enters " << state;
 	const std::string& out = run.output;
 	size_t at = 0;
 	for (const std::string& line : sample.lines)
