@@ -668,6 +668,15 @@ const SSample kSamples[] = {
 			"level: ending hero 404 sees the rock in the water", "level: ending hero 404 has taken the crown at x 675",
 			"level: ends toward level -1 (won: the game is finished)", "level: next game state 3", "game state 3"},
 		{"(lost"}, {"the scene ends"}, {"000260", "000900", "003430"}, nullptr},
+
+	// The electric works' fan: the hero jumps over the fan button's trigger, so the fan still runs,
+	// and its stream blows him up and along while he fires his plasma shot and, carried a second
+	// time, lashes. A stream that misses him leaves him in his plain jump; one switched off by
+	// the trigger never carries him.
+	{"TheFanSampleFiresAndLashesWhileTheStreamCarriesTheHero", "electWorks", "electric_fan.txt",
+		{"level: 15 entered", "level: checkpoint 1 reached by player 0", "level: HUD 0 shows 90% hit points, 10 lives, 0 plasma shots"},
+		{"fan 64 switched off", "died at"}, {}, {"000410", "000495", "000540"}, nullptr,
+		{"CWorm CWormStateBlown", "CWorm CWormStateBlownShoot", "CWorm CWormStateBlownWhip"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
