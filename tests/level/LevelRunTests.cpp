@@ -677,6 +677,17 @@ const SSample kSamples[] = {
 		{"level: 15 entered", "level: checkpoint 1 reached by player 0", "level: HUD 0 shows 90% hit points, 10 lives, 0 plasma shots"},
 		{"fan 64 switched off", "died at"}, {}, {"000410", "000495", "000540"}, nullptr,
 		{"CWorm CWormStateBlown", "CWorm CWormStateBlownShoot", "CWorm CWormStateBlownWhip"}},
+
+	// The submarine's air runs out: boarded and driven away from the valve, it crashes thirty
+	// seconds later, the hero inside dies with it and the level starts again with a life less. A
+	// submarine whose air never runs down, or a crash that keeps its hero alive, stops the trace
+	// there.
+	{"TheSubmarineCrashSampleRunsOutOfAirAwayFromTheValve", "underWater_1", "underwater_crash.txt",
+		{"level: 10 entered", "level: submarine 30 boarded at (900, 1700)", "level: submarine 30 crashes at (331, 1462)",
+			"level: every hero is down, the death sequence starts (lives left)", "level: player 0 died at",
+			"level: restart, player 0 at (200, 1700) with 8 lives"},
+		{"docks at valve", "lets its heroes out"}, {"crashes"}, {"000125", "001905", "001940", "001990"}, nullptr,
+		{"CSubmarine CSubmarineStateDead"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
