@@ -688,6 +688,18 @@ const SSample kSamples[] = {
 			"level: restart, player 0 at (200, 1700) with 8 lives"},
 		{"docks at valve", "lets its heroes out"}, {"crashes"}, {"000125", "001905", "001940", "001990"}, nullptr,
 		{"CSubmarine CSubmarineStateDead"}},
+
+	// The scrap city's beasts: lashes up into the first raven's swoop hurt it and bring it down,
+	// squatting lashes burst the kennel dog, and the dog by the submarine, which only snaps at a
+	// hero on his feet, bites him where he hangs from a crate pile's top, twice, two seconds apart,
+	// which the HUD shows once it has drained. A lash that flies over the dog, or a dog that never
+	// bites a hanging hero, leaves its states unplayed.
+	{"TheBeastsSampleBringsDownTheRavenBurstsTheDogAndIsBittenHanging", "scrapTown", "scrap_beasts.txt",
+		{"level: 1 entered", "level: checkpoint trigger 2 reached by player 0",
+			"level: HUD 0 shows 99% hit points, 10 lives, 1 plasma shots", "level: HUD 0 shows 89% hit points, 10 lives, 1 plasma shots"},
+		{"died at"}, {}, {"000485", "000560", "000694", "001115", "001200", "001350"}, nullptr,
+		{"CRaven CRavenStateHurt", "CRaven CRavenStateDead", "CDog CDogHurt", "CDog CDogToDie", "CWorm CWormStateHang",
+			"CDog CDogBiting"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
