@@ -700,6 +700,17 @@ const SSample kSamples[] = {
 		{"died at"}, {}, {"000485", "000560", "000694", "001115", "001200", "001350"}, nullptr,
 		{"CRaven CRavenStateHurt", "CRaven CRavenStateDead", "CDog CDogHurt", "CDog CDogToDie", "CWorm CWormStateHang",
 			"CDog CDogBiting"}},
+
+	// The Hercules met head on: it grabs the hero who runs into it and punches him away (the HUD
+	// drops by the punch), his lash puts it on guard, and his plasma shot, which the guard does not
+	// stop, brings it down. A Hercules that lets him walk through, or one the lash kills, leaves
+	// its states unplayed.
+	{"TheHerculesSampleIsPunchedPutsItOnGuardAndShootsItDown", "oddJobs", "hercules.txt",
+		{"level: 11 entered", "level: checkpoint 1 reached by player 0 at (2900, 1400)",
+			"level: HUD 0 shows 79% hit points, 10 lives, 1 plasma shots", "level: HUD 0 shows 75% hit points, 10 lives, 0 plasma shots"},
+		{"died at"}, {}, {"000686", "000720", "000845", "000930"}, nullptr,
+		{"CWorm CWormStateBindHurt", "CHercules CHerculesStatePunch", "CHercules CHerculesStateDefend",
+			"CHercules CHerculesStateDead"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
