@@ -711,6 +711,19 @@ const SSample kSamples[] = {
 		{"died at"}, {}, {"000686", "000720", "000845", "000930"}, nullptr,
 		{"CWorm CWormStateBindHurt", "CHercules CHerculesStatePunch", "CHercules CHerculesStateDefend",
 			"CHercules CHerculesStateDead"}},
+
+	// The red squirrel met head on: past the beaten shadow the hero walks into it, and it catches
+	// him and slams him five times (the HUD drops ten points a slam) before it throws him on into
+	// the chunk's boss trigger, whose hint opens; back from there his lash makes it flinch, and his
+	// plasma shot kills it. A squirrel that lets him walk through, or one the lash kills, leaves
+	// its states unplayed.
+	{"TheSquirrelSampleIsSlammedAndThrownThenLashesAndShootsTheSquirrel", "chunkArena", "squirrel.txt",
+		{"level: 12 entered", "level: shadow 301 killed", "level: HUD 0 shows 89% hit points, 10 lives, 1250 rounds",
+			"level: HUD 0 shows 79% hit points", "level: HUD 0 shows 69% hit points", "level: HUD 0 shows 59% hit points",
+			"level: the hint of actor 300 opens", "level: the hint of actor 300 closes",
+			"level: bonus 4 taken at (14800, 1740) by player 0", "level: HUD 0 shows 50% hit points, 10 lives, 0 plasma shots"},
+		{"died at"}, {}, {"000749", "000800", "000880", "001120", "001185"}, nullptr,
+		{"CSquirrel CSquirrelAttack", "CSquirrel CSquirrelHurt", "CSquirrel CSquirrelDead"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
