@@ -724,6 +724,13 @@ const SSample kSamples[] = {
 			"level: bonus 4 taken at (14800, 1740) by player 0", "level: HUD 0 shows 50% hit points, 10 lives, 0 plasma shots"},
 		{"died at"}, {}, {"000749", "000800", "000880", "001120", "001185"}, nullptr,
 		{"CSquirrel CSquirrelAttack", "CSquirrel CSquirrelHurt", "CSquirrel CSquirrelDead"}},
+
+	// The space race's shield: flown high on the right, the hero takes the shield, a shake spends
+	// it for the shielded phase and he still wins the race. A shake without a shield in stock, or
+	// one the race does not read, leaves the phase unplayed.
+	{"TheShieldSampleShakesTheShieldIntoItsPhaseAndWinsTheRace", "space_1", "space_shield.txt",
+		{"level: 2 entered", "level: ends toward level 3 (won)", "level: next game state 8 (summary)"},
+		{"(lost"}, {"ends toward level"}, {"000260", "000320"}, nullptr, {"CFlyWorm CWormStateFlyInvincible"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
