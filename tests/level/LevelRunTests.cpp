@@ -731,6 +731,15 @@ const SSample kSamples[] = {
 	{"TheShieldSampleShakesTheShieldIntoItsPhaseAndWinsTheRace", "space_1", "space_shield.txt",
 		{"level: 2 entered", "level: ends toward level 3 (won)", "level: next game state 8 (summary)"},
 		{"(lost"}, {"ends toward level"}, {"000260", "000320"}, nullptr, {"CFlyWorm CWormStateFlyInvincible"}},
+
+	// The falling level: the floating hero fires the gun (a round a HUD line), lashes once the gun
+	// has stopped and steers on to the level's end. A lash pressed while the gun still fires is
+	// lost, as the firing state takes no lash: the script waits for the gun to stop.
+	{"TheFallingLevelSampleFiresLashesAndReachesTheLevelEnd", "skyFall", "sky_fall.txt",
+		{"level: 7 entered", "level: HUD 0 shows 100% hit points, 9 lives, 999 rounds",
+			"level: HUD 0 shows 100% hit points, 9 lives, 973 rounds", "level: ends toward level 8 (won, the heroes fly away first)"},
+		{"died at"}, {"ends toward level"}, {"000180", "000243", "000480"}, nullptr,
+		{"CWorm CZovFallStateFly", "CWorm CZovFallStateShoot", "CWorm CZovFallStateWhip"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
