@@ -668,6 +668,24 @@ const SSample kSamples[] = {
 			"level: ending hero 404 sees the rock in the water", "level: ending hero 404 has taken the crown at x 675",
 			"level: ends toward level -1 (won: the game is finished)", "level: next game state 3", "game state 3"},
 		{"(lost"}, {"the scene ends"}, {"000260", "000900", "003430"}, nullptr},
+
+	// The laboratory past the cage: the hero's upward lash bursts the iron fish before it can
+	// touch him (his hit points never drop below the 90% he comes with), and his lash sends the
+	// long tongue back under the ground.
+	{"TheLaboratoryTongueSampleBurstsTheFishAndLashesTheTongue", "lab_01", "lab_tongue.txt",
+		{"level: 9 entered", "level: checkpoint 1 reached by player 0 at (2200, 1400)"}, {"died at", "HUD 0 shows 8"}, {},
+		{"000990", "001035"}, nullptr, {"CIronFish CIronFishdDead", "CLongTongue CLongTongueStateHurt"}},
+
+	// The bottle monkey let come up to the hero throws a bottle before his rounds drive it back.
+	{"TheBottleMonkeySampleLetsTheMonkeyThrow", "labBoss", "lab_bottle.txt", {"level: 16 entered"}, {"died at"}, {},
+		{"000230", "000360"}, nullptr, {"CAttachActor CThrowBottleState", "CBottleMonkey CBottleMonkeyHurtState"}},
+
+	// The planet's surface met unarmed: the saucer holds the hero in its beam and lets him go
+	// before a shot brings it down, and the plant he walks into snaps at him.
+	{"ThePlanetCaughtSampleHangsInTheBeamAndWalksIntoThePlant", "planetHazard", "planet_caught.txt",
+		{"level: 20 entered", "level: ufo 10 holds a hero at", "level: ufo 10 lets its hero go", "level: ufo 10 shot down at",
+			"level: plant 11 snaps"},
+		{"died at"}, {}, {"000130", "000435"}, nullptr, {"CUfo CUfoStateAttack", "CPlant CPlantStateAttack"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
