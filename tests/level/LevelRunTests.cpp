@@ -686,6 +686,9 @@ const SSample kSamples[] = {
 		{"level: 20 entered", "level: ufo 10 holds a hero at", "level: ufo 10 lets its hero go", "level: ufo 10 shot down at",
 			"level: plant 11 snaps"},
 		{"died at"}, {}, {"000130", "000435"}, nullptr, {"CUfo CUfoStateAttack", "CPlant CPlantStateAttack"}},
+	// The hero's rounds knock Duzi down where the escort starts (the whip would only make him hop).
+	{"TheDuziShotSampleKnocksDuziDown", "planetEscort", "duzi_shot.txt", {"level: 14 entered"},
+		{"turns into the monster", "died at"}, {}, {"000100"}, nullptr, {"CDuzi CDuziGrovel"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
