@@ -676,9 +676,13 @@ const SSample kSamples[] = {
 		{"level: 9 entered", "level: checkpoint 1 reached by player 0 at (2200, 1400)"}, {"died at", "HUD 0 shows 8"}, {},
 		{"000990", "001035"}, nullptr, {"CIronFish CIronFishdDead", "CLongTongue CLongTongueStateHurt"}},
 
-	// The bottle monkey let come up to the hero throws a bottle before his rounds drive it back.
-	{"TheBottleMonkeySampleLetsTheMonkeyThrow", "labBoss", "lab_bottle.txt", {"level: 16 entered"}, {"died at"}, {},
-		{"000230", "000360"}, nullptr, {"CAttachActor CThrowBottleState", "CBottleMonkey CBottleMonkeyHurtState"}},
+	// The bottle monkey let come up to the hero throws a bottle, which flies from the monkey's chest
+	// over the ground to him and hurts him, before his rounds drive it back. A bottle that starts too
+	// low shatters at the monkey's feet.
+	{"TheBottleMonkeySampleLetsTheMonkeyThrow", "labBoss", "lab_bottle.txt",
+		{"level: 16 entered", "level: bottle monkey 33's bottle hits player 0", "level: HUD 0 shows 95% hit points"},
+		{"died at", "bottle shatters"}, {}, {"000238", "000360"}, nullptr,
+		{"CAttachActor CThrowBottleState", "CBottleMonkey CBottleMonkeyHurtState"}},
 
 	// The planet's surface met unarmed: the saucer holds the hero in its beam and lets him go
 	// before a shot brings it down, and the plant he walks into snaps at him.
