@@ -693,6 +693,13 @@ const SSample kSamples[] = {
 	// The hero's rounds knock Duzi down where the escort starts (the whip would only make him hop).
 	{"TheDuziShotSampleKnocksDuziDown", "planetEscort", "duzi_shot.txt", {"level: 14 entered"},
 		{"turns into the monster", "died at"}, {}, {"000100"}, nullptr, {"CDuzi CDuziGrovel"}},
+	// The electric works' first bee, shot from under it while it waits: it recovers and drops its
+	// guard as the hero's jump reaches it, stings him and flies up and away.
+	{"TheElectricBeeSampleShootsTheWaitingBeeAndJumpsIntoIt", "electWorks", "elect_bee.txt",
+		{"level: 15 entered", "level: HUD 0 shows 100% hit points, 9 lives, 999 rounds", "level: HUD 0 shows 99% hit points"},
+		{"died at", "electric bee 62 killed"}, {}, {"000160", "000186", "000202", "000220"}, nullptr,
+		{"CElectBee CElectBeeStateHurt", "CElectBee CElectBeeStateFlyDown", "CElectBee CElectBeeStateAttack",
+			"CElectBee CElectBeeStateFlyUp"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
