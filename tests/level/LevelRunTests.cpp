@@ -700,6 +700,14 @@ const SSample kSamples[] = {
 		{"died at", "electric bee 62 killed"}, {}, {"000160", "000186", "000202", "000220"}, nullptr,
 		{"CElectBee CElectBeeStateHurt", "CElectBee CElectBeeStateFlyDown", "CElectBee CElectBeeStateAttack",
 			"CElectBee CElectBeeStateFlyUp"}},
+	// The flying chicken worn down by rounds held up at it, each landing as it recovers, so that no
+	// bomb of its own goes off beside it outside its stun: down to 40% it fires homing eggs. (The egg
+	// cock before it fires homing eggs too: the trace line tells the chicken's apart.)
+	{"TheFlyingChickenSampleWearsItDownToItsHomingEggs", "labBoss", "lab_chicken.txt",
+		{"level: 16 entered", "level: the hint of actor 34 closes", "level: flying chicken 34 hit by attack kind 1, 48 hit points left",
+			"level: flying chicken 34 fires a homing egg"},
+		{"died at", "flying chicken 34 hit by attack kind 2"}, {}, {"001500", "002095", "002125"}, nullptr,
+		{"CAttachActor CEggWeaponMissileState"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
