@@ -740,6 +740,45 @@ const SSample kSamples[] = {
 			"level: HUD 0 shows 100% hit points, 9 lives, 973 rounds", "level: ends toward level 8 (won, the heroes fly away first)"},
 		{"died at"}, {"ends toward level"}, {"000180", "000243", "000480"}, nullptr,
 		{"CWorm CZovFallStateFly", "CWorm CZovFallStateShoot", "CWorm CZovFallStateWhip"}},
+	// The laboratory past the cage: the hero's upward lash bursts the iron fish before it can
+	// touch him (his hit points never drop below the 90% he comes with), and his lash sends the
+	// long tongue back under the ground.
+	{"TheLaboratoryTongueSampleBurstsTheFishAndLashesTheTongue", "lab_01", "lab_tongue.txt",
+		{"level: 9 entered", "level: checkpoint 1 reached by player 0 at (2200, 1400)"}, {"died at", "HUD 0 shows 8"}, {},
+		{"000990", "001035"}, nullptr, {"CIronFish CIronFishdDead", "CLongTongue CLongTongueStateHurt"}},
+
+	// The bottle monkey let come up to the hero throws a bottle, which flies from the monkey's chest
+	// over the ground to him and hurts him, before his rounds drive it back. A bottle that starts too
+	// low shatters at the monkey's feet.
+	{"TheBottleMonkeySampleLetsTheMonkeyThrow", "labBoss", "lab_bottle.txt",
+		{"level: 16 entered", "level: bottle monkey 33's bottle hits player 0", "level: HUD 0 shows 95% hit points"},
+		{"died at", "bottle shatters"}, {}, {"000238", "000360"}, nullptr,
+		{"CAttachActor CThrowBottleState", "CBottleMonkey CBottleMonkeyHurtState"}},
+
+	// The planet's surface met unarmed: the saucer holds the hero in its beam and lets him go
+	// before a shot brings it down, and the plant he walks into snaps at him.
+	{"ThePlanetCaughtSampleHangsInTheBeamAndWalksIntoThePlant", "planetHazard", "planet_caught.txt",
+		{"level: 20 entered", "level: ufo 10 holds a hero at", "level: ufo 10 lets its hero go", "level: ufo 10 shot down at",
+			"level: plant 11 snaps"},
+		{"died at"}, {}, {"000130", "000435"}, nullptr, {"CUfo CUfoStateAttack", "CPlant CPlantStateAttack"}},
+	// The hero's rounds knock Duzi down where the escort starts (the whip would only make him hop).
+	{"TheDuziShotSampleKnocksDuziDown", "planetEscort", "duzi_shot.txt", {"level: 14 entered"},
+		{"turns into the monster", "died at"}, {}, {"000100"}, nullptr, {"CDuzi CDuziGrovel"}},
+	// The electric works' first bee, shot from under it while it waits: it recovers and drops its
+	// guard as the hero's jump reaches it, stings him and flies up and away.
+	{"TheElectricBeeSampleShootsTheWaitingBeeAndJumpsIntoIt", "electWorks", "elect_bee.txt",
+		{"level: 15 entered", "level: HUD 0 shows 100% hit points, 9 lives, 999 rounds", "level: HUD 0 shows 99% hit points"},
+		{"died at", "electric bee 62 killed"}, {}, {"000160", "000186", "000202", "000220"}, nullptr,
+		{"CElectBee CElectBeeStateHurt", "CElectBee CElectBeeStateFlyDown", "CElectBee CElectBeeStateAttack",
+			"CElectBee CElectBeeStateFlyUp"}},
+	// The flying chicken worn down by rounds held up at it, each landing as it recovers, so that no
+	// bomb of its own goes off beside it outside its stun: down to 40% it fires homing eggs. (The egg
+	// cock before it fires homing eggs too: the trace line tells the chicken's apart.)
+	{"TheFlyingChickenSampleWearsItDownToItsHomingEggs", "labBoss", "lab_chicken.txt",
+		{"level: 16 entered", "level: the hint of actor 34 closes", "level: flying chicken 34 hit by attack kind 1, 48 hit points left",
+			"level: flying chicken 34 fires a homing egg"},
+		{"died at", "flying chicken 34 hit by attack kind 2"}, {}, {"001500", "002095", "002125"}, nullptr,
+		{"CAttachActor CEggWeaponMissileState"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
