@@ -68,6 +68,9 @@ public:
 	void Draw();
 	//! Lays out one body text: the button rows and the dialog rectangle.
 	void SetText(const wchar_t* text);
+	//! A link shown under the body text, starting a row of its own (empty: none). It breaks only
+	//! after '/', '?' or '&', and each of its characters is drawn as it is ('%' starts no icon).
+	void SetLink(const std::string& link);
 	//! Lays out title and two paragraphs.
 	void SetText(const wchar_t* title, const wchar_t* text, const wchar_t* text2);
 	void SetScale(float a, float b, float c);
@@ -87,6 +90,7 @@ public:
 	int m_btnY[MAX_BUTTONS];
 	float m_scale[3];
 	std::wstring m_title, m_text, m_text2;
+	std::wstring m_link; //!< with its break hints
 	const wchar_t* m_btnText[MAX_BUTTONS];
 	int m_btnAction[MAX_BUTTONS];
 	std::unique_ptr<AnimObject2D> m_menuSprite;
@@ -100,6 +104,11 @@ public:
 protected:
 	//! The first button whose rectangle holds the point; -1 none.
 	int ButtonAt(float x, float y) const;
+
+private:
+	//! Where no menu page lies under the question: a panel holding its text, its link and its
+	//! buttons, from the text's top to the last button's foot.
+	void DrawPanel(class Font* body, int pageWidth, int textBottom) const;
 };
 
 //! The help dialog; the application releases it at shut-down.
