@@ -26,12 +26,12 @@ public:
 	};
 
 	static constexpr int MAX_BUTTONS = 3;
-	//! The panel a question stands on where no menu page lies under it: translucent black,
+	//! The panel a question stands on where no menu page lies under it: nearly opaque black,
 	//! reaching this far (interface units) past the text's page on every side.
 	static constexpr int QUESTION_PANEL_MARGIN = 30;
 	//! The body text's margin from the screen's sides (interface units): the page titles'.
 	static constexpr int QUESTION_PAGE_MARGIN = 150;
-	static constexpr unsigned QUESTION_PANEL_COLOUR = 0xD0000000;
+	static constexpr unsigned QUESTION_PANEL_COLOUR = 0xF0000000;
 	//! The touch counter that confirms a tapped button (frames after the tap, counted from 2).
 	static constexpr int CONFIRM_COUNT = 29;
 	static const char* const MENU_SPRITE;
