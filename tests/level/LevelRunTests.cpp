@@ -668,6 +668,16 @@ const SSample kSamples[] = {
 			"level: ending hero 404 sees the rock in the water", "level: ending hero 404 has taken the crown at x 675",
 			"level: ends toward level -1 (won: the game is finished)", "level: next game state 3", "game state 3"},
 		{"(lost"}, {"the scene ends"}, {"000260", "000900", "003430"}, nullptr},
+
+	// The thorn level's hive: a jumping lash up makes it wince; near it the hive hatches a swarm,
+	// which turns about the hero before it stings him, and more lashes drop the hive to the
+	// ground. A hive out of the lash's reach, or one that never hatches near a hero, leaves its
+	// states unentered.
+	{"TheThornHiveSampleLashesTheHiveDownWhileItsSwarmTurns", "thorn_01", "thorn_hive.txt",
+		{"level: 8 entered", "level: HUD 0 shows 99% hit points, 10 lives"}, {"died at"}, {},
+		{"000200", "000280", "000370", "000640", "000680"}, nullptr,
+		{"CHoneycomb CHoneycombStateHurt", "CHoneycomb CHoneycombStateHatch", "CHoneycomb CHoneycombStateDead",
+			"CSwarm CSwarmStateFly", "CSwarm CSwarmStateTurn"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
