@@ -1,7 +1,7 @@
 // The sample level loaded from the generated bundle and drawn by the OpenGL ES driver as the game
 // draws it (the portrait framebuffer shown in landscape): the loading screen while it loads, then
 // the far background, the level background's ground, the foreground clouds and an effect, each
-// read back from the picture.
+// read back from the picture; and the thorn level's spider swinging on its thread.
 
 #include "AnimObject2D.h"
 #include "CEffectManager.h"
@@ -41,7 +41,10 @@ bool Near(u32 actual, u32 expected, int tolerance = 24)
 class LevelDraw : public mwtest::GraphicsGLFixture
 {
 protected:
-	explicit LevelDraw(const wchar_t* level = L"scrapTown") : GraphicsGLFixture(320, 480, video::EOO_ROT270), LevelName(level) {}
+	explicit LevelDraw(const wchar_t* level = L"scrapTown")
+		: GraphicsGLFixture(320, 480, video::EOO_ROT270), LevelName(level)
+	{
+	}
 
 	void SetUp() override
 	{
@@ -339,7 +342,8 @@ TEST_F(ThornLevelDraw, TheSpiderHangsOnAThreadFromItsAnchorWhereItSwings)
 			outside += x < left || x > right || y < top || y > bottom ? 1 : 0;
 		}
 	EXPECT_GT(body, 100) << "the spider's body is drawn at (" << sx << ", " << sy << ")";
-	EXPECT_EQ(outside, 0) << "pixels of the spider outside (" << left << ", " << top << ") - (" << right << ", " << bottom << ")";
+	EXPECT_EQ(outside, 0) << "pixels of the spider outside (" << left << ", " << top << ") - (" << right << ", "
+						  << bottom << ")";
 }
 
 } // namespace
