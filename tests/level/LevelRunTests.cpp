@@ -779,6 +779,34 @@ const SSample kSamples[] = {
 			"level: flying chicken 34 fires a homing egg"},
 		{"died at", "flying chicken 34 hit by attack kind 2"}, {}, {"001500", "002095", "002125"}, nullptr,
 		{"CAttachActor CEggWeaponMissileState"}},
+	// The thorn level's hive: a jumping lash up makes it wince; near it the hive hatches a swarm,
+	// which turns about the hero before it stings him, and more lashes drop the hive to the
+	// ground. A hive out of the lash's reach, or one that never hatches near a hero, leaves its
+	// states unentered.
+	{"TheThornHiveSampleLashesTheHiveDownWhileItsSwarmTurns", "thorn_01", "thorn_hive.txt",
+		{"level: 8 entered", "level: HUD 0 shows 99% hit points, 10 lives"}, {"died at"}, {},
+		{"000200", "000280", "000370", "000640", "000680"}, nullptr,
+		{"CHoneycomb CHoneycombStateHurt", "CHoneycomb CHoneycombStateHatch", "CHoneycomb CHoneycombStateDead",
+			"CSwarm CSwarmStateFly", "CSwarm CSwarmStateTurn"}},
+
+	// The thorn level's far end: the maggot lashed to death with the plasma bolt kept, the wound
+	// killed by one lash, the queen left alone until she prepares and hatches her swarms, the
+	// centipede lunging away from a hero who stands past it and wincing under his lash, the
+	// spider spitting venom from its thread until the bolt shot up brings it down, and the
+	// level's end, won. A centipede lunging both ways, or a spider out of the bolt's line, kills
+	// the hero or leaves its states unentered.
+	{"TheThornFarSamplePassesTheQueenCentipedeAndSpiderToTheLevelEnd", "thorn_01", "thorn_far.txt",
+		{"level: 8 entered", "level: the hint of actor 44 closes", "level: maggot 44 hit by attack kind 0, 192 hit points left",
+			"level: maggot 44 spits its last spread", "level: queen 85 wakes with 300 hit points",
+			"level: the hint of actor 85 closes", "level: queen 85 hatches 4 swarms",
+			"level: HUD 0 shows 80% hit points, 10 lives, 0 plasma shots", "level: ends toward level 9 (won",
+			"level: next game state 8 (summary)", "level: 9 entered"},
+		{"died at", "attack kind 2", "queen 85 hit"}, {"ends toward level"},
+		{"000880", "001178", "001700", "001760", "002016", "002140", "002386"}, nullptr,
+		{"CVulnus CVulnusStateDead", "CQueen CQueenStatePrepare", "CQueen CQueenStateHatch", "CCentipede CCentipedeStateAttack",
+			"CCentipede CCentipedeStateHurt", "CCentipede CCentipedeStateBack", "CSpider CSpiderStateInit",
+			"CSpider CSpiderStateFall", "CSpider CSpiderStateMove", "CSpider CSpiderStateAttack", "CSpider CSpiderStateDead",
+			"CVenom CVenomStateInit", "CVenom CVenomStateFall", "CVenom CVenomStateDead"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
