@@ -369,6 +369,7 @@ void CSnowManStand::Enter(CStateMachine* machine)
 		snowman->SetFace2(snowman->m_posX > hero->m_posX, true);
 	snowman->playSound("SFX/BUBBLES1", true);
 	snowman->m_uTimer = 0;
+	level_trace("level: snowman %d rises at x %d\n", snowman->m_ID, static_cast<int>(snowman->m_posX));
 }
 
 void CSnowManStand::Update(CStateMachine* machine)
