@@ -40,6 +40,7 @@
 #include <vector>
 
 using mwtest::ActorWorld;
+using mwtest::DropHero;
 using mwtest::FakeHero;
 using mwtest::WithoutPictures;
 
@@ -598,33 +599,6 @@ const char* SnowmanState(CState* state)
 	if (state == CSnowManHide::GetSingletonPtr()) return "hide";
 	if (state == CSnowManDie::GetSingletonPtr()) return "die";
 	return state ? "?" : "-";
-}
-
-// The real hero (class 1) of player `player`, let fall at (x, y) onto whatever ground lies below
-// him and left to settle there, as a hero in a level stands: on a gem, on the ground its own shape
-// makes. Answers him once he has stood still for a few frames (null when he never does).
-CWorm* DropHero(ActorWorld& w, int x, int y, int player = 0)
-{
-	if (player == 0)
-	{
-		w.Keys();
-		w.PushEffect(CEffect::EFFECT_SHOOT); // writes every effect sprite
-		for (const bundle::SpriteAsset& asset : bundle::BundleHeroSprites())
-			w.WriteSprite(asset);
-	}
-	auto* hero = dynamic_cast<CWorm*>(
-		w.Load(ActorWorld::Record({{CLASS_ID, 1}, {ID, player}, {POSX, x}, {POSY, y}, {FRAME_ID, 0}, {WORM_PLAYER_ID, player}})));
-	if (!hero)
-		return nullptr;
-	for (int still = 0, i = 0; i < 200; ++i)
-	{
-		const float before = hero->m_posY;
-		w.Step();
-		still = hero->IsCanStand() && std::fabs(hero->m_posY - before) < 0.01f ? still + 1 : 0;
-		if (still == 3)
-			return hero;
-	}
-	return nullptr;
 }
 
 class SnowmanArena : public BossFamilyWorld

@@ -14,6 +14,7 @@
 #include "GSLevel.h"
 #include "Game.h"
 #include "GameValues.h"
+#include "HeroLevel.h"
 #include "IntestineAssets.h"
 #include "SavedValues.h"
 
@@ -413,23 +414,26 @@ TEST_F(IntestineWorld, DungBallsHurtHeroesAndGoAtTheLeftEdge)
 }
 
 // The wheels' emitter: a lone hero on it stops the timer and puts it to sleep; with two heroes
-// neither happens.
+// neither happens. The emitter sits where a real hero stands on the floor, and he stands there.
 TEST_F(IntestineWorld, OrganWheelsWaitWhileALoneHeroStandsOnTheirEmitter)
 {
 	world.SetCamera(1000, 900);
-	FakeHero* hero = world.AddHero(1049, 749);
-	auto* wheels = world.Place<CShitBall2>({{CLASS_ID, 91}, {POSX, 1000}, {POSY, 700}});
+	CWorm* hero = mwtest::DropHero(world, 1049, kGround - 100);
+	ASSERT_NE(hero, nullptr);
+	const float standing = hero->m_posY;
+	ASSERT_NEAR(standing, kGround - 16.0f, 1.0f) << "on the floor";
+	auto* wheels = world.Place<CShitBall2>({{CLASS_ID, 91}, {POSX, 1000}, {POSY, static_cast<int>(standing)}});
 	ASSERT_TRUE(wheels);
 	EXPECT_TRUE(wheels->IsHeroOnEmitter());
 	EXPECT_TRUE(wheels->CheckInActivate(1000.0f, 900.0f));
-	hero->SetPosition(1050.0f, 749.0f, 0.0f);
+	hero->SetPosition(1050.0f, standing, 0.0f);
 	EXPECT_FALSE(wheels->IsHeroOnEmitter()) << "50 px away";
 	EXPECT_FALSE(wheels->CheckInActivate(1000.0f, 900.0f));
 	world.Level().ActivateActor(wheels, false);
 	world.Step();
 	EXPECT_EQ(wheels->m_nTimer, 16);
 	// Back on it: the timer stands (for the frame's own update) and the emitter goes to sleep.
-	hero->SetPosition(1000.0f, 700.0f, 0.0f);
+	hero->SetPosition(1000.0f, standing, 0.0f);
 	world.Step();
 	EXPECT_EQ(wheels->m_nTimer, 16);
 	EXPECT_FALSE(wheels->m_bActive);
@@ -442,9 +446,10 @@ TEST_F(IntestineWorld, OrganWheelsWaitWhileALoneHeroStandsOnTheirEmitter)
 	EXPECT_TRUE(wheels->m_bActive);
 	EXPECT_EQ(wheels->m_nTimer, 32);
 	// The sleep window: ±2460 by ±1620 around the camera; NaN is outside.
-	EXPECT_TRUE(wheels->CheckInActivate(1000.0f + 2461.0f, 700.0f));
-	EXPECT_FALSE(wheels->CheckInActivate(1000.0f + 2460.0f, 700.0f + 1620.0f));
-	EXPECT_TRUE(wheels->CheckInActivate(std::nanf(""), 700.0f));
+	const float y = wheels->m_posY;
+	EXPECT_TRUE(wheels->CheckInActivate(1000.0f + 2461.0f, y));
+	EXPECT_FALSE(wheels->CheckInActivate(1000.0f + 2460.0f, y + 1620.0f));
+	EXPECT_TRUE(wheels->CheckInActivate(std::nanf(""), y));
 }
 
 // A launch due while the camera looks at the no-spawn window hides all three wheels, the index

@@ -1,14 +1,17 @@
 #pragma once
 
 // The real hero (class 1) in an actor world, for the hero's state tests: a floor whose top is at
-// y = 500, the bundle's hero and effect sprites and a keyboard; and a plain actor the hero meets.
+// y = 500, the bundle's hero and effect sprites and a keyboard; a real hero dropped onto the
+// ground of any actor world; and a plain actor the hero meets.
 
+#include "ActorRecord.h"
 #include "ActorWorld.h"
 
 #include "CWorm.h"
 #include "HeroAssets.h"
 #include "Keyboard.h"
 
+#include <cmath>
 #include <vector>
 
 namespace mwtest
@@ -63,6 +66,35 @@ struct HeroLevel
 	Keyboard& keys;
 	CWorm* worm = nullptr;
 };
+
+// The real hero (class 1) of player `player`, let fall at (x, y) onto whatever ground lies below
+// him and left to settle there, as a hero in a level stands: on the floor, on an actor, on the
+// ground an actor's own shape makes. Player 0 also writes the hero's and the effects' sprites and
+// makes the keyboard. Answers him once he has stood still for a few frames (null when he never
+// does).
+inline CWorm* DropHero(ActorWorld& w, int x, int y, int player = 0)
+{
+	if (player == 0)
+	{
+		w.Keys();
+		w.PushEffect(CEffect::EFFECT_SHOOT); // writes every effect sprite
+		for (const bundle::SpriteAsset& asset : bundle::BundleHeroSprites())
+			w.WriteSprite(asset);
+	}
+	auto* hero = dynamic_cast<CWorm*>(
+		w.Load(ActorWorld::Record({{CLASS_ID, 1}, {ID, player}, {POSX, x}, {POSY, y}, {FRAME_ID, 0}, {WORM_PLAYER_ID, player}})));
+	if (!hero)
+		return nullptr;
+	for (int still = 0, i = 0; i < 200; ++i)
+	{
+		const float before = hero->m_posY;
+		w.Step();
+		still = hero->IsCanStand() && std::fabs(hero->m_posY - before) < 0.01f ? still + 1 : 0;
+		if (still == 3)
+			return hero;
+	}
+	return nullptr;
+}
 
 // Something the hero meets: an attacker, an armour, a target; its box is where the test puts it.
 class Thing : public CActor
