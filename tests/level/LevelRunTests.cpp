@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <ostream>
 #include <regex>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -343,10 +343,11 @@ struct SSample
 	std::vector<std::string> states = {};
 };
 
-// The "CLASS STATE" pairs a --states record says the run entered.
-std::set<std::string> EnteredStates(const std::string& record)
+// The "CLASS STATE" pairs a --states record says the run entered, each with the frame it was
+// first entered in.
+std::map<std::string, long> EnteredStates(const std::string& record)
 {
-	std::set<std::string> entered;
+	std::map<std::string, long> entered;
 	std::istringstream lines(record);
 	for (std::string line; std::getline(lines, line);)
 	{
@@ -355,7 +356,7 @@ std::set<std::string> EnteredStates(const std::string& record)
 		long frame = 0;
 		int classId = 0;
 		if (words >> kind && kind == "entered" && words >> frame >> level >> classId >> actor >> state)
-			entered.insert(actor + " " + state);
+			entered.emplace(actor + " " + state, frame);
 	}
 	return entered;
 }
@@ -849,7 +850,7 @@ TEST_P(SampleRun, PlaysItsLevelAsItsTraceTells)
 			dir.file("shots"), "--states", dir.file("states.txt")});
 	ASSERT_EQ(run.exitCode, 0) << run.output;
 	ExpectNoCrash(run, sample.script);
-	const std::set<std::string> entered = EnteredStates(mwtest::ReadFile(dir.file("states.txt")));
+	const std::map<std::string, long> entered = EnteredStates(mwtest::ReadFile(dir.file("states.txt")));
 	for (const std::string& state : sample.states)
 		EXPECT_EQ(entered.count(state), 1u) << "the sample never enters " << state;
 	const std::string& out = run.output;
@@ -902,6 +903,32 @@ TEST(SampleTable, TheRunningPageListsEverySampleOfThisTable)
 	for (const SSample& sample : kSamples)
 		played.push_back(std::string(sample.level) + " " + sample.script);
 	EXPECT_EQ(listed, played);
+}
+
+// The kennel dog of scrapTown comes at a hero who stops on the level's ground within its run
+// range, and his lashes, standing and forward (no direction key held), hurt it until it bursts
+// before it reaches him. The lash sweeps at his hand's height across the dog's head: a dog whose
+// box ends below the lash is never hurt, and the hero would have to squat for every dog.
+TEST(LevelRun, AStandingHerosForwardLashesHurtTheDogThatRunsAtHim)
+{
+	mwtest::TempDir dir;
+	std::ostringstream script;
+	script << "30 touch down 1 240 160\n31 touch up 1 240 160\n" // past the tutorial picture
+		   << "40 key down right\n240 key up right\n";           // 450 px short of the kennel dog
+	for (int frame = 250; frame < 330; frame += 14)
+		script << frame << " key down x\n" << frame + 6 << " key up x\n";
+	script << "330 quit\n";
+	mwtest::WriteFile(dir.file("lash.txt"), script.str());
+	const shelltest::RunResult run =
+		RunLevel("scrapTown", dir.file("docs"), {"--input", dir.file("lash.txt"), "--states", dir.file("states.txt")});
+	ASSERT_EQ(run.exitCode, 0) << run.output;
+	ExpectNoCrash(run, "lash.txt");
+	const std::map<std::string, long> entered = EnteredStates(mwtest::ReadFile(dir.file("states.txt")));
+	for (const char* state : {"CWorm CWormStateWhip", "CDog CDogRunning", "CDog CDogHurt", "CDog CDogToDie"})
+		ASSERT_EQ(entered.count(state), 1u) << "never entered: " << state;
+	EXPECT_LT(entered.at("CDog CDogRunning"), entered.at("CDog CDogHurt")) << "the dog comes at him first";
+	for (const char* state : {"CWorm CWormStateSquat", "CWorm CWormStateJump", "CWorm CWormStateHurt"})
+		EXPECT_EQ(entered.count(state), 0u) << "the hero stands his ground: " << state;
 }
 
 } // namespace

@@ -48,7 +48,9 @@ SpriteAsset MakeDogSprite()
 {
 	ActorSpriteBuilder b("data/2d/lv_scraptown/dog.bsprite", 512);
 	const Argb fur = 0xFF9A6A3A;
-	const SpriteBox box{-38, -46, 38, 0};
+	// The box reaches up to the tip of the ear, the top of the dog as drawn: a standing hero's
+	// forward lash, at his hand's height, sweeps across the head and must find it there.
+	const SpriteBox box{-38, -54, 38, 0};
 	const int w = 96, h = 56;
 	const int wait0 = b.Frame(w, h, DogPose(0.0, 0.0, fur), box, box);
 	const int wait1 = b.Frame(w, h, DogPose(0.0, 0.15, fur), box, box);
