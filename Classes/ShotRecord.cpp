@@ -15,8 +15,6 @@
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
-#include <map>
-#include <vector>
 #include <typeinfo>
 
 namespace
@@ -54,6 +52,14 @@ std::string Word(std::string s)
 	return s;
 }
 
+// A texture by its name below the application folder (which differs from machine to machine).
+std::string TextureName(const std::string& name)
+{
+	const size_t app = std::strlen(appPath);
+	if (app && name.compare(0, app, appPath) == 0)
+		return Word(name.substr(app));
+	return Word(name);
+}
 
 std::string Narrow(const wchar_t* text)
 {
@@ -85,25 +91,17 @@ std::string Colours(const irr::video::SDrawnItem& item)
 
 } // namespace
 
-std::string ShotRecord::TextureName(const std::string& name)
-{
-	const size_t app = std::strlen(appPath);
-	if (app && name.compare(0, app, appPath) == 0)
-		return Word(name.substr(app));
-	return Word(name);
-}
-
 // A quad standing upright on the screen is written by its rectangle (left, top, right, bottom)
 // and the texels at its top left and bottom right corners (a mirrored picture shows as a source
 // running backwards); any other item by its corners in the order drawn.
-std::string ShotRecord::DrawFields(const irr::video::SDrawnItem& item, const std::string& texture)
+std::string ShotRecord::DrawFields(const irr::video::SDrawnItem& item)
 {
 	std::string fields;
 	if (item.Corners == 3)
 		fields += "shape=triangle ";
 	else if (item.Corners == 2)
 		fields += "shape=line ";
-	fields += "tex=" + (item.Texture.empty() ? std::string("-") : texture);
+	fields += "tex=" + TextureName(item.Texture);
 	const unsigned n = item.Corners;
 	if (n == 4)
 	{
@@ -179,26 +177,9 @@ std::string ShotRecord::Describe(long frame)
 	if (inLevel)
 		text += level->DescribeState();
 
-	// The textures of the frame, numbered as the draws first use them; a draw names its texture by
-	// that number.
 	const std::vector<irr::video::SDrawnItem>& draws = irr::video::getDrawRecord();
-	std::map<std::string, size_t> textures;
-	std::vector<std::string> numbers;
-	numbers.reserve(draws.size());
-	for (const irr::video::SDrawnItem& draw : draws)
-	{
-		if (draw.Texture.empty())
-		{
-			numbers.emplace_back();
-			continue;
-		}
-		const auto known = textures.emplace(draw.Texture, textures.size());
-		if (known.second)
-			text += "texture " + std::to_string(known.first->second) + " name=" + TextureName(draw.Texture) + "\n";
-		numbers.push_back(std::to_string(known.first->second));
-	}
 	for (size_t i = 0; i < draws.size(); ++i)
-		text += "draw " + std::to_string(i) + " " + DrawFields(draws[i], numbers[i]) + "\n";
+		text += "draw " + std::to_string(i) + " " + DrawFields(draws[i]) + "\n";
 
 	if (const CSoundManager* sound = CSoundManager::GetSingletonPtr())
 	{

@@ -1,6 +1,5 @@
 // The draw lines of a shot record: an upright quad by its rectangle and the texels of its top left
-// and bottom right corners, anything else by its corners as drawn; values to a tenth; textures by
-// their names below the application folder.
+// and bottom right corners, anything else by its corners as drawn; values to a tenth.
 
 #include <gtest/gtest.h>
 
@@ -47,21 +46,18 @@ TEST(ShotRecord, DrawLinesNameTheQuadTheGameDrew)
 		std::string line;
 	} cases[] = {
 		{"upright", Item(dog, {42, 26, 42, 10, 10, 26, 10, 10}, {32, 16, 32, 0, 0, 16, 0, 0}, {ink, ink, ink, ink}),
-			"tex=7 src=0,0,32,16 dst=10,10,42,26 colour=ff112233"},
+			"tex=data/2d/dog.png src=0,0,32,16 dst=10,10,42,26 colour=ff112233"},
 		{"mirrored", Item(dog, {42, 26, 42, 10, 10, 26, 10, 10}, {0, 16, 0, 0, 32, 16, 32, 0}, {white, white, white, white}),
-			"tex=7 src=32,0,0,16 dst=10,10,42,26 colour=ffffffff"},
+			"tex=data/2d/dog.png src=32,0,0,16 dst=10,10,42,26 colour=ffffffff"},
 		{"turned", Item(dog, {0, 10, 10, 0, 20, 10, 10, 20}, {0, 0, 8, 0, 8, 8, 0, 8}, {white, white, white, white}),
-			"tex=7 src=0,0,8,0,8,8,0,8 dst=0,10,10,0,20,10,10,20 colour=ffffffff"},
+			"tex=data/2d/dog.png src=0,0,8,0,8,8,0,8 dst=0,10,10,0,20,10,10,20 colour=ffffffff"},
 		{"untextured, shaded, in tenths", Item("", {12.26f, -0.04f, 12.26f, 5.5f, 0, -0.04f, 0, 5.5f}, {},
 			{ink, white, ink, white}), "tex=- dst=0,0,12.3,5.5 colour=ff112233,ffffffff,ff112233,ffffffff"},
 		{"a triangle", Item("dust pic", {0, 0, 10, 0, 0, 10}, {0, 0, 1, 0, 0, 1}, {white, white, white}),
-			"shape=triangle tex=7 src=0,0,1,0,0,1 dst=0,0,10,0,0,10 colour=ffffffff"},
+			"shape=triangle tex=dust_pic src=0,0,1,0,0,1 dst=0,0,10,0,0,10 colour=ffffffff"},
 		{"a line", Item("", {1, 2, 3, 4}, {}, {ink, ink}), "shape=line tex=- dst=1,2,3,4 colour=ff112233"},
 	};
 	for (const auto& c : cases)
-		EXPECT_EQ(ShotRecord::DrawFields(c.item, "7"), c.line) << c.what;
-	// A texture by its name below the application folder, whichever folder the run had.
-	EXPECT_EQ(ShotRecord::TextureName(dog), "data/2d/dog.png");
-	EXPECT_EQ(ShotRecord::TextureName("dust pic"), "dust_pic");
+		EXPECT_EQ(ShotRecord::DrawFields(c.item), c.line) << c.what;
 	std::memcpy(appPath, kept, sizeof(appPath));
 }
