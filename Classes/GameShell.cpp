@@ -634,6 +634,10 @@ bool GameShell::ApplyScript(bool& screenshot)
 	return true;
 }
 
+// A script's keys as the text entry tells them apart from the window's keys (SDL's key codes are
+// never negative), so that a release of one never stands for the other's.
+constexpr int kScriptKeyBase = -1024;
+
 bool GameShell::ApplyEvents(const std::vector<ScriptedEvent>& events, bool& screenshot)
 {
 	for (const ScriptedEvent& e : events)
@@ -661,22 +665,17 @@ bool GameShell::ApplyEvents(const std::vector<ScriptedEvent>& events, bool& scre
 		case ScriptedEvent::TEXT: Platform_TextEntryTakesText(e.text.c_str()); break;
 		case ScriptedEvent::KEY_DOWN:
 		case ScriptedEvent::KEY_UP:
-			// An open text entry takes Return, Escape and Backspace first.
-			if (PlatformTextEntry::Active())
-			{
-				if (e.kind == ScriptedEvent::KEY_DOWN)
-				{
-					if (e.key == irr::KEY_RETURN)
-						Platform_TextEntryTakesKey(PlatformTextKey::Return);
-					else if (e.key == irr::KEY_ESCAPE)
-						Platform_TextEntryTakesKey(PlatformTextKey::Escape);
-					else if (e.key == irr::KEY_BACK)
-						Platform_TextEntryTakesKey(PlatformTextKey::Backspace);
-				}
+		{
+			// A text entry being typed in takes every key, Return, Escape and Backspace acting on it.
+			const PlatformTextKey what = e.key == irr::KEY_RETURN ? PlatformTextKey::Return
+				: e.key == irr::KEY_ESCAPE                        ? PlatformTextKey::Escape
+				: e.key == irr::KEY_BACK                          ? PlatformTextKey::Backspace
+																  : PlatformTextKey::Other;
+			if (Platform_TextEntryTakesKeyEvent(kScriptKeyBase + e.key, what, e.kind == ScriptedEvent::KEY_DOWN, false))
 				break;
-			}
 			OnKey(e.key, CharacterOfKey(e.key), e.kind == ScriptedEvent::KEY_DOWN, false, false, false);
 			break;
+		}
 		case ScriptedEvent::MOUSE_RIGHT_DOWN: PostMouseEvent(irr::EMIE_RMOUSE_PRESSED_DOWN, e.x, e.y); break;
 		case ScriptedEvent::MOUSE_RIGHT_UP: PostMouseEvent(irr::EMIE_RMOUSE_LEFT_UP, e.x, e.y); break;
 		case ScriptedEvent::MOUSE_HOVER: PostMouseEvent(irr::EMIE_MOUSE_MOVED, e.x, e.y); break;

@@ -23,12 +23,12 @@ const char kRequestTemplate[] = "/redir/?from=FROMGAME&op=IPHO&pp=1&t=twitter&ga
 // in samples/bundle/texts/menufont_jp.txt (the menus' Japanese font takes their characters).
 const ShareAlert kAlerts[] = {
 	{"OK", "Cannot connect to server. No network found. Please try again later."},
-	{"OK", "Impossible de se connecter au serveur. Aucun réseau trouvé.Veuillez réessayer plus tard."},
+	{"OK", "Impossible de se connecter au serveur. Aucun réseau trouvé. Veuillez réessayer plus tard."},
 	{"OK", "Verbindung zum Server konnte nicht hergestellt werden. Kein Netzwerk gefunden. Versuche es "
-	       "bittespäter noch einmal."},
+	       "bitte später noch einmal."},
 	{"OK", "Impossibile connettersi al server. Rete non trovata. Si prega di riprovare più tardi."},
-	{"Acep.", "No se puede conectarcon el servidor. No se encuentra ninguna red de conexión. Por favor, "
-	          "inténtalo mástarde."},
+	{"Acep.", "No se puede conectar con el servidor. No se encuentra ninguna red de conexión. Por favor, "
+	          "inténtalo más tarde."},
 	{"Ok", "サーバーに接続できません。ネットワークが見つかりません。のちほどもう一度お試しください。"},
 };
 

@@ -608,6 +608,25 @@ int Platform_RemoveSecondNames(const char* temp, std::vector<std::string>* said)
 	return removed;
 }
 
+namespace
+{
+
+// What stands at a name that holds no whole file, as the player is told: "missing", "a link",
+// "a folder", "not a regular file" or, for a regular file, "not readable".
+std::string WhatStandsAt(const char* path)
+{
+	struct stat st;
+	if (::lstat(path, &st) != 0)
+		return "missing";
+	if (S_ISLNK(st.st_mode))
+		return "a link";
+	if (S_ISDIR(st.st_mode))
+		return "a folder";
+	return S_ISREG(st.st_mode) ? "not readable" : "not a regular file";
+}
+
+} // namespace
+
 PlatformSettled Platform_SettleSecondNames(const char* temp, const char* target,
 	const std::function<bool(const std::string& path)>& whole)
 {
@@ -641,7 +660,7 @@ PlatformSettled Platform_SettleSecondNames(const char* temp, const char* target,
 		if (failure)
 		{
 			settled.readFrom = last->path;
-			settled.said.push_back(path + " is " + (Platform_PathExists(target) ? "not readable" : "missing") +
+			settled.said.push_back(path + " is " + WhatStandsAt(target) +
 				"; the game reads its last whole content from " + last->path + ", which cannot take its name back (" +
 				std::strerror(failure) + ") and stays there");
 			return settled;

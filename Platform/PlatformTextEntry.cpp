@@ -4,9 +4,14 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace
 {
 PlatformTextEntry* s_active = nullptr;
+// Keys whose press an entry took and whose release has not come yet.
+std::vector<int> s_entryKeys;
 
 void StartWindowTyping(bool on)
 {
@@ -147,6 +152,34 @@ bool Platform_TextEntryTakesKey(PlatformTextKey key)
 	case PlatformTextKey::Return: entry->Return(); break;
 	case PlatformTextKey::Escape: entry->Escape(); break;
 	case PlatformTextKey::Backspace: entry->DeleteBack(); break;
+	case PlatformTextKey::Other: break;
 	}
 	return true;
+}
+
+bool Platform_TextEntryTakesKeyEvent(int key, PlatformTextKey what, bool down, bool repeat)
+{
+	const auto held = std::find(s_entryKeys.begin(), s_entryKeys.end(), key);
+	if (!down)
+	{
+		if (held == s_entryKeys.end())
+			return false;
+		s_entryKeys.erase(held);
+		return true;
+	}
+	const PlatformTextEntry* entry = PlatformTextEntry::Active();
+	if (entry && entry->IsEditing())
+	{
+		if (held == s_entryKeys.end())
+			s_entryKeys.push_back(key);
+		Platform_TextEntryTakesKey(what);
+		return true;
+	}
+	if (held == s_entryKeys.end())
+		return false;
+	if (repeat)
+		return true;
+	// A new press of a key whose release never came (the window lost the focus meanwhile).
+	s_entryKeys.erase(held);
+	return false;
 }

@@ -75,6 +75,14 @@ enum class PlatformTextKey
 {
 	Return,
 	Escape,
-	Backspace
+	Backspace,
+	Other // a key the entry has no use for (swallowed while it is typed in)
 };
 bool Platform_TextEntryTakesKey(PlatformTextKey key);
+//! A key press or release of the window (or of a script), `key` the caller's code for it and
+//! `what` what it means to an entry. True when the active entry takes it, the game does not see
+//! it then: every key while an entry is being typed in, and the release and repeats of a press it
+//! took. Once the entry stops editing (Return confirmed it, Escape cancelled it) and before its
+//! screen ends it on its next update, a new press goes on to the game: an Escape that comes in
+//! the same poll as the Return that sent a line is the game's.
+bool Platform_TextEntryTakesKeyEvent(int key, PlatformTextKey what, bool down, bool repeat);

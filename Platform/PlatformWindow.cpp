@@ -215,22 +215,16 @@ bool Translate(const SDL_Event& e, PlatformEvent& out)
 			out.type = PlatformEventType::ToggleFullscreen;
 			return e.type == SDL_KEYDOWN && !e.key.repeat;
 		}
-		// While a text entry is open, its keys are its own.
-		if (PlatformTextEntry::Active())
-		{
-			if (e.type == SDL_KEYDOWN)
-			{
-				const SDL_Keycode k = e.key.keysym.sym;
-				if (k == SDLK_RETURN || k == SDLK_KP_ENTER)
-					Platform_TextEntryTakesKey(PlatformTextKey::Return);
-				else if (k == SDLK_ESCAPE)
-					Platform_TextEntryTakesKey(PlatformTextKey::Escape);
-				else if (k == SDLK_BACKSPACE)
-					Platform_TextEntryTakesKey(PlatformTextKey::Backspace);
-			}
+	{
+		// While a text entry is being typed in, its keys are its own.
+		const SDL_Keycode k = e.key.keysym.sym;
+		const PlatformTextKey what = k == SDLK_RETURN || k == SDLK_KP_ENTER ? PlatformTextKey::Return
+			: k == SDLK_ESCAPE                                              ? PlatformTextKey::Escape
+			: k == SDLK_BACKSPACE                                           ? PlatformTextKey::Backspace
+																			: PlatformTextKey::Other;
+		if (Platform_TextEntryTakesKeyEvent(k, what, e.type == SDL_KEYDOWN, e.key.repeat != 0))
 			return false;
-		}
-		out.key = Platform_EngineKeyOfSDLKey(e.key.keysym.sym);
+		out.key = Platform_EngineKeyOfSDLKey(k);
 		if (out.key == irr::KEY_KEY_CODES_COUNT)
 			return false;
 		out.type = e.type == SDL_KEYDOWN ? PlatformEventType::KeyDown : PlatformEventType::KeyUp;
@@ -239,6 +233,7 @@ bool Translate(const SDL_Event& e, PlatformEvent& out)
 		out.control = (e.key.keysym.mod & KMOD_CTRL) != 0;
 		out.repeat = e.key.repeat != 0;
 		return true;
+	}
 	case SDL_CONTROLLERDEVICEADDED:
 		if (SDL_GameController* controller = SDL_GameControllerOpen(e.cdevice.which))
 		{

@@ -5,6 +5,7 @@
 #include "CLinePhysics.h"
 #include "CWeaponInfo.h"
 #include "CWormBase.h"
+#include "DebugFlags.h"
 #include "GameClock.h"
 #include "GameGlobals.h"
 #include "LabFamily.h"
@@ -36,6 +37,11 @@ CWormBase* NearestHero(CActor* actor)
 {
 	RunningLevel* level = ActorFamily::Level();
 	return level ? level->GetNearestMainPlayer(actor, 1) : nullptr;
+}
+
+int OwnerId(const CAttachActor* bottle)
+{
+	return bottle->m_pOwner ? bottle->m_pOwner->m_ID : -1;
 }
 
 } // namespace
@@ -407,6 +413,8 @@ void CThrowBottleState::Update(CStateMachine* machine)
 			if (hero && bottle->IsCollisionWithHero(hero))
 			{
 				hero->AddAttacker(bottle, static_cast<int>(5 * CWeaponInfo::ENEMY_MULTIPLE), 2);
+				level_trace("level: bottle monkey %d's bottle hits player %d %.0f px from where it left\n", OwnerId(bottle),
+					hero->m_playerIndex, std::fabs(bottle->m_posX - bottle->m_initPos.X));
 				bottle->InActivate();
 				break;
 			}
@@ -418,6 +426,8 @@ void CThrowBottleState::Update(CStateMachine* machine)
 		if (CEffect* effect = ActorFamily::LevelEffect(CEffect::EFFECT_BOMB))
 			effect->Play(bottle->m_posX, bottle->m_posY, 0.0f, 0);
 		bottle->playSound("SFX/GLASS3", false, false, false, 0);
+		level_trace("level: bottle monkey %d's bottle shatters %.0f px from where it left\n", OwnerId(bottle),
+			std::fabs(bottle->m_posX - bottle->m_initPos.X));
 		bottle->InActivate();
 	}
 	CActorState::Update(machine);

@@ -226,6 +226,7 @@ void CFlyChicken::ShootWeapon(CHICKEN_WEAPON_TYPE kind)
 		egg->Activate();
 		egg->ChangeState(CEggWeaponMissileState::GetSingletonPtr());
 		m_eggs.push_back(egg);
+		level_trace("level: flying chicken %d fires a homing egg\n", m_ID);
 		return;
 	}
 	if (!m_pBomb || m_pBomb->m_bActive)

@@ -5,6 +5,7 @@
 #include "CWorm.h"
 #include "GameGlobals.h"
 #include "CWormBase.h"
+#include "DebugFlags.h"
 #include "GameClock.h"
 #include "LuaScript.h"
 #include "Physics.h"
@@ -359,15 +360,19 @@ void CGemTransferInitState::Update(CStateMachine* machine)
 	}
 	else if (kind == CGemTransfer::KIND_LIFT)
 	{
-		bool on = false;
-		for (int i = 0; i < MainPlayerCount() && !on; ++i)
-			on = gem->IsCollisionWithWorm(MainPlayer(i), true);
-		if (on)
+		int rider = -1;
+		for (int i = 0; i < MainPlayerCount() && rider < 0; ++i)
+			if (gem->IsCollisionWithWorm(MainPlayer(i), true))
+				rider = i;
+		if (rider >= 0)
 		{
 			if (!CGemTransfer::bTriggered)
 				gem->m_uTimer += step;
-			if (gem->m_uTimer > 199)
+			if (gem->m_uTimer > 199 && !CGemTransfer::bTriggered)
+			{
 				CGemTransfer::bTriggered = true;
+				level_trace("level: player %d on lift %d starts the lifts\n", rider, gem->m_ID);
+			}
 		}
 		else
 			gem->m_uTimer = 0;
@@ -376,7 +381,16 @@ void CGemTransferInitState::Update(CStateMachine* machine)
 			if (gem->m_posY >= static_cast<float>(gem->m_nBottomY))
 				gem->SetV(0.0f, CGemTransfer::GEM_TRANSFER_UP_SPEED);
 			else if (gem->m_posY <= static_cast<float>(gem->m_nTopY))
+			{
+				const bool turning = gem->m_vel.Y < 0.0f;
 				gem->SetV(0.0f, CGemTransfer::GEM_TRANSFER_DOWN_SPEED);
+				if (turning && rider >= 0)
+				{
+					const CActor* hero = MainPlayer(rider);
+					level_trace("level: lift %d carries player %d up to its top, at (%d, %d)\n", gem->m_ID, rider,
+						static_cast<int>(hero->m_posX), static_cast<int>(hero->m_posY));
+				}
+			}
 		}
 	}
 	CActorState::Update(machine);
@@ -434,7 +448,11 @@ void CGemTransferRollMoveState::Update(CStateMachine* machine)
 	{
 		gem->m_uTimer += GameClockStep();
 		if (gem->m_uTimer >= CGemTransfer::GEM_ROLL_DELAY_TIME)
+		{
+			if (gem->m_vel.Y != CGemTransfer::GEM_ROLL_UP_SPEED)
+				level_trace("level: gem %d rises under every living hero\n", gem->m_ID);
 			gem->SetV(0.0f, CGemTransfer::GEM_ROLL_UP_SPEED);
+		}
 	}
 	else
 		gem->m_uTimer = 0;

@@ -6,6 +6,7 @@
 #include "CSoundManager.h"
 #include "CTrigger.h"
 #include "CWormBase.h"
+#include "DebugFlags.h"
 #include "Game.h"
 #include "GameClock.h"
 #include "LuaScript.h"
@@ -321,6 +322,7 @@ void CSnowMan::EnableTriggerAndGem(bool on)
 		const irr::core::position2d<irr::s32> centre = m_trigger->m_rect.getCenter();
 		m_trigger->m_rect += irr::core::position2d<irr::s32>(x - centre.X, (y - h) - centre.Y);
 		m_trigger->SetActive(true);
+		level_trace("level: snowman %d places gem %d and the transfer at (%d, %d)\n", m_ID, m_gem->m_ID, x, y);
 		m_gem->m_initPos.set(m_vDeathPos.X, m_vDeathPos.Y);
 		if (RunningLevel* level = Level())
 			level->ActivateActor(m_gem, false);
@@ -343,6 +345,7 @@ void CSnowMan::TakeDamage()
 	if (info.m_kind == 0 || info.m_kind == 2)
 		m_bHit = true;
 	DecreaseHP(info.m_damage);
+	level_trace("level: snowman %d hit by attack kind %d, %d hit points left\n", m_ID, info.m_kind, GetHP());
 }
 
 CSnowMan* CSnowMan::CastPointer(CStateMachine* machine)
@@ -366,6 +369,7 @@ void CSnowManStand::Enter(CStateMachine* machine)
 		snowman->SetFace2(snowman->m_posX > hero->m_posX, true);
 	snowman->playSound("SFX/BUBBLES1", true);
 	snowman->m_uTimer = 0;
+	level_trace("level: snowman %d rises at x %d\n", snowman->m_ID, static_cast<int>(snowman->m_posX));
 }
 
 void CSnowManStand::Update(CStateMachine* machine)
@@ -442,6 +446,7 @@ void CSnowManHide::Enter(CStateMachine* machine)
 	snowman->m_autoAimMask = 0;
 	snowman->m_uHideTime = CSnowMan::HideTime(Math::Rand() % 3000, snowman->m_nFireBallNum);
 	snowman->playSound("SFX/BUBBLES2", true);
+	level_trace("level: snowman %d sinks%s\n", snowman->m_ID, snowman->m_bHit ? ", driven under" : "");
 }
 
 void CSnowManHide::Update(CStateMachine* machine)
@@ -479,6 +484,8 @@ void CSnowManDie::Enter(CStateMachine* machine)
 	snowman->SetV(0.0f, -1000.0f);
 	snowman->m_vDeathPos.set(snowman->m_posX, snowman->m_posY);
 	snowman->m_uTimer = 0;
+	level_trace("level: snowman %d dies at (%d, %d)\n", snowman->m_ID, static_cast<int>(snowman->m_posX),
+		static_cast<int>(snowman->m_posY));
 }
 
 void CSnowManDie::Update(CStateMachine* machine)

@@ -138,16 +138,15 @@ void CSpider::Update()
 
 void CSpider::Draw()
 {
-	if (m_HP >= 1 && Game::m_Curlevel)
+	if (m_HP >= 1)
 	{
 		Root* root = Singleton<Root>::msSingleton;
 		if (Graphics* graphics = root ? root->GetGraphics() : nullptr)
 		{
-			const Camera& camera = Game::m_Curlevel->m_camera;
-			const int ox = static_cast<int>(camera.m_x) - SCREEN_WIDTH / 2;
-			const int oy = static_cast<int>(camera.m_y) - SCREEN_HEIGHT / 2;
-			const int ax = static_cast<int>(m_initPos.X) - ox, ay = static_cast<int>(m_initPos.Y) - oy;
-			const int sx = static_cast<int>(m_posX) - ox, sy = static_cast<int>(m_posY) - oy;
+			// The actors are drawn in level coordinates (the level's view moves them on screen), and
+			// so is the thread: from the anchor to the spider.
+			const int ax = static_cast<int>(m_initPos.X), ay = static_cast<int>(m_initPos.Y);
+			const int sx = static_cast<int>(m_posX), sy = static_cast<int>(m_posY);
 			const irr::video::SColor white(0xFFFFFFFF);
 			for (int d = -1; d <= 1; ++d)
 				graphics->DrawLine(irr::core::position2d<irr::s32>(ax + d, ay), irr::core::position2d<irr::s32>(sx + d, sy),

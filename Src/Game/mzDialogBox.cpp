@@ -39,6 +39,9 @@ constexpr int kFrameButton = 12, kFrameButtonLit = 13;
 const wchar_t kMissingButtonText[] = L"NNN";
 
 constexpr irr::u32 kTitleColour = 0xFF00FFFF;
+// The body text's top, and how far a button's plate reaches below its row (interface units).
+constexpr int kTextTop = 150;
+constexpr int kButtonFoot = 45;
 constexpr irr::u32 kButtonTextColour = 0xFFFFFF00;
 constexpr irr::u32 kWhite = 0xFFFFFFFF;
 
@@ -256,6 +259,34 @@ void mzDialogBox::SetText(const wchar_t* title, const wchar_t* text, const wchar
 	m_rect = irr::core::rect<int>(190, top, SCREEN_WIDTH / 2 + 110, top + h + 20);
 }
 
+void mzDialogBox::SetLink(const std::string& link)
+{
+	m_link.clear();
+	for (const char c : link)
+	{
+		m_link += static_cast<wchar_t>(static_cast<unsigned char>(c));
+		if (c == '/' || c == '?' || c == '&')
+			m_link += L'|';
+	}
+}
+
+void mzDialogBox::DrawPanel(Font* body, int pageWidth, int textBottom) const
+{
+	Graphics* graphics = Root::GetSingletonPtr() ? Root::GetSingletonPtr()->m_graphics : nullptr;
+	if (!graphics)
+		return;
+	// At least one row of text, and every button's plate.
+	int bottom = std::max(textBottom, kTextTop + HeightOfH(body) + 10);
+	for (int i = 0; i < m_btnNum; ++i)
+		if (m_btnText[i])
+			bottom = std::max(bottom, m_btnY[i] + kButtonFoot);
+	const int left = (SCREEN_WIDTH - pageWidth) / 2;
+	graphics->Flush2DCache();
+	graphics->Fill2DRect(irr::core::rect<irr::s32>(left - QUESTION_PANEL_MARGIN, kTextTop - QUESTION_PANEL_MARGIN,
+							 left + pageWidth + QUESTION_PANEL_MARGIN, bottom + QUESTION_PANEL_MARGIN),
+		irr::video::SColor(QUESTION_PANEL_COLOUR), 0.0f, false);
+}
+
 int mzDialogBox::ButtonAt(float x, float y) const
 {
 	for (int i = 0; i < m_btnNum; ++i)
@@ -378,23 +409,30 @@ void mzDialogBox::Draw()
 	if (body)
 	{
 		body->SetScale(1.0f);
+		int textWidth = 0, textHeight = 0, linkWidth = 0, linkHeight = 0;
+		body->GetPageSize(m_text.c_str(), pageWidth, textWidth, textHeight);
+		const int linkTop = kTextTop + textHeight + HeightOfH(body) / 2;
+		if (!m_link.empty())
+			body->GetPageSize(m_link.c_str(), pageWidth, linkWidth, linkHeight);
 		// Without the main menu's page frame under it (a question over the paused or running
-		// level, or a screen between levels) the question stands on a panel of its own, inside
-		// the screen: the text over the level's pictures and the HUD would not read.
+		// level, the loading screen or a screen between levels) the question stands on a panel
+		// of its own, inside the screen: the text over the level's pictures and the HUD would
+		// not read.
 		if (!FrontEndMenus::MainMenu())
-			if (Graphics* graphics = Root::GetSingletonPtr() ? Root::GetSingletonPtr()->m_graphics : nullptr)
-			{
-				const int rows = std::max(1, body->GetPageRow(m_text.c_str(), pageWidth));
-				const int top = 150 - QUESTION_PANEL_MARGIN;
-				const int bottom = 150 + rows * (HeightOfH(body) + 10) + QUESTION_PANEL_MARGIN;
-				graphics->Flush2DCache();
-				graphics->Fill2DRect(irr::core::rect<irr::s32>(QUESTION_PAGE_MARGIN - QUESTION_PANEL_MARGIN, top,
-										 SCREEN_WIDTH - QUESTION_PAGE_MARGIN + QUESTION_PANEL_MARGIN, bottom),
-					irr::video::SColor(QUESTION_PANEL_COLOUR), 0.0f, false);
-			}
+			DrawPanel(body, pageWidth, m_link.empty() ? kTextTop + textHeight : linkTop + linkHeight);
 		body->SetFontColor(kWhite);
 		int consumed = 0;
-		body->DrawPage(m_text.c_str(), SCREEN_WIDTH / 2.0f, 150.0f, Font::ALIGN_CENTER, pageWidth, 0, consumed);
+		body->DrawPage(m_text.c_str(), SCREEN_WIDTH / 2.0f, static_cast<float>(kTextTop), Font::ALIGN_CENTER, pageWidth,
+			0, consumed);
+		if (!m_link.empty())
+		{
+			// The link's '%' is a character of the address, never an icon's mark.
+			const wchar_t mark = body->m_symbolMark;
+			body->m_symbolMark = L'\0';
+			body->DrawPage(m_link.c_str(), SCREEN_WIDTH / 2.0f, static_cast<float>(linkTop), Font::ALIGN_CENTER,
+				pageWidth, 0, consumed);
+			body->m_symbolMark = mark;
+		}
 	}
 
 	for (int i = 0; i < m_btnNum; ++i)

@@ -26,12 +26,12 @@ public:
 	};
 
 	static constexpr int MAX_BUTTONS = 3;
-	//! The panel a question stands on where no menu page lies under it: translucent black,
+	//! The panel a question stands on where no menu page lies under it: nearly opaque black,
 	//! reaching this far (interface units) past the text's page on every side.
 	static constexpr int QUESTION_PANEL_MARGIN = 30;
 	//! The body text's margin from the screen's sides (interface units): the page titles'.
 	static constexpr int QUESTION_PAGE_MARGIN = 150;
-	static constexpr unsigned QUESTION_PANEL_COLOUR = 0xD0000000;
+	static constexpr unsigned QUESTION_PANEL_COLOUR = 0xF0000000;
 	//! The touch counter that confirms a tapped button (frames after the tap, counted from 2).
 	static constexpr int CONFIRM_COUNT = 29;
 	static const char* const MENU_SPRITE;
@@ -68,6 +68,9 @@ public:
 	void Draw();
 	//! Lays out one body text: the button rows and the dialog rectangle.
 	void SetText(const wchar_t* text);
+	//! A link shown under the body text, starting a row of its own (empty: none). It breaks only
+	//! after '/', '?' or '&', and each of its characters is drawn as it is ('%' starts no icon).
+	void SetLink(const std::string& link);
 	//! Lays out title and two paragraphs.
 	void SetText(const wchar_t* title, const wchar_t* text, const wchar_t* text2);
 	void SetScale(float a, float b, float c);
@@ -87,6 +90,7 @@ public:
 	int m_btnY[MAX_BUTTONS];
 	float m_scale[3];
 	std::wstring m_title, m_text, m_text2;
+	std::wstring m_link; //!< with its break hints
 	const wchar_t* m_btnText[MAX_BUTTONS];
 	int m_btnAction[MAX_BUTTONS];
 	std::unique_ptr<AnimObject2D> m_menuSprite;
@@ -100,6 +104,11 @@ public:
 protected:
 	//! The first button whose rectangle holds the point; -1 none.
 	int ButtonAt(float x, float y) const;
+
+private:
+	//! Where no menu page lies under the question: a panel holding its text, its link and its
+	//! buttons, from the text's top to the last button's foot.
+	void DrawPanel(class Font* body, int pageWidth, int textBottom) const;
 };
 
 //! The help dialog; the application releases it at shut-down.

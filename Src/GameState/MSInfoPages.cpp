@@ -76,20 +76,6 @@ std::wstring Wide(const std::string& text)
 	return out;
 }
 
-// A link shown after a text: it may wrap after any of its characters (it has no blanks), and a
-// '%' in it is drawn, never read as the start of an icon. The fonts draw no '#' and no '|', which
-// they take as a line break and a break hint.
-std::wstring LinkAfterText(const std::string& link)
-{
-	std::wstring out = L" ";
-	for (const char c : link)
-	{
-		out += static_cast<wchar_t>(static_cast<unsigned char>(c));
-		out += L'|';
-	}
-	return out;
-}
-
 const SNoticeColours& COLORS()
 {
 	static const SNoticeColours colours;
@@ -176,8 +162,6 @@ void MSInfoMenu::DoAction(int id, int)
 void MSInfoMenu::ShowShareAlert(const std::string& message, const std::string& button, const std::string& link)
 {
 	m_alertText = Wide(message);
-	if (!link.empty())
-		m_alertText += LinkAfterText(link);
 	m_alertButton = Wide(button);
 	if (!m_pAlert)
 		m_pAlert = std::make_unique<mzDialogBox>();
@@ -189,6 +173,8 @@ void MSInfoMenu::ShowShareAlert(const std::string& message, const std::string& b
 	}
 	m_pAlert->SetBtn(m_alertButton.c_str(), 0, mzDialogBox::DIALOG_CONFIRM);
 	m_pAlert->SetText(m_alertText.c_str());
+	// The link stands on rows of its own under the message.
+	m_pAlert->SetLink(link);
 	m_pAlert->Show();
 }
 

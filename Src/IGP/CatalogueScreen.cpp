@@ -1005,12 +1005,16 @@ const std::size_t FieldBytes[3] = {64, 1024, 1024};
 // buttons' captions.
 const int ReadableFieldSize = 12;
 // The send and OK buttons' pictures: their faces start 3 points in from the left edge and end 5
-// before the right one (the rim, and the shadow on the right); the send button's envelope ends 51
-// points in. Their captions keep a margin from both.
+// before the right one (the rim, and the shadow on the right); the send button's envelope runs
+// from 11 to 51 points in. Their captions keep a margin from the rims, and the send caption stands
+// as far right of the envelope as the envelope stands right of the face's edge, so that a long
+// word reads as a word beside the picture rather than running into it.
 const float ButtonFaceLeft = 3;
 const float ButtonFaceRight = 5;
+const float SendEnvelopeLeft = 11;
 const float SendEnvelopeRight = 51;
 const float CaptionMargin = 3;
+const float EnvelopeMargin = SendEnvelopeLeft - ButtonFaceLeft;
 // The review text's first line starts this far into its frame: below the top edge of the well
 // the review box draws for it; the well holds this many lines at 14 points. Its lines start, and
 // wrap, this far inside the frame's sides, so that the letters stand as far inside the well's
@@ -1063,7 +1067,7 @@ void CatalogueScreen::BuildReview()
 	// send button, and share one size: the largest up to bold 18 at which both fit.
 	Label* buttonCaptions[2] = {&m_sendButton.caption, &m_okButton.caption};
 	const int buttonTexts[2] = {17, 19};
-	const float captionLeft[2] = {SendEnvelopeRight + CaptionMargin, ButtonFaceLeft + CaptionMargin};
+	const float captionLeft[2] = {SendEnvelopeRight + EnvelopeMargin, ButtonFaceLeft + CaptionMargin};
 	int size = 18;
 	for (int i = 0; i < 2; ++i)
 	{

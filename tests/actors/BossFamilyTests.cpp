@@ -600,6 +600,33 @@ const char* SnowmanState(CState* state)
 	return state ? "?" : "-";
 }
 
+// The real hero (class 1) of player `player`, let fall at (x, y) onto whatever ground lies below
+// him and left to settle there, as a hero in a level stands: on a gem, on the ground its own shape
+// makes. Answers him once he has stood still for a few frames (null when he never does).
+CWorm* DropHero(ActorWorld& w, int x, int y, int player = 0)
+{
+	if (player == 0)
+	{
+		w.Keys();
+		w.PushEffect(CEffect::EFFECT_SHOOT); // writes every effect sprite
+		for (const bundle::SpriteAsset& asset : bundle::BundleHeroSprites())
+			w.WriteSprite(asset);
+	}
+	auto* hero = dynamic_cast<CWorm*>(
+		w.Load(ActorWorld::Record({{CLASS_ID, 1}, {ID, player}, {POSX, x}, {POSY, y}, {FRAME_ID, 0}, {WORM_PLAYER_ID, player}})));
+	if (!hero)
+		return nullptr;
+	for (int still = 0, i = 0; i < 200; ++i)
+	{
+		const float before = hero->m_posY;
+		w.Step();
+		still = hero->IsCanStand() && std::fabs(hero->m_posY - before) < 0.01f ? still + 1 : 0;
+		if (still == 3)
+			return hero;
+	}
+	return nullptr;
+}
+
 class SnowmanArena : public BossFamilyWorld
 {
 protected:
@@ -820,27 +847,34 @@ TEST_F(BossFamilyWorld, TransferPadCarriesAndArmsItsTrigger)
 TEST_F(BossFamilyWorld, OneHeroOnALiftStartsEveryLiftBetweenItsEnds)
 {
 	world.SetCamera(500, 300);
-	FakeHero* hero = world.AddHero(100, 300);
 	auto* a = world.Place<CGemTransfer>({{CLASS_ID, 47}, {POSX, 300}, {POSY, 480}, {GEM_TRANSFER_TYPE, 1}, {GEM_TRANSFER_RANGE, 100}});
 	auto* b = world.Place<CGemTransfer>({{CLASS_ID, 47}, {POSX, 700}, {POSY, 480}, {GEM_TRANSFER_TYPE, 1}, {GEM_TRANSFER_RANGE, 100}});
 	ASSERT_TRUE(a && b);
+	// The hero falls onto lift a and stands on the ground its shape makes, 40 px above it.
+	world.Keys();
+	world.PushEffect(CEffect::EFFECT_SHOOT);
+	for (const bundle::SpriteAsset& asset : bundle::BundleHeroSprites())
+		world.WriteSprite(asset);
+	auto* hero = dynamic_cast<CWorm*>(world.Load(ActorWorld::Record({{CLASS_ID, 1}, {ID, 0}, {POSX, 300}, {POSY, 300}, {FRAME_ID, 0}})));
+	ASSERT_NE(hero, nullptr);
 	world.Step();
 	ASSERT_TRUE(a->m_bActive && b->m_bActive);
-	auto standOnA = [&] {
-		hero->SetPosition(300.0f, a->GetActorColBoxInWorld().UpperLeftCorner.Y - 2.0f, 0.0f);
-		hero->SetV(0.0f, 0.0f);
-	};
-	int frames = 0;
-	for (; frames < 30 && !CGemTransfer::bTriggered; ++frames)
-	{
-		standOnA();
+	for (int i = 0; i < 100 && !hero->IsCanStand(); ++i)
 		world.Step();
-	}
+	ASSERT_TRUE(hero->IsCanStand());
+	EXPECT_NEAR(hero->GetActorColBoxInWorld().LowerRightCorner.Y, 480 - 40, 2) << "on the lift's own ground";
+	int frames = 0; // the lift updates before him: it finds him standing from the next frame on
+	for (; frames < 30 && !CGemTransfer::bTriggered; ++frames)
+		world.Step();
 	EXPECT_EQ(frames, 13); // 13 x 16 ms is the first count above 199 ms
 	world.Step(); // a lift that updated before the start sets off in the next frame
 	for (CGemTransfer* lift : {a, b})
 		EXPECT_FLOAT_EQ(lift->GetV().Y, CGemTransfer::GEM_TRANSFER_UP_SPEED);
-	hero->SetPosition(100.0f, 300.0f, 0.0f);
+	// The lift carries him up as it rises.
+	const float standing = hero->m_posY;
+	world.Step(30);
+	EXPECT_NEAR(hero->m_posY, standing - (a->m_nBottomY - a->m_posY), 5.0f) << "carried with the lift, a frame behind it";
+	hero->SetPosition(100.0f, 484.0f, 0.0f); // off the lifts, on the floor
 	for (int i = 0; i < 200 && b->GetV().Y < 0.0f; ++i)
 		world.Step();
 	EXPECT_NEAR(b->m_posY, 380.0f + 150.0f * 0.016f, 0.01f); // turned at the top, then a frame down
@@ -867,26 +901,24 @@ TEST(GemTransfer, RisingGemWaitsForEveryLivingHero)
 		SCOPED_TRACE(c.name);
 		ActorWorld w;
 		w.WriteClassSprite(47, WithoutPictures(bundle::MakeGemSprite()));
+		w.Ground(0, 500, 3000, 600);
 		w.SetCamera(500, 300);
-		FakeHero* first = w.AddHero(100, 300);
-		FakeHero* second = w.AddHero(900, 300);
 		auto* gem = w.Place<CGemTransfer>({{CLASS_ID, 47}, {POSX, 500}, {POSY, 480}, {GEM_TRANSFER_TYPE, 2}, {GEM_TRANSFER_RANGE, 150}});
 		ASSERT_NE(gem, nullptr);
-		w.Step();
+		// Both heroes fall from above and settle: on the gem's own ground, or on the floor beside it.
+		CWorm* first = DropHero(w, 490, 300);
+		ASSERT_NE(first, nullptr);
+		CWorm* second = DropHero(w, c.secondOn ? 520 : 900, 300, 1);
+		ASSERT_NE(second, nullptr);
+		ASSERT_EQ(w.Level().GetMainPlayerCount(), 2);
 		if (c.secondGameOver)
 		{
 			second->m_bActive = false;
 			second->m_lives = 0;
 		}
-		bool rolled = false;
+		bool rolled = gem->GetCurrentState() == CGemTransferRollMoveState::GetSingletonPtr();
 		for (int i = 0; i < 100 && gem->m_posY > 470.0f; ++i)
 		{
-			for (FakeHero* hero : {first, second})
-				if (hero == first || c.secondOn)
-				{
-					hero->SetPosition(500.0f, gem->GetActorColBoxInWorld().UpperLeftCorner.Y - 2.0f, 0.0f);
-					hero->SetV(0.0f, 0.0f);
-				}
 			w.Step();
 			rolled = rolled || gem->GetCurrentState() == CGemTransferRollMoveState::GetSingletonPtr();
 		}
@@ -895,8 +927,9 @@ TEST(GemTransfer, RisingGemWaitsForEveryLivingHero)
 		if (!c.rises)
 			continue;
 		EXPECT_FLOAT_EQ(gem->GetV().Y, CGemTransfer::GEM_ROLL_UP_SPEED);
-		first->SetPosition(100.0f, 300.0f, 0.0f);
-		second->SetPosition(900.0f, 300.0f, 0.0f);
+		EXPECT_LT(first->m_posY, 484.0f - 40.0f - 5.0f) << "carried up with the gem";
+		first->SetPosition(100.0f, 484.0f, 0.0f);
+		second->SetPosition(900.0f, 484.0f, 0.0f);
 		w.Step(2);
 		EXPECT_EQ(gem->GetCurrentState(), CGemTransferInitState::GetSingletonPtr());
 		EXPECT_FLOAT_EQ(gem->GetV().Y, CGemTransfer::GEM_ROLL_DOWN_SPEED);

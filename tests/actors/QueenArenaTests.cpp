@@ -214,6 +214,32 @@ TEST(Queen, IdlesPreparesAndHatchesAndWithoutAPoolNeverLeavesIdle)
 	}
 }
 
+// The view leaving her puts her to sleep and its return wakes her through her first state again,
+// with the hit points she had left: a boss the hero walks away from is not healed.
+TEST(Queen, AQueenTheViewLeavesAndFindsAgainKeepsHerDamage)
+{
+	QueenWorld w;
+	w.Wake();
+	const int full = w.queen->GetMaxHP();
+	ASSERT_GT(full, 40);
+	w.queen->AddAttacker(w.hero, 40, 0);
+	w.world.Step();
+	ASSERT_EQ(w.queen->GetCurrentState(), CQueenStateHurt::GetSingletonPtr());
+	for (int i = 0; i < 60 && w.queen->GetCurrentState() != CQueenStateIdle::GetSingletonPtr(); ++i)
+		w.world.Step();
+	ASSERT_EQ(w.queen->GetCurrentState(), CQueenStateIdle::GetSingletonPtr());
+	ASSERT_EQ(w.queen->GetHP(), full - 40);
+
+	w.world.SetCamera(3500.0f, 300.0f);
+	w.world.Step(2);
+	ASSERT_FALSE(w.queen->m_bActive);
+	w.world.SetCamera(700.0f, 300.0f);
+	w.world.Step(3);
+	ASSERT_TRUE(w.queen->m_bActive);
+	EXPECT_EQ(w.queen->GetCurrentState(), CQueenStateIdle::GetSingletonPtr());
+	EXPECT_EQ(w.queen->GetHP(), full - 40);
+}
+
 TEST(Queen, PrepareTimeLiesBetweenItsBoundsInEitherOrder)
 {
 	QueenWorld w;

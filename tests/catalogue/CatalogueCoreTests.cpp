@@ -1919,6 +1919,63 @@ TEST(CatalogueScreen, TheFormsButtonCaptionsShareOneSizeAndStayOnTheirFaces)
 	EXPECT_EQ(sizes[0], 18) << "short words keep the full size";
 }
 
+// The send caption's letters as drawn stand as far right of the envelope as the envelope stands
+// right of the button's face edge, in every language: a long word ("Envoyer") shrinks rather than
+// running up to the envelope. Both edges come from the bundle's picture (its middle row: the
+// first light point is the face, dark points past it are the envelope) and the letters' ink.
+TEST(CatalogueScreen, TheSendCaptionKeepsItsDistanceFromTheEnvelope)
+{
+	const std::string library = mwtest::ReadFile(mwtest::BundleDir() + "/data/catalogue/strings.bar");
+	TextRenderer& renderer = TextRenderer::Get();
+	for (int language = 0; language < 6; ++language)
+	{
+		CatalogueRun run;
+		run.PutBundle("window", mwtest::ReadFile(mwtest::BundleDir() + "/data/catalogue/window"));
+		run.PutBundle("strings.bar", library);
+		CatalogueScreen screen(false);
+		run.Start(&screen, language);
+		screen.Attach(run.catalogue.get());
+		ASSERT_TRUE(run.RunUntil([&] { return run.catalogue->GetState() == StateAtRest; }));
+		const Button& send = screen.SendButton();
+		SCOPED_TRACE(send.caption.Text());
+		int width = 0, height = 0;
+		std::vector<uint8_t> picture;
+		ASSERT_TRUE(DecodeImage(send.image.Image(), width, height, picture));
+		auto light = [&](int x) {
+			const std::size_t at = (static_cast<std::size_t>(height / 2) * width + x) * 4;
+			return picture[at + 3] > 0 && picture[at] + picture[at + 1] + picture[at + 2] > 3 * 200;
+		};
+		int face = 0;
+		while (face < width / 2 && !light(face))
+			++face;
+		int envelopeLeft = face;
+		while (envelopeLeft < width / 2 && light(envelopeLeft))
+			++envelopeLeft;
+		int envelopeRight = width / 2;
+		while (envelopeRight > envelopeLeft && light(envelopeRight))
+			--envelopeRight;
+		ASSERT_LT(envelopeLeft, envelopeRight) << "an envelope in the left half of the send button";
+
+		TextBitmap words;
+		ASSERT_TRUE(renderer.Render(send.caption.Text(), send.caption.DrawnSize(), send.caption.bold, words));
+		int ink = 0;
+		auto inked = [&](int x) {
+			for (int y = 0; y < words.height; ++y)
+				if (words.coverage[static_cast<std::size_t>(y) * words.width + x] >= 64)
+					return true;
+			return false;
+		};
+		while (ink < words.width && !inked(ink))
+			++ink;
+		ASSERT_LT(ink, words.width);
+		const float inkLeft = send.caption.frame.x + (send.caption.frame.w - static_cast<float>(words.width)) / 2 +
+			static_cast<float>(ink) - send.frame.x;
+		EXPECT_GE(inkLeft - static_cast<float>(envelopeRight + 1), static_cast<float>(envelopeLeft - face))
+			<< "envelope " << envelopeLeft << " to " << envelopeRight << ", face from " << face << ", letters from "
+			<< inkLeft;
+	}
+}
+
 // The review form over the bundle's panel: the nickname and the e-mail stand on their captions'
 // lines; the review caption's line ends above the well the panel draws for the review text, whose
 // lines start a margin below the well's top edge and end inside it; a review longer than the well

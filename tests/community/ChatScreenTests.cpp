@@ -348,6 +348,80 @@ TEST_F(ChatScreenTest, EscapeGoesBackAsThePagesButtonsDo)
 	EXPECT_EQ(root->GetCurState()->State(), TSLiveState::kHub);
 }
 
+// The leave question waits for the player's answer. A tap on its "No" that Escape overtook (the
+// tap clicks a few frames after its release, and Escape answered first) is not kept for the next
+// question, which would close by itself; and a tap quicker than a frame, press and release between
+// two frames as on a busy machine, still answers it.
+TEST_F(ChatScreenTest, TheLeaveQuestionStaysUntilThePlayerAnswersIt)
+{
+	using C = TSLiveStateChat;
+	chat->OnChatRoomConfigResult("r@c", true);
+	ASSERT_EQ(chat->GetView(), C::kViewChat);
+	// The client's touches come in portrait: (x, y) of the landscape screen is (320 - y, x).
+	const auto touch = [&](int x, int y, bool pressed) { root->handleTouch(320.0f - y, static_cast<float>(x), pressed); };
+	const int noX = 136 + 40, noY = 190 + 16;
+	root->handleBackKey();
+	root->Update();
+	ASSERT_EQ(chat->GetView(), C::kViewConfirmLeaveChat);
+	touch(noX, noY, true);
+	root->Update();
+	touch(noX, noY, false);
+	root->Update();
+	ASSERT_EQ(chat->GetView(), C::kViewConfirmLeaveChat) << "the tap clicks a few frames later";
+	root->handleBackKey();
+	root->Update();
+	ASSERT_EQ(chat->GetView(), C::kViewChat);
+
+	root->handleBackKey();
+	root->Update();
+	ASSERT_EQ(chat->GetView(), C::kViewConfirmLeaveChat);
+	for (int frame = 0; frame < 3 * Menu::kPressFrames; ++frame)
+		root->Update();
+	EXPECT_EQ(chat->GetView(), C::kViewConfirmLeaveChat) << "the question closed by itself";
+
+	touch(noX, noY, true);
+	touch(noX, noY, false);
+	for (int frame = 0; frame < 3 * Menu::kPressFrames && chat->GetView() != C::kViewChat; ++frame)
+		root->Update();
+	EXPECT_EQ(chat->GetView(), C::kViewChat) << "the quick tap on No";
+	EXPECT_EQ(root->GetCurState(), chat);
+}
+
+// A line sent with Return and Escape in the same frame (the window hands a key pressed after the
+// entry was confirmed on to the game): the entry closes with the line sent, and the Escape asks
+// whether to leave the chat, a question that stays until it is answered.
+TEST_F(ChatScreenTest, EscapeRightAfterReturnAsksWhetherToLeave)
+{
+	using C = TSLiveStateChat;
+	constexpr int kReturn = '\r', kEscape = 0x1B; // the window's codes of the keys
+	chat->OnChatRoomConfigResult("r@c", true);
+	chat->HandleEvent(Touch(CTSLiveTouchpad::kPress, 200, 300));
+	chat->HandleEvent(Touch(CTSLiveTouchpad::kRelease, 200, 300));
+	ASSERT_EQ(root->GetCurState()->State(), TSLiveState::kEdit);
+	ASSERT_TRUE(Platform_TextEntryTakesText("hi"));
+	// The keys of one poll, as the shell hands them: to the entry, else an Escape press to the root.
+	const auto key = [&](int code, PlatformTextKey what, bool down) {
+		if (!Platform_TextEntryTakesKeyEvent(code, what, down, false) && code == kEscape && down)
+			root->handleBackKey();
+	};
+	key(kReturn, PlatformTextKey::Return, true);
+	for (int escapes = 0; escapes < 2; ++escapes)
+	{
+		key(kEscape, PlatformTextKey::Escape, true);
+		key(kEscape, PlatformTextKey::Escape, false);
+	}
+	key(kReturn, PlatformTextKey::Return, false);
+	root->Update();
+	ASSERT_EQ(root->GetCurState(), chat);
+	EXPECT_EQ(PlatformTextEntry::Active(), nullptr);
+	EXPECT_EQ(chat->GetInputBuffer()[0], '\0') << "the line went";
+	for (int frame = 0; frame < 3 * Menu::kPressFrames; ++frame)
+	{
+		EXPECT_EQ(chat->GetView(), C::kViewConfirmLeaveChat) << "frame " << frame;
+		root->Update();
+	}
+}
+
 // A participant coming in and the room's set-up answer a join and end the waiting page. On a room
 // already joined they come whenever someone else joins: a question, a notice or the colour panel
 // the player has open stays open, and its buttons still do what they say.

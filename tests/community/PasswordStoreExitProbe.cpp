@@ -7,12 +7,13 @@
 //       service on the session bus shows the prompt, and returns from main. The store's own end
 //       is timed (from the return to the end of everything the store does at exit) and printed
 //       as "quit waited N ms".
-//   store NAME PASSWORD | clear | start | save FLAG NAME PASSWORD | trophy INDEX | wait FILE
+//   store NAME PASSWORD | clear | start | save FLAG NAME PASSWORD | trophy INDEX | wait FILE | flush
 //       stores the password for the name, forgets it, starts the store as the game does, saves
-//       "profile.sav" (automatic sign-in flag 0 or 1, stamp 5), marks a trophy or waits (a minute
-//       at most) until FILE exists, each printing "COMMAND: ok" or "COMMAND: failed", in the order
-//       given; then returns from main at once: what the run leaves on disk is what the next run
-//       finds.
+//       "profile.sav" (automatic sign-in flag 0 or 1, stamp 5), marks a trophy, waits (a minute
+//       at most) until FILE exists, or waits until the store has done all it was asked so far (a
+//       game still running when the secret service answers), each printing "COMMAND: ok" or
+//       "COMMAND: failed", in the order given; then returns from main at once: what the run
+//       leaves on disk is what the next run finds.
 //   find NAME
 //       looks the password of the name up, frame after frame until the store answers (a minute at
 //       most), and prints "find: " and the password, or "find: <none>".
@@ -59,7 +60,7 @@ int Usage(const char* self)
 {
 	std::fprintf(stderr,
 		"usage: %s DOCUMENTS-FOLDER [--file-limit BYTES] [--no-keyring] [--limit MS] lookup PROMPTS-FILE | "
-		"{store NAME PASSWORD | clear | start | save FLAG NAME PASSWORD | trophy INDEX | wait FILE | find NAME | "
+		"{store NAME PASSWORD | clear | start | save FLAG NAME PASSWORD | trophy INDEX | wait FILE | flush | find NAME | "
 		"rewrite FILE HEX}...\n",
 		self);
 	return 2;
@@ -146,12 +147,14 @@ int main(int argc, char** argv)
 			Say("store", TSLivePasswordStore::Store(argv[i + 1], argv[i + 2]));
 			i += 3;
 		}
-		else if (command == "clear" || command == "start")
+		else if (command == "clear" || command == "start" || command == "flush")
 		{
 			if (command == "clear")
 				TSLivePasswordStore::Clear();
-			else
+			else if (command == "start")
 				TSLivePasswordStore::Start();
+			else
+				TSLivePasswordStore::Flush();
 			Say(command.c_str(), true);
 			i += 1;
 		}

@@ -941,6 +941,10 @@ TEST_F(SecretService, AnEmptyOrUnfinishedKeyFileIsNeverAPasswordNorAForget)
 	}
 }
 
+// A run whose keyring refuses the new password and whose disk is full: the older password is
+// forgotten in the keyring too. The run goes on until the keyring has answered (as a game does
+// after its sign-in): quitting at once leaves the keyring a quarter of a second, which a busy
+// machine does not always give it.
 TEST_F(SecretService, APasswordThatNeitherPlaceCanKeepLeavesNoOlderOneInTheNextRun)
 {
 	ASSERT_TRUE(TSLivePasswordStore::Store("player", "old"));
@@ -948,7 +952,7 @@ TEST_F(SecretService, APasswordThatNeitherPlaceCanKeepLeavesNoOlderOneInTheNextR
 	ASSERT_EQ(service.Items(), "marrowick-community|player|old\n");
 	service.Refuse(true);
 	std::string output;
-	EXPECT_EQ(RunProbe(dir.path(), {"--file-limit", "1", "store", "player", "new"}, output), 0) << output;
+	EXPECT_EQ(RunProbe(dir.path(), {"--file-limit", "1", "store", "player", "new", "flush"}, output), 0) << output;
 	EXPECT_NE(output.find("profile.key cannot be written: File too large"), std::string::npos) << output;
 	EXPECT_NE(output.find("the new password is kept nowhere"), std::string::npos) << output;
 
@@ -957,6 +961,24 @@ TEST_F(SecretService, APasswordThatNeitherPlaceCanKeepLeavesNoOlderOneInTheNextR
 	TSLivePasswordStore::Flush();
 	EXPECT_EQ(service.Items(), "");
 	EXPECT_FALSE(mwtest::FileExists(dir.file("profile.key")));
+}
+
+// The same run quitting before the keyring has answered: nothing could forget the older password
+// there, and the log says what the player meets instead of that it is forgotten.
+TEST_F(SecretService, APasswordKeptNowhereAtQuitSaysTheKeyringMayOfferTheOlderOne)
+{
+	ASSERT_TRUE(TSLivePasswordStore::Store("player", "old"));
+	TSLivePasswordStore::Flush();
+	service.Late(60000);
+	std::string output;
+	EXPECT_EQ(RunProbe(dir.path(), {"--file-limit", "1", "store", "player", "new"}, output), 0) << output;
+	service.Late(0);
+	EXPECT_NE(output.find("the new password is kept nowhere (profile.key cannot be written either), and the secret "
+						  "service, which did not answer, may still hold an older one: the next run offers it, the "
+						  "server refuses it and the player is asked for the password"),
+		std::string::npos)
+		<< output;
+	EXPECT_EQ(output.find("forgotten"), std::string::npos) << output;
 }
 
 // The passwords the keyring holds, a "service|account|password" line each: its notes that a

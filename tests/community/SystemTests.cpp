@@ -398,6 +398,46 @@ TEST_F(Packs, StringTables)
 	EXPECT_EQ(strings.getCount(4), 242);
 }
 
+// A count's word in each language of the bundle's tables: one takes the singular everywhere, none
+// the plural, but in French (and Japanese has one word for both).
+TEST_F(Packs, ACountTakesItsLanguagesNumber)
+{
+	bundle::ClientPackWriter writer;
+	for (const char* lang : {"EN", "JA", "DE", "FR", "IT", "SP"})
+	{
+		bundle::Bytes off, bin;
+		bundle::WriteStringTable(bundle::ClientStringTexts(lang), off, bin);
+		writer.Add(std::string(lang) + ".off", off);
+		writer.Add(std::string(lang) + ".bin", bin);
+	}
+	WritePack("tsl_str.pak", writer, 1);
+	CTSLiveResFile pack;
+	ASSERT_TRUE(pack.Open("tsl_str.pak"));
+	CTSLiveResourceManager manager;
+	manager.AddResFile(&pack);
+	Client().resources = &manager;
+	StringManager strings;
+	ASSERT_EQ(strings.load(), 0);
+	Client().strings = &strings;
+
+	constexpr int kVote = 170, kVotes = 171;
+	const struct
+	{
+		int lang;
+		const char *none, *one, *two;
+	} cases[] = {{0, "votes", "vote", "votes"}, {1, "票", "票", "票"}, {2, "Stimmen", "Stimme", "Stimmen"},
+		{3, "vote", "vote", "votes"}, {4, "voti", "voto", "voti"}, {5, "votos", "voto", "votos"}};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.lang);
+		EXPECT_STREQ(GetCountWord(0, kVote, kVotes, c.lang), c.none);
+		EXPECT_STREQ(GetCountWord(1, kVote, kVotes, c.lang), c.one);
+		EXPECT_STREQ(GetCountWord(2, kVote, kVotes, c.lang), c.two);
+		Client().language = c.lang;
+		EXPECT_STREQ(GetCountWord(0, kVote, kVotes), c.none) << "the client's own language";
+	}
+}
+
 TEST_F(ClientFolders, ShortAndDamagedStringTables)
 {
 	// A table that holds fewer strings than the ids asked for, with an offset past its text,

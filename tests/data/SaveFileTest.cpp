@@ -771,17 +771,20 @@ TEST_F(DataTest, AtStartTheLastWholeSaveKeptUnderASecondNameIsReadWhereGameSavHo
 	const std::string newest = Build(layout);
 	layout.difficulty = 2;
 	const std::string older = Build(layout);
+	// In a read-only folder what stands at game.sav stays there, and the player is told what it is.
 	const struct
 	{
 		const char* what;
 		std::function<void()> make;
-		bool readOnly;
+		const char* readOnlyIs; // null: the folder is writable
 	} cases[] = {
-		{"missing", [] {}, false},
-		{"damaged", [this] { WriteSave(std::string("\x07 not a save", 12)); }, false},
-		{"a link to a file elsewhere", [&] { std::filesystem::create_symlink(elsewhere, SavePath()); }, false},
-		{"a folder", [this] { mwtest::WriteFile(SavePath() + "/inside", ""); }, false},
-		{"missing, in a read-only folder", [] {}, true},
+		{"missing", [] {}, nullptr},
+		{"damaged", [this] { WriteSave(std::string("\x07 not a save", 12)); }, nullptr},
+		{"a link to a file elsewhere", [&] { std::filesystem::create_symlink(elsewhere, SavePath()); }, nullptr},
+		{"a folder", [this] { mwtest::WriteFile(SavePath() + "/inside", ""); }, nullptr},
+		{"missing, in a read-only folder", [] {}, "missing"},
+		{"a link, in a read-only folder", [&] { std::filesystem::create_symlink(elsewhere, SavePath()); }, "a link"},
+		{"a folder, in a read-only folder", [this] { mwtest::WriteFile(SavePath() + "/inside", ""); }, "a folder"},
 	};
 	for (const auto& c : cases)
 	{
@@ -804,7 +807,7 @@ TEST_F(DataTest, AtStartTheLastWholeSaveKeptUnderASecondNameIsReadWhereGameSavHo
 		testing::internal::CaptureStderr();
 		{
 			std::optional<mwtest::ReadOnlyFolder> folder;
-			if (c.readOnly)
+			if (c.readOnlyIs)
 			{
 				folder.emplace(m_docs.path());
 				ASSERT_TRUE(folder->Made());
@@ -816,13 +819,20 @@ TEST_F(DataTest, AtStartTheLastWholeSaveKeptUnderASecondNameIsReadWhereGameSavHo
 		EXPECT_EQ(Game::GetDifficulty(), 3) << "the newest whole save";
 		EXPECT_EQ(mwtest::ReadFile(elsewhere), "the player's own");
 		const std::vector<std::string> notices = savefile::TakeNotices();
-		if (c.readOnly)
+		if (c.readOnlyIs)
 		{
-			EXPECT_FALSE(mwtest::FileExists(SavePath()));
-			EXPECT_NE(said.find("game.sav: " + SavePath() + " is missing; the game reads its last whole content from " + newer),
-				std::string::npos)
-				<< said;
-			EXPECT_EQ(notices.size(), 1u);
+			EXPECT_EQ(std::filesystem::exists(std::filesystem::symlink_status(SavePath())), std::string(c.readOnlyIs) != "missing");
+			const std::string settled =
+				"game.sav: " + SavePath() + " is " + c.readOnlyIs + "; the game reads its last whole content from " + newer;
+			EXPECT_NE(said.find(settled), std::string::npos) << said;
+			EXPECT_NE(std::find_if(notices.begin(), notices.end(),
+						  [&](const std::string& n) { return n.rfind(settled, 0) == 0; }),
+				notices.end())
+				<< "in the message the player meets";
+			if (std::string(c.readOnlyIs) == "missing")
+			{
+				EXPECT_EQ(notices.size(), 1u);
+			}
 			EXPECT_EQ(mwtest::ReadFile(newer), newest);
 		}
 		else

@@ -714,10 +714,12 @@ TEST_F(Menus, TheShareShowsItsFailureAlertOrComesBackOnceTheLinkIsHandedOver)
 	EXPECT_FALSE(IsShareActivityShown());
 	EXPECT_FALSE(info->m_pAlert->IsShow());
 
-	// No browser can be started: the alert says so, with the link after its words, which may wrap
-	// after any of its characters; its '%' is drawn as it is.
+	// No browser can be started: the alert says so, with the link under its words on rows of its
+	// own; a long address breaks only after a '/', '?' or '&', each row inside the page.
 	Platform_SetLinkLauncher([](const std::vector<std::string>&) { return false; });
-	mwtest::OneShotServer missing("https://example.org/share?text=Marrowick%21\n");
+	const std::wstring address = L"http://127.0.0.1:39033/share/marrowick/?text=Marrowick%21&from=ZOVU&op=IPHO"
+								 L"&lg=FR&country=FR&d=Desktop_PC&f=6.1&ver=1.0.0";
+	mwtest::OneShotServer missing(std::string(address.begin(), address.end()) + "\n");
 	setenv(SHARE_HOST_VARIABLE, ("127.0.0.1:" + std::to_string(missing.Port())).c_str(), 1);
 	TapRow(MSInfoMenu::ITEM_SHARE);
 	for (int i = 0; i < 3000 && info->m_bSharing && !info->m_pAlert->IsShow(); ++i)
@@ -726,10 +728,35 @@ TEST_F(Menus, TheShareShowsItsFailureAlertOrComesBackOnceTheLinkIsHandedOver)
 		Frame();
 	}
 	ASSERT_TRUE(info->m_pAlert->IsShow());
-	std::wstring shown = L"No browser could be started to open this link: ";
-	for (const wchar_t c : std::wstring(L"https://example.org/share?text=Marrowick%21"))
-		shown += std::wstring(1, c) + L"|"; // a break hint after each character
-	EXPECT_EQ(info->m_alertText, shown);
+	EXPECT_EQ(info->m_alertText, L"No browser could be started to open this link:");
+	const std::wstring& link = info->m_pAlert->m_link;
+	std::wstring unhinted;
+	for (const wchar_t c : link)
+		if (c != L'|')
+			unhinted += c;
+	EXPECT_EQ(unhinted, address);
+	Font* font = FontManager::GetSingletonPtr()->GetFont(FontManager::FONT_M);
+	ASSERT_NE(font, nullptr);
+	font->SetScale(1.0f);
+	const int width = SCREEN_WIDTH - 2 * mzDialogBox::QUESTION_PAGE_MARGIN;
+	std::vector<std::wstring> rows;
+	for (int done = 0; done < static_cast<int>(link.size());)
+	{
+		int used = 0, rowHeight = 0, rowWidth = 0;
+		font->GetOneLineInWidth(link.c_str() + done, static_cast<int>(link.size()) - done, width, used, rowHeight, rowWidth);
+		ASSERT_GT(used, 0);
+		EXPECT_LE(rowWidth, width) << "row " << rows.size();
+		rows.push_back(link.substr(static_cast<std::size_t>(done), static_cast<std::size_t>(used)));
+		done += used;
+	}
+	ASSERT_GE(rows.size(), 2u) << "the address is longer than a row";
+	for (std::size_t i = 0; i + 1 < rows.size(); ++i)
+	{
+		const std::wstring& row = rows[i];
+		ASSERT_GE(row.size(), 2u);
+		EXPECT_TRUE(row.back() == L'|' && std::wstring(L"/?&").find(row[row.size() - 2]) != std::wstring::npos)
+			<< "row " << i << " ends inside a name: " << std::string(row.begin(), row.end());
+	}
 	EXPECT_FALSE(IsShareLinkOK());
 	closeAlert();
 	TapBack();

@@ -11,6 +11,8 @@
 #include "CSpaceHUDObject.h"
 #include "CWormBase.h"
 #include "CZovo.h"
+#include "Font.h"
+#include "FontManager.h"
 #include "FrontEndFixture.h"
 #include "GSContinue.h"
 #include "GSIGMMenu.h"
@@ -819,6 +821,56 @@ TEST_P(PauseInEveryLanguage, AFailedSavesQuestionStandsOnItsPanelInsideTheScreen
 	EXPECT_GT(shot.CountBright(left, textTop, right, textTop + 12, 230), 5) << "the question's first row";
 	EXPECT_EQ(shot.CountBright(0, textTop, left, textTop + 12, 230) + shot.CountBright(right, textTop, shot.width, textTop + 12, 230), 0)
 		<< "letters beside the panel";
+}
+
+// A failed save's questions over the loading screen (the question and, answered yes, what
+// follows it) stand on one panel with their buttons, in every language's words: the level's name
+// and the loading picture do not show between the words and the buttons.
+TEST_P(PauseInEveryLanguage, AFailedSavesQuestionsHideTheLoadingScreenBetweenTheirWordsAndButtons)
+{
+	Start(GetParam());
+	Game::m_nextLevelId = LevelIndex(L"scrapTown");
+	GSManager::GetSingletonPtr()->ChangeGameState(GSManager::GS_LEVEL, nullptr, true);
+	for (int i = 0; i < 200 && (StateId() != GSManager::GS_LEVEL || Level()->m_loadingStep < 4); ++i)
+		Frame();
+	ASSERT_EQ(StateId(), GSManager::GS_LEVEL);
+	ASSERT_GE(Level()->m_loadingStep, 4) << "the loading screen is up";
+	SaveError("[save]write");
+	Frames(5);
+	auto* task = static_cast<TaskSaveError*>(Game::FindTaskByTag(GameTaskInterface::TASK_SAVE_ERROR));
+	ASSERT_NE(task, nullptr);
+	Font* body = FontManager::GetSingletonPtr()->GetFont(FontManager::FONT_M);
+	ASSERT_NE(body, nullptr);
+	const int page = mzDialogBox::QUESTION_PAGE_MARGIN, margin = mzDialogBox::QUESTION_PANEL_MARGIN;
+	const int left = static_cast<int>((page - margin - 100) / 2.25f) + 1;
+	const int right = static_cast<int>((SCREEN_WIDTH - page + margin - 100) / 2.25f) - 1;
+	for (mzDialogBox* dialog : {task->m_dlgQuestion.get(), task->m_dlgConfirm.get()})
+	{
+		SCOPED_TRACE(dialog == task->m_dlgQuestion.get() ? "the question" : "what follows it");
+		task->m_dlgQuestion->Hide();
+		task->m_dlgConfirm->Hide();
+		dialog->Show();
+		Frames(2);
+		ASSERT_TRUE(dialog->IsShow());
+		body->SetScale(1.0f);
+		int width = 0, height = 0;
+		body->GetPageSize(dialog->m_text.c_str(), SCREEN_WIDTH - 2 * page, width, height);
+		// From a little below the words' last row to a little above the first button's plate.
+		const int from = static_cast<int>((150 + height) / 2.25f) + 3;
+		const int to = static_cast<int>((dialog->m_btnY[0] - 35) / 2.25f) - 2;
+		ASSERT_GE(to - from, 4) << "room between the words and the buttons";
+		const mwtest::Shot shot = Screenshot();
+		int brightest = 0, atX = 0, atY = 0;
+		for (int y = from; y < to; ++y)
+			for (int x = left; x < right; ++x)
+				if (shot.Brightness(x, y) > brightest)
+				{
+					brightest = shot.Brightness(x, y);
+					atX = x;
+					atY = y;
+				}
+		EXPECT_LT(brightest, 32) << "the loading screen shows at (" << atX << ", " << atY << ")";
+	}
 }
 
 // Where rectangles of the canvas show one colour: inside each, `inset` units from its edges, a

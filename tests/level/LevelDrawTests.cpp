@@ -1,12 +1,13 @@
 // The sample level loaded from the generated bundle and drawn by the OpenGL ES driver as the game
 // draws it (the portrait framebuffer shown in landscape): the loading screen while it loads, then
 // the far background, the level background's ground, the foreground clouds and an effect, each
-// read back from the picture.
+// read back from the picture; and the thorn level's spider swinging on its thread.
 
 #include "AnimObject2D.h"
 #include "CEffectManager.h"
 #include "CForegroundAnim.h"
 #include "CForegroundAnimManager.h"
+#include "CSpider.h"
 #include "CWeaponInfo.h"
 #include "CWormBase.h"
 #include "GSLevel.h"
@@ -40,7 +41,10 @@ bool Near(u32 actual, u32 expected, int tolerance = 24)
 class LevelDraw : public mwtest::GraphicsGLFixture
 {
 protected:
-	LevelDraw() : GraphicsGLFixture(320, 480, video::EOO_ROT270) {}
+	explicit LevelDraw(const wchar_t* level = L"scrapTown")
+		: GraphicsGLFixture(320, 480, video::EOO_ROT270), LevelName(level)
+	{
+	}
 
 	void SetUp() override
 	{
@@ -49,7 +53,7 @@ protected:
 			return;
 		ASSERT_TRUE(InitLua());
 		Game::InitLevelInfo();
-		Game::m_nextLevelId = Game::GetLevelIdxByName(L"scrapTown");
+		Game::m_nextLevelId = Game::GetLevelIdxByName(LevelName);
 		ASSERT_GE(Game::m_nextLevelId, 0);
 		Level = new GSLevel();
 		Level->Enter();
@@ -107,7 +111,14 @@ protected:
 	static int PictureX(float x) { return static_cast<int>(240.0f + (x - kCameraX) * 480.0f / 1080.0f); }
 	static int PictureY(float y) { return static_cast<int>(160.0f + (y - kCameraY) * 480.0f / 1080.0f); }
 
+	const wchar_t* LevelName;
 	GSLevel* Level = nullptr;
+};
+
+class ThornLevelDraw : public LevelDraw
+{
+protected:
+	ThornLevelDraw() : LevelDraw(L"thorn_01") {}
 };
 
 TEST_F(LevelDraw, TheSampleLevelShowsItsBackdropGroundForegroundAndEffects)
@@ -255,6 +266,84 @@ TEST_F(LevelDraw, TheLastPlasmaShotLeavesThePlasmaGunShownEmpty)
 	ASSERT_NE(loaded, gun) << "the plasma gun and the gun look different there";
 	ASSERT_NE(std::count(loaded.begin(), loaded.end(), 0u), static_cast<long>(loaded.size())) << "an icon is drawn";
 	EXPECT_EQ(spent, loaded) << "the plasma gun stays after the last shot";
+}
+
+// The thorn level's spider, seen as a player sees it: the view held on its corner of the level
+// while it lowers itself and swings. Its picture is where the spider is, and its thread runs from
+// the anchor to it; a killed spider takes both away.
+TEST_F(ThornLevelDraw, TheSpiderHangsOnAThreadFromItsAnchorWhereItSwings)
+{
+	ASSERT_TRUE(FinishLoading()) << GSLevel::GetLastLoadFailure();
+	Level->m_bTutorialDone = true;
+	CSpider* spider = nullptr;
+	for (u32 i = 0; i < Level->m_actors.size() && !spider; ++i)
+		spider = dynamic_cast<CSpider*>(Level->m_actors[i]);
+	ASSERT_NE(spider, nullptr) << "thorn_01 places a spider";
+	const float viewX = spider->m_initPos.X + 100.0f, viewY = spider->m_initPos.Y + 220.0f;
+	auto holdView = [&] {
+		Level->m_camera.SetCameraMode(0);
+		Level->m_camera.SetPosition(viewX, viewY);
+	};
+	// Lowered, then swinging well out to one side of its anchor.
+	for (int frames = 0; frames < 600; ++frames)
+	{
+		holdView();
+		Application->m_timer->Tick(16);
+		Level->Update();
+		if (spider->GetCurrentState() == CSpiderStateMove::GetSingletonPtr() &&
+			std::abs(spider->m_posX - spider->m_initPos.X) > 100.0f)
+			break;
+	}
+	ASSERT_EQ(spider->GetCurrentState(), CSpiderStateMove::GetSingletonPtr());
+	ASSERT_GT(std::abs(spider->m_posX - spider->m_initPos.X), 100.0f) << "it swings";
+	holdView();
+	ASSERT_EQ(Level->m_camera.m_x, viewX);
+
+	auto pictureX = [&](float x) { return static_cast<int>(240.0f + (x - viewX) * 480.0f / 1080.0f); };
+	auto pictureY = [&](float y) { return static_cast<int>(160.0f + (y - viewY) * 480.0f / 1080.0f); };
+	const std::vector<unsigned char> shown = DrawFrame();
+	const int hp = spider->GetHP();
+	spider->m_HP = 0;
+	spider->m_visible = false;
+	const std::vector<unsigned char> gone = DrawFrame();
+	spider->m_HP = hp;
+	spider->m_visible = true;
+
+	// The thread: white between the anchor and the spider, nothing white there without it.
+	auto whiteNear = [&](const std::vector<unsigned char>& rgb, int x, int y) {
+		for (int dy = -2; dy <= 2; ++dy)
+			for (int dx = -2; dx <= 2; ++dx)
+				if (Near(At(rgb, x + dx, y + dy), 0xFFFFFF, 40))
+					return true;
+		return false;
+	};
+	for (float t : {0.2f, 0.4f, 0.6f, 0.8f})
+	{
+		const int x = pictureX(spider->m_initPos.X + t * (spider->m_posX - spider->m_initPos.X));
+		const int y = pictureY(spider->m_initPos.Y + t * (spider->m_posY - spider->m_initPos.Y));
+		EXPECT_TRUE(whiteNear(shown, x, y)) << "the thread at " << t << " of its length, (" << x << ", " << y << ")";
+		EXPECT_FALSE(whiteNear(gone, x, y)) << "(" << x << ", " << y << ")";
+	}
+
+	// The picture: the spider's body covers its place, and nothing of it is drawn outside the
+	// box from its anchor to it (its 64 px frame around its position, the thread).
+	const int sx = pictureX(spider->m_posX), sy = pictureY(spider->m_posY);
+	const int ax = pictureX(spider->m_initPos.X), ay = pictureY(spider->m_initPos.Y);
+	const int margin = 16;
+	const int left = std::min(ax, sx) - margin, right = std::max(ax, sx) + margin;
+	const int top = std::min(ay, sy) - margin, bottom = std::max(ay, sy) + margin;
+	int body = 0, outside = 0;
+	for (int y = 0; y < 320; ++y)
+		for (int x = 0; x < 480; ++x)
+		{
+			if (At(shown, x, y) == At(gone, x, y))
+				continue;
+			body += std::abs(x - sx) <= 8 && std::abs(y - sy) <= 8 ? 1 : 0;
+			outside += x < left || x > right || y < top || y > bottom ? 1 : 0;
+		}
+	EXPECT_GT(body, 100) << "the spider's body is drawn at (" << sx << ", " << sy << ")";
+	EXPECT_EQ(outside, 0) << "pixels of the spider outside (" << left << ", " << top << ") - (" << right << ", "
+						  << bottom << ")";
 }
 
 } // namespace

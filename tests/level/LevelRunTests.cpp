@@ -669,6 +669,167 @@ const SSample kSamples[] = {
 			"level: ending hero 404 sees the rock in the water", "level: ending hero 404 has taken the crown at x 675",
 			"level: ends toward level -1 (won: the game is finished)", "level: next game state 3", "game state 3"},
 		{"(lost"}, {"the scene ends"}, {"000260", "000900", "003430"}, nullptr},
+
+	// The electric works' fan: the hero jumps over the fan button's trigger, so the fan still runs,
+	// and its stream blows him up and along while he fires his plasma shot and, carried a second
+	// time, lashes. A stream that misses him leaves him in his plain jump; one switched off by
+	// the trigger never carries him.
+	{"TheFanSampleFiresAndLashesWhileTheStreamCarriesTheHero", "electWorks", "electric_fan.txt",
+		{"level: 15 entered", "level: checkpoint 1 reached by player 0", "level: HUD 0 shows 90% hit points, 10 lives, 0 plasma shots"},
+		{"fan 64 switched off", "died at"}, {}, {"000410", "000495", "000540"}, nullptr,
+		{"CWorm CWormStateBlown", "CWorm CWormStateBlownShoot", "CWorm CWormStateBlownWhip"}},
+
+	// The submarine's air runs out: boarded and driven away from the valve, it crashes thirty
+	// seconds later, the hero inside dies with it and the level starts again with a life less. A
+	// submarine whose air never runs down, or a crash that keeps its hero alive, stops the trace
+	// there.
+	{"TheSubmarineCrashSampleRunsOutOfAirAwayFromTheValve", "underWater_1", "underwater_crash.txt",
+		{"level: 10 entered", "level: submarine 30 boarded at (900, 1700)", "level: submarine 30 crashes at (331, 1462)",
+			"level: every hero is down, the death sequence starts (lives left)", "level: player 0 died at",
+			"level: restart, player 0 at (200, 1700) with 8 lives"},
+		{"docks at valve", "lets its heroes out"}, {"crashes"}, {"000125", "001905", "001940", "001990"}, nullptr,
+		{"CSubmarine CSubmarineStateDead"}},
+
+	// The scrap city's beasts: lashes up into the first raven's swoop hurt it and bring it down,
+	// squatting lashes burst the kennel dog, and the dog by the submarine, which only snaps at a
+	// hero on his feet, bites him where he hangs from a crate pile's top, twice, two seconds apart,
+	// which the HUD shows once it has drained. A lash that flies over the dog, or a dog that never
+	// bites a hanging hero, leaves its states unplayed.
+	{"TheBeastsSampleBringsDownTheRavenBurstsTheDogAndIsBittenHanging", "scrapTown", "scrap_beasts.txt",
+		{"level: 1 entered", "level: checkpoint trigger 2 reached by player 0",
+			"level: HUD 0 shows 99% hit points, 10 lives, 1 plasma shots", "level: HUD 0 shows 89% hit points, 10 lives, 1 plasma shots"},
+		{"died at"}, {}, {"000485", "000560", "000694", "001115", "001200", "001350"}, nullptr,
+		{"CRaven CRavenStateHurt", "CRaven CRavenStateDead", "CDog CDogHurt", "CDog CDogToDie", "CWorm CWormStateHang",
+			"CDog CDogBiting"}},
+
+	// The Hercules met head on: it grabs the hero who runs into it and punches him away (the HUD
+	// drops by the punch), his lash puts it on guard, and his plasma shot, which the guard does not
+	// stop, brings it down. A Hercules that lets him walk through, or one the lash kills, leaves
+	// its states unplayed.
+	{"TheHerculesSampleIsPunchedPutsItOnGuardAndShootsItDown", "oddJobs", "hercules.txt",
+		{"level: 11 entered", "level: checkpoint 1 reached by player 0 at (2900, 1400)",
+			"level: HUD 0 shows 79% hit points, 10 lives, 1 plasma shots", "level: HUD 0 shows 75% hit points, 10 lives, 0 plasma shots"},
+		{"died at"}, {}, {"000686", "000720", "000845", "000930"}, nullptr,
+		{"CWorm CWormStateBindHurt", "CHercules CHerculesStatePunch", "CHercules CHerculesStateDefend",
+			"CHercules CHerculesStateDead"}},
+
+	// The red squirrel met head on: past the beaten shadow the hero walks into it, and it catches
+	// him and slams him five times (the HUD drops ten points a slam) before it throws him on into
+	// the chunk's boss trigger, whose hint opens; back from there his lash makes it flinch, and his
+	// plasma shot kills it. A squirrel that lets him walk through, or one the lash kills, leaves
+	// its states unplayed.
+	{"TheSquirrelSampleIsSlammedAndThrownThenLashesAndShootsTheSquirrel", "chunkArena", "squirrel.txt",
+		{"level: 12 entered", "level: shadow 301 killed", "level: HUD 0 shows 89% hit points, 10 lives, 1250 rounds",
+			"level: HUD 0 shows 79% hit points", "level: HUD 0 shows 69% hit points", "level: HUD 0 shows 59% hit points",
+			"level: the hint of actor 300 opens", "level: the hint of actor 300 closes",
+			"level: bonus 4 taken at (14800, 1740) by player 0", "level: HUD 0 shows 50% hit points, 10 lives, 0 plasma shots"},
+		{"died at"}, {}, {"000749", "000800", "000880", "001120", "001185"}, nullptr,
+		{"CSquirrel CSquirrelAttack", "CSquirrel CSquirrelHurt", "CSquirrel CSquirrelDead"}},
+
+	// The space race's shield: flown high on the right, the hero takes the shield, a shake spends
+	// it for the shielded phase and he still wins the race. A shake without a shield in stock, or
+	// one the race does not read, leaves the phase unplayed.
+	{"TheShieldSampleShakesTheShieldIntoItsPhaseAndWinsTheRace", "space_1", "space_shield.txt",
+		{"level: 2 entered", "level: ends toward level 3 (won)", "level: next game state 8 (summary)"},
+		{"(lost"}, {"ends toward level"}, {"000260", "000320"}, nullptr, {"CFlyWorm CWormStateFlyInvincible"}},
+
+	// The falling level: the floating hero fires the gun (a round a HUD line), lashes once the gun
+	// has stopped and steers on to the level's end. A lash pressed while the gun still fires is
+	// lost, as the firing state takes no lash: the script waits for the gun to stop.
+	{"TheFallingLevelSampleFiresLashesAndReachesTheLevelEnd", "skyFall", "sky_fall.txt",
+		{"level: 7 entered", "level: HUD 0 shows 100% hit points, 9 lives, 999 rounds",
+			"level: HUD 0 shows 100% hit points, 9 lives, 973 rounds", "level: ends toward level 8 (won, the heroes fly away first)"},
+		{"died at"}, {"ends toward level"}, {"000180", "000243", "000480"}, nullptr,
+		{"CWorm CZovFallStateFly", "CWorm CZovFallStateShoot", "CWorm CZovFallStateWhip"}},
+	// The laboratory past the cage: the hero's upward lash bursts the iron fish before it can
+	// touch him (his hit points never drop below the 90% he comes with), and his lash sends the
+	// long tongue back under the ground.
+	{"TheLaboratoryTongueSampleBurstsTheFishAndLashesTheTongue", "lab_01", "lab_tongue.txt",
+		{"level: 9 entered", "level: checkpoint 1 reached by player 0 at (2200, 1400)"}, {"died at", "HUD 0 shows 8"}, {},
+		{"000990", "001035"}, nullptr, {"CIronFish CIronFishdDead", "CLongTongue CLongTongueStateHurt"}},
+
+	// The bottle monkey let come up to the hero throws a bottle, which flies from the monkey's chest
+	// over the ground to him and hurts him, before his rounds drive it back. A bottle that starts too
+	// low shatters at the monkey's feet.
+	{"TheBottleMonkeySampleLetsTheMonkeyThrow", "labBoss", "lab_bottle.txt",
+		{"level: 16 entered", "level: bottle monkey 33's bottle hits player 0", "level: HUD 0 shows 95% hit points"},
+		{"died at", "bottle shatters"}, {}, {"000238", "000360"}, nullptr,
+		{"CAttachActor CThrowBottleState", "CBottleMonkey CBottleMonkeyHurtState"}},
+
+	// The planet's surface met unarmed: the saucer holds the hero in its beam and lets him go
+	// before a shot brings it down, and the plant he walks into snaps at him.
+	{"ThePlanetCaughtSampleHangsInTheBeamAndWalksIntoThePlant", "planetHazard", "planet_caught.txt",
+		{"level: 20 entered", "level: ufo 10 holds a hero at", "level: ufo 10 lets its hero go", "level: ufo 10 shot down at",
+			"level: plant 11 snaps"},
+		{"died at"}, {}, {"000130", "000435"}, nullptr, {"CUfo CUfoStateAttack", "CPlant CPlantStateAttack"}},
+	// The hero's rounds knock Duzi down where the escort starts (the whip would only make him hop).
+	{"TheDuziShotSampleKnocksDuziDown", "planetEscort", "duzi_shot.txt", {"level: 14 entered"},
+		{"turns into the monster", "died at"}, {}, {"000100"}, nullptr, {"CDuzi CDuziGrovel"}},
+	// The electric works' first bee, shot from under it while it waits: it recovers and drops its
+	// guard as the hero's jump reaches it, stings him and flies up and away.
+	{"TheElectricBeeSampleShootsTheWaitingBeeAndJumpsIntoIt", "electWorks", "elect_bee.txt",
+		{"level: 15 entered", "level: HUD 0 shows 100% hit points, 9 lives, 999 rounds", "level: HUD 0 shows 99% hit points"},
+		{"died at", "electric bee 62 killed"}, {}, {"000160", "000186", "000202", "000220"}, nullptr,
+		{"CElectBee CElectBeeStateHurt", "CElectBee CElectBeeStateFlyDown", "CElectBee CElectBeeStateAttack",
+			"CElectBee CElectBeeStateFlyUp"}},
+	// The flying chicken worn down by rounds held up at it, each landing as it recovers, so that no
+	// bomb of its own goes off beside it outside its stun: down to 40% it fires homing eggs. (The egg
+	// cock before it fires homing eggs too: the trace line tells the chicken's apart.)
+	{"TheFlyingChickenSampleWearsItDownToItsHomingEggs", "labBoss", "lab_chicken.txt",
+		{"level: 16 entered", "level: the hint of actor 34 closes", "level: flying chicken 34 hit by attack kind 1, 48 hit points left",
+			"level: flying chicken 34 fires a homing egg"},
+		{"died at", "flying chicken 34 hit by attack kind 2"}, {}, {"001500", "002095", "002125"}, nullptr,
+		{"CAttachActor CEggWeaponMissileState"}},
+	// The thorn level's hive: a jumping lash up makes it wince; near it the hive hatches a swarm,
+	// which turns about the hero before it stings him, and more lashes drop the hive to the
+	// ground. A hive out of the lash's reach, or one that never hatches near a hero, leaves its
+	// states unentered.
+	{"TheThornHiveSampleLashesTheHiveDownWhileItsSwarmTurns", "thorn_01", "thorn_hive.txt",
+		{"level: 8 entered", "level: HUD 0 shows 99% hit points, 10 lives"}, {"died at"}, {},
+		{"000200", "000280", "000370", "000640", "000680"}, nullptr,
+		{"CHoneycomb CHoneycombStateHurt", "CHoneycomb CHoneycombStateHatch", "CHoneycomb CHoneycombStateDead",
+			"CSwarm CSwarmStateFly", "CSwarm CSwarmStateTurn"}},
+
+	// The thorn level's far end: the maggot lashed to death with the plasma bolt kept, the wound
+	// killed by one lash, the queen left alone until she prepares and hatches her swarms, the
+	// centipede lunging away from a hero who stands past it and wincing under his lash, the
+	// spider spitting venom from its thread until the bolt shot up brings it down, and the
+	// level's end, won. A centipede lunging both ways, or a spider out of the bolt's line, kills
+	// the hero or leaves its states unentered.
+	{"TheThornFarSamplePassesTheQueenCentipedeAndSpiderToTheLevelEnd", "thorn_01", "thorn_far.txt",
+		{"level: 8 entered", "level: the hint of actor 44 closes", "level: maggot 44 hit by attack kind 0, 192 hit points left",
+			"level: maggot 44 spits its last spread", "level: queen 85 wakes with 300 hit points",
+			"level: the hint of actor 85 closes", "level: queen 85 hatches 4 swarms",
+			"level: HUD 0 shows 80% hit points, 10 lives, 0 plasma shots", "level: ends toward level 9 (won",
+			"level: next game state 8 (summary)", "level: 9 entered"},
+		{"died at", "attack kind 2", "queen 85 hit"}, {"ends toward level"},
+		{"000880", "001178", "001700", "001760", "002016", "002140", "002386"}, nullptr,
+		{"CVulnus CVulnusStateDead", "CQueen CQueenStatePrepare", "CQueen CQueenStateHatch", "CCentipede CCentipedeStateAttack",
+			"CCentipede CCentipedeStateHurt", "CCentipede CCentipedeStateBack", "CSpider CSpiderStateInit",
+			"CSpider CSpiderStateFall", "CSpider CSpiderStateMove", "CSpider CSpiderStateAttack", "CSpider CSpiderStateDead",
+			"CVenom CVenomStateInit", "CVenom CVenomStateFall", "CVenom CVenomStateDead"}},
+	// The deeper fire level's gems and its snowman, each met by a hero standing on the level's own
+	// ground: the lift he stops on starts every lift and carries him to its top; the rising gem he
+	// stands on rolls and rises; his plasma shot drives the standing snowman under at once (its very
+	// next line), his gun kills it, and the gem it leaves rolls under him and arms the transfer,
+	// which carries him on to the fire cat's lair. A gem that never takes him for standing stops the
+	// trace at the lift.
+	{"TheGemsSampleRidesTheLiftsAndTheRisingGemAndTheSnowmansGemCarriesItsKiller", "inferno_2", "inferno_2_gems.txt",
+		{"level: 4 entered", "level: player 0 on lift 210 starts the lifts", "level: lift 210 carries player 0 up to its top, at (1791, 31",
+			"level: gem 212 rises under every living hero", "level: snowman 214 hit by attack kind 2, 20 hit points left",
+			"level: snowman 214 sinks, driven under", "level: snowman 214 dies at", "level: snowman 214 places gem 215 and the transfer at",
+			"level: ends toward level 5 (won)", "level: 5 entered"},
+		{"died at"}, {"hit by attack kind 2"}, {"000292", "000443", "000560", "000850", "000883", "001112"},
+		[](const std::string& out) {
+			// The plasma hit and the sinking it causes are the snowman's next two lines: no volley
+			// and no other sinking in between.
+			const size_t hit = out.find("level: snowman 214 hit by attack kind 2");
+			ASSERT_NE(hit, std::string::npos);
+			const size_t next = out.find("level: snowman 214", out.find('\n', hit));
+			ASSERT_NE(next, std::string::npos);
+			EXPECT_EQ(out.compare(next, 38, "level: snowman 214 sinks, driven under"), 0) << out.substr(hit, 400);
+		},
+		{"CGemTransfer CGemTransferRollMoveState", "CGemTransfer CGemTransferState", "CSnowMan CSnowManDie"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)

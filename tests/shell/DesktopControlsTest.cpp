@@ -16,6 +16,7 @@
 #include "ShellTestUtil.h"
 
 #include "PlatformDevice.h"
+#include "PlatformTextEntry.h"
 #include "PlatformWindow.h"
 
 #include <SDL.h>
@@ -257,6 +258,50 @@ TEST_F(DesktopControlsTest, WindowKeyEventsReachTheGameKeys)
 		m_controls.OnKey(events[i].key, events[i].character, down, events[i].repeat, events[i].shift, events[i].control);
 		EXPECT_EQ(m_keyboard->m_held, down ? k.held : 0) << k.sym;
 	}
+	Platform_CloseWindow();
+}
+
+// A text entry being typed in takes the window's keys; once Return has confirmed it, keys pressed
+// in the same poll, before its screen has ended it, reach the game. The scene: a chat line sent
+// with Return and, under load, two Escapes in the queue with it. Return's release and a held
+// Backspace's repeats stay with the entry that took their press.
+TEST_F(DesktopControlsTest, KeysPressedAfterAnEntryIsConfirmedReachTheGame)
+{
+	OpenQuietWindow();
+	PlatformTextEntry entry;
+	entry.Begin("hello", 64, false, false);
+	PushKey(SDLK_x, true);
+	PushKey(SDLK_x, false);
+	PushKey(SDLK_BACKSPACE, true);
+	PushKey(SDLK_RETURN, true);
+	PushKey(SDLK_BACKSPACE, true, KMOD_NONE, true);
+	PushKey(SDLK_BACKSPACE, false);
+	PushKey(SDLK_ESCAPE, true);
+	PushKey(SDLK_RETURN, false);
+	PushKey(SDLK_ESCAPE, false);
+	PushKey(SDLK_ESCAPE, true);
+	PushKey(SDLK_ESCAPE, false);
+	PlatformEvent event;
+	std::vector<std::pair<PlatformEventType, irr::EKEY_CODE>> keys;
+	while (Platform_PollEvent(event))
+		if (event.type == PlatformEventType::KeyDown || event.type == PlatformEventType::KeyUp)
+			keys.emplace_back(event.type, event.key);
+	EXPECT_EQ(entry.GetState(), PlatformTextEntry::State::Confirmed);
+	EXPECT_EQ(entry.Text(), "hell");
+	const std::vector<std::pair<PlatformEventType, irr::EKEY_CODE>> escapes = {
+		{PlatformEventType::KeyDown, irr::KEY_ESCAPE}, {PlatformEventType::KeyUp, irr::KEY_ESCAPE},
+		{PlatformEventType::KeyDown, irr::KEY_ESCAPE}, {PlatformEventType::KeyUp, irr::KEY_ESCAPE}};
+	EXPECT_EQ(keys, escapes);
+
+	// Once the screen ended it, the keys are all the game's again.
+	entry.End();
+	PushKey(SDLK_RETURN, true);
+	PushKey(SDLK_RETURN, false);
+	keys.clear();
+	while (Platform_PollEvent(event))
+		if (event.type == PlatformEventType::KeyDown || event.type == PlatformEventType::KeyUp)
+			keys.emplace_back(event.type, event.key);
+	EXPECT_EQ(keys.size(), 2u);
 	Platform_CloseWindow();
 }
 

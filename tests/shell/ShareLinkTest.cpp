@@ -241,27 +241,30 @@ TEST(LinkOpener, StartsWithTheStandardDescriptorsAloneAndTheSignalsAsUsual)
 	EXPECT_FALSE(Platform_StartDetached({dir.file("no-such-program")}));
 }
 
+// The whole message in each language, its words apart and its sentences spaced.
 TEST(ShareAlert, SpeaksTheGamesLanguage)
 {
 	const struct
 	{
 		int lang;
 		const char* button;
-		const char* begins;
+		const char* message;
 	} cases[] = {
-		{0, "OK", "Cannot connect to server."},
-		{1, "OK", "Impossible de se connecter"},
-		{2, "OK", "Impossibile connettersi"},
-		{3, "OK", "Verbindung zum Server"},
-		{4, "Acep.", "No se puede conectarcon"},
-		{5, "Ok", "サーバーに接続できません。"},
-		{9, "OK", "Cannot connect to server."},
+		{0, "OK", "Cannot connect to server. No network found. Please try again later."},
+		{1, "OK", "Impossible de se connecter au serveur. Aucun réseau trouvé. Veuillez réessayer plus tard."},
+		{2, "OK", "Impossibile connettersi al server. Rete non trovata. Si prega di riprovare più tardi."},
+		{3, "OK", "Verbindung zum Server konnte nicht hergestellt werden. Kein Netzwerk gefunden. Versuche es bitte "
+				  "später noch einmal."},
+		{4, "Acep.", "No se puede conectar con el servidor. No se encuentra ninguna red de conexión. Por favor, "
+					 "inténtalo más tarde."},
+		{5, "Ok", "サーバーに接続できません。ネットワークが見つかりません。のちほどもう一度お試しください。"},
+		{9, "OK", "Cannot connect to server. No network found. Please try again later."},
 	};
 	for (const auto& c : cases)
 	{
 		const ShareAlert& alert = GetShareFailureAlert(c.lang);
 		EXPECT_STREQ(alert.button, c.button) << c.lang;
-		EXPECT_EQ(std::string(alert.message).rfind(c.begins, 0), 0u) << c.lang;
+		EXPECT_STREQ(alert.message, c.message) << c.lang;
 	}
 }
 
@@ -327,7 +330,7 @@ TEST_F(ShareLinkTest, WithoutABrowserTheAlertGivesTheLink)
 	std::string message, button, link = "left over";
 	ASSERT_TRUE(TakeShareFailureAlert(message, button, link));
 	EXPECT_EQ(link, "");
-	EXPECT_EQ(message.rfind("No se puede conectarcon el servidor", 0), 0u) << message;
+	EXPECT_EQ(message.rfind("No se puede conectar con el servidor", 0), 0u) << message;
 }
 
 TEST_F(ShareLinkTest, AnswersThatAreNoAddressShowTheAlert)
@@ -340,7 +343,7 @@ TEST_F(ShareLinkTest, AnswersThatAreNoAddressShowTheAlert)
 		const std::string printed = Share(server);
 		EXPECT_TRUE(s_launched.empty()) << body;
 		EXPECT_FALSE(s_bTwitterOK) << body;
-		EXPECT_NE(printed.find("No se puede conectarcon el servidor"), std::string::npos) << printed;
+		EXPECT_NE(printed.find("No se puede conectar con el servidor"), std::string::npos) << printed;
 		EXPECT_NE(printed.find("[Acep.]"), std::string::npos) << printed;
 		EXPECT_NE(printed.find("URL Error: location not found.\n"), std::string::npos) << printed;
 		EXPECT_EQ(printed.find('\x1b'), std::string::npos) << "the answer is printed as plain text";

@@ -555,12 +555,19 @@ void Finish(Job& job, const Outcome* service, const KeyFile* keyBefore,
 		else if (!done && !KeepPassword(job.keyPath, job.name, job.password))
 		{
 			// Kept nowhere: the older password must not be read in its place, from the key file
-			// or from the service (which is asked to forget it next).
+			// or from the service (which is asked to forget it next, unless the worker was given
+			// up on or the game quits: then only a key file that says so forgets it).
 			const bool marked = ForgetInKeyFile(job.keyPath, true);
 			job.forgetInService = true;
-			AddNote(note, std::string("the new password is kept nowhere (") + kKeyFile +
-				" cannot be written either): the older one is forgotten" +
-				(marked ? "" : ", but " + std::string(kKeyFile) + " cannot say so"));
+			std::string lost = std::string("the new password is kept nowhere (") + kKeyFile + " cannot be written either)";
+			if (marked)
+				lost += ": the older one is forgotten";
+			else if (service)
+				lost += ": the older one is forgotten, but " + std::string(kKeyFile) + " cannot say so";
+			else
+				lost += ", and the secret service, which did not answer, may still hold an older one: the next run "
+						"offers it, the server refuses it and the player is asked for the password";
+			AddNote(note, lost);
 		}
 		Wipe(job.password);
 		break;

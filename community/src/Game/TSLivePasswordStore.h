@@ -39,7 +39,9 @@
 // said in the game's log, and the older password is forgotten in both places rather than read
 // in its place: the key file says so (rewritten in place where no new file can be made, or where
 // even that cannot grow it, zero bytes over its word), and the service is asked to forget its
-// entry.
+// entry. Where the service never answered (the game quit first, or its worker was given up on)
+// and the key file cannot say the password was forgotten, the service may still hold the older
+// one: the log says so, and what the player meets in the next run.
 //
 // The frame never waits for the secret service: its calls run in order on a worker thread of
 // the store's own, each given at most GetServiceLimitMs() before it is cancelled and the key file

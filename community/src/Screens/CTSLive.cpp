@@ -102,7 +102,16 @@ void CTSLive::handleTouch(float x, float y, bool pressed)
 {
 	m_touchX = x;
 	m_touchY = y;
-	m_touchPressed = pressed;
+	if (pressed)
+	{
+		m_pressUnseen = m_pressUnseen || !m_touchPressed;
+		m_touchPressed = true;
+		m_releaseWaiting = false;
+	}
+	else if (m_pressUnseen)
+		m_releaseWaiting = true;
+	else
+		m_touchPressed = false;
 }
 
 void CTSLive::UseGraphics(std::unique_ptr<CTSLiveGraphics> graphics)
@@ -282,6 +291,12 @@ bool CTSLive::Update()
 	_event e;
 	m_touchpad->Update(m_touchX, m_touchY, m_touchPressed);
 	m_touchpad->SetTouchEvent(e);
+	m_pressUnseen = false;
+	if (m_releaseWaiting)
+	{
+		m_releaseWaiting = false;
+		m_touchPressed = false;
+	}
 	const bool backKey = m_backKey;
 	m_backKey = false;
 

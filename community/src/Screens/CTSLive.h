@@ -140,6 +140,10 @@ private:
 	bool m_inviteToPlay = true;
 	float m_touchX = 0, m_touchY = 0;
 	bool m_touchPressed = false;
+	// A press no frame has seen yet, and its release, which waits for the frame after it: a tap
+	// quicker than a frame (a busy machine's) is still a tap.
+	bool m_pressUnseen = false;
+	bool m_releaseWaiting = false;
 	bool m_backKey = false;
 	std::unique_ptr<CTSLiveImageCache> m_images;
 	bool m_initialized = false;

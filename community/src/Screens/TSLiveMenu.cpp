@@ -131,6 +131,12 @@ void Menu::Unselect()
 	m_timer = -1;
 }
 
+void Menu::Forget()
+{
+	Unselect();
+	m_fingerDown = false;
+}
+
 void Menu::Click()
 {
 	MenuItem* item = GetItem(m_selected);

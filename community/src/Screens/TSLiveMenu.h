@@ -104,6 +104,9 @@ public:
 	//! Frames since the selected item was pressed (-1 with none).
 	int GetTimer() const { return m_timer; }
 	void RemoveAll();
+	//! Forgets a press under way: no item stays selected, and none clicks later. A panel that
+	//! opens again starts so, or a tap its last showing never finished would answer it.
+	void Forget();
 
 	bool HandleEvent(_event e);
 	bool Update();

@@ -357,6 +357,9 @@ void TSLiveStateChat::Confirm(int view, int title, const char* text)
 {
 	m_messageBox->SetTitle(GetString(title));
 	m_messageBox->SetText(text);
+	// A tap on an earlier question that had not clicked yet when it went (Escape answered it)
+	// stays with that question: this one waits for the player's answer.
+	m_confirmMenu->Forget();
 	m_view = view;
 }
 
@@ -394,6 +397,7 @@ void TSLiveStateChat::OnMenuItemClicked(int id)
 		break;
 	case kItemColour:
 		m_pickedColour = m_colour;
+		m_colourMenu->Forget();
 		m_view = kViewColour;
 		break;
 	case kItemColourOk:

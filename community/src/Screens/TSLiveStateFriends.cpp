@@ -1040,7 +1040,7 @@ void TSLiveStateFriends::PaintVotePanel()
 	CTSLiveFont* font = m_handler->GetFont(3);
 	if (!services || !font)
 		return;
-	auto label = [](int n) { return Number(n) + " " + GetString(n <= 1 ? kVoteSingular : kVotePlural); };
+	auto label = [](int n) { return Number(n) + " " + GetCountWord(n, kVoteSingular, kVotePlural); };
 	font->DrawString(g, label(services->User().getUserGoodReputationCount()).c_str(), 140, 220,
 		kAnchorHCenter | kAnchorVCenter);
 	font->DrawString(g, label(services->User().getUserBadReputationCount()).c_str(), 335, 220,

@@ -665,9 +665,9 @@ void TSLiveStateMenu::PaintReputationDetail()
 	if (CTSLiveFont* font = m_handler->GetFont(3))
 	{
 		char text[32];
-		std::snprintf(text, sizeof(text), "%d %s", good, GetString(good > 1 ? kVotePlural : kVoteSingular));
+		std::snprintf(text, sizeof(text), "%d %s", good, GetCountWord(good, kVoteSingular, kVotePlural));
 		font->DrawString(g, text, 140, 220, kAnchorHCenter | kAnchorVCenter);
-		std::snprintf(text, sizeof(text), "%d %s", bad, GetString(bad > 1 ? kVotePlural : kVoteSingular));
+		std::snprintf(text, sizeof(text), "%d %s", bad, GetCountWord(bad, kVoteSingular, kVotePlural));
 		font->DrawString(g, text, 335, 220, kAnchorHCenter | kAnchorVCenter);
 	}
 }

@@ -12,6 +12,7 @@ namespace
 {
 const char* const kLanguageNames[StringManager::kLanguages] = {"EN", "JA", "DE", "FR", "IT", "SP"};
 const char kUnknown[] = "?";
+constexpr int kFrench = 3;
 } // namespace
 
 const char* StringManager::GetLanguageName(int lang)
@@ -81,6 +82,14 @@ const char* GetString(int id, int lang)
 {
 	const StringManager* strings = Client().strings;
 	return strings ? strings->getString(id, lang) : kUnknown;
+}
+
+const char* GetCountWord(int count, int singularId, int pluralId, int lang)
+{
+	if (lang == -1)
+		lang = Client().language;
+	const bool singular = count == 1 || (count == 0 && lang == kFrench);
+	return GetString(singular ? singularId : pluralId, lang);
 }
 
 } // namespace tslive

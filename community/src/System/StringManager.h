@@ -46,4 +46,9 @@ private:
 //! getString of the running client's string tables ("?" without a client).
 const char* GetString(int id, int lang = -1);
 
+//! The word of a count, singular or plural, as the language (-1: the client's current one) takes
+//! it: one takes the singular everywhere, and none the singular in French only ("0 vote", but
+//! "0 votes", "0 voti", "0 Stimmen", "0 votos").
+const char* GetCountWord(int count, int singularId, int pluralId, int lang = -1);
+
 } // namespace tslive

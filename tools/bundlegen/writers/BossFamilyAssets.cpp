@@ -330,12 +330,20 @@ SpriteAsset MakeSnowmanSprite()
 
 SpriteAsset MakeGemSprite()
 {
-	const SpriteBox gem{-100, -60, 100, 20};
+	// The gem builds its ground a quarter of its box's height above the box's middle (here 40 px
+	// above its position), and takes a hero for standing on it only while his feet, looked at
+	// 20 px lower, are still above that middle: on a box 80 px high or less a hero standing on
+	// the ground it built is never taken for standing, and no gem starts under him. This box is
+	// 120 px high about the same ground, so his feet stand 30 px above its middle (10 px after
+	// the shift). The block drawn is the gem's body, from 20 px above its ground to 20 px below
+	// its position.
+	const SpriteBox gem{-100, -70, 100, 50};
+	const SpriteBox body{-100, -60, 100, 20};
 	return MakeShapesSprite("data/2d/lv03/gem.bsprite",
 		{
-			{1, 1, 0xff40e0c0u, gem, false, 0}, // standing
-			{1, 1, 0xff40c0e0u, gem, false, 0}, // a lift
-			{4, 2, 0xff60ffe0u, gem, false, 0}, // rolling
+			{1, 1, 0xff40e0c0u, gem, false, 0, nullptr, body}, // standing
+			{1, 1, 0xff40c0e0u, gem, false, 0, nullptr, body}, // a lift
+			{4, 2, 0xff60ffe0u, gem, false, 0, nullptr, body}, // rolling
 		});
 }
 

@@ -51,7 +51,9 @@ SpriteAsset MakeShapesSprite(const std::string& path, const std::vector<AnimSpec
 			AddFigureAnim(sprite, atlas, spec);
 			continue;
 		}
-		const int w = spec.box.right - spec.box.left, h = spec.box.bottom - spec.box.top;
+		const bool ownArt = spec.art.right > spec.art.left && spec.art.bottom > spec.art.top;
+		const SpriteBox art = ownArt ? spec.art : spec.box;
+		const int w = art.right - art.left, h = art.bottom - art.top;
 		const Argb colour = spec.colour;
 		const bool disc = spec.disc;
 		const int module = atlas.AddModule(sprite, 0, w, h, [colour, disc](Canvas& canvas, int x, int y, int cw, int ch) {
@@ -69,7 +71,7 @@ SpriteAsset MakeShapesSprite(const std::string& path, const std::vector<AnimSpec
 		{
 			SpriteFrameDef frame;
 			const int dx = f * spec.step;
-			frame.fmodules.push_back({module, spec.box.left + dx, spec.box.top, 0});
+			frame.fmodules.push_back({module, art.left + dx, art.top, 0});
 			frame.rects.push_back({spec.box.left + dx, spec.box.top, spec.box.right + dx, spec.box.bottom});
 			sprite.frames.push_back(frame);
 			anim.aframes.push_back({static_cast<int>(sprite.frames.size()) - 1, spec.ticks});

@@ -49,8 +49,8 @@ using FigureDraw = std::function<void(Canvas& canvas, double x, double y, int fr
 
 //! One animation: `frames` frames of one picture (a disc or a block) moved `step` units right
 //! frame by frame, each `ticks` ticks, with its collision box. With a `figure`, every frame has a
-//! picture of its own drawn by it instead, covering `art` around the origin (the collision box
-//! when `art` is empty).
+//! picture of its own drawn by it instead. Either picture covers `art` around the origin (the
+//! collision box when `art` is empty).
 struct AnimSpec
 {
 	int frames;

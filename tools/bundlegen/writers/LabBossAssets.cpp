@@ -109,20 +109,33 @@ SpriteAsset MakeMonkeySprite()
 	// 0 working, 1 laughing, 2 floating away (the pump monkey); 3 throwing, 4 bottle, 5 hurt,
 	// 6 running (the bottle monkey).
 	ActorSpriteBuilder b("data/2d/lv05/monkey.bsprite", 1024);
+	// The pump monkey stands on its feet. The bottle monkey is a taller one whose origin is the top
+	// of its head, on its line: its bottles leave 50 px lower, at its chest, high enough over the
+	// ground to fly at a hero in front of it. Its box reaches up to the line, so it locks to it.
 	const SpriteBox body{-24, -70, 24, 0}, hit{-30, -76, 30, 0};
+	const int feet = labboss::kBottleMonkeyFeet;
+	const SpriteBox tallBody{-26, -2, 26, feet}, tallHit{-32, -8, 32, feet};
 	auto poses = [&](int n, double armStep, double lean, bool hurt, int ticks) {
 		std::vector<std::pair<int, int>> steps;
 		for (int i = 0; i < n; ++i)
 			steps.push_back({b.Frame(80, 80, Monkey(armStep * i, lean * (i % 2 ? 1 : -1), hurt && i % 2), body, hit), ticks});
 		return steps;
 	};
-	b.Anim(poses(3, 8, 0, false, 3));  // 0
-	b.Anim(poses(4, 0, 4, false, 2));  // 1
-	b.Anim(poses(2, 12, 0, false, 3)); // 2
-	b.Anim(poses(3, 10, 0, false, 2)); // 3
+	auto tallPoses = [&](int n, double armStep, double lean, bool hurt, int ticks) {
+		std::vector<std::pair<int, int>> steps;
+		for (int i = 0; i < n; ++i)
+			steps.push_back({b.Frame(100, 130, Monkey(armStep * i, lean * (i % 2 ? 1 : -1), hurt && i % 2), tallBody, tallHit,
+								 130 - feet),
+				ticks});
+		return steps;
+	};
+	b.Anim(poses(3, 8, 0, false, 3));      // 0
+	b.Anim(poses(4, 0, 4, false, 2));      // 1
+	b.Anim(poses(2, 12, 0, false, 3));     // 2
+	b.Anim(tallPoses(3, 10, 0, false, 2)); // 3
 	b.Anim({{b.Frame(24, 32, Bottle(), {-8, -28, 8, 0}, {-8, -28, 8, 0}), 2}}); // 4
-	b.Anim(poses(4, 0, 6, true, 1));   // 5
-	b.Anim(poses(4, 4, 5, false, 1));  // 6
+	b.Anim(tallPoses(4, 0, 6, true, 1));   // 5
+	b.Anim(tallPoses(4, 4, 5, false, 1));  // 6
 	return b.Build();
 }
 
@@ -139,8 +152,8 @@ PlayableLevelLayout LabBossLayout()
 	l.background = true;
 	l.bonuses = false; // no plasma pick-up to take the gun out of the hero's hands
 	l.tint = 0xFFC0E8E0;
-	// The bottle monkey's line on the ground, and the cock's flight line over its arena.
-	l.extraShapes = {Polyline(1, {{kMonkeyLineLeft, kGround}, {1250, kGround}, {kMonkeyLineRight, kGround}}),
+	// The bottle monkey's line at the height of its head, and the cock's flight line over its arena.
+	l.extraShapes = {Polyline(1, {{kMonkeyLineLeft, kMonkeyLineY}, {1250, kMonkeyLineY}, {kMonkeyLineRight, kMonkeyLineY}}),
 		Polyline(1, {{kArenaLeft - 100, kFlightLineY}, {2600, kFlightLineY}, {kArenaRight + 100, kFlightLineY}})};
 	return l;
 }
@@ -155,7 +168,7 @@ std::vector<std::vector<int16_t>> LabBossLevelActors(const PlayableLevelLayout& 
 	// The pump monkey works beside a volt that is switched off (its machine).
 	out.push_back(PlacedActor(slots, 79, kPartnerId, 620, g, -1, 0, {{6, 1}}));
 	out.push_back(PlacedActor(slots, 83, 32, 540, g, -1, 0, {{kSlotAttachActorId, kPartnerId}}));
-	out.push_back(PlacedActor(slots, 93, 33, 1300, g, -1, 200));
+	out.push_back(PlacedActor(slots, 93, 33, 1300, kMonkeyLineY, -1, 200));
 	// The cock, woken by its boss trigger, kept to its arena, bound to the transfer its death opens.
 	std::vector<int16_t> cock =
 		PlacedActor(slots, 97, kCockId, 2700, g, -1, 1000, {{kSlotLeftEnd, kArenaLeft}, {kSlotRightEnd, kArenaRight}});

@@ -22,7 +22,9 @@ namespace labboss
 constexpr const char* kName = "labBoss";
 constexpr int kWidth = 4400, kHeight = 1600, kGround = 1400;
 constexpr int kPartnerId = 30, kCockId = 31, kLauncherId = 35;
-constexpr int kMonkeyLineLeft = 800, kMonkeyLineRight = 1700;
+// The bottle monkey's feet are this far below its origin, the top of its head, and its line.
+constexpr int kBottleMonkeyFeet = 118;
+constexpr int kMonkeyLineLeft = 800, kMonkeyLineRight = 1700, kMonkeyLineY = kGround - kBottleMonkeyFeet;
 constexpr int kArenaLeft = 2100, kArenaRight = 3100, kFlightLineY = kGround - 60;
 constexpr int kBossTriggerX = 2000, kTransferTriggerId = 3, kBossTriggerId = 2, kLaunchTriggerId = 4,
 	kLauncherBossTriggerId = 5, kChickenBossTriggerId = 6;
