@@ -167,6 +167,7 @@ bool CSoundManager::ReleaseSound(int which)
 	StopSound(0, -1);
 	SoundEngine_StopBackgroundMusic(false);
 	SoundEngine_UnloadBackgroundMusicTrack();
+	m_musicName.clear();
 	SoundEngine_ReleaseSoundFile(-1);
 	m_soundSlots.clear();
 	return true;
@@ -201,6 +202,8 @@ CSoundHandel CSoundManager::PlaySound(const char* name, int, bool allowOverlap)
 	auto slot = m_soundSlots.find(name);
 	if (slot == m_soundSlots.end())
 		return SOUND_HANDLE_NONE;
+	if (!m_noted)
+		NoteAsked(name);
 
 	if (!allowOverlap)
 	{
@@ -220,6 +223,23 @@ CSoundHandel CSoundManager::PlaySound(const char* name, int, bool allowOverlap)
 	if (!allowOverlap)
 		m_spareSolo.Put(m_soloSounds, name, id);
 	return id;
+}
+
+void CSoundManager::NoteAsked(const char* name)
+{
+	if (!m_listening || !m_bStarted || g_isInterrupted || !name)
+		return;
+	auto slot = m_soundSlots.find(name);
+	if (slot != m_soundSlots.end())
+		m_startedSounds.push_back({slot->first, SFXVolume});
+}
+
+CSoundHandel CSoundManager::PlayNoted(const char* name, int value, bool allowOverlap)
+{
+	m_noted = true;
+	const CSoundHandel handle = PlaySound(name, value, allowOverlap);
+	m_noted = false;
+	return handle;
 }
 
 void CSoundManager::StopAndUnload(CSoundHandel handle)
@@ -267,6 +287,7 @@ bool CSoundManager::StopSound(int, int which)
 	}
 	SoundEngine_StopBackgroundMusic(false);
 	SoundEngine_UnloadBackgroundMusicTrack();
+	m_musicName.clear();
 	m_sparePlaying.Clear(m_playingSounds);
 	m_spareSolo.Clear(m_soloSounds);
 	return true;
@@ -301,6 +322,7 @@ void CSoundManager::PlaySoundAsBG(const char* name, int loop)
 	isPausing = false;
 	SoundEngine_LoadBackgroundMusicTrack(MakePathName(name).c_str(), false, false);
 	SoundEngine_StartBackgroundMusic(loop == -1);
+	m_musicName = name;
 	m_sparePlaying.Put(m_playingSounds, SOUND_HANDLE_MUSIC, name);
 }
 
