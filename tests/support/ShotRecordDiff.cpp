@@ -1,0 +1,241 @@
+#include "ShotRecordDiff.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+bool IsRecordName(const std::string& name)
+{
+	const std::string head = "frame_", tail = ".txt";
+	if (name.size() <= head.size() + tail.size() || name.compare(0, head.size(), head) != 0 ||
+		name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
+		return false;
+	for (size_t i = head.size(); i < name.size() - tail.size(); ++i)
+		if (name[i] < '0' || name[i] > '9')
+			return false;
+	return true;
+}
+
+// The record files of a folder by name, sorted (the frame numbers have a fixed width); none when
+// the folder is missing.
+std::vector<std::string> RecordNames(const std::string& dir)
+{
+	std::vector<std::string> names;
+	std::error_code ec;
+	for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+		if (it->is_regular_file(ec) && IsRecordName(it->path().filename().string()))
+			names.push_back(it->path().filename().string());
+	std::sort(names.begin(), names.end());
+	return names;
+}
+
+std::string ReadText(const fs::path& path)
+{
+	std::ifstream in(path, std::ios::binary);
+	std::ostringstream text;
+	text << in.rdbuf();
+	return text.str();
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+	std::vector<std::string> lines;
+	std::istringstream in(text);
+	for (std::string line; std::getline(in, line);)
+		lines.push_back(line);
+	return lines;
+}
+
+// One line of a record: the words before the first key=value token name the item, the tokens
+// from there on are its fields.
+struct SItem
+{
+	std::string label;
+	std::vector<std::pair<std::string, std::string>> fields;
+	std::string line;
+};
+
+SItem ParseItem(const std::string& line)
+{
+	SItem item;
+	item.line = line;
+	std::istringstream words(line);
+	bool inFields = false;
+	for (std::string word; words >> word;)
+	{
+		const size_t eq = word.find('=');
+		inFields = inFields || eq != std::string::npos;
+		if (!inFields)
+			item.label += (item.label.empty() ? "" : " ") + word;
+		else if (eq == std::string::npos)
+			item.fields.emplace_back(word, "");
+		else
+			item.fields.emplace_back(word.substr(0, eq), word.substr(eq + 1));
+	}
+	return item;
+}
+
+std::string FieldsText(const SItem& item)
+{
+	std::string text;
+	for (const auto& f : item.fields)
+		text += (text.empty() ? "" : " ") + f.first + "=" + f.second;
+	return text;
+}
+
+const std::string* FieldOf(const SItem& item, const std::string& key)
+{
+	for (const auto& f : item.fields)
+		if (f.first == key)
+			return &f.second;
+	return nullptr;
+}
+
+// What differs between two lines of one item.
+std::string ItemDifference(const SItem& run, const SItem& pin)
+{
+	for (const auto& f : run.fields)
+	{
+		const std::string* pinned = FieldOf(pin, f.first);
+		if (!pinned)
+			return run.label + ": " + f.first + " " + f.second + " (not pinned)";
+		if (*pinned != f.second)
+			return run.label + ": " + f.first + " " + f.second + " (pinned " + *pinned + ")";
+	}
+	for (const auto& f : pin.fields)
+		if (!FieldOf(run, f.first))
+			return run.label + ": " + f.first + " missing (pinned " + f.second + ")";
+	return run.label + ": the line reads '" + run.line + "' (pinned '" + pin.line + "')";
+}
+
+std::string Added(const SItem& item)
+{
+	return item.label + " added: " + FieldsText(item);
+}
+
+std::string Missing(const SItem& item)
+{
+	return item.label + " missing (pinned: " + FieldsText(item) + ")";
+}
+
+// The first difference between a frame's record and its pin, "" when they agree.
+std::string FrameDifference(const std::string& runText, const std::string& pinText)
+{
+	if (runText == pinText)
+		return "";
+	std::vector<SItem> run, pin;
+	for (const std::string& line : Lines(runText))
+		run.push_back(ParseItem(line));
+	for (const std::string& line : Lines(pinText))
+		pin.push_back(ParseItem(line));
+	auto labelFrom = [](const std::vector<SItem>& items, size_t from, const std::string& label) {
+		for (size_t k = from; k < items.size(); ++k)
+			if (items[k].label == label)
+				return true;
+		return false;
+	};
+	for (size_t i = 0; i < run.size() || i < pin.size(); ++i)
+	{
+		if (i >= pin.size())
+			return Added(run[i]);
+		if (i >= run.size())
+			return Missing(pin[i]);
+		if (run[i].label == pin[i].label)
+		{
+			if (run[i].line != pin[i].line)
+				return ItemDifference(run[i], pin[i]);
+			continue;
+		}
+		// A line put in before the pinned one, or a pinned one left out; else one item in place of
+		// another.
+		if (labelFrom(run, i + 1, pin[i].label))
+			return Added(run[i]);
+		if (labelFrom(pin, i + 1, run[i].label))
+			return Missing(pin[i]);
+		return run[i].label + " in place of " + pin[i].label + ": " + FieldsText(run[i]) + " (pinned " +
+			FieldsText(pin[i]) + ")";
+	}
+	return "the line ends differ"; // the same lines, but not the same bytes (a last line break)
+}
+
+std::string FrameOf(const std::string& name)
+{
+	return name.substr(6, name.size() - 10); // frame_NNNNNN.txt
+}
+
+std::string Rerecord(const std::string& sample, const std::string& shotsDir, const std::string& pinsDir)
+{
+	const std::vector<std::string> runs = RecordNames(shotsDir);
+	if (runs.empty())
+		return sample + ": the run wrote no shot record in " + shotsDir + ": nothing to re-record";
+	std::error_code ec;
+	fs::create_directories(pinsDir, ec);
+	for (const std::string& name : runs)
+	{
+		fs::copy_file(fs::path(shotsDir) / name, fs::path(pinsDir) / name, fs::copy_options::overwrite_existing, ec);
+		if (ec)
+			return sample + ": " + name + " cannot be pinned in " + pinsDir + ": " + ec.message();
+	}
+	for (const std::string& name : RecordNames(pinsDir))
+		if (!std::binary_search(runs.begin(), runs.end(), name))
+			fs::remove(fs::path(pinsDir) / name, ec);
+	return "";
+}
+
+} // namespace
+
+std::string CompareShotRecordsWith(const std::string& sample, const std::string& shotsDir, const std::string& pinsDir)
+{
+	const char* rerecord = std::getenv("MW_RERECORD");
+	if (rerecord && std::string(rerecord) == "1")
+		return Rerecord(sample, shotsDir, pinsDir);
+
+	const std::vector<std::string> runs = RecordNames(shotsDir), pins = RecordNames(pinsDir);
+	if (runs.empty() && pins.empty())
+		return sample + ": no shot record: the run wrote none in " + shotsDir + " and none is pinned in " + pinsDir;
+	if (pins.empty())
+		return sample + ": nothing is pinned in " + pinsDir + " (MW_RERECORD=1 records the run's " +
+			std::to_string(runs.size()) + " frames)";
+	std::set<std::string> all(runs.begin(), runs.end());
+	all.insert(pins.begin(), pins.end());
+
+	std::string first;
+	int laterFrames = 0;
+	for (const std::string& name : all)
+	{
+		const bool ran = std::binary_search(runs.begin(), runs.end(), name);
+		const bool pinned = std::binary_search(pins.begin(), pins.end(), name);
+		std::string what;
+		if (!ran)
+			what = "pinned, but the run wrote no record of it";
+		else if (!pinned)
+			what = "the run's record has no pin";
+		else
+			what = FrameDifference(ReadText(fs::path(shotsDir) / name), ReadText(fs::path(pinsDir) / name));
+		if (what.empty())
+			continue;
+		if (first.empty())
+			first = sample + " frame " + FrameOf(name) + ": " + what;
+		else
+			++laterFrames;
+	}
+	if (first.empty() || laterFrames == 0)
+		return first;
+	return first + " (and " + std::to_string(laterFrames) + " later frame" + (laterFrames == 1 ? "" : "s") +
+		" differ" + (laterFrames == 1 ? "s" : "") + ")";
+}
+
+std::string CompareShotRecords(const std::string& sample, const std::string& shotsDir)
+{
+	return CompareShotRecordsWith(sample, shotsDir, std::string(MW_SOURCE_DIR) + "/samples/demo/seen/" + sample);
+}
