@@ -20,6 +20,7 @@
 #include "ScriptedInput.h"
 #include "ShellDriver.h"
 #include "ShellOptions.h"
+#include "ShotRecord.h"
 #include "StateRecord.h"
 #include "TaskSaveError.h"
 #include "UniqueTimer.h"
@@ -128,6 +129,7 @@ private:
 	ScriptedInput m_script;
 	FrameTimes m_frameTimes;
 	StateRecord m_stateRecord;
+	ShotRecord m_shotRecord;
 	MarrowickAppDelegate m_delegate;
 	DesktopControls m_controls;
 	std::map<long, std::pair<float, float>> m_touchPoints; // last view point of each touch down
@@ -429,8 +431,13 @@ void GameShell::Loop()
 		// screenshot shows.
 		const bool shotDue =
 			screenshot || (m_options.screenshotEvery > 0 && m_frames % m_options.screenshotEvery == 0);
+		if (!m_options.screenshotDir.empty())
+			m_shotRecord.Listen();
 		if (shotDue)
+		{
 			view->PresentNextFrame();
+			m_shotRecord.BeginFrame();
+		}
 		if (m_frameTimes.IsOpen())
 			m_frameTimes.Begin();
 		StartLevelFromSplash();
@@ -741,6 +748,13 @@ void GameShell::Screenshot(long frame)
 	{
 		// Said once: a full disk would otherwise repeat it every frame.
 		Platform_Log(PlatformLogLevel::Error, "screenshot of frame %ld not written: %s", frame, error.c_str());
+		m_screenshotFailed = true;
+	}
+	// The record of what the frame holds, beside its picture.
+	std::snprintf(name, sizeof(name), "/frame_%06ld.txt", frame);
+	if (!m_shotRecord.Write(m_options.screenshotDir + name, frame, error) && !m_screenshotFailed)
+	{
+		Platform_Log(PlatformLogLevel::Error, "record of frame %ld not written: %s", frame, error.c_str());
 		m_screenshotFailed = true;
 	}
 }

@@ -167,6 +167,7 @@ bool CSoundManager::ReleaseSound(int which)
 	StopSound(0, -1);
 	SoundEngine_StopBackgroundMusic(false);
 	SoundEngine_UnloadBackgroundMusicTrack();
+	m_musicName.clear();
 	SoundEngine_ReleaseSoundFile(-1);
 	m_soundSlots.clear();
 	return true;
@@ -201,6 +202,8 @@ CSoundHandel CSoundManager::PlaySound(const char* name, int, bool allowOverlap)
 	auto slot = m_soundSlots.find(name);
 	if (slot == m_soundSlots.end())
 		return SOUND_HANDLE_NONE;
+	if (m_listening)
+		m_startedSounds.push_back({slot->first, SFXVolume});
 
 	if (!allowOverlap)
 	{
@@ -267,6 +270,7 @@ bool CSoundManager::StopSound(int, int which)
 	}
 	SoundEngine_StopBackgroundMusic(false);
 	SoundEngine_UnloadBackgroundMusicTrack();
+	m_musicName.clear();
 	m_sparePlaying.Clear(m_playingSounds);
 	m_spareSolo.Clear(m_soloSounds);
 	return true;
@@ -301,6 +305,7 @@ void CSoundManager::PlaySoundAsBG(const char* name, int loop)
 	isPausing = false;
 	SoundEngine_LoadBackgroundMusicTrack(MakePathName(name).c_str(), false, false);
 	SoundEngine_StartBackgroundMusic(loop == -1);
+	m_musicName = name;
 	m_sparePlaying.Put(m_playingSounds, SOUND_HANDLE_MUSIC, name);
 }
 

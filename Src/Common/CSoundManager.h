@@ -8,6 +8,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "Singleton.h"
 #include "SpareMapNodes.h"
@@ -85,6 +86,21 @@ public:
 	//! Makes an effect of a preloaded slot; its id, or SOUND_INVALID_EFFECT.
 	int iphoneLoadEffect(int slot);
 
+	//! What the shot record hears. While listening, every sound the game asks to start is listed
+	//! (a preloaded name, whether or not an earlier one of that name still plays: when that one
+	//! ends depends on the mixer's clock) with the effects volume of the moment.
+	struct StartedSound
+	{
+		std::string name;
+		float volume;
+	};
+	void SetListening(bool on) { m_listening = on; }
+	const std::vector<StartedSound>& GetStartedSounds() const { return m_startedSounds; }
+	void ClearStartedSounds() { m_startedSounds.clear(); }
+	//! The music the game asked for last, "" when it stopped every sound since; it plays unless
+	//! sound is paused.
+	const std::string& GetMusicName() const { return m_musicName; }
+
 	bool m_bEnabled;
 	bool m_bStarted;
 	std::map<std::string, int, std::less<>> m_soundSlots;          // preloaded sounds: name -> slot (-1: failed)
@@ -92,6 +108,10 @@ public:
 	std::map<std::string, CSoundHandel, std::less<>> m_soloSounds; // sounds played without overlap
 
 private:
+	bool m_listening = false;
+	std::vector<StartedSound> m_startedSounds;
+	std::string m_musicName;
+
 	// The two tables' entries come and go with the sounds: their nodes are kept for the next.
 	SpareMapNodes<std::map<CSoundHandel, std::string>> m_sparePlaying;
 	SpareMapNodes<std::map<std::string, CSoundHandel, std::less<>>> m_spareSolo;

@@ -2,6 +2,7 @@
 // pause, and the queries the actors, the triggers and the camera ask of it.
 #include "GSLevel.h"
 
+#include "ActorStateTable.h"
 #include "AnimObject2D.h"
 #include "BCLevelSceneNode.h"
 #include "BCTextSceneNode.h"
@@ -36,6 +37,7 @@
 #include "IVideoDriver.h"
 #include "IrrlichtDevice.h"
 
+#include <cstdio>
 #include <cstring>
 #include <cwchar>
 #include <typeinfo>
@@ -745,4 +747,23 @@ unsigned GSLevel::GetStateHash() const
 	mixFloat(m_camera.m_x);
 	mixFloat(m_camera.m_y);
 	return hash;
+}
+
+std::string GSLevel::DescribeState() const
+{
+	std::string text;
+	char line[512];
+	std::snprintf(line, sizeof line, "camera x=%.2f y=%.2f\n", m_camera.m_x, m_camera.m_y);
+	text += line;
+	for (irr::u32 i = 0; i < m_actors.size(); ++i)
+	{
+		const CActor* actor = m_actors[i];
+		const CState* state = actor->GetCurrentState();
+		std::snprintf(line, sizeof line, "actor %u %s id=%d x=%.2f y=%.2f active=%d hp=%d state=%s anim=%d frame=%d\n", i,
+			ActorStateTypeName(typeid(*actor)).c_str(), actor->m_ID, actor->m_posX, actor->m_posY,
+			actor->m_bActive ? 1 : 0, actor->m_HP, state ? ActorStateTypeName(typeid(*state)).c_str() : "-",
+			actor->m_anim, actor->m_aframe);
+		text += line;
+	}
+	return text;
 }

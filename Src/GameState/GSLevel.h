@@ -206,6 +206,10 @@ public:
 	//! points, state and animation frame, in list order, and the camera's centre. Two runs that
 	//! played alike give the same hash.
 	unsigned GetStateHash() const;
+	//! The same, for a person to read: "camera x=.. y=..", then a line per actor in list order,
+	//! "actor INDEX CLASS id=.. x=.. y=.. active=.. hp=.. state=STATE anim=.. frame=.." (classes
+	//! and states by their names, "-" for no state; positions to two decimals), each line ended.
+	std::string DescribeState() const;
 
 	// ICameraLevel
 	SCameraPlayer GetMainPlayerInfo(int i) const override;

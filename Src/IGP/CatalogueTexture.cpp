@@ -3,10 +3,13 @@
 #include "CatalogueHelpers.h"
 #include "PlatformPictures.h"
 
+#include "DrawRecord.h"
+
 #include <GLES/gl.h>
 
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -129,6 +132,12 @@ Texture::Texture(const std::string& bytes, bool landscape, int format, bool uplo
 	int width = 0, height = 0;
 	std::vector<uint8_t> rgba;
 	m_decoded = DecodeImage(bytes, width, height, rgba);
+	uint32_t sum = 2166136261u;
+	for (unsigned char c : bytes)
+		sum = (sum ^ c) * 16777619u;
+	char name[32];
+	std::snprintf(name, sizeof name, "cover-%08x", static_cast<unsigned>(sum));
+	m_name = name;
 	m_width = static_cast<float>(width);
 	m_height = static_cast<float>(height);
 	m_side = SideFor(m_width, m_height);
@@ -206,6 +215,32 @@ void Texture::paint(float x, float y, float z, float scale, float angle, float a
 	glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
 	glGetFloatv(GL_PROJECTION_MATRIX, projection);
 	glGetIntegerv(GL_VIEWPORT, viewport);
+	if (m_texture && irr::video::isDrawRecording())
+	{
+		// The record takes the picture's corners where they land on the screen (points, y down).
+		auto record = [&](const GLfloat* corners, const GLfloat* rgba) {
+			irr::video::SDrawnItem item;
+			item.Corners = 4;
+			item.Texture = m_name;
+			for (int i = 0; i < 4; ++i)
+			{
+				float wx = 0, wy = 0, wz = 0;
+				gluProject(corners[i * 3], corners[i * 3 + 1], corners[i * 3 + 2], modelView, projection, viewport, wx,
+					wy, wz);
+				item.Screen[i * 2] = wx;
+				item.Screen[i * 2 + 1] = 480.0f - wy;
+				item.Source[i * 2] = static_cast<float>(texcoords[i * 2] * m_side);
+				item.Source[i * 2 + 1] = static_cast<float>(texcoords[i * 2 + 1] * m_side);
+				const GLfloat* c = rgba + i * 4;
+				auto byte = [](float v) { return static_cast<unsigned>(std::lround(std::fmin(std::fmax(v, 0.0f), 1.0f) * 255)); };
+				item.Colours[i] = byte(c[3]) << 24 | byte(c[0]) << 16 | byte(c[1]) << 8 | byte(c[2]);
+			}
+			irr::video::recordDrawnItem(item);
+		};
+		record(quad, colours);
+		if (reflection)
+			record(mirror, mirrorColours);
+	}
 	calcCollisionBox(modelView, projection, viewport);
 	glPopMatrix();
 }

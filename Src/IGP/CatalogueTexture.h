@@ -67,6 +67,8 @@ private:
 	bool m_landscape = false;
 	bool m_decoded = false;
 	unsigned m_texture = 0;
+	// What the draw record calls the picture: "cover-" and a checksum of its bytes.
+	std::string m_name;
 	int m_side = 64;
 	int m_bytes = 0;
 	float m_corners[4][4] = {};

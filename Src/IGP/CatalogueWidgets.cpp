@@ -3,10 +3,13 @@
 #include "CatalogueText.h"
 #include "CatalogueTexture.h"
 
+#include "DrawRecord.h"
+
 #include <GLES/gl.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace igp
 {
@@ -23,6 +26,33 @@ int PowerOfTwo(int v)
 	while (side < v)
 		side <<= 1;
 	return side;
+}
+
+unsigned Byte(float v)
+{
+	return static_cast<unsigned>(std::lround(std::fmin(std::fmax(v, 0.0f), 1.0f) * 255));
+}
+
+// The draw record's item of a quad: its picture (none for a filled rectangle), the texels of its
+// top left and bottom right corners, its rectangle in the view's points.
+void Record(const Rect& at, const std::string& picture, float u, float v, const Colour& colour, float alpha)
+{
+	if (!irr::video::isDrawRecording())
+		return;
+	irr::video::SDrawnItem item;
+	item.Corners = 4;
+	item.Texture = picture;
+	const float screen[8] = {at.x, at.y, at.x + at.w, at.y, at.x, at.y + at.h, at.x + at.w, at.y + at.h};
+	const float source[8] = {0, 0, u, 0, 0, v, u, v};
+	const unsigned argb = Byte(colour.a * alpha) << 24 | Byte(colour.r) << 16 | Byte(colour.g) << 8 | Byte(colour.b);
+	for (int i = 0; i < 8; ++i)
+	{
+		item.Screen[i] = screen[i];
+		item.Source[i] = source[i];
+	}
+	for (unsigned& c : item.Colours)
+		c = argb;
+	irr::video::recordDrawnItem(item);
 }
 
 void Quad(const Rect& at, const GLfloat* uv)
@@ -61,6 +91,12 @@ bool GLPicture::Upload(const std::vector<unsigned char>& rgba, int width, int he
 	for (int y = 0; y < height; ++y)
 		std::copy(rgba.begin() + static_cast<std::size_t>(y) * width * 4,
 			rgba.begin() + static_cast<std::size_t>(y + 1) * width * 4, padded.begin() + static_cast<std::size_t>(y) * m_side * 4);
+	std::uint32_t sum = 2166136261u;
+	for (unsigned char c : rgba)
+		sum = (sum ^ c) * 16777619u;
+	char label[48];
+	std::snprintf(label, sizeof label, "picture-%dx%d-%08x", width, height, static_cast<unsigned>(sum));
+	m_label = label;
 	if (!m_name)
 		glGenTextures(1, &m_name);
 	glBindTexture(GL_TEXTURE_2D, m_name);
@@ -85,6 +121,7 @@ void GLPicture::Draw(const Rect& at, float alpha, const Colour& tint) const
 	glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 	glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
 	glColor4f(tint.r, tint.g, tint.b, tint.a * alpha);
+	Record(at, m_label, static_cast<float>(m_width), static_cast<float>(m_height), tint, alpha);
 	Quad(at, uv);
 	glColor4f(1, 1, 1, 1);
 }
@@ -97,6 +134,7 @@ void FillRect(const Rect& at, const Colour& colour, float alpha)
 	glEnable(GL_BLEND);
 	glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 	glColor4f(colour.r, colour.g, colour.b, colour.a * alpha);
+	Record(at, std::string(), 0, 0, colour, alpha);
 	Quad(at, nullptr);
 	glColor4f(1, 1, 1, 1);
 	glEnable(GL_TEXTURE_2D);

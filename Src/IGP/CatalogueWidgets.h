@@ -39,6 +39,8 @@ public:
 private:
 	unsigned m_name = 0;
 	int m_width = 0, m_height = 0, m_side = 0, m_sideH = 0;
+	// What the draw record calls the picture: "picture-" and a checksum of its pixels.
+	std::string m_label;
 };
 
 //! The size of a text wrapped at maxWidth, as many whole lines as fit in maxHeight (at least

@@ -8,6 +8,7 @@
 #include <GLES/glext.h>
 #include <png.h>
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -72,6 +73,12 @@ CGLImage::CGLImage(const char* data, int length)
 	int unused = 0;
 	m_texture = GenTextureFromPNGBuf(data, length, side, unused);
 	SetSize(side, side, side * 4);
+	std::uint32_t sum = 2166136261u;
+	for (int i = 0; data && i < length; ++i)
+		sum = (sum ^ static_cast<unsigned char>(data[i])) * 16777619u;
+	char name[32];
+	std::snprintf(name, sizeof name, "png-%08x", static_cast<unsigned>(sum));
+	m_name = name;
 }
 
 CGLImage::~CGLImage()

@@ -6,6 +6,7 @@
 // a PNG picture lies upside down in its region (the screens draw it mirrored vertically).
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace tslive
@@ -54,8 +55,13 @@ public:
 	int GetBitsPerPixel() const { return m_bpp; }
 	unsigned GetSourceFormat() const { return m_format; }
 	unsigned GetTexture() const { return m_texture; }
+	//! What the draw record calls the picture: a sprite's its file, a PNG picture "png-" and a
+	//! checksum of its bytes.
+	const std::string& GetName() const { return m_name; }
+	void SetName(const std::string& name) { m_name = name; }
 
 protected:
+	std::string m_name;
 	std::uint16_t m_format = 0;
 	std::uint8_t m_bpp = 0;
 	std::int16_t m_width = 0;

@@ -263,6 +263,7 @@ void CTSLiveASprite::LoadImage(const char* name, int, bool flip)
 		return;
 	}
 	m_created = std::make_unique<CGLImage>(stream, flip);
+	m_created->SetName(file);
 	m_image = m_created.get();
 	// A full cache only loses the sharing: this sprite keeps and draws its own picture.
 	if (cache)

@@ -3,8 +3,11 @@
 #include "CGLImage.h"
 #include "TSLPlatform.h"
 
+#include "DrawRecord.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace tslive
@@ -39,6 +42,24 @@ constexpr int kCorners[8][4] = {
 };
 
 constexpr int kTransformFlags[8] = {0, 2, 1, 3, 6, 4, 7, 5};
+
+// The draw record's item of a quad, triangle or line the client draws (its own screen points).
+void Record(unsigned corners, const std::string& texture, const int* screen, const int* source, std::uint32_t argb)
+{
+	if (!irr::video::isDrawRecording())
+		return;
+	irr::video::SDrawnItem item;
+	item.Corners = corners;
+	item.Texture = texture;
+	for (unsigned i = 0; i < corners * 2; ++i)
+	{
+		item.Screen[i] = static_cast<float>(screen[i]);
+		item.Source[i] = source ? static_cast<float>(source[i]) : 0.0f;
+	}
+	for (unsigned i = 0; i < corners; ++i)
+		item.Colours[i] = argb;
+	irr::video::recordDrawnItem(item);
+}
 
 } // namespace
 
@@ -261,6 +282,20 @@ void CTSLiveGraphicsGL::DrawRegion_NoClip_NoTranslat(CTSLiveImage* image, int sr
 	}
 	if (!m_tint)
 		m_color = 0xFFFFFFFF;
+	if (irr::video::isDrawRecording())
+	{
+		const int corner[4][2] = {{srcX, srcY}, {srcX, srcY + h}, {srcX + w, srcY + h}, {srcX + w, srcY}};
+		const int screen[8] = {x, y, x, y + h, x + w, y + h, x + w, y};
+		int source[8];
+		for (int c = 0; c < 4; ++c)
+		{
+			source[c * 2] = corner[kCorners[transform][c]][0];
+			source[c * 2 + 1] = corner[kCorners[transform][c]][1];
+		}
+		char size[32];
+		std::snprintf(size, sizeof size, "picture-%dx%d", image->GetWidth(), image->GetHeight());
+		Record(4, image->GetName().empty() ? std::string(size) : image->GetName(), screen, source, m_color);
+	}
 	const GLuint texture = image->GetTexture();
 	if (m_batch)
 	{
@@ -344,6 +379,8 @@ void CTSLiveGraphicsGL::FillRect(int x, int y, int w, int h)
 		h = m_clipBottom - y;
 	if (h <= 0)
 		return;
+	const int screen[8] = {x, y, x, y + h, x + w, y + h, x + w, y};
+	Record(4, std::string(), screen, nullptr, m_color);
 	const GLfixed z = m_depth;
 	const GLfixed vertices[12] = {Fixed(x), Fixed(y), z, Fixed(x), Fixed(y + h), z, Fixed(x + w), Fixed(y + h), z,
 		Fixed(x + w), Fixed(y), z};
@@ -363,6 +400,8 @@ void CTSLiveGraphicsGL::FillRect(int x, int y, int w, int h)
 
 void CTSLiveGraphicsGL::DrawLine_NoClip_NoTranslat(int x1, int y1, int x2, int y2)
 {
+	const int ends[4] = {x1, y1, x2, y2};
+	Record(2, std::string(), ends, nullptr, m_color);
 	const GLfixed half = kOne / 2;
 	const GLfixed vertices[6] = {Fixed(x1) + half, Fixed(y1) + half, m_depth, Fixed(x2) + half, Fixed(y2) + half,
 		m_depth};
@@ -377,6 +416,8 @@ void CTSLiveGraphicsGL::DrawLine_NoClip_NoTranslat(int x1, int y1, int x2, int y
 
 void CTSLiveGraphicsGL::FillTriangle(int x1, int y1, int x2, int y2, int x3, int y3)
 {
+	const int corners[6] = {x1, y1, x2, y2, x3, y3};
+	Record(3, std::string(), corners, nullptr, m_color);
 	const GLfixed vertices[6] = {Fixed(x1), Fixed(y1), Fixed(x2), Fixed(y2), Fixed(x3), Fixed(y3)};
 	glDisable(GL_TEXTURE_2D);
 	glDisableClientState(GL_TEXTURE_COORD_ARRAY);

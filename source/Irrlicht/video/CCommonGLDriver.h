@@ -336,6 +336,14 @@ private:
 	void releaseDynamicBatch(u32* vertexBytes, u32* indexBytes);
 	bool uploadHardwareBuffer(SHWBufferLink_opengl* link, bool vertices);
 	void drawQuads(const core::rect<s32>& dest, const core::rect<f32>& textureRect, const SColor* colors);
+	//! The draw record's part (CCommonGLDriverRecord.cpp): the quads, triangles and lines of a list
+	//! as the game hands it over, with the current material's texture and matrices.
+	void recordPrimitives(const void* vertices, const void* indices, u32 vertexStart, u32 vertexEnd,
+		u32 primitiveCount, E_VERTEX_TYPE vType, scene::E_PRIMITIVE_TYPE pType, E_INDEX_TYPE iType);
+	//! A point of the current transforms on the landscape screen, y down.
+	core::vector2df recordedScreenPoint(const core::vector3df& position, const core::matrix4& transform) const;
+	//! What takes a position to clip space in 3D mode (projection, view, world).
+	core::matrix4 recordedTransform() const;
 
 	core::stringw Name;
 	core::matrix4 Matrices[ETS_COUNT];

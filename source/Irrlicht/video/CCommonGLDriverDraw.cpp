@@ -3,6 +3,7 @@
 // rectangles, images and lines that feed the batch.
 
 #include "CCommonGLDriver.h"
+#include "DrawRecord.h"
 
 #include "CBatchBuffer.h"
 #include "ITexture.h"
@@ -161,6 +162,9 @@ void CCommonGLDriver::drawVertexPrimitiveList(const void* vertices, const void* 
 {
 	if (!vertices || !BatchBuffer || static_cast<u32>(vType) > EVT_COMPONENT_ARRAYS)
 		return;
+	// The record sees what the game hands over, not the batch drawn from it.
+	if (isDrawRecording() && !FlushingBatch && !CompileData)
+		recordPrimitives(vertices, indices, vertexStart, vertexEnd, primitiveCount, vType, pType, iType);
 
 	// Lists without indices and the primitive types the batch cannot hold (lines, points, quads,
 	// polygons) are drawn directly, as are lists that do not fit into an empty batch.
@@ -926,6 +930,17 @@ void CCommonGLDriver::draw2DLine(const core::position2d<s32>& start, const core:
 {
 	if (!BatchBuffer)
 		return;
+	if (isDrawRecording())
+	{
+		SDrawnItem line;
+		line.Corners = 2;
+		line.Screen[0] = static_cast<f32>(start.X);
+		line.Screen[1] = static_cast<f32>(start.Y);
+		line.Screen[2] = static_cast<f32>(end.X);
+		line.Screen[3] = static_cast<f32>(end.Y);
+		line.Colours[0] = line.Colours[1] = color.toARGB();
+		recordDrawnItem(line);
+	}
 	set2DTexture(0, false);
 	setRenderStates2DMode();
 	++DrawCall2DCount;
@@ -943,6 +958,20 @@ void CCommonGLDriver::draw3DLine(const core::vector3df& start, const core::vecto
 {
 	if (!BatchBuffer)
 		return;
+	if (isDrawRecording())
+	{
+		SDrawnItem line;
+		line.Corners = 2;
+		const core::matrix4 transform = recordedTransform();
+		const core::vector2df a = recordedScreenPoint(start, transform);
+		const core::vector2df b = recordedScreenPoint(end, transform);
+		line.Screen[0] = a.X;
+		line.Screen[1] = a.Y;
+		line.Screen[2] = b.X;
+		line.Screen[3] = b.Y;
+		line.Colours[0] = line.Colours[1] = color.toARGB();
+		recordDrawnItem(line);
+	}
 	flush();
 	setRenderStates3DMode();
 	++DrawCallCount;

@@ -1,0 +1,45 @@
+#pragma once
+
+// The draw record: while it is switched on, every quad, triangle and line handed to the video
+// driver (and to the online client's and the catalogue's own GL drawing) is appended to one list,
+// in drawing order, with its texture's name, its texel and screen corners and its colours. The
+// shell switches it on for the frames it saves as screenshots, clears it when such a frame begins
+// and reads it once the frame is drawn. Main thread only.
+
+#include <irrlicht/irrTypes.h>
+
+#include <string>
+#include <vector>
+
+namespace irr
+{
+namespace video
+{
+
+//! One drawn item.
+struct SDrawnItem
+{
+	//! 4 for a quad, 3 for a triangle, 2 for a line.
+	u32 Corners = 0;
+	//! The texture's name; empty for an untextured item.
+	std::string Texture;
+	//! Texel coordinates of the corners (x, y pairs), in the texture's own pixels.
+	f32 Source[8] = {};
+	//! Screen points of the corners (x, y pairs): the landscape screen the player sees, y down.
+	f32 Screen[8] = {};
+	//! Colours of the corners, 0xAARRGGBB.
+	u32 Colours[4] = {};
+};
+
+//! Switches the record on or off; the list is kept either way.
+void setDrawRecording(bool on);
+bool isDrawRecording();
+//! Empties the list.
+void clearDrawRecord();
+//! The items recorded since the last clear, in drawing order.
+const std::vector<SDrawnItem>& getDrawRecord();
+//! Appends one item while the record is on; nothing otherwise.
+void recordDrawnItem(const SDrawnItem& item);
+
+} // end namespace video
+} // end namespace irr
