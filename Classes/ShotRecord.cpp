@@ -94,6 +94,8 @@ std::string Colours(const irr::video::SDrawnItem& item)
 // picture shows as a source running backwards); any other by its corners in the order drawn.
 std::string DrawFields(const irr::video::SDrawnItem& item)
 {
+	if (item.Corners == 0)
+		return "left-out=" + Word(item.Texture); // what differs from machine to machine
 	std::string fields;
 	if (item.Corners == 3)
 		fields += "shape=triangle ";

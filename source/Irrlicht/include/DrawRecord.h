@@ -41,5 +41,17 @@ const std::vector<SDrawnItem>& getDrawRecord();
 //! Appends one item while the record is on; nothing otherwise.
 void recordDrawnItem(const SDrawnItem& item);
 
+//! While one lives, nothing drawn is recorded, and a single item in its place (no corners, its
+//! texture name the word given) says what was left out: for what is drawn differently from machine
+//! to machine, such as a folder's path or a picture whose fade follows when a server answered.
+class DrawRecordLeftOut
+{
+public:
+	explicit DrawRecordLeftOut(const char* what);
+	~DrawRecordLeftOut();
+	DrawRecordLeftOut(const DrawRecordLeftOut&) = delete;
+	DrawRecordLeftOut& operator=(const DrawRecordLeftOut&) = delete;
+};
+
 } // end namespace video
 } // end namespace irr

@@ -8,6 +8,7 @@ namespace video
 namespace
 {
 bool s_recording = false;
+int s_leftOut = 0; // DrawRecordLeftOut's living scopes
 
 std::vector<SDrawnItem>& items()
 {
@@ -38,8 +39,21 @@ const std::vector<SDrawnItem>& getDrawRecord()
 
 void recordDrawnItem(const SDrawnItem& item)
 {
-	if (s_recording)
+	if (s_recording && s_leftOut == 0)
 		items().push_back(item);
+}
+
+DrawRecordLeftOut::DrawRecordLeftOut(const char* what)
+{
+	SDrawnItem item;
+	item.Texture = what;
+	recordDrawnItem(item);
+	++s_leftOut;
+}
+
+DrawRecordLeftOut::~DrawRecordLeftOut()
+{
+	--s_leftOut;
 }
 
 } // end namespace video
