@@ -33,6 +33,9 @@ template <typename Drop> void CMySoundManager::DropIf(Drop drop)
 
 CSoundHandel CMySoundManager::MyPlaySound(const char* name, bool unique, bool mark, bool stopMarked, int value)
 {
+	// Listed as asked for: whether an earlier one of the name still plays depends on the mixer's
+	// clock, not on the game.
+	Sound()->NoteAsked(name);
 	if (unique)
 	{
 		for (const SoundObject& sound : GetSounds())
@@ -52,7 +55,7 @@ CSoundHandel CMySoundManager::MyPlaySound(const char* name, bool unique, bool ma
 		DropIf([](const SoundObject& s) { return s.mark; });
 	}
 
-	const CSoundHandel handle = name ? Sound()->PlaySound(name, value, true) : SOUND_HANDLE_NONE;
+	const CSoundHandel handle = name ? Sound()->PlayNoted(name, value, true) : SOUND_HANDLE_NONE;
 	if (m_count == m_sounds.size())
 		m_sounds.push_back(SoundObject());
 	SoundObject& entry = m_sounds[m_count++];

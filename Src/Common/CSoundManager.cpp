@@ -202,8 +202,8 @@ CSoundHandel CSoundManager::PlaySound(const char* name, int, bool allowOverlap)
 	auto slot = m_soundSlots.find(name);
 	if (slot == m_soundSlots.end())
 		return SOUND_HANDLE_NONE;
-	if (m_listening)
-		m_startedSounds.push_back({slot->first, SFXVolume});
+	if (!m_noted)
+		NoteAsked(name);
 
 	if (!allowOverlap)
 	{
@@ -223,6 +223,23 @@ CSoundHandel CSoundManager::PlaySound(const char* name, int, bool allowOverlap)
 	if (!allowOverlap)
 		m_spareSolo.Put(m_soloSounds, name, id);
 	return id;
+}
+
+void CSoundManager::NoteAsked(const char* name)
+{
+	if (!m_listening || !m_bStarted || g_isInterrupted || !name)
+		return;
+	auto slot = m_soundSlots.find(name);
+	if (slot != m_soundSlots.end())
+		m_startedSounds.push_back({slot->first, SFXVolume});
+}
+
+CSoundHandel CSoundManager::PlayNoted(const char* name, int value, bool allowOverlap)
+{
+	m_noted = true;
+	const CSoundHandel handle = PlaySound(name, value, allowOverlap);
+	m_noted = false;
+	return handle;
 }
 
 void CSoundManager::StopAndUnload(CSoundHandel handle)

@@ -95,6 +95,11 @@ public:
 		float volume;
 	};
 	void SetListening(bool on) { m_listening = on; }
+	//! Lists a sound the game asks for (nothing unless listening, started and not interrupted,
+	//! and the name is preloaded). PlaySound lists its own, unless played through PlayNoted.
+	void NoteAsked(const char* name);
+	//! PlaySound for a caller that listed the sound itself with NoteAsked.
+	CSoundHandel PlayNoted(const char* name, int value, bool allowOverlap);
 	const std::vector<StartedSound>& GetStartedSounds() const { return m_startedSounds; }
 	void ClearStartedSounds() { m_startedSounds.clear(); }
 	//! The music the game asked for last, "" when it stopped every sound since; it plays unless
@@ -109,6 +114,7 @@ public:
 
 private:
 	bool m_listening = false;
+	bool m_noted = false; // the sound being played was listed by its caller
 	std::vector<StartedSound> m_startedSounds;
 	std::string m_musicName;
 

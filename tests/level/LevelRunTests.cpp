@@ -19,6 +19,7 @@
 #include "LevelDataAssets.h"
 #include "LevelFileWriters.h"
 #include "ShellTestUtil.h"
+#include "ShotRecordDiff.h"
 #include "TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -707,6 +708,10 @@ TEST_P(SampleRun, PlaysItsLevelAsItsTraceTells)
 		EXPECT_TRUE(mwtest::FileExists(dir.file(std::string("shots/frame_") + frame + ".png"))) << frame;
 	if (sample.check)
 		sample.check(out);
+	// What each screenshot frame holds (the actors, the draw list, the sounds and the music), as
+	// pinned for the sample.
+	const std::string script = sample.script;
+	EXPECT_EQ(CompareShotRecords(script.substr(0, script.rfind('.')), dir.file("shots")), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(LevelRun, SampleRun, ::testing::ValuesIn(kSamples),
