@@ -53,5 +53,20 @@ public:
 	DrawRecordLeftOut& operator=(const DrawRecordLeftOut&) = delete;
 };
 
+//! While one lives, the items recorded keep no order of their own: when it ends they are put in a
+//! fixed one (by texture, corners, points and colours). For a pass whose drawing order follows
+//! where things lie in memory, such as the scene's solid nodes, whose order changes no pixel.
+class DrawRecordUnordered
+{
+public:
+	DrawRecordUnordered();
+	~DrawRecordUnordered();
+	DrawRecordUnordered(const DrawRecordUnordered&) = delete;
+	DrawRecordUnordered& operator=(const DrawRecordUnordered&) = delete;
+
+private:
+	size_t m_from;
+};
+
 } // end namespace video
 } // end namespace irr

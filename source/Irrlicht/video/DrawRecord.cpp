@@ -1,5 +1,8 @@
 #include "DrawRecord.h"
 
+#include <algorithm>
+#include <cstddef>
+
 namespace irr
 {
 namespace video
@@ -54,6 +57,26 @@ DrawRecordLeftOut::DrawRecordLeftOut(const char* what)
 DrawRecordLeftOut::~DrawRecordLeftOut()
 {
 	--s_leftOut;
+}
+
+DrawRecordUnordered::DrawRecordUnordered() : m_from(items().size()) {}
+
+DrawRecordUnordered::~DrawRecordUnordered()
+{
+	std::vector<SDrawnItem>& list = items();
+	if (m_from >= list.size())
+		return;
+	std::stable_sort(list.begin() + static_cast<std::ptrdiff_t>(m_from), list.end(), [](const SDrawnItem& a, const SDrawnItem& b) {
+		if (a.Texture != b.Texture)
+			return a.Texture < b.Texture;
+		if (a.Corners != b.Corners)
+			return a.Corners < b.Corners;
+		if (!std::equal(a.Screen, a.Screen + 8, b.Screen))
+			return std::lexicographical_compare(a.Screen, a.Screen + 8, b.Screen, b.Screen + 8);
+		if (!std::equal(a.Source, a.Source + 8, b.Source))
+			return std::lexicographical_compare(a.Source, a.Source + 8, b.Source, b.Source + 8);
+		return std::lexicographical_compare(a.Colours, a.Colours + 4, b.Colours, b.Colours + 4);
+	});
 }
 
 } // end namespace video
