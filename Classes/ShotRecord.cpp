@@ -89,10 +89,12 @@ std::string Colours(const irr::video::SDrawnItem& item)
 	return out;
 }
 
-// One draw line's fields. A quad standing upright on the screen is written by its rectangle
-// (left, top, right, bottom) and the texels at its top left and bottom right corners (a mirrored
-// picture shows as a source running backwards); any other by its corners in the order drawn.
-std::string DrawFields(const irr::video::SDrawnItem& item)
+} // namespace
+
+// A quad standing upright on the screen is written by its rectangle (left, top, right, bottom)
+// and the texels at its top left and bottom right corners (a mirrored picture shows as a source
+// running backwards); any other item by its corners in the order drawn.
+std::string ShotRecord::DrawFields(const irr::video::SDrawnItem& item)
 {
 	if (item.Corners == 0)
 		return "left-out=" + Word(item.Texture); // what differs from machine to machine
@@ -146,8 +148,6 @@ std::string DrawFields(const irr::video::SDrawnItem& item)
 	fields += " dst=" + List(item.Screen, n * 2);
 	return fields + " colour=" + Colours(item);
 }
-
-} // namespace
 
 void ShotRecord::Listen()
 {

@@ -18,6 +18,14 @@
 
 #include <string>
 
+namespace irr
+{
+namespace video
+{
+struct SDrawnItem;
+}
+} // namespace irr
+
 class ShotRecord
 {
 public:
@@ -31,4 +39,6 @@ public:
 	bool Write(const std::string& path, long frame, std::string& error);
 	//! The record's text for the frame just drawn (what Write writes), the sound list kept.
 	static std::string Describe(long frame);
+	//! The fields of one draw line (what follows "draw N ").
+	static std::string DrawFields(const irr::video::SDrawnItem& item);
 };

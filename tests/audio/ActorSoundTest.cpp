@@ -6,6 +6,9 @@
 #include "CSoundManager.h"
 #include "SoundEngine.h"
 
+#include <string>
+#include <vector>
+
 namespace
 {
 
@@ -88,6 +91,38 @@ TEST_F(ActorSoundTest, DeletingTheListLeavesItsSoundsPlaying)
 		hum = list.MyPlaySound("SFX/hum", false, true, false, 0);
 	}
 	EXPECT_FALSE(m_sound->IsFinishedPlay(hum));
+}
+
+// What a screenshot's record hears: every sound the game asks for while it listens, in order, with
+// the effects volume of the moment, also where a sound of that name still playing answers instead
+// (when that one ends is the mixer's clock, not the game); a name never preloaded is no sound. The
+// music is the track asked for last until every sound stops.
+TEST_F(ActorSoundTest, TheShotRecordHearsEverySoundTheGameAsksFor)
+{
+	struct KeptVolume
+	{
+		float volume = SFXVolume;
+		~KeptVolume() { SFXVolume = volume; }
+	} kept;
+	WriteSound("MUSIC/theme", Tone(1.0, 22050, 1));
+	ASSERT_GE(m_list.MyPlaySound("SFX/hum", true, false, false, 0), 0); // before listening
+	m_sound->SetListening(true);
+	m_sound->SetSFXVolume(0.5f);
+	m_list.MyPlaySound("SFX/hum", true, false, false, 0); // the listed hum answers
+	m_sound->PlaySound("SFX/step", 0, false);
+	m_sound->PlaySound("SFX/step", 0, false); // the first step answers
+	m_list.MyPlaySound("SFX/none", false, false, false, 0);
+	m_sound->PlaySoundAsBG("MUSIC/theme", -1);
+
+	std::vector<std::string> heard;
+	for (const CSoundManager::StartedSound& sound : m_sound->GetStartedSounds())
+		heard.push_back(sound.name + " " + std::to_string(sound.volume).substr(0, 4));
+	EXPECT_EQ(heard, (std::vector<std::string>{"SFX/hum 0.50", "SFX/step 0.50", "SFX/step 0.50"}));
+	EXPECT_EQ(m_sound->GetMusicName(), "MUSIC/theme");
+	m_sound->ClearStartedSounds();
+	EXPECT_TRUE(m_sound->GetStartedSounds().empty());
+	ASSERT_TRUE(m_sound->StopSound(0, -1));
+	EXPECT_EQ(m_sound->GetMusicName(), "");
 }
 
 } // namespace
