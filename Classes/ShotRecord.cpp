@@ -96,6 +96,8 @@ std::string Colours(const irr::video::SDrawnItem& item)
 // running backwards); any other item by its corners in the order drawn.
 std::string ShotRecord::DrawFields(const irr::video::SDrawnItem& item)
 {
+	if (item.Corners == 0)
+		return "left-out=" + Word(item.Texture); // what differs from machine to machine
 	std::string fields;
 	if (item.Corners == 3)
 		fields += "shape=triangle ";

@@ -20,17 +20,36 @@ if [ ! -f "$build/CTestTestfile.cmake" ]; then
 	exit 2
 fi
 
-# The test that plays a sample: the level samples are each a SampleRun case named by its script.
+# The test that plays a sample: the level samples are each a SampleRun case named by its script;
+# the shell's samples each have a test of their own (game_road's plays level_end too). The whole
+# game plays on the release build: see docs/running.md.
+shell_test() {
+	case "$1" in
+	menu_road) echo 'ProgramRun\.TheMenuRoad' ;;
+	game_road | level_end) echo 'ProgramRun\.TheGameRoad' ;;
+	community_road) echo 'ProgramRun\.TheCommunityRoad' ;;
+	catalogue_road) echo 'ProgramRun\.TheCatalogueRoad' ;;
+	community_signin) echo 'ProgramRun\.TheSignInSample' ;;
+	community_messages) echo 'ProgramRun\.TheMessagesSample' ;;
+	editor_edit) echo 'EditorRun\.TheDemoMoves' ;;
+	esac
+}
+all_shell='^(ProgramRun\.(TheMenuRoad|TheGameRoad|TheCommunityRoad|TheCatalogueRoad|TheSignInSample|TheMessagesSample)|EditorRun\.TheDemoMoves)'
 regex=
 for sample in "$@"; do
 	if [ ! -f "$root/samples/demo/$sample.txt" ]; then
 		echo "rerecord: no sample samples/demo/$sample.txt" >&2
 		exit 2
 	fi
-	regex="${regex:+$regex|}SampleRun.* = $sample\\.txt\$"
+	if [ "$sample" = whole_game ]; then
+		echo "rerecord: the whole game plays on the release build: cd build/release && MW_RERECORD=1 ctest -R '^whole_game\$'" >&2
+		exit 2
+	fi
+	test=$(shell_test "$sample")
+	regex="${regex:+$regex|}${test:+^$test|}SampleRun.* = $sample\\.txt\$"
 done
-[ -n "$regex" ] || regex='SampleRun'
+[ -n "$regex" ] || regex="SampleRun|$all_shell"
 
-cmake --build "$build" -j "$jobs" --target marrowick level_run_tests
+cmake --build "$build" -j "$jobs" --target marrowick level_run_tests shell_tests
 cd "$build"
 MW_RERECORD=1 ctest -R "$regex" -j "$jobs" --output-on-failure --no-tests=error

@@ -3,6 +3,7 @@
 #include "CatalogueHelpers.h"
 #include "CatalogueText.h"
 #include "DebugFlags.h"
+#include "DrawRecord.h"
 
 #include <GLES/gl.h>
 
@@ -813,8 +814,15 @@ void CatalogueScreen::Draw(double now)
 
 void CatalogueScreen::DrawFeatured(double /*now*/)
 {
-	// Back to front; the frames lie over the screenshots.
-	for (const Widget* w : std::initializer_list<const Widget*>{&m_shot, &m_shotP, &m_shotBg, &m_shotBgP, &m_line1,
+	// Back to front; the frames lie over the screenshots. The screenshots take turns and fade
+	// from the moment the featured game's record arrived, which depends on how fast the server
+	// answered: the draw record leaves them out.
+	{
+		const irr::video::DrawRecordLeftOut leftOut("featured-screenshot");
+		m_shot.Draw(true);
+		m_shotP.Draw(true);
+	}
+	for (const Widget* w : std::initializer_list<const Widget*>{&m_shotBg, &m_shotBgP, &m_line1,
 			 &m_line2, &m_header, &m_star, &m_starLabel, &m_buyButton, &m_buyCaption, &m_videoButton, &m_backButton,
 			 &m_gameTitle, &m_titleLabel, &m_activity})
 		w->Draw(true);

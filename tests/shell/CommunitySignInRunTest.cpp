@@ -10,6 +10,7 @@
 #include "LocalSecretService.h"
 #include "PlayerServicesStandIn.h"
 #include "ShellTestUtil.h"
+#include "ShotRecordDiff.h"
 #include "TSLiveSaveFiles.h"
 #include "TestSupport.h"
 
@@ -77,6 +78,7 @@ TEST(ProgramRun, TheSignInSampleSignsInThroughTheTermsToTheChatAndTheHub)
 	EXPECT_NE(std::find(ids.begin() + static_cast<long>(chain.size()), ids.end(), 61), ids.end());
 	for (const char* frame : {"000910", "002500", "002710", "006000", "006700", "007500", "007700"})
 		EXPECT_TRUE(mwtest::FileExists(c.dir.file(std::string("shots/frame_") + frame + ".png"))) << frame;
+	EXPECT_EQ(CompareShotRecords("community_signin", c.dir.file("shots")), "");
 }
 
 TEST(ProgramRun, TheMessagesSampleWritesToItselfAndReadsTheMessage)
@@ -100,6 +102,7 @@ TEST(ProgramRun, TheMessagesSampleWritesToItselfAndReadsTheMessage)
 	EXPECT_TRUE(mail[0].read);
 	for (const char* frame : {"006400", "007000", "007600", "008300"})
 		EXPECT_TRUE(mwtest::FileExists(c.dir.file(std::string("shots/frame_") + frame + ".png"))) << frame;
+	EXPECT_EQ(CompareShotRecords("community_messages", c.dir.file("shots")), "");
 }
 
 // The desktop's keyring holds amy's password behind an unlock prompt nobody answers (the key file

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ShellTestUtil.h"
+#include "ShotRecordDiff.h"
 #include "TestSupport.h"
 
 namespace
@@ -36,6 +37,7 @@ TEST(EditorRun, TheDemoMovesTheHerosStartAndSavesTheLevel)
 	for (const char* file : kSavedFiles)
 		EXPECT_TRUE(mwtest::FileExists(dir.file(std::string("docs/") + file))) << file;
 	EXPECT_EQ(run.output.find("cannot be saved"), std::string::npos) << run.output;
+	EXPECT_EQ(CompareShotRecords("editor_edit", dir.file("shots")), "");
 
 	// The hero's record (class 1) in the saved actors file.
 	const std::string actors = mwtest::ReadFile(dir.file("docs/scrapTown_actor_saved.xml"));

@@ -19,6 +19,7 @@
 #include "CatalogueWriter.h"
 #include "IGP.h"
 #include "ShellTestUtil.h"
+#include "ShotRecordDiff.h"
 #include "TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -636,6 +637,7 @@ TEST(ProgramRun, TheMenuRoadReachesTheLevelAndItsSettingsSurviveARestart)
 	EXPECT_NE(run.output.find("Level scrapTown: loaded"), std::string::npos) << run.output;
 	for (const char* frame : {"000700", "000870", "001080", "001300", "001620", "001810", "002090", "002360"})
 		EXPECT_TRUE(mwtest::FileExists(dir.file(std::string("shots/frame_") + frame + ".png"))) << frame;
+	EXPECT_EQ(CompareShotRecords("menu_road", dir.file("shots")), "");
 
 	// Version, effects, music, scheme, language, tilt, turning: 16-bit little-endian values.
 	auto value = [](const std::string& bytes, int i) {
@@ -685,6 +687,7 @@ TEST(ProgramRun, TheGameRoadReachesEveryScreen)
 	for (const char* frame : {"000100", "000400", "000560", "000700", "000790", "001000", "001060", "001150", "001300",
 			 "001490", "001900", "002100", "002700", "003100", "003330", "003370", "003480", "003700", "003760"})
 		EXPECT_TRUE(mwtest::FileExists(dir.file(std::string("shots/frame_") + frame + ".png"))) << frame;
+	EXPECT_EQ(CompareShotRecords("game_road", dir.file("shots")), "");
 
 	// The music dragged down and English again are in the option file.
 	const std::string options = mwtest::ReadFile(dir.file("docs/option.sav"));
@@ -711,6 +714,7 @@ TEST(ProgramRun, TheGameRoadReachesEveryScreen)
 	ASSERT_NE(summary, std::string::npos) << endTrace;
 	EXPECT_NE(endTrace.find("level: 8 entered", summary), std::string::npos) << endTrace;
 	EXPECT_TRUE(mwtest::FileExists(dir.file("shots2/frame_000700.png")));
+	EXPECT_EQ(CompareShotRecords("level_end", dir.file("shots2")), "");
 }
 
 // The community button's round trip of the sample script: the main menu's corner starts the
@@ -737,6 +741,7 @@ TEST(ProgramRun, TheCommunityRoadGoesToTheClientAndBackToTheMainMenu)
 	EXPECT_EQ(trace.find("community: client created", created + 1), std::string::npos) << "one client only";
 	for (const char* frame : {"000700", "000780", "000810", "000830", "000870", "000900", "000930"})
 		EXPECT_TRUE(mwtest::FileExists(dir.file(std::string("shots/frame_") + frame + ".png"))) << frame;
+	EXPECT_EQ(CompareShotRecords("community_road", dir.file("shots")), "");
 	// The typed name reached the login screen, which remembers it (never the password) when the
 	// text entry closes.
 	const std::string profile = mwtest::ReadFile(dir.file("docs/profile.sav"));
@@ -821,6 +826,7 @@ TEST(ProgramRun, TheCatalogueRoadOpensTheCatalogueAndComesBack)
 	EXPECT_NE(run.output.find("game state 3"), std::string::npos) << run.output;
 	for (const char* frame : {"000700", "001000", "001100", "001200", "001260", "001320", "001384", "001430", "001540", "001600", "001700"})
 		EXPECT_TRUE(mwtest::FileExists(dir.file(std::string("shots/frame_") + frame + ".png"))) << frame;
+	EXPECT_EQ(CompareShotRecords("catalogue_road", dir.file("shots")), "");
 }
 
 } // namespace

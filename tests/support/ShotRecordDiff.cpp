@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <set>
 #include <sstream>
 #include <utility>
@@ -15,180 +14,228 @@ namespace fs = std::filesystem;
 namespace
 {
 
-// One line of a record: its label (the words before the first key=value) and its fields in order.
+bool IsRecordName(const std::string& name)
+{
+	const std::string head = "frame_", tail = ".txt";
+	if (name.size() <= head.size() + tail.size() || name.compare(0, head.size(), head) != 0 ||
+		name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
+		return false;
+	for (size_t i = head.size(); i < name.size() - tail.size(); ++i)
+		if (name[i] < '0' || name[i] > '9')
+			return false;
+	return true;
+}
+
+// The record files of a folder by name, sorted (the frame numbers have a fixed width); none when
+// the folder is missing.
+std::vector<std::string> RecordNames(const std::string& dir)
+{
+	std::vector<std::string> names;
+	std::error_code ec;
+	for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+		if (it->is_regular_file(ec) && IsRecordName(it->path().filename().string()))
+			names.push_back(it->path().filename().string());
+	std::sort(names.begin(), names.end());
+	return names;
+}
+
+std::string ReadText(const fs::path& path)
+{
+	std::ifstream in(path, std::ios::binary);
+	std::ostringstream text;
+	text << in.rdbuf();
+	return text.str();
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+	std::vector<std::string> lines;
+	std::istringstream in(text);
+	for (std::string line; std::getline(in, line);)
+		lines.push_back(line);
+	return lines;
+}
+
+// One line of a record: the words before the first key=value token name the item, the tokens
+// from there on are its fields.
 struct SItem
 {
 	std::string label;
 	std::vector<std::pair<std::string, std::string>> fields;
-	std::string text;
+	std::string line;
 };
 
-SItem Parse(const std::string& line)
+SItem ParseItem(const std::string& line)
 {
 	SItem item;
-	item.text = line;
+	item.line = line;
 	std::istringstream words(line);
+	bool inFields = false;
 	for (std::string word; words >> word;)
 	{
 		const size_t eq = word.find('=');
-		if (eq == std::string::npos || eq == 0)
-		{
-			if (item.fields.empty())
-				item.label += (item.label.empty() ? "" : " ") + word;
-			else
-				item.fields.back().second += " " + word;
-		}
+		inFields = inFields || eq != std::string::npos;
+		if (!inFields)
+			item.label += (item.label.empty() ? "" : " ") + word;
+		else if (eq == std::string::npos)
+			item.fields.emplace_back(word, "");
 		else
 			item.fields.emplace_back(word.substr(0, eq), word.substr(eq + 1));
 	}
 	return item;
 }
 
-std::vector<SItem> Read(const fs::path& file)
-{
-	std::vector<SItem> items;
-	std::ifstream in(file, std::ios::binary);
-	for (std::string line; std::getline(in, line);)
-		if (!line.empty())
-			items.push_back(Parse(line));
-	return items;
-}
-
-// The record files of a folder, by name.
-std::set<std::string> Records(const fs::path& dir)
-{
-	std::set<std::string> names;
-	std::error_code ec;
-	if (!fs::is_directory(dir, ec))
-		return names;
-	for (const fs::directory_entry& entry : fs::directory_iterator(dir, ec))
-	{
-		const std::string name = entry.path().filename().string();
-		if (name.rfind("frame_", 0) == 0 && entry.path().extension() == ".txt")
-			names.insert(name);
-	}
-	return names;
-}
-
 std::string FieldsText(const SItem& item)
 {
-	std::string out;
+	std::string text;
 	for (const auto& f : item.fields)
-		out += (out.empty() ? "" : " ") + f.first + "=" + f.second;
-	return out;
+		text += (text.empty() ? "" : " ") + f.first + "=" + f.second;
+	return text;
 }
 
-// What differs between an item and its pin of the same label: "x 12 (pinned 10), hp 2 (pinned 3)".
-std::string FieldDifference(const SItem& run, const SItem& pin)
+const std::string* FieldOf(const SItem& item, const std::string& key)
 {
-	std::string out;
-	std::map<std::string, std::string> pinned(pin.fields.begin(), pin.fields.end());
-	std::set<std::string> seen;
+	for (const auto& f : item.fields)
+		if (f.first == key)
+			return &f.second;
+	return nullptr;
+}
+
+// What differs between two lines of one item.
+std::string ItemDifference(const SItem& run, const SItem& pin)
+{
 	for (const auto& f : run.fields)
 	{
-		seen.insert(f.first);
-		const auto found = pinned.find(f.first);
-		if (found == pinned.end())
-			out += (out.empty() ? "" : ", ") + f.first + " " + f.second + " (not pinned)";
-		else if (found->second != f.second)
-			out += (out.empty() ? "" : ", ") + f.first + " " + f.second + " (pinned " + found->second + ")";
+		const std::string* pinned = FieldOf(pin, f.first);
+		if (!pinned)
+			return run.label + ": " + f.first + " " + f.second + " (not pinned)";
+		if (*pinned != f.second)
+			return run.label + ": " + f.first + " " + f.second + " (pinned " + *pinned + ")";
 	}
 	for (const auto& f : pin.fields)
-		if (!seen.count(f.first))
-			out += (out.empty() ? "" : ", ") + f.first + " none (pinned " + f.second + ")";
-	return out;
+		if (!FieldOf(run, f.first))
+			return run.label + ": " + f.first + " missing (pinned " + f.second + ")";
+	return run.label + ": the line reads '" + run.line + "' (pinned '" + pin.line + "')";
 }
 
-// The first difference between a run's record and its pin, "" when they agree.
-std::string RecordDifference(const std::vector<SItem>& run, const std::vector<SItem>& pin)
+std::string Added(const SItem& item)
 {
-	std::map<std::string, const SItem*> runLabels, pinLabels;
-	for (const SItem& item : run)
-		runLabels.emplace(item.label, &item);
-	for (const SItem& item : pin)
-		pinLabels.emplace(item.label, &item);
-	const size_t lines = std::max(run.size(), pin.size());
-	for (size_t k = 0; k < lines; ++k)
+	return item.label + " added: " + FieldsText(item);
+}
+
+std::string Missing(const SItem& item)
+{
+	return item.label + " missing (pinned: " + FieldsText(item) + ")";
+}
+
+// The first difference between a frame's record and its pin, "" when they agree.
+std::string FrameDifference(const std::string& runText, const std::string& pinText)
+{
+	if (runText == pinText)
+		return "";
+	std::vector<SItem> run, pin;
+	for (const std::string& line : Lines(runText))
+		run.push_back(ParseItem(line));
+	for (const std::string& line : Lines(pinText))
+		pin.push_back(ParseItem(line));
+	auto labelFrom = [](const std::vector<SItem>& items, size_t from, const std::string& label) {
+		for (size_t k = from; k < items.size(); ++k)
+			if (items[k].label == label)
+				return true;
+		return false;
+	};
+	for (size_t i = 0; i < run.size() || i < pin.size(); ++i)
 	{
-		const SItem* r = k < run.size() ? &run[k] : nullptr;
-		const SItem* p = k < pin.size() ? &pin[k] : nullptr;
-		if (r && p && r->text == p->text)
+		if (i >= pin.size())
+			return Added(run[i]);
+		if (i >= run.size())
+			return Missing(pin[i]);
+		if (run[i].label == pin[i].label)
+		{
+			if (run[i].line != pin[i].line)
+				return ItemDifference(run[i], pin[i]);
 			continue;
-		if (r && p && r->label == p->label)
-			return r->label + ": " + FieldDifference(*r, *p);
-		if (r && !pinLabels.count(r->label))
-			return r->label + " added: " + FieldsText(*r);
-		if (p && !runLabels.count(p->label))
-			return p->label + " gone (pinned " + FieldsText(*p) + ")";
-		return "line " + std::to_string(k + 1) + ": " + (r ? r->text : "none") + " (pinned " + (p ? p->text : "none") + ")";
+		}
+		// A line put in before the pinned one, or a pinned one left out; else one item in place of
+		// another.
+		if (labelFrom(run, i + 1, pin[i].label))
+			return Added(run[i]);
+		if (labelFrom(pin, i + 1, run[i].label))
+			return Missing(pin[i]);
+		return run[i].label + " in place of " + pin[i].label + ": " + FieldsText(run[i]) + " (pinned " +
+			FieldsText(pin[i]) + ")";
 	}
-	return "";
+	return "the line ends differ"; // the same lines, but not the same bytes (a last line break)
 }
 
 std::string FrameOf(const std::string& name)
 {
-	// frame_NNNNNN.txt
-	return name.substr(6, name.size() - 10);
+	return name.substr(6, name.size() - 10); // frame_NNNNNN.txt
 }
 
-bool Rerecording()
+std::string Rerecord(const std::string& sample, const std::string& shotsDir, const std::string& pinsDir)
 {
-	const char* value = std::getenv("MW_RERECORD");
-	return value && std::string(value) == "1";
-}
-
-std::string Rerecord(const fs::path& shots, const fs::path& pins)
-{
+	const std::vector<std::string> runs = RecordNames(shotsDir);
+	if (runs.empty())
+		return sample + ": the run wrote no shot record in " + shotsDir + ": nothing to re-record";
 	std::error_code ec;
-	fs::create_directories(pins, ec);
-	const std::set<std::string> written = Records(shots);
-	for (const std::string& name : Records(pins))
-		if (!written.count(name))
-			fs::remove(pins / name, ec);
-	for (const std::string& name : written)
+	fs::create_directories(pinsDir, ec);
+	for (const std::string& name : runs)
 	{
-		fs::copy_file(shots / name, pins / name, fs::copy_options::overwrite_existing, ec);
+		fs::copy_file(fs::path(shotsDir) / name, fs::path(pinsDir) / name, fs::copy_options::overwrite_existing, ec);
 		if (ec)
-			return "cannot write the pin " + (pins / name).string() + ": " + ec.message();
+			return sample + ": " + name + " cannot be pinned in " + pinsDir + ": " + ec.message();
 	}
+	for (const std::string& name : RecordNames(pinsDir))
+		if (!std::binary_search(runs.begin(), runs.end(), name))
+			fs::remove(fs::path(pinsDir) / name, ec);
 	return "";
 }
 
 } // namespace
 
+std::string CompareShotRecordsWith(const std::string& sample, const std::string& shotsDir, const std::string& pinsDir)
+{
+	const char* rerecord = std::getenv("MW_RERECORD");
+	if (rerecord && std::string(rerecord) == "1")
+		return Rerecord(sample, shotsDir, pinsDir);
+
+	const std::vector<std::string> runs = RecordNames(shotsDir), pins = RecordNames(pinsDir);
+	if (runs.empty() && pins.empty())
+		return sample + ": no shot record: the run wrote none in " + shotsDir + " and none is pinned in " + pinsDir;
+	if (pins.empty())
+		return sample + ": nothing is pinned in " + pinsDir + " (MW_RERECORD=1 records the run's " +
+			std::to_string(runs.size()) + " frames)";
+	std::set<std::string> all(runs.begin(), runs.end());
+	all.insert(pins.begin(), pins.end());
+
+	std::string first;
+	int laterFrames = 0;
+	for (const std::string& name : all)
+	{
+		const bool ran = std::binary_search(runs.begin(), runs.end(), name);
+		const bool pinned = std::binary_search(pins.begin(), pins.end(), name);
+		std::string what;
+		if (!ran)
+			what = "pinned, but the run wrote no record of it";
+		else if (!pinned)
+			what = "the run's record has no pin";
+		else
+			what = FrameDifference(ReadText(fs::path(shotsDir) / name), ReadText(fs::path(pinsDir) / name));
+		if (what.empty())
+			continue;
+		if (first.empty())
+			first = sample + " frame " + FrameOf(name) + ": " + what;
+		else
+			++laterFrames;
+	}
+	if (first.empty() || laterFrames == 0)
+		return first;
+	return first + " (and " + std::to_string(laterFrames) + " later frame" + (laterFrames == 1 ? "" : "s") +
+		" differ" + (laterFrames == 1 ? "s" : "") + ")";
+}
+
 std::string CompareShotRecords(const std::string& sample, const std::string& shotsDir)
 {
 	return CompareShotRecordsWith(sample, shotsDir, std::string(MW_SOURCE_DIR) + "/samples/demo/seen/" + sample);
-}
-
-std::string CompareShotRecordsWith(const std::string& sample, const std::string& shotsDir, const std::string& pinsDir)
-{
-	if (Rerecording())
-		return Rerecord(shotsDir, pinsDir);
-	const std::set<std::string> runs = Records(shotsDir);
-	const std::set<std::string> pins = Records(pinsDir);
-	if (runs.empty() && pins.empty())
-		return sample + ": no shot records, neither written nor pinned in " + pinsDir;
-	std::set<std::string> names = runs;
-	names.insert(pins.begin(), pins.end());
-	std::string first;
-	int differing = 0;
-	for (const std::string& name : names)
-	{
-		std::string difference;
-		if (!pins.count(name))
-			difference = "written by the run, not pinned";
-		else if (!runs.count(name))
-			difference = "pinned, not written by the run";
-		else
-			difference = RecordDifference(Read(fs::path(shotsDir) / name), Read(fs::path(pinsDir) / name));
-		if (difference.empty())
-			continue;
-		if (first.empty())
-			first = sample + " frame " + FrameOf(name) + ": " + difference;
-		++differing;
-	}
-	if (differing > 1)
-		first += " (" + std::to_string(differing - 1) + " later frames differ too)";
-	return first;
 }

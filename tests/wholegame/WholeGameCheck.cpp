@@ -3,7 +3,8 @@
 // ended as it must be (won; the space race lost to the raven, which leads into its duel; the
 // ending scene finishing the game), the credits, the main menu at the end and the level select
 // with the cards open that finishing the levels opens; then a second run on the same save folder
-// finds the level select so from the saved game alone.
+// finds the level select so from the saved game alone. What each screenshot shows (its shot
+// record) agrees with the pins of samples/demo/seen/whole_game/.
 //
 //   whole_game_check <marrowick> <whole_game.txt> <scratch folder>
 //
@@ -13,6 +14,8 @@
 #include <sys/wait.h>
 #include <fcntl.h>
 #include <unistd.h>
+
+#include "ShotRecordDiff.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -223,6 +226,9 @@ int main(int argc, char** argv)
 	CheckCards(lines, "the whole game");
 	if (!fs::exists(saves / "game.sav") || fs::file_size(saves / "game.sav") == 0)
 		Fail("no saved game was written");
+	const std::string seen = CompareShotRecords("whole_game", (scratch / "shots").string());
+	if (!seen.empty())
+		Fail(seen);
 
 	// The saved game alone: a fresh start on the same folder, the splash, the level select.
 	{

@@ -1,6 +1,7 @@
 #include "CGUIElements.h"
 
 #include "irrAlloc.h"
+#include "DrawRecord.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -794,7 +795,11 @@ void CGUIFileOpenDialog::draw()
 		look::TitleText, false);
 	const core::rect<s32> path(a.UpperLeftCorner.X + 8, a.UpperLeftCorner.Y + look::TitleHeight + 2, a.LowerRightCorner.X - 8,
 		a.UpperLeftCorner.Y + look::TitleHeight + 20);
-	Environment->drawText(widen(Folder).c_str(), path, look::Text, false, &path);
+	{
+		// The folder is the machine's own (the save folder, the application's).
+		const video::DrawRecordLeftOut leftOut("folder-path");
+		Environment->drawText(widen(Folder).c_str(), path, look::Text, false, &path);
+	}
 	const core::rect<s32> list = listRect();
 	Environment->drawRectangle(look::Field, list);
 	Environment->drawFrame(look::Frame, list);
@@ -804,7 +809,15 @@ void CGUIFileOpenDialog::draw()
 			list.UpperLeftCorner.Y + (i + 1) * look::RowHeight);
 		if (row.UpperLeftCorner.Y >= list.LowerRightCorner.Y)
 			break;
-		Environment->drawText(Rows[i].label.c_str(), row, Rows[i].folder ? look::Title : look::Text, false, &list);
+		const video::SColor colour = Rows[i].folder ? look::Title : look::Text;
+		if (Folder.empty())
+		{
+			// The top list names the allowed folders by their paths.
+			const video::DrawRecordLeftOut leftOut("folder-path");
+			Environment->drawText(Rows[i].label.c_str(), row, colour, false, &list);
+		}
+		else
+			Environment->drawText(Rows[i].label.c_str(), row, colour, false, &list);
 	}
 	Environment->drawFrame(look::Frame, a);
 	IGUIElement::draw();

@@ -41,5 +41,32 @@ const std::vector<SDrawnItem>& getDrawRecord();
 //! Appends one item while the record is on; nothing otherwise.
 void recordDrawnItem(const SDrawnItem& item);
 
+//! While one lives, nothing drawn is recorded, and a single item in its place (no corners, its
+//! texture name the word given) says what was left out: for what is drawn differently from machine
+//! to machine, such as a folder's path or a picture whose fade follows when a server answered.
+class DrawRecordLeftOut
+{
+public:
+	explicit DrawRecordLeftOut(const char* what);
+	~DrawRecordLeftOut();
+	DrawRecordLeftOut(const DrawRecordLeftOut&) = delete;
+	DrawRecordLeftOut& operator=(const DrawRecordLeftOut&) = delete;
+};
+
+//! While one lives, the items recorded keep no order of their own: when it ends they are put in a
+//! fixed one (by texture, corners, points and colours). For a pass whose drawing order follows
+//! where things lie in memory, such as the scene's solid nodes, whose order changes no pixel.
+class DrawRecordUnordered
+{
+public:
+	DrawRecordUnordered();
+	~DrawRecordUnordered();
+	DrawRecordUnordered(const DrawRecordUnordered&) = delete;
+	DrawRecordUnordered& operator=(const DrawRecordUnordered&) = delete;
+
+private:
+	size_t m_from;
+};
+
 } // end namespace video
 } // end namespace irr

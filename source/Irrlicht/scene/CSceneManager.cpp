@@ -1,4 +1,5 @@
 #include "CSceneManager.h"
+#include "DrawRecord.h"
 
 #include "CBillboardSceneNode.h"
 #include "CCameraSceneNode.h"
@@ -1265,7 +1266,11 @@ void CSceneManager::drawAll(ISceneNode* root)
 
 	Driver->setOption(video::EDO_NO_FLUSH_ON_UNBATCHABLE, true);
 	SolidList.sort();
-	drawEntries(SolidList, SolidList.size(), ESNRP_SOLID);
+	{
+		// Equal solids sort by where their textures lie in memory: the draw record keeps no order.
+		const video::DrawRecordUnordered unordered;
+		drawEntries(SolidList, SolidList.size(), ESNRP_SOLID);
+	}
 	Driver->setOption(video::EDO_NO_FLUSH_ON_UNBATCHABLE, false);
 
 	const u32 shadowCount = ShadowList.size();
