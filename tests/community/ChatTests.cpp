@@ -652,7 +652,11 @@ TEST_F(ChatServerTest, AJoinRefusedWhileTheNewRoomIsLockedIsTriedAgain)
 	ASSERT_TRUE(Pump({bob.get()}, [&] { return bobRoom->GetJoinRefusals() > 0; })) << server->Log();
 	EXPECT_FALSE(bobSeen.Saw("presence " + roomJid + " bob 1"));
 
-	ASSERT_TRUE(Pump({alice.get(), bob.get()}, [&] { return aliceSeen.Saw("presence " + roomJid + " bob 1"); }));
+	// Each side reads its own stream: alice may see bob come in before bob has read her presence.
+	ASSERT_TRUE(Pump({alice.get(), bob.get()}, [&] {
+		return aliceSeen.Saw("presence " + roomJid + " bob 1") && bobSeen.Saw("presence " + roomJid + " alice 1");
+	}));
+	EXPECT_TRUE(aliceSeen.Saw("presence " + roomJid + " bob 1"));
 	EXPECT_TRUE(bobSeen.Saw("presence " + roomJid + " alice 1"));
 	bobRoom->Leave();
 	ASSERT_TRUE(Pump({alice.get(), bob.get()}, [&] { return aliceSeen.Saw("presence " + roomJid + " bob 5"); }));
