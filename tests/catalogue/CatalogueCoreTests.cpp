@@ -1875,6 +1875,17 @@ TEST(CatalogueScreen, TheEmailFieldTakesEveryAddress)
 // The send and OK buttons' captions in the bundle's words, on the bundle's buttons, every
 // language: one size for both, readable, each caption's words clear of its button's rim and of the
 // send button's envelope (no dark point of the picture's middle row within 3 points of them).
+// Starts `screen` on the bundle's window picture and `library` of texts in `language`; true once
+// the catalogue is at rest.
+static bool StartOnTheBundle(CatalogueRun& run, CatalogueScreen& screen, int language, const std::string& library)
+{
+	run.PutBundle("window", mwtest::ReadFile(mwtest::BundleDir() + "/data/catalogue/window"));
+	run.PutBundle("strings.bar", library);
+	run.Start(&screen, language);
+	screen.Attach(run.catalogue.get());
+	return run.RunUntil([&] { return run.catalogue->GetState() == StateAtRest; });
+}
+
 TEST(CatalogueScreen, TheFormsButtonCaptionsShareOneSizeAndStayOnTheirFaces)
 {
 	const std::vector<std::string> images = BundleWindowImages();
@@ -1885,12 +1896,8 @@ TEST(CatalogueScreen, TheFormsButtonCaptionsShareOneSizeAndStayOnTheirFaces)
 	for (int language = 0; language < 6; ++language)
 	{
 		CatalogueRun run;
-		run.PutBundle("window", mwtest::ReadFile(mwtest::BundleDir() + "/data/catalogue/window"));
-		run.PutBundle("strings.bar", library);
 		CatalogueScreen screen(false);
-		run.Start(&screen, language);
-		screen.Attach(run.catalogue.get());
-		ASSERT_TRUE(run.RunUntil([&] { return run.catalogue->GetState() == StateAtRest; }));
+		ASSERT_TRUE(StartOnTheBundle(run, screen, language, library));
 		const Button* buttons[2] = {&screen.SendButton(), &screen.OkButton()};
 		const int size = buttons[0]->caption.DrawnSize();
 		sizes.push_back(size);
@@ -1930,12 +1937,8 @@ TEST(CatalogueScreen, TheSendCaptionKeepsItsDistanceFromTheEnvelope)
 	for (int language = 0; language < 6; ++language)
 	{
 		CatalogueRun run;
-		run.PutBundle("window", mwtest::ReadFile(mwtest::BundleDir() + "/data/catalogue/window"));
-		run.PutBundle("strings.bar", library);
 		CatalogueScreen screen(false);
-		run.Start(&screen, language);
-		screen.Attach(run.catalogue.get());
-		ASSERT_TRUE(run.RunUntil([&] { return run.catalogue->GetState() == StateAtRest; }));
+		ASSERT_TRUE(StartOnTheBundle(run, screen, language, library));
 		const Button& send = screen.SendButton();
 		SCOPED_TRACE(send.caption.Text());
 		int width = 0, height = 0;

@@ -11,6 +11,7 @@
 #include "TSLiveStream.h"
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -211,6 +212,23 @@ protected:
 		mwtest::WriteFile(dir.file(file), writer.Build(mode));
 	}
 	static bundle::Bytes Text(const std::string& s) { return bundle::Bytes(s.begin(), s.end()); }
+	// The bundle's string tables of the client's six languages in tsl_str.pak, each language's
+	// texts passed through `edit` first.
+	void WriteStringPack(const std::function<void(const char*, std::vector<std::string>&)>& edit = nullptr)
+	{
+		bundle::ClientPackWriter writer;
+		for (const char* lang : {"EN", "JA", "DE", "FR", "IT", "SP"})
+		{
+			std::vector<std::string> texts = bundle::ClientStringTexts(lang);
+			if (edit)
+				edit(lang, texts);
+			bundle::Bytes off, bin;
+			bundle::WriteStringTable(texts, off, bin);
+			writer.Add(std::string(lang) + ".off", off);
+			writer.Add(std::string(lang) + ".bin", bin);
+		}
+		WritePack("tsl_str.pak", writer, 1);
+	}
 };
 
 TEST_F(Packs, NamesFoldCaseAndSeparators)
@@ -365,19 +383,11 @@ TEST_F(Packs, ManagerSlotsAndLookupOrder)
 
 TEST_F(Packs, StringTables)
 {
-	bundle::ClientPackWriter writer;
-	for (const char* lang : {"EN", "JA", "DE", "FR", "IT", "SP"})
-	{
-		std::vector<std::string> texts = bundle::ClientStringTexts(lang);
+	WriteStringPack([](const char* lang, std::vector<std::string>& texts) {
 		texts[0] = std::string(lang) + " first";
 		texts[1] = "two|lines";
 		texts[241] = std::string(lang) + " last";
-		bundle::Bytes off, bin;
-		bundle::WriteStringTable(texts, off, bin);
-		writer.Add(std::string(lang) + ".off", off);
-		writer.Add(std::string(lang) + ".bin", bin);
-	}
-	WritePack("tsl_str.pak", writer, 1);
+	});
 	CTSLiveResFile pack;
 	ASSERT_TRUE(pack.Open("tsl_str.pak"));
 	CTSLiveResourceManager manager;
@@ -402,15 +412,7 @@ TEST_F(Packs, StringTables)
 // the plural, but in French (and Japanese has one word for both).
 TEST_F(Packs, ACountTakesItsLanguagesNumber)
 {
-	bundle::ClientPackWriter writer;
-	for (const char* lang : {"EN", "JA", "DE", "FR", "IT", "SP"})
-	{
-		bundle::Bytes off, bin;
-		bundle::WriteStringTable(bundle::ClientStringTexts(lang), off, bin);
-		writer.Add(std::string(lang) + ".off", off);
-		writer.Add(std::string(lang) + ".bin", bin);
-	}
-	WritePack("tsl_str.pak", writer, 1);
+	WriteStringPack();
 	CTSLiveResFile pack;
 	ASSERT_TRUE(pack.Open("tsl_str.pak"));
 	CTSLiveResourceManager manager;
