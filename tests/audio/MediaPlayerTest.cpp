@@ -184,10 +184,12 @@ TEST_F(MusicPlayerOverlayTest, TheUsersMusicSilencesTheGameAndPausingBringsItBac
 	m_sound->PlaySoundAsBG("MUSIC/m_level", -1);
 	EXPECT_FALSE(m_sound->IsBGMPlaying()) << "and stays off while the user's music plays";
 
-	EXPECT_TRUE(PumpUntil([&] { return m_player->m_pPlayer->GetPlaybackTime() > 0.1; }, 3.0)) << "the song plays";
+	// The song is named as it starts: a busy machine may have played all of it by the time the
+	// pump below sees it running.
 	wchar_t name[256];
 	m_player->m_pPlayer->GetCurrentPlayingName(name);
 	EXPECT_EQ(std::wstring(name), L"Unknown Artist - song01");
+	EXPECT_TRUE(PumpUntil([&] { return m_player->m_pPlayer->GetPlaybackTime() > 0.1; }, 3.0)) << "the song plays";
 	// At the end of the song the next one follows.
 	EXPECT_TRUE(PumpUntil([&] {
 		m_player->m_pPlayer->GetCurrentPlayingName(name);

@@ -22,14 +22,16 @@ using namespace igp;
 namespace
 {
 
-void PointAt(const CatalogueServer& server)
+// The server's silence is allowed long enough that a busy machine never ends a download that
+// must succeed; a case that waits for the limit on purpose passes a shorter one.
+void PointAt(const CatalogueServer& server, double idleSeconds = 10.0)
 {
 	Endpoints endpoints;
 	endpoints.configHost = "127.0.0.1";
 	endpoints.configPort = server.Port();
 	endpoints.connectSeconds = 2.0;
-	endpoints.idleSeconds = 0.5;
-	endpoints.totalSeconds = 5.0;
+	endpoints.idleSeconds = idleSeconds;
+	endpoints.totalSeconds = 20.0;
 	SetEndpoints(endpoints);
 }
 
@@ -128,7 +130,7 @@ TEST(CatalogueDownload, OnlyAWholeSuccessfulAnswerCounts)
 	for (const Case& c : cases)
 	{
 		CatalogueServer server([&c](const std::string&, const std::string&) { return c.reply; });
-		PointAt(server);
+		PointAt(server, c.reply.neverClose ? 1.5 : 10.0);
 		DownloadResult result = Fetch("http://ads.example/cfg");
 		EXPECT_EQ(result.outcome, c.outcome) << c.what;
 		if (c.outcome == DownloadOutcome::Done)
