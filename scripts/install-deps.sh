@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, testing and running Marrowick need.
 # Idempotent: nothing is fetched when every package is already present.
+#   --coverage  also what the coverage of the samples needs (`make coverage`): gcovr
 set -euo pipefail
 
 PACKAGES=(
@@ -27,6 +28,13 @@ PACKAGES=(
   # catalogue's texts drawn from the system's Latin and Japanese fonts
   libfreetype-dev fonts-ipafont-gothic fonts-dejavu-core
 )
+
+for option in "$@"; do
+  case "$option" in
+    --coverage) PACKAGES+=(gcovr) ;;
+    *) echo "install-deps: unknown option $option (only --coverage)" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${PACKAGES[@]}"; do
