@@ -170,7 +170,8 @@ class Reason:
         self.origin = origin  # "lines.txt:12", or what the state report knows
 
 
-REASON_LINE = re.compile(r"^(\S+)\s+(?:`([^`]+)`\s+)?(\S.*)$")
+REASON_LINE = re.compile(r"^(\S+)\s+(?:(`[^`]+`|\.\.\.)\s+)?(\S.*)$")
+REST = "..."  # in place of a line's text: whatever of the scope no sample runs
 
 
 def read_reasons(path, problems):
@@ -183,7 +184,8 @@ def read_reasons(path, problems):
         if not match:
             problems.append("%s:%d: not SCOPE [`TEXT`] REASON" % (os.path.basename(path), number))
             continue
-        reasons.append(Reason(match.group(1), match.group(2), match.group(3),
+        text = match.group(2)
+        reasons.append(Reason(match.group(1), text.strip("`") if text and text != REST else text, match.group(3),
                               "%s:%d" % (os.path.basename(path), number)))
     return reasons
 
@@ -242,6 +244,10 @@ def apply_reasons(reasons, sources, given, problems):
         if not found:
             problems.append("%s: %s: no function or file of Src/AI or Src/Game has that name"
                             % (reason.origin, reason.scope))
+            continue
+        if reason.text == REST:
+            if not any(cover_unrun(source, n, reason, given) for source, numbers in found for n in numbers):
+                problems.append("%s: %s ...: stale: a sample runs every line and branch of it" % (reason.origin, reason.scope))
             continue
         if reason.text is None:
             for source, numbers in found:
@@ -309,15 +315,24 @@ def known_reasons(rows, levels_played):
     return reasons
 
 
+def cover_unrun(source, number, reason, given):
+    """Gives the line the reason if no sample runs it, else its branches if a sample leaves one
+    untaken; whether there was either."""
+    line = source.lines[number]
+    if line.count == 0:
+        given.setdefault((source.path, "line", number), reason)
+    elif line.taken < line.branches:
+        given.setdefault((source.path, "branch", number), reason)
+    else:
+        return False
+    return True
+
+
 def apply_known(reasons, sources, given):
     for reason in reasons:
         for source, numbers in scope_lines(reason, sources):
             for n in numbers:
-                line = source.lines[n]
-                if line.count == 0:
-                    given.setdefault((source.path, "line", n), reason)
-                elif line.taken < line.branches:
-                    given.setdefault((source.path, "branch", n), reason)
+                cover_unrun(source, n, reason, given)
 
 
 # ------------------------------------------------------------------------------------------------
