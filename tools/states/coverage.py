@@ -58,9 +58,7 @@ def function_key(name):
     (a template's), a lambda's part or the anonymous namespace:
     "CDuzi::Update(CStateMachine*)" -> "CDuzi::Update"."""
     name = name.replace("(anonymous namespace)::", "")
-    at = name.find("::{lambda")
-    if at >= 0:
-        name = name[:at]
+    # A lambda's name ("F(int)::{lambda(float)#1}::operator()") ends at its function's "(".
     for i, c in outside_templates(name):
         if c == "(" and not (name[:i].endswith("operator") and name[i:i + 2] == "()"):
             name = name[:i]
@@ -246,7 +244,8 @@ def apply_reasons(reasons, sources, given, problems):
                             % (reason.origin, reason.scope))
             continue
         if reason.text == REST:
-            if not any(cover_unrun(source, n, reason, given) for source, numbers in found for n in numbers):
+            # Every line of the scope, not only up to the first one left unrun.
+            if not any([cover_unrun(source, n, reason, given) for source, numbers in found for n in numbers]):
                 problems.append("%s: %s ...: stale: a sample runs every line and branch of it" % (reason.origin, reason.scope))
             continue
         if reason.text is None:
