@@ -415,7 +415,7 @@ def build_report(sources, given, rows):
             text = "- %s %s: %s: %s" % (path, key, describe(items), why)
             out.append(text)
             if not reason:
-                open_lines.append("- %s %s %s: %s" % (name, path, key, describe(items)))
+                open_lines.append("- %s%s %s: %s" % ("" if name == path else name + " ", path, key, describe(items)))
         out.append("")
     return out, open_lines
 
