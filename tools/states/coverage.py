@@ -162,7 +162,8 @@ def percent(part, whole):
 
 class Reason:
     def __init__(self, scope, text, why, origin):
-        self.scope = scope    # a file ("Src/AI/CDuzi.cpp"), a function ("CDuzi::Update") or a class ("CDuzi::*")
+        self.scope = scope    # a file ("Src/AI/CDuzi.cpp"), a function ("CDuzi::Update", "Src/AI/CDuzi.cpp:OtherHero")
+        #                       or a class ("CDuzi::*")
         self.text = text      # a short text of the line it starts at, or None for the whole scope
         self.why = why
         self.origin = origin  # "lines.txt:12", or what the state report knows
@@ -190,7 +191,9 @@ def read_reasons(path, problems):
 
 def in_scope(scope, source, key):
     if "/" in scope:
-        return source.path == scope
+        # A file, or a function of that file ("Src/AI/CDuzi.cpp:OtherHero").
+        path, _, function = scope.partition(":")
+        return source.path == path and (not function or in_scope(function, source, key))
     if scope.endswith("::*"):
         return key is not None and (key == scope[:-3] or split_key(key)[0] == scope[:-3]
                                     or split_key(key)[0].startswith(scope[:-1]))
@@ -201,7 +204,7 @@ def scope_lines(reason, sources):
     """(source, [numbers of the lines of the scope that compile to code])."""
     found = []
     for source in sources.values():
-        if "/" in reason.scope and source.path != reason.scope:
+        if "/" in reason.scope and source.path != reason.scope.partition(":")[0]:
             continue
         numbers = [n for n, l in sorted(source.lines.items()) if in_scope(reason.scope, source, l.function)]
         if numbers:
@@ -262,7 +265,8 @@ def apply_reasons(reasons, sources, given, problems):
         matched = False
         for source, numbers in found:
             first, last = numbers[0], numbers[-1]
-            if "/" in reason.scope:
+            whole_file = "/" in reason.scope and ":" not in reason.scope
+            if whole_file:
                 first, last = 1, len(source.text)
             else:
                 # The function's own lines, its signature and braces included.
@@ -271,7 +275,7 @@ def apply_reasons(reasons, sources, given, problems):
             for n in range(first, last + 1):
                 if n > len(source.text) or reason.text not in source.text[n - 1]:
                     continue
-                if "/" not in reason.scope and not in_scope(reason.scope, source, source.owner(n)):
+                if not whole_file and not in_scope(reason.scope, source, source.owner(n)):
                     continue
                 matched = True
                 items = covers_from(source, n)
