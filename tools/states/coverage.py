@@ -194,6 +194,9 @@ def in_scope(scope, source, key):
         # A file, or a function of that file ("Src/AI/CDuzi.cpp:OtherHero").
         path, _, function = scope.partition(":")
         return source.path == path and (not function or in_scope(function, source, key))
+    if scope.startswith("*::"):
+        # The function of that name of every class ("*::LoadRes").
+        return key is not None and split_key(key)[1] == scope[3:] and split_key(key)[0] != ""
     if scope.endswith("::*"):
         return key is not None and (key == scope[:-3] or split_key(key)[0] == scope[:-3]
                                     or split_key(key)[0].startswith(scope[:-1]))

@@ -70,11 +70,11 @@ class Reasons(unittest.TestCase):
         self.assertEqual(covered, {("branch", 3), ("line", 5), ("line", 6)})
 
     def test_a_whole_scope_covers_only_where_nothing_of_it_runs(self):
-        for scope in ("CFoo::Unused", "Src/AI/CFoo.cpp:CFoo::Unused", "Src/AI/CFoo.cpp", "CFoo::*",
+        for scope in ("CFoo::Unused", "Src/AI/CFoo.cpp:CFoo::Unused", "*::Unused", "Src/AI/CFoo.cpp", "CFoo::*",
                       "Src/AI/CFoo.cpp:CFoo::Guarded"):
             with self.subTest(scope=scope):
                 covered, problems = apply((scope, None))
-                if scope.endswith("CFoo::Unused"):
+                if scope.endswith("::Unused"):
                     self.assertEqual((covered, problems), ({("line", 10), ("line", 12)}, []))
                 else:
                     self.assertEqual(len(problems), 1)
