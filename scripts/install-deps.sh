@@ -9,8 +9,9 @@ PACKAGES=(
   cmake ninja-build g++ ccache pkg-config lld
   # the install tree's checks (launcher, metainfo, manual page) and the Debian package
   desktop-file-utils appstream groff-base dpkg-dev
-  # tests, benchmarks, fuzzing; a virtual display for the windowed benchmarks (bench/moonshot.sh)
-  googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xauth
+  # tests, benchmarks, fuzzing; a virtual display for the windowed benchmarks (bench/moonshot.sh);
+  # Python for the test of the coverage tool (tools/states)
+  googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xauth python3
   # engine core templates (headers only), archives, scripts
   libirrlicht-dev zlib1g-dev liblua5.1-0-dev libpugixml-dev
   # physics: contact detection on Box2D 2.4
