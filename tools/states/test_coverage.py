@@ -104,10 +104,12 @@ class Reasons(unittest.TestCase):
         given, problems = {}, []
         first = coverage.Reason("CFoo::Unused", None, "first", "lines.txt:1")
         second = coverage.Reason("Src/AI/CFoo.cpp", coverage.REST, "second", "lines.txt:2")
-        coverage.apply_reasons([first, second], source(), given, problems)
+        third = coverage.Reason("CFoo::Guarded", "if (x < 0)", "third", "lines.txt:3")
+        coverage.apply_reasons([first, second, third], source(), given, problems)
         self.assertEqual(problems, [])
         self.assertIs(given[("Src/AI/CFoo.cpp", "line", 12)], first)
         self.assertIs(given[("Src/AI/CFoo.cpp", "line", 5)], second)
+        self.assertIs(given[("Src/AI/CFoo.cpp", "branch", 3)], second)
 
 
 if __name__ == "__main__":
