@@ -13,7 +13,7 @@ WERROR ?=
 TEST_WERROR := $(or $(WERROR),ON)
 PLAY_WERROR := $(or $(WERROR),OFF)
 
-.PHONY: run test deps build-release build-test install deb fuzz bench clean
+.PHONY: run test deps build-release build-test build-coverage coverage install deb fuzz bench clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -50,6 +50,23 @@ test: build-test
 		-DMW_DATA_FROM=$(abspath $(TEST_DIR)) -DMW_WERROR=$(TEST_WERROR) >/dev/null
 	@cmake --build $(RELEASE_DIR) -j $(JOBS) --target whole_game_check
 	./scripts/run-tests.sh $(TEST_DIR) $(RELEASE_DIR) $(JOBS)
+
+# The lines and branches of the actors (Src/AI) and the level's core (Src/Game) that the samples
+# run, from a release build whose two folders count them (gcov, MW_COVERAGE), with the community
+# samples' stand-in servers of the test build: tools/states/coverage.py, docs/running.md. Not part
+# of `make test`.
+COVERAGE_DIR := build/coverage
+build-coverage:
+	@./scripts/install-deps.sh --coverage
+	@cmake -S . -B $(COVERAGE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DMW_TESTS=OFF -DMW_COVERAGE=ON \
+		-DMW_DATA_FROM= -DMW_WERROR=$(PLAY_WERROR) >/dev/null
+	@cmake --build $(COVERAGE_DIR) -j $(JOBS) --target marrowick
+	@cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMW_SANITIZE=ON -DMW_TESTS=ON \
+		-DMW_WERROR=$(TEST_WERROR) >/dev/null
+	@cmake --build $(TEST_DIR) -j $(JOBS) --target servicesd chatd
+
+coverage: build-coverage
+	python3 tools/states/coverage.py --jobs $(JOBS) $(ARGS)
 
 # Longer fuzz runs (clang + libFuzzer), not part of the tests: make fuzz TARGET=menustr SECONDS=60
 fuzz: deps

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, testing and running Marrowick need.
 # Idempotent: nothing is fetched when every package is already present.
+#   --coverage  also what the coverage of the samples needs (`make coverage`): gcovr
 set -euo pipefail
 
 PACKAGES=(
@@ -8,8 +9,9 @@ PACKAGES=(
   cmake ninja-build g++ ccache pkg-config lld
   # the install tree's checks (launcher, metainfo, manual page) and the Debian package
   desktop-file-utils appstream groff-base dpkg-dev
-  # tests, benchmarks, fuzzing; a virtual display for the windowed benchmarks (bench/moonshot.sh)
-  googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xauth
+  # tests, benchmarks, fuzzing; a virtual display for the windowed benchmarks (bench/moonshot.sh);
+  # Python for the test of the coverage tool (tools/states)
+  googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xauth python3
   # engine core templates (headers only), archives, scripts
   libirrlicht-dev zlib1g-dev liblua5.1-0-dev libpugixml-dev
   # physics: contact detection on Box2D 2.4
@@ -27,6 +29,13 @@ PACKAGES=(
   # catalogue's texts drawn from the system's Latin and Japanese fonts
   libfreetype-dev fonts-ipafont-gothic fonts-dejavu-core
 )
+
+for option in "$@"; do
+  case "$option" in
+    --coverage) PACKAGES+=(gcovr) ;;
+    *) echo "install-deps: unknown option $option (only --coverage)" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -405,26 +405,23 @@ def reason_for(row, state, by_id, levels_played, reasons):
 # ------------------------------------------------------------------------------------------------
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--build", default=os.path.join(ROOT, "build", "release"),
-                        help="the build whose marrowick plays (default: build/release)")
+def add_run_options(parser, build):
+    """The options of playing the samples, shared with tools/states/coverage.py."""
+    parser.add_argument("--build", default=os.path.join(ROOT, "build", build),
+                        help="the build whose marrowick plays (default: build/%s)" % build)
     parser.add_argument("--data", help="the application folder (default: the build's bundle)")
     parser.add_argument("--tests", default=os.path.join(ROOT, "build", "test", "tests"),
                         help="where servicesd and chatd are (default: build/test/tests)")
     parser.add_argument("--jobs", type=int, default=3, help="samples played at once (default 3)")
     parser.add_argument("--timeout", type=int, default=3600, help="longest run of one sample, s")
-    parser.add_argument("--out", help="also write the report to this file")
     parser.add_argument("--keep", help="keep every run's files (records, logs, screenshots) here")
     parser.add_argument("--only", nargs="*", help="play only these samples (their script names)")
     parser.add_argument("--no-community", action="store_true",
                         help="leave out the samples that need the community's stand-in servers")
-    options = parser.parse_args()
 
-    program = os.path.join(options.build, "marrowick")
-    bundle = options.data or os.path.join(options.build, "bundle")
-    if not os.access(program, os.X_OK):
-        sys.exit("report.py: no program %s (make build-release first)" % program)
+
+def choose_samples(options):
+    """(samples to play, community samples left out) as the options ask."""
     samples = all_samples()
     if options.only:
         samples = [s for s in samples if s.name in options.only or s.name[:-4] in options.only]
@@ -432,9 +429,13 @@ def main():
     if options.no_community or not all(os.access(os.path.join(options.tests, t), os.X_OK) for t in ("servicesd", "chatd")):
         skipped = [s for s in samples if s.community]
         samples = [s for s in samples if not s.community]
+    return samples, skipped
+
+
+def play_samples(samples, program, bundle, options, problems):
+    """Plays the samples, `options.jobs` at a time; returns the class rows of the first record."""
     work = options.keep or tempfile.mkdtemp(prefix="mw-states-")
     os.makedirs(work, exist_ok=True)
-    problems = []
     rows = []
     try:
         # The editor's reload plays what the editor's sample saved: it waits for it.
@@ -457,14 +458,18 @@ def main():
                         rows = classes
                     if sample.code != 0:
                         sample.note = "ended with code %s" % sample.code
-                    print("report.py: %s played (%d states entered%s)" % (
-                        sample.name, len(sample.entered), ", " + sample.note if sample.note else ""), file=sys.stderr)
+                    print("%s: %s played (%d states entered%s)" % (
+                        os.path.basename(sys.argv[0]), sample.name, len(sample.entered),
+                        ", " + sample.note if sample.note else ""), file=sys.stderr)
     finally:
         if not options.keep:
             shutil.rmtree(work, ignore_errors=True)
-    if not rows:
-        sys.exit("report.py: no sample wrote its states")
+    return rows
 
+
+def place_classes(rows, bundle):
+    """Counts where the bundle's levels place each class and which records a single hero at normal
+    wakes; returns the class ids the levels place that have no row (id -> level -> records)."""
     by_id = {row.id: row for row in rows}
     unknown = collections.defaultdict(collections.Counter)
     for level, path in level_table(bundle):
@@ -480,16 +485,53 @@ def main():
                 row.activatable[level] += 1
             else:
                 row.filters.add(why)
-    levels_played = {level for s in samples for _, level, _, _, _ in s.entered}
+    return unknown
 
-    lines, meets, unattributed = build_table(rows, samples, levels_played, read_reasons(), problems)
-    out = ["# The actor states the samples play", ""]
-    out.append("Samples played (%d): %s." % (len(samples), ", ".join(
-        s.name + (" (" + s.note + ")" if s.note else "") for s in samples)))
+
+def played(samples, skipped):
+    """The report's lines naming the samples played and those left out."""
+    out = ["Samples played (%d): %s." % (len(samples), ", ".join(
+        s.name + (" (" + s.note + ")" if s.note else "") for s in samples))]
     if skipped:
         out.append("Not played (no community servers): %s." % ", ".join(s.name for s in skipped))
     for script, why in sorted(NOT_PLAYED.items()):
         out.append("Not played: %s: %s." % (script, why))
+    return out
+
+
+def finish(out, problems, samples, path):
+    """Prints the report with its problems, writes it to `path` too, and returns the exit code:
+    1 on a problem or a sample that failed."""
+    if problems:
+        out += ["", "Problems:"] + ["- " + p for p in problems]
+    text = "\n".join(out) + "\n"
+    sys.stdout.write(text)
+    if path:
+        open(path, "w", encoding="utf-8").write(text)
+    return 1 if problems or any(s.code != 0 for s in samples) else 0
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    add_run_options(parser, "release")
+    parser.add_argument("--out", help="also write the report to this file")
+    options = parser.parse_args()
+
+    program = os.path.join(options.build, "marrowick")
+    bundle = options.data or os.path.join(options.build, "bundle")
+    if not os.access(program, os.X_OK):
+        sys.exit("report.py: no program %s (make build-release first)" % program)
+    samples, skipped = choose_samples(options)
+    problems = []
+    rows = play_samples(samples, program, bundle, options, problems)
+    if not rows:
+        sys.exit("report.py: no sample wrote its states")
+
+    unknown = place_classes(rows, bundle)
+    levels_played = {level for s in samples for _, level, _, _, _ in s.entered}
+
+    lines, meets, unattributed = build_table(rows, samples, levels_played, read_reasons(), problems)
+    out = ["# The actor states the samples play", ""] + played(samples, skipped)
     out.append("Levels the samples play: %s." % ", ".join(sorted(levels_played - {"-"})))
     out.append("Difficulty: %s, one hero." % DIFFICULTY_NAMES[PLAYED_DIFFICULTY])
     out.append("")
@@ -504,14 +546,7 @@ def main():
     for row, state in meets:
         out.append("- %d %s %s (placed: %s)" % (row.id, row.actor, state,
                                                ", ".join(row.activatable) or "launched by " + ", ".join(map(str, row.by))))
-    if problems:
-        out += ["", "Problems:"] + ["- " + p for p in problems]
-    text = "\n".join(out) + "\n"
-    sys.stdout.write(text)
-    if options.out:
-        open(options.out, "w", encoding="utf-8").write(text)
-    bad_runs = [s for s in samples if s.code != 0]
-    return 1 if problems or bad_runs else 0
+    return finish(out, problems, samples, options.out)
 
 
 if __name__ == "__main__":
