@@ -7,7 +7,7 @@ and branch with gcov), reads the counts through gcovr and prints, per class, the
 runs and the branches no sample takes, each with its reason where one is known, and the figures:
 lines and branches of Src/AI and of Src/Game that the samples run.
 
-The reasons come from tools/states/lines.txt (found by reading the game and the levels) and from
+The reasons come from the files of tools/states/lines/ (found by reading the game and the levels) and from
 what the state report knows: a class no shipped level places, or places for two heroes only or at
 another difficulty only, and a state tools/states/reasons.txt says no player meets. A line or
 branch with neither a sample nor a reason is one a player can meet that no sample plays.
@@ -33,7 +33,7 @@ import report  # noqa: E402  (the samples, their runner and the class table)
 
 ROOT = report.ROOT
 FOLDERS = ("Src/AI/", "Src/Game/")
-REASONS = os.path.join(ROOT, "tools", "states", "lines.txt")
+REASONS = os.path.join(ROOT, "tools", "states", "lines")
 
 
 # ------------------------------------------------------------------------------------------------
@@ -173,7 +173,22 @@ REASON_LINE = re.compile(r"^(\S+)\s+(?:(`[^`]+`|\.\.\.)\s+)?(\S.*)$")
 REST = "..."  # in place of a line's text: whatever of the scope no sample runs
 
 
+def reason_files(path):
+    """The reasons files: the one named, or every .txt of the folder named, by name."""
+    if os.path.isdir(path):
+        return [os.path.join(path, name) for name in sorted(os.listdir(path)) if name.endswith(".txt")]
+    return [path]
+
+
 def read_reasons(path, problems):
+    """The reasons of a file or a folder of files, in order: where two cover one line, the first holds."""
+    reasons = []
+    for one in reason_files(path):
+        reasons += read_reason_file(one, problems)
+    return reasons
+
+
+def read_reason_file(path, problems):
     reasons = []
     for number, text in enumerate(open(path, encoding="utf-8"), 1):
         text = text.strip()
@@ -453,7 +468,7 @@ def main():
     parser.add_argument("--out", help="also write the report to this file")
     parser.add_argument("--save", help="keep the run's counts and class table in this file")
     parser.add_argument("--load", help="report on the counts a run saved (--save) without playing")
-    parser.add_argument("--reasons", default=REASONS, help="the reasons file (default: tools/states/lines.txt)")
+    parser.add_argument("--reasons", default=REASONS, help="the reasons: a file, or a folder of .txt files read by name (default: tools/states/lines)")
     options = parser.parse_args()
 
     problems = []
