@@ -1005,6 +1005,10 @@ TEST(CatalogueViews, StarsFreeRowsWrappingAndReflection)
 	EXPECT_EQ(text.Wrap(ete + " " + nihon, 12, false, std::max(text.Measure(ete, 12, false), text.Measure(nihon, 12, false))),
 		(std::vector<std::string>{"\xC3\xA9t\xC3\xA9", "\xE6\x97\xA5\xE6\x9C\xAC"}))
 		<< "lines break between characters, never inside one";
+	// Japanese breaks between phrases: not inside メール, though its first two characters fit.
+	const std::string phrase = "新作のお知らせを", rest = "メールで受け取る";
+	EXPECT_EQ(text.Wrap(phrase + rest, 12, false, text.Measure(phrase + "メー", 12, false)),
+		(std::vector<std::string>{phrase, rest}));
 	int line = text.LineHeight(14, true);
 	EXPECT_EQ(MeasureText("Short", 14, true, 195, 50).h, line);
 	EXPECT_EQ(MeasureText("A name long enough to need a second line here", 14, true, 195, 50).h, 2 * line);
