@@ -1,6 +1,7 @@
 #include "LineBreaks.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <iterator>
 
 namespace
