@@ -19,17 +19,19 @@ namespace
 const char kRequestTemplate[] = "/redir/?from=FROMGAME&op=IPHO&pp=1&t=twitter&game=TOGAME&ver=VERSION&lg=LANG"
                                 "&country=COUNTRY&d=DEVICE&f=FIRMWARE&udid=UDIDPHONE";
 
-// Indexed by the alert language, which orders German before Italian. The Japanese words are also
-// in samples/bundle/texts/menufont_jp.txt (the menus' Japanese font takes their characters).
+// Indexed by the alert language, which orders German before Italian. The buttons read as the
+// OK of the game's other alerts in each language (the menus' dialog button). The Japanese words
+// are also in samples/bundle/texts/menufont_jp.txt (the menus' Japanese font takes their
+// characters).
 const ShareAlert kAlerts[] = {
 	{"OK", "Cannot connect to server. No network found. Please try again later."},
 	{"OK", "Impossible de se connecter au serveur. Aucun réseau trouvé. Veuillez réessayer plus tard."},
 	{"OK", "Verbindung zum Server konnte nicht hergestellt werden. Kein Netzwerk gefunden. Versuche es "
 	       "bitte später noch einmal."},
 	{"OK", "Impossibile connettersi al server. Rete non trovata. Si prega di riprovare più tardi."},
-	{"Acep.", "No se puede conectar con el servidor. No se encuentra ninguna red de conexión. Por favor, "
-	          "inténtalo más tarde."},
-	{"Ok", "サーバーに接続できません。ネットワークが見つかりません。のちほどもう一度お試しください。"},
+	{"Aceptar", "No se puede conectar con el servidor. No se encuentra ninguna red de conexión. Por favor, "
+	            "inténtalo más tarde."},
+	{"OK", "サーバーに接続できません。ネットワークが見つかりません。のちほどもう一度お試しください。"},
 };
 
 // No browser could be started for the link, which follows: in the same order, with the same

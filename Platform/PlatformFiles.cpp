@@ -17,6 +17,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <fnmatch.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -674,6 +675,12 @@ PlatformSettled Platform_SettleSecondNames(const char* temp, const char* target,
 	if (RemoveNames(names, what, &settled.said) > 0)
 		Platform_FlushFolderOf(path);
 	return settled;
+}
+
+bool Platform_NameHasShape(const std::string& name, const std::vector<const char*>& shapes)
+{
+	return std::any_of(shapes.begin(), shapes.end(),
+		[&name](const char* shape) { return shape && ::fnmatch(shape, name.c_str(), 0) == 0; });
 }
 
 std::vector<std::string> Platform_SettleSecondNamesIn(const std::string& folder, const char* tempSuffix,

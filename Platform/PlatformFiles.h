@@ -110,6 +110,11 @@ struct PlatformSettled
 PlatformSettled Platform_SettleSecondNames(const char* temp, const char* target,
 	const std::function<bool(const std::string& path)>& whole);
 
+//! Whether a file name has one of the shapes, each a pattern of the shell's kind ('*' any run of
+//! characters, '?' any one): how a part of the game tells the names it writes from the others in
+//! a folder it shares with the player.
+bool Platform_NameHasShape(const std::string& name, const std::vector<const char*>& shapes);
+
 //! Settles, as Platform_SettleSecondNames does (any regular file being whole), the second names
 //! that writes through a name + tempSuffix left in folder ("" the current folder), for every file
 //! name that `ours` accepts (null: every one): what stands there under name + tempSuffix +

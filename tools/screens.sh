@@ -63,6 +63,8 @@ DEMO="$ROOT/samples/demo"
 export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null
 # The catalogue asks its configuration of no server: it shows what the application folder holds.
 export MARROWICK_CATALOGUE_HOST=127.0.0.1:9
+# The information page's share names no redirect service: its failure alert shows.
+unset MARROWICK_SHARE_HOST
 
 # ---------------------------------------------------------------------------------------------
 # Roads: one run of the game each, its screenshots labelled.

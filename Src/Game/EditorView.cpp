@@ -112,15 +112,7 @@ std::string DocumentsFolder()
 
 void SettleSavedFiles()
 {
-	const auto ours = [](const std::string& name) {
-		for (const char* ending : {"_saved.bin", "_saved.xml"})
-		{
-			const std::size_t n = std::strlen(ending);
-			if (name.size() > n && name.compare(name.size() - n, n, ending) == 0)
-				return true;
-		}
-		return false;
-	};
+	const auto ours = [](const std::string& name) { return Platform_NameHasShape(name, {"?*_saved.bin", "?*_saved.xml"}); };
 	for (const std::string& sentence : Platform_SettleSecondNamesIn(DocumentsFolder(), savefile::TemporaryOf("").c_str(), ours))
 		Platform_Log(PlatformLogLevel::Warning, "level editor: %s", sentence.c_str());
 }

@@ -12,6 +12,7 @@
 #include "GameGlobals.h"
 #include "Graphics.h"
 #include "LangMgr.h"
+#include "LineBreaks.h"
 #include "Math.h"
 #include "MenuButtons.h"
 #include "Mouse.h"
@@ -22,6 +23,7 @@
 #include "irrUtf8.h"
 
 #include <cmath>
+#include <string>
 
 namespace
 {
@@ -61,16 +63,20 @@ void DrawBusyIndicator(float cx, float cy, float seconds)
 	}
 }
 
-// UTF-8 text made wide for the game's fonts. Text written without blanks (Japanese) may wrap after
-// any of its characters: each gets the fonts' break hint after it, as the menu strings have.
+// UTF-8 text made wide for the game's fonts. Text written without blanks (Japanese) gets the
+// fonts' break hint between its phrases, as the menu strings have it, so it wraps there and never
+// inside a word.
 std::wstring Wide(const std::string& text)
 {
-	std::wstring out;
+	std::u32string chars;
 	for (std::size_t i = 0; i < text.size();)
+		chars += static_cast<char32_t>(irr::core::decodeUtf8(text.data(), text.size(), i));
+	std::wstring out;
+	for (std::size_t i = 0; i < chars.size(); ++i)
 	{
-		const wchar_t c = static_cast<wchar_t>(irr::core::decodeUtf8(text.data(), text.size(), i));
-		out += c;
-		if (c >= 0x3000)
+		out += static_cast<wchar_t>(chars[i]);
+		if (i + 1 < chars.size() && MayBreakBefore(i > 0 ? chars[i - 1] : 0, chars[i], chars[i + 1],
+										i + 2 < chars.size() ? chars[i + 2] : 0))
 			out += L'|';
 	}
 	return out;

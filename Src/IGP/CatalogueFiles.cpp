@@ -181,8 +181,18 @@ const char* const kPartSuffix = ".part";
 
 } // namespace
 
+bool IsCatalogueFileName(const std::string& name)
+{
+	// The documents folder is the game's save folder, and may be one the player uses too.
+	static const std::vector<const char*> ours = {"dateI", "installid", "first_run", "IGPCFG_?*", "priceUpdate_?*",
+		"?*_save", "?*_icon.png", "?*_gametitle_?*.txt", "?*_gamedescription_?*.txt", "?*.IGP"};
+	return IsSafeFileName(name) && Platform_NameHasShape(name, ours);
+}
+
 bool WriteDocumentsFile(const std::string& name, const std::string& bytes)
 {
+	if (!IsCatalogueFileName(name))
+		return false;
 	const std::string target = DocumentsPath(name);
 	const std::string temp = target + kPartSuffix;
 	// What an earlier write of this very file left when a kill cut it off goes first.
@@ -193,6 +203,8 @@ bool WriteDocumentsFile(const std::string& name, const std::string& bytes)
 
 bool RemoveDocumentsFile(const std::string& name)
 {
+	if (!IsCatalogueFileName(name))
+		return false;
 	const std::string target = DocumentsPath(name);
 	const std::string temp = target + kPartSuffix;
 	Platform_RemoveSecondNames(temp.c_str());
@@ -204,7 +216,7 @@ std::vector<std::string> SettleDocuments()
 {
 	if (s_folders.documents.empty())
 		return {};
-	return Platform_SettleSecondNamesIn(s_folders.documents, kPartSuffix, nullptr);
+	return Platform_SettleSecondNamesIn(s_folders.documents, kPartSuffix, IsCatalogueFileName);
 }
 
 bool IsSafeFileName(const std::string& name)

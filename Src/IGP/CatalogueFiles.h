@@ -63,18 +63,24 @@ bool ReadWholeFile(const std::string& path, std::size_t maxBytes, std::string& o
 //! Whether the name can be opened in either folder.
 bool CatalogueFileExists(const std::string& name);
 bool DocumentsFileExists(const std::string& name);
+//! Whether the name is one the catalogue writes in the documents folder, which it shares with the
+//! game's saves and the player: "dateI", "installid", "first_run", "IGPCFG_" and "priceUpdate_"
+//! names, a record's "_save" mark, a free edition's "_icon.png", "_gametitle_" and
+//! "_gamedescription_" files and a game record's ".IGP", each a safe file name.
+bool IsCatalogueFileName(const std::string& name);
 //! Writes a documents file through a temporary file (name + ".part." and random letters, created
 //! anew, never through a link) renamed into place; false when any byte could not be written (the
-//! previous content then stays). The temporary files an earlier write of the same name left when
-//! a kill cut it off go first; no other file is touched.
+//! previous content then stays) or the name is none of the catalogue's. The temporary files an
+//! earlier write of the same name left when a kill cut it off go first; no other file is touched.
 bool WriteDocumentsFile(const std::string& name, const std::string& bytes);
-//! Removes a documents file, and first the second names and temporary files writes of it left, so
-//! that nothing of it stays to take its name back.
+//! Removes a documents file of the catalogue's, and first the second names and temporary files
+//! writes of it left, so that nothing of it stays to take its name back.
 bool RemoveDocumentsFile(const std::string& name);
-//! Settles the second names writes of the documents files left when a kill cut them off (name +
-//! ".part.kept." and six letters or digits), as the game's saves are at start: beside a whole file
-//! they go; where the file is missing, the newest takes its name back. No other name in the folder
-//! is touched. Answers the sentences of what was said.
+//! Settles the second names writes of the catalogue's documents files left when a kill cut them
+//! off (name + ".part.kept." and six letters or digits), as the game's saves are at start: beside
+//! a whole file they go; where the file is missing, the newest takes its name back. Second names
+//! of any other name (a "game.sav.part.kept." one among them) are not touched. Answers the
+//! sentences of what was said.
 std::vector<std::string> SettleDocuments();
 //! Whether a name that comes from data may name a documents file: 1 to 48 characters of
 //! letters, digits, '.', '_' and '-', not starting with '.'.

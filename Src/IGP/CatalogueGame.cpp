@@ -109,7 +109,7 @@ void Game::CheckForStatus(const std::vector<PackEntry>& pack, const std::string&
 {
 	if (!m_fileName.empty())
 	{
-		if (IsSafeFileName(m_fileName) && CatalogueFileExists(m_fileName))
+		if (IsCatalogueFileName(m_fileName) && CatalogueFileExists(m_fileName))
 		{
 			bool downloaded = !ReadableInBundle(m_fileName);
 			if (m_md5.empty() || MD5Matches(m_fileName, m_md5))
@@ -168,7 +168,7 @@ bool Game::RecordBytes(const std::string& packData, std::string& own, const std:
 		file = &packData;
 		return index.Ok() && offset < packData.size();
 	}
-	if (!IsSafeFileName(m_fileName) || !ReadCatalogueFile(m_fileName, ScratchSize * 16, own))
+	if (!IsCatalogueFileName(m_fileName) || !ReadCatalogueFile(m_fileName, ScratchSize * 16, own))
 		return false;
 	file = &own;
 	offset = 0;

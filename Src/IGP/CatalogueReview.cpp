@@ -80,7 +80,13 @@ int CheckReview(const ReviewFields& fields, const StringTable& strings)
 
 std::string ReviewBody(const ReviewFields& fields, const Identity& identity, const DeviceFacts& device)
 {
-	// Every value is percent-encoded: typed text cannot add or change a field.
+	// Every value is percent-encoded: typed text cannot add or change a field. The device's model,
+	// its system version and the install's identifier go straight into their own fields, where the
+	// body was once written with the placeholders "DEVICE", "FIRMWARE" and "UDIDPHONE" and those
+	// words then replaced throughout it: that also replaced them in what the player typed, so a
+	// review naming DEVICE went out with the machine's name in it and one that typed UDIDPHONE
+	// gave away the identifier. Here the nickname, e-mail and review reach the server as typed,
+	// placeholder words included. The identifier is the install's random one, not the device's.
 	return "game=" + UrlEncode(identity.game) + "&action=post" + "&useMail=" + (fields.useMail ? "1" : "0") +
 		"&ver=" + UrlEncode(identity.version) + "&country=" + UrlEncode(identity.country) +
 		"&lg=" + UrlEncode(identity.language) + "&d=" + UrlEncode(device.model) +

@@ -1031,6 +1031,9 @@ const float EnvelopeMargin = SendEnvelopeLeft - ButtonFaceLeft;
 const float ReviewTextMargin = 8;
 const float ReviewTextInset = 3;
 const int ReviewLines = 4;
+// The review text's height, and its height while it is typed (raised over the other fields).
+const float ReviewHeight = 107;
+const float ReviewTypedHeight = 90;
 
 } // namespace
 
@@ -1050,7 +1053,8 @@ void CatalogueScreen::BuildReview()
 	};
 	Set(m_gameButton, 15, 67, 290, 30);
 	m_gameButton.background = Colour{1, 1, 1, 0.9f};
-	Style(m_gameButton.caption, 20, true, CatalogueRed, true);
+	// The button's size is chosen once, by its first title: every game's name is then fitted to it.
+	Style(m_gameButton.caption, GameButtonFontSize(Text(45)), true, CatalogueRed, true);
 	m_gameButton.caption.SetText(Text(45));
 	m_gameButton.action = [this] {
 		EndEditing();
@@ -1072,11 +1076,11 @@ void CatalogueScreen::BuildReview()
 	Set(m_okButton, 13, 102, 67, 54);
 	m_okButton.image.SetImage(Window(ImgOk));
 	// The captions stand inside the buttons' faces, clear of their rims and of the envelope on the
-	// send button, and share one size: the largest up to bold 18 at which both fit.
+	// send button, each at the largest size up to bold 18 at which it fits there (a long word for
+	// OK leaves the send caption as large as it is in the other languages).
 	Label* buttonCaptions[2] = {&m_sendButton.caption, &m_okButton.caption};
 	const int buttonTexts[2] = {17, 19};
 	const float captionLeft[2] = {SendEnvelopeRight + EnvelopeMargin, ButtonFaceLeft + CaptionMargin};
-	int size = 18;
 	for (int i = 0; i < 2; ++i)
 	{
 		Label& caption = *buttonCaptions[i];
@@ -1084,11 +1088,11 @@ void CatalogueScreen::BuildReview()
 		Set(caption, button.x + captionLeft[i], button.y, button.w - captionLeft[i] - ButtonFaceRight - CaptionMargin,
 			button.h);
 		caption.SetText(Text(buttonTexts[i]));
+		int size = 18;
 		while (size > ReadableFieldSize && TextRenderer::Get().Measure(caption.Text(), size, true) > caption.frame.w)
 			--size;
+		Style(caption, size, true, CatalogueRed, true);
 	}
-	for (Label* caption : buttonCaptions)
-		Style(*caption, size, true, CatalogueRed, true);
 	m_okButton.alpha = 0;
 	m_okButton.action = [this] { EndEditing(); };
 	Set(m_reviewLine, 0, 163, 320, 2);
@@ -1119,7 +1123,7 @@ void CatalogueScreen::BuildReview()
 	}
 	// The e-mail's size goes with its length instead.
 	m_fields[1].shrinkToFit = false;
-	Set(m_fields[2], 30, 299, 260, 107);
+	Set(m_fields[2], 30, 299, 260, ReviewHeight);
 	// The review text wraps in its well from the top, a text view's margin below the well's top
 	// edge (the review caption's last rows stand just above that edge); the consent caption takes
 	// two lines.
@@ -1177,10 +1181,14 @@ std::string FitGameName(const std::string& name)
 	return fitted + "...";
 }
 
+int GameButtonFontSize(const std::string& prompt)
+{
+	return DecodeUtf8(prompt).size() > 10 ? 18 : 20;
+}
+
 void CatalogueScreen::SetGameButton(const std::string& title)
 {
 	m_gameButton.caption.SetText(title);
-	m_gameButton.caption.size = title.size() > 10 ? 18 : 20;
 }
 
 void CatalogueScreen::PickRow(int row)
@@ -1258,6 +1266,24 @@ void CatalogueScreen::BeginEditing(int field)
 		current.clear();
 	m_entry.Begin(current, FieldBytes[field], field == 2, false);
 	m_okButton.alpha = 1;
+	if (field == 2)
+		RaiseReviewText(true);
+}
+
+void CatalogueScreen::RaiseReviewText(bool raised)
+{
+	// While the review is typed the nickname, the e-mail and the consent give way, and the review
+	// takes their place under the buttons, above where the phone's keyboard comes up; when the
+	// typing ends they come back and the review goes down under them again. Hidden, they take no
+	// touches.
+	for (Widget* w : std::initializer_list<Widget*>{&m_nickCaption, &m_fields[0], &m_mailCaption, &m_fields[1],
+			 &m_checkCaption})
+		w->alpha = raised ? 0.0f : 1.0f;
+	m_checkbox.hidden = raised;
+	m_textCaption.frame.y = raised ? m_nickCaption.frame.y : m_checkCaption.frame.y + m_checkCaption.frame.h - 3;
+	Rect& review = m_fields[2].frame;
+	review.y = raised ? m_nickCaption.frame.y + m_nickCaption.frame.h - 10 : m_textCaption.frame.y + 17;
+	review.h = raised ? ReviewTypedHeight : ReviewHeight;
 }
 
 int EmailFontSize(const std::string& address)
@@ -1304,35 +1330,41 @@ std::string CatalogueScreen::TypedText()
 	return taken;
 }
 
+std::string& CatalogueScreen::EditedText()
+{
+	return m_editing == 0 ? m_review.nickname : m_editing == 1 ? m_review.email : m_review.text;
+}
+
 void CatalogueScreen::StepEditing()
 {
 	if (m_editing < 0)
 		return;
 	std::string typed = TypedText();
-	std::string* target = m_editing == 0 ? &m_review.nickname : m_editing == 1 ? &m_review.email : &m_review.text;
 	if (m_entry.GetState() == PlatformTextEntry::State::Editing)
 	{
-		*target = typed;
+		EditedText() = typed;
 		ShowField(m_editing, typed, true);
 		return;
 	}
 	if (m_entry.GetState() == PlatformTextEntry::State::Confirmed)
-		*target = typed;
-	ShowField(m_editing, *target, false);
-	m_entry.End();
-	m_editing = -1;
-	m_okButton.alpha = 0;
+		EditedText() = typed;
+	StopEditing();
 }
 
 void CatalogueScreen::EndEditing()
 {
 	if (m_editing < 0)
 		return;
-	const std::string typed = TypedText();
-	std::string* target = m_editing == 0 ? &m_review.nickname : m_editing == 1 ? &m_review.email : &m_review.text;
-	*target = typed;
-	ShowField(m_editing, *target, false);
+	EditedText() = TypedText();
+	StopEditing();
+}
+
+void CatalogueScreen::StopEditing()
+{
+	ShowField(m_editing, EditedText(), false);
 	m_entry.End();
+	if (m_editing == 2)
+		RaiseReviewText(false);
 	m_editing = -1;
 	m_okButton.alpha = 0;
 }
@@ -1393,7 +1425,7 @@ bool CatalogueScreen::TouchReview(const CatalogueTouch& t)
 			return true;
 	if (t.phase == 3)
 		for (int i = 0; i < 3; ++i)
-			if (m_fields[i].frame.Contains(t.x, t.y))
+			if (m_fields[i].Shown() && m_fields[i].frame.Contains(t.x, t.y))
 			{
 				if (m_editing != i)
 					BeginEditing(i);

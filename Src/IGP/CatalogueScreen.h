@@ -43,6 +43,9 @@ int FreeEditionCount(const std::vector<Game*>& list);
 //! A game's name as the review form's game button shows it: whole when it is at most 220 points
 //! wide in bold 18, else shortened two characters at a time until it is, then "..." added.
 std::string FitGameName(const std::string& name);
+//! The review form's game button's size, fixed by the prompt it first shows: bold 18 for a prompt
+//! of more than 10 characters, else bold 20.
+int GameButtonFontSize(const std::string& prompt);
 //! The review form's e-mail size: bold 14, bold 12 for an address of more than 38 characters.
 int EmailFontSize(const std::string& address);
 
@@ -118,6 +121,9 @@ public:
 	//! The review form's panel, and the captions of its fields (numbered as the fields).
 	const ImageView& ReviewBox() const { return m_bigBox; }
 	const Label& Caption(int i) const { return i == 0 ? m_nickCaption : i == 1 ? m_mailCaption : m_textCaption; }
+	//! The consent to mail: its box and its caption.
+	const Button& Checkbox() const { return m_checkbox; }
+	const Label& CheckCaption() const { return m_checkCaption; }
 	const Button& AlertButton() const { return m_alertButton; }
 	int RowCount() const { return static_cast<int>(m_rows.size()); }
 	const Label& RowName(int row) const { return m_rows[row]->name; }
@@ -243,6 +249,12 @@ private:
 	void ShowField(int field, const std::string& text, bool editing);
 	void BeginEditing(int field);
 	void EndEditing();
+	// The field being typed in gives up the typing (its text already taken).
+	void StopEditing();
+	// What the field being typed in fills.
+	std::string& EditedText();
+	// Raises the review text over the other fields while it is typed, or puts everything back.
+	void RaiseReviewText(bool raised);
 	void SetGameButton(const std::string& title);
 	void PostReview();
 	// Hides the alert; after the thanks for a posted review the review text is the prompt again.

@@ -1,5 +1,6 @@
 #include "CatalogueText.h"
 
+#include "LineBreaks.h"
 #include "irrUtf8.h"
 
 #include <ft2build.h>
@@ -197,18 +198,20 @@ std::vector<std::string> TextRenderer::Wrap(const std::string& text, int pixelSi
 			}
 		}
 	}
+	const auto at = [&code](std::size_t i) { return i < code.size() ? static_cast<char32_t>(code[i]) : U'\0'; };
 	std::size_t start = 0;
 	while (start < code.size())
 	{
 		long used = 0;
 		std::size_t end = start;
-		std::size_t lastSpace = std::string::npos;
+		std::size_t lastBreak = std::string::npos; // where the last break that fits cuts the line
 		while (end < code.size() && code[end] != '\n')
 		{
+			if (code[end] == ' ' ||
+				(end > start && MayBreakBefore(end >= 2 ? at(end - 2) : 0, at(end - 1), at(end), at(end + 1))))
+				lastBreak = end;
 			if (end > start && used + advance[end] > width && code[end] != ' ')
 				break;
-			if (code[end] == ' ')
-				lastSpace = end;
 			used += advance[end];
 			++end;
 		}
@@ -220,7 +223,7 @@ std::vector<std::string> TextRenderer::Wrap(const std::string& text, int pixelSi
 				lines.push_back(std::string()); // a closing line break opens an empty line
 			continue;
 		}
-		std::size_t cut = lastSpace != std::string::npos ? lastSpace : end;
+		std::size_t cut = lastBreak != std::string::npos ? lastBreak : end;
 		lines.push_back(Encode(code, start, cut));
 		start = cut;
 		while (start < code.size() && code[start] == ' ')

@@ -57,8 +57,9 @@ public:
 	//! Height in pixels of one line at the pixel size (ascent plus descent).
 	int LineHeight(int pixelSize, bool bold);
 	//! The text broken into lines no wider than width: at line breaks, else after the last space
-	//! that fits, else (a word longer than the line) after the last character that fits; every
-	//! line holds at least one character.
+	//! that fits or, in Japanese, between the last two phrases that fit (MayBreakBefore), else (a
+	//! word longer than the line) after the last character that fits; every line holds at least
+	//! one character.
 	std::vector<std::string> Wrap(const std::string& text, int pixelSize, bool bold, int width);
 
 	//! The system's files: DejaVu Sans and its bold face, then IPA Gothic.

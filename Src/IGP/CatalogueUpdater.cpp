@@ -161,7 +161,7 @@ void Updater::InitAndDownloadConfig(const std::string& url)
 
 bool Updater::UpdateGame(Game* game)
 {
-	if (m_state != Ready || !game || !IsRequestTarget(game->m_url) || !IsSafeFileName(game->m_fileName))
+	if (m_state != Ready || !game || !IsRequestTarget(game->m_url) || !IsCatalogueFileName(game->m_fileName))
 		return false;
 	std::string md5 = game->m_md5;
 	if (!m_download.Start(game->m_url, [md5](const DownloadResult& result) {
@@ -181,7 +181,7 @@ bool Updater::UpdateGame(Game* game)
 
 bool Updater::DownloadDemoFiles(Game* game)
 {
-	if (m_demoGame || !game || !IsSafeFileName(DemoIconName(game->m_demoCode)))
+	if (m_demoGame || !game || !IsCatalogueFileName(DemoIconName(game->m_demoCode)))
 		return false;
 	m_demoGame = game;
 	m_demoStep = 0;

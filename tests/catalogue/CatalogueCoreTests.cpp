@@ -911,6 +911,13 @@ TEST(CatalogueReview, ChecksAndBody)
 	EXPECT_EQ(body, "game=MWCK&action=post&useMail=0&ver=v1.4.0&country=&lg=en&d=Desk%20top&f=6.1&udid=0123abcd"
 					"&nickname=Ann%26rating%3D5&email=ann%40example.org&title=LANT"
 					"&text=Nice%20%3D%29%20100%25%20%E3%82%B2&rating=0");
+	// The device's fields are filled in apart: their placeholder words, typed, go out as typed.
+	ReviewFields placeholders = good;
+	placeholders.nickname = "DEVICE";
+	placeholders.text = "FIRMWARE UDIDPHONE DEVICE";
+	EXPECT_EQ(ReviewBody(placeholders, TestIdentity(), device),
+		"game=MWCK&action=post&useMail=1&ver=v1.4.0&country=&lg=en&d=Desk%20top&f=6.1&udid=0123abcd"
+		"&nickname=DEVICE&email=ann%40example.org&title=LANT&text=FIRMWARE%20UDIDPHONE%20DEVICE&rating=0");
 }
 
 // The form posts to the redirect service; a finished request is thanked for, a failed one says so,
@@ -998,6 +1005,10 @@ TEST(CatalogueViews, StarsFreeRowsWrappingAndReflection)
 	EXPECT_EQ(text.Wrap(ete + " " + nihon, 12, false, std::max(text.Measure(ete, 12, false), text.Measure(nihon, 12, false))),
 		(std::vector<std::string>{"\xC3\xA9t\xC3\xA9", "\xE6\x97\xA5\xE6\x9C\xAC"}))
 		<< "lines break between characters, never inside one";
+	// Japanese breaks between phrases: not inside メール, though its first two characters fit.
+	const std::string phrase = "新作のお知らせを", rest = "メールで受け取る";
+	EXPECT_EQ(text.Wrap(phrase + rest, 12, false, text.Measure(phrase + "メー", 12, false)),
+		(std::vector<std::string>{phrase, rest}));
 	int line = text.LineHeight(14, true);
 	EXPECT_EQ(MeasureText("Short", 14, true, 195, 50).h, line);
 	EXPECT_EQ(MeasureText("A name long enough to need a second line here", 14, true, 195, 50).h, 2 * line);
@@ -1818,6 +1829,7 @@ TEST(CatalogueScreen, TheEmailFieldTakesEveryAddress)
 					ASSERT_TRUE(PlatformTextEntry::Active()->Insert(typed[i])) << i;
 				}
 			}
+			Tap(screen, core, screen.OkButton().frame, run.now); // the review put away, the e-mail back
 			Tap(screen, core, screen.Field(1).frame, run.now);
 			PlatformTextEntry* entry = PlatformTextEntry::Active();
 			ASSERT_NE(entry, nullptr);
@@ -1859,6 +1871,7 @@ TEST(CatalogueScreen, TheEmailFieldTakesEveryAddress)
 		Tap(screen, core, screen.Field(2).frame, run.now);
 		ASSERT_NE(PlatformTextEntry::Active(), nullptr);
 		TypeInField(screen, *PlatformTextEntry::Active(), "Great fun", true, run.now);
+		Tap(screen, core, screen.OkButton().frame, run.now);
 		Tap(screen, core, screen.Field(1).frame, run.now);
 		PlatformTextEntry* entry = PlatformTextEntry::Active();
 		ASSERT_NE(entry, nullptr);
@@ -1873,8 +1886,10 @@ TEST(CatalogueScreen, TheEmailFieldTakesEveryAddress)
 }
 
 // The send and OK buttons' captions in the bundle's words, on the bundle's buttons, every
-// language: one size for both, readable, each caption's words clear of its button's rim and of the
-// send button's envelope (no dark point of the picture's middle row within 3 points of them).
+// language: each as large as it fits up to bold 18 (a long word for OK, "Aceptar", leaves "Enviar"
+// its own size), readable, each caption's words clear of its button's rim and of the send button's
+// envelope (no dark point of the picture's middle row within 3 points of them). The game button's
+// prompt makes it bold 18 in every language.
 // Starts `screen` on the bundle's window picture and `library` of texts in `language`; true once
 // the catalogue is at rest.
 static bool StartOnTheBundle(CatalogueRun& run, CatalogueScreen& screen, int language, const std::string& library)
@@ -1886,7 +1901,7 @@ static bool StartOnTheBundle(CatalogueRun& run, CatalogueScreen& screen, int lan
 	return run.RunUntil([&] { return run.catalogue->GetState() == StateAtRest; });
 }
 
-TEST(CatalogueScreen, TheFormsButtonCaptionsShareOneSizeAndStayOnTheirFaces)
+TEST(CatalogueScreen, TheFormsButtonCaptionsFitAndStayOnTheirFaces)
 {
 	const std::vector<std::string> images = BundleWindowImages();
 	ASSERT_EQ(images.size(), static_cast<std::size_t>(WindowImageCount));
@@ -1898,15 +1913,18 @@ TEST(CatalogueScreen, TheFormsButtonCaptionsShareOneSizeAndStayOnTheirFaces)
 		CatalogueRun run;
 		CatalogueScreen screen(false);
 		ASSERT_TRUE(StartOnTheBundle(run, screen, language, library));
+		EXPECT_EQ(screen.GameButton().caption.size, 18) << language;
 		const Button* buttons[2] = {&screen.SendButton(), &screen.OkButton()};
-		const int size = buttons[0]->caption.DrawnSize();
-		sizes.push_back(size);
+		sizes.push_back(buttons[0]->caption.DrawnSize());
 		for (const Button* button : buttons)
 		{
 			const Label& caption = button->caption;
 			SCOPED_TRACE(caption.Text());
-			EXPECT_EQ(caption.DrawnSize(), size) << "one size";
+			const int size = caption.DrawnSize();
 			EXPECT_GE(size, 12);
+			EXPECT_LE(size, 18);
+			EXPECT_TRUE(size == 18 || renderer.Measure(caption.Text(), size + 1, true) > caption.frame.w)
+				<< "as large as it fits: " << size;
 			int width = 0, height = 0;
 			std::vector<uint8_t> face;
 			ASSERT_TRUE(DecodeImage(button->image.Image(), width, height, face));
@@ -2062,6 +2080,98 @@ TEST(CatalogueScreen, TheReviewFieldsStandInTheirPlaces)
 	rows = review.Lines();
 	ASSERT_FALSE(rows.empty());
 	EXPECT_EQ(rows.front().substr(0, 6), "word0 ") << "then the first ones";
+}
+
+// While the review is typed, the nickname, the e-mail and the consent (fields, captions and the
+// box) give way and take no touches, and the review rises to their place: its caption to y 178,
+// its text to y 193. However the typing ends (OK, escape, the game button, the send button,
+// another tab), all comes back and the review goes down again. The game button's size is fixed by
+// its prompt, whatever game is chosen after.
+TEST(CatalogueScreen, TheReviewRisesOverTheOtherFieldsWhileItIsTyped)
+{
+	ViewsRun run;
+	ASSERT_TRUE(run.Ready());
+	Catalogue& core = *run.catalogue;
+	CatalogueScreen& screen = run.screen;
+	screen.SelectTab(TabReview);
+	const Rect review = screen.Field(2).frame, caption = screen.Caption(2).frame;
+	EXPECT_EQ(review.y, 299.0f);
+	EXPECT_EQ(caption.y, 282.0f);
+	const Widget* givingWay[6] = {&screen.Field(0), &screen.Caption(0), &screen.Field(1), &screen.Caption(1),
+		&screen.CheckCaption(), &screen.Checkbox()};
+	const struct
+	{
+		const char* how;
+		std::function<void()> end;
+	} endings[] = {
+		{"OK", [&] { Tap(screen, core, screen.OkButton().frame, run.now); }},
+		{"escape",
+			[&] {
+				PlatformTextEntry::Active()->Escape();
+				screen.Draw(run.now);
+			}},
+		{"the game button",
+			[&] {
+				Tap(screen, core, screen.GameButton().frame, run.now);
+				screen.PopPicker();
+			}},
+		{"the send button",
+			[&] {
+				Tap(screen, core, screen.SendButton().frame, run.now);
+				screen.Back(run.now); // the alert: no e-mail
+			}},
+		{"another tab",
+			[&] {
+				screen.SelectTab(TabCatalogue);
+				screen.SelectTab(TabReview);
+			}},
+	};
+	for (const auto& ending : endings)
+	{
+		SCOPED_TRACE(ending.how);
+		Tap(screen, core, screen.Field(2).frame, run.now);
+		PlatformTextEntry* entry = PlatformTextEntry::Active();
+		ASSERT_NE(entry, nullptr);
+		ASSERT_TRUE(entry->Insert("Fun"));
+		screen.Draw(run.now);
+		EXPECT_EQ(screen.Caption(2).frame.y, 178.0f);
+		EXPECT_EQ(screen.Field(2).frame.y, 193.0f);
+		EXPECT_EQ(screen.Field(2).frame.x, review.x);
+		EXPECT_EQ(screen.Field(2).frame.w, review.w);
+		for (const Widget* w : givingWay)
+			EXPECT_FALSE(w->Shown());
+		// Where the nickname and the box stood, a tap is the review's.
+		for (const Rect& spot : {Rect{60, 180, 200, 20}, screen.Checkbox().frame})
+			Tap(screen, core, spot, run.now);
+		EXPECT_EQ(PlatformTextEntry::Active(), entry);
+		EXPECT_TRUE(screen.Review().useMail);
+		EXPECT_EQ(screen.Review().nickname, "");
+
+		ending.end();
+		EXPECT_EQ(PlatformTextEntry::Active(), nullptr);
+		EXPECT_EQ(screen.Caption(2).frame.y, caption.y);
+		EXPECT_EQ(screen.Field(2).frame.y, review.y);
+		EXPECT_EQ(screen.Field(2).frame.h, review.h);
+		for (const Widget* w : givingWay)
+			EXPECT_TRUE(w->Shown());
+	}
+
+	// The prompt here, "Choose", is a short one: bold 20, kept for every name chosen after it.
+	EXPECT_EQ(screen.GameButton().caption.size, 20);
+	Game* game = core.AlphaList()[0];
+	const std::string saved = game->m_name;
+	game->m_name = "A Name Of Many Letters";
+	for (int row : {0, 1, 2})
+	{
+		screen.PickRow(row);
+		EXPECT_EQ(screen.GameButton().caption.size, 20) << screen.GameButton().caption.Text();
+	}
+	game->m_name = saved;
+	// Characters are counted, not bytes.
+	for (const char* prompt : {"Choose a game", "ゲームを選んでください"})
+		EXPECT_EQ(GameButtonFontSize(prompt), 18) << prompt;
+	for (const char* prompt : {"Choose", "ゲームを選んで"})
+		EXPECT_EQ(GameButtonFontSize(prompt), 20) << prompt;
 }
 
 // A posted review is thanked for with an alert; the review text turns back into its prompt once

@@ -4,6 +4,8 @@
 
 #include "CatalogueFixture.h"
 #include "IGP.h"
+#include "CatalogueGame.h"
+#include "CatalogueMd5.h"
 #include "CatalogueStrings.h"
 #include "CatalogueTexture.h"
 
@@ -277,6 +279,57 @@ TEST(CatalogueFiles, DownloadsCutOffByAKillGoWhenTheirFileIsWrittenAgain)
 	for (const std::string& name : others)
 		EXPECT_EQ(folders.Document(name), "the player's own") << name;
 	EXPECT_EQ(mwtest::ReadFile(victim), "the player's own");
+}
+
+// The save folder is the game's and the player's as well as the catalogue's: at start the
+// catalogue settles only the second names of the files it writes. A game.sav or option.sav second
+// name of the catalogue's shape is neither put in the save's place nor removed beside it, while
+// the catalogue's own is (the newest taking the name back, said). A configuration that names the
+// game's save as a game record neither fetches, reads, nor removes it.
+TEST(CatalogueFiles, TheCatalogueSettlesAndWritesOnlyItsOwnFiles)
+{
+	for (bool saveThere : {false, true})
+	{
+		SCOPED_TRACE(saveThere ? "beside game.sav" : "without game.sav");
+		CatalogueFolderFixture folders;
+		if (saveThere)
+			folders.PutDocument("game.sav", "the progress");
+		folders.PutDocument("game.sav.part.kept.abc123", "not the catalogue's");
+		folders.PutDocument("option.sav.part.kept.xyz789", "not the catalogue's");
+		folders.PutDocument("WAVE.IGP.part.kept.Ab12Cd", "the record before");
+		const std::vector<std::string> said = SettleDocuments();
+		EXPECT_EQ(folders.Document("WAVE.IGP"), "the record before");
+		EXPECT_FALSE(folders.HasDocument("WAVE.IGP.part.kept.Ab12Cd"));
+		EXPECT_EQ(folders.Document("game.sav.part.kept.abc123"), "not the catalogue's");
+		EXPECT_EQ(folders.Document("option.sav.part.kept.xyz789"), "not the catalogue's");
+		EXPECT_EQ(folders.HasDocument("game.sav"), saveThere);
+		EXPECT_FALSE(folders.HasDocument("option.sav"));
+		ASSERT_EQ(said.size(), 1u);
+		EXPECT_NE(said[0].find("WAVE.IGP"), std::string::npos) << said[0];
+
+		for (const char* name : {"game.sav", "option.sav", "profile.key", "notes.txt"})
+		{
+			EXPECT_FALSE(IsCatalogueFileName(name)) << name;
+			EXPECT_FALSE(WriteDocumentsFile(name, "the catalogue's")) << name;
+			EXPECT_FALSE(RemoveDocumentsFile(name)) << name;
+		}
+		EXPECT_EQ(folders.HasDocument("game.sav"), saveThere);
+		if (saveThere)
+		{
+			EXPECT_EQ(folders.Document("game.sav"), "the progress");
+			Game game;
+			game.m_fileName = "game.sav";
+			game.m_md5 = Md5Hex("a record");
+			game.m_url = "http://127.0.0.1/game.sav";
+			game.CheckForStatus({}, "en", "GB");
+			EXPECT_FALSE(game.m_available);
+			EXPECT_EQ(folders.Document("game.sav"), "the progress");
+		}
+	}
+	for (const char* name : {"dateI", "installid", "first_run", "IGPCFG_en_GB", "IGPCFG_en_GB_old",
+			 "priceUpdate_en_GB", "WAVE_en_save", "MOSD_icon.png", "MOSD_gametitle_jp.txt",
+			 "MOSD_gamedescription_jp.txt", "WAVE_en_GB.IGP"})
+		EXPECT_TRUE(IsCatalogueFileName(name)) << name;
 }
 
 TEST(CatalogueStrings, TableOfALanguage)

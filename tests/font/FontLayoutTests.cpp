@@ -6,6 +6,8 @@
 
 #include "Font.h"
 #include "Graphics.h"
+#include "LineBreaks.h"
+#include "irrUtf8.h"
 
 #include <cmath>
 #include <string>
@@ -430,3 +432,38 @@ TEST_F(FontLayout, DrawingStaysInsideTheTextAndLeavesTheStandardMaterial)
 }
 
 } // namespace
+
+// Where text without spaces may start a new line: Japanese between its phrases (after its
+// punctuation, before a bracket, before a word of kanji or katakana, with its honorific, that
+// follows the kana ending the phrase before), never inside a word, before a particle, a closing
+// mark or a small kana, nor after an opening bracket; Latin text never (it breaks at spaces).
+TEST(LineBreaks, JapaneseBreaksBetweenPhrasesOnly)
+{
+	const auto hinted = [](const std::u32string& text) {
+		std::string out;
+		for (std::size_t i = 0; i < text.size(); ++i)
+		{
+			irr::core::appendUtf8(out, text[i]);
+			if (i + 1 < text.size() && MayBreakBefore(i > 0 ? text[i - 1] : 0, text[i], text[i + 1],
+										   i + 2 < text.size() ? text[i + 2] : 0))
+				out += '|';
+		}
+		return out;
+	};
+	const struct
+	{
+		std::u32string text;
+		const char* phrases;
+	} cases[] = {
+		{U"サーバーに接続できません。ネットワークが見つかりません。のちほどもう一度お試しください。",
+			"サーバーに|接続できません。|ネットワークが|見つかりません。|のちほどもう|一度|お試しください。"},
+		{U"ブラウザを開けませんでした。このリンクを開いてください:", "ブラウザを|開けませんでした。|この|リンクを|開いてください:"},
+		{U"新作のお知らせをメールで受け取る", "新作の|お知らせを|メールで|受け取る"},
+		{U"「ゲーム」を選んで（ください）", "「ゲーム」を|選んで|（ください）"},
+		{U"ショップ・ゲーム", "ショップ・|ゲーム"},
+		{U"Send me news", "Send me news"},
+		{U"BGMの音量", "BGMの|音量"},
+	};
+	for (const auto& c : cases)
+		EXPECT_EQ(hinted(c.text), c.phrases);
+}

@@ -767,17 +767,23 @@ TEST_F(Menus, TheShareShowsItsFailureAlertOrComesBackOnceTheLinkIsHandedOver)
 
 // The words of the share link's alerts (a link no browser could be started for, a server that
 // cannot be reached), and their buttons, are drawn whole by the menus' text font in every
-// language: none of their letters is the font's stand-in.
+// language: none of their letters is the font's stand-in. Their button reads as the menus' own
+// dialogs' OK.
 TEST_F(Menus, TheShareAlertsWordsAreInTheMenuFontInEveryLanguage)
 {
 	StartAtMainMenu();
 	for (int id = 0; id < LangMgr::LANG_COUNT; ++id)
 	{
-		LangMgr::SetLangId(static_cast<LangMgr::MULTILANG>(id));
+		const LangMgr::MULTILANG language = static_cast<LangMgr::MULTILANG>(id);
+		LangMgr::SetLangId(language);
 		const Font* font = FontManager::GetSingletonPtr()->GetFont(FontManager::FONT_M);
 		ASSERT_NE(font, nullptr);
 		const ShareAlert alert = GetNoBrowserAlert(id);
 		const ShareAlert& failure = GetShareFailureAlert(id);
+		ASSERT_TRUE(LangMgr::LoadStringRes(LangMgr::GetLangResPath(language), LangMgr::TEXT_CONTENT_MENU, 486));
+		const std::string button = failure.button;
+		EXPECT_EQ(std::wstring(button.begin(), button.end()), LangMgr::GetString(LangMgr::TEXT_CONTENT_MENU, 2)) << id;
+		EXPECT_STREQ(alert.button, failure.button) << id;
 		const std::string words =
 			std::string(alert.message) + alert.button + failure.message + failure.button;
 		for (std::size_t i = 0; i < words.size();)
@@ -790,6 +796,24 @@ TEST_F(Menus, TheShareAlertsWordsAreInTheMenuFontInEveryLanguage)
 		}
 	}
 	LangMgr::SetLangId(LangMgr::LANG_EN);
+}
+
+// In Japanese the share's failure alert breaks its text between phrases only, never inside a word
+// such as のちほど ("later").
+TEST_F(Menus, TheJapaneseShareAlertBreaksBetweenItsPhrases)
+{
+	mwtest::SavedValues saved;
+	saved.KeepEnvironment(SHARE_HOST_VARIABLE);
+	unsetenv(SHARE_HOST_VARIABLE);
+	StartAtMainMenu(false, "ja");
+	Tap(30.0f, 290.0f);
+	ASSERT_EQ(PageName(), "MSInfoMenu");
+	MSInfoMenu* info = static_cast<MSInfoMenu*>(Page());
+	TapRow(MSInfoMenu::ITEM_SHARE);
+	ASSERT_NE(info->m_pAlert, nullptr);
+	ASSERT_TRUE(info->m_pAlert->IsShow());
+	EXPECT_EQ(info->m_alertText,
+		L"サーバーに|接続できません。|ネットワークが|見つかりません。|のちほどもう|一度|お試しください。");
 }
 
 TEST_F(Menus, HelpTurnsItsPicturesAndTheCreditsScrollOnTheGameClock)

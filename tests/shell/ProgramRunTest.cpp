@@ -17,7 +17,10 @@
 #include "CatalogueMd5.h"
 #include "CatalogueServer.h"
 #include "CatalogueWriter.h"
+#include "CatalogueLinks.h"
 #include "IGP.h"
+#include "PlatformDevice.h"
+#include "PlatformLocale.h"
 #include "ShellTestUtil.h"
 #include "ShotRecordDiff.h"
 #include "TestSupport.h"
@@ -821,6 +824,17 @@ TEST(ProgramRun, TheCatalogueRoadOpensTheCatalogueAndComesBack)
 			review = request;
 	EXPECT_NE(review.find("&nickname=Ann&email=ann%40example.org&title=ALLG&text=A_fine_game%26more"),
 		std::string::npos) << review;
+	// The whole body: the consent left ticked sends useMail=1; the device is named by its model,
+	// its system's version and the install's own identifier, each in its field.
+	char country[8];
+	Platform_GetCountryCode(country, sizeof country);
+	const std::string body = "game=MWCK&action=post&useMail=1&ver=v1.4.0&country=" +
+		(std::strlen(country) == 2 ? std::string(country) : std::string("XX")) + "&lg=en&d=" +
+		igp::UrlEncode(Platform_GetDeviceModel()) + "&f=" + igp::UrlEncode(Platform_GetSystemVersion()) +
+		"&udid=" + mwtest::ReadFile(dir.file("docs/installid")) +
+		"&nickname=Ann&email=ann%40example.org&title=ALLG&text=A_fine_game%26more&rating=0";
+	ASSERT_NE(review.find("\r\n\r\n"), std::string::npos) << review;
+	EXPECT_EQ(review.substr(review.find("\r\n\r\n") + 4), body);
 	EXPECT_TRUE(pinged) << "the install ping";
 	EXPECT_TRUE(bought) << "the buy link of the featured tab";
 	EXPECT_NE(run.output.find("game state 3"), std::string::npos) << run.output;

@@ -255,9 +255,9 @@ TEST(ShareAlert, SpeaksTheGamesLanguage)
 		{2, "OK", "Impossibile connettersi al server. Rete non trovata. Si prega di riprovare più tardi."},
 		{3, "OK", "Verbindung zum Server konnte nicht hergestellt werden. Kein Netzwerk gefunden. Versuche es bitte "
 				  "später noch einmal."},
-		{4, "Acep.", "No se puede conectar con el servidor. No se encuentra ninguna red de conexión. Por favor, "
-					 "inténtalo más tarde."},
-		{5, "Ok", "サーバーに接続できません。ネットワークが見つかりません。のちほどもう一度お試しください。"},
+		{4, "Aceptar", "No se puede conectar con el servidor. No se encuentra ninguna red de conexión. Por favor, "
+					   "inténtalo más tarde."},
+		{5, "OK", "サーバーに接続できません。ネットワークが見つかりません。のちほどもう一度お試しください。"},
 		{9, "OK", "Cannot connect to server. No network found. Please try again later."},
 	};
 	for (const auto& c : cases)
@@ -305,7 +305,7 @@ TEST_F(ShareLinkTest, WithoutABrowserTheAlertGivesTheLink)
 		const char* button;
 	} cases[] = {{LangMgr::LANG_EN, "No browser could be started", "OK"},
 		{LangMgr::LANG_DE, "Es konnte kein Browser gestartet werden", "OK"},
-		{LangMgr::LANG_ES, "No se pudo iniciar ningún navegador", "Acep."}};
+		{LangMgr::LANG_ES, "No se pudo iniciar ningún navegador", "Aceptar"}};
 	for (const auto& c : cases)
 	{
 		LangMgr::SetLangId(c.lang);
@@ -344,7 +344,7 @@ TEST_F(ShareLinkTest, AnswersThatAreNoAddressShowTheAlert)
 		EXPECT_TRUE(s_launched.empty()) << body;
 		EXPECT_FALSE(s_bTwitterOK) << body;
 		EXPECT_NE(printed.find("No se puede conectar con el servidor"), std::string::npos) << printed;
-		EXPECT_NE(printed.find("[Acep.]"), std::string::npos) << printed;
+		EXPECT_NE(printed.find("[Aceptar]"), std::string::npos) << printed;
 		EXPECT_NE(printed.find("URL Error: location not found.\n"), std::string::npos) << printed;
 		EXPECT_EQ(printed.find('\x1b'), std::string::npos) << "the answer is printed as plain text";
 	}
