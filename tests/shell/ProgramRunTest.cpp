@@ -630,8 +630,8 @@ TEST(ProgramRun, TheMenuRoadReachesTheLevelAndItsSettingsSurviveARestart)
 {
 	mwtest::TempDir dir;
 	const std::string script = std::string(MW_SOURCE_DIR) + "/samples/demo/menu_road.txt";
-	const shelltest::RunResult run = shelltest::RunMarrowick({"--headless", "--fixed-step", "--lang", "en",
-		"--save-dir", dir.file("docs"), "--input", script, "--screenshot-dir", dir.file("shots")});
+	const shelltest::RunResult run = shelltest::RunMarrowick(WithFrameDigests({"--headless", "--fixed-step", "--lang", "en",
+		"--save-dir", dir.file("docs"), "--input", script, "--screenshot-dir", dir.file("shots")}, "menu_road", dir.file("shots")));
 	ASSERT_EQ(run.exitCode, 0) << run.output;
 	EXPECT_NE(run.output.find("game state 6"), std::string::npos) << run.output;
 	EXPECT_NE(run.output.find("Level scrapTown: loaded"), std::string::npos) << run.output;
@@ -664,9 +664,9 @@ TEST(ProgramRun, TheGameRoadReachesEveryScreen)
 {
 	mwtest::TempDir dir;
 	const std::string script = std::string(MW_SOURCE_DIR) + "/samples/demo/game_road.txt";
-	const shelltest::RunResult run = shelltest::RunMarrowick({"--headless", "--fixed-step", "--lang", "en",
+	const shelltest::RunResult run = shelltest::RunMarrowick(WithFrameDigests({"--headless", "--fixed-step", "--lang", "en",
 		"--save-dir", dir.file("docs"), "--input", script, "--screenshot-dir", dir.file("shots"), "--trace",
-		dir.file("trace.txt")});
+		dir.file("trace.txt")}, "game_road", dir.file("shots")));
 	ASSERT_EQ(run.exitCode, 0) << run.output;
 	const std::string trace = mwtest::ReadFile(dir.file("trace.txt"));
 	// Each screen in the order the road meets it.
@@ -699,10 +699,10 @@ TEST(ProgramRun, TheGameRoadReachesEveryScreen)
 	EXPECT_EQ(value(3), 0) << "English again";
 
 	// The shortest level that play can finish: it ends and its summary shows.
-	const shelltest::RunResult end = shelltest::RunMarrowick({"--headless", "--fixed-step", "--lang", "en",
+	const shelltest::RunResult end = shelltest::RunMarrowick(WithFrameDigests({"--headless", "--fixed-step", "--lang", "en",
 		"--save-dir", dir.file("docs2"), "--level", "skyFall", "--input",
 		std::string(MW_SOURCE_DIR) + "/samples/demo/level_end.txt", "--screenshot-dir", dir.file("shots2"), "--trace",
-		dir.file("trace2.txt")});
+		dir.file("trace2.txt")}, "level_end", dir.file("shots2")));
 	ASSERT_EQ(end.exitCode, 0) << end.output;
 	const std::string endTrace = mwtest::ReadFile(dir.file("trace2.txt"));
 	// Started with --level and no saved game: the level's results have no game to go into.
@@ -724,9 +724,9 @@ TEST(ProgramRun, TheCommunityRoadGoesToTheClientAndBackToTheMainMenu)
 {
 	mwtest::TempDir dir;
 	const std::string script = std::string(MW_SOURCE_DIR) + "/samples/demo/community_road.txt";
-	const shelltest::RunResult run = shelltest::RunMarrowick({"--headless", "--fixed-step", "--lang", "en",
+	const shelltest::RunResult run = shelltest::RunMarrowick(WithFrameDigests({"--headless", "--fixed-step", "--lang", "en",
 		"--save-dir", dir.file("docs"), "--input", script, "--screenshot-dir", dir.file("shots"), "--trace",
-		dir.file("trace.txt")});
+		dir.file("trace.txt")}, "community_road", dir.file("shots")));
 	ASSERT_EQ(run.exitCode, 0) << run.output;
 	EXPECT_NE(run.output.find("game state 3"), std::string::npos) << run.output;
 	const std::string trace = mwtest::ReadFile(dir.file("trace.txt"));
@@ -792,9 +792,9 @@ TEST(ProgramRun, TheCatalogueRoadOpensTheCatalogueAndComesBack)
 	setenv(CATALOGUE_HOST_VARIABLE, host.c_str(), 1);
 	mwtest::TempDir dir;
 	const std::string script = std::string(MW_SOURCE_DIR) + "/samples/demo/catalogue_road.txt";
-	const shelltest::RunResult run = shelltest::RunMarrowick({"--headless", "--fixed-step", "--lang", "en",
+	const shelltest::RunResult run = shelltest::RunMarrowick(WithFrameDigests({"--headless", "--fixed-step", "--lang", "en",
 		"--save-dir", dir.file("docs"), "--input", script, "--screenshot-dir", dir.file("shots"), "--trace",
-		dir.file("trace.txt")});
+		dir.file("trace.txt")}, "catalogue_road", dir.file("shots")));
 	unsetenv(CATALOGUE_HOST_VARIABLE);
 	ASSERT_EQ(run.exitCode, 0) << run.output;
 	const std::string trace = mwtest::ReadFile(dir.file("trace.txt"));
