@@ -153,8 +153,9 @@ bool ParseFrameDigests(const std::string& text, std::vector<FrameDigest>& frames
 		}
 		// A run: frame to frame, or held frame to held frame at one script frame.
 		const bool held = first.held > 0;
-		if (frame.LeftOut() || held != (last.held > 0) || (held && last.frame != first.frame) ||
-			(held ? last.held : last.frame) <= (held ? first.held : first.frame))
+		const bool run = held ? last.held > first.held && last.frame == first.frame
+							  : !first.plus && !last.plus && last.frame > first.frame;
+		if (!run)
 			return fail("not a run of frames");
 		for (long k = held ? first.held : first.frame; k <= (held ? last.held : last.frame); ++k)
 		{
@@ -182,8 +183,9 @@ void FrameDigestWriter::Add(const FrameDigest& frame)
 {
 	if (!m_file)
 		return;
-	if (m_pending && !frame.LeftOut() && !m_first.LeftOut() && frame.actors == m_first.actors &&
-		frame.draws == m_first.draws && frame.sounds == m_first.sounds)
+	const bool alike = frame.LeftOut() == m_first.LeftOut() && frame.actors == m_first.actors &&
+		frame.draws == m_first.draws && frame.sounds == m_first.sounds;
+	if (m_pending && alike)
 	{
 		SName last, next;
 		ParseName(m_last, last);

@@ -777,8 +777,10 @@ void GameShell::Screenshot(long frame)
 }
 
 // A frame runs after the script's events of its frame: the script's frame before it moved on, or
-// the frame a wait holds it at. The frames a wait for the community client's or the catalogue's
-// line holds depend on when a server answers, so they are left out, as one line.
+// the frame a wait holds it at. What follows when a server answers is left out: the frames a wait
+// for the community client's or the catalogue's line holds, as one line, and every frame of the
+// community client and of the catalogue (what they show moves with their answers: a cover flow
+// laid out as its pictures arrive, a chat line as the chat server echoes it).
 void GameShell::DigestFrame()
 {
 	const long frame = m_waiting ? m_scriptFrame : m_scriptFrame - 1;
@@ -788,7 +790,8 @@ void GameShell::DigestFrame()
 	if (m_digestHeld > 0 && server)
 		m_shotRecord.DigestFrame(FrameName(frame, 0) + "+", true);
 	else
-		m_shotRecord.DigestFrame(FrameName(frame, m_digestHeld), false);
+		m_shotRecord.DigestFrame(
+			FrameName(frame, m_digestHeld), isInIGP() || (g_pTSLiveObj && g_pTSLiveObj->isRunning()));
 }
 } // namespace
 

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -143,7 +144,7 @@ TEST(ShotRecordDiff, NamesTheFirstFrameWhoseDigestDiffers)
 	{
 		const char* what;
 		std::string digests;
-		std::string says; // "" when the run agrees with the pins; DIR stands for the run's folder
+		std::string says; // "" when the run agrees with the pins; DIR stands for where the records are kept
 	} cases[] = {
 		{"the same digests", kDigests, ""},
 		{"the same frames, a line each",
@@ -178,9 +179,15 @@ TEST(ShotRecordDiff, NamesTheFirstFrameWhoseDigestDiffers)
 		mwtest::WriteFile(dir.file("shots/digest_000001.txt"), "frame 000001\n");
 		mwtest::WriteFile(dir.file("shots/digest_000002.txt"), "frame 000002\n");
 		std::string says = c.says;
+		const std::string kept = (std::filesystem::current_path() / "differing-frames/s").string();
 		for (size_t at; (at = says.find("DIR")) != std::string::npos;)
-			says.replace(at, 3, dir.file("shots"));
+			says.replace(at, 3, kept);
 		EXPECT_EQ(CompareShotRecordsWith("s", dir.file("shots"), dir.file("pins")), says) << c.what;
+		if (c.says.find("DIR") != std::string::npos)
+		{
+			EXPECT_EQ(mwtest::ReadFile(kept + "/digest_000002.txt"), "frame 000002\n") << "kept beside the test";
+		}
+		std::filesystem::remove_all(kept);
 	}
 
 	// A digest and a screenshot that differ are both told; digests on one side only never agree.
@@ -219,7 +226,8 @@ TEST(FrameDigests, AlikeFramesShareALineAndReadBackOneByOne)
 	};
 	const std::vector<FrameDigest> frames = {frame("000000", "0000000d"), frame("000001", "000000dd"),
 		frame("000002", "000000dd"), frame("000002+1", "000000dd"), frame("000002+2", "000000dd"),
-		frame("000003", "000000dd"), frame("000003+", "~"), frame("000004", "000000dd"), frame("000009", "000000dd")};
+		frame("000003", "000000dd"), frame("000003+", "~"), frame("000004", "000000dd"), frame("000009", "000000dd"),
+		frame("000010", "~"), frame("000011", "~"), frame("000012", "000000dd")};
 	mwtest::TempDir dir;
 	FrameDigestWriter writer;
 	ASSERT_TRUE(writer.Open(dir.file("digests.txt")));
@@ -233,7 +241,9 @@ TEST(FrameDigests, AlikeFramesShareALineAndReadBackOneByOne)
 					"000003\n"
 					"000003+ ~\n"
 					"000004\n"
-					"000009\n");
+					"000009\n"
+					"000010-000011 ~\n"
+					"000012\n");
 	std::vector<FrameDigest> read;
 	std::string error;
 	ASSERT_TRUE(ParseFrameDigests(text, read, error)) << error;
@@ -244,7 +254,7 @@ TEST(FrameDigests, AlikeFramesShareALineAndReadBackOneByOne)
 	for (const char* bad : {"000001 a=0000000a d=000000dd s=0000005\n", "000001 a=0000000a d=000000dd s=00000005 x\n",
 			 "000003-000001 a=0000000a d=000000dd s=00000005\n", "000003+ a=0000000a d=000000dd s=00000005\n",
 			 "000003-000004+1 a=0000000a d=000000dd s=00000005\n", "x1 ~\n", "000001 d=000000dd\n",
-			 "000001 ~ a=0000000a\n"})
+			 "000001 ~ a=0000000a\n", "000003+-000005 ~\n"})
 	{
 		EXPECT_FALSE(ParseFrameDigests(std::string("000000 ~\n") + bad, read, error)) << bad;
 		EXPECT_EQ(error.compare(0, 7, "line 2 "), 0) << error;

@@ -187,9 +187,9 @@ std::vector<FrameDigest> DigestsIn(const fs::path& path, std::string& error)
 }
 
 // The first frame whose digest differs, "" when the digests agree; digestDir is where the run
-// wrote the records of that frame and of the one before it.
+// wrote the records of that frame and of the one before it, keepDir where they are kept.
 std::string DigestDifference(const std::vector<FrameDigest>& run, const std::vector<FrameDigest>& pins,
-	const std::string& digestDir)
+	const std::string& digestDir, const std::string& keepDir)
 {
 	size_t i = 0;
 	while (i < run.size() && i < pins.size() && run[i].Agrees(pins[i]))
@@ -206,13 +206,18 @@ std::string DigestDifference(const std::vector<FrameDigest>& run, const std::vec
 		what = "frame " + run[i].name + ": the run played it where the pinned digests have frame " + pins[i].name;
 	else
 		what = "frame " + run[i].name + ": the digest differs from its pin in " + run[i].Differences(pins[i]);
+	// The run's folder goes with the test: the records are kept beside the test's output, in the
+	// working folder's differing-frames/<sample>/.
 	std::string records;
-	for (size_t k = i ? i - 1 : 0; !digestDir.empty() && k <= i; ++k)
+	for (size_t k = i ? i - 1 : 0; !keepDir.empty() && k <= i; ++k)
 	{
-		const fs::path record = fs::path(digestDir) / ("digest_" + run[k].name + ".txt");
+		const std::string name = "digest_" + run[k].name + ".txt";
 		std::error_code ec;
-		if (fs::exists(record, ec))
-			records += (records.empty() ? "" : ", ") + record.string();
+		if (!fs::exists(fs::path(digestDir) / name, ec))
+			continue;
+		fs::create_directories(keepDir, ec);
+		fs::copy_file(fs::path(digestDir) / name, fs::path(keepDir) / name, fs::copy_options::overwrite_existing, ec);
+		records += (records.empty() ? "" : ", ") + (ec ? fs::path(digestDir) / name : fs::path(keepDir) / name).string();
 	}
 	return what + (records.empty() ? "" : " (the run's records of it and of the frame before: " + records + ")");
 }
@@ -245,12 +250,18 @@ std::vector<std::string> PinChanges(const std::string& shotsDir, const std::stri
 	{
 		std::string error;
 		const std::vector<FrameDigest> run = DigestsIn(runDigests, error), pinned = DigestsIn(pinDigests, error);
+		// Every frame whose line changes, a frame left out anew or no longer too.
 		size_t differ = 0;
 		for (size_t i = 0; i < run.size() || i < pinned.size(); ++i)
-			differ += i >= run.size() || i >= pinned.size() || !run[i].Agrees(pinned[i]) ? 1 : 0;
+			differ += i >= run.size() || i >= pinned.size() || run[i].name != pinned[i].name ||
+					run[i].actors != pinned[i].actors || run[i].draws != pinned[i].draws ||
+					run[i].sounds != pinned[i].sounds
+				? 1
+				: 0;
+		const std::string first = DigestDifference(run, pinned, "", "");
 		if (differ)
-			changes.push_back("the frame digests: " + DigestDifference(run, pinned, "") + "; " + std::to_string(differ) +
-				" of " + std::to_string(run.size()) + " frames changed");
+			changes.push_back("the frame digests: " + (first.empty() ? "frames left out otherwise" : first) + "; " +
+				std::to_string(differ) + " of " + std::to_string(run.size()) + " frames changed");
 	}
 	return changes;
 }
@@ -313,7 +324,9 @@ std::string CompareShotRecordsWith(const std::string& sample, const std::string&
 	{
 		std::string error;
 		const std::vector<FrameDigest> run = DigestsIn(runDigests, error), pinned = DigestsIn(pinDigests, error);
-		digests = error.empty() ? DigestDifference(run, pinned, shotsDir) : error;
+		digests = error.empty()
+			? DigestDifference(run, pinned, shotsDir, (fs::current_path(ec) / "differing-frames" / sample).string())
+			: error;
 	}
 	if (!digests.empty())
 		digests = sample + (digests.compare(0, 6, "frame ") == 0 ? " " : ": ") + digests;
