@@ -153,6 +153,8 @@ TEST(ShotRecordDiff, NamesTheFirstFrameWhoseDigestDiffers)
 			"000003+1 a=0000000a d=000000dd s=00000005\n000003+2 a=0000000a d=000000dd s=00000005\n"
 			"000004 a=0000000b d=000000dd s=00000005\n000004+ ~\n000005 a=0000000c d=000000dd s=00000005\n",
 			""},
+		{"a frame the run left out (its screen waited for a server)",
+			Replace(kDigests, "000005 a=0000000c d=000000dd s=00000005", "000005 ~"), ""},
 		{"a draw inside a run of frames",
 			Replace(kDigests, "000001-000003 a=0000000a d=000000dd s=00000005\n",
 				"000001 a=0000000a d=000000dd s=00000005\n000002 a=0000000a d=000000ee s=00000005\n"
