@@ -15,6 +15,14 @@ PLAY_WERROR := $(or $(WERROR),OFF)
 
 .PHONY: run test deps build-release build-test build-coverage coverage install deb fuzz bench clean
 
+# With MW_RERECORD set every sample's test writes its run's records over the pins and passes
+# whatever they hold: the tests would check nothing. Re-recording is tools/rerecord.sh's alone.
+ifneq ($(MW_RERECORD),)
+ifneq ($(filter test,$(MAKECMDGOALS)),)
+$(error MW_RERECORD is set: every sample's test would write its run over the pins and pass; unset it to test (tools/rerecord.sh re-records samples))
+endif
+endif
+
 deps:
 	@./scripts/install-deps.sh
 

@@ -124,6 +124,8 @@ private:
 	bool ForceLanguage(const std::string& asked);
 	void StartLevelFromSplash();
 	void Screenshot(long frame);
+	//! The frame just drawn into the frame digests, named as its screenshot would be.
+	void DigestFrame();
 
 	const ShellOptions& m_options;
 	ScriptedInput m_script;
@@ -146,6 +148,8 @@ private:
 	bool m_quit = false;
 	bool m_layoutPending = false;
 	bool m_screenshotFailed = false;
+	long m_digestFrame = -1; // the script frame digested last, and how many frames a wait held it
+	long m_digestHeld = 0;
 	int m_levelToStart = -1; // --level, as the game's level index; -1 none or started
 };
 
@@ -235,8 +239,11 @@ int GameShell::Run()
 	if (m_frameLimit < 0 && Platform_IsHeadless() && !m_script.HasQuit())
 		m_frameLimit = kHeadlessFrames;
 	Loop();
-	// The record holds what was played; the game's teardown is no part of it.
+	// The records hold what was played; the game's teardown is no part of them.
 	m_stateRecord.Close();
+	std::string digestError;
+	if (!m_shotRecord.CloseDigests(digestError))
+		Platform_Log(PlatformLogLevel::Error, "%s", digestError.c_str());
 
 	const GameState* state = GSManager::GetSingletonPtr()->GetCurrentState();
 	// A headless run reports what it ran on standard output, for whoever started it; a window's
@@ -347,6 +354,15 @@ bool GameShell::Launch(const std::string& saveDir)
 		Platform_Log(PlatformLogLevel::Error, "the states file %s cannot be written", m_options.statesFile.c_str());
 		return false;
 	}
+	if (!m_options.digestsFile.empty())
+	{
+		std::string error;
+		if (!m_shotRecord.OpenDigests(m_options.digestsFile, m_options.pinnedDigestsFile, error))
+		{
+			Platform_Log(PlatformLogLevel::Error, "the frame digests cannot be used: %s", error.c_str());
+			return false;
+		}
+	}
 	PlatformWindowSettings settings;
 	settings.headless = m_options.headless;
 	settings.fullscreen = m_options.fullscreen;
@@ -431,13 +447,13 @@ void GameShell::Loop()
 		// screenshot shows.
 		const bool shotDue =
 			screenshot || (m_options.screenshotEvery > 0 && m_frames % m_options.screenshotEvery == 0);
-		if (!m_options.screenshotDir.empty())
+		const bool digest = m_shotRecord.IsDigesting();
+		if (!m_options.screenshotDir.empty() || digest)
 			m_shotRecord.Listen();
 		if (shotDue)
-		{
 			view->PresentNextFrame();
+		if (shotDue || digest)
 			m_shotRecord.BeginFrame();
-		}
 		if (m_frameTimes.IsOpen())
 			m_frameTimes.Begin();
 		StartLevelFromSplash();
@@ -453,6 +469,8 @@ void GameShell::Loop()
 		if (IsResourceError())
 			break;
 
+		if (digest)
+			DigestFrame();
 		if (shotDue)
 			Screenshot(screenshot ? m_shotFrame : m_frames);
 		Platform_PollUrlRequests();
@@ -756,6 +774,24 @@ void GameShell::Screenshot(long frame)
 		Platform_Log(PlatformLogLevel::Error, "record of frame %ld not written: %s", frame, error.c_str());
 		m_screenshotFailed = true;
 	}
+}
+
+// A frame runs after the script's events of its frame: the script's frame before it moved on, or
+// the frame a wait holds it at. What follows when a server answers is left out: the frames a wait
+// for the community client's or the catalogue's line holds, as one line, and every frame of the
+// community client and of the catalogue (what they show moves with their answers: a cover flow
+// laid out as its pictures arrive, a chat line as the chat server echoes it).
+void GameShell::DigestFrame()
+{
+	const long frame = m_waiting ? m_scriptFrame : m_scriptFrame - 1;
+	m_digestHeld = frame == m_digestFrame ? m_digestHeld + 1 : 0;
+	m_digestFrame = frame;
+	const bool server = m_wait.text.compare(0, 10, "community:") == 0 || m_wait.text.compare(0, 10, "catalogue:") == 0;
+	if (m_digestHeld > 0 && server)
+		m_shotRecord.DigestFrame(FrameName(frame, 0) + "+", true);
+	else
+		m_shotRecord.DigestFrame(
+			FrameName(frame, m_digestHeld), isInIGP() || (g_pTSLiveObj && g_pTSLiveObj->isRunning()));
 }
 } // namespace
 

@@ -73,6 +73,12 @@ const char* ShellUsage()
 		"  --states FILE           the states each actor class has, then a line for each actor\n"
 		"                          class and state the first time the run enters it, with the frame\n"
 		"                          and the level (for tools/states/report.py)\n"
+		"  --frame-digests FILE    a line per frame to FILE: checksums of the frame's actors and\n"
+		"                          camera, of its draw list and of its sounds (as a screenshot's\n"
+		"                          record holds them)\n"
+		"  --pinned-digests FILE   the digests the run should play: the first frame that differs\n"
+		"                          has its record and the one of the frame before it written\n"
+		"                          beside --frame-digests as digest_NNNNNN.txt\n"
 		"  --debug                 the developer keys: 1 freezes play in frame-by-frame stepping\n"
 		"                          (again: goes on), 2 runs one frame while it is frozen\n"
 		"  --version               the program's version\n"
@@ -126,7 +132,7 @@ bool ParseShellOptions(int argc, char** argv, ShellOptions& options, std::string
 			options.fixedStep = true;
 		else if (arg == "--data" || arg == "--save-dir" || arg == "--lang" || arg == "--log-level" ||
 			arg == "--input" || arg == "--screenshot-dir" || arg == "--level" || arg == "--trace" ||
-			arg == "--frame-times" || arg == "--states")
+			arg == "--frame-times" || arg == "--states" || arg == "--frame-digests" || arg == "--pinned-digests")
 		{
 			const char* v = value(arg.c_str());
 			if (!v)
@@ -155,6 +161,10 @@ bool ParseShellOptions(int argc, char** argv, ShellOptions& options, std::string
 				options.frameTimesFile = v;
 			else if (arg == "--states")
 				options.statesFile = v;
+			else if (arg == "--frame-digests")
+				options.digestsFile = v;
+			else if (arg == "--pinned-digests")
+				options.pinnedDigestsFile = v;
 			else if (arg == "--level")
 			{
 				if (!*v)
@@ -204,6 +214,11 @@ bool ParseShellOptions(int argc, char** argv, ShellOptions& options, std::string
 	if (options.screenshotEvery > 0 && options.screenshotDir.empty())
 	{
 		error = "--screenshot-every needs --screenshot-dir";
+		return false;
+	}
+	if (!options.pinnedDigestsFile.empty() && options.digestsFile.empty())
+	{
+		error = "--pinned-digests needs --frame-digests";
 		return false;
 	}
 	return true;

@@ -16,6 +16,8 @@ struct ShellOptions
 	std::string traceFile;     // the level's event trace ("-": standard error), empty for none
 	std::string frameTimesFile; // a line of timings per frame, empty for none
 	std::string statesFile;     // the actor states the run enters, empty for none
+	std::string digestsFile;    // a digest line per frame, empty for none
+	std::string pinnedDigestsFile; // the digests to compare with as the run plays, empty for none
 	long screenshotEvery = 0;  // a screenshot every this many frames; 0 for none
 	long frames = -1;      // stop after this many frames; -1 for no limit
 	bool fixedStep = false;

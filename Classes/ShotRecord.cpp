@@ -9,6 +9,7 @@
 #include "ActorStateTable.h"
 
 #include "DrawRecord.h"
+#include "FrameDigest.h"
 
 #include <cerrno>
 #include <cmath>
@@ -140,13 +141,13 @@ std::string ShotRecord::DrawFields(const irr::video::SDrawnItem& item)
 			if (!item.Texture.empty())
 				fields += " src=" + List(src, 4);
 			fields += " dst=" + l + "," + t + "," + r + "," + b;
-			return fields + " colour=" + Colours(item);
+			return fields + " colour=" + Colours(item) + " blend=" + Word(item.Blend);
 		}
 	}
 	if (!item.Texture.empty())
 		fields += " src=" + List(item.Source, n * 2);
 	fields += " dst=" + List(item.Screen, n * 2);
-	return fields + " colour=" + Colours(item);
+	return fields + " colour=" + Colours(item) + " blend=" + Word(item.Blend);
 }
 
 void ShotRecord::Listen()
@@ -161,13 +162,9 @@ void ShotRecord::BeginFrame()
 	irr::video::setDrawRecording(true);
 }
 
-std::string ShotRecord::Describe(long frame)
+std::string ShotRecord::SceneLines()
 {
 	std::string text;
-	char line[256];
-	std::snprintf(line, sizeof line, "frame %06ld\n", frame);
-	text += line;
-
 	const GSManager* states = GSManager::GetSingletonPtr();
 	const GameState* state = states ? states->GetCurrentState() : nullptr;
 	const GSLevel* level = GSLevel::Current();
@@ -178,28 +175,49 @@ std::string ShotRecord::Describe(long frame)
 	text += "\n";
 	if (inLevel)
 		text += level->DescribeState();
+	return text;
+}
 
+std::string ShotRecord::DrawLines()
+{
+	std::string text;
 	const std::vector<irr::video::SDrawnItem>& draws = irr::video::getDrawRecord();
 	for (size_t i = 0; i < draws.size(); ++i)
 		text += "draw " + std::to_string(i) + " " + DrawFields(draws[i]) + "\n";
+	return text;
+}
 
-	if (const CSoundManager* sound = CSoundManager::GetSingletonPtr())
+std::string ShotRecord::SoundLines(size_t startedFrom, size_t stoppedFrom)
+{
+	const CSoundManager* sound = CSoundManager::GetSingletonPtr();
+	if (!sound)
+		return "music name=- volume=0.00 playing=0\n";
+	std::string text;
+	char line[256];
+	const std::vector<CSoundManager::StartedSound>& sounds = sound->GetStartedSounds();
+	for (size_t i = startedFrom; i < sounds.size(); ++i)
 	{
-		const std::vector<CSoundManager::StartedSound>& sounds = sound->GetStartedSounds();
-		for (size_t i = 0; i < sounds.size(); ++i)
-		{
-			std::snprintf(line, sizeof line, "sound %zu name=%s volume=%.2f\n", i, Word(sounds[i].name).c_str(),
-				static_cast<double>(sounds[i].volume));
-			text += line;
-		}
-		const std::string& music = sound->GetMusicName();
-		std::snprintf(line, sizeof line, "music name=%s volume=%.2f playing=%d\n", Word(music).c_str(),
-			static_cast<double>(sound->GetBGMVolume()), !music.empty() && !isPausing ? 1 : 0);
+		std::snprintf(line, sizeof line, "sound %zu name=%s volume=%.2f\n", i - startedFrom, Word(sounds[i].name).c_str(),
+			static_cast<double>(sounds[i].volume));
 		text += line;
 	}
-	else
-		text += "music name=- volume=0.00 playing=0\n";
-	return text;
+	const std::vector<std::string>& stopped = sound->GetStoppedSounds();
+	for (size_t i = stoppedFrom; i < stopped.size(); ++i)
+		text += "stop " + std::to_string(i - stoppedFrom) + " name=" + Word(stopped[i]) + "\n";
+	const std::string& music = sound->GetMusicName();
+	std::snprintf(line, sizeof line, "music name=%s volume=%.2f playing=%d\n", Word(music).c_str(),
+		static_cast<double>(sound->GetBGMVolume()), !music.empty() && !isPausing ? 1 : 0);
+	return text + line;
+}
+
+std::string ShotRecord::Describe(long frame)
+{
+	return Describe(FrameName(frame, 0));
+}
+
+std::string ShotRecord::Describe(const std::string& frame)
+{
+	return "frame " + frame + "\n" + SceneLines() + DrawLines() + SoundLines(0, 0);
 }
 
 bool ShotRecord::Write(const std::string& path, long frame, std::string& error)
@@ -209,7 +227,12 @@ bool ShotRecord::Write(const std::string& path, long frame, std::string& error)
 	irr::video::clearDrawRecord();
 	if (CSoundManager* sound = CSoundManager::GetSingletonPtr())
 		sound->ClearStartedSounds();
+	m_startedFrom = m_stoppedFrom = 0;
+	return WriteText(path, text, error);
+}
 
+bool ShotRecord::WriteText(const std::string& path, const std::string& text, std::string& error) const
+{
 	std::FILE* file = std::fopen(path.c_str(), "wb");
 	if (!file)
 	{
@@ -221,4 +244,109 @@ bool ShotRecord::Write(const std::string& path, long frame, std::string& error)
 	if (!written || !closed)
 		error = "the file could not be written in full";
 	return written && closed;
+}
+
+bool ShotRecord::OpenDigests(const std::string& path, const std::string& pinnedPath, std::string& error)
+{
+	m_pinned.clear();
+	m_comparing = false;
+	if (!pinnedPath.empty())
+	{
+		std::FILE* pins = std::fopen(pinnedPath.c_str(), "rb");
+		if (pins)
+		{
+			std::string text;
+			char buffer[65536];
+			for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, pins)) > 0;)
+				text.append(buffer, got);
+			std::fclose(pins);
+			if (!ParseFrameDigests(text, m_pinned, error))
+			{
+				error = pinnedPath + ": " + error;
+				return false;
+			}
+			m_comparing = true;
+		}
+		else if (errno != ENOENT)
+		{
+			error = pinnedPath + ": " + std::strerror(errno);
+			return false;
+		}
+	}
+	if (!m_digests.Open(path))
+	{
+		error = path + ": " + std::strerror(errno);
+		return false;
+	}
+	m_digestPath = path;
+	const size_t slash = path.rfind('/');
+	m_digestFolder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+	m_nextPin = 0;
+	m_lastName.clear();
+	m_lastRecord.clear();
+	return true;
+}
+
+void ShotRecord::DigestFrame(const std::string& name, bool leftOut)
+{
+	if (!m_digests.IsOpen())
+		return;
+	const CSoundManager* sound = CSoundManager::GetSingletonPtr();
+	const size_t started = sound ? sound->GetStartedSounds().size() : 0;
+	const size_t stopped = sound ? sound->GetStoppedSounds().size() : 0;
+	FrameDigest digest;
+	digest.name = name;
+	std::string record;
+	if (leftOut)
+		digest.actors = digest.draws = digest.sounds = "~";
+	else
+	{
+		const std::string scene = SceneLines(), draws = DrawLines(), sounds = SoundLines(m_startedFrom, m_stoppedFrom);
+		digest.actors = DigestOf(scene);
+		digest.draws = DigestOf(draws);
+		digest.sounds = DigestOf(sounds);
+		if (m_comparing)
+			record = "frame " + name + "\n" + scene + draws + sounds;
+	}
+	m_startedFrom = started;
+	m_stoppedFrom = stopped;
+	if (leftOut && name == m_lastName)
+		return;
+	m_digests.Add(digest);
+
+	if (m_comparing)
+	{
+		const FrameDigest* pin = m_nextPin < m_pinned.size() ? &m_pinned[m_nextPin] : nullptr;
+		++m_nextPin;
+		if (!pin || !pin->Agrees(digest))
+		{
+			// The first frame that differs: its record and the one before it, to be read beside
+			// the comparison's message.
+			m_comparing = false;
+			std::string error;
+			if (!m_lastRecord.empty() && !WriteText(m_digestFolder + "digest_" + m_lastName + ".txt", m_lastRecord, error))
+				m_failure = error;
+			if (!leftOut && !WriteText(m_digestFolder + "digest_" + name + ".txt", record, error))
+				m_failure = error;
+		}
+	}
+	m_lastName = name;
+	m_lastRecord.swap(record);
+}
+
+bool ShotRecord::CloseDigests(std::string& error)
+{
+	if (!m_digests.IsOpen())
+		return true;
+	if (!m_digests.Close())
+	{
+		error = m_digestPath + ": the digests could not be written in full";
+		return false;
+	}
+	if (!m_failure.empty())
+	{
+		error = "the record of the first frame whose digest differs could not be written: " + m_failure;
+		return false;
+	}
+	return true;
 }

@@ -18,6 +18,7 @@ public:
 	void onSetMaterial(const irr::video::SMaterial& material, const irr::video::SMaterial& lastMaterial,
 		bool resetAllRenderstates, irr::video::IMaterialRendererServices* services) override;
 	void onUnsetMaterial() override;
+	std::string recordedBlend(const irr::video::SMaterial& material) const override;
 	bool isTransparent() const override { return true; }
 	irr::u32 getVertexAttributeMask() const override { return irr::video::EVA_COLORED_TEXTURED; }
 };
@@ -31,6 +32,7 @@ public:
 	void onSetMaterial(const irr::video::SMaterial& material, const irr::video::SMaterial& lastMaterial,
 		bool resetAllRenderstates, irr::video::IMaterialRendererServices* services) override;
 	void onUnsetMaterial() override;
+	std::string recordedBlend(const irr::video::SMaterial& material) const override;
 	bool isTransparent() const override { return true; }
 	irr::u32 getVertexAttributeMask() const override { return irr::video::EVA_COLORED_TEXTURED; }
 };
@@ -43,6 +45,7 @@ public:
 	void onSetMaterial(const irr::video::SMaterial& material, const irr::video::SMaterial& lastMaterial,
 		bool resetAllRenderstates, irr::video::IMaterialRendererServices* services) override;
 	void onUnsetMaterial() override;
+	std::string recordedBlend(const irr::video::SMaterial& material) const override;
 	bool isTransparent() const override { return true; }
 	irr::u32 getVertexAttributeMask() const override { return irr::video::EVA_COLORED_TEXTURED; }
 };

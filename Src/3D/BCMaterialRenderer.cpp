@@ -104,6 +104,11 @@ void BCCOpenGLMaterialRenderer_TRANSPARENT_VERTEX_ALPHA::onUnsetMaterial()
 	glDisable(GL_BLEND);
 }
 
+std::string BCCOpenGLMaterialRenderer_TRANSPARENT_VERTEX_ALPHA::recordedBlend(const SMaterial&) const
+{
+	return irr::video::blendName(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
 // 28
 
 void BCCOpenGLMaterialRenderer_FONT::onSetMaterial(const SMaterial& material, const SMaterial& lastMaterial,
@@ -128,6 +133,11 @@ void BCCOpenGLMaterialRenderer_FONT::onUnsetMaterial()
 	glDisable(GL_BLEND);
 }
 
+std::string BCCOpenGLMaterialRenderer_FONT::recordedBlend(const SMaterial&) const
+{
+	return irr::video::blendName(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
 // 29 and 30
 
 void BCCOpenGLMaterialRenderer_SHOOT::onSetMaterial(const SMaterial& material, const SMaterial& lastMaterial,
@@ -148,6 +158,11 @@ void BCCOpenGLMaterialRenderer_SHOOT::onUnsetMaterial()
 {
 	glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 	glDisable(GL_BLEND);
+}
+
+std::string BCCOpenGLMaterialRenderer_SHOOT::recordedBlend(const SMaterial&) const
+{
+	return irr::video::blendName(true, GL_DST_ALPHA, GL_ONE);
 }
 
 bool InitVideoDriver(IVideoDriver* driver)

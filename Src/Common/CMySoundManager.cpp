@@ -36,6 +36,8 @@ CSoundHandel CMySoundManager::MyPlaySound(const char* name, bool unique, bool ma
 	// Listed as asked for: whether an earlier one of the name still plays depends on the mixer's
 	// clock, not on the game.
 	Sound()->NoteAsked(name);
+	if (stopMarked)
+		Sound()->NoteStopped("*marked");
 	if (unique)
 	{
 		for (const SoundObject& sound : GetSounds())
@@ -67,6 +69,8 @@ CSoundHandel CMySoundManager::MyPlaySound(const char* name, bool unique, bool ma
 
 bool CMySoundManager::MyStopSound(const char* name)
 {
+	// Listed as asked for, as a start is: whether one of the name still plays is the mixer's.
+	Sound()->NoteStopped(name ? name : "");
 	for (const SoundObject& sound : GetSounds())
 	{
 		if (SameName(sound.name, name))

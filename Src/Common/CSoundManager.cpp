@@ -234,6 +234,12 @@ void CSoundManager::NoteAsked(const char* name)
 		m_startedSounds.push_back({slot->first, SFXVolume});
 }
 
+void CSoundManager::NoteStopped(const char* what)
+{
+	if (m_listening && m_bStarted && !g_isInterrupted && what)
+		m_stoppedSounds.emplace_back(what);
+}
+
 CSoundHandel CSoundManager::PlayNoted(const char* name, int value, bool allowOverlap)
 {
 	m_noted = true;
@@ -280,6 +286,7 @@ bool CSoundManager::StopSound(int, int which)
 	}
 	if (which != -1 || !m_bEnabled)
 		return false;
+	NoteStopped("*");
 	for (const auto& entry : m_playingSounds)
 	{
 		if (entry.first >= 0)
@@ -340,6 +347,7 @@ bool CSoundManager::PauseSoundALl()
 	}
 	if (isPausing)
 		return true;
+	NoteStopped("*effects");
 	SoundEngine_PauseBackgroundMusic();
 	for (const auto& entry : m_playingSounds)
 	{

@@ -101,7 +101,18 @@ public:
 	//! PlaySound for a caller that listed the sound itself with NoteAsked.
 	CSoundHandel PlayNoted(const char* name, int value, bool allowOverlap);
 	const std::vector<StartedSound>& GetStartedSounds() const { return m_startedSounds; }
-	void ClearStartedSounds() { m_startedSounds.clear(); }
+	//! Lists a stop the game asks for, as listening allows NoteAsked: the name of the sound it
+	//! stops (whether or not one of that name still plays), "*" for every sound and the music,
+	//! "*effects" for the effects a pause stops, "*marked" for an actor's marked sounds stopped as
+	//! it starts another.
+	void NoteStopped(const char* what);
+	const std::vector<std::string>& GetStoppedSounds() const { return m_stoppedSounds; }
+	//! Empties both lists, the started and the stopped sounds.
+	void ClearStartedSounds()
+	{
+		m_startedSounds.clear();
+		m_stoppedSounds.clear();
+	}
 	//! The music the game asked for last, "" when it stopped every sound since; it plays unless
 	//! sound is paused.
 	const std::string& GetMusicName() const { return m_musicName; }
@@ -116,6 +127,7 @@ private:
 	bool m_listening = false;
 	bool m_noted = false; // the sound being played was listed by its caller
 	std::vector<StartedSound> m_startedSounds;
+	std::vector<std::string> m_stoppedSounds;
 	std::string m_musicName;
 
 	// The two tables' entries come and go with the sounds: their nodes are kept for the next.

@@ -235,6 +235,7 @@ void Texture::paint(float x, float y, float z, float scale, float angle, float a
 				auto byte = [](float v) { return static_cast<unsigned>(std::lround(std::fmin(std::fmax(v, 0.0f), 1.0f) * 255)); };
 				item.Colours[i] = byte(c[3]) << 24 | byte(c[0]) << 16 | byte(c[1]) << 8 | byte(c[2]);
 			}
+			item.Blend = irr::video::currentGLBlend();
 			irr::video::recordDrawnItem(item);
 		};
 		record(quad, colours);

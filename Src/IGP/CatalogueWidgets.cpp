@@ -52,6 +52,7 @@ void Record(const Rect& at, const std::string& picture, float u, float v, const 
 	}
 	for (unsigned& c : item.Colours)
 		c = argb;
+	item.Blend = irr::video::currentGLBlend();
 	irr::video::recordDrawnItem(item);
 }
 

@@ -96,7 +96,8 @@ TEST_F(ActorSoundTest, DeletingTheListLeavesItsSoundsPlaying)
 // What a screenshot's record hears: every sound the game asks for while it listens, in order, with
 // the effects volume of the moment, also where a sound of that name still playing answers instead
 // (when that one ends is the mixer's clock, not the game); a name never preloaded is no sound. The
-// music is the track asked for last until every sound stops.
+// music is the track asked for last until every sound stops. Every stop the game asks for is heard
+// too, by the name it stops, whether or not such a sound still plays.
 TEST_F(ActorSoundTest, TheShotRecordHearsEverySoundTheGameAsksFor)
 {
 	struct KeptVolume
@@ -119,10 +120,18 @@ TEST_F(ActorSoundTest, TheShotRecordHearsEverySoundTheGameAsksFor)
 		heard.push_back(sound.name + " " + std::to_string(sound.volume).substr(0, 4));
 	EXPECT_EQ(heard, (std::vector<std::string>{"SFX/hum 0.50", "SFX/step 0.50", "SFX/step 0.50"}));
 	EXPECT_EQ(m_sound->GetMusicName(), "MUSIC/theme");
+	m_list.MyStopSound("SFX/hum");
+	m_list.MyStopSound("SFX/hum"); // stopped already: asked for all the same
+	m_list.MyPlaySound("SFX/step", false, false, true, 0);
+	m_sound->PauseSoundALl();
+	m_sound->ResumeSoundAll();
+	EXPECT_EQ(m_sound->GetStoppedSounds(), (std::vector<std::string>{"SFX/hum", "SFX/hum", "*marked", "*effects"}));
 	m_sound->ClearStartedSounds();
 	EXPECT_TRUE(m_sound->GetStartedSounds().empty());
+	EXPECT_TRUE(m_sound->GetStoppedSounds().empty());
 	ASSERT_TRUE(m_sound->StopSound(0, -1));
 	EXPECT_EQ(m_sound->GetMusicName(), "");
+	EXPECT_EQ(m_sound->GetStoppedSounds(), (std::vector<std::string>{"*"}));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "DrawRecord.h"
 
+#include <string>
 #include <vector>
 
 using namespace gltest;
@@ -21,6 +22,15 @@ protected:
 		setDrawRecording(false);
 		clearDrawRecord();
 		PortraitFixture::TearDown();
+	}
+	// 3D through an orthographic projection onto the portrait view port, world and view as they are.
+	void Project()
+	{
+		core::matrix4 projection;
+		projection.buildProjectionMatrixOrthoLH(320, 480, 0, 10);
+		Driver->setTransform(ETS_PROJECTION, projection);
+		Driver->setTransform(ETS_VIEW, core::IdentityMatrix);
+		Driver->setTransform(ETS_WORLD, core::IdentityMatrix);
 	}
 };
 
@@ -47,11 +57,7 @@ TEST_F(DrawRecordTest, ListsTheImagesRectanglesLinesAndListsOfAFrameOnce)
 	Driver->endScene2D();
 
 	// 3D: through the projection onto the portrait view port, turned back onto the landscape.
-	core::matrix4 projection;
-	projection.buildProjectionMatrixOrthoLH(320, 480, 0, 10);
-	Driver->setTransform(ETS_PROJECTION, projection);
-	Driver->setTransform(ETS_VIEW, core::IdentityMatrix);
-	Driver->setTransform(ETS_WORLD, core::IdentityMatrix);
+	Project();
 	Driver->setMaterial(FlatMaterial());
 	const std::vector<S3DVertex> quad = RectVertices(0, 120, 80, 0, SColor(0xFF0000FF));
 	const std::vector<u16> indices = RectIndices();
@@ -83,6 +89,33 @@ TEST_F(DrawRecordTest, ListsTheImagesRectanglesLinesAndListsOfAFrameOnce)
 	Driver->draw2DLine(core::position2d<s32>(1, 2), core::position2d<s32>(3, 4), SColor(0xFFFF0000));
 	Driver->endScene();
 	EXPECT_EQ(getDrawRecord().size(), 4u) << "switched off, the record is kept and grows no more";
+	texture->drop();
+}
+
+// Each item says how it is laid over what is there: a solid material not blended, the additive
+// material (the lightning's) added, an image through its alpha channel blended by it.
+TEST_F(DrawRecordTest, NamesTheBlendOfEachItem)
+{
+	TestGLTexture* texture = new (EMH_DEFAULT) TestGLTexture("data/2d/dog.png", {64, 64}, SColor(0xFFFFFFFF));
+	Driver->beginScene();
+	setDrawRecording(true);
+	Driver->beginScene2D();
+	Driver->draw2DImage(texture, core::position2d<s32>(10, 20), core::rect<s32>(0, 0, 32, 16), 0, SColor(0xFFFFFFFF), true);
+	Driver->endScene2D();
+	Project();
+	const std::vector<S3DVertex> quad = RectVertices(0, 120, 80, 0, SColor(0xFF0000FF));
+	const std::vector<u16> indices = RectIndices();
+	for (const E_MATERIAL_TYPE type : {EMT_SOLID, EMT_TRANSPARENT_ADD_COLOR})
+	{
+		Driver->setMaterial(FlatMaterial(type));
+		Driver->drawVertexPrimitiveList(quad.data(), indices.data(), 0, 4, 2, EVT_STANDARD, scene::EPT_TRIANGLES, EIT_16BIT);
+	}
+	Driver->endScene();
+
+	std::vector<std::string> blends;
+	for (const SDrawnItem& item : getDrawRecord())
+		blends.push_back(item.Blend);
+	EXPECT_EQ(blends, (std::vector<std::string>{"alpha", "none", "add"}));
 	texture->drop();
 }
 

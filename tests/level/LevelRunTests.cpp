@@ -846,9 +846,12 @@ TEST_P(SampleRun, PlaysItsLevelAsItsTraceTells)
 {
 	const SSample& sample = GetParam();
 	mwtest::TempDir dir;
+	const std::string script = sample.script;
+	const std::string stem = script.substr(0, script.rfind('.'));
 	const shelltest::RunResult run = RunLevel(sample.level, dir.file("docs"),
-		{"--input", std::string(MW_SOURCE_DIR) + "/samples/demo/" + sample.script, "--trace", "-", "--screenshot-dir",
-			dir.file("shots"), "--states", dir.file("states.txt")});
+		WithFrameDigests({"--input", std::string(MW_SOURCE_DIR) + "/samples/demo/" + script, "--trace", "-",
+							 "--screenshot-dir", dir.file("shots"), "--states", dir.file("states.txt")},
+			stem, dir.file("shots")));
 	ASSERT_EQ(run.exitCode, 0) << run.output;
 	ExpectNoCrash(run, sample.script);
 	const std::map<std::string, long> entered = EnteredStates(mwtest::ReadFile(dir.file("states.txt")));
@@ -870,10 +873,9 @@ TEST_P(SampleRun, PlaysItsLevelAsItsTraceTells)
 		EXPECT_TRUE(mwtest::FileExists(dir.file(std::string("shots/frame_") + frame + ".png"))) << frame;
 	if (sample.check)
 		sample.check(out);
-	// What each screenshot frame holds (the actors, the draw list, the sounds and the music), as
-	// pinned for the sample.
-	const std::string script = sample.script;
-	EXPECT_EQ(CompareShotRecords(script.substr(0, script.rfind('.')), dir.file("shots")), "");
+	// Every frame's digest, and what each screenshot frame holds (the actors, the draw list, the
+	// sounds and the music), as pinned for the sample.
+	EXPECT_EQ(CompareShotRecords(stem, dir.file("shots")), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(LevelRun, SampleRun, ::testing::ValuesIn(kSamples),

@@ -44,8 +44,12 @@ struct CommunityRun
 				mwtest::LocalChatServer::kRoomDomain + "\nCAFile:" + chat.CAFile() + "\n");
 		setenv("MARROWICK_COMMUNITY_CONFIG", dir.file("community.conf").c_str(), 1);
 		const std::string script = sample.find('/') == std::string::npos ? std::string(MW_SOURCE_DIR) + "/samples/demo/" + sample : sample;
-		shelltest::RunResult run = shelltest::RunMarrowick({"--headless", "--fixed-step", "--lang", "en",
-			"--save-dir", docs, "--input", script, "--screenshot-dir", dir.file("shots")}, settings);
+		std::vector<std::string> args = {"--headless", "--fixed-step", "--lang", "en", "--save-dir", docs, "--input",
+			script, "--screenshot-dir", dir.file("shots")};
+		// A sample of samples/demo digests every frame against its pins.
+		if (script != sample)
+			args = WithFrameDigests(args, sample.substr(0, sample.rfind('.')), dir.file("shots"));
+		shelltest::RunResult run = shelltest::RunMarrowick(args, settings);
 		unsetenv("MARROWICK_COMMUNITY_CONFIG");
 		return run;
 	}

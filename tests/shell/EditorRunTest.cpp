@@ -22,9 +22,11 @@ shelltest::RunResult RunEditorDemo(const mwtest::TempDir& dir, unsigned long fil
 {
 	shelltest::RunSettings settings;
 	settings.fileSizeLimit = fileSizeLimit;
-	return shelltest::RunMarrowick({"--headless", "--fixed-step", "--lang", "en", "--level", "scrapTown", "--input",
-		std::string(MW_SOURCE_DIR) + "/samples/demo/editor_edit.txt", "--screenshot-dir", dir.file("shots"),
-		"--save-dir", dir.file("docs")}, settings);
+	return shelltest::RunMarrowick(WithFrameDigests({"--headless", "--fixed-step", "--lang", "en", "--level", "scrapTown",
+									   "--input", std::string(MW_SOURCE_DIR) + "/samples/demo/editor_edit.txt",
+									   "--screenshot-dir", dir.file("shots"), "--save-dir", dir.file("docs")},
+									   "editor_edit", dir.file("shots")),
+		settings);
 }
 
 // The demo drags the hero's starting place from his feet, level (600, 1900), up and to the right,

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -18,6 +19,7 @@
 #include "CatalogueServer.h"
 #include "CatalogueWriter.h"
 #include "CatalogueLinks.h"
+#include "FrameDigest.h"
 #include "IGP.h"
 #include "PlatformDevice.h"
 #include "PlatformLocale.h"
@@ -162,6 +164,7 @@ TEST(ProgramRun, RefusesBadScriptsBeforeStarting)
 		{{"--input", dir.file("shots.txt")}, {"--screenshot-dir is needed"}},
 		{{"--screenshot-every", "5"}, {"--screenshot-every needs --screenshot-dir"}},
 		{{"--screenshot-every", "0", "--screenshot-dir", dir.file("s")}, {"above 0"}},
+		{{"--pinned-digests", dir.file("pins.txt")}, {"--pinned-digests needs --frame-digests"}},
 	};
 	for (const auto& c : cases)
 	{
@@ -174,6 +177,55 @@ TEST(ProgramRun, RefusesBadScriptsBeforeStarting)
 		EXPECT_EQ(run.output.find("ran "), std::string::npos) << "no frame ran";
 	}
 	EXPECT_FALSE(mwtest::FileExists(dir.file("docs"))) << "nothing was started";
+}
+
+// Every frame's digest, named as its screenshot would be (the frames a wait holds by the wait's
+// frame and their count); handed pinned digests, the run writes its full records of the first
+// frame that differs and of the one before it, and of no other frame.
+TEST(ProgramRun, FrameDigestsNameEveryFrameAndRecordTheFirstThatDiffers)
+{
+	mwtest::TempDir dir;
+	mwtest::WriteFile(dir.file("wait.txt"), "0 wait game state 2   # the splash screen\n"
+	                                        "2 quit\n");
+	auto run = [&dir](const std::string& out, const std::string& pins) {
+		std::vector<std::string> args = {"--headless", "--fixed-step", "--save-dir", dir.file(out + "/docs"), "--input",
+			dir.file("wait.txt"), "--frame-digests", dir.file(out + "/digests.txt")};
+		if (!pins.empty())
+			args.insert(args.end(), {"--pinned-digests", pins});
+		mwtest::MakeDirs(dir.file(out));
+		const shelltest::RunResult result = shelltest::RunMarrowick(args);
+		EXPECT_EQ(result.exitCode, 0) << result.output;
+		std::vector<std::string> records;
+		for (const auto& entry : std::filesystem::directory_iterator(dir.file(out)))
+			if (entry.path().filename().string().compare(0, 7, "digest_") == 0)
+				records.push_back(entry.path().filename().string());
+		std::sort(records.begin(), records.end());
+		return records;
+	};
+	EXPECT_TRUE(run("first", "").empty());
+	std::vector<FrameDigest> frames;
+	std::string error;
+	ASSERT_TRUE(ParseFrameDigests(mwtest::ReadFile(dir.file("first/digests.txt")), frames, error)) << error;
+	ASSERT_GT(frames.size(), 100u) << "the start screens ran while the script waited";
+	EXPECT_EQ(frames.front().name, "000000");
+	EXPECT_EQ(frames[1].name, "000000+1");
+	EXPECT_EQ(frames[frames.size() - 2].name, "000000+" + std::to_string(frames.size() - 2)) << "the wait's last frame";
+	EXPECT_EQ(frames.back().name, "000001");
+
+	EXPECT_TRUE(run("again", dir.file("first/digests.txt")).empty()) << "the same run agrees with its digests";
+	EXPECT_EQ(mwtest::ReadFile(dir.file("again/digests.txt")), mwtest::ReadFile(dir.file("first/digests.txt")));
+
+	frames[40].draws = "00000000";
+	FrameDigestWriter pins;
+	ASSERT_TRUE(pins.Open(dir.file("pins.txt")));
+	for (const FrameDigest& frame : frames)
+		pins.Add(frame);
+	ASSERT_TRUE(pins.Close());
+	EXPECT_EQ(run("broken", dir.file("pins.txt")), (std::vector<std::string>{"digest_000000+39.txt", "digest_000000+40.txt"}));
+	const std::string record = mwtest::ReadFile(dir.file("broken/digest_000000+40.txt"));
+	EXPECT_EQ(record.compare(0, 35, "frame 000000+40\nscreen state=GSLogo"), 0) << record;
+	EXPECT_NE(record.find("\ndraw 0 tex="), std::string::npos) << record;
+	EXPECT_NE(record.find("\nmusic name="), std::string::npos) << record;
 }
 
 TEST(ProgramRun, HelpListsTheOptionsKeysAndShareSetting)
@@ -633,8 +685,8 @@ TEST(ProgramRun, TheMenuRoadReachesTheLevelAndItsSettingsSurviveARestart)
 {
 	mwtest::TempDir dir;
 	const std::string script = std::string(MW_SOURCE_DIR) + "/samples/demo/menu_road.txt";
-	const shelltest::RunResult run = shelltest::RunMarrowick({"--headless", "--fixed-step", "--lang", "en",
-		"--save-dir", dir.file("docs"), "--input", script, "--screenshot-dir", dir.file("shots")});
+	const shelltest::RunResult run = shelltest::RunMarrowick(WithFrameDigests({"--headless", "--fixed-step", "--lang", "en",
+		"--save-dir", dir.file("docs"), "--input", script, "--screenshot-dir", dir.file("shots")}, "menu_road", dir.file("shots")));
 	ASSERT_EQ(run.exitCode, 0) << run.output;
 	EXPECT_NE(run.output.find("game state 6"), std::string::npos) << run.output;
 	EXPECT_NE(run.output.find("Level scrapTown: loaded"), std::string::npos) << run.output;
@@ -667,9 +719,9 @@ TEST(ProgramRun, TheGameRoadReachesEveryScreen)
 {
 	mwtest::TempDir dir;
 	const std::string script = std::string(MW_SOURCE_DIR) + "/samples/demo/game_road.txt";
-	const shelltest::RunResult run = shelltest::RunMarrowick({"--headless", "--fixed-step", "--lang", "en",
+	const shelltest::RunResult run = shelltest::RunMarrowick(WithFrameDigests({"--headless", "--fixed-step", "--lang", "en",
 		"--save-dir", dir.file("docs"), "--input", script, "--screenshot-dir", dir.file("shots"), "--trace",
-		dir.file("trace.txt")});
+		dir.file("trace.txt")}, "game_road", dir.file("shots")));
 	ASSERT_EQ(run.exitCode, 0) << run.output;
 	const std::string trace = mwtest::ReadFile(dir.file("trace.txt"));
 	// Each screen in the order the road meets it.
@@ -702,10 +754,10 @@ TEST(ProgramRun, TheGameRoadReachesEveryScreen)
 	EXPECT_EQ(value(3), 0) << "English again";
 
 	// The shortest level that play can finish: it ends and its summary shows.
-	const shelltest::RunResult end = shelltest::RunMarrowick({"--headless", "--fixed-step", "--lang", "en",
+	const shelltest::RunResult end = shelltest::RunMarrowick(WithFrameDigests({"--headless", "--fixed-step", "--lang", "en",
 		"--save-dir", dir.file("docs2"), "--level", "skyFall", "--input",
 		std::string(MW_SOURCE_DIR) + "/samples/demo/level_end.txt", "--screenshot-dir", dir.file("shots2"), "--trace",
-		dir.file("trace2.txt")});
+		dir.file("trace2.txt")}, "level_end", dir.file("shots2")));
 	ASSERT_EQ(end.exitCode, 0) << end.output;
 	const std::string endTrace = mwtest::ReadFile(dir.file("trace2.txt"));
 	// Started with --level and no saved game: the level's results have no game to go into.
@@ -727,9 +779,9 @@ TEST(ProgramRun, TheCommunityRoadGoesToTheClientAndBackToTheMainMenu)
 {
 	mwtest::TempDir dir;
 	const std::string script = std::string(MW_SOURCE_DIR) + "/samples/demo/community_road.txt";
-	const shelltest::RunResult run = shelltest::RunMarrowick({"--headless", "--fixed-step", "--lang", "en",
+	const shelltest::RunResult run = shelltest::RunMarrowick(WithFrameDigests({"--headless", "--fixed-step", "--lang", "en",
 		"--save-dir", dir.file("docs"), "--input", script, "--screenshot-dir", dir.file("shots"), "--trace",
-		dir.file("trace.txt")});
+		dir.file("trace.txt")}, "community_road", dir.file("shots")));
 	ASSERT_EQ(run.exitCode, 0) << run.output;
 	EXPECT_NE(run.output.find("game state 3"), std::string::npos) << run.output;
 	const std::string trace = mwtest::ReadFile(dir.file("trace.txt"));
@@ -795,9 +847,9 @@ TEST(ProgramRun, TheCatalogueRoadOpensTheCatalogueAndComesBack)
 	setenv(CATALOGUE_HOST_VARIABLE, host.c_str(), 1);
 	mwtest::TempDir dir;
 	const std::string script = std::string(MW_SOURCE_DIR) + "/samples/demo/catalogue_road.txt";
-	const shelltest::RunResult run = shelltest::RunMarrowick({"--headless", "--fixed-step", "--lang", "en",
+	const shelltest::RunResult run = shelltest::RunMarrowick(WithFrameDigests({"--headless", "--fixed-step", "--lang", "en",
 		"--save-dir", dir.file("docs"), "--input", script, "--screenshot-dir", dir.file("shots"), "--trace",
-		dir.file("trace.txt")});
+		dir.file("trace.txt")}, "catalogue_road", dir.file("shots")));
 	unsetenv(CATALOGUE_HOST_VARIABLE);
 	ASSERT_EQ(run.exitCode, 0) << run.output;
 	const std::string trace = mwtest::ReadFile(dir.file("trace.txt"));

@@ -1,6 +1,9 @@
 #include "ShotRecordDiff.h"
 
+#include "FrameDigest.h"
+
 #include <algorithm>
+#include <iostream>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -173,14 +176,114 @@ std::string FrameOf(const std::string& name)
 	return name.substr(6, name.size() - 10); // frame_NNNNNN.txt
 }
 
+const char* const kDigests = "digests.txt";
+
+std::vector<FrameDigest> DigestsIn(const fs::path& path, std::string& error)
+{
+	std::vector<FrameDigest> frames;
+	if (!ParseFrameDigests(ReadText(path), frames, error))
+		error = path.string() + ": " + error;
+	return frames;
+}
+
+// The first frame whose digest differs, "" when the digests agree; digestDir is where the run
+// wrote the records of that frame and of the one before it, keepDir where they are kept.
+std::string DigestDifference(const std::vector<FrameDigest>& run, const std::vector<FrameDigest>& pins,
+	const std::string& digestDir, const std::string& keepDir)
+{
+	size_t i = 0;
+	while (i < run.size() && i < pins.size() && run[i].Agrees(pins[i]))
+		++i;
+	if (i == run.size() && i == pins.size())
+		return "";
+	if (i == run.size())
+		return "the run ended after frame " + (i ? run[i - 1].name : std::string("(none)")) + ", the pinned digests go on to frame " +
+			pins.back().name;
+	std::string what;
+	if (i == pins.size())
+		what = "frame " + run[i].name + ": the run played it, the pinned digests end before it";
+	else if (run[i].name != pins[i].name)
+		what = "frame " + run[i].name + ": the run played it where the pinned digests have frame " + pins[i].name;
+	else
+		what = "frame " + run[i].name + ": the digest differs from its pin in " + run[i].Differences(pins[i]);
+	// The run's folder goes with the test: the records are kept beside the test's output, in the
+	// working folder's differing-frames/<sample>/.
+	std::string records;
+	for (size_t k = i ? i - 1 : 0; !keepDir.empty() && k <= i; ++k)
+	{
+		const std::string name = "digest_" + run[k].name + ".txt";
+		std::error_code ec;
+		if (!fs::exists(fs::path(digestDir) / name, ec))
+			continue;
+		fs::create_directories(keepDir, ec);
+		fs::copy_file(fs::path(digestDir) / name, fs::path(keepDir) / name, fs::copy_options::overwrite_existing, ec);
+		records += (records.empty() ? "" : ", ") + (ec ? fs::path(digestDir) / name : fs::path(keepDir) / name).string();
+	}
+	return what + (records.empty() ? "" : " (the run's records of it and of the frame before: " + records + ")");
+}
+
+// What a re-record changes in a sample's pins, in words: each frame record that changes with its
+// first difference, the records added and removed, and the first digest that changes.
+std::vector<std::string> PinChanges(const std::string& shotsDir, const std::string& pinsDir,
+	const std::vector<std::string>& runs)
+{
+	std::vector<std::string> changes;
+	const std::vector<std::string> pins = RecordNames(pinsDir);
+	for (const std::string& name : runs)
+	{
+		const bool pinned = std::binary_search(pins.begin(), pins.end(), name);
+		if (!pinned)
+			changes.push_back("frame " + FrameOf(name) + " pinned anew");
+		else if (const std::string what =
+					 FrameDifference(ReadText(fs::path(shotsDir) / name), ReadText(fs::path(pinsDir) / name));
+				 !what.empty())
+			changes.push_back("frame " + FrameOf(name) + ": " + what);
+	}
+	for (const std::string& name : pins)
+		if (!std::binary_search(runs.begin(), runs.end(), name))
+			changes.push_back("frame " + FrameOf(name) + " no longer pinned");
+	const fs::path runDigests = fs::path(shotsDir) / kDigests, pinDigests = fs::path(pinsDir) / kDigests;
+	std::error_code ec;
+	if (fs::exists(runDigests, ec) && !fs::exists(pinDigests, ec))
+		changes.push_back("the frame digests pinned anew");
+	else if (fs::exists(runDigests, ec))
+	{
+		std::string error;
+		const std::vector<FrameDigest> run = DigestsIn(runDigests, error), pinned = DigestsIn(pinDigests, error);
+		// Every frame whose line changes, a frame left out anew or no longer too.
+		size_t differ = 0;
+		for (size_t i = 0; i < run.size() || i < pinned.size(); ++i)
+			differ += i >= run.size() || i >= pinned.size() || run[i].name != pinned[i].name ||
+					run[i].actors != pinned[i].actors || run[i].draws != pinned[i].draws ||
+					run[i].sounds != pinned[i].sounds
+				? 1
+				: 0;
+		const std::string first = DigestDifference(run, pinned, "", "");
+		if (differ)
+			changes.push_back("the frame digests: " + (first.empty() ? "frames left out otherwise" : first) + "; " +
+				std::to_string(differ) + " of " + std::to_string(run.size()) + " frames changed");
+	}
+	return changes;
+}
+
 std::string Rerecord(const std::string& sample, const std::string& shotsDir, const std::string& pinsDir)
 {
 	const std::vector<std::string> runs = RecordNames(shotsDir);
 	if (runs.empty())
 		return sample + ": the run wrote no shot record in " + shotsDir + ": nothing to re-record";
+	// Said in the test's output: what the pins were, against what they are now.
+	const std::vector<std::string> changes = PinChanges(shotsDir, pinsDir, runs);
+	if (changes.empty())
+		std::cout << "re-recorded " << sample << ": no pin changed" << std::endl;
+	for (const std::string& change : changes)
+		std::cout << "re-recorded " << sample << ": " << change << std::endl;
+
 	std::error_code ec;
 	fs::create_directories(pinsDir, ec);
-	for (const std::string& name : runs)
+	std::vector<std::string> files = runs;
+	if (fs::exists(fs::path(shotsDir) / kDigests, ec))
+		files.push_back(kDigests);
+	for (const std::string& name : files)
 	{
 		fs::copy_file(fs::path(shotsDir) / name, fs::path(pinsDir) / name, fs::copy_options::overwrite_existing, ec);
 		if (ec)
@@ -206,6 +309,28 @@ std::string CompareShotRecordsWith(const std::string& sample, const std::string&
 	if (pins.empty())
 		return sample + ": nothing is pinned in " + pinsDir + " (MW_RERECORD=1 records the run's " +
 			std::to_string(runs.size()) + " frames)";
+	// Every frame by its digest first: the first that differs is where a break shows.
+	std::string digests;
+	const fs::path runDigests = fs::path(shotsDir) / kDigests, pinDigests = fs::path(pinsDir) / kDigests;
+	std::error_code ec;
+	const bool ranDigests = fs::exists(runDigests, ec), pinnedDigests = fs::exists(pinDigests, ec);
+	if (!ranDigests && !pinnedDigests)
+		; // a run and pins of screenshots alone
+	else if (!pinnedDigests)
+		digests = "no frame digests are pinned in " + pinsDir + " (MW_RERECORD=1 records the run's)";
+	else if (!ranDigests)
+		digests = "the run wrote no frame digests (" + runDigests.string() + ")";
+	else
+	{
+		std::string error;
+		const std::vector<FrameDigest> run = DigestsIn(runDigests, error), pinned = DigestsIn(pinDigests, error);
+		digests = error.empty()
+			? DigestDifference(run, pinned, shotsDir, (fs::current_path(ec) / "differing-frames" / sample).string())
+			: error;
+	}
+	if (!digests.empty())
+		digests = sample + (digests.compare(0, 6, "frame ") == 0 ? " " : ": ") + digests;
+
 	std::set<std::string> all(runs.begin(), runs.end());
 	all.insert(pins.begin(), pins.end());
 
@@ -229,10 +354,19 @@ std::string CompareShotRecordsWith(const std::string& sample, const std::string&
 		else
 			++laterFrames;
 	}
-	if (first.empty() || laterFrames == 0)
-		return first;
-	return first + " (and " + std::to_string(laterFrames) + " later frame" + (laterFrames == 1 ? "" : "s") +
-		" differ" + (laterFrames == 1 ? "s" : "") + ")";
+	if (!first.empty() && laterFrames > 0)
+		first += " (and " + std::to_string(laterFrames) + " later frame" + (laterFrames == 1 ? "" : "s") + " differ" +
+			(laterFrames == 1 ? "s" : "") + ")";
+	if (digests.empty() || first.empty())
+		return digests + first;
+	return digests + "\n" + first;
+}
+
+std::vector<std::string> WithFrameDigests(std::vector<std::string> args, const std::string& sample, const std::string& shotsDir)
+{
+	args.insert(args.end(), {"--frame-digests", (fs::path(shotsDir) / kDigests).string(), "--pinned-digests",
+								(fs::path(MW_SOURCE_DIR) / "samples/demo/seen" / sample / kDigests).string()});
+	return args;
 }
 
 std::string CompareShotRecords(const std::string& sample, const std::string& shotsDir)

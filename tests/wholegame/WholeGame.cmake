@@ -2,8 +2,8 @@
 # run, registered on the build that asks for it (MW_WHOLE_GAME_TEST; `make test` runs it on the
 # release build).
 add_executable(whole_game_check ${CMAKE_CURRENT_LIST_DIR}/WholeGameCheck.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/../support/ShotRecordDiff.cpp)
-target_include_directories(whole_game_check PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../support)
+  ${CMAKE_CURRENT_LIST_DIR}/../support/ShotRecordDiff.cpp ${PROJECT_SOURCE_DIR}/Classes/FrameDigest.cpp)
+target_include_directories(whole_game_check PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../support ${PROJECT_SOURCE_DIR}/Classes)
 target_compile_definitions(whole_game_check PRIVATE MW_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 add_dependencies(whole_game_check marrowick bundle)
 add_test(NAME whole_game

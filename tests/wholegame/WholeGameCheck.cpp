@@ -217,6 +217,7 @@ int main(int argc, char** argv)
 	std::vector<std::string> args = common;
 	args.insert(args.end(), {"--input", script, "--trace", (scratch / "trace.txt").string(), "--screenshot-dir",
 								(scratch / "shots").string()});
+	args = WithFrameDigests(args, "whole_game", (scratch / "shots").string());
 	const int code = Run(args, scratch / "output.txt");
 	const std::string output = ReadFile(scratch / "output.txt");
 	if (code != 0 || output.find("the game has shut down in order") == std::string::npos)

@@ -58,6 +58,7 @@ void Record(unsigned corners, const std::string& texture, const int* screen, con
 	}
 	for (unsigned i = 0; i < corners; ++i)
 		item.Colours[i] = argb;
+	item.Blend = irr::video::currentGLBlend();
 	irr::video::recordDrawnItem(item);
 }
 

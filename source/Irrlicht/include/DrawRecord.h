@@ -29,7 +29,16 @@ struct SDrawnItem
 	f32 Screen[8] = {};
 	//! Colours of the corners, 0xAARRGGBB.
 	u32 Colours[4] = {};
+	//! How the item is laid over what is drawn already (blendName).
+	std::string Blend = "none";
 };
+
+//! A word for a blend: "none" without blending, "alpha" (source alpha over one minus it), "add"
+//! (source alpha onto what is there), any other pair of GL blend factors as "SOURCE/DESTINATION"
+//! ("one/1-src-alpha"); "alpha-test" for an unblended item whose pixels below an alpha are dropped.
+std::string blendName(bool blending, u32 glSource, u32 glDestination, bool alphaTest = false);
+//! The blend of the current GL context's state, for code that draws with its own GL calls.
+std::string currentGLBlend();
 
 //! Switches the record on or off; the list is kept either way.
 void setDrawRecording(bool on);

@@ -11,6 +11,8 @@
 #include "S3DVertexComponentArrays.h"
 #include "SMaterial.h"
 
+#include <string>
+
 namespace irr
 {
 struct SIrrlichtCreationParameters;
@@ -344,6 +346,8 @@ private:
 	core::vector2df recordedScreenPoint(const core::vector3df& position, const core::matrix4& transform) const;
 	//! What takes a position to clip space in 3D mode (projection, view, world).
 	core::matrix4 recordedTransform() const;
+	//! The blend of the current material, as the draw record names it.
+	std::string recordedBlend() const;
 
 	core::stringw Name;
 	core::matrix4 Matrices[ETS_COUNT];

@@ -930,6 +930,7 @@ void CCommonGLDriver::draw2DLine(const core::position2d<s32>& start, const core:
 {
 	if (!BatchBuffer)
 		return;
+	set2DTexture(0, false);
 	if (isDrawRecording())
 	{
 		SDrawnItem line;
@@ -939,9 +940,9 @@ void CCommonGLDriver::draw2DLine(const core::position2d<s32>& start, const core:
 		line.Screen[2] = static_cast<f32>(end.X);
 		line.Screen[3] = static_cast<f32>(end.Y);
 		line.Colours[0] = line.Colours[1] = color.toARGB();
+		line.Blend = recordedBlend();
 		recordDrawnItem(line);
 	}
-	set2DTexture(0, false);
 	setRenderStates2DMode();
 	++DrawCall2DCount;
 	applyMatricesChanges(false);
@@ -970,6 +971,7 @@ void CCommonGLDriver::draw3DLine(const core::vector3df& start, const core::vecto
 		line.Screen[2] = b.X;
 		line.Screen[3] = b.Y;
 		line.Colours[0] = line.Colours[1] = color.toARGB();
+		line.Blend = recordedBlend();
 		recordDrawnItem(line);
 	}
 	flush();

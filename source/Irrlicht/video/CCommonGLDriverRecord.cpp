@@ -5,6 +5,7 @@
 // framebuffer's orientation onto the landscape screen).
 
 #include "CCommonGLDriver.h"
+#include "CCommonGLMaterialRenderer.h"
 
 #include "DrawRecord.h"
 #include "ITexture.h"
@@ -113,6 +114,14 @@ core::matrix4 CCommonGLDriver::recordedTransform() const
 	return Matrices[ETS_PROJECTION] * Matrices[ETS_VIEW] * Matrices[ETS_WORLD];
 }
 
+std::string CCommonGLDriver::recordedBlend() const
+{
+	const SMaterial& material = BatchBuffer->getMaterial();
+	const auto* renderer = dynamic_cast<const CCommonGLMaterialRenderer*>(
+		const_cast<CCommonGLDriver*>(this)->getMaterialRenderer(static_cast<u32>(material.MaterialType)));
+	return renderer ? renderer->recordedBlend(material) : blendName(false, 0, 0);
+}
+
 core::vector2df CCommonGLDriver::recordedScreenPoint(const core::vector3df& position,
 	const core::matrix4& transform) const
 {
@@ -205,6 +214,7 @@ void CCommonGLDriver::recordPrimitives(const void* vertices, const void* indices
 	SDrawnItem item;
 	if (texture)
 		item.Texture = texture->getName().c_str();
+	item.Blend = recordedBlend();
 	auto put = [&](u32 slot, u32 index) {
 		const SRecordedVertex v = readVertex(vertices, vType, index);
 		const core::vector2df p = recordedScreenPoint(v.Pos, transform);

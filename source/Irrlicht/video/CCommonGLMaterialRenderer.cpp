@@ -233,6 +233,11 @@ void CCommonGLMaterialRenderer_TRANSPARENT_ADD_COLOR::onUnsetMaterial()
 	glDisable(GL_BLEND);
 }
 
+std::string CCommonGLMaterialRenderer_TRANSPARENT_ADD_COLOR::recordedBlend(const SMaterial&) const
+{
+	return blendName(true, GL_SRC_ALPHA, GL_ONE);
+}
+
 void CCommonGLMaterialRenderer_TRANSPARENT_ALPHA_CHANNEL::onSetMaterial(const SMaterial& material,
 	const SMaterial& lastMaterial, bool resetAllRenderstates, IMaterialRendererServices* services)
 {
@@ -250,6 +255,11 @@ void CCommonGLMaterialRenderer_TRANSPARENT_ALPHA_CHANNEL::onUnsetMaterial()
 	glDisable(GL_BLEND);
 }
 
+std::string CCommonGLMaterialRenderer_TRANSPARENT_ALPHA_CHANNEL::recordedBlend(const SMaterial&) const
+{
+	return blendName(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
 void CCommonGLMaterialRenderer_TRANSPARENT_ALPHA_CHANNEL_REF::onSetMaterial(const SMaterial& material,
 	const SMaterial& lastMaterial, bool resetAllRenderstates, IMaterialRendererServices* services)
 {
@@ -264,6 +274,11 @@ void CCommonGLMaterialRenderer_TRANSPARENT_ALPHA_CHANNEL_REF::onSetMaterial(cons
 void CCommonGLMaterialRenderer_TRANSPARENT_ALPHA_CHANNEL_REF::onUnsetMaterial()
 {
 	glDisable(GL_ALPHA_TEST);
+}
+
+std::string CCommonGLMaterialRenderer_TRANSPARENT_ALPHA_CHANNEL_REF::recordedBlend(const SMaterial&) const
+{
+	return blendName(false, 0, 0, true);
 }
 
 void CCommonGLMaterialRenderer_TRANSPARENT_VERTEX_ALPHA::onSetMaterial(const SMaterial& material,
@@ -290,6 +305,11 @@ void CCommonGLMaterialRenderer_TRANSPARENT_VERTEX_ALPHA::onUnsetMaterial()
 	glDisable(GL_BLEND);
 }
 
+std::string CCommonGLMaterialRenderer_TRANSPARENT_VERTEX_ALPHA::recordedBlend(const SMaterial&) const
+{
+	return blendName(true, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
 void CCommonGLMaterialRenderer_TRANSPARENT_REFLECTION_2_LAYER::onSetMaterial(const SMaterial& material,
 	const SMaterial& lastMaterial, bool resetAllRenderstates, IMaterialRendererServices* services)
 {
@@ -303,6 +323,11 @@ void CCommonGLMaterialRenderer_TRANSPARENT_REFLECTION_2_LAYER::onUnsetMaterial()
 {
 	CCommonGLMaterialRenderer_REFLECTION_2_LAYER::onUnsetMaterial();
 	glDisable(GL_BLEND);
+}
+
+std::string CCommonGLMaterialRenderer_TRANSPARENT_REFLECTION_2_LAYER::recordedBlend(const SMaterial&) const
+{
+	return blendName(true, GL_ONE, GL_ONE_MINUS_SRC_COLOR);
 }
 
 // 24 one texture blend
@@ -366,6 +391,12 @@ void CCommonGLMaterialRenderer_ONETEXTURE_BLEND::onUnsetMaterial()
 	glDisable(GL_BLEND);
 }
 
+std::string CCommonGLMaterialRenderer_ONETEXTURE_BLEND::recordedBlend(const SMaterial& material) const
+{
+	const u32 packed = packedParameter(material.MaterialTypeParam);
+	return blendName(true, blendFactor((packed >> 8) & 0xFF), blendFactor(packed & 0xFF));
+}
+
 // 25 texture with vertex alpha
 
 void CCommonGLMaterialRenderer_TRANSPARENT_TEXTURE_VERTEX_ALPHA::onSetMaterial(const SMaterial& material,
@@ -381,6 +412,11 @@ void CCommonGLMaterialRenderer_TRANSPARENT_TEXTURE_VERTEX_ALPHA::onSetMaterial(c
 void CCommonGLMaterialRenderer_TRANSPARENT_TEXTURE_VERTEX_ALPHA::onUnsetMaterial()
 {
 	glDisable(GL_BLEND);
+}
+
+std::string CCommonGLMaterialRenderer_TRANSPARENT_TEXTURE_VERTEX_ALPHA::recordedBlend(const SMaterial&) const
+{
+	return blendName(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 // 26 2D
@@ -410,6 +446,11 @@ void CCommonGLMaterialRenderer_2D_ALPHA::onUnsetMaterial()
 {
 	glDisable(GL_BLEND);
 	envMode(GL_MODULATE);
+}
+
+std::string CCommonGLMaterialRenderer_2D_ALPHA::recordedBlend(const SMaterial&) const
+{
+	return blendName(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 // 18 to 23

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "DrawRecord.h"
 #include "IMaterialRenderer.h"
 #include "SMaterial.h"
+
+#include <string>
 
 namespace irr
 {
@@ -18,6 +21,8 @@ class CCommonGLMaterialRenderer : public IMaterialRenderer
 public:
 	//! A renderer of the driver (not grabbed: the driver owns its renderers).
 	explicit CCommonGLMaterialRenderer(CCommonGLDriver* driver) : Driver(driver) {}
+	//! The blend the material is drawn with, as the draw record names it (blendName).
+	virtual std::string recordedBlend(const SMaterial&) const { return blendName(false, 0, 0); }
 
 protected:
 	//! The usual start of onSetMaterial: units from textureUnits up unbound, the material's
@@ -122,6 +127,7 @@ public:
 	void onSetMaterial(const SMaterial& material, const SMaterial& lastMaterial, bool resetAllRenderstates,
 		IMaterialRendererServices* services) override;
 	void onUnsetMaterial() override;
+	std::string recordedBlend(const SMaterial& material) const override;
 	bool isTransparent() const override { return true; }
 	u32 getVertexAttributeMask() const override { return EVA_COLORED_TEXTURED; }
 };
@@ -134,6 +140,7 @@ public:
 	void onSetMaterial(const SMaterial& material, const SMaterial& lastMaterial, bool resetAllRenderstates,
 		IMaterialRendererServices* services) override;
 	void onUnsetMaterial() override;
+	std::string recordedBlend(const SMaterial& material) const override;
 	bool isTransparent() const override { return true; }
 	u32 getVertexAttributeMask() const override { return EVA_COLORED_TEXTURED; }
 };
@@ -147,6 +154,7 @@ public:
 	void onSetMaterial(const SMaterial& material, const SMaterial& lastMaterial, bool resetAllRenderstates,
 		IMaterialRendererServices* services) override;
 	void onUnsetMaterial() override;
+	std::string recordedBlend(const SMaterial& material) const override;
 	u32 getVertexAttributeMask() const override { return EVA_COLORED_TEXTURED; }
 };
 
@@ -158,6 +166,7 @@ public:
 	void onSetMaterial(const SMaterial& material, const SMaterial& lastMaterial, bool resetAllRenderstates,
 		IMaterialRendererServices* services) override;
 	void onUnsetMaterial() override;
+	std::string recordedBlend(const SMaterial& material) const override;
 	bool isTransparent() const override { return true; }
 	u32 getVertexAttributeMask() const override { return EVA_COLORED_TEXTURED; }
 };
@@ -170,6 +179,7 @@ public:
 	void onSetMaterial(const SMaterial& material, const SMaterial& lastMaterial, bool resetAllRenderstates,
 		IMaterialRendererServices* services) override;
 	void onUnsetMaterial() override;
+	std::string recordedBlend(const SMaterial& material) const override;
 	bool isTransparent() const override { return true; }
 };
 
@@ -182,6 +192,7 @@ public:
 	void onSetMaterial(const SMaterial& material, const SMaterial& lastMaterial, bool resetAllRenderstates,
 		IMaterialRendererServices* services) override;
 	void onUnsetMaterial() override;
+	std::string recordedBlend(const SMaterial& material) const override;
 	u32 getVertexAttributeMask() const override { return EVA_COLORED_TEXTURED; }
 };
 
@@ -193,6 +204,7 @@ public:
 	void onSetMaterial(const SMaterial& material, const SMaterial& lastMaterial, bool resetAllRenderstates,
 		IMaterialRendererServices* services) override;
 	void onUnsetMaterial() override;
+	std::string recordedBlend(const SMaterial& material) const override;
 	bool isTransparent() const override { return true; }
 	u32 getVertexAttributeMask() const override { return EVA_COLORED_TEXTURED; }
 };
@@ -206,6 +218,7 @@ public:
 	void onSetMaterial(const SMaterial& material, const SMaterial& lastMaterial, bool resetAllRenderstates,
 		IMaterialRendererServices* services) override;
 	void onUnsetMaterial() override;
+	std::string recordedBlend(const SMaterial& material) const override;
 	bool isTransparent() const override { return true; }
 	u32 getVertexAttributeMask() const override { return EVA_COLORED_TEXTURED; }
 };

@@ -1,5 +1,7 @@
 #include "DrawRecord.h"
 
+#include <GLES/gl.h>
+
 #include <algorithm>
 #include <cstddef>
 
@@ -18,7 +20,46 @@ std::vector<SDrawnItem>& items()
 	static std::vector<SDrawnItem> list;
 	return list;
 }
+
+std::string factorName(u32 factor)
+{
+	switch (factor)
+	{
+	case GL_ZERO: return "zero";
+	case GL_ONE: return "one";
+	case GL_SRC_COLOR: return "src-colour";
+	case GL_ONE_MINUS_SRC_COLOR: return "1-src-colour";
+	case GL_SRC_ALPHA: return "src-alpha";
+	case GL_ONE_MINUS_SRC_ALPHA: return "1-src-alpha";
+	case GL_DST_ALPHA: return "dst-alpha";
+	case GL_ONE_MINUS_DST_ALPHA: return "1-dst-alpha";
+	case GL_DST_COLOR: return "dst-colour";
+	case GL_ONE_MINUS_DST_COLOR: return "1-dst-colour";
+	case GL_SRC_ALPHA_SATURATE: return "src-alpha-saturate";
+	default: return std::to_string(factor);
+	}
+}
 } // namespace
+
+std::string blendName(bool blending, u32 glSource, u32 glDestination, bool alphaTest)
+{
+	if (!blending)
+		return alphaTest ? "alpha-test" : "none";
+	if (glSource == GL_SRC_ALPHA && glDestination == GL_ONE_MINUS_SRC_ALPHA)
+		return "alpha";
+	if (glSource == GL_SRC_ALPHA && glDestination == GL_ONE)
+		return "add";
+	return factorName(glSource) + "/" + factorName(glDestination);
+}
+
+std::string currentGLBlend()
+{
+	GLint source = GL_ONE, destination = GL_ZERO;
+	glGetIntegerv(GL_BLEND_SRC, &source);
+	glGetIntegerv(GL_BLEND_DST, &destination);
+	return blendName(glIsEnabled(GL_BLEND) == GL_TRUE, static_cast<u32>(source), static_cast<u32>(destination),
+		glIsEnabled(GL_ALPHA_TEST) == GL_TRUE);
+}
 
 void setDrawRecording(bool on)
 {
