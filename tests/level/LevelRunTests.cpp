@@ -342,6 +342,8 @@ struct SSample
 	// The actor states the run must enter, each "CLASS STATE" as the --states record names them:
 	// what the sample is there to play, seen whether or not it leaves a trace line.
 	std::vector<std::string> states = {};
+	// A look at what the run drew: called with the folder of its screenshots and shot records.
+	std::function<void(const std::string&)> checkShots = nullptr;
 };
 
 // The "CLASS STATE" pairs a --states record says the run entered, each with the frame it was
@@ -360,6 +362,54 @@ std::map<std::string, long> EnteredStates(const std::string& record)
 			entered.emplace(actor + " " + state, frame);
 	}
 	return entered;
+}
+
+// The centre of each item a shot record draws with the texture, in screen points.
+std::vector<std::pair<float, float>> DrawnCentres(const std::string& record, const std::string& texture)
+{
+	std::vector<std::pair<float, float>> centres;
+	std::istringstream lines(record);
+	for (std::string line; std::getline(lines, line);)
+	{
+		if (line.rfind("draw ", 0) != 0 || line.find(" tex=" + texture + " ") == std::string::npos)
+			continue;
+		const size_t dst = line.find(" dst=");
+		std::istringstream values(line.substr(dst + 5, line.find(' ', dst + 5) - dst - 5));
+		std::vector<float> v;
+		for (std::string value; std::getline(values, value, ',');)
+			v.push_back(std::stof(value));
+		if (v.size() == 4) // an upright quad: left, top, right, bottom
+		{
+			centres.push_back({(v[0] + v[2]) / 2.0f, (v[1] + v[3]) / 2.0f});
+			continue;
+		}
+		float x = 0.0f, y = 0.0f; // a turned quad: its corners
+		for (size_t i = 0; i + 1 < v.size(); i += 2)
+		{
+			x += v[i];
+			y += v[i + 1];
+		}
+		centres.push_back({x * 2.0f / v.size(), y * 2.0f / v.size()});
+	}
+	return centres;
+}
+
+// With the engines turned and firing, both jets are drawn under the submarine's hull: each turns
+// about its own place on the hull, not about a point far away.
+void ExpectTheJetsOnTheHull(const std::string& shots)
+{
+	const std::string record = mwtest::ReadFile(shots + "/frame_000250.txt");
+	ASSERT_NE(record.find("CSubmarine"), std::string::npos) << record;
+	const std::vector<std::pair<float, float>> hull = DrawnCentres(record, "data/2d/lv_underwater/submarine.png");
+	const std::vector<std::pair<float, float>> jets = DrawnCentres(record, "data/2d/lv_underwater/submarine_jet.png");
+	ASSERT_EQ(hull.size(), 1u) << record;
+	ASSERT_EQ(jets.size(), 2u) << "both jets are drawn\n" << record;
+	for (const auto& jet : jets)
+	{
+		// The hull is about 115 x 67 points; the jets hang below its middle, 40 points to either side.
+		EXPECT_NEAR(jet.first, hull[0].first, 70.0f) << record;
+		EXPECT_NEAR(jet.second, hull[0].second + 40.0f, 40.0f) << record;
+	}
 }
 
 // The fire cat's throws hurt the hero below the 90% he comes with, once the cat is awake.
@@ -514,11 +564,12 @@ const SSample kSamples[] = {
 	// The underwater sample: the hero jumps into the submarine, docks at the valve, drives to the
 	// vehicle exit and walks on to the level's end. A submarine that is never boarded, misses the
 	// valve or never reaches the exit stops the trace there; one that crashes names the crash.
+	// Driven with its engines turned, it draws both jets on its hull.
 	{"TheUnderwaterSampleBoardsTheSubmarineDocksAndLeavesItAtTheExit", "underWater_1", "underwater.txt",
 		{"level: 10 entered", "level: submarine 30 boarded at (900, 1700)", "level: submarine 30 docks at valve 31",
 			"level: submarine 30 lets its heroes out at (34", "level: checkpoint 1 reached by player 0",
 			"level: ends toward level 11 (won", "level: next game state 8 (summary)", "level: 11 entered"},
-		{"crashes", "died at"}, {}, {}, nullptr},
+		{"crashes", "died at"}, {}, {}, nullptr, {}, ExpectTheJetsOnTheHull},
 
 	// The odd jobs sample: past the refrigerator, the office worker and the bomb cat's sinkers, the
 	// plasma shot brings down the Hercules and the hero walks on through the level end to the
@@ -870,6 +921,8 @@ TEST_P(SampleRun, PlaysItsLevelAsItsTraceTells)
 		EXPECT_TRUE(mwtest::FileExists(dir.file(std::string("shots/frame_") + frame + ".png"))) << frame;
 	if (sample.check)
 		sample.check(out);
+	if (sample.checkShots)
+		sample.checkShots(dir.file("shots"));
 	// What each screenshot frame holds (the actors, the draw list, the sounds and the music), as
 	// pinned for the sample.
 	const std::string script = sample.script;
