@@ -625,7 +625,8 @@ const SSample kSamples[] = {
 			"level: next game state 8 (summary)"},
 		{"died at"}, {"ends toward level"}, {"001197", "001700", "001950"}, nullptr},
 
-	// The planet escort: Duzi rides the moving hook up, over and down, the spring board the hero
+	// The planet escort: the hero's helicopter jump carries him over the gap, Duzi rides the moving
+	// hook up, over the gap and down, the spring board the hero
 	// jumps off throws him, the hero's lashes hit the walking machine, which hurts him as it walks
 	// through him, his rounds break it, and Duzi goes through the exit door, which ends the level
 	// toward the next one. A companion the hook never offers itself to, or a board that never
@@ -636,7 +637,7 @@ const SSample kSamples[] = {
 			"level: HUD 0 shows 89% hit points, 9 lives, 1000 rounds",
 			"level: duzi 10 goes through the door at (3242, 1392)", "level: machine 14 breaks at (",
 			"level: ends toward level 15 (won", "level: next game state 8 (summary)"},
-		{"turns into the monster", "died at"}, {}, {"000700", "001345", "001900"}, nullptr},
+		{"turns into the monster", "died at"}, {}, {"000114", "000700", "001345", "001900"}, nullptr},
 
 	// The electric works sample: the laser camera fires as the hero comes under it, the fan button
 	// he steps on switches the fan off, his whip sets off the first capacitor, whose blast sets off
@@ -841,6 +842,19 @@ const SSample kSamples[] = {
 		{"000200", "000280", "000370", "000640", "000680"}, nullptr,
 		{"CHoneycomb CHoneycombStateHurt", "CHoneycomb CHoneycombStateHatch", "CHoneycomb CHoneycombStateDead",
 			"CSwarm CSwarmStateFly", "CSwarm CSwarmStateTurn"}},
+
+	// Duzi whipped over the hook falls into the gap under its path; far below the view he turns into
+	// the monster, catches the hero (whose hit points drop), carries him back to the first back
+	// position and spits him out high above it; then he walks on into the hook, which carries him
+	// over the gap. A level without its gap never turns him; a monster that never catches the hero
+	// never carries him back.
+	{"TheDuziMonsterSampleFallsIntoTheGapCatchesTheHeroAndTheHookCarriesDuziOver", "planetEscort", "duzi_monster.txt",
+		{"level: 14 entered", "level: duzi 10 turns into the monster at (",
+			"level: duzi 10 carries the caught heroes back toward x 800 from (", "level: HUD 0 shows 99% hit points",
+			"level: duzi 10 spits the heroes out at (",
+			"level: duzi 10 grabs hook 11 at (", "level: duzi 10 lets go of hook 11 at (1400, 1350)"},
+		{"died at"}, {"turns into the monster", "spits the heroes out"}, {"000452", "000640", "001240"}, nullptr,
+		{"CDuzi CDuziChange", "CDuzi CDuziGrab", "CWorm CWormStateStandOnVehicle"}},
 
 	// The thorn level's far end: the maggot lashed to death with the plasma bolt kept, the wound
 	// killed by one lash, the queen left alone until she prepares and hatches her swarms, the
