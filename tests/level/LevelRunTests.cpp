@@ -670,15 +670,17 @@ const SSample kSamples[] = {
 			"level: ends toward level 17 (won"},
 		{"died at"}, {}, {"000100", "000700", "001020", "001300", "001440"}, nullptr},
 
-	// The intestine sample: past the dung balls and organ wheels the boss trigger wakes the organ
-	// boss (id 400); the hero's lashes bring its hit points down to its death, whose achievement
-	// ends the level toward the next one. A boss that never lands takes no lash; one that never
-	// dies leaves the level running and the hero dead.
+	// The intestine sample: past the dung balls and the organ wheels the hero stands on the wheels'
+	// emitter, which sleeps under him; the boss trigger wakes the organ boss (id 400); the hero's
+	// lashes bring its hit points down to its death, whose achievement ends the level toward the
+	// next one. An emitter out of a standing hero's reach never sleeps; a boss that never lands
+	// takes no lash; one that never dies leaves the level running and the hero dead.
 	{"TheIntestineSampleBeatsTheOrganBossAndEndsTheLevel", "intestine", "intestine.txt",
-		{"level: 17 entered", "level: boss trigger 1 wakes actor 400", "level: organ boss hit by attack kind 0, 292 hit points left",
+		{"level: 17 entered", "level: organ wheel emitter 402 sleeps under the lone hero standing on it",
+			"level: boss trigger 1 wakes actor 400", "level: organ boss hit by attack kind 0, 292 hit points left",
 			"level: organ boss hit by attack kind 0, 4 hit points left", "level: organ boss hit by attack kind 0, 0 hit points left",
 			"level: ends toward level 18 (won", "level: next game state 8 (summary)"},
-		{"died at"}, {}, {"000225", "001200", "001845"}, nullptr},
+		{"died at"}, {"sleeps under the lone hero"}, {"000225", "000530", "001260", "001905"}, nullptr},
 
 	// The usb snake sample: the hero's rounds bring the usb snake (its hits traced) to 0 while its
 	// small snake wraps and bites him once, and he walks on to the level's end.
