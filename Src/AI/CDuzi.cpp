@@ -714,6 +714,8 @@ void CDuziGrab::Enter(CStateMachine* m)
 	else if (duzi->m_posX < duzi->m_fBackX)
 		vx = CDuzi::DUZI_CHANGE_MOVE_SPEED_X;
 	duzi->SetV(vx, -CDuzi::DUZI_CHANGE_MOVE_SPEED_Y);
+	level_trace("level: duzi %d carries the caught heroes back toward x %.0f from (%.0f, %.0f)\n", duzi->m_ID, duzi->m_fBackX,
+		duzi->m_posX, duzi->m_posY);
 }
 
 void CDuziGrab::Update(CStateMachine* m)
@@ -730,6 +732,7 @@ void CDuziGrab::Update(CStateMachine* m)
 				duzi->SetV(0.0f, CDuzi::DUZI_SPIT_MOVE_SPEED_Y);
 				duzi->Play(CDuzi::ANIM_SPIT, 1);
 				duzi->playSound("SFX/BUBBLES2", true, false, false, 0);
+				level_trace("level: duzi %d spits the heroes out at (%.0f, %.0f)\n", duzi->m_ID, duzi->m_posX, duzi->m_posY);
 			}
 			else
 				duzi->GetV().X = 0.0f;

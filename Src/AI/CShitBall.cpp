@@ -5,6 +5,7 @@
 #include "CAttachActor.h"
 #include "CWeaponInfo.h"
 #include "CWormBase.h"
+#include "DebugFlags.h"
 #include "Game.h"
 #include "GameClock.h"
 #include "Physics.h"
@@ -269,7 +270,13 @@ bool CShitBall2::IsHeroOnEmitter() const
 
 bool CShitBall2::CheckInActivate(float camX, float camY)
 {
-	return CShitBallEmitter::CheckInActivate(camX, camY) || IsHeroOnEmitter();
+	if (CShitBallEmitter::CheckInActivate(camX, camY))
+		return true;
+	if (!IsHeroOnEmitter())
+		return false;
+	if (m_bActive)
+		level_trace("level: organ wheel emitter %d sleeps under the lone hero standing on it\n", m_ID);
+	return true;
 }
 
 int CShitBall2::RollAnimation(float speed)

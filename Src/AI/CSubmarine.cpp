@@ -364,10 +364,17 @@ void CSubmarine::UpdateEngine()
 		return;
 	m_pLeftEngine->SetPosition(m_posX + SUBMARINE_ENGINE_LEFT_X_OFFSET, m_posY, 0.0f);
 	m_pRightEngine->SetPosition(m_posX + SUBMARINE_ENGINE_RIGHT_X_OFFSET, m_posY, 0.0f);
+	// Each jet turns about its own place on the hull, so both stay on the submarine as the
+	// engines turn.
 	irr::core::quaternion turn;
 	turn.fromAngleAxis(2.0f * irr::core::PI - m_fEngineAngle * irr::core::PI / 180.0f, irr::core::vector3df(0.0f, 0.0f, -1.0f));
-	m_pLeftEngine->GetRenderFX().SetRotate(turn);
-	m_pRightEngine->GetRenderFX().SetRotate(turn);
+	for (AnimObject2D* jet : {m_pLeftEngine, m_pRightEngine})
+	{
+		RenderFX& fx = jet->GetRenderFX();
+		fx.SetRotate(turn);
+		fx.m_pivotX = jet->m_posX;
+		fx.m_pivotY = jet->m_posY;
+	}
 
 	const int anim = m_pLeftEngine->m_anim;
 	if (m_pLeftEngine->HasEnded())

@@ -1165,3 +1165,56 @@ TEST(HeroOnGround, ActorsTakeAHeroWalkingOffAnEdgeForStandingWhileHisFlagHolds)
 		EXPECT_FALSE(standing()) << "in the air";
 	}
 }
+
+// The real hero on a transfer pad (the gem the snowman leaves, facing right): standing, it carries
+// him toward its facing at 0.7 of its roll speed, faster than he can stand on it for the half
+// second it takes to roll, so a hero who only stands is carried off it, landed at its middle,
+// within 20 frames and it never rolls; walking against the pull he stays on, and it rolls.
+TEST(GemTransferRide, ATransferPadCarriesAStandingHeroOffBeforeItRolls)
+{
+	struct Case
+	{
+		const char* what;
+		bool walkAgainst;
+	};
+	for (const Case& c : {Case{"standing", false}, Case{"walking against the pull", true}})
+	{
+		SCOPED_TRACE(c.what);
+		HeroLevel level;
+		CWorm* worm = level.worm;
+		ASSERT_NE(worm, nullptr);
+		level.world.WriteClassSprite(47, mwtest::WithoutPictures(bundle::MakeGemSprite()));
+		auto* trigger = new CTriggerTransfer(irr::core::rect<irr::s32>(550, 300, 650, 500));
+		level.world.Level().m_triggers.push_back(trigger);
+		auto* pad = level.world.Place<CGemTransfer>({{CLASS_ID, 47}, {POSX, 600}, {POSY, 500}, {GEM_TRANSFER_TYPE, 0}, {FLAGS, 0}});
+		ASSERT_NE(pad, nullptr);
+		level.world.SetCamera(600.0f, 300.0f);
+		level.world.Step();
+		ASSERT_TRUE(pad->m_bActive);
+		// He drops onto the middle of the pad.
+		worm->SetPosition(600.0f, 300.0f, 0.0f);
+		int frames = 0;
+		for (; frames < 60 && !pad->IsCollisionWithWorm(worm, true); ++frames)
+			level.world.Step();
+		ASSERT_TRUE(pad->IsCollisionWithWorm(worm, true)) << "he lands on it";
+		if (c.walkAgainst)
+			level.keys.PressKey(LEFT);
+		bool rolled = false;
+		int on = 0;
+		for (int i = 0; i < 60 && !rolled; ++i)
+		{
+			on = pad->IsCollisionWithWorm(worm, false) ? on + 1 : on;
+			level.world.Step();
+			rolled = pad->GetCurrentState() == CGemTransferState::GetSingletonPtr();
+		}
+		if (c.walkAgainst)
+		{
+			EXPECT_TRUE(rolled) << "he stood on it for its half second";
+			EXPECT_GT(worm->m_posX, 600.0f - 100.0f) << "still on it";
+			continue;
+		}
+		EXPECT_FALSE(rolled);
+		EXPECT_LE(on, 20) << "frames on the pad";
+		EXPECT_GT(worm->m_posX, 600.0f + 90.0f) << "carried off toward its facing";
+	}
+}

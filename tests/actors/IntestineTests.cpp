@@ -413,42 +413,51 @@ TEST_F(IntestineWorld, DungBallsHurtHeroesAndGoAtTheLeftEdge)
 	EXPECT_FALSE(ball->m_update);
 }
 
-// The wheels' emitter: a lone hero on it stops the timer and puts it to sleep; with two heroes
-// neither happens. The emitter sits where a real hero stands on the floor, and he stands there.
+// The wheels' emitter as the intestine places it: a lone hero standing on the level's own ground
+// there is on it, which stops the timer and puts it to sleep; 50 px away he is not, and with two
+// heroes neither happens.
 TEST_F(IntestineWorld, OrganWheelsWaitWhileALoneHeroStandsOnTheirEmitter)
 {
-	world.SetCamera(1000, 900);
-	CWorm* hero = mwtest::DropHero(world, 1049, kGround - 100);
+	const bundle::PlayableLevelLayout layout = bundle::IntestineLayout();
+	world.Physics(bundle::MakeLevelPhysics(layout));
+	std::vector<short> record;
+	for (const std::vector<int16_t>& actor : bundle::IntestineLevelActors(layout, ACTOR_RECORD_SIZE))
+		if (actor[CLASS_ID] == CShitBall2::CLASS_ID_SHIT_BALL_2)
+			record = actor;
+	ASSERT_FALSE(record.empty()) << "the intestine places the wheels' emitter";
+	const float x = record[POSX];
+	world.SetCamera(x, 900);
+	// He falls from well above onto whatever the level has there, 49 px beside the emitter.
+	CWorm* hero = mwtest::DropHero(world, static_cast<int>(x) + 49, record[POSY] - 300);
 	ASSERT_NE(hero, nullptr);
 	const float standing = hero->m_posY;
-	ASSERT_NEAR(standing, kGround - 16.0f, 1.0f) << "on the floor";
-	auto* wheels = world.Place<CShitBall2>({{CLASS_ID, 91}, {POSX, 1000}, {POSY, static_cast<int>(standing)}});
+	auto* wheels = dynamic_cast<CShitBall2*>(world.Load(record));
 	ASSERT_TRUE(wheels);
-	EXPECT_TRUE(wheels->IsHeroOnEmitter());
-	EXPECT_TRUE(wheels->CheckInActivate(1000.0f, 900.0f));
-	hero->SetPosition(1050.0f, standing, 0.0f);
+	EXPECT_TRUE(wheels->IsHeroOnEmitter()) << "standing at y " << standing << ", the emitter at y " << wheels->m_posY;
+	EXPECT_TRUE(wheels->CheckInActivate(x, 900.0f));
+	hero->SetPosition(x + 50.0f, standing, 0.0f);
 	EXPECT_FALSE(wheels->IsHeroOnEmitter()) << "50 px away";
-	EXPECT_FALSE(wheels->CheckInActivate(1000.0f, 900.0f));
+	EXPECT_FALSE(wheels->CheckInActivate(x, 900.0f));
 	world.Level().ActivateActor(wheels, false);
 	world.Step();
 	EXPECT_EQ(wheels->m_nTimer, 16);
 	// Back on it: the timer stands (for the frame's own update) and the emitter goes to sleep.
-	hero->SetPosition(1000.0f, standing, 0.0f);
+	hero->SetPosition(x, standing, 0.0f);
 	world.Step();
 	EXPECT_EQ(wheels->m_nTimer, 16);
 	EXPECT_FALSE(wheels->m_bActive);
 	// With a second hero it counts on and stays awake.
-	world.AddHero(3000, kGround);
+	world.AddHero(x + 1500.0f, kGround);
 	EXPECT_FALSE(wheels->IsHeroOnEmitter()) << "two heroes";
-	EXPECT_FALSE(wheels->CheckInActivate(1000.0f, 900.0f));
+	EXPECT_FALSE(wheels->CheckInActivate(x, 900.0f));
 	world.Level().ActivateActor(wheels, false);
 	world.Step();
 	EXPECT_TRUE(wheels->m_bActive);
 	EXPECT_EQ(wheels->m_nTimer, 32);
 	// The sleep window: ±2460 by ±1620 around the camera; NaN is outside.
 	const float y = wheels->m_posY;
-	EXPECT_TRUE(wheels->CheckInActivate(1000.0f + 2461.0f, y));
-	EXPECT_FALSE(wheels->CheckInActivate(1000.0f + 2460.0f, y + 1620.0f));
+	EXPECT_TRUE(wheels->CheckInActivate(x + 2461.0f, y));
+	EXPECT_FALSE(wheels->CheckInActivate(x + 2460.0f, y + 1620.0f));
 	EXPECT_TRUE(wheels->CheckInActivate(std::nanf(""), y));
 }
 

@@ -342,6 +342,8 @@ struct SSample
 	// The actor states the run must enter, each "CLASS STATE" as the --states record names them:
 	// what the sample is there to play, seen whether or not it leaves a trace line.
 	std::vector<std::string> states = {};
+	// A look at what the run drew: called with the folder of its screenshots and shot records.
+	std::function<void(const std::string&)> checkShots = nullptr;
 };
 
 // The "CLASS STATE" pairs a --states record says the run entered, each with the frame it was
@@ -360,6 +362,54 @@ std::map<std::string, long> EnteredStates(const std::string& record)
 			entered.emplace(actor + " " + state, frame);
 	}
 	return entered;
+}
+
+// The centre of each item a shot record draws with the texture, in screen points.
+std::vector<std::pair<float, float>> DrawnCentres(const std::string& record, const std::string& texture)
+{
+	std::vector<std::pair<float, float>> centres;
+	std::istringstream lines(record);
+	for (std::string line; std::getline(lines, line);)
+	{
+		if (line.rfind("draw ", 0) != 0 || line.find(" tex=" + texture + " ") == std::string::npos)
+			continue;
+		const size_t dst = line.find(" dst=");
+		std::istringstream values(line.substr(dst + 5, line.find(' ', dst + 5) - dst - 5));
+		std::vector<float> v;
+		for (std::string value; std::getline(values, value, ',');)
+			v.push_back(std::stof(value));
+		if (v.size() == 4) // an upright quad: left, top, right, bottom
+		{
+			centres.push_back({(v[0] + v[2]) / 2.0f, (v[1] + v[3]) / 2.0f});
+			continue;
+		}
+		float x = 0.0f, y = 0.0f; // a turned quad: its corners
+		for (size_t i = 0; i + 1 < v.size(); i += 2)
+		{
+			x += v[i];
+			y += v[i + 1];
+		}
+		centres.push_back({x * 2.0f / v.size(), y * 2.0f / v.size()});
+	}
+	return centres;
+}
+
+// With the engines turned and firing, both jets are drawn under the submarine's hull: each turns
+// about its own place on the hull, not about a point far away.
+void ExpectTheJetsOnTheHull(const std::string& shots)
+{
+	const std::string record = mwtest::ReadFile(shots + "/frame_000250.txt");
+	ASSERT_NE(record.find("CSubmarine"), std::string::npos) << record;
+	const std::vector<std::pair<float, float>> hull = DrawnCentres(record, "data/2d/lv_underwater/submarine.png");
+	const std::vector<std::pair<float, float>> jets = DrawnCentres(record, "data/2d/lv_underwater/submarine_jet.png");
+	ASSERT_EQ(hull.size(), 1u) << record;
+	ASSERT_EQ(jets.size(), 2u) << "both jets are drawn\n" << record;
+	for (const auto& jet : jets)
+	{
+		// The hull is about 115 x 67 points; the jets hang below its middle, 40 points to either side.
+		EXPECT_NEAR(jet.first, hull[0].first, 70.0f) << record;
+		EXPECT_NEAR(jet.second, hull[0].second + 40.0f, 40.0f) << record;
+	}
 }
 
 // The fire cat's throws hurt the hero below the 90% he comes with, once the cat is awake.
@@ -514,11 +564,12 @@ const SSample kSamples[] = {
 	// The underwater sample: the hero jumps into the submarine, docks at the valve, drives to the
 	// vehicle exit and walks on to the level's end. A submarine that is never boarded, misses the
 	// valve or never reaches the exit stops the trace there; one that crashes names the crash.
+	// Driven with its engines turned, it draws both jets on its hull.
 	{"TheUnderwaterSampleBoardsTheSubmarineDocksAndLeavesItAtTheExit", "underWater_1", "underwater.txt",
 		{"level: 10 entered", "level: submarine 30 boarded at (900, 1700)", "level: submarine 30 docks at valve 31",
 			"level: submarine 30 lets its heroes out at (34", "level: checkpoint 1 reached by player 0",
 			"level: ends toward level 11 (won", "level: next game state 8 (summary)", "level: 11 entered"},
-		{"crashes", "died at"}, {}, {}, nullptr},
+		{"crashes", "died at"}, {}, {}, nullptr, {}, ExpectTheJetsOnTheHull},
 
 	// The odd jobs sample: past the refrigerator, the office worker and the bomb cat's sinkers, the
 	// plasma shot brings down the Hercules and the hero walks on through the level end to the
@@ -574,7 +625,8 @@ const SSample kSamples[] = {
 			"level: next game state 8 (summary)"},
 		{"died at"}, {"ends toward level"}, {"001197", "001700", "001950"}, nullptr},
 
-	// The planet escort: Duzi rides the moving hook up, over and down, the spring board the hero
+	// The planet escort: the hero's helicopter jump carries him over the gap, Duzi rides the moving
+	// hook up, over the gap and down, the spring board the hero
 	// jumps off throws him, the hero's lashes hit the walking machine, which hurts him as it walks
 	// through him, his rounds break it, and Duzi goes through the exit door, which ends the level
 	// toward the next one. A companion the hook never offers itself to, or a board that never
@@ -585,7 +637,7 @@ const SSample kSamples[] = {
 			"level: HUD 0 shows 89% hit points, 9 lives, 1000 rounds",
 			"level: duzi 10 goes through the door at (3242, 1392)", "level: machine 14 breaks at (",
 			"level: ends toward level 15 (won", "level: next game state 8 (summary)"},
-		{"turns into the monster", "died at"}, {}, {"000700", "001345", "001900"}, nullptr},
+		{"turns into the monster", "died at"}, {}, {"000114", "000700", "001345", "001900"}, nullptr},
 
 	// The electric works sample: the laser camera fires as the hero comes under it, the fan button
 	// he steps on switches the fan off, his whip sets off the first capacitor, whose blast sets off
@@ -618,15 +670,17 @@ const SSample kSamples[] = {
 			"level: ends toward level 17 (won"},
 		{"died at"}, {}, {"000100", "000700", "001020", "001300", "001440"}, nullptr},
 
-	// The intestine sample: past the dung balls and organ wheels the boss trigger wakes the organ
-	// boss (id 400); the hero's lashes bring its hit points down to its death, whose achievement
-	// ends the level toward the next one. A boss that never lands takes no lash; one that never
-	// dies leaves the level running and the hero dead.
+	// The intestine sample: past the dung balls and the organ wheels the hero stands on the wheels'
+	// emitter, which sleeps under him; the boss trigger wakes the organ boss (id 400); the hero's
+	// lashes bring its hit points down to its death, whose achievement ends the level toward the
+	// next one. An emitter out of a standing hero's reach never sleeps; a boss that never lands
+	// takes no lash; one that never dies leaves the level running and the hero dead.
 	{"TheIntestineSampleBeatsTheOrganBossAndEndsTheLevel", "intestine", "intestine.txt",
-		{"level: 17 entered", "level: boss trigger 1 wakes actor 400", "level: organ boss hit by attack kind 0, 292 hit points left",
+		{"level: 17 entered", "level: organ wheel emitter 402 sleeps under the lone hero standing on it",
+			"level: boss trigger 1 wakes actor 400", "level: organ boss hit by attack kind 0, 292 hit points left",
 			"level: organ boss hit by attack kind 0, 4 hit points left", "level: organ boss hit by attack kind 0, 0 hit points left",
 			"level: ends toward level 18 (won", "level: next game state 8 (summary)"},
-		{"died at"}, {}, {"000225", "001200", "001845"}, nullptr},
+		{"died at"}, {"sleeps under the lone hero"}, {"000225", "000530", "001260", "001905"}, nullptr},
 
 	// The usb snake sample: the hero's rounds bring the usb snake (its hits traced) to 0 while its
 	// small snake wraps and bites him once, and he walks on to the level's end.
@@ -791,6 +845,19 @@ const SSample kSamples[] = {
 		{"CHoneycomb CHoneycombStateHurt", "CHoneycomb CHoneycombStateHatch", "CHoneycomb CHoneycombStateDead",
 			"CSwarm CSwarmStateFly", "CSwarm CSwarmStateTurn"}},
 
+	// Duzi whipped over the hook falls into the gap under its path; far below the view he turns into
+	// the monster, catches the hero (whose hit points drop), carries him back to the first back
+	// position and spits him out high above it; then he walks on into the hook, which carries him
+	// over the gap. A level without its gap never turns him; a monster that never catches the hero
+	// never carries him back.
+	{"TheDuziMonsterSampleFallsIntoTheGapCatchesTheHeroAndTheHookCarriesDuziOver", "planetEscort", "duzi_monster.txt",
+		{"level: 14 entered", "level: duzi 10 turns into the monster at (",
+			"level: duzi 10 carries the caught heroes back toward x 800 from (", "level: HUD 0 shows 99% hit points",
+			"level: duzi 10 spits the heroes out at (",
+			"level: duzi 10 grabs hook 11 at (", "level: duzi 10 lets go of hook 11 at (1400, 1350)"},
+		{"died at"}, {"turns into the monster", "spits the heroes out"}, {"000452", "000640", "001240"}, nullptr,
+		{"CDuzi CDuziChange", "CDuzi CDuziGrab", "CWorm CWormStateStandOnVehicle"}},
+
 	// The thorn level's far end: the maggot lashed to death with the plasma bolt kept, the wound
 	// killed by one lash, the queen left alone until she prepares and hatches her swarms, the
 	// centipede lunging away from a hero who stands past it and wincing under his lash, the
@@ -873,6 +940,8 @@ TEST_P(SampleRun, PlaysItsLevelAsItsTraceTells)
 		EXPECT_TRUE(mwtest::FileExists(dir.file(std::string("shots/frame_") + frame + ".png"))) << frame;
 	if (sample.check)
 		sample.check(out);
+	if (sample.checkShots)
+		sample.checkShots(dir.file("shots"));
 	// Every frame's digest, and what each screenshot frame holds (the actors, the draw list, the
 	// sounds and the music), as pinned for the sample.
 	EXPECT_EQ(CompareShotRecords(stem, dir.file("shots")), "");

@@ -73,16 +73,17 @@ PlayableLevelLayout IntestineLayout()
 	l.bonusX = 1400;
 	l.checkpointX = 2400;
 	l.cratePiles = {kWheelPileX, kBallPileX};
-	// The piles' slopes and tops as ground for the balls and wheels (the hero walks the piles'
-	// lines).
-	for (int x : l.cratePiles)
-		l.extraShapes.push_back(GroundBox(x - 60, kGround - 208, x + 110, kGround));
-	for (size_t i = 0; i < l.cratePiles.size(); ++i)
-	{
-		const int x = l.cratePiles[i];
-		l.extraShapes[i].points = {{x - 60, kGround}, {x + 20, kGround - 112}, {x + 60, kGround - 208}, {x + 110, kGround - 208},
-			{x + 110, kGround}};
-	}
+	// The wheels' pile as ground for the wheels, so that they roll down its slope toward the
+	// arena (a wheel on flat ground stays where it lands), in two convex pieces, the lower slope
+	// and the upper slope with the top, as the physics takes only convex ground. The pieces lie on
+	// a ground layer of their own, which the hero passes by: he walks in front of the pile. The
+	// balls bounce on the floor before their own pile.
+	const int x = kWheelPileX;
+	PhysicsShapeDef lower = GroundBox(x - 60, kGround - 112, x + 20, kGround, 2, 64, kPileLayer);
+	lower.points = {{x - 60, kGround}, {x + 20, kGround - 112}, {x + 20, kGround}};
+	PhysicsShapeDef upper = GroundBox(x + 20, kGround - 208, x + 110, kGround, 2, 64, kPileLayer);
+	upper.points = {{x + 20, kGround}, {x + 20, kGround - 112}, {x + 60, kGround - 208}, {x + 110, kGround - 208}, {x + 110, kGround}};
+	l.extraShapes = {lower, upper};
 	return l;
 }
 

@@ -183,13 +183,37 @@ void AddHeaps(BackgroundLayerDef& layer, const Canvas& far, float width, float g
 		layer.quads.push_back(RectQuad(x, ground - 512.0f, x + 1024.0f, ground, farUv));
 }
 
-// The ground, 256 x 256 tiles from its top down to the bottom edge.
-void AddGround(BackgroundLayerDef& layer, const Canvas& tiles, float width, float height, float ground)
+// The ground, 256 x 256 tiles from its top down to the bottom edge, open over each gap (left,
+// right): a tile a gap cuts keeps the part of its picture beside the gap.
+void AddGround(BackgroundLayerDef& layer, const Canvas& tiles, float width, float height, float ground,
+	const std::vector<std::pair<int, int>>& gaps = {})
 {
 	const Uv groundUv = CellUv(tiles, kGroundCell);
 	for (float y = ground; y < height; y += 256.0f)
 		for (float x = 0.0f; x < width; x += 256.0f)
-			layer.quads.push_back(RectQuad(x, y, x + 256.0f, y + 256.0f, groundUv));
+		{
+			std::vector<std::pair<float, float>> spans = {{x, x + 256.0f}};
+			for (const auto& gap : gaps)
+			{
+				std::vector<std::pair<float, float>> kept;
+				for (const auto& span : spans)
+				{
+					if (span.first < static_cast<float>(gap.first))
+						kept.push_back({span.first, std::min(span.second, static_cast<float>(gap.first))});
+					if (span.second > static_cast<float>(gap.second))
+						kept.push_back({std::max(span.first, static_cast<float>(gap.second)), span.second});
+				}
+				spans = kept;
+			}
+			for (const auto& span : spans)
+			{
+				Uv uv = groundUv;
+				const float du = groundUv.u1 - groundUv.u0;
+				uv.u0 = groundUv.u0 + du * (span.first - x) / 256.0f;
+				uv.u1 = groundUv.u0 + du * (span.second - x) / 256.0f;
+				layer.quads.push_back(RectQuad(span.first, y, span.second, y + 256.0f, uv));
+			}
+		}
 }
 
 // The block grid of 1080 x 720 blocks over the level, listed for a view zoomed out to 1620 x 1080.
@@ -291,7 +315,8 @@ Canvas Tinted(const Canvas& in, Argb tint)
 } // namespace
 
 LevelBackgroundAsset MakeScrapStyleBackground(const std::string& name, float width, float height, float ground,
-	const std::vector<std::pair<int, int>>& girders, const std::vector<int>& cratePiles, Argb tint)
+	const std::vector<std::pair<int, int>>& girders, const std::vector<int>& cratePiles, Argb tint,
+	const std::vector<std::pair<int, int>>& gaps)
 {
 	LevelBackgroundAsset asset;
 	const std::string folder = "data/levels/" + name + "/";
@@ -316,7 +341,7 @@ LevelBackgroundAsset MakeScrapStyleBackground(const std::string& name, float wid
 		bg.layers[CRATES].quads.push_back(RectQuad(x, ground - 112.0f, x + 112.0f, ground, crateUv));
 		bg.layers[CRATES].quads.push_back(RectQuad(x + 30.0f, ground - 208.0f, x + 110.0f, ground - 112.0f, crateUv));
 	}
-	AddGround(bg.layers[GROUND], tiles, width, height, ground);
+	AddGround(bg.layers[GROUND], tiles, width, height, ground, gaps);
 	const Uv girderUv = CellUv(tiles, kGirderCell);
 	for (const auto& g : girders)
 		for (int segment = 0; segment < 3; ++segment)

@@ -214,7 +214,13 @@ PhysicsFileDef MakeLevelPhysics(const PlayableLevelLayout& l)
 	PhysicsFileDef def;
 	if (l.levelType == 2)
 		return def; // the space race has no ground
-	def.shapes.push_back(GroundBox(0, l.groundTop, l.width, l.height));
+	int groundLeft = 0;
+	for (const auto& gap : l.gaps)
+	{
+		def.shapes.push_back(GroundBox(groundLeft, l.groundTop, gap.first, l.height));
+		groundLeft = gap.second;
+	}
+	def.shapes.push_back(GroundBox(groundLeft, l.groundTop, l.width, l.height));
 	def.shapes.push_back(GroundBox(-kWallThickness, 0, 0, l.height));
 	def.shapes.push_back(GroundBox(l.width, 0, l.width + kWallThickness, l.height));
 	for (const auto& g : l.girders)
@@ -306,7 +312,7 @@ std::string MakeLevelBonuses(const PlayableLevelLayout& l)
 LevelBackgroundAsset MakeLevelBackground(const PlayableLevelLayout& l)
 {
 	return MakeScrapStyleBackground(l.name, static_cast<float>(l.width), static_cast<float>(l.height),
-		static_cast<float>(l.groundTop), l.girders, l.cratePiles, l.tint);
+		static_cast<float>(l.groundTop), l.girders, l.cratePiles, l.tint, l.gaps);
 }
 
 bool WriteLevelData(const std::string&, const std::string& dataDir, std::string& error)

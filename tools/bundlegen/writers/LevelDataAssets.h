@@ -40,6 +40,8 @@ struct PlayableLevelLayout
 	//! Girders (left, top): 576 x 48 each. Crate piles: x of the pile's left edge.
 	std::vector<std::pair<int, int>> girders;
 	std::vector<int> cratePiles;
+	//! Openings in the ground (left, right), down to the bottom edge: a hero who falls in is lost.
+	std::vector<std::pair<int, int>> gaps;
 	//! Further ground and lines: the hero course's blocks, slide and hanging line.
 	std::vector<PhysicsShapeDef> extraShapes;
 	//! The hero starts without his suit (the record's WORM_NAKED).
@@ -74,7 +76,7 @@ std::vector<PlayableLevelLayout> BundleLevelLayouts();
 //! The layout of the named level; the first one for an unknown name.
 PlayableLevelLayout LevelLayout(const std::string& name);
 
-//! The physics file of a layout: ground, side walls, girders (category 2, pushing up), one
+//! The physics file of a layout: ground (open over its gaps), side walls, girders (category 2, pushing up), one
 //! walkable slope (line type 4) over every crate pile and the strip of hurt ground (category 0x40).
 PhysicsFileDef MakeLevelPhysics(const PlayableLevelLayout& layout);
 //! The binary actors file: the hero (class 1) at the start and the checkpoint post (class 90, id

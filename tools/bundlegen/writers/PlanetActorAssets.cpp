@@ -163,6 +163,7 @@ PlayableLevelLayout PlanetEscortLayout()
 	l.groundTop = kGround;
 	l.startX = 200;
 	l.tint = 0xFFD0B0F0;
+	l.gaps = {{kGapLeft, kGapRight}};
 	return l;
 }
 
