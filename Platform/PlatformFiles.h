@@ -43,8 +43,11 @@ int Platform_CreateTemporary(const char* temp);
 //! folder", "/saves/game.sav.tmp.Xq3Zk1 was replaced by something else while it was written,
 //! and /saves/game.sav is left as it was"). A folder flush that fails after the new file took
 //! the name is a failure too, said as such ("/saves/game.sav is written, but could not be
-//! confirmed on the disk: Input/output error"); *placed (when given) tells whether the new file
-//! holds target's name.
+//! confirmed on the disk: Input/output error"); so is something another program put at the
+//! temporary name once the new file had left it, which goes, never followed, unless it is a folder
+//! ("/saves/game.sav is written, but another program put a link at its temporary name
+//! /saves/game.sav.tmp.Xq3Zk1 meanwhile, which is removed"). *placed (when given) tells whether the
+//! new file holds target's name.
 bool Platform_ReplaceFile(const char* temp, const char* target, const void* data, std::size_t size,
 	int* error = nullptr, bool flushToDisk = true, std::string* why = nullptr, unsigned mode = 0666,
 	bool* placed = nullptr);

@@ -472,6 +472,56 @@ TEST_F(DataTest, ALinkSwappedInWhileASaveIsWrittenIsNeverTakenForTheSave)
 	}
 }
 
+// A program watching the save folder puts a link at a save's temporary name as soon as it sees the
+// name made, and comes too late: the new file has left the name for the save's own. The save is in
+// place, but the link is removed, never followed, and the failure is said, each time, for game.sav
+// and option.sav alike (the hook holds the moment open: the link comes just after the file took
+// the save's name).
+TEST_F(DataTest, ALinkPutAtTheTemporaryNameOnceTheSaveLeftItIsRemovedAndSaid)
+{
+	SetLevelCounts(5, 3);
+	mwtest::TempDir outside;
+	s_victim = outside.file("notes.txt");
+	const struct
+	{
+		std::string path;
+		std::function<void(int)> save;
+		const char* error;
+	} cases[] = {
+		{SavePath(), [](int time) { Game::SaveGameDifficulty(2 + time); }, "[save]write"},
+		{OptionPath(), [](int) { Game::SaveOptionData(Game::GetOptionData()); }, "[save]option:write"},
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.path);
+		for (int time = 0; time < 2; ++time)
+		{
+			mwtest::WriteFile(s_victim, "the player's own");
+			s_swapAt = PlatformReplaceStep::Placed;
+			Platform_SetReplaceHook(SwapInALink);
+			testing::internal::CaptureStderr();
+			c.save(time);
+			const std::string said = testing::internal::GetCapturedStderr();
+			Platform_SetReplaceHook(nullptr);
+
+			ASSERT_EQ(SaveErrors(), std::vector<std::string>{c.error}) << "time " << time;
+			const auto* task =
+				static_cast<const TaskSaveError*>(Game::FindTaskByTag(GameTaskInterface::TASK_SAVE_ERROR));
+			const std::string& reason = task->GetReason();
+			const std::string start = c.path + " is written, but another program put a link at its temporary name " +
+				c.path + ".tmp.";
+			EXPECT_EQ(reason.rfind(start, 0), 0u) << reason;
+			EXPECT_EQ(reason.substr(std::min(reason.size(), start.size() + 6)), " meanwhile, which is removed") << reason;
+			EXPECT_EQ(said, "marrowick: " + reason + "\n") << "said every time";
+			EXPECT_EQ(mwtest::ReadFile(s_victim), "the player's own");
+			EXPECT_TRUE(TemporaryFiles().empty()) << "the link is gone";
+			EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(c.path)));
+			Game::ReleaseAllTasks();
+		}
+	}
+	EXPECT_EQ(SaveFile()[3], 3) << "the new save is in place";
+}
+
 // A program racing a save may act twice: it puts a link at the temporary name before the name
 // takes the save's place, and acts again before the save's name is checked, or every time the old
 // save is given its name back. The old save keeps a second name of the game's own all along
