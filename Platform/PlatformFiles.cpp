@@ -657,7 +657,7 @@ std::string WhatStandsAt(const char* path)
 } // namespace
 
 PlatformSettled Platform_SettleSecondNames(const char* temp, const char* target,
-	const std::function<bool(const std::string& path)>& whole)
+	const std::function<bool(const std::string& path)>& whole, bool sayTakenBack)
 {
 	PlatformSettled settled;
 	if (!temp || !*temp || !target || !*target)
@@ -695,8 +695,10 @@ PlatformSettled Platform_SettleSecondNames(const char* temp, const char* target,
 			return settled;
 		}
 		settled.readFrom = path;
-		settled.said.push_back(path + " was missing or not readable; its last whole content, which the game kept as " +
-			last->path + " while it saved, takes its name back");
+		settled.takenBackFrom = last->path;
+		if (sayTakenBack)
+			settled.said.push_back(path + " was missing or not readable; its last whole content, which the game kept as " +
+				last->path + " while it saved, takes its name back");
 		names.erase(last);
 		Platform_FlushFolderOf(path);
 	}

@@ -100,6 +100,8 @@ struct PlatformSettled
 	std::string readFrom;
 	//! What the player is to be told, a sentence each, naming the files in full.
 	std::vector<std::string> said;
+	//! The second name whose content took target's name back, if one did.
+	std::string takenBackFrom;
 };
 
 //! Settles the second names writes of target through temp left behind (a kill between the steps
@@ -109,9 +111,10 @@ struct PlatformSettled
 //! name that `whole` accepts takes target's name back where nothing stands there, and the others
 //! go; where it cannot (a read-only folder, target still there), it stays and is where to read
 //! from. Second names that hold nothing whole stay when target is not whole either. Every step
-//! but the plain removal beside a whole target is said.
+//! but the plain removal beside a whole target is said, the name taken back only with
+//! sayTakenBack (a caller that moved something aside first says it together with that).
 PlatformSettled Platform_SettleSecondNames(const char* temp, const char* target,
-	const std::function<bool(const std::string& path)>& whole);
+	const std::function<bool(const std::string& path)>& whole, bool sayTakenBack = true);
 
 //! Settles, as Platform_SettleSecondNames does (any regular file being whole), the second names
 //! that writes through a name + tempSuffix left in folder ("" the current folder), for every file

@@ -809,7 +809,8 @@ TEST_F(DataTest, SavesCutOffAtAnyStepLeaveAWholeSaveAndNothingOfTheirsAfterTheNe
 // and second names of the game's own hold earlier saves (what saves whose old file could not be
 // put back left), the newest whole one takes the save's name back and is read, and the others go.
 // Where it cannot take the name (a read-only folder), the game reads it where it stays and says
-// so. Whatever stood at game.sav is kept aside and said, as ever.
+// so. Whatever stood at game.sav is kept aside, and one notice names it (a link as a link, a folder
+// as a folder, whatever a link leads to), where it is kept, and which second name took its place.
 TEST_F(DataTest, AtStartTheLastWholeSaveKeptUnderASecondNameIsReadWhereGameSavHoldsNone)
 {
 	SetLevelCounts(5, 3);
@@ -822,19 +823,25 @@ TEST_F(DataTest, AtStartTheLastWholeSaveKeptUnderASecondNameIsReadWhereGameSavHo
 	layout.difficulty = 2;
 	const std::string older = Build(layout);
 	// In a read-only folder what stands at game.sav stays there, and the player is told what it is.
+	const std::string kept = "; it is kept as " + SavePath() + ".damaged, and ";
 	const struct
 	{
 		const char* what;
 		std::function<void()> make;
 		const char* readOnlyIs; // null: the folder is writable
+		std::string stood;      // where it is: how the notice begins, after "game.sav: "
 	} cases[] = {
-		{"missing", [] {}, nullptr},
-		{"damaged", [this] { WriteSave(std::string("\x07 not a save", 12)); }, nullptr},
-		{"a link to a file elsewhere", [&] { std::filesystem::create_symlink(elsewhere, SavePath()); }, nullptr},
-		{"a folder", [this] { mwtest::WriteFile(SavePath() + "/inside", ""); }, nullptr},
-		{"missing, in a read-only folder", [] {}, "missing"},
-		{"a link, in a read-only folder", [&] { std::filesystem::create_symlink(elsewhere, SavePath()); }, "a link"},
-		{"a folder, in a read-only folder", [this] { mwtest::WriteFile(SavePath() + "/inside", ""); }, "a folder"},
+		{"missing", [] {}, nullptr, SavePath() + " is missing; "},
+		{"damaged", [this] { WriteSave(std::string("\x07 not a save", 12)); }, nullptr,
+			"it is damaged: it starts with the format byte 7, but the rest is not laid out as a saved game" + kept},
+		{"a link to a file elsewhere", [&] { std::filesystem::create_symlink(elsewhere, SavePath()); }, nullptr,
+			SavePath() + " is a link" + kept},
+		{"a link that leads nowhere", [&] { std::filesystem::create_symlink(outside.file("gone"), SavePath()); },
+			nullptr, SavePath() + " is a link" + kept},
+		{"a folder", [this] { mwtest::WriteFile(SavePath() + "/inside", ""); }, nullptr, SavePath() + " is a folder" + kept},
+		{"missing, in a read-only folder", [] {}, "missing", ""},
+		{"a link, in a read-only folder", [&] { std::filesystem::create_symlink(elsewhere, SavePath()); }, "a link", ""},
+		{"a folder, in a read-only folder", [this] { mwtest::WriteFile(SavePath() + "/inside", ""); }, "a folder", ""},
 	};
 	for (const auto& c : cases)
 	{
@@ -889,10 +896,10 @@ TEST_F(DataTest, AtStartTheLastWholeSaveKeptUnderASecondNameIsReadWhereGameSavHo
 		{
 			EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(SavePath())));
 			EXPECT_EQ(SaveFile(), newest);
-			EXPECT_NE(said.find("game.sav: " + SavePath() + " was missing or not readable; its last whole content, which "
-											  "the game kept as " + newer + " while it saved, takes its name back"),
-				std::string::npos)
-				<< said;
+			const std::string notice = "game.sav: " + c.stood + "its last whole content, which the game kept as " +
+				newer + " while it saved, takes its name back";
+			EXPECT_EQ(notices, std::vector<std::string>{notice}) << "one notice, in the player's message";
+			EXPECT_NE(said.find("marrowick: " + notice + "\n"), std::string::npos) << said;
 			EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{}) << "the others go";
 		}
 	}
