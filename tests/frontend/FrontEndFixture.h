@@ -25,6 +25,8 @@
 #include "TestSupport.h"
 #include "UniqueTimer.h"
 
+#include <irrlicht/rect.h>
+
 #include "PlatformLocale.h"
 #include "PlatformLog.h"
 #include "PlatformWindow.h"
@@ -209,6 +211,19 @@ protected:
 		Frame();
 		Up(x, y);
 		Frame();
+	}
+	//! A tap quicker than a frame (a busy machine, a stalled frame): down and up, then the frame.
+	void QuickTap(float x, float y)
+	{
+		Down(x, y);
+		Up(x, y);
+		Frame();
+	}
+	//! The same in the middle of a rectangle of the menus' design screen (drawn 2.25 times the
+	//! screen's size, 100 points in).
+	void QuickTapIn(const irr::core::rect<float>& design)
+	{
+		QuickTap((design.getCenter().X - 100.0f) / 2.25f, design.getCenter().Y / 2.25f);
 	}
 
 	//! The picture as the player sees it: landscape, or 320 x 480 while the catalogue stands

@@ -587,7 +587,11 @@ TEST_F(HudWorld, TheTrophyScreenIsDismissedByItsOkButtonAndThenEndsTheLevel)
 	frames(1);
 	EXPECT_EQ(level.m_trophyIndex, 16) << "the next trophy";
 	frames(101);
-	tap(okX, okY);
+	// A tap quicker than a frame (down and up before the frame's snapshot) answers OK as well.
+	TouchAt(okX, okY);
+	mouse.PressButton(0);
+	mouse.ReleaseButton(0);
+	frames(2);
 	EXPECT_EQ(level.m_trophyIndex, -1);
 	EXPECT_TRUE(Game::m_bShowTrophyGot) << "until the next frame finds none left";
 
