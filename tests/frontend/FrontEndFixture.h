@@ -9,10 +9,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "CApplication.h"
+#include "CMenuStateMachine.h"
 #include "CSoundManager.h"
 #include "EAGLView.h"
 #include "FadeInOut.h"
@@ -20,10 +23,12 @@
 #include "GSSplash.h"
 #include "GameGlobals.h"
 #include "GameState.h"
+#include "MSDialogConfirm.h"
 #include "MarrowickAppDelegate.h"
 #include "Root.h"
 #include "TestSupport.h"
 #include "UniqueTimer.h"
+#include "mzDialogBox.h"
 
 #include <irrlicht/rect.h>
 
@@ -117,6 +122,20 @@ inline int SwitchLabelGap(const Shot& shot)
 			if (shot.Brightness(x, y) >= 120)
 				ink = std::max(ink, x);
 	return border < 0 || ink < 0 ? -1 : border - ink - 1;
+}
+
+//! A place a tap can reach, for a table of them: how a test of fixture F gets there, the tap, and
+//! what the tap must have done.
+template <class F>
+struct TapPlace
+{
+	const char* name;
+	std::function<void(F&)> reach, tap, check;
+};
+template <class F>
+void PrintTo(const TapPlace<F>& place, std::ostream* out)
+{
+	*out << place.name;
 }
 
 class FrontEnd : public ::testing::Test
@@ -224,6 +243,21 @@ protected:
 	void QuickTapIn(const irr::core::rect<float>& design)
 	{
 		QuickTap((design.getCenter().X - 100.0f) / 2.25f, design.getCenter().Y / 2.25f);
+	}
+	//! A quick tap on row i of a menu page, as last drawn.
+	void QuickTapRow(const CMenuState* page, int i)
+	{
+		ASSERT_NE(page, nullptr) << "no menu page";
+		ASSERT_LT(i, page->m_nItems);
+		ASSERT_GT(page->m_pItems[i].rect.getWidth(), 0.0f) << "row " << i << " was not drawn";
+		QuickTapIn(page->m_pItems[i].rect);
+	}
+	//! A quick tap on a button of the question on top.
+	void QuickTapDialogButton(CMenuState* page, int button)
+	{
+		auto* confirm = dynamic_cast<MSDialogConfirm*>(page);
+		ASSERT_NE(confirm, nullptr) << "no question on top (page " << (page ? page->GetClassName() : "none") << ")";
+		QuickTapIn(confirm->dialog->m_btnRect[button]);
 	}
 
 	//! The picture as the player sees it: landscape, or 320 x 480 while the catalogue stands

@@ -536,31 +536,28 @@ TEST_F(Menus, TheControlsPageSetsTheSchemeAndWritesItWithTheSensitivity)
 // reaches every place of the front end's menus as a slower tap does. Each place: how to get
 // there, the quick tap, and what it must have done.
 class QuickTaps;
-struct MenuPlace
-{
-	const char* name;
-	std::function<void(QuickTaps&)> reach, tap, check;
-};
-void PrintTo(const MenuPlace& place, std::ostream* out)
-{
-	*out << place.name;
-}
+using MenuPlace = mwtest::TapPlace<QuickTaps>;
 
 class QuickTaps : public Menus, public ::testing::WithParamInterface<MenuPlace>
 {
 public:
-	void QuickTapRow(int i)
+	void QuickTapRow(int i) { Menus::QuickTapRow(Page(), i); }
+	void QuickTapDialogButton(int button) { Menus::QuickTapDialogButton(Page(), button); }
+	//! A page the settings page leads to.
+	void OpenSettingsPage(int row, const char* page)
 	{
-		ASSERT_NE(Page(), nullptr);
-		ASSERT_LT(i, Page()->m_nItems);
-		ASSERT_GT(Page()->m_pItems[i].rect.getWidth(), 0.0f) << "row " << i << " was not drawn";
-		QuickTapIn(Page()->m_pItems[i].rect);
+		StartAtMainMenu();
+		TapRow(MSMainMenu::ITEM_SETTINGS);
+		if (row >= 0)
+			TapRow(row);
+		ASSERT_EQ(PageName(), page);
 	}
-	void QuickTapDialogButton(int button)
+	//! The question before a saved game is erased.
+	void AtTheEraseQuestion()
 	{
-		auto* confirm = dynamic_cast<MSDialogConfirm*>(Page());
-		ASSERT_NE(confirm, nullptr) << PageName();
-		QuickTapIn(confirm->dialog->m_btnRect[button]);
+		StartAtMainMenu(true);
+		TapRow(MSMainMenu::ITEM_NEW_GAME);
+		ASSERT_EQ(PageName(), "MSDialogCleanGameData");
 	}
 	void ExpectPage(const char* name)
 	{
@@ -593,17 +590,9 @@ using Q = QuickTaps;
 const MenuPlace kMenuPlaces[] = {
 	{"MainPageRow", [](Q& t) { t.StartAtMainMenu(); }, [](Q& t) { t.QuickTapRow(MSMainMenu::ITEM_SETTINGS); },
 		[](Q& t) { t.ExpectPage("MSNewSettingMenu"); }},
-	{"SettingsRow",
-		[](Q& t) {
-			t.StartAtMainMenu();
-			t.TapRow(MSMainMenu::ITEM_SETTINGS);
-		},
+	{"SettingsRow", [](Q& t) { t.OpenSettingsPage(-1, "MSNewSettingMenu"); },
 		[](Q& t) { t.QuickTapRow(MSNewSettingMenu::ITEM_SOUND); }, [](Q& t) { t.ExpectPage("MSOptionMenu"); }},
-	{"BackButton",
-		[](Q& t) {
-			t.StartAtMainMenu();
-			t.TapRow(MSMainMenu::ITEM_SETTINGS);
-		},
+	{"BackButton", [](Q& t) { t.OpenSettingsPage(-1, "MSNewSettingMenu"); },
 		[](Q& t) { t.QuickTap(30.0f, 290.0f); }, [](Q& t) { t.ExpectPage("MSMainMenu"); }},
 	{"InformationCorner", [](Q& t) { t.StartAtMainMenu(); }, [](Q& t) { t.QuickTap(30.0f, 290.0f); },
 		[](Q& t) { t.ExpectPage("MSInfoMenu"); }},
@@ -619,13 +608,7 @@ const MenuPlace kMenuPlaces[] = {
 			t.Frames(2);
 			EXPECT_EQ(static_cast<MSHelpMenu*>(t.Page())->m_page, 1);
 		}},
-	{"LanguageFlag",
-		[](Q& t) {
-			t.StartAtMainMenu();
-			t.TapRow(MSMainMenu::ITEM_SETTINGS);
-			t.TapRow(MSNewSettingMenu::ITEM_LANGUAGE);
-			ASSERT_EQ(t.PageName(), "MSNewLanguageMenu");
-		},
+	{"LanguageFlag", [](Q& t) { t.OpenSettingsPage(MSNewSettingMenu::ITEM_LANGUAGE, "MSNewLanguageMenu"); },
 		[](Q& t) { t.QuickTap(300.0f, 100.0f); }, // the French flag
 		[](Q& t) {
 			t.Frames(2);
@@ -633,31 +616,18 @@ const MenuPlace kMenuPlaces[] = {
 		}},
 	{"ControlScheme",
 		[](Q& t) {
-			t.StartAtMainMenu();
 			touchpad_mode = 0;
-			t.TapRow(MSMainMenu::ITEM_SETTINGS);
-			t.TapRow(MSNewSettingMenu::ITEM_CONTROLS);
-			ASSERT_EQ(t.PageName(), "MSControlMenu");
+			t.OpenSettingsPage(MSNewSettingMenu::ITEM_CONTROLS, "MSControlMenu");
 		},
 		[](Q& t) { t.QuickTap(350.0f, 240.0f); }, // the second scheme
 		[](Q& t) {
 			t.Frames(2);
 			EXPECT_EQ(touchpad_mode, 1);
 		}},
-	{"EraseQuestion",
-		[](Q& t) {
-			t.StartAtMainMenu(true);
-			t.TapRow(MSMainMenu::ITEM_NEW_GAME);
-			ASSERT_EQ(t.PageName(), "MSDialogCleanGameData");
-		},
+	{"EraseQuestion", [](Q& t) { t.AtTheEraseQuestion(); },
 		[](Q& t) { t.QuickTapDialogButton(1); }, // no (the button not selected at first would do too)
 		[](Q& t) { t.ExpectPage("MSMainMenu"); }},
-	{"EraseQuestionsOtherButton",
-		[](Q& t) {
-			t.StartAtMainMenu(true);
-			t.TapRow(MSMainMenu::ITEM_NEW_GAME);
-			ASSERT_EQ(t.PageName(), "MSDialogCleanGameData");
-		},
+	{"EraseQuestionsOtherButton", [](Q& t) { t.AtTheEraseQuestion(); },
 		[](Q& t) { t.QuickTapDialogButton(0); }, // yes: the saved game goes
 		[](Q& t) { t.ExpectPage("MSDifficultySelectMenu"); }},
 	{"DifficultyRow",

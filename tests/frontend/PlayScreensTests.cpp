@@ -504,31 +504,13 @@ TEST_F(PlayScreens, QuittingTheContinueScreenWalksTheHeroOffToTheMainMenu)
 // reaches every place of a level and the screens around it as a slower tap does: how to get
 // there, the quick tap, and what it must have done.
 class LevelQuickTaps;
-struct LevelPlace
-{
-	const char* name;
-	std::function<void(LevelQuickTaps&)> reach, tap, check;
-};
-void PrintTo(const LevelPlace& place, std::ostream* out)
-{
-	*out << place.name;
-}
+using LevelPlace = mwtest::TapPlace<LevelQuickTaps>;
 
 class LevelQuickTaps : public PlayScreens, public ::testing::WithParamInterface<LevelPlace>
 {
 public:
-	void QuickTapRow(int i)
-	{
-		ASSERT_NE(Page(), nullptr) << "no pause menu page";
-		ASSERT_GT(Page()->m_pItems[i].rect.getWidth(), 0.0f) << "row " << i << " was not drawn";
-		QuickTapIn(Page()->m_pItems[i].rect);
-	}
-	void QuickTapDialogButton(int button)
-	{
-		auto* confirm = dynamic_cast<MSDialogConfirm*>(Page());
-		ASSERT_NE(confirm, nullptr) << "no question on top (page " << PageName() << ")";
-		QuickTapIn(confirm->dialog->m_btnRect[button]);
-	}
+	void QuickTapRow(int i) { PlayScreens::QuickTapRow(Page(), i); }
+	void QuickTapDialogButton(int button) { PlayScreens::QuickTapDialogButton(Page(), button); }
 	void Paused()
 	{
 		PlayFirstLevel();
