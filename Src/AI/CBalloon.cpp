@@ -3,6 +3,7 @@
 #include "ActorFamily.h"
 #include "CMessagePool.h"
 #include "CWormBase.h"
+#include "DebugFlags.h"
 #include "GameClock.h"
 #include "LuaScript.h"
 #include "MechFamily.h"
@@ -183,6 +184,7 @@ void CBalloonDead::Enter(CStateMachine* machine)
 {
 	CBalloon* balloon = Balloon(machine);
 	const int kind = balloon->m_attacker.m_kind;
+	level_trace("level: balloon %d hit by attack kind %d\n", balloon->m_ID, kind);
 	if (kind == 0 || kind == 1)
 	{
 		balloon->SetAnimation(CBalloon::ANIM_FALL, -1, true);

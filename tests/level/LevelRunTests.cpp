@@ -856,16 +856,20 @@ const SSample kSamples[] = {
 			"level: the hint of actor 22 closes", "level: fire cat 22 loses a life, 8 left"},
 		{"7 left", "game over"}, {"pillar 20 destroyed", "fire cat 25 escapes", "died at"},
 		{"001172", "001560", "002826", "002900", "003372"}, nullptr},
-	// A life lost in the rat run: the bare hero puts on the loose armor, and the balloon's hits wear
-	// him down until he dies before any checkpoint. The level starts again at its beginning with a
-	// life less; the balloon circles again and hits him, and the loose armor is his to put on once
-	// more, while the spare suit stays out of play. An armor left worn by the death, or a balloon
-	// left behind, stops the trace after the restart.
-	{"TheRatRunFallSampleDiesUnderTheBalloonAndPutsOnTheArmorAgain", "ratRun", "rat_run_fall.txt",
-		{"level: 13 entered", "level: a hero puts on the armor 20", "level: every hero is down, the death sequence starts (lives left)",
-			"level: restart, player 0 at (200, 1500) with 8 lives", "level: HUD 0 shows 99% hit points, 8 lives",
-			"level: a hero puts on the armor 20"},
-		{"armor 21", "game over"}, {"died at"}, {"000060", "000400", "002175", "002250", "002500"}, nullptr},
+	// A life lost in the rat run: the bare hero puts on the loose armor, whips the balloon down and
+	// the gate control, and stands under the raised gate, which hurts him each time it drops onto
+	// him until he dies before any checkpoint. The level starts again at its beginning with a life
+	// less; the loose armor is his to put on once more, while the spare suit stays out of play, and
+	// the balloon circles again, to be whipped down again. An armor left worn by the death, or a
+	// balloon left down, stops the trace after the restart.
+	{"TheRatRunFallSampleDiesUnderTheGateAndFindsTheArmorAndTheBalloonAgain", "ratRun", "rat_run_fall.txt",
+		{"level: 13 entered", "level: a hero puts on the armor 20", "level: balloon 22 hit by attack kind 0",
+			"level: HUD 0 shows 89% hit points, 9 lives", "level: HUD 0 shows 9% hit points, 9 lives",
+			"level: every hero is down, the death sequence starts (lives left)",
+			"level: restart, player 0 at (200, 1500) with 8 lives", "level: a hero puts on the armor 20",
+			"level: balloon 22 hit by attack kind 0"},
+		{"armor 21", "game over"}, {"died at"}, {"000060", "000570", "001280", "001355", "001490", "001600"}, nullptr,
+		{"CGate CGateStateInit", "CWorm CWormStateDead"}},
 	// The pulley wheel let go: hanging from it as it rolls, the hero fires the gun sideways, then
 	// jumps off, and the wheel lets him go before its line's end. A wheel that never hears him let
 	// go would carry him on and drop him at the line's end.
@@ -907,6 +911,14 @@ const SSample kSamples[] = {
 				EXPECT_EQ(out.compare(next, 38, "level: snowman 214 sinks, driven under"), 0) << out.substr(at, 300);
 			}
 		}},
+	// The perched fire cat's glances: it aims a first time, glancing about until its count of
+	// glances runs out, turns to its plain aim and shoots; it aims a second time, and that fire
+	// ball burns the pillar down. A count of glances that never runs out keeps the cat aiming and
+	// the pillar standing.
+	{"TheFireCatAimSampleAimsTwiceBeforeThePillarFalls", "fireCatBoss", "fire_cat_aim.txt",
+		{"level: 5 entered", "level: fire cat 25 aims", "level: fire cat 25 aims", "level: pillar 20 destroyed",
+			"level: fire cat 25 escapes"},
+		{"died at"}, {"pillar 20 destroyed"}, {"000200", "000400", "000516", "000560"}, nullptr},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
