@@ -919,6 +919,12 @@ const SSample kSamples[] = {
 		{"level: 5 entered", "level: fire cat 25 aims", "level: fire cat 25 aims", "level: pillar 20 destroyed",
 			"level: fire cat 25 escapes"},
 		{"died at"}, {"pillar 20 destroyed"}, {"000200", "000400", "000516", "000560"}, nullptr},
+	// The balloon shot down: the hero in his armor fires the gun at the balloon as it comes round,
+	// and the round drops it as a lash does, to burst on the ground. A round that burst it where it
+	// floats would name it so.
+	{"TheBalloonShotSampleDropsTheBalloonWithARound", "ratRun", "balloon_shot.txt",
+		{"level: 13 entered", "level: a hero puts on the armor 20", "level: balloon 22 hit by attack kind 1, falls"},
+		{"bursts", "died at"}, {"balloon 22 hit"}, {"000262", "000300"}, nullptr, {"CBalloon CBalloonDead"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
