@@ -3,6 +3,7 @@
 #include "ActorFamily.h"
 #include "CMessagePool.h"
 #include "CWormBase.h"
+#include "DebugFlags.h"
 #include "GameClock.h"
 #include "LuaScript.h"
 #include "MechFamily.h"
@@ -183,7 +184,11 @@ void CBalloonDead::Enter(CStateMachine* machine)
 {
 	CBalloon* balloon = Balloon(machine);
 	const int kind = balloon->m_attacker.m_kind;
-	if (kind == 0 || kind == 1)
+	// A lash or a round drops the balloon, which bursts where it lands; anything else bursts it
+	// where it floats.
+	const bool falls = kind == 0 || kind == 1;
+	level_trace("level: balloon %d hit by attack kind %d, %s\n", balloon->m_ID, kind, falls ? "falls" : "bursts");
+	if (falls)
 	{
 		balloon->SetAnimation(CBalloon::ANIM_FALL, -1, true);
 		balloon->SetV(0.0f, CBalloon::BALLOON_FALLING_SPEED);

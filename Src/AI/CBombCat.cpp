@@ -3,6 +3,7 @@
 #include "ActorFamily.h"
 #include "CAttachActor.h"
 #include "CWormBase.h"
+#include "DebugFlags.h"
 #include "GameClock.h"
 #include "LuaScript.h"
 #include "Physics.h"
@@ -236,6 +237,7 @@ void CBombCat::Update()
 			SetAnimation(ANIM_THROW, 1, true);
 			m_bBombed = false;
 			appeared = true;
+			level_trace("level: bomb cat %d comes back to throw\n", m_ID);
 		}
 	}
 	if (!appeared && m_bBombed)

@@ -533,6 +533,8 @@ void CChunkManager::UpdateSpring()
 		{
 			m_pSpring->SetAnimation(ANIM_SPRING_PRESSED, 1, true);
 			PlayOneShot("SFX/WORMHOP");
+			level_trace("level: chunk %d's spring throws player %d at (%d, %d)\n", m_ID, i, static_cast<int>(hero->m_posX),
+				static_cast<int>(hero->m_posY));
 		}
 		MZ_MESSAGE_PACK pack(static_cast<MZ_MESSAGE_TAG>(TAG), SPRING_MSG_KIND,
 			m_pSpring->GetActorColBoxInWorld().UpperLeftCorner.Y, 0, m_pSpring);
@@ -645,6 +647,8 @@ void CChunkManager::UpdateCrane()
 	case CRANE_CARRY_BOX:
 		if (m_pBox->m_posX <= F(BOX_MOVE_LEFT_X))
 		{
+			level_trace("level: chunk %d's magnet drops the box at (%d, %d)\n", m_ID, static_cast<int>(m_pBox->m_posX),
+				static_cast<int>(m_pBox->m_posY));
 			m_pBox->SetV(0.0f, 0.0f);
 			m_pBox->m_bMoving = true;
 			m_nCranePhase = CRANE_BOX_DROPPED;

@@ -408,6 +408,7 @@ void CFireCatAiming::Enter(CStateMachine* machine)
 	cat->m_uAimTimer = 0;
 	cat->m_nAimMode = Math::Rand() % 3;
 	cat->m_nAimCount = Math::Rand(5, 10, 0);
+	level_trace("level: fire cat %d aims\n", cat->m_ID);
 	cat->SetFace2(true, true);
 	int anim = 15;
 	if (cat->m_nAimMode == 1)

@@ -7,6 +7,7 @@
 #include "CEffect.h"
 #include "CMessagePool.h"
 #include "CWormBase.h"
+#include "DebugFlags.h"
 #include "Game.h"
 #include "GameClock.h"
 #include "LuaScript.h"
@@ -371,6 +372,7 @@ void COfficeWork::Walk(bool right)
 
 void COfficeWork::Die()
 {
+	level_trace("level: office worker %d dies at (%d, %d)\n", m_ID, static_cast<int>(m_posX), static_cast<int>(m_posY));
 	SetV(0.0f, 0.0f);
 	SetA(0.0f, 0.0f);
 	if (CEffect* effect = LevelEffect(CEffect::EFFECT_DIE))
@@ -572,6 +574,7 @@ void COfficeWorkStateHurt::Enter(CStateMachine* machine)
 {
 	COfficeWork* w = Worker(machine);
 	const AttackerInfo& attack = w->m_attacker;
+	level_trace("level: office worker %d hit by attack kind %d\n", w->m_ID, attack.m_kind);
 	if (attack.m_pAttacker)
 		w->SetFace2(w->m_posX < attack.m_pAttacker->m_posX, true);
 	switch (attack.m_kind)

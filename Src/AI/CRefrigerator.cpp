@@ -3,6 +3,7 @@
 #include "ActorFamily.h"
 #include "CTrigger.h"
 #include "CWormBase.h"
+#include "DebugFlags.h"
 #include "Game.h"
 #include "GameClock.h"
 #include "Math.h"
@@ -241,6 +242,7 @@ bool CRefrigeratorStateWait::CheckCollision(CStateMachine* machine, b2Fixture* s
 void CRefrigeratorStateFall::Enter(CStateMachine* machine)
 {
 	CRefrigerator* fridge = CRefrigerator::CastPointer(machine);
+	level_trace("level: refrigerator %d falls\n", fridge->m_ID);
 	fridge->SetA(0.0f, static_cast<float>(CRefrigerator::REFRIGERATOR_G));
 	for (CActor::BoundTrigger& bound : fridge->m_bandTriggers)
 		if (bound.trigger)

@@ -898,6 +898,100 @@ const SSample kSamples[] = {
 			EXPECT_EQ(out.compare(next, 38, "level: snowman 214 sinks, driven under"), 0) << out.substr(hit, 400);
 		},
 		{"CGemTransfer CGemTransferRollMoveState", "CGemTransfer CGemTransferState", "CSnowMan CSnowManDie"}},
+	// A life lost in the chunk's scrapyard: the squirrel slams the hero (five slams, ten points
+	// each), the woken chunk takes his rounds as a shot and spits, the arena's spring throws him
+	// and the chunk's body and fish wear him down until he dies. The level starts again at its
+	// beginning with a life less, where the squirrel catches him again, the chunk's trigger wakes
+	// it once more and its magnet carries a new box in. A squirrel or a chunk left as the death
+	// found it, or a crane that kept its phase, stops the trace after the restart.
+	{"TheChunkFallSampleDiesInTheArenaAndMeetsTheSquirrelAndTheChunkAgain", "chunkArena", "chunk_fall.txt",
+		{"level: 12 entered", "level: HUD 0 shows 59% hit points, 10 lives", "level: the hint of actor 300 opens",
+			"level: boss trigger 1 wakes actor 300", "level: chunk 300's spring throws player 0 at (",
+			"level: chunk 300's magnet drops the box at (", "level: every hero is down, the death sequence starts (lives left)",
+			"level: restart, player 0 at (13400, 1800) with 9 lives", "level: HUD 0 shows 59% hit points, 10 lives",
+			"level: boss trigger 1 wakes actor 300", "level: chunk 300's magnet drops the box at ("},
+		{"shadow 301 killed", "game over"}, {"died at"}, {"000180", "000660", "001540", "001640", "002140", "002300"}, nullptr,
+		{"CChunkManager CChunkStateBoxOrGun", "CShadow CShadowBite", "CSquirrel CSquirrelAttack", "CWorm CWormStateDead"}},
+	// A life lost in the fire cat's lair: a lash up into the cat's first dive takes one of its nine
+	// lives, its throws wear the hero down until he dies, and he starts again at the post with a
+	// life less. The pillar stays down (it falls once), the boss trigger wakes the cat again, and
+	// the first lash there leaves it eight lives: the restart gave it back the life it had lost.
+	{"TheFireCatFallSampleDiesInTheFightAndMeetsTheCatWithAllItsLives", "fireCatBoss", "fire_cat_fall.txt",
+		{"level: 5 entered", "level: pillar 20 destroyed", "level: boss trigger 1 wakes actor 22",
+			"level: fire cat 22 loses a life, 8 left", "level: every hero is down, the death sequence starts (lives left)",
+			"level: restart, player 0 at (1600, 1400) with 9 lives", "level: boss trigger 1 wakes actor 22",
+			"level: the hint of actor 22 closes", "level: fire cat 22 loses a life, 8 left"},
+		{"7 left", "game over"}, {"pillar 20 destroyed", "fire cat 25 escapes", "died at"},
+		{"001172", "001560", "002826", "002900", "003372"}, nullptr},
+	// A life lost in the rat run: the bare hero puts on the loose armor, whips the balloon down and
+	// the gate control, and stands under the raised gate, which hurts him each time it drops onto
+	// him until he dies before any checkpoint. The level starts again at its beginning with a life
+	// less; the loose armor is his to put on once more, while the spare suit stays out of play, and
+	// the balloon circles again, to be whipped down again. An armor left worn by the death, or a
+	// balloon left down, stops the trace after the restart.
+	{"TheRatRunFallSampleDiesUnderTheGateAndFindsTheArmorAndTheBalloonAgain", "ratRun", "rat_run_fall.txt",
+		{"level: 13 entered", "level: a hero puts on the armor 20", "level: balloon 22 hit by attack kind 0",
+			"level: HUD 0 shows 89% hit points, 9 lives", "level: HUD 0 shows 9% hit points, 9 lives",
+			"level: every hero is down, the death sequence starts (lives left)",
+			"level: restart, player 0 at (200, 1500) with 8 lives", "level: a hero puts on the armor 20",
+			"level: balloon 22 hit by attack kind 0"},
+		{"armor 21", "game over"}, {"died at"}, {"000060", "000570", "001280", "001355", "001490", "001600"}, nullptr,
+		{"CGate CGateStateInit", "CWorm CWormStateDead"}},
+	// The pulley wheel let go: hanging from it as it rolls, the hero fires the gun sideways, then
+	// jumps off, and the wheel lets him go before its line's end. A wheel that never hears him let
+	// go would carry him on and drop him at the line's end.
+	{"TheRatWheelSampleFiresHangingAndLetsGoOfTheWheel", "ratRun", "rat_wheel.txt",
+		{"level: 13 entered", "level: a hero puts on the armor 20", "level: wheel 25 carries a hero at (2460, 1270)",
+			"level: HUD 0 shows 90% hit points, 9 lives, 999 rounds", "level: wheel 25 let go at ("},
+		{"drops its hero", "died at"}, {}, {"000400", "000640", "000672", "000740", "000800"}, nullptr,
+		{"CWorm CWormStateHang", "CWorm CWormStateShoot"}},
+	// A life lost at the odd jobs: a lash up drops the refrigerator at once (the cow is in view);
+	// a lash dazes the office worker and a round into the dazed worker kills him, and his coin is
+	// picked up; the bomb cat comes back to throw again while the hero waits in its reach; the
+	// Hercules's punches wear him down until he dies. Back from the post over the bonus row, he
+	// finds the row's bonuses again but not the worker's coin, which the restart took away. A
+	// lash that only hurts the refrigerator, a dazed worker the gun cannot finish, or a coin that
+	// comes back stops or breaks the trace.
+	{"TheOddJobsFallSampleFellsTheRefrigeratorAndTheWorkerThenDiesToTheHercules", "oddJobs", "odd_jobs_fall.txt",
+		{"level: 11 entered", "level: refrigerator 300 falls", "level: office worker 302 hit by attack kind 0",
+			"level: office worker 302 dies at (", "taken at (2059, 1292) by player 0",
+			"level: checkpoint 1 reached by player 0 at (2900, 1400)", "level: bomb cat 303 comes back to throw",
+			"level: every hero is down, the death sequence starts (lives left)",
+			"level: restart, player 0 at (2900, 1400) with 9 lives", "level: bonus 3 taken at (2100, 1340)",
+			"level: bonus 2 taken at (1900, 1340)"},
+		{"office worker 302 hit by attack kind 1", "game over"}, {"taken at (2059, 1292)", "died at"},
+		{"000180", "000740", "000770", "001060", "001930", "002100", "003242", "003320", "003465"}, nullptr,
+		{"CSupercow CSupercowStateLanuch", "CHercules CHerculesStatePunch", "CWorm CWormStateDead"}},
+	// The snowman lashed: each lash that meets the risen snowman takes five of its thirty hit
+	// points and drives it under at once (its very next line), twice.
+	{"TheSnowmanLashSampleDrivesTheSnowmanUnderWithEachLash", "inferno_2", "snowman_lash.txt",
+		{"level: 4 entered", "level: snowman 214 hit by attack kind 0, 25 hit points left", "level: snowman 214 sinks, driven under",
+			"level: snowman 214 hit by attack kind 0, 20 hit points left", "level: snowman 214 sinks, driven under"},
+		{"died at"}, {}, {"000254", "000300", "000380"},
+		[](const std::string& out) {
+			for (const char* hit : {"level: snowman 214 hit by attack kind 0, 25", "level: snowman 214 hit by attack kind 0, 20"})
+			{
+				const size_t at = out.find(hit);
+				ASSERT_NE(at, std::string::npos) << hit;
+				const size_t next = out.find("level: snowman 214", out.find('\n', at));
+				ASSERT_NE(next, std::string::npos);
+				EXPECT_EQ(out.compare(next, 38, "level: snowman 214 sinks, driven under"), 0) << out.substr(at, 300);
+			}
+		}},
+	// The perched fire cat's glances: it aims a first time, glancing about until its count of
+	// glances runs out, turns to its plain aim and shoots; it aims a second time, and that fire
+	// ball burns the pillar down. A count of glances that never runs out keeps the cat aiming and
+	// the pillar standing.
+	{"TheFireCatAimSampleAimsTwiceBeforeThePillarFalls", "fireCatBoss", "fire_cat_aim.txt",
+		{"level: 5 entered", "level: fire cat 25 aims", "level: fire cat 25 aims", "level: pillar 20 destroyed",
+			"level: fire cat 25 escapes"},
+		{"died at"}, {"pillar 20 destroyed"}, {"000200", "000400", "000516", "000560"}, nullptr},
+	// The balloon shot down: the hero in his armor fires the gun at the balloon as it comes round,
+	// and the round drops it as a lash does, to burst on the ground. A round that burst it where it
+	// floats would name it so.
+	{"TheBalloonShotSampleDropsTheBalloonWithARound", "ratRun", "balloon_shot.txt",
+		{"level: 13 entered", "level: a hero puts on the armor 20", "level: balloon 22 hit by attack kind 1, falls"},
+		{"bursts", "died at"}, {"balloon 22 hit"}, {"000262", "000300"}, nullptr, {"CBalloon CBalloonDead"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
