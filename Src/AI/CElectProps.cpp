@@ -166,17 +166,16 @@ void CFishTank::Update()
 		CActor::Update();
 		return;
 	}
-	bool broke = TouchedByAllPlayers();
-	if (HasAttacker())
-	{
-		const int kind = GetAttackerInfo(0).m_kind;
-		if (kind == 1 || kind == 2)
-			broke = true;
-	}
-	if (broke)
+	const bool touched = TouchedByAllPlayers();
+	const int kind = HasAttacker() ? GetAttackerInfo(0).m_kind : -1;
+	const bool shot = kind == 1 || kind == 2;
+	if (touched || shot)
 	{
 		m_bBroken = true;
-		level_trace("level: fish tank %d broken\n", m_ID);
+		if (touched)
+			level_trace("level: fish tank %d broken by a hero's touch\n", m_ID);
+		else
+			level_trace("level: fish tank %d broken by attack kind %d\n", m_ID, kind);
 		SetAnimation(ANIM_BREAKING, 1, true);
 		Game::SaveGameAchievement(0, ACHIEVEMENT, Game::GetCurLevelId() + 1, 1, true, false);
 		playSound("SFX/GLASS3");

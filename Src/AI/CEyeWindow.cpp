@@ -4,6 +4,7 @@
 #include "ActorRecord.h"
 #include "CAttachActorManager.h"
 #include "CWormBase.h"
+#include "DebugFlags.h"
 #include "GameClock.h"
 #include "LuaScript.h"
 #include "RunningLevel.h"
@@ -160,9 +161,15 @@ void CEyeWindow::Update()
 		{
 			const AttackerInfo& info = GetAttackerInfo(0);
 			if (info.m_kind == 0)
+			{
 				DecreaseHP(info.m_damage);
+				level_trace("level: eye window %d hit by attack kind 0, %d hit points left\n", m_ID, GetHP());
+			}
 			else
+			{
+				level_trace("level: eye window %d takes no harm from attack kind %d\n", m_ID, info.m_kind);
 				playSound("SFX/PYOONG", true, false, false, 0);
+			}
 		}
 		if (IsDead() && m_anim != ANIM_DEATH)
 			SetAnimation(ANIM_DEATH, 1, true);
@@ -187,6 +194,7 @@ void CEyeWindow::Update()
 		{
 			m_autoAimMask = 0;
 			m_visible = false;
+			level_trace("level: eye window %d destroyed\n", m_ID);
 			PlayDeathPuff(this);
 		}
 	}
@@ -258,6 +266,7 @@ void CFlyEyeState::Update(CStateMachine* machine)
 		// Deactivation keeps the eyeball shown for the rest of this update: a hero it touches is
 		// still hurt in the frame it dies.
 		const bool visible = eye->m_visible;
+		level_trace("level: eye window %d's eyeball destroyed\n", eye->m_pOwner->m_ID);
 		eye->CActor::InActivate();
 		eye->m_visible = visible;
 		eye->m_pOwner = nullptr;

@@ -253,6 +253,7 @@ void CFlyChicken::ActivateGunBonus(float x, float y)
 	bonus.state = 1;
 	bonus.x = static_cast<int>(x);
 	bonus.y = static_cast<int>(y);
+	level_trace("level: flying chicken %d puts out a gun bonus at (%d, %d)\n", m_ID, bonus.x, bonus.y);
 }
 
 void CFlyChicken::PlayCrash()

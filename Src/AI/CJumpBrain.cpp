@@ -3,6 +3,7 @@
 #include "ActorFamily.h"
 #include "CState.h"
 #include "CWormBase.h"
+#include "DebugFlags.h"
 #include "GameClock.h"
 #include "LabFamily.h"
 #include "LuaScript.h"
@@ -64,6 +65,8 @@ void CJumpBrain::Update()
 	if (IsDead() && !m_bDisabled)
 	{
 		m_bDisabled = true;
+		level_trace("level: jump brain %d destroyed at (%.0f, %.0f)\n", m_ID, static_cast<double>(m_posX),
+			static_cast<double>(m_posY));
 		if (CEffect* effect = ActorFamily::LevelEffect(static_cast<CEffect::MZ_EFFECT_TYPE>(11)))
 			effect->Play(m_posX, m_posY, 0.0f, 0);
 	}

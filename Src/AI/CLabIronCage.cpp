@@ -7,6 +7,7 @@
 #include "CMessagePool.h"
 #include "CSoundManager.h"
 #include "CWormBase.h"
+#include "DebugFlags.h"
 #include "Game.h"
 #include "GameClock.h"
 #include "LuaScript.h"
@@ -224,7 +225,11 @@ void CLabIronCage::ReceiveMsg(MZ_MESSAGE_PACK& pack)
 		{
 			m_aHeroLocked[i] = 1;
 			if (IsAllHeroLocked())
+			{
+				level_trace("level: iron cage %d sets off with every hero inside at (%.0f, %.0f)\n", m_ID,
+					static_cast<double>(m_posX), static_cast<double>(m_posY));
 				EnableAllVolt(false);
+			}
 			// A hero who gets in after the end was announced (back from a death while the other
 			// rode on) stands at the end of the line too: the next frame announces it again, lets
 			// him out and switches the volts back on.

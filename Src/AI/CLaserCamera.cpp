@@ -233,6 +233,7 @@ void CLaserCamera::AttackUpdate()
 				ResetLaserCamera();
 			if (m_bIntermit)
 				SetLaserEnable(false);
+			level_trace("level: laser camera %d has swept up%s\n", m_ID, m_bIntermit ? ", its beam off" : "");
 		}
 	}
 	else if (DecreaseAngle())
@@ -241,6 +242,7 @@ void CLaserCamera::AttackUpdate()
 			ResetLaserCamera();
 		if (m_bIntermit)
 			SetLaserEnable(false);
+		level_trace("level: laser camera %d has swept down%s\n", m_ID, m_bIntermit ? ", its beam off" : "");
 	}
 	m_vLaserEnd.set(FAR_END, FAR_END);
 	AdjustLaser();

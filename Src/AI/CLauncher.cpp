@@ -6,6 +6,7 @@
 #include "CTrigger.h"
 #include "CWeaponInfo.h"
 #include "CWorm.h"
+#include "DebugFlags.h"
 #include "GameClock.h"
 #include "LuaScript.h"
 #include "Math.h"
@@ -202,8 +203,11 @@ void CLauncher::Update()
 		}
 		const irr::u32 dt = GameClockStep();
 		m_nElapsed += dt;
-		if (m_nElapsed > m_nLifeTime)
+		if (m_nElapsed > m_nLifeTime && !m_bDisabled)
+		{
 			m_bDisabled = true;
+			level_trace("level: launcher %d has thrown for its time and stops\n", m_ID);
+		}
 		m_nVolleyTimer -= static_cast<int>(dt);
 		m_nSinceLastBall += dt;
 	}

@@ -91,6 +91,7 @@ void CLevinBall::Update()
 			SetAnimation(0, 1, true);
 			playSound("SFX/ELECTRICBUZZ", true, false, false, 0);
 			m_visible = true;
+			level_trace("level: levin ball %d discharges\n", m_ID);
 		}
 	}
 	else if (!m_visible)

@@ -75,6 +75,7 @@ void CStairSwitch::Update()
 		{
 			SetAnimation(ANIM_STRUCK, 1, true);
 			static_cast<CTransferBelt*>(m_pPartner)->SetStairState(CTransferBelt::STAIR_RUNNING);
+			level_trace("level: switch %d struck, belt %d runs\n", m_ID, m_pPartner->m_ID);
 			ActorFamily::PlayOneShot("SFX/PYOONG");
 		}
 	}

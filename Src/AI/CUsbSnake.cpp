@@ -345,6 +345,8 @@ CState* TooFar(CStateMachine* machine)
 	if (std::abs(static_cast<int>(big->m_posX - small->m_posX)) <= CUsbSnake::TOO_FAR_X &&
 		std::abs(static_cast<int>(big->m_posY - small->m_posY)) <= CUsbSnake::TOO_FAR_Y)
 		return nullptr;
+	level_trace("level: usb snake's small snake has crawled too far at (%.0f, %.0f) and drops again\n",
+		static_cast<double>(small->m_posX), static_cast<double>(small->m_posY));
 	big->ChangeState(CUsbSnakeFall_Group::GetSingletonPtr());
 	return CUsbSnakeFall::GetSingletonPtr();
 }
@@ -364,6 +366,7 @@ CState* LeaveOver(CStateMachine* machine)
 	CUsbSnake* big = CUsbSnake::HostOf(machine);
 	if (big->Elapsed() < CUsbSnake::time_leave)
 		return nullptr;
+	level_trace("level: usb snake's small snake has left its hero and drops again\n");
 	big->ChangeState(CUsbSnakeFall_Group::GetSingletonPtr());
 	return CUsbSnakeFall::GetSingletonPtr();
 }

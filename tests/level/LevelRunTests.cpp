@@ -326,6 +326,13 @@ size_t CountOf(const std::string& text, const std::string& what)
 	return count;
 }
 
+// How many times `what` shows in `text` after the first `mark`.
+size_t CountAfter(const std::string& text, const std::string& mark, const std::string& what)
+{
+	const size_t at = text.find(mark);
+	return at == std::string::npos ? 0 : CountOf(text.substr(at), what);
+}
+
 // A sample script played from its level (--level), with the trace on the error stream, and what
 // the trace must show: `lines` in this order, none of `never`, each of `once` no more than once,
 // the screenshots of `shots`, and what `check` asks of the whole output besides.
@@ -992,6 +999,70 @@ const SSample kSamples[] = {
 	{"TheBalloonShotSampleDropsTheBalloonWithARound", "ratRun", "balloon_shot.txt",
 		{"level: 13 entered", "level: a hero puts on the armor 20", "level: balloon 22 hit by attack kind 1, falls"},
 		{"bursts", "died at"}, {"balloon 22 hit"}, {"000262", "000300"}, nullptr, {"CBalloon CBalloonDead"}},
+
+	// The laboratory met head on until a volt kills the hero: a low lash bursts the jump brain, a
+	// round only rings off the destructible eye window and a jumping lash breaks it (the
+	// indestructible one stays), a lash up strikes the belt's switch and starts the belt, and the
+	// cage carries him to the end of its line. Past the roller he stands on a volt the cage has
+	// switched on again until it kills him; back at the checkpoint post the cage, at the start of
+	// its line again, sets off with him once more.
+	{"TheLabVoltSampleBreaksTheLabsActorsAndDiesOnAVolt", "lab_01", "lab_volt.txt",
+		{"level: 9 entered", "level: levin ball 10 discharges", "level: jump brain 11 destroyed at (1200, 1392)",
+			"level: eye window 12 takes no harm from attack kind 1", "level: eye window 12 hit by attack kind 0, 0 hit points left",
+			"level: eye window 12 destroyed", "level: switch 19 struck, belt 14 runs",
+			"level: checkpoint 1 reached by player 0 at (2200, 1400)",
+			"level: iron cage 15 sets off with every hero inside at (2400, 1400)",
+			"level: every hero is down, the death sequence starts (lives left)", "level: player 0 died at (3000, 1384) with 10 lives",
+			"level: restart, player 0 at (2200, 1400) with 9 lives",
+			"level: iron cage 15 sets off with every hero inside at (2400, 1400)"},
+		{"eye window 13 destroyed", "eye window 13 hit"}, {"eye window 12 destroyed", "jump brain 11 destroyed"},
+		{"000240", "000390", "000470", "000600", "001240", "001290", "001420", "002500", "002580", "002700"}, nullptr,
+		{"CWorm CWormStateStandOnVehicle", "CWorm CWormStateDead"}},
+
+	// The electric works until the DVD towers kill the hero: the laser camera sweeps up and down
+	// over him, its beam off between sweeps; his whip sets off the first capacitor, whose blast
+	// wrecks the small fan between the two and sets off the second; on the stack's girder his
+	// lashes bring its two lower towers down, and the last one's disks kill him. After the restart
+	// at the checkpoint post the capacitors go off again, the wreck stays a wreck (its destruction
+	// is not traced again), the fan button's trigger switches the other fan no more, the stack
+	// stands whole again, and a round breaks the gold fish tank from afar, which wins the level.
+	{"TheElectTowersSampleWrecksTheFanDownsTheTowersAndBreaksTheTankFromAfar", "electWorks", "elect_towers.txt",
+		{"level: 15 entered", "level: laser camera 63 fires", "level: laser camera 63 has swept up, its beam off",
+			"level: laser camera 63 has swept down, its beam off", "level: checkpoint 1 reached by player 0 at (2500, 1400)",
+			"level: fan 64 switched off", "level: capacitor 65 set off", "level: fan 70 destroyed", "level: capacitor 67 set off",
+			"level: dvd tower 83 destroyed", "level: dvd tower 82 destroyed", "level: dvd stack 80 moves by 300",
+			"level: every hero is down, the death sequence starts (lives left)", "level: player 0 died at (3992, 1125) with 10 lives",
+			"level: restart, player 0 at (2500, 1400) with 9 lives", "level: dvd tower manager 80 stacks 3 towers",
+			"level: capacitor 65 set off", "level: capacitor 67 set off", "level: fish tank 68 broken by attack kind 1",
+			"level: ends toward level 16 (won"},
+		{"broken by a hero's touch"}, {"fan 64 switched"},
+		{"000300", "000540", "000790", "001040", "001140", "002300", "002380", "002540", "002600", "002690", "002740"},
+		[](const std::string& out) {
+			EXPECT_EQ(CountAfter(out, "level: restart", "fan 70 destroyed"), 0u) << "a wrecked fan stays wrecked after a restart";
+		}},
+
+	// The flying chicken brought down with the gun's last rounds: the hero spends his rounds on the
+	// bottle monkey and on the beaten egg cock, then fires up at the chicken; with 99 rounds or
+	// fewer left the hurt chicken puts out a gun bonus instead of firing, and his rounds kill it,
+	// which wins the level two seconds later.
+	{"TheChickenAmmoSampleGetsTheGunBonusAndShootsTheChickenDown", "labBoss", "lab_chicken_ammo.txt",
+		{"level: 16 entered", "level: bottle monkey 33's bottle shatters", "level: egg cock 31 hit, 0 hit points left",
+			"level: the hint of actor 34 closes", "level: flying chicken 34 hit by attack kind 1",
+			"level: HUD 0 shows 47% hit points, 9 lives, 100 rounds", "level: flying chicken 34 puts out a gun bonus at (3349, 941)",
+			"level: flying chicken 34 hit by attack kind 1, 0 hit points left", "level: ends toward level 17 (won)"},
+		{"died at"}, {"puts out a gun bonus", "ends toward level"},
+		{"000600", "001700", "002100", "002695", "002910", "003010", "003130", "003300"}, nullptr},
+
+	// The intestine until the organ boss kills the hero where it lands; after the restart at the
+	// checkpoint post its trigger wakes it again, his plasma bolt hurts it and leaves it beyond his
+	// next lash for a moment (the lash after it is the next hit), and a later lash hurts it.
+	{"TheIntestineAcidSampleDiesUnderTheOrganBossAndMeetsItAgain", "intestine", "intestine_acid.txt",
+		{"level: 17 entered", "level: checkpoint 1 reached by player 0 at (2400, 1200)", "level: boss trigger 1 wakes actor 400",
+			"level: the hint of actor 400 closes", "level: every hero is down, the death sequence starts (lives left)",
+			"level: player 0 died at (958, 1184) with 10 lives", "level: restart, player 0 at (2400, 1200) with 9 lives",
+			"level: boss trigger 1 wakes actor 400", "level: the hint of actor 400 closes",
+			"level: organ boss hit by attack kind 2, 270 hit points left", "level: organ boss hit by attack kind 0, 262 hit points left"},
+		{}, {}, {"001100", "001400", "001800", "002060", "002130", "002360", "002610", "002720"}, nullptr},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)

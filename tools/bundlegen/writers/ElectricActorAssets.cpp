@@ -108,8 +108,8 @@ std::vector<std::vector<int16_t>> ElectricLevelActors(const PlayableLevelLayout&
 	if (l.name != kName)
 		return {};
 	// Record slots: 0 class, 1 id, 2-3 position, 4 flags (bit 0 faces right), 5 filter, 6 frame;
-	// 38 the capacitor's turn, 47-54 the camera's sweep and span, 57-61 the fan, 62 the arc's
-	// angle, 65 the capacitor's blast radius.
+	// 38 the capacitor's turn, 47-54 the camera's sweep and span, 57-61 the fan (angle, wind
+	// speed, reach, running, small), 62 the arc's angle, 65 the capacitor's blast radius.
 	int id = kFirstId;
 	auto actor = [slots, &id](int classId, int x, int y, const std::vector<std::pair<int, int>>& more) {
 		return PlacedActor(slots, classId, id++, x, y, -1, 0, more);
@@ -126,6 +126,9 @@ std::vector<std::vector<int16_t>> ElectricLevelActors(const PlayableLevelLayout&
 		actor(116, kSecondCapacitorX, g, {{38, 0}, {65, 400}}),
 		actor(118, kFishTankX, g, {}),
 		actor(119, kButtonX, g, {{4, 1}}),
+		// A small fan blowing straight up between the two capacitors, in the first one's blast: the
+		// chain wrecks it.
+		actor(120, kBlastFanX, g, {{57, 0}, {58, 1500}, {59, 300}, {60, 1}, {61, 1}}),
 	};
 }
 

@@ -21,7 +21,7 @@ namespace electricworks
 constexpr const char* kName = "electWorks";
 constexpr int kWidth = 5600, kHeight = 1800, kGround = 1400;
 constexpr int kLighteningX = 600, kBeeX = 1300, kCameraX = 2000, kCheckpointX = 2500, kFanX = 2900;
-constexpr int kCapacitorX = 3500, kSecondCapacitorX = 3800, kSecondBeeX = 3650, kFishTankX = 5000;
+constexpr int kCapacitorX = 3500, kSecondCapacitorX = 3800, kSecondBeeX = 3650, kBlastFanX = 3650, kFishTankX = 5000;
 constexpr int kFirstId = 60;
 //! The fan button before the fan and the fan's id; the touch triggers over the button switch both.
 constexpr int kButtonX = 2680, kFanId = 64, kButtonId = 69;

@@ -251,16 +251,22 @@ SpriteAsset MakeRollUpFanSprite()
 
 SpriteAsset MakeRollerSprite()
 {
-	// A wide band of coils drawn from the roller's position to the right and down (the radius the
-	// hero sinks along is half the frame's height).
+	// A wide band of coils drawn from the roller's position to the right and down, over the faint
+	// field the hero sinks through (the roller's ground box, 34 to 234 px below its position).
+	// The radius the hero sinks along is half the frame's height: the frame is 400 px tall, so
+	// that the sink slows only near the top of the box and never stops inside it.
+	constexpr int kBand = 96, kFieldBottom = 234, kFrameHeight = 400;
 	SpriteAsset asset;
 	asset.path = "data/2d/lv_elect/transistor.bsprite";
 	asset.sprite.images.push_back("transistor.png");
 	AtlasBuilder atlas(1, 512);
-	const int module = atlas.AddModule(asset.sprite, 0, 320, 96, [](Canvas& c, int x, int y, int w, int h) {
-		c.FillRect(x, y + 20, x + w, y + h - 20, 0xFF505A68);
+	const int module = atlas.AddModule(asset.sprite, 0, 320, kFrameHeight, [](Canvas& c, int x, int y, int w, int) {
+		c.FillRect(x, y + kBand - 20, x + w, y + kFieldBottom, 0x3080B0E0);
+		for (int line = kBand; line < kFieldBottom; line += 28)
+			c.FillRect(x, y + line, x + w, y + line + 2, 0x4090C0F0);
+		c.FillRect(x, y + 20, x + w, y + kBand - 20, 0xFF505A68);
 		for (int i = 0; i < 10; ++i)
-			c.FillRing(x + 16 + i * 32, y + h / 2.0, 10, 14, 0xFFD0A040);
+			c.FillRing(x + 16 + i * 32, y + kBand / 2.0, 10, 14, 0xFFD0A040);
 		c.FillRect(x, y + 20, x + w, y + 26, kDark);
 	});
 	SpriteFrameDef frame;
