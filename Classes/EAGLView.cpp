@@ -371,11 +371,18 @@ void EAGLView::HandleTouches(const std::vector<Touch>& touches, TouchPhase phase
 		return;
 	}
 	TouchPad* pad = Root::GetSingletonPtr()->GetTouchPad();
+	// While the online client runs it takes the frames and the touches: the game's touch pad (and
+	// its mouse) get none of them but the moves and the end of a finger they already hold, or a tap
+	// on the client would wait in the game's devices, with no frame of the game to read it, and
+	// act on the game's screen once the client ends (the client's Back lies on the main menu's
+	// information corner).
+	const bool clientRuns = g_pTSLiveObj && g_pTSLiveObj->isRunning();
 	for (const Touch& t : touches)
 	{
 		const irr::core::vector2df p = ConvertCoordP(t.x, t.y);
 		const irr::core::vector2df prev = ConvertCoordP(t.previousX, t.previousY);
-		if (pad)
+		const TouchPad::_TouchPointInfo* held = pad ? pad->GetTouch(t.identity) : nullptr;
+		if (pad && (!clientRuns || (phase != TOUCH_BEGAN && held && held->down)))
 		{
 			switch (phase)
 			{

@@ -404,6 +404,25 @@ int PutInPlace(Replacement& r, bool flush)
 
 int RemoveSecondNamesOf(const std::string& temp);
 
+// What another program put at the new file's temporary name once the file had left it for the
+// target's (a link it swapped in as soon as it saw the name made, too late to be caught before):
+// it goes, never followed (a folder stays). Answers what the failure's reason says of it ("another
+// program put a link at its temporary name ... meanwhile, which is removed"), or empty where
+// nothing stands there.
+std::string RemoveWhatTookTheTemporaryName(const Replacement& r)
+{
+	struct stat st;
+	if (::lstat(r.name.c_str(), &st) != 0)
+		return std::string();
+	const char* what = S_ISLNK(st.st_mode) ? "a link" : S_ISDIR(st.st_mode) ? "a folder" : "a file";
+	std::string fate = ", which is removed";
+	if (S_ISDIR(st.st_mode))
+		fate = ", which stays there";
+	else if (::unlink(r.name.c_str()) != 0 && errno != ENOENT)
+		fate = ", which cannot be removed: " + std::string(std::strerror(errno));
+	return std::string("another program put ") + what + " at its temporary name " + r.name + " meanwhile" + fate;
+}
+
 // Writes data in place of target through a new file beside temp; answers 0 or the error number.
 int Replace(Replacement& r, const void* data, std::size_t size, unsigned mode, bool flush)
 {
@@ -426,6 +445,16 @@ int Replace(Replacement& r, const void* data, std::size_t size, unsigned mode, b
 		failure = Platform_FlushFolderOf(r.target);
 		if (failure)
 			r.reason = r.target + " is written, but could not be confirmed on the disk: " + std::strerror(failure);
+	}
+	// Looked at last, after the flush: whatever stands at the temporary name now is not the game's.
+	if (r.placed)
+	{
+		const std::string taken = RemoveWhatTookTheTemporaryName(r);
+		if (!taken.empty())
+		{
+			r.reason = failure ? r.reason + "; and " + taken : r.target + " is written, but " + taken;
+			failure = failure ? failure : kTakenOver;
+		}
 	}
 	return failure;
 }
@@ -629,7 +658,7 @@ std::string WhatStandsAt(const char* path)
 } // namespace
 
 PlatformSettled Platform_SettleSecondNames(const char* temp, const char* target,
-	const std::function<bool(const std::string& path)>& whole)
+	const std::function<bool(const std::string& path)>& whole, bool sayTakenBack)
 {
 	PlatformSettled settled;
 	if (!temp || !*temp || !target || !*target)
@@ -667,8 +696,10 @@ PlatformSettled Platform_SettleSecondNames(const char* temp, const char* target,
 			return settled;
 		}
 		settled.readFrom = path;
-		settled.said.push_back(path + " was missing or not readable; its last whole content, which the game kept as " +
-			last->path + " while it saved, takes its name back");
+		settled.takenBackFrom = last->path;
+		if (sayTakenBack)
+			settled.said.push_back(path + " was missing or not readable; its last whole content, which the game kept as " +
+				last->path + " while it saved, takes its name back");
 		names.erase(last);
 		Platform_FlushFolderOf(path);
 	}

@@ -43,8 +43,11 @@ int Platform_CreateTemporary(const char* temp);
 //! folder", "/saves/game.sav.tmp.Xq3Zk1 was replaced by something else while it was written,
 //! and /saves/game.sav is left as it was"). A folder flush that fails after the new file took
 //! the name is a failure too, said as such ("/saves/game.sav is written, but could not be
-//! confirmed on the disk: Input/output error"); *placed (when given) tells whether the new file
-//! holds target's name.
+//! confirmed on the disk: Input/output error"); so is something another program put at the
+//! temporary name once the new file had left it, which goes, never followed, unless it is a folder
+//! ("/saves/game.sav is written, but another program put a link at its temporary name
+//! /saves/game.sav.tmp.Xq3Zk1 meanwhile, which is removed"). *placed (when given) tells whether the
+//! new file holds target's name.
 bool Platform_ReplaceFile(const char* temp, const char* target, const void* data, std::size_t size,
 	int* error = nullptr, bool flushToDisk = true, std::string* why = nullptr, unsigned mode = 0666,
 	bool* placed = nullptr);
@@ -97,6 +100,8 @@ struct PlatformSettled
 	std::string readFrom;
 	//! What the player is to be told, a sentence each, naming the files in full.
 	std::vector<std::string> said;
+	//! The second name whose content took target's name back, if one did.
+	std::string takenBackFrom;
 };
 
 //! Settles the second names writes of target through temp left behind (a kill between the steps
@@ -106,9 +111,10 @@ struct PlatformSettled
 //! name that `whole` accepts takes target's name back where nothing stands there, and the others
 //! go; where it cannot (a read-only folder, target still there), it stays and is where to read
 //! from. Second names that hold nothing whole stay when target is not whole either. Every step
-//! but the plain removal beside a whole target is said.
+//! but the plain removal beside a whole target is said, the name taken back only with
+//! sayTakenBack (a caller that moved something aside first says it together with that).
 PlatformSettled Platform_SettleSecondNames(const char* temp, const char* target,
-	const std::function<bool(const std::string& path)>& whole);
+	const std::function<bool(const std::string& path)>& whole, bool sayTakenBack = true);
 
 //! Whether a file name has one of the shapes, each a pattern of the shell's kind ('*' any run of
 //! characters, '?' any one): how a part of the game tells the names it writes from the others in

@@ -360,7 +360,10 @@ void CGarbageTruckBoss::UpateGunBonus()
 	const int groundY = static_cast<int>(m_posY - h - 20);
 	if (bonus->y < groundY)
 	{
-		// It lands on the ground, never a step below it.
+		// The fall stops on the landing line in the frame that reaches it. Adding the whole
+		// frame's fall and putting the drop back on the line only in the next frame would leave
+		// it sunk into the ground for a frame (up to 16 px at 60 frames a second, more after a
+		// slow frame), drawn there and jumping back up.
 		bonus->y = std::min(groundY, bonus->y + static_cast<int>(GUN_BONUS_FALLING_SPEED * StepMs()));
 		GUN_BONUS_FALLING_SPEED = static_cast<int>(GUN_BONUS_FALLING_SPEED + 0.5f);
 	}

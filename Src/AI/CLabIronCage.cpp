@@ -225,6 +225,10 @@ void CLabIronCage::ReceiveMsg(MZ_MESSAGE_PACK& pack)
 			m_aHeroLocked[i] = 1;
 			if (IsAllHeroLocked())
 				EnableAllVolt(false);
+			// A hero who gets in after the end was announced (back from a death while the other
+			// rode on) stands at the end of the line too: the next frame announces it again, lets
+			// him out and switches the volts back on.
+			m_bArrived = false;
 		}
 		else
 			m_aHeroLocked[i] = 0;

@@ -62,7 +62,8 @@ public:
 	int m_nStopIndex;
 	float m_afMoveSpeed[STOPS];
 	float m_afPauseTime[STOPS];
-	//! The end of the line was announced (heroes sent out, volts back on): once per ride.
+	//! The end of the line was announced (heroes sent out, volts back on): once per ride, and once
+	//! more for a hero who gets in again there.
 	bool m_bArrived;
 
 private:

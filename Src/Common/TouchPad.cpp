@@ -69,7 +69,32 @@ TouchPad::_TouchPointInfo& TouchPad::Record(long id)
 void TouchPad::MarkUp(_TouchPointInfo& touch)
 {
 	touch.down = false;
+	touch.endWaiting = false;
 	touch.upStamp = ++m_upCounter;
+}
+
+void TouchPad::EndTouch(_TouchPointInfo& touch)
+{
+	MarkUp(touch);
+	if (m_stickTouch.id == touch.id)
+		m_stickTouch.down = false;
+}
+
+void TouchPad::Update()
+{
+	bool ended = false;
+	for (auto& entry : m_touches)
+	{
+		_TouchPointInfo& touch = entry.second;
+		if (touch.endWaiting && !touch.unseen)
+		{
+			EndTouch(touch);
+			ended = true;
+		}
+		touch.unseen = false;
+	}
+	if (ended)
+		DropOldEndedTouches();
 }
 
 // Ended records stay so that a touch reusing an id continues its record, but ids that never
@@ -126,6 +151,8 @@ void TouchPad::touchBegan(float x, float y, double time, int, float, float, long
 	touch.x = x;
 	touch.y = y;
 	touch.down = true;
+	touch.unseen = true;
+	touch.endWaiting = false;
 
 	const float dx = x - STICK_START_X;
 	const float dy = y - STICK_START_Y;
@@ -168,15 +195,17 @@ void TouchPad::touchMoved(float x, float y, double time, int, float previousX, f
 void TouchPad::touchEnded(float x, float y, double time, int, float, float, long id)
 {
 	_TouchPointInfo& touch = Record(id);
-	MarkUp(touch);
 	touch.prevX = touch.x;
 	touch.prevY = touch.y;
 	touch.x = x;
 	touch.y = y;
-	DropOldEndedTouches();
-
-	if (m_stickTouch.id == id)
-		m_stickTouch.down = false;
+	if (touch.down && touch.unseen)
+		touch.endWaiting = true; // down through the next frame; Update ends it
+	else
+	{
+		EndTouch(touch);
+		DropOldEndedTouches();
+	}
 
 	if (Mouse* mouse = PadMouse())
 		mouse->ReleaseButton(MOUSE_BUTTON_LEFT);

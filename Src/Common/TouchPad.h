@@ -37,7 +37,11 @@ protected:
 //! frame. It keeps one record per touch, remembers the touch that started the floating stick,
 //! mirrors touches onto the mouse "MOUSE_0" as its left button, writes the last move delta to
 //! the menus' scroll values and tells its listeners. Touch state is not snapshotted: readers see
-//! it as it is.
+//! it as it is, but for a touch that ends before any frame has seen it down (a tap on a busy
+//! machine, or while a frame stalls): it stays down through the next frame and ends at the update
+//! after it, so that a reader that samples the touches once a frame (the on-screen pad) still gets
+//! the tap. Its listeners and the mouse hear of the end at once (the mouse keeps the click for
+//! its next frame itself).
 class TouchPad : public InputDevice
 {
 public:
@@ -52,6 +56,8 @@ public:
 		bool down;       // from began until ended
 		int beganCount;  // 0 when first seen; one more for every further began with the same id
 		unsigned long upStamp; // when the touch last went up, to let the oldest ended records go
+		bool unseen;      // down since the last frame's update: no frame has read it yet
+		bool endWaiting;  // ended while unseen: it goes up at the update after the next frame
 	};
 
 	//! Centre and radius of the circle in which a touch starts the stick.
@@ -66,7 +72,9 @@ public:
 	explicit TouchPad(const char* name);
 	~TouchPad() override;
 
-	void Update() override {}
+	//! The start of a frame: a touch that ended before any frame saw it (and that the frame
+	//! before this one has now seen down) goes up; every touch down is seen from now on.
+	void Update() override;
 	int GetType() const override { return INPUT_DEVICE_TOUCHPAD; }
 
 	//! The shell's touch events: position, the platform's time stamp in seconds, its tap count
@@ -100,6 +108,8 @@ public:
 private:
 	_TouchPointInfo& Record(long id);
 	void MarkUp(_TouchPointInfo& touch);
+	//! The touch goes up: its record, and the stick when it is the stick's finger.
+	void EndTouch(_TouchPointInfo& touch);
 	void DropOldEndedTouches();
 	template <class Call>
 	void TellListeners(Call call);

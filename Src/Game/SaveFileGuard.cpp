@@ -7,6 +7,8 @@
 #include <functional>
 #include <set>
 
+#include <sys/stat.h>
+
 namespace savefile
 {
 
@@ -29,21 +31,27 @@ std::string NameOf(const std::string& path)
 	return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Judges what stands at path: Readable with its bytes, or why this version cannot use it.
+// Judges what stands at path: Readable with its bytes, or why this version cannot use it. A link
+// or a folder is named as such (what a link leads to is no save of the game's, whatever it holds).
 Verdict Judge(const char* path, Checker check, std::string& bytes, std::string& why)
 {
 	std::string error;
+	Verdict verdict = Verdict::Damaged;
 	if (!Platform_ReadFile(path, CFileStream::MAX_FILE_BYTES, bytes, error))
-	{
 		why = "the file " + error;
-		return Verdict::Damaged;
-	}
-	if (bytes.empty())
-	{
+	else if (bytes.empty())
 		why = "the file is empty";
+	else
+		verdict = check(bytes, &why);
+	if (verdict == Verdict::Readable || verdict == Verdict::Flawed)
+		return verdict;
+	struct stat st;
+	if (::lstat(path, &st) == 0 && (S_ISLNK(st.st_mode) || S_ISDIR(st.st_mode)))
+	{
+		why = std::string(path) + (S_ISLNK(st.st_mode) ? " is a link" : " is a folder");
 		return Verdict::Damaged;
 	}
-	return check(bytes, &why);
+	return verdict;
 }
 
 void Say(const std::string& report)
@@ -76,9 +84,24 @@ void SayLeftInPlace(const char* path, const std::string& why)
 		s_notices.push_back(report);
 }
 
-// Moves a file this version cannot read aside and says so; false when it could not be moved. The
-// game goes on without it.
-bool MoveAside(const char* path, Verdict verdict, const std::string& why)
+// Says a report, and shows it the player.
+void Notice(const std::string& report)
+{
+	Say(report);
+	s_notices.push_back(report);
+}
+
+// What stood at a save's name that this version cannot read, moved aside: why, and where it is
+// kept.
+struct Aside
+{
+	std::string why;
+	std::string kept;
+};
+
+// Moves a file this version cannot read aside (said with what comes of the save's name: Read);
+// false when it could not be moved, which is said at once.
+bool MoveAside(const char* path, Verdict verdict, const std::string& why, Aside& aside)
 {
 	const std::string kept = Platform_MoveAside(path, SuffixFor(verdict));
 	if (kept.empty())
@@ -86,10 +109,22 @@ bool MoveAside(const char* path, Verdict verdict, const std::string& why)
 		SayLeftInPlace(path, why);
 		return false;
 	}
-	const std::string report = NameOf(path) + ": " + why + "; it is kept as " + kept + ", and the game goes on without it";
-	Say(report);
-	s_notices.push_back(report);
+	aside = Aside{why, kept};
 	return true;
+}
+
+// Says what became of the save's name: what stood there and was moved aside, and the last whole
+// content a save kept under a second name (takenBackFrom) that took the name back; or, where none
+// did, that the game goes on without it.
+void SayWhatTookTheName(const char* path, const Aside& aside, const std::string& takenBackFrom)
+{
+	const std::string back = "its last whole content, which the game kept as " + takenBackFrom +
+		" while it saved, takes its name back";
+	if (!aside.kept.empty())
+		Notice(NameOf(path) + ": " + aside.why + "; it is kept as " + aside.kept + ", and " +
+			(takenBackFrom.empty() ? std::string("the game goes on without it") : back));
+	else if (!takenBackFrom.empty())
+		Notice(NameOf(path) + ": " + path + " is missing; " + back);
 }
 
 // Says that a flawed file was read as it is, and where it is or will be kept: once for each
@@ -113,8 +148,8 @@ void ReportFlawed(const char* path, const std::string& why, const std::string& b
 		s_notices.push_back(report);
 }
 
-// Reads the file at path as it stands: see Read.
-Found ReadHere(const char* path, Checker check, std::string& bytes)
+// Reads the file at path as it stands (see Read); what it moved aside is in aside.
+Found ReadHere(const char* path, Checker check, std::string& bytes, Aside& aside)
 {
 	bytes.clear();
 	if (!Platform_PathExists(path))
@@ -125,7 +160,7 @@ Found ReadHere(const char* path, Checker check, std::string& bytes)
 		ReportFlawed(path, why, bytes);
 	if (verdict == Verdict::Readable || verdict == Verdict::Flawed)
 		return Found::Readable;
-	MoveAside(path, verdict, why);
+	MoveAside(path, verdict, why, aside);
 	return Found::Kept;
 }
 
@@ -170,7 +205,8 @@ Found Read(const char* path, Checker check, std::string& bytes)
 	bytes.clear();
 	if (!path)
 		return Found::Missing;
-	const Found found = ReadHere(path, check, bytes);
+	Aside aside;
+	const Found found = ReadHere(path, check, bytes, aside);
 	// What a save cut off by a kill, or one whose old file could not be put back, kept under a
 	// second name: gone where the file is whole, else the last whole one is read. The file itself
 	// was judged just now.
@@ -181,10 +217,15 @@ Found Read(const char* path, Checker check, std::string& bytes)
 			std::string content, why;
 			const Verdict verdict = Judge(name.c_str(), check, content, why);
 			return verdict == Verdict::Readable || verdict == Verdict::Flawed;
-		});
+		},
+		false);
+	SayWhatTookTheName(path, aside, settled.takenBackFrom);
 	SaySettled(path, settled.said);
 	if (settled.readFrom == path)
-		return found == Found::Readable ? found : ReadHere(path, check, bytes);
+	{
+		Aside none;
+		return found == Found::Readable ? found : ReadHere(path, check, bytes, none);
+	}
 	if (!settled.readFrom.empty())
 	{
 		std::string why;
@@ -225,9 +266,7 @@ bool MayReplace(const char* path, Checker check, std::string* refused)
 		Say(NameOf(path) + ": it is kept as " + kept + " before the new save replaces it");
 		return true;
 	}
-	const std::string report = NameOf(path) + ": " + why + "; it is kept as " + kept + " before the new save replaces it";
-	Say(report);
-	s_notices.push_back(report);
+	Notice(NameOf(path) + ": " + why + "; it is kept as " + kept + " before the new save replaces it");
 	return true;
 }
 

@@ -49,12 +49,13 @@ enum class Found
 };
 
 //! Reads the save file at path into `bytes`. A file this version cannot read (per `check`, or
-//! unreadable as a file) is reported on the error stream and among the notices, and moved aside.
-//! A flawed one is Readable and stays in place; it is reported the same way, once for each
-//! content of the file in a run (with the name it is or will be kept under, or that every such
-//! name is taken). The second names saves of path left are settled (Platform_SettleSecondNames):
-//! where the file is missing or kept aside, the last whole one is read (Readable), and what was
-//! done is reported as above.
+//! unreadable as a file; a link or a folder is named as such) is reported on the error stream and
+//! among the notices, and moved aside. A flawed one is Readable and stays in place; it is reported
+//! the same way, once for each content of the file in a run (with the name it is or will be kept
+//! under, or that every such name is taken). The second names saves of path left are settled
+//! (Platform_SettleSecondNames): where the file is missing or kept aside, the last whole one is
+//! read (Readable); one report says what stood at the name (or that nothing did), where it is
+//! kept, and which second name took the name back.
 Found Read(const char* path, Checker check, std::string& bytes);
 
 //! Asked before path is replaced by a new content: a file there that this version cannot read,

@@ -403,29 +403,58 @@ TEST(LabIronCage, StopTables)
 	}
 }
 
-TEST(LabIronCage, WaitsForEveryHeroRidesWithTheVoltsOffAndAnnouncesTheEndOnce)
+// A cage on a two-leg line, hero a at its start and hero b away from it, and one volt emitter;
+// the pause at the first joint is 100 ms.
+struct CageWorld
 {
 	ActorWorld world;
-	world.WriteClassSprite(78, OneFrameAnims(1));
-	world.Line(1, {{400, 500}, {440, 500}, {480, 500}});
-	world.SetCamera(450, 400);
-	FakeHero* a = world.AddHero(400, 500);
-	FakeHero* b = world.AddHero(200, 500);
-	world.WriteClassSprite(79, OneFrameAnims(2));
-	auto* volt = world.Place<CVolt>({{CLASS_ID, 79}, {FRAME_ID, 0}, {POSX, 900}, {POSY, 500}});
+	FakeHero* a = nullptr;
+	FakeHero* b = nullptr;
+	CVolt* volt = nullptr;
+	CLabIronCage* cage = nullptr;
+	mwtest::SavedValues saved;
+
+	CageWorld()
+	{
+		saved.Keep(CLabIronCage::IRON_CAGE_PAUSE_TIME);
+		world.WriteClassSprite(78, OneFrameAnims(1));
+		world.Line(1, {{400, 500}, {440, 500}, {480, 500}});
+		world.SetCamera(450, 400);
+		a = world.AddHero(400, 500);
+		b = world.AddHero(200, 500);
+		world.WriteClassSprite(79, OneFrameAnims(2));
+		volt = world.Place<CVolt>({{CLASS_ID, 79}, {FRAME_ID, 0}, {POSX, 900}, {POSY, 500}});
+		cage = world.Place<CLabIronCage>({{CLASS_ID, 78}, {FRAME_ID, 0}, {POSX, 400}, {POSY, 500}});
+		CLabIronCage::IRON_CAGE_PAUSE_TIME = 100.0f;
+		if (cage)
+			cage->Init();
+	}
+
+	//! The hero's answer to the cage's offer: he stands inside.
+	void GetIn(FakeHero* hero)
+	{
+		MZ_MESSAGE_PACK in(MZ_TAG_HERO, CLabIronCage::MSG_COME_IN, 0, 0, static_cast<CActor*>(hero));
+		cage->ReceiveMsg(in);
+	}
+};
+
+TEST(LabIronCage, WaitsForEveryHeroRidesWithTheVoltsOffAndAnnouncesTheEndOnce)
+{
+	CageWorld w;
+	ActorWorld& world = w.world;
+	FakeHero* a = w.a;
+	FakeHero* b = w.b;
+	CVolt* volt = w.volt;
+	CLabIronCage* cage = w.cage;
 	ASSERT_NE(volt, nullptr);
-	auto* cage = world.Place<CLabIronCage>({{CLASS_ID, 78}, {FRAME_ID, 0}, {POSX, 400}, {POSY, 500}});
 	ASSERT_NE(cage, nullptr);
-	CLabIronCage::IRON_CAGE_PAUSE_TIME = 100.0f;
-	cage->Init();
 	world.Step(2); // the hero reads the cage's message of a frame in the next one
 	ASSERT_TRUE(cage->m_bActive);
 	ASSERT_EQ(cage->m_aHeroLocked.size(), 2u);
 	EXPECT_EQ(CountMessages(*a, CLabIronCage::TAG, CLabIronCage::MSG_COME_IN), 1);
 	EXPECT_EQ(CountMessages(*b, CLabIronCage::TAG, CLabIronCage::MSG_COME_IN), 0);
 
-	MZ_MESSAGE_PACK in(MZ_TAG_HERO, CLabIronCage::MSG_COME_IN, 0, 0, static_cast<CActor*>(a));
-	cage->ReceiveMsg(in);
+	w.GetIn(a);
 	const float x0 = cage->m_posX;
 	world.Step(10);
 	EXPECT_FLOAT_EQ(cage->m_posX, x0); // the other hero is not in
@@ -434,8 +463,7 @@ TEST(LabIronCage, WaitsForEveryHeroRidesWithTheVoltsOffAndAnnouncesTheEndOnce)
 	b->SetPosition(400, 500, 0);
 	world.Step(2);
 	EXPECT_EQ(CountMessages(*b, CLabIronCage::TAG, CLabIronCage::MSG_COME_IN), 1);
-	MZ_MESSAGE_PACK in2(MZ_TAG_HERO, CLabIronCage::MSG_COME_IN, 0, 0, static_cast<CActor*>(b));
-	cage->ReceiveMsg(in2);
+	w.GetIn(b);
 	ASSERT_EQ(volt->m_initAnim, CVolt::ANIM_OFF); // every hero is in: the volts go quiet
 	EXPECT_EQ(volt->m_anim, CVolt::ANIM_OFF);
 	world.Step(5);
@@ -452,7 +480,47 @@ TEST(LabIronCage, WaitsForEveryHeroRidesWithTheVoltsOffAndAnnouncesTheEndOnce)
 	EXPECT_EQ(volt->m_initAnim, CVolt::ANIM_ON); // back on at the end of the line
 	EXPECT_EQ(volt->m_anim, CVolt::ANIM_ON);
 	EXPECT_TRUE(world.Sounds().Played("SFX/CAGE"));
-	CLabIronCage::IRON_CAGE_PAUSE_TIME = 1000.0f;
+}
+
+// Two heroes ride to the end of the line and are let out; one dies and comes back while the other
+// plays on, runs into the cage again and steps in (the cage invites him, as his flag went with
+// his death). The cage stands at its end: the next frame lets him out and the volts come back on.
+TEST(LabIronCage, AHeroWhoGetsInAgainAtTheEndOfTheLineIsLetOutTheNextFrame)
+{
+	CageWorld w;
+	ASSERT_NE(w.cage, nullptr);
+	w.world.Step(2);
+	w.GetIn(w.a);
+	w.b->SetPosition(400, 500, 0);
+	w.world.Step(2);
+	w.GetIn(w.b);
+	int outs = 0;
+	for (int i = 0; i < 300; ++i)
+	{
+		w.world.Step();
+		outs += CountMessages(*w.b, CLabIronCage::TAG, CLabIronCage::MSG_GET_OUT);
+	}
+	ASSERT_EQ(outs, 1);
+	const float endX = w.cage->m_posX;
+
+	w.b->m_bActive = false; // dead, waiting to come back
+	w.world.Step();
+	w.b->m_bActive = true;
+	w.b->SetPosition(endX, 500, 0);
+	w.world.Step(2);
+	ASSERT_EQ(CountMessages(*w.b, CLabIronCage::TAG, CLabIronCage::MSG_COME_IN), 1) << "invited again";
+	w.GetIn(w.b);
+	EXPECT_EQ(w.volt->m_anim, CVolt::ANIM_OFF) << "every hero is in";
+	outs = 0;
+	for (int i = 0; i < 2; ++i)
+	{
+		w.world.Step();
+		outs += CountMessages(*w.b, CLabIronCage::TAG, CLabIronCage::MSG_GET_OUT);
+	}
+	EXPECT_EQ(outs, 1) << "let out";
+	EXPECT_EQ(w.volt->m_initAnim, CVolt::ANIM_ON);
+	EXPECT_EQ(w.volt->m_anim, CVolt::ANIM_ON);
+	EXPECT_FLOAT_EQ(w.cage->m_posX, endX) << "the cage stays at the end of its line";
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -79,6 +79,12 @@ protected:
 		mouse.Update();
 	}
 	void NoTap() { mouse.Update(); }
+	//! A tap quicker than a frame: down and up before the frame's snapshot.
+	void QuickTap()
+	{
+		mouse.PressButton(0);
+		mouse.ReleaseButton(0);
+	}
 
 	ActorWorld world;
 	Mouse mouse;
@@ -104,6 +110,54 @@ TEST_F(OverlayWorld, ATapDismissesTheTutorialAndTheNextFrameDrawsNothing)
 	EXPECT_FALSE(level.DrawTutorial()); // then the level draws again
 	NoTap();
 	EXPECT_FALSE(level.UpdateTutorial()); // the level may start
+}
+
+// Taps quicker than a frame (down and up between two frames) dismiss the tutorial picture, open
+// the boss's hint from the HUD's button and close it again, each within two frames.
+TEST_F(OverlayWorld, QuickTapsDismissTheTutorialAndOpenAndCloseTheHint)
+{
+	world.LevelTable({"scrapTown"});
+	GSLevel& level = world.Level();
+	level.ResetTutorial();
+	level.m_loadingStep = -2;
+	NoTap();
+	level.UpdateTutorial();
+	ASSERT_TRUE(level.m_bShowTutorial);
+	QuickTap();
+	for (int frame = 0; frame < 2; ++frame)
+	{
+		NoTap();
+		level.UpdateTutorial();
+	}
+	EXPECT_TRUE(level.m_bTutorialDone);
+
+	world.LevelTable({"test_01"});
+	ASSERT_TRUE(level.CreateHintDialog());
+	world.Place<RecordingBoss>({{CLASS_ID, 24}, {ID, 5}, {POSX, 9000}, {POSY, 500}, {FRAME_ID, 0}, {HP_ID, 100}})->m_HP = 100;
+	world.AddHero(300, 500);
+	level.StartHintDialog(24, 5);
+	ASSERT_TRUE(level.IsHintDialogReady());
+	level.m_bHintShown = false;
+	// The hint button, (373, 12)-(413, 52) in screen pixels, under the mouse's own cursor.
+	const float r = static_cast<float>(SCREEN_HEIGHT) / static_cast<float>(LOGIC_SCREEN_HEIGHT);
+	const float delta = static_cast<float>(SCREEN_WIDTH) - static_cast<float>(LOGIC_SCREEN_WIDTH) * r;
+	mouse.m_cursorX = static_cast<int>(std::lround((393.0f - delta * 0.5f) / r));
+	mouse.m_cursorY = static_cast<int>(std::lround(32.0f / r));
+	QuickTap();
+	for (int frame = 0; frame < 2; ++frame)
+	{
+		NoTap();
+		level.UpdateHint();
+	}
+	ASSERT_TRUE(level.m_bHintShown) << "opened by its button";
+	level.m_pHintDialog->m_countdown = 0.0f;
+	QuickTap();
+	for (int frame = 0; frame < 2; ++frame)
+	{
+		NoTap();
+		level.UpdateHint();
+	}
+	EXPECT_FALSE(level.m_bHintShown) << "closed";
 }
 
 // Without a picture, or on difficulty 3, the tutorial is done at once and the level may start.

@@ -157,6 +157,17 @@ protected:
 		Touch(x, y, true);
 		Touch(x, y, false);
 	}
+	//! A tap quicker than a frame: down and up before the frame's snapshot, then two frames.
+	void QuickTap(int x, int y)
+	{
+		audiotest::SetTouch(x, y, true);
+		audiotest::SetTouch(x, y, false);
+		for (int frame = 0; frame < 2; ++frame)
+		{
+			Root::GetSingletonPtr()->GetMouse()->Update();
+			m_player->Update(16.0f);
+		}
+	}
 
 	void TearDown() override
 	{
@@ -289,6 +300,26 @@ TEST_F(MusicPlayerOverlayTest, TheBrowserScrollsSelectsAndOpens)
 	m_player->Update(16.0f);
 	EXPECT_EQ(m_player->m_state, MEDIA_STATE_ICON);
 	EXPECT_EQ(m_player->m_prevState, MEDIA_STATE_MAXIMISED);
+}
+
+// Taps quicker than a frame (down and up between two frames) select a row, play it, open the
+// albums and go back out, as slower taps do.
+TEST_F(MusicPlayerOverlayTest, QuickTapsSelectPlayAndGoBack)
+{
+	InputManager::GetSingletonPtr()->CreateInputDevice(INPUT_DEVICE_MOUSE, "MOUSE_0");
+	Start(2, 1);
+	m_player->SwitchState(MEDIA_STATE_MAXIMISED);
+	m_player->Update(16.0f);
+	ASSERT_EQ(m_player->m_state, MEDIA_STATE_MAXIMISED);
+	QuickTap(300, 1 * 40 + 56 + 20); // the second row
+	EXPECT_EQ(m_player->m_selected, 1);
+	QuickTap(300, 1 * 40 + 56 + 20);
+	EXPECT_TRUE(m_player->IsPlaying());
+	QuickTap(200, 300); // the albums
+	m_player->Update(16.0f);
+	EXPECT_EQ(m_player->m_listMode, MEDIA_LIST_ALBUMS);
+	QuickTap(420, 300); // back, out to the icon
+	EXPECT_EQ(m_player->m_requestedState, MEDIA_STATE_ICON);
 }
 
 // The folder is searched within bounds: a huge playlist is read only up to its caps, so no

@@ -25,6 +25,9 @@
 #include "TSLiveStateProfile.h"
 #include "TSLiveStateMenu.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -543,6 +546,60 @@ TEST_F(LoginTest, AutomaticSignInGetsPastAPromptThatNeverCompletes)
 	ASSERT_TRUE(RunUntil([&] { return Sent().size() > sent; }, 60000));
 	EXPECT_EQ(Sent()[sent], 15);
 	EXPECT_EQ(keyring.Prompts(), "prompt\ndismiss\n") << "the service is not asked again";
+}
+
+// Two passwords kept for Amy that neither place knows to be the newer: the keyring's, which has a
+// number, and the one an earlier version left in profile.key, which has none. The automatic
+// sign-in sends the keyring's first, and the other only after the server refused it; the one the
+// server accepts is then the only one kept. Where the server refuses both, the player meets the
+// refusal, and neither is thrown away.
+TEST_F(LoginTest, AutomaticSignInTriesTheOtherKeptPasswordWhenTheServerRefusesOne)
+{
+	AcceptedTerms();
+	mwtest::LocalSecretService keyring;
+	ASSERT_TRUE(keyring.Running()) << keyring.Error();
+	TSLivePasswordStore::ResetBackend();
+	const std::string key = dir.file("profile.key");
+	const struct
+	{
+		const char* what;
+		const char* keyFile;
+		std::vector<std::string> sent;
+		int error; // 0: signed in
+		const char* keyringAfter;
+	} cases[] = {
+		{"the server accepts the other", "amy-pw", {"kr-pw", "amy-pw"}, 0, "marrowick-community|Amy|amy-pw\n"},
+		{"the server accepts neither", "stale-pw", {"kr-pw", "stale-pw"}, 47, "marrowick-community|Amy|kr-pw\n"},
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		ASSERT_TRUE(SaveUserInfo(true, "Amy", "kr-pw", 0));
+		TSLivePasswordStore::Flush();
+		mwtest::WriteFile(key, std::string("Amy\0", 4) + c.keyFile);
+		ASSERT_EQ(chmod(key.c_str(), 0600), 0);
+		TSLivePasswordStore::ResetBackend(); // the next run
+		const std::size_t before = server.Requests().size();
+		TSLiveStateLogin* login = Start();
+		std::vector<std::string> sent;
+		ASSERT_TRUE(RunUntil([&] {
+			sent.clear();
+			for (std::size_t i = before; i < server.Requests().size(); ++i)
+			{
+				if (server.Requests()[i].id == 15)
+					sent.push_back(server.Requests()[i].fields.at("p"));
+			}
+			const Ids ids = Sent();
+			return c.error ? login->GetSubState() == TSLiveStateLogin::kMessageBox
+						   : std::find(ids.begin() + static_cast<long>(before), ids.end(), 99) != ids.end();
+		}));
+		EXPECT_EQ(sent, c.sent);
+		EXPECT_EQ(login->ErrorCode(), c.error);
+		TSLivePasswordStore::Flush();
+		EXPECT_EQ(keyring.Items(), c.keyringAfter);
+		EXPECT_EQ(mwtest::FileExists(key), c.error != 0) << "what the server refused is not known to be older";
+		root.reset();
+	}
 }
 
 // ---- Registration and the terms page --------------------------------------------------------

@@ -1,6 +1,7 @@
 // A run of the game's password store and saved files, ended as the game ends:
 //
-//   password_store_exit_probe DOCUMENTS-FOLDER [--file-limit BYTES] [--no-keyring] [--limit MS] COMMAND...
+//   password_store_exit_probe DOCUMENTS-FOLDER [--file-limit BYTES] [--no-keyring] [--limit MS] [--clock SECONDS]
+//       COMMAND...
 //
 //   lookup PROMPTS-FILE
 //       asks for the password of "player" (the store's limit set to ten minutes), waits until the
@@ -16,19 +17,27 @@
 //       leaves on disk is what the next run finds.
 //   find NAME
 //       looks the password of the name up, frame after frame until the store answers (a minute at
-//       most), and prints "find: " and the password, or "find: <none>".
+//       most), and prints "find: " and the password, or "find: <none>"; then "then: " and each
+//       further password the sign-in would try in turn.
+//   earlier-item NAME PASSWORD MARK
+//       stores the password for the name in the secret service as the version before the numbered
+//       words did: under the service and the account, with MARK as the key file it named older
+//       ("older-key-file"), without a number; prints "earlier-item: ok" or "earlier-item: failed".
 //   rewrite FILE HEX
 //       rewrites FILE in place with the bytes HEX spells (Platform_RewritePrivateFile), printing
 //       "rewrite: ok" or "rewrite: failed (" and the reason ")".
 //
 // --file-limit makes every file the run writes stop at BYTES (a full disk, as the files see it);
 // --no-keyring runs without a session bus, as where no secret service runs; --limit gives each
-// call of the secret service MS milliseconds (5 s unless given).
+// call of the secret service MS milliseconds (5 s unless given); --clock stands the clock whose
+// seconds a new word's number is never below at SECONDS.
 
 #include "PlatformPrivateFiles.h"
 #include "TSLPlatform.h"
 #include "TSLivePasswordStore.h"
 #include "TSLiveSaveFiles.h"
+
+#include <libsecret/secret.h>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -38,6 +47,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -47,6 +57,12 @@ namespace
 {
 
 std::chrono::steady_clock::time_point g_returned;
+std::int64_t g_seconds = 0;
+
+std::int64_t StandingClock()
+{
+	return g_seconds;
+}
 
 // Registered before the store is first used, so it runs after everything the store does at exit.
 void SayQuitWait()
@@ -59,9 +75,10 @@ void SayQuitWait()
 int Usage(const char* self)
 {
 	std::fprintf(stderr,
-		"usage: %s DOCUMENTS-FOLDER [--file-limit BYTES] [--no-keyring] [--limit MS] lookup PROMPTS-FILE | "
+		"usage: %s DOCUMENTS-FOLDER [--file-limit BYTES] [--no-keyring] [--limit MS] [--clock SECONDS] lookup "
+		"PROMPTS-FILE | "
 		"{store NAME PASSWORD | clear | start | save FLAG NAME PASSWORD | trophy INDEX | wait FILE | flush | find NAME | "
-		"rewrite FILE HEX}...\n",
+		"earlier-item NAME PASSWORD MARK | rewrite FILE HEX}...\n",
 		self);
 	return 2;
 }
@@ -97,6 +114,29 @@ std::string Find(const char* name)
 	return "<no answer>";
 }
 
+// Stores password for name as the version before the numbered words kept it in the secret service.
+bool StoreAsAnEarlierVersionDid(const char* name, const char* password, const char* mark)
+{
+	static const SecretSchema schema = {"org.marrowick.CommunitySignIn",
+		SECRET_SCHEMA_DONT_MATCH_NAME,
+		{
+			{"service", SECRET_SCHEMA_ATTRIBUTE_STRING},
+			{"account", SECRET_SCHEMA_ATTRIBUTE_STRING},
+			{"older-key-file", SECRET_SCHEMA_ATTRIBUTE_STRING},
+			{nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
+		},
+		0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+	GError* error = nullptr;
+	const bool stored = secret_password_store_sync(&schema, SECRET_COLLECTION_DEFAULT, "Marrowick community sign-in",
+		password, nullptr, &error, "service", "marrowick-community", "account", name, "older-key-file", mark, nullptr);
+	if (error)
+	{
+		std::fprintf(stderr, "earlier-item: %s\n", error->message);
+		g_error_free(error);
+	}
+	return stored;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -111,6 +151,11 @@ int main(int argc, char** argv)
 			unsetenv("DBUS_SESSION_BUS_ADDRESS");
 		else if (std::strcmp(argv[i], "--limit") == 0 && i + 1 < argc)
 			TSLivePasswordStore::SetServiceLimitMs(std::atoi(argv[++i]));
+		else if (std::strcmp(argv[i], "--clock") == 0 && i + 1 < argc)
+		{
+			g_seconds = std::atoll(argv[++i]);
+			TSLivePasswordStore::SetWallClock(&StandingClock);
+		}
 		else if (std::strcmp(argv[i], "--file-limit") == 0 && i + 1 < argc)
 		{
 			std::signal(SIGXFSZ, SIG_IGN);
@@ -171,7 +216,14 @@ int main(int argc, char** argv)
 		else if (command == "find" && left >= 1)
 		{
 			std::fprintf(stderr, "find: %s\n", Find(argv[i + 1]).c_str());
+			for (std::string next; TSLivePasswordStore::NextPassword(argv[i + 1], next);)
+				std::fprintf(stderr, "then: %s\n", next.c_str());
 			i += 2;
+		}
+		else if (command == "earlier-item" && left >= 3)
+		{
+			Say("earlier-item", StoreAsAnEarlierVersionDid(argv[i + 1], argv[i + 2], argv[i + 3]));
+			i += 4;
 		}
 		else if (command == "rewrite" && left >= 2)
 		{

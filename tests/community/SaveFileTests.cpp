@@ -106,15 +106,19 @@ std::string KeyRecord(bool forgotten, const std::string& name, const std::string
 }
 
 // What the key file at path says: "name", a NUL and the password; "<forgotten>"; or "<no word>"
-// (nor where there is none). One in the form earlier versions wrote is given as it stands.
+// (nor where there is none). One in the form earlier versions wrote first is given as it stands.
+// The store writes 0xFF "MWK3", 'P' or 'F', the word's number in 8 bytes, the name and the password
+// each ended by a NUL, and the SHA-256 of all that; the form before had 16 random bytes in place of
+// the number ("MWK2").
 std::string KeySays(const std::string& path)
 {
 	if (!mwtest::FileExists(path))
 		return "<no word>";
 	const std::string bytes = mwtest::ReadFile(path);
-	if (bytes.compare(0, 5, "\xffMWK2") != 0)
+	const bool numbered = bytes.compare(0, 5, "\xffMWK3") == 0;
+	if (!numbered && bytes.compare(0, 5, "\xffMWK2") != 0)
 		return bytes;
-	const std::size_t name = 22, nameEnd = bytes.find('\0', name);
+	const std::size_t name = numbered ? 14 : 22, nameEnd = bytes.find('\0', name);
 	const std::size_t end = nameEnd == std::string::npos ? nameEnd : bytes.find('\0', nameEnd + 1);
 	if (end == std::string::npos || bytes.compare(end + 1, 32, Sha256(bytes.substr(0, end + 1))) != 0)
 		return "<no word>";
@@ -310,16 +314,17 @@ TEST_F(SavedFiles, AProfileHoldingItsPasswordGivesItToTheStoreOnce)
 	}
 }
 
-// profile.sav may end with the password store's note (the key file the secret service holds a
-// newer word than): every write of the profile keeps it, the profile reads as ever (its stamp 0
-// where none was saved), and a new note takes the old one's place. Without a profile the note
-// makes one, empty, without automatic sign-in; a damaged profile is left as it is.
+// profile.sav may end with the password store's note (the largest number the secret service was
+// given): every write of the profile keeps it, the profile reads as ever (its stamp 0 where none
+// was saved), and a larger number takes the note's place, a smaller one never. Without a profile
+// the note makes one, empty, without automatic sign-in; a damaged profile is left as it is. What an
+// earlier version noted there (what it knew a key file by) holds no number.
 TEST_F(SavedFiles, TheProfileKeepsThePasswordStoresNote)
 {
 	const std::string path = dir.file(kProfileFile);
-	const std::string identity(64, 'c');
+	const std::uint64_t number = 1700000123;
 	std::string why;
-	ASSERT_TRUE(WriteOlderKeyFileNote(path, identity, why)) << why;
+	ASSERT_TRUE(WriteKeyNumberNote(path, number, why)) << why;
 	char name[17], password[17];
 	int stamp = -1;
 	ASSERT_TRUE(ReadUserInfo(name, sizeof(name), password, sizeof(password), &stamp));
@@ -329,7 +334,7 @@ TEST_F(SavedFiles, TheProfileKeepsThePasswordStoresNote)
 	for (const int saved : {9, 0})
 	{
 		ASSERT_TRUE(SaveUserInfo(false, "player", "", saved));
-		EXPECT_EQ(ReadOlderKeyFileNote(path), identity);
+		EXPECT_EQ(ReadKeyNumberNote(path), number);
 		ASSERT_TRUE(ReadUserInfo(name, sizeof(name), password, sizeof(password), &stamp));
 		EXPECT_STREQ(name, "player");
 		EXPECT_EQ(stamp, saved);
@@ -345,17 +350,25 @@ TEST_F(SavedFiles, TheProfileKeepsThePasswordStoresNote)
 	ASSERT_TRUE(ReadUserInfo(name, sizeof(name), password, sizeof(password), &stamp));
 	EXPECT_STREQ(password, "sixteen-byte-pw!");
 	EXPECT_EQ(Profile().substr(48, 16), std::string(16, '\0'));
-	EXPECT_EQ(ReadOlderKeyFileNote(path), identity);
+	EXPECT_EQ(ReadKeyNumberNote(path), number);
 
-	ASSERT_TRUE(WriteOlderKeyFileNote(path, "earlier-form", why)) << why;
-	EXPECT_EQ(ReadOlderKeyFileNote(path), "earlier-form");
+	ASSERT_TRUE(WriteKeyNumberNote(path, number - 1, why)) << why;
+	EXPECT_EQ(ReadKeyNumberNote(path), number) << "a note only grows";
+	ASSERT_TRUE(WriteKeyNumberNote(path, number + 1, why)) << why;
+	EXPECT_EQ(ReadKeyNumberNote(path), number + 1);
 	EXPECT_EQ(Profile().size(), 136u);
+	file = Profile();
+	file.replace(72, 64, std::string(64, 'c'));
+	mwtest::WriteFile(path, file);
+	EXPECT_EQ(ReadKeyNumberNote(path), 0u) << "an earlier version's note";
+	ASSERT_TRUE(WriteKeyNumberNote(path, 5, why)) << why;
+	EXPECT_EQ(ReadKeyNumberNote(path), 5u);
 
 	mwtest::WriteFile(path, "damaged");
-	EXPECT_FALSE(WriteOlderKeyFileNote(path, identity, why));
+	EXPECT_FALSE(WriteKeyNumberNote(path, number, why));
 	EXPECT_NE(why.find("does not start with the file's header"), std::string::npos) << why;
 	EXPECT_EQ(mwtest::ReadFile(path), "damaged");
-	EXPECT_EQ(ReadOlderKeyFileNote(path), "");
+	EXPECT_EQ(ReadKeyNumberNote(path), 0u);
 }
 
 TEST_F(SavedFiles, TrophiesFollowTheirAccount)
@@ -1655,6 +1668,159 @@ TEST_F(SecretService, TheGamesStartBringsTheKeyringInLine)
 	}
 }
 
+
+// The lines of what the probe found ("find: " and "then: ").
+std::string Found(const std::string& output)
+{
+	std::string lines;
+	std::size_t at = 0;
+	for (std::size_t end; (end = output.find('\n', at)) != std::string::npos; at = end + 1)
+	{
+		if (output.compare(at, 6, "find: ") == 0 || output.compare(at, 6, "then: ") == 0)
+			lines += output.substr(at, end + 1 - at);
+	}
+	return lines;
+}
+
+// The keyring and profile.key hold two passwords for "player", and something brought the older one
+// back or made it look newer: a backup of the save folder put back (copied with its times, or from
+// a tar archive), an earlier version's key file holding an empty password, an earlier version's key
+// file touched while the earlier version's keyring item names it older by its size and time, an
+// earlier version's key file written while the keyring was away (the newer one), and a backup put
+// back while the keyring is away and a password set then. Every run is a new process. The next
+// run's look-up gives the newer password first, and the older one after it only where neither
+// place knows which is the newer; the newer one is never deleted. Where one word replaces the
+// other, or neither can, the log says which. The password the sign-in then keeps (stored as the
+// game stores it after the server accepted it) is the only one left.
+TEST_F(SecretService, TheNewerOfTwoPasswordsComesFirstWhateverBroughtTheOlderBack)
+{
+	const std::string key = dir.file("profile.key");
+	mwtest::TempDir outside;
+	const std::string backup = outside.file("backup"), tar = outside.file("saves.tar");
+	const auto run = [&](std::vector<std::string> commands) {
+		std::string output;
+		EXPECT_EQ(RunProbe(dir.path(), commands, output), 0) << output;
+		return output;
+	};
+	const auto shell = [](const std::string& command) { EXPECT_EQ(std::system(command.c_str()), 0) << command; };
+	const auto copyBack = [&](bool restore) {
+		const std::string from = restore ? backup : dir.path(), to = restore ? dir.path() : backup;
+		shell("rm -rf '" + to + "' && cp -a '" + from + "' '" + to + "'");
+	};
+	const auto tarBack = [&](bool restore) {
+		shell(restore ? "rm -rf '" + dir.path() + "'/* && tar -xpf '" + tar + "' -C '" + dir.path() + "'"
+					  : "tar -cpf '" + tar + "' -C '" + dir.path() + "' .");
+	};
+	const auto earlierKeyFile = [&](const std::string& bytes) {
+		mwtest::WriteFile(key, bytes);
+		ASSERT_EQ(chmod(key.c_str(), 0600), 0);
+	};
+	struct Case
+	{
+		const char* what;
+		std::function<void()> history;
+		const char* first;             // what the look-up gives first
+		std::vector<std::string> then; // and after it, for the sign-in to try in turn
+		const char* keyring;           // what the keyring holds after the look-up
+		bool keyFileStays;
+		std::string said;
+		const char* newer; // the password the server accepts
+	};
+	const Case cases[] = {
+		{"a backup put back with cp -a",
+			[&] {
+				run({"--no-keyring", "save", "1", "player", "oldpw"});
+				copyBack(false);
+				run({"start", "find", "player"}); // the keyring takes it in, the key file goes
+				run({"save", "1", "player", "secret", "flush"});
+				copyBack(true);
+			},
+			"secret", {}, "player|secret", false,
+			"profile.key was older than the secret service's word and is removed (the secret service's password for "
+			"\"player\" (number ",
+			"secret"},
+		{"a backup put back from a tar archive",
+			[&] {
+				run({"--no-keyring", "save", "1", "player", "oldpw"});
+				tarBack(false);
+				run({"start", "find", "player"});
+				run({"save", "1", "player", "secret", "flush"});
+				tarBack(true);
+			},
+			"secret", {}, "player|secret", false, "profile.key was older than the secret service's word and is removed",
+			"secret"},
+		{"an earlier version's key file with an empty password",
+			[&] {
+				run({"save", "1", "player", "secret", "flush"});
+				earlierKeyFile(std::string("player\0", 7));
+			},
+			"secret", {}, "player|secret", true, "", "secret"},
+		{"an earlier version's key file touched, which its keyring item names older by size and time",
+			[&] {
+				earlierKeyFile(std::string("player\0old-pw", 13));
+				struct stat st;
+				ASSERT_EQ(stat(key.c_str(), &st), 0);
+				const std::string mark = std::to_string(st.st_size) + ":" + std::to_string(st.st_mtim.tv_sec) + "." +
+					std::to_string(st.st_mtim.tv_nsec);
+				run({"earlier-item", "player", "secret", mark});
+				struct timespec later[2] = {{0, UTIME_NOW}, {st.st_mtim.tv_sec + 60, 0}};
+				ASSERT_EQ(utimensat(AT_FDCWD, key.c_str(), later, 0), 0);
+			},
+			"secret", {"old-pw"}, "player|secret", true,
+			"profile.key's password for \"player\" (no number: an earlier version's) and the secret service's password "
+			"for \"player\" (no number: an earlier version's) differ, and neither is known to be newer",
+			"secret"},
+		{"an earlier version's key file written while the keyring was away",
+			[&] {
+				run({"save", "1", "player", "old-pw", "flush"});
+				earlierKeyFile(std::string("player\0secret", 13));
+			},
+			"old-pw", {"secret"}, "player|old-pw", true,
+			"profile.key's password for \"player\" (no number: an earlier version's) and the secret service's password "
+			"for \"player\" (number ",
+			"secret"},
+		{"a backup put back while the keyring is away, and a password set then",
+			[&] {
+				run({"--clock", "1000", "--no-keyring", "save", "1", "player", "oldpw"});
+				copyBack(false);
+				run({"--clock", "2000", "start", "find", "player"});
+				run({"--clock", "3000", "save", "1", "player", "secret", "flush"});
+				copyBack(true);
+				run({"--clock", "4000", "--no-keyring", "save", "1", "player", "third"});
+			},
+			"third", {}, "player|third", false,
+			"profile.key's password for \"player\" (number 4000) goes into the secret service, in place of the secret "
+			"service's password for \"player\" (number 3000)",
+			"third"},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		// A save folder and a keyring of the case's own.
+		shell("rm -rf '" + dir.path() + "'/* '" + backup + "' '" + tar + "'");
+		TSLivePasswordStore::ResetBackend();
+		TSLivePasswordStore::Clear();
+		TSLivePasswordStore::Flush();
+		ASSERT_EQ(service.Items(), "");
+		c.history();
+		std::string expected = std::string("find: ") + c.first + "\n";
+		for (const std::string& then : c.then)
+			expected += "then: " + then + "\n";
+		std::string output = run({"start", "find", "player"});
+		EXPECT_EQ(Found(output), expected) << output;
+		EXPECT_NE(output.find(c.said), std::string::npos) << output;
+		EXPECT_EQ(Passwords(service.Items()), "marrowick-community|" + std::string(c.keyring) + "\n");
+		EXPECT_EQ(mwtest::FileExists(key), c.keyFileStays);
+
+		// The sign-in's password, the newer one, accepted by the server and stored again.
+		const std::string newer = c.newer;
+		run({"save", "1", "player", newer, "flush"});
+		output = run({"start", "find", "player"});
+		EXPECT_EQ(Found(output), "find: " + newer + "\n") << output;
+		EXPECT_EQ(Passwords(service.Items()), "marrowick-community|player|" + newer + "\n");
+		EXPECT_FALSE(mwtest::FileExists(key));
+	}
+}
 
 // A start removes what writes of the key file a kill cut off left beside it (its new files, and
 // the second names the old file had meanwhile: each may hold a password in plain text), and

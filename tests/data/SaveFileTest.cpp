@@ -472,6 +472,56 @@ TEST_F(DataTest, ALinkSwappedInWhileASaveIsWrittenIsNeverTakenForTheSave)
 	}
 }
 
+// A program watching the save folder puts a link at a save's temporary name as soon as it sees the
+// name made, and comes too late: the new file has left the name for the save's own. The save is in
+// place, but the link is removed, never followed, and the failure is said, each time, for game.sav
+// and option.sav alike (the hook holds the moment open: the link comes just after the file took
+// the save's name).
+TEST_F(DataTest, ALinkPutAtTheTemporaryNameOnceTheSaveLeftItIsRemovedAndSaid)
+{
+	SetLevelCounts(5, 3);
+	mwtest::TempDir outside;
+	s_victim = outside.file("notes.txt");
+	const struct
+	{
+		std::string path;
+		std::function<void(int)> save;
+		const char* error;
+	} cases[] = {
+		{SavePath(), [](int time) { Game::SaveGameDifficulty(2 + time); }, "[save]write"},
+		{OptionPath(), [](int) { Game::SaveOptionData(Game::GetOptionData()); }, "[save]option:write"},
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.path);
+		for (int time = 0; time < 2; ++time)
+		{
+			mwtest::WriteFile(s_victim, "the player's own");
+			s_swapAt = PlatformReplaceStep::Placed;
+			Platform_SetReplaceHook(SwapInALink);
+			testing::internal::CaptureStderr();
+			c.save(time);
+			const std::string said = testing::internal::GetCapturedStderr();
+			Platform_SetReplaceHook(nullptr);
+
+			ASSERT_EQ(SaveErrors(), std::vector<std::string>{c.error}) << "time " << time;
+			const auto* task =
+				static_cast<const TaskSaveError*>(Game::FindTaskByTag(GameTaskInterface::TASK_SAVE_ERROR));
+			const std::string& reason = task->GetReason();
+			const std::string start = c.path + " is written, but another program put a link at its temporary name " +
+				c.path + ".tmp.";
+			EXPECT_EQ(reason.rfind(start, 0), 0u) << reason;
+			EXPECT_EQ(reason.substr(std::min(reason.size(), start.size() + 6)), " meanwhile, which is removed") << reason;
+			EXPECT_EQ(said, "marrowick: " + reason + "\n") << "said every time";
+			EXPECT_EQ(mwtest::ReadFile(s_victim), "the player's own");
+			EXPECT_TRUE(TemporaryFiles().empty()) << "the link is gone";
+			EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(c.path)));
+			Game::ReleaseAllTasks();
+		}
+	}
+	EXPECT_EQ(SaveFile()[3], 3) << "the new save is in place";
+}
+
 // A program racing a save may act twice: it puts a link at the temporary name before the name
 // takes the save's place, and acts again before the save's name is checked, or every time the old
 // save is given its name back. The old save keeps a second name of the game's own all along
@@ -759,7 +809,8 @@ TEST_F(DataTest, SavesCutOffAtAnyStepLeaveAWholeSaveAndNothingOfTheirsAfterTheNe
 // and second names of the game's own hold earlier saves (what saves whose old file could not be
 // put back left), the newest whole one takes the save's name back and is read, and the others go.
 // Where it cannot take the name (a read-only folder), the game reads it where it stays and says
-// so. Whatever stood at game.sav is kept aside and said, as ever.
+// so. Whatever stood at game.sav is kept aside, and one notice names it (a link as a link, a folder
+// as a folder, whatever a link leads to), where it is kept, and which second name took its place.
 TEST_F(DataTest, AtStartTheLastWholeSaveKeptUnderASecondNameIsReadWhereGameSavHoldsNone)
 {
 	SetLevelCounts(5, 3);
@@ -772,19 +823,25 @@ TEST_F(DataTest, AtStartTheLastWholeSaveKeptUnderASecondNameIsReadWhereGameSavHo
 	layout.difficulty = 2;
 	const std::string older = Build(layout);
 	// In a read-only folder what stands at game.sav stays there, and the player is told what it is.
+	const std::string kept = "; it is kept as " + SavePath() + ".damaged, and ";
 	const struct
 	{
 		const char* what;
 		std::function<void()> make;
 		const char* readOnlyIs; // null: the folder is writable
+		std::string stood;      // where it is: how the notice begins, after "game.sav: "
 	} cases[] = {
-		{"missing", [] {}, nullptr},
-		{"damaged", [this] { WriteSave(std::string("\x07 not a save", 12)); }, nullptr},
-		{"a link to a file elsewhere", [&] { std::filesystem::create_symlink(elsewhere, SavePath()); }, nullptr},
-		{"a folder", [this] { mwtest::WriteFile(SavePath() + "/inside", ""); }, nullptr},
-		{"missing, in a read-only folder", [] {}, "missing"},
-		{"a link, in a read-only folder", [&] { std::filesystem::create_symlink(elsewhere, SavePath()); }, "a link"},
-		{"a folder, in a read-only folder", [this] { mwtest::WriteFile(SavePath() + "/inside", ""); }, "a folder"},
+		{"missing", [] {}, nullptr, SavePath() + " is missing; "},
+		{"damaged", [this] { WriteSave(std::string("\x07 not a save", 12)); }, nullptr,
+			"it is damaged: it starts with the format byte 7, but the rest is not laid out as a saved game" + kept},
+		{"a link to a file elsewhere", [&] { std::filesystem::create_symlink(elsewhere, SavePath()); }, nullptr,
+			SavePath() + " is a link" + kept},
+		{"a link that leads nowhere", [&] { std::filesystem::create_symlink(outside.file("gone"), SavePath()); },
+			nullptr, SavePath() + " is a link" + kept},
+		{"a folder", [this] { mwtest::WriteFile(SavePath() + "/inside", ""); }, nullptr, SavePath() + " is a folder" + kept},
+		{"missing, in a read-only folder", [] {}, "missing", ""},
+		{"a link, in a read-only folder", [&] { std::filesystem::create_symlink(elsewhere, SavePath()); }, "a link", ""},
+		{"a folder, in a read-only folder", [this] { mwtest::WriteFile(SavePath() + "/inside", ""); }, "a folder", ""},
 	};
 	for (const auto& c : cases)
 	{
@@ -839,10 +896,10 @@ TEST_F(DataTest, AtStartTheLastWholeSaveKeptUnderASecondNameIsReadWhereGameSavHo
 		{
 			EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(SavePath())));
 			EXPECT_EQ(SaveFile(), newest);
-			EXPECT_NE(said.find("game.sav: " + SavePath() + " was missing or not readable; its last whole content, which "
-											  "the game kept as " + newer + " while it saved, takes its name back"),
-				std::string::npos)
-				<< said;
+			const std::string notice = "game.sav: " + c.stood + "its last whole content, which the game kept as " +
+				newer + " while it saved, takes its name back";
+			EXPECT_EQ(notices, std::vector<std::string>{notice}) << "one notice, in the player's message";
+			EXPECT_NE(said.find("marrowick: " + notice + "\n"), std::string::npos) << said;
 			EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{}) << "the others go";
 		}
 	}

@@ -212,6 +212,35 @@ TEST_F(EditorWorld, APolygonDrawnWithTheToolIsSavedAndReloadedAlike)
 	EXPECT_EQ(world.Lines().GetLine(0)->points.size(), 3u);
 }
 
+// Clicks quicker than a frame (pressed and let go before the frame's snapshot) add the corners of
+// a shape being drawn, as slower clicks do.
+TEST_F(EditorWorld, QuickClicksAddTheCornersOfAShape)
+{
+	::Physics& physics = Phys();
+	physics.m_editState = 0;
+	Pointer(40, 40, false);
+	EditorView::PressKey(EditorView::KEY_NEW_SHAPE);
+	physics.UpdateDebugBox();
+	ASSERT_EQ(physics.m_editState, 1);
+	for (const auto& corner : {position2d<int>(80, 40), position2d<int>(80, 80)})
+	{
+		mouse->m_cursorX = corner.X;
+		mouse->m_cursorY = corner.Y;
+		mouse->PressButton(0);
+		mouse->ReleaseButton(0);
+		for (int frame = 0; frame < 2; ++frame)
+		{
+			mouse->Update();
+			physics.UpdateDebugBox();
+		}
+	}
+	EXPECT_EQ(physics.m_drawCount, 4) << "A, B, C and the pointer";
+	EXPECT_EQ(physics.m_drawing[1], EditorPoint(80, 40));
+	EXPECT_EQ(physics.m_drawing[2], EditorPoint(80, 80));
+	Pointer(40, 80, false, true); // the right button drops the drawing
+	physics.UpdateDebugBox();
+}
+
 TEST_F(EditorWorld, DrawingAndDraggingKeepPolygonsConvex)
 {
 	world.Ground(300, 300, 400, 340);

@@ -9,10 +9,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "CApplication.h"
+#include "CMenuStateMachine.h"
 #include "CSoundManager.h"
 #include "EAGLView.h"
 #include "FadeInOut.h"
@@ -20,10 +23,14 @@
 #include "GSSplash.h"
 #include "GameGlobals.h"
 #include "GameState.h"
+#include "MSDialogConfirm.h"
 #include "MarrowickAppDelegate.h"
 #include "Root.h"
 #include "TestSupport.h"
 #include "UniqueTimer.h"
+#include "mzDialogBox.h"
+
+#include <irrlicht/rect.h>
 
 #include "PlatformLocale.h"
 #include "PlatformLog.h"
@@ -115,6 +122,20 @@ inline int SwitchLabelGap(const Shot& shot)
 			if (shot.Brightness(x, y) >= 120)
 				ink = std::max(ink, x);
 	return border < 0 || ink < 0 ? -1 : border - ink - 1;
+}
+
+//! A place a tap can reach, for a table of them: how a test of fixture F gets there, the tap, and
+//! what the tap must have done.
+template <class F>
+struct TapPlace
+{
+	const char* name;
+	std::function<void(F&)> reach, tap, check;
+};
+template <class F>
+void PrintTo(const TapPlace<F>& place, std::ostream* out)
+{
+	*out << place.name;
 }
 
 class FrontEnd : public ::testing::Test
@@ -209,6 +230,34 @@ protected:
 		Frame();
 		Up(x, y);
 		Frame();
+	}
+	//! A tap quicker than a frame (a busy machine, a stalled frame): down and up, then the frame.
+	void QuickTap(float x, float y)
+	{
+		Down(x, y);
+		Up(x, y);
+		Frame();
+	}
+	//! The same in the middle of a rectangle of the menus' design screen (drawn 2.25 times the
+	//! screen's size, 100 points in).
+	void QuickTapIn(const irr::core::rect<float>& design)
+	{
+		QuickTap((design.getCenter().X - 100.0f) / 2.25f, design.getCenter().Y / 2.25f);
+	}
+	//! A quick tap on row i of a menu page, as last drawn.
+	void QuickTapRow(const CMenuState* page, int i)
+	{
+		ASSERT_NE(page, nullptr) << "no menu page";
+		ASSERT_LT(i, page->m_nItems);
+		ASSERT_GT(page->m_pItems[i].rect.getWidth(), 0.0f) << "row " << i << " was not drawn";
+		QuickTapIn(page->m_pItems[i].rect);
+	}
+	//! A quick tap on a button of the question on top.
+	void QuickTapDialogButton(CMenuState* page, int button)
+	{
+		auto* confirm = dynamic_cast<MSDialogConfirm*>(page);
+		ASSERT_NE(confirm, nullptr) << "no question on top (page " << (page ? page->GetClassName() : "none") << ")";
+		QuickTapIn(confirm->dialog->m_btnRect[button]);
 	}
 
 	//! The picture as the player sees it: landscape, or 320 x 480 while the catalogue stands

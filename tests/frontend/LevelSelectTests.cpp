@@ -206,6 +206,27 @@ TEST_F(LevelSelect, EachTapSlotEndsWhereTheNextBegins)
 	}
 }
 
+// Taps quicker than a frame (down and up between two frames) through the view: a side card comes
+// to the middle, the middle card starts its level, and the back button leaves the page.
+TEST_F(LevelSelect, QuickTapsPickCardsAndLeaveThePage)
+{
+	OpenLevelSelect(100);
+	QuickTap(375.0f, 130.0f); // the nearest right card
+	Settle();
+	EXPECT_EQ(MiddleIndex(), 1);
+	QuickTap(240.0f, 130.0f); // the page starts the level in that frame's update
+	EXPECT_EQ(StateId(), GSManager::GS_LEVEL);
+	Frames(30);
+	EXPECT_EQ(Game::m_curLevelId, MSLevelSelectMenu::level_id[1]);
+	Stop();
+
+	OpenLevelSelect(100);
+	QuickTap(30.0f, 290.0f);
+	Frames(3);
+	ASSERT_NE(g_gsMainMenu, nullptr);
+	EXPECT_EQ(std::string(g_gsMainMenu->GetCurrentState()->GetClassName()), "MSMainMenu");
+}
+
 TEST_F(LevelSelect, CardsMoveIn150MsAndThoseLeavingVanishAtOnce)
 {
 	OpenLevelSelect();

@@ -41,12 +41,24 @@
 
 #include "PlatformHttp.h"
 #include "PlatformLink.h"
+#include "PlatformTextEntry.h"
 
 #include "IVideoDriver.h"
 #include "irrUtf8.h"
 
 namespace
 {
+
+// The trace lines the game writes while one lives.
+struct TraceLines
+{
+	std::string lines;
+	TraceLines()
+	{
+		SetLevelTraceListener([](const char* line, void* me) { static_cast<TraceLines*>(me)->lines += line; }, this);
+	}
+	~TraceLines() { SetLevelTraceListener(nullptr, nullptr); }
+};
 
 class Menus : public mwtest::FrontEnd
 {
@@ -103,15 +115,7 @@ protected:
 		// The catalogue asks its services (refused here) and reads its files, its requests'
 		// answers handed over between frames as the program's loop does: its trace says when it
 		// is at rest.
-		struct Listener
-		{
-			std::string lines;
-			Listener()
-			{
-				SetLevelTraceListener([](const char* line, void* me) { static_cast<Listener*>(me)->lines += line; }, this);
-			}
-			~Listener() { SetLevelTraceListener(nullptr, nullptr); }
-		} trace;
+		TraceLines trace;
 		Tap(430.0f, 300.0f); // the catalogue's corner
 		const std::string atRest = "catalogue: state " + std::to_string(igp::StateAtRest);
 		for (int i = 0; i < 3000 && trace.lines.find(atRest) == std::string::npos; ++i)
@@ -526,6 +530,202 @@ TEST_F(Menus, TheControlsPageSetsTheSchemeAndWritesItWithTheSensitivity)
 	const OPTION_DATA options = SavedOptions();
 	EXPECT_EQ(options.m_controlMode, 1);
 	EXPECT_EQ(options.m_motionSensor, 500);
+}
+
+// A tap quicker than a frame (down and up between two frames: a busy machine, a frame held up)
+// reaches every place of the front end's menus as a slower tap does. Each place: how to get
+// there, the quick tap, and what it must have done.
+class QuickTaps;
+using MenuPlace = mwtest::TapPlace<QuickTaps>;
+
+class QuickTaps : public Menus, public ::testing::WithParamInterface<MenuPlace>
+{
+public:
+	void QuickTapRow(int i) { Menus::QuickTapRow(Page(), i); }
+	void QuickTapDialogButton(int button) { Menus::QuickTapDialogButton(Page(), button); }
+	//! A page the settings page leads to.
+	void OpenSettingsPage(int row, const char* page)
+	{
+		StartAtMainMenu();
+		TapRow(MSMainMenu::ITEM_SETTINGS);
+		if (row >= 0)
+			TapRow(row);
+		ASSERT_EQ(PageName(), page);
+	}
+	//! The question before a saved game is erased.
+	void AtTheEraseQuestion()
+	{
+		StartAtMainMenu(true);
+		TapRow(MSMainMenu::ITEM_NEW_GAME);
+		ASSERT_EQ(PageName(), "MSDialogCleanGameData");
+	}
+	void ExpectPage(const char* name)
+	{
+		Frames(40); // a row's press runs half a second, a question's button confirms after 28 frames
+		EXPECT_EQ(PageName(), name);
+	}
+
+	using Menus::Frames;
+	using Menus::Page;
+	using Menus::PageName;
+	using Menus::QuickTap;
+	using Menus::StartAtMainMenu;
+	using Menus::StateId;
+	using Menus::Tap;
+	using Menus::TapRow;
+	mwtest::SavedValues saved;
+	mwtest::TempDir folder;
+};
+
+TEST_P(QuickTaps, ReachTheMenusLikeSlowerTaps)
+{
+	saved.Keep(touchpad_mode).KeepThrough([] { return LangMgr::GetLangId(); },
+		[](LangMgr::MULTILANG id) { LangMgr::SetLangId(id); });
+	ASSERT_NO_FATAL_FAILURE(GetParam().reach(*this));
+	ASSERT_NO_FATAL_FAILURE(GetParam().tap(*this));
+	GetParam().check(*this);
+}
+
+using Q = QuickTaps;
+const MenuPlace kMenuPlaces[] = {
+	{"MainPageRow", [](Q& t) { t.StartAtMainMenu(); }, [](Q& t) { t.QuickTapRow(MSMainMenu::ITEM_SETTINGS); },
+		[](Q& t) { t.ExpectPage("MSNewSettingMenu"); }},
+	{"SettingsRow", [](Q& t) { t.OpenSettingsPage(-1, "MSNewSettingMenu"); },
+		[](Q& t) { t.QuickTapRow(MSNewSettingMenu::ITEM_SOUND); }, [](Q& t) { t.ExpectPage("MSOptionMenu"); }},
+	{"BackButton", [](Q& t) { t.OpenSettingsPage(-1, "MSNewSettingMenu"); },
+		[](Q& t) { t.QuickTap(30.0f, 290.0f); }, [](Q& t) { t.ExpectPage("MSMainMenu"); }},
+	{"InformationCorner", [](Q& t) { t.StartAtMainMenu(); }, [](Q& t) { t.QuickTap(30.0f, 290.0f); },
+		[](Q& t) { t.ExpectPage("MSInfoMenu"); }},
+	{"HelpArrow",
+		[](Q& t) {
+			t.StartAtMainMenu();
+			t.Tap(30.0f, 290.0f);
+			t.TapRow(MSInfoMenu::ITEM_HELP);
+			ASSERT_EQ(t.PageName(), "MSHelpMenu");
+		},
+		[](Q& t) { t.QuickTap(197.0f, 285.0f); },
+		[](Q& t) {
+			t.Frames(2);
+			EXPECT_EQ(static_cast<MSHelpMenu*>(t.Page())->m_page, 1);
+		}},
+	{"LanguageFlag", [](Q& t) { t.OpenSettingsPage(MSNewSettingMenu::ITEM_LANGUAGE, "MSNewLanguageMenu"); },
+		[](Q& t) { t.QuickTap(300.0f, 100.0f); }, // the French flag
+		[](Q& t) {
+			t.Frames(2);
+			EXPECT_EQ(LangMgr::GetLangId(), LangMgr::LANG_FR);
+		}},
+	{"ControlScheme",
+		[](Q& t) {
+			touchpad_mode = 0;
+			t.OpenSettingsPage(MSNewSettingMenu::ITEM_CONTROLS, "MSControlMenu");
+		},
+		[](Q& t) { t.QuickTap(350.0f, 240.0f); }, // the second scheme
+		[](Q& t) {
+			t.Frames(2);
+			EXPECT_EQ(touchpad_mode, 1);
+		}},
+	{"EraseQuestion", [](Q& t) { t.AtTheEraseQuestion(); },
+		[](Q& t) { t.QuickTapDialogButton(1); }, // no (the button not selected at first would do too)
+		[](Q& t) { t.ExpectPage("MSMainMenu"); }},
+	{"EraseQuestionsOtherButton", [](Q& t) { t.AtTheEraseQuestion(); },
+		[](Q& t) { t.QuickTapDialogButton(0); }, // yes: the saved game goes
+		[](Q& t) { t.ExpectPage("MSDifficultySelectMenu"); }},
+	{"DifficultyRow",
+		[](Q& t) {
+			t.StartAtMainMenu();
+			t.TapRow(MSMainMenu::ITEM_NEW_GAME);
+			ASSERT_EQ(t.PageName(), "MSDifficultySelectMenu");
+		},
+		[](Q& t) { t.QuickTapRow(2); },
+		[](Q& t) {
+			t.Frames(40);
+			EXPECT_EQ(t.StateId(), GSManager::GS_LEVEL);
+			EXPECT_EQ(Game::GetDifficulty(), 2);
+		}},
+	{"CatalogueCorner",
+		[](Q& t) {
+			ASSERT_TRUE(ConfigureCatalogue(t.folder.path(), t.folder.path(), ""));
+			t.StartAtMainMenu();
+		},
+		[](Q& t) { t.QuickTap(430.0f, 300.0f); },
+		[](Q& t) {
+			t.Frames(3);
+			EXPECT_EQ(t.StateId(), GSManager::GS_IGP);
+			CloseIGP();
+			t.Frames(5);
+		}},
+	{"OnlineCorner", [](Q& t) { t.StartAtMainMenu(); }, [](Q& t) { t.QuickTap(430.0f, 20.0f); },
+		[](Q& t) {
+			t.Frames(3);
+			EXPECT_EQ(t.StateId(), GSManager::GS_TSLIVE);
+		}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Places, QuickTaps, ::testing::ValuesIn(kMenuPlaces),
+	[](const ::testing::TestParamInfo<MenuPlace>& info) { return std::string(info.param.name); });
+
+// The online client takes its own touches and keeps a tap quicker than a frame for its next frame
+// itself. The game's devices never get them while it runs: a tap on the client's Back, slow or
+// quick, ends the client and nothing else, and the main menu that comes back does not take it for
+// a tap on its information corner, which lies under that Back.
+TEST_F(Menus, ATapOnTheOnlineClientNeverReachesTheMainMenuBehindIt)
+{
+	for (bool quick : {false, true})
+	{
+		SCOPED_TRACE(quick ? "quick tap" : "slow tap");
+		StartAtMainMenu();
+		Tap(430.0f, 20.0f);
+		Frames(5);
+		ASSERT_NE(g_pTSLiveObj->GetClient(), nullptr);
+		const EAGLView::Touch onBack{1, 21.0f, 36.0f, 21.0f, 36.0f, 0.0, 1};
+		View()->touchesBegan({onBack});
+		if (!quick)
+			Frame();
+		View()->touchesEnded({onBack});
+		for (int frames = 0; frames < 20 && g_pTSLiveObj->GetClient(); ++frames)
+			Frame();
+		ASSERT_EQ(g_pTSLiveObj->GetClient(), nullptr) << "the client's Back ended it";
+		Frames(40);
+		EXPECT_EQ(StateId(), GSManager::GS_MAIN_MENU);
+		EXPECT_EQ(PageName(), "MSMainMenu");
+		Stop();
+	}
+}
+
+// The catalogue takes the view's touches as they come, without waiting for a frame: quick taps,
+// down and up between two frames, change its tabs, open a row of its table and go back with its
+// button, open the game picker and pick from it, and start the typing in a field of the review.
+TEST_F(Menus, QuickTapsDriveTheCatalogue)
+{
+	mwtest::TempDir folder;
+	ASSERT_NO_FATAL_FAILURE(OpenCatalogue(folder, "en"));
+	TraceLines trace;
+	auto tableShown = [this] { return mwtest::Near(Screenshot(320, 480).Pixel(90, 70), 0x35557F, 12); };
+	QuickTap(283.0f, 303.0f); // the catalogue tab
+	Frames(30);
+	EXPECT_NE(trace.lines.find("catalogue: tab 3"), std::string::npos) << trace.lines;
+	ASSERT_TRUE(tableShown());
+	QuickTap(240.0f, 77.0f); // the first row: its game's page
+	Frames(30);
+	EXPECT_FALSE(tableShown()) << "the game's page is open";
+	QuickTap(161.0f, 23.0f); // the page's back button
+	Frames(30);
+	EXPECT_TRUE(tableShown()) << "back at the table";
+	QuickTap(325.0f, 303.0f); // the review tab
+	Frames(20);
+	EXPECT_NE(trace.lines.find("catalogue: tab 4"), std::string::npos) << trace.lines;
+	// The game button opens the picker, whose first row closes it; only then does the nickname
+	// field lie under its point (the picker's list covers it).
+	QuickTap(240.0f, 55.0f);
+	Frames(5);
+	QuickTap(240.0f, 60.0f);
+	Frames(5);
+	EXPECT_EQ(PlatformTextEntry::Active(), nullptr);
+	QuickTap(300.0f, 127.0f);
+	Frames(5);
+	EXPECT_NE(PlatformTextEntry::Active(), nullptr) << "the nickname field takes typing";
+	CloseIGP();
+	Frames(5);
 }
 
 // The sound manager the game starts with when a test puts it in place first: it plays every sound

@@ -39,6 +39,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -498,6 +499,133 @@ TEST_F(PlayScreens, QuittingTheContinueScreenWalksTheHeroOffToTheMainMenu)
 	EXPECT_EQ(StateId(), GSManager::GS_MAIN_MENU);
 	EXPECT_NEAR(static_cast<double>(left - start), (SCREEN_WIDTH / 2 + 100) * 10.0, 3.0 * mwtest::kStep);
 }
+
+// A tap quicker than a frame (down and up between two frames: a busy machine, a frame held up)
+// reaches every place of a level and the screens around it as a slower tap does: how to get
+// there, the quick tap, and what it must have done.
+class LevelQuickTaps;
+using LevelPlace = mwtest::TapPlace<LevelQuickTaps>;
+
+class LevelQuickTaps : public PlayScreens, public ::testing::WithParamInterface<LevelPlace>
+{
+public:
+	void QuickTapRow(int i) { PlayScreens::QuickTapRow(Page(), i); }
+	void QuickTapDialogButton(int button) { PlayScreens::QuickTapDialogButton(Page(), button); }
+	void Paused()
+	{
+		PlayFirstLevel();
+		PressPause();
+		Frames(5);
+		ASSERT_EQ(PageName(), "MSIGMMenu");
+	}
+	//! The continue screen for the first level, with its buttons in screen points.
+	void AtTheContinueScreen()
+	{
+		Start();
+		Game::m_nextLevelId = LevelIndex(L"scrapTown");
+		Game::m_continueTimes = 3;
+		GSManager::GetSingletonPtr()->ChangeGameState(GSManager::GS_CONTINUE, nullptr, true);
+		ASSERT_EQ(StateId(), GSManager::GS_CONTINUE);
+		Frames(2);
+	}
+	void QuickTapContinueButton(int i)
+	{
+		const GSContinue* screen = static_cast<GSContinue*>(Current());
+		const float x = (screen->m_buttonRect[i][0] + screen->m_buttonRect[i][2]) / 2.0f;
+		const float y = (screen->m_buttonRect[i][1] + screen->m_buttonRect[i][3]) / 2.0f;
+		QuickTap((x - 100.0f) / 2.25f, y / 2.25f);
+	}
+
+	using PlayScreens::Current;
+	using PlayScreens::Frame;
+	using PlayScreens::Frames;
+	using PlayScreens::Level;
+	using PlayScreens::LevelIndex;
+	using PlayScreens::PageName;
+	using PlayScreens::PlayFirstLevel;
+	using PlayScreens::QuickTap;
+	using PlayScreens::Start;
+	using PlayScreens::StateId;
+	using PlayScreens::TapRow;
+	float m_startY = 0.0f;
+};
+
+TEST_P(LevelQuickTaps, ReachTheLevelLikeSlowerTaps)
+{
+	ASSERT_NO_FATAL_FAILURE(GetParam().reach(*this));
+	ASSERT_NO_FATAL_FAILURE(GetParam().tap(*this));
+	GetParam().check(*this);
+}
+
+using L = LevelQuickTaps;
+const LevelPlace kLevelPlaces[] = {
+	{"PauseMenuRow", [](L& t) { t.Paused(); }, [](L& t) { t.QuickTapRow(MSIGMMenu::ITEM_RESUME); },
+		[](L& t) {
+			t.Frames(40);
+			EXPECT_EQ(t.StateId(), GSManager::GS_LEVEL);
+		}},
+	{"PauseQuestion",
+		[](L& t) {
+			t.Paused();
+			t.TapRow(MSIGMMenu::ITEM_MAIN_MENU);
+			ASSERT_EQ(t.PageName(), "MSDialogConfirmReturnMainMenu");
+		},
+		[](L& t) { t.QuickTapDialogButton(1); },
+		[](L& t) {
+			t.Frames(40);
+			EXPECT_EQ(t.PageName(), "MSIGMMenu");
+		}},
+	{"PadPauseButton", [](L& t) { t.PlayFirstLevel(); }, [](L& t) { t.QuickTap(449.0f, 30.0f); },
+		[](L& t) {
+			t.Frames(5);
+			EXPECT_EQ(t.StateId(), GSManager::GS_IGM_MENU);
+		}},
+	{"PadJumpButton",
+		[](L& t) {
+			t.PlayFirstLevel();
+			t.Frames(30); // standing
+			t.m_startY = t.Level()->GetMainPlayer(0)->m_posY;
+		},
+		[](L& t) { t.QuickTap(423.0f, 300.0f); },
+		[](L& t) {
+			float highest = t.m_startY;
+			for (int i = 0; i < 30; ++i)
+			{
+				t.Frame();
+				highest = std::min(highest, t.Level()->GetMainPlayer(0)->m_posY);
+			}
+			EXPECT_LT(highest, t.m_startY - 20.0f) << "the hero jumped";
+		}},
+	{"TutorialPicture",
+		[](L& t) {
+			t.Start();
+			Game::m_nextLevelId = t.LevelIndex(L"scrapTown");
+			GSManager::GetSingletonPtr()->ChangeGameState(GSManager::GS_LEVEL, nullptr, true);
+			for (int i = 0; i < 1000 && (t.StateId() != GSManager::GS_LEVEL || !t.Level()->m_bShowTutorial); ++i)
+				t.Frame();
+			ASSERT_TRUE(t.Level()->m_bShowTutorial);
+		},
+		[](L& t) { t.QuickTap(240.0f, 160.0f); },
+		[](L& t) {
+			t.Frames(3);
+			EXPECT_FALSE(t.Level()->m_bShowTutorial);
+		}},
+	{"ContinueScreen", [](L& t) { t.AtTheContinueScreen(); },
+		[](L& t) { t.QuickTapContinueButton(GSContinue::BUTTON_CONTINUE); },
+		[](L& t) {
+			t.Frames(2);
+			EXPECT_EQ(static_cast<GSContinue*>(t.Current())->m_pHero->m_anim, GSContinue::ANIM_RUN_OFF);
+		}},
+	{"ContinueScreensOtherButton", [](L& t) { t.AtTheContinueScreen(); },
+		[](L& t) { t.QuickTapContinueButton(GSContinue::BUTTON_QUIT); },
+		[](L& t) {
+			t.Frames(2);
+			EXPECT_EQ(static_cast<GSContinue*>(t.Current())->m_pHero->m_anim, GSContinue::ANIM_WALK_OFF);
+		}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Places, LevelQuickTaps, ::testing::ValuesIn(kLevelPlaces),
+	[](const ::testing::TestParamInfo<LevelPlace>& info) { return std::string(info.param.name); });
 
 // What the screens around a level show, on the drawn picture.
 

@@ -297,6 +297,25 @@ TEST_F(StartScreens, AFirstLaunchInAnUnknownLanguageAsksForOneBeforeTheMusic)
 	EXPECT_EQ(options[7] | options[8] << 8, 1);
 }
 
+// Taps quicker than a frame (down and up between two frames) on the splash: on the first launch's
+// flags the language is chosen, and the tap that follows goes on to the main menu.
+TEST_F(StartScreens, QuickTapsChooseTheLanguageAndLeaveTheSplash)
+{
+	Start("pt");
+	GoToSplash();
+	Frames(30);
+	ASSERT_TRUE(Splash()->m_showLangPage);
+	QuickTap(300.0f, 100.0f); // French
+	Frame();
+	EXPECT_FALSE(Splash()->m_showLangPage);
+	EXPECT_EQ(LangMgr::GetLangId(), LangMgr::LANG_FR);
+	Frames(20);
+	QuickTap(240.0f, 160.0f);
+	Frame();
+	EXPECT_EQ(StateId(), GSManager::GS_MAIN_MENU);
+	LangMgr::SetLangId(LangMgr::LANG_EN);
+}
+
 TEST_F(StartScreens, TheLanguageChoiceIsNeverShownWithAKnownLanguageOrAnOptionFile)
 {
 	// Effects 1.0, music 1.0, scheme 0, Italian, sensitivity 0, re-orientation on.

@@ -147,6 +147,40 @@ TEST_F(PadTest, OnlyChangesReachTheKeyboard)
 	EXPECT_EQ(m_keyboard->m_frameReleased, 0) << "nothing was held, nothing is released";
 }
 
+// A tap on a pad button that lands between two frames, down and up, as on a busy machine, still
+// presses the button: held for one frame and released in the next, so a jump tap jumps once.
+TEST_F(PadTest, ATapWithinOneFramePressesItsButtonForOneFrame)
+{
+	const struct
+	{
+		const char* name;
+		float x, y;
+		int key;
+	} cases[] = {{"jump", 423, 300, GAME_KEY_JUMP}, {"shoot", 373, 250, GAME_KEY_SHOOT},
+		{"whip", 423, 200, GAME_KEY_WHIP}, {"menu", 449, 30, GAME_KEY_PAUSE}, {"stick", 132, 242, GAME_KEY_RIGHT}};
+	long id = 1;
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		Begin(id, c.x, c.y);
+		End(id, c.x, c.y);
+		++id;
+		int pressed = 0, held = 0, released = 0;
+		for (int frame = 0; frame < 4; ++frame)
+		{
+			// The game's order: the devices' snapshot, then the level's update runs the pad.
+			NextFrame();
+			pressed += m_keyboard->WasKeyPressed(c.key);
+			held += m_keyboard->IsKeyDown(c.key);
+			released += m_keyboard->WasKeyReleased(c.key);
+			m_pad->Update();
+		}
+		EXPECT_EQ(pressed, 1);
+		EXPECT_EQ(held, 1);
+		EXPECT_EQ(released, 1);
+	}
+}
+
 TEST_F(PadTest, FrozenPadLeavesKeysAsTheyAre)
 {
 	Begin(1, 423.0f, 300.0f);

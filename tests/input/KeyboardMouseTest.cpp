@@ -172,6 +172,48 @@ TEST_F(MouseTest, ButtonsAnswerFromTheSnapshot)
 	EXPECT_TRUE(m_mouse->IsButtonDown(MOUSE_BUTTON_RIGHT)) << "held buttons survive the clear";
 }
 
+// A click whose press and release both come between two frames (a busy machine, a stalled frame)
+// reads as a slower click does: pressed and held in the first frame, released in the next.
+TEST_F(MouseTest, AClickWithinOneFrameIsHeldForThatFrameAndReleasedInTheNext)
+{
+	m_mouse->PressButton(MOUSE_BUTTON_LEFT);
+	m_mouse->ReleaseButton(MOUSE_BUTTON_LEFT);
+	NextFrame();
+	EXPECT_TRUE(m_mouse->IsButtonDown(MOUSE_BUTTON_LEFT));
+	EXPECT_TRUE(m_mouse->WasButtonPressed(MOUSE_BUTTON_LEFT));
+	EXPECT_FALSE(m_mouse->WasButtonReleased(MOUSE_BUTTON_LEFT));
+	NextFrame();
+	EXPECT_TRUE(m_mouse->IsButtonUp(MOUSE_BUTTON_LEFT));
+	EXPECT_FALSE(m_mouse->WasButtonPressed(MOUSE_BUTTON_LEFT));
+	EXPECT_TRUE(m_mouse->WasButtonReleased(MOUSE_BUTTON_LEFT));
+	NextFrame();
+	EXPECT_FALSE(m_mouse->WasButtonReleased(MOUSE_BUTTON_LEFT)) << "one release";
+
+	// A screen that forgets the frame's click (a page that comes in on it) forgets its release.
+	m_mouse->PressButton(MOUSE_BUTTON_LEFT);
+	m_mouse->ReleaseButton(MOUSE_BUTTON_LEFT);
+	NextFrame();
+	m_mouse->ClearAllButtons();
+	NextFrame();
+	EXPECT_TRUE(m_mouse->IsButtonUp(MOUSE_BUTTON_LEFT));
+	EXPECT_FALSE(m_mouse->WasButtonReleased(MOUSE_BUTTON_LEFT));
+
+	// Pressed again before the frame: the button is held on, with no release to come.
+	m_mouse->PressButton(MOUSE_BUTTON_RIGHT);
+	m_mouse->ReleaseButton(MOUSE_BUTTON_RIGHT);
+	m_mouse->PressButton(MOUSE_BUTTON_RIGHT);
+	NextFrame();
+	NextFrame();
+	EXPECT_TRUE(m_mouse->IsButtonDown(MOUSE_BUTTON_RIGHT));
+	EXPECT_FALSE(m_mouse->WasButtonReleased(MOUSE_BUTTON_RIGHT));
+
+	// A button held through a frame and let go is released in the next frame, as before.
+	m_mouse->ReleaseButton(MOUSE_BUTTON_RIGHT);
+	NextFrame();
+	EXPECT_TRUE(m_mouse->IsButtonUp(MOUSE_BUTTON_RIGHT));
+	EXPECT_TRUE(m_mouse->WasButtonReleased(MOUSE_BUTTON_RIGHT));
+}
+
 TEST_F(MouseTest, LogicCursorScalesToTheScreenHeightAndCentres)
 {
 	const struct
@@ -385,9 +427,15 @@ TEST_F(EventReceiverTest, MouseEventsMoveTheCursorAndPressButtons)
 		EXPECT_EQ(m_mouse->m_cursorX, s.cursorX) << "event " << s.kind;
 		EXPECT_EQ(m_mouse->m_cursorY, s.cursorY) << "event " << s.kind;
 	}
+	// Every button went down and up before the frame: each is seen pressed and held in it, and
+	// released in the next.
 	m_mouse->Update();
 	EXPECT_EQ(m_mouse->m_framePressed, 7);
+	EXPECT_EQ(m_mouse->m_frameHeld, 7);
+	EXPECT_EQ(m_mouse->m_frameReleased, 0);
+	m_mouse->Update();
 	EXPECT_EQ(m_mouse->m_frameReleased, 7);
+	EXPECT_EQ(m_mouse->m_frameHeld, 0);
 }
 
 TEST_F(EventReceiverTest, OtherEventsAreNotUsed)

@@ -34,6 +34,7 @@ TEST_F(TouchPadTest, TouchesKeepOneRecordEachThroughTheirLife)
 	EXPECT_FLOAT_EQ(touch->prevX, 200.0f);
 	EXPECT_FLOAT_EQ(touch->x, 210.0f);
 
+	NextFrame(); // a frame has seen it down: its end is at once
 	End(7, 215.0f, 108.0f);
 	touch = m_touchPad->GetTouch(7);
 	ASSERT_NE(touch, nullptr) << "an ended record stays";
@@ -64,6 +65,7 @@ TEST_F(TouchPadTest, TouchesDriveTheMouseLeftButton)
 	Move(2, 320.0f, 190.0f, 300.0f, 200.0f);
 	EXPECT_EQ(m_mouse->m_cursorX, 320);
 	EXPECT_EQ(m_mouse->m_cursorY, 190);
+	NextFrame();
 
 	// Two fingers down, one lifted: the button reads released though the other still touches.
 	End(2, 320.0f, 190.0f);
@@ -72,6 +74,44 @@ TEST_F(TouchPadTest, TouchesDriveTheMouseLeftButton)
 	EXPECT_TRUE(m_mouse->IsButtonUp(MOUSE_BUTTON_LEFT));
 	EXPECT_EQ(m_mouse->m_cursorX, 320) << "ending does not move the cursor";
 	EXPECT_EQ(Touched(m_touchPad).size(), 1u);
+}
+
+// A tap that lands between two frames, down and up, is still a touch that is down for the frame
+// after it (so the on-screen pad, which looks once a frame, sees it), and goes up at the update
+// after that frame. Its listeners hear of its end at once; a touch a frame has seen ends at once.
+TEST_F(TouchPadTest, ATapWithinOneFrameStaysDownForTheNextFrame)
+{
+	struct Ends : TouchEventListener
+	{
+		void TouchEnded(float, float, double) override { ++ended; }
+		int ended = 0;
+	} listener;
+	m_touchPad->AddListener(&listener);
+	Begin(3, 72.0f, 242.0f); // on the stick
+	End(3, 80.0f, 240.0f);
+	EXPECT_EQ(listener.ended, 1);
+	NextFrame();
+	ASSERT_NE(m_touchPad->GetTouch(3), nullptr);
+	EXPECT_TRUE(m_touchPad->GetTouch(3)->down);
+	EXPECT_TRUE(m_touchPad->IsStickActive());
+	const std::vector<Point> seen = Touched(m_touchPad);
+	ASSERT_EQ(seen.size(), 1u);
+	EXPECT_FLOAT_EQ(seen[0].X, 80.0f) << "where it was lifted";
+	NextFrame();
+	EXPECT_FALSE(m_touchPad->GetTouch(3)->down);
+	EXPECT_FALSE(m_touchPad->IsStickActive());
+	EXPECT_TRUE(Touched(m_touchPad).empty());
+
+	// Down again before the frame: the finger is down, and stays so.
+	Begin(4, 300.0f, 100.0f);
+	End(4, 300.0f, 100.0f);
+	Begin(4, 300.0f, 100.0f);
+	NextFrame();
+	NextFrame();
+	EXPECT_TRUE(m_touchPad->GetTouch(4)->down);
+	End(4, 300.0f, 100.0f);
+	EXPECT_FALSE(m_touchPad->GetTouch(4)->down) << "seen by a frame: it ends at once";
+	m_touchPad->RemoveListener(listener.GetID());
 }
 
 TEST_F(TouchPadTest, MovesReportTheirTruncatedDeltaToTheMenus)
@@ -101,6 +141,7 @@ TEST_F(TouchPadTest, OnlyATouchStrictlyInsideTheStartCircleStartsTheStick)
 		m_touchPad->reset();
 		Begin(id, c.x, c.y);
 		EXPECT_EQ(m_touchPad->IsStickActive(), c.starts) << c.x << ", " << c.y;
+		NextFrame();
 		End(id, c.x, c.y);
 		EXPECT_FALSE(m_touchPad->IsStickActive());
 		++id;
@@ -271,6 +312,7 @@ TEST_F(TouchPadTest, EndedTouchesDoNotPileUp)
 	for (long id = 1; id <= 1000; ++id)
 	{
 		Begin(id, 200.0f, 200.0f);
+		NextFrame();
 		End(id, 201.0f, 201.0f);
 	}
 	// Moves and ends of touches never seen make records too.
@@ -287,6 +329,7 @@ TEST_F(TouchPadTest, EndedTouchesDoNotPileUp)
 	for (long id = 3000; id < 3000 + TouchPad::MAX_ENDED_TOUCHES; ++id)
 	{
 		Begin(id, 1.0f, 1.0f);
+		NextFrame();
 		End(id, 1.0f, 1.0f);
 	}
 	Begin(3000, 2.0f, 2.0f);

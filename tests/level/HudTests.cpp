@@ -351,15 +351,8 @@ TEST_F(HudWorld, ATouchOnTheSelectedButtonConfirmsItTwentyEightFramesAfterTheRel
 	const irr::core::rect<float> no = dialog.m_btnRect[1], yes = dialog.m_btnRect[0];
 	ASSERT_GT(no.getWidth(), 0.0f);
 
-	// A quick tap on Yes (down and up within one frame) selects nothing and confirms nothing.
-	TouchAt(yes.getCenter().X, yes.getCenter().Y);
-	mouse.PressButton(0);
-	mouse.ReleaseButton(0);
-	Frame();
-	EXPECT_EQ(dialog.Update(), mzDialogBox::DIALOG_NONE);
-	EXPECT_EQ(dialog.m_selected, 1);
-
 	// A release away from every button forgets the touch.
+	TouchAt(yes.getCenter().X, yes.getCenter().Y);
 	mouse.PressButton(0);
 	Frame();
 	dialog.Update();
@@ -392,6 +385,27 @@ TEST_F(HudWorld, ATouchOnTheSelectedButtonConfirmsItTwentyEightFramesAfterTheRel
 	EXPECT_EQ(frames, 28);
 	EXPECT_EQ(result, mzDialogBox::DIALOG_NO);
 	EXPECT_FALSE(dialog.IsShow());
+
+	// A quick tap on Yes (down and up within one frame, as on a busy machine) is a tap: the frame
+	// sees the finger on Yes, which selects it, and the next its release, which confirms it.
+	ASSERT_TRUE(dialog.Init(L"", L"Erase?", 5, false));
+	dialog.Show();
+	dialog.Draw();
+	ASSERT_EQ(dialog.m_selected, 1);
+	TouchAt(yes.getCenter().X, yes.getCenter().Y);
+	mouse.PressButton(0);
+	mouse.ReleaseButton(0);
+	Frame();
+	EXPECT_EQ(dialog.Update(), mzDialogBox::DIALOG_NONE);
+	EXPECT_EQ(dialog.m_selected, 0);
+	for (frames = 0, result = mzDialogBox::DIALOG_NONE; result == mzDialogBox::DIALOG_NONE && frames < 100; ++frames)
+	{
+		Frame();
+		dialog.Draw();
+		result = dialog.Update();
+	}
+	EXPECT_EQ(frames, 29) << "the frame of the release, then the 28 of the confirmation";
+	EXPECT_EQ(result, mzDialogBox::DIALOG_YES);
 }
 
 TEST(BossHint, OnlyBossesWithAHintSetTheDialogUp)
@@ -573,7 +587,11 @@ TEST_F(HudWorld, TheTrophyScreenIsDismissedByItsOkButtonAndThenEndsTheLevel)
 	frames(1);
 	EXPECT_EQ(level.m_trophyIndex, 16) << "the next trophy";
 	frames(101);
-	tap(okX, okY);
+	// A tap quicker than a frame (down and up before the frame's snapshot) answers OK as well.
+	TouchAt(okX, okY);
+	mouse.PressButton(0);
+	mouse.ReleaseButton(0);
+	frames(2);
 	EXPECT_EQ(level.m_trophyIndex, -1);
 	EXPECT_TRUE(Game::m_bShowTrophyGot) << "until the next frame finds none left";
 

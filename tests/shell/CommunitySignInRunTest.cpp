@@ -2,8 +2,8 @@
 // game pointed at both through MARROWICK_COMMUNITY_CONFIG, and the scripted touches and text of
 // samples/demo/community_signin.txt, headless (its line goes out by Return, and its waits see
 // Escape ask whether to leave the chat and Escape again stay); then the mailbox sample,
-// community_messages.txt; the game's end while the desktop's keyring hangs on a prompt; and a
-// sign-in whose key file cannot go.
+// community_messages.txt; the game's end while the desktop's keyring hangs on a prompt; a
+// sign-in whose key file cannot go; and automatic sign-in where two passwords are kept.
 
 #include "HeldFolder.h"
 #include "LocalChatServer.h"
@@ -16,11 +16,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,6 +64,40 @@ struct CommunityRun
 		return ids;
 	}
 };
+
+// The splash, then the main menu's community corner: the login screen.
+const std::string kToTheCorner = "600 touch down 1 240 160\n602 touch up 1 240 160\n"
+								 "710 touch down 1 430 20\n712 touch up 1 430 20\n";
+
+// A profile.sav that remembers amy with automatic sign-in, in the save folder docs.
+void RememberAmy(const std::string& docs)
+{
+	mwtest::MakeDirs(docs);
+	std::string profile(tslive::kProfileHeader, tslive::kProfileHeaderSize);
+	profile += '\x01';
+	profile += std::string("amy") + std::string(13, '\0') + std::string(16, '\0');
+	mwtest::WriteFile(docs + "/profile.sav", profile);
+}
+
+// A run of the game's password store in a process of its own on the save folder docs
+// (tests/community/PasswordStoreExitProbe.cpp, whose commands these are); what it said.
+std::string RunStore(const std::string& docs, std::vector<std::string> commands)
+{
+	const std::string said = docs + ".said";
+	commands.insert(commands.begin(), {MW_PASSWORD_STORE_EXIT_PROBE, docs});
+	const int pid = mwtest::StartServerProcess(commands, said);
+	int status = -1;
+	EXPECT_TRUE(pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+		<< mwtest::ReadFile(said);
+	return mwtest::ReadFile(said);
+}
+
+// profile.key in the save folder docs as an earlier version wrote it.
+void EarlierKeyFile(const std::string& docs, const std::string& bytes)
+{
+	mwtest::WriteFile(docs + "/profile.key", bytes);
+	ASSERT_EQ(chmod((docs + "/profile.key").c_str(), 0600), 0);
+}
 
 } // namespace
 
@@ -122,18 +159,11 @@ TEST(ProgramRun, ATerminationRequestEndsTheGameWhileTheKeyringWaitsOnAPrompt)
 	mwtest::LocalSecretService keyring("marrowick-community|amy|secret\n");
 	ASSERT_TRUE(keyring.Running()) << keyring.Error();
 	keyring.Lock();
-	mwtest::MakeDirs(c.dir.file("docs"));
-	std::string profile(tslive::kProfileHeader, tslive::kProfileHeaderSize);
-	profile += '\x01';
-	profile += std::string("amy") + std::string(13, '\0') + std::string(16, '\0');
-	mwtest::WriteFile(c.dir.file("docs/profile.sav"), profile);
+	RememberAmy(c.docs);
 	const std::string key("amy\0secret", 10);
 	mwtest::WriteFile(c.dir.file("docs/profile.key"), key);
 	ASSERT_EQ(chmod(c.dir.file("docs/profile.key").c_str(), 0600), 0);
-	mwtest::WriteFile(c.dir.file("script.txt"),
-		"600 touch down 1 240 160\n602 touch up 1 240 160\n" // the splash
-		"710 touch down 1 430 20\n712 touch up 1 430 20\n"   // the community corner: the login screen
-		"100000 quit\n");
+	mwtest::WriteFile(c.dir.file("script.txt"), kToTheCorner + "100000 quit\n");
 
 	shelltest::RunSettings settings;
 	settings.signalFile = keyring.PromptsFile(); // the prompt is up
@@ -148,10 +178,11 @@ TEST(ProgramRun, ATerminationRequestEndsTheGameWhileTheKeyringWaitsOnAPrompt)
 	EXPECT_EQ(mwtest::ReadFile(c.dir.file("docs/profile.key")), key);
 }
 
-// The keyring takes the password the player types while profile.key, holding an older one, can be
-// neither removed nor changed (an immutable file): the game says so, and its next start, once the
-// file can go, signs in automatically with the keyring's password and removes the key file. The
-// older password is never sent, nor written into the keyring.
+// The keyring takes the password the player types while profile.key, holding an older one an
+// earlier version wrote, can be neither removed nor changed (an immutable file): the game says
+// so, and its next start, once the file can go, signs in automatically with the keyring's
+// password, which has a number and is tried first, and removes the key file. The older password
+// is never sent, nor left in the keyring.
 TEST(ProgramRun, ASignInNeverBringsBackTheOlderPasswordOfAKeyFileThatCouldNotGo)
 {
 	CommunityRun c;
@@ -171,10 +202,8 @@ TEST(ProgramRun, ASignInNeverBringsBackTheOlderPasswordOfAKeyFileThatCouldNotGo)
 
 	// "amy" / "secret" typed on the login screen, automatic sign-in ticked; the run ends on the
 	// terms page that follows the sign-in.
-	const std::string splashAndCorner = "600 touch down 1 240 160\n602 touch up 1 240 160\n"
-										"710 touch down 1 430 20\n712 touch up 1 430 20\n";
 	mwtest::WriteFile(c.dir.file("signin.txt"),
-		splashAndCorner +
+		kToTheCorner +
 			"790 touch down 1 240 105\n792 touch up 1 240 105\n812 text amy\n814 key down return\n815 key up return\n"
 			"840 touch down 1 240 150\n842 touch up 1 240 150\n860 text secret\n862 key down return\n"
 			"863 key up return\n880 touch down 1 187 195\n882 touch up 1 187 195\n" // the automatic sign-in tick
@@ -186,14 +215,16 @@ TEST(ProgramRun, ASignInNeverBringsBackTheOlderPasswordOfAKeyFileThatCouldNotGo)
 	EXPECT_NE(keyring.Items().find("marrowick-community|amy|secret\n"), std::string::npos) << keyring.Items();
 	EXPECT_EQ(keyring.Items().find("old-pw"), std::string::npos) << keyring.Items();
 	EXPECT_EQ(mwtest::ReadFile(key), std::string("amy\0old-pw", 10));
-	EXPECT_NE(run.output.find("profile.key can be neither removed nor changed: the secret service notes it as older"),
+	EXPECT_NE(run.output.find("profile.key can be neither removed nor changed: an earlier version wrote it, so its word "
+							  "has no number and is not known to be older; the sign-in tries it if the server refuses the "
+							  "secret service's"),
 		std::string::npos)
 		<< run.output;
 
 	// The next start, the file free again: the community corner signs in by itself.
 	docs.LetGo();
 	const std::size_t before = c.services.Requests().size();
-	mwtest::WriteFile(c.dir.file("again.txt"), splashAndCorner + "1500 quit\n");
+	mwtest::WriteFile(c.dir.file("again.txt"), kToTheCorner + "1500 quit\n");
 	run = c.Run(c.dir.file("again.txt"));
 	ASSERT_EQ(run.exitCode, 0) << run.output;
 	std::vector<std::string> sent;
@@ -206,4 +237,82 @@ TEST(ProgramRun, ASignInNeverBringsBackTheOlderPasswordOfAKeyFileThatCouldNotGo)
 	EXPECT_EQ(sent, std::vector<std::string>{"secret"}) << run.output;
 	EXPECT_EQ(keyring.Items(), "marrowick-community|amy|secret\n");
 	EXPECT_FALSE(mwtest::FileExists(key));
+}
+
+// Two passwords for amy, the keyring's and profile.key's, where something brought the older one
+// back or made it look newer, each step a run of its own (the store's suite tells the cases
+// apart: SecretService.TheNewerOfTwoPasswordsComesFirstWhateverBroughtTheOlderBack): a backup of
+// the save folder put back, an earlier version's key file holding an empty password, an earlier
+// version's key file touched while its keyring item names it older by size and time, and an
+// earlier version's key file written while the keyring was away, the newer one. The community
+// corner signs amy in by itself with the newer password, "secret": first, or after the older one
+// where neither place knows which is the newer and the server refused the older. The keyring
+// alone keeps "secret" afterwards, and the log says what the sign-in tried.
+TEST(ProgramRun, AutomaticSignInKeepsTheNewerOfTwoPasswords)
+{
+	const struct
+	{
+		const char* what;
+		std::function<void(const std::string& docs, const std::string& backup)> make;
+		std::vector<std::string> sent;
+	} cases[] = {
+		{"a backup put back",
+			[](const std::string& docs, const std::string& backup) {
+				RunStore(docs, {"--no-keyring", "save", "1", "amy", "old-pw"});
+				ASSERT_EQ(std::system(("cp -a '" + docs + "' '" + backup + "'").c_str()), 0);
+				RunStore(docs, {"start", "find", "amy"});
+				RunStore(docs, {"save", "1", "amy", "secret", "flush"});
+				ASSERT_EQ(std::system(("rm -rf '" + docs + "' && cp -a '" + backup + "' '" + docs + "'").c_str()), 0);
+			},
+			{"secret"}},
+		{"an earlier version's key file with an empty password",
+			[](const std::string& docs, const std::string&) {
+				RunStore(docs, {"save", "1", "amy", "secret", "flush"});
+				EarlierKeyFile(docs, std::string("amy\0", 4));
+			},
+			{"secret"}},
+		{"an earlier version's key file touched",
+			[](const std::string& docs, const std::string&) {
+				RememberAmy(docs);
+				EarlierKeyFile(docs, std::string("amy\0old-pw", 10));
+				struct stat st;
+				ASSERT_EQ(stat((docs + "/profile.key").c_str(), &st), 0);
+				RunStore(docs, {"earlier-item", "amy", "secret",
+								   std::to_string(st.st_size) + ":" + std::to_string(st.st_mtim.tv_sec) + "." +
+									   std::to_string(st.st_mtim.tv_nsec)});
+				struct timespec later[2] = {{0, UTIME_NOW}, {st.st_mtim.tv_sec + 60, 0}};
+				ASSERT_EQ(utimensat(AT_FDCWD, (docs + "/profile.key").c_str(), later, 0), 0);
+			},
+			{"secret"}},
+		{"an earlier version's newer key file",
+			[](const std::string& docs, const std::string&) {
+				RunStore(docs, {"save", "1", "amy", "old-pw", "flush"});
+				EarlierKeyFile(docs, std::string("amy\0secret", 10));
+			},
+			{"old-pw", "secret"}},
+	};
+	for (const auto& k : cases)
+	{
+		SCOPED_TRACE(k.what);
+		CommunityRun c;
+		ASSERT_TRUE(c.chat.Running()) << c.chat.Error();
+		mwtest::LocalSecretService keyring;
+		ASSERT_TRUE(keyring.Running()) << keyring.Error();
+		mwtest::MakeDirs(c.docs);
+		k.make(c.docs, c.dir.file("backup"));
+		mwtest::WriteFile(c.dir.file("corner.txt"), kToTheCorner + "1500 quit\n");
+		const shelltest::RunResult run = c.Run(c.dir.file("corner.txt"));
+		ASSERT_EQ(run.exitCode, 0) << run.output;
+		std::vector<std::string> sent;
+		for (const auto& request : c.services.Requests())
+		{
+			if (request.id == 15)
+				sent.push_back(request.fields.count("p") ? request.fields.at("p") : "<none>");
+		}
+		EXPECT_EQ(sent, k.sent) << run.output;
+		EXPECT_EQ(keyring.Items(), "marrowick-community|amy|secret\n");
+		EXPECT_FALSE(mwtest::FileExists(c.docs + "/profile.key"));
+		EXPECT_EQ(run.output.find("the sign-in tries the other one") != std::string::npos, k.sent.size() > 1)
+			<< run.output;
+	}
 }

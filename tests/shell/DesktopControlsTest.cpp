@@ -19,8 +19,13 @@
 #include "PlatformTextEntry.h"
 #include "PlatformWindow.h"
 
+#include "CatalogueReview.h"
+#include "SavedValues.h"
+
 #include <SDL.h>
 
+#include <clocale>
+#include <cstdio>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -303,6 +308,73 @@ TEST_F(DesktopControlsTest, KeysPressedAfterAnEntryIsConfirmedReachTheGame)
 			keys.emplace_back(event.type, event.key);
 	EXPECT_EQ(keys.size(), 2u);
 	Platform_CloseWindow();
+}
+
+// Letters typed in the window come as a key press, the text it typed and the release (an input
+// method commits a whole word as one text). Whatever the locale of the environment (none, "C",
+// or a UTF-8 one, taken by the C library too), the field being typed in gets every letter as
+// UTF-8, none of the keys reach the game, and the two fields that send what was typed keep it
+// whole: the online client's text entry copies it out as it is, and the catalogue's review form
+// sends each byte percent-encoded.
+TEST_F(DesktopControlsTest, TypedLettersReachTheFieldAsUtf8WhateverTheLocale)
+{
+	struct Typed
+	{
+		SDL_Keycode sym; // the key's code as the window system gives it (0: a committed word)
+		const char* text;
+	};
+	const Typed typing[] = {{'t', "t"}, {'r', "r"}, {0xE4, "\xC3\xA4"}, {'g', "g"}, {'e', "e"}, {' ', " "},
+		{'l', "L"}, {0xFC, "\xC3\xBC"}, {'c', "c"}, {'k', "k"}, {'e', "e"}, {'n', "n"}, {' ', " "},
+		{0xF6, "\xC3\xB6"}, {0xDF, "\xC3\x9F"}, {0xE9, "\xC3\xA9"}, {0xF1, "\xC3\xB1"}, {' ', " "},
+		{0, "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E"}}; // a Japanese word, committed whole
+	const std::string expected = "tr\xC3\xA4ge L\xC3\xBC" "cken \xC3\xB6\xC3\x9F\xC3\xA9\xC3\xB1 "
+								 "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E";
+	const std::string encoded = "tr%C3%A4ge%20L%C3%BCcken%20%C3%B6%C3%9F%C3%A9%C3%B1%20%E6%97%A5%E6%9C%AC%E8%AA%9E";
+	for (const char* locale : {static_cast<const char*>(nullptr), "C", "C.UTF-8"})
+	{
+		SCOPED_TRACE(locale ? locale : "no locale");
+		mwtest::SavedValues environment;
+		for (const char* name : {"LANG", "LC_ALL", "LC_CTYPE", "LANGUAGE"})
+		{
+			environment.KeepEnvironment(name);
+			unsetenv(name);
+		}
+		if (locale)
+			setenv("LANG", locale, 1);
+		ASSERT_NE(setlocale(LC_ALL, ""), nullptr);
+		OpenQuietWindow();
+		PlatformTextEntry entry;
+		entry.Begin("", 200, true, false);
+		for (const Typed& t : typing)
+		{
+			if (t.sym)
+				PushKey(t.sym, true, t.text[0] == 'L' ? KMOD_LSHIFT : KMOD_NONE);
+			SDL_Event text{};
+			text.type = SDL_TEXTINPUT;
+			std::snprintf(text.text.text, sizeof(text.text.text), "%s", t.text);
+			ASSERT_EQ(SDL_PushEvent(&text), 1) << SDL_GetError();
+			if (t.sym)
+				PushKey(t.sym, false);
+		}
+		PlatformEvent event;
+		int gameKeys = 0;
+		while (Platform_PollEvent(event))
+			gameKeys += event.type == PlatformEventType::KeyDown || event.type == PlatformEventType::KeyUp;
+		EXPECT_EQ(entry.Text(), expected);
+		EXPECT_EQ(gameKeys, 0) << "the field takes its keys";
+
+		char copied[201];
+		EXPECT_EQ(PlatformTextEntry::CopyOut(entry.Text(), copied, 200), expected.size());
+		EXPECT_EQ(std::string(copied), expected);
+		igp::ReviewFields review;
+		review.text = entry.Text();
+		const std::string body = igp::ReviewBody(review, igp::Identity(), igp::DeviceFacts());
+		EXPECT_NE(body.find("&text=" + encoded + "&"), std::string::npos) << body;
+
+		entry.End();
+		Platform_CloseWindow();
+		setlocale(LC_ALL, "C");
+	}
 }
 
 // F11 and Alt+Return come out of the queue as the full-screen switch, once a press and never

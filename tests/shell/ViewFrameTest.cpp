@@ -212,6 +212,7 @@ TEST_F(ViewFrameTest, TouchesReachTheTouchPadInTheLandscapeFrame)
 
 	m_view->touchesMoved({EAGLView::Touch{7, 20.0f, 100.0f, 10.0f, 100.0f, 0.0, 1}});
 	EXPECT_FLOAT_EQ(pad->GetTouch(7)->y, 300.0f);
+	Frame(16); // a frame has seen the finger down: its end is at once
 	m_view->touchesEnded({EAGLView::Touch{7, 20.0f, 100.0f, 20.0f, 100.0f, 0.0, 1}});
 	EXPECT_FALSE(pad->GetTouch(7)->down);
 	m_view->touchesCancelled({EAGLView::Touch{7, 20.0f, 100.0f, 20.0f, 100.0f, 0.0, 1}});

@@ -9,27 +9,26 @@
 #include <libsecret/secret.h>
 
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <random>
-#include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace tslive
 {
@@ -41,47 +40,41 @@ const char kKeyFile[] = "profile.key";
 const char kService[] = "marrowick-community";
 const char kLabel[] = "Marrowick community sign-in";
 const char kForgottenLabel[] = "Marrowick community sign-in (forgotten)";
-// The attribute that says which key file an item of the secret service is newer than: the key
-// file that stood when the item was stored, which the service's change could not reach.
-const char kOlderKeyFile[] = "older-key-file";
-// The identity of every key file in the form earlier versions wrote: this version writes none, so
-// the one that stood when the service named it older is the last there can be.
-const char kEarlierForm[] = "earlier-form";
+// The attribute that holds an item's number (decimal digits); items of earlier versions have none.
+const char kNumber[] = "number";
 bool g_forced = false;
 TSLivePasswordStore::Backend g_forcedBackend = TSLivePasswordStore::Backend::UserFile;
 std::atomic<int> g_serviceLimitMs{5000};
-// Whether a key file older than the secret service's word that cannot go has been said this run.
+std::atomic<std::int64_t (*)()> g_wallClock{nullptr};
+// Whether a key file older than the secret service's word that cannot go has been said this run,
+// and whether two words that neither place knows to be the newer have been.
 std::atomic<bool> g_saidOlder{false};
+std::atomic<bool> g_saidUndecided{false};
 
 // The key file as this version writes it: a first byte that begins no name (0xFF is never part of
-// UTF-8 text), "MWK2", what it holds ('P' a password, 'F' the word that the password was
-// forgotten), 16 random bytes, the name and the password each ended by a NUL, and last the SHA-256
-// of everything before it, its end mark. A key file cut short, or holding bytes of two (a rewrite
-// in place cut off part-way), fails its end mark and holds no word; zero bytes after the end mark
-// (a rewrite in place before its cut) do not count. The end mark is the key file's identity: it
-// changes with every key file written (the random bytes) and with nothing else, so neither a new
-// time nor a copy makes a key file another; and as the random bytes are only in the key file, the
-// identity kept elsewhere (in the secret service's items and in "profile.sav") is no means to
-// guess the password once the key file is gone.
-// Earlier versions wrote "name", a NUL and the password (an empty file for a forgotten password):
-// such a key file is read as ever, except that an empty one, or one whose name is empty, holds no
-// word, and that nothing but zero bytes may follow its password's NUL. Its identity is kEarlierForm;
-// its size and time (as earlier versions named it) still match their items.
-const char kRecordStart[] = "\xffMWK2";
+// UTF-8 text), "MWK3", what it holds ('P' a password, 'F' the word that the password was
+// forgotten), the word's number (8 bytes, least significant first), the name and the password each
+// ended by a NUL, and last the SHA-256 of everything before it, its end mark. A key file cut
+// short, or holding bytes of two (a rewrite in place cut off part-way), fails its end mark and
+// holds no word; zero bytes after the end mark (a rewrite in place before its cut) do not count.
+// The form before ("MWK2") had 16 random bytes where the number is and is read as a word of no
+// number; so is the form earlier versions wrote first: "name", a NUL and the password.
+const char kRecordStart[] = "\xffMWK3";
+const char kEarlierRecordStart[] = "\xffMWK2";
 constexpr std::size_t kRecordStartSize = 5;
-constexpr std::size_t kRecordNonceSize = 16;
+constexpr std::size_t kRecordNumberSize = 8;
+constexpr std::size_t kEarlierRecordNonceSize = 16;
 constexpr std::size_t kRecordMarkSize = 32;
 
-// Items are matched by their two attributes alone, so a password kept by an earlier version of
-// the game under the same attributes is still found. An item stored while a key file stood also
-// names that key file (kOlderKeyFile); one without an account is no password, only that note (the
-// password was forgotten while the key file stood).
+// Items are matched by their service and account alone, so the passwords earlier versions kept
+// (without a number, some with an attribute of their own) are found too. One without an account
+// is no password: the word that the password was forgotten, numbered.
 const SecretSchema kSchema = {"org.marrowick.CommunitySignIn",
 	SECRET_SCHEMA_DONT_MATCH_NAME,
 	{
 		{"service", SECRET_SCHEMA_ATTRIBUTE_STRING},
 		{"account", SECRET_SCHEMA_ATTRIBUTE_STRING},
-		{kOlderKeyFile, SECRET_SCHEMA_ATTRIBUTE_STRING},
+		{kNumber, SECRET_SCHEMA_ATTRIBUTE_STRING},
 		{nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
 	},
 	0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
@@ -106,16 +99,120 @@ std::string ProfilePath()
 	return TSLGetSaveFilePath(path, kProfileFile) ? path : std::string();
 }
 
-// The key file's failures are said once a run, with the system's reason or the write's words.
-void SayKeyFileFailure(const std::string& path, int error, const std::string& why = std::string())
+// Whether name can be handed to the secret service: the names of its entries are UTF-8 text,
+// and libsecret never answers a call with any other (a damaged block, another program's file).
+bool IsName(const std::string& name)
 {
-	TSLReportWriteFailure(path, kKeyFile, error, why);
+	return g_utf8_validate(name.data(), static_cast<gssize>(name.size()), nullptr);
 }
 
 // Adds a reason to what the log says.
 void AddNote(std::string& note, const std::string& more)
 {
-	note += (note.empty() ? "" : "; ") + more;
+	if (!more.empty())
+		note += (note.empty() ? "" : "; ") + more;
+}
+
+// A word the store keeps: a password for a name, or the word that the password was forgotten,
+// with its number (0: none, a word an earlier version kept).
+struct Word
+{
+	enum Kind
+	{
+		kNone,
+		kPassword,
+		kForgotten
+	} kind = kNone;
+	std::string name;
+	std::string password;
+	std::uint64_t number = 0;
+	bool secretKnown = true; // false for a locked item of the service, whose password was not read
+
+	Word() = default;
+	Word(const Word& other) = default;
+	Word& operator=(const Word& other)
+	{
+		if (this != &other)
+		{
+			Wipe(password);
+			kind = other.kind;
+			name = other.name;
+			password = other.password;
+			number = other.number;
+			secretKnown = other.secretKnown;
+		}
+		return *this;
+	}
+	~Word() { Wipe(password); }
+
+	static Word Password(const std::string& name, const std::string& password, std::uint64_t number)
+	{
+		Word w;
+		w.kind = kPassword;
+		w.name = name;
+		w.password = password;
+		w.number = number;
+		return w;
+	}
+	static Word Forgotten(std::uint64_t number)
+	{
+		Word w;
+		w.kind = kForgotten;
+		w.number = number;
+		return w;
+	}
+	bool Holds() const { return kind != kNone; }
+	//! The same word, whatever its number (a password not read is no other's).
+	bool SameAs(const Word& other) const
+	{
+		if (kind != other.kind)
+			return false;
+		return kind != kPassword || (name == other.name && secretKnown && other.secretKnown && password == other.password);
+	}
+	//! Known to be older than a word of number `newest`.
+	bool OlderThan(std::uint64_t newest) const { return number > 0 && number < newest; }
+	//! The password when it is the one kept for name.
+	bool PasswordOf(const std::string& of, std::string& out) const
+	{
+		if (kind != kPassword || name != of)
+			return false;
+		out = password;
+		return true;
+	}
+};
+
+// What the log calls a word, with its place ("profile.key's password (number 12)"): never the
+// word itself.
+std::string Describe(const Word& word, const std::string& place)
+{
+	const std::string number =
+		word.number ? "number " + std::to_string(word.number) : std::string("no number: an earlier version's");
+	if (word.kind == Word::kForgotten)
+		return place + "'s word that the password was forgotten (" + number + ")";
+	if (word.kind == Word::kPassword)
+		return place + "'s password for \"" + word.name + "\" (" + number + ")";
+	return "no word";
+}
+
+const char kServicePlace[] = "the secret service";
+
+// The seconds of the clock a new number is never below.
+std::uint64_t ClockSeconds()
+{
+	const std::int64_t seconds = g_wallClock.load() ? g_wallClock.load()() : static_cast<std::int64_t>(std::time(nullptr));
+	return seconds > 0 ? static_cast<std::uint64_t>(seconds) : 0;
+}
+
+// The number of a word stored now: above every number known, and not below the clock's seconds.
+std::uint64_t NextNumber(std::uint64_t known)
+{
+	return std::max(known + 1, ClockSeconds());
+}
+
+// The key file's failures are said once a run, with the system's reason or the write's words.
+void SayKeyFileFailure(const std::string& path, int error, const std::string& why = std::string())
+{
+	TSLReportWriteFailure(path, kKeyFile, error, why);
 }
 
 // Removes the key file for good (its folder flushed: it cannot come back after a power loss).
@@ -155,77 +252,46 @@ std::string Sha256(const std::string& bytes)
 	return std::string(reinterpret_cast<const char*>(digest), size);
 }
 
-std::string Hex(const std::string& bytes)
-{
-	static const char kDigits[] = "0123456789abcdef";
-	std::string out;
-	for (const char c : bytes)
-	{
-		out += kDigits[static_cast<unsigned char>(c) >> 4];
-		out += kDigits[static_cast<unsigned char>(c) & 15];
-	}
-	return out;
-}
-
-// size bytes nobody can guess.
-std::string RandomBytes(std::size_t size)
-{
-	std::string bytes(size, '\0');
-	for (std::size_t done = 0; done < size;)
-	{
-		const ssize_t n = getrandom(&bytes[done], size - done, 0);
-		if (n > 0)
-			done += static_cast<std::size_t>(n);
-		else if (n == 0 || errno != EINTR)
-		{
-			// No getrandom (an old kernel): the library's source, which reads the system's.
-			std::random_device device;
-			for (; done < size; ++done)
-				bytes[done] = static_cast<char>(device());
-		}
-	}
-	return bytes;
-}
-
-// A key file's content as this version writes it: the password for name, or (forgotten) the
-// word that the password was forgotten.
-std::string KeyRecord(bool forgotten, const std::string& name, const std::string& password)
+// A key file's content as this version writes it (see kRecordStart).
+std::string KeyRecord(const Word& word)
 {
 	std::string record(kRecordStart, kRecordStartSize);
-	record += forgotten ? 'F' : 'P';
-	record += RandomBytes(kRecordNonceSize);
-	record += name;
-	record += '\0';
-	record += password;
+	record += word.kind == Word::kForgotten ? 'F' : 'P';
+	for (std::size_t i = 0; i < kRecordNumberSize; ++i)
+		record += static_cast<char>((word.number >> (8 * i)) & 0xff);
+	if (word.kind == Word::kPassword)
+	{
+		record += word.name;
+		record += '\0';
+		record += word.password;
+	}
+	else
+		record += '\0';
 	record += '\0';
 	record += Sha256(record);
 	return record;
 }
 
-// The newest password.
-bool KeepPassword(const std::string& path, const std::string& name, const std::string& password)
+// The newest word, in the key file.
+bool KeepWord(const std::string& path, const Word& word)
 {
-	return WriteKeyFile(path, KeyRecord(false, name, password));
+	return WriteKeyFile(path, KeyRecord(word));
 }
 
-// Forgotten while the secret service may still hold a password.
-bool KeepForgotten(const std::string& path)
+// Writes word into the key file standing at path, in place (the platform's private file: the
+// bytes first, then the cut; a rewrite cut off leaves a key file that fails its end mark). Only
+// the user's own regular file is written (a link is never followed), and a password only into one
+// that others cannot read.
+bool RewriteKeyFileInPlace(const std::string& path, const Word& word)
 {
-	return WriteKeyFile(path, KeyRecord(true, std::string(), std::string()));
-}
-
-// Writes content into the key file standing at path, in place (the platform's private file:
-// the bytes first, then the cut; a rewrite cut off leaves a key file that fails its end mark).
-// Only the user's own regular file is written (a link is never followed), and a password only into
-// one that others cannot read.
-bool RewriteKeyFileInPlace(const std::string& path, std::string content)
-{
+	std::string content = KeyRecord(word);
 	const bool ok = Platform_RewritePrivateFile(path, content.data(), content.size());
 	Wipe(content);
 	return ok;
 }
 
-// What the log adds where "profile.sav" could not keep that a key file is older (why).
+// What the log adds where "profile.sav" could not note the number that makes a key file older
+// (why).
 std::string Unnoted(const std::string& why)
 {
 	return why.empty() ? std::string()
@@ -234,102 +300,82 @@ std::string Unnoted(const std::string& why)
 			"the player is asked for the password";
 }
 
-// After the secret service took a change (the password it now holds, or forgotten when it forgot
-// it), the key file goes, as only one place holds the word. Where it cannot go (a folder that
-// cannot be changed) it is made to say what the service now holds instead. Where it can be neither
-// removed nor changed, the service's item names it as older when marked: it is never read again
-// (nor, where "profile.sav" notes it, in a run that cannot reach the service: unnoted says why
-// not); otherwise its older word may come back.
-void RetireKeyFile(const std::string& path, bool forgotten, const std::string& name, const std::string& password,
-	bool marked, const std::string& unnoted, std::string& note)
+// After the secret service took a word (newest: the password it now holds, or that it was
+// forgotten), the key file (key: what it held) goes, as only one place holds the word. Where it
+// cannot go (a folder that cannot be changed) it is made to say the same word instead. Where it
+// can be neither removed nor changed, a numbered key file is older than newest and is never read
+// again (nor, where "profile.sav" notes newest, in a run that cannot reach the service: unnoted
+// says why not); one without a number is tried by the sign-in after the service's password.
+void RetireKeyFile(const std::string& path, const Word& key, const Word& newest, const std::string& unnoted,
+	std::string& note)
 {
-	if (!RemoveKeyFile(path) && !RewriteKeyFileInPlace(path, KeyRecord(forgotten, name, password)))
-		AddNote(note, std::string(kKeyFile) + " can be neither removed nor changed: " +
-				(marked ? "the secret service notes it as older, and it is not read again" + Unnoted(unnoted)
-						: "its older word may come back"));
+	if (RemoveKeyFile(path) || RewriteKeyFileInPlace(path, newest) || !key.Holds() || key.SameAs(newest))
+		return;
+	if (key.number)
+		AddNote(note, std::string(kKeyFile) + " can be neither removed nor changed: the secret service notes it as older, "
+											   "and it is not read again" + Unnoted(unnoted));
+	else
+		AddNote(note, std::string(kKeyFile) + " can be neither removed nor changed: an earlier version wrote it, so its "
+											   "word has no number and is not known to be older; the sign-in tries it "
+											   "if the server refuses the secret service's");
 }
 
-// A key file older than what the secret service holds (its item or the profile's note names it):
-// it is never read nor brought into the service, and goes once the service holds no entry older
-// than it (tidied).
-void RetireOlderKeyFile(const std::string& path, bool tidied, const std::string& unnoted, std::string& note)
+// A key file numbered below what the secret service holds (newest): it is never read nor brought
+// into the service, and goes once the service holds no word older than it (tidied). The log
+// says which word replaced which.
+void RetireOlderKeyFile(const std::string& path, const Word& key, const Word& newest, bool tidied,
+	const std::string& unnoted, std::string& note)
 {
 	int error = 0;
 	if (!tidied || path.empty())
 		return;
+	const std::string which = " (" +
+		(newest.Holds() ? Describe(newest, kServicePlace) : std::string("a newer word of the secret service's")) +
+		" replaces " + Describe(key, kKeyFile) + ")";
 	if (Platform_RemoveFileDurably(path, &error))
-		AddNote(note, std::string(kKeyFile) + " was older than the secret service's word and is removed");
+		AddNote(note, std::string(kKeyFile) + " was older than the secret service's word and is removed" + which);
 	else if (!g_saidOlder.exchange(true)) // once a run: every look-up finds it while it stands
 		AddNote(note, std::string(kKeyFile) + " is older than the secret service's word and cannot be removed (" +
-				std::strerror(error) + "): it is not read" + Unnoted(unnoted));
+				std::strerror(error) + "): it is not read" + which + Unnoted(unnoted));
 }
 
 // Makes sure the key file gives no password: removed (the key file alone: removing forgets), or
-// one that says the password was forgotten (with the secret service, whose entry is still to go).
-// Where no new file can be made (a full disk, a read-only folder) the key file that stands there
-// is rewritten in place to say the same, or where not even that fits, zero bytes go over what it
-// holds (no word, but no word that the password was forgotten either). False when the key file
-// may still give a password, or (with the secret service) when no key file says the password is
-// forgotten.
-bool ForgetInKeyFile(const std::string& path, bool serviceToo)
+// one that says the password was forgotten (forgotten, with the secret service, whose entry is
+// still to go). Where no new file can be made (a full disk, a read-only folder) the key file that
+// stands there is rewritten in place to say the same, or where not even that fits, zero bytes go
+// over what it holds (no word, but no word that the password was forgotten either). False when
+// the key file may still give a password, or (with the secret service) when no key file says the
+// password is forgotten.
+bool ForgetInKeyFile(const std::string& path, const Word* forgotten)
 {
 	if (path.empty())
 		return false;
-	if (serviceToo ? KeepForgotten(path) : RemoveKeyFile(path))
+	if (forgotten ? KeepWord(path, *forgotten) : RemoveKeyFile(path))
 		return true;
-	if (RewriteKeyFileInPlace(path, KeyRecord(true, std::string(), std::string())))
+	if (RewriteKeyFileInPlace(path, forgotten ? *forgotten : Word::Forgotten(0)))
 		return true;
 	struct stat st;
 	if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
 		return false;
-	return (st.st_size == 0 || RewriteKeyFileInPlace(path, std::string(static_cast<std::size_t>(st.st_size), '\0'))) &&
-		!serviceToo;
+	return (st.st_size == 0 || Platform_RewritePrivateFile(path, std::string(static_cast<std::size_t>(st.st_size), '\0').data(),
+								  static_cast<std::size_t>(st.st_size))) &&
+		!forgotten;
 }
 
-// What "profile.key" says.
-struct KeyFile
+// What "profile.key" says, and whether it is known to be older than a word the store knows of.
+struct KeyFile : Word
 {
-	enum State
-	{
-		kNone,      // no key file, or one that holds no word: the secret service has the word
-		kPassword,  // the newest password, for name
-		kForgotten  // the password was forgotten
-	} state = kNone;
-	std::string name;
-	std::string password;
-	// What tells this key file from any other written at its name (see kRecordStart): its end
-	// mark, or kEarlierForm; and for the earlier form, also its size and the time it was last
-	// written, as earlier versions named it in their items.
-	std::string identity;
-	std::string earlierIdentity;
-	// Known to be older than the secret service's word: named so this run, or by the profile's
-	// note (noted), which a run that cannot ask the service also finds.
-	bool older = false;
-	bool noted = false;
-
-	~KeyFile() { Wipe(password); }
-	//! The password when it is the one kept for name.
-	bool PasswordOf(const std::string& of, std::string& out) const
-	{
-		if (state != kPassword || name != of)
-			return false;
-		out = password;
-		return true;
-	}
+	// Numbered below the number "profile.sav" notes, or below one this run has seen: it holds no
+	// word then, even where the secret service cannot be asked.
+	bool superseded = false;
 };
 
-// Whether name can be handed to the secret service: the names of its entries are UTF-8 text,
-// and libsecret never answers a call with any other (a damaged block, another program's file).
-bool IsName(const std::string& name)
+// The word a password or a forgetting of this version's key file, or of the form before it,
+// holds (what after its start: its kind, its number or random bytes, then the name and the
+// password); none where it fails its end mark.
+void ReadRecord(const std::string& content, bool earlierForm, Word& key)
 {
-	return g_utf8_validate(name.data(), static_cast<gssize>(name.size()), nullptr);
-}
-
-// Reads a key file in this version's form (see kRecordStart) into key; nothing where it fails its
-// end mark.
-void ReadRecord(const std::string& content, KeyFile& key)
-{
-	const std::size_t nameAt = kRecordStartSize + 1 + kRecordNonceSize;
+	const std::size_t nameAt = kRecordStartSize + 1 + (earlierForm ? kEarlierRecordNonceSize : kRecordNumberSize);
 	if (content.size() < nameAt)
 		return;
 	const char kind = content[kRecordStartSize];
@@ -338,27 +384,24 @@ void ReadRecord(const std::string& content, KeyFile& key)
 	if (passwordEnd == std::string::npos || content.size() - (passwordEnd + 1) < kRecordMarkSize)
 		return;
 	const std::size_t markAt = passwordEnd + 1;
-	const std::string mark = content.substr(markAt, kRecordMarkSize);
-	if (Sha256(content.substr(0, markAt)) != mark)
+	if (Sha256(content.substr(0, markAt)) != content.substr(markAt, kRecordMarkSize))
 		return;
+	std::uint64_t number = 0;
+	for (std::size_t i = 0; !earlierForm && i < kRecordNumberSize; ++i)
+		number |= static_cast<std::uint64_t>(static_cast<unsigned char>(content[kRecordStartSize + 1 + i])) << (8 * i);
 	const std::string name = content.substr(nameAt, nameEnd - nameAt);
-	if (kind == 'P' && IsName(name) && !name.empty())
-	{
-		key.state = KeyFile::kPassword;
-		key.name = name;
-		key.password = content.substr(nameEnd + 1, passwordEnd - nameEnd - 1);
-	}
+	const std::string password = content.substr(nameEnd + 1, passwordEnd - nameEnd - 1);
+	if (kind == 'P' && IsName(name) && !name.empty() && !password.empty())
+		key = Word::Password(name, password, number);
 	else if (kind == 'F')
-		key.state = KeyFile::kForgotten;
-	if (key.state != KeyFile::kNone)
-		key.identity = Hex(mark);
+		key = Word::Forgotten(number);
 }
 
-// Reads a key file in the form earlier versions wrote into key: "name", a NUL, the password, and
-// nothing but zero bytes after its NUL, if it has one (a rewrite in place before its cut). An empty
-// file or an empty name holds no word: the former is what a failed rewrite of an earlier version
-// left, the latter what zero bytes over a key file begin with.
-void ReadEarlierForm(const std::string& content, const struct stat& st, KeyFile& key)
+// Reads a key file in the form earlier versions wrote first into key: "name", a NUL, the password,
+// and nothing but zero bytes after its NUL, if it has one (a rewrite in place before its cut). An
+// empty file, an empty name or an empty password holds no word: the first is what a failed
+// rewrite of an earlier version left, the second what zero bytes over a key file begin with.
+void ReadFirstForm(const std::string& content, Word& key)
 {
 	const std::size_t split = content.find('\0');
 	if (split == std::string::npos || split == 0 || !IsName(content.substr(0, split)))
@@ -366,14 +409,9 @@ void ReadEarlierForm(const std::string& content, const struct stat& st, KeyFile&
 	const std::size_t end = content.find('\0', split + 1);
 	if (end != std::string::npos && content.find_first_not_of('\0', end) != std::string::npos)
 		return;
-	key.state = KeyFile::kPassword;
-	key.name = content.substr(0, split);
-	key.password = content.substr(split + 1, end == std::string::npos ? std::string::npos : end - split - 1);
-	key.identity = kEarlierForm;
-	char identity[64];
-	std::snprintf(identity, sizeof(identity), "%lld:%lld.%09ld", static_cast<long long>(st.st_size),
-		static_cast<long long>(st.st_mtim.tv_sec), static_cast<long>(st.st_mtim.tv_nsec));
-	key.earlierIdentity = identity;
+	const std::string password = content.substr(split + 1, end == std::string::npos ? std::string::npos : end - split - 1);
+	if (!password.empty())
+		key = Word::Password(content.substr(0, split), password, 0);
 }
 
 // The key file at path. One whose name is not a name (as IsName) is not trusted, nor is one that
@@ -397,38 +435,42 @@ KeyFile ReadKeyFile(const std::string& path)
 	const bool ok = content.empty() || read(fd, &content[0], content.size()) == static_cast<ssize_t>(content.size());
 	close(fd);
 	if (ok && content.compare(0, kRecordStartSize, kRecordStart, kRecordStartSize) == 0)
-		ReadRecord(content, key);
+		ReadRecord(content, false, key);
+	else if (ok && content.compare(0, kRecordStartSize, kEarlierRecordStart, kRecordStartSize) == 0)
+		ReadRecord(content, true, key);
 	else if (ok && !content.empty() && content[0] != kRecordStart[0])
-		ReadEarlierForm(content, st, key);
+		ReadFirstForm(content, key);
 	Wipe(content);
 	return key;
 }
 
-// Whether the key file is older than the secret service's word: named so by the service this run
-// (its identity is among older), or by the note of "profile.sav". It holds no password then, even
-// where the service cannot be asked.
-bool OlderThanService(const KeyFile& key, const std::set<std::string>& older)
-{
-	return key.state != KeyFile::kNone && (key.older || older.count(key.identity) != 0);
-}
-
-// The key file at path, and whether it is known to be older than the secret service's word (older:
-// the key files the service named so this run; profilePath: "profile.sav", whose note may name it).
-KeyFile ReadKnownKeyFile(const std::string& path, const std::string& profilePath, const std::set<std::string>& older)
+// The key file at path, and whether it is numbered below the number "profile.sav" (at profilePath)
+// notes or one this run has seen (seen).
+KeyFile ReadKnownKeyFile(const std::string& path, const std::string& profilePath, std::uint64_t seen)
 {
 	KeyFile key = ReadKeyFile(path);
-	if (key.state == KeyFile::kNone)
-		return key;
-	key.noted = !profilePath.empty() && !key.identity.empty() && ReadOlderKeyFileNote(profilePath) == key.identity;
-	key.older = key.noted || older.count(key.identity) != 0;
+	if (key.Holds())
+	{
+		const std::uint64_t noted = profilePath.empty() ? 0 : ReadKeyNumberNote(profilePath);
+		key.superseded = key.OlderThan(std::max(noted, seen));
+	}
 	return key;
 }
 
-// The key file at path as the store falls back on it when the secret service cannot answer.
-KeyFile ReadTrustedKeyFile(const std::string& path, const std::string& profilePath, const std::set<std::string>& older)
+// The key file at path as the store falls back on it when the secret service cannot answer: no
+// word where it is known to be older.
+KeyFile ReadTrustedKeyFile(const std::string& path, const std::string& profilePath, std::uint64_t seen)
 {
-	KeyFile key = ReadKnownKeyFile(path, profilePath, older);
-	return OlderThanService(key, older) ? KeyFile() : key;
+	KeyFile key = ReadKnownKeyFile(path, profilePath, seen);
+	return key.superseded ? KeyFile() : key;
+}
+
+// The largest number the key file at path, the note of "profile.sav" at profilePath and this run
+// (seen) know of.
+std::uint64_t KnownNumber(const std::string& path, const std::string& profilePath, std::uint64_t seen)
+{
+	const std::uint64_t noted = profilePath.empty() ? 0 : ReadKeyNumberNote(profilePath);
+	return std::max({ReadKeyFile(path).number, noted, seen});
 }
 
 // The client's clock: the limits of the secret service's calls are measured on it.
@@ -460,104 +502,106 @@ struct Job
 	std::string name;
 	std::string password; // to store, or found
 	std::string keyPath;
-	std::string profilePath; // "profile.sav", whose note may name the key file as older
+	std::string profilePath; // "profile.sav", whose note holds the largest number the service was given
+	std::uint64_t number = 0; // the number of the word stored, or of the forgetting
 	bool done = false;
 	bool found = false;
+	std::vector<std::string> others; // found too: the passwords the sign-in tries after it, in turn
 	bool forgetInService = false; // a store kept nowhere: the service's older entry must go too
 
-	~Job() { Wipe(password); }
+	~Job()
+	{
+		Wipe(password);
+		for (std::string& other : others)
+			Wipe(other);
+	}
 };
 
-// What the worker asks of the secret service for a job: a look-up that finds a key file brings
-// the service in line with it instead of asking it, unless the service (or the profile's note)
-// names that key file as older than its word.
+// What the worker asks of the secret service for a job, with the key file as it stood then.
 struct Call
 {
 	Job::Kind kind;
 	std::string name;
 	std::string password;
-	Job::Kind asked;         // the job's own kind
-	std::string askedName;   // the name the job asks about
-	std::string keyFile;     // the identity of the key file standing then (none: empty)
-	std::string keyFileEarlier;   // its identity as earlier versions named it (their form only)
-	bool keyFilePassword = false; // that key file holds a password
-	bool keyFileOlder = false;    // it is known to be older than the service's word
-	bool keyFileNoted = false;    // the profile's note says so already
-	bool fromKeyFile = false;     // the call brings the service in line with the key file
+	std::uint64_t number = 0;
+	KeyFile key;
 	std::string profilePath;
 
 	~Call() { Wipe(password); }
 };
 
-// False when the job needs no call (settling with no key file).
-bool PlanCall(const Job& job, const KeyFile& key, Call& call)
-{
-	call.kind = job.kind;
-	call.name = job.name;
-	call.password = job.password;
-	call.asked = job.kind;
-	call.askedName = job.name;
-	call.keyFile = key.identity;
-	call.keyFileEarlier = key.earlierIdentity;
-	call.keyFilePassword = key.state == KeyFile::kPassword;
-	call.keyFileOlder = key.older;
-	call.keyFileNoted = key.noted;
-	call.profilePath = job.profilePath;
-	const bool settle = job.kind == Job::kLookup || job.kind == Job::kSettle;
-	if (settle && key.state != KeyFile::kNone && key.older)
-		call.fromKeyFile = true; // the service is only asked what it holds, and answers
-	else if (settle && key.state == KeyFile::kPassword)
-	{
-		call.kind = Job::kStore;
-		call.name = key.name;
-		call.password = key.password;
-		call.fromKeyFile = true;
-	}
-	else if (settle && key.state == KeyFile::kForgotten)
-	{
-		call.kind = Job::kClear;
-		call.fromKeyFile = true;
-	}
-	return call.kind != Job::kSettle || call.fromKeyFile;
-}
-
 // What the secret service made of a call.
 struct Outcome
 {
-	bool done = false; // stored, or forgotten
-	bool found = false;
-	bool olderKeyFile = false; // the service names the key file as older than its word
-	bool marked = false;       // the service's change names the key file standing then as older
-	bool tidied = true;        // no entry older than the service's word is left beside it
-	std::string password;
-	std::string note; // why the service did not, for the log
-	std::string unnoted; // why "profile.sav" could not note the key file as older
+	bool answered = false; // the service said what it holds
+	bool done = false;     // stored, or forgotten
+	bool tidied = true;    // no word older than the service's newest is left in it
+	// A look-up or a settling: what becomes of the key file, and the word it gives way to.
+	enum KeyFate
+	{
+		kKeep,
+		kTakenIn,  // the service holds its word now: it goes
+		kOlder     // numbered below the service's newest word: it goes
+	} keyFate = kKeep;
+	Word newest; // the service's newest word, where one is
+	std::vector<std::string> passwords; // a look-up's, the likeliest newer first
+	std::string note;     // what the log says (why the service did not, what replaced what)
+	std::string replaced; // the words a store or a forgetting replaced in the service, said
+	std::string unnoted;  // why "profile.sav" could not note the service's number
 
-	~Outcome() { Wipe(password); }
+	~Outcome()
+	{
+		for (std::string& password : passwords)
+			Wipe(password);
+	}
 };
 
+// Says that the password is forgotten (the word numbered number) in place of what replaced names.
+void SayForgotten(std::uint64_t number, const std::string& replaced)
+{
+	if (!replaced.empty())
+		VD_DEBUG_OUT("password store: the password is forgotten%s in place of %s",
+			number ? (" (number " + std::to_string(number) + ")").c_str() : "", replaced.c_str());
+}
+
 // Completes a job, after the secret service did its call (service, on the key file as it was
-// then) or failed to (nullptr: the key file does the job alone); olderFiles: the key files the service
-// named as older this run, which never answer in its place. Called with Shared::mutex held.
-void Finish(Job& job, const Outcome* service, const KeyFile* keyBefore,
-	const std::set<std::string>& olderFiles, std::string& note)
+// then) or failed to (nullptr: the key file does the job alone); seen: the largest number this
+// run has seen. Called with Shared::mutex held.
+void Finish(Job& job, const Outcome* service, const KeyFile& key, std::uint64_t seen, std::string& note)
 {
 	const bool done = service && service->done;
-	const bool older = service && service->olderKeyFile;
+	if (!job.number && (job.kind == Job::kStore || job.kind == Job::kClear))
+		job.number = NextNumber(std::max(KnownNumber(job.keyPath, job.profilePath, seen), seen));
 	switch (job.kind)
 	{
 	case Job::kStore:
-		// Only one place holds the password: a key file of an earlier session goes, once the
-		// service keeps no older entry beside the new one (until then the key file, named as
-		// older, is not read).
-		if (done && service->tidied)
-			RetireKeyFile(job.keyPath, false, job.name, job.password, service->marked, service->unnoted, note);
-		else if (!done && !KeepPassword(job.keyPath, job.name, job.password))
+	{
+		const Word word = Word::Password(job.name, job.password, job.number);
+		if (done)
+		{
+			// Only one place holds the password: the key file goes.
+			const KeyFile now = ReadKeyFile(job.keyPath);
+			RetireKeyFile(job.keyPath, now, word, service->unnoted, note);
+			std::string replaced = service->replaced;
+			if (key.Holds() && !key.SameAs(word))
+				replaced += (replaced.empty() ? "" : " and ") + Describe(key, kKeyFile);
+			if (!replaced.empty())
+				VD_DEBUG_OUT("password store: %s replaces %s", Describe(word, "the secret service").c_str(),
+					replaced.c_str());
+		}
+		else if (KeepWord(job.keyPath, word))
+		{
+			if (key.Holds() && !key.SameAs(word))
+				VD_DEBUG_OUT("password store: %s replaces %s", Describe(word, kKeyFile).c_str(),
+					Describe(key, "the earlier " + std::string(kKeyFile)).c_str());
+		}
+		else
 		{
 			// Kept nowhere: the older password must not be read in its place, from the key file
 			// or from the service (which is asked to forget it next, unless the worker was given
 			// up on or the game quits: then only a key file that says so forgets it).
-			const bool marked = ForgetInKeyFile(job.keyPath, true);
+			const Word forgotten = Word::Forgotten(job.number);
+			const bool marked = ForgetInKeyFile(job.keyPath, &forgotten);
 			job.forgetInService = true;
 			std::string lost = std::string("the new password is kept nowhere (") + kKeyFile + " cannot be written either)";
 			if (marked)
@@ -571,43 +615,46 @@ void Finish(Job& job, const Outcome* service, const KeyFile* keyBefore,
 		}
 		Wipe(job.password);
 		break;
+	}
 	case Job::kSettle:
-		if (older)
-			RetireOlderKeyFile(job.keyPath, service->tidied, service->unnoted, note);
-		else if (done && service->tidied)
-			RemoveKeyFile(job.keyPath);
-		break;
 	case Job::kLookup:
-		if (older)
+		if (service && service->answered)
 		{
-			// The service's word is the newest: it answers, and the key file goes.
-			job.found = service->found;
-			if (job.found)
-				job.password = service->password;
-			RetireOlderKeyFile(job.keyPath, service->tidied, service->unnoted, note);
-		}
-		else if (service && keyBefore && keyBefore->state != KeyFile::kNone)
-		{
-			// The key file had the word and the service was brought in line with it (or could
-			// not be asked: the key file answers alone, unless the service named it as older).
-			job.found = (done || !OlderThanService(*keyBefore, olderFiles)) && keyBefore->PasswordOf(job.name, job.password);
-			if (done && service->tidied)
+			if (service->keyFate == Outcome::kOlder)
+				RetireOlderKeyFile(job.keyPath, key, service->newest, service->tidied, service->unnoted, note);
+			else if (service->keyFate == Outcome::kTakenIn)
 				RemoveKeyFile(job.keyPath);
+			if (job.kind == Job::kLookup && !service->passwords.empty())
+			{
+				job.found = true;
+				job.password = service->passwords.front();
+				job.others.assign(service->passwords.begin() + 1, service->passwords.end());
+			}
 		}
-		else if (service && service->found)
-		{
-			job.password = service->password;
-			job.found = true;
-		}
-		else
-			job.found = ReadTrustedKeyFile(job.keyPath, job.profilePath, olderFiles).PasswordOf(job.name, job.password);
+		else if (job.kind == Job::kLookup)
+			job.found = ReadTrustedKeyFile(job.keyPath, job.profilePath, seen).PasswordOf(job.name, job.password);
 		break;
 	case Job::kClear:
+	{
+		const Word forgotten = Word::Forgotten(job.number);
 		if (done)
-			RetireKeyFile(job.keyPath, true, std::string(), std::string(), service->marked, service->unnoted, note);
-		else if (!ForgetInKeyFile(job.keyPath, true))
-			AddNote(note, std::string(kKeyFile) + " cannot say the password was forgotten either");
+		{
+			RetireKeyFile(job.keyPath, ReadKeyFile(job.keyPath), forgotten, service->unnoted, note);
+			std::string replaced = service->replaced;
+			if (key.kind == Word::kPassword)
+				replaced += (replaced.empty() ? "" : " and ") + Describe(key, kKeyFile);
+			SayForgotten(job.number, replaced);
+		}
+		else
+		{
+			const KeyFile before = ReadKeyFile(job.keyPath);
+			if (!ForgetInKeyFile(job.keyPath, &forgotten))
+				AddNote(note, std::string(kKeyFile) + " cannot say the password was forgotten either");
+			else if (before.kind == Word::kPassword)
+				SayForgotten(job.number, Describe(before, kKeyFile));
+		}
 		break;
+	}
 	}
 	job.done = true;
 }
@@ -626,9 +673,9 @@ struct Shared
 	bool abandoned = false;       // given up on: the key file answers everything from now on
 	bool stop = false;
 	bool ended = false; // the worker's loop is over
-	// The key files (their identities) the secret service named as older than its word this run:
-	// once the service cannot be asked, they still hold no password.
-	std::set<std::string> olderKeyFiles;
+	// The largest number this run has seen (given to a word, or found in the secret service): a key
+	// file numbered below it holds no word even once the service cannot be asked.
+	std::uint64_t seen = 0;
 
 	// Gives the worker up (mutex held): the job it is on and those waiting are completed with the
 	// key file at once, and the worker does nothing more when (if ever) its call comes back.
@@ -637,9 +684,9 @@ struct Shared
 		abandoned = true;
 		std::string note;
 		if (current && !current->done)
-			Finish(*current, nullptr, nullptr, olderKeyFiles, note);
+			Finish(*current, nullptr, KeyFile(), seen, note);
 		for (const std::shared_ptr<Job>& job : jobs)
-			Finish(*job, nullptr, nullptr, olderKeyFiles, note);
+			Finish(*job, nullptr, KeyFile(), seen, note);
 		jobs.clear();
 		current.reset();
 		if (log)
@@ -689,9 +736,9 @@ public:
 	//! True once a call did not come back: the client must not be used again.
 	bool GaveUp() const { return m_gaveUp; }
 
-	//! Told at once of each key file the service names as older (its identity): the run's
-	//! fallbacks go by it even where a later step of the same call never comes back.
-	std::function<void(const std::string&)> heardOlder;
+	//! Told at once of each number the service holds or is given: the run's fallbacks go by it
+	//! even where a later step of the same call never comes back.
+	std::function<void(std::uint64_t)> heard;
 
 	// Makes the call (its own copy of it), within limit.
 	void Do(const Call& call, std::int64_t limitMs, Outcome& outcome)
@@ -705,55 +752,12 @@ public:
 		}
 		if (!Bus(outcome.note))
 			return;
-		if (call.fromKeyFile)
-		{
-			// The key file's word goes into the service only when no item there (nor the profile's
-			// note) names that key file as older; where one does, the service's word is the newest,
-			// and answers.
-			GList* items = nullptr;
-			const bool said = Search(ServiceAttributes(), SECRET_SEARCH_ALL, "say what it holds", items, outcome.note);
-			outcome.olderKeyFile = said && (call.keyFileOlder || AnyMarked(items, call.keyFile, call.keyFileEarlier));
-			if (outcome.olderKeyFile)
-			{
-				NoteOlder(call, outcome);
-				outcome.tidied = Tidy(items, call.keyFile, outcome.note);
-			}
-			g_list_free_full(items, g_object_unref);
-			if (!said || outcome.olderKeyFile)
-			{
-				if (outcome.olderKeyFile && call.asked == Job::kLookup)
-					outcome.found = Lookup(call.askedName, call, outcome);
-				return;
-			}
-		}
 		switch (call.kind)
 		{
-		case Job::kStore:
-		{
-			// Stored over a key file, the item names it as older than the new word.
-			GHashTable* attributes = AccountAttributes(call.name);
-			if (!call.keyFile.empty())
-				g_hash_table_insert(attributes, g_strdup(kOlderKeyFile), g_strdup(call.keyFile.c_str()));
-			outcome.done = Store(attributes, kLabel, call.password, "store the password", outcome.note);
-			outcome.marked = outcome.done && !call.keyFile.empty();
-			// A new word, not the key file's own: the key file is older from now on.
-			if (outcome.marked && !call.fromKeyFile)
-				NoteOlder(call, outcome);
-			GList* items = nullptr;
-			if (outcome.done)
-				outcome.tidied = Search(ServiceAttributes(), SECRET_SEARCH_ALL, "say what it holds", items, outcome.note) &&
-					Tidy(items, call.keyFile, outcome.note);
-			g_list_free_full(items, g_object_unref);
-			break;
-		}
+		case Job::kStore: StoreNewest(call, outcome); break;
+		case Job::kClear: outcome.done = Clear(call, outcome); break;
 		case Job::kLookup:
-			outcome.found = Lookup(call.name, call, outcome);
-			break;
-		case Job::kClear:
-			outcome.done = Clear(call, outcome);
-			break;
-		case Job::kSettle: // planned as a store or a clear
-			break;
+		case Job::kSettle: Settle(call, outcome); break;
 		}
 	}
 
@@ -768,6 +772,14 @@ private:
 		std::int64_t giveUpAt;
 		GCancellable* cancellable;
 		bool late;
+	};
+
+	// An item of ours as the service listed it, and the word it holds.
+	struct Item
+	{
+		SecretItem* item;
+		Word word;
+		bool locked;
 	};
 
 	static void Finished(GObject*, GAsyncResult* result, gpointer data)
@@ -857,10 +869,6 @@ private:
 	{
 		return secret_attributes_build(&kSchema, "service", kService, nullptr);
 	}
-	static GHashTable* AccountAttributes(const std::string& name)
-	{
-		return secret_attributes_build(&kSchema, "service", kService, "account", name.c_str(), nullptr);
-	}
 
 	// An attribute of an item as the service listed it: empty where it has none (*has says so).
 	static std::string Attribute(SecretItem* item, const char* name, bool* has = nullptr)
@@ -875,46 +883,58 @@ private:
 		return out;
 	}
 
-	// Whether an item names the key file of that identity (or, in the earlier form, of the
-	// identity earlier versions gave it) as older than its word.
-	static bool AnyMarked(GList* items, const std::string& identity, const std::string& earlier = std::string())
+	// A number as an item's attribute holds it: 0 for none, or for anything but decimal digits.
+	static std::uint64_t ParseNumber(const std::string& text)
 	{
-		for (GList* i = items; i && !identity.empty(); i = i->next)
+		if (text.empty() || text.size() > 19 || text.find_first_not_of("0123456789") != std::string::npos)
+			return 0;
+		return std::strtoull(text.c_str(), nullptr, 10);
+	}
+
+	// The word an item holds (its password only where withSecrets loaded it).
+	static Word WordOf(SecretItem* item, bool withSecrets)
+	{
+		bool named = false;
+		const std::string account = Attribute(item, "account", &named);
+		const std::uint64_t number = ParseNumber(Attribute(item, kNumber));
+		if (!named)
+			return Word::Forgotten(number);
+		std::string password;
+		bool known = false;
+		if (withSecrets)
 		{
-			if (Marks(SECRET_ITEM(i->data), identity, earlier))
-				return true;
+			if (SecretValue* value = secret_item_get_secret(item))
+			{
+				const gchar* text = secret_value_get_text(value);
+				password = text ? text : "";
+				known = true;
+				secret_value_unref(value);
+			}
 		}
-		return false;
+		Word word = Word::Password(account, password, number);
+		word.secretKnown = known;
+		Wipe(password);
+		return word;
 	}
 
-	// Whether an item's mark is identity (or earlier, where given).
-	static bool Marks(SecretItem* item, const std::string& identity, const std::string& earlier)
+	// Notes in "profile.sav" that the service holds a word of this number, before it is given the
+	// word: a run that cannot ask the service then numbers its words above it and reads no key
+	// file numbered below it. Where it cannot, unnoted says why.
+	void NoteNumber(const Call& call, std::uint64_t number, Outcome& outcome)
 	{
-		const std::string mark = Attribute(item, kOlderKeyFile);
-		return mark == identity || (!earlier.empty() && mark == earlier);
-	}
-
-	// Notes in "profile.sav" that the key file standing is older than the service's word, where
-	// it does not say so yet: a run that cannot ask the service then does not read it either. Done
-	// as soon as the service has taken what makes it older, before anything else is asked of it.
-	void NoteOlder(const Call& call, Outcome& outcome)
-	{
-		if (call.keyFile.empty())
-			return;
-		if (heardOlder)
-			heardOlder(call.keyFile);
-		if (call.keyFileNoted)
-			return;
+		if (heard)
+			heard(number);
 		std::string why = "the documents folder is unknown";
-		if (call.profilePath.empty() || !WriteOlderKeyFileNote(call.profilePath, call.keyFile, why))
+		if (call.profilePath.empty() || !WriteKeyNumberNote(call.profilePath, number, why))
 			outcome.unnoted = why;
 	}
 
-	// The items of ours that match attributes (which it takes), as secret_service_search finds
-	// them with flags. False when the service does not say.
-	bool Search(GHashTable* attributes, SecretSearchFlags flags, const char* what, GList*& items, std::string& note)
+	// Our items, as secret_service_search finds them with flags, and the words they hold. False
+	// when the service does not say.
+	bool Search(SecretSearchFlags flags, const char* what, std::vector<Item>& items, std::string& note)
 	{
-		items = nullptr;
+		items.clear();
+		GHashTable* attributes = ServiceAttributes();
 		GAsyncResult* result = Await([attributes, flags](GCancellable* c, GAsyncReadyCallback done, gpointer data) {
 			secret_service_search(nullptr, &kSchema, attributes, flags, c, done, data);
 		});
@@ -922,18 +942,40 @@ private:
 		if (!result)
 			return false;
 		GError* error = nullptr;
-		items = secret_service_search_finish(nullptr, result, &error);
+		GList* found = secret_service_search_finish(nullptr, result, &error);
 		g_object_unref(result);
+		const bool secrets = (flags & SECRET_SEARCH_LOAD_SECRETS) != 0;
+		for (GList* i = found; i; i = i->next)
+		{
+			SecretItem* item = SECRET_ITEM(g_object_ref(i->data));
+			const bool locked = secret_item_get_locked(item);
+			items.push_back(Item{item, WordOf(item, secrets && !locked), locked});
+		}
+		g_list_free_full(found, g_object_unref);
 		return Report(what, error, note);
 	}
 
-	// Stores an item with attributes (which it takes), in place of one with the same attributes.
-	bool Store(GHashTable* attributes, const char* label, const std::string& password, const char* what,
-		std::string& note)
+	static void Release(std::vector<Item>& items)
 	{
+		for (Item& item : items)
+			g_object_unref(item.item);
+		items.clear();
+	}
+
+	// Stores a word as an item (a password for its name, or that the password was forgotten),
+	// numbered where it has a number, in place of one with the same attributes.
+	bool Store(const Word& word, const char* what, std::string& note)
+	{
+		const std::string number = std::to_string(word.number);
+		GHashTable* attributes = word.kind == Word::kPassword
+			? secret_attributes_build(&kSchema, "service", kService, "account", word.name.c_str(), nullptr)
+			: secret_attributes_build(&kSchema, "service", kService, nullptr);
+		if (word.number)
+			g_hash_table_insert(attributes, g_strdup(kNumber), g_strdup(number.c_str()));
+		const char* label = word.kind == Word::kPassword ? kLabel : kForgottenLabel;
+		const std::string secret = word.kind == Word::kPassword ? word.password : std::string();
 		GAsyncResult* result = Await([&](GCancellable* c, GAsyncReadyCallback done, gpointer data) {
-			secret_password_storev(&kSchema, attributes, SECRET_COLLECTION_DEFAULT, label, password.c_str(), c, done,
-				data);
+			secret_password_storev(&kSchema, attributes, SECRET_COLLECTION_DEFAULT, label, secret.c_str(), c, done, data);
 		});
 		g_hash_table_unref(attributes);
 		if (!result)
@@ -957,69 +999,49 @@ private:
 		return Report("forget the password", error, note);
 	}
 
-	// After the service took a change marked so (with the identity of the key file standing then,
-	// or none), removes what that change left older than it: a name's items with another mark,
-	// where one of the name's items has this one (two stand together only when a run ended between
-	// storing the one and removing the other), and the notes of a forgotten password with another
-	// mark. False when one of them is still there (a locked keyring, a refused deletion).
-	bool Tidy(GList* items, const std::string& mark, std::string& note)
+	// Removes the items that `goes` picks (a locked one stays: tidied is false then, as when a
+	// deletion fails), saying in replaced those whose word differs from `newest`.
+	template <typename Goes>
+	bool Remove(std::vector<Item>& items, const Word& newest, Goes goes, std::string& replaced, std::string& note)
 	{
-		std::set<std::string> marked; // the names with an item of this mark
-		for (GList* i = items; i; i = i->next)
-		{
-			bool named = false;
-			const std::string name = Attribute(SECRET_ITEM(i->data), "account", &named);
-			if (named && Attribute(SECRET_ITEM(i->data), kOlderKeyFile) == mark)
-				marked.insert(name);
-		}
 		bool tidied = true;
-		for (GList* i = items; i; i = i->next)
+		for (Item& item : items)
 		{
-			SecretItem* item = SECRET_ITEM(i->data);
-			bool named = false;
-			const std::string name = Attribute(item, "account", &named);
-			if (Attribute(item, kOlderKeyFile) == mark || (named && !marked.count(name)))
+			if (!goes(item))
 				continue;
-			if (secret_item_get_locked(item))
+			if (item.locked)
 				tidied = false;
-			else if (!Delete(item, note))
+			else if (!Delete(item.item, note))
 				return false;
+			else if (!item.word.SameAs(newest))
+				replaced += (replaced.empty() ? "" : " and ") + Describe(item.word, kServicePlace);
 		}
 		return tidied;
 	}
 
-	// The password kept for name. Where two items hold one (see Tidy), the one marked with the key
-	// file standing now (call.keyFile; with none, the unmarked one) is the newer, and the other goes.
-	bool Lookup(const std::string& name, const Call& call, Outcome& outcome)
+	// A new password, the newest word: the service takes it with its number (noted first), and
+	// then every item it held before goes but the passwords of other names that are not known to
+	// be older (earlier versions' items of no number).
+	void StoreNewest(const Call& call, Outcome& outcome)
 	{
-		const std::string& mark = call.keyFile;
-		GList* items = nullptr;
-		const auto flags =
-			static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | SECRET_SEARCH_UNLOCK | SECRET_SEARCH_LOAD_SECRETS);
-		Search(AccountAttributes(name), flags, "answer", items, outcome.note);
-		SecretValue* chosen = nullptr;
-		for (int pass = 0; pass < 2 && !chosen; ++pass)
+		const Word word = Word::Password(call.name, call.password, call.number);
+		NoteNumber(call, word.number, outcome);
+		outcome.done = Store(word, "store the password", outcome.note);
+		std::vector<Item> items;
+		if (outcome.done)
 		{
-			for (GList* i = items; i && !chosen; i = i->next)
-			{
-				SecretItem* item = SECRET_ITEM(i->data);
-				if (pass == 0 && !Marks(item, mark, call.keyFileEarlier))
-					continue;
-				chosen = secret_item_get_secret(item);
-			}
+			outcome.tidied = Search(static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | SECRET_SEARCH_LOAD_SECRETS),
+								 "say what it holds", items, outcome.note) &&
+				Remove(items, word,
+					[&word](const Item& i) {
+						const bool mine = i.word.kind == Word::kPassword && i.word.name == word.name;
+						if (mine && i.word.number == word.number)
+							return false; // the one just stored
+						return mine || i.word.kind == Word::kForgotten || i.word.OlderThan(word.number);
+					},
+					outcome.replaced, outcome.note);
 		}
-		if (items && items->next)
-		{
-			std::string why;
-			Tidy(items, mark, why);
-		}
-		g_list_free_full(items, g_object_unref);
-		if (!chosen)
-			return false;
-		const gchar* text = secret_value_get_text(chosen);
-		outcome.password = text ? text : "";
-		secret_value_unref(chosen);
-		return !outcome.password.empty();
+		Release(items);
 	}
 
 	// True when the service holds no password of ours any more (it may have held none). A locked
@@ -1028,50 +1050,44 @@ private:
 	// here: the library's own clearing completes its call twice when a deletion fails (a cancelled
 	// one among them), which GIO reports as a critical error on the player's terminal.
 	//
-	// While a key file holding a password stands, the service keeps a note that the password was
-	// forgotten after it (an item with no account, marked with the key file): where the key file
-	// can be neither removed nor changed, its older word is then never read again. The note comes
-	// before the deletions where an item already names the key file as older (a run that ends in
-	// between leaves that item's newer word, never the key file's), after them otherwise (a run
-	// that ends in between leaves the key file's word, the newest).
+	// While a key file holding a password stands, the service first takes the numbered word that
+	// the password was forgotten: where the key file can be neither removed nor changed, or a run
+	// ends before it goes, its older password is then never read again.
 	bool Clear(const Call& call, Outcome& outcome)
 	{
 		std::string& note = outcome.note;
-		GList* items = nullptr;
-		if (!Search(ServiceAttributes(), SECRET_SEARCH_ALL, "say what it holds", items, note))
+		std::vector<Item> items;
+		if (!Search(SECRET_SEARCH_ALL, "say what it holds", items, note))
+		{
+			Release(items);
 			return false;
-		const bool noteFirst =
-			call.keyFilePassword && (call.keyFileOlder || AnyMarked(items, call.keyFile, call.keyFileEarlier));
+		}
+		const Word forgotten = Word::Forgotten(call.number);
+		const bool noteFirst = call.key.kind == Word::kPassword;
 		if (noteFirst)
 		{
-			// The note may take the place of an item it matches: what is left is looked at anew.
-			g_list_free_full(items, g_object_unref);
-			items = nullptr;
-			const bool stored = StoreForgotten(call.keyFile, note);
-			if (stored)
-				NoteOlder(call, outcome);
-			outcome.marked = stored && Search(ServiceAttributes(), SECRET_SEARCH_ALL, "say what it holds", items, note);
-			if (!outcome.marked)
+			NoteNumber(call, forgotten.number, outcome);
+			if (!Store(forgotten, "note that the password was forgotten", note))
 			{
-				g_list_free_full(items, g_object_unref);
+				Release(items);
 				return false;
 			}
 		}
+		// Only what stood before goes (the word just stored is not among them).
 		bool none = true;
 		bool answered = true;
-		for (GList* i = items; i && answered; i = i->next)
+		for (Item& item : items)
 		{
-			SecretItem* item = SECRET_ITEM(i->data);
-			bool named = false;
-			Attribute(item, "account", &named);
-			if (noteFirst && !named && Attribute(item, kOlderKeyFile) == call.keyFile)
+			if (!answered)
+				break;
+			if (noteFirst && item.word.kind == Word::kForgotten && item.word.number == forgotten.number)
 				continue;
-			if (secret_item_get_locked(item))
+			if (item.locked)
 				none = false;
-			else
-				answered = Delete(item, note);
+			else if ((answered = Delete(item.item, note)) && item.word.kind == Word::kPassword)
+				outcome.replaced += (outcome.replaced.empty() ? "" : " and ") + Describe(item.word, kServicePlace);
 		}
-		g_list_free_full(items, g_object_unref);
+		Release(items);
 		if (!answered)
 			return false;
 		if (!none)
@@ -1079,19 +1095,157 @@ private:
 			note = "the secret service keeps the password locked";
 			return false;
 		}
-		if (call.keyFilePassword && !noteFirst)
-		{
-			outcome.marked = StoreForgotten(call.keyFile, note);
-			if (outcome.marked)
-				NoteOlder(call, outcome);
-		}
 		return true;
 	}
 
-	bool StoreForgotten(const std::string& mark, std::string& note)
+	// Whether two words that neither is known to be older stand against each other: another
+	// password for the same name, or a password and the word that it was forgotten.
+	static bool Against(const Word& a, const Word& b)
 	{
-		return Store(secret_attributes_build(&kSchema, "service", kService, kOlderKeyFile, mark.c_str(), nullptr),
-			kForgottenLabel, std::string(), "note that the password was forgotten", note);
+		if (a.kind != b.kind)
+			return true;
+		return a.kind == Word::kPassword && a.name == b.name && !a.SameAs(b);
+	}
+
+	// A look-up, or the game's start, with the key file as it stood (call.key): what is numbered
+	// below the newest word goes (from the service, and the key file); a key file that nothing
+	// stands against goes into the service (its number kept, or one given where it had none) and
+	// then goes; one that a word not known to be older stands against stays, and the sign-in
+	// tries both. A look-up answers with the passwords for its name that are not known to be
+	// older, the larger number first (on one number, the service's).
+	void Settle(const Call& call, Outcome& outcome)
+	{
+		std::vector<Item> items;
+		const auto flags =
+			static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | SECRET_SEARCH_UNLOCK | SECRET_SEARCH_LOAD_SECRETS);
+		if (!Search(flags, "answer", items, outcome.note))
+		{
+			Release(items);
+			return;
+		}
+		outcome.answered = true;
+		const KeyFile& key = call.key;
+		std::uint64_t newest = key.number;
+		for (const Item& item : items)
+			newest = std::max(newest, item.word.number);
+		if (heard && newest)
+			heard(newest);
+		// The service's newest word, where exactly one item holds the largest number.
+		int atNewest = 0;
+		for (const Item& item : items)
+		{
+			if (newest && item.word.number == newest && ++atNewest == 1)
+				outcome.newest = item.word;
+		}
+		if (atNewest != 1)
+			outcome.newest = Word();
+
+		std::string replaced;
+		outcome.tidied =
+			Remove(items, Word(), [newest](const Item& i) { return i.word.OlderThan(newest); }, replaced, outcome.note);
+
+		std::vector<const Word*> live;
+		for (const Item& item : items)
+		{
+			if (!item.word.OlderThan(newest))
+				live.push_back(&item.word);
+		}
+		bool takenIn = false;
+		// A key file numbered below a word the service was given ("profile.sav" notes it) is older
+		// even where the service no longer holds that word.
+		if (key.Holds() && (key.superseded || key.OlderThan(newest)))
+		{
+			outcome.keyFate = Outcome::kOlder;
+			NoteNumber(call, newest, outcome);
+		}
+		else if (key.Holds())
+		{
+			const bool against =
+				std::any_of(live.begin(), live.end(), [&key](const Word* w) { return Against(*w, key); });
+			if (!against)
+				takenIn = TakeIn(call, newest, live, replaced, outcome);
+			else if (!g_saidUndecided.exchange(true))
+			{
+				std::string words;
+				for (const Word* w : live)
+				{
+					if (Against(*w, key))
+						words += (words.empty() ? "" : " and ") + Describe(*w, kServicePlace);
+				}
+				VD_WARNING_OUT("password store: %s and %s differ, and neither is known to be newer: both are kept, the "
+							   "sign-in tries the larger number first, and the password the server accepts replaces "
+							   "the other",
+					Describe(key, kKeyFile).c_str(), words.c_str());
+			}
+		}
+		// The key file's removal says what replaced it (RetireOlderKeyFile); the rest is said here.
+		if (!takenIn && !replaced.empty())
+		{
+			const bool keyNewest = key.Holds() && key.number == newest;
+			VD_WARNING_OUT("password store: %s replaces %s",
+				(keyNewest ? Describe(key, kKeyFile) : outcome.newest.Holds() ? Describe(outcome.newest, kServicePlace)
+																			: "a newer word of the secret service's")
+					.c_str(),
+				replaced.c_str());
+		}
+		if (call.kind == Job::kLookup)
+			Answer(call, items, outcome);
+		Release(items);
+	}
+
+	// The key file's word goes into the service, nothing standing against it there: a password is
+	// stored (with its number, or where it had none with one above newest, noted first) unless the
+	// service holds the same already; a forgetting needs nothing more (what was older is gone).
+	// The key file then goes, and the log says what its word replaced (replaced). False when the
+	// service did not take it (the key file stays).
+	bool TakeIn(const Call& call, std::uint64_t newest, const std::vector<const Word*>& live, const std::string& replaced,
+		Outcome& outcome)
+	{
+		const KeyFile& key = call.key;
+		Word word = key;
+		if (key.kind == Word::kPassword &&
+			std::none_of(live.begin(), live.end(), [&key](const Word* w) { return w->SameAs(key); }))
+		{
+			if (!word.number)
+				word.number = NextNumber(std::max(call.number, newest));
+			NoteNumber(call, word.number, outcome);
+			if (!Store(word, "store the password", outcome.note))
+				return false;
+		}
+		outcome.keyFate = Outcome::kTakenIn;
+		if (!replaced.empty() || word.number != key.number)
+			VD_WARNING_OUT("password store: %s goes into the secret service%s%s", Describe(key, kKeyFile).c_str(),
+				word.number != key.number ? (" as number " + std::to_string(word.number)).c_str() : "",
+				replaced.empty() ? "" : (", in place of " + replaced).c_str());
+		return true;
+	}
+
+	// The passwords for the look-up's name that are not known to be older, from the service (as
+	// they stood, and the key file's where it went into the service) and the key file, the larger
+	// number first, on one number the service's; each once.
+	static void Answer(const Call& call, const std::vector<Item>& items, Outcome& outcome)
+	{
+		std::uint64_t newest = call.key.number;
+		for (const Item& item : items)
+			newest = std::max(newest, item.word.number);
+		std::vector<std::pair<const Word*, bool>> found; // and whether it is the key file's
+		for (const Item& item : items)
+		{
+			if (!item.word.OlderThan(newest) && item.word.kind == Word::kPassword && item.word.name == call.name &&
+				item.word.secretKnown && !item.word.password.empty())
+				found.push_back({&item.word, false});
+		}
+		if (call.key.kind == Word::kPassword && !call.key.superseded && !call.key.OlderThan(newest) &&
+			call.key.name == call.name)
+			found.push_back({&call.key, true});
+		std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+			return a.first->number != b.first->number ? a.first->number > b.first->number : !a.second && b.second;
+		});
+		for (const auto& f : found)
+		{
+			if (std::find(outcome.passwords.begin(), outcome.passwords.end(), f.first->password) == outcome.passwords.end())
+				outcome.passwords.push_back(f.first->password);
+		}
 	}
 
 	GMainContext* m_context = nullptr;
@@ -1108,14 +1262,13 @@ void RunWorker(const std::shared_ptr<Shared> shared)
 {
 	{
 		ServiceClient client;
-		client.heardOlder = [shared](const std::string& identity) {
+		client.heard = [shared](std::uint64_t number) {
 			std::lock_guard<std::mutex> lock(shared->mutex);
-			shared->olderKeyFiles.insert(identity);
+			shared->seen = std::max(shared->seen, number);
 		};
 		while (true)
 		{
 			std::shared_ptr<Job> job;
-			KeyFile key;
 			Call call;
 			std::int64_t limit = 0;
 			{
@@ -1129,15 +1282,22 @@ void RunWorker(const std::shared_ptr<Shared> shared)
 				limit = g_serviceLimitMs.load();
 				shared->current = job;
 				shared->due = Now() + limit + 2 * Grace(limit);
-				key = ReadKnownKeyFile(job->keyPath, job->profilePath, shared->olderKeyFiles);
+				call.key = ReadKnownKeyFile(job->keyPath, job->profilePath, shared->seen);
+				if (job->kind == Job::kStore || job->kind == Job::kClear)
+				{
+					job->number = NextNumber(std::max(KnownNumber(job->keyPath, job->profilePath, shared->seen), shared->seen));
+					shared->seen = job->number;
+				}
+				call.kind = job->kind;
+				call.name = job->name;
+				call.password = job->password;
+				call.number = job->number ? job->number : std::max(call.key.number, shared->seen);
+				call.profilePath = job->profilePath;
 			}
 			Outcome outcome;
-			if (PlanCall(*job, key, call))
+			if (job->kind != Job::kSettle || call.key.Holds())
 				client.Do(call, limit, outcome);
 			std::lock_guard<std::mutex> lock(shared->mutex);
-			// Kept even when the call came back too late: the service's word is newer either way.
-			if ((outcome.olderKeyFile || outcome.marked) && !call.keyFile.empty())
-				shared->olderKeyFiles.insert(call.keyFile);
 			if (shared->abandoned)
 				break;
 			if (client.GaveUp())
@@ -1146,7 +1306,7 @@ void RunWorker(const std::shared_ptr<Shared> shared)
 				break;
 			}
 			std::string note = outcome.note;
-			Finish(*job, &outcome, &key, shared->olderKeyFiles, note);
+			Finish(*job, &outcome, call.key, shared->seen, note);
 			if (!note.empty())
 				VD_WARNING_OUT("password store: %s", note.c_str());
 			if (job->forgetInService)
@@ -1155,6 +1315,7 @@ void RunWorker(const std::shared_ptr<Shared> shared)
 				auto clear = std::make_shared<Job>();
 				clear->kind = Job::kClear;
 				clear->keyPath = job->keyPath;
+				clear->profilePath = job->profilePath;
 				shared->jobs.push_front(clear);
 			}
 			shared->current.reset();
@@ -1203,7 +1364,16 @@ public:
 	KeyFile ReadKeyFileInstead(const std::string& path, const std::string& profilePath)
 	{
 		std::lock_guard<std::mutex> lock(m_shared->mutex);
-		return ReadTrustedKeyFile(path, profilePath, m_shared->olderKeyFiles);
+		return ReadTrustedKeyFile(path, profilePath, m_shared->seen);
+	}
+
+	// The number of a word the frame keeps in the key file itself, above every one this run and
+	// the folder know of.
+	std::uint64_t NumberFor(const std::string& path, const std::string& profilePath)
+	{
+		std::lock_guard<std::mutex> lock(m_shared->mutex);
+		m_shared->seen = NextNumber(std::max(KnownNumber(path, profilePath, m_shared->seen), m_shared->seen));
+		return m_shared->seen;
 	}
 
 	bool Abandoned()
@@ -1268,13 +1438,24 @@ private:
 };
 
 // What a run of the store remembers on the frame's side. Together with the worker's Shared and
-// g_saidOlder it is all a run remembers: ResetBackend makes the three anew for the next run.
+// the once-a-run flags it is all a run remembers: ResetBackend makes them anew for the next run.
 struct Run
 {
 	bool begun = false;    // the store was used (the key file's leftovers removed)
 	bool started = false;  // Start ran
 	bool saidLost = false; // a password kept nowhere has been said
 	std::shared_ptr<Job> lookup; // the look-up the frame is waiting for (only ever one: the sign-in screen's)
+	// The passwords the last look-up found after the one it gave, for the sign-in to try in turn.
+	std::string othersFor;
+	std::deque<std::string> others;
+
+	void ForgetOthers()
+	{
+		for (std::string& other : others)
+			Wipe(other);
+		others.clear();
+		othersFor.clear();
+	}
 };
 Run g_run;
 
@@ -1312,6 +1493,15 @@ void Begin()
 		VD_WARNING_OUT("%s", stay.c_str());
 }
 
+// The answer of a look-up the key file gives alone (out: its password, when it is the one for name).
+TSLivePasswordStore::Answer AnswerFromKeyFile(const char* name, std::string& out)
+{
+	g_run.lookup.reset();
+	return Worker::Get().ReadKeyFileInstead(KeyFilePath(), ProfilePath()).PasswordOf(name, out)
+		? TSLivePasswordStore::Answer::Found
+		: TSLivePasswordStore::Answer::None;
+}
+
 } // namespace
 
 TSLivePasswordStore::Backend TSLivePasswordStore::GetBackend()
@@ -1331,9 +1521,11 @@ void TSLivePasswordStore::ForceBackend(Backend backend)
 void TSLivePasswordStore::ResetBackend()
 {
 	g_forced = false;
+	g_run.ForgetOthers();
 	g_run = Run();
 	Worker::Get().Renew();
 	g_saidOlder = false;
+	g_saidUndecided = false;
 }
 
 int TSLivePasswordStore::GetServiceLimitMs()
@@ -1346,13 +1538,18 @@ void TSLivePasswordStore::SetServiceLimitMs(int ms)
 	g_serviceLimitMs = ms > 0 ? ms : 1;
 }
 
+void TSLivePasswordStore::SetWallClock(std::int64_t (*seconds)())
+{
+	g_wallClock = seconds;
+}
+
 void TSLivePasswordStore::Start()
 {
 	Begin();
 	if (g_run.started || KeyFilePath().empty())
 		return;
 	g_run.started = true;
-	if (UseService() && ReadKeyFile(KeyFilePath()).state != KeyFile::kNone)
+	if (UseService() && ReadKeyFile(KeyFilePath()).Holds())
 		Worker::Get().Ask(NewJob(Job::kSettle, nullptr));
 }
 
@@ -1367,6 +1564,7 @@ bool TSLivePasswordStore::Store(const char* name, const char* password)
 	}
 	Begin();
 	g_run.lookup.reset();
+	g_run.ForgetOthers();
 	if (!IsName(name))
 	{
 		VD_WARNING_OUT("password store: a name that is not UTF-8 text cannot keep a password");
@@ -1381,13 +1579,22 @@ bool TSLivePasswordStore::Store(const char* name, const char* password)
 			return true;
 	}
 	const std::string path = KeyFilePath();
-	if (KeepPassword(path, name, password))
+	const std::uint64_t number = Worker::Get().NumberFor(path, ProfilePath());
+	const KeyFile before = ReadKeyFile(path);
+	const Word word = Word::Password(name, password, number);
+	if (KeepWord(path, word))
+	{
+		if (before.Holds() && !before.SameAs(word))
+			VD_DEBUG_OUT("password store: %s replaces %s", Describe(word, kKeyFile).c_str(),
+				Describe(before, "the earlier " + std::string(kKeyFile)).c_str());
 		return true;
+	}
 	// Kept nowhere: an older password must not be read in its place.
-	const bool forgotten = ForgetInKeyFile(path, service);
+	const Word forgotten = Word::Forgotten(number);
+	const bool forgot = ForgetInKeyFile(path, service ? &forgotten : nullptr);
 	if (!g_run.saidLost)
 		VD_WARNING_OUT("password store: the new password is kept nowhere (%s cannot be written)%s", kKeyFile,
-			forgotten ? ": the older one is forgotten" : "");
+			forgot ? ": the older one is forgotten" : "");
 	g_run.saidLost = true;
 	return false;
 }
@@ -1405,39 +1612,60 @@ TSLivePasswordStore::Answer TSLivePasswordStore::Lookup(const char* name, std::s
 	}
 	if (!UseService())
 	{
-		g_run.lookup.reset();
-		return Worker::Get().ReadKeyFileInstead(KeyFilePath(), ProfilePath()).PasswordOf(name, out) ? Answer::Found : Answer::None;
+		g_run.ForgetOthers();
+		return AnswerFromKeyFile(name, out);
 	}
 	if (!g_run.lookup || g_run.lookup->name != name)
 	{
 		g_run.lookup = NewJob(Job::kLookup, name);
 		if (!Worker::Get().Ask(g_run.lookup))
 		{
-			g_run.lookup.reset();
-			return Worker::Get().ReadKeyFileInstead(KeyFilePath(), ProfilePath()).PasswordOf(name, out) ? Answer::Found : Answer::None;
+			g_run.ForgetOthers();
+			return AnswerFromKeyFile(name, out);
 		}
 	}
 	if (!Worker::Get().Done(*g_run.lookup))
 		return Answer::Pending;
 	const std::shared_ptr<Job> job = std::move(g_run.lookup);
+	g_run.ForgetOthers();
 	if (!job->found)
 		return Answer::None;
 	out = job->password;
+	g_run.othersFor = name;
+	g_run.others.assign(job->others.begin(), job->others.end());
 	return Answer::Found;
+}
+
+bool TSLivePasswordStore::NextPassword(const char* name, std::string& out)
+{
+	out.clear();
+	if (!name || g_run.othersFor != name || g_run.others.empty())
+		return false;
+	out = g_run.others.front();
+	Wipe(g_run.others.front());
+	g_run.others.pop_front();
+	return true;
 }
 
 void TSLivePasswordStore::Clear()
 {
 	Begin();
 	g_run.lookup.reset();
+	g_run.ForgetOthers();
 	const bool service = GetBackend() == Backend::SecretService;
 	if (service && UseService() && Worker::Get().Ask(NewJob(Job::kClear, nullptr)))
 		return;
 	// The key file alone forgets by going; where the secret service cannot be asked this run, it
 	// says the password is forgotten until the service can be.
 	const std::string path = KeyFilePath();
-	if (!path.empty() && !ForgetInKeyFile(path, service))
+	if (path.empty())
+		return;
+	const Word forgotten = Word::Forgotten(service ? Worker::Get().NumberFor(path, ProfilePath()) : 0);
+	const KeyFile before = ReadKeyFile(path);
+	if (!ForgetInKeyFile(path, service ? &forgotten : nullptr))
 		VD_WARNING_OUT("password store: the password may still be read: %s cannot be changed", kKeyFile);
+	else if (before.kind == Word::kPassword)
+		SayForgotten(forgotten.number, Describe(before, kKeyFile));
 }
 
 void TSLivePasswordStore::Flush()

@@ -6,6 +6,8 @@
 #include "VDApi.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -145,13 +147,21 @@ bool HasProfileHeader(const std::string& data)
 		std::memcmp(data.data(), kProfileHeader, kProfileHeaderSize) == 0;
 }
 
-// The identity a profile's bytes end with (empty without a note).
+// The note a profile's bytes end with (empty without one).
 std::string NoteOf(const std::string& data)
 {
 	if (data.size() < kProfileNoteAt + kProfileNoteSize || data.compare(kProfileNoteAt, 4, kProfileNoteTag) != 0)
 		return std::string();
-	const char* identity = data.data() + kProfileNoteAt + 4;
-	return std::string(identity, strnlen(identity, kProfileNoteSize - 4));
+	const char* note = data.data() + kProfileNoteAt + 4;
+	return std::string(note, strnlen(note, kProfileNoteSize - 4));
+}
+
+// The number a note holds: 0 for none, or for what earlier versions noted there (no number).
+std::uint64_t NumberOf(const std::string& note)
+{
+	if (note.empty() || note.size() > 19 || note.find_first_not_of("0123456789") != std::string::npos)
+		return 0;
+	return std::strtoull(note.c_str(), nullptr, 10);
 }
 
 // The note of the whole "profile.sav" at path (lock held).
@@ -161,12 +171,12 @@ std::string NoteIn(const std::string& path)
 	return Platform_ReadFile(path, 4096, data, error, true) && HasProfileHeader(data) ? NoteOf(data) : std::string();
 }
 
-// A profile's bytes up to its stamp (padded where they are fewer), then the note of identity.
-void AddNote(std::string& data, const std::string& identity)
+// A profile's bytes up to its stamp (padded where they are fewer), then the note.
+void AddNote(std::string& data, const std::string& note)
 {
 	data.resize(kProfileNoteAt, '\0');
 	data.append(kProfileNoteTag, 4);
-	data += identity.substr(0, kProfileNoteSize - 4);
+	data += note.substr(0, kProfileNoteSize - 4);
 	data.resize(kProfileNoteAt + kProfileNoteSize, '\0');
 }
 
@@ -212,13 +222,13 @@ void TakePasswordFromFile(std::vector<unsigned char> data, std::size_t fileSize,
 
 } // namespace
 
-std::string ReadOlderKeyFileNote(const std::string& profilePath)
+std::uint64_t ReadKeyNumberNote(const std::string& profilePath)
 {
 	std::lock_guard<std::mutex> lock(g_profileMutex);
-	return NoteIn(profilePath);
+	return NumberOf(NoteIn(profilePath));
 }
 
-bool WriteOlderKeyFileNote(const std::string& profilePath, const std::string& identity, std::string& why)
+bool WriteKeyNumberNote(const std::string& profilePath, std::uint64_t number, std::string& why)
 {
 	std::lock_guard<std::mutex> lock(g_profileMutex);
 	std::string data, error;
@@ -237,14 +247,14 @@ bool WriteOlderKeyFileNote(const std::string& profilePath, const std::string& id
 		why = profilePath + " does not start with the file's header";
 		return false;
 	}
-	if (NoteOf(data) == identity)
+	if (NumberOf(NoteOf(data)) >= number)
 		return true;
-	AddNote(data, identity);
-	int number = 0;
+	AddNote(data, std::to_string(number));
+	int failure = 0;
 	const bool ok = Platform_ReplaceFile(TemporaryOf(profilePath).c_str(), profilePath.c_str(), data.data(), data.size(),
-		&number, true, &why);
+		&failure, true, &why);
 	if (!ok && why.empty())
-		why = profilePath + " " + Platform_WriteFailure(profilePath.c_str(), number);
+		why = profilePath + " " + Platform_WriteFailure(profilePath.c_str(), failure);
 	return ok;
 }
 

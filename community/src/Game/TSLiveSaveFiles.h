@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,10 +15,11 @@
 // game's) gives it to the store when it is read, and loses it from the field.
 //
 // After its 68 bytes (the stamp then written even when it is 0), "profile.sav" may hold the
-// password store's note: "OKEY" and 64 bytes, the identity of the key file ("profile.key") that
-// the secret service holds a newer word than, padded with zero bytes. A run that cannot reach the
-// secret service finds it there and does not read that key file. Every write of the file keeps
-// the note; earlier versions read the file's first 68 bytes as ever.
+// password store's note: "OKEY" and 64 bytes, the largest number of a word the secret service was
+// given (decimal digits, padded with zero bytes), noted before it is given. A run that cannot reach
+// the secret service numbers its words above it, and reads no key file ("profile.key") numbered
+// below it. Every write of the file keeps the note; earlier versions read the file's first 68
+// bytes as ever (and wrote there what they knew a key file by, which reads as no number).
 
 namespace tslive
 {
@@ -48,14 +50,14 @@ bool WriteSaveFile(const char* name, const std::vector<unsigned char>& data);
 //! touched.
 void RemoveUnfinishedWrites();
 
-//! The identity of the key file that the note of the "profile.sav" at profilePath names as older
-//! than the secret service's word; empty when it names none (or cannot be read).
-std::string ReadOlderKeyFileNote(const std::string& profilePath);
-//! Notes in the "profile.sav" at profilePath that the key file of that identity is older than the
-//! secret service's word, in place of an earlier note; the rest of the file stays as it is (a
-//! missing file is written anew, as an empty profile without automatic sign-in). False, with why,
-//! when it cannot be written (or the file is damaged: it is then left as it is).
-bool WriteOlderKeyFileNote(const std::string& profilePath, const std::string& identity, std::string& why);
+//! The number the note of the "profile.sav" at profilePath holds; 0 when it holds none (or cannot
+//! be read).
+std::uint64_t ReadKeyNumberNote(const std::string& profilePath);
+//! Notes number in the "profile.sav" at profilePath where its note holds a smaller one (a note only
+//! grows); the rest of the file stays as it is (a missing file is written anew, as an empty profile
+//! without automatic sign-in). False, with why, when it cannot be written (or the file is damaged:
+//! it is then left as it is).
+bool WriteKeyNumberNote(const std::string& profilePath, std::uint64_t number, std::string& why);
 
 //! Writes "profile.sav" anew: the header, the flag, 16 bytes of the name, 16 zero bytes, the stamp
 //! when it is above 0, and the note of the file it replaces (see above). With autoLogin the

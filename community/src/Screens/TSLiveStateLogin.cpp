@@ -11,6 +11,7 @@
 #include "TSLPlatform.h"
 #include "TSLivePlayerServices.h"
 #include "TSLiveClient.h"
+#include "TSLivePasswordStore.h"
 #include "TSLiveSaveFiles.h"
 #include "TSLiveStateEdit.h"
 #include "TSLiveBase64.h"
@@ -180,9 +181,30 @@ void TSLiveStateLogin::StartAutoLogin()
 	// sign-in, and nothing is remembered unless he ticks it.
 	m_bAutoLogin = m_password[0] != 0;
 	if (m_bAutoLogin && m_name[0])
+	{
 		SendLogin(kLoginForm);
+		m_storedPassword = true;
+	}
 	else
 		Wipe(m_password, sizeof(m_password));
+}
+
+bool TSLiveStateLogin::TryNextStoredPassword(int code)
+{
+	// Only a refused password (not a server or network failure) makes another one worth trying.
+	constexpr int kRefusedPassword = 47;
+	std::string next;
+	if (!m_storedPassword || code != kRefusedPassword || !TSLivePasswordStore::NextPassword(m_name, next))
+		return false;
+	VD_WARNING_OUT("the server refused the password kept for \"%s\"; the sign-in tries the other one the password "
+				   "store keeps, which is not known to be older",
+		m_name);
+	Wipe(m_password, sizeof(m_password));
+	std::memcpy(m_password, next.data(), std::min(next.size(), sizeof(m_password) - 1));
+	std::fill(next.begin(), next.end(), '\0');
+	SendLogin(kLoginForm);
+	m_storedPassword = true;
+	return true;
 }
 
 void TSLiveStateLogin::PollPassword()
@@ -334,6 +356,7 @@ void TSLiveStateLogin::Fail(int code)
 
 void TSLiveStateLogin::SendLogin(int before)
 {
+	m_storedPassword = false;
 	Wait(before);
 	TSLivePlayerServices* s = Services();
 	if (!s)
@@ -734,7 +757,7 @@ void TSLiveStateLogin::OnRequestFailure(int id, int code)
 {
 	if (id == 16)
 		TSLiveState::OnRequestFailure(id, code);
-	if (Awaited(id))
+	if (Awaited(id) && !(id == 15 && TryNextStoredPassword(code)))
 		Fail(code);
 }
 

@@ -153,6 +153,9 @@ private:
 	void StartAutoLogin();
 	//! Takes the password store's answer once it came, then goes on as StartAutoLogin.
 	void PollPassword();
+	//! After the server refused (code) the stored password sent: sends the store's next one for
+	//! the name, if it keeps another; false when the sign-in fails instead.
+	bool TryNextStoredPassword(int code);
 
 	char m_name[kFieldMax + 1] = {};
 	char m_password[kFieldMax + 1] = {};
@@ -161,6 +164,9 @@ private:
 	bool m_emailFlag = false;
 	int m_savedStamp = 0;
 	bool m_passwordPending = false;
+	// The sign-in under way sends the password the store kept (automatic sign-in): where the server
+	// refuses it, the store's next one for the name is tried before the player is asked.
+	bool m_storedPassword = false;
 	_TouchRect m_boxA, m_boxB, m_boxC, m_boxD, m_boxE;
 	std::unique_ptr<Menu> m_loginMenu, m_registerMenu, m_forgetMenu, m_boxButtons, m_termsMenu;
 	bool m_registered = false;

@@ -515,6 +515,11 @@ void TSLiveStateMessage::OnRequestSuccess(int id, char* data, int length)
 		m_readMenu->GetItemById(kItemAddFriend)->SetVisible(false);
 		m_offset = m_lastOffset = 0;
 		m.setMsgBody(Decoded(m.getMsgBody()));
+		// The reading page's link belongs to the body it shows, so a sent message is searched for
+		// its link as a received one is. Left alone, the page would keep the link of the message
+		// read before it: that body's character range laid over this one (past its end when this
+		// one is shorter), underlined there and opening the other message's address on a tap; or
+		// a sent message would never have a link to tap.
 		checkHttpLink(m.getMsgBody(), m_linkStart, m_linkEnd);
 		m_linkText = m_linkStart >= 0 ? std::string(m.getMsgBody() + m_linkStart, m.getMsgBody() + m_linkEnd) : "";
 		UpdateLinkPosition();
