@@ -72,6 +72,13 @@ constexpr std::uint64_t kLongestScriptWait = 120000000;
 // The trace lines kept for the script's waits: a wait looks at those since the last one ended.
 constexpr std::size_t kKeptTraceLines = 4096;
 
+// Whether a script's wait is for a line of the community client or the catalogue: when that line
+// comes depends on a server's answer, so the frames such a wait holds differ from run to run.
+bool WaitsForServer(const std::string& words)
+{
+	return words.compare(0, 10, "community:") == 0 || words.compare(0, 10, "catalogue:") == 0;
+}
+
 // The character a named key types, for the engine's key event of a scripted key.
 wchar_t CharacterOfKey(irr::EKEY_CODE key)
 {
@@ -140,6 +147,7 @@ private:
 	// The script's own frame: it stands still while a wait holds the script.
 	long m_scriptFrame = 0;
 	long m_shotFrame = 0; // the script frame of the screenshot due
+	FixedStepClock m_fixedClock;
 	bool m_waiting = false;
 	ScriptedEvent m_wait;
 	std::uint64_t m_waitStarted = 0;
@@ -439,6 +447,7 @@ void GameShell::Loop()
 		bool screenshot = false;
 		if (!ApplyScript(screenshot))
 			break;
+		const bool serverWait = m_waiting && WaitsForServer(m_wait.text);
 		if (!m_options.fixedStep)
 			timer.Fired(Platform_GetMicroseconds());
 
@@ -476,12 +485,7 @@ void GameShell::Loop()
 		Platform_PollUrlRequests();
 
 		if (m_options.fixedStep)
-		{
-			// Whole milliseconds without drift: frame n ends at (n + 1) * 1000 / 60.
-			const irr::u32 from = static_cast<irr::u32>(m_frames * 1000 / 60);
-			const irr::u32 to = static_cast<irr::u32>((m_frames + 1) * 1000 / 60);
-			irr::os::Timer::advanceVirtualRealTime(to - from);
-		}
+			irr::os::Timer::advanceVirtualRealTime(m_fixedClock.Step(serverWait));
 		++m_frames;
 	}
 }
@@ -786,8 +790,7 @@ void GameShell::DigestFrame()
 	const long frame = m_waiting ? m_scriptFrame : m_scriptFrame - 1;
 	m_digestHeld = frame == m_digestFrame ? m_digestHeld + 1 : 0;
 	m_digestFrame = frame;
-	const bool server = m_wait.text.compare(0, 10, "community:") == 0 || m_wait.text.compare(0, 10, "catalogue:") == 0;
-	if (m_digestHeld > 0 && server)
+	if (m_digestHeld > 0 && WaitsForServer(m_wait.text))
 		m_shotRecord.DigestFrame(FrameName(frame, 0) + "+", true);
 	else
 		m_shotRecord.DigestFrame(

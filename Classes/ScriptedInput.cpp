@@ -280,3 +280,9 @@ bool ScriptedInput::HasQuit() const
 	return std::any_of(m_events.begin(), m_events.end(),
 		[](const ScriptedEvent& e) { return e.kind == ScriptedEvent::QUIT; });
 }
+
+unsigned FixedStepClock::Step(bool serverWait)
+{
+	const long n = serverWait ? m_held++ : m_frames++;
+	return static_cast<unsigned>((n + 1) * 1000 / 60 - n * 1000 / 60);
+}

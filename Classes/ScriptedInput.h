@@ -95,3 +95,20 @@ private:
 	std::vector<ScriptedEvent> m_events; // in frame order, line order within a frame
 	std::size_t m_next = 0;
 };
+
+//! The clock of a fixed-step run: 60 frames a second in whole milliseconds without drift, the
+//! n-th frame ending at (n + 1) * 1000 / 60, so the steps are 16 and 17 ms in turn. The frames a
+//! wait for a server's answer holds the script count apart: how many there are depends on when
+//! the server answers, and it never moves the steps of the frames after them, so every timing the
+//! game makes from those steps (a fade, an animation) is the same from run to run. A wait for the
+//! game's own line holds the same frames every run and counts as any frame.
+class FixedStepClock
+{
+public:
+	//! The milliseconds of the next frame: one a wait for a server holds, or any other.
+	unsigned Step(bool serverWait);
+
+private:
+	long m_frames = 0; // the frames so far but those server waits held
+	long m_held = 0;   // the frames server waits held
+};

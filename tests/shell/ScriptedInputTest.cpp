@@ -265,3 +265,39 @@ TEST(ScriptedInput, LoadsFilesWithinTheLimit)
 }
 
 } // namespace
+
+// A fixed-step run's frames after a wait for a server keep their steps however many frames the
+// wait held: the waits here hold 0 to 7 frames at frame 100 (a server answering sooner or later),
+// and every other frame's step equals the one of a run with no wait. 60 frames make a second.
+TEST(ScriptedInput, AServerWaitOfAnyLengthLeavesTheStepsOfTheFramesAfterIt)
+{
+	const auto steps = [](int holds, unsigned& heldTotal) {
+		FixedStepClock clock;
+		std::vector<unsigned> played;
+		heldTotal = 0;
+		for (long frame = 0; frame < 240; ++frame)
+		{
+			if (frame == 100)
+				for (int i = 0; i < holds; ++i)
+					heldTotal += clock.Step(true);
+			played.push_back(clock.Step(false));
+		}
+		return played;
+	};
+	unsigned none = 0;
+	const std::vector<unsigned> plain = steps(0, none);
+	EXPECT_EQ(none, 0u);
+	unsigned second = 0;
+	for (int i = 0; i < 60; ++i)
+		second += plain[static_cast<std::size_t>(i)];
+	EXPECT_EQ(second, 1000u);
+	EXPECT_EQ(std::vector<unsigned>(plain.begin(), plain.begin() + 3), (std::vector<unsigned>{16, 17, 17}));
+	for (int holds : {1, 2, 3, 4, 5, 7})
+	{
+		unsigned held = 0;
+		EXPECT_EQ(steps(holds, held), plain) << holds << " frames held";
+		// The held frames run at 60 a second too: the game's clock goes on while the script waits.
+		EXPECT_GE(held, static_cast<unsigned>(holds * 16)) << holds;
+		EXPECT_LE(held, static_cast<unsigned>(holds * 17)) << holds;
+	}
+}
