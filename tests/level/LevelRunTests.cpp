@@ -884,10 +884,12 @@ const SSample kSamples[] = {
 		{"checkpoint trigger 2 reached", "checkpoint 1 reached"}, {"died at"}, {"000300", "001000", "001002", "001004"}, nullptr,
 		{"CRaven CRavenStatePeck", "CDog CDogHopping"}},
 
-	// The submarine at the view's edges: off the left wall, its engines turned past a whole turn,
-	// up to the level's top, where the view's top edge turns it back down.
+	// The submarine at the view's edges: turned back at its left edge, its engines turned past a
+	// whole turn, up to the level's top, where the view's top edge turns it back down.
 	{"TheSubmarineEdgesSampleClimbsToTheTopOfTheView", "underWater_1", "underwater_edges.txt",
-		{"level: 10 entered", "level: submarine 30 boarded at (900, 1700)"}, {"crashes", "died at", "docks at valve"}, {},
+		{"level: 10 entered", "level: submarine 30 boarded at (900, 1700)",
+			"level: submarine 30 turns back at the view's left edge", "level: submarine 30 turns back at the view's top edge"},
+		{"crashes", "died at", "docks at valve"}, {},
 		{"000400", "000580", "000610", "000720"}, nullptr, {"CSubmarine CSubmarineStateMove"}},
 };
 
