@@ -1,5 +1,7 @@
 #include "CDog.h"
 
+#include "DebugFlags.h"
+
 #include "ActorFamily.h"
 #include "CEffect.h"
 #include "CWormBase.h"
@@ -311,6 +313,9 @@ void CDog::ThrowHPBonuses(CActor* attacker)
 		effect->Play(m_posX, m_posY, m_posZ, attacker);
 		--m_nHPBonusLeft;
 	}
+	if (count > 0)
+		level_trace("level: dog %d throws %d hit-point bonus%s to its attacker, %d left\n", m_ID, count, count > 1 ? "es" : "",
+			m_nHPBonusLeft);
 }
 
 void CDog::Burst()

@@ -268,6 +268,7 @@ bool CGarbageTruckBoss::CheckAttack()
 	{
 		if (state == CGarbageTruckManIdle::GetSingletonPtr() || state == CGarbageTruckManStamp::GetSingletonPtr())
 		{
+			level_trace("level: garbage truck %d hops under the lash\n", m_ID);
 			SetPosition(m_posX, m_posY - POSITION_ADJUST_Y, m_posZ);
 			SetV(0.0f, JUMP_SPEED_Y);
 			ShakeCamera();
@@ -279,6 +280,7 @@ bool CGarbageTruckBoss::CheckAttack()
 		if (state == CGarbageTruckRun::GetSingletonPtr() && m_bFaceRight != fromLeft)
 		{
 			// A bullet from behind the running truck ricochets.
+			level_trace("level: garbage truck %d: a round from behind ricochets\n", m_ID);
 			playSound("SFX/PYOONG", false, true, false, 0);
 			return true;
 		}
@@ -354,6 +356,8 @@ void CGarbageTruckBoss::UpateGunBonus()
 			bonus->y = static_cast<int>(m_posY - h - 1.1f * SCREEN_HEIGHT);
 			bonus->state = 1;
 			GUN_BONUS_FALLING_SPEED = 1;
+			level_trace("level: garbage truck %d drops a gun bonus at (%d, %d) for player %d\n", m_ID, bonus->x, bonus->y,
+				hero->m_playerIndex);
 			break;
 		}
 	}
@@ -500,6 +504,9 @@ void CGarbageTruckManIdle::Update(CStateMachine* m)
 	if (truck->ShowsFrameFromEnd(1))
 	{
 		truck->SetFace2(!truck->m_bFaceRight);
+		// The truck's picture faces left unmirrored: its facing flag set turns its front left.
+		level_trace("level: garbage truck %d's driver turns round to face %s\n", truck->m_ID,
+			truck->m_bFaceRight ? "left" : "right");
 		ShakeCamera();
 		truck->playSound("SFX/BONK8", false, true, true, 0);
 	}
@@ -619,6 +626,8 @@ void CGarbageTruckRun::Update(CStateMachine* m)
 			? CGarbageTruckBoss::TRUCK_RUN_SPEED : -CGarbageTruckBoss::TRUCK_RUN_SPEED;
 		truck->SetV(vx, 0.0f);
 		truck->SetFace2(vx < 0.0f);
+		level_trace("level: garbage truck %d turns at (%.0f, %.0f) and runs %s\n", truck->m_ID, x, truck->m_posY,
+			vx < 0.0f ? "left" : "right");
 	}
 	CActorState::Update(m);
 }
@@ -729,6 +738,7 @@ CAttachActor* Attach(CStateMachine* m)
 
 void DropTrump(CAttachActor* trump, float x)
 {
+	level_trace("level: garbage truck %d drops its trump at x %.0f\n", Owner(trump)->m_ID, x);
 	trump->SetAnimation(CGarbageTruckBoss::ANIM_TRUMP, -1, true);
 	trump->SetPosition(x, ViewRect().UpperLeftCorner.Y, 0.0f);
 	trump->SetV(0.0f, 0.0f);
@@ -783,6 +793,7 @@ void CGarbageTrumpState::Update(CStateMachine* m)
 		trump->m_bMoving = false;
 		trump->m_autoAimMask = 0;
 		trump->playSound("SFX/PYOONG");
+		level_trace("level: garbage truck %d's trump is knocked away\n", truck->m_ID);
 	}
 	trump->TryToAttack();
 	CActorState::Update(m);

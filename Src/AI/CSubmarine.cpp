@@ -595,25 +595,37 @@ void CSubmarineStateMove::Update(CStateMachine* m)
 			{
 				x += view.UpperLeftCorner.X - (x + box.UpperLeftCorner.X);
 				if (v.X < 0.0f)
+				{
 					v.X = -v.X;
+					level_trace("level: submarine %d turns back at the view's left edge\n", sub->m_ID);
+				}
 			}
 			else if (x + box.LowerRightCorner.X > view.LowerRightCorner.X)
 			{
 				x += view.LowerRightCorner.X - (x + box.LowerRightCorner.X);
 				if (v.X > 0.0f)
+				{
 					v.X = -v.X;
+					level_trace("level: submarine %d turns back at the view's right edge\n", sub->m_ID);
+				}
 			}
 			if (y + box.UpperLeftCorner.Y < view.UpperLeftCorner.Y)
 			{
 				y += view.UpperLeftCorner.Y - (y + box.UpperLeftCorner.Y);
 				if (v.Y < 0.0f)
+				{
 					v.Y = -v.Y;
+					level_trace("level: submarine %d turns back at the view's top edge\n", sub->m_ID);
+				}
 			}
 			else if (y + box.LowerRightCorner.Y > view.LowerRightCorner.Y)
 			{
 				y += view.LowerRightCorner.Y - (y + box.LowerRightCorner.Y);
 				if (v.Y > 0.0f)
+				{
 					v.Y = -v.Y;
+					level_trace("level: submarine %d turns back at the view's bottom edge\n", sub->m_ID);
+				}
 			}
 			sub->SetPosition(x, y, 0.0f);
 			sub->SetV(v);

@@ -12,6 +12,7 @@
 #include "CTrigger.h"
 #include "CTriggerHandOver.h"
 #include "CWormState.h"
+#include "DebugFlags.h"
 #include "Game.h"
 #include "GameClock.h"
 #include "HeroPartner.h"
@@ -155,6 +156,7 @@ void CWorm::UpdateInTheAir(bool falling, bool helicopterAllowed)
 				CTriggerJumpParam* trigger = pack ? dynamic_cast<CTriggerJumpParam*>(static_cast<CTrigger*>(pack->m_object)) : nullptr;
 				v.Y = trigger && trigger->m_speed < 0 ? static_cast<float>(trigger->m_speed) : static_cast<float>(WORM_SUPER_JUMP_SPEED_Y);
 				launch = true;
+				level_trace("level: player %d is shot up out of the tube at (%.0f, %.0f)\n", m_playerIndex, m_posX, m_posY);
 			}
 			else
 			{
@@ -169,6 +171,7 @@ void CWorm::UpdateInTheAir(bool falling, bool helicopterAllowed)
 			const irr::core::position2d<irr::s32> centre = rollUp->m_rect.getCenter();
 			SetPosition(static_cast<float>(centre.X), static_cast<float>(centre.Y), 0.0f);
 			SetAnimation(ANIM_TUBE, 1, true);
+			level_trace("level: player %d rolls up in the tube of trigger %d\n", m_playerIndex, rollUp->m_id);
 			playSound("SFX/FAN");
 			ay = 0.0f;
 			EndJumpSpeedLinearAdjust();

@@ -429,14 +429,25 @@ void ExpectTheFoughtCatHurtsTheHero(const std::string& out)
 	EXPECT_LT(lowest, 90) << out;
 }
 
-// Every phase of the garbage truck leaves it fewer hit points than the one before.
+// The garbage truck's driver turns round at the end of each idle loop: he faces both ways.
+void ExpectTheDriverTurnsBothWays(const std::string& out)
+{
+	EXPECT_NE(out.find("level: garbage truck 100's driver turns round to face left"), std::string::npos) << out;
+	EXPECT_NE(out.find("level: garbage truck 100's driver turns round to face right"), std::string::npos) << out;
+}
+
+// Every phase of the garbage truck leaves it fewer hit points than the one before (its phase
+// lines end in its hit points; its other lines, of its trump, its turns and its drops, do not).
 void ExpectTheTrucksHitPointsFall(const std::string& out)
 {
 	int last = 1000;
 	const std::string phase = "level: garbage truck 100 ";
 	for (size_t p = out.find(phase); p != std::string::npos; p = out.find(phase, p + 1))
 	{
-		const int hp = std::atoi(out.c_str() + out.find(", ", p) + 2);
+		const std::string line = out.substr(p, out.find('\n', p) - p);
+		if (line.find(" hit points") == std::string::npos)
+			continue;
+		const int hp = std::atoi(line.c_str() + line.rfind(", ") + 2);
 		EXPECT_LT(hp, last) << out.substr(p, 60);
 		last = hp;
 	}
@@ -1063,6 +1074,55 @@ const SSample kSamples[] = {
 			"level: boss trigger 1 wakes actor 400", "level: the hint of actor 400 closes",
 			"level: organ boss hit by attack kind 2, 270 hit points left", "level: organ boss hit by attack kind 0, 262 hit points left"},
 		{}, {}, {"001100", "001400", "001800", "002060", "002130", "002360", "002610", "002720"}, nullptr},
+
+	// The garbage truck's ammunition drop: the gun held by the idle truck (whose driver turns
+	// round at the end of each idle loop) falls below 100 rounds, refills by itself (the HUD holds
+	// at 100, never 99) and the truck drops a gun bonus; its 250 rounds replace what the slow
+	// refill still owed (36 rounds left: 286, not 350). A lash makes the idle truck hop into its
+	// stamp; the trump knocked away by rounds drops anew; the running truck turns at the left end
+	// of its run, and a round at its back ricochets.
+	{"TheTruckAmmoSampleDrainsTheGunForTheTrucksDropAndPlaysItsPhases", "scrapTown", "truck_ammo.txt",
+		{"level: boss trigger 11 wakes actor 100", "level: HUD 0 shows 64% hit points, 10 lives, 100 rounds",
+			"level: garbage truck 100 drops a gun bonus at (9802, 1052) for player 0",
+			"level: bonus 3 taken at (9802, 1824) by player 0", "level: HUD 0 shows 64% hit points, 10 lives, 286 rounds",
+			"level: garbage truck 100 hops under the lash", "level: garbage truck 100 stamps, 90 hit points",
+			"level: garbage truck 100 drops its trump at x", "level: garbage truck 100's trump is knocked away",
+			"level: garbage truck 100 drops its trump at x", "level: garbage truck 100 jumps",
+			"level: garbage truck 100 runs, 30 hit points", "level: garbage truck 100 turns at (9699, 1892) and runs right",
+			"level: garbage truck 100: a round from behind ricochets"},
+		{"died at", "lives, 99 rounds"}, {}, {"001137", "001268", "001283", "001300", "001388", "001406"},
+		ExpectTheDriverTurnsBothWays},
+
+	// scrapTown by touch alone: the pad's menu circle pauses, the settings switch to the touch
+	// stick, the stick walks and steers, the action circle's sectors jump (over the checkpoint
+	// trigger), lash and fire. The kennel dog that hurt the hero throws him a hit-point bonus when
+	// he lashes it; the roll-up trigger's tube shoots him up; six lashes empty the treasure box,
+	// which lets out an enemy.
+	{"ThePadSampleWalksJumpsLashesAndFiresByTouch", "scrapTown", "scrap_pad.txt",
+		{"game state 4 pushed", "game state 4 popped", "level: bonus 5 taken at (1750, 1840) by player 0",
+			"level: dog 21 throws 1 hit-point bonus to its attacker, 2 left", "level: bonus 0 taken at (2947, 1858) by player 0",
+			"level: player 0 rolls up in the tube of trigger 4", "level: player 0 is shot up out of the tube at (3700, 1600)",
+			"level: submarine 30 boarded", "level: submarine 30 lets its heroes out", "level: treasure box 8 gives bonus",
+			"level: treasure box 8 is empty and lets out an enemy", "level: HUD 0 shows 100% hit points, 10 lives, 3 plasma shots"},
+		{"checkpoint trigger 2 reached", "died at"}, {"is empty and lets out an enemy"}, {"000400", "000560", "000840", "001430"},
+		[](const std::string& out) { EXPECT_EQ(CountOf(out, "gives bonus"), 5u) << "five bonuses, then the enemy"; }},
+
+	// A death before any checkpoint: over the checkpoint trigger, the dog and the raven take the
+	// hero's hit points, and the level starts again from its start with a life less.
+	{"TheRestartSampleDiesBeforeAnyCheckpointAndStartsAgainAtTheStart", "scrapTown", "scrap_restart.txt",
+		{"level: 1 entered", "level: every hero is down, the death sequence starts (lives left)",
+			"level: player 0 died at (2592, 1884) with 10 lives", "level: restart, player 0 at (600, 1900) with 9 lives",
+			"level: HUD 0 shows 100% hit points, 9 lives, 1000 rounds"},
+		{"checkpoint trigger 2 reached", "checkpoint 1 reached"}, {"died at"}, {"000300", "001000", "001002", "001004"}, nullptr,
+		{"CRaven CRavenStatePeck", "CDog CDogHopping"}},
+
+	// The submarine at the view's edges: turned back at its left edge, its engines turned past a
+	// whole turn, up to the level's top, where the view's top edge turns it back down.
+	{"TheSubmarineEdgesSampleClimbsToTheTopOfTheView", "underWater_1", "underwater_edges.txt",
+		{"level: 10 entered", "level: submarine 30 boarded at (900, 1700)",
+			"level: submarine 30 turns back at the view's left edge", "level: submarine 30 turns back at the view's top edge"},
+		{"crashes", "died at", "docks at valve"}, {},
+		{"000400", "000580", "000610", "000720"}, nullptr, {"CSubmarine CSubmarineStateMove"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)

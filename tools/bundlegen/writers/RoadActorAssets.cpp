@@ -130,8 +130,11 @@ SpriteAsset MakeGarbageTruckSprite()
 		run.push_back(pose(i * 1.57, 0.3, 0, 0));
 	const int shake0 = pose(0, 1, 1, 0), shake1 = pose(0, 0, -1, 0);
 	const int dead0 = pose(0, 0, 0, 0.5), dead1 = pose(0, 0, 0, 1.0);
+	// The stamp's foot on its way down and up again: a trump that fell out of the view drops anew
+	// when the stamp shows its fourth frame from the end, so the stamp has four.
+	const int stampMid = pose(0, 0.5, 0, 0);
 	b.Anim({{idle0, 10}, {idle1, 10}, {idle0, 1}});                           // 0 idle (turns on the last)
-	b.Anim({{stamp0, 3}, {stamp1, 3}});                                        // 1 stamping
+	b.Anim({{stamp0, 2}, {stampMid, 1}, {stamp1, 2}, {stampMid, 1}});          // 1 stamping
 	b.Anim({{throw0, 4}, {throw1, 4}});                                        // 2 throwing
 	b.Anim({{trump0, 2}, {trump1, 2}});                                        // 3 trump
 	b.Anim({{stithy0, 4}});                                                    // 4 stithy
