@@ -101,6 +101,8 @@ void CPlant::Reset()
 		if (splinter)
 			splinter->m_visible = false;
 	CActor::Reset();
+	if (m_bHusk)
+		level_trace("level: plant %d grows again\n", m_ID);
 	m_bHusk = false;
 	m_autoAimMask = 0xFFFFFFFFu;
 }

@@ -644,18 +644,20 @@ const SSample kSamples[] = {
 		{"died at"}, {"ends toward level"}, {"001197", "001700", "001950"}, nullptr},
 
 	// The planet escort: the hero's helicopter jump carries him over the gap, Duzi rides the moving
-	// hook up, over the gap and down, the spring board the hero
+	// hook up, over the gap and down, the hero's lash stuns the plant as Duzi walks by it (a plant
+	// that shrugs off the lash swallows him), the spring board the hero
 	// jumps off throws him, the hero's lashes hit the walking machine, which hurts him as it walks
 	// through him, his rounds break it, and Duzi goes through the exit door, which ends the level
 	// toward the next one. A companion the hook never offers itself to, or a board that never
 	// springs back, stops the trace; a machine that never hurts leaves the hero's hit points full.
 	{"ThePlanetEscortSampleBreaksTheMachineAndTakesDuziToTheDoor", "planetEscort", "planet_escort.txt",
 		{"level: 14 entered", "level: duzi 10 grabs hook 11 at (858, 1392)", "level: duzi 10 lets go of hook 11 at (1400, 1350)",
-			"level: duzi 10 thrown by seesaw 13 at (2398, 1372)", "level: machine 14 hit, 52 hit points left",
+			"level: plant 16 stunned", "level: duzi 10 thrown by seesaw 13 at (2398, 1372)", "level: machine 14 hit, 52 hit points left",
 			"level: HUD 0 shows 89% hit points, 9 lives, 1000 rounds",
 			"level: duzi 10 goes through the door at (3242, 1392)", "level: machine 14 breaks at (",
 			"level: ends toward level 15 (won", "level: next game state 8 (summary)"},
-		{"turns into the monster", "died at"}, {}, {"000114", "000700", "001345", "001900"}, nullptr},
+		{"turns into the monster", "swallows the companion", "died at"}, {}, {"000114", "000700", "000850", "001345", "001900"},
+		nullptr},
 
 	// The electric works sample: the laser camera fires as the hero comes under it, the fan button
 	// he steps on switches the fan off, his whip sets off the first capacitor, whose blast sets off
@@ -1123,6 +1125,18 @@ const SSample kSamples[] = {
 			"level: submarine 30 turns back at the view's left edge", "level: submarine 30 turns back at the view's top edge"},
 		{"crashes", "died at", "docks at valve"}, {},
 		{"000400", "000580", "000610", "000720"}, nullptr, {"CSubmarine CSubmarineStateMove"}},
+	// The escort's plant left alone: Duzi walks into it and is swallowed; it chews, bursts and is a
+	// husk, and Duzi comes out of it as the monster, catches the hero and carries him back to the
+	// first back position. The hero's fall into the gap then restarts the level, and the husk grows
+	// into a plant again. A plant that never lets Duzi go never turns him; a husk the restart keeps
+	// never grows again.
+	{"TheDuziPlantSampleSwallowsDuziWhoComesOutAsTheMonster", "planetEscort", "duzi_plant.txt",
+		{"level: 14 entered", "level: duzi 10 lets go of hook 11 at (1400, 1350)", "level: plant 16 swallows the companion",
+			"level: plant 16 is a husk", "level: duzi 10 turns into the monster at (1700, 1350)",
+			"level: duzi 10 carries the caught heroes back toward x 800 from (", "level: duzi 10 spits the heroes out at (",
+			"level: player 0 died at (", "level: plant 16 grows again", "level: restart, player 0 at (200, 1400) with 8 lives"},
+		{"plant 16 stunned", "plant 16 snaps"}, {"swallows the companion", "turns into the monster", "grows again"},
+		{"000880", "001000", "001050", "001290"}, nullptr, {"CDuzi CDuziBind", "CPlant CPlantStateBind", "CDuzi CDuziGrab"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)

@@ -184,6 +184,7 @@ std::vector<std::vector<int16_t>> PlanetLevelActors(const PlayableLevelLayout& l
 	add(84, kSpringX, g, {{kSlotSeesawAngle, -5}});                         // a spring board
 	add(95, kMachineX, g, {{kSlotLeftEnd, 150}, {kSlotRightEnd, 150}});     // a walking machine
 	add(94, kDoorX, g, {});                                                 // the exit
+	add(96, kPlantX, g, {});                                                // swallows Duzi
 	return out;
 }
 

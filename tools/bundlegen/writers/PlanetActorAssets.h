@@ -2,7 +2,8 @@
 
 // The planet world's escort actors in the bundle, drawn in code: the companion Duzi (whose sprite
 // also holds the exit door), the seesaw and spring board, the moving hook and the walking
-// machine. Also the escort level that holds them, with the gap the hook carries Duzi over.
+// machine. Also the escort level that holds them, with the gap the hook carries Duzi over and the
+// plant (drawn with the planet's hazards) that swallows him.
 
 #include "LevelDataAssets.h"
 #include "SpriteAssets.h"
@@ -20,6 +21,9 @@ constexpr const char* kName = "planetEscort";
 constexpr int kWidth = 3600, kHeight = 1600, kGround = 1400;
 constexpr int kDuziX = 420, kHookX = 900, kHookRight = 500, kSeesawX = 2000, kSpringX = 2400, kMachineX = 2900;
 constexpr int kDoorX = 3300;
+//! The carnivorous plant on Duzi's way past the gap, before the seesaw: a hero's round stuns it
+//! while Duzi walks by; left alone it swallows him, and he comes out of it as the monster.
+constexpr int kPlantX = 1700;
 //! The gap in the ground the hook carries Duzi over: he grabs the hook short of it and is let go
 //! past it; fallen in, he comes back as the monster.
 constexpr int kGapLeft = 950, kGapRight = 1350;
