@@ -43,8 +43,8 @@ if [ ! -f "$build/CTestTestfile.cmake" ]; then
 fi
 
 # The test that plays a sample: the level samples are each a SampleRun case named by its script;
-# the shell's samples each have a test of their own (game_road's plays level_end too). The whole
-# game plays on the release build: see docs/running.md.
+# the shell's samples each have a test of their own (game_road's plays level_end too, and the
+# progress pair plays in one). The whole game plays on the release build: see docs/running.md.
 shell_test() {
 	case "$1" in
 	menu_road) echo 'ProgramRun\.TheMenuRoad' ;;
@@ -54,9 +54,10 @@ shell_test() {
 	community_signin) echo 'ProgramRun\.TheSignInSample' ;;
 	community_messages) echo 'ProgramRun\.TheMessagesSample' ;;
 	editor_edit) echo 'EditorRun\.TheDemoMoves' ;;
+	progress_save | progress_read) echo 'ProgramRun\.TheNextSessionReadsBack' ;;
 	esac
 }
-all_shell='^(ProgramRun\.(TheMenuRoad|TheGameRoad|TheCommunityRoad|TheCatalogueRoad|TheSignInSample|TheMessagesSample)|EditorRun\.TheDemoMoves)'
+all_shell='^(ProgramRun\.(TheMenuRoad|TheGameRoad|TheCommunityRoad|TheCatalogueRoad|TheSignInSample|TheMessagesSample|TheNextSessionReadsBack)|EditorRun\.TheDemoMoves)'
 regex=
 for sample in "$@"; do
 	if [ ! -f "$root/samples/demo/$sample.txt" ]; then

@@ -5,6 +5,7 @@
 
 #include "CApplication.h"
 #include "CSoundManager.h"
+#include "DebugFlags.h"
 #include "DeviceServices.h"
 #include "GameGlobals.h"
 #include "LangMgr.h"
@@ -200,6 +201,9 @@ void Game::ReadOptionData()
 	CSoundManager* sound = Singleton<CSoundManager>::GetSingletonPtr();
 	if (result == 1)
 	{
+		level_trace("game: option.sav read: effects %d, music %d, controls %d, language %d, tilt %d, turning %d\n",
+			options.m_sfxVolume, options.m_bgmVolume, options.m_controlMode, options.m_language, options.m_motionSensor,
+			options.m_reorientation);
 		touchpad_mode = options.m_controlMode;
 		LangMgr::SetLangId(static_cast<LangMgr::MULTILANG>(options.m_language));
 		LangMgr::LoadStringRes(LangMgr::GetLangResPath(LangMgr::GetLangId()), LangMgr::TEXT_CONTENT_MENU,

@@ -269,6 +269,12 @@ void Game::ReadSaveGameData()
 		ParseSaveGameData(bytes.data(), static_cast<unsigned long>(bytes.size()));
 	if (!valid)
 		CleanGameData(0);
+	else
+	{
+		const SAVEDATA& s = m_saveData[0];
+		level_trace("game: game.sav read: difficulty %d, main levels open to %d, at main level %d, %d cans\n", s.m_difficulty,
+			s.m_unlockedMainLevel, s.m_curMainLevel, static_cast<int>(s.m_cans));
+	}
 
 	signin::close_content("save", nullptr);
 }

@@ -772,6 +772,64 @@ TEST(ProgramRun, TheGameRoadReachesEveryScreen)
 	EXPECT_EQ(CompareShotRecords("level_end", dir.file("shots2")), "");
 }
 
+// Two sessions of one player on one save folder. The first (progress_save.txt) starts a new game,
+// finishes the first level, and in the next one drags the music down and picks French in the pause
+// menu's settings; the second (progress_read.txt) starts from the start screens and reads back
+// what the first wrote: the option file's values and the saved game's progress, traced as read,
+// shown in French, and the level select with the second level's card open.
+TEST(ProgramRun, TheNextSessionReadsBackTheProgressAndOptionsTheFirstSaved)
+{
+	mwtest::TempDir dir;
+	const std::string demo = std::string(MW_SOURCE_DIR) + "/samples/demo/";
+	const shelltest::RunResult first = shelltest::RunMarrowick(WithFrameDigests({"--headless", "--fixed-step", "--lang", "en",
+		"--save-dir", dir.file("docs"), "--input", demo + "progress_save.txt", "--screenshot-dir", dir.file("shots1"),
+		"--trace", dir.file("trace1.txt")}, "progress_save", dir.file("shots1")));
+	ASSERT_EQ(first.exitCode, 0) << first.output;
+	const std::string trace1 = mwtest::ReadFile(dir.file("trace1.txt"));
+	EXPECT_EQ(trace1.find(".sav read"), std::string::npos) << "a fresh folder has nothing to read\n" << trace1;
+	size_t at = 0;
+	for (const char* line : {"menu page MSDifficultySelectMenu", "level: 1 entered", "level: ends toward level 2 (won",
+			 "level: saved the finished main level", "game state 8\n", "level: 2 entered", "menu page MSNewLanguageMenu"})
+	{
+		at = trace1.find(line, at);
+		ASSERT_NE(at, std::string::npos) << "not after the lines before it: " << line << "\n" << trace1;
+	}
+	EXPECT_EQ(CompareShotRecords("progress_save", dir.file("shots1")), "");
+
+	// Version, effects, music, scheme, language, tilt, turning: 16-bit little-endian values.
+	const std::string options = mwtest::ReadFile(dir.file("docs/option.sav"));
+	ASSERT_EQ(options.size(), 13u);
+	int values[6];
+	for (int i = 0; i < 6; ++i)
+		values[i] = static_cast<unsigned char>(options[1 + 2 * i]) | static_cast<unsigned char>(options[2 + 2 * i]) << 8;
+	EXPECT_LT(values[1], 1000) << "the music dragged down";
+	EXPECT_EQ(values[3], 1) << "French";
+	// Format, first main level open, current main level, difficulty.
+	const std::string game = mwtest::ReadFile(dir.file("docs/game.sav"));
+	ASSERT_GE(game.size(), 4u);
+	EXPECT_EQ(static_cast<int>(game[1]), 1) << "the finished first level opens the second";
+	EXPECT_EQ(static_cast<int>(game[3]), 1) << "the normal difficulty";
+
+	const shelltest::RunResult second = shelltest::RunMarrowick(WithFrameDigests({"--headless", "--fixed-step", "--lang", "en",
+		"--save-dir", dir.file("docs"), "--input", demo + "progress_read.txt", "--screenshot-dir", dir.file("shots2"),
+		"--trace", dir.file("trace2.txt")}, "progress_read", dir.file("shots2")));
+	ASSERT_EQ(second.exitCode, 0) << second.output;
+	const std::string trace2 = mwtest::ReadFile(dir.file("trace2.txt"));
+	std::ostringstream read;
+	read << "game: option.sav read: effects " << values[0] << ", music " << values[1] << ", controls " << values[2]
+		 << ", language " << values[3] << ", tilt " << values[4] << ", turning " << values[5] << "\n";
+	at = 0;
+	for (const std::string& line : {read.str(), std::string("game: game.sav read: difficulty 1, main levels open to 1,"),
+			 std::string("game state 3\n"), std::string("menu page MSLevelSelectMenu"),
+			 std::string("level select: cards open for levels 1 2;"), std::string("menu page MSOptionMenu")})
+	{
+		at = trace2.find(line, at);
+		ASSERT_NE(at, std::string::npos) << "not after the lines before it: " << line << "\n" << trace2;
+	}
+	EXPECT_EQ(CompareShotRecords("progress_read", dir.file("shots2")), "");
+	EXPECT_EQ(mwtest::ReadFile(dir.file("docs/game.sav")), game) << "reading changes nothing";
+}
+
 // The community button's round trip of the sample script: the main menu's corner starts the
 // client on its login screen, a name is typed and confirmed with Return, a password with OK, and
 // Back ends the client: the game is back at the main menu, and no screen of the client is left.

@@ -46,6 +46,10 @@ NOT_PLAYED = {
                           "its built-in addresses); its road never leaves the menus and the catalogue",
 }
 
+# The second runs of a pair: each plays on what the first run saved (the editor's files, or the
+# save folder of a session), so it runs after it.
+SECOND_RUNS = {"editor_reload.txt": ("editor_edit.txt", "scrapTown"), "progress_read.txt": ("progress_save.txt", None)}
+
 # The samples that play against the community's stand-in servers (docs/online.md).
 COMMUNITY_ACCOUNTS = ["amy:secret", "bob:secret", "amy+bob"]
 CHAT_ACCOUNTS = ["amy:secret", "bob:secret"]
@@ -57,7 +61,7 @@ class Sample:
         self.script = script        # its path
         self.level = level          # --level, or None to start at the start screens
         self.community = community  # needs the stand-in servers
-        self.after = after          # a sample whose saved files it plays (editor_reload)
+        self.after = after          # the sample whose saved files it plays (SECOND_RUNS)
         self.entered = []           # (frame, level, class id, actor class, state)
         self.levels = set()
         self.code = None
@@ -92,21 +96,21 @@ def all_samples():
         samples.append(Sample(script, os.path.join(DEMO, script), level))
     in_table = {script for _, script in table}
     documented = documented_levels()
-    editor = None
+    firsts = {}
     for path in sorted(glob.glob(os.path.join(DEMO, "*.txt"))):
         script = os.path.basename(path)
         if script in in_table:
             continue
-        if script == "editor_reload.txt" or script in NOT_PLAYED:
-            continue  # editor_reload.txt after editor_edit.txt, below
+        if script in SECOND_RUNS or script in NOT_PLAYED:
+            continue  # a second run after its first, below
         sample = Sample(script, path, documented.get(script),
                         community=script.startswith("community_") and script != "community_road.txt")
-        if script == "editor_edit.txt":
-            editor = sample
+        firsts[script] = sample
         samples.append(sample)
-    reload_script = os.path.join(DEMO, "editor_reload.txt")
-    if editor and os.path.exists(reload_script):
-        samples.append(Sample("editor_reload.txt", reload_script, "scrapTown", after=editor))
+    for script, (first, level) in sorted(SECOND_RUNS.items()):
+        path = os.path.join(DEMO, script)
+        if first in firsts and os.path.exists(path):
+            samples.append(Sample(script, path, level, after=firsts[first]))
     return samples
 
 
@@ -196,7 +200,13 @@ def play(sample, program, bundle, tests, work, timeout):
     if sample.level:
         args += ["--level", sample.level]
     if sample.after:
-        bundle = reload_bundle(bundle, os.path.join(work, sample.after.name[:-4], "save"), folder)
+        saves = os.path.join(work, sample.after.name[:-4], "save")
+        if sample.name == "editor_reload.txt":
+            bundle = reload_bundle(bundle, saves, folder)
+        else:
+            # The next session of the same player: the first run's save folder, as it left it.
+            shutil.rmtree(os.path.join(folder, "save"), ignore_errors=True)
+            shutil.copytree(saves, os.path.join(folder, "save"))
     args += ["--data", bundle]
     env = dict(os.environ, SDL_VIDEODRIVER="offscreen", ALSOFT_DRIVERS="null")
     with open(os.path.join(folder, "run.log"), "w") as log:
@@ -438,7 +448,7 @@ def play_samples(samples, program, bundle, options, problems):
     os.makedirs(work, exist_ok=True)
     rows = []
     try:
-        # The editor's reload plays what the editor's sample saved: it waits for it.
+        # A second run plays what its first run saved: it waits for it.
         first = [s for s in samples if not s.after]
         later = [s for s in samples if s.after]
         # The longest first, so they do not end the run alone.
