@@ -82,11 +82,13 @@ protected:
 
 	TSVondrelConfig Config() const { return TSVondrelParseConfig(server.ConfigText()); }
 
-	// Steps the services a frame at a time until the recorder holds n events (5 s at most).
+	// Steps the services a frame at a time until the recorder holds n events (60 s at most: a bound
+	// against a hang, never a measure; a loaded machine with the sanitizers takes seconds for a
+	// handshake to fail).
 	template <typename... C>
 	void RunUntil(const Recorder& r, std::size_t n, C&... services)
 	{
-		const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+		const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
 		while (r.events.size() < n && std::chrono::steady_clock::now() < end)
 		{
 			(services.Update(), ...);
