@@ -151,12 +151,16 @@ CState* GrovelToMove(CStateMachine* m)
 CState* GrovelToJump(CStateMachine* m)
 {
 	CDuzi* duzi = CDuzi::CastPointer(m);
-	if (!Msg(duzi, CDuzi::TAG_SEESAW))
+	MZ_MESSAGE_PACK* pack = Msg(duzi, CDuzi::TAG_SEESAW);
+	if (!pack)
 		return nullptr;
 	// Lying down he always takes a plain spring bounce.
 	duzi->SetV(CDuzi::DUZI_MOVE_SPEED_X, -CDuzi::DUZI_SPRING_SPEED_Y);
 	duzi->m_bCanLand = false;
 	duzi->m_bSpringJump = true;
+	const CActor* board = Sender(pack);
+	level_trace("level: duzi %d lying down bounces off seesaw %d at (%.0f, %.0f)\n", duzi->m_ID, board ? board->m_ID : -1,
+		duzi->m_posX, duzi->m_posY);
 	return CDuziJump::GetSingletonPtr();
 }
 

@@ -1137,6 +1137,15 @@ const SSample kSamples[] = {
 			"level: player 0 died at (", "level: plant 16 grows again", "level: restart, player 0 at (200, 1400) with 8 lives"},
 		{"plant 16 stunned", "plant 16 snaps"}, {"swallows the companion", "turns into the monster", "grows again"},
 		{"000880", "001000", "001050", "001290"}, nullptr, {"CDuzi CDuziBind", "CPlant CPlantStateBind", "CDuzi CDuziGrab"}},
+	// Duzi shot down on the spring board lies there while the hero presses its near end; the hero
+	// jumps off, the board springs back and the lying Duzi bounces straight up and forward at the
+	// plain spring speed. A lying Duzi the board's message misses stays down and never jumps; one
+	// that takes a walking throw or a whipped jump leaves another path in the pinned shots.
+	{"TheDuziBounceSampleBouncesTheLyingDuziOffTheSpringBoard", "planetEscort", "duzi_bounce.txt",
+		{"level: 14 entered", "level: duzi 10 lets go of hook 11 at (1400, 1350)", "level: plant 16 stunned",
+			"level: duzi 10 lying down bounces off seesaw 13 at (2387, 1373)"},
+		{"thrown by seesaw", "turns into the monster", "died at"}, {"bounces off seesaw"},
+		{"001330", "001360", "001395", "001470"}, nullptr, {"CDuzi CDuziGrovel", "CDuzi CDuziJump"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
