@@ -1146,6 +1146,27 @@ const SSample kSamples[] = {
 			"level: duzi 10 lying down bounces off seesaw 13 at (2387, 1373)"},
 		{"thrown by seesaw", "turns into the monster", "died at"}, {"bounces off seesaw"},
 		{"001330", "001360", "001395", "001470"}, nullptr, {"CDuzi CDuziGrovel", "CDuzi CDuziJump"}},
+	// The office worker met with the plasma shot: the hero walks past him to the bonus row's plasma
+	// shot, turns back and fires it, and the one shot kills the worker, undazed, where the gun only
+	// stuns him. A plasma shot that stunned him as the gun does would leave him alive.
+	{"TheOddJobsPlasmaSampleKillsTheOfficeWorkerWithOneShot", "oddJobs", "odd_jobs_plasma.txt",
+		{"level: 11 entered", "level: refrigerator 300 falls", "level: HUD 0 shows 100% hit points, 10 lives, 1 plasma shots",
+			"level: office worker 302 hit by attack kind 2", "level: office worker 302 dies at ("},
+		{"attack kind 0", "attack kind 1", "died at"}, {"office worker 302 hit"}, {"000600", "000636", "000650", "000670"},
+		nullptr},
+	// A life lost in the fire cat's lair before the pillar falls: the hero runs past the perched
+	// cat and the post and dies in the burning fire beyond, with the pillar left standing out of
+	// view. The restart at the post keeps the pillar standing and the cat perched: the cat aims
+	// again, and once the hero walks back its fire ball burns the pillar down and it escapes on its
+	// platform. A restart that took the pillar for fallen, or the perched cat for gone, leaves out
+	// the lines after it.
+	{"TheFireCatResetSampleDiesBeforeThePillarFallsAndFindsItStanding", "fireCatBoss", "fire_cat_reset.txt",
+		{"level: 5 entered", "level: checkpoint 1 reached by player 0 at (1600, 1400)",
+			"level: every hero is down, the death sequence starts (lives left)", "level: player 0 died at (2002, 1384) with 10 lives",
+			"level: restart, player 0 at (1600, 1400) with 9 lives", "level: fire cat 25 aims", "level: bonus 0 taken at (800, 1340)",
+			"level: pillar 20 destroyed", "level: fire cat 25 escapes"},
+		{"game over", "wakes actor 22"}, {"pillar 20 destroyed", "fire cat 25 escapes", "died at"},
+		{"000600", "002150", "002240", "002860", "002900"}, nullptr},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
