@@ -506,6 +506,22 @@ TEST(FlyChicken, ComingBackIntoViewReusesItsGunBonusRecord)
 	EXPECT_EQ(w.world.Level().GetBonusManager()->GetDynamicBonusCount(), count);
 }
 
+TEST(FlyChicken, AResetAfterADeathMakesAHurtChickenWholeAndForgetsItsHero)
+{
+	ChickenWorld w;
+	ASSERT_NE(w.chicken, nullptr);
+	w.world.Step();
+	w.chicken->m_pBoundActor = w.hero; // the hero it flew after
+	w.chicken->AddAttacker(w.hero, 30, 1);
+	w.world.Step();
+	ASSERT_EQ(w.chicken->GetHP(), 70);
+	w.chicken->m_bDisabled = true;
+	w.chicken->Reset(); // the level restarts after a death
+	EXPECT_EQ(w.chicken->GetHP(), 100);
+	EXPECT_FALSE(w.chicken->m_bDisabled);
+	EXPECT_EQ(w.chicken->m_pBoundActor, nullptr);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Bottle monkey
 
