@@ -100,7 +100,7 @@ CState* ToAimAfterFlee(CStateMachine* machine)
 } // namespace
 
 CZazuded::CZazuded()
-	: m_nStage(1), m_pTarget(nullptr), m_fFloorY(0.0f), m_nAimIndex(0), m_bShootNow(false), m_bTargetOnRight(false),
+	: m_nStage(1), m_pTarget(nullptr), m_fFloorY(0.0f), m_nAimIndex(0), m_heldAtX(nullptr), m_heldAtY(nullptr), m_bShootNow(false), m_bTargetOnRight(false),
 	  m_nAimTime(0), m_nStunTime(0), m_nStunDuration(0), m_nWobbleTime(0), m_nFleeTime(0), m_fFleeScale(1.0f),
 	  m_bFleeStart(false), m_bHookHit(false), m_nTrimTime(0)
 {
@@ -302,6 +302,7 @@ void CZazuded::MoveHooks(irr::u32 ms)
 		if (!m_hookFalling[i] && m_hookFloorY[i] - hook->m_posY < 0.1f)
 		{
 			// The bounce: a new leg from here, turned back upward, then an arc.
+			level_trace("level: raven boss %d's hook %d turns back up at the floor\n", m_ID, static_cast<int>(i));
 			m_hookFalling[i] = 1;
 			m_hookStart[i].set(hook->m_posX, hook->m_posY);
 			m_hookTime[i] = 0;
@@ -352,6 +353,10 @@ void CZazuded::KeepInView()
 		x -= static_cast<float>(box.LowerRightCorner.X) - view.LowerRightCorner.X;
 		moved = true;
 	}
+	const char* heldAtX = moved ? (x > m_posX ? "left" : "right") : nullptr;
+	if (heldAtX && heldAtX != m_heldAtX)
+		level_trace("level: raven boss %d kept inside the view at its %s edge\n", m_ID, heldAtX);
+	m_heldAtX = heldAtX;
 	if (moved)
 		m_nAimIndex = Math::Rand() % AIM_POINTS;
 	moved = false;
@@ -365,6 +370,10 @@ void CZazuded::KeepInView()
 		y -= static_cast<float>(box.LowerRightCorner.Y) - view.LowerRightCorner.Y;
 		moved = true;
 	}
+	const char* heldAtY = moved ? (y > m_posY ? "top" : "bottom") : nullptr;
+	if (heldAtY && heldAtY != m_heldAtY)
+		level_trace("level: raven boss %d kept inside the view at its %s edge\n", m_ID, heldAtY);
+	m_heldAtY = heldAtY;
 	if (moved)
 		m_nAimIndex = Math::Rand() % AIM_POINTS;
 	SetPosition(x, y, 0.0f);

@@ -79,6 +79,9 @@ public:
 	float m_fFloorY;
 	irr::core::vector2d<float> m_aimPoints[AIM_POINTS];
 	int m_nAimIndex;
+	// The view's edges that held the raven back last frame (for the trace: told once per push).
+	const char* m_heldAtX;
+	const char* m_heldAtY;
 	bool m_bShootNow;
 	bool m_bTargetOnRight;
 	irr::u32 m_nAimTime;

@@ -1167,6 +1167,27 @@ const SSample kSamples[] = {
 			"level: pillar 20 destroyed", "level: fire cat 25 escapes"},
 		{"game over", "wakes actor 22"}, {"pillar 20 destroyed", "fire cat 25 escapes", "died at"},
 		{"000600", "002150", "002240", "002860", "002900"}, nullptr},
+	// The submarine at the view's right edge: along the level's top past its end, where the view
+	// stops at the level's right end and its right edge turns the submarine back.
+	{"TheSubmarineRightEdgeSampleIsTurnedBackPastTheLevelsEnd", "underWater_1", "underwater_right.txt",
+		{"level: 10 entered", "level: submarine 30 boarded at (900, 1700)",
+			"level: ends toward level 11 (won, the heroes fly away first)",
+			"level: submarine 30 turns back at the view's right edge"},
+		{"crashes", "died at", "lets its heroes out", "the level ends"}, {},
+		{"000400", "000700", "000756", "000790"}, nullptr, {"CSubmarine CSubmarineStateMove"}},
+	// The raven's hooks let fall: the view running left keeps the raven inside it, the hooks that
+	// reach the floor turn back up, and their hits take the hero down; the duel starts again at
+	// the checkpoint.
+	{"TheDuelHooksSampleLetsTheHooksFallAndDiesToThem", "zazuded", "duel_hooks.txt",
+		{"level: 0 entered", "level: checkpoint 1 reached by player 0 at (1200, 1200)",
+			"level: raven boss 200's hook 0 turns back up at the floor",
+			"level: raven boss 200 kept inside the view at its left edge",
+			"level: raven boss 200 kept inside the view at its right edge",
+			"level: raven boss 200 kept inside the view at its top edge",
+			"level: every hero is down, the death sequence starts (lives left)",
+			"level: player 0 died at (0, 1184) with 10 lives", "level: restart, player 0 at (1200, 1200) with 9 lives"},
+		{"whipped while stunned", "defeated"}, {"died at"}, {"000200", "000600", "001500", "002240", "002330"}, nullptr,
+		{"CZazuded CZazudedShoot"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
