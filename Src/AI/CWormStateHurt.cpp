@@ -6,6 +6,7 @@
 #include "CMessagePool.h"
 #include "CRaven.h"
 #include "CWorm.h"
+#include "DebugFlags.h"
 #include "Game.h"
 #include "GameClock.h"
 #include "HeroPartner.h"
@@ -208,6 +209,8 @@ void CWormStateHurt::Enter(CStateMachine* machine)
 			-static_cast<float>(CLongTongue::LONGTONGUE_ZOV_HURT_BOUNCE_SPEED_Y));
 		hero->m_acc.X = v.X * CLongTongue::LONGTONGUE_ZOV_HURT_BOUNCE_RESISTENCE_RATE;
 		anim = ANIM_HURT;
+		level_trace("level: long tongue %d throws player %d back from (%.0f, %.0f)\n", a->m_ID, hero->m_playerIndex,
+			hero->m_posX, hero->m_posY);
 	}
 	else if (type == TAG_ELECTRIC)
 	{

@@ -453,6 +453,28 @@ void ExpectTheTrucksHitPointsFall(const std::string& out)
 	}
 }
 
+// The place of an actor of a frame's record ("actor 1 CWorm id=0 x=3601.56 y=1287.75 ...").
+std::pair<float, float> RecordedPlace(const std::string& record, const std::string& what)
+{
+	const size_t at = record.find(what);
+	if (at == std::string::npos)
+		return {0.0f, 0.0f};
+	const size_t x = record.find(" x=", at), y = record.find(" y=", at);
+	return {std::strtof(record.c_str() + x + 3, nullptr), std::strtof(record.c_str() + y + 3, nullptr)};
+}
+
+// The long tongue's hit throws the hero back, away from the tongue, and up off the floor (1384).
+void ExpectTheTongueThrowsTheHeroBack(const std::string& shots)
+{
+	const std::string record = mwtest::ReadFile(shots + "/frame_001050.txt");
+	const std::pair<float, float> hero = RecordedPlace(record, "CWorm id=0");
+	const std::pair<float, float> tongue = RecordedPlace(record, "CLongTongue id=17");
+	ASSERT_GT(tongue.first, 0.0f) << record;
+	EXPECT_NE(record.find("state=CWormStateHurt"), std::string::npos) << record;
+	EXPECT_LT(hero.first, tongue.first - 80.0f) << "thrown back, away from the tongue\n" << record;
+	EXPECT_LT(hero.second, 1384.0f - 60.0f) << "thrown up off the floor\n" << record;
+}
+
 const SSample kSamples[] = {
 	// The sample life in scrapTown: its trace tells the level's events in their order, from the
 	// HUD and the first bonus through the dogs' bites, the treasure box (a bonus for each of the
@@ -1188,6 +1210,13 @@ const SSample kSamples[] = {
 			"level: player 0 died at (0, 1184) with 10 lives", "level: restart, player 0 at (1200, 1200) with 9 lives"},
 		{"whipped while stunned", "defeated"}, {"died at"}, {"000200", "000600", "001500", "002240", "002330"}, nullptr,
 		{"CZazuded CZazudedShoot"}},
+	// The laboratory's long tongue met without a lash: it hurts the hero and throws him back and up
+	// with its own bounce, and he lands short of it.
+	{"TheLongTongueSampleThrowsTheUnlashingHeroBack", "lab_01", "lab_tongue_hurt.txt",
+		{"level: 9 entered", "level: checkpoint 1 reached by player 0 at (2200, 1400)",
+			"level: long tongue 17 throws player 0 back from (", "level: HUD 0 shows 89% hit points"},
+		{"died at"}, {"throws player 0 back"}, {"001050", "001085"}, nullptr, {"CWorm CWormStateHurt"},
+		ExpectTheTongueThrowsTheHeroBack},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
