@@ -715,6 +715,9 @@ void CChunkManager::UpdateKnockedBox()
 		box->SetA(right ? -F(BOX_ROLL_SLOW_DOWN_X) : F(BOX_ROLL_SLOW_DOWN_X), g);
 		if (box->GetV().X < 0.0f)
 		{
+			// Knocked away from the spring: the box drops out of the arena, and the magnet fetches
+			// another.
+			level_trace("level: chunk %d's box knocked back, away from the spring\n", m_ID);
 			m_nBoxState = BOX_KNOCKED_LEFT;
 			box->m_bMoving = false;
 			return;

@@ -526,11 +526,19 @@ void CFireCatSneaking::Enter(CStateMachine* machine)
 	float x = hero->m_posX + CFireCat::SNEAK_DISTANCE * std::cos(a);
 	const float y = hero->m_posY - CFireCat::SNEAK_DISTANCE * std::sin(a);
 	const irr::core::rect<float> view = CFireCat::ViewRect();
+	const char* held = "";
 	if (x < view.UpperLeftCorner.X)
+	{
 		x = view.UpperLeftCorner.X;
+		held = ", held at the view's left edge";
+	}
 	else if (x > view.LowerRightCorner.X)
+	{
 		x = view.LowerRightCorner.X;
+		held = ", held at the view's right edge";
+	}
 	cat->m_vSneakTarget.set(x, y);
+	level_trace("level: fire cat %d sneaks toward (%d, %d)%s\n", cat->m_ID, static_cast<int>(x), static_cast<int>(y), held);
 }
 
 void CFireCatSneaking::Update(CStateMachine* machine)
@@ -562,8 +570,12 @@ void CFireCatThrowItself::Enter(CStateMachine* machine)
 	if (hero)
 	{
 		const float hx = hero->m_posX, hy = hero->m_posY;
-		if (std::fabs(hx - cat->m_posX) > CFireCat::THROW_REACH)
+		// A hero who ran off while it sneaked: the cat throws itself from no farther than its reach.
+		const bool far = std::fabs(hx - cat->m_posX) > CFireCat::THROW_REACH;
+		if (far)
 			cat->SetPosition(hx > cat->m_posX ? hx - CFireCat::THROW_REACH : hx + CFireCat::THROW_REACH, cat->m_posY, 0.0f);
+		level_trace("level: fire cat %d throws itself from (%d, %d)%s\n", cat->m_ID, static_cast<int>(cat->m_posX),
+			static_cast<int>(cat->m_posY), far ? ", brought within reach" : "");
 		irr::core::vector2d<float> d(hx - cat->m_posX, hy - cat->m_posY);
 		// Never flatter than 45 degrees below the horizontal while the hero is below; a hero level
 		// with the cat gives no direction at all and the cat hangs until it is hit.

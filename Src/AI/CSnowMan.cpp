@@ -398,6 +398,9 @@ void CSnowManFire::Enter(CStateMachine* machine)
 {
 	CSnowMan* snowman = Snowman(machine);
 	snowman->SetAnimation(CSnowMan::ANIM_THROW, 1, true);
+	// How long it stood is its wait after the balls it threw last: the more balls, the shorter.
+	level_trace("level: snowman %d throws after standing %u ms (last volley: %d), %d hit points left\n", snowman->m_ID,
+		snowman->m_uTimer, snowman->m_nFireBallNum, snowman->GetHP());
 	if (RunningLevel* level = Level())
 		if (CWormBase* hero = level->GetNearestMainPlayer(snowman, 3))
 			snowman->SetFace2(snowman->m_posX > hero->m_posX, true);

@@ -1217,6 +1217,36 @@ const SSample kSamples[] = {
 			"level: long tongue 17 throws player 0 back from (", "level: HUD 0 shows 89% hit points"},
 		{"died at"}, {"throws player 0 back"}, {"001050", "001085"}, nullptr, {"CWorm CWormStateHurt"},
 		ExpectTheTongueThrowsTheHeroBack},
+	// The chunk's box lashed back, away from the spring: it rolls off the floor and drops out of the
+	// arena without hitting the chunk, and once the hero has knocked the trump away the magnet
+	// fetches a new box. A box that rolled on toward the spring whatever the lash's side would be
+	// thrown onto the chunk.
+	{"TheChunkBackSampleLashesTheBoxAwayFromTheSpring", "chunkArena", "chunk_back.txt",
+		{"level: 12 entered", "level: boss trigger 1 wakes actor 300", "level: chunk 300's magnet drops the box at (15995, 1200)",
+			"level: chunk 300's box knocked at", "level: chunk 300's box knocked back, away from the spring",
+			"level: chunk 300's magnet drops the box at (15999, 1200)"},
+		{"hit by a box", "spring throws the box", "died at"}, {"knocked back"}, {"001350", "001370", "001400", "002001"},
+		nullptr},
+	// The fire cat after a running hero: he has run beyond its reach while it sneaked, so it throws
+	// itself from its reach's end (3537, not from where it sneaked to); its next sneak would leave
+	// the view, which stops at the lair's end, and it throws from the view's right edge.
+	{"TheFireCatSneakSampleKeepsTheCatWithinReachAndView", "fireCatBoss", "fire_cat_sneak.txt",
+		{"level: 5 entered", "level: boss trigger 1 wakes actor 22",
+			"level: fire cat 22 throws itself from (3537, 1073), brought within reach",
+			"level: fire cat 22 sneaks toward (4400, 1008), held at the view's right edge",
+			"level: fire cat 22 throws itself from (4400, 1008)"},
+		{"died at", "loses a life"}, {}, {"001261", "001264", "001300"}, nullptr,
+		{"CFireCat CFireCatSneaking", "CFireCat CFireCatThrowItself"}},
+	// The snowman's volleys: shot down to a third of its hit points, it throws three balls, and
+	// after three balls it throws again the moment it has risen. A stand time that ignored the
+	// last volley would keep it standing the second as after one ball.
+	{"TheSnowmanVolleySampleThrowsAtOnceAfterThreeBalls", "inferno_2", "snowman_volley.txt",
+		{"level: 4 entered", "level: snowman 214 throws after standing 1000 ms (last volley: 1), 30 hit points left",
+			"level: snowman 214 hit by attack kind 1, 10 hit points left",
+			"level: snowman 214 throws after standing 1000 ms (last volley: 1), 9 hit points left",
+			"level: snowman 214 sinks", "level: snowman 214 rises at x",
+			"level: snowman 214 throws after standing 0 ms (last volley: 3), 9 hit points left"},
+		{"driven under", "died at"}, {}, {"000265", "000301"}, nullptr},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
