@@ -214,10 +214,14 @@ void CRefrigeratorStateWait::Update(CStateMachine* machine)
 	const AttackerInfo& attack = fridge->m_attacker;
 	if (!fridge->HasAttacker() || attack.m_pAttacker->GetType() != MZ_TAG_HERO || !fridge->IsCowInView())
 		return;
+	// A lash brings it down at once; anything else only wears it down.
 	if (attack.m_kind == kWhip)
+	{
 		fridge->SetHP(0);
-	else
-		fridge->SetHP(fridge->GetHP() - attack.m_damage);
+		return;
+	}
+	fridge->SetHP(fridge->GetHP() - attack.m_damage);
+	level_trace("level: refrigerator %d hit by attack kind %d, %d hit points left\n", fridge->m_ID, attack.m_kind, fridge->GetHP());
 }
 
 bool CRefrigeratorStateWait::CheckCollision(CStateMachine* machine, b2Fixture* shape, const ContactPoint* contact)

@@ -1247,6 +1247,15 @@ const SSample kSamples[] = {
 			"level: snowman 214 sinks", "level: snowman 214 rises at x",
 			"level: snowman 214 throws after standing 0 ms (last volley: 3), 9 hit points left"},
 		{"driven under", "died at"}, {}, {"000265", "000301"}, nullptr},
+	// The refrigerator shot down: with the cow in view each round of the gun held up takes its
+	// damage off the refrigerator's hit points (200, two a round) until it falls and launches the
+	// cow. A refrigerator that took no harm from rounds would hang on.
+	{"TheFridgeShotSampleWearsTheRefrigeratorDownWithRounds", "oddJobs", "fridge_shot.txt",
+		{"level: 11 entered", "level: refrigerator 300 hit by attack kind 1, 198 hit points left",
+			"level: refrigerator 300 hit by attack kind 1, 100 hit points left",
+			"level: refrigerator 300 hit by attack kind 1, 0 hit points left", "level: refrigerator 300 falls"},
+		{"attack kind 0", "died at"}, {"refrigerator 300 falls"}, {"000250", "000254", "000300"}, nullptr,
+		{"CRefrigerator CRefrigeratorStateFall", "CSupercow CSupercowStateLanuch"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
