@@ -1217,6 +1217,23 @@ const SSample kSamples[] = {
 			"level: long tongue 17 throws player 0 back from (", "level: HUD 0 shows 89% hit points"},
 		{"died at"}, {"throws player 0 back"}, {"001050", "001085"}, nullptr, {"CWorm CWormStateHurt"},
 		ExpectTheTongueThrowsTheHeroBack},
+
+	// The bungee duel lost twice in round 2: the mouth's bite takes the hero's rope (once a try),
+	// then his own wall hits wear a fresh rope, one step every two seconds, until it gives way.
+	// Each lost try starts the round again. A bite that misses, a rope the restart leaves worn (the
+	// first hit after it would snap it) or a rope that never gives way stops the trace.
+	{"TheBungeeCutSampleLosesTwoTriesToTheBiteAndToTheWalls", "bungee_01", "bungee_cut.txt",
+		{"level: 19 entered", "level: bungee round 1 won, round 2 begins",
+			"level: bungee player 0's rope is bitten through in round 2",
+			"level: bungee player 0's try is over in round 2, the round starts again",
+			"level: bungee player 0 hits the left wall in round 2, rope worn 1 of 9",
+			"level: bungee player 0 hits the left wall in round 2, rope worn 8 of 9",
+			"level: bungee player 0 hits the left wall in round 2, rope worn 9 of 9",
+			"level: bungee player 0's rope gives way in round 2",
+			"level: bungee player 0's try is over in round 2, the round starts again"},
+		{"round 2 won", "died at"}, {"bitten through", "player 0's rope gives way"},
+		{"001640", "002250", "002950", "003050", "003350"}, nullptr,
+		{"CBungeeWorm CWormStateBungee", "CWeirdMouth CWeirdMouthStateRound2"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
