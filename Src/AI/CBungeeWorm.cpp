@@ -213,8 +213,17 @@ bool CBungeeWorm::IsHitWall()
 		++m_nPendingRopeHits;
 		m_nRopeHitTime = 0;
 	}
-	if (IsRopeDamaged() && m_nRopeDamage >= Bungee::MAX_ROPE_DAMAGE)
+	if (!IsRopeDamaged())
+		return true;
+	// A rope already gone is traced no more.
+	const bool roped = m_nPhase != PHASE_SNAPPED && m_nPhase != PHASE_OUT;
+	if (roped)
+		level_trace("level: bungee player %d hits the %s wall in round %d, rope worn %d of %d\n", m_playerIndex,
+			m_vBounceDir.X > 0.0f ? "left" : "right", Bungee::Round() + 1, m_nRopeDamage, Bungee::MAX_ROPE_DAMAGE);
+	if (m_nRopeDamage >= Bungee::MAX_ROPE_DAMAGE)
 	{
+		if (roped)
+			level_trace("level: bungee player %d's rope gives way in round %d\n", m_playerIndex, Bungee::Round() + 1);
 		const float s = Sign(m_vBounceDir.X);
 		m_nPhase = PHASE_SNAPPED;
 		m_vel.X = 1300.0f * s;
@@ -227,6 +236,10 @@ bool CBungeeWorm::IsHitWall()
 
 void CBungeeWorm::SetHalfCut()
 {
+	// The bite lands in each frame the mouth's jaws touch him: one line for the try.
+	if (m_nPhase != PHASE_OUT)
+		level_trace("level: bungee player %d's rope is bitten through in round %d\n", m_playerIndex,
+			Bungee::Round() + 1);
 	if (CSoundManager* sound = Singleton<CSoundManager>::msSingleton)
 		sound->PlaySound("SFX/SCREAM4X", 0, false);
 	m_bHalfCut = true;

@@ -475,6 +475,27 @@ void ExpectTheTongueThrowsTheHeroBack(const std::string& shots)
 	EXPECT_LT(hero.second, 1384.0f - 60.0f) << "thrown up off the floor\n" << record;
 }
 
+// Whether a frame's record shows an actor ("CMaggot id=44") in play.
+bool RecordedActive(const std::string& record, const std::string& what)
+{
+	const size_t at = record.find(what);
+	return at != std::string::npos && record.compare(record.find(" active=", at) + 8, 1, "1") == 0;
+}
+
+// After the restart at the thorn level's post the maggot's arena stays as its death left it: the
+// maggot out of play, the slide platform it brought out in play, and no wall where the hero runs
+// on past the wall's place (x 4600, 60 wide).
+void ExpectTheMaggotsArenaStaysOpen(const std::string& shots)
+{
+	const std::string arena = mwtest::ReadFile(shots + "/frame_002300.txt");
+	ASSERT_NE(arena.find("CMaggot id=44"), std::string::npos) << arena;
+	EXPECT_FALSE(RecordedActive(arena, "CMaggot id=44")) << "the dead maggot comes back\n" << arena;
+	EXPECT_TRUE(RecordedActive(arena, "CSlidePlatform id=43")) << "the brought-out platform is gone\n" << arena;
+	const std::string past = mwtest::ReadFile(shots + "/frame_002400.txt");
+	EXPECT_FALSE(RecordedActive(past, "CLucencyWall id=45")) << past;
+	EXPECT_GT(RecordedPlace(past, "CWorm id=0").first, 4630.0f) << "held where the wall stood\n" << past;
+}
+
 const SSample kSamples[] = {
 	// The sample life in scrapTown: its trace tells the level's events in their order, from the
 	// HUD and the first bonus through the dogs' bites, the treasure box (a bonus for each of the
@@ -1256,6 +1277,32 @@ const SSample kSamples[] = {
 			"level: refrigerator 300 hit by attack kind 1, 0 hit points left", "level: refrigerator 300 falls"},
 		{"attack kind 0", "died at"}, {"refrigerator 300 falls"}, {"000250", "000254", "000300"}, nullptr,
 		{"CRefrigerator CRefrigeratorStateFall", "CSupercow CSupercowStateLanuch"}},
+
+	// The bungee duel lost twice in round 2: the mouth's bite takes the hero's rope (once a try),
+	// then his own wall hits wear a fresh rope, one step every two seconds, until it gives way.
+	// Each lost try starts the round again. A bite that misses, a rope the restart leaves worn (the
+	// first hit after it would snap it) or a rope that never gives way stops the trace.
+	{"TheBungeeCutSampleLosesTwoTriesToTheBiteAndToTheWalls", "bungee_01", "bungee_cut.txt",
+		{"level: 19 entered", "level: bungee round 1 won, round 2 begins",
+			"level: bungee player 0's rope is bitten through in round 2",
+			"level: bungee player 0's try is over in round 2, the round starts again",
+			"level: bungee player 0 hits the left wall in round 2, rope worn 1 of 9",
+			"level: bungee player 0 hits the left wall in round 2, rope worn 8 of 9",
+			"level: bungee player 0 hits the left wall in round 2, rope worn 9 of 9",
+			"level: bungee player 0's rope gives way in round 2",
+			"level: bungee player 0's try is over in round 2, the round starts again"},
+		{"round 2 won", "died at"}, {"bitten through", "player 0's rope gives way"},
+		{"001640", "002250", "002950", "003050", "003350"}, nullptr,
+		{"CBungeeWorm CWormStateBungee", "CWeirdMouth CWeirdMouthStateRound2"}},
+
+	// A death at the thorn level's centipede and the restart at the post: the maggot the hero
+	// killed before stays dead, and its wall and the platform it brought out stay as it left them.
+	{"TheThornFallSampleDiesAtTheCentipedeAndRestartsWithTheArenaOpen", "thorn_01", "thorn_fall.txt",
+		{"level: 8 entered", "level: maggot 44 spits its last spread", "level: the hint of actor 85 closes",
+			"level: player 0 died at (", "level: restart, player 0 at (2100, 1700) with 9 lives",
+			"level: boss trigger 7 wakes actor 44"},
+		{"ends toward level"}, {"the hint of actor 44 opens", "died at"}, {"002030", "002075", "002300", "002400"},
+		nullptr, {"CCentipede CCentipedeStateAttack", "CWorm CWormStateDead"}, ExpectTheMaggotsArenaStaysOpen},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
