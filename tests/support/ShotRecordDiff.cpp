@@ -191,21 +191,34 @@ std::vector<FrameDigest> DigestsIn(const fs::path& path, std::string& error)
 std::string DigestDifference(const std::vector<FrameDigest>& run, const std::vector<FrameDigest>& pins,
 	const std::string& digestDir, const std::string& keepDir)
 {
-	size_t i = 0;
-	while (i < run.size() && i < pins.size() && run[i].Agrees(pins[i]))
-		++i;
-	if (i == run.size() && i == pins.size())
+	// A wait for a server's line writes its one left-out line ("006110+ ~") only when it held a
+	// frame: where the answer came before the wait began, there is none. Such a line on one side
+	// alone is no difference.
+	auto serverWait = [](const FrameDigest& f) { return f.LeftOut() && !f.name.empty() && f.name.back() == '+'; };
+	size_t i = 0, j = 0;
+	for (;;)
+	{
+		if (i < run.size() && serverWait(run[i]) && !(j < pins.size() && pins[j].name == run[i].name))
+			++i;
+		else if (j < pins.size() && serverWait(pins[j]) && !(i < run.size() && run[i].name == pins[j].name))
+			++j;
+		else if (i < run.size() && j < pins.size() && run[i].Agrees(pins[j]))
+			++i, ++j;
+		else
+			break;
+	}
+	if (i == run.size() && j == pins.size())
 		return "";
 	if (i == run.size())
 		return "the run ended after frame " + (i ? run[i - 1].name : std::string("(none)")) + ", the pinned digests go on to frame " +
 			pins.back().name;
 	std::string what;
-	if (i == pins.size())
+	if (j == pins.size())
 		what = "frame " + run[i].name + ": the run played it, the pinned digests end before it";
-	else if (run[i].name != pins[i].name)
-		what = "frame " + run[i].name + ": the run played it where the pinned digests have frame " + pins[i].name;
+	else if (run[i].name != pins[j].name)
+		what = "frame " + run[i].name + ": the run played it where the pinned digests have frame " + pins[j].name;
 	else
-		what = "frame " + run[i].name + ": the digest differs from its pin in " + run[i].Differences(pins[i]);
+		what = "frame " + run[i].name + ": the digest differs from its pin in " + run[i].Differences(pins[j]);
 	// The run's folder goes with the test: the records are kept beside the test's output, in the
 	// working folder's differing-frames/<sample>/.
 	std::string records;

@@ -4,6 +4,7 @@
 #include "CTSLiveASprite.h"
 #include "CTSLiveFont.h"
 #include "CTSLiveGraphics.h"
+#include "DrawRecord.h"
 #include "StringManager.h"
 #include "TSLiveBase64.h"
 #include "TSLivePlayerServices.h"
@@ -1194,8 +1195,14 @@ void TSLiveStateChat::PaintChat()
 	}
 
 	frame(bg, 2, 0, kInputTop);
-	if (font && (m_frameCount / 15) % 2 == 0)
-		font->DrawString(g, "|", 50, 285, kAnchorLeft | kAnchorTop);
+	{
+		// The caret blinks by the frames counted since this screen opened, and how many of them
+		// pass before the room is joined follows the chat server's answer: the shot records leave
+		// it out, drawn or not.
+		const irr::video::DrawRecordLeftOut leftOut("caret");
+		if (font && (m_frameCount / 15) % 2 == 0)
+			font->DrawString(g, "|", 50, 285, kAnchorLeft | kAnchorTop);
+	}
 	m_chatMenu->Repaint(m_handler);
 }
 
