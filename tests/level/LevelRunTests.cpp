@@ -475,6 +475,31 @@ void ExpectTheTongueThrowsTheHeroBack(const std::string& shots)
 	EXPECT_LT(hero.second, 1384.0f - 60.0f) << "thrown up off the floor\n" << record;
 }
 
+// The place a trace line names after `what` ("... at (604, 896)"); (0, 0) when no line does.
+std::pair<float, float> TracedPlace(const std::string& out, const std::string& what, bool last = false)
+{
+	const size_t at = last ? out.rfind(what) : out.find(what);
+	if (at == std::string::npos)
+		return {0.0f, 0.0f};
+	const size_t open = out.find('(', at);
+	const size_t comma = out.find(", ", open);
+	return {std::strtof(out.c_str() + open + 1, nullptr), std::strtof(out.c_str() + comma + 2, nullptr)};
+}
+
+// The hero course's slide: the climb takes the hero up the slope (up and to the left), and the
+// slide ends with him standing on the ground at its foot, past its triangle (576..1076), not
+// inside it.
+void ExpectTheSlideClimbsAndEndsOnTheGround(const std::string& out)
+{
+	const std::pair<float, float> from = TracedPlace(out, "player 0 climbs a slide from");
+	const std::pair<float, float> to = TracedPlace(out, "player 0 stops climbing a slide at");
+	EXPECT_LT(to.second, from.second - 40.0f) << "up the slope\n" << out;
+	EXPECT_LT(to.first, from.first - 60.0f) << "up the slope\n" << out;
+	const std::pair<float, float> off = TracedPlace(out, "player 0 leaves a slide at", true);
+	EXPECT_GT(off.first, 1076.0f - 28.0f) << out;
+	EXPECT_FLOAT_EQ(off.second, 1184.0f) << "standing on the ground\n" << out;
+}
+
 const SSample kSamples[] = {
 	// The sample life in scrapTown: its trace tells the level's events in their order, from the
 	// HUD and the first bonus through the dogs' bites, the treasure box (a bonus for each of the
@@ -1217,6 +1242,13 @@ const SSample kSamples[] = {
 			"level: long tongue 17 throws player 0 back from (", "level: HUD 0 shows 89% hit points"},
 		{"died at"}, {"throws player 0 back"}, {"001050", "001085"}, nullptr, {"CWorm CWormStateHurt"},
 		ExpectTheTongueThrowsTheHeroBack},
+	// The hero course's slide: let go on it, the hero slides down its slope by himself; up held
+	// climbs him back up it; let go again, he slides down to the ground at its foot.
+	{"TheSlideSampleSlidesClimbsAndSlidesDownToTheGround", "heroCourse", "hero_slide.txt",
+		{"level: 6 entered", "level: player 0 climbs a slide from (", "level: player 0 stops climbing a slide at (",
+			"level: player 0 leaves a slide at ("},
+		{"died at"}, {"climbs a slide"}, {"000106", "000120", "000150", "000215"}, ExpectTheSlideClimbsAndEndsOnTheGround,
+		{"CWorm CWormStateSlide"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
