@@ -500,6 +500,26 @@ void ExpectTheSlideClimbsAndEndsOnTheGround(const std::string& out)
 	EXPECT_FLOAT_EQ(off.second, 1184.0f) << "standing on the ground\n" << out;
 }
 
+// The thorn level's slide platform (its top at about y 1440, the floor at 1684): the hero stands
+// on it, runs along it and stops on it again, never falling to the floor.
+void ExpectTheHeroStaysOnTheSlidePlatform(const std::string& shots)
+{
+	const char* const frames[3] = {"000260", "000274", "000300"};
+	const char* const states[3] = {"state=CWormStateWait", "state=CWormStateRun", "state=CWormStateWait"};
+	float x[3] = {};
+	for (int i = 0; i < 3; ++i)
+	{
+		const std::string record = mwtest::ReadFile(shots + "/frame_" + frames[i] + ".txt");
+		const std::pair<float, float> hero = RecordedPlace(record, "CWorm id=0");
+		const std::string line = record.substr(record.find("CWorm id=0"), 120);
+		EXPECT_NE(line.find(states[i]), std::string::npos) << frames[i] << " " << line;
+		EXPECT_LT(hero.second, 1460.0f) << frames[i] << ": on the platform, not the floor\n" << line;
+		x[i] = hero.first;
+	}
+	EXPECT_GT(x[1], x[0] + 20.0f) << "runs along it";
+	EXPECT_NEAR(x[2], x[1], 30.0f) << "stops on it";
+}
+
 const SSample kSamples[] = {
 	// The sample life in scrapTown: its trace tells the level's events in their order, from the
 	// HUD and the first bonus through the dogs' bites, the treasure box (a bonus for each of the
@@ -1249,6 +1269,11 @@ const SSample kSamples[] = {
 			"level: player 0 leaves a slide at ("},
 		{"died at"}, {"climbs a slide"}, {"000106", "000120", "000150", "000215"}, ExpectTheSlideClimbsAndEndsOnTheGround,
 		{"CWorm CWormStateSlide"}},
+	// The thorn level's slide platform: a running jump onto its slippery top, where the hero stands,
+	// runs along it and stops on it again.
+	{"TheSlidePlatformSampleStandsAndRunsOnItsSlipperyTop", "thorn_01", "thorn_slide_ground.txt",
+		{"level: 8 entered", "level: bonus 4 taken"}, {"died at"}, {}, {"000260", "000274", "000300"}, nullptr,
+		{"CWorm CWormStateWait", "CWorm CWormStateRun"}, ExpectTheHeroStaysOnTheSlidePlatform},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
