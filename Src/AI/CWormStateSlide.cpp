@@ -8,6 +8,7 @@
 #include "CMessagePool.h"
 #include "CTrigger.h"
 #include "CWorm.h"
+#include "DebugFlags.h"
 #include "Game.h"
 #include "GameClock.h"
 #include "HeroPartner.h"
@@ -79,7 +80,9 @@ void CWormStateSlide::Enter(CStateMachine* machine)
 
 void CWormStateSlide::Exit(CStateMachine* machine)
 {
-	F::CastPointer(machine)->SetA(0.0f, static_cast<float>(CWorm::WORM_G));
+	CWorm* hero = F::CastPointer(machine);
+	hero->SetA(0.0f, static_cast<float>(CWorm::WORM_G));
+	level_trace("level: player %d leaves a slide at (%.0f, %.0f)\n", hero->m_playerIndex, hero->m_posX, hero->m_posY);
 }
 
 void CWormStateSlide::Update(CStateMachine* machine)
@@ -88,6 +91,7 @@ void CWormStateSlide::Update(CStateMachine* machine)
 	const float t = FrameMs();
 	const bool up = F::Held(GAME_KEY_UP), left = F::Held(GAME_KEY_LEFT), right = F::Held(GAME_KEY_RIGHT);
 	const float G = static_cast<float>(CWorm::WORM_G);
+	const bool wasClimbing = hero->m_anim == ANIM_SLIDE_UP;
 
 	if (!up && hero->IsOnSlideGround())
 	{
@@ -180,6 +184,11 @@ void CWormStateSlide::Update(CStateMachine* machine)
 			hero->m_pBody->SetLinearVelocity(b2Vec2(vx1, vy1));
 		hero->SetPosition(hero->m_posX + (vx + vx1) * dt / 2.0f, hero->m_posY + (vyCapped + vy1) * dt / 2.0f, 0.0f);
 	}
+
+	const bool climbing = hero->m_anim == ANIM_SLIDE_UP;
+	if (climbing != wasClimbing)
+		level_trace(climbing ? "level: player %d climbs a slide from (%.0f, %.0f)\n" : "level: player %d stops climbing a slide at (%.0f, %.0f)\n",
+			hero->m_playerIndex, hero->m_posX, hero->m_posY);
 
 	// 7. The fire levels' slides smoke.
 	if ((hero->m_groundCategories & GROUND_SLIDE) && (IsLevelNamed(L"inferno_1") || IsLevelNamed(L"inferno_2")))

@@ -7,6 +7,7 @@
 #include "FireCatAssets.h"
 #include "HeroLevel.h"
 #include "HudAssets.h"
+#include "LevelDataAssets.h"
 #include "PlanetActorAssets.h"
 
 #include "ActorRecord.h"
@@ -821,6 +822,75 @@ TEST(HeroByKeys, Slide)
 	EXPECT_EQ(worm->m_anim, 64);
 	EXPECT_FALSE(worm->IsFace2Right());
 	EXPECT_LE(worm->m_vel.X, -static_cast<float>(CWorm::WORM_SLIDE_X_SPEED) + 1.0f);
+}
+
+// The hero course's own slide: a triangle from the start block's edge down to the ground. Reached
+// with right released he slides down its top, holding right he runs down it, holding up he climbs
+// it; in every case his body stays on the slope (never sinks into the triangle), and down at its
+// foot he stands on the ground beyond it.
+TEST(HeroByKeys, HeroCourseSlideHoldsHimOnItsSlope)
+{
+	using namespace bundle::herocourse;
+	const float top = static_cast<float>(kStartBlockTop), foot = static_cast<float>(kGround);
+	const float left = static_cast<float>(kStartBlockRight), right = static_cast<float>(kSlideRight);
+	const irr::core::vector2d<float> n = irr::core::vector2d<float>(foot - top, -(right - left)).normalize();
+	// How far the hero's circle (radius 28 around (x, y - 12)) stands off the slope: 0 touching,
+	// negative sunk into the triangle.
+	auto clearance = [&](const CWorm* worm) {
+		return (worm->m_posX - left) * n.X + (worm->m_posY - 12.0f - top) * n.Y - 28.0f;
+	};
+	struct Case
+	{
+		const char* name;
+		std::vector<unsigned char> held; // from the moment he is on the slide
+		bool climbs;
+	};
+	for (const Case& c : {Case{"right released", {}, false}, Case{"right held", {RIGHT}, false}, Case{"up held", {UP}, true}})
+	{
+		SCOPED_TRACE(c.name);
+		ActorWorld world;
+		world.Physics(bundle::MakeLevelPhysics(bundle::LevelLayout("heroCourse")));
+		world.SetCamera(left, top);
+		CWorm* worm = mwtest::DropHero(world, static_cast<int>(left) - 120, static_cast<int>(top) - 40);
+		ASSERT_NE(worm, nullptr);
+		world.Keys().PressKey(RIGHT);
+		int frames = 0;
+		for (; frames < 120 && worm->GetCurrentState() != CWormStateSlide::GetSingletonPtr(); ++frames)
+			world.Step();
+		ASSERT_EQ(worm->GetCurrentState(), CWormStateSlide::GetSingletonPtr()) << "off the block onto the slide";
+		world.Keys().ReleaseKey(RIGHT);
+		float deepest = 0.0f;
+		auto step = [&](int count) {
+			for (int i = 0; i < count; ++i)
+			{
+				world.Step();
+				if (worm->m_posX > left && worm->m_posX < right)
+					deepest = std::min(deepest, clearance(worm));
+			}
+		};
+		// A climber first slides halfway down, so that there is slope above him.
+		for (int i = 0; c.climbs && i < 200 && worm->m_posX < (left + right) / 2.0f; ++i)
+			step(1);
+		for (unsigned char key : c.held)
+			world.Keys().PressKey(key);
+		const float startX = worm->m_posX, startY = worm->m_posY;
+		step(c.climbs ? 30 : 240);
+		EXPECT_GT(deepest, -6.0f) << "sunk into the slide";
+		if (c.climbs)
+		{
+			EXPECT_EQ(worm->GetCurrentState(), CWormStateSlide::GetSingletonPtr());
+			EXPECT_EQ(worm->m_anim, 63);
+			EXPECT_LT(worm->m_posY, startY - 20.0f) << "up the slope";
+			EXPECT_LT(worm->m_posX, startX - 30.0f);
+		}
+		else
+		{
+			EXPECT_NE(worm->GetCurrentState(), CWormStateSlide::GetSingletonPtr());
+			EXPECT_TRUE(worm->IsCanStand());
+			EXPECT_GT(worm->m_posX, right - 28.0f) << "at the slide's foot";
+			EXPECT_NEAR(worm->m_posY, foot - 16.0f, 1.0f) << "on the ground";
+		}
+	}
 }
 
 // A hanging line: jumping past it, the hero grabs it on the way down; right moves him hand over

@@ -494,6 +494,49 @@ void ExpectTheMaggotsArenaStaysOpen(const std::string& shots)
 	const std::string past = mwtest::ReadFile(shots + "/frame_002400.txt");
 	EXPECT_FALSE(RecordedActive(past, "CLucencyWall id=45")) << past;
 	EXPECT_GT(RecordedPlace(past, "CWorm id=0").first, 4630.0f) << "held where the wall stood\n" << past;
+// The place a trace line names after `what` ("... at (604, 896)"); (0, 0) when no line does.
+std::pair<float, float> TracedPlace(const std::string& out, const std::string& what, bool last = false)
+{
+	const size_t at = last ? out.rfind(what) : out.find(what);
+	if (at == std::string::npos)
+		return {0.0f, 0.0f};
+	const size_t open = out.find('(', at);
+	const size_t comma = out.find(", ", open);
+	return {std::strtof(out.c_str() + open + 1, nullptr), std::strtof(out.c_str() + comma + 2, nullptr)};
+}
+
+// The hero course's slide: the climb takes the hero up the slope (up and to the left), and the
+// slide ends with him standing on the ground at its foot, past its triangle (576..1076), not
+// inside it.
+void ExpectTheSlideClimbsAndEndsOnTheGround(const std::string& out)
+{
+	const std::pair<float, float> from = TracedPlace(out, "player 0 climbs a slide from");
+	const std::pair<float, float> to = TracedPlace(out, "player 0 stops climbing a slide at");
+	EXPECT_LT(to.second, from.second - 40.0f) << "up the slope\n" << out;
+	EXPECT_LT(to.first, from.first - 60.0f) << "up the slope\n" << out;
+	const std::pair<float, float> off = TracedPlace(out, "player 0 leaves a slide at", true);
+	EXPECT_GT(off.first, 1076.0f - 28.0f) << out;
+	EXPECT_FLOAT_EQ(off.second, 1184.0f) << "standing on the ground\n" << out;
+}
+
+// The thorn level's slide platform (its top at about y 1440, the floor at 1684): the hero stands
+// on it, runs along it and stops on it again, never falling to the floor.
+void ExpectTheHeroStaysOnTheSlidePlatform(const std::string& shots)
+{
+	const char* const frames[3] = {"000260", "000274", "000300"};
+	const char* const states[3] = {"state=CWormStateWait", "state=CWormStateRun", "state=CWormStateWait"};
+	float x[3] = {};
+	for (int i = 0; i < 3; ++i)
+	{
+		const std::string record = mwtest::ReadFile(shots + "/frame_" + frames[i] + ".txt");
+		const std::pair<float, float> hero = RecordedPlace(record, "CWorm id=0");
+		const std::string line = record.substr(record.find("CWorm id=0"), 120);
+		EXPECT_NE(line.find(states[i]), std::string::npos) << frames[i] << " " << line;
+		EXPECT_LT(hero.second, 1460.0f) << frames[i] << ": on the platform, not the floor\n" << line;
+		x[i] = hero.first;
+	}
+	EXPECT_GT(x[1], x[0] + 20.0f) << "runs along it";
+	EXPECT_NEAR(x[2], x[1], 30.0f) << "stops on it";
 }
 
 const SSample kSamples[] = {
@@ -1303,6 +1346,18 @@ const SSample kSamples[] = {
 			"level: boss trigger 7 wakes actor 44"},
 		{"ends toward level"}, {"the hint of actor 44 opens", "died at"}, {"002030", "002075", "002300", "002400"},
 		nullptr, {"CCentipede CCentipedeStateAttack", "CWorm CWormStateDead"}, ExpectTheMaggotsArenaStaysOpen},
+	// The hero course's slide: let go on it, the hero slides down its slope by himself; up held
+	// climbs him back up it; let go again, he slides down to the ground at its foot.
+	{"TheSlideSampleSlidesClimbsAndSlidesDownToTheGround", "heroCourse", "hero_slide.txt",
+		{"level: 6 entered", "level: player 0 climbs a slide from (", "level: player 0 stops climbing a slide at (",
+			"level: player 0 leaves a slide at ("},
+		{"died at"}, {"climbs a slide"}, {"000106", "000120", "000150", "000215"}, ExpectTheSlideClimbsAndEndsOnTheGround,
+		{"CWorm CWormStateSlide"}},
+	// The thorn level's slide platform: a running jump onto its slippery top, where the hero stands,
+	// runs along it and stops on it again.
+	{"TheSlidePlatformSampleStandsAndRunsOnItsSlipperyTop", "thorn_01", "thorn_slide_ground.txt",
+		{"level: 8 entered", "level: bonus 4 taken"}, {"died at"}, {}, {"000260", "000274", "000300"}, nullptr,
+		{"CWorm CWormStateWait", "CWorm CWormStateRun"}, ExpectTheHeroStaysOnTheSlidePlatform},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)

@@ -170,8 +170,8 @@ local WORM = {
 	WORM_BOUNCE_SPEED_INC_Y = -300,   -- extra lift when jump is held on a tyre
 
 	-- slides and slopes
-	WORM_SLIDE_UP_MAX_SPEED = 300,
-	WORM_SLIDE_UP_A = 1000,
+	WORM_SLIDE_UP_MAX_SPEED = -300,   -- negative (up): the fastest climb up a slide
+	WORM_SLIDE_UP_A = -1000,          -- negative (up): the pull of a climb
 	WORM_SLIDE_HIT_DOWN_SPEED = 600,
 	WORM_SLIDE_HIT_DOWN_TIME = 500,
 	WORM_SLIDE_X_SPEED = 200,

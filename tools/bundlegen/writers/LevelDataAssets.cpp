@@ -41,8 +41,10 @@ constexpr int kActorSlots = 68;
 constexpr int kCheckPointClass = 90;
 constexpr int kHurtGround = 0x40;
 constexpr int kHurtStripHeight = 8;
-// Ground category 0x8: a slide.
+// Ground category 0x8: a slide, which gives the hero its slope but never holds him; the slippery
+// ground under it (0x20, slide down) does.
 constexpr int kSlideCategory = 8;
+constexpr int kSlideDownCategory = 0x20;
 
 PlayableLevelLayout Layout(const std::string& name, int type, int width, int height, int ground, int startX,
 	bool background, bool bonuses, Argb tint)
@@ -136,10 +138,13 @@ std::vector<PlayableLevelLayout> BundleLevelLayouts()
 		course.girders = {{0, kStartBlockTop}, {kLedgeLeft, kLedgeTop}};
 		course.extraShapes = {
 			GroundBox(kStartBlockRight, kStartBlockTop, kSlideRight, kGround, kSlideCategory),
+			GroundBox(kStartBlockRight, kStartBlockTop, kSlideRight, kGround, kSlideDownCategory),
 			Polyline(kSlopeLine, {{kLineLeft, kLineY}, {kLineRight, kLineY}}),
 		};
-		// The slide's top slopes down from the block to the ground.
-		course.extraShapes[0].points = {{kStartBlockRight, kStartBlockTop}, {kSlideRight, kGround}, {kStartBlockRight, kGround}};
+		// The slide's top slopes down from the block to the ground: the slide itself and, in the
+		// same triangle, the slippery ground that carries the hero down it or up it.
+		for (int i : {0, 1})
+			course.extraShapes[i].points = {{kStartBlockRight, kStartBlockTop}, {kSlideRight, kGround}, {kStartBlockRight, kGround}};
 		levels.push_back(course);
 	}
 	// The falling level: no ground to stand on; the hero floats down a tall shaft.
