@@ -1217,6 +1217,13 @@ const SSample kSamples[] = {
 			"level: long tongue 17 throws player 0 back from (", "level: HUD 0 shows 89% hit points"},
 		{"died at"}, {"throws player 0 back"}, {"001050", "001085"}, nullptr, {"CWorm CWormStateHurt"},
 		ExpectTheTongueThrowsTheHeroBack},
+	// The rocket's flame while the rocket still speeds up from its start: the shoot key held
+	// ignites it and then boosts it; let go, it dies down to the idle flame.
+	{"TheSpaceFlameSampleIgnitesBoostsAndLetsTheFlameDieDown", "space_1", "space_flame.txt",
+		{"level: 2 entered", "level: player 0's rocket flame ignites", "level: player 0's rocket flame boosts",
+			"level: player 0's rocket flame dies down"},
+		{}, {"flame ignites", "flame boosts", "flame dies down"}, {"000066", "000100", "000130"},
+		nullptr, {"CFlyWorm CWormStateFlyNormal"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
