@@ -1224,6 +1224,14 @@ const SSample kSamples[] = {
 			"level: player 0's rocket flame dies down"},
 		{}, {"flame ignites", "flame boosts", "flame dies down"}, {"000066", "000100", "000130"},
 		nullptr, {"CFlyWorm CWormStateFlyNormal"}},
+	// The conveyor belt past scrapTown's post: the hero jumping under the belt's lower end meets a
+	// piece still riding down the band, which hurts him; his lash then knocks a piece that has
+	// dropped off the band away to the right, harmless from then on.
+	{"TheBeltSampleIsHurtByAPieceOnTheBandAndKnocksOneAway", "scrapTown", "scrap_belt.txt",
+		{"level: 1 entered", "level: checkpoint 1 reached by player 0 at (12000, 1900)",
+			"level: conveyor belt 204's piece on the band hurts player 0", "level: HUD 0 shows 79% hit points",
+			"level: conveyor belt 204's piece knocked away to the right"},
+		{"died at", "knocked away to the left"}, {}, {"002638", "002826", "002840"}, nullptr, {"CWorm CWormStateHurt"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
