@@ -1232,6 +1232,15 @@ const SSample kSamples[] = {
 			"level: conveyor belt 204's piece on the band hurts player 0", "level: HUD 0 shows 79% hit points",
 			"level: conveyor belt 204's piece knocked away to the right"},
 		{"died at", "knocked away to the left"}, {}, {"002638", "002826", "002840"}, nullptr, {"CWorm CWormStateHurt"}},
+	// scrapTown's first raven hurt three times before it falls: two rounds of the gun and a lash
+	// each knock it back with a burst of feathers, and the last lash brings it down. A raven that
+	// died of the first hurt, or a hurt state that took no more hits, leaves out lines below.
+	{"TheRavenSampleHurtsTheRavenThreeTimesBeforeItFalls", "scrapTown", "scrap_raven.txt",
+		{"level: 1 entered", "level: raven 201 hit by attack kind 1, 18 hit points left",
+			"level: raven 201 hit by attack kind 1, 16 hit points left", "level: raven 201 hit by attack kind 0, 6 hit points left",
+			"level: raven 201 hit by attack kind 0, 0 hit points left"},
+		{"died at"}, {"0 hit points left"}, {"000486", "000558", "000715", "000790"}, nullptr,
+		{"CRaven CRavenStateHurt", "CRaven CRavenStateDead"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
