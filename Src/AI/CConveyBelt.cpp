@@ -4,6 +4,7 @@
 #include "ActorFamily.h"
 #include "CAttachActor.h"
 #include "CWormBase.h"
+#include "DebugFlags.h"
 #include "GameClock.h"
 #include "LuaScript.h"
 #include "Math.h"
@@ -322,7 +323,10 @@ void CConveyStuffInitState::Update(CStateMachine* machine)
 		{
 			CWormBase* hero = MainPlayer(i);
 			if (piece->GetActorColBoxInWorld().isRectCollided(hero->GetActorColBoxInWorld()))
+			{
 				AttackHero(hero, piece, CConveyBelt::ATTACK_ON_BAND);
+				level_trace("level: conveyor belt %d's piece on the band hurts player %d\n", belt->m_ID, i);
+			}
 		}
 	}
 	else if (piece->m_posY > band.LowerRightCorner.Y)
@@ -335,6 +339,7 @@ void CConveyStuffInitState::Update(CStateMachine* machine)
 			piece->SetV(right ? CConveyBelt::STUFF_BROKEN_VELOCITY_X : -CConveyBelt::STUFF_BROKEN_VELOCITY_X,
 				-CConveyBelt::STUFF_BROKEN_VELOCITY_Y);
 			piece->m_drawFlags |= ASprite::FLAG_FLIP_Y;
+			level_trace("level: conveyor belt %d's piece knocked away to the %s\n", belt->m_ID, right ? "right" : "left");
 		}
 		piece->TryToAttack();
 	}

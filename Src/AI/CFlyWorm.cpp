@@ -6,6 +6,7 @@
 #include "CSpaceHUDObject.h"
 #include "CSpaceObject.h"
 #include "CSpaceZazUded.h"
+#include "DebugFlags.h"
 #include "DeviceServices.h"
 #include "Game.h"
 #include "GameClock.h"
@@ -392,12 +393,21 @@ void CFlyWorm::SetRocketEmitterAnim(bool keyHeld)
 		if (keyHeld)
 		{
 			if (c == FLAME_IDLE)
+			{
 				flame->SetAnimation(FLAME_IGNITION, 1, true);
+				level_trace("level: player %d's rocket flame ignites\n", m_playerIndex);
+			}
 			else if (c == FLAME_IGNITION && flame->HasEnded())
+			{
 				flame->SetAnimation(FLAME_BOOST, -1, true);
+				level_trace("level: player %d's rocket flame boosts\n", m_playerIndex);
+			}
 		}
 		else if (c != FLAME_IDLE)
+		{
 			flame->SetAnimation(FLAME_IDLE, -1, true);
+			level_trace("level: player %d's rocket flame dies down\n", m_playerIndex);
+		}
 	}
 	else if (c != FLAME_FULL)
 		flame->SetAnimation(FLAME_FULL, -1, true);

@@ -3,6 +3,7 @@
 #include "ActorFamily.h"
 #include "CWormBase.h"
 #include "CWormStates.h"
+#include "DebugFlags.h"
 #include "GameClock.h"
 #include "LuaScript.h"
 #include "Math.h"
@@ -400,8 +401,10 @@ CState* CRaven::CheckAttack()
 {
 	if (!HasAttacker())
 		return nullptr;
-	SetHP(GetHP() - GetAttackerInfo(0).m_damage);
+	const AttackerInfo& hit = GetAttackerInfo(0);
+	SetHP(GetHP() - hit.m_damage);
 	PlayOneShot(kHitSound);
+	level_trace("level: raven %d hit by attack kind %d, %d hit points left\n", m_ID, hit.m_kind, GetHP() > 0 ? GetHP() : 0);
 	return GetHP() > 0 ? static_cast<CState*>(CRavenStateHurt::GetSingletonPtr())
 					   : static_cast<CState*>(CRavenStateDead::GetSingletonPtr());
 }

@@ -4,6 +4,7 @@
 #include "CFlyWorm.h"
 #include "CMessagePool.h"
 #include "CSoundManager.h"
+#include "DebugFlags.h"
 #include "Game.h"
 #include "GameClock.h"
 #include "GameGlobals.h"
@@ -170,11 +171,13 @@ void CSpaceZazUded::Update()
 	{
 		m_fSpeed = SpaceCfg::SPACE_WORM_NORMAL_SPEED;
 		m_fAccelerate = SpaceCfg::SPACE_ZAZUDED_NORMAL_ACCELERATE;
+		level_trace("level: racing raven %d hits a rock at depth %d\n", m_ID, static_cast<int>(m_fDepth));
 	}
 	if (m_pMsgPool->GetMsg(0, tag, RIVAL_BALL_REACHED))
 	{
 		m_fSpeed = SpaceCfg::SPACE_WORM_INSANE_SPEED;
 		m_fAccelerate = -SpaceCfg::SPACE_WORM_ACCEBALL_DECELERATE;
+		level_trace("level: racing raven %d takes a speed ball at depth %d\n", m_ID, static_cast<int>(m_fDepth));
 	}
 	if (m_pMsgPool->GetMsg(0, tag, RIVAL_ROCK_AHEAD))
 	{
@@ -188,9 +191,13 @@ void CSpaceZazUded::Update()
 			m_bDriftDown = true;
 			m_fAngle += m_fAngle <= kMinAngle ? kDodge : -kDodge;
 		}
+		level_trace("level: racing raven %d dodges a rock, drifting %s\n", m_ID, m_bDriftDown ? "down" : "up");
 	}
 	else if (m_pMsgPool->GetMsg(0, tag, RIVAL_BALL_AHEAD))
+	{
 		m_bDriftDown = !m_bDriftDown;
+		level_trace("level: racing raven %d turns away from a bonus, drifting %s\n", m_ID, m_bDriftDown ? "down" : "up");
+	}
 	m_pMsgPool->CleanMsgPool();
 }
 
@@ -226,6 +233,8 @@ void CSpaceZazUded::ResetCollideState()
 {
 	using namespace SpaceCfg;
 	CFlyWorm* h = SpaceHero(0);
+	level_trace("level: racing raven %d bumps player %d%s\n", m_ID, h ? h->m_playerIndex : 0,
+		InShieldPhase(h) ? ", shielded" : (h && h->m_fSpeed < SPACE_WORM_MAX_SPEED ? ", faster than full speed" : ""));
 	if (InShieldPhase(h))
 	{
 		m_bBumpedShielded = true;

@@ -1358,6 +1358,30 @@ const SSample kSamples[] = {
 	{"TheSlidePlatformSampleStandsAndRunsOnItsSlipperyTop", "thorn_01", "thorn_slide_ground.txt",
 		{"level: 8 entered", "level: bonus 4 taken"}, {"died at"}, {}, {"000260", "000274", "000300"}, nullptr,
 		{"CWorm CWormStateWait", "CWorm CWormStateRun"}, ExpectTheHeroStaysOnTheSlidePlatform},
+	// The rocket's flame while the rocket still speeds up from its start: the shoot key held
+	// ignites it and then boosts it; let go, it dies down to the idle flame.
+	{"TheSpaceFlameSampleIgnitesBoostsAndLetsTheFlameDieDown", "space_1", "space_flame.txt",
+		{"level: 2 entered", "level: player 0's rocket flame ignites", "level: player 0's rocket flame boosts",
+			"level: player 0's rocket flame dies down"},
+		{}, {"flame ignites", "flame boosts", "flame dies down"}, {"000066", "000100", "000130"},
+		nullptr, {"CFlyWorm CWormStateFlyNormal"}},
+	// The conveyor belt past scrapTown's post: the hero jumping under the belt's lower end meets a
+	// piece still riding down the band, which hurts him; his lash then knocks a piece that has
+	// dropped off the band away to the right, harmless from then on.
+	{"TheBeltSampleIsHurtByAPieceOnTheBandAndKnocksOneAway", "scrapTown", "scrap_belt.txt",
+		{"level: 1 entered", "level: checkpoint 1 reached by player 0 at (12000, 1900)",
+			"level: conveyor belt 204's piece on the band hurts player 0", "level: HUD 0 shows 79% hit points",
+			"level: conveyor belt 204's piece knocked away to the right"},
+		{"died at", "knocked away to the left"}, {}, {"002638", "002826", "002840"}, nullptr, {"CWorm CWormStateHurt"}},
+	// scrapTown's first raven hurt three times before it falls: two rounds of the gun and a lash
+	// each knock it back with a burst of feathers, and the last lash brings it down. A raven that
+	// died of the first hurt, or a hurt state that took no more hits, leaves out lines below.
+	{"TheRavenSampleHurtsTheRavenThreeTimesBeforeItFalls", "scrapTown", "scrap_raven.txt",
+		{"level: 1 entered", "level: raven 201 hit by attack kind 1, 18 hit points left",
+			"level: raven 201 hit by attack kind 1, 16 hit points left", "level: raven 201 hit by attack kind 0, 6 hit points left",
+			"level: raven 201 hit by attack kind 0, 0 hit points left"},
+		{"died at"}, {"0 hit points left"}, {"000486", "000558", "000715", "000790"}, nullptr,
+		{"CRaven CRavenStateHurt", "CRaven CRavenStateDead"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
