@@ -494,6 +494,8 @@ void ExpectTheMaggotsArenaStaysOpen(const std::string& shots)
 	const std::string past = mwtest::ReadFile(shots + "/frame_002400.txt");
 	EXPECT_FALSE(RecordedActive(past, "CLucencyWall id=45")) << past;
 	EXPECT_GT(RecordedPlace(past, "CWorm id=0").first, 4630.0f) << "held where the wall stood\n" << past;
+}
+
 // The place a trace line names after `what` ("... at (604, 896)"); (0, 0) when no line does.
 std::pair<float, float> TracedPlace(const std::string& out, const std::string& what, bool last = false)
 {
