@@ -1217,6 +1217,20 @@ const SSample kSamples[] = {
 			"level: long tongue 17 throws player 0 back from (", "level: HUD 0 shows 89% hit points"},
 		{"died at"}, {"throws player 0 back"}, {"001050", "001085"}, nullptr, {"CWorm CWormStateHurt"},
 		ExpectTheTongueThrowsTheHeroBack},
+	// The usb snake's small snake let by: jumped over, it crawls on away from the big snake until
+	// it is 1000 px from it and is dropped again from the big snake, then wraps the hero and bites.
+	{"TheUsbSnakeFarSampleDropsTheSmallSnakeAgainWhenItCrawlsTooFar", "usbSnake", "usb_snake_far.txt",
+		{"level: 18 entered", "level: usb snake's small snake has crawled too far at (598, 1192) and drops again",
+			"level: HUD 0 shows 99% hit points"},
+		{"died at", "usb snake hit"}, {"crawled too far"}, {"000300", "000455", "000700", "000880", "000960", "001040"},
+		nullptr, {"CWorm CWormStateJump", "CAttachActor CUsbSnakeWrap", "CAttachActor CUsbSnakeLeave"}},
+	// The laboratory's eye windows' eyeballs lashed: the whip bursts them one by one as they fly
+	// about the hero, whichever window sent them.
+	{"TheLabEyeballsSampleBurstsTheFlyingEyeballsWithTheWhip", "lab_01", "lab_eyeballs.txt",
+		{"level: 9 entered", "level: eye window 13's eyeball destroyed", "level: eye window 12's eyeball destroyed",
+			"level: jump brain 11 destroyed at (", "level: eye window 13's eyeball destroyed"},
+		{"died at", "eye window 12 destroyed", "eye window 13 destroyed"}, {}, {"000352", "000368", "000400", "000480"},
+		nullptr, {"CAttachActor CFlyEyeState"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
