@@ -1231,6 +1231,13 @@ const SSample kSamples[] = {
 			"level: jump brain 11 destroyed at (", "level: eye window 13's eyeball destroyed"},
 		{"died at", "eye window 12 destroyed", "eye window 13 destroyed"}, {}, {"000352", "000368", "000400", "000480"},
 		nullptr, {"CAttachActor CFlyEyeState"}},
+	// The laboratory's launcher left alone: woken by its boss trigger it throws from its two
+	// points for its 15 s, while the hero rides the cage, and stops.
+	{"TheLabLauncherSampleThrowsForItsTimeAndStops", "lab_01", "lab_launcher.txt",
+		{"level: 9 entered", "level: boss trigger 4 wakes actor 50", "level: iron cage 15 sets off with every hero inside",
+			"level: launcher 50 has thrown for its time and stops"},
+		{"died at"}, {"has thrown for its time"}, {"000360", "000600", "001240"}, nullptr,
+		{"CAttachActor CLauncherBallState"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
