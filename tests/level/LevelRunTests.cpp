@@ -1384,6 +1384,27 @@ const SSample kSamples[] = {
 			"level: raven 201 hit by attack kind 0, 0 hit points left"},
 		{"died at"}, {"0 hit points left"}, {"000486", "000558", "000715", "000790"}, nullptr,
 		{"CRaven CRavenStateHurt", "CRaven CRavenStateDead"}},
+	// The usb snake's small snake let by: jumped over, it crawls on away from the big snake until
+	// it is 1000 px from it and is dropped again from the big snake, then wraps the hero and bites.
+	{"TheUsbSnakeFarSampleDropsTheSmallSnakeAgainWhenItCrawlsTooFar", "usbSnake", "usb_snake_far.txt",
+		{"level: 18 entered", "level: usb snake's small snake has crawled too far at (598, 1192) and drops again",
+			"level: HUD 0 shows 99% hit points"},
+		{"died at", "usb snake hit"}, {"crawled too far"}, {"000300", "000455", "000700", "000880", "000960", "001040"},
+		nullptr, {"CWorm CWormStateJump", "CAttachActor CUsbSnakeWrap", "CAttachActor CUsbSnakeLeave"}},
+	// The laboratory's eye windows' eyeballs lashed: the whip bursts them one by one as they fly
+	// about the hero, whichever window sent them.
+	{"TheLabEyeballsSampleBurstsTheFlyingEyeballsWithTheWhip", "lab_01", "lab_eyeballs.txt",
+		{"level: 9 entered", "level: eye window 13's eyeball destroyed", "level: eye window 12's eyeball destroyed",
+			"level: jump brain 11 destroyed at (", "level: eye window 13's eyeball destroyed"},
+		{"died at", "eye window 12 destroyed", "eye window 13 destroyed"}, {}, {"000352", "000368", "000400", "000480"},
+		nullptr, {"CAttachActor CFlyEyeState"}},
+	// The laboratory's launcher left alone: woken by its boss trigger it throws from its two
+	// points for its 15 s, while the hero rides the cage, and stops.
+	{"TheLabLauncherSampleThrowsForItsTimeAndStops", "lab_01", "lab_launcher.txt",
+		{"level: 9 entered", "level: boss trigger 4 wakes actor 50", "level: iron cage 15 sets off with every hero inside",
+			"level: launcher 50 has thrown for its time and stops"},
+		{"died at"}, {"has thrown for its time"}, {"000360", "000600", "001240"}, nullptr,
+		{"CAttachActor CLauncherBallState"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
