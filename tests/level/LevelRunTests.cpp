@@ -702,15 +702,16 @@ const SSample kSamples[] = {
 	// launcher's trigger, whose actor has no hint, must not take it away); his lash on the
 	// launcher's switch sends a ball that beats the cock, whose death carries him past the arena
 	// once (a trigger that kept carrying him would hold him there), where the flying chicken's
-	// hint opens and his lashes bring the chicken down until it flies away and wins the level.
-	{"TheLabBossSampleBeatsTheCockWithTheLaunchersBallAndWinsTheLevel", "labBoss", "lab_boss.txt",
+	// hint opens and his lashes hurt the chicken; the level goes on, as only the chicken's death
+	// ends it.
+	{"TheLabBossSampleBeatsTheCockWithTheLaunchersBallAndLashesTheChicken", "labBoss", "lab_boss.txt",
 		{"level: 16 entered", "level: boss trigger 5 wakes actor 35", "level: boss trigger 2 wakes actor 31",
 			"level: the hint of actor 31 opens and holds the level until a tap", "level: the hint of actor 31 closes",
 			"level: switch 36 whipped, launcher 35 loads a ball", "level: egg cock 31 hit, 0 hit points left",
 			"level: boss trigger 6 wakes actor 34", "level: the hint of actor 34 opens and holds the level until a tap",
-			"level: the hint of actor 34 closes", "level: flying chicken 34 hit by attack kind 0",
-			"level: ends toward level 17 (won"},
-		{"died at"}, {}, {"000100", "000700", "001020", "001300", "001440"}, nullptr},
+			"level: the hint of actor 34 closes", "level: flying chicken 34 hit by attack kind 0, 110 hit points left",
+			"level: flying chicken 34 hit by attack kind 0, 100 hit points left"},
+		{"died at", "ends toward level"}, {}, {"000100", "000700", "001020", "001300", "001440"}, nullptr},
 
 	// The intestine sample: past the dung balls and the organ wheels the hero stands on the wheels'
 	// emitter, which sleeps under him; the boss trigger wakes the organ boss (id 400); the hero's
@@ -1217,6 +1218,20 @@ const SSample kSamples[] = {
 			"level: long tongue 17 throws player 0 back from (", "level: HUD 0 shows 89% hit points"},
 		{"died at"}, {"throws player 0 back"}, {"001050", "001085"}, nullptr, {"CWorm CWormStateHurt"},
 		ExpectTheTongueThrowsTheHeroBack},
+	// The laboratory's bosses walked through without a lash: past the cock's arena the chicken's
+	// boss trigger wakes it, and it and the cock wear the hero down until he dies; the level has no
+	// end to walk into past the chicken (only its death leads on), and after the restart at the
+	// level's start the asleep chicken hurts him no more. A level end at the right edge ends the
+	// level before the death.
+	{"TheChickenFallSampleDiesPastTheChickenWithoutAnEndToWalkInto", "labBoss", "lab_chicken_fall.txt",
+		{"level: 16 entered", "level: boss trigger 6 wakes actor 34", "level: the hint of actor 34 closes",
+			"level: every hero is down, the death sequence starts (lives left)", "level: player 0 died at (",
+			"level: restart, player 0 at (200, 1400) with 8 lives", "level: HUD 0 shows 100% hit points, 8 lives, 1000 rounds"},
+		{"ends toward level", "flying chicken 34 hit"}, {"died at"}, {"000700", "001000", "001002", "001004", "001200"},
+		[](const std::string& out) {
+			EXPECT_EQ(CountAfter(out, "level: restart", "level: HUD 0 shows"), 1u) << "the restarted hero is hurt no more";
+		},
+		{"CFlyChicken CFlyChickenInitState"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)

@@ -235,6 +235,10 @@ std::vector<std::pair<std::string, std::string> > BundleTriggerFiles()
 			// The duel ends with the raven's defeat, which moves the game on by itself: no level
 			// end to walk past the raven into.
 			triggers = {};
+		else if (name == labboss::kName)
+			// The flying chicken's death ends the level: no level end to walk past the chicken into
+			// (its own triggers follow below).
+			triggers = {};
 		else if (name == intestine::kName)
 			triggers = IntestineLevelTriggers();
 		else if (name == hazard::kName)
