@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -475,6 +476,18 @@ void ExpectTheTongueThrowsTheHeroBack(const std::string& shots)
 	EXPECT_LT(hero.second, 1384.0f - 60.0f) << "thrown up off the floor\n" << record;
 }
 
+// At the screenshot of `frame` the hero stands right of `x`, where a level end would have ended
+// the level before.
+std::function<void(const std::string&)> ExpectTheHeroPast(int frame, float x)
+{
+	return [frame, x](const std::string& shots) {
+		char name[32];
+		std::snprintf(name, sizeof name, "/frame_%06d.txt", frame);
+		const std::string record = mwtest::ReadFile(shots + name);
+		EXPECT_GT(RecordedPlace(record, "CWorm id=0").first, x) << record;
+	};
+}
+
 const SSample kSamples[] = {
 	// The sample life in scrapTown: its trace tells the level's events in their order, from the
 	// HUD and the first bonus through the dogs' bites, the treasure box (a bonus for each of the
@@ -904,21 +917,22 @@ const SSample kSamples[] = {
 	// The thorn level's far end: the maggot lashed to death with the plasma bolt kept, the wound
 	// killed by one lash, the queen left alone until she prepares and hatches her swarms, the
 	// centipede lunging away from a hero who stands past it and wincing under his lash, the
-	// spider spitting venom from its thread until the bolt shot up brings it down, and the
-	// level's end, won. A centipede lunging both ways, or a spider out of the bolt's line, kills
-	// the hero or leaves its states unentered.
-	{"TheThornFarSamplePassesTheQueenCentipedeAndSpiderToTheLevelEnd", "thorn_01", "thorn_far.txt",
+	// spider spitting venom from its thread until the bolt shot up brings it down, and on to the
+	// level's right wall, where the level goes on: only the queen's death ends it (a level end
+	// there wins it with the queen alive). A centipede lunging both ways, or a spider out of the
+	// bolt's line, kills the hero or leaves its states unentered.
+	{"TheThornFarSamplePassesTheQueenCentipedeAndSpiderWithoutAnEndToWalkInto", "thorn_01", "thorn_far.txt",
 		{"level: 8 entered", "level: the hint of actor 44 closes", "level: maggot 44 hit by attack kind 0, 192 hit points left",
 			"level: maggot 44 spits its last spread", "level: queen 85 wakes with 300 hit points",
 			"level: the hint of actor 85 closes", "level: queen 85 hatches 4 swarms",
-			"level: HUD 0 shows 80% hit points, 10 lives, 0 plasma shots", "level: ends toward level 9 (won",
-			"level: next game state 8 (summary)", "level: 9 entered"},
-		{"died at", "attack kind 2", "queen 85 hit"}, {"ends toward level"},
-		{"000880", "001178", "001700", "001760", "002016", "002140", "002386"}, nullptr,
+			"level: HUD 0 shows 80% hit points, 10 lives, 0 plasma shots"},
+		{"died at", "attack kind 2", "queen 85 hit", "ends toward level"}, {},
+		{"000880", "001178", "001700", "001760", "002016", "002140", "002386", "002640"}, nullptr,
 		{"CVulnus CVulnusStateDead", "CQueen CQueenStatePrepare", "CQueen CQueenStateHatch", "CCentipede CCentipedeStateAttack",
 			"CCentipede CCentipedeStateHurt", "CCentipede CCentipedeStateBack", "CSpider CSpiderStateInit",
 			"CSpider CSpiderStateFall", "CSpider CSpiderStateMove", "CSpider CSpiderStateAttack", "CSpider CSpiderStateDead",
-			"CVenom CVenomStateInit", "CVenom CVenomStateFall", "CVenom CVenomStateDead"}},
+			"CVenom CVenomStateInit", "CVenom CVenomStateFall", "CVenom CVenomStateDead"},
+		ExpectTheHeroPast(2640, 9200.0f)},
 	// The deeper fire level's gems and its snowman, each met by a hero standing on the level's own
 	// ground: the lift he stops on starts every lift and carries him to its top; the rising gem he
 	// stands on rolls and rises; his plasma shot drives the standing snowman under at once (its very
@@ -1218,6 +1232,14 @@ const SSample kSamples[] = {
 			"level: long tongue 17 throws player 0 back from (", "level: HUD 0 shows 89% hit points"},
 		{"died at"}, {"throws player 0 back"}, {"001050", "001085"}, nullptr, {"CWorm CWormStateHurt"},
 		ExpectTheTongueThrowsTheHeroBack},
+	// The electric works with the gold fish tank leapt over at a run: past it the hero runs to the
+	// level's right wall and stands there while the level goes on, as only the tank's breaking ends
+	// it; walking back into the tank breaks it and wins the level. A level end past the tank wins
+	// the level before the tank breaks.
+	{"TheTankLeapSampleFindsNoLevelEndPastTheFishTank", "electWorks", "elect_tank_leap.txt",
+		{"level: 15 entered", "level: fish tank 68 broken by a hero's touch", "level: ends toward level 16 (won"},
+		{"died at"}, {"ends toward level"}, {"001600", "001700", "001800", "001870", "001882", "001920"}, nullptr, {},
+		ExpectTheHeroPast(1800, 5200.0f)},
 	// The laboratory's bosses walked through without a lash: past the cock's arena the chicken's
 	// boss trigger wakes it, and it and the cock wear the hero down until he dies; the level has no
 	// end to walk into past the chicken (only its death leads on), and after the restart at the
