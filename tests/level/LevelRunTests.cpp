@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -541,6 +542,18 @@ void ExpectTheHeroStaysOnTheSlidePlatform(const std::string& shots)
 	EXPECT_NEAR(x[2], x[1], 30.0f) << "stops on it";
 }
 
+// At the screenshot of `frame` the hero stands right of `x`, where a level end would have ended
+// the level before.
+std::function<void(const std::string&)> ExpectTheHeroPast(int frame, float x)
+{
+	return [frame, x](const std::string& shots) {
+		char name[32];
+		std::snprintf(name, sizeof name, "/frame_%06d.txt", frame);
+		const std::string record = mwtest::ReadFile(shots + name);
+		EXPECT_GT(RecordedPlace(record, "CWorm id=0").first, x) << record;
+	};
+}
+
 const SSample kSamples[] = {
 	// The sample life in scrapTown: its trace tells the level's events in their order, from the
 	// HUD and the first bonus through the dogs' bites, the treasure box (a bonus for each of the
@@ -768,15 +781,16 @@ const SSample kSamples[] = {
 	// launcher's trigger, whose actor has no hint, must not take it away); his lash on the
 	// launcher's switch sends a ball that beats the cock, whose death carries him past the arena
 	// once (a trigger that kept carrying him would hold him there), where the flying chicken's
-	// hint opens and his lashes bring the chicken down until it flies away and wins the level.
-	{"TheLabBossSampleBeatsTheCockWithTheLaunchersBallAndWinsTheLevel", "labBoss", "lab_boss.txt",
+	// hint opens and his lashes hurt the chicken; the level goes on, as only the chicken's death
+	// ends it.
+	{"TheLabBossSampleBeatsTheCockWithTheLaunchersBallAndLashesTheChicken", "labBoss", "lab_boss.txt",
 		{"level: 16 entered", "level: boss trigger 5 wakes actor 35", "level: boss trigger 2 wakes actor 31",
 			"level: the hint of actor 31 opens and holds the level until a tap", "level: the hint of actor 31 closes",
 			"level: switch 36 whipped, launcher 35 loads a ball", "level: egg cock 31 hit, 0 hit points left",
 			"level: boss trigger 6 wakes actor 34", "level: the hint of actor 34 opens and holds the level until a tap",
-			"level: the hint of actor 34 closes", "level: flying chicken 34 hit by attack kind 0",
-			"level: ends toward level 17 (won"},
-		{"died at"}, {}, {"000100", "000700", "001020", "001300", "001440"}, nullptr},
+			"level: the hint of actor 34 closes", "level: flying chicken 34 hit by attack kind 0, 110 hit points left",
+			"level: flying chicken 34 hit by attack kind 0, 100 hit points left"},
+		{"died at", "ends toward level"}, {}, {"000100", "000700", "001020", "001300", "001440"}, nullptr},
 
 	// The intestine sample: past the dung balls and the organ wheels the hero stands on the wheels'
 	// emitter, which sleeps under him; the boss trigger wakes the organ boss (id 400); the hero's
@@ -969,21 +983,22 @@ const SSample kSamples[] = {
 	// The thorn level's far end: the maggot lashed to death with the plasma bolt kept, the wound
 	// killed by one lash, the queen left alone until she prepares and hatches her swarms, the
 	// centipede lunging away from a hero who stands past it and wincing under his lash, the
-	// spider spitting venom from its thread until the bolt shot up brings it down, and the
-	// level's end, won. A centipede lunging both ways, or a spider out of the bolt's line, kills
-	// the hero or leaves its states unentered.
-	{"TheThornFarSamplePassesTheQueenCentipedeAndSpiderToTheLevelEnd", "thorn_01", "thorn_far.txt",
+	// spider spitting venom from its thread until the bolt shot up brings it down, and on to the
+	// level's right wall, where the level goes on: only the queen's death ends it (a level end
+	// there wins it with the queen alive). A centipede lunging both ways, or a spider out of the
+	// bolt's line, kills the hero or leaves its states unentered.
+	{"TheThornFarSamplePassesTheQueenCentipedeAndSpiderWithoutAnEndToWalkInto", "thorn_01", "thorn_far.txt",
 		{"level: 8 entered", "level: the hint of actor 44 closes", "level: maggot 44 hit by attack kind 0, 192 hit points left",
 			"level: maggot 44 spits its last spread", "level: queen 85 wakes with 300 hit points",
 			"level: the hint of actor 85 closes", "level: queen 85 hatches 4 swarms",
-			"level: HUD 0 shows 80% hit points, 10 lives, 0 plasma shots", "level: ends toward level 9 (won",
-			"level: next game state 8 (summary)", "level: 9 entered"},
-		{"died at", "attack kind 2", "queen 85 hit"}, {"ends toward level"},
-		{"000880", "001178", "001700", "001760", "002016", "002140", "002386"}, nullptr,
+			"level: HUD 0 shows 80% hit points, 10 lives, 0 plasma shots"},
+		{"died at", "attack kind 2", "queen 85 hit", "ends toward level"}, {},
+		{"000880", "001178", "001700", "001760", "002016", "002140", "002386", "002640"}, nullptr,
 		{"CVulnus CVulnusStateDead", "CQueen CQueenStatePrepare", "CQueen CQueenStateHatch", "CCentipede CCentipedeStateAttack",
 			"CCentipede CCentipedeStateHurt", "CCentipede CCentipedeStateBack", "CSpider CSpiderStateInit",
 			"CSpider CSpiderStateFall", "CSpider CSpiderStateMove", "CSpider CSpiderStateAttack", "CSpider CSpiderStateDead",
-			"CVenom CVenomStateInit", "CVenom CVenomStateFall", "CVenom CVenomStateDead"}},
+			"CVenom CVenomStateInit", "CVenom CVenomStateFall", "CVenom CVenomStateDead"},
+		ExpectTheHeroPast(2640, 9200.0f)},
 	// The deeper fire level's gems and its snowman, each met by a hero standing on the level's own
 	// ground: the lift he stops on starts every lift and carries him to its top; the rising gem he
 	// stands on rolls and rises; his plasma shot drives the standing snowman under at once (its very
@@ -1405,6 +1420,28 @@ const SSample kSamples[] = {
 			"level: launcher 50 has thrown for its time and stops"},
 		{"died at"}, {"has thrown for its time"}, {"000360", "000600", "001240"}, nullptr,
 		{"CAttachActor CLauncherBallState"}},
+	// The electric works with the gold fish tank leapt over at a run: past it the hero runs to the
+	// level's right wall and stands there while the level goes on, as only the tank's breaking ends
+	// it; walking back into the tank breaks it and wins the level. A level end past the tank wins
+	// the level before the tank breaks.
+	{"TheTankLeapSampleFindsNoLevelEndPastTheFishTank", "electWorks", "elect_tank_leap.txt",
+		{"level: 15 entered", "level: fish tank 68 broken by a hero's touch", "level: ends toward level 16 (won"},
+		{"died at"}, {"ends toward level"}, {"001600", "001700", "001800", "001870", "001882", "001920"}, nullptr, {},
+		ExpectTheHeroPast(1800, 5200.0f)},
+	// The laboratory's bosses walked through without a lash: past the cock's arena the chicken's
+	// boss trigger wakes it, and it and the cock wear the hero down until he dies; the level has no
+	// end to walk into past the chicken (only its death leads on), and after the restart at the
+	// level's start the asleep chicken hurts him no more. A level end at the right edge ends the
+	// level before the death.
+	{"TheChickenFallSampleDiesPastTheChickenWithoutAnEndToWalkInto", "labBoss", "lab_chicken_fall.txt",
+		{"level: 16 entered", "level: boss trigger 6 wakes actor 34", "level: the hint of actor 34 closes",
+			"level: every hero is down, the death sequence starts (lives left)", "level: player 0 died at (",
+			"level: restart, player 0 at (200, 1400) with 8 lives", "level: HUD 0 shows 100% hit points, 8 lives, 1000 rounds"},
+		{"ends toward level", "flying chicken 34 hit"}, {"died at"}, {"000700", "001000", "001002", "001004", "001200"},
+		[](const std::string& out) {
+			EXPECT_EQ(CountAfter(out, "level: restart", "level: HUD 0 shows"), 1u) << "the restarted hero is hurt no more";
+		},
+		{"CFlyChicken CFlyChickenInitState"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)

@@ -33,18 +33,24 @@ namespace fs = std::filesystem;
 namespace
 {
 
-// The levels in the order a new game leads through them, and how each one's end is told.
+// The levels in the order a new game leads through them, how each one's end is told and, for a
+// level that only its boss's fall ends, the trophy that fall shows before the end: a level won
+// without it was won some other way, such as by walking past the boss.
 struct SLevel
 {
 	int id;
 	const char* end;
+	const char* by;
 };
 
 const SLevel kOrder[] = {
-	{1, "won"}, {2, "lost to the raven"}, {0, "won"}, {3, "won"}, {4, "won"}, {5, "won"}, {6, "won"},
-	{7, "won"}, {8, "won"}, {9, "won"}, {10, "won"}, {11, "won"}, {12, "won"}, {13, "won"}, {14, "won"},
-	{15, "won"}, {16, "won"}, {17, "won"}, {18, "won"}, {19, "won"}, {20, "won"},
-	{21, "won: the game is finished"},
+	{1, "won", nullptr}, {2, "lost to the raven", nullptr}, {0, "won", nullptr}, {3, "won", nullptr},
+	{4, "won", nullptr}, {5, "won", "level: trophy 5 shown"}, {6, "won", nullptr}, {7, "won", nullptr},
+	{8, "won", "level: trophy 13 shown"}, {9, "won", nullptr}, {10, "won", nullptr}, {11, "won", nullptr},
+	{12, "won", nullptr}, {13, "won", nullptr}, {14, "won", "level: trophy 9 shown"},
+	{15, "won", "level: trophy 6 shown"}, {16, "won", "level: trophy 8 shown"}, {17, "won", "level: trophy 10 shown"},
+	{18, "won", nullptr}, {19, "won", "level: trophy 7 shown"}, {20, "won", nullptr},
+	{21, "won: the game is finished", nullptr},
 };
 const int kTableSize = static_cast<int>(sizeof(kOrder) / sizeof(kOrder[0]));
 
@@ -147,6 +153,7 @@ void CheckWholeGame(const std::vector<std::string>& lines)
 	size_t at = 0; // the place in kOrder of the level being played
 	int current = -100;
 	bool ended = false;
+	bool fallen = false; // the current level's boss has fallen (its trophy shown)
 	bool credits = false;
 	bool finished = false;
 	bool mainMenu = false;
@@ -166,6 +173,7 @@ void CheckWholeGame(const std::vector<std::string>& lines)
 			}
 			current = id;
 			ended = false;
+			fallen = false;
 			++at;
 		}
 		else if (StartsWith(line, "level: ends toward level ") && !ended)
@@ -175,9 +183,13 @@ void CheckWholeGame(const std::vector<std::string>& lines)
 			const std::string told = "level: ends toward level " + std::to_string(next) + " (" + kOrder[place].end;
 			if (!StartsWith(line, told) || (line.size() > told.size() && line[told.size()] != ')' && line[told.size()] != ','))
 				Fail("level " + std::to_string(current) + ": '" + line + "', not '" + told + "...'");
+			if (kOrder[place].by && !fallen)
+				Fail("level " + std::to_string(current) + " ended ('" + line + "') before '" + kOrder[place].by + "'");
 			ended = true;
 			finished = next == -1;
 		}
+		else if (at > 0 && kOrder[at - 1].by && line == kOrder[at - 1].by)
+			fallen = true;
 		else if (line == "level: game over")
 			Fail("level " + std::to_string(current) + ": every life lost");
 		else if (line.find("the credits start") != std::string::npos)

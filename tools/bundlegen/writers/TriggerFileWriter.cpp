@@ -159,6 +159,10 @@ std::vector<std::pair<std::string, std::string> > BundleTriggerFiles()
 	{
 		std::vector<TriggerDef> triggers;
 		const std::string name = level.name;
+		// The id the level's next trigger takes. Where a level end was left out its id stays
+		// unused, so that the other triggers keep the ids the traces name them by.
+		int skippedIds = 0;
+		auto nextId = [&triggers, &skippedIds]() { return static_cast<int>(triggers.size()) + 1 + skippedIds; };
 		if (name == "scrapTown")
 		{
 			// One trigger of every kind along the way, the level end last; the ground's top is at
@@ -235,6 +239,11 @@ std::vector<std::pair<std::string, std::string> > BundleTriggerFiles()
 			// The duel ends with the raven's defeat, which moves the game on by itself: no level
 			// end to walk past the raven into.
 			triggers = {};
+		else if (name == labboss::kName || name == thornlevel::kName || name == electricworks::kName)
+			// Only the flying chicken's death ends the lab bosses' level, the queen's the thorn
+			// level and the gold fish tank's breaking the electric works: no level end to walk past
+			// the chicken or the queen or to jump over the tank into (their own triggers follow).
+			skippedIds = 1;
 		else if (name == intestine::kName)
 			triggers = IntestineLevelTriggers();
 		else if (name == hazard::kName)
@@ -243,27 +252,26 @@ std::vector<std::pair<std::string, std::string> > BundleTriggerFiles()
 			triggers = {Trigger(LEVEL_END, level.width - 400, 0, level.width, level.height, 1)};
 		if (name == thornlevel::kName)
 		{
-			for (TriggerDef& trigger : ThornLevelTriggers(static_cast<int>(triggers.size()) + 1))
+			for (TriggerDef& trigger : ThornLevelTriggers(nextId()))
 				triggers.push_back(std::move(trigger));
-			for (TriggerDef& trigger : QueenArenaTriggers(name, static_cast<int>(triggers.size()) + 1))
+			for (TriggerDef& trigger : QueenArenaTriggers(name, nextId()))
 				triggers.push_back(std::move(trigger));
 		}
 		if (name == ratrun::kName)
-			for (TriggerDef& trigger : MechLevelTriggers(static_cast<int>(triggers.size()) + 1))
+			for (TriggerDef& trigger : MechLevelTriggers(nextId()))
 				triggers.push_back(std::move(trigger));
 		if (name == labboss::kName)
-			for (TriggerDef& trigger : LabBossLevelTriggers(static_cast<int>(triggers.size()) + 1))
+			for (TriggerDef& trigger : LabBossLevelTriggers(nextId()))
 				triggers.push_back(std::move(trigger));
 		if (name == electricworks::kName)
-			for (TriggerDef& trigger : ElectricLevelTriggers(static_cast<int>(triggers.size()) + 1))
+			for (TriggerDef& trigger : ElectricLevelTriggers(nextId()))
 				triggers.push_back(std::move(trigger));
 		// The layout's treasure box, resting on its bottom (scrapTown's is in its list above).
 		const PlayableLevelLayout layout = LevelLayout(name);
 		if (level.width > 0 && layout.treasureX > 0)
 		{
 			const int bottom = layout.TreasureBottom();
-			triggers.push_back(Trigger(TREASURE_BOX, layout.treasureX - 60, bottom - 120, layout.treasureX + 60, bottom,
-				static_cast<int>(triggers.size()) + 1));
+			triggers.push_back(Trigger(TREASURE_BOX, layout.treasureX - 60, bottom - 120, layout.treasureX + 60, bottom, nextId()));
 		}
 		files.emplace_back("data/levels/" + name + "/" + name + "_trigger.xml", EncodeTriggers(triggers));
 	}
