@@ -45,10 +45,13 @@ constexpr int kScrapTownSpikesRight = 12800;
 //! A background in scrapTown's style for level `name` ("data/levels/NAME/NAME_bg.bin" with its two
 //! pictures beside it, tinted): far heaps and the ground down to `height` from `ground`, girders
 //! of 576 x 48 at (left, top), and crate piles (112 wide and 112 high, with an 80 x 96 crate on
-//! top 30 units in) from each x. The ground stays open over each gap (left, right).
+//! top 30 units in) from each x. The ground stays open over each gap (left, right). Each slope
+//! (its high end (left, top) and its foot (right, ground)) is drawn as ground whose top runs down
+//! from the one to the other.
 LevelBackgroundAsset MakeScrapStyleBackground(const std::string& name, float width, float height, float ground,
 	const std::vector<std::pair<int, int>>& girders, const std::vector<int>& cratePiles, Argb tint,
-	const std::vector<std::pair<int, int>>& gaps = {});
+	const std::vector<std::pair<int, int>>& gaps = {},
+	const std::vector<std::pair<std::pair<int, int>, std::pair<int, int>>>& slopes = {});
 
 //! Every level background of the bundle.
 std::vector<LevelBackgroundAsset> BundleLevelBackgrounds();

@@ -145,6 +145,8 @@ std::vector<PlayableLevelLayout> BundleLevelLayouts()
 		// same triangle, the slippery ground that carries the hero down it or up it.
 		for (int i : {0, 1})
 			course.extraShapes[i].points = {{kStartBlockRight, kStartBlockTop}, {kSlideRight, kGround}, {kStartBlockRight, kGround}};
+		// Drawn as ground, so that the hero is seen on it.
+		course.slopes = {{{kStartBlockRight, kStartBlockTop}, {kSlideRight, kGround}}};
 		levels.push_back(course);
 	}
 	// The falling level: no ground to stand on; the hero floats down a tall shaft.
@@ -317,7 +319,7 @@ std::string MakeLevelBonuses(const PlayableLevelLayout& l)
 LevelBackgroundAsset MakeLevelBackground(const PlayableLevelLayout& l)
 {
 	return MakeScrapStyleBackground(l.name, static_cast<float>(l.width), static_cast<float>(l.height),
-		static_cast<float>(l.groundTop), l.girders, l.cratePiles, l.tint, l.gaps);
+		static_cast<float>(l.groundTop), l.girders, l.cratePiles, l.tint, l.gaps, l.slopes);
 }
 
 bool WriteLevelData(const std::string&, const std::string& dataDir, std::string& error)

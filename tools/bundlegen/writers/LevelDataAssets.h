@@ -44,6 +44,8 @@ struct PlayableLevelLayout
 	std::vector<std::pair<int, int>> gaps;
 	//! Further ground and lines: the hero course's blocks, slide and hanging line.
 	std::vector<PhysicsShapeDef> extraShapes;
+	//! Slopes the background draws as ground: the high end (left, top) and the foot (right, ground).
+	std::vector<std::pair<std::pair<int, int>, std::pair<int, int>>> slopes;
 	//! The hero starts without his suit (the record's WORM_NAKED).
 	bool heroBare = false;
 
