@@ -847,6 +847,7 @@ void CWorm::CheckCollision(b2Fixture* shape, const ContactPoint* contact)
 			if (wall.Y > m_posY && a >= b && v.Y < 0.0f)
 			{
 				v.Y = -0.5f * v.Y;
+				level_trace("level: player %d bumps a wall's corner at (%.0f, %.0f)\n", m_playerIndex, m_posX, m_posY);
 				PlayGameSound("SFX/HONKHIT");
 			}
 			else if (wall.Y < m_posY)
@@ -859,6 +860,7 @@ void CWorm::CheckCollision(b2Fixture* shape, const ContactPoint* contact)
 			{
 				// A ceiling met while rising throws the hero back down at half the speed.
 				v.Y = -0.5f * v.Y;
+				level_trace("level: player %d bumps a ceiling at (%.0f, %.0f)\n", m_playerIndex, m_posX, m_posY);
 				if (!InLevel(L"lab_03"))
 					PlayGameSound("SFX/HONKHIT");
 			}
