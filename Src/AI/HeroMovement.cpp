@@ -352,6 +352,7 @@ void CWorm::StartJumpSpeedLinearAdjust(bool fromBuffer)
 	{
 		m_speedOffset = offset;
 		m_offsetLimit = WORM_JUMP_CENTER_SPEED_OFFSET_LIMIT_START;
+		level_trace("level: player %d takes off with a speed offset of %.0f px/s at (%.0f, %.0f)\n", m_playerIndex, offset, m_posX, m_posY);
 	}
 	else
 		m_speedOffset = 0.0f;

@@ -1480,6 +1480,16 @@ const SSample kSamples[] = {
 	{"TheBareHurtSampleHurtsTheHeroWithoutHisSuit", "ratRun", "rat_bare_hurt.txt",
 		{"level: 13 entered", "level: HUD 0 shows 99% hit points, 9 lives"}, {"puts on the armor", "died at"}, {},
 		{"000140", "000150", "000166"}, nullptr, {"CWorm CWormStateHurt"}, ExpectTheBareHurtAnimation},
+	// The hero course's slide with the gun: held while he slides, he fires and slides on down the
+	// slope; a jump then takes him off it carrying the slope's speed, which dies away in the air
+	// at three rates (no key, against it, with it) before he lands past the slide's foot. A shot
+	// that stopped him on the slope, or a jump that dropped the slope's speed, takes off from
+	// elsewhere, or not at all.
+	{"TheSlideShotSampleFiresSlidingAndJumpsOffCarryingTheSlopesSpeed", "heroCourse", "hero_slide_shot.txt",
+		{"level: 6 entered", "level: player 0 takes off with a speed offset of 759 px/s at (829, 1031)",
+			"level: player 0 leaves a slide at ("},
+		{"died at"}, {"takes off with a speed offset"}, {"000110", "000120", "000140", "000170"}, nullptr,
+		{"CWorm CWormStateShoot", "CWorm CWormStateJump"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
