@@ -1490,6 +1490,14 @@ const SSample kSamples[] = {
 			"level: player 0 leaves a slide at ("},
 		{"died at"}, {"takes off with a speed offset"}, {"000110", "000120", "000140", "000170"}, nullptr,
 		{"CWorm CWormStateShoot", "CWorm CWormStateJump"}},
+	// A fight from inside the iron cage: riding it, the hero lashes, fires the plasma shot and
+	// squats, each through the cage's own nested machine, while the cage carries him on. A cage
+	// that let no attack through leaves these states unentered.
+	{"TheCageFightSampleLashesFiresAndSquatsInsideTheIronCage", "lab_01", "lab_cage_fight.txt",
+		{"level: 9 entered", "level: boss trigger 4 wakes actor 50", "level: iron cage 15 sets off with every hero inside at (",
+			"level: HUD 0 shows 85% hit points, 10 lives, 0 plasma shots"},
+		{"died at"}, {"sets off with every hero inside"}, {"000450", "000480", "000526", "000586"}, nullptr,
+		{"CWorm CWormStateStandOnVehicle", "CWorm CWormStateWhip", "CWorm CWormStateShoot", "CWorm CWormStateSquat"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
