@@ -352,6 +352,7 @@ void CWorm::StartJumpSpeedLinearAdjust(bool fromBuffer)
 	{
 		m_speedOffset = offset;
 		m_offsetLimit = WORM_JUMP_CENTER_SPEED_OFFSET_LIMIT_START;
+		level_trace("level: player %d takes off with a speed offset of %.0f px/s at (%.0f, %.0f)\n", m_playerIndex, offset, m_posX, m_posY);
 	}
 	else
 		m_speedOffset = 0.0f;
@@ -847,6 +848,7 @@ void CWorm::CheckCollision(b2Fixture* shape, const ContactPoint* contact)
 			if (wall.Y > m_posY && a >= b && v.Y < 0.0f)
 			{
 				v.Y = -0.5f * v.Y;
+				level_trace("level: player %d bumps a wall's corner at (%.0f, %.0f)\n", m_playerIndex, m_posX, m_posY);
 				PlayGameSound("SFX/HONKHIT");
 			}
 			else if (wall.Y < m_posY)
@@ -859,6 +861,7 @@ void CWorm::CheckCollision(b2Fixture* shape, const ContactPoint* contact)
 			{
 				// A ceiling met while rising throws the hero back down at half the speed.
 				v.Y = -0.5f * v.Y;
+				level_trace("level: player %d bumps a ceiling at (%.0f, %.0f)\n", m_playerIndex, m_posX, m_posY);
 				if (!InLevel(L"lab_03"))
 					PlayGameSound("SFX/HONKHIT");
 			}

@@ -554,6 +554,31 @@ std::function<void(const std::string&)> ExpectTheHeroPast(int frame, float x)
 	};
 }
 
+// The hero in the shot record of `frame`: its line, from "CWorm id=0" on.
+std::string HeroLine(const std::string& shots, const char* frame)
+{
+	const std::string record = mwtest::ReadFile(shots + "/frame_" + frame + ".txt");
+	const size_t at = record.find("CWorm id=0");
+	return at == std::string::npos ? std::string() : record.substr(at, record.find('\n', at) - at);
+}
+
+// ratRun's bare hero hurt by the balloon plays the bare hurt animation (81), not the suit's (10).
+void ExpectTheBareHurtAnimation(const std::string& shots)
+{
+	const std::string hero = HeroLine(shots, "000150");
+	EXPECT_NE(hero.find("state=CWormStateHurt anim=81 "), std::string::npos) << hero;
+}
+
+// ratRun's gate (x 1900, raised to y 1100 over the ground at 1500): the hero's head meets its
+// underside under the gate, between its raised place and the ground.
+void ExpectTheBumpUnderTheGate(const std::string& out)
+{
+	const std::pair<float, float> bump = TracedPlace(out, "player 0 bumps a ceiling at");
+	EXPECT_NEAR(bump.first, 1900.0f, 40.0f) << out;
+	EXPECT_LT(bump.second, 1400.0f) << out;
+	EXPECT_GT(bump.second, 1100.0f) << out;
+}
+
 const SSample kSamples[] = {
 	// The sample life in scrapTown: its trace tells the level's events in their order, from the
 	// HUD and the first bonus through the dogs' bites, the treasure box (a bonus for each of the
@@ -1442,6 +1467,37 @@ const SSample kSamples[] = {
 			EXPECT_EQ(CountAfter(out, "level: restart", "level: HUD 0 shows"), 1u) << "the restarted hero is hurt no more";
 		},
 		{"CFlyChicken CFlyChickenInitState"}},
+	// ratRun's raised gate met from below: the hero jumps under it as it drops back, his head meets
+	// its underside, which throws him back down, and the dropping gate hurts him. A ceiling that
+	// only stopped his rise would leave him up there as the gate came down.
+	{"TheGateBumpSampleThrowsTheHeroDownFromTheGatesUnderside", "ratRun", "rat_gate_bump.txt",
+		{"level: 13 entered", "level: a hero puts on the armor 20", "level: balloon 22 hit by attack kind 0",
+			"level: player 0 bumps a ceiling at (", "level: HUD 0 shows 89% hit points, 9 lives"},
+		{"died at"}, {"bumps a ceiling"}, {"000540", "000562", "000564", "000580"}, ExpectTheBumpUnderTheGate,
+		{"CGate CGateStateInit", "CWorm CWormStateHurt"}},
+	// ratRun's hero hurt before he wears the armor: walked past it, he meets the balloon bare and
+	// plays the bare hurt, not the suit's.
+	{"TheBareHurtSampleHurtsTheHeroWithoutHisSuit", "ratRun", "rat_bare_hurt.txt",
+		{"level: 13 entered", "level: HUD 0 shows 99% hit points, 9 lives"}, {"puts on the armor", "died at"}, {},
+		{"000140", "000150", "000166"}, nullptr, {"CWorm CWormStateHurt"}, ExpectTheBareHurtAnimation},
+	// The hero course's slide with the gun: held while he slides, he fires and slides on down the
+	// slope; a jump then takes him off it carrying the slope's speed, which dies away in the air
+	// at three rates (no key, against it, with it) before he lands past the slide's foot. A shot
+	// that stopped him on the slope, or a jump that dropped the slope's speed, takes off from
+	// elsewhere, or not at all.
+	{"TheSlideShotSampleFiresSlidingAndJumpsOffCarryingTheSlopesSpeed", "heroCourse", "hero_slide_shot.txt",
+		{"level: 6 entered", "level: player 0 takes off with a speed offset of 759 px/s at (829, 1031)",
+			"level: player 0 leaves a slide at ("},
+		{"died at"}, {"takes off with a speed offset"}, {"000110", "000120", "000140", "000170"}, nullptr,
+		{"CWorm CWormStateShoot", "CWorm CWormStateJump"}},
+	// A fight from inside the iron cage: riding it, the hero lashes, fires the plasma shot and
+	// squats, each through the cage's own nested machine, while the cage carries him on. A cage
+	// that let no attack through leaves these states unentered.
+	{"TheCageFightSampleLashesFiresAndSquatsInsideTheIronCage", "lab_01", "lab_cage_fight.txt",
+		{"level: 9 entered", "level: boss trigger 4 wakes actor 50", "level: iron cage 15 sets off with every hero inside at (",
+			"level: HUD 0 shows 85% hit points, 10 lives, 0 plasma shots"},
+		{"died at"}, {"sets off with every hero inside"}, {"000450", "000480", "000526", "000586"}, nullptr,
+		{"CWorm CWormStateStandOnVehicle", "CWorm CWormStateWhip", "CWorm CWormStateShoot", "CWorm CWormStateSquat"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
