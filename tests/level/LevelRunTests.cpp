@@ -1442,6 +1442,27 @@ const SSample kSamples[] = {
 			EXPECT_EQ(CountAfter(out, "level: restart", "level: HUD 0 shows"), 1u) << "the restarted hero is hurt no more";
 		},
 		{"CFlyChicken CFlyChickenInitState"}},
+	// scrapTown in German on the on-screen pad's edges: the menu circle held three frames pauses
+	// once, a finger in the stick's dead zone holds no direction until it slides out to the right,
+	// a touch on the ray between the jump and whip sectors presses neither, and the shoot sector
+	// takes touches left of either's edge, below and above the centre. A dead zone that steered,
+	// or a ray that jumped or lashed, adds a key below.
+	{"ThePadLangSampleKeepsThePadsDeadZoneAndSectorsInGerman", "scrapTown", "pad_lang.txt",
+		{"level: 1 entered", "level: pad presses menu", "level: pad releases menu", "level: pad presses right",
+			"level: pad releases right", "level: pad presses shoot", "level: pad releases shoot",
+			"level: pad presses shoot", "level: pad releases shoot"},
+		{"pad presses left", "pad presses up", "pad presses down", "pad presses jump", "pad presses whip", "died at"},
+		{"pad presses menu", "pad presses right"}, {"000210", "000300", "000350", "000390", "000455", "000505"},
+		[](const std::string& out) { EXPECT_EQ(CountOf(out, "level: pad presses"), 4u) << out; },
+		{"CWorm CWormStateShoot"},
+		[](const std::string& shots) {
+			const std::string before = mwtest::ReadFile(shots + "/frame_000350.txt");
+			const std::string resting = mwtest::ReadFile(shots + "/frame_000390.txt");
+			EXPECT_EQ(RecordedPlace(resting, "CWorm id=0").first, RecordedPlace(before, "CWorm id=0").first)
+				<< "a finger in the dead zone moves the hero\n" << resting;
+			EXPECT_GT(RecordedPlace(mwtest::ReadFile(shots + "/frame_000455.txt"), "CWorm id=0").first,
+				RecordedPlace(resting, "CWorm id=0").first + 20.0f) << "slid out of it, he runs";
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
