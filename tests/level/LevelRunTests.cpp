@@ -1463,6 +1463,20 @@ const SSample kSamples[] = {
 			EXPECT_GT(RecordedPlace(mwtest::ReadFile(shots + "/frame_000455.txt"), "CWorm id=0").first,
 				RecordedPlace(resting, "CWorm id=0").first + 20.0f) << "slid out of it, he runs";
 		}},
+	// The music player's list opened from the HUD in scrapTown covers the screen and holds the
+	// game: the running hero stays where it caught him, right key held, until its back button
+	// closes it. A game that ran on behind the list moves him between the two shots.
+	{"TheMusicHoldSampleHoldsTheLevelUnderThePlayersList", "scrapTown", "music_hold.txt",
+		{"level: 1 entered", "game: the music list holds the game", "game: the music list lets the game go on",
+			"level: bonus 2 taken"},
+		{"died at"}, {"holds the game"}, {"000130", "000190", "000240"}, nullptr, {},
+		[](const std::string& shots) {
+			const float caught = RecordedPlace(mwtest::ReadFile(shots + "/frame_000130.txt"), "CWorm id=0").first;
+			EXPECT_EQ(RecordedPlace(mwtest::ReadFile(shots + "/frame_000190.txt"), "CWorm id=0").first, caught)
+				<< "the game ran on behind the list";
+			EXPECT_GT(RecordedPlace(mwtest::ReadFile(shots + "/frame_000240.txt"), "CWorm id=0").first, caught + 100.0f)
+				<< "closed, he runs on";
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
