@@ -20,7 +20,7 @@ namespace
 const int MEDIA_PLAYER_MAXIMISED = 3;
 } // namespace
 
-GSManager::GSManager() : m_pCurrentState(nullptr), m_pKeptState(nullptr), m_nStateCalls(0)
+GSManager::GSManager() : m_pCurrentState(nullptr), m_pKeptState(nullptr), m_nStateCalls(0), m_bHeldByMusicList(false)
 {
 }
 
@@ -178,7 +178,13 @@ void GSManager::PopGameState()
 void GSManager::Update()
 {
 	InGameMediaPlayer* player = Singleton<InGameMediaPlayer>::msSingleton;
-	if (player && player->m_state == MEDIA_PLAYER_MAXIMISED)
+	const bool held = player && player->m_state == MEDIA_PLAYER_MAXIMISED;
+	if (held != m_bHeldByMusicList)
+	{
+		m_bHeldByMusicList = held;
+		level_trace("game: the music list %s\n", held ? "holds the game" : "lets the game go on");
+	}
+	if (held)
 		return;
 
 	if (m_pCurrentState)

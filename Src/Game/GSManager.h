@@ -93,6 +93,7 @@ private:
 
 	int m_nStateCalls;                        // Enter or Update calls of states under way
 	irr::core::array<GameState*> m_retiredStates; // exited, deleted at the end of the frame
+	bool m_bHeldByMusicList;                  // the music player's list covered the screen last frame
 
 	static StateCreator s_stateCreator;
 	static StateMaker s_makers[GS_LAST + 1];

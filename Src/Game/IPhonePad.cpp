@@ -2,6 +2,7 @@
 
 #include "AnimObject2D.h"
 #include "CSoundManager.h"
+#include "DebugFlags.h"
 #include "DeviceServices.h"
 #include "GameGlobals.h"
 #include "LanguageFrame.h"
@@ -50,6 +51,32 @@ constexpr int kMenuFrame = 22;
 constexpr int kWordedFrames[] = {0, 1, 2, 3, 4, 5, 23, 24, 25, 26, 30, 31};
 constexpr int kFirstWordedFrame = 50;
 constexpr int kOtherLanguages = 5;
+
+// The keys the pad hands the keyboard, by name, for the trace.
+const char* PadKeyName(unsigned char code)
+{
+	switch (code)
+	{
+		case PAD_KEY_UP: return "up";
+		case PAD_KEY_DOWN: return "down";
+		case PAD_KEY_LEFT: return "left";
+		case PAD_KEY_RIGHT: return "right";
+		case PAD_KEY_SHOOT: return "shoot";
+		case PAD_KEY_JUMP: return "jump";
+		case PAD_KEY_WHIP: return "whip";
+		default: return "menu";
+	}
+}
+
+// Presses or releases one key on the keyboard and names it in the trace.
+void PassKey(Keyboard* keyboard, unsigned char code, bool down)
+{
+	if (down)
+		keyboard->PressKey(code);
+	else
+		keyboard->ReleaseKey(code);
+	level_trace("level: pad %s %s\n", down ? "presses" : "releases", PadKeyName(code));
+}
 
 Keyboard* PadKeyboard()
 {
@@ -236,22 +263,14 @@ void IPhonePad::SendKeysToKeyboard()
 		const bool before = m_prevKeys[direction.own] || m_prevKeys[direction.diagonalA] ||
 			m_prevKeys[direction.diagonalB];
 		const bool now = m_curKeys[direction.own] || m_curKeys[direction.diagonalA] || m_curKeys[direction.diagonalB];
-		if (before == now)
-			continue;
-		if (now)
-			keyboard->PressKey(direction.code);
-		else
-			keyboard->ReleaseKey(direction.code);
+		if (before != now)
+			PassKey(keyboard, direction.code, now);
 	}
 
 	for (unsigned char code : kButtons)
 	{
-		if (m_prevKeys[code] == m_curKeys[code])
-			continue;
-		if (m_curKeys[code])
-			keyboard->PressKey(code);
-		else
-			keyboard->ReleaseKey(code);
+		if (m_prevKeys[code] != m_curKeys[code])
+			PassKey(keyboard, code, m_curKeys[code]);
 	}
 }
 

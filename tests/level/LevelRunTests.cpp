@@ -1498,6 +1498,41 @@ const SSample kSamples[] = {
 			"level: HUD 0 shows 85% hit points, 10 lives, 0 plasma shots"},
 		{"died at"}, {"sets off with every hero inside"}, {"000450", "000480", "000526", "000586"}, nullptr,
 		{"CWorm CWormStateStandOnVehicle", "CWorm CWormStateWhip", "CWorm CWormStateShoot", "CWorm CWormStateSquat"}},
+	// scrapTown in German on the on-screen pad's edges: the menu circle held three frames pauses
+	// once, a finger in the stick's dead zone holds no direction until it slides out to the right,
+	// a touch on the ray between the jump and whip sectors presses neither, and the shoot sector
+	// takes touches left of either's edge, below and above the centre. A dead zone that steered,
+	// or a ray that jumped or lashed, adds a key below.
+	{"ThePadLangSampleKeepsThePadsDeadZoneAndSectorsInGerman", "scrapTown", "pad_lang.txt",
+		{"level: 1 entered", "level: pad presses menu", "level: pad releases menu", "level: pad presses right",
+			"level: pad releases right", "level: pad presses shoot", "level: pad releases shoot",
+			"level: pad presses shoot", "level: pad releases shoot"},
+		{"pad presses left", "pad presses up", "pad presses down", "pad presses jump", "pad presses whip", "died at"},
+		{"pad presses menu", "pad presses right"}, {"000210", "000300", "000350", "000390", "000455", "000505"},
+		[](const std::string& out) { EXPECT_EQ(CountOf(out, "level: pad presses"), 4u) << out; },
+		{"CWorm CWormStateShoot"},
+		[](const std::string& shots) {
+			const std::string before = mwtest::ReadFile(shots + "/frame_000350.txt");
+			const std::string resting = mwtest::ReadFile(shots + "/frame_000390.txt");
+			EXPECT_EQ(RecordedPlace(resting, "CWorm id=0").first, RecordedPlace(before, "CWorm id=0").first)
+				<< "a finger in the dead zone moves the hero\n" << resting;
+			EXPECT_GT(RecordedPlace(mwtest::ReadFile(shots + "/frame_000455.txt"), "CWorm id=0").first,
+				RecordedPlace(resting, "CWorm id=0").first + 20.0f) << "slid out of it, he runs";
+		}},
+	// The music player's list opened from the HUD in scrapTown covers the screen and holds the
+	// game: the running hero stays where it caught him, right key held, until its back button
+	// closes it. A game that ran on behind the list moves him between the two shots.
+	{"TheMusicHoldSampleHoldsTheLevelUnderThePlayersList", "scrapTown", "music_hold.txt",
+		{"level: 1 entered", "game: the music list holds the game", "game: the music list lets the game go on",
+			"level: bonus 2 taken"},
+		{"died at"}, {"holds the game"}, {"000130", "000190", "000240"}, nullptr, {},
+		[](const std::string& shots) {
+			const float caught = RecordedPlace(mwtest::ReadFile(shots + "/frame_000130.txt"), "CWorm id=0").first;
+			EXPECT_EQ(RecordedPlace(mwtest::ReadFile(shots + "/frame_000190.txt"), "CWorm id=0").first, caught)
+				<< "the game ran on behind the list";
+			EXPECT_GT(RecordedPlace(mwtest::ReadFile(shots + "/frame_000240.txt"), "CWorm id=0").first, caught + 100.0f)
+				<< "closed, he runs on";
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
