@@ -1442,6 +1442,14 @@ const SSample kSamples[] = {
 			EXPECT_EQ(CountAfter(out, "level: restart", "level: HUD 0 shows"), 1u) << "the restarted hero is hurt no more";
 		},
 		{"CFlyChicken CFlyChickenInitState"}},
+	// The spring board pressed again while it springs back: the hero steps off its end, which lets
+	// it spring back, and straight back on, which presses it again from the depth it had come back
+	// to. A board that waits for its spring-back to end before it can be pressed again, or a step
+	// that never leaves it, loses the trace line.
+	{"TheSpringAgainSamplePressesTheSpringBoardAgainAsItSpringsBack", "planetEscort", "spring_again.txt",
+		{"level: 14 entered", "level: plant 16 stunned", "level: seesaw 13 pressed again as it springs back"},
+		{"died at"}, {"pressed again"}, {"000307", "000338", "000341", "000342", "000356"}, nullptr,
+		{"CSeesaw CSeesawStatePress"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
