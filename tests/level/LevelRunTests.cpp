@@ -1450,6 +1450,13 @@ const SSample kSamples[] = {
 		{"level: 14 entered", "level: plant 16 stunned", "level: seesaw 13 pressed again as it springs back"},
 		{"died at"}, {"pressed again"}, {"000307", "000338", "000341", "000342", "000356"}, nullptr,
 		{"CSeesaw CSeesawStatePress"}},
+	// The maggot's platform chain left to run: plain platforms only for its first twenty seconds,
+	// then the pattern counts the returns and the fifth comes back with thorns. A chain whose
+	// running time is never counted, or a pattern that never turns, loses the line.
+	{"TheThornChainSampleLetsTheChainRunUntilAPlatformComesBackWithThorns", "thorn_01", "thorn_chain.txt",
+		{"level: 8 entered", "level: boss trigger 2 wakes actor 60", "level: maggot platform 60 comes back with thorns"},
+		{"died at", "the hint of actor 44 opens"}, {"comes back with thorns"}, {"000400", "001926", "002000"}, nullptr,
+		{"CMaggotPlatform CMaggotPlatformStateMove"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
