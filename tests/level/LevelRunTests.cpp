@@ -1457,6 +1457,13 @@ const SSample kSamples[] = {
 		{"level: 8 entered", "level: boss trigger 2 wakes actor 60", "level: maggot platform 60 comes back with thorns"},
 		{"died at", "the hint of actor 44 opens"}, {"comes back with thorns"}, {"000400", "001926", "002000"}, nullptr,
 		{"CMaggotPlatform CMaggotPlatformStateMove"}},
+	// Duzi lashed back to the level's left edge: the second lash's jump would carry him out past
+	// it, and the edge holds him there, where he lands and walks on. A Duzi the edge lets through
+	// never says so, and leaves the level.
+	{"TheDuziEdgeSampleLashesDuziBackToTheLevelsEdgeWhichHoldsHim", "planetEscort", "duzi_edge.txt",
+		{"level: 14 entered", "level: duzi 10 held at the level's edge at (20, 1392)"}, {"died at"},
+		{"held at the level's edge"}, {"000200", "000264", "000282", "000320"}, nullptr,
+		{"CDuzi CDuziJump", "CDuzi CDuziMove"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
