@@ -332,10 +332,16 @@ void CDuzi::Update()
 	if (RunningLevel* level = ActorFamily::Level())
 	{
 		const irr::core::rect<float> area = level->GetLevelArea();
+		const bool wasAtEdge = m_bAtEdge;
+		m_bAtEdge = true;
 		if (std::isfinite(area.UpperLeftCorner.X) && m_posX <= area.UpperLeftCorner.X + kEdgeMargin)
 			SetPosition(area.UpperLeftCorner.X + kEdgeMargin, m_posY, m_posZ);
 		else if (std::isfinite(area.LowerRightCorner.X) && m_posX >= area.LowerRightCorner.X - kEdgeMargin)
 			SetPosition(area.LowerRightCorner.X - kEdgeMargin, m_posY, m_posZ);
+		else
+			m_bAtEdge = false;
+		if (m_bAtEdge && !wasAtEdge)
+			level_trace("level: duzi %d held at the level's edge at (%.0f, %.0f)\n", m_ID, m_posX, m_posY);
 	}
 	CActor::Update();
 	m_pMsgPool->CleanMsgPool();

@@ -124,6 +124,7 @@ public:
 	bool m_bHeroCaught = false;
 	bool m_bSpringJump = false;
 	float m_fStartX = 0.0f;
+	bool m_bAtEdge = false; //!< held at the level's left or right edge last frame
 	float m_fStartY = 0.0f;
 	float m_fBackX = 0.0f;
 	CActor* m_pHolder = nullptr;

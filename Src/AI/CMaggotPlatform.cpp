@@ -4,6 +4,7 @@
 #include "ActorFamily.h"
 #include "ActorFamilyInit.h"
 #include "CTrigger.h"
+#include "DebugFlags.h"
 #include "GameClock.h"
 #include "GameGlobals.h"
 #include "LuaScript.h"
@@ -250,6 +251,8 @@ void CMaggotPlatform::Activate()
 			m_bRecycled = true;
 			m_bThorn = NextIsThorn();
 			SetPosition(m_prePlatform->m_posX + MAGGOT_PLATFORM_DISTANCE_X, m_posY, 0.0f);
+			if (m_bThorn)
+				level_trace("level: maggot platform %d comes back with thorns at (%.0f, %.0f)\n", m_ID, m_posX, m_posY);
 		}
 	}
 	else

@@ -4,6 +4,7 @@
 #include "ActorRecord.h"
 #include "CDuzi.h"
 #include "CWormBase.h"
+#include "DebugFlags.h"
 #include "GameClock.h"
 #include "LuaScript.h"
 #include "Physics.h"
@@ -381,10 +382,13 @@ void CSeesawStatePress::Update(CStateMachine* m)
 				pressed = board->m_bPress[i] = true;
 		if (pressed)
 		{
+			// Pressed again on its way back: down again from the depth it had come back to.
 			const float played = board->m_animTime;
 			board->SetAnimation(CSeesaw::ANIM_PRESS, 1, true);
 			board->SetAnimationTime(std::max(0.0f, board->GetCurrentAnimationTotalTime() - played));
 			PlayMarked(board, "SFX/SCOOTER2");
+			level_trace("level: seesaw %d pressed again as it springs back, %.0f of %.0f ms back\n", board->m_ID, played,
+				board->GetCurrentAnimationTotalTime());
 		}
 		else if (board->HasEnded())
 			board->m_bReleaseEnded = true;

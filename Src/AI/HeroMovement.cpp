@@ -990,7 +990,10 @@ void CWorm::CheckCollision(b2Fixture* shape, const ContactPoint* contact)
 	}
 	else if (category & 0x800)
 	{
-		if (v.X != 0.0f)
+		// A side wall stops the hero who moved sideways this frame. A platform's contact handled
+		// before this one may already have taken his speed (a maggot platform does), so the speed
+		// he moved with counts too: otherwise he would walk on into the wall and come out beyond.
+		if (v.X != 0.0f || m_prevVel.X != 0.0f)
 		{
 			moveBy(-p.X, -p.Y);
 			v.X = 0.0f;

@@ -99,8 +99,8 @@ void LevelEffects(irr::core::array<CEffect::MZ_EFFECT_TYPE>& types)
 		types.push_back(E::EFFECT_STONE);
 	else if (IsLevelNamed(L"underWater_1") || IsLevelNamed(L"underWater_2"))
 		types.push_back(E::EFFECT_BUBBLES);
-	else if (IsLevelNamed(L"thorn_02"))
-		types.push_back(E::EFFECT_MAGGOT_SHOOT);
+	else if (IsLevelNamed(L"thorn_01") || IsLevelNamed(L"thorn_02"))
+		types.push_back(E::EFFECT_MAGGOT_SHOOT); // the maggot's hit flash, where the maggot fights
 	else if (IsLevelNamed(L"lab_01") || IsLevelNamed(L"lab_03"))
 		types.push_back(E::EFFECT_BOMB);
 }

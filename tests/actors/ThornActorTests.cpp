@@ -863,6 +863,26 @@ TEST(MaggotPlatform, StagesTurnAtTheirBoundsAndADeadPlatformFallsOutOfPlay)
 	EXPECT_FALSE(platform->CheckActivate(600.0f, 300.0f));
 }
 
+// The real hero's level with a lone platform of the chain in it: the chain forgotten before and
+// after, the platform drifting at `drift` px/s without a wave, the stage held at the low one.
+struct LevelPlatform
+{
+	mwtest::SavedValues saved;
+	mwtest::HeroLevel level;
+
+	explicit LevelPlatform(float drift) : level(16, 600.0f)
+	{
+		saved.Keep(CMaggotPlatform::MAGGOT_PLATFORM_LOW_SPEED).Keep(CMaggotPlatform::MAGGOT_PLATFORM_LOW_INTERVAL)
+			.Keep(CMaggotPlatform::MAGGOT_PLATFORM_ACCELERATE_Y);
+		CMaggotPlatform::ResetChain();
+		CMaggotPlatform::MAGGOT_PLATFORM_LOW_SPEED = drift;
+		CMaggotPlatform::MAGGOT_PLATFORM_LOW_INTERVAL = 1000000;
+		CMaggotPlatform::MAGGOT_PLATFORM_ACCELERATE_Y = 0.0f;
+		level.world.WriteClassSprite(69, ThornSprite("tentacle.bsprite"));
+	}
+	~LevelPlatform() { CMaggotPlatform::ResetChain(); }
+};
+
 // A thorn platform is hurting ground: a hero coming down on it is hurt by its ten points (as the
 // hero's hurting-ground rule values them) and bounced off; a normal platform carries him.
 TEST(MaggotPlatform, AThornPlatformHurtsTheHeroWhoComesDownOnIt)
@@ -875,17 +895,10 @@ TEST(MaggotPlatform, AThornPlatformHurtsTheHeroWhoComesDownOnIt)
 	for (bool thorn : {false, true})
 	{
 		SCOPED_TRACE(thorn ? "thorn" : "normal");
-		mwtest::SavedValues saved;
-		saved.Keep(CMaggotPlatform::MAGGOT_PLATFORM_LOW_SPEED).Keep(CMaggotPlatform::MAGGOT_PLATFORM_LOW_INTERVAL)
-			.Keep(CMaggotPlatform::MAGGOT_PLATFORM_ACCELERATE_Y);
-		CMaggotPlatform::ResetChain();
-		CMaggotPlatform::MAGGOT_PLATFORM_LOW_SPEED = 0.0f;
-		CMaggotPlatform::MAGGOT_PLATFORM_LOW_INTERVAL = 1000000;
-		CMaggotPlatform::MAGGOT_PLATFORM_ACCELERATE_Y = 0.0f;
-		mwtest::HeroLevel level(16, 600.0f);
+		LevelPlatform lp(0.0f);
+		mwtest::HeroLevel& level = lp.level;
 		CWorm* worm = level.worm;
 		ASSERT_NE(worm, nullptr);
-		level.world.WriteClassSprite(69, ThornSprite("tentacle.bsprite"));
 		CMaggotPlatform* platform = level.world.Place<CMaggotPlatform>({{CLASS_ID, 69}, {ID, 30}, {POSX, 600},
 			{POSY, 350}, {MAGGOT_PLATFORM_PREVIOUS, 30}, {MAGGOT_PLATFORM_BACK, 30}});
 		ASSERT_NE(platform, nullptr);
@@ -954,6 +967,59 @@ TEST(LucencyWall, AWallWithoutASizeHasNoShapeAndTheSlidePlatformIsAGem)
 	const irr::core::vector2d<float> expected[5] = {{0, 13}, {40, 3}, {80, 13}, {60, 40}, {20, 40}};
 	for (int i = 0; i < 5; ++i)
 		EXPECT_EQ(corners[i], expected[i]) << i;
+}
+
+// The wall stops a hero who runs into it wherever he stands: on the floor, and on a platform of the
+// maggot's chain, standing still or drifting, whose contact takes his speed before the wall's does.
+TEST(LucencyWall, StopsAHeroRunningIntoItOnTheFloorAndOnAMaggotPlatform)
+{
+	struct Case
+	{
+		const char* name;
+		bool onPlatform;
+		float drift;
+	};
+	const Case cases[] = {{"floor", false, 0.0f}, {"still platform", true, 0.0f}, {"drifting platform", true, 100.0f}};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		LevelPlatform lp(c.drift);
+		mwtest::HeroLevel& level = lp.level;
+		CWorm* worm = level.worm;
+		ASSERT_NE(worm, nullptr);
+		level.world.WriteClassSprite(101, ThornSprite("tentacle.bsprite"));
+		const float wallX = 680.0f, face = wallX - 30.0f;
+		CLucencyWall* wall = level.world.Place<CLucencyWall>({{CLASS_ID, 101}, {ID, 20}, {POSX, 680}, {POSY, 300},
+			{LUCENCYWALL_WIDTH, 60}, {LUCENCYWALL_HEIGHT, 400}});
+		ASSERT_NE(wall, nullptr);
+		level.world.Level().ActivateActor(wall, false);
+		CMaggotPlatform* platform = nullptr;
+		if (c.onPlatform)
+		{
+			// A platform whose right end lies past the wall's face while he runs; he comes down on
+			// it beside the wall, so that the platform's contact is newer than the wall's.
+			const short x = static_cast<short>(630.0f + c.drift / 2.0f);
+			platform = level.world.Place<CMaggotPlatform>({{CLASS_ID, 69}, {ID, 30}, {POSX, x}, {POSY, 350},
+				{MAGGOT_PLATFORM_PREVIOUS, 30}, {MAGGOT_PLATFORM_BACK, 30}});
+			ASSERT_NE(platform, nullptr);
+			level.world.Level().ActivateActor(platform, false);
+			worm->SetPosition(620.0f, 200.0f, 0.0f);
+		}
+		level.keys.PressKey(mwtest::pad::RIGHT);
+		float furthest = worm->m_posX;
+		for (int i = 0; i < 40; ++i)
+		{
+			level.world.Step();
+			furthest = std::max(furthest, worm->m_posX);
+		}
+		level.keys.ReleaseKey(mwtest::pad::RIGHT);
+		EXPECT_LT(worm->m_posX, face) << "on the near side";
+		EXPECT_LT(furthest, face) << "never pushed through";
+		if (platform)
+		{
+			EXPECT_LT(worm->m_posY, 320.0f) << "still on the platform";
+		}
+	}
 }
 
 // A slide platform's record decides whether it starts in play; a reset keeps what it was (a hidden

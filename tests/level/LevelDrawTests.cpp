@@ -7,6 +7,7 @@
 #include "CEffectManager.h"
 #include "CForegroundAnim.h"
 #include "CForegroundAnimManager.h"
+#include "CMaggot.h"
 #include "CSpider.h"
 #include "CWeaponInfo.h"
 #include "CWormBase.h"
@@ -266,6 +267,25 @@ TEST_F(LevelDraw, TheLastPlasmaShotLeavesThePlasmaGunShownEmpty)
 	ASSERT_NE(loaded, gun) << "the plasma gun and the gun look different there";
 	ASSERT_NE(std::count(loaded.begin(), loaded.end(), 0u), static_cast<long>(loaded.size())) << "an icon is drawn";
 	EXPECT_EQ(spent, loaded) << "the plasma gun stays after the last shot";
+}
+
+// The thorn level holds the maggot, so its loading makes the maggot's hit flash, and a hit shows
+// it where the maggot stands.
+TEST_F(ThornLevelDraw, TheMaggotsHitFlashPlaysWhereItIsHit)
+{
+	ASSERT_TRUE(FinishLoading()) << GSLevel::GetLastLoadFailure();
+	auto* flash = static_cast<CPooledEffect*>(Level->m_pEffectManager->GetEffect(CEffect::EFFECT_MAGGOT_SHOOT));
+	ASSERT_NE(flash, nullptr) << "the level made the maggot's hit flash";
+	CMaggot* maggot = nullptr;
+	for (u32 i = 0; i < Level->m_actors.size() && !maggot; ++i)
+		maggot = dynamic_cast<CMaggot*>(Level->m_actors[i]);
+	ASSERT_NE(maggot, nullptr) << "thorn_01 places the maggot";
+	ASSERT_EQ(flash->GetRunningCount(), 0);
+	maggot->AddAttacker(Level->GetMainPlayer(0), 1, 0);
+	ASSERT_TRUE(maggot->CheckAttack());
+	ASSERT_EQ(flash->GetRunningCount(), 1);
+	EXPECT_EQ(flash->GetInstance(0)->m_posX, maggot->m_posX);
+	EXPECT_EQ(flash->GetInstance(0)->m_posY, maggot->m_posY);
 }
 
 // The thorn level's spider, seen as a player sees it: the view held on its corner of the level

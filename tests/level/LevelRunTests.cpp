@@ -1533,6 +1533,28 @@ const SSample kSamples[] = {
 			EXPECT_GT(RecordedPlace(mwtest::ReadFile(shots + "/frame_000240.txt"), "CWorm id=0").first, caught + 100.0f)
 				<< "closed, he runs on";
 		}},
+	// The spring board pressed again while it springs back: the hero steps off its end, which lets
+	// it spring back, and straight back on, which presses it again from the depth it had come back
+	// to. A board that waits for its spring-back to end before it can be pressed again, or a step
+	// that never leaves it, loses the trace line.
+	{"TheSpringAgainSamplePressesTheSpringBoardAgainAsItSpringsBack", "planetEscort", "spring_again.txt",
+		{"level: 14 entered", "level: plant 16 stunned", "level: seesaw 13 pressed again as it springs back"},
+		{"died at"}, {"pressed again"}, {"000307", "000338", "000341", "000342", "000356"}, nullptr,
+		{"CSeesaw CSeesawStatePress"}},
+	// The maggot's platform chain left to run: plain platforms only for its first twenty seconds,
+	// then the pattern counts the returns and the fifth comes back with thorns. A chain whose
+	// running time is never counted, or a pattern that never turns, loses the line.
+	{"TheThornChainSampleLetsTheChainRunUntilAPlatformComesBackWithThorns", "thorn_01", "thorn_chain.txt",
+		{"level: 8 entered", "level: boss trigger 2 wakes actor 60", "level: maggot platform 60 comes back with thorns"},
+		{"died at", "the hint of actor 44 opens"}, {"comes back with thorns"}, {"000400", "001926", "002000"}, nullptr,
+		{"CMaggotPlatform CMaggotPlatformStateMove"}},
+	// Duzi lashed back to the level's left edge: the second lash's jump would carry him out past
+	// it, and the edge holds him there, where he lands and walks on. A Duzi the edge lets through
+	// never says so, and leaves the level.
+	{"TheDuziEdgeSampleLashesDuziBackToTheLevelsEdgeWhichHoldsHim", "planetEscort", "duzi_edge.txt",
+		{"level: 14 entered", "level: duzi 10 held at the level's edge at (20, 1392)"}, {"died at"},
+		{"held at the level's edge"}, {"000200", "000264", "000282", "000320"}, nullptr,
+		{"CDuzi CDuziJump", "CDuzi CDuziMove"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
