@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -540,6 +541,17 @@ void ExpectTheHeroStaysOnTheSlidePlatform(const std::string& shots)
 	}
 	EXPECT_GT(x[1], x[0] + 20.0f) << "runs along it";
 	EXPECT_NEAR(x[2], x[1], 30.0f) << "stops on it";
+}
+
+// The space race's hero tilted hard to the left stops at the end of his reach, 195 degrees round
+// the tunnel (the tilt is limited before it sets his goal), instead of circling on past it.
+void ExpectTheRocketHeroHeldAtTheLeftEndOfHisReach(const std::string& shots)
+{
+	const std::string record = mwtest::ReadFile(shots + "/frame_000320.txt");
+	const std::pair<float, float> hero = RecordedPlace(record, "CFlyWorm id=0");
+	ASSERT_LT(hero.first, -100.0f) << "on the left of the tunnel\n" << record;
+	const double degrees = std::fmod(std::atan2(hero.second, hero.first) * 180.0 / 3.14159265358979 + 360.0, 360.0);
+	EXPECT_NEAR(degrees, 195.0, 3.0) << record;
 }
 
 // At the screenshot of `frame` the hero stands right of `x`, where a level end would have ended
@@ -1442,6 +1454,18 @@ const SSample kSamples[] = {
 			EXPECT_EQ(CountAfter(out, "level: restart", "level: HUD 0 shows"), 1u) << "the restarted hero is hurt no more";
 		},
 		{"CFlyChicken CFlyChickenInitState"}},
+	// The stunned raven of the duel drifting down while the hero's jump lifts the view: the view's
+	// bottom edge keeps it inside, as its other edges do. Left alone, its stun wears off.
+	{"TheDuelBottomSampleKeepsTheStunnedRavenAboveTheViewsBottomEdge", "zazuded", "duel_bottom.txt",
+		{"level: 0 entered", "level: raven boss 200 stunned for 4000 ms",
+			"level: raven boss 200 kept inside the view at its bottom edge", "level: raven boss 200's stun wears off"},
+		{"died at", "whipped while stunned"}, {"stunned for", "wears off"}, {"000226", "000236", "000250", "000412"}, nullptr,
+		{"CZazuded CZazudedStun", "CWorm CWormStateJump"}},
+	// The space race's device jolted sideways spends the shield the hero took (no shake of its z),
+	// and tilted hard the other way it takes the hero no farther than the end of his reach.
+	{"TheSpaceTiltSampleJoltsTheShieldAwayAndTiltsToTheEndOfTheReach", "space_1", "space_tilt.txt",
+		{"level: 2 entered"}, {"ends toward level"}, {}, {"000200", "000260", "000280", "000300", "000320"},
+		nullptr, {"CFlyWorm CWormStateFlyInvincible"}, ExpectTheRocketHeroHeldAtTheLeftEndOfHisReach},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
