@@ -554,6 +554,16 @@ void ExpectTheRocketHeroHeldAtTheLeftEndOfHisReach(const std::string& shots)
 	EXPECT_NEAR(degrees, 195.0, 3.0) << record;
 }
 
+// The submarine docked at the valve stays where the valve holds it while its engines are fired.
+void ExpectTheDockedSubmarineToStayWhileFired(const std::string& shots)
+{
+	const std::string first = mwtest::ReadFile(shots + "/frame_000380.txt");
+	const std::string last = mwtest::ReadFile(shots + "/frame_000440.txt");
+	const std::pair<float, float> at = RecordedPlace(first, "CSubmarine id=30");
+	ASSERT_GT(at.first, 0.0f) << first;
+	EXPECT_EQ(RecordedPlace(last, "CSubmarine id=30"), at) << last;
+}
+
 // At the screenshot of `frame` the hero stands right of `x`, where a level end would have ended
 // the level before.
 std::function<void(const std::string&)> ExpectTheHeroPast(int frame, float x)
@@ -1466,6 +1476,12 @@ const SSample kSamples[] = {
 	{"TheSpaceTiltSampleJoltsTheShieldAwayAndTiltsToTheEndOfTheReach", "space_1", "space_tilt.txt",
 		{"level: 2 entered"}, {"ends toward level"}, {}, {"000200", "000260", "000280", "000300", "000320"},
 		nullptr, {"CFlyWorm CWormStateFlyInvincible"}, ExpectTheRocketHeroHeldAtTheLeftEndOfHisReach},
+	// The submarine's engines fired while it is docked, and fired again as their flames die down:
+	// the docked submarine stays at the valve.
+	{"TheUnderwaterDockSampleFiresTheEnginesWhileDocked", "underWater_1", "underwater_dock.txt",
+		{"level: 10 entered", "level: submarine 30 boarded at (900, 1700)", "level: submarine 30 docks at valve 31"},
+		{"crashes", "lets its heroes out", "turns back"}, {"docks at valve"}, {"000380", "000440", "000470"}, nullptr,
+		{"CSubmarine CSubmarineStateMove"}, ExpectTheDockedSubmarineToStayWhileFired},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
