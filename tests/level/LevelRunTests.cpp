@@ -1482,6 +1482,14 @@ const SSample kSamples[] = {
 		{"level: 10 entered", "level: submarine 30 boarded at (900, 1700)", "level: submarine 30 docks at valve 31"},
 		{"crashes", "lets its heroes out", "turns back"}, {"docks at valve"}, {"000380", "000440", "000470"}, nullptr,
 		{"CSubmarine CSubmarineStateMove"}, ExpectTheDockedSubmarineToStayWhileFired},
+	// The kennel dog lashed by a hurt hero throws him a hit-point bonus at each lash that lands
+	// until its three are spent, the last as it bursts.
+	{"TheDogBonusSampleSpendsTheKennelDogsHitPointBonuses", "scrapTown", "scrap_dog_bonus.txt",
+		{"level: 1 entered", "level: HUD 0 shows 69% hit points",
+			"level: dog 21 throws 1 hit-point bonus to its attacker, 2 left",
+			"level: dog 21 throws 1 hit-point bonus to its attacker, 1 left",
+			"level: dog 21 throws 1 hit-point bonus to its attacker, 0 left"},
+		{"died at"}, {"0 left"}, {"000560", "000700", "000784"}, nullptr, {"CDog CDogHopping", "CDog CDogHurt", "CDog CDogToDie"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
