@@ -77,6 +77,7 @@ CState* ToAimAfterStun(CStateMachine* machine)
 	CZazuded* boss = Boss(machine);
 	if (static_cast<irr::s64>(boss->m_nStunDuration) - static_cast<irr::s64>(boss->m_nStunTime) > 99)
 		return nullptr;
+	level_trace("level: raven boss %d's stun wears off\n", boss->m_ID);
 	boss->m_nAimTime = 0;
 	return CZazudedAiming::GetSingletonPtr();
 }
@@ -566,6 +567,7 @@ void CZazudedStun::Enter(CStateMachine* machine)
 	const float vx = static_cast<float>(Math::Rand() % 200) - 100.0f;
 	const float vy = static_cast<float>(Math::Rand() % 200) - 100.0f;
 	boss->SetV(vx, vy);
+	level_trace("level: raven boss %d stunned for %u ms\n", boss->m_ID, boss->m_nStunDuration);
 }
 
 void CZazudedStun::Update(CStateMachine* machine)

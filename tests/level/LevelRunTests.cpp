@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -540,6 +541,27 @@ void ExpectTheHeroStaysOnTheSlidePlatform(const std::string& shots)
 	}
 	EXPECT_GT(x[1], x[0] + 20.0f) << "runs along it";
 	EXPECT_NEAR(x[2], x[1], 30.0f) << "stops on it";
+}
+
+// The space race's hero tilted hard to the left stops at the end of his reach, 195 degrees round
+// the tunnel (the tilt is limited before it sets his goal), instead of circling on past it.
+void ExpectTheRocketHeroHeldAtTheLeftEndOfHisReach(const std::string& shots)
+{
+	const std::string record = mwtest::ReadFile(shots + "/frame_000320.txt");
+	const std::pair<float, float> hero = RecordedPlace(record, "CFlyWorm id=0");
+	ASSERT_LT(hero.first, -100.0f) << "on the left of the tunnel\n" << record;
+	const double degrees = std::fmod(std::atan2(hero.second, hero.first) * 180.0 / 3.14159265358979 + 360.0, 360.0);
+	EXPECT_NEAR(degrees, 195.0, 3.0) << record;
+}
+
+// The submarine docked at the valve stays where the valve holds it while its engines are fired.
+void ExpectTheDockedSubmarineToStayWhileFired(const std::string& shots)
+{
+	const std::string first = mwtest::ReadFile(shots + "/frame_000380.txt");
+	const std::string last = mwtest::ReadFile(shots + "/frame_000440.txt");
+	const std::pair<float, float> at = RecordedPlace(first, "CSubmarine id=30");
+	ASSERT_GT(at.first, 0.0f) << first;
+	EXPECT_EQ(RecordedPlace(last, "CSubmarine id=30"), at) << last;
 }
 
 // At the screenshot of `frame` the hero stands right of `x`, where a level end would have ended
@@ -1555,6 +1577,32 @@ const SSample kSamples[] = {
 		{"level: 14 entered", "level: duzi 10 held at the level's edge at (20, 1392)"}, {"died at"},
 		{"held at the level's edge"}, {"000200", "000264", "000282", "000320"}, nullptr,
 		{"CDuzi CDuziJump", "CDuzi CDuziMove"}},
+	// The stunned raven of the duel drifting down while the hero's jump lifts the view: the view's
+	// bottom edge keeps it inside, as its other edges do. Left alone, its stun wears off.
+	{"TheDuelBottomSampleKeepsTheStunnedRavenAboveTheViewsBottomEdge", "zazuded", "duel_bottom.txt",
+		{"level: 0 entered", "level: raven boss 200 stunned for 4000 ms",
+			"level: raven boss 200 kept inside the view at its bottom edge", "level: raven boss 200's stun wears off"},
+		{"died at", "whipped while stunned"}, {"stunned for", "wears off"}, {"000226", "000236", "000250", "000412"}, nullptr,
+		{"CZazuded CZazudedStun", "CWorm CWormStateJump"}},
+	// The space race's device jolted sideways spends the shield the hero took (no shake of its z),
+	// and tilted hard the other way it takes the hero no farther than the end of his reach.
+	{"TheSpaceTiltSampleJoltsTheShieldAwayAndTiltsToTheEndOfTheReach", "space_1", "space_tilt.txt",
+		{"level: 2 entered"}, {"ends toward level"}, {}, {"000200", "000260", "000280", "000300", "000320"},
+		nullptr, {"CFlyWorm CWormStateFlyInvincible"}, ExpectTheRocketHeroHeldAtTheLeftEndOfHisReach},
+	// The submarine's engines fired while it is docked, and fired again as their flames die down:
+	// the docked submarine stays at the valve.
+	{"TheUnderwaterDockSampleFiresTheEnginesWhileDocked", "underWater_1", "underwater_dock.txt",
+		{"level: 10 entered", "level: submarine 30 boarded at (900, 1700)", "level: submarine 30 docks at valve 31"},
+		{"crashes", "lets its heroes out", "turns back"}, {"docks at valve"}, {"000380", "000440", "000470"}, nullptr,
+		{"CSubmarine CSubmarineStateMove"}, ExpectTheDockedSubmarineToStayWhileFired},
+	// The kennel dog lashed by a hurt hero throws him a hit-point bonus at each lash that lands
+	// until its three are spent, the last as it bursts.
+	{"TheDogBonusSampleSpendsTheKennelDogsHitPointBonuses", "scrapTown", "scrap_dog_bonus.txt",
+		{"level: 1 entered", "level: HUD 0 shows 69% hit points",
+			"level: dog 21 throws 1 hit-point bonus to its attacker, 2 left",
+			"level: dog 21 throws 1 hit-point bonus to its attacker, 1 left",
+			"level: dog 21 throws 1 hit-point bonus to its attacker, 0 left"},
+		{"died at"}, {"0 left"}, {"000560", "000700", "000784"}, nullptr, {"CDog CDogHopping", "CDog CDogHurt", "CDog CDogToDie"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
