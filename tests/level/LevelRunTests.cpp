@@ -1442,6 +1442,17 @@ const SSample kSamples[] = {
 			EXPECT_EQ(CountAfter(out, "level: restart", "level: HUD 0 shows"), 1u) << "the restarted hero is hurt no more";
 		},
 		{"CFlyChicken CFlyChickenInitState"}},
+	// The laboratory's launcher switch: the launcher of lab_01 throws from two points by itself, so
+	// the switch it is bound to, lashed, loads no ball (only a launcher of one point throws by
+	// hand). A lash before the struck switch is ready again is lost; the next one strikes it.
+	{"TheLabSwitchSampleStrikesTheLauncherSwitchTwice", "lab_01", "lab_switch.txt",
+		{"level: 9 entered", "level: boss trigger 4 wakes actor 50",
+			"level: switch 20 whipped, launcher 50 throws by itself and loads no ball",
+			"level: switch 20 whipped, launcher 50 throws by itself and loads no ball"},
+		{"died at", "loads a ball", "iron cage 15 sets off"}, {}, {"000400", "000426", "000460", "000506"},
+		[](const std::string& out) {
+			EXPECT_EQ(CountOf(out, "level: switch 20 whipped"), 2u) << "the lash before the switch is ready again is lost";
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
