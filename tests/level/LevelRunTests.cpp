@@ -1453,6 +1453,20 @@ const SSample kSamples[] = {
 		[](const std::string& out) {
 			EXPECT_EQ(CountOf(out, "level: switch 20 whipped"), 2u) << "the lash before the switch is ready again is lost";
 		}},
+	// The electric works' first bee shot twice from under it: over its first hit it dives, misses
+	// the hero who stands still and chases him back up; over the second he is up in his jump, no
+	// longer below it, so it chases him at once and stings him on the way.
+	{"TheBeeChaseSampleSendsTheHitBeeAfterTheHero", "electWorks", "elect_bee_chase.txt",
+		{"level: 15 entered", "level: HUD 0 shows 100% hit points, 9 lives, 999 rounds",
+			"level: electric bee 62 gets over its hit and gets ready to dive",
+			"level: electric bee 62 dives past its hero and chases him",
+			"level: HUD 0 shows 100% hit points, 9 lives, 998 rounds",
+			"level: electric bee 62 gets over its hit and chases its hero", "level: HUD 0 shows 99% hit points"},
+		{"died at", "electric bee 62 killed", "idles", "flies up"}, {}, {"000160", "000186", "000204", "000266", "000280"},
+		[](const std::string& out) {
+			EXPECT_EQ(CountOf(out, "gets over its hit"), 2u) << out;
+		},
+		{"CElectBee CElectBeeStateHurt", "CElectBee CElectBeeStateFlyDown"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
