@@ -1467,6 +1467,15 @@ const SSample kSamples[] = {
 			EXPECT_EQ(CountOf(out, "gets over its hit"), 2u) << out;
 		},
 		{"CElectBee CElectBeeStateHurt", "CElectBee CElectBeeStateFlyDown"}},
+	// The organ boss jumps at its hero whichever side he is on: right at him where it drops in, left
+	// twice after him once he has jumped over it to the arena's far side, and, with him more than
+	// 500 px away when it has landed, a long jump back right.
+	{"TheIntestineJumpsSampleSendsTheOrganBossBothWaysAndFar", "intestine", "intestine_jumps.txt",
+		{"level: 17 entered", "level: boss trigger 1 wakes actor 400", "level: the hint of actor 400 closes",
+			"level: organ boss jumps right at its hero 317 px away\n", "level: organ boss jumps left at its hero 463 px away\n",
+			"level: organ boss jumps left at its hero 348 px away\n",
+			"level: organ boss jumps right at its hero 550 px away, a long jump"},
+		{"died at", "organ boss hit"}, {}, {"001012", "001140", "001240", "001312", "001344"}, nullptr},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
