@@ -336,7 +336,10 @@ CState* FlyDownToAttack(CStateMachine* m)
 CState* FlyDownToChase(CStateMachine* m)
 {
 	CElectBee* bee = F::CastPointer(m);
-	return bee->m_posY > bee->m_fFlyDownLimitY ? CElectBeeStateChase::GetSingletonPtr() : nullptr;
+	if (!(bee->m_posY > bee->m_fFlyDownLimitY))
+		return nullptr;
+	level_trace("level: electric bee %d dives past its hero and chases him\n", bee->m_ID);
+	return CElectBeeStateChase::GetSingletonPtr();
 }
 CState* AttackToFlyUp(CStateMachine* m)
 {
@@ -354,11 +357,20 @@ CState* HurtOver(CStateMachine* m)
 	CElectBee* bee = F::CastPointer(m);
 	if (!bee->CheckTimeOut(CElectBee::ELECTBEE_HURT_TIME))
 		return nullptr;
+	struct Outcome
+	{
+		CState* state;
+		const char* words;
+	};
+	Outcome next{CElectBeeStateChase::GetSingletonPtr(), "chases its hero"};
 	if (bee->CheckIdle())
-		return CElectBeeStateIdle::GetSingletonPtr();
-	if (!bee->m_bChased)
-		return CElectBeeStateFlyUp::GetSingletonPtr();
-	return bee->CheckReady() ? static_cast<CState*>(CElectBeeStatePrepare::GetSingletonPtr()) : CElectBeeStateChase::GetSingletonPtr();
+		next = {CElectBeeStateIdle::GetSingletonPtr(), "idles"};
+	else if (!bee->m_bChased)
+		next = {CElectBeeStateFlyUp::GetSingletonPtr(), "flies up"};
+	else if (bee->CheckReady())
+		next = {CElectBeeStatePrepare::GetSingletonPtr(), "gets ready to dive"};
+	level_trace("level: electric bee %d gets over its hit and %s\n", bee->m_ID, next.words);
+	return next.state;
 }
 } // namespace
 

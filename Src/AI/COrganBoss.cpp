@@ -470,9 +470,12 @@ void COrganBossJump::Enter(CStateMachine* machine)
 	const CActor* target = boss->Target();
 	const float tx = target ? target->m_posX : boss->m_posX;
 	const int d = std::abs(static_cast<int>(boss->m_posX - tx));
-	float speed = d > COrganBoss::FAR_JUMP_DISTANCE ? 600.0f : 300.0f;
+	const bool far = d > COrganBoss::FAR_JUMP_DISTANCE;
+	float speed = far ? 600.0f : 300.0f;
 	if (boss->m_posX >= tx)
 		speed = -speed;
+	level_trace("level: organ boss jumps %s at its hero %d px away%s\n", speed > 0.0f ? "right" : "left", d,
+		far ? ", a long jump" : "");
 	boss->m_bLanded = false;
 	boss->SetV(speed, -2200.0f);
 	boss->SetA(0.0f, 5000.0f);

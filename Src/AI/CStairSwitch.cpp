@@ -86,8 +86,15 @@ void CStairSwitch::Update()
 		if (HasAttacker() && HasEnded() && m_anim == ANIM_READY && GetAttackerInfo(0).m_kind == WP_ATTACK_WHIP)
 		{
 			SetAnimation(ANIM_STRUCK, 1, true);
-			static_cast<CLauncher*>(m_pPartner)->ResetSingleLauncher();
-			level_trace("level: switch %d whipped, launcher %d loads a ball\n", m_ID, m_pPartner->m_ID);
+			CLauncher* launcher = static_cast<CLauncher*>(m_pPartner);
+			launcher->ResetSingleLauncher();
+			// Only a launcher of one point throws by hand; one of two or eight points throws its
+			// volleys by itself and the switch changes nothing.
+			if (launcher->m_eMode == CLauncher::MODE_SINGLE)
+				level_trace("level: switch %d whipped, launcher %d loads a ball\n", m_ID, launcher->m_ID);
+			else
+				level_trace("level: switch %d whipped, launcher %d throws by itself and loads no ball\n", m_ID,
+					launcher->m_ID);
 			playSound("SFX/METALHIT", true, false, false, 0);
 		}
 	}

@@ -1603,6 +1603,40 @@ const SSample kSamples[] = {
 			"level: dog 21 throws 1 hit-point bonus to its attacker, 1 left",
 			"level: dog 21 throws 1 hit-point bonus to its attacker, 0 left"},
 		{"died at"}, {"0 left"}, {"000560", "000700", "000784"}, nullptr, {"CDog CDogHopping", "CDog CDogHurt", "CDog CDogToDie"}},
+	// The laboratory's launcher switch: the launcher of lab_01 throws from two points by itself, so
+	// the switch it is bound to, lashed, loads no ball (only a launcher of one point throws by
+	// hand). A lash before the struck switch is ready again is lost; the next one strikes it.
+	{"TheLabSwitchSampleStrikesTheLauncherSwitchTwice", "lab_01", "lab_switch.txt",
+		{"level: 9 entered", "level: boss trigger 4 wakes actor 50",
+			"level: switch 20 whipped, launcher 50 throws by itself and loads no ball",
+			"level: switch 20 whipped, launcher 50 throws by itself and loads no ball"},
+		{"died at", "loads a ball", "iron cage 15 sets off"}, {}, {"000400", "000426", "000460", "000506"},
+		[](const std::string& out) {
+			EXPECT_EQ(CountOf(out, "level: switch 20 whipped"), 2u) << "the lash before the switch is ready again is lost";
+		}},
+	// The electric works' first bee shot twice from under it: over its first hit it dives, misses
+	// the hero who stands still and chases him back up; over the second he is up in his jump, no
+	// longer below it, so it chases him at once and stings him on the way.
+	{"TheBeeChaseSampleSendsTheHitBeeAfterTheHero", "electWorks", "elect_bee_chase.txt",
+		{"level: 15 entered", "level: HUD 0 shows 100% hit points, 9 lives, 999 rounds",
+			"level: electric bee 62 gets over its hit and gets ready to dive",
+			"level: electric bee 62 dives past its hero and chases him",
+			"level: HUD 0 shows 100% hit points, 9 lives, 998 rounds",
+			"level: electric bee 62 gets over its hit and chases its hero", "level: HUD 0 shows 99% hit points"},
+		{"died at", "electric bee 62 killed", "idles", "flies up"}, {}, {"000160", "000186", "000204", "000266", "000280"},
+		[](const std::string& out) {
+			EXPECT_EQ(CountOf(out, "gets over its hit"), 2u) << out;
+		},
+		{"CElectBee CElectBeeStateHurt", "CElectBee CElectBeeStateFlyDown"}},
+	// The organ boss jumps at its hero whichever side he is on: right at him where it drops in, left
+	// twice after him once he has jumped over it to the arena's far side, and, with him more than
+	// 500 px away when it has landed, a long jump back right.
+	{"TheIntestineJumpsSampleSendsTheOrganBossBothWaysAndFar", "intestine", "intestine_jumps.txt",
+		{"level: 17 entered", "level: boss trigger 1 wakes actor 400", "level: the hint of actor 400 closes",
+			"level: organ boss jumps right at its hero 317 px away\n", "level: organ boss jumps left at its hero 463 px away\n",
+			"level: organ boss jumps left at its hero 348 px away\n",
+			"level: organ boss jumps right at its hero 550 px away, a long jump"},
+		{"died at", "organ boss hit"}, {}, {"001012", "001140", "001240", "001312", "001344"}, nullptr},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
