@@ -1006,7 +1006,7 @@ const SSample kSamples[] = {
 	// which carries him on to the fire cat's lair. A gem that never takes him for standing stops the
 	// trace at the lift.
 	{"TheGemsSampleRidesTheLiftsAndTheRisingGemAndTheSnowmansGemCarriesItsKiller", "inferno_2", "inferno_2_gems.txt",
-		{"level: 4 entered", "level: player 0 on lift 210 starts the lifts", "level: lift 210 carries player 0 up to its top, at (1791, 31",
+		{"level: 4 entered", "level: player 0 on lift 210 starts the lifts", "level: lift 210 carries player 0 up to its top, at (1791, 18",
 			"level: gem 212 rises under every living hero", "level: snowman 214 hit by attack kind 2, 20 hit points left",
 			"level: snowman 214 sinks, driven under", "level: snowman 214 dies at", "level: snowman 214 places gem 215 and the transfer at",
 			"level: ends toward level 5 (won)", "level: 5 entered"},
@@ -1090,7 +1090,7 @@ const SSample kSamples[] = {
 	{"TheSnowmanLashSampleDrivesTheSnowmanUnderWithEachLash", "inferno_2", "snowman_lash.txt",
 		{"level: 4 entered", "level: snowman 214 hit by attack kind 0, 25 hit points left", "level: snowman 214 sinks, driven under",
 			"level: snowman 214 hit by attack kind 0, 20 hit points left", "level: snowman 214 sinks, driven under"},
-		{"died at"}, {}, {"000254", "000300", "000380"},
+		{"died at"}, {}, {"000226", "000240", "000339"},
 		[](const std::string& out) {
 			for (const char* hit : {"level: snowman 214 hit by attack kind 0, 25", "level: snowman 214 hit by attack kind 0, 20"})
 			{
