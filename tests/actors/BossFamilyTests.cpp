@@ -19,6 +19,8 @@
 #include "CWormStates.h"
 #include "CZazuded.h"
 #include "EffectAssets.h"
+#include "TriggerFileWriter.h"
+#include "WavWriter.h"
 #include "EnemyDamageTable.h"
 #include "GSLevel.h"
 #include "Game.h"
@@ -748,6 +750,81 @@ TEST_F(SnowmanArena, DeathPlacesTheGemAndTheTrigger)
 	world.Step(2);
 	EXPECT_FALSE(snowman->m_bActive);
 	EXPECT_TRUE(Game::GetGameAchievement(0, CSnowMan::ACHIEVEMENT));
+}
+
+// inferno_2's own arena (its ground, trigger file and records): after every hide the snowman comes
+// up on the ground it fights on, and each volley it throws at a hero standing there reaches him.
+// The transfer its death moves stands on that ground over the gem.
+TEST_F(BossFamilyWorld, Inferno2SnowmanRisesOnItsArenaGroundAndItsVolleysReachAHeroThere)
+{
+	const bundle::PlayableLevelLayout layout = bundle::LevelLayout("inferno_2");
+	const float ground = static_cast<float>(layout.groundTop);
+	world.Physics(bundle::MakeLevelPhysics(layout));
+	world.LevelTable({"scrapTown", "inferno_1", "@inferno_2", "@fireCatBoss"}, 2);
+	for (const auto& file : bundle::BundleTriggerFiles())
+		if (file.first.find("/inferno_2_trigger.xml") != std::string::npos)
+		{
+			ASSERT_TRUE(bundle::WriteBytes(world.AppDir() + "/" + file.first,
+				std::vector<unsigned char>(file.second.begin(), file.second.end())));
+			ASSERT_TRUE(world.Level().LoadTriggers(file.first.c_str()));
+		}
+	CTrigger* transfer = nullptr;
+	for (irr::u32 i = 0; i < world.Level().m_triggers.size(); ++i)
+		if (world.Level().m_triggers[i]->m_type == CTrigger::TYPE_TRANSFER)
+			transfer = world.Level().m_triggers[i];
+	ASSERT_NE(transfer, nullptr) << "inferno_2 holds the snowman's transfer trigger";
+
+	world.SetCamera(900, ground - 100);
+	FakeHero* hero = world.AddHero(1300, ground);
+	ASSERT_NE(hero, nullptr);
+	CSnowMan* snowman = nullptr;
+	CActor* gem = nullptr;
+	for (const std::vector<int16_t>& record : bundle::BossLevelActors(layout, ACTOR_RECORD_SIZE))
+		if (record[CLASS_ID] == 30)
+			snowman = dynamic_cast<CSnowMan*>(world.Load(record));
+		else if (record[CLASS_ID] == 47 && record[GEM_TRANSFER_TYPE] == CSnowMan::GEM_KIND)
+			gem = world.Load(record);
+	ASSERT_NE(snowman, nullptr);
+	ASSERT_NE(gem, nullptr);
+	EXPECT_EQ(transfer->m_rect.LowerRightCorner.Y, layout.groundTop) << "the transfer stands on the ground";
+	EXPECT_TRUE(transfer->m_rect.isPointInside(irr::core::position2d<irr::s32>(static_cast<int>(gem->m_posX), layout.groundTop - 1)));
+	snowman->m_maxHP = 30;
+	snowman->SetHP(30);
+
+	// Each time it rises the hero stands on the ground 400 px to its right, the view between them.
+	int rises = 0, volleysThatHit = 0;
+	size_t attacksBefore = 0;
+	bool volleyHit = false;
+	const char* prev = SnowmanState(snowman->GetCurrentState());
+	for (int frame = 0; frame < 60 * 20 && rises < 5; ++frame)
+	{
+		world.Step();
+		const char* now = SnowmanState(snowman->GetCurrentState());
+		for (size_t i = attacksBefore; i < hero->m_attacks.size(); ++i)
+			volleyHit = volleyHit || (hero->m_attacks[i].m_pAttacker && hero->m_attacks[i].m_pAttacker != snowman);
+		attacksBefore = hero->m_attacks.size();
+		if (now != prev && std::string(now) == "stand")
+		{
+			++rises;
+			// At rest on the ground: its body keeps its feet a few pixels above the ground's top.
+			EXPECT_NEAR(snowman->m_posY, ground, 10.0f) << "rise " << rises << " at x " << snowman->m_posX;
+			EXPECT_EQ(snowman->GetV().Y, 0.0f) << "rise " << rises;
+			hero->SetPosition(snowman->m_posX + 400.0f, ground, 0.0f);
+			world.SetCamera(snowman->m_posX + 200.0f, ground - 100.0f);
+		}
+		if (now != prev && std::string(now) == "hide" && rises > 0)
+		{
+			EXPECT_NEAR(snowman->m_posY, ground, 10.0f) << "throwing after rise " << rises;
+		}
+		if (now != prev && std::string(prev) == "hide")
+		{
+			volleysThatHit += volleyHit ? 1 : 0;
+			volleyHit = false;
+		}
+		prev = now;
+	}
+	EXPECT_GE(rises, 4);
+	EXPECT_EQ(volleysThatHit, rises - 1) << "every volley flies at the hero's height";
 }
 
 TEST_F(BossFamilyWorld, GemKindsAndLimitsFromTheRecord)

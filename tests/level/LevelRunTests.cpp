@@ -1049,15 +1049,16 @@ const SSample kSamples[] = {
 	// The deeper fire level's gems and its snowman, each met by a hero standing on the level's own
 	// ground: the lift he stops on starts every lift and carries him to its top; the rising gem he
 	// stands on rolls and rises; his plasma shot drives the standing snowman under at once (its very
-	// next line), his gun kills it, and the gem it leaves rolls under him and arms the transfer,
-	// which carries him on to the fire cat's lair. A gem that never takes him for standing stops the
-	// trace at the lift.
+	// next line), his gun kills it as it throws, and the gem it leaves rolls under him and arms the
+	// transfer, which carries him on to the fire cat's lair. A gem that never takes him for standing
+	// stops the trace at the lift.
 	{"TheGemsSampleRidesTheLiftsAndTheRisingGemAndTheSnowmansGemCarriesItsKiller", "inferno_2", "inferno_2_gems.txt",
-		{"level: 4 entered", "level: player 0 on lift 210 starts the lifts", "level: lift 210 carries player 0 up to its top, at (1791, 31",
+		{"level: 4 entered", "level: player 0 on lift 210 starts the lifts", "level: lift 210 carries player 0 up to its top, at (1791, 18",
 			"level: gem 212 rises under every living hero", "level: snowman 214 hit by attack kind 2, 20 hit points left",
-			"level: snowman 214 sinks, driven under", "level: snowman 214 dies at", "level: snowman 214 places gem 215 and the transfer at",
+			"level: snowman 214 sinks, driven under", "level: snowman 214 throws after standing 500 ms (last volley: 2), 4 hit points left",
+			"level: snowman 214 dies at", "level: snowman 214 places gem 215 and the transfer at",
 			"level: ends toward level 5 (won)", "level: 5 entered"},
-		{"died at"}, {"hit by attack kind 2"}, {"000292", "000443", "000560", "000850", "000883", "001112"},
+		{"died at"}, {"hit by attack kind 2"}, {"000292", "000443", "000560", "000850", "000887", "001112"},
 		[](const std::string& out) {
 			// The plasma hit and the sinking it causes are the snowman's next two lines: no volley
 			// and no other sinking in between.
@@ -1137,7 +1138,7 @@ const SSample kSamples[] = {
 	{"TheSnowmanLashSampleDrivesTheSnowmanUnderWithEachLash", "inferno_2", "snowman_lash.txt",
 		{"level: 4 entered", "level: snowman 214 hit by attack kind 0, 25 hit points left", "level: snowman 214 sinks, driven under",
 			"level: snowman 214 hit by attack kind 0, 20 hit points left", "level: snowman 214 sinks, driven under"},
-		{"died at"}, {}, {"000254", "000300", "000380"},
+		{"died at"}, {}, {"000226", "000240", "000339"},
 		[](const std::string& out) {
 			for (const char* hit : {"level: snowman 214 hit by attack kind 0, 25", "level: snowman 214 hit by attack kind 0, 20"})
 			{

@@ -123,7 +123,7 @@ local LEVELS = {
 		ltype = 1, far_bg = "data/2d/lv03/bg.bsprite", far_bg_type = 1,
 		worm_jump_modifier_x = 40,
 		bg_sound = "m_inferno", sound_file = "INFERNO",
-		rightFringe = 12800, bottomFringe = 4000, pass_time_threshold = 300000,
+		rightFringe = 12800, bottomFringe = 1040, pass_time_threshold = 300000,
 		foreground = { LAVA_BUBBLES },
 		difficulty = DEFAULT_DIFFICULTY,
 	},

@@ -396,8 +396,8 @@ std::vector<std::vector<int16_t>> BossLevelActors(const PlayableLevelLayout& l, 
 			actor(47, 212, 3000, ground, {{13, 2}, {14, 250}}),
 			actor(47, 213, 3600, ground, {{13, 4}, {14, 0}}),
 			// The arena: the snowman rises between 280 and 1400, its gem waits for its death.
-			actor(30, 214, 900, ground, {}),
-			actor(47, 215, 900, ground, {{13, 3}, {14, 0}}),
+			actor(30, 214, inferno2::kArenaX, ground, {}),
+			actor(47, 215, inferno2::kArenaX, ground, {{13, 3}, {14, 0}}),
 		};
 	return {};
 }

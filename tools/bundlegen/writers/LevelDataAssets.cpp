@@ -109,7 +109,7 @@ std::vector<PlayableLevelLayout> BundleLevelLayouts()
 	inferno1.treasureX = 3000;
 	levels.push_back(inferno1);
 
-	PlayableLevelLayout inferno2 = Layout("inferno_2", 1, 12800, 4000, 3500, 200, true, true, 0xFFE07060);
+	PlayableLevelLayout inferno2 = Layout("inferno_2", 1, inferno2::kWidth, inferno2::kHeight, inferno2::kGround, 200, true, true, 0xFFE07060);
 	Scatter(inferno2, 1000, 1400, 600, 2000);
 	inferno2.checkpointX = 6000;
 	inferno2.treasureX = 3000;

@@ -69,6 +69,18 @@ constexpr int kPadLeft = 3900, kPadRight = 4100;
 constexpr int kTransferX = 4700;
 } // namespace herocourse
 
+//! The deeper fire level: its ground lies just below the height the snowman is put at after each
+//! hide (the game's snowman tuning, SNOWMAN_RANDOM_POS_Y 400): hidden, it drops the 140 px onto the
+//! ground of its arena well before it rises, so it comes up there and its volleys fly at a hero
+//! there. The ground is no higher so that the view frames it as in the other levels (the view's
+//! centre stays 360 or more below the level's top). Its arena: the snowman and its gem at kArenaX,
+//! the transfer trigger over them.
+namespace inferno2
+{
+constexpr int kWidth = 12800, kHeight = 1040, kGround = 540;
+constexpr int kArenaX = 900;
+} // namespace inferno2
+
 //! A platform level's layout (type 1) with a background and bonuses: its size, ground top, the
 //! hero's start and the background's tint.
 PlayableLevelLayout PlatformLayout(const std::string& name, int width, int height, int ground, int startX, Argb tint);

@@ -143,7 +143,7 @@ std::vector<std::pair<std::string, std::string> > BundleTriggerFiles()
 	};
 	// The levels of samples/bundle/scripts/level_config.lua.
 	const Level levels[] = {{"zazuded", 2400, 1400}, {"scrapTown", 17600, 2400}, {"space_1", 0, 0},
-		{"inferno_1", 14400, 3200}, {"inferno_2", 12800, 4000}, {"fireCatBoss", kFireCatLairWidth, 1600},
+		{"inferno_1", 14400, 3200}, {"inferno_2", inferno2::kWidth, inferno2::kHeight}, {"fireCatBoss", kFireCatLairWidth, 1600},
 		{"heroCourse", herocourse::kWidth, 1600}, {"skyFall", 2400, 6000},
 		{thornlevel::kName, thornlevel::kWidth, thornlevel::kHeight}, {"lab_01", 4400, 1600},
 		{underwater::kName, underwater::kWidth, underwater::kHeight},
@@ -203,7 +203,7 @@ std::vector<std::pair<std::string, std::string> > BundleTriggerFiles()
 			// The snowman's arena: the transfer its death places over its gem takes the heroes on
 			// to the fire cat's lair.
 			triggers = {
-				Trigger(TRANSFER, 850, 3300, 950, 3500, 1, {TransferElement("fireCatBoss", 400, 1400, 1000)}),
+				Trigger(TRANSFER, inferno2::kArenaX - 50, inferno2::kGround - 200, inferno2::kArenaX + 50, inferno2::kGround, 1, {TransferElement("fireCatBoss", 400, 1400, 1000)}),
 				Trigger(LEVEL_END, level.width - 400, 0, level.width, level.height, 2),
 			};
 		else if (name == "fireCatBoss")
