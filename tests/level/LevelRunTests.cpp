@@ -576,12 +576,30 @@ std::function<void(const std::string&)> ExpectTheHeroPast(int frame, float x)
 	};
 }
 
-// The hero in the shot record of `frame`: its line, from "CWorm id=0" on.
-std::string HeroLine(const std::string& shots, const char* frame)
+// An actor in the shot record of `frame`: its line, from `what` ("CWorm id=0") on.
+std::string ActorLine(const std::string& shots, const char* frame, const std::string& what)
 {
 	const std::string record = mwtest::ReadFile(shots + "/frame_" + frame + ".txt");
-	const size_t at = record.find("CWorm id=0");
+	const size_t at = record.find(what);
 	return at == std::string::npos ? std::string() : record.substr(at, record.find('\n', at) - at);
+}
+
+// The hero in the shot record of `frame`.
+std::string HeroLine(const std::string& shots, const char* frame)
+{
+	return ActorLine(shots, frame, "CWorm id=0");
+}
+
+// inferno_2's snowman (30 hit points) in the records of the screenshots before the death, shot
+// down to 9, and after the restart, standing again where it first rose, whole.
+void ExpectTheSnowmanWholeAfterTheRestart(const std::string& shots)
+{
+	const std::string before = ActorLine(shots, "000105", "CSnowMan id=214 ");
+	EXPECT_NE(before.find(" hp=9 "), std::string::npos) << "shot down before the death: " << before;
+	const std::string after = ActorLine(shots, "000130", "CSnowMan id=214 ");
+	ASSERT_FALSE(after.empty()) << "no snowman after the restart";
+	EXPECT_NE(after.find(" x=900.00 "), std::string::npos) << after;
+	EXPECT_NE(after.find(" active=1 hp=30 state=CSnowManStand "), std::string::npos) << after;
 }
 
 // ratRun's bare hero hurt by the balloon plays the bare hurt animation (81), not the suit's (10).
@@ -1638,6 +1656,27 @@ const SSample kSamples[] = {
 			"level: organ boss jumps left at its hero 348 px away\n",
 			"level: organ boss jumps right at its hero 550 px away, a long jump"},
 		{"died at", "organ boss hit"}, {}, {"001012", "001140", "001240", "001312", "001344"}, nullptr},
+	// The snowman after a death in its arena: shot down to a third of its hit points, it wears the
+	// standing hero down until he dies. The restart puts it back where it first rose, whole and with
+	// no volley behind it: a lash before its first throw takes five of its thirty hit points and
+	// drives it under, and risen again it throws as after no volley (it stood its full second). A
+	// restart that kept its hit points or its last volley shows in these lines and in its record.
+	{"TheSnowmanResetSampleFindsTheSnowmanWholeAfterTheRestart", "inferno_2", "snowman_reset.txt",
+		{"level: 4 entered", "level: snowman 214 hit by attack kind 1, 10 hit points left",
+			"level: every hero is down, the death sequence starts (lives left)", "level: player 0 died at",
+			"level: restart, player 0 at (200, 540) with 8 lives", "level: snowman 214 rises at x 900",
+			"level: snowman 214 hit by attack kind 0, 25 hit points left", "level: snowman 214 sinks, driven under",
+			"level: snowman 214 rises at x", "level: snowman 214 throws after standing 1000 ms (last volley: 0), 25 hit points left"},
+		{"game over", "snowman 214 dies"}, {"restart, player 0", "attack kind 0"},
+		{"000105", "000111", "000130", "000192", "000194", "000203"},
+		[](const std::string& out) {
+			// The lash meets the snowman before it has thrown since the restart.
+			const size_t restart = out.find("level: restart, player 0");
+			ASSERT_NE(restart, std::string::npos);
+			const size_t lash = out.find("level: snowman 214 hit by attack kind 0", restart);
+			EXPECT_LT(lash, out.find("level: snowman 214 throws", restart)) << out.substr(restart);
+		},
+		{"CSnowMan CSnowManHide", "CWorm CWormStateDead"}, ExpectTheSnowmanWholeAfterTheRestart},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
