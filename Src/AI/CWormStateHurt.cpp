@@ -147,7 +147,7 @@ void CWormStateHurt::Enter(CStateMachine* machine)
 			sound = nullptr;
 		}
 		else
-			anim = ANIM_UNCHANGED;
+			anim = ANIM_UNCHANGED; // any other kind of raven hit leaves his pose as it is
 	}
 	else if (type == TAG_DOG)
 	{

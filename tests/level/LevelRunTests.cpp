@@ -609,6 +609,21 @@ void ExpectTheBareHurtAnimation(const std::string& shots)
 	EXPECT_NE(hero.find("state=CWormStateHurt anim=81 "), std::string::npos) << hero;
 }
 
+// ratRun's hero hanging from the pulley wheel with down and right held fires in the hanging pose
+// aimed down and forward (46), carried where the wheel is, and hangs on when he lets the gun go.
+void ExpectTheGunAimedDownFromTheWheel(const std::string& shots)
+{
+	for (const char* frame : {"000680", "000696"})
+	{
+		const std::string hero = HeroLine(shots, frame);
+		EXPECT_NE(hero.find("state=CWormStateShoot anim=46 "), std::string::npos) << frame << ": " << hero;
+		const std::string record = mwtest::ReadFile(shots + "/frame_" + frame + ".txt");
+		EXPECT_EQ(RecordedPlace(record, "CWorm id=0").first, RecordedPlace(record, "CWheel id=25").first) << record;
+	}
+	const std::string after = HeroLine(shots, "000720");
+	EXPECT_NE(after.find("state=CWormStateHang "), std::string::npos) << after;
+}
+
 // ratRun's gate (x 1900, raised to y 1100 over the ground at 1500): the hero's head meets its
 // underside under the gate, between its raised place and the ground.
 void ExpectTheBumpUnderTheGate(const std::string& out)
@@ -1677,6 +1692,15 @@ const SSample kSamples[] = {
 			EXPECT_LT(lash, out.find("level: snowman 214 throws", restart)) << out.substr(restart);
 		},
 		{"CSnowMan CSnowManHide", "CWorm CWormStateDead"}, ExpectTheSnowmanWholeAfterTheRestart},
+	// ratRun's pulley wheel: the hero hanging from it fires with down and right held, in the hanging
+	// pose aimed down and forward, and hangs on after. The aim's table read one place off shows
+	// another pose; a wheel that let him go while he fires shows him falling. (The wheel lets its
+	// hero go as the run ends, so its drop is not a line it must not write.)
+	{"TheWheelAimSampleFiresDownAndForwardHangingFromTheWheel", "ratRun", "rat_wheel_aim.txt",
+		{"level: 13 entered", "level: a hero puts on the armor 20", "level: wheel 25 carries a hero at (2460, 1270)",
+			"level: HUD 0 shows 90% hit points, 9 lives, 980 rounds"},
+		{"let go at", "died at"}, {}, {"000640", "000680", "000696", "000720"}, nullptr,
+		{"CWorm CWormStateHang", "CWorm CWormStateShoot"}, ExpectTheGunAimedDownFromTheWheel},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
