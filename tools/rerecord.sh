@@ -44,7 +44,7 @@ fi
 
 # The test that plays a sample: the level samples are each a SampleRun case named by its script;
 # the shell's samples each have a test of their own (game_road's plays level_end too, and the
-# progress pair plays in one). The whole game plays on the release build: see docs/running.md.
+# progress runs play in one). The whole game plays on the release build: see docs/running.md.
 shell_test() {
 	case "$1" in
 	menu_road) echo 'ProgramRun\.TheMenuRoad' ;;
@@ -54,7 +54,7 @@ shell_test() {
 	community_signin) echo 'ProgramRun\.TheSignInSample' ;;
 	community_messages) echo 'ProgramRun\.TheMessagesSample' ;;
 	editor_edit) echo 'EditorRun\.TheDemoMoves' ;;
-	progress_save | progress_read) echo 'ProgramRun\.TheNextSessionReadsBack' ;;
+	progress_save | progress_read | progress_replay) echo 'ProgramRun\.TheNextSessionReadsBack' ;;
 	esac
 }
 all_shell='^(ProgramRun\.(TheMenuRoad|TheGameRoad|TheCommunityRoad|TheCatalogueRoad|TheSignInSample|TheMessagesSample|TheNextSessionReadsBack)|EditorRun\.TheDemoMoves)'

@@ -4,6 +4,7 @@
 #include "Game.h"
 
 #include "CommunityHost.h"
+#include "DebugFlags.h"
 #include "GameAssert.h"
 #include "RunningLevel.h"
 
@@ -277,10 +278,19 @@ bool Game::SaveGameFinishMainLevel(int mainLevel, int score, float time, int nex
 			s.m_bestCountA[m] = record.m_levelCountA;
 		if (m < s.m_bestCountB.size() && record.m_levelCountB > s.m_bestCountB[m])
 			s.m_bestCountB[m] = record.m_levelCountB;
+		// A replayed level keeps its best of each; the trace tells what a run improved.
 		if (m < s.m_bestTimes.size() && (timeMs < s.m_bestTimes[m] || s.m_bestTimes[m] == 0))
+		{
+			level_trace("level: main level %d of player %d has a new best time of %d ms (was %d ms)\n", mainLevel, player,
+				timeMs, s.m_bestTimes[m]);
 			s.m_bestTimes[m] = timeMs;
+		}
 		if (m < s.m_bestScores.size() && score > s.m_bestScores[m])
+		{
+			level_trace("level: main level %d of player %d has a new best score of %d (was %d)\n", mainLevel, player, score,
+				s.m_bestScores[m]);
 			s.m_bestScores[m] = score;
+		}
 	}
 
 	// The last three main levels are never unlocked by finishing a level.

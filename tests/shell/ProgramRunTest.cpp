@@ -772,11 +772,62 @@ TEST(ProgramRun, TheGameRoadReachesEveryScreen)
 	EXPECT_EQ(CompareShotRecords("level_end", dir.file("shots2")), "");
 }
 
-// Two sessions of one player on one save folder. The first (progress_save.txt) starts a new game,
+// The best score and best time game.sav keeps for a main level: the scores follow the header's
+// eight bytes of achievements and counter, the times the total best time.
+struct SavedBest
+{
+	int score = -1;
+	int time = -1;
+};
+
+SavedBest ReadSavedBest(const std::string& file, size_t mainLevel)
+{
+	auto word = [&file](size_t at) {
+		if (at + 4 > file.size())
+			return -1;
+		unsigned value = 0;
+		for (size_t i = 0; i < 4; ++i)
+			value |= static_cast<unsigned>(static_cast<unsigned char>(file[at + i])) << (8 * i);
+		return static_cast<int>(value);
+	};
+	SavedBest best;
+	if (file.size() < 15)
+		return best;
+	const size_t scores = static_cast<unsigned char>(file[14]);
+	const size_t timesAt = 15 + 4 * scores + 4;
+	if (mainLevel < scores)
+		best.score = word(15 + 4 * mainLevel);
+	if (timesAt < file.size() && mainLevel < static_cast<unsigned char>(file[timesAt]))
+		best.time = word(timesAt + 1 + 4 * mainLevel);
+	return best;
+}
+
+// The glyphs of the level select's best-time line in a shot record: the letter font's draws on its
+// row below the cards, by their texels (where the digits differ the line does).
+std::string BestTimeLine(const std::string& recordFile)
+{
+	std::istringstream record(mwtest::ReadFile(recordFile));
+	std::string glyphs;
+	for (std::string line; std::getline(record, line);)
+	{
+		if (line.find("tex=data/2d/font_t.png ") == std::string::npos)
+			continue;
+		const size_t src = line.find("src="), dst = line.find("dst=");
+		if (src == std::string::npos || dst == std::string::npos)
+			continue;
+		const size_t top = line.find(',', dst) + 1;
+		if (line.compare(top, 4, "240,") == 0)
+			glyphs += line.substr(src, line.find(' ', src) - src) + " ";
+	}
+	return glyphs;
+}
+
+// Three sessions of one player on one save folder. The first (progress_save.txt) starts a new game,
 // finishes the first level, and in the next one drags the music down and picks French in the pause
 // menu's settings; the second (progress_read.txt) starts from the start screens and reads back
 // what the first wrote: the option file's values and the saved game's progress, traced as read,
-// shown in French, and the level select with the second level's card open.
+// shown in French, and the level select with the second level's card open. The third
+// (progress_replay.txt) plays the first level again, faster, and keeps its new bests.
 TEST(ProgramRun, TheNextSessionReadsBackTheProgressAndOptionsTheFirstSaved)
 {
 	mwtest::TempDir dir;
@@ -828,6 +879,40 @@ TEST(ProgramRun, TheNextSessionReadsBackTheProgressAndOptionsTheFirstSaved)
 	}
 	EXPECT_EQ(CompareShotRecords("progress_read", dir.file("shots2")), "");
 	EXPECT_EQ(mwtest::ReadFile(dir.file("docs/game.sav")), game) << "reading changes nothing";
+
+	// A third session chooses the finished first level again from the level select and finishes it
+	// faster: its best time and best score in game.sav are the replay's, and the level select shows
+	// the new best time where it showed the first run's.
+	const SavedBest firstBest = ReadSavedBest(game, 0);
+	ASSERT_GT(firstBest.time, 0) << "the first run kept a best time";
+	const shelltest::RunResult third = shelltest::RunMarrowick(WithFrameDigests({"--headless", "--fixed-step", "--lang", "en",
+		"--save-dir", dir.file("docs"), "--input", demo + "progress_replay.txt", "--screenshot-dir", dir.file("shots3"),
+		"--trace", dir.file("trace3.txt")}, "progress_replay", dir.file("shots3")));
+	ASSERT_EQ(third.exitCode, 0) << third.output;
+	const std::string trace3 = mwtest::ReadFile(dir.file("trace3.txt"));
+	const SavedBest replayBest = ReadSavedBest(mwtest::ReadFile(dir.file("docs/game.sav")), 0);
+	EXPECT_LT(replayBest.time, firstBest.time) << trace3;
+	EXPECT_GT(replayBest.score, firstBest.score) << trace3;
+	std::ostringstream newTime, newScore, saved;
+	newTime << "level: main level 0 of player 0 has a new best time of " << replayBest.time << " ms (was " << firstBest.time
+			<< " ms)\n";
+	newScore << "level: main level 0 of player 0 has a new best score of " << replayBest.score << " (was " << firstBest.score
+			 << ")\n";
+	saved << "level: saved the finished main level (score " << replayBest.score << ", " << replayBest.time << " ms)";
+	at = 0;
+	for (const std::string& line : {std::string("menu page MSLevelSelectMenu"), std::string("level: 1 entered"),
+			 std::string("level: the hint of actor 100 closes"), newTime.str(), newScore.str(), saved.str(),
+			 std::string("game state 8\n"), std::string("level: 2 entered"), std::string("game state 3\n"),
+			 std::string("menu page MSLevelSelectMenu")})
+	{
+		at = trace3.find(line, at);
+		ASSERT_NE(at, std::string::npos) << "not after the lines before it: " << line << "\n" << trace3;
+	}
+	EXPECT_EQ(trace3.find("treasure box"), std::string::npos) << "the replay passes the box by\n" << trace3;
+	EXPECT_EQ(trace3.find("trophy 1 shown"), std::string::npos) << "the level's trophy is won once\n" << trace3;
+	// The level select's best-time line, drawn before the replay and after it, differs.
+	EXPECT_NE(BestTimeLine(dir.file("shots3/frame_000800.txt")), BestTimeLine(dir.file("shots3/frame_002390.txt")));
+	EXPECT_EQ(CompareShotRecords("progress_replay", dir.file("shots3")), "");
 }
 
 // The community button's round trip of the sample script: the main menu's corner starts the
