@@ -1638,6 +1638,23 @@ const SSample kSamples[] = {
 			"level: organ boss jumps left at its hero 348 px away\n",
 			"level: organ boss jumps right at its hero 550 px away, a long jump"},
 		{"died at", "organ boss hit"}, {}, {"001012", "001140", "001240", "001312", "001344"}, nullptr},
+	// The seesaw's angled throw: the hero stands short of the seesaw resting raised on its left, Duzi
+	// walks by him over the board, and as Duzi reaches its right end the hero lands on the raised
+	// half. The board swings over and throws Duzi off its far end with one whole step of its throw
+	// (his distance from the centre over half the board, truncated): at its apex he is a little past
+	// where he left and about 500 px up. A throw scaled by the distance untruncated, the spring
+	// board's plain bounce or no throw at all puts him elsewhere at that frame.
+	{"TheSeesawThrowSampleThrowsDuziOffTheBoardsFarEnd", "planetEscort", "seesaw_throw.txt",
+		{"level: 14 entered", "level: duzi 10 lets go of hook 11 at (1400, 1350)", "level: plant 16 stunned",
+			"level: duzi 10 thrown by seesaw 12 at (2098, 1392)"},
+		{"bounces off seesaw", "turns into the monster", "died at"}, {"thrown by seesaw"},
+		{"001080", "001130", "001140", "001150", "001180", "001230"}, nullptr, {"CSeesaw CSeesawStateSway", "CDuzi CDuziJump"},
+		[](const std::string& shots) {
+			const std::string record = mwtest::ReadFile(shots + "/frame_001180.txt");
+			const std::pair<float, float> duzi = RecordedPlace(record, "CDuzi id=10");
+			EXPECT_NEAR(duzi.first, 2131.0f, 5.0f) << record;
+			EXPECT_NEAR(duzi.second, 897.0f, 10.0f) << record;
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
