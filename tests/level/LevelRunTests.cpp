@@ -1655,6 +1655,25 @@ const SSample kSamples[] = {
 			EXPECT_NEAR(duzi.first, 2131.0f, 5.0f) << record;
 			EXPECT_NEAR(duzi.second, 897.0f, 10.0f) << record;
 		}},
+	// The spider lashed down without the plasma bolt: the hero stands under its thread and jumps and
+	// lashes at it every little while. Each lash that reaches it takes 10 of its 30 hit points; the
+	// second finds it swinging, where it plays its hurt animation and swings on, and the third
+	// brings it down. A spider that a lash kills outright, or one that stops swinging when hurt,
+	// shows another state at those frames.
+	{"TheThornSpiderSampleLashesTheSpiderDownFromJumps", "thorn_01", "thorn_spider.txt",
+		{"level: 8 entered", "level: maggot 44 spits its last spread", "level: queen 85 hatches 4 swarms"},
+		{"died at", "0 plasma shots"}, {}, {"002170", "002195", "002345", "002395", "002420"}, nullptr,
+		{"CSpider CSpiderStateMove", "CSpider CSpiderStateAttack", "CSpider CSpiderStateDead"},
+		[](const std::string& shots) {
+			const auto spider = [&shots](const char* frame) {
+				const std::string record = mwtest::ReadFile(shots + "/frame_" + frame + ".txt");
+				const size_t at = record.find("CSpider id=");
+				return at == std::string::npos ? std::string() : record.substr(at, record.find('\n', at) - at);
+			};
+			EXPECT_NE(spider("002195").find(" hp=20 state=CSpiderStateMove "), std::string::npos) << spider("002195");
+			EXPECT_NE(spider("002345").find(" hp=10 state=CSpiderStateMove anim=3 "), std::string::npos) << spider("002345");
+			EXPECT_NE(spider("002395").find(" hp=0 state=CSpiderStateDead "), std::string::npos) << spider("002395");
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
