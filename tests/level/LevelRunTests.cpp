@@ -1701,6 +1701,42 @@ const SSample kSamples[] = {
 			"level: HUD 0 shows 90% hit points, 9 lives, 980 rounds"},
 		{"let go at", "died at"}, {}, {"000640", "000680", "000696", "000720"}, nullptr,
 		{"CWorm CWormStateHang", "CWorm CWormStateShoot"}, ExpectTheGunAimedDownFromTheWheel},
+	// The seesaw's angled throw: the hero stands short of the seesaw resting raised on its left, Duzi
+	// walks by him over the board, and as Duzi reaches its right end the hero lands on the raised
+	// half. The board swings over and throws Duzi off its far end with one whole step of its throw
+	// (his distance from the centre over half the board, truncated): at its apex he is a little past
+	// where he left and about 500 px up. A throw scaled by the distance untruncated, the spring
+	// board's plain bounce or no throw at all puts him elsewhere at that frame.
+	{"TheSeesawThrowSampleThrowsDuziOffTheBoardsFarEnd", "planetEscort", "seesaw_throw.txt",
+		{"level: 14 entered", "level: duzi 10 lets go of hook 11 at (1400, 1350)", "level: plant 16 stunned",
+			"level: duzi 10 thrown by seesaw 12 at (2098, 1392)"},
+		{"bounces off seesaw", "turns into the monster", "died at"}, {"thrown by seesaw"},
+		{"001080", "001130", "001140", "001150", "001180", "001230"}, nullptr, {"CSeesaw CSeesawStateSway", "CDuzi CDuziJump"},
+		[](const std::string& shots) {
+			const std::string record = mwtest::ReadFile(shots + "/frame_001180.txt");
+			const std::pair<float, float> duzi = RecordedPlace(record, "CDuzi id=10");
+			EXPECT_NEAR(duzi.first, 2131.0f, 5.0f) << record;
+			EXPECT_NEAR(duzi.second, 897.0f, 10.0f) << record;
+		}},
+	// The spider lashed down without the plasma bolt: the hero stands under its thread and jumps and
+	// lashes at it every little while. Each lash that reaches it takes 10 of its 30 hit points; the
+	// second finds it swinging, where it plays its hurt animation and swings on, and the third
+	// brings it down. A spider that a lash kills outright, or one that stops swinging when hurt,
+	// shows another state at those frames.
+	{"TheThornSpiderSampleLashesTheSpiderDownFromJumps", "thorn_01", "thorn_spider.txt",
+		{"level: 8 entered", "level: maggot 44 spits its last spread", "level: queen 85 hatches 4 swarms"},
+		{"died at", "0 plasma shots"}, {}, {"002170", "002195", "002345", "002395", "002420"}, nullptr,
+		{"CSpider CSpiderStateMove", "CSpider CSpiderStateAttack", "CSpider CSpiderStateDead"},
+		[](const std::string& shots) {
+			const auto spider = [&shots](const char* frame) {
+				const std::string record = mwtest::ReadFile(shots + "/frame_" + frame + ".txt");
+				const size_t at = record.find("CSpider id=");
+				return at == std::string::npos ? std::string() : record.substr(at, record.find('\n', at) - at);
+			};
+			EXPECT_NE(spider("002195").find(" hp=20 state=CSpiderStateMove "), std::string::npos) << spider("002195");
+			EXPECT_NE(spider("002345").find(" hp=10 state=CSpiderStateMove anim=3 "), std::string::npos) << spider("002345");
+			EXPECT_NE(spider("002395").find(" hp=0 state=CSpiderStateDead "), std::string::npos) << spider("002395");
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
