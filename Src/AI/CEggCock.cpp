@@ -436,7 +436,10 @@ void CEggCockLayState::Update(CStateMachine* machine)
 	{
 		cock->m_stateTimer += GameClockStep();
 		if (cock->m_stateTimer >= CEggCock::COCK_LAY_TIME)
+		{
 			cock->ShootEgg(CEggCock::EGG_SHOT);
+			level_trace("level: egg cock %d lays an egg\n", cock->m_ID);
+		}
 	}
 	CActorState::Update(machine);
 }
@@ -460,6 +463,7 @@ void CEggCockFlyState::Enter(CStateMachine* machine)
 		cock->SetAnimation(cock->m_savedAnim, 1, true);
 		if (cock->m_savedAnim == CEggCock::ANIM_TAKE_OFF)
 			cock->SetV(0.0f, CEggCock::COCK_FLY_SPEED_Y);
+		level_trace("level: egg cock %d flies on after its hit (animation %d)\n", cock->m_ID, cock->m_savedAnim);
 		return;
 	}
 	cock->SetAnimation(CEggCock::ANIM_TAKE_OFF, 1, false);

@@ -1245,7 +1245,7 @@ const SSample kSamples[] = {
 	{"TheChickenAmmoSampleGetsTheGunBonusAndShootsTheChickenDown", "labBoss", "lab_chicken_ammo.txt",
 		{"level: 16 entered", "level: bottle monkey 33's bottle shatters", "level: egg cock 31 hit, 0 hit points left",
 			"level: the hint of actor 34 closes", "level: flying chicken 34 hit by attack kind 1",
-			"level: HUD 0 shows 47% hit points, 9 lives, 100 rounds", "level: flying chicken 34 puts out a gun bonus at (3349, 941)",
+			"level: HUD 0 shows 47% hit points, 9 lives, 100 rounds", "level: flying chicken 34 puts out a gun bonus at (3349, 947)",
 			"level: flying chicken 34 hit by attack kind 1, 0 hit points left", "level: ends toward level 17 (won)"},
 		{"died at"}, {"puts out a gun bonus", "ends toward level"},
 		{"000600", "001700", "002100", "002695", "002910", "003010", "003130", "003300"}, nullptr},
@@ -1737,6 +1737,18 @@ const SSample kSamples[] = {
 			EXPECT_NE(spider("002345").find(" hp=10 state=CSpiderStateMove anim=3 "), std::string::npos) << spider("002345");
 			EXPECT_NE(spider("002395").find(" hp=0 state=CSpiderStateDead "), std::string::npos) << spider("002395");
 		}},
+	// The egg-laying cock's round before the launcher hurts it: the hero stands at the switch firing
+	// ahead while the cock walks at him, throws its eggs, lays one and takes off; then his lashes
+	// send the launcher's balls at it in the air. Its first hit kills it (200 hit points, a ball's
+	// 200), and every hit leaves it flying on where it was: a cock that answered a hit in the air
+	// with its counter-attack, or one that never laid, shows neither line.
+	{"TheCockFlightSampleHurtsTheCockInTheAirAndItFliesOn", "labBoss", "lab_cock_flight.txt",
+		{"level: 16 entered", "level: boss trigger 2 wakes actor 31", "level: the hint of actor 31 closes",
+			"level: egg cock 31 lays an egg", "level: switch 36 whipped, launcher 35 loads a ball",
+			"level: egg cock 31 hit, 0 hit points left", "level: egg cock 31 flies on after its hit"},
+		{"died at"}, {"lays an egg"}, {"000830", "000880", "000925", "000955", "001000", "001060"}, nullptr,
+		{"CEggCock CEggCockLayState", "CEggCock CEggCockFlyState", "CEggCock CEggCockHurtState",
+			"CAttachActor CEggWeaponShotState", "CAttachActor CEggWeaponMissileState"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)

@@ -87,7 +87,12 @@ SpriteAsset MakeCockSprite()
 	b.Anim(poses(cock, 1, 30, 0, 0, false));   // 1
 	b.Anim(poses(cock, 3, 0, 5, 0, false));    // 2
 	b.Anim(poses(cock, 4, 0, 4, 4, false));    // 3
-	b.Anim(poses(cock, 6, 0, 0, 2, false));    // 4
+	// The lay holds each pose twice as long: the egg drops 300 ms into it, so the animation must
+	// outlast that moment or the cock takes off without laying.
+	std::vector<std::pair<int, int>> lay = poses(cock, 6, 0, 0, 2, false);
+	for (std::pair<int, int>& step : lay)
+		step.second = 2;
+	b.Anim(lay);                               // 4
 	b.Anim(poses(cock, 4, 0, 12, 0, false));   // 5
 	b.Anim(poses(cock, 4, 0, 0, 6, true));     // 6
 	b.Anim(poses(chicken, 2, 5, 25, 0, false)); // 7
