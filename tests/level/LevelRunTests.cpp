@@ -1737,6 +1737,18 @@ const SSample kSamples[] = {
 			EXPECT_NE(spider("002345").find(" hp=10 state=CSpiderStateMove anim=3 "), std::string::npos) << spider("002345");
 			EXPECT_NE(spider("002395").find(" hp=0 state=CSpiderStateDead "), std::string::npos) << spider("002395");
 		}},
+	// The space race on a device turned over while the tutorial picture holds the level: the tilt
+	// that takes the hero up the right side of the tunnel on a device held the usual way (as in
+	// space_flame.txt) takes him up its left side, since the turned device's axes point the other
+	// way. A rocket that steered by the raw tilt would climb the right side.
+	{"TheSpaceTurnedSampleSteersTheRocketTheOtherWayOnATurnedDevice", "space_1", "space_turned.txt",
+		{"level: 2 entered", "level: the tutorial picture closes"}, {"ends toward level"}, {}, {"000100", "000160"},
+		nullptr, {"CFlyWorm CWormStateFlyNormal"},
+		[](const std::string& shots) {
+			const std::string record = mwtest::ReadFile(shots + "/frame_000160.txt");
+			const std::pair<float, float> hero = RecordedPlace(record, "CFlyWorm id=0");
+			EXPECT_LT(hero.first, -100.0f) << "on the left of the tunnel\n" << record;
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
