@@ -1749,6 +1749,15 @@ const SSample kSamples[] = {
 			const std::pair<float, float> hero = RecordedPlace(record, "CFlyWorm id=0");
 			EXPECT_LT(hero.first, -100.0f) << "on the left of the tunnel\n" << record;
 		}},
+	// The plasma shot on the idling garbage truck takes its damage and nothing else: no hop (the
+	// lash's) and no ricochet (a round's from behind); the hit points it leaves start the stamping.
+	// A truck that ignored the plasma would idle on at 100.
+	{"TheTruckPlasmaSampleHurtsTheIdlingTruckIntoItsStamping", "scrapTown", "truck_plasma.txt",
+		{"level: boss trigger 11 wakes actor 100", "level: HUD 0 shows 84% hit points, 10 lives, 0 plasma shots",
+			"level: garbage truck 100 hit by attack kind 2, 80 hit points left", "level: garbage truck 100 stamps, 80 hit points",
+			"level: garbage truck 100 drops its trump at x"},
+		{"died at", "hops under the lash", "ricochets"}, {"hit by attack kind 2"}, {"001290", "001320", "001350"},
+		nullptr, {"CGarbageTruckBoss CGarbageTruckManStamp"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
