@@ -1758,6 +1758,14 @@ const SSample kSamples[] = {
 			"level: garbage truck 100 drops its trump at x"},
 		{"died at", "hops under the lash", "ricochets"}, {"hit by attack kind 2"}, {"001290", "001320", "001350"},
 		nullptr, {"CGarbageTruckBoss CGarbageTruckManStamp"}},
+	// The kennel dog lashed twice while the hero is unhurt throws nothing; brought down once it has
+	// hurt him, it throws all three of its bonuses at once. A dog that threw one at a time, or one
+	// for an unhurt hero, leaves other lines.
+	{"TheDogBurstSampleThrowsAllThreeBonusesAsTheDogFalls", "scrapTown", "scrap_dog_burst.txt",
+		{"level: 1 entered", "level: dog 21 throws 3 hit-point bonuses to its attacker, 0 left",
+			"level: HUD 0 shows 100% hit points"},
+		{"died at", "throws 1 hit-point bonus", "throws 2 hit-point bonuses"}, {"throws 3"}, {"000350", "000432", "000450"},
+		nullptr, {"CDog CDogHopping", "CDog CDogHurt", "CDog CDogToDie"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
