@@ -1766,6 +1766,11 @@ const SSample kSamples[] = {
 			"level: HUD 0 shows 100% hit points"},
 		{"died at", "throws 1 hit-point bonus", "throws 2 hit-point bonuses"}, {"throws 3"}, {"000350", "000432", "000450"},
 		nullptr, {"CDog CDogHopping", "CDog CDogHurt", "CDog CDogToDie"}},
+	// A rock tumbles the rocket hero just left of the tunnel's bottom: he tumbles far, as a hero as
+	// far right of the bottom does (the near tumble is for a hero close to the bottom).
+	{"TheSpaceTumbleSampleTumblesTheHeroFarOnTheLeftOfTheBottom", "space_1", "space_tumble.txt",
+		{"level: 2 entered", "level: player 0's rocket tumbles, far from the tunnel's bottom, at 108 degrees"},
+		{"tumbles, near"}, {}, {"000060", "000080"}, nullptr, {"CFlyWorm CWormStateFlyCollide"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
