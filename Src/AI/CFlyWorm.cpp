@@ -793,7 +793,11 @@ void CWormStateFlyCollide::Update(CStateMachine* machine)
 	const float A = FlyWormCfg::WORM_FLY_ANGLE[4] * kDeg;
 	const int anim = hero->m_fAngle <= A || hero->m_fAngle >= kPi - A ? ANIM_TUMBLE_FAR : ANIM_TUMBLE_NEAR;
 	if (hero->m_anim != anim)
+	{
 		hero->SetAnimation(anim, 1, true);
+		level_trace("level: player %d's rocket tumbles, %s the tunnel's bottom, at %d degrees\n", hero->m_playerIndex,
+			anim == ANIM_TUMBLE_FAR ? "far from" : "near", static_cast<int>(std::lround(hero->m_fAngle / kDeg)));
+	}
 	CActorState::Update(machine);
 	if (hero->m_pSpaceCollide && hero->m_pSpaceCollide->HasEnded())
 		hero->m_pSpaceCollide->m_visible = false;

@@ -288,6 +288,10 @@ bool CGarbageTruckBoss::CheckAttack()
 		playSound(kHits[Math::Rand() % 4], true);
 	}
 	SetHP(GetHP() - hit.m_damage);
+	// The lash and the rounds show in the phases they lead to; any other attack (the plasma shot)
+	// only takes its damage.
+	if (hit.m_kind != 0 && hit.m_kind != 1)
+		level_trace("level: garbage truck %d hit by attack kind %d, %d hit points left\n", m_ID, hit.m_kind, GetHP());
 	return true;
 }
 

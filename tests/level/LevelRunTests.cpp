@@ -1749,6 +1749,40 @@ const SSample kSamples[] = {
 		{"died at"}, {"lays an egg"}, {"000830", "000880", "000925", "000955", "001000", "001060"}, nullptr,
 		{"CEggCock CEggCockLayState", "CEggCock CEggCockFlyState", "CEggCock CEggCockHurtState",
 			"CAttachActor CEggWeaponShotState", "CAttachActor CEggWeaponMissileState"}},
+	// The space race on a device turned over while the tutorial picture holds the level: the tilt
+	// that takes the hero up the right side of the tunnel on a device held the usual way (as in
+	// space_flame.txt) takes him up its left side, since the turned device's axes point the other
+	// way. A rocket that steered by the raw tilt would climb the right side.
+	{"TheSpaceTurnedSampleSteersTheRocketTheOtherWayOnATurnedDevice", "space_1", "space_turned.txt",
+		{"level: 2 entered", "level: the tutorial picture closes"}, {"ends toward level"}, {}, {"000100", "000160"},
+		nullptr, {"CFlyWorm CWormStateFlyNormal"},
+		[](const std::string& shots) {
+			const std::string record = mwtest::ReadFile(shots + "/frame_000160.txt");
+			const std::pair<float, float> hero = RecordedPlace(record, "CFlyWorm id=0");
+			EXPECT_LT(hero.first, -100.0f) << "on the left of the tunnel\n" << record;
+		}},
+	// The plasma shot on the idling garbage truck takes its damage and nothing else: no hop (the
+	// lash's) and no ricochet (a round's from behind); the hit points it leaves start the stamping.
+	// A truck that ignored the plasma would idle on at 100.
+	{"TheTruckPlasmaSampleHurtsTheIdlingTruckIntoItsStamping", "scrapTown", "truck_plasma.txt",
+		{"level: boss trigger 11 wakes actor 100", "level: HUD 0 shows 84% hit points, 10 lives, 0 plasma shots",
+			"level: garbage truck 100 hit by attack kind 2, 80 hit points left", "level: garbage truck 100 stamps, 80 hit points",
+			"level: garbage truck 100 drops its trump at x"},
+		{"died at", "hops under the lash", "ricochets"}, {"hit by attack kind 2"}, {"001290", "001320", "001350"},
+		nullptr, {"CGarbageTruckBoss CGarbageTruckManStamp"}},
+	// The kennel dog lashed twice while the hero is unhurt throws nothing; brought down once it has
+	// hurt him, it throws all three of its bonuses at once. A dog that threw one at a time, or one
+	// for an unhurt hero, leaves other lines.
+	{"TheDogBurstSampleThrowsAllThreeBonusesAsTheDogFalls", "scrapTown", "scrap_dog_burst.txt",
+		{"level: 1 entered", "level: dog 21 throws 3 hit-point bonuses to its attacker, 0 left",
+			"level: HUD 0 shows 100% hit points"},
+		{"died at", "throws 1 hit-point bonus", "throws 2 hit-point bonuses"}, {"throws 3"}, {"000350", "000432", "000450"},
+		nullptr, {"CDog CDogHopping", "CDog CDogHurt", "CDog CDogToDie"}},
+	// A rock tumbles the rocket hero just left of the tunnel's bottom: he tumbles far, as a hero as
+	// far right of the bottom does (the near tumble is for a hero close to the bottom).
+	{"TheSpaceTumbleSampleTumblesTheHeroFarOnTheLeftOfTheBottom", "space_1", "space_tumble.txt",
+		{"level: 2 entered", "level: player 0's rocket tumbles, far from the tunnel's bottom, at 108 degrees"},
+		{"tumbles, near"}, {}, {"000060", "000080"}, nullptr, {"CFlyWorm CWormStateFlyCollide"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
