@@ -1737,6 +1737,38 @@ const SSample kSamples[] = {
 			EXPECT_NE(spider("002345").find(" hp=10 state=CSpiderStateMove anim=3 "), std::string::npos) << spider("002345");
 			EXPECT_NE(spider("002395").find(" hp=0 state=CSpiderStateDead "), std::string::npos) << spider("002395");
 		}},
+	// The bungee hero shifted within the view: down held takes him 50 px below the point the
+	// camera follows (the range's end, where he stays while it is held), up held 200 px above it,
+	// and a tap of down a little way back from there. A shift that ignores the keys, overshoots its
+	// range or is traced again each time the held key restarts it at the range's end fails here.
+	{"TheBungeeLookSampleShiftsTheHeroDownAndUpInTheView", "bungee_01", "bungee_look.txt",
+		{"level: 19 entered", "level: bungee player 0 shifts down from offset 50 in round 1",
+			"level: bungee player 0 shifts up from offset -50 in round 1",
+			"level: bungee player 0 shifts down from offset 200 in round 1"},
+		{"try is over", "shifts down from offset -50", "shifts up from offset 200"}, {"shifts up from"},
+		{"000090", "000240", "000300"}, nullptr, {},
+		[](const std::string& shots) {
+			const auto below = [&shots](const char* frame) {
+				const std::string record = mwtest::ReadFile(shots + "/frame_" + frame + ".txt");
+				return RecordedPlace(record, "CBungeeWorm id=0").second - RecordedPlace(record, "camera").second;
+			};
+			EXPECT_NEAR(below("000090"), 50.0f, 1.0f);
+			EXPECT_NEAR(below("000240"), -200.0f, 1.0f);
+			EXPECT_GT(below("000300"), -200.0f);
+			EXPECT_LT(below("000300"), -150.0f);
+		}},
+	// The meteor shower waited out: the hero stays under it past the trigger, shoots some stones
+	// down and lashes at others, and once its time has run out and its last stone is gone the
+	// emitter is over, dead and put away. A shower that never ends, or ends with stones still
+	// falling, fails here.
+	{"ThePlanetShowerSampleWaitsTheMeteorShowerOut", "planetHazard", "planet_shower.txt",
+		{"level: 20 entered", "level: meteor shower 12 starts", "level: meteor shower 12 loses a stone to a shot",
+			"level: meteor shower 12 is over"},
+		{"died at", "ends toward level"}, {"is over"}, {"000500", "000800", "001040"}, nullptr, {},
+		[](const std::string& shots) {
+			const std::string record = mwtest::ReadFile(shots + "/frame_001040.txt");
+			EXPECT_NE(record.find("CMeteor id=12 x=2500.00 y=200.00 active=0 hp=0 "), std::string::npos) << record;
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
