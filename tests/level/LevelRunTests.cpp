@@ -1769,6 +1769,21 @@ const SSample kSamples[] = {
 			const std::string record = mwtest::ReadFile(shots + "/frame_001040.txt");
 			EXPECT_NE(record.find("CMeteor id=12 x=2500.00 y=200.00 active=0 hp=0 "), std::string::npos) << record;
 		}},
+	// Duzi hit again: rounds while he lies keep him down two seconds from the last of them (at
+	// frame 190 he would long be up after the first burst alone), and a lash as he comes down from
+	// a hop, before he has landed, sends him up again (at frame 320 he would be landing). Hits that
+	// Duzi ignores lying or in the air leave him walking, or landing, at those frames.
+	{"TheDuziAgainSampleKeepsDuziDownAndLashesHimUpAgain", "planetEscort", "duzi_again.txt",
+		{"level: 14 entered", "level: duzi 10 shot again as he lies, ", "level: duzi 10 lashed again in the air at ("},
+		{"turns into the monster", "died at"}, {"lashed again"}, {"000100", "000190", "000320"}, nullptr,
+		{"CDuzi CDuziGrovel", "CDuzi CDuziJump"},
+		[](const std::string& shots) {
+			const auto duzi = [&shots](const char* frame) { return ActorLine(shots, frame, "CDuzi id=10"); };
+			EXPECT_NE(duzi("000190").find(" state=CDuziGrovel "), std::string::npos) << duzi("000190");
+			const std::string up = duzi("000320");
+			EXPECT_NE(up.find(" state=CDuziJump "), std::string::npos) << up;
+			EXPECT_LT(RecordedPlace(up, "CDuzi").second, 1380.0f) << up;
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
