@@ -1784,6 +1784,28 @@ const SSample kSamples[] = {
 			EXPECT_NE(up.find(" state=CDuziJump "), std::string::npos) << up;
 			EXPECT_LT(RecordedPlace(up, "CDuzi").second, 1380.0f) << up;
 		}},
+	// The falling hero's plasma bolt: taken on the way down and fired, then a press that fires
+	// nothing but gives the gun back (the HUD's rounds again), and the gun held after it. A press
+	// that fires a round at once, or a bolt the gun does not follow, shows other HUD lines, or the
+	// first round within the press's frames rather than the hold's half a second later.
+	{"TheSkyPlasmaSampleFiresTheBoltThenGivesTheGunBack", "skyFall", "sky_plasma.txt",
+		{"level: 7 entered", "level: bonus 4 taken at (1200, 3200) by player 0",
+			"level: HUD 0 shows 100% hit points, 9 lives, 1 plasma shots",
+			"level: HUD 0 shows 100% hit points, 9 lives, 0 plasma shots",
+			"level: HUD 0 shows 100% hit points, 9 lives, 1000 rounds",
+			"level: HUD 0 shows 100% hit points, 9 lives, 999 rounds"},
+		{"died at"}, {"0 plasma shots"}, {"000385", "000420", "000460"},
+		[](const std::string& out) {
+			const auto timeOf = [&out](const std::string& what) {
+				const size_t at = out.find(what, out.find("0 plasma shots"));
+				const size_t open = out.rfind('[', at);
+				return at == std::string::npos || open == std::string::npos ? -1L : std::strtol(out.c_str() + open + 1, nullptr, 10);
+			};
+			const long given = timeOf("1000 rounds"), fired = timeOf("999 rounds");
+			ASSERT_GT(given, 0L) << out;
+			EXPECT_GE(fired - given, 400L) << out;
+		},
+		{"CWorm CZovFallStateShoot"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
