@@ -683,13 +683,21 @@ void CWormStateBungee::MoveWormAndCamera(CStateMachine* machine, int dt)
 	else
 	{
 		const bool shiftPhase = phase != CBungeeWorm::PHASE_TOP && phase != CBungeeWorm::PHASE_BOTTOM;
+		// A key held at the end of the shift's range starts it again each other frame: only a
+		// shift from inside the range is traced.
 		if (down && input && !hero->m_bDownHeld && shiftPhase)
 		{
+			if (hero->m_fScreenOffset > -50.0f)
+				level_trace("level: bungee player %d shifts down from offset %.0f in round %d\n", hero->m_playerIndex,
+					hero->m_fScreenOffset, Bungee::Round() + 1);
 			hero->m_vel.Y += 200.0f;
 			hero->m_bDownHeld = true;
 		}
 		if (up && input && !hero->m_bUpHeld && shiftPhase)
 		{
+			if (hero->m_fScreenOffset < 200.0f)
+				level_trace("level: bungee player %d shifts up from offset %.0f in round %d\n", hero->m_playerIndex,
+					hero->m_fScreenOffset, Bungee::Round() + 1);
 			hero->m_vel.Y -= 200.0f;
 			hero->m_bUpHeld = true;
 		}

@@ -528,6 +528,7 @@ void CDuziJump::Update(CStateMachine* m)
 	}
 	if (duzi->CheckAttack(0))
 	{
+		level_trace("level: duzi %d lashed again in the air at (%.0f, %.0f)\n", duzi->m_ID, duzi->m_posX, duzi->m_posY);
 		duzi->playSound("SFX/YIPP", true, false, false, 0);
 		duzi->Play(CDuzi::ANIM_RISING, -1);
 		duzi->ResetJumpSpeed();
@@ -561,7 +562,11 @@ void CDuziGrovel::Update(CStateMachine* m)
 	if (duzi->m_anim == CDuzi::ANIM_LYING)
 	{
 		if (duzi->CheckAttack(1))
+		{
+			level_trace("level: duzi %d shot again as he lies, %.0f ms left of %.0f\n", duzi->m_ID, duzi->m_fFallDownTime,
+				CDuzi::DUZI_FALL_DOWN_TIME);
 			duzi->SetFallDownTime(CDuzi::DUZI_FALL_DOWN_TIME);
+		}
 		duzi->m_fFallDownTime -= static_cast<float>(GameClockStep());
 		if (duzi->m_fFallDownTime < 0.0f)
 			duzi->m_fFallDownTime = 0.0f;

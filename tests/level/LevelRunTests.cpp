@@ -1783,6 +1783,75 @@ const SSample kSamples[] = {
 	{"TheSpaceTumbleSampleTumblesTheHeroFarOnTheLeftOfTheBottom", "space_1", "space_tumble.txt",
 		{"level: 2 entered", "level: player 0's rocket tumbles, far from the tunnel's bottom, at 108 degrees"},
 		{"tumbles, near"}, {}, {"000060", "000080"}, nullptr, {"CFlyWorm CWormStateFlyCollide"}},
+	// The bungee hero shifted within the view: down held takes him 50 px below the point the
+	// camera follows (the range's end, where he stays while it is held), up held 200 px above it,
+	// and a tap of down a little way back from there. A shift that ignores the keys, overshoots its
+	// range or is traced again each time the held key restarts it at the range's end fails here.
+	{"TheBungeeLookSampleShiftsTheHeroDownAndUpInTheView", "bungee_01", "bungee_look.txt",
+		{"level: 19 entered", "level: bungee player 0 shifts down from offset 50 in round 1",
+			"level: bungee player 0 shifts up from offset -50 in round 1",
+			"level: bungee player 0 shifts down from offset 200 in round 1"},
+		{"try is over", "shifts down from offset -50", "shifts up from offset 200"}, {"shifts up from"},
+		{"000090", "000240", "000300"}, nullptr, {},
+		[](const std::string& shots) {
+			const auto below = [&shots](const char* frame) {
+				const std::string record = mwtest::ReadFile(shots + "/frame_" + frame + ".txt");
+				return RecordedPlace(record, "CBungeeWorm id=0").second - RecordedPlace(record, "camera").second;
+			};
+			EXPECT_NEAR(below("000090"), 50.0f, 1.0f);
+			EXPECT_NEAR(below("000240"), -200.0f, 1.0f);
+			EXPECT_GT(below("000300"), -200.0f);
+			EXPECT_LT(below("000300"), -150.0f);
+		}},
+	// The meteor shower waited out: the hero stays under it past the trigger, shoots some stones
+	// down and lashes at others, and once its time has run out and its last stone is gone the
+	// emitter is over, dead and put away. A shower that never ends, or ends with stones still
+	// falling, fails here.
+	{"ThePlanetShowerSampleWaitsTheMeteorShowerOut", "planetHazard", "planet_shower.txt",
+		{"level: 20 entered", "level: meteor shower 12 starts", "level: meteor shower 12 loses a stone to a shot",
+			"level: meteor shower 12 is over"},
+		{"died at", "ends toward level"}, {"is over"}, {"000500", "000800", "001040"}, nullptr, {},
+		[](const std::string& shots) {
+			const std::string record = mwtest::ReadFile(shots + "/frame_001040.txt");
+			EXPECT_NE(record.find("CMeteor id=12 x=2500.00 y=200.00 active=0 hp=0 "), std::string::npos) << record;
+		}},
+	// Duzi hit again: rounds while he lies keep him down two seconds from the last of them (at
+	// frame 190 he would long be up after the first burst alone), and a lash as he comes down from
+	// a hop, before he has landed, sends him up again (at frame 320 he would be landing). Hits that
+	// Duzi ignores lying or in the air leave him walking, or landing, at those frames.
+	{"TheDuziAgainSampleKeepsDuziDownAndLashesHimUpAgain", "planetEscort", "duzi_again.txt",
+		{"level: 14 entered", "level: duzi 10 shot again as he lies, ", "level: duzi 10 lashed again in the air at ("},
+		{"turns into the monster", "died at"}, {"lashed again"}, {"000100", "000190", "000320"}, nullptr,
+		{"CDuzi CDuziGrovel", "CDuzi CDuziJump"},
+		[](const std::string& shots) {
+			const auto duzi = [&shots](const char* frame) { return ActorLine(shots, frame, "CDuzi id=10"); };
+			EXPECT_NE(duzi("000190").find(" state=CDuziGrovel "), std::string::npos) << duzi("000190");
+			const std::string up = duzi("000320");
+			EXPECT_NE(up.find(" state=CDuziJump "), std::string::npos) << up;
+			EXPECT_LT(RecordedPlace(up, "CDuzi").second, 1380.0f) << up;
+		}},
+	// The falling hero's plasma bolt: taken on the way down and fired, then a press that fires
+	// nothing but gives the gun back (the HUD's rounds again), and the gun held after it. A press
+	// that fires a round at once, or a bolt the gun does not follow, shows other HUD lines, or the
+	// first round within the press's frames rather than the hold's half a second later.
+	{"TheSkyPlasmaSampleFiresTheBoltThenGivesTheGunBack", "skyFall", "sky_plasma.txt",
+		{"level: 7 entered", "level: bonus 4 taken at (1200, 3200) by player 0",
+			"level: HUD 0 shows 100% hit points, 9 lives, 1 plasma shots",
+			"level: HUD 0 shows 100% hit points, 9 lives, 0 plasma shots",
+			"level: HUD 0 shows 100% hit points, 9 lives, 1000 rounds",
+			"level: HUD 0 shows 100% hit points, 9 lives, 999 rounds"},
+		{"died at"}, {"0 plasma shots"}, {"000385", "000420", "000460"},
+		[](const std::string& out) {
+			const auto timeOf = [&out](const std::string& what) {
+				const size_t at = out.find(what, out.find("0 plasma shots"));
+				const size_t open = out.rfind('[', at);
+				return at == std::string::npos || open == std::string::npos ? -1L : std::strtol(out.c_str() + open + 1, nullptr, 10);
+			};
+			const long given = timeOf("1000 rounds"), fired = timeOf("999 rounds");
+			ASSERT_GT(given, 0L) << out;
+			EXPECT_GE(fired - given, 400L) << out;
+		},
+		{"CWorm CZovFallStateShoot"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
