@@ -624,6 +624,22 @@ void ExpectTheGunAimedDownFromTheWheel(const std::string& shots)
 	EXPECT_NE(after.find("state=CWormStateHang "), std::string::npos) << after;
 }
 
+// ratRun's hero hanging from the pulley wheel fires straight down with down alone held (the
+// hanging pose 44) and, with left held too, down and back the way the wheel came: the pose aimed
+// down and forward (46) turned round, its muzzle flash drawn mirrored (the source rectangle runs
+// right to left). He hangs on after.
+void ExpectTheGunAimedStraightDownAndBackFromTheWheel(const std::string& shots)
+{
+	const std::string down = HeroLine(shots, "000680");
+	EXPECT_NE(down.find("state=CWormStateShoot anim=44 "), std::string::npos) << down;
+	const std::string back = HeroLine(shots, "000712");
+	EXPECT_NE(back.find("state=CWormStateShoot anim=46 "), std::string::npos) << back;
+	const std::string record = mwtest::ReadFile(shots + "/frame_000712.txt");
+	EXPECT_NE(record.find("tex=data/2d/zov_shoot_effect.png src=76,2,48,30 "), std::string::npos) << record;
+	const std::string after = HeroLine(shots, "000750");
+	EXPECT_NE(after.find("state=CWormStateHang "), std::string::npos) << after;
+}
+
 // ratRun's gate (x 1900, raised to y 1100 over the ground at 1500): the hero's head meets its
 // underside under the gate, between its raised place and the ground.
 void ExpectTheBumpUnderTheGate(const std::string& out)
@@ -1852,6 +1868,14 @@ const SSample kSamples[] = {
 			EXPECT_GE(fired - given, 400L) << out;
 		},
 		{"CWorm CZovFallStateShoot"}},
+	// ratRun's pulley wheel again: the hero hanging from it fires straight down, then down and back.
+	// A straight-down aim read as another pose, or a backward aim that keeps facing forward, shows
+	// another animation or an unmirrored flash. (The wheel lets its hero go as the run ends.)
+	{"TheWheelDownSampleFiresStraightDownAndDownBackFromTheWheel", "ratRun", "rat_wheel_down.txt",
+		{"level: 13 entered", "level: a hero puts on the armor 20", "level: wheel 25 carries a hero at (2460, 1270)",
+			"level: HUD 0 shows 90% hit points, 9 lives, 980 rounds"},
+		{"let go at", "died at"}, {}, {"000640", "000680", "000712", "000750"}, nullptr,
+		{"CWorm CWormStateHang", "CWorm CWormStateShoot"}, ExpectTheGunAimedStraightDownAndBackFromTheWheel},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
