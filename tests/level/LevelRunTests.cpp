@@ -1737,6 +1737,16 @@ const SSample kSamples[] = {
 			EXPECT_NE(spider("002345").find(" hp=10 state=CSpiderStateMove anim=3 "), std::string::npos) << spider("002345");
 			EXPECT_NE(spider("002395").find(" hp=0 state=CSpiderStateDead "), std::string::npos) << spider("002395");
 		}},
+	// The fire cat after a hero at the lair's left end, where the view stops: its sneak would take it
+	// past the view's left edge, so it keeps to the edge and throws itself from there. A cat that
+	// left the view sneaks and throws from farther left.
+	{"TheFireCatLeftSampleKeepsTheCatAtTheViewsLeftEdge", "fireCatBoss", "fire_cat_left.txt",
+		{"level: 5 entered", "level: boss trigger 1 wakes actor 22",
+			"level: fire cat 22 throws itself from (500, 1008), brought within reach",
+			"level: fire cat 22 sneaks toward (0, 1073), held at the view's left edge",
+			"level: fire cat 22 throws itself from (0, 1073)"},
+		{"died at", "loses a life", "right edge"}, {"held at the view's left edge"}, {"001403", "001405", "001440"}, nullptr,
+		{"CFireCat CFireCatSneaking", "CFireCat CFireCatThrowItself"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
