@@ -574,7 +574,9 @@ void COfficeWorkStateHurt::Enter(CStateMachine* machine)
 {
 	COfficeWork* w = Worker(machine);
 	const AttackerInfo& attack = w->m_attacker;
-	level_trace("level: office worker %d hit by attack kind %d\n", w->m_ID, attack.m_kind);
+	// A shot that meets him as he throws his money stops the throw with its own picture.
+	const bool throwing = w->GetPreviousState() == COfficeWorkStateShoot::GetSingletonPtr();
+	level_trace("level: office worker %d hit by attack kind %d%s\n", w->m_ID, attack.m_kind, throwing ? " as he throws" : "");
 	if (attack.m_pAttacker)
 		w->SetFace2(w->m_posX < attack.m_pAttacker->m_posX, true);
 	switch (attack.m_kind)
@@ -589,9 +591,7 @@ void COfficeWorkStateHurt::Enter(CStateMachine* machine)
 		break;
 	default:
 		// The gun, and any other blow (the body attack), stuns it as the gun does.
-		w->SetAnimation(w->GetPreviousState() == COfficeWorkStateShoot::GetSingletonPtr() ? COfficeWork::ANIM_SHOT_THROWING
-																						  : COfficeWork::ANIM_SHOT,
-			1, true);
+		w->SetAnimation(throwing ? COfficeWork::ANIM_SHOT_THROWING : COfficeWork::ANIM_SHOT, 1, true);
 		break;
 	}
 	w->SetV(0.0f, 0.0f);

@@ -465,6 +465,14 @@ std::pair<float, float> RecordedPlace(const std::string& record, const std::stri
 	return {std::strtof(record.c_str() + x + 3, nullptr), std::strtof(record.c_str() + y + 3, nullptr)};
 }
 
+// The line of a pinned frame's record that names an actor ("CSpider id="), empty when it names none.
+std::string RecordedActor(const std::string& shots, const char* frame, const std::string& what)
+{
+	const std::string record = mwtest::ReadFile(shots + "/frame_" + frame + ".txt");
+	const size_t at = record.find(what);
+	return at == std::string::npos ? std::string() : record.substr(at, record.find('\n', at) - at);
+}
+
 // The long tongue's hit throws the hero back, away from the tongue, and up off the floor (1384).
 void ExpectTheTongueThrowsTheHeroBack(const std::string& shots)
 {
@@ -1744,11 +1752,7 @@ const SSample kSamples[] = {
 		{"died at", "0 plasma shots"}, {}, {"002170", "002195", "002345", "002395", "002420"}, nullptr,
 		{"CSpider CSpiderStateMove", "CSpider CSpiderStateAttack", "CSpider CSpiderStateDead"},
 		[](const std::string& shots) {
-			const auto spider = [&shots](const char* frame) {
-				const std::string record = mwtest::ReadFile(shots + "/frame_" + frame + ".txt");
-				const size_t at = record.find("CSpider id=");
-				return at == std::string::npos ? std::string() : record.substr(at, record.find('\n', at) - at);
-			};
+			const auto spider = [&shots](const char* frame) { return RecordedActor(shots, frame, "CSpider id="); };
 			EXPECT_NE(spider("002195").find(" hp=20 state=CSpiderStateMove "), std::string::npos) << spider("002195");
 			EXPECT_NE(spider("002345").find(" hp=10 state=CSpiderStateMove anim=3 "), std::string::npos) << spider("002345");
 			EXPECT_NE(spider("002395").find(" hp=0 state=CSpiderStateDead "), std::string::npos) << spider("002395");
@@ -1876,6 +1880,31 @@ const SSample kSamples[] = {
 			"level: HUD 0 shows 90% hit points, 9 lives, 980 rounds"},
 		{"let go at", "died at"}, {}, {"000640", "000680", "000712", "000750"}, nullptr,
 		{"CWorm CWormStateHang", "CWorm CWormStateShoot"}, ExpectTheGunAimedStraightDownAndBackFromTheWheel},
+	// The fire cat after a hero at the lair's left end, where the view stops: its sneak would take it
+	// past the view's left edge, so it keeps to the edge and throws itself from there. A cat that
+	// left the view sneaks and throws from farther left.
+	{"TheFireCatLeftSampleKeepsTheCatAtTheViewsLeftEdge", "fireCatBoss", "fire_cat_left.txt",
+		{"level: 5 entered", "level: boss trigger 1 wakes actor 22",
+			"level: fire cat 22 throws itself from (500, 1008), brought within reach",
+			"level: fire cat 22 sneaks toward (0, 1073), held at the view's left edge",
+			"level: fire cat 22 throws itself from (0, 1073)"},
+		{"died at", "loses a life", "right edge"}, {"held at the view's left edge"}, {"001403", "001405", "001440"}, nullptr,
+		{"CFireCat CFireCatSneaking", "CFireCat CFireCatThrowItself"}},
+	// The office worker shot in the middle of his throw: the shot stops the throw with the picture of
+	// a thrower hit (1) before the stunned one (2), and he throws again after. A shot that stunned a
+	// thrower as it stuns a walker shows the stunned picture at once.
+	{"TheOddJobsShotSampleStopsTheWorkersThrowWithItsOwnPicture", "oddJobs", "odd_jobs_shot.txt",
+		{"level: 11 entered", "level: refrigerator 300 falls", "level: office worker 302 hit by attack kind 1\n",
+			"level: office worker 302 hit by attack kind 1 as he throws"},
+		{"died at", "dies at", "attack kind 0"}, {"as he throws"}, {"000725", "000742", "000757", "000812"}, nullptr,
+		{"COfficeWork COfficeWorkStateShoot", "COfficeWork COfficeWorkStateHurt"},
+		[](const std::string& shots) {
+			const auto worker = [&shots](const char* frame) { return RecordedActor(shots, frame, "COfficeWork id=302 "); };
+			EXPECT_NE(worker("000725").find(" state=COfficeWorkStateShoot anim=4 "), std::string::npos) << worker("000725");
+			EXPECT_NE(worker("000742").find(" state=COfficeWorkStateHurt anim=1 "), std::string::npos) << worker("000742");
+			EXPECT_NE(worker("000757").find(" state=COfficeWorkStateHurt anim=2 "), std::string::npos) << worker("000757");
+			EXPECT_NE(worker("000812").find(" state=COfficeWorkStateInit "), std::string::npos) << worker("000812");
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
