@@ -6,6 +6,7 @@
 #include "CEffect.h"
 #include "CMessagePool.h"
 #include "CWorm.h"
+#include "DebugFlags.h"
 #include "GameAssert.h"
 #include "GameClock.h"
 #include "HeroPartner.h"
@@ -314,6 +315,9 @@ void CWormStateBlownShoot::Update(CStateMachine* machine)
 		{
 			if (held)
 			{
+				if (!F::InTable(CWorm::WORM_SHOOT_HANG_ANIM_ID, hero->m_anim))
+					level_trace("level: player %d fires the gun in the fan's stream at (%.0f, %.0f)\n", hero->m_playerIndex,
+						hero->m_posX, hero->m_posY);
 				const int orientation = F::Aim(hero, CWorm::WORM_SHOOT_HANG_ANIM_ID, static_cast<float>(CWeaponInfo::WEAPON_SHOOT_W), WP_ATTACK_GUN, dir);
 				hero->SetAnimation(CWorm::WORM_SHOOT_HANG_ANIM_ID[orientation], -1, false);
 				if (hero->m_pShootFlash)
@@ -325,6 +329,9 @@ void CWormStateBlownShoot::Update(CStateMachine* machine)
 		else
 		{
 			// The firing animations end into their closing ones (the next in the sprite).
+			if (F::InTable(CWorm::WORM_SHOOT_HANG_ANIM_ID, hero->m_anim))
+				level_trace("level: player %d stops firing in the fan's stream at (%.0f, %.0f)\n", hero->m_playerIndex,
+					hero->m_posX, hero->m_posY);
 			hero->SetAnimation(F::InTable(CWorm::WORM_SHOOT_HANG_ANIM_ID, hero->m_anim) ? hero->m_anim + 1 : hero->m_anim, 1, false);
 			hero->EndShootFire();
 			hero->m_shootDir = dir;

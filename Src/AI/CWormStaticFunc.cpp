@@ -284,7 +284,10 @@ CState* CWormStaticFunc::IsFallWhenHand(CStateMachine* machine)
 		// Still on a hanging line: a bite holds him; jump lets go.
 		if (hero->m_anim == 73)
 			return nullptr;
-		return Pressed(GAME_KEY_JUMP) ? Jump(hero, FLAG_FALL) : nullptr;
+		if (!Pressed(GAME_KEY_JUMP))
+			return nullptr;
+		level_trace("level: player %d lets go of the hanging line at (%.0f, %.0f)\n", hero->m_playerIndex, hero->m_posX, hero->m_posY);
+		return Jump(hero, FLAG_FALL);
 	}
 	return Jump(hero, FLAG_FALL);
 }

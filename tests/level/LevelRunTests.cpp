@@ -1904,6 +1904,38 @@ const SSample kSamples[] = {
 			EXPECT_NE(worker("000742").find(" state=COfficeWorkStateHurt anim=1 "), std::string::npos) << worker("000742");
 			EXPECT_NE(worker("000757").find(" state=COfficeWorkStateHurt anim=2 "), std::string::npos) << worker("000757");
 			EXPECT_NE(worker("000812").find(" state=COfficeWorkStateInit "), std::string::npos) << worker("000812");
+	// The gun in the fan's stream: after the plasma shot the hero squats and a new press frees the
+	// gun, fired straight down (the squatting pose aimed down); back in the stream he holds it on,
+	// steering up and then back, and lets go while the stream still carries him. A gun that stays
+	// waiting after the last plasma shot, or a stream that never lets him fire, leaves no line of
+	// it; a steering that does not answer moves where he stops.
+	{"TheFanGunSampleFiresTheGunWhileTheStreamCarriesTheHero", "electWorks", "electric_fan_gun.txt",
+		{"level: 15 entered", "level: checkpoint 1 reached by player 0", "level: HUD 0 shows 90% hit points, 10 lives, 0 plasma shots",
+			"level: HUD 0 shows 90% hit points, 10 lives, 1245 rounds",
+			"level: player 0 fires the gun in the fan's stream at (3012, 1340)",
+			"level: player 0 stops firing in the fan's stream at (2982, 1266)"},
+		{"fan 64 switched off", "died at"}, {"fires the gun in the fan's stream"}, {"000438", "000504", "000530"}, nullptr,
+		{"CWorm CWormStateSquat", "CWorm CWormStateBlownShoot"},
+		[](const std::string& shots) {
+			const std::string hero = HeroLine(shots, "000438");
+			EXPECT_NE(hero.find("x=3354.14 y=1384.00 active=1 hp=900 state=CWormStateShoot anim=33 "), std::string::npos) << hero;
+		}},
+	// The hero course's hanging line: caught on it, the hero goes back along it hand over hand (the
+	// moving pose, his x falling), looks up, fires three rounds hanging and hangs on, and a jump lets
+	// go of it: he drops to the ground below. A left key the line does not answer, a shot that
+	// drops him, or a jump the line ignores lets him go elsewhere or not at all.
+	{"TheHangSampleGoesBackAlongTheLineLooksUpFiresAndLetsGo", "heroCourse", "hero_hang.txt",
+		{"level: 6 entered", "level: HUD 0 shows 100% hit points, 9 lives, 996 rounds",
+			"level: player 0 lets go of the hanging line at (1422, 1100)", "level: bonus 1 taken at (1400, 1140) by player 0"},
+		{"died at"}, {"lets go of the hanging line"}, {"000216", "000262", "000276", "000340"}, nullptr,
+		{"CWorm CWormStateHang", "CWorm CWormStateShoot"},
+		[](const std::string& shots) {
+			const auto hero = [&shots](const char* frame) { return HeroLine(shots, frame); };
+			EXPECT_NE(hero("000216").find("state=CWormStateHang anim=54 "), std::string::npos) << hero("000216");
+			EXPECT_NE(hero("000262").find("state=CWormStateHang anim=55 "), std::string::npos) << hero("000262");
+			EXPECT_NE(hero("000276").find("x=1422.10 y=1100.12 active=1 hp=1000 state=CWormStateShoot anim=48 "), std::string::npos)
+				<< hero("000276");
+			EXPECT_NE(hero("000340").find("state=CWormStateWait "), std::string::npos) << hero("000340");
 		}},
 };
 
