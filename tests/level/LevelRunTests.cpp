@@ -1904,6 +1904,7 @@ const SSample kSamples[] = {
 			EXPECT_NE(worker("000742").find(" state=COfficeWorkStateHurt anim=1 "), std::string::npos) << worker("000742");
 			EXPECT_NE(worker("000757").find(" state=COfficeWorkStateHurt anim=2 "), std::string::npos) << worker("000757");
 			EXPECT_NE(worker("000812").find(" state=COfficeWorkStateInit "), std::string::npos) << worker("000812");
+		}},
 	// The gun in the fan's stream: after the plasma shot the hero squats and a new press frees the
 	// gun, fired straight down (the squatting pose aimed down); back in the stream he holds it on,
 	// steering up and then back, and lets go while the stream still carries him. A gun that stays
