@@ -1737,6 +1737,25 @@ const SSample kSamples[] = {
 			EXPECT_NE(spider("002345").find(" hp=10 state=CSpiderStateMove anim=3 "), std::string::npos) << spider("002345");
 			EXPECT_NE(spider("002395").find(" hp=0 state=CSpiderStateDead "), std::string::npos) << spider("002395");
 		}},
+	// The thorn level before the maggot dies: a jumping lash up knocks a swarm of the hive out of
+	// the air; the hero runs under the maggot unharmed to the wall that closes its arena, which holds
+	// him short of it (its box starts 30 px left of x 4600); back within 200 px of the maggot the
+	// plasma bolt hits it, and the hit counts without a wince or a volley. A swarm a lash passes
+	// through, a wall without its box, or a maggot that winces at any range shows otherwise.
+	{"TheThornWallSampleLashesASwarmMeetsTheWallAndShootsTheMaggotFromClose", "thorn_01", "thorn_wall.txt",
+		{"level: 8 entered", "level: a swarm hit by attack kind 0 at", "level: the hint of actor 44 closes",
+			"level: maggot 44 hit by attack kind 2, 170 hit points left"},
+		{"died at", "maggot 44 spits", "HUD 0 shows 9"}, {"a swarm hit by"}, {"000330", "000340", "000870", "000950"},
+		nullptr, {"CSwarm CSwarmStateDead", "CMaggot CMaggotStateIdle"},
+		[](const std::string& shots) {
+			const std::string hero = HeroLine(shots, "000870");
+			EXPECT_NE(hero.find(" x=4542.00 y=1684.00 "), std::string::npos) << hero;
+			const std::string wall = ActorLine(shots, "000870", "CLucencyWall id=45");
+			EXPECT_NE(wall.find(" active=1 "), std::string::npos) << wall;
+			const std::string maggot = ActorLine(shots, "000950", "CMaggot id=44");
+			EXPECT_NE(maggot.find(" hp=170 state=CMaggotStateIdle "), std::string::npos) << maggot;
+			EXPECT_LT(RecordedPlace(mwtest::ReadFile(shots + "/frame_000950.txt"), "CWorm id=0").first - 3900.0f, 200.0f);
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
