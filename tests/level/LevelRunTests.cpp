@@ -1756,6 +1756,32 @@ const SSample kSamples[] = {
 			EXPECT_NE(maggot.find(" hp=170 state=CMaggotStateIdle "), std::string::npos) << maggot;
 			EXPECT_LT(RecordedPlace(mwtest::ReadFile(shots + "/frame_000950.txt"), "CWorm id=0").first - 3900.0f, 200.0f);
 		}},
+	// The thorn queen hit by the plasma bolt as she prepares to hatch: she winces instead, and wakes
+	// again later. With the hero past her on her right she hatches her four swarms on her right
+	// side: at x 6300 they start to the right of her, where with him on her left (thorn_far.txt)
+	// they start at about 6280. A queen that ignores a hit while preparing, or hatches on one side
+	// only, shows otherwise.
+	{"TheThornQueenSideSampleHurtsTheQueenAsSheGetsReadyAndSeesHerHatchOnHerRight", "thorn_01", "thorn_queen_side.txt",
+		{"level: 8 entered", "level: queen 85 wakes with 300 hit points", "level: queen 85 hit, 270 hit points left",
+			"level: queen 85 wakes with 270 hit points", "level: queen 85 hatches 4 swarms"},
+		{"died at"}, {"hatches"}, {"001680", "002375"}, nullptr,
+		{"CQueen CQueenStatePrepare", "CQueen CQueenStateHurt", "CQueen CQueenStateHatch"},
+		[](const std::string& shots) {
+			const std::string queen = ActorLine(shots, "001680", "CQueen id=85");
+			EXPECT_NE(queen.find(" hp=270 state=CQueenStateHurt "), std::string::npos) << queen;
+			const std::string record = mwtest::ReadFile(shots + "/frame_002375.txt");
+			EXPECT_GT(RecordedPlace(record, "CWorm id=0").first, 6300.0f) << record;
+			int swarms = 0;
+			for (size_t at = record.find("CSwarm id="); at != std::string::npos; at = record.find("CSwarm id=", at + 1))
+			{
+				const std::string line = record.substr(at, record.find('\n', at) - at);
+				if (line.find(" active=1 ") == std::string::npos)
+					continue;
+				++swarms;
+				EXPECT_GT(RecordedPlace(line, "CSwarm id=").first, 6300.0f) << line;
+			}
+			EXPECT_EQ(swarms, 4) << record;
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
