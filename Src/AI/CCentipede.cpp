@@ -6,6 +6,7 @@
 #include "CEffect.h"
 #include "CWeaponInfo.h"
 #include "CWormBase.h"
+#include "DebugFlags.h"
 #include "GameClock.h"
 #include "GameGlobals.h"
 #include "LuaScript.h"
@@ -240,6 +241,7 @@ void CCentipede::TakeHit()
 	m_bHurt = true;
 	if (m_HP < 1)
 	{
+		level_trace("level: centipede %d dies\n", m_ID);
 		SetAnimation(ANIM_DIE, 1, true);
 		if (CEffect* effect = LevelEffect(CEffect::EFFECT_DIE))
 			effect->Play(m_posX, m_posY, m_posZ, 0);

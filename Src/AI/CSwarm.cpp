@@ -6,6 +6,7 @@
 #include "CEffect.h"
 #include "CExudant.h"
 #include "CWormBase.h"
+#include "DebugFlags.h"
 #include "GameClock.h"
 #include "LuaScript.h"
 #include "Math.h"
@@ -179,6 +180,7 @@ bool CSwarm::CheckAttack()
 {
 	if (!HasAttacker())
 		return false;
+	level_trace("level: a swarm hit by attack kind %d at (%.0f, %.0f)\n", m_attacker.m_kind, m_posX, m_posY);
 	if (m_attacker.m_kind == 0)
 		if (CShootEffect* burst = dynamic_cast<CShootEffect*>(LevelEffect(CEffect::EFFECT_SHOOT)))
 			burst->Play(0, irr::core::vector2d<float>(m_posX, m_posY), 0);

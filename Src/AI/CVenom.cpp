@@ -4,6 +4,7 @@
 #include "ActorFamily.h"
 #include "ActorFamilyInit.h"
 #include "CWormBase.h"
+#include "DebugFlags.h"
 #include "GameClock.h"
 #include "LuaScript.h"
 #include "Physics.h"
@@ -135,6 +136,7 @@ bool CVenom::Attack()
 		if (IsCollisionWithHero(i))
 		{
 			AttackHero(MainPlayer(i), this, ATTACK_TYPE);
+			level_trace("level: venom hits player %d at (%.0f, %.0f)\n", i, m_posX, m_posY);
 			return true;
 		}
 	return false;

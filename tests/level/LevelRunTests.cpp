@@ -1938,6 +1938,51 @@ const SSample kSamples[] = {
 				<< hero("000276");
 			EXPECT_NE(hero("000340").find("state=CWormStateWait "), std::string::npos) << hero("000340");
 		}},
+	// The thorn level before the maggot dies: a jumping lash up knocks a swarm of the hive out of
+	// the air; the hero runs under the maggot unharmed to the wall that closes its arena, which holds
+	// him short of it (its box starts 30 px left of x 4600); back within 200 px of the maggot the
+	// plasma bolt hits it, and the hit counts without a wince or a volley. A swarm a lash passes
+	// through, a wall without its box, or a maggot that winces at any range shows otherwise.
+	{"TheThornWallSampleLashesASwarmMeetsTheWallAndShootsTheMaggotFromClose", "thorn_01", "thorn_wall.txt",
+		{"level: 8 entered", "level: a swarm hit by attack kind 0 at", "level: the hint of actor 44 closes",
+			"level: maggot 44 hit by attack kind 2, 170 hit points left"},
+		{"died at", "maggot 44 spits", "HUD 0 shows 9"}, {"a swarm hit by"}, {"000330", "000340", "000870", "000950"},
+		nullptr, {"CSwarm CSwarmStateDead", "CMaggot CMaggotStateIdle"},
+		[](const std::string& shots) {
+			const std::string hero = HeroLine(shots, "000870");
+			EXPECT_NE(hero.find(" x=4542.00 y=1684.00 "), std::string::npos) << hero;
+			const std::string wall = ActorLine(shots, "000870", "CLucencyWall id=45");
+			EXPECT_NE(wall.find(" active=1 "), std::string::npos) << wall;
+			const std::string maggot = ActorLine(shots, "000950", "CMaggot id=44");
+			EXPECT_NE(maggot.find(" hp=170 state=CMaggotStateIdle "), std::string::npos) << maggot;
+			EXPECT_LT(RecordedPlace(mwtest::ReadFile(shots + "/frame_000950.txt"), "CWorm id=0").first - 3900.0f, 200.0f);
+		}},
+	// The thorn queen hit by the plasma bolt as she prepares to hatch: she winces instead, and wakes
+	// again later. With the hero past her on her right she hatches her four swarms on her right
+	// side: at x 6300 they start to the right of her, where with him on her left (thorn_far.txt)
+	// they start at about 6280. A queen that ignores a hit while preparing, or hatches on one side
+	// only, shows otherwise.
+	{"TheThornQueenSideSampleHurtsTheQueenAsSheGetsReadyAndSeesHerHatchOnHerRight", "thorn_01", "thorn_queen_side.txt",
+		{"level: 8 entered", "level: queen 85 wakes with 300 hit points", "level: queen 85 hit, 270 hit points left",
+			"level: queen 85 wakes with 270 hit points", "level: queen 85 hatches 4 swarms"},
+		{"died at"}, {"hatches"}, {"001680", "002375"}, nullptr,
+		{"CQueen CQueenStatePrepare", "CQueen CQueenStateHurt", "CQueen CQueenStateHatch"},
+		[](const std::string& shots) {
+			const std::string queen = ActorLine(shots, "001680", "CQueen id=85");
+			EXPECT_NE(queen.find(" hp=270 state=CQueenStateHurt "), std::string::npos) << queen;
+			const std::string record = mwtest::ReadFile(shots + "/frame_002375.txt");
+			EXPECT_GT(RecordedPlace(record, "CWorm id=0").first, 6300.0f) << record;
+			int swarms = 0;
+			for (size_t at = record.find("CSwarm id="); at != std::string::npos; at = record.find("CSwarm id=", at + 1))
+			{
+				const std::string line = record.substr(at, record.find('\n', at) - at);
+				if (line.find(" active=1 ") == std::string::npos)
+					continue;
+				++swarms;
+				EXPECT_GT(RecordedPlace(line, "CSwarm id=").first, 6300.0f) << line;
+			}
+			EXPECT_EQ(swarms, 4) << record;
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
