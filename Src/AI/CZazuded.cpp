@@ -295,8 +295,10 @@ void CZazuded::MoveHooks(irr::u32 ms)
 				worm->GetAttackBoxInWorld().isPointInside(irr::core::position2d<irr::s32>(
 					static_cast<irr::s32>(hook->m_posX), static_cast<irr::s32>(hook->m_posY))))
 			{
+				// The lash turns the hook back the way it came; it bounces in this same update.
 				m_hookDir[i].X = -m_hookDir[i].X;
 				m_hookFloorY[i] = hook->m_posY;
+				level_trace("level: raven boss %d's hook %d knocked back by the whip\n", m_ID, static_cast<int>(i));
 			}
 		}
 		hook->Update(static_cast<float>(ms));
