@@ -287,6 +287,8 @@ void CZazuded::MoveHooks(irr::u32 ms)
 					m_hitEffect.m_update = true;
 					m_hitEffect.m_visible = true;
 					m_hookFloorY[i] = hook->m_posY;
+					level_trace("level: raven boss %d's hook %d shot away by the gun, flying %s\n", m_ID, static_cast<int>(i),
+						dir.X < 0.0f ? "left" : "right");
 				}
 				continue;
 			}
@@ -298,7 +300,8 @@ void CZazuded::MoveHooks(irr::u32 ms)
 				// The lash turns the hook back the way it came; it bounces in this same update.
 				m_hookDir[i].X = -m_hookDir[i].X;
 				m_hookFloorY[i] = hook->m_posY;
-				level_trace("level: raven boss %d's hook %d knocked back by the whip\n", m_ID, static_cast<int>(i));
+				level_trace("level: raven boss %d's hook %d knocked back by the whip, flying %s\n", m_ID, static_cast<int>(i),
+					m_hookDir[i].X < 0.0f ? "left" : "right");
 			}
 		}
 		hook->Update(static_cast<float>(ms));

@@ -1983,14 +1983,16 @@ const SSample kSamples[] = {
 			}
 			EXPECT_EQ(swarms, 4) << record;
 		}},
-	// The duel raven's hook met by the whip: it turns back the way it came and falls away from the
-	// hero, who is not hurt by it. A lash that left the hook's course alone would let the hook fly on
-	// into him (a hurt, 99% hit points) before the run ends.
-	{"TheDuelWhipSampleKnocksAHookBackWithTheLash", "zazuded", "duel_whip.txt",
+	// The duel raven's hooks met by the whip and by the gun's rounds: each turns back the way it
+	// came, away from the hero on its right, and falls away; neither hurts him. A lash or a shot
+	// that left the hook's course alone would send it on to the right (and the lashed one into him,
+	// a hurt to 99% hit points) before the run ends.
+	{"TheDuelWhipSampleKnocksAHookBackWithTheLashAndShootsTheNextAway", "zazuded", "duel_whip.txt",
 		{"level: 0 entered", "level: checkpoint 1 reached by player 0 at (1200, 1200)",
-			"level: raven boss 200's hook 1 knocked back by the whip", "level: raven boss 200's hook 1 turns back up at the floor"},
-		{"died at", "level: HUD 0 shows 99% hit points"}, {"knocked back by the whip"}, {"000276", "000290"}, nullptr,
-		{"CWorm CWormStateWhip"}},
+			"level: raven boss 200's hook 1 knocked back by the whip, flying left", "level: raven boss 200's hook 1 turns back up at the floor",
+			"level: raven boss 200's hook 2 shot away by the gun, flying left", "level: raven boss 200's hook 2 turns back up at the floor"},
+		{"died at", "level: HUD 0 shows 99% hit points", "flying right"}, {"knocked back by the whip", "shot away by the gun"},
+		{"000276", "000290", "000312"}, nullptr, {"CWorm CWormStateWhip", "CWorm CWormStateShoot"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
