@@ -584,6 +584,21 @@ std::function<void(const std::string&)> ExpectTheHeroPast(int frame, float x)
 	};
 }
 
+// The floating hero with up held: still inside the view as he rises, then held on its top edge
+// (the camera's centre less half its 720 px height), at most a frame's rise above it, while the
+// camera stays at the level's top.
+void ExpectTheFloatingHeroHeldAtTheViewTop(const std::string& shots)
+{
+	const std::string rising = mwtest::ReadFile(shots + "/frame_000100.txt");
+	const std::string held = mwtest::ReadFile(shots + "/frame_000125.txt");
+	const float risingTop = RecordedPlace(rising, "camera").second - 360.0f;
+	EXPECT_GT(RecordedPlace(rising, "CWorm id=0").second, risingTop + 50.0f) << rising;
+	const float top = RecordedPlace(held, "camera").second - 360.0f;
+	const float y = RecordedPlace(held, "CWorm id=0").second;
+	EXPECT_LE(y, top) << held;
+	EXPECT_GT(y, top - 17.0f) << held;
+}
+
 // An actor in the shot record of `frame`: its line, from `what` ("CWorm id=0") on.
 std::string ActorLine(const std::string& shots, const char* frame, const std::string& what)
 {
@@ -1983,6 +1998,69 @@ const SSample kSamples[] = {
 			}
 			EXPECT_EQ(swarms, 4) << record;
 		}},
+	// The bungee hero turned left kicks in every place of round 1: in the air (into the left wall),
+	// at the bottom, where the kick ends before he rises, and at the top, where its end drops him at
+	// once. Up held in the stretch stops him at y 8764, short of the 8800 the rope runs out at; down
+	// held as he slows near the top turns him at y 391, below the top line at 350. Down and up at
+	// the bottom shift nothing: each shift is traced once.
+	{"TheBungeeKicksSampleKicksLeftInTheAirAtTheBottomAndAtTheTop", "bungee_01", "bungee_kicks.txt",
+		{"level: 19 entered", "level: bungee player 0 kicks left in the air at (790,",
+			"level: bungee player 0 hits the left wall in round 1, rope worn 1 of 9",
+			"level: bungee player 0 shifts up from offset 50 in round 1",
+			"level: bungee player 0 stops at the rope's end at y 8764 in round 1",
+			"level: bungee player 0 kicks left at the bottom at (715, 8764) in round 1",
+			"level: bungee player 0's kick ends at the bottom at (632, 8764) in round 1",
+			"level: bungee player 0 shifts down from offset 117 in round 1",
+			"level: bungee player 0 turns at the top at y 391 in round 1",
+			"level: bungee player 0 kicks left at the top at (632, 395) in round 1",
+			"level: bungee player 0's kick ends at the top at (549,"},
+		{"died at", "kicks right", "rope is bitten"}, {"shifts up", "shifts down", "kicks left at the bottom"},
+		{"000110", "000303", "000325", "000576", "000590"}, nullptr, {"CBungeeWorm CWormStateBungee"}},
+	// Duzi lashed into the gap while the hero runs on over it: the monster rises at x 1058 and flies
+	// right after him, catches him past the gap at x 1458 and carries him back left to the first
+	// back position, where it spits him out high above. A monster that flies only left never
+	// reaches him.
+	{"TheDuziAheadSampleSendsTheMonsterRightAfterTheHeroPastTheGap", "planetEscort", "duzi_ahead.txt",
+		{"level: 14 entered", "level: duzi 10 turns into the monster at (1058, 1508)",
+			"level: duzi 10 carries the caught heroes back toward x 800 from (1458, 1362)",
+			"level: HUD 0 shows 99% hit points", "level: duzi 10 spits the heroes out at (818, 195)"},
+		{"died at"}, {"turns into the monster", "spits the heroes out"}, {"000300", "000400", "000430", "000600"},
+		nullptr, {"CDuzi CDuziChange", "CDuzi CDuziGrab"}},
+	// Duzi meets the plant alone: the hero dies in the gap and stays at the start after the restart,
+	// so the plant (not yet woken: the hero never came near it) wakes for Duzi coming near, and
+	// swallows him. The monster flies back to the hero at the start, catches him at x 220, left of
+	// every back position, and carries him right to the first, x 800. A plant that wakes only for
+	// the hero lets Duzi walk through it.
+	{"ThePlanetAloneSampleWakesThePlantForDuziAndCarriesTheHeroRightToTheFirstBackPosition", "planetEscort",
+		"planet_alone.txt",
+		{"level: 14 entered", "level: player 0 died at (1143, 1688) with 9 lives",
+			"level: restart, player 0 at (200, 1400) with 8 lives", "level: duzi 10 lets go of hook 11 at (1400, 1350)",
+			"level: plant 16 swallows the companion", "level: plant 16 is a husk",
+			"level: duzi 10 turns into the monster at (1700, 1350)",
+			"level: duzi 10 carries the caught heroes back toward x 800 from (220, 1370)",
+			"level: duzi 10 spits the heroes out at (780, 197)"},
+		{"plant 16 snaps", "plant 16 stunned", "goes through the door"}, {"died at", "swallows the companion"},
+		{"000120", "001100", "001140", "001300", "001360", "001530"}, nullptr,
+		{"CPlant CPlantStateBind", "CDuzi CDuziBind", "CDuzi CDuziChange", "CDuzi CDuziGrab"}},
+	// The seesaw under the hero: his landing on its left half tips it left, his run over the centre
+	// tips it right, and back over the centre before that swing ends, left again, turned back in
+	// its swing; then right once more. Each swing, from rest or turned back, bounces back once from
+	// the end it reaches. A board that ignores him until a swing ends, or a turned back swing that
+	// does not bounce, shows otherwise.
+	{"TheSeesawSwaySampleTurnsTheBoardBackInItsSwingBothWays", "planetEscort", "seesaw_sway.txt",
+		{"level: 14 entered", "level: plant 16 stunned", "level: seesaw 12 tips to the left under the hero at 1950",
+			"level: seesaw 12 bounces back from its left end", "level: seesaw 12 tips to the right under the hero at 2008",
+			"level: seesaw 12 tips to the left under the hero at 1992, turned back in its swing",
+			"level: seesaw 12 bounces back from its left end",
+			"level: seesaw 12 tips to the right under the hero at 2001, turned back in its swing",
+			"level: seesaw 12 bounces back from its right end"},
+		{"died at", "thrown by seesaw"}, {}, {"001010", "001026", "001036", "001046"}, nullptr,
+		{"CSeesaw CSeesawStateSway"}},
+	// The floating hero with up held rises to the top of the view, whose camera stops at the level's
+	// top, and is held on its top edge there. Without the hold he would float on out of the view.
+	{"TheSkyTopSampleHoldsTheFloatingHeroOnTheViewsTopEdge", "skyFall", "sky_top.txt", {"level: 7 entered"},
+		{"died at"}, {}, {"000100", "000125"}, nullptr, {"CWorm CZovFallStateFly"},
+		ExpectTheFloatingHeroHeldAtTheViewTop},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
