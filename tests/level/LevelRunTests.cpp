@@ -2031,8 +2031,7 @@ const SSample kSamples[] = {
 	// swallows him. The monster flies back to the hero at the start, catches him at x 220, left of
 	// every back position, and carries him right to the first, x 800. A plant that wakes only for
 	// the hero lets Duzi walk through it.
-	{"ThePlanetAloneSampleWakesThePlantForDuziAndCarriesTheHeroRightToTheFirstBackPosition", "planetEscort",
-		"planet_alone.txt",
+	{"ThePlanetAloneSampleWakesThePlantForDuziAndCarriesTheHeroRight", "planetEscort", "planet_alone.txt",
 		{"level: 14 entered", "level: player 0 died at (1143, 1688) with 9 lives",
 			"level: restart, player 0 at (200, 1400) with 8 lives", "level: duzi 10 lets go of hook 11 at (1400, 1350)",
 			"level: plant 16 swallows the companion", "level: plant 16 is a husk",
