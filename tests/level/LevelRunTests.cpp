@@ -871,10 +871,10 @@ const SSample kSamples[] = {
 	// toward the next one. A companion the hook never offers itself to, or a board that never
 	// springs back, stops the trace; a machine that never hurts leaves the hero's hit points full.
 	{"ThePlanetEscortSampleBreaksTheMachineAndTakesDuziToTheDoor", "planetEscort", "planet_escort.txt",
-		{"level: 14 entered", "level: duzi 10 grabs hook 11 at (858, 1392)", "level: duzi 10 lets go of hook 11 at (1400, 1350)",
-			"level: plant 16 stunned", "level: duzi 10 thrown by seesaw 13 at (2398, 1372)", "level: machine 14 hit, 52 hit points left",
+		{"level: 14 entered", "level: duzi 10 grabs hook 11 at (858, 792)", "level: duzi 10 lets go of hook 11 at (1400, 752)",
+			"level: plant 16 stunned", "level: duzi 10 thrown by seesaw 13 at (2397, 772)", "level: machine 14 hit, 52 hit points left",
 			"level: HUD 0 shows 89% hit points, 9 lives, 1000 rounds",
-			"level: duzi 10 goes through the door at (3242, 1392)", "level: machine 14 breaks at (",
+			"level: duzi 10 goes through the door at (3242, 792)", "level: machine 14 breaks at (",
 			"level: ends toward level 15 (won", "level: next game state 8 (summary)"},
 		{"turns into the monster", "swallows the companion", "died at"}, {}, {"000114", "000700", "000850", "001345", "001900"},
 		nullptr},
@@ -1095,7 +1095,7 @@ const SSample kSamples[] = {
 		{"level: 14 entered", "level: duzi 10 turns into the monster at (",
 			"level: duzi 10 carries the caught heroes back toward x 800 from (", "level: HUD 0 shows 99% hit points",
 			"level: duzi 10 spits the heroes out at (",
-			"level: duzi 10 grabs hook 11 at (", "level: duzi 10 lets go of hook 11 at (1400, 1350)"},
+			"level: duzi 10 grabs hook 11 at (", "level: duzi 10 lets go of hook 11 at (1400, 752)"},
 		{"died at"}, {"turns into the monster", "spits the heroes out"}, {"000452", "000640", "001240"}, nullptr,
 		{"CDuzi CDuziChange", "CDuzi CDuziGrab", "CWorm CWormStateStandOnVehicle"}},
 
@@ -1348,16 +1348,18 @@ const SSample kSamples[] = {
 			"level: submarine 30 turns back at the view's left edge", "level: submarine 30 turns back at the view's top edge"},
 		{"crashes", "died at", "docks at valve"}, {},
 		{"000400", "000580", "000610", "000720"}, nullptr, {"CSubmarine CSubmarineStateMove"}},
-	// The escort's plant left alone: Duzi walks into it and is swallowed; it chews, bursts and is a
-	// husk, and Duzi comes out of it as the monster, catches the hero and carries him back to the
-	// first back position. The hero's fall into the gap then restarts the level, and the husk grows
-	// into a plant again. A plant that never lets Duzi go never turns him; a husk the restart keeps
-	// never grows again.
+	// The escort's plant left alone: Duzi walks into it and is swallowed; it chews and bursts, and
+	// Duzi comes out of it as the monster while its splinters fly (the plant is a husk once the last
+	// has fallen away), catches the hero and carries him back to the first back position. The hero's
+	// fall into the gap then restarts the level, and the husk grows into a plant again. A plant that
+	// never lets Duzi go never turns him; splinters hidden at once make the husk before the monster;
+	// a husk the restart keeps never grows again.
 	{"TheDuziPlantSampleSwallowsDuziWhoComesOutAsTheMonster", "planetEscort", "duzi_plant.txt",
-		{"level: 14 entered", "level: duzi 10 lets go of hook 11 at (1400, 1350)", "level: plant 16 swallows the companion",
-			"level: plant 16 is a husk", "level: duzi 10 turns into the monster at (1700, 1350)",
-			"level: duzi 10 carries the caught heroes back toward x 800 from (", "level: duzi 10 spits the heroes out at (",
-			"level: player 0 died at (", "level: plant 16 grows again", "level: restart, player 0 at (200, 1400) with 8 lives"},
+		{"level: 14 entered", "level: duzi 10 lets go of hook 11 at (1400, 752)", "level: plant 16 swallows the companion",
+			"level: duzi 10 turns into the monster at (1700, 750)",
+			"level: duzi 10 carries the caught heroes back toward x 800 from (", "level: plant 16 is a husk",
+			"level: duzi 10 spits the heroes out at (",
+			"level: player 0 died at (", "level: plant 16 grows again", "level: restart, player 0 at (200, 800) with 8 lives"},
 		{"plant 16 stunned", "plant 16 snaps"}, {"swallows the companion", "turns into the monster", "grows again"},
 		{"000880", "001000", "001050", "001290"}, nullptr, {"CDuzi CDuziBind", "CPlant CPlantStateBind", "CDuzi CDuziGrab"}},
 	// Duzi shot down on the spring board lies there while the hero presses its near end; the hero
@@ -1365,8 +1367,8 @@ const SSample kSamples[] = {
 	// plain spring speed. A lying Duzi the board's message misses stays down and never jumps; one
 	// that takes a walking throw or a whipped jump leaves another path in the pinned shots.
 	{"TheDuziBounceSampleBouncesTheLyingDuziOffTheSpringBoard", "planetEscort", "duzi_bounce.txt",
-		{"level: 14 entered", "level: duzi 10 lets go of hook 11 at (1400, 1350)", "level: plant 16 stunned",
-			"level: duzi 10 lying down bounces off seesaw 13 at (2387, 1373)"},
+		{"level: 14 entered", "level: duzi 10 lets go of hook 11 at (1400, 752)", "level: plant 16 stunned",
+			"level: duzi 10 lying down bounces off seesaw 13 at (2385, 773)"},
 		{"thrown by seesaw", "turns into the monster", "died at"}, {"bounces off seesaw"},
 		{"001330", "001360", "001395", "001470"}, nullptr, {"CDuzi CDuziGrovel", "CDuzi CDuziJump"}},
 	// The office worker met with the plasma shot: the hero walks past him to the bonus row's plasma
@@ -1647,7 +1649,7 @@ const SSample kSamples[] = {
 	// it, and the edge holds him there, where he lands and walks on. A Duzi the edge lets through
 	// never says so, and leaves the level.
 	{"TheDuziEdgeSampleLashesDuziBackToTheLevelsEdgeWhichHoldsHim", "planetEscort", "duzi_edge.txt",
-		{"level: 14 entered", "level: duzi 10 held at the level's edge at (20, 1392)"}, {"died at"},
+		{"level: 14 entered", "level: duzi 10 held at the level's edge at (20, 792)"}, {"died at"},
 		{"held at the level's edge"}, {"000200", "000264", "000282", "000320"}, nullptr,
 		{"CDuzi CDuziJump", "CDuzi CDuziMove"}},
 	// The stunned raven of the duel drifting down while the hero's jump lifts the view: the view's
@@ -1747,15 +1749,15 @@ const SSample kSamples[] = {
 	// where he left and about 500 px up. A throw scaled by the distance untruncated, the spring
 	// board's plain bounce or no throw at all puts him elsewhere at that frame.
 	{"TheSeesawThrowSampleThrowsDuziOffTheBoardsFarEnd", "planetEscort", "seesaw_throw.txt",
-		{"level: 14 entered", "level: duzi 10 lets go of hook 11 at (1400, 1350)", "level: plant 16 stunned",
-			"level: duzi 10 thrown by seesaw 12 at (2098, 1392)"},
+		{"level: 14 entered", "level: duzi 10 lets go of hook 11 at (1400, 752)", "level: plant 16 stunned",
+			"level: duzi 10 thrown by seesaw 12 at (2097, 792)"},
 		{"bounces off seesaw", "turns into the monster", "died at"}, {"thrown by seesaw"},
 		{"001080", "001130", "001140", "001150", "001180", "001230"}, nullptr, {"CSeesaw CSeesawStateSway", "CDuzi CDuziJump"},
 		[](const std::string& shots) {
 			const std::string record = mwtest::ReadFile(shots + "/frame_001180.txt");
 			const std::pair<float, float> duzi = RecordedPlace(record, "CDuzi id=10");
 			EXPECT_NEAR(duzi.first, 2131.0f, 5.0f) << record;
-			EXPECT_NEAR(duzi.second, 897.0f, 10.0f) << record;
+			EXPECT_NEAR(duzi.second, 297.0f, 10.0f) << record;
 		}},
 	// The spider lashed down without the plasma bolt: the hero stands under its thread and jumps and
 	// lashes at it every little while. Each lash that reaches it takes 10 of its 30 hit points; the
@@ -1863,7 +1865,7 @@ const SSample kSamples[] = {
 			EXPECT_NE(duzi("000190").find(" state=CDuziGrovel "), std::string::npos) << duzi("000190");
 			const std::string up = duzi("000320");
 			EXPECT_NE(up.find(" state=CDuziJump "), std::string::npos) << up;
-			EXPECT_LT(RecordedPlace(up, "CDuzi").second, 1380.0f) << up;
+			EXPECT_LT(RecordedPlace(up, "CDuzi").second, 780.0f) << up;
 		}},
 	// The falling hero's plasma bolt: taken on the way down and fired, then a press that fires
 	// nothing but gives the gun back (the HUD's rounds again), and the gun held after it. A press
@@ -2021,8 +2023,8 @@ const SSample kSamples[] = {
 	// back position, where it spits him out high above. A monster that flies only left never
 	// reaches him.
 	{"TheDuziAheadSampleSendsTheMonsterRightAfterTheHeroPastTheGap", "planetEscort", "duzi_ahead.txt",
-		{"level: 14 entered", "level: duzi 10 turns into the monster at (1058, 1508)",
-			"level: duzi 10 carries the caught heroes back toward x 800 from (1458, 1362)",
+		{"level: 14 entered", "level: duzi 10 turns into the monster at (1058, 908)",
+			"level: duzi 10 carries the caught heroes back toward x 800 from (1458, 762)",
 			"level: HUD 0 shows 99% hit points", "level: duzi 10 spits the heroes out at (818, 195)"},
 		{"died at"}, {"turns into the monster", "spits the heroes out"}, {"000300", "000400", "000430", "000600"},
 		nullptr, {"CDuzi CDuziChange", "CDuzi CDuziGrab"}},
@@ -2032,11 +2034,11 @@ const SSample kSamples[] = {
 	// every back position, and carries him right to the first, x 800. A plant that wakes only for
 	// the hero lets Duzi walk through it.
 	{"ThePlanetAloneSampleWakesThePlantForDuziAndCarriesTheHeroRight", "planetEscort", "planet_alone.txt",
-		{"level: 14 entered", "level: player 0 died at (1143, 1688) with 9 lives",
-			"level: restart, player 0 at (200, 1400) with 8 lives", "level: duzi 10 lets go of hook 11 at (1400, 1350)",
-			"level: plant 16 swallows the companion", "level: plant 16 is a husk",
-			"level: duzi 10 turns into the monster at (1700, 1350)",
-			"level: duzi 10 carries the caught heroes back toward x 800 from (220, 1370)",
+		{"level: 14 entered", "level: player 0 died at (1143, 1088) with 9 lives",
+			"level: restart, player 0 at (200, 800) with 8 lives", "level: duzi 10 lets go of hook 11 at (1400, 752)",
+			"level: plant 16 swallows the companion", "level: duzi 10 turns into the monster at (1700, 750)",
+			"level: plant 16 is a husk",
+			"level: duzi 10 carries the caught heroes back toward x 800 from (220, 770)",
 			"level: duzi 10 spits the heroes out at (780, 197)"},
 		{"plant 16 snaps", "plant 16 stunned", "goes through the door"}, {"died at", "swallows the companion"},
 		{"000120", "001100", "001140", "001300", "001360", "001530"}, nullptr,
