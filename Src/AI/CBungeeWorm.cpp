@@ -433,6 +433,9 @@ void CWormStateBungee::Update(CStateMachine* machine)
 		hero->m_bInputEnabled = true;
 		hero->m_vel.X = hero->m_acc.X = 0.0f;
 		const int p = hero->m_nPhase;
+		level_trace("level: bungee player %d's kick ends %s at (%.0f, %.0f) in round %d\n", hero->m_playerIndex,
+			p == CBungeeWorm::PHASE_BOTTOM ? "at the bottom" : (p == CBungeeWorm::PHASE_OUT ? "as he falls" : "in the air"),
+			hero->m_posX, hero->m_posY, Bungee::Round() + 1);
 		if (p == CBungeeWorm::PHASE_OUT)
 			SetAnim(hero, CBungeeWorm::ANIM_RISE, true);
 		else if (p >= CBungeeWorm::PHASE_DROP && p <= CBungeeWorm::PHASE_STRETCH)
@@ -486,6 +489,9 @@ void CWormStateBungee::PhaseStep(CBungeeWorm* hero, int dt)
 	case CBungeeWorm::PHASE_STRETCH:
 		if (hero->m_vel.Y < 50.0f || y > kBottomY)
 		{
+			// A shift held in the stretch moves where the rope stops him.
+			level_trace("level: bungee player %d stops at the rope's end at y %.0f in round %d\n", hero->m_playerIndex, y,
+				Bungee::Round() + 1);
 			hero->m_nPhase = CBungeeWorm::PHASE_BOTTOM;
 			hero->m_vel.Y = hero->m_acc.Y = 0.0f;
 			hero->m_nPhaseTime = 0;
@@ -525,6 +531,8 @@ void CWormStateBungee::PhaseStep(CBungeeWorm* hero, int dt)
 		}
 		else if (hero->m_vel.Y > -50.0f || y < kTopY)
 		{
+			level_trace("level: bungee player %d turns at the top at y %.0f in round %d\n", hero->m_playerIndex, y,
+				Bungee::Round() + 1);
 			hero->m_nPhase = CBungeeWorm::PHASE_TOP;
 			SetAnim(hero, CBungeeWorm::ANIM_TURN, false);
 			hero->m_vel.Y = 0.0f;
@@ -536,6 +544,9 @@ void CWormStateBungee::PhaseStep(CBungeeWorm* hero, int dt)
 		hero->m_nPhaseTime += dt;
 		if (hero->m_bKicking && hero->m_vel.X >= -40.0f && hero->m_vel.X <= 40.0f)
 		{
+			// The kick at the top ends his wait there: he drops at once.
+			level_trace("level: bungee player %d's kick ends at the top at (%.0f, %.0f) in round %d\n", hero->m_playerIndex,
+				hero->m_posX, y, Bungee::Round() + 1);
 			hero->m_bKickEndedAtTop = true;
 			hero->m_bInputEnabled = true;
 			hero->m_bKicking = false;
@@ -730,6 +741,10 @@ void CWormStateBungee::MoveWormAndCamera(CStateMachine* machine, int dt)
 		if (keys->WasKeyPressed(GAME_KEY_SHOOT | GAME_KEY_JUMP | GAME_KEY_WHIP))
 		{
 			const float s = hero->m_bFaceRightKey ? 1.0f : -1.0f;
+			level_trace("level: bungee player %d kicks %s %s at (%.0f, %.0f) in round %d\n", hero->m_playerIndex,
+				s > 0.0f ? "right" : "left",
+				phase == CBungeeWorm::PHASE_TOP ? "at the top" : (phase == CBungeeWorm::PHASE_BOTTOM ? "at the bottom" : "in the air"),
+				hero->m_posX, hero->m_posY, Bungee::Round() + 1);
 			if (phase == CBungeeWorm::PHASE_TOP)
 			{
 				SetAnim(hero, CBungeeWorm::ANIM_KICK, false);

@@ -417,6 +417,9 @@ void CSeesawStateSway::Update(CStateMachine* m)
 	const bool h = b->m_bHeroOn, c = b->m_bDuziOn;
 	auto swingTo = [&](int phase, bool bounce, bool throwIt) {
 		PlayMarked(b, "SFX/CLOSE2"); // a board turning over again clicks again
+		level_trace("level: seesaw %d tips to the %s under the hero at %.0f%s\n", b->m_ID,
+			phase == CSeesaw::PHASE_TO_NEGATIVE ? "left" : "right", b->m_pBoundActor ? b->m_pBoundActor->m_posX : 0.0f,
+			bounce ? ", turned back in its swing" : "");
 		b->m_nPhase = phase;
 		if (bounce)
 			b->m_bBounce = true;
@@ -442,6 +445,8 @@ void CSeesawStateSway::Update(CStateMachine* m)
 		{
 			if (b->m_bBounce)
 			{
+				// A swing from rest, or one turned back on its way, flicks back once from the end it reaches.
+				level_trace("level: seesaw %d bounces back from its left end\n", b->m_ID);
 				b->m_fCurAngle = -a + CSeesaw::SEESAW_SWAY_FLITTER_ANGLE;
 				b->m_bBounce = false;
 			}
@@ -463,6 +468,8 @@ void CSeesawStateSway::Update(CStateMachine* m)
 		{
 			if (b->m_bBounce)
 			{
+				// A swing from rest, or one turned back on its way, flicks back once from the end it reaches.
+				level_trace("level: seesaw %d bounces back from its right end\n", b->m_ID);
 				b->m_fCurAngle = a - CSeesaw::SEESAW_SWAY_FLITTER_ANGLE;
 				b->m_bBounce = false;
 			}

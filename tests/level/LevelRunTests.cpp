@@ -584,6 +584,21 @@ std::function<void(const std::string&)> ExpectTheHeroPast(int frame, float x)
 	};
 }
 
+// The floating hero with up held: still inside the view as he rises, then held on its top edge
+// (the camera's centre less half its 720 px height), at most a frame's rise above it, while the
+// camera stays at the level's top.
+void ExpectTheFloatingHeroHeldAtTheViewTop(const std::string& shots)
+{
+	const std::string rising = mwtest::ReadFile(shots + "/frame_000100.txt");
+	const std::string held = mwtest::ReadFile(shots + "/frame_000125.txt");
+	const float risingTop = RecordedPlace(rising, "camera").second - 360.0f;
+	EXPECT_GT(RecordedPlace(rising, "CWorm id=0").second, risingTop + 50.0f) << rising;
+	const float top = RecordedPlace(held, "camera").second - 360.0f;
+	const float y = RecordedPlace(held, "CWorm id=0").second;
+	EXPECT_LE(y, top) << held;
+	EXPECT_GT(y, top - 17.0f) << held;
+}
+
 // An actor in the shot record of `frame`: its line, from `what` ("CWorm id=0") on.
 std::string ActorLine(const std::string& shots, const char* frame, const std::string& what)
 {
@@ -856,10 +871,10 @@ const SSample kSamples[] = {
 	// toward the next one. A companion the hook never offers itself to, or a board that never
 	// springs back, stops the trace; a machine that never hurts leaves the hero's hit points full.
 	{"ThePlanetEscortSampleBreaksTheMachineAndTakesDuziToTheDoor", "planetEscort", "planet_escort.txt",
-		{"level: 14 entered", "level: duzi 10 grabs hook 11 at (858, 1392)", "level: duzi 10 lets go of hook 11 at (1400, 1350)",
-			"level: plant 16 stunned", "level: duzi 10 thrown by seesaw 13 at (2398, 1372)", "level: machine 14 hit, 52 hit points left",
+		{"level: 14 entered", "level: duzi 10 grabs hook 11 at (858, 792)", "level: duzi 10 lets go of hook 11 at (1400, 752)",
+			"level: plant 16 stunned", "level: duzi 10 thrown by seesaw 13 at (2397, 772)", "level: machine 14 hit, 52 hit points left",
 			"level: HUD 0 shows 89% hit points, 9 lives, 1000 rounds",
-			"level: duzi 10 goes through the door at (3242, 1392)", "level: machine 14 breaks at (",
+			"level: duzi 10 goes through the door at (3242, 792)", "level: machine 14 breaks at (",
 			"level: ends toward level 15 (won", "level: next game state 8 (summary)"},
 		{"turns into the monster", "swallows the companion", "died at"}, {}, {"000114", "000700", "000850", "001345", "001900"},
 		nullptr},
@@ -1080,7 +1095,7 @@ const SSample kSamples[] = {
 		{"level: 14 entered", "level: duzi 10 turns into the monster at (",
 			"level: duzi 10 carries the caught heroes back toward x 800 from (", "level: HUD 0 shows 99% hit points",
 			"level: duzi 10 spits the heroes out at (",
-			"level: duzi 10 grabs hook 11 at (", "level: duzi 10 lets go of hook 11 at (1400, 1350)"},
+			"level: duzi 10 grabs hook 11 at (", "level: duzi 10 lets go of hook 11 at (1400, 752)"},
 		{"died at"}, {"turns into the monster", "spits the heroes out"}, {"000452", "000640", "001240"}, nullptr,
 		{"CDuzi CDuziChange", "CDuzi CDuziGrab", "CWorm CWormStateStandOnVehicle"}},
 
@@ -1333,16 +1348,18 @@ const SSample kSamples[] = {
 			"level: submarine 30 turns back at the view's left edge", "level: submarine 30 turns back at the view's top edge"},
 		{"crashes", "died at", "docks at valve"}, {},
 		{"000400", "000580", "000610", "000720"}, nullptr, {"CSubmarine CSubmarineStateMove"}},
-	// The escort's plant left alone: Duzi walks into it and is swallowed; it chews, bursts and is a
-	// husk, and Duzi comes out of it as the monster, catches the hero and carries him back to the
-	// first back position. The hero's fall into the gap then restarts the level, and the husk grows
-	// into a plant again. A plant that never lets Duzi go never turns him; a husk the restart keeps
-	// never grows again.
+	// The escort's plant left alone: Duzi walks into it and is swallowed; it chews and bursts, and
+	// Duzi comes out of it as the monster while its splinters fly (the plant is a husk once the last
+	// has fallen away), catches the hero and carries him back to the first back position. The hero's
+	// fall into the gap then restarts the level, and the husk grows into a plant again. A plant that
+	// never lets Duzi go never turns him; splinters hidden at once make the husk before the monster;
+	// a husk the restart keeps never grows again.
 	{"TheDuziPlantSampleSwallowsDuziWhoComesOutAsTheMonster", "planetEscort", "duzi_plant.txt",
-		{"level: 14 entered", "level: duzi 10 lets go of hook 11 at (1400, 1350)", "level: plant 16 swallows the companion",
-			"level: plant 16 is a husk", "level: duzi 10 turns into the monster at (1700, 1350)",
-			"level: duzi 10 carries the caught heroes back toward x 800 from (", "level: duzi 10 spits the heroes out at (",
-			"level: player 0 died at (", "level: plant 16 grows again", "level: restart, player 0 at (200, 1400) with 8 lives"},
+		{"level: 14 entered", "level: duzi 10 lets go of hook 11 at (1400, 752)", "level: plant 16 swallows the companion",
+			"level: duzi 10 turns into the monster at (1700, 750)",
+			"level: duzi 10 carries the caught heroes back toward x 800 from (", "level: plant 16 is a husk",
+			"level: duzi 10 spits the heroes out at (",
+			"level: player 0 died at (", "level: plant 16 grows again", "level: restart, player 0 at (200, 800) with 8 lives"},
 		{"plant 16 stunned", "plant 16 snaps"}, {"swallows the companion", "turns into the monster", "grows again"},
 		{"000880", "001000", "001050", "001290"}, nullptr, {"CDuzi CDuziBind", "CPlant CPlantStateBind", "CDuzi CDuziGrab"}},
 	// Duzi shot down on the spring board lies there while the hero presses its near end; the hero
@@ -1350,8 +1367,8 @@ const SSample kSamples[] = {
 	// plain spring speed. A lying Duzi the board's message misses stays down and never jumps; one
 	// that takes a walking throw or a whipped jump leaves another path in the pinned shots.
 	{"TheDuziBounceSampleBouncesTheLyingDuziOffTheSpringBoard", "planetEscort", "duzi_bounce.txt",
-		{"level: 14 entered", "level: duzi 10 lets go of hook 11 at (1400, 1350)", "level: plant 16 stunned",
-			"level: duzi 10 lying down bounces off seesaw 13 at (2387, 1373)"},
+		{"level: 14 entered", "level: duzi 10 lets go of hook 11 at (1400, 752)", "level: plant 16 stunned",
+			"level: duzi 10 lying down bounces off seesaw 13 at (2385, 773)"},
 		{"thrown by seesaw", "turns into the monster", "died at"}, {"bounces off seesaw"},
 		{"001330", "001360", "001395", "001470"}, nullptr, {"CDuzi CDuziGrovel", "CDuzi CDuziJump"}},
 	// The office worker met with the plasma shot: the hero walks past him to the bonus row's plasma
@@ -1632,7 +1649,7 @@ const SSample kSamples[] = {
 	// it, and the edge holds him there, where he lands and walks on. A Duzi the edge lets through
 	// never says so, and leaves the level.
 	{"TheDuziEdgeSampleLashesDuziBackToTheLevelsEdgeWhichHoldsHim", "planetEscort", "duzi_edge.txt",
-		{"level: 14 entered", "level: duzi 10 held at the level's edge at (20, 1392)"}, {"died at"},
+		{"level: 14 entered", "level: duzi 10 held at the level's edge at (20, 792)"}, {"died at"},
 		{"held at the level's edge"}, {"000200", "000264", "000282", "000320"}, nullptr,
 		{"CDuzi CDuziJump", "CDuzi CDuziMove"}},
 	// The stunned raven of the duel drifting down while the hero's jump lifts the view: the view's
@@ -1732,15 +1749,15 @@ const SSample kSamples[] = {
 	// where he left and about 500 px up. A throw scaled by the distance untruncated, the spring
 	// board's plain bounce or no throw at all puts him elsewhere at that frame.
 	{"TheSeesawThrowSampleThrowsDuziOffTheBoardsFarEnd", "planetEscort", "seesaw_throw.txt",
-		{"level: 14 entered", "level: duzi 10 lets go of hook 11 at (1400, 1350)", "level: plant 16 stunned",
-			"level: duzi 10 thrown by seesaw 12 at (2098, 1392)"},
+		{"level: 14 entered", "level: duzi 10 lets go of hook 11 at (1400, 752)", "level: plant 16 stunned",
+			"level: duzi 10 thrown by seesaw 12 at (2097, 792)"},
 		{"bounces off seesaw", "turns into the monster", "died at"}, {"thrown by seesaw"},
 		{"001080", "001130", "001140", "001150", "001180", "001230"}, nullptr, {"CSeesaw CSeesawStateSway", "CDuzi CDuziJump"},
 		[](const std::string& shots) {
 			const std::string record = mwtest::ReadFile(shots + "/frame_001180.txt");
 			const std::pair<float, float> duzi = RecordedPlace(record, "CDuzi id=10");
 			EXPECT_NEAR(duzi.first, 2131.0f, 5.0f) << record;
-			EXPECT_NEAR(duzi.second, 897.0f, 10.0f) << record;
+			EXPECT_NEAR(duzi.second, 297.0f, 10.0f) << record;
 		}},
 	// The spider lashed down without the plasma bolt: the hero stands under its thread and jumps and
 	// lashes at it every little while. Each lash that reaches it takes 10 of its 30 hit points; the
@@ -1848,7 +1865,7 @@ const SSample kSamples[] = {
 			EXPECT_NE(duzi("000190").find(" state=CDuziGrovel "), std::string::npos) << duzi("000190");
 			const std::string up = duzi("000320");
 			EXPECT_NE(up.find(" state=CDuziJump "), std::string::npos) << up;
-			EXPECT_LT(RecordedPlace(up, "CDuzi").second, 1380.0f) << up;
+			EXPECT_LT(RecordedPlace(up, "CDuzi").second, 780.0f) << up;
 		}},
 	// The falling hero's plasma bolt: taken on the way down and fired, then a press that fires
 	// nothing but gives the gun back (the HUD's rounds again), and the gun held after it. A press
@@ -1993,6 +2010,68 @@ const SSample kSamples[] = {
 			"level: raven boss 200's hook 2 shot away by the gun, flying left", "level: raven boss 200's hook 2 turns back up at the floor"},
 		{"died at", "level: HUD 0 shows 99% hit points", "flying right"}, {"knocked back by the whip", "shot away by the gun"},
 		{"000276", "000290", "000312"}, nullptr, {"CWorm CWormStateWhip", "CWorm CWormStateShoot"}},
+	// The bungee hero turned left kicks in every place of round 1: in the air (into the left wall),
+	// at the bottom, where the kick ends before he rises, and at the top, where its end drops him at
+	// once. Up held in the stretch stops him at y 8764, short of the 8800 the rope runs out at; down
+	// held as he slows near the top turns him at y 391, below the top line at 350. Down and up at
+	// the bottom shift nothing: each shift is traced once.
+	{"TheBungeeKicksSampleKicksLeftInTheAirAtTheBottomAndAtTheTop", "bungee_01", "bungee_kicks.txt",
+		{"level: 19 entered", "level: bungee player 0 kicks left in the air at (790,",
+			"level: bungee player 0 hits the left wall in round 1, rope worn 1 of 9",
+			"level: bungee player 0 shifts up from offset 50 in round 1",
+			"level: bungee player 0 stops at the rope's end at y 8764 in round 1",
+			"level: bungee player 0 kicks left at the bottom at (715, 8764) in round 1",
+			"level: bungee player 0's kick ends at the bottom at (632, 8764) in round 1",
+			"level: bungee player 0 shifts down from offset 117 in round 1",
+			"level: bungee player 0 turns at the top at y 391 in round 1",
+			"level: bungee player 0 kicks left at the top at (632, 395) in round 1",
+			"level: bungee player 0's kick ends at the top at (549,"},
+		{"died at", "kicks right", "rope is bitten"}, {"shifts up", "shifts down", "kicks left at the bottom"},
+		{"000110", "000303", "000325", "000576", "000590"}, nullptr, {"CBungeeWorm CWormStateBungee"}},
+	// Duzi lashed into the gap while the hero runs on over it: the monster rises at x 1058 and flies
+	// right after him, catches him past the gap at x 1458 and carries him back left to the first
+	// back position, where it spits him out high above. A monster that flies only left never
+	// reaches him.
+	{"TheDuziAheadSampleSendsTheMonsterRightAfterTheHeroPastTheGap", "planetEscort", "duzi_ahead.txt",
+		{"level: 14 entered", "level: duzi 10 turns into the monster at (1058, 908)",
+			"level: duzi 10 carries the caught heroes back toward x 800 from (1458, 762)",
+			"level: HUD 0 shows 99% hit points", "level: duzi 10 spits the heroes out at (818, 195)"},
+		{"died at"}, {"turns into the monster", "spits the heroes out"}, {"000300", "000400", "000430", "000600"},
+		nullptr, {"CDuzi CDuziChange", "CDuzi CDuziGrab"}},
+	// Duzi meets the plant alone: the hero dies in the gap and stays at the start after the restart,
+	// so the plant (not yet woken: the hero never came near it) wakes for Duzi coming near, and
+	// swallows him. The monster flies back to the hero at the start, catches him at x 220, left of
+	// every back position, and carries him right to the first, x 800. A plant that wakes only for
+	// the hero lets Duzi walk through it.
+	{"ThePlanetAloneSampleWakesThePlantForDuziAndCarriesTheHeroRight", "planetEscort", "planet_alone.txt",
+		{"level: 14 entered", "level: player 0 died at (1143, 1088) with 9 lives",
+			"level: restart, player 0 at (200, 800) with 8 lives", "level: duzi 10 lets go of hook 11 at (1400, 752)",
+			"level: plant 16 swallows the companion", "level: duzi 10 turns into the monster at (1700, 750)",
+			"level: plant 16 is a husk",
+			"level: duzi 10 carries the caught heroes back toward x 800 from (220, 770)",
+			"level: duzi 10 spits the heroes out at (780, 197)"},
+		{"plant 16 snaps", "plant 16 stunned", "goes through the door"}, {"died at", "swallows the companion"},
+		{"000120", "001100", "001140", "001300", "001360", "001530"}, nullptr,
+		{"CPlant CPlantStateBind", "CDuzi CDuziBind", "CDuzi CDuziChange", "CDuzi CDuziGrab"}},
+	// The seesaw under the hero: his landing on its left half tips it left, his run over the centre
+	// tips it right, and back over the centre before that swing ends, left again, turned back in
+	// its swing; then right once more. Each swing, from rest or turned back, bounces back once from
+	// the end it reaches. A board that ignores him until a swing ends, or a turned back swing that
+	// does not bounce, shows otherwise.
+	{"TheSeesawSwaySampleTurnsTheBoardBackInItsSwingBothWays", "planetEscort", "seesaw_sway.txt",
+		{"level: 14 entered", "level: plant 16 stunned", "level: seesaw 12 tips to the left under the hero at 1950",
+			"level: seesaw 12 bounces back from its left end", "level: seesaw 12 tips to the right under the hero at 2008",
+			"level: seesaw 12 tips to the left under the hero at 1992, turned back in its swing",
+			"level: seesaw 12 bounces back from its left end",
+			"level: seesaw 12 tips to the right under the hero at 2001, turned back in its swing",
+			"level: seesaw 12 bounces back from its right end"},
+		{"died at", "thrown by seesaw"}, {}, {"001010", "001026", "001036", "001046"}, nullptr,
+		{"CSeesaw CSeesawStateSway"}},
+	// The floating hero with up held rises to the top of the view, whose camera stops at the level's
+	// top, and is held on its top edge there. Without the hold he would float on out of the view.
+	{"TheSkyTopSampleHoldsTheFloatingHeroOnTheViewsTopEdge", "skyFall", "sky_top.txt", {"level: 7 entered"},
+		{"died at"}, {}, {"000100", "000125"}, nullptr, {"CWorm CZovFallStateFly"},
+		ExpectTheFloatingHeroHeldAtTheViewTop},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)

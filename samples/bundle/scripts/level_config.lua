@@ -212,7 +212,7 @@ local LEVELS = {
 		en_name = "@planetEscort", menu_title = "Planet#Escort", menu_animID = 0, bonus = "",
 		ltype = 1, far_bg = "data/2d/lv02/bg_sky.bsprite", far_bg_type = 2,
 		bg_sound = "m_space", sound_file = "SPACE",
-		rightFringe = 3600, bottomFringe = 1600, pass_time_threshold = 180000,
+		rightFringe = 3600, bottomFringe = 1000, pass_time_threshold = 180000,
 		difficulty = DEFAULT_DIFFICULTY,
 	},
 	-- the electric works: lightning arcs, electric bees, a laser camera, a fan, two capacitors

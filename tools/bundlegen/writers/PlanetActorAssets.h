@@ -18,7 +18,10 @@ namespace bundle
 namespace escort
 {
 constexpr const char* kName = "planetEscort";
-constexpr int kWidth = 3600, kHeight = 1600, kGround = 1400;
+// The plant's splinters fall away at world y 1000 and the monster spits a carried hero out at or
+// above world y 200: the ground stands at y 800, 200 above the level's bottom (its bottomFringe in
+// level_config.lua), so the splinters are seen to fly and fall out at the view's bottom edge.
+constexpr int kWidth = 3600, kHeight = 1000, kGround = 800;
 constexpr int kDuziX = 420, kHookX = 900, kHookRight = 500, kSeesawX = 2000, kSpringX = 2400, kMachineX = 2900;
 constexpr int kDoorX = 3300;
 //! The carnivorous plant on Duzi's way past the gap, before the seesaw: a hero's round stuns it
