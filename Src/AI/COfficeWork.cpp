@@ -520,10 +520,14 @@ void COfficeWorkStateInit::Update(CStateMachine* machine)
 	{
 		const float H = w->TargetX();
 		const float back = static_cast<float>(COfficeWork::OFFICEWORK_BACK_X);
-		if (X > H && w->IsFace2Right() && X - H < back)
-			w->Walk(false);
-		else if (X < H && !w->IsFace2Right() && H - X < back)
-			w->Walk(true);
+		// The hero close behind him: he turns round to face him.
+		const bool behindLeft = X > H && w->IsFace2Right() && X - H < back;
+		const bool behindRight = X < H && !w->IsFace2Right() && H - X < back;
+		if (behindLeft || behindRight)
+		{
+			level_trace("level: office worker %d turns back to the hero\n", w->m_ID);
+			w->Walk(behindRight);
+		}
 	}
 	CActorState::Update(machine);
 }
