@@ -553,6 +553,9 @@ void COfficeWorkStateShoot::Enter(CStateMachine* machine)
 void COfficeWorkStateShoot::Update(CStateMachine* machine)
 {
 	COfficeWork* w = Worker(machine);
+	// A lash does not stop his throw (a shot does, ShootChangeState2Hurt).
+	if (w->HasAttacker() && w->m_attacker.m_kind == kWhip)
+		level_trace("level: office worker %d throws on through a lash\n", w->m_ID);
 	CAttachActor* group = w->m_pMoneyGroup;
 	if (group && w->m_anim == COfficeWork::ANIM_THROW && w->m_aframe == kThrowFrame)
 	{

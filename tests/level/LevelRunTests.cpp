@@ -2030,11 +2030,13 @@ const SSample kSamples[] = {
 		}},
 	// The office worker's daze played to its end: lashed as he walks by, he staggers through the
 	// whole daze, hops once more near its end (its sound starts as the tenth picture shows), and
-	// only then throws again. A daze cut short, or one without its hop, shows otherwise.
+	// only then throws again; a lash into that throw does not stop it. A daze cut short, one
+	// without its hop, or a throw a lash breaks off shows otherwise.
 	{"TheOddJobsDazeSampleLetsTheLashedWorkerStaggerThroughHisDaze", "oddJobs", "odd_jobs_daze.txt",
-		{"level: 11 entered", "level: HUD 0 shows 9", "level: office worker 302 hit by attack kind 0"},
+		{"level: 11 entered", "level: HUD 0 shows 9", "level: office worker 302 hit by attack kind 0",
+			"level: office worker 302 throws on through a lash", "level: HUD 0 shows 89% hit points"},
 		{"died at", "office worker 302 dies", "attack kind 1", "attack kind 2"}, {"office worker 302 hit"},
-		{"000440", "000482", "000520"}, nullptr, {"COfficeWork COfficeWorkStateHurt", "COfficeWork COfficeWorkStateShoot"},
+		{"000440", "000482", "000503", "000520"}, nullptr, {"COfficeWork COfficeWorkStateHurt", "COfficeWork COfficeWorkStateShoot"},
 		[](const std::string& shots) {
 			const std::string dazed = ActorLine(shots, "000440", "COfficeWork id=302");
 			EXPECT_NE(dazed.find(" state=COfficeWorkStateHurt anim=3 "), std::string::npos) << dazed;
