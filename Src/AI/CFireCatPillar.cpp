@@ -98,6 +98,7 @@ void CFireCatPillar::Update()
 		const int n = GetNumAnimations();
 		const int hp0 = m_HP;
 		DecreaseHP(std::max(info.m_damage, 0));
+		level_trace("level: pillar %d hit by attack kind %d, %d hit points left\n", m_ID, info.m_kind, m_HP);
 		// Too few animations or too little max HP for a step of at least 1: the pillar keeps
 		// its picture instead of dividing by zero.
 		const int step = n > 1 ? m_maxHP / (n - 1) : 0;

@@ -4,6 +4,7 @@
 #include "CMessagePool.h"
 #include "CWeaponInfo.h"
 #include "CWormBase.h"
+#include "DebugFlags.h"
 #include "Game.h"
 #include "GameClock.h"
 #include "LuaScript.h"
@@ -198,6 +199,8 @@ CHerculesStatePatrol::CHerculesStatePatrol()
 void CHerculesStatePatrol::Enter(CStateMachine* machine)
 {
 	CHercules* h = CHercules::CastPointer(machine);
+	if (machine->GetPreviousState() == CHerculesStateDefend::GetSingletonPtr())
+		level_trace("level: Hercules %d lowers its guard\n", h->m_ID);
 	h->Walk(h->IsFace2Right());
 	h->SetAnimation(CHercules::ANIM_WALK, -1, true);
 }

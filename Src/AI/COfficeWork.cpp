@@ -520,10 +520,14 @@ void COfficeWorkStateInit::Update(CStateMachine* machine)
 	{
 		const float H = w->TargetX();
 		const float back = static_cast<float>(COfficeWork::OFFICEWORK_BACK_X);
-		if (X > H && w->IsFace2Right() && X - H < back)
-			w->Walk(false);
-		else if (X < H && !w->IsFace2Right() && H - X < back)
-			w->Walk(true);
+		// The hero close behind him: he turns round to face him.
+		const bool behindLeft = X > H && w->IsFace2Right() && X - H < back;
+		const bool behindRight = X < H && !w->IsFace2Right() && H - X < back;
+		if (behindLeft || behindRight)
+		{
+			level_trace("level: office worker %d turns back to the hero\n", w->m_ID);
+			w->Walk(behindRight);
+		}
 	}
 	CActorState::Update(machine);
 }
@@ -549,6 +553,9 @@ void COfficeWorkStateShoot::Enter(CStateMachine* machine)
 void COfficeWorkStateShoot::Update(CStateMachine* machine)
 {
 	COfficeWork* w = Worker(machine);
+	// A lash does not stop his throw (a shot does, ShootChangeState2Hurt).
+	if (w->HasAttacker() && w->m_attacker.m_kind == kWhip)
+		level_trace("level: office worker %d throws on through a lash\n", w->m_ID);
 	CAttachActor* group = w->m_pMoneyGroup;
 	if (group && w->m_anim == COfficeWork::ANIM_THROW && w->m_aframe == kThrowFrame)
 	{

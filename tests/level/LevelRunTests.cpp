@@ -2072,6 +2072,70 @@ const SSample kSamples[] = {
 	{"TheSkyTopSampleHoldsTheFloatingHeroOnTheViewsTopEdge", "skyFall", "sky_top.txt", {"level: 7 entered"},
 		{"died at"}, {}, {"000100", "000125"}, nullptr, {"CWorm CZovFallStateFly"},
 		ExpectTheFloatingHeroHeldAtTheViewTop},
+	// The Hercules's guard runs out: lashed once, it stands on guard, and with no blow to renew it
+	// the guard ends by itself and it walks its round again, toward the hero who stepped back. A
+	// guard that never wears off leaves it standing still in its guard picture.
+	{"TheHerculesGuardSampleLowersItsGuardOnceNoBlowRenewsIt", "oddJobs", "hercules_guard.txt",
+		{"level: 11 entered", "level: HUD 0 shows 79% hit points", "level: Hercules 304 lowers its guard"},
+		{"died at", "0 plasma shots"}, {"lowers its guard"}, {"000720", "000845", "000975"}, nullptr,
+		{"CHercules CHerculesStatePunch", "CHercules CHerculesStateDefend"},
+		[](const std::string& shots) {
+			const std::string guard = ActorLine(shots, "000845", "CHercules id=304");
+			EXPECT_NE(guard.find(" state=CHerculesStateDefend "), std::string::npos) << guard;
+			const std::string walk = ActorLine(shots, "000975", "CHercules id=304");
+			EXPECT_NE(walk.find(" hp=500 state=CHerculesStatePatrol anim=1 "), std::string::npos) << walk;
+		}},
+	// The pillar hurt by the hero's own weapons: each hit takes off its damage, and its picture
+	// follows its hit points by steps: the second lash shows the next one, the gun's two rounds
+	// after it leave that one. A pillar that ignores the hero's blows, or shows a picture its hit
+	// points do not call for, shows otherwise.
+	{"TheFireCatPillarSampleWearsThePillarDownWithTheWhipAndTheGun", "fireCatBoss", "fire_cat_pillar.txt",
+		{"level: 5 entered", "level: pillar 20 hit by attack kind 0, 30 hit points left",
+			"level: pillar 20 hit by attack kind 0, 20 hit points left", "level: pillar 20 hit by attack kind 1, 18 hit points left",
+			"level: pillar 20 hit by attack kind 1, 16 hit points left"},
+		{"died at", "pillar 20 destroyed"}, {}, {"000090", "000150", "000220"}, nullptr, {},
+		[](const std::string& shots) {
+			const char* const expected[][2] = {{"000090", " hp=30 state=CActorInitState anim=0 "},
+				{"000150", " hp=20 state=CActorInitState anim=1 "}, {"000220", " hp=16 state=CActorInitState anim=1 "}};
+			for (const auto& shot : expected)
+			{
+				const std::string pillar = ActorLine(shots, shot[0], "CFireCatPillar id=20");
+				EXPECT_NE(pillar.find(shot[1]), std::string::npos) << shot[0] << ": " << pillar;
+			}
+		}},
+	// The office worker turns back to a hero close behind him: walking off from the end of his
+	// round with the hero following, he turns round (a step back toward him) and throws at once. A
+	// worker that walks on with the hero at his back shows no turn and throws no money.
+	{"TheOddJobsBackSampleTurnsTheWorkerRoundToTheHeroBehindHim", "oddJobs", "odd_jobs_back.txt",
+		{"level: 11 entered", "level: office worker 302 turns back to the hero", "level: HUD 0 shows 9"},
+		{"died at", "office worker 302 hit"}, {"turns back to the hero"}, {"000360", "000395", "000410", "000425"}, nullptr,
+		{"COfficeWork COfficeWorkStateShoot", "CWorm CWormStateHurt"},
+		[](const std::string& shots) {
+			const std::string away = ActorLine(shots, "000395", "COfficeWork id=302");
+			EXPECT_NE(away.find(" x=1999.90 "), std::string::npos) << away;
+			const std::string back = ActorLine(shots, "000410", "COfficeWork id=302");
+			EXPECT_NE(back.find(" x=1994.80 "), std::string::npos) << back;
+			EXPECT_NE(back.find(" state=COfficeWorkStateShoot "), std::string::npos) << back;
+		}},
+	// The office worker's daze played to its end: lashed as he walks by, he staggers through the
+	// whole daze, hops once more near its end (its sound starts as the tenth picture shows), and
+	// only then throws again; a lash into that throw does not stop it. A daze cut short, one
+	// without its hop, or a throw a lash breaks off shows otherwise.
+	{"TheOddJobsDazeSampleLetsTheLashedWorkerStaggerThroughHisDaze", "oddJobs", "odd_jobs_daze.txt",
+		{"level: 11 entered", "level: HUD 0 shows 9", "level: office worker 302 hit by attack kind 0",
+			"level: office worker 302 throws on through a lash", "level: HUD 0 shows 89% hit points"},
+		{"died at", "office worker 302 dies", "attack kind 1", "attack kind 2"}, {"office worker 302 hit"},
+		{"000440", "000482", "000503", "000520"}, nullptr, {"COfficeWork COfficeWorkStateHurt", "COfficeWork COfficeWorkStateShoot"},
+		[](const std::string& shots) {
+			const std::string dazed = ActorLine(shots, "000440", "COfficeWork id=302");
+			EXPECT_NE(dazed.find(" state=COfficeWorkStateHurt anim=3 "), std::string::npos) << dazed;
+			const std::string hop = ActorLine(shots, "000482", "COfficeWork id=302");
+			EXPECT_NE(hop.find(" state=COfficeWorkStateHurt anim=3 frame=10"), std::string::npos) << hop;
+			const std::string record = mwtest::ReadFile(shots + "/frame_000482.txt");
+			EXPECT_NE(record.find(" name=SFX/WORMHOP "), std::string::npos) << record;
+			const std::string after = ActorLine(shots, "000520", "COfficeWork id=302");
+			EXPECT_NE(after.find(" state=COfficeWorkStateShoot "), std::string::npos) << after;
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
