@@ -713,6 +713,32 @@ TEST(ProgramRun, TheMenuRoadReachesTheLevelAndItsSettingsSurviveARestart)
 	EXPECT_EQ(mwtest::ReadFile(dir.file("docs/option.sav")), options);
 }
 
+// The controls page's turning switch, tapped off in the sample script: the page and the save of
+// the options as the run ends both keep it off, and a new start reads it back off and keeps it so.
+TEST(ProgramRun, TheTurningSwitchTappedOffStaysOffAcrossARestart)
+{
+	mwtest::TempDir dir;
+	const std::string script = std::string(MW_SOURCE_DIR) + "/samples/demo/menu_turning.txt";
+	const shelltest::RunResult run = shelltest::RunMarrowick(WithFrameDigests({"--headless", "--fixed-step", "--lang", "en",
+		"--save-dir", dir.file("docs"), "--input", script, "--screenshot-dir", dir.file("shots"), "--trace",
+		dir.file("trace.txt")}, "menu_turning", dir.file("shots")));
+	ASSERT_EQ(run.exitCode, 0) << run.output;
+	EXPECT_NE(mwtest::ReadFile(dir.file("trace.txt")).find("menu page MSControlMenu"), std::string::npos);
+	EXPECT_EQ(CompareShotRecords("menu_turning", dir.file("shots")), "");
+
+	// Version, effects, music, scheme, language, tilt, turning: 16-bit little-endian values.
+	const std::string options = mwtest::ReadFile(dir.file("docs/option.sav"));
+	ASSERT_EQ(options.size(), 13u);
+	EXPECT_EQ(options.substr(11, 2), std::string(2, '\0')) << "turning off";
+
+	mwtest::WriteFile(dir.file("menu.txt"), "600 touch down 1 240 160\n602 touch up 1 240 160\n700 quit\n");
+	const shelltest::RunResult again = shelltest::RunMarrowick({"--headless", "--fixed-step", "--lang", "en",
+		"--save-dir", dir.file("docs"), "--input", dir.file("menu.txt"), "--trace", dir.file("trace2.txt")});
+	ASSERT_EQ(again.exitCode, 0) << again.output;
+	EXPECT_NE(mwtest::ReadFile(dir.file("trace2.txt")).find(", turning 0\n"), std::string::npos);
+	EXPECT_EQ(mwtest::ReadFile(dir.file("docs/option.sav")), options);
+}
+
 // The whole road of the sample script, screen by screen as the trace names them, with a
 // screenshot of each; then a finished level and its summary.
 TEST(ProgramRun, TheGameRoadReachesEveryScreen)
