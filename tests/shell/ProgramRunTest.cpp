@@ -678,6 +678,18 @@ TEST(ProgramRun, AClosedOutputDoesNotEndTheGame)
 	}
 }
 
+// A sample of the start screens played from a fresh save folder in English, with its trace in
+// trace.txt and its screenshots in shots/, their records and digests held to the sample's pins.
+namespace
+{
+shelltest::RunResult RunShellSample(const mwtest::TempDir& dir, const std::string& stem)
+{
+	return shelltest::RunMarrowick(WithFrameDigests({"--headless", "--fixed-step", "--lang", "en", "--save-dir",
+		dir.file("docs"), "--input", std::string(MW_SOURCE_DIR) + "/samples/demo/" + stem + ".txt", "--screenshot-dir",
+		dir.file("shots"), "--trace", dir.file("trace.txt")}, stem, dir.file("shots")));
+}
+} // namespace
+
 // The menus' road of the sample script: every settings page and back, a new game to the first
 // level, paused and resumed. The changed settings are in the option file, and a new start with
 // the same save folder keeps them.
@@ -718,10 +730,7 @@ TEST(ProgramRun, TheMenuRoadReachesTheLevelAndItsSettingsSurviveARestart)
 TEST(ProgramRun, TheTurningSwitchTappedOffStaysOffAcrossARestart)
 {
 	mwtest::TempDir dir;
-	const std::string script = std::string(MW_SOURCE_DIR) + "/samples/demo/menu_turning.txt";
-	const shelltest::RunResult run = shelltest::RunMarrowick(WithFrameDigests({"--headless", "--fixed-step", "--lang", "en",
-		"--save-dir", dir.file("docs"), "--input", script, "--screenshot-dir", dir.file("shots"), "--trace",
-		dir.file("trace.txt")}, "menu_turning", dir.file("shots")));
+	const shelltest::RunResult run = RunShellSample(dir, "menu_turning");
 	ASSERT_EQ(run.exitCode, 0) << run.output;
 	EXPECT_NE(mwtest::ReadFile(dir.file("trace.txt")).find("menu page MSControlMenu"), std::string::npos);
 	EXPECT_EQ(CompareShotRecords("menu_turning", dir.file("shots")), "");
@@ -744,10 +753,7 @@ TEST(ProgramRun, TheTurningSwitchTappedOffStaysOffAcrossARestart)
 TEST(ProgramRun, TheGameRoadReachesEveryScreen)
 {
 	mwtest::TempDir dir;
-	const std::string script = std::string(MW_SOURCE_DIR) + "/samples/demo/game_road.txt";
-	const shelltest::RunResult run = shelltest::RunMarrowick(WithFrameDigests({"--headless", "--fixed-step", "--lang", "en",
-		"--save-dir", dir.file("docs"), "--input", script, "--screenshot-dir", dir.file("shots"), "--trace",
-		dir.file("trace.txt")}, "game_road", dir.file("shots")));
+	const shelltest::RunResult run = RunShellSample(dir, "game_road");
 	ASSERT_EQ(run.exitCode, 0) << run.output;
 	const std::string trace = mwtest::ReadFile(dir.file("trace.txt"));
 	// Each screen in the order the road meets it.
