@@ -48,6 +48,7 @@ fi
 shell_test() {
 	case "$1" in
 	menu_road) echo 'ProgramRun\.TheMenuRoad' ;;
+	menu_turning) echo 'ProgramRun\.TheTurningSwitch' ;;
 	game_road | level_end) echo 'ProgramRun\.TheGameRoad' ;;
 	community_road) echo 'ProgramRun\.TheCommunityRoad' ;;
 	catalogue_road) echo 'ProgramRun\.TheCatalogueRoad' ;;
@@ -57,7 +58,7 @@ shell_test() {
 	progress_save | progress_read | progress_replay) echo 'ProgramRun\.TheNextSessionReadsBack' ;;
 	esac
 }
-all_shell='^(ProgramRun\.(TheMenuRoad|TheGameRoad|TheCommunityRoad|TheCatalogueRoad|TheSignInSample|TheMessagesSample|TheNextSessionReadsBack)|EditorRun\.TheDemoMoves)'
+all_shell='^(ProgramRun\.(TheMenuRoad|TheTurningSwitch|TheGameRoad|TheCommunityRoad|TheCatalogueRoad|TheSignInSample|TheMessagesSample|TheNextSessionReadsBack)|EditorRun\.TheDemoMoves)'
 regex=
 for sample in "$@"; do
 	if [ ! -f "$root/samples/demo/$sample.txt" ]; then

@@ -3,6 +3,7 @@
 #include "ASprite.h"
 #include "AnimObject2D.h"
 #include "Camera.h"
+#include "DebugFlags.h"
 #include "GameAssert.h"
 #include "GameClock.h"
 #include "GameGlobals.h"
@@ -380,7 +381,11 @@ bool CFloatCloudForeground::CheckInactive(int index)
 		w = static_cast<float>(a->m_sprite->GetAnimFrameBoundingRect(a->m_anim, 0, 0).getWidth());
 	const float margin = std::fabs(m_v.X * static_cast<float>(m_intervalMax) / 1000.0f) + kCloudBand;
 	const View v = GetView();
-	return a->m_posX < v.left - w - margin || a->m_posX > v.right + w + margin;
+	const bool leftOut = a->m_posX < v.left - w - margin, rightOut = !leftOut && a->m_posX > v.right + w + margin;
+	if (leftOut || rightOut)
+		level_trace("level: a floating cloud leaves the view on the %s at (%.0f, %.0f)\n", leftOut ? "left" : "right",
+			a->m_posX, a->m_posY);
+	return leftOut || rightOut;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -2136,6 +2136,14 @@ const SSample kSamples[] = {
 			const std::string after = ActorLine(shots, "000520", "COfficeWork id=302");
 			EXPECT_NE(after.find(" state=COfficeWorkStateShoot "), std::string::npos) << after;
 		}},
+	// inferno_1's lava smoke drifts right more slowly than the hero runs: running right he leaves
+	// it behind on the left, and running back he leaves it behind on the right, where each cloud
+	// goes once it is past the band beyond the view's edge. A cloud that never leaves on the right
+	// would stay running, off screen, for as long as he heads left.
+	{"TheInfernoSmokeSampleLeavesTheSmokeBehindOnBothSides", "inferno_1", "inferno_smoke_back.txt",
+		{"level: 3 entered", "level: a floating cloud leaves the view on the left at",
+			"level: a floating cloud leaves the view on the right at"},
+		{"died at"}, {}, {"000200", "000440", "000480"}, nullptr},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)

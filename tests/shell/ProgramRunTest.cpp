@@ -678,6 +678,18 @@ TEST(ProgramRun, AClosedOutputDoesNotEndTheGame)
 	}
 }
 
+// A sample of the start screens played from a fresh save folder in English, with its trace in
+// trace.txt and its screenshots in shots/, their records and digests held to the sample's pins.
+namespace
+{
+shelltest::RunResult RunShellSample(const mwtest::TempDir& dir, const std::string& stem)
+{
+	return shelltest::RunMarrowick(WithFrameDigests({"--headless", "--fixed-step", "--lang", "en", "--save-dir",
+		dir.file("docs"), "--input", std::string(MW_SOURCE_DIR) + "/samples/demo/" + stem + ".txt", "--screenshot-dir",
+		dir.file("shots"), "--trace", dir.file("trace.txt")}, stem, dir.file("shots")));
+}
+} // namespace
+
 // The menus' road of the sample script: every settings page and back, a new game to the first
 // level, paused and resumed. The changed settings are in the option file, and a new start with
 // the same save folder keeps them.
@@ -713,15 +725,35 @@ TEST(ProgramRun, TheMenuRoadReachesTheLevelAndItsSettingsSurviveARestart)
 	EXPECT_EQ(mwtest::ReadFile(dir.file("docs/option.sav")), options);
 }
 
+// The controls page's turning switch, tapped off in the sample script: the page and the save of
+// the options as the run ends both keep it off, and a new start reads it back off and keeps it so.
+TEST(ProgramRun, TheTurningSwitchTappedOffStaysOffAcrossARestart)
+{
+	mwtest::TempDir dir;
+	const shelltest::RunResult run = RunShellSample(dir, "menu_turning");
+	ASSERT_EQ(run.exitCode, 0) << run.output;
+	EXPECT_NE(mwtest::ReadFile(dir.file("trace.txt")).find("menu page MSControlMenu"), std::string::npos);
+	EXPECT_EQ(CompareShotRecords("menu_turning", dir.file("shots")), "");
+
+	// Version, effects, music, scheme, language, tilt, turning: 16-bit little-endian values.
+	const std::string options = mwtest::ReadFile(dir.file("docs/option.sav"));
+	ASSERT_EQ(options.size(), 13u);
+	EXPECT_EQ(options.substr(11, 2), std::string(2, '\0')) << "turning off";
+
+	mwtest::WriteFile(dir.file("menu.txt"), "600 touch down 1 240 160\n602 touch up 1 240 160\n700 quit\n");
+	const shelltest::RunResult again = shelltest::RunMarrowick({"--headless", "--fixed-step", "--lang", "en",
+		"--save-dir", dir.file("docs"), "--input", dir.file("menu.txt"), "--trace", dir.file("trace2.txt")});
+	ASSERT_EQ(again.exitCode, 0) << again.output;
+	EXPECT_NE(mwtest::ReadFile(dir.file("trace2.txt")).find(", turning 0\n"), std::string::npos);
+	EXPECT_EQ(mwtest::ReadFile(dir.file("docs/option.sav")), options);
+}
+
 // The whole road of the sample script, screen by screen as the trace names them, with a
 // screenshot of each; then a finished level and its summary.
 TEST(ProgramRun, TheGameRoadReachesEveryScreen)
 {
 	mwtest::TempDir dir;
-	const std::string script = std::string(MW_SOURCE_DIR) + "/samples/demo/game_road.txt";
-	const shelltest::RunResult run = shelltest::RunMarrowick(WithFrameDigests({"--headless", "--fixed-step", "--lang", "en",
-		"--save-dir", dir.file("docs"), "--input", script, "--screenshot-dir", dir.file("shots"), "--trace",
-		dir.file("trace.txt")}, "game_road", dir.file("shots")));
+	const shelltest::RunResult run = RunShellSample(dir, "game_road");
 	ASSERT_EQ(run.exitCode, 0) << run.output;
 	const std::string trace = mwtest::ReadFile(dir.file("trace.txt"));
 	// Each screen in the order the road meets it.
