@@ -1983,6 +1983,16 @@ const SSample kSamples[] = {
 			}
 			EXPECT_EQ(swarms, 4) << record;
 		}},
+	// The laboratory's belt switch struck again: the first lash sets the belt running, a lash while
+	// the switch still swings is lost, and the next one strikes it again while the belt runs on. A
+	// switch that took every blow, or a belt started anew, shows otherwise.
+	{"TheLabBeltSwitchSampleStrikesTheSwitchAgainWhileTheBeltRuns", "lab_01", "lab_belt_switch.txt",
+		{"level: 9 entered", "level: switch 19 struck, belt 14 runs", "level: switch 19 hit as it still swings, nothing happens",
+			"level: switch 19 struck, belt 14 runs on"},
+		{"died at"}, {"belt 14 runs on", "nothing happens"}, {"000476", "000500", "000580"},
+		[](const std::string& out) {
+			EXPECT_EQ(CountOf(out, "level: switch 19 struck"), 2u) << "the lash as the switch swings is lost";
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
