@@ -1993,6 +1993,12 @@ const SSample kSamples[] = {
 		[](const std::string& out) {
 			EXPECT_EQ(CountOf(out, "level: switch 19 struck"), 2u) << "the lash as the switch swings is lost";
 		}},
+	// The electric works' gold fish tank broken by the plasma shot from afar, before the hero ever
+	// touches it: a tank that took only rounds and touches would stand, and the level go on.
+	{"TheTankPlasmaSampleBreaksTheFishTankWithThePlasmaShot", "electWorks", "elect_tank_plasma.txt",
+		{"level: 15 entered", "level: capacitor 65 set off", "level: HUD 0 shows 90% hit points, 10 lives, 0 plasma shots",
+			"level: fish tank 68 broken by attack kind 2", "level: ends toward level 16 (won"},
+		{"died at", "broken by a hero's touch"}, {"fish tank 68 broken"}, {"000652", "000670", "000700"}, nullptr},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
