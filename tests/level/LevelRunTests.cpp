@@ -1999,6 +1999,14 @@ const SSample kSamples[] = {
 		{"level: 15 entered", "level: capacitor 65 set off", "level: HUD 0 shows 90% hit points, 10 lives, 0 plasma shots",
 			"level: fish tank 68 broken by attack kind 2", "level: ends toward level 16 (won"},
 		{"died at", "broken by a hero's touch"}, {"fish tank 68 broken"}, {"000652", "000670", "000700"}, nullptr},
+	// The usb snake's small snake sent right: dropped with the hero on its right, it crawls right
+	// to him. A small snake that always crawled left would leave him be and crawl off.
+	{"TheUsbSnakeRightSampleSendsTheSmallSnakeRightToTheHero", "usbSnake", "usb_snake_right.txt",
+		{"level: 18 entered", "level: usb snake's small snake crawls left toward player 0",
+			"level: usb snake's small snake crawls right toward player 0", "level: HUD 0 shows 99% hit points",
+			"level: usb snake's small snake crawls right toward player 0"},
+		{"died at", "usb snake hit", "crawled too far"}, {}, {"000220", "000340", "000470"}, nullptr,
+		{"CAttachActor CUsbSnakeMove", "CAttachActor CUsbSnakeWrap", "CAttachActor CUsbSnakeLeave"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
