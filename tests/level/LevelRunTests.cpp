@@ -2007,6 +2007,16 @@ const SSample kSamples[] = {
 			"level: usb snake's small snake crawls right toward player 0"},
 		{"died at", "usb snake hit", "crawled too far"}, {}, {"000220", "000340", "000470"}, nullptr,
 		{"CAttachActor CUsbSnakeMove", "CAttachActor CUsbSnakeWrap", "CAttachActor CUsbSnakeLeave"}},
+	// The pump monkey lashed again as it laughs: the second lash changes nothing, and it floats
+	// away as after one. A monkey that laughed anew would start its laugh again and float later.
+	{"TheLabPumpSampleLashesThePumpMonkeyAgainAsItLaughs", "labBoss", "lab_pump.txt",
+		{"level: 16 entered", "level: pump monkey 32 hit, laughs and stops its machine",
+			"level: pump monkey 32 hit as it laughs, takes no notice"},
+		{"died at"}, {"laughs and stops its machine"}, {"000100", "000112", "000150"}, nullptr, {},
+		[](const std::string& shots) {
+			const std::string monkey = ActorLine(shots, "000150", "CPumpMonkey id=32");
+			EXPECT_NE(monkey.find(" anim=2 "), std::string::npos) << "it floats away on time: " << monkey;
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
