@@ -55,8 +55,7 @@ void CPumpMonkey::Update()
 	{
 		// Once it has stopped working, a blow is nothing to it.
 		if (HasAttacker())
-			level_trace("level: pump monkey %d hit as it %s, takes no notice\n", m_ID,
-				m_anim == ANIM_LAUGH ? "laughs" : "floats away");
+			level_trace("level: pump monkey %d hit once it has stopped working, takes no notice\n", m_ID);
 		if (m_anim == ANIM_LAUGH && HasEnded())
 		{
 			SetAnimation(ANIM_FLOAT, -1, true);

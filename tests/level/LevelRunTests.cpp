@@ -2011,7 +2011,7 @@ const SSample kSamples[] = {
 	// away as after one. A monkey that laughed anew would start its laugh again and float later.
 	{"TheLabPumpSampleLashesThePumpMonkeyAgainAsItLaughs", "labBoss", "lab_pump.txt",
 		{"level: 16 entered", "level: pump monkey 32 hit, laughs and stops its machine",
-			"level: pump monkey 32 hit as it laughs, takes no notice"},
+			"level: pump monkey 32 hit once it has stopped working, takes no notice"},
 		{"died at"}, {"laughs and stops its machine"}, {"000100", "000112", "000150"}, nullptr, {},
 		[](const std::string& shots) {
 			const std::string monkey = ActorLine(shots, "000150", "CPumpMonkey id=32");
