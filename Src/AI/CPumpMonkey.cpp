@@ -2,6 +2,7 @@
 
 #include "ActorFamily.h"
 #include "CState.h"
+#include "DebugFlags.h"
 #include "RunningLevel.h"
 
 const float CPumpMonkey::FLOAT_SPEED_Y = -400.0f;
@@ -45,14 +46,21 @@ void CPumpMonkey::Update()
 	{
 		SetAnimation(ANIM_LAUGH, 1, true);
 		playSound("SFX/LAUGH3", false, false, false, 0);
+		level_trace("level: pump monkey %d hit, laughs and stops its machine\n", m_ID);
 		// A record naming no actor has nothing to freeze.
 		if (m_pPartner)
 			m_pPartner->m_update = false;
 	}
-	else if (m_anim == ANIM_LAUGH && HasEnded())
+	else
 	{
-		SetAnimation(ANIM_FLOAT, -1, true);
-		SetV(0.0f, FLOAT_SPEED_Y);
+		// Once it has stopped working, a blow is nothing to it.
+		if (HasAttacker())
+			level_trace("level: pump monkey %d hit once it has stopped working, takes no notice\n", m_ID);
+		if (m_anim == ANIM_LAUGH && HasEnded())
+		{
+			SetAnimation(ANIM_FLOAT, -1, true);
+			SetV(0.0f, FLOAT_SPEED_Y);
+		}
 	}
 	CActor::Update();
 }

@@ -71,11 +71,17 @@ void CStairSwitch::Update()
 {
 	if (m_nMode == MODE_BELT)
 	{
-		if (HasAttacker() && HasEnded())
+		// A blow while the switch still swings from the last one is lost.
+		if (HasAttacker() && !HasEnded())
+			level_trace("level: switch %d hit as it still swings, nothing happens\n", m_ID);
+		else if (HasAttacker())
 		{
 			SetAnimation(ANIM_STRUCK, 1, true);
-			static_cast<CTransferBelt*>(m_pPartner)->SetStairState(CTransferBelt::STAIR_RUNNING);
-			level_trace("level: switch %d struck, belt %d runs\n", m_ID, m_pPartner->m_ID);
+			// Struck again, the switch swings but the belt, already running, keeps its pace.
+			CTransferBelt* belt = static_cast<CTransferBelt*>(m_pPartner);
+			const bool running = belt->m_eStairState == CTransferBelt::STAIR_RUNNING;
+			belt->SetStairState(CTransferBelt::STAIR_RUNNING);
+			level_trace("level: switch %d struck, belt %d runs%s\n", m_ID, m_pPartner->m_ID, running ? " on" : "");
 			ActorFamily::PlayOneShot("SFX/PYOONG");
 		}
 	}

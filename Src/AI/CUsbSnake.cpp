@@ -428,6 +428,8 @@ void CUsbSnakeMove::Enter(CStateMachine* machine)
 			continue;
 		const float s = static_cast<float>(std::abs(static_cast<int>(CUsbSnake::small_snake_move_speed)));
 		CUsbSnake::small_snake_move_speed = hero->m_posX > snake->m_posX ? s : -s;
+		level_trace("level: usb snake's small snake crawls %s toward player %d\n",
+			CUsbSnake::small_snake_move_speed > 0.0f ? "right" : "left", hero->m_playerIndex);
 		snake->SetV(CUsbSnake::small_snake_move_speed, 0.0f);
 	}
 }

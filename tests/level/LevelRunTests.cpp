@@ -2144,6 +2144,40 @@ const SSample kSamples[] = {
 		{"level: 3 entered", "level: a floating cloud leaves the view on the left at",
 			"level: a floating cloud leaves the view on the right at"},
 		{"died at"}, {}, {"000200", "000440", "000480"}, nullptr},
+	// The laboratory's belt switch struck again: the first lash sets the belt running, a lash while
+	// the switch still swings is lost, and the next one strikes it again while the belt runs on. A
+	// switch that took every blow, or a belt started anew, shows otherwise.
+	{"TheLabBeltSwitchSampleStrikesTheSwitchAgainWhileTheBeltRuns", "lab_01", "lab_belt_switch.txt",
+		{"level: 9 entered", "level: switch 19 struck, belt 14 runs", "level: switch 19 hit as it still swings, nothing happens",
+			"level: switch 19 struck, belt 14 runs on"},
+		{"died at"}, {"belt 14 runs on", "nothing happens"}, {"000476", "000500", "000580"},
+		[](const std::string& out) {
+			EXPECT_EQ(CountOf(out, "level: switch 19 struck"), 2u) << "the lash as the switch swings is lost";
+		}},
+	// The electric works' gold fish tank broken by the plasma shot from afar, before the hero ever
+	// touches it: a tank that took only rounds and touches would stand, and the level go on.
+	{"TheTankPlasmaSampleBreaksTheFishTankWithThePlasmaShot", "electWorks", "elect_tank_plasma.txt",
+		{"level: 15 entered", "level: capacitor 65 set off", "level: HUD 0 shows 90% hit points, 10 lives, 0 plasma shots",
+			"level: fish tank 68 broken by attack kind 2", "level: ends toward level 16 (won"},
+		{"died at", "broken by a hero's touch"}, {"fish tank 68 broken"}, {"000652", "000670", "000700"}, nullptr},
+	// The usb snake's small snake sent right: dropped with the hero on its right, it crawls right
+	// to him. A small snake that always crawled left would leave him be and crawl off.
+	{"TheUsbSnakeRightSampleSendsTheSmallSnakeRightToTheHero", "usbSnake", "usb_snake_right.txt",
+		{"level: 18 entered", "level: usb snake's small snake crawls left toward player 0",
+			"level: usb snake's small snake crawls right toward player 0", "level: HUD 0 shows 99% hit points",
+			"level: usb snake's small snake crawls right toward player 0"},
+		{"died at", "usb snake hit", "crawled too far"}, {}, {"000220", "000340", "000470"}, nullptr,
+		{"CAttachActor CUsbSnakeMove", "CAttachActor CUsbSnakeWrap", "CAttachActor CUsbSnakeLeave"}},
+	// The pump monkey lashed again as it laughs: the second lash changes nothing, and it floats
+	// away as after one. A monkey that laughed anew would start its laugh again and float later.
+	{"TheLabPumpSampleLashesThePumpMonkeyAgainAsItLaughs", "labBoss", "lab_pump.txt",
+		{"level: 16 entered", "level: pump monkey 32 hit, laughs and stops its machine",
+			"level: pump monkey 32 hit once it has stopped working, takes no notice"},
+		{"died at"}, {"laughs and stops its machine"}, {"000100", "000112", "000150"}, nullptr, {},
+		[](const std::string& shots) {
+			const std::string monkey = ActorLine(shots, "000150", "CPumpMonkey id=32");
+			EXPECT_NE(monkey.find(" anim=2 "), std::string::npos) << "it floats away on time: " << monkey;
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
