@@ -1983,6 +1983,13 @@ const SSample kSamples[] = {
 			}
 			EXPECT_EQ(swarms, 4) << record;
 		}},
+	// The ridden rat's bite pressed again: a press while the bite shows its first frames is not
+	// taken, a later one starts the bite anew. A rat that restarts on every press, or never again
+	// until the bite has ended, traces otherwise.
+	{"TheRatBiteSampleRestartsTheBiteOnlyPastItsFirstFrames", "ratRun", "rat_bite.txt",
+		{"level: 13 entered", "level: rat 32 carries a hero at (", "level: rat 32 bites\n",
+			"level: rat 32's bite has just started, the key is not taken", "level: rat 32 bites again, its bite started anew"},
+		{"died at"}, {"bites again", "not taken"}, {"001197", "001231", "001247"}, nullptr},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
