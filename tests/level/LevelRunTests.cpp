@@ -1990,13 +1990,13 @@ const SSample kSamples[] = {
 		{"level: 13 entered", "level: rat 32 carries a hero at (", "level: rat 32 bites\n",
 			"level: rat 32's bite has just started, the key is not taken", "level: rat 32 bites again, its bite started anew"},
 		{"died at"}, {"bites again", "not taken"}, {"001197", "001231", "001247"}, nullptr},
-	// ratRun's blue door leaving play before it opens: back in view it keeps the closed height it
+	// ratRun's blue door leaving play before it opens: back in play it keeps the closed height it
 	// took the first time (1500) and still sinks when the hero reaches its switch. A door that takes
 	// its closed height anew, or never comes back, traces otherwise.
-	{"TheRatDoorBackSampleBringsTheClosedDoorBackIntoView", "ratRun", "rat_door_back.txt",
-		{"level: 13 entered", "level: wheel 25 drops its hero at (33", "level: blue door 31 back in view, closed at (4000, 1500)",
+	{"TheRatDoorBackSampleBringsTheClosedDoorBackIntoPlay", "ratRun", "rat_door_back.txt",
+		{"level: 13 entered", "level: wheel 25 drops its hero at (33", "level: blue door 31 back in play, closed at (4000, 1500)",
 			"level: boss trigger 3 wakes actor 31", "level: blue door 31 has sunk"},
-		{"died at"}, {"back in view", "has sunk"}, {"000900", "001045", "001100"}, nullptr},
+		{"died at"}, {"back in play", "has sunk"}, {"000900", "001045", "001100"}, nullptr},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
