@@ -263,9 +263,13 @@ void UpdateRidden(CBigMouse* mouse)
 		const bool biteStarting = mouse->m_anim == CBigMouse::ANIM_BITE && mouse->m_aframe < kBiteLockFrames;
 		if (!biteStarting)
 		{
+			level_trace("level: rat %d bites%s\n", mouse->m_ID,
+				mouse->m_anim == CBigMouse::ANIM_BITE ? " again, its bite started anew" : "");
 			mouse->SetAnimation(CBigMouse::ANIM_BITE, 1, true);
 			PlayOneShot("SFX/BONEBITE");
 		}
+		else
+			level_trace("level: rat %d's bite has just started, the key is not taken\n", mouse->m_ID);
 	}
 	if (mouse->m_anim == CBigMouse::ANIM_BITE && mouse->HasEnded())
 		mouse->SetAnimation(CBigMouse::ANIM_RIDDEN, -1, true);

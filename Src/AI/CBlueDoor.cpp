@@ -49,6 +49,8 @@ void CBlueDoor::Activate()
 	CActor::Activate();
 	if (m_fClosedY == 0.0f)
 		m_fClosedY = m_posY;
+	else
+		level_trace("level: blue door %d back in play, closed at (%.0f, %.0f)\n", m_ID, m_posX, m_fClosedY);
 	SetAnimation(0, -1, true);
 	ChangeState(CActorInitState::GetSingletonPtr());
 }

@@ -2178,6 +2178,20 @@ const SSample kSamples[] = {
 			const std::string monkey = ActorLine(shots, "000150", "CPumpMonkey id=32");
 			EXPECT_NE(monkey.find(" anim=2 "), std::string::npos) << "it floats away on time: " << monkey;
 		}},
+	// The ridden rat's bite pressed again: a press while the bite shows its first frames is not
+	// taken, a later one starts the bite anew. A rat that restarts on every press, or never again
+	// until the bite has ended, traces otherwise.
+	{"TheRatBiteSampleRestartsTheBiteOnlyPastItsFirstFrames", "ratRun", "rat_bite.txt",
+		{"level: 13 entered", "level: rat 32 carries a hero at (", "level: rat 32 bites\n",
+			"level: rat 32's bite has just started, the key is not taken", "level: rat 32 bites again, its bite started anew"},
+		{"died at"}, {"bites again", "not taken"}, {"001197", "001231", "001247"}, nullptr},
+	// ratRun's blue door leaving play before it opens: back in play it keeps the closed height it
+	// took the first time (1500) and still sinks when the hero reaches its switch. A door that takes
+	// its closed height anew, or never comes back, traces otherwise.
+	{"TheRatDoorBackSampleBringsTheClosedDoorBackIntoPlay", "ratRun", "rat_door_back.txt",
+		{"level: 13 entered", "level: wheel 25 drops its hero at (33", "level: blue door 31 back in play, closed at (4000, 1500)",
+			"level: boss trigger 3 wakes actor 31", "level: blue door 31 has sunk"},
+		{"died at"}, {"back in play", "has sunk"}, {"000900", "001045", "001100"}, nullptr},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
