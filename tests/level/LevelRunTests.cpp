@@ -584,6 +584,17 @@ std::function<void(const std::string&)> ExpectTheHeroPast(int frame, float x)
 	};
 }
 
+// The game times (ms) of the trace lines holding `what`, in their order.
+std::vector<long> TraceTimes(const std::string& out, const std::string& what)
+{
+	std::vector<long> times;
+	std::istringstream lines(out);
+	for (std::string line; std::getline(lines, line);)
+		if (!line.empty() && line[0] == '[' && line.find(what) != std::string::npos)
+			times.push_back(std::stol(line.substr(1)));
+	return times;
+}
+
 // An actor in the shot record of `frame`: its line, from `what` ("CWorm id=0") on.
 std::string ActorLine(const std::string& shots, const char* frame, const std::string& what)
 {
@@ -1983,6 +1994,44 @@ const SSample kSamples[] = {
 			}
 			EXPECT_EQ(swarms, 4) << record;
 		}},
+	// The thorn level's centipede killed: the plasma bolt into its lunge takes all its 40 hit
+	// points at once; it plays its death and, its blood settled, leaves play for good (inactive,
+	// never woken again as the hero walks on). Past it, a hero stepping under the spider's thread
+	// into a falling venom drop is hit by it. A centipede the bolt only hurts, one that wakes again
+	// once dead, or venom that passes through the hero shows otherwise.
+	{"TheThornCentipedeSampleKillsTheCentipedeWithTheBoltAndStepsIntoTheVenom", "thorn_01", "thorn_centipede.txt",
+		{"level: 8 entered", "level: maggot 44 spits its last spread", "level: queen 85 hatches 4 swarms",
+			"level: HUD 0 shows 80% hit points, 10 lives, 0 plasma shots", "level: centipede 41 dies",
+			"level: venom hits player 0 at (", "level: HUD 0 shows 79% hit points, 10 lives, 0 plasma shots"},
+		{"died at", "attack kind 2"}, {"centipede 41 dies", "venom hits"}, {"002016", "002040", "002212"}, nullptr,
+		{"CCentipede CCentipedeStateAttack", "CCentipede CCentipedeStateHurt", "CVenom CVenomStateDead"},
+		[](const std::string& shots) {
+			const std::string dying = ActorLine(shots, "002040", "CCentipede id=41");
+			EXPECT_NE(dying.find(" active=1 hp=0 state=CCentipedeStateHurt anim=6 "), std::string::npos) << dying;
+			const std::string gone = ActorLine(shots, "002212", "CCentipede id=41");
+			EXPECT_NE(gone.find(" active=0 hp=0 "), std::string::npos) << gone;
+			const std::string hero = HeroLine(shots, "002212");
+			EXPECT_NE(hero.find(" state=CWormStateHurt "), std::string::npos) << hero;
+		}},
+	// The maggot's platform chain left to run past its first minute: it speeds up at twenty and at
+	// forty seconds, and the platforms come back in its later patterns, a return a second at its top
+	// speed: from forty seconds two with thorns after three plain ones, from sixty after two. A chain
+	// whose later stages are never reached, or whose pattern keeps its first counts, shows otherwise.
+	{"TheThornChainFastSampleRunsTheChainThroughItsLaterSpeedsAndPatterns", "thorn_01", "thorn_chain_fast.txt",
+		{"level: 8 entered", "level: boss trigger 2 wakes actor 60", "level: the maggot platforms speed up to 150 px/s",
+			"level: the maggot platforms speed up to 200 px/s", "level: maggot platform 60 comes back with thorns"},
+		{"died at", "the hint of actor 44 opens"}, {"speed up to 150", "speed up to 200"}, {"003010", "004150"},
+		[](const std::string& out) {
+			const long woken = TraceTimes(out, "speed up to 150 px/s").at(0) - 20000;
+			const std::vector<long> thorns = TraceTimes(out, "comes back with thorns");
+			std::vector<long> gaps;
+			for (size_t i = 1; i < thorns.size(); ++i)
+				if (thorns[i - 1] >= woken + 40000)
+					gaps.push_back(thorns[i] - thorns[i - 1]);
+			const std::vector<long> expected = {4000, 1000, 4000, 1000, 4000, 1000, 4000, 1000, 3000, 1000};
+			EXPECT_EQ(gaps, expected) << out;
+		},
+		{"CMaggotPlatform CMaggotPlatformStateMove"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
