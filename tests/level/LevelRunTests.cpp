@@ -2032,6 +2032,19 @@ const SSample kSamples[] = {
 			EXPECT_EQ(gaps, expected) << out;
 		},
 		{"CMaggotPlatform CMaggotPlatformStateMove"}},
+	// The thorn level's wound lashed as it spits its first egg: the lash kills it in the middle of
+	// its spit. A wound that takes hits only while it waits outlives the lash.
+	{"TheThornWoundSampleKillsTheWoundAsItSpits", "thorn_01", "thorn_wound.txt",
+		{"level: 8 entered", "level: maggot 44 spits its last spread", "level: wound 84 spits an egg",
+			"level: wound 84 dies as it spits"},
+		{"died at", "wound 84 spits venom"}, {"wound 84 dies"}, {"001285", "001292"}, nullptr,
+		{"CVulnus CVulnusStateHatch", "CVulnus CVulnusStateDead"},
+		[](const std::string& shots) {
+			const std::string spitting = ActorLine(shots, "001285", "CVulnus id=84");
+			EXPECT_NE(spitting.find(" state=CVulnusStateHatch "), std::string::npos) << spitting;
+			const std::string dead = ActorLine(shots, "001292", "CVulnus id=84");
+			EXPECT_NE(dead.find(" state=CVulnusStateDead "), std::string::npos) << dead;
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
