@@ -2045,6 +2045,11 @@ const SSample kSamples[] = {
 			const std::string dead = ActorLine(shots, "001292", "CVulnus id=84");
 			EXPECT_NE(dead.find(" state=CVulnusStateDead "), std::string::npos) << dead;
 		}},
+	// A swarm of the thorn level's hive shot down with the gun: a round hits it (attack kind 1)
+	// and it dies at once. A swarm the rounds pass through never says so.
+	{"TheThornSwarmGunSampleShootsASwarmDownWithTheGun", "thorn_01", "thorn_swarm_gun.txt",
+		{"level: 8 entered", "level: a swarm hit by attack kind 1 at ("}, {"died at", "attack kind 0"}, {}, {"000428"},
+		nullptr, {"CSwarm CSwarmStateDead"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
