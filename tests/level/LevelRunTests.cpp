@@ -2050,6 +2050,29 @@ const SSample kSamples[] = {
 	{"TheThornSwarmGunSampleShootsASwarmDownWithTheGun", "thorn_01", "thorn_swarm_gun.txt",
 		{"level: 8 entered", "level: a swarm hit by attack kind 1 at ("}, {"died at", "attack kind 0"}, {}, {"000428"},
 		nullptr, {"CSwarm CSwarmStateDead"}},
+	// The thorn level's hive at a hero who stands within its reach: it hatches a swarm every three
+	// seconds until its three are out, then waits while all three fly (over half a second past its
+	// interval here) until one is gone and hatches it again. A hive that hatches with its pool
+	// full, or waits with a swarm to spare, shows otherwise.
+	{"TheThornHiveFullSampleHatchesUntilItsThreeSwarmsAreOut", "thorn_01", "thorn_hive_full.txt",
+		{"level: 8 entered", "level: hive 40 hatches a swarm with 0 of its 3 out",
+			"level: hive 40 hatches a swarm with 1 of its 3 out", "level: hive 40 hatches a swarm with 2 of its 3 out"},
+		{"died at", "with 3 of its 3 out", "a swarm hit by"}, {}, {"000700", "001200"},
+		[](const std::string& out) {
+			const std::vector<long> hatches = TraceTimes(out, "hive 40 hatches a swarm");
+			ASSERT_GE(hatches.size(), 4u) << out;
+			EXPECT_LT(hatches[2] - hatches[1], 3100) << "a swarm to spare: the hive hatches on its interval";
+			EXPECT_GT(hatches[3] - hatches[2], 3500) << "the pool full: the hive waits past its interval";
+		},
+		{"CHoneycomb CHoneycombStateHatch", "CSwarm CSwarmStateFly"},
+		[](const std::string& shots) {
+			const std::string record = mwtest::ReadFile(shots + "/frame_000700.txt");
+			int out = 0;
+			for (size_t at = record.find("CSwarm id="); at != std::string::npos; at = record.find("CSwarm id=", at + 1))
+				if (record.substr(at, record.find('\n', at) - at).find(" active=1 ") != std::string::npos)
+					++out;
+			EXPECT_EQ(out, 3) << record;
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
