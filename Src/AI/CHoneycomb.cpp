@@ -179,8 +179,8 @@ bool CHoneycomb::CanHatch()
 void CHoneycomb::Hatch()
 {
 	int out = 0;
-	for (CActor* member : m_children)
-		if (!member->IsDead())
+	for (CActor* swarm : m_children)
+		if (!swarm->IsDead())
 			++out;
 	level_trace("level: hive %d hatches a swarm with %d of its %d out\n", m_ID, out, static_cast<int>(m_children.size()));
 	for (CActor* member : m_children)
