@@ -7,6 +7,7 @@
 #include "CExudant.h"
 #include "CSwarm.h"
 #include "CWormBase.h"
+#include "DebugFlags.h"
 #include "GameAssert.h"
 #include "GameClock.h"
 #include "LuaScript.h"
@@ -177,6 +178,11 @@ bool CHoneycomb::CanHatch()
 
 void CHoneycomb::Hatch()
 {
+	int out = 0;
+	for (CActor* swarm : m_children)
+		if (!swarm->IsDead())
+			++out;
+	level_trace("level: hive %d hatches a swarm with %d of its %d out\n", m_ID, out, static_cast<int>(m_children.size()));
 	for (CActor* member : m_children)
 	{
 		GAME_ASSERT(member, "next");

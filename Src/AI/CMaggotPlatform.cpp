@@ -152,7 +152,12 @@ void CMaggotPlatform::ResetActorState()
 void CMaggotPlatform::Update()
 {
 	if (m_initPos.X == m_preActorX)
+	{
+		const float before = StageSpeed();
 		m_interval += GameClockStep();
+		if (StageSpeed() != before)
+			level_trace("level: the maggot platforms speed up to %.0f px/s\n", -StageSpeed());
+	}
 	CActor::Update();
 }
 

@@ -295,6 +295,8 @@ CVulnusStateDead::CVulnusStateDead() {}
 void CVulnusStateDead::Enter(CStateMachine* machine)
 {
 	CVulnus* wound = CVulnus::CastPointer(machine);
+	level_trace("level: wound %d dies%s\n", wound->m_ID,
+		machine->GetPreviousState() == CVulnusStateHatch::GetSingletonPtr() ? " as it spits" : "");
 	wound->SetAnimation(CVulnus::ANIM_IDLE, 1, true);
 	// A dead wound is no target any more: the heroes' aim and attacks pass it by.
 	wound->m_autoAimMask = 0;

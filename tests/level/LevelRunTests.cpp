@@ -597,6 +597,15 @@ void ExpectTheFloatingHeroHeldAtTheViewTop(const std::string& shots)
 	const float y = RecordedPlace(held, "CWorm id=0").second;
 	EXPECT_LE(y, top) << held;
 	EXPECT_GT(y, top - 17.0f) << held;
+// The game times (ms) of the trace lines holding `what`, in their order.
+std::vector<long> TraceTimes(const std::string& out, const std::string& what)
+{
+	std::vector<long> times;
+	std::istringstream lines(out);
+	for (std::string line; std::getline(lines, line);)
+		if (!line.empty() && line[0] == '[' && line.find(what) != std::string::npos)
+			times.push_back(std::stol(line.substr(1)));
+	return times;
 }
 
 // An actor in the shot record of `frame`: its line, from `what` ("CWorm id=0") on.
@@ -2192,6 +2201,85 @@ const SSample kSamples[] = {
 		{"level: 13 entered", "level: wheel 25 drops its hero at (33", "level: blue door 31 back in play, closed at (4000, 1500)",
 			"level: boss trigger 3 wakes actor 31", "level: blue door 31 has sunk"},
 		{"died at"}, {"back in play", "has sunk"}, {"000900", "001045", "001100"}, nullptr},
+	// The thorn level's centipede killed: the plasma bolt into its lunge takes all its 40 hit
+	// points at once; it plays its death and, its blood settled, leaves play for good (inactive,
+	// never woken again as the hero walks on). Past it, a hero stepping under the spider's thread
+	// into a falling venom drop is hit by it. A centipede the bolt only hurts, one that wakes again
+	// once dead, or venom that passes through the hero shows otherwise.
+	{"TheThornCentipedeSampleKillsTheCentipedeWithTheBoltAndStepsIntoTheVenom", "thorn_01", "thorn_centipede.txt",
+		{"level: 8 entered", "level: maggot 44 spits its last spread", "level: queen 85 hatches 4 swarms",
+			"level: HUD 0 shows 80% hit points, 10 lives, 0 plasma shots", "level: centipede 41 dies",
+			"level: venom hits player 0 at (", "level: HUD 0 shows 79% hit points, 10 lives, 0 plasma shots"},
+		{"died at", "attack kind 2"}, {"centipede 41 dies", "venom hits"}, {"002016", "002040", "002212"}, nullptr,
+		{"CCentipede CCentipedeStateAttack", "CCentipede CCentipedeStateHurt", "CVenom CVenomStateDead"},
+		[](const std::string& shots) {
+			const std::string dying = ActorLine(shots, "002040", "CCentipede id=41");
+			EXPECT_NE(dying.find(" active=1 hp=0 state=CCentipedeStateHurt anim=6 "), std::string::npos) << dying;
+			const std::string gone = ActorLine(shots, "002212", "CCentipede id=41");
+			EXPECT_NE(gone.find(" active=0 hp=0 "), std::string::npos) << gone;
+			const std::string hero = HeroLine(shots, "002212");
+			EXPECT_NE(hero.find(" state=CWormStateHurt "), std::string::npos) << hero;
+		}},
+	// The maggot's platform chain left to run past its first minute: it speeds up at twenty and at
+	// forty seconds, and the platforms come back in its later patterns, a return a second at its top
+	// speed: from forty seconds two with thorns after three plain ones, from sixty after two. A chain
+	// whose later stages are never reached, or whose pattern keeps its first counts, shows otherwise.
+	{"TheThornChainFastSampleRunsTheChainThroughItsLaterSpeedsAndPatterns", "thorn_01", "thorn_chain_fast.txt",
+		{"level: 8 entered", "level: boss trigger 2 wakes actor 60", "level: the maggot platforms speed up to 150 px/s",
+			"level: the maggot platforms speed up to 200 px/s", "level: maggot platform 60 comes back with thorns"},
+		{"died at", "the hint of actor 44 opens"}, {"speed up to 150", "speed up to 200"}, {"003010", "004150"},
+		[](const std::string& out) {
+			const long woken = TraceTimes(out, "speed up to 150 px/s").at(0) - 20000;
+			const std::vector<long> thorns = TraceTimes(out, "comes back with thorns");
+			std::vector<long> gaps;
+			for (size_t i = 1; i < thorns.size(); ++i)
+				if (thorns[i - 1] >= woken + 40000)
+					gaps.push_back(thorns[i] - thorns[i - 1]);
+			const std::vector<long> expected = {4000, 1000, 4000, 1000, 4000, 1000, 4000, 1000, 3000, 1000};
+			EXPECT_EQ(gaps, expected) << out;
+		},
+		{"CMaggotPlatform CMaggotPlatformStateMove"}},
+	// The thorn level's wound lashed as it spits its first egg: the lash kills it in the middle of
+	// its spit. A wound that takes hits only while it waits outlives the lash.
+	{"TheThornWoundSampleKillsTheWoundAsItSpits", "thorn_01", "thorn_wound.txt",
+		{"level: 8 entered", "level: maggot 44 spits its last spread", "level: wound 84 spits an egg",
+			"level: wound 84 dies as it spits"},
+		{"died at", "wound 84 spits venom"}, {"wound 84 dies"}, {"001285", "001292"}, nullptr,
+		{"CVulnus CVulnusStateHatch", "CVulnus CVulnusStateDead"},
+		[](const std::string& shots) {
+			const std::string spitting = ActorLine(shots, "001285", "CVulnus id=84");
+			EXPECT_NE(spitting.find(" state=CVulnusStateHatch "), std::string::npos) << spitting;
+			const std::string dead = ActorLine(shots, "001292", "CVulnus id=84");
+			EXPECT_NE(dead.find(" state=CVulnusStateDead "), std::string::npos) << dead;
+		}},
+	// A swarm of the thorn level's hive shot down with the gun: a round hits it (attack kind 1)
+	// and it dies at once. A swarm the rounds pass through never says so.
+	{"TheThornSwarmGunSampleShootsASwarmDownWithTheGun", "thorn_01", "thorn_swarm_gun.txt",
+		{"level: 8 entered", "level: a swarm hit by attack kind 1 at ("}, {"died at", "attack kind 0"}, {}, {"000428"},
+		nullptr, {"CSwarm CSwarmStateDead"}},
+	// The thorn level's hive at a hero who stands within its reach: it hatches a swarm every three
+	// seconds until its three are out, then waits while all three fly (over half a second past its
+	// interval here) until one is gone and hatches it again. A hive that hatches with its pool
+	// full, or waits with a swarm to spare, shows otherwise.
+	{"TheThornHiveFullSampleHatchesUntilItsThreeSwarmsAreOut", "thorn_01", "thorn_hive_full.txt",
+		{"level: 8 entered", "level: hive 40 hatches a swarm with 0 of its 3 out",
+			"level: hive 40 hatches a swarm with 1 of its 3 out", "level: hive 40 hatches a swarm with 2 of its 3 out"},
+		{"died at", "with 3 of its 3 out", "a swarm hit by"}, {}, {"000700", "001200"},
+		[](const std::string& out) {
+			const std::vector<long> hatches = TraceTimes(out, "hive 40 hatches a swarm");
+			ASSERT_GE(hatches.size(), 4u) << out;
+			EXPECT_LT(hatches[2] - hatches[1], 3100) << "a swarm to spare: the hive hatches on its interval";
+			EXPECT_GT(hatches[3] - hatches[2], 3500) << "the pool full: the hive waits past its interval";
+		},
+		{"CHoneycomb CHoneycombStateHatch", "CSwarm CSwarmStateFly"},
+		[](const std::string& shots) {
+			const std::string record = mwtest::ReadFile(shots + "/frame_000700.txt");
+			int out = 0;
+			for (size_t at = record.find("CSwarm id="); at != std::string::npos; at = record.find("CSwarm id=", at + 1))
+				if (record.substr(at, record.find('\n', at) - at).find(" active=1 ") != std::string::npos)
+					++out;
+			EXPECT_EQ(out, 3) << record;
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
