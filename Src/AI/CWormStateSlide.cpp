@@ -355,13 +355,19 @@ void CWormStateClimb::Enter(CStateMachine* machine)
 	const irr::core::position2d<irr::s32> c = trigger->Center();
 	const float x = static_cast<float>(hero->IsFace2Right() ? c.X - box.LowerRightCorner.X : c.X - box.UpperLeftCorner.X);
 	hero->SetPosition(x, static_cast<float>(trigger->m_rect.UpperLeftCorner.Y - box.UpperLeftCorner.Y), 0.0f);
+	if (hero->m_anim == ANIM_CLIMB_HOLD)
+		level_trace("level: player %d holds on to a ledge at (%.0f, %.0f)\n", hero->m_playerIndex, hero->m_posX, hero->m_posY);
 }
 
 void CWormStateClimb::Update(CStateMachine* machine)
 {
 	CWorm* hero = F::CastPointer(machine);
+	// Down held keeps him hanging on the ledge's edge; let go, he pulls himself up.
 	if (hero->m_anim != ANIM_CLIMB_PULL && !F::Held(GAME_KEY_DOWN))
+	{
 		hero->SetAnimation(ANIM_CLIMB_PULL, 1, true);
+		level_trace("level: player %d pulls himself up a ledge at (%.0f, %.0f)\n", hero->m_playerIndex, hero->m_posX, hero->m_posY);
+	}
 	hero->m_bCanStand = true;
 	hero->m_airCounter = 0;
 }

@@ -1983,6 +1983,30 @@ const SSample kSamples[] = {
 			}
 			EXPECT_EQ(swarms, 4) << record;
 		}},
+	// The hero's course by its other ways. Climbing back up the slide with right held, the hero is
+	// pushed back down it (further right at 112 than at 107); down held at the ledge keeps him on
+	// its edge until he lets go; up let go before the swing's end sends him off low; a lash pressed
+	// in the flight is struck as it ends; and squatting on the transfer pad counts as standing on
+	// it. A slide that ignores the keys while he climbs, a climb that pulls up at once, a let-go
+	// always high, a press dropped at the flight's end or a pad that waits only for a standing or
+	// running hero shows otherwise.
+	{"TheLedgeSampleHangsOnTheLedgeSwingsOffLowAndSquatsOnThePad", "heroCourse", "hero_ledge.txt",
+		{"level: 6 entered", "level: player 0 climbs a slide from (", "level: player 0 holds on to a ledge at (2476, 1116)",
+			"level: player 0 pulls himself up a ledge at (2476, 1116)", "level: player 0 swings off to the left, low, at (2974, 980)",
+			"level: player 0 lashes out of a swing at ("},
+		{"died at"}, {"holds on to a ledge", "pulls himself up a ledge", "swings off", "lashes out of a swing"},
+		{"000107", "000112", "000380", "000400", "000560", "000589", "000745", "000825"}, nullptr,
+		{"CWorm CWormStateClimb", "CWorm CWormStateSwing", "CWorm CWormStateSquat", "CWorm CWormStateTransfer"},
+		[](const std::string& shots) {
+			const std::string before = HeroLine(shots, "000107"), pushed = HeroLine(shots, "000112");
+			EXPECT_NE(before.find("state=CWormStateSlide anim=63 "), std::string::npos) << before;
+			EXPECT_NE(pushed.find("state=CWormStateSlide anim=63 "), std::string::npos) << pushed;
+			EXPECT_GT(RecordedPlace(pushed, "CWorm id=0").first, RecordedPlace(before, "CWorm id=0").first) << before << pushed;
+			const std::string squat = HeroLine(shots, "000745");
+			EXPECT_NE(squat.find("state=CWormStateSquat "), std::string::npos) << squat;
+			const std::string carried = HeroLine(shots, "000825");
+			EXPECT_NE(carried.find(" x=4700.00 y=1200.00 "), std::string::npos) << carried;
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
