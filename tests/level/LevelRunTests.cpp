@@ -2007,6 +2007,23 @@ const SSample kSamples[] = {
 			const std::string carried = HeroLine(shots, "000825");
 			EXPECT_NE(carried.find(" x=4700.00 y=1200.00 "), std::string::npos) << carried;
 		}},
+	// The bare hero at the rat run's start: squatting bare (anim 85), standing up (86) and down again
+	// at once; a jump where he stands (82) that a press of the whip leaves a jump; and the bare
+	// landing (83), with no armor under him. Poses of the suit, a squat that ignores a second press
+	// or a whip that works bare shows otherwise.
+	{"TheBareMovesSampleSquatsAgainJumpsAndLandsWithoutTheSuit", "ratRun", "rat_bare_moves.txt", {"level: 13 entered"},
+		{"died at", "puts on the armor"}, {}, {"000038", "000042", "000065", "000086"}, nullptr,
+		{"CWorm CWormStateSquat", "CWorm CWormStateJump"},
+		[](const std::string& shots) {
+			const std::pair<const char*, const char*> poses[] = {{"000038", "state=CWormStateSquat anim=86 "},
+				{"000042", "state=CWormStateSquat anim=85 "}, {"000065", "state=CWormStateJump anim=82 "},
+				{"000086", "state=CWormStateWait anim=83 "}};
+			for (const auto& [frame, pose] : poses)
+			{
+				const std::string hero = HeroLine(shots, frame);
+				EXPECT_NE(hero.find(pose), std::string::npos) << frame << ": " << hero;
+			}
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
