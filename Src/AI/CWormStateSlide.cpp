@@ -265,10 +265,14 @@ void CWormStateHang::Update(CStateMachine* machine)
 	if (wheel && wheel->GetType() == HERO_TAG_WHEEL)
 	{
 		hero->HandInPosition(wheel->m_posX, wheel->m_posY);
-		if (F::Pressed(GAME_KEY_LEFT))
-			hero->SetFace2(false);
-		else if (F::Pressed(GAME_KEY_RIGHT))
-			hero->SetFace2(true);
+		// A press turns him round where he hangs; the wheel carries him on as before.
+		const bool left = F::Pressed(GAME_KEY_LEFT);
+		if (left || F::Pressed(GAME_KEY_RIGHT))
+		{
+			hero->SetFace2(!left);
+			level_trace("level: player %d turns %s on the wheel at (%.0f, %.0f)\n", hero->m_playerIndex, left ? "left" : "right",
+				hero->m_posX, hero->m_posY);
+		}
 		return;
 	}
 	UpdateSlope(hero);

@@ -2024,6 +2024,13 @@ const SSample kSamples[] = {
 				EXPECT_NE(hero.find(pose), std::string::npos) << frame << ": " << hero;
 			}
 		}},
+	// Turning round on ratRun's pulley wheel: each press of left or right turns the hanging hero
+	// that way, and he hangs on as the wheel rolls. Presses the wheel ignores stop the trace.
+	{"TheWheelTurnSampleTurnsTheHangingHeroLeftAndRight", "ratRun", "rat_wheel_turn.txt",
+		{"level: 13 entered", "level: wheel 25 carries a hero at (2460, 1270)", "level: player 0 turns left on the wheel at (",
+			"level: player 0 turns right on the wheel at ("},
+		{"died at", "let go at"}, {"turns left on the wheel", "turns right on the wheel"}, {"000640", "000656", "000668"},
+		nullptr, {"CWorm CWormStateHang"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
