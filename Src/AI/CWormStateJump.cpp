@@ -3,6 +3,7 @@
 #include "CWormStates.h"
 
 #include "CWorm.h"
+#include "DebugFlags.h"
 #include "Game.h"
 #include "Keyboard.h"
 
@@ -193,6 +194,8 @@ void CWormStateJumpAttack::Enter(CStateMachine* machine)
 		const CActorState* s = dynamic_cast<const CActorState*>(previous);
 		if (!s || s->m_stateId != ID_SWING)
 			hero->m_bWhipPressed = false;
+		else if (hero->m_bWhipPressed)
+			level_trace("level: player %d lashes out of a swing at (%.0f, %.0f)\n", hero->m_playerIndex, hero->m_posX, hero->m_posY);
 		hero->SetAnimation(hero->IsFlagSet(F::FLAG_FALL) ? ANIM_AIR_WHIP_POSE : ANIM_AIR_WIND_UP, 1, true);
 	}
 	hero->m_weaponInfo.ClearHitList();

@@ -265,10 +265,14 @@ void CWormStateHang::Update(CStateMachine* machine)
 	if (wheel && wheel->GetType() == HERO_TAG_WHEEL)
 	{
 		hero->HandInPosition(wheel->m_posX, wheel->m_posY);
-		if (F::Pressed(GAME_KEY_LEFT))
-			hero->SetFace2(false);
-		else if (F::Pressed(GAME_KEY_RIGHT))
-			hero->SetFace2(true);
+		// A press turns him round where he hangs; the wheel carries him on as before.
+		const bool left = F::Pressed(GAME_KEY_LEFT);
+		if (left || F::Pressed(GAME_KEY_RIGHT))
+		{
+			hero->SetFace2(!left);
+			level_trace("level: player %d turns %s on the wheel at (%.0f, %.0f)\n", hero->m_playerIndex, left ? "left" : "right",
+				hero->m_posX, hero->m_posY);
+		}
 		return;
 	}
 	UpdateSlope(hero);
@@ -355,13 +359,19 @@ void CWormStateClimb::Enter(CStateMachine* machine)
 	const irr::core::position2d<irr::s32> c = trigger->Center();
 	const float x = static_cast<float>(hero->IsFace2Right() ? c.X - box.LowerRightCorner.X : c.X - box.UpperLeftCorner.X);
 	hero->SetPosition(x, static_cast<float>(trigger->m_rect.UpperLeftCorner.Y - box.UpperLeftCorner.Y), 0.0f);
+	if (hero->m_anim == ANIM_CLIMB_HOLD)
+		level_trace("level: player %d holds on to a ledge at (%.0f, %.0f)\n", hero->m_playerIndex, hero->m_posX, hero->m_posY);
 }
 
 void CWormStateClimb::Update(CStateMachine* machine)
 {
 	CWorm* hero = F::CastPointer(machine);
+	// Down held keeps him hanging on the ledge's edge; let go, he pulls himself up.
 	if (hero->m_anim != ANIM_CLIMB_PULL && !F::Held(GAME_KEY_DOWN))
+	{
 		hero->SetAnimation(ANIM_CLIMB_PULL, 1, true);
+		level_trace("level: player %d pulls himself up a ledge at (%.0f, %.0f)\n", hero->m_playerIndex, hero->m_posX, hero->m_posY);
+	}
 	hero->m_bCanStand = true;
 	hero->m_airCounter = 0;
 }

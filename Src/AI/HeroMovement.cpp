@@ -372,6 +372,8 @@ void CWorm::StartSwingEnd(bool fast, bool toRight)
 	m_speedOffset = toRight ? WORM_SWING_LEAVING_SPEED_X : -WORM_SWING_LEAVING_SPEED_X;
 	m_offsetLimit = WORM_SWING_LEAVING_SPEED_OFFSET_LIMIT;
 	m_vel.set(m_speedOffset, fast ? WORM_SWING_LEAVING_SPEED_Y_FAST : WORM_SWING_LEAVING_SPEED_Y_NORMAL);
+	level_trace("level: player %d swings off to the %s, %s, at (%.0f, %.0f)\n", m_playerIndex, toRight ? "right" : "left",
+		fast ? "high" : "low", m_posX, m_posY);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -2280,6 +2280,54 @@ const SSample kSamples[] = {
 					++out;
 			EXPECT_EQ(out, 3) << record;
 		}},
+	// The hero's course by its other ways. Climbing back up the slide with right held, the hero is
+	// pushed back down it (further right at 112 than at 107); down held at the ledge keeps him on
+	// its edge until he lets go; up let go before the swing's end sends him off low; a lash pressed
+	// in the flight is struck as it ends; and squatting on the transfer pad counts as standing on
+	// it. A slide that ignores the keys while he climbs, a climb that pulls up at once, a let-go
+	// always high, a press dropped at the flight's end or a pad that waits only for a standing or
+	// running hero shows otherwise.
+	{"TheLedgeSampleHangsOnTheLedgeSwingsOffLowAndSquatsOnThePad", "heroCourse", "hero_ledge.txt",
+		{"level: 6 entered", "level: player 0 climbs a slide from (", "level: player 0 holds on to a ledge at (2476, 1116)",
+			"level: player 0 pulls himself up a ledge at (2476, 1116)", "level: player 0 swings off to the left, low, at (2974, 980)",
+			"level: player 0 lashes out of a swing at ("},
+		{"died at"}, {"holds on to a ledge", "pulls himself up a ledge", "swings off", "lashes out of a swing"},
+		{"000107", "000112", "000380", "000400", "000560", "000589", "000745", "000825"}, nullptr,
+		{"CWorm CWormStateClimb", "CWorm CWormStateSwing", "CWorm CWormStateSquat", "CWorm CWormStateTransfer"},
+		[](const std::string& shots) {
+			const std::string before = HeroLine(shots, "000107"), pushed = HeroLine(shots, "000112");
+			EXPECT_NE(before.find("state=CWormStateSlide anim=63 "), std::string::npos) << before;
+			EXPECT_NE(pushed.find("state=CWormStateSlide anim=63 "), std::string::npos) << pushed;
+			EXPECT_GT(RecordedPlace(pushed, "CWorm id=0").first, RecordedPlace(before, "CWorm id=0").first) << before << pushed;
+			const std::string squat = HeroLine(shots, "000745");
+			EXPECT_NE(squat.find("state=CWormStateSquat "), std::string::npos) << squat;
+			const std::string carried = HeroLine(shots, "000825");
+			EXPECT_NE(carried.find(" x=4700.00 y=1200.00 "), std::string::npos) << carried;
+		}},
+	// The bare hero at the rat run's start: squatting bare (anim 85), standing up (86) and down again
+	// at once; a jump where he stands (82) that a press of the whip leaves a jump; and the bare
+	// landing (83), with no armor under him. Poses of the suit, a squat that ignores a second press
+	// or a whip that works bare shows otherwise.
+	{"TheBareMovesSampleSquatsAgainJumpsAndLandsWithoutTheSuit", "ratRun", "rat_bare_moves.txt", {"level: 13 entered"},
+		{"died at", "puts on the armor"}, {}, {"000038", "000042", "000065", "000086"}, nullptr,
+		{"CWorm CWormStateSquat", "CWorm CWormStateJump"},
+		[](const std::string& shots) {
+			const std::pair<const char*, const char*> poses[] = {{"000038", "state=CWormStateSquat anim=86 "},
+				{"000042", "state=CWormStateSquat anim=85 "}, {"000065", "state=CWormStateJump anim=82 "},
+				{"000086", "state=CWormStateWait anim=83 "}};
+			for (const auto& [frame, pose] : poses)
+			{
+				const std::string hero = HeroLine(shots, frame);
+				EXPECT_NE(hero.find(pose), std::string::npos) << frame << ": " << hero;
+			}
+		}},
+	// Turning round on ratRun's pulley wheel: each press of left or right turns the hanging hero
+	// that way, and he hangs on as the wheel rolls. Presses the wheel ignores stop the trace.
+	{"TheWheelTurnSampleTurnsTheHangingHeroLeftAndRight", "ratRun", "rat_wheel_turn.txt",
+		{"level: 13 entered", "level: wheel 25 carries a hero at (2460, 1270)", "level: player 0 turns left on the wheel at (",
+			"level: player 0 turns right on the wheel at ("},
+		{"died at", "let go at"}, {"turns left on the wheel", "turns right on the wheel"}, {"000640", "000656", "000668"},
+		nullptr, {"CWorm CWormStateHang"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
