@@ -597,6 +597,8 @@ void ExpectTheFloatingHeroHeldAtTheViewTop(const std::string& shots)
 	const float y = RecordedPlace(held, "CWorm id=0").second;
 	EXPECT_LE(y, top) << held;
 	EXPECT_GT(y, top - 17.0f) << held;
+}
+
 // The game times (ms) of the trace lines holding `what`, in their order.
 std::vector<long> TraceTimes(const std::string& out, const std::string& what)
 {
