@@ -684,6 +684,45 @@ void ExpectTheBumpUnderTheGate(const std::string& out)
 	EXPECT_GT(bump.second, 1100.0f) << out;
 }
 
+// electWorks's small fan (x 3650, its stream 300 px high): the hero who jumps into it rises in
+// it, is let go over the top of its zone (in the jump state, still over the fan and higher than
+// the zone reaches) and falls back into it. A stream without a top would keep him blown.
+void ExpectTheSmallFanLetsTheHeroGoOverItsTop(const std::string& shots)
+{
+	EXPECT_NE(HeroLine(shots, "000495").find("state=CWormStateBlown "), std::string::npos) << HeroLine(shots, "000495");
+	const std::string over = HeroLine(shots, "000515");
+	EXPECT_NE(over.find("state=CWormStateJump "), std::string::npos) << over;
+	const std::pair<float, float> place = RecordedPlace(over, "CWorm id=0");
+	EXPECT_NEAR(place.first, 3650.0f, 70.0f) << over;
+	EXPECT_LT(place.second, 1030.0f) << over;
+	EXPECT_NE(HeroLine(shots, "000545").find("state=CWormStateBlown "), std::string::npos) << HeroLine(shots, "000545");
+}
+
+// The intestine's organ wheel emitter (3250, 1140) with the hero leaping over it: in the frame he
+// is within 49 px of it across he is more than 49 px above it, and after he has landed past it
+// the emitter is still awake (one that took a hero passing over it for one standing on it would
+// sleep).
+void ExpectTheWheelEmitterAwakeAfterTheLeap(const std::string& shots)
+{
+	const std::pair<float, float> hero = RecordedPlace(mwtest::ReadFile(shots + "/frame_000499.txt"), "CWorm id=0");
+	EXPECT_LE(std::fabs(hero.first - 3250.0f), 49.0f) << hero.first;
+	EXPECT_LT(hero.second, 1140.0f - 49.0f) << hero.second;
+	const std::string emitter = ActorLine(shots, "000560", "CShitBall2 id=402 ");
+	EXPECT_NE(emitter.find(" active=1 "), std::string::npos) << emitter;
+}
+
+// labBoss's cock hit by the launcher's ball as it takes off rises on after its hit: its place at
+// the hit and a little later, higher up (a cock that lost its take-off speed to the hit would
+// hang where it was hit until its take-off picture ends).
+void ExpectTheCockRisingOnAfterItsHit(const std::string& shots)
+{
+	const std::string hit = ActorLine(shots, "000944", "CEggCock id=31 ");
+	EXPECT_NE(hit.find("state=CEggCockHurtState "), std::string::npos) << hit;
+	const std::string later = ActorLine(shots, "000962", "CEggCock id=31 ");
+	EXPECT_NE(later.find("state=CEggCockFlyState anim=5 "), std::string::npos) << later;
+	EXPECT_LT(RecordedPlace(later, "CEggCock").second, RecordedPlace(hit, "CEggCock").second - 30.0f) << hit << "\n" << later;
+}
+
 const SSample kSamples[] = {
 	// The sample life in scrapTown: its trace tells the level's events in their order, from the
 	// HUD and the first bonus through the dogs' bites, the treasure box (a bonus for each of the
@@ -1286,6 +1325,9 @@ const SSample kSamples[] = {
 		{"000300", "000540", "000790", "001040", "001140", "002300", "002380", "002540", "002600", "002690", "002740"},
 		[](const std::string& out) {
 			EXPECT_EQ(CountAfter(out, "level: restart", "fan 70 destroyed"), 0u) << "a wrecked fan stays wrecked after a restart";
+			// The second capacitor's blast reaches the wreck while its destruction picture still
+			// plays: it is not disabled until that ends, so the picture and the blast start again.
+			EXPECT_EQ(CountOf(out.substr(0, out.find("level: restart")), "fan 70 destroyed"), 2u) << out;
 		}},
 
 	// The flying chicken brought down with the gun's last rounds: the hero spends his rounds on the
@@ -2330,6 +2372,24 @@ const SSample kSamples[] = {
 			"level: player 0 turns right on the wheel at ("},
 		{"died at", "let go at"}, {"turns left on the wheel", "turns right on the wheel"}, {"000640", "000656", "000668"},
 		nullptr, {"CWorm CWormStateHang"}},
+	// The small fan's stream lets a hero go at its top: jumping into it he rises past its zone's
+	// top, where it stops carrying him, and falls back into it.
+	{"TheFanTopSampleLetsTheHeroGoOverTheSmallFansStream", "electWorks", "elect_fan_top.txt",
+		{"level: 15 entered", "level: fan 64 switched off"}, {"died at", "set off", "fan 70 destroyed"}, {}, {"000495", "000515", "000545"},
+		nullptr, {"CWorm CWormStateBlown"}, ExpectTheSmallFanLetsTheHeroGoOverItsTop},
+	// The intestine's wheel emitter stays awake under a hero who leaps over it: only a lone hero
+	// standing on it puts it to sleep.
+	{"TheWheelLeapSampleKeepsTheWheelEmitterAwakeUnderALeap", "intestine", "intestine_wheel_leap.txt",
+		{"level: 17 entered"}, {"died at", "sleeps under the lone hero"}, {}, {"000499", "000560"}, nullptr, {},
+		ExpectTheWheelEmitterAwakeAfterTheLeap},
+	// The egg-laying cock hit by the launcher's ball while it takes off: after its hit it goes on
+	// with its take-off picture and its rise, where the hit found it.
+	{"TheCockTakeOffSampleHitsTheCockAsItTakesOff", "labBoss", "lab_cock_takeoff.txt",
+		{"level: 16 entered", "level: the hint of actor 31 closes", "level: egg cock 31 lays an egg",
+			"level: switch 36 whipped, launcher 35 loads a ball", "level: egg cock 31 hit, 0 hit points left",
+			"level: egg cock 31 flies on after its hit (animation 5)"},
+		{"died at"}, {"flies on after its hit"}, {"000944", "000962"}, nullptr,
+		{"CEggCock CEggCockHurtState", "CEggCock CEggCockFlyState"}, ExpectTheCockRisingOnAfterItsHit},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
