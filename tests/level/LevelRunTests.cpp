@@ -2330,6 +2330,29 @@ const SSample kSamples[] = {
 			"level: player 0 turns right on the wheel at ("},
 		{"died at", "let go at"}, {"turns left on the wheel", "turns right on the wheel"}, {"000640", "000656", "000668"},
 		nullptr, {"CWorm CWormStateHang"}},
+	// scrapTown's ledge (climbed from its left, centre 3100) and roll-up tube from their other
+	// sides: the hero walks back into the ledge from its right facing it and stands there without
+	// climbing; shot up out of the tube he lands on the girder above it, still inside the tube's
+	// box, and stands there and steps along it without being rolled up again. A ledge that takes
+	// him from either side shows him climbing at 450; a second roll-up shows in the trace and
+	// leaves him elsewhere than on the girder.
+	{"TheLedgeAndTubeSampleLeaveTheHeroBeFromTheirOtherSides", "scrapTown", "scrap_ledge_tube.txt",
+		{"level: 1 entered", "level: player 0 rolls up in the tube of trigger 4",
+			"level: player 0 is shot up out of the tube at (3700, 1600)"},
+		{"died at"}, {"rolls up in the tube"}, {"000450", "000470", "000600", "000704", "000764"}, nullptr,
+		{"CWorm CWormStateClimb"},
+		[](const std::string& shots) {
+			const std::pair<const char*, const char*> poses[] = {{"000450", "state=CWormStateRun "},
+				{"000470", "state=CWormStateWait "}, {"000704", "state=CWormStateWait "}, {"000764", "state=CWormStateWait "}};
+			for (const auto& [frame, pose] : poses)
+			{
+				const std::string hero = HeroLine(shots, frame);
+				EXPECT_NE(hero.find(pose), std::string::npos) << frame << ": " << hero;
+			}
+			EXPECT_GT(RecordedPlace(HeroLine(shots, "000470"), "CWorm id=0").first, 3100.0f);
+			for (const char* frame : {"000704", "000764"})
+				EXPECT_EQ(RecordedPlace(HeroLine(shots, frame), "CWorm id=0").second, 1464.0f) << frame << ": on the girder";
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
