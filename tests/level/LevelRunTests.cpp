@@ -2353,6 +2353,14 @@ const SSample kSamples[] = {
 			for (const char* frame : {"000704", "000764"})
 				EXPECT_EQ(RecordedPlace(HeroLine(shots, frame), "CWorm id=0").second, 1464.0f) << frame << ": on the girder";
 		}},
+	// Two gun refills at once in the raven's duel: the bonus row's refill (250 rounds to come, one
+	// every 20 ms) is still filling the gun when the treasure box's refill is taken 2.5 s later,
+	// which adds its 250 to those still to come: the HUD, back on the gun, shows 1500 rounds. A
+	// second refill that replaces what the first has still to give shows about 1380.
+	{"TheDuelAmmoSampleAddsASecondGunRefillToTheFirst", "zazuded", "duel_ammo.txt",
+		{"level: 0 entered", "level: bonus 3 taken at (1400, 1140) by player 0", "level: treasure box 1 gives bonus 3",
+			"level: bonus 3 taken at (1700, 1152) by player 0", "level: HUD 0 shows 90% hit points, 10 lives, 1500 rounds"},
+		{"died at"}, {}, {"000240", "000350", "000420"}, nullptr, {"CWorm CWormStateWhip"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
