@@ -2390,6 +2390,37 @@ const SSample kSamples[] = {
 			"level: egg cock 31 flies on after its hit (animation 5)"},
 		{"died at"}, {"flies on after its hit"}, {"000944", "000962"}, nullptr,
 		{"CEggCock CEggCockHurtState", "CEggCock CEggCockFlyState"}, ExpectTheCockRisingOnAfterItsHit},
+	// scrapTown's ledge (climbed from its left, centre 3100) and roll-up tube from their other
+	// sides: the hero walks back into the ledge from its right facing it and stands there without
+	// climbing; shot up out of the tube he lands on the girder above it, still inside the tube's
+	// box, and stands there and steps along it without being rolled up again. A ledge that takes
+	// him from either side shows him climbing at 450; a second roll-up shows in the trace and
+	// leaves him elsewhere than on the girder.
+	{"TheLedgeAndTubeSampleLeaveTheHeroBeFromTheirOtherSides", "scrapTown", "scrap_ledge_tube.txt",
+		{"level: 1 entered", "level: player 0 rolls up in the tube of trigger 4",
+			"level: player 0 is shot up out of the tube at (3700, 1600)"},
+		{"died at"}, {"rolls up in the tube"}, {"000450", "000470", "000600", "000704", "000764"}, nullptr,
+		{"CWorm CWormStateClimb"},
+		[](const std::string& shots) {
+			const std::pair<const char*, const char*> poses[] = {{"000450", "state=CWormStateRun "},
+				{"000470", "state=CWormStateWait "}, {"000704", "state=CWormStateWait "}, {"000764", "state=CWormStateWait "}};
+			for (const auto& [frame, pose] : poses)
+			{
+				const std::string hero = HeroLine(shots, frame);
+				EXPECT_NE(hero.find(pose), std::string::npos) << frame << ": " << hero;
+			}
+			EXPECT_GT(RecordedPlace(HeroLine(shots, "000470"), "CWorm id=0").first, 3100.0f);
+			for (const char* frame : {"000704", "000764"})
+				EXPECT_EQ(RecordedPlace(HeroLine(shots, frame), "CWorm id=0").second, 1464.0f) << frame << ": on the girder";
+		}},
+	// Two gun refills at once in the raven's duel: the bonus row's refill (250 rounds to come, one
+	// every 20 ms) is still filling the gun when the treasure box's refill is taken 2.5 s later,
+	// which adds its 250 to those still to come: the HUD, back on the gun, shows 1500 rounds. A
+	// second refill that replaces what the first has still to give shows about 1380.
+	{"TheDuelAmmoSampleAddsASecondGunRefillToTheFirst", "zazuded", "duel_ammo.txt",
+		{"level: 0 entered", "level: bonus 3 taken at (1400, 1140) by player 0", "level: treasure box 1 gives bonus 3",
+			"level: bonus 3 taken at (1700, 1152) by player 0", "level: HUD 0 shows 90% hit points, 10 lives, 1500 rounds"},
+		{"died at"}, {}, {"000240", "000350", "000420"}, nullptr, {"CWorm CWormStateWhip"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
