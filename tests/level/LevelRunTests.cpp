@@ -2369,6 +2369,20 @@ const SSample kSamples[] = {
 			const std::string dazed = ActorLine(shots, "000660", "COfficeWork id=302");
 			EXPECT_NE(dazed.find("state=COfficeWorkStateHurt anim=3 "), std::string::npos) << dazed;
 		}},
+	// The red squirrel's idle played through while the hero keeps out of its reach: at the end of
+	// its second picture it turns round, left, right and left again, catching nobody. An idle that
+	// stops after its first picture, or never turns, shows otherwise.
+	{"TheSquirrelIdleSampleTurnsTheSquirrelRoundInItsIdle", "chunkArena", "squirrel_idle.txt",
+		{"level: 12 entered", "level: squirrel 302 turns left in its idle", "level: squirrel 302 turns right in its idle",
+			"level: squirrel 302 turns left in its idle"},
+		{"died at", "HUD 0 shows 9"}, {}, {"000160", "000201", "000261"}, nullptr, {"CSquirrel CSquirrelWait"},
+		[](const std::string& shots) {
+			for (const char* frame : {"000160", "000201", "000261"})
+			{
+				const std::string squirrel = ActorLine(shots, frame, "CSquirrel id=302");
+				EXPECT_NE(squirrel.find("state=CSquirrelWait "), std::string::npos) << frame << ": " << squirrel;
+			}
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
