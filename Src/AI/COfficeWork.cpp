@@ -525,7 +525,8 @@ void COfficeWorkStateInit::Update(CStateMachine* machine)
 		const bool behindRight = X < H && !w->IsFace2Right() && H - X < back;
 		if (behindLeft || behindRight)
 		{
-			level_trace("level: office worker %d turns back to the hero\n", w->m_ID);
+			level_trace("level: office worker %d turns back to the hero behind him on his %s\n", w->m_ID,
+				behindRight ? "right" : "left");
 			w->Walk(behindRight);
 		}
 	}
@@ -619,6 +620,9 @@ void COfficeWorkStateHurt::Update(CStateMachine* machine)
 		{
 			if (attack.m_pAttacker)
 				w->SetFace2(w->m_posX < attack.m_pAttacker->m_posX, true);
+			// A lash while he staggers from a shot dazes him; another shot stuns him anew.
+			if (attack.m_kind == kWhip)
+				level_trace("level: office worker %d lashed while stunned, dazed\n", w->m_ID);
 			w->SetAnimation(attack.m_kind == kWhip ? COfficeWork::ANIM_DAZED : COfficeWork::ANIM_SHOT, 1, true);
 		}
 		else if (w->m_anim == COfficeWork::ANIM_DAZED && !w->HasEnded() && attack.m_kind != kWhip)

@@ -6,6 +6,7 @@
 #include "CWormBase.h"
 #include "CWormStates.h"
 #include "CWormStatesSpecial.h"
+#include "DebugFlags.h"
 #include "LuaScript.h"
 #include "Physics.h"
 #include "ShapeProperties.h"
@@ -263,6 +264,7 @@ void CSquirrelWait::Update(CStateMachine* machine)
 		{
 			squirrel->SetAnimation(CSquirrel::ANIM_IDLE_A, 1, true);
 			squirrel->SetFace2(!squirrel->IsFace2Right(), true);
+			level_trace("level: squirrel %d turns %s in its idle\n", squirrel->m_ID, squirrel->IsFace2Right() ? "right" : "left");
 		}
 	}
 	CActorState::Update(machine);

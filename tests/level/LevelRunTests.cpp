@@ -2160,7 +2160,7 @@ const SSample kSamples[] = {
 	// round with the hero following, he turns round (a step back toward him) and throws at once. A
 	// worker that walks on with the hero at his back shows no turn and throws no money.
 	{"TheOddJobsBackSampleTurnsTheWorkerRoundToTheHeroBehindHim", "oddJobs", "odd_jobs_back.txt",
-		{"level: 11 entered", "level: office worker 302 turns back to the hero", "level: HUD 0 shows 9"},
+		{"level: 11 entered", "level: office worker 302 turns back to the hero behind him on his left", "level: HUD 0 shows 9"},
 		{"died at", "office worker 302 hit"}, {"turns back to the hero"}, {"000360", "000395", "000410", "000425"}, nullptr,
 		{"COfficeWork COfficeWorkStateShoot", "CWorm CWormStateHurt"},
 		[](const std::string& shots) {
@@ -2421,6 +2421,59 @@ const SSample kSamples[] = {
 		{"level: 0 entered", "level: bonus 3 taken at (1400, 1140) by player 0", "level: treasure box 1 gives bonus 3",
 			"level: bonus 3 taken at (1700, 1152) by player 0", "level: HUD 0 shows 90% hit points, 10 lives, 1500 rounds"},
 		{"died at"}, {}, {"000240", "000350", "000420"}, nullptr, {"CWorm CWormStateWhip"}},
+	// The snowman lashed in the middle of its throw goes under at once, before its volley is
+	// over (its sinking the very frame after the hit), and shot down from its next rise it dies
+	// standing, before any throw. A throw that ignores the lash until its volley ends, or a
+	// standing snowman that throws at no hit points left, shows otherwise.
+	{"TheSnowmanKillSampleDrivesItUnderMidThrowAndShootsItDownStanding", "inferno_2", "snowman_kill.txt",
+		{"level: 4 entered", "level: snowman 214 rises at x 867",
+			"level: snowman 214 throws after standing 1000 ms (last volley: 1), 30 hit points left",
+			"level: snowman 214 hit by attack kind 0, 25 hit points left", "level: snowman 214 sinks, driven under",
+			"level: snowman 214 rises at x 953", "level: snowman 214 dies at (953, 532)"},
+		{"died at"}, {}, {"000205", "000250", "000262"},
+		[](const std::string& out) {
+			const size_t hit = out.find("level: snowman 214 hit by attack kind 0, 25");
+			ASSERT_NE(hit, std::string::npos) << out;
+			EXPECT_EQ(out.find("level: snowman 214 throws", out.rfind("level: snowman 214", hit - 1)),
+				out.rfind("level: snowman 214", hit - 1)) << "the lash meets it as it throws\n" << out;
+			const std::vector<long> hits = TraceTimes(out, "snowman 214 hit by attack kind 0");
+			const std::vector<long> sinks = TraceTimes(out, "snowman 214 sinks, driven under");
+			ASSERT_EQ(hits.size(), 1u) << out;
+			ASSERT_EQ(sinks.size(), 1u) << out;
+			EXPECT_LE(sinks[0] - hits[0], 17) << "under the frame after the lash, its volley cut short\n" << out;
+			const size_t rise = out.find("level: snowman 214 rises at x 953");
+			EXPECT_GT(out.find("throws", rise), out.find("level: snowman 214 dies at", rise)) << "dead as it stands\n" << out;
+		},
+		{"CSnowMan CSnowManDie"}},
+	// The office worker met from his right: with the hero close behind him on his right as he walks
+	// off left, he turns round to face him and throws; a burst of the gun stuns him, and a lash
+	// while he still staggers dazes him (his daze picture, 3). A worker who turns only toward a
+	// hero on his left, or who shrugs off a lash while stunned, shows otherwise.
+	{"TheOddJobsMirrorSampleTurnsTheWorkerToTheHeroOnHisRightAndDazesHimStunned", "oddJobs", "odd_jobs_mirror.txt",
+		{"level: 11 entered", "level: office worker 302 turns back to the hero behind him on his right",
+			"level: office worker 302 hit by attack kind 1", "level: office worker 302 lashed while stunned, dazed"},
+		{"died at", "office worker 302 dies", "on his left"}, {"turns back to the hero"},
+		{"000520", "000550", "000580", "000650", "000660"}, nullptr, {"COfficeWork COfficeWorkStateShoot"},
+		[](const std::string& shots) {
+			const std::string stunned = ActorLine(shots, "000650", "COfficeWork id=302");
+			EXPECT_NE(stunned.find("state=COfficeWorkStateHurt anim=2 "), std::string::npos) << stunned;
+			const std::string dazed = ActorLine(shots, "000660", "COfficeWork id=302");
+			EXPECT_NE(dazed.find("state=COfficeWorkStateHurt anim=3 "), std::string::npos) << dazed;
+		}},
+	// The red squirrel's idle played through while the hero keeps out of its reach: at the end of
+	// its second picture it turns round, left, right and left again, catching nobody. An idle that
+	// stops after its first picture, or never turns, shows otherwise.
+	{"TheSquirrelIdleSampleTurnsTheSquirrelRoundInItsIdle", "chunkArena", "squirrel_idle.txt",
+		{"level: 12 entered", "level: squirrel 302 turns left in its idle", "level: squirrel 302 turns right in its idle",
+			"level: squirrel 302 turns left in its idle"},
+		{"died at", "HUD 0 shows 9"}, {}, {"000160", "000201", "000261"}, nullptr, {"CSquirrel CSquirrelWait"},
+		[](const std::string& shots) {
+			for (const char* frame : {"000160", "000201", "000261"})
+			{
+				const std::string squirrel = ActorLine(shots, frame, "CSquirrel id=302");
+				EXPECT_NE(squirrel.find("state=CSquirrelWait "), std::string::npos) << frame << ": " << squirrel;
+			}
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
