@@ -55,7 +55,7 @@ shell_test() {
 	community_signin) echo 'ProgramRun\.TheSignInSample' ;;
 	community_messages) echo 'ProgramRun\.TheMessagesSample' ;;
 	editor_edit) echo 'EditorRun\.TheDemoMoves' ;;
-	progress_save | progress_read | progress_replay) echo 'ProgramRun\.TheNextSessionReadsBack' ;;
+	progress_save | progress_read | progress_replay | progress_anew) echo 'ProgramRun\.TheNextSessionReadsBack' ;;
 	esac
 }
 all_shell='^(ProgramRun\.(TheMenuRoad|TheTurningSwitch|TheGameRoad|TheCommunityRoad|TheCatalogueRoad|TheSignInSample|TheMessagesSample|TheNextSessionReadsBack)|EditorRun\.TheDemoMoves)'

@@ -899,6 +899,8 @@ void CWormStateFlyWin::Update(CStateMachine* machine)
 		{
 			StartSequenceMusic("SFX/m_win");
 			hero->m_nFinishStep = 1;
+			level_trace("level: player %d's rocket swings round to the winner's place from %d degrees\n", hero->m_playerIndex,
+				static_cast<int>(std::lround(hero->m_fAngle / kDeg)));
 		}
 		CActorState::Update(machine);
 		break;

@@ -797,7 +797,7 @@ void CGarbageTrumpState::Update(CStateMachine* m)
 		trump->m_bMoving = false;
 		trump->m_autoAimMask = 0;
 		trump->playSound("SFX/PYOONG");
-		level_trace("level: garbage truck %d's trump is knocked away\n", truck->m_ID);
+		level_trace("level: garbage truck %d's trump is knocked away to the %s\n", truck->m_ID, right ? "right" : "left");
 	}
 	trump->TryToAttack();
 	CActorState::Update(m);

@@ -2473,6 +2473,51 @@ const SSample kSamples[] = {
 				const std::string squirrel = ActorLine(shots, frame, "CSquirrel id=302");
 				EXPECT_NE(squirrel.find("state=CSquirrelWait "), std::string::npos) << frame << ": " << squirrel;
 			}
+	// The garbage truck fought from its right side: the hero passes it, comes back to stand on its
+	// right, and his lash, his rounds up at the trump (knocked to the left, the way he faces) and
+	// at its front take it into its run, which heads right at him. A run that always heads left, a
+	// trump knocked the wrong way or rounds the truck takes for shots at its back show otherwise.
+	{"TheTruckRightSampleFightsTheTruckFromItsRightSide", "scrapTown", "truck_right.txt",
+		{"level: boss trigger 11 wakes actor 100", "level: garbage truck 100 hops under the lash",
+			"level: garbage truck 100 stamps, 90 hit points", "level: garbage truck 100's trump is knocked away to the left",
+			"level: garbage truck 100 jumps, 60 hit points", "level: garbage truck 100 runs, 30 hit points"},
+		{"died at", "knocked away to the right", "ricochets"}, {}, {"001538", "001553", "001570", "001645"}, nullptr,
+		{"CGarbageTruckBoss CGarbageTruckRun"},
+		[](const std::string& shots) {
+			for (const char* frame : {"001538", "001645"})
+			{
+				const std::string record = mwtest::ReadFile(shots + "/frame_" + frame + ".txt");
+				EXPECT_GT(RecordedPlace(record, "CWorm id=0").first, RecordedPlace(record, "CGarbageTruckBoss id=100").first)
+					<< frame << "\n" << record;
+			}
+			const std::string running = RecordedActor(shots, "001645", "CGarbageTruckBoss id=100");
+			EXPECT_NE(running.find("state=CGarbageTruckRun "), std::string::npos) << running;
+			EXPECT_GT(RecordedPlace(running, "CGarbageTruckBoss").first, 10000.0f) << running;
+		}},
+	// A conveyor piece knocked to the left: the hero beyond the belt's lower end turns back and
+	// lashes to the left at the pieces dropping off the band. A knock that always flies right, or
+	// a lash that misses pieces below the band, shows otherwise.
+	{"TheBeltLeftSampleKnocksAPieceAwayToTheLeft", "scrapTown", "scrap_belt_left.txt",
+		{"level: 1 entered", "level: checkpoint 1 reached by player 0 at (12000, 1900)",
+			"level: conveyor belt 204's piece knocked away to the left"},
+		{"died at", "knocked away to the right"}, {}, {"001696", "002066", "002074"}, nullptr, {"CWorm CWormStateWhip"}},
+	// scrapTown's first raven brought down by its first hit: the plasma shot takes all its hit points,
+	// and it falls without a hurt before (no feathers of a hurt to burst). A raven that needs a
+	// second hit, or one hurt instead of falling, leaves out the line or the state below.
+	{"TheRavenPlasmaSampleBringsTheRavenDownWithItsFirstHit", "scrapTown", "scrap_raven_plasma.txt",
+		{"level: 1 entered", "level: raven 201 hit by attack kind 2, 0 hit points left"}, {"died at"},
+		{"raven 201 hit by"}, {"000440", "000450", "000480"}, nullptr, {"CRaven CRavenStateDead"}},
+	// The space race won on the tunnel's left side: the winner's swing round starts from the hero's
+	// angle there, past the winner's place at 30 degrees, and turns him back down to it. A swing
+	// that only ever climbs would carry him round the wrong way and never reach the place.
+	{"TheSpaceLeftSampleSwingsTheWinnerBackFromTheTunnelsLeft", "space_1", "space_left.txt",
+		{"level: player 0's rocket swings round to the winner's place from 152 degrees"}, {"tumbles"}, {"swings round"},
+		{"000300", "000560", "000620"}, nullptr, {"CFlyWorm CWormStateFlyWin"},
+		[](const std::string& shots) {
+			// Left of the tunnel's axis while he races, at the winner's place right of it after the swing.
+			const std::string racing = RecordedActor(shots, "000300", "CFlyWorm"), won = RecordedActor(shots, "000620", "CFlyWorm");
+			EXPECT_LT(RecordedPlace(racing, "CFlyWorm").first, 0.0f) << racing;
+			EXPECT_GT(RecordedPlace(won, "CFlyWorm").first, 0.0f) << won;
 		}},
 };
 

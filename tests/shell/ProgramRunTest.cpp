@@ -859,7 +859,8 @@ std::string BestTimeLine(const std::string& recordFile)
 // menu's settings; the second (progress_read.txt) starts from the start screens and reads back
 // what the first wrote: the option file's values and the saved game's progress, traced as read,
 // shown in French, and the level select with the second level's card open. The third
-// (progress_replay.txt) plays the first level again, faster, and keeps its new bests.
+// (progress_replay.txt) plays the first level again, faster, and keeps its new bests; the fourth
+// (progress_anew.txt) starts a new game over the saved one.
 TEST(ProgramRun, TheNextSessionReadsBackTheProgressAndOptionsTheFirstSaved)
 {
 	mwtest::TempDir dir;
@@ -945,6 +946,23 @@ TEST(ProgramRun, TheNextSessionReadsBackTheProgressAndOptionsTheFirstSaved)
 	// The level select's best-time line, drawn before the replay and after it, differs.
 	EXPECT_NE(BestTimeLine(dir.file("shots3/frame_000800.txt")), BestTimeLine(dir.file("shots3/frame_002390.txt")));
 	EXPECT_EQ(CompareShotRecords("progress_replay", dir.file("shots3")), "");
+
+	// A fourth session starts a new game over the saved one: the question, "yes", and game.sav is
+	// written at once holding no game (the single byte 0), before a difficulty is chosen.
+	const shelltest::RunResult fourth = shelltest::RunMarrowick(WithFrameDigests({"--headless", "--fixed-step", "--lang", "en",
+		"--save-dir", dir.file("docs"), "--input", demo + "progress_anew.txt", "--screenshot-dir", dir.file("shots4"),
+		"--trace", dir.file("trace4.txt")}, "progress_anew", dir.file("shots4")));
+	ASSERT_EQ(fourth.exitCode, 0) << fourth.output;
+	const std::string trace4 = mwtest::ReadFile(dir.file("trace4.txt"));
+	at = 0;
+	for (const char* line : {"menu page MSMainMenu", "menu page MSDialogCleanGameData", "game: game.sav written",
+			 "menu page MSDifficultySelectMenu"})
+	{
+		at = trace4.find(line, at);
+		ASSERT_NE(at, std::string::npos) << "not after the lines before it: " << line << "\n" << trace4;
+	}
+	EXPECT_EQ(mwtest::ReadFile(dir.file("docs/game.sav")), std::string(1, '\0')) << trace4;
+	EXPECT_EQ(CompareShotRecords("progress_anew", dir.file("shots4")), "");
 }
 
 // The community button's round trip of the sample script: the main menu's corner starts the

@@ -49,7 +49,7 @@ NOT_PLAYED = {
 # The second runs of a pair: each plays on what the first run saved (the editor's files, or the
 # save folder of a session), so it runs after it.
 SECOND_RUNS = {"editor_reload.txt": ("editor_edit.txt", "scrapTown"), "progress_read.txt": ("progress_save.txt", None),
-               "progress_replay.txt": ("progress_save.txt", None)}
+               "progress_replay.txt": ("progress_save.txt", None), "progress_anew.txt": ("progress_save.txt", None)}
 
 # The samples that play against the community's stand-in servers (docs/online.md).
 COMMUNITY_ACCOUNTS = ["amy:secret", "bob:secret", "amy+bob"]
