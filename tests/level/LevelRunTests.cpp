@@ -2330,6 +2330,49 @@ const SSample kSamples[] = {
 			"level: player 0 turns right on the wheel at ("},
 		{"died at", "let go at"}, {"turns left on the wheel", "turns right on the wheel"}, {"000640", "000656", "000668"},
 		nullptr, {"CWorm CWormStateHang"}},
+	// The hero's course from the other side: turned left, the gun fired straight down (anim 33, the
+	// flash mirrored, the shells thrown out on his left); then the swing point caught facing left,
+	// his hand left of it, so that he swings off to the right. A let-go that ignores where he hangs,
+	// or a down shot that keeps the unmirrored flash or throws its shells to the right, shows it.
+	{"TheSwingRightSampleFiresDownFacingLeftAndSwingsOffToTheRight", "heroCourse", "hero_swing_right.txt",
+		{"level: 6 entered", "level: player 0 swings off to the right, high, at (2986, 980)"},
+		{"died at", "swings off to the left"}, {"swings off"}, {"000098", "000570", "000620"}, nullptr,
+		{"CWorm CWormStateShoot", "CWorm CWormStateSwing"},
+		[](const std::string& shots) {
+			const std::string down = HeroLine(shots, "000098");
+			EXPECT_NE(down.find("state=CWormStateShoot anim=33 "), std::string::npos) << down;
+			const std::string record = mwtest::ReadFile(shots + "/frame_000098.txt");
+			// The mean x of a draw's screen corners (dst: x y pairs), NAN without that draw.
+			const auto middle = [](const std::string& line) {
+				const size_t at = line.find(" dst=");
+				if (at == std::string::npos)
+					return NAN;
+				std::istringstream corners(line.substr(at + 5, line.find(' ', at + 5) - at - 5));
+				float sum = 0.0f;
+				int count = 0, index = 0;
+				for (std::string value; std::getline(corners, value, ','); ++index)
+					if (index % 2 == 0)
+					{
+						sum += std::strtof(value.c_str(), nullptr);
+						++count;
+					}
+				return count ? sum / static_cast<float>(count) : NAN;
+			};
+			float muzzle = NAN;
+			std::vector<float> shells;
+			std::istringstream lines(record);
+			for (std::string line; std::getline(lines, line);)
+				if (line.find("tex=data/2d/zov_shoot_effect.png src=46,2,2,46 ") != std::string::npos)
+					muzzle = middle(line); // the flash, mirrored: fired facing left
+				else if (line.find("tex=data/2d/lv_common/bonus.png src=250,52,202,52,") != std::string::npos)
+					shells.push_back(middle(line)); // a spent shell in flight
+			ASSERT_FALSE(std::isnan(muzzle)) << record;
+			ASSERT_FALSE(shells.empty()) << record;
+			for (float x : shells)
+				EXPECT_LT(x, muzzle) << record;
+			const std::string flown = HeroLine(shots, "000620");
+			EXPECT_GT(RecordedPlace(flown, "CWorm id=0").first, 3100.0f) << flown;
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
