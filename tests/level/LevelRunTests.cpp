@@ -2373,6 +2373,19 @@ const SSample kSamples[] = {
 			const std::string flown = HeroLine(shots, "000620");
 			EXPECT_GT(RecordedPlace(flown, "CWorm id=0").first, 3100.0f) << flown;
 		}},
+	// The fan's stream with down held: the hero sinks through it and drops out of it lower than the
+	// stream alone lets him go (at frame 420 without down he is at y 1325, with it at 1366). A down
+	// key the stream ignores leaves him as high.
+	{"TheFanDownSampleSinksThroughTheStreamWithDownHeld", "electWorks", "electric_fan_down.txt",
+		{"level: 15 entered", "level: checkpoint 1 reached by player 0"}, {"fan 64 switched off", "died at"}, {},
+		{"000408", "000420"}, nullptr, {"CWorm CWormStateBlown"},
+		[](const std::string& shots) {
+			const std::string blown = HeroLine(shots, "000408");
+			EXPECT_NE(blown.find("state=CWormStateBlown "), std::string::npos) << blown;
+			const std::string dropped = HeroLine(shots, "000420");
+			EXPECT_NE(dropped.find("state=CWormStateJump "), std::string::npos) << dropped;
+			EXPECT_GT(RecordedPlace(dropped, "CWorm id=0").second, 1345.0f) << dropped;
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
