@@ -2386,6 +2386,32 @@ const SSample kSamples[] = {
 			EXPECT_NE(dropped.find("state=CWormStateJump "), std::string::npos) << dropped;
 			EXPECT_GT(RecordedPlace(dropped, "CWorm id=0").second, 1345.0f) << dropped;
 		}},
+	// Left held on the hero course's slide as the hero runs down it: he runs against the slope (anim 1)
+	// and his speed down it brakes away, so he is still carried down, ever slower, and stays far above
+	// the slide's foot (x 1106, where he lands when he lets go at once), sliding on when he lets go.
+	// A turn that takes the uphill speed at once, or a key the slide ignores, shows otherwise.
+	{"TheSlideBrakeSampleBrakesAgainstTheSlopeWithLeftHeld", "heroCourse", "hero_slide_brake.txt",
+		{"level: 6 entered"}, {"died at"}, {}, {"000116", "000124", "000132", "000160"}, nullptr,
+		{"CWorm CWormStateRun", "CWorm CWormStateSlide"},
+		[](const std::string& shots) {
+			float last = 0.0f, step = 1e9f;
+			for (const char* frame : {"000116", "000124", "000132"})
+			{
+				const std::string hero = HeroLine(shots, frame);
+				EXPECT_NE(hero.find("state=CWormStateRun anim=1 "), std::string::npos) << frame << ": " << hero;
+				const float x = RecordedPlace(hero, "CWorm id=0").first;
+				if (last > 0.0f)
+				{
+					EXPECT_GT(x, last) << frame << ": still carried down the slope: " << hero;
+					EXPECT_LT(x - last, step) << frame << ": ever slower: " << hero;
+					step = x - last;
+				}
+				last = x;
+			}
+			EXPECT_LT(last, 1000.0f);
+			const std::string after = HeroLine(shots, "000160");
+			EXPECT_NE(after.find("state=CWormStateSlide "), std::string::npos) << after;
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
