@@ -2518,6 +2518,87 @@ const SSample kSamples[] = {
 			const std::string racing = RecordedActor(shots, "000300", "CFlyWorm"), won = RecordedActor(shots, "000620", "CFlyWorm");
 			EXPECT_LT(RecordedPlace(racing, "CFlyWorm").first, 0.0f) << racing;
 			EXPECT_GT(RecordedPlace(won, "CFlyWorm").first, 0.0f) << won;
+	// The hero's course from the other side: turned left, the gun fired straight down (anim 33, the
+	// flash mirrored, the shells thrown out on his left); then the swing point caught facing left,
+	// his hand left of it, so that he swings off to the right. A let-go that ignores where he hangs,
+	// or a down shot that keeps the unmirrored flash or throws its shells to the right, shows it.
+	{"TheSwingRightSampleFiresDownFacingLeftAndSwingsOffToTheRight", "heroCourse", "hero_swing_right.txt",
+		{"level: 6 entered", "level: player 0 swings off to the right, high, at (2986, 980)"},
+		{"died at", "swings off to the left"}, {"swings off"}, {"000098", "000570", "000620"}, nullptr,
+		{"CWorm CWormStateShoot", "CWorm CWormStateSwing"},
+		[](const std::string& shots) {
+			const std::string down = HeroLine(shots, "000098");
+			EXPECT_NE(down.find("state=CWormStateShoot anim=33 "), std::string::npos) << down;
+			const std::string record = mwtest::ReadFile(shots + "/frame_000098.txt");
+			// The mean x of a draw's screen corners (dst: x y pairs), NAN without that draw.
+			const auto middle = [](const std::string& line) {
+				const size_t at = line.find(" dst=");
+				if (at == std::string::npos)
+					return NAN;
+				std::istringstream corners(line.substr(at + 5, line.find(' ', at + 5) - at - 5));
+				float sum = 0.0f;
+				int count = 0, index = 0;
+				for (std::string value; std::getline(corners, value, ','); ++index)
+					if (index % 2 == 0)
+					{
+						sum += std::strtof(value.c_str(), nullptr);
+						++count;
+					}
+				return count ? sum / static_cast<float>(count) : NAN;
+			};
+			float muzzle = NAN;
+			std::vector<float> shells;
+			std::istringstream lines(record);
+			for (std::string line; std::getline(lines, line);)
+				if (line.find("tex=data/2d/zov_shoot_effect.png src=46,2,2,46 ") != std::string::npos)
+					muzzle = middle(line); // the flash, mirrored: fired facing left
+				else if (line.find("tex=data/2d/lv_common/bonus.png src=250,52,202,52,") != std::string::npos)
+					shells.push_back(middle(line)); // a spent shell in flight
+			ASSERT_FALSE(std::isnan(muzzle)) << record;
+			ASSERT_FALSE(shells.empty()) << record;
+			for (float x : shells)
+				EXPECT_LT(x, muzzle) << record;
+			const std::string flown = HeroLine(shots, "000620");
+			EXPECT_GT(RecordedPlace(flown, "CWorm id=0").first, 3100.0f) << flown;
+		}},
+	// The fan's stream with down held: the hero sinks through it and drops out of it lower than the
+	// stream alone lets him go (at frame 420 without down he is at y 1325, with it at 1366). A down
+	// key the stream ignores leaves him as high.
+	{"TheFanDownSampleSinksThroughTheStreamWithDownHeld", "electWorks", "electric_fan_down.txt",
+		{"level: 15 entered", "level: checkpoint 1 reached by player 0"}, {"fan 64 switched off", "died at"}, {},
+		{"000408", "000420"}, nullptr, {"CWorm CWormStateBlown"},
+		[](const std::string& shots) {
+			const std::string blown = HeroLine(shots, "000408");
+			EXPECT_NE(blown.find("state=CWormStateBlown "), std::string::npos) << blown;
+			const std::string dropped = HeroLine(shots, "000420");
+			EXPECT_NE(dropped.find("state=CWormStateJump "), std::string::npos) << dropped;
+			EXPECT_GT(RecordedPlace(dropped, "CWorm id=0").second, 1345.0f) << dropped;
+		}},
+	// Left held on the hero course's slide as the hero runs down it: he runs against the slope (anim 1)
+	// and his speed down it brakes away, so he is still carried down, ever slower, and stays far above
+	// the slide's foot (x 1106, where he lands when he lets go at once), sliding on when he lets go.
+	// A turn that takes the uphill speed at once, or a key the slide ignores, shows otherwise.
+	{"TheSlideBrakeSampleBrakesAgainstTheSlopeWithLeftHeld", "heroCourse", "hero_slide_brake.txt",
+		{"level: 6 entered"}, {"died at"}, {}, {"000116", "000124", "000132", "000160"}, nullptr,
+		{"CWorm CWormStateRun", "CWorm CWormStateSlide"},
+		[](const std::string& shots) {
+			float last = 0.0f, step = 1e9f;
+			for (const char* frame : {"000116", "000124", "000132"})
+			{
+				const std::string hero = HeroLine(shots, frame);
+				EXPECT_NE(hero.find("state=CWormStateRun anim=1 "), std::string::npos) << frame << ": " << hero;
+				const float x = RecordedPlace(hero, "CWorm id=0").first;
+				if (last > 0.0f)
+				{
+					EXPECT_GT(x, last) << frame << ": still carried down the slope: " << hero;
+					EXPECT_LT(x - last, step) << frame << ": ever slower: " << hero;
+					step = x - last;
+				}
+				last = x;
+			}
+			EXPECT_LT(last, 1000.0f);
+			const std::string after = HeroLine(shots, "000160");
+			EXPECT_NE(after.find("state=CWormStateSlide "), std::string::npos) << after;
 		}},
 };
 
