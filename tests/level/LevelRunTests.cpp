@@ -2330,6 +2330,24 @@ const SSample kSamples[] = {
 			"level: player 0 turns right on the wheel at ("},
 		{"died at", "let go at"}, {"turns left on the wheel", "turns right on the wheel"}, {"000640", "000656", "000668"},
 		nullptr, {"CWorm CWormStateHang"}},
+	// The saucer that let its hero go rises on in its attack, its flight playing on, and goes back
+	// to its chase only once it is high enough above him; then it holds him again. A saucer that
+	// stays in its attack after the drop never holds him a second time, and one that chases again
+	// at once comes back from lower down.
+	{"ThePlanetSaucerSampleRisesAfterItsDropAndHoldsTheHeroAgain", "planetHazard", "planet_saucer.txt",
+		{"level: 20 entered", "level: ufo 10 holds a hero at (421, 122)", "level: ufo 10 lets its hero go",
+			"level: ufo 10 holds a hero at (395, 56)"},
+		{"died at", "shot down"}, {}, {"000130", "000250", "000262", "000290"}, nullptr,
+		{"CUfo CUfoStateAttack", "CUfo CUfoStateInit"},
+		[](const std::string& shots) {
+			const std::string rising = ActorLine(shots, "000250", "CUfo id=10");
+			EXPECT_NE(rising.find(" state=CUfoStateAttack "), std::string::npos) << rising;
+			const std::string back = ActorLine(shots, "000262", "CUfo id=10");
+			EXPECT_NE(back.find(" state=CUfoStateInit "), std::string::npos) << back;
+			// Still short of its height above him at frame 250, so still rising in its attack.
+			const std::string shot = mwtest::ReadFile(shots + "/frame_000250.txt");
+			EXPECT_GT(RecordedPlace(shot, "CUfo id=10").second, RecordedPlace(shot, "CWorm id=0").second - 300.0f) << shot;
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
