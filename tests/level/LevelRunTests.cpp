@@ -2348,6 +2348,18 @@ const SSample kSamples[] = {
 			const std::string shot = mwtest::ReadFile(shots + "/frame_000250.txt");
 			EXPECT_GT(RecordedPlace(shot, "CUfo id=10").second, RecordedPlace(shot, "CWorm id=0").second - 300.0f) << shot;
 		}},
+	// The plant's snap runs anew in each frame the hero is in its reach, and plays out once he is
+	// out of it: the hero bitten as he jumps into it goes up out of reach, the plant waits again,
+	// and snaps a second time as he comes down. A snap that never plays out bites once only.
+	{"ThePlanetPlantJumpSampleLetsTheSnapPlayOutAboveThePlant", "planetHazard", "planet_plant_jump.txt",
+		{"level: 20 entered", "level: ufo 10 shot down at", "level: plant 11 snaps"}, {"died at"}, {},
+		{"000432", "000456", "000478"},
+		[](const std::string& out) { EXPECT_EQ(TraceTimes(out, "level: plant 11 snaps").size(), 2u) << out; },
+		{"CPlant CPlantStateAttack"},
+		[](const std::string& shots) {
+			const std::string waiting = ActorLine(shots, "000456", "CPlant id=11");
+			EXPECT_NE(waiting.find(" state=CPlantStateInit "), std::string::npos) << waiting;
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
