@@ -2599,6 +2599,35 @@ const SSample kSamples[] = {
 			EXPECT_LT(last, 1000.0f);
 			const std::string after = HeroLine(shots, "000160");
 			EXPECT_NE(after.find("state=CWormStateSlide "), std::string::npos) << after;
+	// The saucer that let its hero go rises on in its attack, its flight playing on, and goes back
+	// to its chase only once it is high enough above him; then it holds him again. A saucer that
+	// stays in its attack after the drop never holds him a second time, and one that chases again
+	// at once comes back from lower down.
+	{"ThePlanetSaucerSampleRisesAfterItsDropAndHoldsTheHeroAgain", "planetHazard", "planet_saucer.txt",
+		{"level: 20 entered", "level: ufo 10 holds a hero at (421, 122)", "level: ufo 10 lets its hero go",
+			"level: ufo 10 holds a hero at (395, 56)"},
+		{"died at", "shot down"}, {}, {"000130", "000250", "000262", "000290"}, nullptr,
+		{"CUfo CUfoStateAttack", "CUfo CUfoStateInit"},
+		[](const std::string& shots) {
+			const std::string rising = ActorLine(shots, "000250", "CUfo id=10");
+			EXPECT_NE(rising.find(" state=CUfoStateAttack "), std::string::npos) << rising;
+			const std::string back = ActorLine(shots, "000262", "CUfo id=10");
+			EXPECT_NE(back.find(" state=CUfoStateInit "), std::string::npos) << back;
+			// Still short of its height above him at frame 250, so still rising in its attack.
+			const std::string shot = mwtest::ReadFile(shots + "/frame_000250.txt");
+			EXPECT_GT(RecordedPlace(shot, "CUfo id=10").second, RecordedPlace(shot, "CWorm id=0").second - 300.0f) << shot;
+		}},
+	// The plant's snap runs anew in each frame the hero is in its reach, and plays out once he is
+	// out of it: the hero bitten as he jumps into it goes up out of reach, the plant waits again,
+	// and snaps a second time as he comes down. A snap that never plays out bites once only.
+	{"ThePlanetPlantJumpSampleLetsTheSnapPlayOutAboveThePlant", "planetHazard", "planet_plant_jump.txt",
+		{"level: 20 entered", "level: ufo 10 shot down at", "level: plant 11 snaps"}, {"died at"}, {},
+		{"000432", "000456", "000478"},
+		[](const std::string& out) { EXPECT_EQ(TraceTimes(out, "level: plant 11 snaps").size(), 2u) << out; },
+		{"CPlant CPlantStateAttack"},
+		[](const std::string& shots) {
+			const std::string waiting = ActorLine(shots, "000456", "CPlant id=11");
+			EXPECT_NE(waiting.find(" state=CPlantStateInit "), std::string::npos) << waiting;
 		}},
 };
 
