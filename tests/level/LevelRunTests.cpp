@@ -2473,6 +2473,7 @@ const SSample kSamples[] = {
 				const std::string squirrel = ActorLine(shots, frame, "CSquirrel id=302");
 				EXPECT_NE(squirrel.find("state=CSquirrelWait "), std::string::npos) << frame << ": " << squirrel;
 			}
+		}},
 	// The garbage truck fought from its right side: the hero passes it, comes back to stand on its
 	// right, and his lash, his rounds up at the trump (knocked to the left, the way he faces) and
 	// at its front take it into its run, which heads right at him. A run that always heads left, a
