@@ -2519,6 +2519,7 @@ const SSample kSamples[] = {
 			const std::string racing = RecordedActor(shots, "000300", "CFlyWorm"), won = RecordedActor(shots, "000620", "CFlyWorm");
 			EXPECT_LT(RecordedPlace(racing, "CFlyWorm").first, 0.0f) << racing;
 			EXPECT_GT(RecordedPlace(won, "CFlyWorm").first, 0.0f) << won;
+		}},
 	// The hero's course from the other side: turned left, the gun fired straight down (anim 33, the
 	// flash mirrored, the shells thrown out on his left); then the swing point caught facing left,
 	// his hand left of it, so that he swings off to the right. A let-go that ignores where he hangs,
@@ -2600,6 +2601,7 @@ const SSample kSamples[] = {
 			EXPECT_LT(last, 1000.0f);
 			const std::string after = HeroLine(shots, "000160");
 			EXPECT_NE(after.find("state=CWormStateSlide "), std::string::npos) << after;
+		}},
 	// The saucer that let its hero go rises on in its attack, its flight playing on, and goes back
 	// to its chase only once it is high enough above him; then it holds him again. A saucer that
 	// stays in its attack after the drop never holds him a second time, and one that chases again
