@@ -294,7 +294,14 @@ void CFireActor::PlayLineFire()
 		}
 	}
 	else if (!ok)
+	{
+		// The emitter stays at the end of its line; its timer runs on, so this is said only on
+		// the first update its step finds no more line.
+		if (m_uTimer - GameClockStep() <= interval)
+			level_trace("level: a rolling fire stops at the end of its line at (%d, %d)\n", static_cast<int>(m_posX),
+				static_cast<int>(m_posY));
 		return;
+	}
 	CFireActor* flame = GetNextFire();
 	if (!flame)
 		return;

@@ -2366,6 +2366,16 @@ const SSample kSamples[] = {
 			"level: player 0 turns right on the wheel at ("},
 		{"died at", "let go at"}, {"turns left on the wheel", "turns right on the wheel"}, {"000640", "000656", "000668"},
 		nullptr, {"CWorm CWormStateHang"}},
+	// A life of the fire cat taken at the lair's left end, where the view stops: the left one of the
+	// two fire balls it drops lands 100 px inside the view and rolls into the end of the ground
+	// line, where it stops. A ball launched out of the view never lands; one that runs off the line
+	// or wraps never stops there.
+	{"TheFireCatEdgeLifeSampleRollsAHeavenFireToTheLinesEnd", "fireCatBoss", "fire_cat_edge_life.txt",
+		{"level: 5 entered", "level: boss trigger 1 wakes actor 22", "level: fire cat 22 throws itself from (0, 1048)",
+			"level: fire cat 22 loses a life, 8 left", "level: a fire ball lands at (100, 1392)",
+			"level: a rolling fire stops at the end of its line at (40, "},
+		{"died at", "7 left"}, {"stops at the end of its line"}, {"001420", "001434", "001460"}, nullptr,
+		{"CFireCat CFireCatGotoHeaven"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
