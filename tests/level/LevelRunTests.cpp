@@ -658,6 +658,27 @@ void ExpectTheHeavenFiresFallingInView(const std::string& shots)
 	}
 }
 
+// The game time of the first trace line after `from` that holds `what` ("[  19200 ms] level: ..."),
+// -1 when there is none.
+long TraceTime(const std::string& out, const std::string& what, size_t from = 0)
+{
+	const size_t at = out.find(what, from);
+	if (at == std::string::npos)
+		return -1;
+	const size_t open = out.rfind('[', at);
+	return open == std::string::npos ? -1 : std::atol(out.c_str() + open + 1);
+}
+
+// The fire cat arrives above a hero who is in the air and waits: it throws itself at him only once
+// he has landed, well after its arrival. A cat that throws at a hero in the air throws at once.
+void ExpectTheCatWaitsForTheHeroToLand(const std::string& out)
+{
+	const long arrived = TraceTime(out, "level: fire cat 22 arrives at (");
+	const long thrown = TraceTime(out, "level: fire cat 22 throws itself from (", out.find("level: fire cat 22 arrives at ("));
+	ASSERT_GE(arrived, 0) << out;
+	EXPECT_GT(thrown, arrived + 300) << out;
+}
+
 // inferno_2's snowman (30 hit points) in the records of the screenshots before the death, shot
 // down to 9, and after the restart, standing again where it first rose, whole.
 void ExpectTheSnowmanWholeAfterTheRestart(const std::string& shots)
@@ -2376,6 +2397,13 @@ const SSample kSamples[] = {
 			"level: a rolling fire stops at the end of its line at (40, "},
 		{"died at", "7 left"}, {"stops at the end of its line"}, {"001420", "001434", "001460"}, nullptr,
 		{"CFireCat CFireCatGotoHeaven"}},
+	// The fire cat arrives above the hero as he jumps: it waits until he has landed before it throws
+	// itself at him.
+	{"TheFireCatJumpSampleWaitsForTheHeroToLand", "fireCatBoss", "fire_cat_jump.txt",
+		{"level: 5 entered", "level: boss trigger 1 wakes actor 22", "level: fire cat 22 sneaks toward (3030, 1073)",
+			"level: fire cat 22 arrives at (3028, 1075)", "level: fire cat 22 throws itself from (3030, 1073)"},
+		{"died at", "loses a life"}, {"arrives at"}, {"001152", "001200"}, ExpectTheCatWaitsForTheHeroToLand,
+		{"CWorm CWormStateJump", "CFireCat CFireCatThrowItself"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
