@@ -2390,6 +2390,21 @@ const SSample kSamples[] = {
 			"level: egg cock 31 flies on after its hit (animation 5)"},
 		{"died at"}, {"flies on after its hit"}, {"000944", "000962"}, nullptr,
 		{"CEggCock CEggCockHurtState", "CEggCock CEggCockFlyState"}, ExpectTheCockRisingOnAfterItsHit},
+	// The long tongue lashed back under comes out again at its hole once its hurt time is over,
+	// and hops after a hero who stays out of its lash's reach.
+	{"TheTongueBackSampleBringsTheLashedTongueOutAgain", "lab_01", "lab_tongue_back.txt",
+		{"level: 9 entered", "level: long tongue 17 comes back out at (3700, 1400)"}, {"died at"},
+		{"comes back out"}, {"001200", "001260"}, nullptr, {"CLongTongue CLongTongueStateHurt", "CLongTongue CLongTongueStateJump"},
+		[](const std::string& shots) {
+			for (const char* frame : {"001200", "001260"})
+			{
+				const std::string tongue = RecordedActor(shots, frame, "CLongTongue id=17 ");
+				EXPECT_NE(tongue.find(" x=3700.00 "), std::string::npos) << frame << ": " << tongue;
+				EXPECT_NE(tongue.find("state=CLongTongueStateJump "), std::string::npos) << frame << ": " << tongue;
+				const std::string hero = HeroLine(shots, frame);
+				EXPECT_NE(hero.find(" hp=900 "), std::string::npos) << "out of the lash's reach: " << hero;
+			}
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
