@@ -2405,6 +2405,22 @@ const SSample kSamples[] = {
 				EXPECT_NE(hero.find(" hp=900 "), std::string::npos) << "out of the lash's reach: " << hero;
 			}
 		}},
+	// The long tongue met from its right: a hero held in the fan's stream over it is out of its
+	// reach; once he comes down on its right it lashes that way and throws him on to the right.
+	{"TheTongueRightSampleLashesTheHeroOnItsRightSide", "lab_01", "lab_tongue_right.txt",
+		{"level: 9 entered", "level: long tongue 17 throws player 0 back from (3734, 1318)"}, {"died at"}, {},
+		{"001070", "001090", "001110"}, nullptr, {"CLongTongue CLongTongueStateAttack_InOut", "CWorm CWormStateHurt"},
+		[](const std::string& shots) {
+			const std::string held = HeroLine(shots, "001070");
+			EXPECT_NE(held.find(" hp=900 "), std::string::npos) << "out of reach over the tongue: " << held;
+			float last = 3700.0f;
+			for (const char* frame : {"001090", "001110"})
+			{
+				const float x = RecordedPlace(mwtest::ReadFile(shots + "/frame_" + frame + ".txt"), "CWorm id=0").first;
+				EXPECT_GT(x, last) << frame << ": thrown on to the right of the tongue (x 3700)";
+				last = x;
+			}
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
