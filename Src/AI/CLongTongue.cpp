@@ -3,6 +3,7 @@
 #include "ActorFamily.h"
 #include "ActorRecord.h"
 #include "CWormBase.h"
+#include "DebugFlags.h"
 #include "GameClock.h"
 #include "LabFamily.h"
 #include "LuaScript.h"
@@ -207,6 +208,8 @@ CState* CLongTongueStaticFunc::IsReset(CStateMachine* machine)
 	t->m_visible = true;
 	t->m_bGroundFlag = true;
 	t->ResetPositon();
+	level_trace("level: long tongue %d comes back out at (%.0f, %.0f)\n", t->m_ID, static_cast<double>(t->m_posX),
+		static_cast<double>(t->m_posY));
 	return CLongTongueStateOut::GetSingletonPtr();
 }
 

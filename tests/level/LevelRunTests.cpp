@@ -2706,6 +2706,37 @@ const SSample kSamples[] = {
 			"level: fire cat 22 arrives at (3028, 1075)", "level: fire cat 22 throws itself from (3030, 1073)"},
 		{"died at", "loses a life"}, {"arrives at"}, {"001152", "001200"}, ExpectTheCatWaitsForTheHeroToLand,
 		{"CWorm CWormStateJump", "CFireCat CFireCatThrowItself"}},
+	// The long tongue lashed back under comes out again at its hole once its hurt time is over,
+	// and hops after a hero who stays out of its lash's reach.
+	{"TheTongueBackSampleBringsTheLashedTongueOutAgain", "lab_01", "lab_tongue_back.txt",
+		{"level: 9 entered", "level: long tongue 17 comes back out at (3700, 1400)"}, {"died at"},
+		{"comes back out"}, {"001200", "001260"}, nullptr, {"CLongTongue CLongTongueStateHurt", "CLongTongue CLongTongueStateJump"},
+		[](const std::string& shots) {
+			for (const char* frame : {"001200", "001260"})
+			{
+				const std::string tongue = RecordedActor(shots, frame, "CLongTongue id=17 ");
+				EXPECT_NE(tongue.find(" x=3700.00 "), std::string::npos) << frame << ": " << tongue;
+				EXPECT_NE(tongue.find("state=CLongTongueStateJump "), std::string::npos) << frame << ": " << tongue;
+				const std::string hero = HeroLine(shots, frame);
+				EXPECT_NE(hero.find(" hp=900 "), std::string::npos) << "out of the lash's reach: " << hero;
+			}
+		}},
+	// The long tongue met from its right: a hero held in the fan's stream over it is out of its
+	// reach; once he comes down on its right it lashes that way and throws him on to the right.
+	{"TheTongueRightSampleLashesTheHeroOnItsRightSide", "lab_01", "lab_tongue_right.txt",
+		{"level: 9 entered", "level: long tongue 17 throws player 0 back from (3734, 1318)"}, {"died at"}, {},
+		{"001070", "001090", "001110"}, nullptr, {"CLongTongue CLongTongueStateAttack_InOut", "CWorm CWormStateHurt"},
+		[](const std::string& shots) {
+			const std::string held = HeroLine(shots, "001070");
+			EXPECT_NE(held.find(" hp=900 "), std::string::npos) << "out of reach over the tongue: " << held;
+			float last = 3700.0f;
+			for (const char* frame : {"001090", "001110"})
+			{
+				const float x = RecordedPlace(mwtest::ReadFile(shots + "/frame_" + frame + ".txt"), "CWorm id=0").first;
+				EXPECT_GT(x, last) << frame << ": thrown on to the right of the tongue (x 3700)";
+				last = x;
+			}
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
