@@ -2,6 +2,8 @@
 // of his monster, the moving hook's ride, the seesaw's swing and the spring board, the exit door's
 // two messages and the level's end, and the walking machine.
 
+#include <cmath>
+
 #include "ActorWorld.h"
 #include "EnemyDamageTable.h"
 #include "FrameLog.h"
@@ -216,6 +218,41 @@ TEST_F(PlanetWorld, WhipAndGunSteerDuzi)
 	ASSERT_EQ(duzi->GetCurrentState(), CDuziJump::GetSingletonPtr());
 	EXPECT_LT(duzi->GetV().X, 0.0f) << "a whipped jump away from the hero, not the spring's forward throw";
 	EXPECT_FALSE(duzi->m_bSpringJump);
+}
+
+// On real-clock frames the steps need not add up to the fall-down time: the countdown stops at 0
+// on the frame it runs out, never below, and he gets up on the next frame, as with even frames.
+TEST_F(PlanetWorld, LyingCountdownWithUnevenFramesEndsAtZero)
+{
+	FakeHero* hero = world.AddHero(300, kGround);
+	CDuzi* duzi = PlaceDuzi(600);
+	ASSERT_TRUE(UntilWalking(duzi));
+	duzi->AddAttacker(hero, 1, 1);
+	world.Step();
+	ASSERT_EQ(duzi->GetCurrentState(), CDuziGrovel::GetSingletonPtr());
+	for (int i = 0; i < 200 && duzi->m_anim != CDuzi::ANIM_LYING; ++i)
+		world.Step();
+	ASSERT_EQ(duzi->m_anim, CDuzi::ANIM_LYING);
+	for (unsigned step : {30u, 7u, 33u})
+	{
+		SCOPED_TRACE(step);
+		if (duzi->GetCurrentState() != CDuziGrovel::GetSingletonPtr())
+			duzi->ChangeState(CDuziGrovel::GetSingletonPtr());
+		duzi->Play(CDuzi::ANIM_LYING, -1);
+		duzi->SetFallDownTime(CDuzi::DUZI_FALL_DOWN_TIME);
+		world.SetStep(step);
+		const int runsOut = static_cast<int>(std::ceil(CDuzi::DUZI_FALL_DOWN_TIME / static_cast<float>(step)));
+		int frames = 0;
+		while (duzi->GetCurrentState() == CDuziGrovel::GetSingletonPtr() && frames < 1000)
+		{
+			world.Step();
+			++frames;
+			EXPECT_GE(duzi->m_fFallDownTime, 0.0f) << "after " << frames << " frames";
+			EXPECT_EQ(duzi->m_fFallDownTime == 0.0f, frames >= runsOut) << "after " << frames << " frames";
+		}
+		EXPECT_EQ(frames, runsOut + 1);
+		EXPECT_EQ(duzi->GetCurrentState(), CDuziMove::GetSingletonPtr());
+	}
 }
 
 // The seesaw throw: a spring (angle 0) gives the plain bounce, a seesaw scales by the truncated
