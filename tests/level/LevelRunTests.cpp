@@ -2706,6 +2706,20 @@ const SSample kSamples[] = {
 			"level: fire cat 22 arrives at (3028, 1075)", "level: fire cat 22 throws itself from (3030, 1073)"},
 		{"died at", "loses a life"}, {"arrives at"}, {"001152", "001200"}, ExpectTheCatWaitsForTheHeroToLand,
 		{"CWorm CWormStateJump", "CFireCat CFireCatThrowItself"}},
+	// The gun fired inside the laboratory's roller: firing does not hold the hero up, he keeps
+	// sinking through the roller (from y 1102 to 1160 between the two shots). A shot that stops
+	// him where he stands keeps him at one height.
+	{"TheRollerShootSampleKeepsSinkingThroughTheRollerAsHeFires", "lab_01", "roller_shoot.txt",
+		{"level: 9 entered", "level: iron cage 15 sets off with every hero inside at (2400, 1400)",
+			"level: player 0 fires on a roller at (3450, "},
+		{"died at"}, {"fires on a roller"}, {"001240", "001262"}, nullptr, {"CWorm CWormStateShoot"},
+		[](const std::string& shots) {
+			const std::string first = HeroLine(shots, "001240");
+			const std::string later = HeroLine(shots, "001262");
+			EXPECT_NE(first.find("state=CWormStateShoot "), std::string::npos) << first;
+			EXPECT_NE(later.find("state=CWormStateShoot "), std::string::npos) << later;
+			EXPECT_GT(RecordedPlace(later, "CWorm id=0").second, RecordedPlace(first, "CWorm id=0").second + 30.0f) << first << later;
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
