@@ -8,6 +8,7 @@
 #include "CEffectManager.h"
 #include "CMessagePool.h"
 #include "CWorm.h"
+#include "DebugFlags.h"
 #include "Game.h"
 #include "GameClock.h"
 #include "Keyboard.h"
@@ -235,8 +236,11 @@ void CWormStateShoot::Enter(CStateMachine* machine)
 	if (!(hero->m_groundCategories & GROUND_SLIDE_DOWN))
 	{
 		hero->ResetVX();
+		// On a roller he keeps sinking through it as he fires.
 		if (!(hero->m_groundCategories & GROUND_ROLLER))
 			hero->ResetVY();
+		else
+			level_trace("level: player %d fires on a roller at (%.0f, %.0f)\n", hero->m_playerIndex, hero->m_posX, hero->m_posY);
 	}
 	hero->StartShootFire();
 	hero->m_weaponInfo.ClearHitList();

@@ -2737,6 +2737,20 @@ const SSample kSamples[] = {
 				last = x;
 			}
 		}},
+	// The gun fired inside the laboratory's roller: firing does not hold the hero up, he keeps
+	// his fall speed as he sinks through the roller (from y 1102 to 1160 between the two shots).
+	// A shot that stops his fall each frame leaves him only the roller's own sinking (to 1155).
+	{"TheRollerShootSampleKeepsSinkingThroughTheRollerAsHeFires", "lab_01", "roller_shoot.txt",
+		{"level: 9 entered", "level: iron cage 15 sets off with every hero inside at (2400, 1400)",
+			"level: player 0 fires on a roller at (3450, "},
+		{"died at"}, {"fires on a roller"}, {"001240", "001262"}, nullptr, {"CWorm CWormStateShoot"},
+		[](const std::string& shots) {
+			const std::string first = HeroLine(shots, "001240");
+			const std::string later = HeroLine(shots, "001262");
+			EXPECT_NE(first.find("state=CWormStateShoot "), std::string::npos) << first;
+			EXPECT_NE(later.find("state=CWormStateShoot "), std::string::npos) << later;
+			EXPECT_GT(RecordedPlace(later, "CWorm id=0").second, RecordedPlace(first, "CWorm id=0").second + 56.0f) << first << later;
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
