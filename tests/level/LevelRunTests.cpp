@@ -2708,9 +2708,11 @@ const SSample kSamples[] = {
 		{"CWorm CWormStateJump", "CFireCat CFireCatThrowItself"}},
 	// A life lost with the office worker never beaten: the restart leaves him in play as he was,
 	// walking and throwing (no coin of his to take away), and his money hurts the hero again as he
-	// walks back past him.
+	// walks back past him. Running by, the hero leaves the notes falling behind him, and they drop
+	// off the view's left side.
 	{"TheOddJobsAliveSampleRestartsWithTheWorkerStillThrowing", "oddJobs", "odd_jobs_alive.txt",
 		{"level: 11 entered", "level: checkpoint 1 reached by player 0 at (2900, 1400)",
+			"level: office worker 302's note leaves the view on the left at (",
 			"level: every hero is down, the death sequence starts (lives left)",
 			"level: restart, player 0 at (2900, 1400) with 9 lives", "level: HUD 0 shows 99% hit points, 9 lives"},
 		{"office worker 302 dies", "office worker 302 hit by", "game over"}, {"restart,"},
