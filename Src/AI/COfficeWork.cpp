@@ -483,7 +483,13 @@ void COfficeWork::UpdateMoney()
 				box.LowerRightCorner.X + dx, box.LowerRightCorner.Y + dy);
 			if (r.LowerRightCorner.X < kNoteLeft || r.UpperLeftCorner.X > kNoteRight || r.LowerRightCorner.Y < kNoteTop ||
 				r.UpperLeftCorner.Y > kNoteBottom)
+			{
+				// The view moving on past a note (the hero running by) drops it off a side.
+				if (r.LowerRightCorner.X < kNoteLeft || r.UpperLeftCorner.X > kNoteRight)
+					level_trace("level: office worker %d's note leaves the view on the %s at (%d, %d)\n", m_ID,
+						r.LowerRightCorner.X < kNoteLeft ? "left" : "right", static_cast<int>(x), static_cast<int>(y));
 				note->m_visible = false;
+			}
 			else
 				note->SetPosition(x, y, 0.0f);
 		}

@@ -2751,6 +2751,23 @@ const SSample kSamples[] = {
 			EXPECT_NE(later.find("state=CWormStateShoot "), std::string::npos) << later;
 			EXPECT_GT(RecordedPlace(later, "CWorm id=0").second, RecordedPlace(first, "CWorm id=0").second + 56.0f) << first << later;
 		}},
+	// A life lost with the office worker never beaten: the restart leaves him in play as he was,
+	// walking and throwing (no coin of his to take away), and his money hurts the hero again as he
+	// walks back past him. Running by, the hero leaves the notes falling behind him, and they drop
+	// off the view's left side.
+	{"TheOddJobsAliveSampleRestartsWithTheWorkerStillThrowing", "oddJobs", "odd_jobs_alive.txt",
+		{"level: 11 entered", "level: checkpoint 1 reached by player 0 at (2900, 1400)",
+			"level: office worker 302's note leaves the view on the left at (",
+			"level: every hero is down, the death sequence starts (lives left)",
+			"level: restart, player 0 at (2900, 1400) with 9 lives", "level: HUD 0 shows 99% hit points, 9 lives"},
+		{"office worker 302 dies", "office worker 302 hit by", "game over"}, {"restart,"},
+		{"000300", "001915", "001990", "002090"}, nullptr, {"COfficeWork COfficeWorkStateShoot"},
+		[](const std::string& shots) {
+			const std::string worker = ActorLine(shots, "002090", "COfficeWork id=302");
+			EXPECT_NE(worker.find(" active=1 hp=1 state=COfficeWorkStateInit "), std::string::npos) << worker;
+			const std::string hero = HeroLine(shots, "002090");
+			EXPECT_NE(hero.find("state=CWormStateHurt "), std::string::npos) << hero;
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
