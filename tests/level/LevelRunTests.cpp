@@ -2706,6 +2706,13 @@ const SSample kSamples[] = {
 			"level: fire cat 22 arrives at (3028, 1075)", "level: fire cat 22 throws itself from (3030, 1073)"},
 		{"died at", "loses a life"}, {"arrives at"}, {"001152", "001200"}, ExpectTheCatWaitsForTheHeroToLand,
 		{"CWorm CWormStateJump", "CFireCat CFireCatThrowItself"}},
+	// The garbage truck fought from its right side with the gun drained: its gun bonus falls on its
+	// right, beside the hero, and its run, heading right, turns back at the right end.
+	{"TheTruckRightDropSampleDropsTheBonusOnTheRightAndTurnsAtTheRightEnd", "scrapTown", "truck_right_drop.txt",
+		{"level: boss trigger 11 wakes actor 100", "level: garbage truck 100 drops a gun bonus at (10198, 1052) for player 0",
+			"level: bonus 3 taken at (10198, ", "level: garbage truck 100 hops under the lash", "level: garbage truck 100 jumps",
+			"level: garbage truck 100 runs, 30 hit points", "level: garbage truck 100 turns at (10301, 1892) and runs left"},
+		{"died at", "and runs right"}, {"drops a gun bonus"}, {"001584", "001675"}, nullptr},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
