@@ -886,6 +886,38 @@ TEST_F(SpaceRace, InATwoPlayerRaceTheFirstHomeWaitsForTheOther)
 	EXPECT_GE(first->m_nFinishStep, 1);
 }
 
+// A real frame step need not divide the winner's two-second pause: with 30 ms frames the last
+// step overshoots by 10 ms. The pause stops at zero rather than going below it, and the swing to
+// the winner's place starts on the frame after it has run out, not on the frame it runs out.
+TEST_F(SpaceRace, TheWinnersPauseEndsAtZeroUnderAStepThatDoesNotDivideIt)
+{
+	world.SetStep(30);
+	CFlyWorm* hero = AddHero();
+	SpaceCfg::HUD_WHOLE_DISTANCE = -400.0f;
+	world.Step(1);
+	for (int i = 0; i < 200 && !hero->m_bArrived; ++i)
+		world.Step(1);
+	ASSERT_TRUE(hero->m_bArrived);
+	for (int i = 0; i < 5 && hero->GetCurrentState() != CWormStateFlyWin::GetSingletonPtr(); ++i)
+		world.Step(1);
+	ASSERT_EQ(hero->GetCurrentState(), CWormStateFlyWin::GetSingletonPtr());
+	// Count the frames from the first one the pause has been counted in.
+	while (hero->m_fFinishDelay == 2000.0f && hero->m_nFinishStep == 0)
+		world.Step(1);
+	ASSERT_FLOAT_EQ(hero->m_fFinishDelay, 1970.0f);
+	int frames = 1;
+	float before = hero->m_fFinishDelay;
+	for (; frames < 200 && hero->m_nFinishStep == 0; ++frames)
+	{
+		before = hero->m_fFinishDelay;
+		ASSERT_GE(before, 0.0f) << "frame " << frames;
+		world.Step(1);
+	}
+	EXPECT_EQ(hero->m_nFinishStep, 1);
+	EXPECT_EQ(before, 0.0f); // the overshooting step left the pause at zero
+	EXPECT_EQ(frames, 68);   // 67 frames of 30 ms cover the 2000 ms, the 68th starts the swing
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, SpaceRaceFinish,
 	::testing::Values(RaceCase{"ahead", true, 0.0f, true}, RaceCase{"behind", true, -100000.0f, false},
 		RaceCase{"noRival", false, 0.0f, true}),

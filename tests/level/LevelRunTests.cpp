@@ -2768,6 +2768,13 @@ const SSample kSamples[] = {
 			const std::string hero = HeroLine(shots, "002090");
 			EXPECT_NE(hero.find("state=CWormStateHurt "), std::string::npos) << hero;
 		}},
+	// The garbage truck fought from its right side with the gun drained: its gun bonus falls on its
+	// right, beside the hero, and its run, heading right, turns back at the right end.
+	{"TheTruckRightDropSampleDropsTheBonusOnTheRightAndTurnsAtTheRightEnd", "scrapTown", "truck_right_drop.txt",
+		{"level: boss trigger 11 wakes actor 100", "level: garbage truck 100 drops a gun bonus at (10198, 1052) for player 0",
+			"level: bonus 3 taken at (10198, ", "level: garbage truck 100 hops under the lash", "level: garbage truck 100 jumps",
+			"level: garbage truck 100 runs, 30 hit points", "level: garbage truck 100 turns at (10301, 1892) and runs left"},
+		{"died at", "and runs right"}, {"drops a gun bonus"}, {"001584", "001675"}, nullptr},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
