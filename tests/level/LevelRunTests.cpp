@@ -2701,6 +2701,26 @@ const SSample kSamples[] = {
 			"level: bonus 3 taken at (10198, ", "level: garbage truck 100 hops under the lash", "level: garbage truck 100 jumps",
 			"level: garbage truck 100 runs, 30 hit points", "level: garbage truck 100 turns at (10301, 1892) and runs left"},
 		{"died at", "and runs right"}, {"drops a gun bonus"}, {"001584", "001675"}, nullptr},
+	// The plasma shot fired from the hanging line: the hero fires it in his hanging plasma pose
+	// (anim 58) and, his one plasma shot spent, stays on the line and hangs on once it has played
+	// (still at y 1101). A hanging hero given the standing pose, or sent to the ground states while
+	// he has no plasma left, drops off the line.
+	{"ThePlasmaHangSampleFiresFromTheLineAndHangsOn", "heroCourse", "hero_plasma_hang.txt",
+		{"level: 6 entered", "level: bonus 4 taken at (2000, 1140) by player 0", "10 lives, 1 plasma shots",
+			"10 lives, 0 plasma shots"},
+		{"died at"}, {"0 plasma shots"}, {"000334", "000346", "000380"}, nullptr,
+		{"CWorm CWormStateHang", "CWorm CWormStateShoot"},
+		[](const std::string& shots) {
+			for (const char* frame : {"000334", "000346"})
+			{
+				const std::string hero = HeroLine(shots, frame);
+				EXPECT_NE(hero.find("state=CWormStateShoot anim=58 "), std::string::npos) << frame << ": " << hero;
+				EXPECT_LT(RecordedPlace(hero, "CWorm id=0").second, 1110.0f) << frame << ": on the line: " << hero;
+			}
+			const std::string after = HeroLine(shots, "000380");
+			EXPECT_NE(after.find("state=CWormStateHang "), std::string::npos) << after;
+			EXPECT_LT(RecordedPlace(after, "CWorm id=0").second, 1110.0f) << "still on the line: " << after;
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
