@@ -1030,7 +1030,7 @@ const SSample kSamples[] = {
 	// submarine whose air never runs down, or a crash that keeps its hero alive, stops the trace
 	// there.
 	{"TheSubmarineCrashSampleRunsOutOfAirAwayFromTheValve", "underWater_1", "underwater_crash.txt",
-		{"level: 10 entered", "level: submarine 30 boarded at (900, 1700)", "level: submarine 30 crashes at (331, 1462)",
+		{"level: 10 entered", "level: submarine 30 boarded at (900, 1700)", "level: submarine 30 crashes at (331, 1462), out of air",
 			"level: every hero is down, the death sequence starts (lives left)", "level: player 0 died at",
 			"level: restart, player 0 at (200, 1700) with 8 lives"},
 		{"docks at valve", "lets its heroes out"}, {"crashes"}, {"000125", "001905", "001940", "001990"}, nullptr,
@@ -2701,6 +2701,24 @@ const SSample kSamples[] = {
 			"level: bonus 3 taken at (10198, ", "level: garbage truck 100 hops under the lash", "level: garbage truck 100 jumps",
 			"level: garbage truck 100 runs, 30 hit points", "level: garbage truck 100 turns at (10301, 1892) and runs left"},
 		{"died at", "and runs right"}, {"drops a gun bonus"}, {"001584", "001675"}, nullptr},
+	// The submarine's hull broken by bumps: dived hard into the sea floor again and again with its
+	// engines held on, it loses ten hit points a hard bump, and the tenth crashes it long before
+	// its air runs out; the hero inside dies with it and starts again with a life less. A bump that
+	// costs the hull nothing, or a crash that blames the air, breaks the lines below.
+	{"TheSubmarineHullSampleCrashesWhenBumpsBreakTheHull", "underWater_1", "underwater_hull.txt",
+		{"level: 10 entered", "level: submarine 30 boarded at (900, 1700)",
+			"level: submarine 30 crashes at (194, 1680), its hull broken",
+			"level: every hero is down, the death sequence starts (lives left)", "level: player 0 died at",
+			"level: restart, player 0 at (200, 1700) with 8 lives"},
+		{"docks at valve", "lets its heroes out", "out of air"}, {"crashes"}, {"000390", "001300", "001440", "001500", "001580"},
+		nullptr, {"CSubmarine CSubmarineStateDead"},
+		[](const std::string& shots) {
+			// The hull's hit points fall by the bumps: one bump down at the first dive, the crash at 0.
+			const std::string first = ActorLine(shots, "000390", "CSubmarine id=30 ");
+			EXPECT_NE(first.find(" hp=90 state=CSubmarineStateMove "), std::string::npos) << first;
+			const std::string crashed = ActorLine(shots, "001500", "CSubmarine id=30 ");
+			EXPECT_NE(crashed.find(" hp=0 state=CSubmarineStateDead "), std::string::npos) << crashed;
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
