@@ -2719,6 +2719,20 @@ const SSample kSamples[] = {
 			const std::string crashed = ActorLine(shots, "001500", "CSubmarine id=30 ");
 			EXPECT_NE(crashed.find(" hp=0 state=CSubmarineStateDead "), std::string::npos) << crashed;
 		}},
+	// The kennel dog kept to 300 px either side of its kennel (2700): it chases the hero who ran past
+	// it, stops at the right end of its ground and waits there as he runs on. A dog that ignores its
+	// ground chases him on past 3000; one that stops without its waiting state runs on in place.
+	{"TheDogEdgeSampleStopsTheKennelDogAtTheEndOfItsGround", "scrapTown", "scrap_dog_edge.txt",
+		{"level: 1 entered", "level: dog 21 stops at the end of its ground at (3000, 1892)"}, {"died at"},
+		{"dog 21 stops"}, {"000240", "000360", "000400", "000440"}, nullptr, {"CDog CDogWaiting", "CDog CDogRunning"},
+		[](const std::string& shots) {
+			for (const char* frame : {"000400", "000440"})
+			{
+				const std::string dog = ActorLine(shots, frame, "CDog id=21 ");
+				EXPECT_NE(dog.find("CDog id=21 x=3000.50 "), std::string::npos) << frame << ": " << dog;
+				EXPECT_NE(dog.find(" state=CDogWaiting "), std::string::npos) << frame << ": " << dog;
+			}
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
