@@ -426,7 +426,10 @@ CState* RunningToWait(CStateMachine* m)
 {
 	CDog* dog = CDog::CastPointer(m);
 	if (dog->IfOutOfRegion())
+	{
+		level_trace("level: dog %d stops at the end of its ground at (%.0f, %.0f)\n", dog->m_ID, dog->m_posX, dog->m_posY);
 		return CDogWaiting::GetSingletonPtr();
+	}
 	// The dog keeps chasing while any hero is near in either axis.
 	for (int i = 0; i < MainPlayerCount(); ++i)
 		if (dog->CalcDisWithHeroX(i) < CDog::DOG_DISTANCE_START_TO_RUN_X ||

@@ -455,7 +455,7 @@ CState* IsDead(CStateMachine* m)
 	CSubmarine* sub = CSubmarine::CastPointer(m);
 	if (sub->GetHP() > 0 && sub->m_fTicker >= 0.0f)
 		return nullptr;
-	level_trace("level: submarine %d crashes at (%.0f, %.0f)\n", sub->m_ID, sub->m_posX, sub->m_posY);
+	level_trace("level: submarine %d crashes at (%.0f, %.0f), %s\n", sub->m_ID, sub->m_posX, sub->m_posY, sub->GetHP() > 0 ? "out of air" : "its hull broken");
 	return CSubmarineStateDead::GetSingletonPtr();
 }
 

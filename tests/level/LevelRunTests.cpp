@@ -1030,7 +1030,7 @@ const SSample kSamples[] = {
 	// submarine whose air never runs down, or a crash that keeps its hero alive, stops the trace
 	// there.
 	{"TheSubmarineCrashSampleRunsOutOfAirAwayFromTheValve", "underWater_1", "underwater_crash.txt",
-		{"level: 10 entered", "level: submarine 30 boarded at (900, 1700)", "level: submarine 30 crashes at (331, 1462)",
+		{"level: 10 entered", "level: submarine 30 boarded at (900, 1700)", "level: submarine 30 crashes at (331, 1462), out of air",
 			"level: every hero is down, the death sequence starts (lives left)", "level: player 0 died at",
 			"level: restart, player 0 at (200, 1700) with 8 lives"},
 		{"docks at valve", "lets its heroes out"}, {"crashes"}, {"000125", "001905", "001940", "001990"}, nullptr,
@@ -2720,6 +2720,38 @@ const SSample kSamples[] = {
 			const std::string after = HeroLine(shots, "000380");
 			EXPECT_NE(after.find("state=CWormStateHang "), std::string::npos) << after;
 			EXPECT_LT(RecordedPlace(after, "CWorm id=0").second, 1110.0f) << "still on the line: " << after;
+		}},
+	// The submarine's hull broken by bumps: dived hard into the sea floor again and again with its
+	// engines held on, it loses ten hit points a hard bump, and the tenth crashes it long before
+	// its air runs out; the hero inside dies with it and starts again with a life less. A bump that
+	// costs the hull nothing, or a crash that blames the air, breaks the lines below.
+	{"TheSubmarineHullSampleCrashesWhenBumpsBreakTheHull", "underWater_1", "underwater_hull.txt",
+		{"level: 10 entered", "level: submarine 30 boarded at (900, 1700)",
+			"level: submarine 30 crashes at (194, 1680), its hull broken",
+			"level: every hero is down, the death sequence starts (lives left)", "level: player 0 died at",
+			"level: restart, player 0 at (200, 1700) with 8 lives"},
+		{"docks at valve", "lets its heroes out", "out of air"}, {"crashes"}, {"000390", "001300", "001440", "001500", "001580"},
+		nullptr, {"CSubmarine CSubmarineStateDead"},
+		[](const std::string& shots) {
+			// The hull's hit points fall by the bumps: one bump down at the first dive, the crash at 0.
+			const std::string first = ActorLine(shots, "000390", "CSubmarine id=30 ");
+			EXPECT_NE(first.find(" hp=90 state=CSubmarineStateMove "), std::string::npos) << first;
+			const std::string crashed = ActorLine(shots, "001500", "CSubmarine id=30 ");
+			EXPECT_NE(crashed.find(" hp=0 state=CSubmarineStateDead "), std::string::npos) << crashed;
+		}},
+	// The kennel dog kept to 300 px either side of its kennel (2700): it chases the hero who ran past
+	// it, stops at the right end of its ground and waits there as he runs on. A dog that ignores its
+	// ground chases him on past 3000; one that stops without its waiting state runs on in place.
+	{"TheDogEdgeSampleStopsTheKennelDogAtTheEndOfItsGround", "scrapTown", "scrap_dog_edge.txt",
+		{"level: 1 entered", "level: dog 21 stops at the end of its ground at (3000, 1892)"}, {"died at"},
+		{"dog 21 stops"}, {"000240", "000360", "000400", "000440"}, nullptr, {"CDog CDogWaiting", "CDog CDogRunning"},
+		[](const std::string& shots) {
+			for (const char* frame : {"000400", "000440"})
+			{
+				const std::string dog = ActorLine(shots, frame, "CDog id=21 ");
+				EXPECT_NE(dog.find("CDog id=21 x=3000.50 "), std::string::npos) << frame << ": " << dog;
+				EXPECT_NE(dog.find(" state=CDogWaiting "), std::string::npos) << frame << ": " << dog;
+			}
 		}},
 };
 
