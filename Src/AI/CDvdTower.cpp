@@ -515,7 +515,10 @@ void CDvdTowerManager::Update()
 	}
 	const int n = static_cast<int>(m_Towers.size());
 	if (n == 0)
+	{
 		m_bDisabled = true;
+		level_trace("level: dvd stack %d has no tower left\n", m_ID);
+	}
 	bool frameEnd = false;
 	if (m_nState == STATE_MOVE)
 	{
