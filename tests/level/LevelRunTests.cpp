@@ -2726,6 +2726,12 @@ const SSample kSamples[] = {
 	{"TheElectBeeRightSampleKnocksTheBeeAwayToTheLeft", "electWorks", "elect_bee_right.txt",
 		{"level: 15 entered", "level: electric bee 62 hit, knocked away at -50, -50 px/s"}, {"died at", "knocked away at 50"}, {},
 		{"000160", "000190"}, nullptr, {"CElectBee CElectBeeStateHurt"}},
+	// The DVD stack woken with the hero walking back out of its reach: its wait runs out with no
+	// hero within 800 px, and it fires no round until he has come back within reach.
+	{"TheElectTowersAwaySampleHoldsTheStackUntilTheHeroComesBack", "electWorks", "elect_towers_away.txt",
+		{"level: 15 entered", "level: dvd tower manager 80 stacks 3 towers",
+			"level: dvd stack 80 has waited, no hero within reach (-1007 px across)", "level: dvd stack 80 fired round 1"},
+		{"died at"}, {"has waited, no hero within reach"}, {"000800", "001090"}, nullptr},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
