@@ -347,6 +347,8 @@ void CBottleMonkeyHurtState::Update(CStateMachine* machine)
 		const float v = CBottleMonkey::HURT_BACK_VELOCITY;
 		monkey->SetV(monkey->IsFace2Right() ? -v : v, 0.0f);
 		monkey->SetAnimation(CBottleMonkey::ANIM_RUN, -1, true);
+		level_trace("level: bottle monkey %d backs off at %.0f px/s after its hit\n", monkey->m_ID,
+			static_cast<double>(monkey->GetV().X));
 	}
 	if (monkey->m_anim == CBottleMonkey::ANIM_RUN)
 		monkey->MoveAlongLine();
@@ -363,6 +365,7 @@ void CBottleMonkeyRunAwayState::Enter(CStateMachine* machine)
 	monkey->SetV(monkey->IsFace2Right() ? v : -v, 0.0f);
 	monkey->SetAnimation(CBottleMonkey::ANIM_RUN, -1, true);
 	monkey->m_lineEnd = CBottleMonkey::LINE_END_NONE;
+	level_trace("level: bottle monkey %d runs away at %.0f px/s\n", monkey->m_ID, static_cast<double>(monkey->GetV().X));
 }
 
 void CBottleMonkeyRunAwayState::Update(CStateMachine* machine)

@@ -435,19 +435,26 @@ void CDvdTowerManager::UpdateMove(int n)
 void CDvdTowerManager::UpdateWait()
 {
 	const int wait = m_bJumpedLast ? JUMP_WAIT_STATE_TIME : SHOOT_WAIT_STATE_TIME;
+	bool waitEnds = false;
 	if (m_nStateTime < wait)
 	{
 		UpdateStateTime();
 		if (m_nStateTime < wait)
 			return;
+		waitEnds = true;
 	}
 	RunningLevel* level = ActorFamily::Level();
 	CWormBase* hero = level ? level->GetNearestMainPlayer(this, 1) : nullptr;
 	if (!hero)
 		return;
 	const float dx = hero->m_posX - m_posX, dy = hero->m_posY - m_posY;
+	// With no hero in reach the stack stands waiting until one comes back.
 	if (std::fabs(dx) > DVDTOWER_ACTIVE_RANGE_X || std::fabs(dy) > DVDTOWER_ACTIVE_RANGE_Y)
+	{
+		if (waitEnds)
+			level_trace("level: dvd stack %d has waited, no hero within reach (%.0f px across)\n", m_ID, static_cast<double>(dx));
 		return;
+	}
 	m_nState = STATE_SHOOT;
 	if (std::fabs(m_fTargetOffset) <= 0.001f)
 		m_nStateTime = 0;
@@ -515,7 +522,10 @@ void CDvdTowerManager::Update()
 	}
 	const int n = static_cast<int>(m_Towers.size());
 	if (n == 0)
+	{
 		m_bDisabled = true;
+		level_trace("level: dvd stack %d has no tower left\n", m_ID);
+	}
 	bool frameEnd = false;
 	if (m_nState == STATE_MOVE)
 	{

@@ -539,6 +539,8 @@ void CElectBeeStateHurt::Enter(CStateMachine* machine)
 	if (CActor* attacker = bee->GetAttackerInfo(0).m_pAttacker)
 		bee->SetV(bee->m_posX < attacker->m_posX ? -kKnockBackSpeed : kKnockBackSpeed,
 			bee->m_posY < attacker->m_posY ? -kKnockBackSpeed : kKnockBackSpeed);
+	level_trace("level: electric bee %d hit, knocked away at %.0f, %.0f px/s\n", bee->m_ID, static_cast<double>(bee->GetV().X),
+		static_cast<double>(bee->GetV().Y));
 	bee->ResetTime();
 	bee->SetAnimation(CElectBee::ANIM_HURT, 1, true);
 	bee->DropObjects();

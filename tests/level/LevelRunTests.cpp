@@ -2753,6 +2753,37 @@ const SSample kSamples[] = {
 				EXPECT_NE(dog.find(" state=CDogWaiting "), std::string::npos) << frame << ": " << dog;
 			}
 		}},
+	// The DVD stack lashed down to its last tower: the hero follows it to the stack's second site
+	// and his lash brings it to 0 hit points as the stack moves back. It stands on, jumps back with
+	// the stack and falls only once landed; with it the stack has no tower left. A tower that fell
+	// in the middle of the move would fall before its jump back.
+	{"TheElectTowersDownSampleFellsTheLastTowerOnlyOnceTheMovingStackHasLanded", "electWorks", "elect_towers_down.txt",
+		{"level: 15 entered", "level: dvd tower 83 destroyed", "level: dvd tower 82 destroyed",
+			"level: dvd stack 80 moves by 300", "level: dvd tower jumps to 4440, 1140", "level: dvd stack 80 moves by -300",
+			"level: dvd tower jumps to 4140, 1140", "level: dvd tower 81 destroyed", "level: dvd stack 80 has no tower left"},
+		{"died at"}, {"has no tower left"}, {"001040", "001141", "001300", "001350"}, nullptr, {},
+		[](const std::string& shots) {
+			const std::string tower = ActorLine(shots, "001300", "CDvdTower id=81 ");
+			EXPECT_NE(tower.find(" active=1 hp=0 "), std::string::npos) << tower;
+			const std::string stack = ActorLine(shots, "001350", "CDvdTowerManager id=80 ");
+			EXPECT_NE(stack.find(" active=0 "), std::string::npos) << stack;
+		}},
+	// The bottle monkey shot from its right: it faces the hero and backs off away from him, to the
+	// left (a monkey that backed off the way it faces would run into his rounds).
+	{"TheBottleMonkeyRightSampleBacksOffToTheLeftFromAHeroOnItsRight", "labBoss", "lab_bottle_right.txt",
+		{"level: 16 entered", "level: bottle monkey 33 backs off at -400 px/s after its hit"},
+		{"died at", "backs off at 400 px/s"}, {}, {"000265", "000300"}, nullptr, {"CBottleMonkey CBottleMonkeyHurtState"}},
+	// The first bee shot from a step past it: the hit knocks it away from the hero, to the left and
+	// up (a bee knocked toward its attacker would fly into him).
+	{"TheElectBeeRightSampleKnocksTheBeeAwayToTheLeft", "electWorks", "elect_bee_right.txt",
+		{"level: 15 entered", "level: electric bee 62 hit, knocked away at -50, -50 px/s"}, {"died at", "knocked away at 50"}, {},
+		{"000160", "000190"}, nullptr, {"CElectBee CElectBeeStateHurt"}},
+	// The DVD stack woken with the hero walking back out of its reach: its wait runs out with no
+	// hero within 800 px, and it fires no round until he has come back within reach.
+	{"TheElectTowersAwaySampleHoldsTheStackUntilTheHeroComesBack", "electWorks", "elect_towers_away.txt",
+		{"level: 15 entered", "level: dvd tower manager 80 stacks 3 towers",
+			"level: dvd stack 80 has waited, no hero within reach (-1007 px across)", "level: dvd stack 80 fired round 1"},
+		{"died at"}, {"has waited, no hero within reach"}, {"000800", "001090"}, nullptr},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
