@@ -2701,6 +2701,14 @@ const SSample kSamples[] = {
 			"level: bonus 3 taken at (10198, ", "level: garbage truck 100 hops under the lash", "level: garbage truck 100 jumps",
 			"level: garbage truck 100 runs, 30 hit points", "level: garbage truck 100 turns at (10301, 1892) and runs left"},
 		{"died at", "and runs right"}, {"drops a gun bonus"}, {"001584", "001675"}, nullptr},
+	// planetEscort's exit door and a round reaching Duzi in the frame the door takes him in: the
+	// door's call wins, he goes through and the level ends. A round that knocked him down there
+	// would leave him lying in front of a door that calls only once, and the level would never end.
+	{"TheDuziDoorShotSampleTakesDuziInDespiteTheRound", "planetEscort", "duzi_door_shot.txt",
+		{"level: 14 entered", "level: duzi 10 goes through the door at (3242, 792), a round on him",
+			"level: ends toward level 15 (won"},
+		{"turns into the monster", "died at"}, {"goes through the door"}, {"001790", "001846", "001900"}, nullptr,
+		{"CDuzi CDuziBye"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
