@@ -2709,6 +2709,14 @@ const SSample kSamples[] = {
 			"level: ends toward level 15 (won"},
 		{"turns into the monster", "died at"}, {"goes through the door"}, {"001790", "001846", "001900"}, nullptr,
 		{"CDuzi CDuziBye"}},
+	// planetEscort's Duzi lashed over the exit door: he lands beyond it, the level's right edge holds
+	// him, and lashed back he drops into the door from above, in the air, and the level ends. A
+	// jumping Duzi deaf to the door would land inside it after its only call, and walk off.
+	{"TheDuziOverDoorSampleLashesDuziOverTheDoorAndBackIntoIt", "planetEscort", "duzi_over_door.txt",
+		{"level: 14 entered", "level: duzi 10 held at the level's edge at (3580, 792)",
+			"level: duzi 10 goes through the door at (3343, 654)", "level: ends toward level 15 (won"},
+		{"turns into the monster", "died at", "a round on him"}, {"goes through the door"},
+		{"001850", "002062", "002150", "002200"}, nullptr, {"CDuzi CDuziJump", "CDuzi CDuziBye"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
