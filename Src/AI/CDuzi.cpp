@@ -464,6 +464,8 @@ void CDuziInit::Exit(CStateMachine*) {}
 
 CDuziMove::CDuziMove()
 {
+	// The door first: it calls him only once, so a round reaching him in that frame must not
+	// knock him down in front of it, where he would get up to a door that no longer calls.
 	AddCheck(ToBye);
 	AddCheck(ToHang);
 	AddCheck(ToBind);
@@ -780,7 +782,9 @@ void CDuziBye::Enter(CStateMachine* m)
 	duzi->m_autoAimMask = 0;
 	duzi->m_bCanLand = false;
 	duzi->m_visible = false;
-	level_trace("level: duzi %d goes through the door at (%.0f, %.0f)\n", duzi->m_ID, duzi->m_posX, duzi->m_posY);
+	// The trace tells when a round reached him in the same frame (the door still wins).
+	level_trace("level: duzi %d goes through the door at (%.0f, %.0f)%s\n", duzi->m_ID, duzi->m_posX, duzi->m_posY,
+		duzi->CheckAttack(1) ? ", a round on him" : "");
 	Game::SaveGameAchievement(0, CDuzi::ACHIEVEMENT, -1, -1, true, false);
 }
 

@@ -2784,6 +2784,22 @@ const SSample kSamples[] = {
 		{"level: 15 entered", "level: dvd tower manager 80 stacks 3 towers",
 			"level: dvd stack 80 has waited, no hero within reach (-1007 px across)", "level: dvd stack 80 fired round 1"},
 		{"died at"}, {"has waited, no hero within reach"}, {"000800", "001090"}, nullptr},
+	// planetEscort's exit door and a round reaching Duzi in the frame the door takes him in: the
+	// door's call wins, he goes through and the level ends. A round that knocked him down there
+	// would leave him lying in front of a door that calls only once, and the level would never end.
+	{"TheDuziDoorShotSampleTakesDuziInDespiteTheRound", "planetEscort", "duzi_door_shot.txt",
+		{"level: 14 entered", "level: duzi 10 goes through the door at (3242, 792), a round on him",
+			"level: ends toward level 15 (won"},
+		{"turns into the monster", "died at"}, {"goes through the door"}, {"001790", "001846", "001900"}, nullptr,
+		{"CDuzi CDuziBye"}},
+	// planetEscort's Duzi lashed over the exit door: he lands beyond it, the level's right edge holds
+	// him, and lashed back he drops into the door from above, in the air, and the level ends. A
+	// jumping Duzi deaf to the door would land inside it after its only call, and walk off.
+	{"TheDuziOverDoorSampleLashesDuziOverTheDoorAndBackIntoIt", "planetEscort", "duzi_over_door.txt",
+		{"level: 14 entered", "level: duzi 10 held at the level's edge at (3580, 792)",
+			"level: duzi 10 goes through the door at (3343, 654)", "level: ends toward level 15 (won"},
+		{"turns into the monster", "died at", "a round on him"}, {"goes through the door"},
+		{"001850", "002062", "002150", "002200"}, nullptr, {"CDuzi CDuziJump", "CDuzi CDuziBye"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
