@@ -1113,11 +1113,11 @@ const SSample kSamples[] = {
 	// The thorn level's far end: the maggot lashed to death with the plasma bolt kept, the wound
 	// killed by one lash, the queen left alone until she prepares and hatches her swarms, the
 	// centipede lunging away from a hero who stands past it and wincing under his lash (the drop
-	// of blood it spurts comes down on him), the spider spitting venom from its thread until the
-	// bolt shot up brings it down, and on to the level's right wall, where the level goes on: only
-	// the queen's death ends it (a level end there wins it with the queen alive). A centipede
-	// lunging both ways, or a spider out of the bolt's line, kills the hero or leaves its states
-	// unentered.
+	// of blood it spurts comes down on him and holds him in his hurt), the spider spitting venom
+	// from its thread until the bolt shot up at the end of its swing brings it down, and on to the
+	// level's right wall, where the level goes on: only the queen's death ends it (a level end
+	// there wins it with the queen alive). A centipede lunging both ways, or a spider out of the
+	// bolt's line, kills the hero or leaves its states unentered.
 	{"TheThornFarSamplePassesTheQueenCentipedeAndSpiderWithoutAnEndToWalkInto", "thorn_01", "thorn_far.txt",
 		{"level: 8 entered", "level: the hint of actor 44 closes", "level: maggot 44 hit by attack kind 0, 192 hit points left",
 			"level: maggot 44 spits its last spread", "level: queen 85 wakes with 300 hit points",
@@ -1126,12 +1126,12 @@ const SSample kSamples[] = {
 			"level: HUD 0 shows 79% hit points, 10 lives, 1 plasma shots",
 			"level: HUD 0 shows 76% hit points, 10 lives, 0 plasma shots"},
 		{"died at", "attack kind 2", "queen 85 hit", "ends toward level"}, {},
-		{"000880", "001178", "001700", "001760", "002016", "002140", "002386", "002640"}, nullptr,
+		{"000880", "001178", "001700", "001760", "002016", "002430", "002545", "002825"}, nullptr,
 		{"CVulnus CVulnusStateDead", "CQueen CQueenStatePrepare", "CQueen CQueenStateHatch", "CCentipede CCentipedeStateAttack",
 			"CCentipede CCentipedeStateHurt", "CCentipede CCentipedeStateBack", "CSpider CSpiderStateInit",
 			"CSpider CSpiderStateFall", "CSpider CSpiderStateMove", "CSpider CSpiderStateAttack", "CSpider CSpiderStateDead",
 			"CVenom CVenomStateInit", "CVenom CVenomStateFall", "CVenom CVenomStateDead"},
-		ExpectTheHeroPast(2640, 9200.0f)},
+		ExpectTheHeroPast(2825, 9200.0f)},
 	// The deeper fire level's gems and its snowman, each met by a hero standing on the level's own
 	// ground: the lift he stops on starts every lift and carries him to its top; the rising gem he
 	// stands on rolls and rises; his plasma shot drives the standing snowman under at once (its very
@@ -1775,15 +1775,16 @@ const SSample kSamples[] = {
 		}},
 	// The spider lashed down without the plasma bolt: the hero stands under its thread and jumps and
 	// lashes at it every little while. Each lash that reaches it takes 10 of its 30 hit points; the
-	// second finds it swinging, where it plays its hurt animation and swings on, and the third
-	// brings it down. A spider that a lash kills outright, or one that stops swinging when hurt,
-	// shows another state at those frames.
+	// first ends its spitting, the second finds it swinging, where it plays its hurt animation and
+	// swings on, and the third brings it down. A spider that a lash kills outright, or one that
+	// stops swinging when hurt, shows another state at those frames.
 	{"TheThornSpiderSampleLashesTheSpiderDownFromJumps", "thorn_01", "thorn_spider.txt",
 		{"level: 8 entered", "level: maggot 44 spits its last spread", "level: queen 85 hatches 4 swarms"},
 		{"died at", "0 plasma shots"}, {}, {"002170", "002195", "002345", "002395", "002420"}, nullptr,
 		{"CSpider CSpiderStateMove", "CSpider CSpiderStateAttack", "CSpider CSpiderStateDead"},
 		[](const std::string& shots) {
 			const auto spider = [&shots](const char* frame) { return RecordedActor(shots, frame, "CSpider id="); };
+			EXPECT_NE(spider("002170").find(" hp=30 state=CSpiderStateAttack "), std::string::npos) << spider("002170");
 			EXPECT_NE(spider("002195").find(" hp=20 state=CSpiderStateMove "), std::string::npos) << spider("002195");
 			EXPECT_NE(spider("002345").find(" hp=10 state=CSpiderStateMove anim=3 "), std::string::npos) << spider("002345");
 			EXPECT_NE(spider("002395").find(" hp=0 state=CSpiderStateDead "), std::string::npos) << spider("002395");
