@@ -1211,6 +1211,40 @@ struct CentipedeWorld
 		for (int i = 0; i < frames && centipede->GetCurrentState() != state; ++i)
 			world.Step();
 	}
+
+	// This world's centipede hung 200 px above the ground, so that its blood is seen in flight
+	// before any landing, stepped until it lunges at the hero beside it.
+	void HangAndLunge()
+	{
+		world.PushEffect(CEffect::EFFECT_DIE);
+		hero->SetPosition(700.0f, kGround, 0.0f);
+		world.Step();
+		CCentipede::CENTIPEDE_ATTACK_RANGE_Y = 400;
+		centipede->SetPosition(800.0f, kGround - 200.0f, 0.0f);
+		StepUntil(CCentipedeStateAttack::GetSingletonPtr());
+	}
+
+	// The centipede as thorn_01 places it, on the level's own ground (this world's own centipede
+	// and ground stay far away), with the hero heroOffset px right of it, stepped until it lunges.
+	// Null when the level holds none or it never lunges at him.
+	CCentipede* ShippedLunging(float heroOffset, float& ground)
+	{
+		const bundle::PlayableLevelLayout layout = bundle::LevelLayout("thorn_01");
+		world.Physics(bundle::MakeLevelPhysics(layout));
+		world.PushEffect(CEffect::EFFECT_DIE);
+		CCentipede* shipped = nullptr;
+		for (const std::vector<int16_t>& record : bundle::ThornLevelActors(layout, ACTOR_RECORD_SIZE))
+			if (record[CLASS_ID] == 62)
+				shipped = dynamic_cast<CCentipede*>(world.Load(record));
+		ground = static_cast<float>(layout.groundTop);
+		if (!shipped)
+			return nullptr;
+		hero->SetPosition(shipped->m_posX + heroOffset, ground, 0.0f);
+		world.SetCamera(shipped->m_posX, ground - 100.0f);
+		for (int i = 0; i < 300 && shipped->GetCurrentState() != CCentipedeStateAttack::GetSingletonPtr(); ++i)
+			world.Step();
+		return shipped->GetCurrentState() == CCentipedeStateAttack::GetSingletonPtr() ? shipped : nullptr;
+	}
 };
 
 TEST(Centipede, ItsLungeCostsAHeroHisWholeHealthAndOnlyTheLungeCanBeHit)
@@ -1302,13 +1336,7 @@ TEST(Centipede, ADeadCentipedeNeverLungesAgainAndLeavesWhenItsBloodIsGone)
 TEST(Centipede, AHitSpurtsOneDropUpTheKillBurstsSevenAndVisibleBloodHurts)
 {
 	CentipedeWorld w;
-	w.world.PushEffect(CEffect::EFFECT_DIE);
-	w.hero->SetPosition(700.0f, kGround, 0.0f);
-	w.world.Step();
-	// Hung above the ground, so that its blood is seen in flight before any landing.
-	CCentipede::CENTIPEDE_ATTACK_RANGE_Y = 400;
-	w.centipede->SetPosition(800.0f, kGround - 200.0f, 0.0f);
-	w.StepUntil(CCentipedeStateAttack::GetSingletonPtr());
+	w.HangAndLunge();
 	ASSERT_EQ(w.centipede->GetCurrentState(), CCentipedeStateAttack::GetSingletonPtr());
 
 	// A hit that leaves it alive: drop 0 alone spurts upwards, drawn from the C library's
@@ -1354,6 +1382,129 @@ TEST(Centipede, AHitSpurtsOneDropUpTheKillBurstsSevenAndVisibleBloodHurts)
 		EXPECT_EQ(drop->GetV().X, 299.0f) << i;
 		EXPECT_EQ(drop->GetV().Y, 199.0f) << i;
 	}
+}
+
+// The centipede as thorn_01 places it, on the level's own ground: the blood of its death flies
+// out of it (up to 800 px/s upwards) and comes down on a hero beside it, rather than splashing
+// where it starts.
+TEST(Centipede, TheShippedCentipedesBloodFliesOutAndFallsOnAHeroBesideIt)
+{
+	CentipedeWorld w;
+	float ground = 0.0f;
+	// Beside it, outside its lunge but within its reach: it lunges at him.
+	CCentipede* centipede = w.ShippedLunging(100.0f, ground);
+	ASSERT_NE(centipede, nullptr);
+
+	// Every drop at 250 px/s toward the hero and 800 px/s upwards, the top of the upward range.
+	w.world.ScriptRandom({450, 0, 450, 0, 450, 0, 450, 0, 450, 0, 450, 0, 450, 0});
+	const float startY = centipede->m_posY;
+	centipede->AddAttacker(w.hero, centipede->GetHP(), 1);
+	w.hero->m_attacks.clear();
+	w.world.Step();
+	ASSERT_EQ(centipede->GetHP(), 0);
+	w.world.Step(5);
+	for (int i = 0; i < CCentipede::BLOOD_DROPS; ++i)
+	{
+		const CAttachActor* drop = centipede->m_apBlood[i];
+		EXPECT_EQ(drop->m_anim, 0) << "drop " << i << " splashed where it started";
+		EXPECT_LT(drop->m_posY, startY - 30.0f) << i;
+	}
+	bool stung = false;
+	std::vector<float> splashX(CCentipede::BLOOD_DROPS, -1.0f);
+	for (int frame = 0; frame < 60; ++frame)
+	{
+		w.world.Step();
+		for (const AttackerInfo& attack : w.hero->m_attacks)
+			stung |= attack.m_kind == CCentipede::BLOOD_ATTACK_KIND;
+		for (int i = 0; i < CCentipede::BLOOD_DROPS; ++i)
+		{
+			const CAttachActor* drop = centipede->m_apBlood[i];
+			if (splashX[i] < 0.0f && drop->m_anim == CCentipede::ANIM_DROP_SPLASH && drop->m_visible)
+				splashX[i] = drop->m_posX;
+		}
+	}
+	EXPECT_TRUE(stung) << "the blood comes down on the hero beside it";
+	for (int i = 0; i < CCentipede::BLOOD_DROPS; ++i)
+		EXPECT_NEAR(splashX[i], centipede->m_posX + 100.0f, 20.0f) << "drop " << i << " splashes where it comes down";
+}
+
+// The shipped centipede killed by a hero standing over it, in frames stalled to the clock's
+// longest step: its seven drops reach him at once in the frame after the kill, none of them
+// passes through the ground (each splashes on its top), and once they have settled it leaves
+// play for good.
+TEST(Centipede, StalledFramesLeaveItsBurstOnTheHeroAboveItAndOnTheGround)
+{
+	CentipedeWorld w;
+	float ground = 0.0f;
+	CCentipede* centipede = w.ShippedLunging(0.0f, ground); // over it, in its lunge
+	ASSERT_NE(centipede, nullptr);
+
+	w.world.SetStep(1000); // a stall: the clock steps no further than its longest interval
+	centipede->AddAttacker(w.hero, centipede->GetHP(), 1);
+	w.world.Step();
+	ASSERT_EQ(centipede->GetHP(), 0);
+	w.hero->m_attacks.clear();
+	w.world.Step();
+	int stings = 0;
+	for (const AttackerInfo& attack : w.hero->m_attacks)
+		stings += attack.m_kind == CCentipede::BLOOD_ATTACK_KIND ? 1 : 0;
+	EXPECT_EQ(stings, CCentipede::BLOOD_DROPS) << "every drop bursts through the hero over it";
+
+	std::vector<float> splashY(CCentipede::BLOOD_DROPS, -1.0f);
+	for (int frame = 0; frame < 200 && centipede->m_bActive; ++frame)
+	{
+		w.world.Step();
+		for (int i = 0; i < CCentipede::BLOOD_DROPS; ++i)
+		{
+			const CAttachActor* drop = centipede->m_apBlood[i];
+			if (splashY[i] < 0.0f && drop->m_anim == CCentipede::ANIM_DROP_SPLASH && drop->m_visible)
+				splashY[i] = drop->m_posY;
+			if (drop->m_visible)
+			{
+				ASSERT_LT(drop->m_posY, ground + 40.0f) << "drop " << i << " sank through the ground";
+			}
+		}
+	}
+	for (int i = 0; i < CCentipede::BLOOD_DROPS; ++i)
+		EXPECT_NEAR(splashY[i], ground, 40.0f) << "drop " << i << " splashes on the ground's top";
+	EXPECT_FALSE(centipede->m_bActive);
+	EXPECT_TRUE(centipede->m_bDisabled);
+}
+
+// A restart (the hero downed, say by its blood) while the blood of its death is still in the air:
+// it comes back whole, its drops put away where they were, and they hurt no one until it bleeds
+// again; it lunges again once its hurt has worn off.
+TEST(Centipede, ARestartWithItsDeathsBloodInTheAirBringsItBackWithTheBloodPutAway)
+{
+	CentipedeWorld w;
+	w.HangAndLunge();
+	ASSERT_EQ(w.centipede->GetCurrentState(), CCentipedeStateAttack::GetSingletonPtr());
+	w.centipede->AddAttacker(w.hero, w.centipede->GetHP(), 1);
+	w.world.Step(4);
+	ASSERT_EQ(w.centipede->GetHP(), 0);
+	const CAttachActor* drop = w.centipede->m_apBlood[3];
+	ASSERT_TRUE(drop->m_visible);
+	ASSERT_EQ(drop->m_anim, 0) << "still in the air";
+	const float dropX = drop->m_posX, dropY = drop->m_posY;
+
+	w.world.Level().InactivateAll(); // the checkpoint restart, as the level does it
+	w.centipede->Reset();
+	w.world.Step();
+	ASSERT_TRUE(w.centipede->m_bActive);
+	EXPECT_EQ(w.centipede->GetHP(), w.centipede->GetMaxHP());
+	EXPECT_TRUE(w.centipede->m_visible);
+	for (int i = 0; i < CCentipede::BLOOD_DROPS; ++i)
+		EXPECT_FALSE(w.centipede->m_apBlood[i]->m_visible) << i;
+
+	// The hero where a drop hung is not stung; in its reach, he is lunged at again.
+	w.hero->SetPosition(dropX, dropY, 0.0f);
+	w.hero->m_attacks.clear();
+	w.world.Step(3);
+	for (const AttackerInfo& attack : w.hero->m_attacks)
+		EXPECT_NE(attack.m_kind, CCentipede::BLOOD_ATTACK_KIND);
+	w.hero->SetPosition(700.0f, kGround, 0.0f);
+	w.StepUntil(CCentipedeStateAttack::GetSingletonPtr(), 600);
+	EXPECT_EQ(w.centipede->GetCurrentState(), CCentipedeStateAttack::GetSingletonPtr());
 }
 
 // ------------------------------------------------------------------------------------------------
