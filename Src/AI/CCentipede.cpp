@@ -40,8 +40,11 @@ Physics* LevelPhysics()
 CCentipede::CCentipede() : m_bHurt(false), m_pHurtSprite(nullptr)
 {
 	m_type = TAG;
-	for (CAttachActor*& drop : m_apBlood)
-		drop = nullptr;
+	for (int i = 0; i < BLOOD_DROPS; ++i)
+	{
+		m_apBlood[i] = nullptr;
+		m_abBloodOnHero[i] = false;
+	}
 	CCentipede::Init();
 }
 
@@ -120,17 +123,25 @@ void CCentipede::Draw()
 
 void CCentipede::Update()
 {
-	for (CAttachActor* drop : m_apBlood)
+	for (int d = 0; d < BLOOD_DROPS; ++d)
 	{
+		CAttachActor* drop = m_apBlood[d];
 		if (!drop)
 			continue;
+		bool onHero = false;
 		if (drop->m_visible)
 		{
 			for (int i = 0; i < MainPlayerCount(); ++i)
 			{
 				CWormBase* hero = MainPlayer(i);
 				if (CCentipedeStaticFunc::IsTwoActorsTouched(hero, drop))
+				{
+					if (!m_abBloodOnHero[d])
+						level_trace("level: centipede %d's blood hits player %d at (%.0f, %.0f)\n", m_ID, i, drop->m_posX,
+							drop->m_posY);
+					onHero = true;
 					hero->AddAttacker(drop, CWeaponInfo::GetDamage(BLOOD_DAMAGE_TYPE, hero), BLOOD_ATTACK_KIND);
+				}
 			}
 			if (drop->m_anim == ANIM_DROP_SPLASH && drop->HasEnded())
 			{
@@ -138,6 +149,7 @@ void CCentipede::Update()
 				drop->m_update = false;
 			}
 		}
+		m_abBloodOnHero[d] = onHero;
 		drop->Update();
 	}
 	CActor::Update();
@@ -239,6 +251,8 @@ void CCentipede::TakeHit()
 		return;
 	SetHP(m_HP - m_attacker.m_damage);
 	m_bHurt = true;
+	level_trace("level: centipede %d takes a hit of kind %d, %d hit points left\n", m_ID, m_attacker.m_kind,
+		m_HP > 0 ? m_HP : 0);
 	if (m_HP < 1)
 	{
 		level_trace("level: centipede %d dies\n", m_ID);

@@ -68,6 +68,9 @@ public:
 	AnimObject2D* m_pHurtSprite;
 
 private:
+	//! Which drops touched a hero last frame: the trace names a touch when it begins.
+	bool m_abBloodOnHero[BLOOD_DROPS];
+
 	void LaunchDrop(CAttachActor* drop, int r1, int r2, float baseVY);
 };
 

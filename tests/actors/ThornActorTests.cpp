@@ -1356,6 +1356,61 @@ TEST(Centipede, AHitSpurtsOneDropUpTheKillBurstsSevenAndVisibleBloodHurts)
 	}
 }
 
+// The centipede as thorn_01 places it, on the level's own ground: the blood of its death flies
+// out of it (up to 800 px/s upwards) and comes down on a hero beside it, rather than splashing
+// where it starts.
+TEST(Centipede, TheShippedCentipedesBloodFliesOutAndFallsOnAHeroBesideIt)
+{
+	CentipedeWorld w; // for the tuning and the sprites; its own centipede and ground stay far away
+	const bundle::PlayableLevelLayout layout = bundle::LevelLayout("thorn_01");
+	w.world.Physics(bundle::MakeLevelPhysics(layout));
+	w.world.PushEffect(CEffect::EFFECT_DIE);
+	CCentipede* centipede = nullptr;
+	for (const std::vector<int16_t>& record : bundle::ThornLevelActors(layout, ACTOR_RECORD_SIZE))
+		if (record[CLASS_ID] == 62)
+			centipede = dynamic_cast<CCentipede*>(w.world.Load(record));
+	ASSERT_NE(centipede, nullptr);
+	const float ground = static_cast<float>(layout.groundTop);
+	// Beside it, outside its lunge but within its reach: it lunges at him.
+	w.hero->SetPosition(centipede->m_posX + 100.0f, ground, 0.0f);
+	w.world.SetCamera(centipede->m_posX, ground - 100.0f);
+	for (int i = 0; i < 300 && centipede->GetCurrentState() != CCentipedeStateAttack::GetSingletonPtr(); ++i)
+		w.world.Step();
+	ASSERT_EQ(centipede->GetCurrentState(), CCentipedeStateAttack::GetSingletonPtr());
+
+	// Every drop at 250 px/s toward the hero and 800 px/s upwards, the top of the upward range.
+	w.world.ScriptRandom({450, 0, 450, 0, 450, 0, 450, 0, 450, 0, 450, 0, 450, 0});
+	const float startY = centipede->m_posY;
+	centipede->AddAttacker(w.hero, centipede->GetHP(), 1);
+	w.hero->m_attacks.clear();
+	w.world.Step();
+	ASSERT_EQ(centipede->GetHP(), 0);
+	w.world.Step(5);
+	for (int i = 0; i < CCentipede::BLOOD_DROPS; ++i)
+	{
+		const CAttachActor* drop = centipede->m_apBlood[i];
+		EXPECT_EQ(drop->m_anim, 0) << "drop " << i << " splashed where it started";
+		EXPECT_LT(drop->m_posY, startY - 30.0f) << i;
+	}
+	bool stung = false;
+	std::vector<float> splashX(CCentipede::BLOOD_DROPS, -1.0f);
+	for (int frame = 0; frame < 60; ++frame)
+	{
+		w.world.Step();
+		for (const AttackerInfo& attack : w.hero->m_attacks)
+			stung |= attack.m_kind == CCentipede::BLOOD_ATTACK_KIND;
+		for (int i = 0; i < CCentipede::BLOOD_DROPS; ++i)
+		{
+			const CAttachActor* drop = centipede->m_apBlood[i];
+			if (splashX[i] < 0.0f && drop->m_anim == CCentipede::ANIM_DROP_SPLASH && drop->m_visible)
+				splashX[i] = drop->m_posX;
+		}
+	}
+	EXPECT_TRUE(stung) << "the blood comes down on the hero beside it";
+	for (int i = 0; i < CCentipede::BLOOD_DROPS; ++i)
+		EXPECT_NEAR(splashX[i], centipede->m_posX + 100.0f, 20.0f) << "drop " << i << " splashes where it comes down";
+}
+
 // ------------------------------------------------------------------------------------------------
 // Green organ
 

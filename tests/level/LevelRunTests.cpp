@@ -1207,16 +1207,19 @@ const SSample kSamples[] = {
 
 	// The thorn level's far end: the maggot lashed to death with the plasma bolt kept, the wound
 	// killed by one lash, the queen left alone until she prepares and hatches her swarms, the
-	// centipede lunging away from a hero who stands past it and wincing under his lash, the
-	// spider spitting venom from its thread until the bolt shot up brings it down, and on to the
-	// level's right wall, where the level goes on: only the queen's death ends it (a level end
-	// there wins it with the queen alive). A centipede lunging both ways, or a spider out of the
-	// bolt's line, kills the hero or leaves its states unentered.
+	// centipede lunging away from a hero who stands past it and wincing under his lash (the drop
+	// of blood it spurts comes down on him), the spider spitting venom from its thread until the
+	// bolt shot up brings it down, and on to the level's right wall, where the level goes on: only
+	// the queen's death ends it (a level end there wins it with the queen alive). A centipede
+	// lunging both ways, or a spider out of the bolt's line, kills the hero or leaves its states
+	// unentered.
 	{"TheThornFarSamplePassesTheQueenCentipedeAndSpiderWithoutAnEndToWalkInto", "thorn_01", "thorn_far.txt",
 		{"level: 8 entered", "level: the hint of actor 44 closes", "level: maggot 44 hit by attack kind 0, 192 hit points left",
 			"level: maggot 44 spits its last spread", "level: queen 85 wakes with 300 hit points",
 			"level: the hint of actor 85 closes", "level: queen 85 hatches 4 swarms",
-			"level: HUD 0 shows 80% hit points, 10 lives, 0 plasma shots"},
+			"level: centipede 41 takes a hit of kind 0, 30 hit points left", "level: centipede 41's blood hits player 0 at (",
+			"level: HUD 0 shows 79% hit points, 10 lives, 1 plasma shots",
+			"level: HUD 0 shows 76% hit points, 10 lives, 0 plasma shots"},
 		{"died at", "attack kind 2", "queen 85 hit", "ends toward level"}, {},
 		{"000880", "001178", "001700", "001760", "002016", "002140", "002386", "002640"}, nullptr,
 		{"CVulnus CVulnusStateDead", "CQueen CQueenStatePrepare", "CQueen CQueenStateHatch", "CCentipede CCentipedeStateAttack",
@@ -2303,22 +2306,24 @@ const SSample kSamples[] = {
 			"level: boss trigger 3 wakes actor 31", "level: blue door 31 has sunk"},
 		{"died at"}, {"back in play", "has sunk"}, {"000900", "001045", "001100"}, nullptr},
 	// The thorn level's centipede killed: the plasma bolt into its lunge takes all its 40 hit
-	// points at once; it plays its death and, its blood settled, leaves play for good (inactive,
-	// never woken again as the hero walks on). Past it, a hero stepping under the spider's thread
-	// into a falling venom drop is hit by it. A centipede the bolt only hurts, one that wakes again
-	// once dead, or venom that passes through the hero shows otherwise.
+	// points at once; its blood bursts out onto the hero beside it, it plays its death and, its
+	// blood settled, leaves play for good (inactive, never woken again as the hero walks on). Past
+	// it, a hero stepping under the spider's thread as it spits is hit by the falling venom. A
+	// centipede the bolt only hurts, one that wakes again once dead, or venom that passes through
+	// the hero shows otherwise.
 	{"TheThornCentipedeSampleKillsTheCentipedeWithTheBoltAndStepsIntoTheVenom", "thorn_01", "thorn_centipede.txt",
 		{"level: 8 entered", "level: maggot 44 spits its last spread", "level: queen 85 hatches 4 swarms",
 			"level: HUD 0 shows 80% hit points, 10 lives, 0 plasma shots", "level: centipede 41 dies",
-			"level: venom hits player 0 at (", "level: HUD 0 shows 79% hit points, 10 lives, 0 plasma shots"},
-		{"died at", "attack kind 2"}, {"centipede 41 dies", "venom hits"}, {"002016", "002040", "002212"}, nullptr,
+			"level: centipede 41's blood hits player 0 at (", "level: HUD 0 shows 79% hit points, 10 lives, 0 plasma shots",
+			"level: venom hits player 0 at ("},
+		{"died at", "attack kind 2"}, {"centipede 41 dies", "venom hits"}, {"002016", "002040", "002250"}, nullptr,
 		{"CCentipede CCentipedeStateAttack", "CCentipede CCentipedeStateHurt", "CVenom CVenomStateDead"},
 		[](const std::string& shots) {
 			const std::string dying = ActorLine(shots, "002040", "CCentipede id=41");
 			EXPECT_NE(dying.find(" active=1 hp=0 state=CCentipedeStateHurt anim=6 "), std::string::npos) << dying;
-			const std::string gone = ActorLine(shots, "002212", "CCentipede id=41");
+			const std::string gone = ActorLine(shots, "002250", "CCentipede id=41");
 			EXPECT_NE(gone.find(" active=0 hp=0 "), std::string::npos) << gone;
-			const std::string hero = HeroLine(shots, "002212");
+			const std::string hero = HeroLine(shots, "002250");
 			EXPECT_NE(hero.find(" state=CWormStateHurt "), std::string::npos) << hero;
 		}},
 	// The maggot's platform chain left to run past its first minute: it speeds up at twenty and at
@@ -2775,6 +2780,38 @@ const SSample kSamples[] = {
 			"level: bonus 3 taken at (10198, ", "level: garbage truck 100 hops under the lash", "level: garbage truck 100 jumps",
 			"level: garbage truck 100 runs, 30 hit points", "level: garbage truck 100 turns at (10301, 1892) and runs left"},
 		{"died at", "and runs right"}, {"drops a gun bonus"}, {"001584", "001675"}, nullptr},
+	// The thorn level's centipede lashed to death: a hero jumping straight up beside it is out of
+	// its reach upwards, so it waits on; each lash into its lunge takes 10 of its 40 hit points and
+	// spurts a drop of its blood, which comes down on the hero; the fourth kills it, and its seven
+	// drops fly out and come down about him, one onto him; its blood settled, it leaves play. Blood
+	// that splashes where it starts, a lunge at a hero high above it or a hit that takes no hit
+	// points shows otherwise.
+	{"TheThornCentipedeBloodSampleLashesItToDeathUnderItsOwnBlood", "thorn_01", "thorn_centipede_blood.txt",
+		{"level: 8 entered", "level: centipede 41 takes a hit of kind 0, 30 hit points left",
+			"level: centipede 41's blood hits player 0 at (", "level: centipede 41 takes a hit of kind 0, 20 hit points left",
+			"level: centipede 41 takes a hit of kind 0, 10 hit points left",
+			"level: centipede 41 takes a hit of kind 0, 0 hit points left", "level: centipede 41 dies",
+			"level: centipede 41's blood hits player 0 at ("},
+		{"died at"}, {"centipede 41 dies"}, {"001984", "002040", "002468", "002476", "002540"}, nullptr,
+		{"CCentipede CCentipedeStateAttack", "CCentipede CCentipedeStateHurt", "CCentipede CCentipedeStateBack"},
+		[](const std::string& shots) {
+			// High above it and within its reach sideways, the hero leaves it waiting.
+			const std::string above = HeroLine(shots, "001984");
+			const std::string waiting = ActorLine(shots, "001984", "CCentipede id=41");
+			EXPECT_NE(waiting.find(" state=CCentipedeStateWait "), std::string::npos) << waiting;
+			const auto hero = RecordedPlace(above, "CWorm id=0"), centipede = RecordedPlace(waiting, "CCentipede id=41");
+			EXPECT_LT(hero.second, centipede.second - 150.0f) << above;
+			EXPECT_LT(std::fabs(hero.first - centipede.first), 250.0f) << above;
+			// The kill's drops are in the air above the ground it stands on (a drop splashed on it is
+			// drawn about 10 points lower), not splashed at its foot.
+			const std::string burst = mwtest::ReadFile(shots + "/frame_002468.txt");
+			int flying = 0;
+			for (const auto& centre : DrawnCentres(burst, "data/2d/lv_thron/blood.png"))
+				flying += centre.second < 226.0f ? 1 : 0;
+			EXPECT_GE(flying, 5) << burst;
+			const std::string gone = ActorLine(shots, "002540", "CCentipede id=41");
+			EXPECT_NE(gone.find(" active=0 hp=0 "), std::string::npos) << gone;
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)

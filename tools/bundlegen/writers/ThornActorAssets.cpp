@@ -182,16 +182,20 @@ std::vector<SpriteAsset> ThornActorSprites()
 	{
 		ActorSpriteBuilder b("data/2d/lv_thron/centipede.bsprite", 1024);
 		const Argb shell = 0xFF8A4A2A;
-		const SpriteBox body{-40, -150, 40, 0};
-		const SpriteBox lunge{-170, -160, 40, 0};
-		const int w = 220, h = 170;
-		const int wait0 = b.Frame(w, h, CentipedePose(0, 0, 0.3, shell), body, body);
-		const int wait1 = b.Frame(w, h, CentipedePose(0.05, 0.3, 0.25, shell), body, body);
-		const int reach0 = b.Frame(w, h, CentipedePose(0.5, 0.6, 0, shell), lunge, lunge);
-		const int reach1 = b.Frame(w, h, CentipedePose(1.0, 1.0, 0, shell), lunge, lunge);
-		const int back0 = b.Frame(w, h, CentipedePose(0.2, 0.1, 0.5, shell), body, body);
-		const int die0 = b.Frame(w, h, CentipedePose(0.1, 1.0, 0.6, Mix(shell, 0xFFFF2020, 0.5)), body, body);
-		const int die1 = b.Frame(w, h, CentipedePose(0, 0, 0.95, Mix(shell, kOutline, 0.6)), body, body);
+		// The centipede's origin is on its body, kCentipedeRise px above the ground it rises
+		// from: its blood bursts from there, and a drop that started in the ground would
+		// splash at once instead of flying out.
+		const int rise = thornlevel::kCentipedeRise;
+		const SpriteBox body{-40, -150 + rise, 40, rise};
+		const SpriteBox lunge{-170, -160 + rise, 40, rise};
+		const int w = 220, h = 170, origin = h - rise;
+		const int wait0 = b.Frame(w, h, CentipedePose(0, 0, 0.3, shell), body, body, origin);
+		const int wait1 = b.Frame(w, h, CentipedePose(0.05, 0.3, 0.25, shell), body, body, origin);
+		const int reach0 = b.Frame(w, h, CentipedePose(0.5, 0.6, 0, shell), lunge, lunge, origin);
+		const int reach1 = b.Frame(w, h, CentipedePose(1.0, 1.0, 0, shell), lunge, lunge, origin);
+		const int back0 = b.Frame(w, h, CentipedePose(0.2, 0.1, 0.5, shell), body, body, origin);
+		const int die0 = b.Frame(w, h, CentipedePose(0.1, 1.0, 0.6, Mix(shell, 0xFFFF2020, 0.5)), body, body, origin);
+		const int die1 = b.Frame(w, h, CentipedePose(0, 0, 0.95, Mix(shell, kOutline, 0.6)), body, body, origin);
 		b.Anim({{wait0, 4}, {wait1, 4}});                  // 0 waiting
 		b.Anim({{wait0, 4}});                              // 1 (not used)
 		b.Anim({{wait0, 4}});                              // 2 (not used)
@@ -277,7 +281,7 @@ std::vector<std::vector<int16_t>> ThornLevelActors(const PlayableLevelLayout& l,
 	};
 	// The hive hangs where a jumping hero can whip it; its swarms are its own.
 	out.push_back(actor(64, 40, kHiveX, kGround - 360, {}));
-	out.push_back(actor(62, 41, kCentipedeX, kGround, {}));
+	out.push_back(actor(62, 41, kCentipedeX, kGround - kCentipedeRise, {}));
 	// A slide platform in view from the start, and one that the maggot's death brings out.
 	out.push_back(actor(102, 42, kShownSlideX, kGround - 220, {{SLIDE_PLATFORM_ACTIVATE, 1}}));
 	out.push_back(actor(102, 43, kHiddenSlideX, kGround - 260, {{SLIDE_PLATFORM_ACTIVATE, 0}}));

@@ -25,6 +25,8 @@ constexpr int kHiveX = 1400, kShownSlideX = 1900, kCheckpointX = 2100, kChainTri
 constexpr int kChainFirstX = 2700, kChainSpacing = 200, kChainLinks = 5, kChainFirstId = 60;
 constexpr int kMaggotX = 3900, kHiddenSlideX = 4300, kWallX = 4600, kOrganX = 5400, kCentipedeX = 7000;
 constexpr int kMaggotId = 44, kMaggotTriggerX = kMaggotX - 450;
+//! How far above the ground the centipede's origin (where its blood bursts from) stands.
+constexpr int kCentipedeRise = 30;
 } // namespace thornlevel
 
 std::vector<SpriteAsset> ThornActorSprites();
