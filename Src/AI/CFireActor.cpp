@@ -174,6 +174,8 @@ void CFireActor::CheckCollision(b2Fixture* shape, const ContactPoint* contact)
 	m_bLanded = ny < 0.0f;
 	if (m_bLanded)
 	{
+		level_trace("level: a fire ball lands at (%d, %d)\n", static_cast<int>(m_posX - nx * s),
+			static_cast<int>(m_posY - ny * s));
 		m_vel.set(0.0f, 0.0f);
 		playSound("SFX/FIRE", true, false, false, 0);
 	}
@@ -285,12 +287,21 @@ void CFireActor::PlayLineFire()
 		const float fromStart = p.X - m_initPos.X;
 		if (!ok || fromStart * (fromStart - m_nRange) > 0.0f)
 		{
+			level_trace("level: line fire %d wraps back to its start from (%d, %d)\n", m_ID, static_cast<int>(m_posX),
+				static_cast<int>(m_posY));
 			p = m_initPos;
 			wrapped = true;
 		}
 	}
 	else if (!ok)
+	{
+		// The emitter stays at the end of its line; its timer runs on, so this is said only on
+		// the first update its step finds no more line.
+		if (m_uTimer - GameClockStep() <= interval)
+			level_trace("level: a rolling fire stops at the end of its line at (%d, %d)\n", static_cast<int>(m_posX),
+				static_cast<int>(m_posY));
 		return;
+	}
 	CFireActor* flame = GetNextFire();
 	if (!flame)
 		return;

@@ -547,7 +547,13 @@ void CFireCatSneaking::Update(CStateMachine* machine)
 	const irr::core::vector2d<float> d(cat->m_vSneakTarget.X - cat->m_posX, cat->m_vSneakTarget.Y - cat->m_posY);
 	const float d2 = d.X * d.X + d.Y * d.Y;
 	if (d2 < 25.0f)
+	{
+		// Said once: an arrived cat waits here until the hero it picks stands on the ground.
+		if (!cat->m_bArrived)
+			level_trace("level: fire cat %d arrives at (%d, %d)\n", cat->m_ID, static_cast<int>(cat->m_posX),
+				static_cast<int>(cat->m_posY));
 		cat->m_bArrived = true;
+	}
 	else
 		cat->SetV(d * (CFireCat::SNEAK_SPEED / std::sqrt(d2)));
 	CActorState::Update(machine);

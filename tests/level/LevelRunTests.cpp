@@ -624,6 +624,61 @@ std::string HeroLine(const std::string& shots, const char* frame)
 	return ActorLine(shots, frame, "CWorm id=0");
 }
 
+// As the hero runs back past it, the lair's line fire stands off its start (2400) inside its span
+// toward the spout, where its last step left a flame: a line fire wrapping at every step stays at
+// its start, and one spreading the other way stands beyond it.
+void ExpectTheLineFireWithinItsSpan(const std::string& shots)
+{
+	const std::string fire = ActorLine(shots, "001110", "CFireActor id=24 ");
+	ASSERT_NE(fire.find(" active=1 "), std::string::npos) << fire;
+	const float x = RecordedPlace(fire, "CFireActor").first;
+	EXPECT_GE(x, 2100.0f) << fire;
+	EXPECT_LT(x, 2400.0f) << fire;
+	EXPECT_FALSE(DrawnCentres(mwtest::ReadFile(shots + "/frame_001110.txt"), "data/2d/lv03/effect_fire.png").empty());
+}
+
+// The cat's first life lost drops a fire ball at each side of the view: both are drawn on the
+// screen, falling, one in its left half and one in its right. Balls launched far above the view
+// are put to sleep before they are ever drawn.
+void ExpectTheHeavenFiresFallingInView(const std::string& shots)
+{
+	const std::string record = mwtest::ReadFile(shots + "/frame_001240.txt");
+	const std::vector<std::pair<float, float>> balls = DrawnCentres(record, "data/2d/lv03/effect_fire.png");
+	ASSERT_EQ(balls.size(), 2u) << record;
+	const bool leftFirst = balls[0].first < balls[1].first;
+	const std::pair<float, float> left = leftFirst ? balls[0] : balls[1], right = leftFirst ? balls[1] : balls[0];
+	EXPECT_GT(left.first, 0.0f);
+	EXPECT_LT(left.first, 240.0f);
+	EXPECT_GT(right.first, 240.0f);
+	EXPECT_LT(right.first, 480.0f);
+	for (const auto& ball : balls)
+	{
+		EXPECT_GT(ball.second, 0.0f) << record;
+		EXPECT_LT(ball.second, 220.0f) << "above the ground: " << record;
+	}
+}
+
+// The game time of the first trace line after `from` that holds `what` ("[  19200 ms] level: ..."),
+// -1 when there is none.
+long TraceTime(const std::string& out, const std::string& what, size_t from = 0)
+{
+	const size_t at = out.find(what, from);
+	if (at == std::string::npos)
+		return -1;
+	const size_t open = out.rfind('[', at);
+	return open == std::string::npos ? -1 : std::atol(out.c_str() + open + 1);
+}
+
+// The fire cat arrives above a hero who is in the air and waits: it throws itself at him only once
+// he has landed, well after its arrival. A cat that throws at a hero in the air throws at once.
+void ExpectTheCatWaitsForTheHeroToLand(const std::string& out)
+{
+	const long arrived = TraceTime(out, "level: fire cat 22 arrives at (");
+	const long thrown = TraceTime(out, "level: fire cat 22 throws itself from (", out.find("level: fire cat 22 arrives at ("));
+	ASSERT_GE(arrived, 0) << out;
+	EXPECT_GT(thrown, arrived + 300) << out;
+}
+
 // inferno_2's snowman (30 hit points) in the records of the screenshots before the death, shot
 // down to 9, and after the restart, standing again where it first rose, whole.
 void ExpectTheSnowmanWholeAfterTheRestart(const std::string& shots)
@@ -796,7 +851,8 @@ const SSample kSamples[] = {
 	// that misses its platform never shoots; one the trigger cannot wake never reaches the hero.
 	{"TheFireCatSampleBurnsThePillarAndWakesTheFoughtCat", "fireCatBoss", "fire_cat.txt",
 		{"level: 5 entered", "level: pillar 20 destroyed", "level: fire cat 25 escapes",
-			"level: checkpoint 1 reached by player 0", "level: boss trigger 1 wakes actor 22"},
+			"level: checkpoint 1 reached by player 0", "level: boss trigger 1 wakes actor 22",
+			"level: line fire 24 wraps back to its start from (2100, 1400)"},
 		{}, {}, {"000300", "000600", "001205"}, ExpectTheFoughtCatHurtsTheHero},
 
 	// The fire cat's lair played to its end: a lash held up into each of the cat's nine dives takes
@@ -1214,11 +1270,12 @@ const SSample kSamples[] = {
 	// the first lash there leaves it eight lives: the restart gave it back the life it had lost.
 	{"TheFireCatFallSampleDiesInTheFightAndMeetsTheCatWithAllItsLives", "fireCatBoss", "fire_cat_fall.txt",
 		{"level: 5 entered", "level: pillar 20 destroyed", "level: boss trigger 1 wakes actor 22",
-			"level: fire cat 22 loses a life, 8 left", "level: every hero is down, the death sequence starts (lives left)",
+			"level: fire cat 22 loses a life, 8 left", "level: a fire ball lands at (3435, 1392)",
+			"level: a fire ball lands at (2555, 1392)", "level: every hero is down, the death sequence starts (lives left)",
 			"level: restart, player 0 at (1600, 1400) with 9 lives", "level: boss trigger 1 wakes actor 22",
 			"level: the hint of actor 22 closes", "level: fire cat 22 loses a life, 8 left"},
 		{"7 left", "game over"}, {"pillar 20 destroyed", "fire cat 25 escapes", "died at"},
-		{"001172", "001560", "002826", "002900", "003372"}, nullptr},
+		{"001172", "001240", "001560", "002826", "002900", "003372"}, nullptr, {}, ExpectTheHeavenFiresFallingInView},
 	// A life lost in the rat run: the bare hero puts on the loose armor, whips the balloon down and
 	// the gate control, and stands under the raised gate, which hurts him each time it drops onto
 	// him until he dies before any checkpoint. The level starts again at its beginning with a life
@@ -1959,11 +2016,11 @@ const SSample kSamples[] = {
 	// left the view sneaks and throws from farther left.
 	{"TheFireCatLeftSampleKeepsTheCatAtTheViewsLeftEdge", "fireCatBoss", "fire_cat_left.txt",
 		{"level: 5 entered", "level: boss trigger 1 wakes actor 22",
-			"level: fire cat 22 throws itself from (500, 1008), brought within reach",
-			"level: fire cat 22 sneaks toward (0, 1073), held at the view's left edge",
-			"level: fire cat 22 throws itself from (0, 1073)"},
-		{"died at", "loses a life", "right edge"}, {"held at the view's left edge"}, {"001403", "001405", "001440"}, nullptr,
-		{"CFireCat CFireCatSneaking", "CFireCat CFireCatThrowItself"}},
+			"level: fire cat 22 throws itself from (500, 1154), brought within reach",
+			"level: fire cat 22 sneaks toward (0, 1048), held at the view's left edge",
+			"level: fire cat 22 throws itself from (0, 1048)"},
+		{"died at", "loses a life", "right edge"}, {"held at the view's left edge"}, {"001110", "001403", "001405", "001440"},
+		nullptr, {"CFireCat CFireCatSneaking", "CFireCat CFireCatThrowItself"}, ExpectTheLineFireWithinItsSpan},
 	// The office worker shot in the middle of his throw: the shot stops the throw with the picture of
 	// a thrower hit (1) before the stunned one (2), and he throws again after. A shot that stunned a
 	// thrower as it stuns a walker shows the stunned picture at once.
@@ -2638,6 +2695,23 @@ const SSample kSamples[] = {
 			const std::string waiting = ActorLine(shots, "000456", "CPlant id=11");
 			EXPECT_NE(waiting.find(" state=CPlantStateInit "), std::string::npos) << waiting;
 		}},
+	// A life of the fire cat taken at the lair's left end, where the view stops: the left one of the
+	// two fire balls it drops lands 100 px inside the view and rolls into the end of the ground
+	// line, where it stops. A ball launched out of the view never lands; one that runs off the line
+	// or wraps never stops there.
+	{"TheFireCatEdgeLifeSampleRollsAHeavenFireToTheLinesEnd", "fireCatBoss", "fire_cat_edge_life.txt",
+		{"level: 5 entered", "level: boss trigger 1 wakes actor 22", "level: fire cat 22 throws itself from (0, 1048)",
+			"level: fire cat 22 loses a life, 8 left", "level: a fire ball lands at (100, 1392)",
+			"level: a rolling fire stops at the end of its line at (40, "},
+		{"died at", "7 left"}, {"stops at the end of its line"}, {"001420", "001434", "001460"}, nullptr,
+		{"CFireCat CFireCatGotoHeaven"}},
+	// The fire cat arrives above the hero as he jumps: it waits until he has landed before it throws
+	// itself at him.
+	{"TheFireCatJumpSampleWaitsForTheHeroToLand", "fireCatBoss", "fire_cat_jump.txt",
+		{"level: 5 entered", "level: boss trigger 1 wakes actor 22", "level: fire cat 22 sneaks toward (3030, 1073)",
+			"level: fire cat 22 arrives at (3028, 1075)", "level: fire cat 22 throws itself from (3030, 1073)"},
+		{"died at", "loses a life"}, {"arrives at"}, {"001152", "001200"}, ExpectTheCatWaitsForTheHeroToLand,
+		{"CWorm CWormStateJump", "CFireCat CFireCatThrowItself"}},
 	// The long tongue lashed back under comes out again at its hole once its hurt time is over,
 	// and hops after a hero who stays out of its lash's reach.
 	{"TheTongueBackSampleBringsTheLashedTongueOutAgain", "lab_01", "lab_tongue_back.txt",

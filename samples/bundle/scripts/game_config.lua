@@ -486,7 +486,7 @@ function fire_cat_params()
 		ROLL_FIRE_SPEED = 400,        -- along the ground line; sign gives the direction
 		FINAL_FIRE_LEFT_OFFSET = 100, -- from the view's left edge
 		FINAL_FIRE_RIGHT_OFFSET = -100, -- from the view's right edge
-		FINAL_FIRE_POS_Y = 600,
+		FINAL_FIRE_POS_Y = 840,       -- world y: just above the view over the lair (880 to 1600)
 	}
 end
 

@@ -148,8 +148,11 @@ std::vector<std::vector<int16_t>> FireCatArenaActors(int groundTop, int slots)
 		// it once the pillar is down, and it sneaks from the hero's place.
 		ActorValues(slots, {{0, 28}, {1, kFireCatId}, {2, kFireCatBossTriggerX + 200}, {3, 300}, {4, 0}, {5, 0}, {6, 14}, {15, 2}}),
 		ActorValues(slots, {{0, 49}, {1, 23}, {2, 2000}, {3, groundTop}, {4, 0}, {5, 0}, {6, 3}, {15, 1}, {17, 0}}),
+		// The line fire steps along the ground line toward its later points (positive roll speed),
+		// which lie toward smaller x, so its span reaches 300 px that way: five flames back toward
+		// the spout before it wraps to its start.
 		ActorValues(slots, {{0, 49}, {1, 24}, {2, 2400}, {3, groundTop}, {4, 0}, {5, 0}, {6, 0}, {15, 1}, {17, 2},
-			{18, 300}, {19, 60}, {20, 10}}),
+			{18, -300}, {19, 60}, {20, 10}}),
 	};
 }
 
