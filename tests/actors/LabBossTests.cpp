@@ -196,7 +196,7 @@ TEST(EggCock, HitOnTheGroundAnswersWithTheThreeThrowsAndInFlightResumesTheFlight
 	EXPECT_TRUE(w.cock->HasEnded());
 }
 
-TEST(EggCock, DeathOpensItsTransferTriggerOverTheViewForAnyHero)
+TEST(EggCock, DeathOpensItsTransferTriggerOverTheViewForAnyHeroAndTheCockCarriesOn)
 {
 	CockWorld w;
 	ASSERT_NE(w.cock, nullptr);
@@ -216,12 +216,46 @@ TEST(EggCock, DeathOpensItsTransferTriggerOverTheViewForAnyHero)
 	const irr::core::rect<float> view = w.world.Level().m_camera.GetCameraRect();
 	EXPECT_EQ(transfer->m_rect.UpperLeftCorner.X, static_cast<int>(view.UpperLeftCorner.X));
 	EXPECT_EQ(transfer->m_rect.LowerRightCorner.Y, static_cast<int>(view.LowerRightCorner.Y));
-	w.world.Step(70); // over 1000 ms
+	// The beaten cock answers its last hit like any other: the three-throw counter-attack.
+	bool counterAttacked = false;
+	for (int i = 0; i < 70; ++i) // over 1000 ms
+	{
+		w.world.Step();
+		counterAttacked = counterAttacked ||
+			(w.cock->GetCurrentState() == CEggCockAttackState::GetSingletonPtr() && w.cock->m_attackKind == 1);
+	}
+	EXPECT_TRUE(counterAttacked);
 	EXPECT_GT(transfer->m_waited, 1000u);
 	// Carried out of the view, the hero is not carried again and again: the count stops.
+	const float heroX = w.hero->m_posX;
 	w.hero->SetPosition(static_cast<float>(transfer->m_rect.LowerRightCorner.X) + 500.0f, w.hero->m_posY, 0.0f);
 	w.world.Step(2);
 	EXPECT_EQ(transfer->m_waited, 0u);
+
+	// Its walk runs out and it still lays its egg: nothing stops a beaten cock but the level.
+	for (int i = 0; i < 400 && w.cock->GetCurrentState() != CEggCockLayState::GetSingletonPtr(); ++i)
+		w.world.Step();
+	ASSERT_EQ(w.cock->GetCurrentState(), CEggCockLayState::GetSingletonPtr());
+	for (int i = 0; i < 30 && w.cock->m_stateTimer < CEggCock::COCK_LAY_TIME; ++i)
+		w.world.Step();
+	// The egg of this frame is the laid one: it drops straight down just behind the cock.
+	ASSERT_FALSE(w.cock->m_eggs.empty());
+	CAttachActor* laid = w.cock->m_eggs.back();
+	EXPECT_EQ(laid->GetCurrentState(), CEggWeaponShotState::GetSingletonPtr());
+	EXPECT_EQ(laid->GetV().X, 0.0f);
+	EXPECT_NEAR(std::fabs(laid->m_posX - w.cock->m_posX), 12.0f, 0.5f);
+
+	// A further hit opens the trigger again: its count starts over.
+	w.hero->SetPosition(heroX, w.hero->m_posY, 0.0f);
+	w.world.Step(10);
+	const irr::u32 waited = transfer->m_waited;
+	ASSERT_GT(waited, 100u);
+	ASSERT_NE(w.cock->GetCurrentState(), CEggCockHurtState::GetSingletonPtr());
+	w.cock->AddAttacker(w.hero, 1, 0);
+	w.world.Step();
+	EXPECT_EQ(w.cock->GetCurrentState(), CEggCockHurtState::GetSingletonPtr());
+	EXPECT_TRUE(transfer->m_bActive);
+	EXPECT_LT(transfer->m_waited, waited);
 }
 
 TEST(EggCock, ALaidEggLandsOnlyOnCategoryTwoAndRollsTowardTheHero)
