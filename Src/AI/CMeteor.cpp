@@ -280,6 +280,23 @@ void CMeteor::EmitStone(float camX)
 	}
 }
 
+// A stone strikes every hero it touches, bounces off and is spent, whatever he is doing; whether
+// the blow costs him hit points is his own hurt handling's call. A hero in his hurt state, or
+// blinking after a hit, lets it pass without harm, and the trace says so rather than "hits".
+// He counts his blinking time down by a frame step before he looks at the blow, so a hero with
+// less than a step of it left is hit.
+void CMeteor::TraceStrike(int player, const CWormBase* hero) const
+{
+	const float blinkLeft = hero->GetInvincibleTime();
+	if (hero->IsHurting())
+		level_trace("level: meteor shower %d strikes player %d in his hurt state, no damage\n", m_ID, player);
+	else if (blinkLeft > static_cast<float>(GameClockStep()) / 1000.0f)
+		level_trace("level: meteor shower %d strikes player %d while he blinks after a hit (%.2f s left), no damage\n",
+			m_ID, player, blinkLeft);
+	else
+		level_trace("level: meteor shower %d hits player %d\n", m_ID, player);
+}
+
 void CMeteor::Release(int slot)
 {
 	ReleaseAttackActorState(m_stones[slot]);
@@ -344,7 +361,7 @@ void CMeteor::UpdateStones(float camY)
 				if (!hero || !IsTwoActorsTouched(stone, hero))
 					continue;
 				ActorFamily::AttackHero(hero, this, stone->m_anim == ANIM_MIDDLE ? ATTACK_MIDDLE : ATTACK_BIG);
-				level_trace("level: meteor shower %d hits player %d\n", m_ID, p);
+				TraceStrike(p, hero);
 				stone->GetV().X = -stone->GetV().X;
 				m_spent[i] = true;
 			}

@@ -11,6 +11,7 @@
 
 class CAttachActor;
 class CAttachActorManager;
+class CWormBase;
 
 class CMeteor : public CActor
 {
@@ -95,6 +96,7 @@ private:
 	void EmitStone(float camX);
 	void UpdateStones(float camY);
 	void Release(int slot);
+	void TraceStrike(int player, const CWormBase* hero) const;
 };
 
 MW_DECLARE_ACTOR_STATE(CMeteorStateInit)

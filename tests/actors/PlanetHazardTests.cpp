@@ -18,6 +18,7 @@
 #include "CSeesaw.h"
 #include "CUfo.h"
 #include "CWeaponInfo.h"
+#include "DebugFlags.h"
 #include "GSLevel.h"
 #include "GameGlobals.h"
 #include "Game.h"
@@ -329,6 +330,61 @@ TEST_F(MeteorWorld, AStoneOnTwoHeroesHitsEachOfThem)
 		EXPECT_EQ(hero->m_attacks[0].m_damage, 9);
 	}
 	EXPECT_TRUE(meteor->m_spent[0]);
+}
+
+// A stone bounces off a hero in his hurt state or blinking after a hit as off any other, and his
+// hurt handling lets such a blow pass without harm: the trace says "hits" only for a blow he
+// takes, never for one that costs him nothing. Less than a frame step of blinking left is no
+// shield (he counts it down before he looks at the blow).
+TEST_F(MeteorWorld, TheTraceCallsAStoneAHitOnlyWhenTheHeroCanTakeIt)
+{
+	struct Trace
+	{
+		std::string lines;
+		Trace() { SetLevelTraceListener([](const char* l, void* me) { static_cast<Trace*>(me)->lines += l; }, this); }
+		~Trace() { SetLevelTraceListener(nullptr, nullptr); }
+	} trace;
+	mwtest::EnemyDamageTable damage(1.0f, {{CMeteor::ATTACK_MIDDLE, 7}, {CMeteor::ATTACK_BIG, 9}});
+	CMeteor* meteor = StartStillShower();
+	ASSERT_TRUE(meteor);
+	FakeHero* hero = world.AddHero(0, 3000);
+	world.Step(50);
+	ASSERT_TRUE(meteor->m_inUse[0]);
+	CAttachActor* stone = meteor->m_stones[0];
+	stone->SetAnimation(CMeteor::ANIM_MIDDLE, -1, true);
+	const std::string who = "meteor shower " + std::to_string(meteor->m_ID);
+
+	const struct
+	{
+		bool hurting;
+		float blinkLeft; // seconds; the world's step is 10 ms
+		std::string line;
+	} cases[] = {
+		{false, 0.0f, who + " hits player 0\n"},
+		{false, 0.005f, who + " hits player 0\n"},
+		{false, 0.7f, who + " strikes player 0 while he blinks after a hit (0.70 s left), no damage\n"},
+		{true, 0.0f, who + " strikes player 0 in his hurt state, no damage\n"},
+		{true, 0.7f, who + " strikes player 0 in his hurt state, no damage\n"},
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.line);
+		hero->m_hurting = c.hurting;
+		hero->m_invincibleTime = c.blinkLeft;
+		hero->m_attacks.clear();
+		trace.lines.clear();
+		meteor->m_spent[0] = false;
+		stone->SetV(40.0f, 0.0f);
+		hero->SetPosition(stone->m_posX, stone->m_posY + 10.0f, 0.0f);
+		world.Step();
+		EXPECT_EQ(trace.lines, "level: " + c.line);
+		// The blow itself is the same in every case: handed to the hero, the stone turned and spent.
+		ASSERT_EQ(hero->m_attacks.size(), 1u);
+		EXPECT_EQ(hero->m_attacks[0].m_kind, CMeteor::ATTACK_MIDDLE);
+		EXPECT_TRUE(meteor->m_spent[0]);
+		EXPECT_FLOAT_EQ(stone->GetV().X, -40.0f);
+		hero->SetPosition(0.0f, 3000.0f, 0.0f);
+	}
 }
 
 // A big stone that lands stops and shatters with a bonk, can no longer be aimed at or hurt, and

@@ -1957,9 +1957,15 @@ const SSample kSamples[] = {
 	// The meteor shower waited out: the hero stays under it past the trigger, shoots some stones
 	// down and lashes at others, and once its time has run out and its last stone is gone the
 	// emitter is over, dead and put away. A shower that never ends, or ends with stones still
-	// falling, fails here.
+	// falling, fails here. Of the stones that strike him only those he takes are called hits:
+	// the first, and the first after his blinking has run out; those that strike him while he
+	// blinks or plays his hurt cost him nothing, and the trace says so.
 	{"ThePlanetShowerSampleWaitsTheMeteorShowerOut", "planetHazard", "planet_shower.txt",
-		{"level: 20 entered", "level: meteor shower 12 starts", "level: meteor shower 12 loses a stone to a shot",
+		{"level: 20 entered", "level: meteor shower 12 starts", "level: meteor shower 12 hits player 0",
+			"level: meteor shower 12 loses a stone to a shot",
+			"level: meteor shower 12 strikes player 0 while he blinks after a hit (0.70 s left), no damage",
+			"level: meteor shower 12 hits player 0", "level: meteor shower 12 strikes player 0 in his hurt state, no damage",
+			"level: meteor shower 12 strikes player 0 while he blinks after a hit (1.63 s left), no damage",
 			"level: meteor shower 12 is over"},
 		{"died at", "ends toward level"}, {"is over"}, {"000500", "000800", "001040"}, nullptr, {},
 		[](const std::string& shots) {
