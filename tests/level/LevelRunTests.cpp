@@ -2912,6 +2912,25 @@ const SSample kSamples[] = {
 			const std::string gone = ActorLine(shots, "002540", "CCentipede id=41");
 			EXPECT_NE(gone.find(" active=0 hp=0 "), std::string::npos) << gone;
 		}},
+	// The shadow left high above the hero: it chases him up off the arena's spring, touches him as
+	// he drops straight down and stops some 400 px above the ground. With the hero standing that far
+	// below it, it stays hovering there well past its wait (40 frames and more, the wait is 36): a
+	// shadow that swoops at any hero within its reach across, however far below, shows otherwise.
+	{"TheShadowAboveSampleLeavesTheShadowHoveringFarAboveTheHero", "chunkArena", "shadow_above.txt",
+		{"level: 12 entered", "level: boss trigger 1 wakes actor 300", "level: chunk 300's spring throws player 0 at ("},
+		{"died at", "shadow 301 hit"}, {}, {"000690", "000720", "000760"}, nullptr, {"CShadow CShadowBite"},
+		[](const std::string& shots) {
+			for (const char* frame : {"000720", "000760"})
+			{
+				const std::string shadow = ActorLine(shots, frame, "CShadow id=301");
+				EXPECT_NE(shadow.find(" state=CShadowInit "), std::string::npos) << frame << ": " << shadow;
+			}
+			const std::string record = mwtest::ReadFile(shots + "/frame_000760.txt");
+			const auto hero = RecordedPlace(record, "CWorm id=0"), shadow = RecordedPlace(record, "CShadow id=301");
+			EXPECT_NE(HeroLine(shots, "000760").find(" state=CWormStateWait "), std::string::npos) << record;
+			EXPECT_GT(hero.second - shadow.second, 299.0f) << record;
+			EXPECT_LE(std::fabs(hero.first - shadow.first), 299.0f) << record;
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
