@@ -2931,6 +2931,21 @@ const SSample kSamples[] = {
 			EXPECT_GT(hero.second - shadow.second, 299.0f) << record;
 			EXPECT_LE(std::fabs(hero.first - shadow.first), 299.0f) << record;
 		}},
+	// The perched cat's aim drawn the other way: its glances start on the other side (picture 18),
+	// and at their end it picks the narrowed aim (picture 14) before the plain one (15). An aim that
+	// always starts its glances on one side, or always ends them in the plain aim, shows otherwise.
+	{"TheFireCatGlanceSampleStartsTheGlancesOnTheOtherSideAndNarrowsTheAim", "fireCatBoss", "fire_cat_glance.txt",
+		{"level: 5 entered", "level: fire cat 25 aims"}, {"died at", "pillar 20 destroyed"}, {"fire cat 25 aims"},
+		{"000160", "000340", "000405"}, nullptr, {"CFireCat CFireCatAiming"},
+		[](const std::string& shots) {
+			const std::pair<const char*, const char*> aims[] = {{"000160", " anim=18 "}, {"000340", " anim=14 "}, {"000405", " anim=15 "}};
+			for (const auto& [frame, anim] : aims)
+			{
+				const std::string cat = ActorLine(shots, frame, "CFireCat id=25");
+				EXPECT_NE(cat.find(" state=CFireCatAiming "), std::string::npos) << frame << ": " << cat;
+				EXPECT_NE(cat.find(anim), std::string::npos) << frame << ": " << cat;
+			}
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
