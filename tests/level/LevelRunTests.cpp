@@ -2918,6 +2918,40 @@ const SSample kSamples[] = {
 			const std::string gone = ActorLine(shots, "002540", "CCentipede id=41");
 			EXPECT_NE(gone.find(" active=0 hp=0 "), std::string::npos) << gone;
 		}},
+	// The shadow left high above the hero: it chases him up off the arena's spring, touches him as
+	// he drops straight down and stops some 400 px above the ground. With the hero standing that far
+	// below it, it stays hovering there well past its wait (40 frames and more, the wait is 36): a
+	// shadow that swoops at any hero within its reach across, however far below, shows otherwise.
+	{"TheShadowAboveSampleLeavesTheShadowHoveringFarAboveTheHero", "chunkArena", "shadow_above.txt",
+		{"level: 12 entered", "level: boss trigger 1 wakes actor 300", "level: chunk 300's spring throws player 0 at ("},
+		{"died at", "shadow 301 hit"}, {}, {"000690", "000720", "000760"}, nullptr, {"CShadow CShadowBite"},
+		[](const std::string& shots) {
+			for (const char* frame : {"000720", "000760"})
+			{
+				const std::string shadow = ActorLine(shots, frame, "CShadow id=301");
+				EXPECT_NE(shadow.find(" state=CShadowInit "), std::string::npos) << frame << ": " << shadow;
+			}
+			const std::string record = mwtest::ReadFile(shots + "/frame_000760.txt");
+			const auto hero = RecordedPlace(record, "CWorm id=0"), shadow = RecordedPlace(record, "CShadow id=301");
+			EXPECT_NE(HeroLine(shots, "000760").find(" state=CWormStateWait "), std::string::npos) << record;
+			EXPECT_GT(hero.second - shadow.second, 299.0f) << record;
+			EXPECT_LE(std::fabs(hero.first - shadow.first), 299.0f) << record;
+		}},
+	// The perched cat's aim drawn the other way: its glances start on the other side (picture 18),
+	// and at their end it picks the narrowed aim (picture 14) before the plain one (15). An aim that
+	// always starts its glances on one side, or always ends them in the plain aim, shows otherwise.
+	{"TheFireCatGlanceSampleStartsTheGlancesOnTheOtherSideAndNarrowsTheAim", "fireCatBoss", "fire_cat_glance.txt",
+		{"level: 5 entered", "level: fire cat 25 aims"}, {"died at", "pillar 20 destroyed"}, {"fire cat 25 aims"},
+		{"000160", "000340", "000405"}, nullptr, {"CFireCat CFireCatAiming"},
+		[](const std::string& shots) {
+			const std::pair<const char*, const char*> aims[] = {{"000160", " anim=18 "}, {"000340", " anim=14 "}, {"000405", " anim=15 "}};
+			for (const auto& [frame, anim] : aims)
+			{
+				const std::string cat = ActorLine(shots, frame, "CFireCat id=25");
+				EXPECT_NE(cat.find(" state=CFireCatAiming "), std::string::npos) << frame << ": " << cat;
+				EXPECT_NE(cat.find(anim), std::string::npos) << frame << ": " << cat;
+			}
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
