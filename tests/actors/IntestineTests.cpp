@@ -422,7 +422,7 @@ TEST_F(IntestineWorld, OrganWheelsWaitWhileALoneHeroStandsOnTheirEmitter)
 	world.Physics(bundle::MakeLevelPhysics(layout));
 	std::vector<short> record;
 	for (const std::vector<int16_t>& actor : bundle::IntestineLevelActors(layout, ACTOR_RECORD_SIZE))
-		if (actor[CLASS_ID] == CShitBall2::CLASS_ID_SHIT_BALL_2)
+		if (actor[CLASS_ID] == CShitBall2::CLASS_ID_SHIT_BALL_2 && record.empty())
 			record = actor;
 	ASSERT_FALSE(record.empty()) << "the intestine places the wheels' emitter";
 	const float x = record[POSX];

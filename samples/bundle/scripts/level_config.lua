@@ -233,13 +233,14 @@ local LEVELS = {
 		rightFringe = 4400, bottomFringe = 1600, pass_time_threshold = 180000,
 		difficulty = DEFAULT_DIFFICULTY,
 	},
-	-- the intestine: dung balls bouncing and organ wheels rolling down crate piles, and the
-	-- organ boss's arena at the left end; the boss's death ends the level
+	-- the intestine: a deep level, dung balls bouncing and organ wheels rolling down its bands
+	-- and slopes, a transfer pad at the bottom up to the organ boss's arena at its top left; the
+	-- boss's death ends the level
 	Level {
 		en_name = "@intestine", menu_title = "The#Intestine", menu_animID = 0,
 		ltype = 1, far_bg = "data/2d/lv_scraptown/bg.bsprite", far_bg_type = 1,
 		bg_sound = "m_boss", sound_file = "SCRAP_TOWN",
-		rightFringe = 5200, bottomFringe = 1600, pass_time_threshold = 300000,
+		rightFringe = 3400, bottomFringe = 9300, pass_time_threshold = 300000,
 		difficulty = DEFAULT_DIFFICULTY,
 	},
 	-- the electric world: the usb snake hanging over the floor, dropping its small snake

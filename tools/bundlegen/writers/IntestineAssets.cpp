@@ -70,20 +70,28 @@ PlayableLevelLayout IntestineLayout()
 {
 	using namespace intestine;
 	PlayableLevelLayout l = PlatformLayout(kName, kWidth, kHeight, kGround, kStartX, 0xFFE0A0A0);
-	l.bonusX = 1400;
-	l.checkpointX = 2400;
-	l.cratePiles = {kWheelPileX, kBallPileX};
-	// The wheels' pile as ground for the wheels, so that they roll down its slope toward the
-	// arena (a wheel on flat ground stays where it lands), in two convex pieces, the lower slope
-	// and the upper slope with the top, as the physics takes only convex ground. The pieces lie on
-	// a ground layer of their own, which the hero passes by: he walks in front of the pile. The
-	// balls bounce on the floor before their own pile.
-	const int x = kWheelPileX;
-	PhysicsShapeDef lower = GroundBox(x - 60, kGround - 112, x + 20, kGround, 2, 64, kPileLayer);
-	lower.points = {{x - 60, kGround}, {x + 20, kGround - 112}, {x + 20, kGround}};
-	PhysicsShapeDef upper = GroundBox(x + 20, kGround - 208, x + 110, kGround, 2, 64, kPileLayer);
-	upper.points = {{x + 20, kGround}, {x + 20, kGround - 112}, {x + 60, kGround - 208}, {x + 110, kGround - 208}, {x + 110, kGround}};
-	l.extraShapes = {lower, upper};
+	l.startY = kStartY;
+	// The bonus row along the first band, the checkpoint post in the room before the arena.
+	l.bonusX = 800;
+	l.bonusY = kBandOneY;
+	l.checkpointX = kCheckpointX;
+	l.checkpointY = kArenaFloor;
+	// The bands' tops: y at x on a band sloping down to the left through the balls' drop point.
+	auto ballBandAt = [](int x) { return 3776 + (305 - x) / 10; };
+	l.pieces = {
+		{0, kArenaFloor, kArenaRight, kArenaFloor, kArenaFloor + 100},
+		{kArenaRight, 0, kArenaRight + 100, 0, kArenaFloor + 100},
+		{kStartLedgeLeft, kStartY, kWidth, kStartY, kStartY + 60},
+		{0, kWheelSlopeTop, kWheelSlopeFootX, kBandOneY, kBandOneY + 60},
+		{kBandOneLeft, kBandOneY, kBandOneRight, kBandOneY, kBandOneY + 60},
+		{kBandTwoLeft, kBandTwoLeftY, kWidth, kBandTwoRightY, kBandTwoLeftY + 60},
+		{kBallBandLeft, ballBandAt(kBallBandLeft), kWidth, ballBandAt(kWidth), ballBandAt(kBallBandLeft) + 70},
+		{0, kRampTop, kRampLipX, kRampLipY, kRampLipY + 80},
+		{kLandingLeft, 4660, kLandingRight, 4720, 4780},
+		{kPitLeft, kPitY, kWidth, kPitY, kPitY + 60},
+		{0, kDeepSlopeTop, kDeepFloorLeft, kDeepFloorY, kDeepFloorY + 60},
+		{kDeepFloorLeft, kDeepFloorY, kDeepFloorRight, kDeepFloorY, kDeepFloorY + 60},
+	};
 	return l;
 }
 
@@ -99,14 +107,22 @@ std::vector<std::vector<int16_t>> IntestineLevelActors(const PlayableLevelLayout
 		actor(87, kBossId + 1, kBallEmitterX, kBallEmitterY),
 		actor(91, kBossId + 2, kWheelEmitterX, kWheelEmitterY),
 		actor(92, kBossId, kBossX, kBossY),
+		actor(87, kBossId + 3, kLowBallEmitterX, kLowBallEmitterY),
+		actor(91, kBossId + 4, kDeepWheelEmitterX, kDeepWheelEmitterY),
 	};
 }
 
 std::vector<TriggerDef> IntestineLevelTriggers()
 {
 	using namespace intestine;
-	return {Trigger(triggertype::BOSS, kBossTriggerLeft, kGround - 400, kBossTriggerRight, kGround, 1,
-		{BossIdElement(kBossId, false, 0, 0, false)})};
+	// The pad on the deep floor and the bottom past its end both take the hero up to the room
+	// before the arena.
+	return {Trigger(triggertype::BOSS, kBossTriggerLeft, kArenaFloor - 400, kBossTriggerRight, kArenaFloor, 1,
+				{BossIdElement(kBossId, false, 0, 0, false)}),
+		Trigger(triggertype::TRANSFER, kPadLeft, kDeepFloorY - 200, kPadRight, kDeepFloorY, 2,
+			{TransferElement(kName, kTransferTargetX, kArenaFloor, 300)}),
+		Trigger(triggertype::TRANSFER, kDeepFloorRight, kGround - 200, kWidth, kGround, 3,
+			{TransferElement(kName, kTransferTargetX, kArenaFloor, 300)})};
 }
 
 bool WriteIntestineAssets(const std::string&, const std::string& dataDir, std::string& error)

@@ -316,7 +316,8 @@ Canvas Tinted(const Canvas& in, Argb tint)
 
 LevelBackgroundAsset MakeScrapStyleBackground(const std::string& name, float width, float height, float ground,
 	const std::vector<std::pair<int, int>>& girders, const std::vector<int>& cratePiles, Argb tint,
-	const std::vector<std::pair<int, int>>& gaps, const std::vector<std::pair<std::pair<int, int>, std::pair<int, int>>>& slopes)
+	const std::vector<std::pair<int, int>>& gaps, const std::vector<std::pair<std::pair<int, int>, std::pair<int, int>>>& slopes,
+	const std::vector<GroundPiece>& pieces)
 {
 	LevelBackgroundAsset asset;
 	const std::string folder = "data/levels/" + name + "/";
@@ -352,11 +353,8 @@ LevelBackgroundAsset MakeScrapStyleBackground(const std::string& name, float wid
 	// and taking its own columns of the 256-wide tile, so that the grass of the tile's top follows
 	// the slope without a kink.
 	const Uv groundUv = CellUv(tiles, kGroundCell);
-	for (const auto& slope : slopes)
-	{
-		const float left = static_cast<float>(slope.first.first), top = static_cast<float>(slope.first.second);
-		const float right = static_cast<float>(slope.second.first), foot = static_cast<float>(slope.second.second);
-		auto topAt = [&](float x) { return top + (foot - top) * (x - left) / (right - left); };
+	auto addPiece = [&](float left, float topLeft, float right, float topRight, float bottom) {
+		auto topAt = [&](float x) { return topLeft + (topRight - topLeft) * (x - left) / (right - left); };
 		for (float x0 = left; x0 < right;)
 		{
 			const float x1 = std::min(right, (std::floor(x0 / 64.0f) + 1.0f) * 64.0f);
@@ -364,12 +362,18 @@ LevelBackgroundAsset MakeScrapStyleBackground(const std::string& name, float wid
 			Uv uv = groundUv;
 			uv.u0 = groundUv.u0 + (groundUv.u1 - groundUv.u0) * (x0 - tile) / 256.0f;
 			uv.u1 = groundUv.u0 + (groundUv.u1 - groundUv.u0) * (x1 - tile) / 256.0f;
-			BackgroundQuad q = RectQuad(x0, topAt(x0), x1, foot, uv);
-			q.v[1].y = -topAt(x1); // the strip's right top corner lies lower, on the slope
+			BackgroundQuad q = RectQuad(x0, topAt(x0), x1, bottom, uv);
+			q.v[1].y = -topAt(x1); // the strip's right top corner follows the top's own line
 			bg.layers[GROUND].quads.push_back(q);
 			x0 = x1;
 		}
-	}
+	};
+	for (const auto& slope : slopes)
+		addPiece(static_cast<float>(slope.first.first), static_cast<float>(slope.first.second),
+			static_cast<float>(slope.second.first), static_cast<float>(slope.second.second), static_cast<float>(slope.second.second));
+	for (const GroundPiece& piece : pieces)
+		addPiece(static_cast<float>(piece.left), static_cast<float>(piece.topLeft), static_cast<float>(piece.right),
+			static_cast<float>(piece.topRight), static_cast<float>(piece.bottom));
 
 	AddBlocks(bg, width, height);
 	return asset;

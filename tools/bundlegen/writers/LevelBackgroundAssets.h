@@ -48,10 +48,18 @@ constexpr int kScrapTownSpikesRight = 12800;
 //! top 30 units in) from each x. The ground stays open over each gap (left, right). Each slope
 //! (its high end (left, top) and its foot (right, ground)) is drawn as ground whose top runs down
 //! from the one to the other.
+//! A piece of ground above the main ground: its top runs straight from (left, topLeft) to
+//! (right, topRight), its bottom is level.
+struct GroundPiece
+{
+	int left, topLeft, right, topRight, bottom;
+};
+
 LevelBackgroundAsset MakeScrapStyleBackground(const std::string& name, float width, float height, float ground,
 	const std::vector<std::pair<int, int>>& girders, const std::vector<int>& cratePiles, Argb tint,
 	const std::vector<std::pair<int, int>>& gaps = {},
-	const std::vector<std::pair<std::pair<int, int>, std::pair<int, int>>>& slopes = {});
+	const std::vector<std::pair<std::pair<int, int>, std::pair<int, int>>>& slopes = {},
+	const std::vector<GroundPiece>& pieces = {});
 
 //! Every level background of the bundle.
 std::vector<LevelBackgroundAsset> BundleLevelBackgrounds();

@@ -194,7 +194,7 @@ std::vector<PlayableLevelLayout> BundleLevelLayouts()
 	AddDvdStackGirder(levels.back());
 	// The laboratory's bosses: the pump and bottle monkeys, the egg-laying cock, the flying chicken.
 	levels.push_back(LabBossLayout());
-	// The intestine: dung balls and organ wheels down two crate piles, the organ boss's arena.
+	// The intestine: a deep level of dung balls and organ wheels, the organ boss's arena at its top.
 	levels.push_back(IntestineLayout());
 	// The electric world: the usb snake hanging over a flat floor.
 	levels.push_back(UsbSnakeLayout());
@@ -240,6 +240,12 @@ PhysicsFileDef MakeLevelPhysics(const PlayableLevelLayout& l)
 		def.shapes.push_back(FireCatArenaLine(l.width, l.groundTop));
 	if (l.hurt.first < l.hurt.second)
 		def.shapes.push_back(GroundBox(l.hurt.first, l.groundTop - kHurtStripHeight, l.hurt.second, l.groundTop, kHurtGround));
+	for (const GroundPiece& piece : l.pieces)
+	{
+		PhysicsShapeDef shape = GroundBox(piece.left, piece.topLeft, piece.right, piece.bottom);
+		shape.points = {{piece.left, piece.topLeft}, {piece.right, piece.topRight}, {piece.right, piece.bottom}, {piece.left, piece.bottom}};
+		def.shapes.push_back(shape);
+	}
 	def.shapes.insert(def.shapes.end(), l.extraShapes.begin(), l.extraShapes.end());
 	return def;
 }
@@ -251,7 +257,7 @@ std::vector<unsigned char> MakeLevelActors(const PlayableLevelLayout& l)
 	const bool space = l.levelType == 2;
 	const std::vector<int16_t> hero = ActorValues(kActorSlots,
 		{{ACTOR_SLOT_CLASS_ID, l.levelType == 3 ? 48 : space ? 29 : 1}, {ACTOR_SLOT_ID, 0}, {ACTOR_SLOT_POSX, space ? 0 : l.startX},
-			{ACTOR_SLOT_POSY, space ? 0 : l.levelType == 4 ? 600 : l.name == "heroCourse" ? herocourse::kStartBlockTop : l.groundTop}, {ACTOR_SLOT_FLAGS, 0}, {ACTOR_SLOT_EX_FLAGS, 0},
+			{ACTOR_SLOT_POSY, space ? 0 : l.levelType == 4 ? 600 : l.name == "heroCourse" ? herocourse::kStartBlockTop : l.startY > 0 ? l.startY : l.groundTop}, {ACTOR_SLOT_FLAGS, 0}, {ACTOR_SLOT_EX_FLAGS, 0},
 			{ACTOR_SLOT_FRAME_ID, 0}, {ACTOR_SLOT_POSZ, 0}, {ACTOR_SLOT_KILLSCORE, 0}, {ACTOR_SLOT_WORM_NAKED, l.heroBare ? 1 : -1}});
 	std::vector<std::vector<int16_t>> actors = {hero};
 	if (!space && l.checkpointX > 0)
@@ -308,7 +314,7 @@ std::string MakeLevelBonuses(const PlayableLevelLayout& l)
 	{
 		const bool falling = l.levelType == 4;
 		const int x = falling ? l.startX + (i % 3 - 1) * 300 : (l.bonusX > 0 ? l.bonusX : l.startX + 600) + i * 200;
-		const int y = falling ? 1200 + i * 500 : l.groundTop - 60;
+		const int y = falling ? 1200 + i * 500 : (l.bonusY > 0 ? l.bonusY : l.groundTop) - 60;
 		out += "\t<Bonus>\n\t\t<CLASS_ID data=\"" + std::to_string(i) + "\" />\n\t\t<POSX data=\"" + std::to_string(x) +
 			"\" />\n\t\t<POSY data=\"" + std::to_string(y) + "\" />\n\t</Bonus>\n";
 	}
@@ -319,7 +325,7 @@ std::string MakeLevelBonuses(const PlayableLevelLayout& l)
 LevelBackgroundAsset MakeLevelBackground(const PlayableLevelLayout& l)
 {
 	return MakeScrapStyleBackground(l.name, static_cast<float>(l.width), static_cast<float>(l.height),
-		static_cast<float>(l.groundTop), l.girders, l.cratePiles, l.tint, l.gaps, l.slopes);
+		static_cast<float>(l.groundTop), l.girders, l.cratePiles, l.tint, l.gaps, l.slopes, l.pieces);
 }
 
 bool WriteLevelData(const std::string&, const std::string& dataDir, std::string& error)

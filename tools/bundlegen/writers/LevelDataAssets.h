@@ -48,6 +48,10 @@ struct PlayableLevelLayout
 	std::vector<std::pair<std::pair<int, int>, std::pair<int, int>>> slopes;
 	//! The hero starts without his suit (the record's WORM_NAKED).
 	bool heroBare = false;
+	//! Where the hero starts and the bonus row lies when not on the ground (0: on the ground).
+	int startY = 0, bonusY = 0;
+	//! Ground pieces above the main ground, solid (plain ground) and drawn as ground.
+	std::vector<GroundPiece> pieces;
 
 	int CheckpointBottom() const { return checkpointY > 0 ? checkpointY : groundTop; }
 	int TreasureBottom() const { return treasureY > 0 ? treasureY : groundTop; }
