@@ -753,15 +753,15 @@ void ExpectTheSmallFanLetsTheHeroGoOverItsTop(const std::string& shots)
 	EXPECT_NE(HeroLine(shots, "000545").find("state=CWormStateBlown "), std::string::npos) << HeroLine(shots, "000545");
 }
 
-// The intestine's organ wheel emitter (3250, 1140) with the hero leaping over it: in the frame he
+// The intestine's organ wheel emitter (200, 2150) with the hero leaping over it: in the frame he
 // is within 49 px of it across he is more than 49 px above it, and after he has landed past it
 // the emitter is still awake (one that took a hero passing over it for one standing on it would
 // sleep).
 void ExpectTheWheelEmitterAwakeAfterTheLeap(const std::string& shots)
 {
-	const std::pair<float, float> hero = RecordedPlace(mwtest::ReadFile(shots + "/frame_000499.txt"), "CWorm id=0");
-	EXPECT_LE(std::fabs(hero.first - 3250.0f), 49.0f) << hero.first;
-	EXPECT_LT(hero.second, 1140.0f - 49.0f) << hero.second;
+	const std::pair<float, float> hero = RecordedPlace(mwtest::ReadFile(shots + "/frame_000474.txt"), "CWorm id=0");
+	EXPECT_LE(std::fabs(hero.first - 200.0f), 49.0f) << hero.first;
+	EXPECT_LT(hero.second, 2150.0f - 49.0f) << hero.second;
 	const std::string emitter = ActorLine(shots, "000560", "CShitBall2 id=402 ");
 	EXPECT_NE(emitter.find(" active=1 "), std::string::npos) << emitter;
 }
@@ -1017,8 +1017,9 @@ const SSample kSamples[] = {
 			"level: flying chicken 34 hit by attack kind 0, 100 hit points left"},
 		{"died at", "ends toward level"}, {}, {"000100", "000700", "001020", "001300", "001440"}, nullptr},
 
-	// The intestine sample: past the dung balls and the organ wheels the hero stands on the wheels'
-	// emitter, which sleeps under him; the boss trigger wakes the organ boss (id 400); the hero's
+	// The intestine sample: on his way down the deep level the hero stands on the organ wheels'
+	// emitter, which sleeps under him; the transfer pad takes him up to the arena, where the boss
+	// trigger wakes the organ boss (id 400); the hero's
 	// lashes bring its hit points down to its death, whose achievement ends the level toward the
 	// next one. An emitter out of a standing hero's reach never sleeps; a boss that never lands
 	// takes no lash; one that never dies leaves the level running and the hero dead.
@@ -1027,7 +1028,7 @@ const SSample kSamples[] = {
 			"level: boss trigger 1 wakes actor 400", "level: organ boss hit by attack kind 0, 292 hit points left",
 			"level: organ boss hit by attack kind 0, 4 hit points left", "level: organ boss hit by attack kind 0, 0 hit points left",
 			"level: ends toward level 18 (won", "level: next game state 8 (summary)"},
-		{"died at"}, {"sleeps under the lone hero"}, {"000225", "000530", "001260", "001905"}, nullptr},
+		{"died at"}, {"sleeps under the lone hero"}, {"000500", "001290", "002258", "002903"}, nullptr},
 
 	// The usb snake sample: the hero's rounds bring the usb snake (its hits traced) to 0 while its
 	// small snake wraps and bites him once, and he walks on to the level's end.
@@ -1411,7 +1412,7 @@ const SSample kSamples[] = {
 			"level: player 0 died at (958, 1184) with 10 lives", "level: restart, player 0 at (2400, 1200) with 9 lives",
 			"level: boss trigger 1 wakes actor 400", "level: the hint of actor 400 closes",
 			"level: organ boss hit by attack kind 2, 270 hit points left", "level: organ boss hit by attack kind 0, 262 hit points left"},
-		{}, {}, {"001100", "001400", "001800", "002060", "002130", "002360", "002610", "002720"}, nullptr},
+		{}, {}, {"002155", "002455", "002855", "003115", "003185", "003415", "003665", "003775"}, nullptr},
 
 	// The garbage truck's ammunition drop: the gun held by the idle truck (whose driver turns
 	// round at the end of each idle loop) falls below 100 rounds, refills by itself (the HUD holds
@@ -1821,10 +1822,10 @@ const SSample kSamples[] = {
 	// 500 px away when it has landed, a long jump back right.
 	{"TheIntestineJumpsSampleSendsTheOrganBossBothWaysAndFar", "intestine", "intestine_jumps.txt",
 		{"level: 17 entered", "level: boss trigger 1 wakes actor 400", "level: the hint of actor 400 closes",
-			"level: organ boss jumps right at its hero 317 px away\n", "level: organ boss jumps left at its hero 463 px away\n",
+			"level: organ boss jumps right at its hero 318 px away\n", "level: organ boss jumps left at its hero 462 px away\n",
 			"level: organ boss jumps left at its hero 348 px away\n",
 			"level: organ boss jumps right at its hero 550 px away, a long jump"},
-		{"died at", "organ boss hit"}, {}, {"001012", "001140", "001240", "001312", "001344"}, nullptr},
+		{"died at", "organ boss hit"}, {}, {"002067", "002195", "002295", "002367", "002399"}, nullptr},
 	// The snowman after a death in its arena: shot down to a third of its hit points, it wears the
 	// standing hero down until he dies. The restart puts it back where it first rose, whole and with
 	// no volley behind it: a lash before its first throw takes five of its thirty hit points and
@@ -2449,7 +2450,7 @@ const SSample kSamples[] = {
 	// The intestine's wheel emitter stays awake under a hero who leaps over it: only a lone hero
 	// standing on it puts it to sleep.
 	{"TheWheelLeapSampleKeepsTheWheelEmitterAwakeUnderALeap", "intestine", "intestine_wheel_leap.txt",
-		{"level: 17 entered"}, {"died at", "sleeps under the lone hero"}, {}, {"000499", "000560"}, nullptr, {},
+		{"level: 17 entered"}, {"died at", "sleeps under the lone hero"}, {}, {"000474", "000560", "000660", "001340"}, nullptr, {},
 		ExpectTheWheelEmitterAwakeAfterTheLeap},
 	// The egg-laying cock hit by the launcher's ball while it takes off: after its hit it goes on
 	// with its take-off picture and its rise, where the hit found it.

@@ -71,9 +71,10 @@ PlayableLevelLayout IntestineLayout()
 	using namespace intestine;
 	PlayableLevelLayout l = PlatformLayout(kName, kWidth, kHeight, kGround, kStartX, 0xFFE0A0A0);
 	l.startY = kStartY;
-	// The bonus row along the first band, the checkpoint post in the room before the arena.
-	l.bonusX = 800;
-	l.bonusY = kBandOneY;
+	// The bonus row and the checkpoint post in the room before the arena, where the transfer pad
+	// and a restart both put the hero.
+	l.bonusX = 1000;
+	l.bonusY = kArenaFloor;
 	l.checkpointX = kCheckpointX;
 	l.checkpointY = kArenaFloor;
 	// The bands' tops: y at x on a band sloping down to the left through the balls' drop point.
