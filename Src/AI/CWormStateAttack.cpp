@@ -397,9 +397,9 @@ CState* CWormStateShoot::IsWaitOrSlide(CStateMachine* machine)
 		done = hero->m_weaponInfo.m_remaining[WP_ATTACK_PLASMA] > 0;
 	if (!done)
 		return nullptr;
-	// On slide ground the slide state takes over; until it is there the hero stays.
+	// On slide ground the hero goes on sliding.
 	if (hero->m_groundCategories & GROUND_SLIDE)
-		return nullptr;
+		return CWormStateSlide::GetSingletonPtr();
 	return CWormStateWait::GetSingletonPtr();
 }
 
