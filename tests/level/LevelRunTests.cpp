@@ -1601,6 +1601,21 @@ const SSample kSamples[] = {
 		nullptr, {"CCentipede CCentipedeStateAttack", "CWorm CWormStateDead"}, ExpectTheMaggotsArenaStaysOpen},
 	// The hero course's slide: let go on it, the hero slides down its slope by himself; up held
 	// climbs him back up it; let go again, he slides down to the ground at its foot.
+	// The gun fired for a moment on the slide: once it has stopped he slides on, and the slide
+	// carries him to its foot. A shoot state that keeps him in its stop pose down the slope, or
+	// hands him to the wait state on it, shows otherwise.
+	{"TheSlideShootSampleSlidesOnOnceTheGunHasStopped", "heroCourse", "hero_slide_shoot.txt",
+		{"level: 6 entered", "level: player 0 leaves a slide at (738, 976)", "level: player 0 leaves a slide at (1111, 1184)"},
+		{"died at"}, {}, {"000108", "000116", "000132"}, nullptr, {"CWorm CWormStateShoot", "CWorm CWormStateSlide"},
+		[](const std::string& shots) {
+			const std::pair<const char*, const char*> hero[] = {
+				{"000108", " state=CWormStateShoot anim=36 "}, {"000116", " state=CWormStateSlide anim=64 "}, {"000132", " state=CWormStateWait "}};
+			for (const auto& [frame, what] : hero)
+			{
+				const std::string line = ActorLine(shots, frame, "CWorm id=0");
+				EXPECT_NE(line.find(what), std::string::npos) << frame << ": " << line;
+			}
+		}},
 	{"TheSlideSampleSlidesClimbsAndSlidesDownToTheGround", "heroCourse", "hero_slide.txt",
 		{"level: 6 entered", "level: player 0 climbs a slide from (", "level: player 0 stops climbing a slide at (",
 			"level: player 0 leaves a slide at ("},
