@@ -2952,6 +2952,28 @@ const SSample kSamples[] = {
 				EXPECT_NE(cat.find(anim), std::string::npos) << frame << ": " << cat;
 			}
 		}},
+	// The swing's low flight to the left with left held, over the ledge's left edge; turned back
+	// right below its top, the hero catches the edge while the flight lasts and climbs (anim 25)
+	// from the swing straight onto the ledge. A flight that cannot end in a climb falls to the
+	// ground under the edge instead.
+	{"TheSwingClimbSampleSwingsOffLeftWithLeftHeldAndClimbsTheLedgeFromTheFlight", "heroCourse", "hero_swing_climb.txt",
+		{"level: 6 entered", "level: player 0 swings off to the left, low, at (2974, 980)"},
+		{"died at", "swings off to the right", "holds on to a ledge"}, {"swings off"}, {"000540", "000557", "000562", "000600"},
+		nullptr, {"CWorm CWormStateSwing", "CWorm CWormStateClimb"},
+		[](const std::string& shots) {
+			const std::string over = HeroLine(shots, "000540"), past = HeroLine(shots, "000557");
+			for (const std::string& flight : {over, past})
+				EXPECT_NE(flight.find("state=CWormStateSwing anim=66 "), std::string::npos) << flight;
+			// Left held carries him on left of the edge (x 2500), still above its top (y 1040).
+			EXPECT_LT(RecordedPlace(past, "CWorm id=0").first, 2440.0f) << past;
+			EXPECT_LT(RecordedPlace(past, "CWorm id=0").second, 1040.0f) << past;
+			const std::string climb = HeroLine(shots, "000562");
+			EXPECT_NE(climb.find(" x=2476.00 y=1116.00 "), std::string::npos) << climb;
+			EXPECT_NE(climb.find("state=CWormStateClimb anim=25 "), std::string::npos) << climb;
+			const std::string up = HeroLine(shots, "000600");
+			EXPECT_NE(up.find(" x=2500.00 y=1024.00 "), std::string::npos) << up;
+			EXPECT_NE(up.find("state=CWormStateWait "), std::string::npos) << up;
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
