@@ -2974,6 +2974,26 @@ const SSample kSamples[] = {
 			EXPECT_NE(up.find(" x=2500.00 y=1024.00 "), std::string::npos) << up;
 			EXPECT_NE(up.find("state=CWormStateWait "), std::string::npos) << up;
 		}},
+	// The super jump tube met hovering (anim 67): it shoots the hero straight up out of the hover in
+	// the jump pose (anim 6), left held on the frame it catches him moving him not at all, and he
+	// comes down on the girder above it. A tube that leaves him hovering shows the hover pose
+	// rising, or none.
+	{"TheTubeHoverSampleShootsTheHoveringHeroStraightUpInTheJumpPose", "scrapTown", "scrap_tube_hover.txt",
+		{"level: 1 entered", "level: the tutorial picture closes"}, {"died at", "rolls up in the tube", "boarded at"}, {},
+		{"000730", "000736", "000740", "000800"}, nullptr, {"CWorm CWormStateJump"},
+		[](const std::string& shots) {
+			const std::string hover = HeroLine(shots, "000730"), caught = HeroLine(shots, "000736"), lifted = HeroLine(shots, "000740");
+			EXPECT_NE(hover.find("state=CWormStateJump anim=67 "), std::string::npos) << hover;
+			EXPECT_NE(caught.find(" x=5239.56 "), std::string::npos) << caught;
+			for (const std::string& up : {caught, lifted})
+				EXPECT_NE(up.find("state=CWormStateJump anim=6 "), std::string::npos) << up;
+			const auto from = RecordedPlace(hover, "CWorm id=0"), to = RecordedPlace(lifted, "CWorm id=0");
+			EXPECT_LT(to.second, from.second - 90.0f) << hover << lifted;
+			EXPECT_LT(to.first - from.first, 40.0f) << hover << lifted;
+			const std::string girder = HeroLine(shots, "000800");
+			EXPECT_NE(girder.find(" y=1584.00 "), std::string::npos) << girder;
+			EXPECT_NE(girder.find("state=CWormStateWait "), std::string::npos) << girder;
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
