@@ -2994,6 +2994,25 @@ const SSample kSamples[] = {
 			EXPECT_NE(girder.find(" y=1584.00 "), std::string::npos) << girder;
 			EXPECT_NE(girder.find("state=CWormStateWait "), std::string::npos) << girder;
 		}},
+	// A jump while the gun fires on the hanging line: the hero lets go straight from the firing
+	// (shoot state to jump, anim 6) and drops to the ground under the line, where he fires standing
+	// (anim 35). A let-go that leaves him counted as hanging makes him fire in the hanging pose (48)
+	// on the ground and drop out of the firing at once, as from the line.
+	{"TheHangFireDropSampleLetsGoOfTheLineWhileTheGunFires", "heroCourse", "hero_hang_fire_drop.txt",
+		{"level: 6 entered", "level: HUD 0 shows 100% hit points, 9 lives, 997 rounds",
+			"level: player 0 lets go of the hanging line at (1542, 1100)"},
+		{"died at"}, {"lets go of the hanging line"}, {"000276", "000284", "000320", "000336"}, nullptr,
+		{"CWorm CWormStateHang", "CWorm CWormStateShoot"},
+		[](const std::string& shots) {
+			const std::string firing = HeroLine(shots, "000276"), dropping = HeroLine(shots, "000284"), down = HeroLine(shots, "000320");
+			const std::string standing = HeroLine(shots, "000336");
+			EXPECT_NE(standing.find(" y=1184.00 active=1 hp=1000 state=CWormStateShoot anim=35 "), std::string::npos) << standing;
+			EXPECT_NE(firing.find(" x=1542.10 y=1100.23 active=1 hp=1000 state=CWormStateShoot anim=48 "), std::string::npos) << firing;
+			EXPECT_NE(dropping.find("state=CWormStateJump anim=6 "), std::string::npos) << dropping;
+			EXPECT_GT(RecordedPlace(dropping, "CWorm id=0").second, 1110.0f) << dropping;
+			EXPECT_NE(down.find(" x=1542.10 y=1184.00 "), std::string::npos) << down;
+			EXPECT_NE(down.find("state=CWormStateWait "), std::string::npos) << down;
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
