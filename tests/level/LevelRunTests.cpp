@@ -3013,6 +3013,20 @@ const SSample kSamples[] = {
 			EXPECT_NE(down.find(" x=1542.10 y=1184.00 "), std::string::npos) << down;
 			EXPECT_NE(down.find("state=CWormStateWait "), std::string::npos) << down;
 		}},
+	// Bitten to death hanging from the crate pile's top: the last bite finds him still hanging in
+	// its hold (hurt, anim 73) and kills him there, straight out of the hurt, where he hangs.
+	{"TheBittenDeadSampleDiesOfTheDogsBitesHangingFromThePile", "scrapTown", "scrap_bitten_dead.txt",
+		{"level: HUD 0 shows 9% hit points, 10 lives, 1 plasma shots",
+			"level: every hero is down, the death sequence starts (lives left)",
+			"level: player 0 died at (3740, 1832) with 10 lives"},
+		{"lets go of the hanging line"}, {"died at"}, {"004496", "004500"}, nullptr,
+		{"CWorm CWormStateHang", "CWorm CWormStateHurt", "CWorm CWormStateDead"},
+		[](const std::string& shots) {
+			const std::string bitten = HeroLine(shots, "004496"), dead = HeroLine(shots, "004500");
+			EXPECT_NE(bitten.find(" x=3740.36 y=1832.23 active=1 hp=14 state=CWormStateHurt anim=73 "), std::string::npos) << bitten;
+			EXPECT_NE(dead.find(" x=3740.36 "), std::string::npos) << dead;
+			EXPECT_NE(dead.find(" hp=0 "), std::string::npos) << dead;
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
