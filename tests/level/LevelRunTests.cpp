@@ -2968,6 +2968,81 @@ const SSample kSamples[] = {
 				EXPECT_NE(cat.find(anim), std::string::npos) << frame << ": " << cat;
 			}
 		}},
+	// The swing's low flight to the left with left held, over the ledge's left edge; turned back
+	// right below its top, the hero catches the edge while the flight lasts and climbs (anim 25)
+	// from the swing straight onto the ledge. A flight that cannot end in a climb falls to the
+	// ground under the edge instead.
+	{"TheSwingClimbSampleSwingsOffLeftWithLeftHeldAndClimbsTheLedgeFromTheFlight", "heroCourse", "hero_swing_climb.txt",
+		{"level: 6 entered", "level: player 0 swings off to the left, low, at (2974, 980)"},
+		{"died at", "swings off to the right", "holds on to a ledge"}, {"swings off"}, {"000540", "000557", "000562", "000600"},
+		nullptr, {"CWorm CWormStateSwing", "CWorm CWormStateClimb"},
+		[](const std::string& shots) {
+			const std::string over = HeroLine(shots, "000540"), past = HeroLine(shots, "000557");
+			for (const std::string& flight : {over, past})
+				EXPECT_NE(flight.find("state=CWormStateSwing anim=66 "), std::string::npos) << flight;
+			// Left held carries him on left of the edge (x 2500), still above its top (y 1040).
+			EXPECT_LT(RecordedPlace(past, "CWorm id=0").first, 2440.0f) << past;
+			EXPECT_LT(RecordedPlace(past, "CWorm id=0").second, 1040.0f) << past;
+			const std::string climb = HeroLine(shots, "000562");
+			EXPECT_NE(climb.find(" x=2476.00 y=1116.00 "), std::string::npos) << climb;
+			EXPECT_NE(climb.find("state=CWormStateClimb anim=25 "), std::string::npos) << climb;
+			const std::string up = HeroLine(shots, "000600");
+			EXPECT_NE(up.find(" x=2500.00 y=1024.00 "), std::string::npos) << up;
+			EXPECT_NE(up.find("state=CWormStateWait "), std::string::npos) << up;
+		}},
+	// The super jump tube met hovering (anim 67): it shoots the hero straight up out of the hover in
+	// the jump pose (anim 6), left held on the frame it catches him moving him not at all, and he
+	// comes down on the girder above it. A tube that leaves him hovering shows the hover pose
+	// rising, or none.
+	{"TheTubeHoverSampleShootsTheHoveringHeroStraightUpInTheJumpPose", "scrapTown", "scrap_tube_hover.txt",
+		{"level: 1 entered", "level: the tutorial picture closes"}, {"died at", "rolls up in the tube", "boarded at"}, {},
+		{"000730", "000736", "000740", "000800"}, nullptr, {"CWorm CWormStateJump"},
+		[](const std::string& shots) {
+			const std::string hover = HeroLine(shots, "000730"), caught = HeroLine(shots, "000736"), lifted = HeroLine(shots, "000740");
+			EXPECT_NE(hover.find("state=CWormStateJump anim=67 "), std::string::npos) << hover;
+			EXPECT_NE(caught.find(" x=5239.56 "), std::string::npos) << caught;
+			for (const std::string& up : {caught, lifted})
+				EXPECT_NE(up.find("state=CWormStateJump anim=6 "), std::string::npos) << up;
+			const auto from = RecordedPlace(hover, "CWorm id=0"), to = RecordedPlace(lifted, "CWorm id=0");
+			EXPECT_LT(to.second, from.second - 90.0f) << hover << lifted;
+			EXPECT_LT(to.first - from.first, 40.0f) << hover << lifted;
+			const std::string girder = HeroLine(shots, "000800");
+			EXPECT_NE(girder.find(" y=1584.00 "), std::string::npos) << girder;
+			EXPECT_NE(girder.find("state=CWormStateWait "), std::string::npos) << girder;
+		}},
+	// A jump while the gun fires on the hanging line: the hero lets go straight from the firing
+	// (shoot state to jump, anim 6) and drops to the ground under the line, where he fires standing
+	// (anim 35). A let-go that leaves him counted as hanging makes him fire in the hanging pose (48)
+	// on the ground and drop out of the firing at once, as from the line.
+	{"TheHangFireDropSampleLetsGoOfTheLineWhileTheGunFires", "heroCourse", "hero_hang_fire_drop.txt",
+		{"level: 6 entered", "level: HUD 0 shows 100% hit points, 9 lives, 997 rounds",
+			"level: player 0 lets go of the hanging line at (1542, 1100)"},
+		{"died at"}, {"lets go of the hanging line"}, {"000276", "000284", "000320", "000336"}, nullptr,
+		{"CWorm CWormStateHang", "CWorm CWormStateShoot"},
+		[](const std::string& shots) {
+			const std::string firing = HeroLine(shots, "000276"), dropping = HeroLine(shots, "000284"), down = HeroLine(shots, "000320");
+			const std::string standing = HeroLine(shots, "000336");
+			EXPECT_NE(standing.find(" y=1184.00 active=1 hp=1000 state=CWormStateShoot anim=35 "), std::string::npos) << standing;
+			EXPECT_NE(firing.find(" x=1542.10 y=1100.23 active=1 hp=1000 state=CWormStateShoot anim=48 "), std::string::npos) << firing;
+			EXPECT_NE(dropping.find("state=CWormStateJump anim=6 "), std::string::npos) << dropping;
+			EXPECT_GT(RecordedPlace(dropping, "CWorm id=0").second, 1110.0f) << dropping;
+			EXPECT_NE(down.find(" x=1542.10 y=1184.00 "), std::string::npos) << down;
+			EXPECT_NE(down.find("state=CWormStateWait "), std::string::npos) << down;
+		}},
+	// Bitten to death hanging from the crate pile's top: the last bite finds him still hanging in
+	// its hold (hurt, anim 73) and kills him there, straight out of the hurt, where he hangs.
+	{"TheBittenDeadSampleDiesOfTheDogsBitesHangingFromThePile", "scrapTown", "scrap_bitten_dead.txt",
+		{"level: HUD 0 shows 9% hit points, 10 lives, 1 plasma shots",
+			"level: every hero is down, the death sequence starts (lives left)",
+			"level: player 0 died at (3740, 1832) with 10 lives"},
+		{"lets go of the hanging line"}, {"died at"}, {"004496", "004500"}, nullptr,
+		{"CWorm CWormStateHang", "CWorm CWormStateHurt", "CWorm CWormStateDead"},
+		[](const std::string& shots) {
+			const std::string bitten = HeroLine(shots, "004496"), dead = HeroLine(shots, "004500");
+			EXPECT_NE(bitten.find(" x=3740.36 y=1832.23 active=1 hp=14 state=CWormStateHurt anim=73 "), std::string::npos) << bitten;
+			EXPECT_NE(dead.find(" x=3740.36 "), std::string::npos) << dead;
+			EXPECT_NE(dead.find(" hp=0 "), std::string::npos) << dead;
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
