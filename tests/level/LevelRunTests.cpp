@@ -2996,6 +2996,21 @@ const SSample kSamples[] = {
 			const std::string gone = ActorLine(shots, "002170", "CBottleMonkey id=33 ");
 			EXPECT_NE(gone.find(" active=0 "), std::string::npos) << gone;
 		}},
+	// The waiting bee shot from under it three times: each hit sheds eight of its sixteen bits, and
+	// the third, with none left unshed, starts again from the first. A bee that ran on past its last
+	// bit would shed none at the third hit (pieces 16 and on).
+	{"TheElectBeeBitsSampleShedsTheFirstBitsAgainAtTheThirdHit", "electWorks", "elect_bee_bits.txt",
+		{"level: 15 entered", "level: electric bee 62 sheds pieces 0 to 7", "level: electric bee 62 sheds pieces 8 to 15",
+			"level: electric bee 62 sheds pieces 0 to 7"},
+		{"died at", "sheds pieces 16"}, {}, {"000186", "000200", "000214"}, nullptr, {"CElectBee CElectBeeStateHurt"},
+		[](const std::string& shots) {
+			const std::pair<const char*, const char*> hits[] = {{"000186", " hp=18 "}, {"000200", " hp=16 "}, {"000214", " hp=14 "}};
+			for (const auto& [frame, hp] : hits)
+			{
+				const std::string bee = ActorLine(shots, frame, "CElectBee id=62 ");
+				EXPECT_NE(bee.find(std::string(hp) + "state=CElectBeeStateHurt "), std::string::npos) << frame << ": " << bee;
+			}
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
