@@ -12,6 +12,7 @@
 #include "Math.h"
 #include "RunningLevel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -252,6 +253,8 @@ void CElectBee::DropObjects()
 	const int n = ELECTBEE_DROP_OBJECTS;
 	if (m_nDropIndex + n > DROP_OBJECTS_MAX)
 		m_nDropIndex = 0;
+	level_trace("level: electric bee %d sheds pieces %d to %d\n", m_ID, m_nDropIndex,
+		std::min(m_nDropIndex + n, DROP_OBJECTS_MAX) - 1);
 	for (int i = m_nDropIndex; i < m_nDropIndex + n && i < DROP_OBJECTS_MAX; ++i)
 	{
 		CAttachActor* piece = m_pDropObjects[i];

@@ -3043,6 +3043,65 @@ const SSample kSamples[] = {
 			EXPECT_NE(dead.find(" x=3740.36 "), std::string::npos) << dead;
 			EXPECT_NE(dead.find(" hp=0 "), std::string::npos) << dead;
 		}},
+	// The bottle monkey shot from its right backs off to the left end of its line, turns there and
+	// runs away to the right at its run-away speed, past the hero to the line's other end, and leaps
+	// off it upward out of the level. A monkey running away the way it faced at its hit would run
+	// off the left end; one that stayed on its line would stand at the right end.
+	{"TheBottleMonkeyAwaySampleRunsAwayToTheRightFromTheLeftEndOfItsLine", "labBoss", "lab_bottle_away.txt",
+		{"level: 16 entered", "level: bottle monkey 33 backs off at -400 px/s after its hit",
+			"level: bottle monkey 33 runs away at 600 px/s"},
+		{"died at", "runs away at -600 px/s"}, {"runs away at"}, {"000300", "000345", "000420", "000445", "000470"}, nullptr,
+		{"CBottleMonkey CBottleMonkeyRunAwayState"},
+		[](const std::string& shots) {
+			const std::string atEnd = ActorLine(shots, "000345", "CBottleMonkey id=33 ");
+			const std::string past = ActorLine(shots, "000420", "CBottleMonkey id=33 ");
+			const std::string leaping = ActorLine(shots, "000445", "CBottleMonkey id=33 ");
+			for (const std::string& monkey : {atEnd, past, leaping})
+				EXPECT_NE(monkey.find(" active=1 hp=48 state=CBottleMonkeyRunAwayState "), std::string::npos) << monkey;
+			const float hero = RecordedPlace(HeroLine(shots, "000420"), "CWorm").first;
+			EXPECT_LT(RecordedPlace(atEnd, "CBottleMonkey").first, 900.0f) << atEnd;
+			EXPECT_GT(RecordedPlace(past, "CBottleMonkey").first, hero + 200.0f) << past;
+			EXPECT_LT(RecordedPlace(leaping, "CBottleMonkey").second, 1100.0f) << "off its line, leaping up: " << leaping;
+			const std::string gone = ActorLine(shots, "000470", "CBottleMonkey id=33 ");
+			EXPECT_NE(gone.find(" active=0 "), std::string::npos) << gone;
+		}},
+	// The bottle monkey shot down from its left: each hit takes 2 of its 50 hit points and drives it
+	// back, and the 25th leaves it none; dead, it runs away the way it faces, to the left past the
+	// hero, and leaps off the left end of its line. A monkey that only ran away at a line end would
+	// stand on, hurt, at none left.
+	{"TheBottleMonkeyDownSampleRunsAwayOnceItsHitPointsAreGone", "labBoss", "lab_bottle_down.txt",
+		{"level: 16 entered", "level: bottle monkey 33 backs off at 400 px/s after its hit",
+			"level: bottle monkey 33 runs away at -600 px/s"},
+		{"died at", "runs away at 600 px/s"}, {"runs away at"}, {"001200", "002100", "002115", "002135", "002170"}, nullptr,
+		{"CBottleMonkey CBottleMonkeyRunAwayState"},
+		[](const std::string& shots) {
+			const std::string last = ActorLine(shots, "002100", "CBottleMonkey id=33 ");
+			EXPECT_NE(last.find(" active=1 hp=2 "), std::string::npos) << last;
+			const std::string running = ActorLine(shots, "002115", "CBottleMonkey id=33 ");
+			const std::string leaping = ActorLine(shots, "002135", "CBottleMonkey id=33 ");
+			for (const std::string& monkey : {running, leaping})
+				EXPECT_NE(monkey.find(" active=1 hp=0 state=CBottleMonkeyRunAwayState "), std::string::npos) << monkey;
+			EXPECT_LT(RecordedPlace(running, "CBottleMonkey").first, RecordedPlace(last, "CBottleMonkey").first - 50.0f) << running;
+			EXPECT_LT(RecordedPlace(leaping, "CBottleMonkey").first, 820.0f) << leaping;
+			EXPECT_LT(RecordedPlace(leaping, "CBottleMonkey").second, 1200.0f) << "off its line, leaping up: " << leaping;
+			const std::string gone = ActorLine(shots, "002170", "CBottleMonkey id=33 ");
+			EXPECT_NE(gone.find(" active=0 "), std::string::npos) << gone;
+		}},
+	// The waiting bee shot from under it three times: each hit sheds eight of its sixteen bits, and
+	// the third, with none left unshed, starts again from the first. A bee that ran on past its last
+	// bit would shed none at the third hit (pieces 16 and on).
+	{"TheElectBeeBitsSampleShedsTheFirstBitsAgainAtTheThirdHit", "electWorks", "elect_bee_bits.txt",
+		{"level: 15 entered", "level: electric bee 62 sheds pieces 0 to 7", "level: electric bee 62 sheds pieces 8 to 15",
+			"level: electric bee 62 sheds pieces 0 to 7"},
+		{"died at", "sheds pieces 16"}, {}, {"000186", "000200", "000214"}, nullptr, {"CElectBee CElectBeeStateHurt"},
+		[](const std::string& shots) {
+			const std::pair<const char*, const char*> hits[] = {{"000186", " hp=18 "}, {"000200", " hp=16 "}, {"000214", " hp=14 "}};
+			for (const auto& [frame, hp] : hits)
+			{
+				const std::string bee = ActorLine(shots, frame, "CElectBee id=62 ");
+				EXPECT_NE(bee.find(std::string(hp) + "state=CElectBeeStateHurt "), std::string::npos) << frame << ": " << bee;
+			}
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
