@@ -2952,6 +2952,29 @@ const SSample kSamples[] = {
 				EXPECT_NE(cat.find(anim), std::string::npos) << frame << ": " << cat;
 			}
 		}},
+	// The kennel dog's bonuses spent by the gun's rounds: the first three hits while the hero is hurt
+	// throw him one each, and the hits after them hurt the dog and throw none (a dog that kept
+	// throwing would count a fourth). The first raven, flown off up and away, is put to sleep once it
+	// is 2700 px above the view's centre though still within its reach across.
+	{"TheDogRoundsSampleHurtsTheKennelDogPastItsBonusesAndTheRavenSleepsFarAboveTheView", "scrapTown",
+		"scrap_dog_rounds.txt",
+		{"level: 1 entered", "level: dog 21 throws 1 hit-point bonus to its attacker, 2 left",
+			"level: dog 21 throws 1 hit-point bonus to its attacker, 1 left",
+			"level: dog 21 throws 1 hit-point bonus to its attacker, 0 left"},
+		{"died at"}, {"0 left"}, {"000700", "000900", "001205"},
+		[](const std::string& out) { EXPECT_EQ(CountOf(out, "dog 21 throws"), 3u) << out; },
+		{"CRaven CRavenStateFlyAway", "CDog CDogHurt"},
+		[](const std::string& shots) {
+			const std::string spent = ActorLine(shots, "000900", "CDog id=21 ");
+			EXPECT_NE(spent.find(" active=1 "), std::string::npos) << spent;
+			EXPECT_NE(spent.find(" hp=14 "), std::string::npos) << "five rounds past the third bonus: " << spent;
+			const std::string record = mwtest::ReadFile(shots + "/frame_001205.txt");
+			const std::string raven = ActorLine(shots, "001205", "CRaven id=201 ");
+			EXPECT_NE(raven.find(" active=0 "), std::string::npos) << raven;
+			const std::pair<float, float> camera = RecordedPlace(record, "camera"), bird = RecordedPlace(raven, "CRaven");
+			EXPECT_LT(std::fabs(camera.first - bird.first), 2460.0f) << record;
+			EXPECT_GT(camera.second - bird.second, 2700.0f) << record;
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
