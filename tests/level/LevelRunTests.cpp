@@ -2975,6 +2975,24 @@ const SSample kSamples[] = {
 			EXPECT_LT(std::fabs(camera.first - bird.first), 2460.0f) << record;
 			EXPECT_GT(camera.second - bird.second, 2700.0f) << record;
 		}},
+	// The duel after the race lost gives the raven two hit points: the first whip leaves it one, and
+	// a raven still alive at its flee's end is not thrown off but takes aim again and shoots. One
+	// that fled on for good, or was thrown off alive, shows no aim after the flee.
+	{"TheDuelAfterRaceSampleWhipsTheRavenOnceAndItAimsAgain", "space_1", "duel_after_race.txt",
+		{"level: ends toward level 0 (lost to the raven)", "level: 0 entered", "level: raven boss 200 stunned",
+			"level: raven boss 200 whipped while stunned, 1 hit points left"},
+		{"died at", "defeated"}, {"whipped while stunned"}, {"002100", "002200", "002300"}, nullptr,
+		{"CZazuded CZazudedFlee"},
+		[](const std::string& shots) {
+			const std::pair<const char*, const char*> states[] = {
+				{"002100", " state=CZazudedFlee "}, {"002200", " state=CZazudedAiming "}, {"002300", " state=CZazudedShoot "}};
+			for (const auto& [frame, state] : states)
+			{
+				const std::string raven = ActorLine(shots, frame, "CZazuded id=200 ");
+				EXPECT_NE(raven.find(" active=1 hp=1 "), std::string::npos) << frame << ": " << raven;
+				EXPECT_NE(raven.find(state), std::string::npos) << frame << ": " << raven;
+			}
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
