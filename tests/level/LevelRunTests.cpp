@@ -2993,6 +2993,19 @@ const SSample kSamples[] = {
 				EXPECT_NE(raven.find(state), std::string::npos) << frame << ": " << raven;
 			}
 		}},
+	// The truck lashed as it runs: a lash hops only an idle or stamping truck, so the lashes on the
+	// running truck take ten hit points each with no second hop, and the third brings it down. A
+	// truck that hopped under every lash leaves its run and its hit points.
+	{"TheTruckRunLashSampleLashesTheRunningTruckDown", "scrapTown", "truck_run_lash.txt",
+		{"level: boss trigger 11 wakes actor 100", "level: garbage truck 100 hops under the lash",
+			"level: garbage truck 100 runs, 30 hit points", "level: garbage truck 100 is destroyed, 0 hit points"},
+		{"died at"}, {"hops under the lash"}, {"001720", "001750"}, nullptr, {"CGarbageTruckBoss CGarbageTruckDie"},
+		[](const std::string& shots) {
+			const std::string running = ActorLine(shots, "001720", "CGarbageTruckBoss id=100 ");
+			EXPECT_NE(running.find(" hp=18 state=CGarbageTruckRun "), std::string::npos) << running;
+			const std::string down = ActorLine(shots, "001750", "CGarbageTruckBoss id=100 ");
+			EXPECT_NE(down.find(" hp=0 state=CGarbageTruckDie "), std::string::npos) << down;
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
