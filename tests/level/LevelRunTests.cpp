@@ -3102,6 +3102,60 @@ const SSample kSamples[] = {
 				EXPECT_NE(bee.find(std::string(hp) + "state=CElectBeeStateHurt "), std::string::npos) << frame << ": " << bee;
 			}
 		}},
+	// The kennel dog's bonuses spent by the gun's rounds: the first three hits while the hero is hurt
+	// throw him one each, and the hits after them hurt the dog and throw none (a dog that kept
+	// throwing would count a fourth). The first raven, flown off up and away, is put to sleep once it
+	// is 2700 px above the view's centre though still within its reach across.
+	{"TheDogRoundsSampleHurtsTheKennelDogPastItsBonusesAndTheRavenSleepsFarAboveTheView", "scrapTown",
+		"scrap_dog_rounds.txt",
+		{"level: 1 entered", "level: dog 21 throws 1 hit-point bonus to its attacker, 2 left",
+			"level: dog 21 throws 1 hit-point bonus to its attacker, 1 left",
+			"level: dog 21 throws 1 hit-point bonus to its attacker, 0 left"},
+		{"died at"}, {"0 left"}, {"000700", "000900", "001205"},
+		[](const std::string& out) { EXPECT_EQ(CountOf(out, "dog 21 throws"), 3u) << out; },
+		{"CRaven CRavenStateFlyAway", "CDog CDogHurt"},
+		[](const std::string& shots) {
+			const std::string spent = ActorLine(shots, "000900", "CDog id=21 ");
+			EXPECT_NE(spent.find(" active=1 "), std::string::npos) << spent;
+			EXPECT_NE(spent.find(" hp=14 "), std::string::npos) << "five rounds past the third bonus: " << spent;
+			const std::string record = mwtest::ReadFile(shots + "/frame_001205.txt");
+			const std::string raven = ActorLine(shots, "001205", "CRaven id=201 ");
+			EXPECT_NE(raven.find(" active=0 "), std::string::npos) << raven;
+			const std::pair<float, float> camera = RecordedPlace(record, "camera"), bird = RecordedPlace(raven, "CRaven");
+			EXPECT_LT(std::fabs(camera.first - bird.first), 2460.0f) << record;
+			EXPECT_GT(camera.second - bird.second, 2700.0f) << record;
+		}},
+	// The duel after the race lost gives the raven two hit points: the first whip leaves it one, and
+	// a raven still alive at its flee's end is not thrown off but takes aim again and shoots. One
+	// that fled on for good, or was thrown off alive, shows no aim after the flee.
+	{"TheDuelAfterRaceSampleWhipsTheRavenOnceAndItAimsAgain", "space_1", "duel_after_race.txt",
+		{"level: ends toward level 0 (lost to the raven)", "level: 0 entered", "level: raven boss 200 stunned",
+			"level: raven boss 200 whipped while stunned, 1 hit points left"},
+		{"died at", "defeated"}, {"whipped while stunned"}, {"002100", "002200", "002300"}, nullptr,
+		{"CZazuded CZazudedFlee"},
+		[](const std::string& shots) {
+			const std::pair<const char*, const char*> states[] = {
+				{"002100", " state=CZazudedFlee "}, {"002200", " state=CZazudedAiming "}, {"002300", " state=CZazudedShoot "}};
+			for (const auto& [frame, state] : states)
+			{
+				const std::string raven = ActorLine(shots, frame, "CZazuded id=200 ");
+				EXPECT_NE(raven.find(" active=1 hp=1 "), std::string::npos) << frame << ": " << raven;
+				EXPECT_NE(raven.find(state), std::string::npos) << frame << ": " << raven;
+			}
+		}},
+	// The truck lashed as it runs: a lash hops only an idle or stamping truck, so the lashes on the
+	// running truck take ten hit points each with no second hop, and the third brings it down. A
+	// truck that hopped under every lash leaves its run and its hit points.
+	{"TheTruckRunLashSampleLashesTheRunningTruckDown", "scrapTown", "truck_run_lash.txt",
+		{"level: boss trigger 11 wakes actor 100", "level: garbage truck 100 hops under the lash",
+			"level: garbage truck 100 runs, 30 hit points", "level: garbage truck 100 is destroyed, 0 hit points"},
+		{"died at"}, {"hops under the lash"}, {"001720", "001750"}, nullptr, {"CGarbageTruckBoss CGarbageTruckDie"},
+		[](const std::string& shots) {
+			const std::string running = ActorLine(shots, "001720", "CGarbageTruckBoss id=100 ");
+			EXPECT_NE(running.find(" hp=18 state=CGarbageTruckRun "), std::string::npos) << running;
+			const std::string down = ActorLine(shots, "001750", "CGarbageTruckBoss id=100 ");
+			EXPECT_NE(down.find(" hp=0 state=CGarbageTruckDie "), std::string::npos) << down;
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
