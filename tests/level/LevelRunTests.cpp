@@ -2952,6 +2952,21 @@ const SSample kSamples[] = {
 				EXPECT_NE(cat.find(anim), std::string::npos) << frame << ": " << cat;
 			}
 		}},
+	// The balloon shot down right over the hero: it falls onto him and on through him to the ground,
+	// where it bursts beside his feet. A balloon that took his body for the ground would stop on his
+	// head and burst there.
+	{"TheBalloonOnHeroSampleDropsTheBalloonThroughTheHeroToTheGround", "ratRun", "balloon_on_hero.txt",
+		{"level: 13 entered", "level: a hero puts on the armor 20", "level: balloon 22 hit by attack kind 1, falls"},
+		{"bursts", "died at"}, {"balloon 22 hit"}, {"000218", "000224", "000240"}, nullptr, {"CBalloon CBalloonDead"},
+		[](const std::string& shots) {
+			const std::string falling = mwtest::ReadFile(shots + "/frame_000224.txt");
+			const auto hero = RecordedPlace(falling, "CWorm id=0"), balloon = RecordedPlace(falling, "CBalloon id=22");
+			EXPECT_LE(std::fabs(balloon.first - hero.first), 20.0f) << falling;
+			EXPECT_GT(balloon.second, hero.second - 40.0f) << falling;
+			const std::string burst = mwtest::ReadFile(shots + "/frame_000240.txt");
+			EXPECT_NE(ActorLine(shots, "000240", "CBalloon id=22").find(" active=0 "), std::string::npos) << burst;
+			EXPECT_GT(RecordedPlace(burst, "CBalloon id=22").second, 1480.0f) << burst;
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
