@@ -2967,6 +2967,22 @@ const SSample kSamples[] = {
 			EXPECT_NE(ActorLine(shots, "000240", "CBalloon id=22").find(" active=0 "), std::string::npos) << burst;
 			EXPECT_GT(RecordedPlace(burst, "CBalloon id=22").second, 1480.0f) << burst;
 		}},
+	// The chunk hit by the hero's plasma shot: it flinches as from a round (the shot's long flinch,
+	// picture 2) and keeps all its hit points; rounds striking it while it flinches change nothing.
+	// A chunk blind to the plasma would not flinch until the rounds came.
+	{"TheChunkPlasmaSampleMakesTheChunkFlinchAsFromARound", "chunkArena", "chunk_plasma.txt",
+		{"level: 12 entered", "level: bonus 4 taken at (14800, 1740) by player 0",
+			"level: HUD 0 shows 100% hit points, 10 lives, 1 plasma shots", "level: boss trigger 1 wakes actor 300",
+			"level: HUD 0 shows 100% hit points, 10 lives, 0 plasma shots",
+			"level: HUD 0 shows 100% hit points, 10 lives, 998 rounds"},
+		{"hit by a box", "died at"}, {"0 plasma shots"}, {"001160", "001205"}, nullptr, {"CChunkManager CChunkStateBoxOrGun"},
+		[](const std::string& shots) {
+			for (const char* frame : {"001160", "001205"})
+			{
+				const std::string chunk = ActorLine(shots, frame, "CChunkManager id=300");
+				EXPECT_NE(chunk.find(" hp=100 state=CChunkStateBoxOrGun anim=2 "), std::string::npos) << frame << ": " << chunk;
+			}
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
