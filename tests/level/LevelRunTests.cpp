@@ -2780,6 +2780,21 @@ const SSample kSamples[] = {
 			const std::string hero = HeroLine(shots, "002090");
 			EXPECT_NE(hero.find("state=CWormStateHurt "), std::string::npos) << hero;
 		}},
+	// The office worker's notes left behind on the right: the hero runs on to the post, then back
+	// left past the worker as he throws, and the view moving left past the falling notes drops
+	// them off its right side (those of his first throws went off the left as he ran by).
+	{"TheOddJobsRightSampleDropsTheNotesOffTheRightAsTheHeroRunsBack", "oddJobs", "odd_jobs_right.txt",
+		{"level: 11 entered", "level: checkpoint 1 reached by player 0 at (2900, 1400)",
+			"level: office worker 302's note leaves the view on the left at (",
+			"level: office worker 302's note leaves the view on the right at ("},
+		{"died at", "office worker 302 dies", "office worker 302 hit by"}, {"on the right"}, {"000600"}, nullptr,
+		{"COfficeWork COfficeWorkStateShoot"},
+		[](const std::string& shots) {
+			const std::string worker = ActorLine(shots, "000600", "COfficeWork id=302");
+			const std::string hero = HeroLine(shots, "000600");
+			EXPECT_LT(RecordedPlace(hero, "CWorm id=0").first, RecordedPlace(worker, "COfficeWork id=302").first)
+				<< hero << worker;
+		}},
 	// The garbage truck fought from its right side with the gun drained: its gun bonus falls on its
 	// right, beside the hero, and its run, heading right, turns back at the right end.
 	{"TheTruckRightDropSampleDropsTheBonusOnTheRightAndTurnsAtTheRightEnd", "scrapTown", "truck_right_drop.txt",
