@@ -2796,6 +2796,21 @@ const SSample kSamples[] = {
 			const std::string hero = HeroLine(shots, "002090");
 			EXPECT_NE(hero.find("state=CWormStateHurt "), std::string::npos) << hero;
 		}},
+	// The office worker's notes left behind on the right: the hero runs on to the post, then back
+	// left past the worker as he throws, and the view moving left past the falling notes drops
+	// them off its right side (those of his first throws went off the left as he ran by).
+	{"TheOddJobsRightSampleDropsTheNotesOffTheRightAsTheHeroRunsBack", "oddJobs", "odd_jobs_right.txt",
+		{"level: 11 entered", "level: checkpoint 1 reached by player 0 at (2900, 1400)",
+			"level: office worker 302's note leaves the view on the left at (",
+			"level: office worker 302's note leaves the view on the right at ("},
+		{"died at", "office worker 302 dies", "office worker 302 hit by"}, {"on the right"}, {"000600"}, nullptr,
+		{"COfficeWork COfficeWorkStateShoot"},
+		[](const std::string& shots) {
+			const std::string worker = ActorLine(shots, "000600", "COfficeWork id=302");
+			const std::string hero = HeroLine(shots, "000600");
+			EXPECT_LT(RecordedPlace(hero, "CWorm id=0").first, RecordedPlace(worker, "COfficeWork id=302").first)
+				<< hero << worker;
+		}},
 	// The garbage truck fought from its right side with the gun drained: its gun bonus falls on its
 	// right, beside the hero, and its run, heading right, turns back at the right end.
 	{"TheTruckRightDropSampleDropsTheBonusOnTheRightAndTurnsAtTheRightEnd", "scrapTown", "truck_right_drop.txt",
@@ -3155,6 +3170,37 @@ const SSample kSamples[] = {
 			EXPECT_NE(running.find(" hp=18 state=CGarbageTruckRun "), std::string::npos) << running;
 			const std::string down = ActorLine(shots, "001750", "CGarbageTruckBoss id=100 ");
 			EXPECT_NE(down.find(" hp=0 state=CGarbageTruckDie "), std::string::npos) << down;
+		}},
+	// The balloon shot down right over the hero: it falls onto him and on through him to the ground,
+	// where it bursts beside his feet. A balloon that took his body for the ground would stop on his
+	// head and burst there.
+	{"TheBalloonOnHeroSampleDropsTheBalloonThroughTheHeroToTheGround", "ratRun", "balloon_on_hero.txt",
+		{"level: 13 entered", "level: a hero puts on the armor 20", "level: balloon 22 hit by attack kind 1, falls"},
+		{"bursts", "died at"}, {"balloon 22 hit"}, {"000218", "000224", "000240"}, nullptr, {"CBalloon CBalloonDead"},
+		[](const std::string& shots) {
+			const std::string falling = mwtest::ReadFile(shots + "/frame_000224.txt");
+			const auto hero = RecordedPlace(falling, "CWorm id=0"), balloon = RecordedPlace(falling, "CBalloon id=22");
+			EXPECT_LE(std::fabs(balloon.first - hero.first), 20.0f) << falling;
+			EXPECT_GT(balloon.second, hero.second - 40.0f) << falling;
+			const std::string burst = mwtest::ReadFile(shots + "/frame_000240.txt");
+			EXPECT_NE(ActorLine(shots, "000240", "CBalloon id=22").find(" active=0 "), std::string::npos) << burst;
+			EXPECT_GT(RecordedPlace(burst, "CBalloon id=22").second, 1480.0f) << burst;
+		}},
+	// The chunk hit by the hero's plasma shot: it flinches as from a round (the shot's long flinch,
+	// picture 2) and keeps all its hit points; rounds striking it while it flinches change nothing.
+	// A chunk blind to the plasma would not flinch until the rounds came.
+	{"TheChunkPlasmaSampleMakesTheChunkFlinchAsFromARound", "chunkArena", "chunk_plasma.txt",
+		{"level: 12 entered", "level: bonus 4 taken at (14800, 1740) by player 0",
+			"level: HUD 0 shows 100% hit points, 10 lives, 1 plasma shots", "level: boss trigger 1 wakes actor 300",
+			"level: HUD 0 shows 100% hit points, 10 lives, 0 plasma shots",
+			"level: HUD 0 shows 100% hit points, 10 lives, 998 rounds"},
+		{"hit by a box", "died at"}, {"0 plasma shots"}, {"001160", "001205"}, nullptr, {"CChunkManager CChunkStateBoxOrGun"},
+		[](const std::string& shots) {
+			for (const char* frame : {"001160", "001205"})
+			{
+				const std::string chunk = ActorLine(shots, frame, "CChunkManager id=300");
+				EXPECT_NE(chunk.find(" hp=100 state=CChunkStateBoxOrGun anim=2 "), std::string::npos) << frame << ": " << chunk;
+			}
 		}},
 };
 
