@@ -1888,6 +1888,23 @@ const SSample kSamples[] = {
 			EXPECT_NE(spider("002345").find(" hp=10 state=CSpiderStateMove anim=3 "), std::string::npos) << spider("002345");
 			EXPECT_NE(spider("002395").find(" hp=0 state=CSpiderStateDead "), std::string::npos) << spider("002395");
 		}},
+	// The spider met under its thread with the plasma bolt kept: the hero's jump into it as it swings
+	// down hurts him (its body, not its venom: none is spat), and a bolt that meets it within its
+	// hurt time after a lash is shrugged off, where the same bolt a few frames later kills it. A
+	// spider whose body does no harm leaves him unhurt at 2398; one that takes every hit falls dead.
+	{"TheThornSpiderTouchSampleHurtsAJumpingHeroAndShrugsOffABoltInItsHurtTime", "thorn_01", "thorn_spider_touch.txt",
+		{"level: 8 entered", "level: queen 85 hatches 4 swarms", "level: HUD 0 shows 69% hit points, 10 lives, 1 plasma shots",
+			"level: HUD 0 shows 66% hit points, 10 lives, 0 plasma shots"},
+		{"died at", "venom hits player"}, {}, {"002398", "002904", "002934"}, nullptr,
+		{"CSpider CSpiderStateMove", "CWorm CWormStateHurt"},
+		[](const std::string& shots) {
+			const auto spider = [&shots](const char* frame) { return RecordedActor(shots, frame, "CSpider id="); };
+			const std::string hero = RecordedActor(shots, "002398", "CWorm id=0 ");
+			EXPECT_NE(hero.find(" state=CWormStateHurt "), std::string::npos) << hero;
+			EXPECT_NE(spider("002398").find(" hp=30 state=CSpiderStateMove "), std::string::npos) << spider("002398");
+			EXPECT_NE(spider("002904").find(" hp=20 state=CSpiderStateMove anim=3 "), std::string::npos) << spider("002904");
+			EXPECT_NE(spider("002934").find(" hp=20 state=CSpiderStateMove "), std::string::npos) << spider("002934");
+		}},
 	// The egg-laying cock's round before the launcher hurts it: the hero stands at the switch firing
 	// ahead while the cock walks at him, throws its eggs, lays one and takes off; then his lashes
 	// send the launcher's balls at it in the air. Its first hit kills it (200 hit points, a ball's
