@@ -2137,6 +2137,30 @@ const SSample kSamples[] = {
 			}
 			EXPECT_EQ(swarms, 4) << record;
 		}},
+	// The thorn queen hatching while one of her swarms still flies: of the four she hatched three
+	// have stung the hero and died, and her next hatch brings back those three alone, beside the
+	// fourth. A queen that hatches only with her whole brood gone never hatches here; one that
+	// brings back a swarm still flying hatches four.
+	{"TheThornQueenSwarmsSampleHatchesOnlyTheSwarmsThatAreGone", "thorn_01", "thorn_queen_swarms.txt",
+		{"level: 8 entered", "level: queen 85 hatches 4 swarms", "level: HUD 0 shows 89% hit points, 10 lives, 1 plasma shots",
+			"level: HUD 0 shows 79% hit points, 10 lives, 1 plasma shots",
+			"level: HUD 0 shows 69% hit points, 10 lives, 1 plasma shots", "level: queen 85 hatches 3 swarms"},
+		{"died at", "queen 85 hit", "a swarm hit by"}, {"hatches 3 swarms"}, {"002560", "002570"}, nullptr,
+		{"CQueen CQueenStateHatch"},
+		[](const std::string& shots) {
+			const auto flying = [&shots](const char* frame) {
+				const std::string record = mwtest::ReadFile(shots + "/frame_" + frame + ".txt");
+				int count = 0;
+				for (size_t at = record.find("CSwarm id="); at != std::string::npos; at = record.find("CSwarm id=", at + 1))
+					if (record.substr(at, record.find('\n', at) - at).find(" active=1 ") != std::string::npos)
+						++count;
+				return count;
+			};
+			const std::string hatching = ActorLine(shots, "002560", "CQueen id=85");
+			EXPECT_NE(hatching.find(" state=CQueenStateHatch "), std::string::npos) << hatching;
+			EXPECT_EQ(flying("002560"), 1);
+			EXPECT_EQ(flying("002570"), 4);
+		}},
 	// The duel raven's hooks met by the whip and by the gun's rounds: each turns back the way it
 	// came, away from the hero on its right, and falls away; neither hurts him. A lash or a shot
 	// that left the hook's course alone would send it on to the right (and the lashed one into him,
