@@ -2161,6 +2161,19 @@ const SSample kSamples[] = {
 			EXPECT_EQ(flying("002560"), 1);
 			EXPECT_EQ(flying("002570"), 4);
 		}},
+	// The thorn queen hit by the plasma bolt while she hatches: the hit ends her hatch in her hurt,
+	// and her four swarms stay unhatched. A queen that finishes her hatch whatever hits her says
+	// she hatches.
+	{"TheThornQueenHatchHitSampleHurtsTheQueenInTheMiddleOfHerHatch", "thorn_01", "thorn_queen_hatch_hit.txt",
+		{"level: 8 entered", "level: queen 85 wakes with 300 hit points", "level: queen 85 hit, 270 hit points left"},
+		{"died at", "hatches"}, {"queen 85 hit"}, {"001768", "001772"}, nullptr,
+		{"CQueen CQueenStateHatch", "CQueen CQueenStateHurt"},
+		[](const std::string& shots) {
+			const std::string hatching = ActorLine(shots, "001768", "CQueen id=85");
+			EXPECT_NE(hatching.find(" hp=300 state=CQueenStateHatch "), std::string::npos) << hatching;
+			const std::string hurt = ActorLine(shots, "001772", "CQueen id=85");
+			EXPECT_NE(hurt.find(" hp=270 state=CQueenStateHurt "), std::string::npos) << hurt;
+		}},
 	// The duel raven's hooks met by the whip and by the gun's rounds: each turns back the way it
 	// came, away from the hero on its right, and falls away; neither hurts him. A lash or a shot
 	// that left the hook's course alone would send it on to the right (and the lashed one into him,
