@@ -1904,6 +1904,23 @@ const SSample kSamples[] = {
 			EXPECT_NE(spider("002345").find(" hp=10 state=CSpiderStateMove anim=3 "), std::string::npos) << spider("002345");
 			EXPECT_NE(spider("002395").find(" hp=0 state=CSpiderStateDead "), std::string::npos) << spider("002395");
 		}},
+	// The spider met under its thread with the plasma bolt kept: the hero's jump into it as it swings
+	// down hurts him (its body, not its venom: none is spat), and a bolt that meets it within its
+	// hurt time after a lash is shrugged off, where the same bolt a few frames later kills it. A
+	// spider whose body does no harm leaves him unhurt at 2398; one that takes every hit falls dead.
+	{"TheThornSpiderTouchSampleHurtsAJumpingHeroAndShrugsOffABoltInItsHurtTime", "thorn_01", "thorn_spider_touch.txt",
+		{"level: 8 entered", "level: queen 85 hatches 4 swarms", "level: HUD 0 shows 69% hit points, 10 lives, 1 plasma shots",
+			"level: HUD 0 shows 66% hit points, 10 lives, 0 plasma shots"},
+		{"died at", "venom hits player"}, {}, {"002398", "002904", "002934"}, nullptr,
+		{"CSpider CSpiderStateMove", "CWorm CWormStateHurt"},
+		[](const std::string& shots) {
+			const auto spider = [&shots](const char* frame) { return RecordedActor(shots, frame, "CSpider id="); };
+			const std::string hero = RecordedActor(shots, "002398", "CWorm id=0 ");
+			EXPECT_NE(hero.find(" state=CWormStateHurt "), std::string::npos) << hero;
+			EXPECT_NE(spider("002398").find(" hp=30 state=CSpiderStateMove "), std::string::npos) << spider("002398");
+			EXPECT_NE(spider("002904").find(" hp=20 state=CSpiderStateMove anim=3 "), std::string::npos) << spider("002904");
+			EXPECT_NE(spider("002934").find(" hp=20 state=CSpiderStateMove "), std::string::npos) << spider("002934");
+		}},
 	// The egg-laying cock's round before the launcher hurts it: the hero stands at the switch firing
 	// ahead while the cock walks at him, throws its eggs, lays one and takes off; then his lashes
 	// send the launcher's balls at it in the air. Its first hit kills it (200 hit points, a ball's
@@ -2135,6 +2152,43 @@ const SSample kSamples[] = {
 				EXPECT_GT(RecordedPlace(line, "CSwarm id=").first, 6300.0f) << line;
 			}
 			EXPECT_EQ(swarms, 4) << record;
+		}},
+	// The thorn queen hatching while one of her swarms still flies: of the four she hatched three
+	// have stung the hero and died, and her next hatch brings back those three alone, beside the
+	// fourth. A queen that hatches only with her whole brood gone never hatches here; one that
+	// brings back a swarm still flying hatches four.
+	{"TheThornQueenSwarmsSampleHatchesOnlyTheSwarmsThatAreGone", "thorn_01", "thorn_queen_swarms.txt",
+		{"level: 8 entered", "level: queen 85 hatches 4 swarms", "level: HUD 0 shows 89% hit points, 10 lives, 1 plasma shots",
+			"level: HUD 0 shows 79% hit points, 10 lives, 1 plasma shots",
+			"level: HUD 0 shows 69% hit points, 10 lives, 1 plasma shots", "level: queen 85 hatches 3 swarms"},
+		{"died at", "queen 85 hit", "a swarm hit by"}, {"hatches 3 swarms"}, {"002560", "002570"}, nullptr,
+		{"CQueen CQueenStateHatch"},
+		[](const std::string& shots) {
+			const auto flying = [&shots](const char* frame) {
+				const std::string record = mwtest::ReadFile(shots + "/frame_" + frame + ".txt");
+				int count = 0;
+				for (size_t at = record.find("CSwarm id="); at != std::string::npos; at = record.find("CSwarm id=", at + 1))
+					if (record.substr(at, record.find('\n', at) - at).find(" active=1 ") != std::string::npos)
+						++count;
+				return count;
+			};
+			const std::string hatching = ActorLine(shots, "002560", "CQueen id=85");
+			EXPECT_NE(hatching.find(" state=CQueenStateHatch "), std::string::npos) << hatching;
+			EXPECT_EQ(flying("002560"), 1);
+			EXPECT_EQ(flying("002570"), 4);
+		}},
+	// The thorn queen hit by the plasma bolt while she hatches: the hit ends her hatch in her hurt,
+	// and her four swarms stay unhatched. A queen that finishes her hatch whatever hits her says
+	// she hatches.
+	{"TheThornQueenHatchHitSampleHurtsTheQueenInTheMiddleOfHerHatch", "thorn_01", "thorn_queen_hatch_hit.txt",
+		{"level: 8 entered", "level: queen 85 wakes with 300 hit points", "level: queen 85 hit, 270 hit points left"},
+		{"died at", "hatches"}, {"queen 85 hit"}, {"001768", "001772"}, nullptr,
+		{"CQueen CQueenStateHatch", "CQueen CQueenStateHurt"},
+		[](const std::string& shots) {
+			const std::string hatching = ActorLine(shots, "001768", "CQueen id=85");
+			EXPECT_NE(hatching.find(" hp=300 state=CQueenStateHatch "), std::string::npos) << hatching;
+			const std::string hurt = ActorLine(shots, "001772", "CQueen id=85");
+			EXPECT_NE(hurt.find(" hp=270 state=CQueenStateHurt "), std::string::npos) << hurt;
 		}},
 	// The duel raven's hooks met by the whip and by the gun's rounds: each turns back the way it
 	// came, away from the hero on its right, and falls away; neither hurts him. A lash or a shot
