@@ -1589,6 +1589,23 @@ const SSample kSamples[] = {
 		{"round 2 won", "died at"}, {"bitten through", "player 0's rope gives way"},
 		{"001640", "002250", "002950", "003050", "003350"}, nullptr,
 		{"CBungeeWorm CWormStateBungee", "CWeirdMouth CWeirdMouthStateRound2"}},
+	// The mouth bites through the rope of a hero still kicking at the bottom of the shaft: thrown
+	// back, his kick ends as he falls, which turns him to his rising picture where he stops. A kick
+	// left running after the bite, or one ending into another picture, shows otherwise.
+	{"TheBungeeBiteKickSampleEndsTheKickAsTheBittenHeroFalls", "bungee_01", "bungee_bite_kick.txt",
+		{"level: 19 entered", "level: bungee round 1 won, round 2 begins",
+			"level: bungee player 0 kicks right at the bottom at (881, 8803) in round 2",
+			"level: bungee player 0's rope is bitten through in round 2",
+			"level: bungee player 0's kick ends as he falls at (762, 8617) in round 2"},
+		{"died at", "try is over"}, {"bitten through", "kick ends as he falls"}, {"001632", "001645", "001666"}, nullptr,
+		{"CWeirdMouth CWeirdMouthStateRound2"},
+		[](const std::string& shots) {
+			const std::string bitten = ActorLine(shots, "001645", "CBungeeWorm id=0");
+			EXPECT_NE(bitten.find(" anim=10 "), std::string::npos) << bitten;
+			const std::string ended = ActorLine(shots, "001666", "CBungeeWorm id=0");
+			EXPECT_NE(ended.find(" x=762.45 "), std::string::npos) << ended;
+			EXPECT_NE(ended.find(" anim=1 "), std::string::npos) << ended;
+		}},
 
 	// A death at the thorn level's centipede and the restart at the post: the maggot the hero
 	// killed before stays dead, and its wall and the platform it brought out stay as it left them.
