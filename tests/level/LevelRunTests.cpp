@@ -2209,6 +2209,24 @@ const SSample kSamples[] = {
 	{"TheSkyTopSampleHoldsTheFloatingHeroOnTheViewsTopEdge", "skyFall", "sky_top.txt", {"level: 7 entered"},
 		{"died at"}, {}, {"000100", "000125"}, nullptr, {"CWorm CZovFallStateFly"},
 		ExpectTheFloatingHeroHeldAtTheViewTop},
+	// The floating hero's gun held until it runs dry: it fires faster than the slow refill brings
+	// rounds back, so with shoot still held he falls back to his plain float, and a round the
+	// refill brings back is fired alone. A gun that fires on with no rounds, or one that waits for
+	// a new press once it is dry, shows otherwise.
+	{"TheSkyGunDrySampleFiresTheFloatingHerosGunUntilItRunsDry", "skyFall", "sky_gun_dry.txt",
+		{"level: 7 entered", "level: HUD 0 shows 100% hit points, 9 lives, 1000 rounds",
+			"level: HUD 0 shows 100% hit points, 9 lives, 100 rounds"},
+		{"died at", ", 99 rounds", "plasma shots"}, {", 100 rounds"}, {"001830", "001850", "001860"}, nullptr,
+		{"CWorm CZovFallStateShoot"},
+		[](const std::string& shots) {
+			const char* const expected[][2] = {{"001830", " state=CZovFallStateShoot anim=99 "},
+				{"001850", " state=CZovFallStateShoot anim=98 "}, {"001860", " state=CZovFallStateShoot anim=99 "}};
+			for (const auto& shot : expected)
+			{
+				const std::string hero = HeroLine(shots, shot[0]);
+				EXPECT_NE(hero.find(shot[1]), std::string::npos) << shot[0] << ": " << hero;
+			}
+		}},
 	// The Hercules's guard runs out: lashed once, it stands on guard, and with no blow to renew it
 	// the guard ends by itself and it walks its round again, toward the hero who stepped back. A
 	// guard that never wears off leaves it standing still in its guard picture.
