@@ -2165,6 +2165,25 @@ const SSample kSamples[] = {
 			"level: bungee player 0's kick ends at the top at (549,"},
 		{"died at", "kicks right", "rope is bitten"}, {"shifts up", "shifts down", "kicks left at the bottom"},
 		{"000110", "000303", "000325", "000576", "000590"}, nullptr, {"CBungeeWorm CWormStateBungee"}},
+	// The rival kicked into the left wall: the hero slips past it above and kicks it left from its
+	// right, three times, until it hits the left wall, whose hit wears its rope and throws it back
+	// toward the middle. A rival that takes no hit from the left wall, or one kept off it, shows
+	// otherwise.
+	{"TheBungeeLeftWallSampleKicksTheRivalIntoTheLeftWall", "bungee_01", "bungee_left_wall.txt",
+		{"level: 19 entered", "level: bungee player 0 kicks left in the air at (1290, 5274) in round 1",
+			"level: bungee player 0 kicks left in the air at (831, 7943) in round 1",
+			"level: bungee rival 200 hits the left wall in round 1, 90 hit points left"},
+		{"died at", "right wall", "kicks right"}, {"hits the left wall"}, {"000240", "000262", "000278"}, nullptr,
+		{"CZovo CZovoStateBungee"},
+		[](const std::string& shots) {
+			const std::string kicked = ActorLine(shots, "000240", "CZovo id=200");
+			EXPECT_NE(kicked.find(" hp=100 "), std::string::npos) << kicked;
+			const std::string wall = ActorLine(shots, "000262", "CZovo id=200");
+			EXPECT_NE(wall.find(" x=411.22 "), std::string::npos) << wall;
+			EXPECT_NE(wall.find(" hp=90 state=CZovoStateBungee anim=12 "), std::string::npos) << wall;
+			const std::string back = ActorLine(shots, "000278", "CZovo id=200");
+			EXPECT_NE(back.find(" x=558.47 "), std::string::npos) << back;
+		}},
 	// Duzi lashed into the gap while the hero runs on over it: the monster rises at x 1058 and flies
 	// right after him, catches him past the gap at x 1458 and carries him back left to the first
 	// back position, where it spits him out high above. A monster that flies only left never
