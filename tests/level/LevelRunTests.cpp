@@ -2246,6 +2246,32 @@ const SSample kSamples[] = {
 				EXPECT_NE(hero.find(shot[1]), std::string::npos) << shot[0] << ": " << hero;
 			}
 		}},
+	// The floating hero's gun taken back and held while his plasma bolt still flies: the gun stays
+	// silent under the bolt (no round leaves the HUD's 1000), and shoot let go before the bolt is
+	// gone keeps him in his firing pose until it is. A shooting state that drops the pose at the
+	// release, while the bolt is still drawn, shows the plain float a frame too early.
+	{"TheSkyPlasmaReleaseSampleKeepsTheFiringPoseWhileTheBoltFlies", "skyFall", "sky_plasma_release.txt",
+		{"level: 7 entered", "level: HUD 0 shows 100% hit points, 9 lives, 1 plasma shots",
+			"level: HUD 0 shows 100% hit points, 9 lives, 0 plasma shots",
+			"level: HUD 0 shows 100% hit points, 9 lives, 1000 rounds"},
+		{"died at", "999 rounds"}, {"0 plasma shots"}, {"000397", "000402", "000410"}, nullptr, {"CWorm CZovFallStateShoot"},
+		[](const std::string& shots) {
+			// frame, the hero's state and animation, whether the bolt is drawn
+			const struct
+			{
+				const char* frame;
+				const char* hero;
+				bool bolt;
+			} expected[] = {{"000397", " state=CZovFallStateShoot anim=99 ", true},
+				{"000402", " state=CZovFallStateShoot anim=99 ", true}, {"000410", " state=CZovFallStateShoot anim=98 ", false}};
+			for (const auto& shot : expected)
+			{
+				const std::string hero = HeroLine(shots, shot.frame);
+				EXPECT_NE(hero.find(shot.hero), std::string::npos) << shot.frame << ": " << hero;
+				const std::string record = mwtest::ReadFile(shots + "/frame_" + shot.frame + ".txt");
+				EXPECT_EQ(record.find("tex=data/2d/lv_common/big_shot.png") != std::string::npos, shot.bolt) << shot.frame;
+			}
+		}},
 	// The Hercules's guard runs out: lashed once, it stands on guard, and with no blow to renew it
 	// the guard ends by itself and it walks its round again, toward the hero who stepped back. A
 	// guard that never wears off leaves it standing still in its guard picture.
