@@ -2272,6 +2272,37 @@ const SSample kSamples[] = {
 				EXPECT_EQ(record.find("tex=data/2d/lv_common/big_shot.png") != std::string::npos, shot.bolt) << shot.frame;
 			}
 		}},
+	// The falling level's treasure box lashed by the floating hero: five bonuses, then a green organ
+	// worm let out, which his lash bursts as it lunges at him (he keeps all his hit points). A
+	// floating lash that strikes only the box, not the actors, lets the worm reach him.
+	{"TheSkyTreasureSampleEmptiesTheBoxAndLashesTheWormItLetsOut", "skyFall", "sky_treasure.txt",
+		{"level: 7 entered", "level: treasure box 2 gives bonus", "level: treasure box 2 gives bonus",
+			"level: treasure box 2 gives bonus", "level: treasure box 2 gives bonus", "level: treasure box 2 gives bonus",
+			"level: treasure box 2 is empty and lets out an enemy"},
+		{"died at", "90% hit points"}, {"is empty and lets out an enemy"}, {"000410", "000486", "000496"}, nullptr,
+		{"CWorm CZovFallStateWhip", "CGreenOrganWorm CGreenOrganWormStateOrganAttack", "CGreenOrganWorm CGreenOrganWormStateDead"},
+		[](const std::string& shots) {
+			const std::string lunge = ActorLine(shots, "000486", "CGreenOrganWorm");
+			EXPECT_NE(lunge.find(" state=CGreenOrganWormStateOrganAttack "), std::string::npos) << lunge;
+			const std::string burst = ActorLine(shots, "000496", "CGreenOrganWorm");
+			EXPECT_NE(burst.find(" state=CGreenOrganWormStateDead "), std::string::npos) << burst;
+			const std::string hero = HeroLine(shots, "000496");
+			EXPECT_NE(hero.find(" state=CZovFallStateWhip "), std::string::npos) << hero;
+		}},
+	// The same worm left alone: it lunges at the floating hero below it and bites him, a tenth of
+	// his hit points, and he floats on in his hurt picture. A floating hero no actor can hurt keeps
+	// all his hit points and his plain float.
+	{"TheSkyOrganBiteSampleLetsTheWormFromTheBoxBiteTheFloatingHero", "skyFall", "sky_organ_bite.txt",
+		{"level: 7 entered", "level: treasure box 2 is empty and lets out an enemy",
+			"level: HUD 0 shows 90% hit points, 9 lives, 1000 rounds"},
+		{"died at", "80% hit points"}, {"is empty and lets out an enemy", "90% hit points"}, {"000486", "000500"}, nullptr,
+		{"CWorm CZovFallStateFly", "CGreenOrganWorm CGreenOrganWormStateOrganAttack"},
+		[](const std::string& shots) {
+			const std::string before = HeroLine(shots, "000486");
+			EXPECT_NE(before.find(" hp=1000 state=CZovFallStateFly anim=98 "), std::string::npos) << before;
+			const std::string bitten = HeroLine(shots, "000500");
+			EXPECT_NE(bitten.find(" hp=900 state=CZovFallStateFly anim=95 "), std::string::npos) << bitten;
+		}},
 	// The Hercules's guard runs out: lashed once, it stands on guard, and with no blow to renew it
 	// the guard ends by itself and it walks its round again, toward the hero who stepped back. A
 	// guard that never wears off leaves it standing still in its guard picture.
