@@ -1590,6 +1590,23 @@ const SSample kSamples[] = {
 		{"round 2 won", "died at"}, {"bitten through", "player 0's rope gives way"},
 		{"001640", "002250", "002950", "003050", "003350"}, nullptr,
 		{"CBungeeWorm CWormStateBungee", "CWeirdMouth CWeirdMouthStateRound2"}},
+	// The mouth bites through the rope of a hero still kicking at the bottom of the shaft: thrown
+	// back, his kick ends as he falls, which turns him to his rising picture where he stops. A kick
+	// left running after the bite, or one ending into another picture, shows otherwise.
+	{"TheBungeeBiteKickSampleEndsTheKickAsTheBittenHeroFalls", "bungee_01", "bungee_bite_kick.txt",
+		{"level: 19 entered", "level: bungee round 1 won, round 2 begins",
+			"level: bungee player 0 kicks right at the bottom at (881, 8803) in round 2",
+			"level: bungee player 0's rope is bitten through in round 2",
+			"level: bungee player 0's kick ends as he falls at (762, 8617) in round 2"},
+		{"died at", "try is over"}, {"bitten through", "kick ends as he falls"}, {"001632", "001645", "001666"}, nullptr,
+		{"CWeirdMouth CWeirdMouthStateRound2"},
+		[](const std::string& shots) {
+			const std::string bitten = ActorLine(shots, "001645", "CBungeeWorm id=0");
+			EXPECT_NE(bitten.find(" anim=10 "), std::string::npos) << bitten;
+			const std::string ended = ActorLine(shots, "001666", "CBungeeWorm id=0");
+			EXPECT_NE(ended.find(" x=762.45 "), std::string::npos) << ended;
+			EXPECT_NE(ended.find(" anim=1 "), std::string::npos) << ended;
+		}},
 
 	// A death at the thorn level's centipede and the restart at the post: the maggot the hero
 	// killed before stays dead, and its wall and the platform it brought out stay as it left them.
@@ -2218,6 +2235,25 @@ const SSample kSamples[] = {
 			"level: bungee player 0's kick ends at the top at (549,"},
 		{"died at", "kicks right", "rope is bitten"}, {"shifts up", "shifts down", "kicks left at the bottom"},
 		{"000110", "000303", "000325", "000576", "000590"}, nullptr, {"CBungeeWorm CWormStateBungee"}},
+	// The rival kicked into the left wall: the hero slips past it above and kicks it left from its
+	// right, three times, until it hits the left wall, whose hit wears its rope and throws it back
+	// toward the middle. A rival that takes no hit from the left wall, or one kept off it, shows
+	// otherwise.
+	{"TheBungeeLeftWallSampleKicksTheRivalIntoTheLeftWall", "bungee_01", "bungee_left_wall.txt",
+		{"level: 19 entered", "level: bungee player 0 kicks left in the air at (1290, 5274) in round 1",
+			"level: bungee player 0 kicks left in the air at (831, 7943) in round 1",
+			"level: bungee rival 200 hits the left wall in round 1, 90 hit points left"},
+		{"died at", "right wall", "kicks right"}, {"hits the left wall"}, {"000240", "000262", "000278"}, nullptr,
+		{"CZovo CZovoStateBungee"},
+		[](const std::string& shots) {
+			const std::string kicked = ActorLine(shots, "000240", "CZovo id=200");
+			EXPECT_NE(kicked.find(" hp=100 "), std::string::npos) << kicked;
+			const std::string wall = ActorLine(shots, "000262", "CZovo id=200");
+			EXPECT_NE(wall.find(" x=411.22 "), std::string::npos) << wall;
+			EXPECT_NE(wall.find(" hp=90 state=CZovoStateBungee anim=12 "), std::string::npos) << wall;
+			const std::string back = ActorLine(shots, "000278", "CZovo id=200");
+			EXPECT_NE(back.find(" x=558.47 "), std::string::npos) << back;
+		}},
 	// Duzi lashed into the gap while the hero runs on over it: the monster rises at x 1058 and flies
 	// right after him, catches him past the gap at x 1458 and carries him back left to the first
 	// back position, where it spits him out high above. A monster that flies only left never
@@ -2262,6 +2298,81 @@ const SSample kSamples[] = {
 	{"TheSkyTopSampleHoldsTheFloatingHeroOnTheViewsTopEdge", "skyFall", "sky_top.txt", {"level: 7 entered"},
 		{"died at"}, {}, {"000100", "000125"}, nullptr, {"CWorm CZovFallStateFly"},
 		ExpectTheFloatingHeroHeldAtTheViewTop},
+	// The floating hero's gun held until it runs dry: it fires faster than the slow refill brings
+	// rounds back, so with shoot still held he falls back to his plain float, and a round the
+	// refill brings back is fired alone. A gun that fires on with no rounds, or one that waits for
+	// a new press once it is dry, shows otherwise.
+	{"TheSkyGunDrySampleFiresTheFloatingHerosGunUntilItRunsDry", "skyFall", "sky_gun_dry.txt",
+		{"level: 7 entered", "level: HUD 0 shows 100% hit points, 9 lives, 1000 rounds",
+			"level: HUD 0 shows 100% hit points, 9 lives, 100 rounds"},
+		{"died at", ", 99 rounds", "plasma shots"}, {", 100 rounds"}, {"001830", "001850", "001860"}, nullptr,
+		{"CWorm CZovFallStateShoot"},
+		[](const std::string& shots) {
+			const char* const expected[][2] = {{"001830", " state=CZovFallStateShoot anim=99 "},
+				{"001850", " state=CZovFallStateShoot anim=98 "}, {"001860", " state=CZovFallStateShoot anim=99 "}};
+			for (const auto& shot : expected)
+			{
+				const std::string hero = HeroLine(shots, shot[0]);
+				EXPECT_NE(hero.find(shot[1]), std::string::npos) << shot[0] << ": " << hero;
+			}
+		}},
+	// The floating hero's gun taken back and held while his plasma bolt still flies: the gun stays
+	// silent under the bolt (no round leaves the HUD's 1000), and shoot let go before the bolt is
+	// gone keeps him in his firing pose until it is. A shooting state that drops the pose at the
+	// release, while the bolt is still drawn, shows the plain float a frame too early.
+	{"TheSkyPlasmaReleaseSampleKeepsTheFiringPoseWhileTheBoltFlies", "skyFall", "sky_plasma_release.txt",
+		{"level: 7 entered", "level: HUD 0 shows 100% hit points, 9 lives, 1 plasma shots",
+			"level: HUD 0 shows 100% hit points, 9 lives, 0 plasma shots",
+			"level: HUD 0 shows 100% hit points, 9 lives, 1000 rounds"},
+		{"died at", "999 rounds"}, {"0 plasma shots"}, {"000397", "000402", "000410"}, nullptr, {"CWorm CZovFallStateShoot"},
+		[](const std::string& shots) {
+			// frame, the hero's state and animation, whether the bolt is drawn
+			const struct
+			{
+				const char* frame;
+				const char* hero;
+				bool bolt;
+			} expected[] = {{"000397", " state=CZovFallStateShoot anim=99 ", true},
+				{"000402", " state=CZovFallStateShoot anim=99 ", true}, {"000410", " state=CZovFallStateShoot anim=98 ", false}};
+			for (const auto& shot : expected)
+			{
+				const std::string hero = HeroLine(shots, shot.frame);
+				EXPECT_NE(hero.find(shot.hero), std::string::npos) << shot.frame << ": " << hero;
+				const std::string record = mwtest::ReadFile(shots + "/frame_" + shot.frame + ".txt");
+				EXPECT_EQ(record.find("tex=data/2d/lv_common/big_shot.png") != std::string::npos, shot.bolt) << shot.frame;
+			}
+		}},
+	// The falling level's treasure box lashed by the floating hero: five bonuses, then a green organ
+	// worm let out, which his lash bursts as it lunges at him (he keeps all his hit points). A
+	// floating lash that strikes only the box, not the actors, lets the worm reach him.
+	{"TheSkyTreasureSampleEmptiesTheBoxAndLashesTheWormItLetsOut", "skyFall", "sky_treasure.txt",
+		{"level: 7 entered", "level: treasure box 2 gives bonus", "level: treasure box 2 gives bonus",
+			"level: treasure box 2 gives bonus", "level: treasure box 2 gives bonus", "level: treasure box 2 gives bonus",
+			"level: treasure box 2 is empty and lets out an enemy"},
+		{"died at", "90% hit points"}, {"is empty and lets out an enemy"}, {"000410", "000486", "000496"}, nullptr,
+		{"CWorm CZovFallStateWhip", "CGreenOrganWorm CGreenOrganWormStateOrganAttack", "CGreenOrganWorm CGreenOrganWormStateDead"},
+		[](const std::string& shots) {
+			const std::string lunge = ActorLine(shots, "000486", "CGreenOrganWorm");
+			EXPECT_NE(lunge.find(" state=CGreenOrganWormStateOrganAttack "), std::string::npos) << lunge;
+			const std::string burst = ActorLine(shots, "000496", "CGreenOrganWorm");
+			EXPECT_NE(burst.find(" state=CGreenOrganWormStateDead "), std::string::npos) << burst;
+			const std::string hero = HeroLine(shots, "000496");
+			EXPECT_NE(hero.find(" state=CZovFallStateWhip "), std::string::npos) << hero;
+		}},
+	// The same worm left alone: it lunges at the floating hero below it and bites him, a tenth of
+	// his hit points, and he floats on in his hurt picture. A floating hero no actor can hurt keeps
+	// all his hit points and his plain float.
+	{"TheSkyOrganBiteSampleLetsTheWormFromTheBoxBiteTheFloatingHero", "skyFall", "sky_organ_bite.txt",
+		{"level: 7 entered", "level: treasure box 2 is empty and lets out an enemy",
+			"level: HUD 0 shows 90% hit points, 9 lives, 1000 rounds"},
+		{"died at", "80% hit points"}, {"is empty and lets out an enemy", "90% hit points"}, {"000486", "000500"}, nullptr,
+		{"CWorm CZovFallStateFly", "CGreenOrganWorm CGreenOrganWormStateOrganAttack"},
+		[](const std::string& shots) {
+			const std::string before = HeroLine(shots, "000486");
+			EXPECT_NE(before.find(" hp=1000 state=CZovFallStateFly anim=98 "), std::string::npos) << before;
+			const std::string bitten = HeroLine(shots, "000500");
+			EXPECT_NE(bitten.find(" hp=900 state=CZovFallStateFly anim=95 "), std::string::npos) << bitten;
+		}},
 	// The Hercules's guard runs out: lashed once, it stands on guard, and with no blow to renew it
 	// the guard ends by itself and it walks its round again, toward the hero who stepped back. A
 	// guard that never wears off leaves it standing still in its guard picture.
