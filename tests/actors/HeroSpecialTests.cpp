@@ -1288,3 +1288,21 @@ TEST(GemTransferRide, ATransferPadCarriesAStandingHeroOffBeforeItRolls)
 		EXPECT_GT(worm->m_posX, 600.0f + 90.0f) << "carried off toward its facing";
 	}
 }
+
+// A hero shoved down into the floor where it meets the level's right wall (a hurt box pushing him
+// there, the camera holding him at the edge) is set back on the floor, not let fall through it.
+TEST(HeroLevelEdge, ShovedIntoTheFloorAtTheRightWallStaysInTheLevel)
+{
+	const bundle::PlayableLevelLayout layout = bundle::LevelLayout("labBoss");
+	ActorWorld world;
+	world.Physics(bundle::MakeLevelPhysics(layout));
+	const float edge = static_cast<float>(layout.width), floor = static_cast<float>(layout.groundTop);
+	world.SetCamera(edge - 540.0f, floor - 160.0f);
+	CWorm* worm = mwtest::DropHero(world, layout.width - 40, layout.groundTop - 100);
+	ASSERT_NE(worm, nullptr);
+	worm->SetPosition(edge, floor + 32.0f, 0.0f);
+	for (int i = 0; i < 60; ++i)
+		world.Step();
+	EXPECT_NEAR(worm->m_posY, floor - 16.0f, 1.0f);
+	EXPECT_FALSE(worm->IsDead());
+}

@@ -227,7 +227,9 @@ PhysicsFileDef MakeLevelPhysics(const PlayableLevelLayout& l)
 		def.shapes.push_back(GroundBox(groundLeft, l.groundTop, gap.first, l.height));
 		groundLeft = gap.second;
 	}
-	def.shapes.push_back(GroundBox(groundLeft, l.groundTop, l.width, l.height));
+	// The floor runs on under the right wall: a hero pushed down into it at the wall's foot finds
+	// its top nearer than its side and is set back on it instead of falling through.
+	def.shapes.push_back(GroundBox(groundLeft, l.groundTop, l.width + kWallThickness, l.height));
 	def.shapes.push_back(GroundBox(-kWallThickness, 0, 0, l.height));
 	def.shapes.push_back(GroundBox(l.width, 0, l.width + kWallThickness, l.height));
 	for (const auto& g : l.girders)
