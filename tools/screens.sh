@@ -216,8 +216,8 @@ language() {
 		"970 chunkArena: the chunk's hint"
 	moment "$dir/moments/fireCat" fire_cat.txt fireCatBoss "+999 wait level: the hint of actor 22 opens" \
 		"999 fireCatBoss: the fire cat's hint"
-	moment "$dir/moments/intestine" intestine.txt intestine "+899 wait level: the hint of actor 400 opens" \
-		"899 intestine: the organ boss's hint"
+	moment "$dir/moments/intestine" intestine.txt intestine "+1897 wait level: the hint of actor 400 opens" \
+		"1897 intestine: the organ boss's hint"
 	moment "$dir/moments/thorn" thorn_queen.txt thorn_01 "+470 wait level: the hint of actor 44 opens" \
 		"470 thorn_01: the maggot's hint" "+1980 wait level: the hint of actor 85 opens" "1980 thorn_01: the queen's hint" \
 		"2840 thorn_01: the queen's arena, lightning"
