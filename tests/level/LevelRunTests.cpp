@@ -3367,6 +3367,31 @@ const SSample kSamples[] = {
 				EXPECT_NE(chunk.find(" hp=100 state=CChunkStateBoxOrGun anim=2 "), std::string::npos) << frame << ": " << chunk;
 			}
 		}},
+	// inferno_2's treasure box stands over the rising gem: the treasure the lash drops starts inside
+	// the gem's body (its top at y 500, drawn at 216 on screen) and falls through it to the floor
+	// (y 540, drawn at 233.8). A treasure held up by an actor's body would stop on the gem's top.
+	{"TheInfernoTreasureSampleDropsTheTreasureThroughTheGemToTheFloor", "inferno_2", "inferno_2_treasure.txt",
+		{"level: 4 entered", "level: lift 210 carries player 0 up to its top", "level: treasure box 3 gives bonus"},
+		{"died at", "gem 212 rises"}, {"treasure box 3 gives"}, {"000438", "000470"}, nullptr, {"CGemTransfer CGemTransferInitState"},
+		[](const std::string& shots) {
+			// The one bonus drawn over the gem (the HUD's and the bonus row's lie elsewhere on screen).
+			auto treasure = [&](const char* frame) {
+				const std::string record = mwtest::ReadFile(shots + "/frame_" + frame + ".txt");
+				std::vector<std::pair<float, float>> found;
+				for (const auto& c : DrawnCentres(record, "data/2d/lv_common/bonus.png"))
+					if (c.first > 230.0f && c.first < 300.0f && c.second > 150.0f)
+						found.push_back(c);
+				EXPECT_EQ(found.size(), 1u) << frame << "\n" << record;
+				return found.empty() ? std::pair<float, float>(0.0f, 0.0f) : found.front();
+			};
+			for (const char* frame : {"000438", "000470"})
+			{
+				const std::string gem = ActorLine(shots, frame, "CGemTransfer id=212");
+				EXPECT_NE(gem.find(" x=3000.00 y=540.00 active=1 "), std::string::npos) << frame << ": " << gem;
+			}
+			EXPECT_GT(treasure("000438").second, 212.0f) << "inside the gem's body, below its top";
+			EXPECT_NEAR(treasure("000470").second, 223.1f, 1.0f) << "resting on the floor";
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
