@@ -3367,6 +3367,26 @@ const SSample kSamples[] = {
 				EXPECT_NE(chunk.find(" hp=100 state=CChunkStateBoxOrGun anim=2 "), std::string::npos) << frame << ": " << chunk;
 			}
 		}},
+	// The chunk's box thrown while the chunk is away at its patrol's left end: it flies up and down
+	// beside the spring without touching it and is lost below the floor; the chunk, not lashed,
+	// stays idle with the hit points the first box left it. A box that always struck the chunk, or
+	// one never lost once thrown, would show otherwise.
+	{"TheChunkMissSampleThrowsTheBoxPastTheAbsentChunk", "chunkArena", "chunk_miss.txt",
+		{"level: 12 entered", "level: boss trigger 1 wakes actor 300", "level: chunk 300 hit by a box, 90 hit points left",
+			"level: chunk 300's box knocked at (16312, 1792)", "level: chunk 300's box knocked at (16468, 1792)",
+			"level: chunk 300's spring throws the box at (16510, 1740)",
+			"level: chunk 300's thrown box misses it and falls at (16510, 1959)"},
+		{"hit by a box, 80", "died at"}, {"hit by a box", "misses it and falls"},
+		{"002900", "003010", "003070", "003110"}, nullptr, {},
+		[](const std::string& shots) {
+			for (const char* frame : {"003010", "003070", "003110"})
+			{
+				const std::string chunk = ActorLine(shots, frame, "CChunkManager id=300");
+				EXPECT_NE(chunk.find(" hp=90 state=CChunkStateInit "), std::string::npos) << frame << ": " << chunk;
+				EXPECT_LT(RecordedPlace(mwtest::ReadFile(shots + "/frame_" + frame + ".txt"), "CChunkManager id=300").first, 16200.0f)
+					<< frame << ": " << chunk;
+			}
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
