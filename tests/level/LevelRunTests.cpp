@@ -3387,6 +3387,20 @@ const SSample kSamples[] = {
 					<< frame << ": " << chunk;
 			}
 		}},
+	// A fire ball of the perched cat flying through a hero who jumps into its path: his body is no
+	// ground to it, so it flies on, lands where it lands when he stands (374, 1392) and rolls into the
+	// pillar; a ball in flight does not hurt. A ball that landed on any body it met would come down
+	// on him, far short of the pillar.
+	{"TheFireCatBallJumpSampleFliesTheBallOnThroughTheJumpingHero", "fireCatBoss", "fire_cat_ball_jump.txt",
+		{"level: 5 entered", "level: fire cat 25 aims", "level: fire cat 25 aims", "level: a fire ball lands at (374, 1392)",
+			"level: pillar 20 destroyed"},
+		{"died at", "HUD 0 shows 99%"}, {"a fire ball lands"}, {"000446", "000470", "000489"}, nullptr, {},
+		[](const std::string& shots) {
+			const std::string hero = ActorLine(shots, "000446", "CWorm id=0");
+			EXPECT_NE(hero.find(" hp=1000 state=CWormStateJump "), std::string::npos) << hero;
+			EXPECT_LT(RecordedPlace(hero, "CWorm id=0").second, 1300.0f) << hero;
+			EXPECT_EQ(DrawnCentres(mwtest::ReadFile(shots + "/frame_000446.txt"), "data/2d/lv03/effect_fire.png").size(), 1u);
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
