@@ -802,7 +802,11 @@ void CChunkManager::UpdateBox()
 		Show(box, ANIM_BOX_CARRIED, -1);
 		box->m_bMoving = false;
 		if (box->m_posY > F(BOX_MOVE_DOWN_Y))
+		{
+			level_trace("level: chunk %d's thrown box misses it and falls at (%d, %d)\n", m_ID, static_cast<int>(box->m_posX),
+				static_cast<int>(box->m_posY));
 			m_nBoxState = BOX_NONE;
+		}
 		break;
 	case BOX_HITTING:
 		if (box->m_anim != ANIM_BOX_HIT)

@@ -3392,6 +3392,40 @@ const SSample kSamples[] = {
 			EXPECT_GT(treasure("000438").second, 212.0f) << "inside the gem's body, below its top";
 			EXPECT_NEAR(treasure("000470").second, 223.1f, 1.0f) << "resting on the floor";
 		}},
+	// The chunk's box thrown while the chunk is away at its patrol's left end: it flies up and down
+	// beside the spring without touching it and is lost below the floor; the chunk, not lashed,
+	// stays idle with the hit points the first box left it. A box that always struck the chunk, or
+	// one never lost once thrown, would show otherwise.
+	{"TheChunkMissSampleThrowsTheBoxPastTheAbsentChunk", "chunkArena", "chunk_miss.txt",
+		{"level: 12 entered", "level: boss trigger 1 wakes actor 300", "level: chunk 300 hit by a box, 90 hit points left",
+			"level: chunk 300's box knocked at (16312, 1792)", "level: chunk 300's box knocked at (16468, 1792)",
+			"level: chunk 300's spring throws the box at (16510, 1740)",
+			"level: chunk 300's thrown box misses it and falls at (16510, 1959)"},
+		{"hit by a box, 80", "died at"}, {"hit by a box", "misses it and falls"},
+		{"002900", "003010", "003070", "003110"}, nullptr, {},
+		[](const std::string& shots) {
+			for (const char* frame : {"003010", "003070", "003110"})
+			{
+				const std::string chunk = ActorLine(shots, frame, "CChunkManager id=300");
+				EXPECT_NE(chunk.find(" hp=90 state=CChunkStateInit "), std::string::npos) << frame << ": " << chunk;
+				EXPECT_LT(RecordedPlace(mwtest::ReadFile(shots + "/frame_" + frame + ".txt"), "CChunkManager id=300").first, 16200.0f)
+					<< frame << ": " << chunk;
+			}
+		}},
+	// A fire ball of the perched cat flying through a hero who jumps into its path: his body is no
+	// ground to it, so it flies on, lands where it lands when he stands (374, 1392) and rolls into the
+	// pillar; a ball in flight does not hurt. A ball that landed on any body it met would come down
+	// on him, far short of the pillar.
+	{"TheFireCatBallJumpSampleFliesTheBallOnThroughTheJumpingHero", "fireCatBoss", "fire_cat_ball_jump.txt",
+		{"level: 5 entered", "level: fire cat 25 aims", "level: fire cat 25 aims", "level: a fire ball lands at (374, 1392)",
+			"level: pillar 20 destroyed"},
+		{"died at", "HUD 0 shows 99%"}, {"a fire ball lands"}, {"000446", "000470", "000489"}, nullptr, {},
+		[](const std::string& shots) {
+			const std::string hero = ActorLine(shots, "000446", "CWorm id=0");
+			EXPECT_NE(hero.find(" hp=1000 state=CWormStateJump "), std::string::npos) << hero;
+			EXPECT_LT(RecordedPlace(hero, "CWorm id=0").second, 1300.0f) << hero;
+			EXPECT_EQ(DrawnCentres(mwtest::ReadFile(shots + "/frame_000446.txt"), "data/2d/lv03/effect_fire.png").size(), 1u);
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
