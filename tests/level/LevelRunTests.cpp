@@ -3367,6 +3367,33 @@ const SSample kSamples[] = {
 				EXPECT_NE(chunk.find(" hp=100 state=CChunkStateBoxOrGun anim=2 "), std::string::npos) << frame << ": " << chunk;
 			}
 		}},
+	// The monster catching the hero far right of its back position (x 800, from 2234): rising with
+	// him it is high (y 200 or above) while still far from it, flies on at its full 800 px/s over
+	// the last 80 px at a fifth of it, and spits him out 20 px short of the back position. A
+	// monster that only drifts on once high, or never slows, spits him out elsewhere or later.
+	{"TheDuziFarCatchSampleFliesTheCaughtHeroBackHighAndSlowsBeforeTheSpit", "planetEscort", "duzi_far_catch.txt",
+		{"level: 14 entered", "level: plant 16 stunned", "level: plant 16 swallows the companion",
+			"level: duzi 10 turns into the monster at (1700, 750)",
+			"level: duzi 10 carries the caught heroes back toward x 800 from (2234, 777)",
+			"level: duzi 10 spits the heroes out at (820, 197)"},
+		{"died at", "plant 16 snaps"}, {"spits the heroes out"}, {"000880", "001030", "001075", "001120", "001140", "001152"},
+		nullptr, {"CPlant CPlantStateBind", "CDuzi CDuziChange", "CDuzi CDuziGrab"},
+		[](const std::string& shots) {
+			// Frame by frame the carry covers 800 px/s (13.3 px) high up and far out, 160 px/s
+			// (2.7 px) within 80 px of the back position.
+			const std::pair<const char*, bool> high[] = {{"001120", true}, {"001140", false}};
+			for (const auto& [frame, far] : high)
+			{
+				const std::string record = mwtest::ReadFile(shots + "/frame_" + frame + ".txt");
+				const std::pair<float, float> duzi = RecordedPlace(record, "CDuzi id=10");
+				EXPECT_NE(ActorLine(shots, frame, "CDuzi id=10").find(" state=CDuziGrab anim=8 "), std::string::npos) << record;
+				EXPECT_LE(duzi.second, 200.0f) << frame << ": high up\n" << record;
+				if (far)
+					EXPECT_GT(duzi.first, 880.0f) << frame << ": still far from the back position\n" << record;
+				else
+					EXPECT_LE(duzi.first, 880.0f) << frame << ": within the last stretch\n" << record;
+			}
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
