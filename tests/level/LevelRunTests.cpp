@@ -3394,6 +3394,31 @@ const SSample kSamples[] = {
 					EXPECT_LE(duzi.first, 880.0f) << frame << ": within the last stretch\n" << record;
 			}
 		}},
+	// The seesaw swung under the hero with Duzi on it: tipped left under both, turned back right in
+	// its swing with Duzi on its rising half, back left, then right again from rest. Each turn
+	// hands Duzi a throw, but his throw factor (twice his distance from the centre over the
+	// board's length) is cut to whole numbers, 0 short of the board's ends: he rides on. A throw
+	// that keeps the fraction flings him off the board.
+	{"TheSeesawDuziOnSampleSwingsTheBoardUnderDuziWithoutThrowingHim", "planetEscort", "seesaw_duzi_on.txt",
+		{"level: 14 entered", "level: plant 16 stunned", "level: seesaw 12 tips to the left under the hero at 1976",
+			"level: seesaw 12 tips to the right under the hero at 2009, turned back in its swing",
+			"level: seesaw 12 tips to the left under the hero at 1992, turned back in its swing",
+			"level: seesaw 12 bounces back from its left end", "level: seesaw 12 tips to the right under the hero at 2009",
+			"level: seesaw 12 bounces back from its right end"},
+		{"died at", "thrown by seesaw", "plant 16 swallows"}, {}, {"001053", "001061", "001068", "001112", "001130"},
+		nullptr, {"CSeesaw CSeesawStateSway"},
+		[](const std::string& shots) {
+			// Duzi walks on over the board through every swing, on its left half, then its right.
+			const std::pair<const char*, bool> walks[] = {{"001053", true}, {"001068", true}, {"001130", false}};
+			for (const auto& [frame, left] : walks)
+			{
+				const std::string duzi = RecordedActor(shots, frame, "CDuzi id=10");
+				EXPECT_NE(duzi.find(" state=CDuziMove "), std::string::npos) << frame << ": " << duzi;
+				const float x = RecordedPlace(duzi, "CDuzi id=10").first;
+				EXPECT_LT(std::fabs(x - 2000.0f), 100.0f) << frame << ": on the board\n" << duzi;
+				EXPECT_EQ(x < 2000.0f, left) << frame << ": " << duzi;
+			}
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
