@@ -3426,6 +3426,58 @@ const SSample kSamples[] = {
 			EXPECT_LT(RecordedPlace(hero, "CWorm id=0").second, 1300.0f) << hero;
 			EXPECT_EQ(DrawnCentres(mwtest::ReadFile(shots + "/frame_000446.txt"), "data/2d/lv03/effect_fire.png").size(), 1u);
 		}},
+	// The monster catching the hero far right of its back position (x 800, from 2234): rising with
+	// him it is high (y 200 or above) while still far from it, flies on at its full 800 px/s over
+	// the last 80 px at a fifth of it, and spits him out 20 px short of the back position. A
+	// monster that only drifts on once high, or never slows, spits him out elsewhere or later.
+	{"TheDuziFarCatchSampleFliesTheCaughtHeroBackHighAndSlowsBeforeTheSpit", "planetEscort", "duzi_far_catch.txt",
+		{"level: 14 entered", "level: plant 16 stunned", "level: plant 16 swallows the companion",
+			"level: duzi 10 turns into the monster at (1700, 750)",
+			"level: duzi 10 carries the caught heroes back toward x 800 from (2234, 777)",
+			"level: duzi 10 spits the heroes out at (820, 197)"},
+		{"died at", "plant 16 snaps"}, {"spits the heroes out"}, {"000880", "001030", "001075", "001120", "001140", "001152"},
+		nullptr, {"CPlant CPlantStateBind", "CDuzi CDuziChange", "CDuzi CDuziGrab"},
+		[](const std::string& shots) {
+			// Frame by frame the carry covers 800 px/s (13.3 px) high up and far out, 160 px/s
+			// (2.7 px) within 80 px of the back position.
+			const std::pair<const char*, bool> high[] = {{"001120", true}, {"001140", false}};
+			for (const auto& [frame, far] : high)
+			{
+				const std::string record = mwtest::ReadFile(shots + "/frame_" + frame + ".txt");
+				const std::pair<float, float> duzi = RecordedPlace(record, "CDuzi id=10");
+				EXPECT_NE(ActorLine(shots, frame, "CDuzi id=10").find(" state=CDuziGrab anim=8 "), std::string::npos) << record;
+				EXPECT_LE(duzi.second, 200.0f) << frame << ": high up\n" << record;
+				if (far)
+					EXPECT_GT(duzi.first, 880.0f) << frame << ": still far from the back position\n" << record;
+				else
+					EXPECT_LE(duzi.first, 880.0f) << frame << ": within the last stretch\n" << record;
+			}
+		}},
+	// The seesaw swung under the hero with Duzi on it: tipped left under both, turned back right in
+	// its swing with Duzi on its rising half, back left, then right again from rest. Each turn
+	// hands Duzi a throw, but his throw factor (twice his distance from the centre over the
+	// board's length) is cut to whole numbers, 0 short of the board's ends: he rides on. A throw
+	// that keeps the fraction flings him off the board.
+	{"TheSeesawDuziOnSampleSwingsTheBoardUnderDuziWithoutThrowingHim", "planetEscort", "seesaw_duzi_on.txt",
+		{"level: 14 entered", "level: plant 16 stunned", "level: seesaw 12 tips to the left under the hero at 1976",
+			"level: seesaw 12 tips to the right under the hero at 2009, turned back in its swing",
+			"level: seesaw 12 tips to the left under the hero at 1992, turned back in its swing",
+			"level: seesaw 12 bounces back from its left end", "level: seesaw 12 tips to the right under the hero at 2009",
+			"level: seesaw 12 bounces back from its right end"},
+		{"died at", "thrown by seesaw", "plant 16 swallows"}, {}, {"001053", "001061", "001068", "001112", "001130"},
+		nullptr, {"CSeesaw CSeesawStateSway"},
+		[](const std::string& shots) {
+			// Duzi walks on over the board through every swing, on its left half, then its right.
+			const std::pair<const char*, bool> walks[] = {{"001053", true}, {"001068", true}, {"001130", false}};
+			for (const auto& [frame, left] : walks)
+			{
+				const std::string duzi = RecordedActor(shots, frame, "CDuzi id=10");
+				EXPECT_NE(duzi.find(" state=CDuziMove "), std::string::npos) << frame << ": " << duzi;
+				const float x = RecordedPlace(duzi, "CDuzi id=10").first;
+				EXPECT_LT(std::fabs(x - 2000.0f), 100.0f) << frame << ": on the board\n" << duzi;
+				EXPECT_EQ(x < 2000.0f, left) << frame << ": " << duzi;
+			}
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
