@@ -295,6 +295,7 @@ void CShitBall2::UpdateWheel(CAttachActor* wheel)
 	AttackHeroes(wheel);
 	if (wheel->m_posY > 9050.0f || std::abs(static_cast<int>(wheel->m_posY - 5970.0f)) <= 99)
 	{
+		level_trace("level: organ wheel of emitter %d is gone at (%.0f, %.0f)\n", m_ID, wheel->m_posX, wheel->m_posY);
 		Puff(wheel);
 		Hide(wheel);
 	}
@@ -336,6 +337,7 @@ void CShitBall2::Update()
 			const float cx = level ? level->m_camera.m_x : 0.0f, cy = level ? level->m_camera.m_y : 0.0f;
 			if (cx > 1900.0f && cx < 3200.0f && cy > 5100.0f && cy < 5900.0f)
 			{
+				level_trace("level: organ wheel emitter %d lets no wheel go with the view at (%.0f, %.0f)\n", m_ID, cx, cy);
 				for (CAttachActor* wheel : m_apObjects)
 					if (wheel)
 						Hide(wheel);

@@ -766,6 +766,23 @@ void ExpectTheWheelEmitterAwakeAfterTheLeap(const std::string& shots)
 	EXPECT_NE(emitter.find(" active=1 "), std::string::npos) << emitter;
 }
 
+// intestine_boss_shots: the plasma bolt meets the organ boss as it takes off; hurt low in the air, it
+// rises on and falls straight down still hurt (its short hurt picture is over long before it lands,
+// and it neither squirts nor jumps until it has), then the gun's rounds hurt it once.
+void ExpectTheOrganBossHurtInTheAir(const std::string& shots)
+{
+	const std::pair<const char*, float> air[] = {{"002016", 1100.0f}, {"002040", 750.0f}, {"002062", 1150.0f}};
+	for (const auto& [frame, above] : air)
+	{
+		const std::string boss = ActorLine(shots, frame, "COrganBoss id=400 ");
+		EXPECT_NE(boss.find("state=COrganBossHurt "), std::string::npos) << frame << ": " << boss;
+		EXPECT_LT(RecordedPlace(boss, "COrganBoss").second, above) << frame << ": " << boss;
+		EXPECT_NEAR(RecordedPlace(boss, "COrganBoss").first, 649.9f, 1.0f) << frame << ": " << boss;
+	}
+	const std::string shot = ActorLine(shots, "002196", "COrganBoss id=400 ");
+	EXPECT_NE(shot.find(" hp=269 "), std::string::npos) << shot;
+}
+
 // labBoss's cock hit by the launcher's ball as it takes off rises on after its hit: its place at
 // the hit and a little later, higher up (a cock that lost its take-off speed to the hit would
 // hang where it was hit until its take-off picture ends).
@@ -2632,6 +2649,24 @@ const SSample kSamples[] = {
 	{"TheWheelLeapSampleKeepsTheWheelEmitterAwakeUnderALeap", "intestine", "intestine_wheel_leap.txt",
 		{"level: 17 entered"}, {"died at", "sleeps under the lone hero"}, {}, {"000474", "000560", "000660", "001340"}, nullptr, {},
 		ExpectTheWheelEmitterAwakeAfterTheLeap},
+	// The organ boss under the hero's shots: the plasma bolt hurts it low in the air as it takes
+	// off, the gun's rounds once more (then it cannot be hurt for a while), and lashes to its death.
+	{"TheBossShotsSampleHurtsTheOrganBossInTheAirAndWithTheGun", "intestine", "intestine_boss_shots.txt",
+		{"level: 17 entered", "level: boss trigger 1 wakes actor 400", "level: organ boss hit by attack kind 2, 270 hit points left",
+			"level: organ boss jumps right at its hero 308 px away", "level: organ boss hit by attack kind 1, 269 hit points left",
+			"level: organ boss hit by attack kind 0, 261 hit points left", "level: organ boss hit by attack kind 0, 0 hit points left",
+			"level: ends toward level 18 (won"},
+		{"died at", "kind 1, 268 hit points"}, {"hit by attack kind 2", "hit by attack kind 1"},
+		{"002016", "002040", "002062", "002196", "002944", "003040"}, nullptr, {"COrganBoss COrganBossHurt", "CWorm CWormStateShoot"},
+		ExpectTheOrganBossHurtInTheAir},
+	// The deep emitter's wheels: with the view in the pit band's window the emitter lets no wheel
+	// go; a wheel let go once the hero is past it flies off the long slope to the right wall and
+	// drops past the kill line near the level's bottom (a wheel gone in the pit band would show
+	// y 5970 or so).
+	{"TheDeepWheelsSampleHoldsTheWheelsInTheWindowAndLosesOneAtTheBottom", "intestine", "intestine_deep_wheels.txt",
+		{"level: 17 entered", "level: organ wheel emitter 404 lets no wheel go with the view at (2170, 5804)",
+			"level: organ wheel of emitter 404 is gone at (3380, 9059)"},
+		{"died at"}, {"is gone at"}, {"001290", "001500", "001720"}, nullptr},
 	// The egg-laying cock hit by the launcher's ball while it takes off: after its hit it goes on
 	// with its take-off picture and its rise, where the hit found it.
 	{"TheCockTakeOffSampleHitsTheCockAsItTakesOff", "labBoss", "lab_cock_takeoff.txt",
