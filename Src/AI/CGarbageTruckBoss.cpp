@@ -232,7 +232,10 @@ void CGarbageTruckBoss::Activate()
 	if (m_nGunBonusIndex == -1)
 		m_nGunBonusIndex = bonuses->AddDynamicBonus(bonus);
 	else
+	{
 		bonuses->GetDynamicBonus(m_nGunBonusIndex) = bonus;
+		level_trace("level: garbage truck %d woken again, its gun bonus %d hidden at it anew\n", m_ID, m_nGunBonusIndex);
+	}
 }
 
 int CGarbageTruckBoss::Threshold(float scaled) const

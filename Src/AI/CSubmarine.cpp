@@ -381,8 +381,13 @@ void CSubmarine::UpdateEngine()
 	{
 		int next;
 		if (m_bEngineFlame)
+		{
+			// Fired again while dying down: they start again without going out first.
+			if (anim == JET_STOPPING)
+				level_trace("level: submarine %d's engines start again as they die down\n", m_ID);
 			next = anim == JET_OFF ? JET_STARTING : anim == JET_STARTING || anim == JET_BURNING ? JET_BURNING
 				: anim == JET_STOPPING ? JET_STARTING : JET_OFF;
+		}
 		else
 			next = anim == JET_STARTING ? JET_BURNING : anim == JET_BURNING ? JET_STOPPING : JET_OFF;
 		// The overrun of the finished animation carries into the next one.

@@ -3513,6 +3513,100 @@ const SSample kSamples[] = {
 				EXPECT_EQ(x < 2000.0f, left) << frame << ": " << duzi;
 			}
 		}},
+	// The hanging hero looking up (pose 55) out of the dog's bite: the dog by the submarine runs
+	// and hops under him all the while he holds up and never bites, and bites him once he looks
+	// ahead again. A dog that bit the looking hero takes his hit points before he lets go of up.
+	{"TheDogLookUpSampleSparesTheHangingHeroWhileHeLooksUp", "scrapTown", "scrap_dog_look_up.txt",
+		{"level: 1 entered", "level: HUD 0 shows 99% hit points, 10 lives, 1 plasma shots",
+			"level: HUD 0 shows 89% hit points, 10 lives, 1 plasma shots"},
+		{"died at"}, {"89% hit points"}, {"001115", "001300", "001450", "001660"}, nullptr,
+		{"CWorm CWormStateHang", "CDog CDogHopping", "CDog CDogBiting"},
+		[](const std::string& shots) {
+			for (const char* frame : {"001115", "001300", "001450"})
+			{
+				const std::string hero = HeroLine(shots, frame);
+				EXPECT_NE(hero.find(" hp=950 state=CWormStateHang anim=55 "), std::string::npos) << frame << ": " << hero;
+			}
+			const std::string dog = ActorLine(shots, "001660", "CDog id=22 ");
+			EXPECT_NE(dog.find(" state=CDogBiting "), std::string::npos) << dog;
+			const std::string hero = HeroLine(shots, "001660");
+			EXPECT_NE(hero.find(" hp=870 "), std::string::npos) << hero;
+		}},
+	// The submarine's engines fired again while their flames die down: once the dying down has
+	// played they start again at once. Jets that went out first, or burned on from their dying
+	// down, leave out the line.
+	{"TheUnderwaterRelitSampleStartsTheEnginesAgainAsTheyDieDown", "underWater_1", "underwater_relit.txt",
+		{"level: 10 entered", "level: submarine 30 boarded at (900, 1700)",
+			"level: submarine 30's engines start again as they die down"},
+		{"crashes", "died at"}, {"start again as they die down"}, {"000202", "000206", "000209", "000215"}, nullptr,
+		{"CSubmarine CSubmarineStateMove"}},
+	// The garbage truck shaken after its stamp: at this difficulty the shake makes it whole again,
+	// and the lash after it makes it hop and idle on at 90 hit points: only the first hit after it
+	// wakes makes it stamp at once. A truck that stamped under every first hit of an idle, or a
+	// shake that left its hit points, shows otherwise.
+	{"TheTruckShakeSampleShakesTheStampingTruckWholeAndItIdlesOnUnderTheLash", "scrapTown", "truck_shake.txt",
+		{"level: boss trigger 11 wakes actor 100", "level: garbage truck 100 hops under the lash",
+			"level: garbage truck 100 stamps, 90 hit points", "level: garbage truck 100 shakes, 90 hit points",
+			"level: garbage truck 100 hops under the lash"},
+		{"died at", "jumps"}, {"stamps"}, {"001556", "001730", "001790"}, nullptr, {"CGarbageTruckBoss CGarbageTruckManShake"},
+		[](const std::string& shots) {
+			const std::string shaking = ActorLine(shots, "001556", "CGarbageTruckBoss id=100 ");
+			EXPECT_NE(shaking.find(" hp=100 state=CGarbageTruckManShake "), std::string::npos) << shaking;
+			const std::string idle = ActorLine(shots, "001790", "CGarbageTruckBoss id=100 ");
+			EXPECT_NE(idle.find(" hp=90 state=CGarbageTruckManIdle "), std::string::npos) << idle;
+		}},
+	// Rounds at the back of the running truck from its right: once its run has turned at the right
+	// end and heads left, away from the hero beyond it, every round ricochets and it keeps its hit
+	// points. Rounds the truck took from behind, or a ricochet only from its left, show otherwise.
+	{"TheTruckBackRightSampleRicochetsRoundsOffTheTrucksBackFromItsRight", "scrapTown", "truck_back_right.txt",
+		{"level: boss trigger 11 wakes actor 100", "level: garbage truck 100 runs, 30 hit points",
+			"level: garbage truck 100 turns at (10301, 1892) and runs left", "level: garbage truck 100: a round from behind ricochets"},
+		{"died at", "is destroyed"}, {}, {"001695", "001712", "001728"},
+		[](const std::string& out) { EXPECT_GE(CountOf(out, "a round from behind ricochets"), 10u) << out; },
+		{"CGarbageTruckBoss CGarbageTruckRun"},
+		[](const std::string& shots) {
+			for (const char* frame : {"001695", "001728"})
+			{
+				const std::string record = mwtest::ReadFile(shots + "/frame_" + frame + ".txt");
+				EXPECT_GT(RecordedPlace(record, "CWorm id=0").first, RecordedPlace(record, "CGarbageTruckBoss id=100").first)
+					<< frame << "\n" << record;
+				const std::string truck = ActorLine(shots, frame, "CGarbageTruckBoss id=100 ");
+				EXPECT_NE(truck.find(" hp=28 state=CGarbageTruckRun "), std::string::npos) << frame << ": " << truck;
+			}
+		}},
+	// The dog by the submarine under a hero more than 500 px above it: right over it he is out of
+	// its reach, so it waits below him without a hop, and as the view rises with him it sleeps.
+	// A dog that took the height for near hops at him there.
+	{"TheDogHighSampleWaitsUnderTheHeroHighAboveIt", "scrapTown", "scrap_dog_high.txt",
+		{"level: 1 entered", "level: dog 22 stops at the end of its ground at (5308, 1892)"}, {"died at"}, {},
+		{"000706", "000710", "000714", "000718"}, nullptr, {"CDog CDogHopping"},
+		[](const std::string& shots) {
+			EXPECT_NE(ActorLine(shots, "000706", "CDog id=22 ").find(" state=CDogHopping "), std::string::npos);
+			for (const char* frame : {"000710", "000714"})
+			{
+				const std::string record = mwtest::ReadFile(shots + "/frame_" + frame + ".txt");
+				const std::pair<float, float> hero = RecordedPlace(record, "CWorm id=0"), dog = RecordedPlace(record, "CDog id=22");
+				EXPECT_LE(std::fabs(hero.first - dog.first), 50.0f) << frame << "\n" << record;
+				EXPECT_GT(dog.second - hero.second, 500.0f) << frame << "\n" << record;
+				const std::string waiting = ActorLine(shots, frame, "CDog id=22 ");
+				EXPECT_NE(waiting.find(" active=1 hp=30 state=CDogWaiting "), std::string::npos) << frame << ": " << waiting;
+			}
+			const std::string asleep = ActorLine(shots, "000718", "CDog id=22 ");
+			EXPECT_NE(asleep.find(" active=0 "), std::string::npos) << asleep;
+		}},
+	// The garbage truck woken again after a death before the checkpoint post: the trumps of its
+	// stamp kill the standing hero, the level starts again at the checkpoint trigger he passed, and
+	// the boss trigger wakes the truck a second time, whose gun bonus, made at its first waking,
+	// waits hidden at it anew. A trigger that fired only once, or a truck that made a second gun
+	// bonus, leaves out the lines.
+	{"TheTruckAgainSampleWakesTheTruckAgainAfterADeathBeforeThePost", "scrapTown", "truck_again.txt",
+		{"level: boss trigger 11 wakes actor 100", "level: garbage truck 100 stamps, 90 hit points",
+			"level: every hero is down, the death sequence starts (lives left)", "level: player 0 died at (10238, 1884) with 10 lives",
+			"level: restart, player 0 at (2100, 1800) with 9 lives", "level: submarine 30 boarded at (5500, 1900)",
+			"level: boss trigger 11 wakes actor 100", "level: garbage truck 100 woken again, its gun bonus"},
+		{"checkpoint 1 reached"}, {"woken again"}, {"001553", "001556", "001700"},
+		[](const std::string& out) { EXPECT_EQ(CountOf(out, "boss trigger 11 wakes actor 100"), 2u) << out; },
+		{"CWorm CWormStateDead", "CGarbageTruckBoss CGarbageTruckManStamp"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
