@@ -2390,6 +2390,38 @@ const SSample kSamples[] = {
 			const std::string bitten = HeroLine(shots, "000500");
 			EXPECT_NE(bitten.find(" hp=900 state=CZovFallStateFly anim=95 "), std::string::npos) << bitten;
 		}},
+	// The worm goes on biting the floating hero: hurt, he recovers and floats plainly again; a jump
+	// let go while he is hurt flickers into the spin until the next bite; a step in the knock-back
+	// drifts on and dies away; bitten as he fires, he winces gun in hand and recovers firing. A
+	// hurt picture that never ends, or a knock-back that never wears off, leaves him hurt.
+	{"TheSkyBiteRecoverSampleLetsTheFloatingHeroRecoverFromEachBite", "skyFall", "sky_bite_recover.txt",
+		{"level: 7 entered", "level: treasure box 2 is empty and lets out an enemy",
+			"level: HUD 0 shows 90% hit points, 9 lives, 1000 rounds", "level: HUD 0 shows 80% hit points, 9 lives, 1000 rounds",
+			"level: HUD 0 shows 70% hit points, 9 lives, 861 rounds"},
+		{"died at", "60% hit points"}, {"is empty and lets out an enemy", "90% hit points"},
+		{"000496", "000510", "000580", "000636", "000670", "000706", "000736", "000952", "001092"}, nullptr,
+		{"CWorm CZovFallStateFly", "CWorm CZovFallStateShoot", "CGreenOrganWorm CGreenOrganWormStateOrganAttack"},
+		[](const std::string& shots) {
+			const struct { const char* frame; const char* hero; } pictures[] = {
+				{"000496", " hp=900 state=CZovFallStateFly anim=95 "},     // bitten
+				{"000510", " hp=900 state=CZovFallStateFly anim=67 "},     // the jump let go: the spin
+				{"000580", " hp=900 state=CZovFallStateFly anim=94 "},     // recovering
+				{"000636", " hp=900 state=CZovFallStateFly anim=98 "},     // floating
+				{"000706", " hp=800 state=CZovFallStateShoot anim=96 "},   // recovering, firing
+				{"000736", " hp=800 state=CZovFallStateShoot anim=99 "},   // floating, firing
+				{"000952", " hp=700 state=CZovFallStateShoot anim=97 "},   // bitten as he fires
+				{"001092", " hp=700 state=CZovFallStateFly anim=98 "},     // floating again
+			};
+			for (const auto& picture : pictures) {
+				const std::string hero = HeroLine(shots, picture.frame);
+				EXPECT_NE(hero.find(picture.hero), std::string::npos) << picture.frame << ": " << hero;
+			}
+			// The step taken in the knock-back carries him on past where he let go, and dies away.
+			const std::string drifting = HeroLine(shots, "000670");
+			EXPECT_NE(drifting.find(" x=1580.17 "), std::string::npos) << drifting;
+			const std::string stopped = HeroLine(shots, "000706");
+			EXPECT_NE(stopped.find(" x=1608.11 "), std::string::npos) << stopped;
+		}},
 	// The Hercules's guard runs out: lashed once, it stands on guard, and with no blow to renew it
 	// the guard ends by itself and it walks its round again, toward the hero who stepped back. A
 	// guard that never wears off leaves it standing still in its guard picture.
