@@ -3367,6 +3367,29 @@ const SSample kSamples[] = {
 				EXPECT_NE(chunk.find(" hp=100 state=CChunkStateBoxOrGun anim=2 "), std::string::npos) << frame << ": " << chunk;
 			}
 		}},
+	// The DVD stack's two lower towers lashed down in the middle of a round, after the bottom one
+	// has fired: the stack's place in the round moves down with the fallen tower, so the last
+	// tower takes its turn at once and the round ends. A place left where it was would end the
+	// round without the last tower's shot.
+	{"TheElectTowersRoundSampleLetsTheLastTowerFireAfterTheLowerOnesFallMidRound", "electWorks", "elect_towers_round.txt",
+		{"level: 15 entered", "level: dvd stack 80 fired round 3", "level: dvd tower 83 destroyed", "level: dvd tower 82 destroyed",
+			"level: dvd stack 80 loses tower 83, which has fired this round", "level: dvd stack 80 fired round 4"},
+		{"died at", "moves by", "loses tower 82"}, {"loses tower 83", "fired round 4"}, {"001090", "001164", "001166"}, nullptr, {},
+		[](const std::string& shots) {
+			for (const char* frame : {"001090", "001164"})
+				for (const char* id : {"CDvdTower id=83 ", "CDvdTower id=82 "})
+				{
+					const std::string tower = ActorLine(shots, frame, id);
+					EXPECT_NE(tower.find(" active=1 hp=10 "), std::string::npos) << frame << ": " << tower;
+				}
+			for (const char* id : {"CDvdTower id=83 ", "CDvdTower id=82 "})
+			{
+				const std::string tower = ActorLine(shots, "001166", id);
+				EXPECT_NE(tower.find(" active=0 hp=0 "), std::string::npos) << tower;
+			}
+			const std::string last = ActorLine(shots, "001166", "CDvdTower id=81 ");
+			EXPECT_NE(last.find(" active=1 hp=40 state=CActorInitState anim=1 "), std::string::npos) << "the last tower fires: " << last;
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
