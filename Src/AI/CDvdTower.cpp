@@ -514,7 +514,10 @@ void CDvdTowerManager::Update()
 			if (m_Towers[i]->m_bDisabled)
 			{
 				if (static_cast<int>(i) < m_nShotIndex)
+				{
 					--m_nShotIndex;
+					level_trace("level: dvd stack %d loses tower %d, which has fired this round\n", m_ID, m_Towers[i]->m_ID);
+				}
 				m_Towers[i]->m_pManager = nullptr;
 				m_Towers.erase(i);
 			}

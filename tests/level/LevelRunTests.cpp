@@ -3639,6 +3639,55 @@ const SSample kSamples[] = {
 		{"checkpoint 1 reached"}, {"woken again"}, {"001553", "001556", "001700"},
 		[](const std::string& out) { EXPECT_EQ(CountOf(out, "boss trigger 11 wakes actor 100"), 2u) << out; },
 		{"CWorm CWormStateDead", "CGarbageTruckBoss CGarbageTruckManStamp"}},
+	// The DVD stack's two lower towers lashed down in the middle of a round, after the bottom one
+	// has fired: the stack's place in the round moves down with the fallen tower, so the last
+	// tower takes its turn at once and the round ends. A place left where it was would end the
+	// round without the last tower's shot.
+	{"TheElectTowersRoundSampleLetsTheLastTowerFireAfterTheLowerOnesFallMidRound", "electWorks", "elect_towers_round.txt",
+		{"level: 15 entered", "level: dvd stack 80 fired round 3", "level: dvd tower 83 destroyed", "level: dvd tower 82 destroyed",
+			"level: dvd stack 80 loses tower 83, which has fired this round", "level: dvd stack 80 fired round 4"},
+		{"died at", "moves by", "loses tower 82"}, {"loses tower 83", "fired round 4"}, {"001090", "001164", "001166"}, nullptr, {},
+		[](const std::string& shots) {
+			for (const char* frame : {"001090", "001164"})
+				for (const char* id : {"CDvdTower id=83 ", "CDvdTower id=82 "})
+				{
+					const std::string tower = ActorLine(shots, frame, id);
+					EXPECT_NE(tower.find(" active=1 hp=10 "), std::string::npos) << frame << ": " << tower;
+				}
+			for (const char* id : {"CDvdTower id=83 ", "CDvdTower id=82 "})
+			{
+				const std::string tower = ActorLine(shots, "001166", id);
+				EXPECT_NE(tower.find(" active=0 hp=0 "), std::string::npos) << tower;
+			}
+			const std::string last = ActorLine(shots, "001166", "CDvdTower id=81 ");
+			EXPECT_NE(last.find(" active=1 hp=40 state=CActorInitState anim=1 "), std::string::npos) << "the last tower fires: " << last;
+		}},
+	// The DVD stack's two upper towers lashed down while the bottom one's disk is out, after a move
+	// has put the two hurt towers on top: the bottom tower has had its turn, so the round is over in
+	// the frame they fall. A stack that waited on the bottom tower's disk would end it only once the
+	// disk is gone.
+	{"TheElectTowersTopSampleEndsTheRoundAsTheUpperTowersFallWhileTheDiskIsOut", "electWorks", "elect_towers_top.txt",
+		{"level: 15 entered", "level: dvd stack 80 fired round 3", "level: dvd stack 80 moves by 300",
+			"level: dvd tower jumps to 4440, 1068", "level: dvd tower 82 destroyed", "level: dvd tower 81 destroyed",
+			"level: dvd stack 80 fired round 1"},
+		{"died at", "loses tower", "dvd tower 83 destroyed"}, {"moves by", "dvd tower 81 destroyed"}, {"001198", "001256", "001258"},
+		[](const std::string& out) {
+			const long fall = TraceTime(out, "level: dvd tower 81 destroyed");
+			EXPECT_EQ(TraceTime(out, "level: dvd stack 80 fired round 1", out.find("moves by 300")), fall) << out;
+		},
+		{},
+		[](const std::string& shots) {
+			for (const char* id : {"CDvdTower id=82 ", "CDvdTower id=81 "})
+			{
+				const std::string before = ActorLine(shots, "001256", id);
+				EXPECT_NE(before.find(" x=4440.00 "), std::string::npos) << before;
+				EXPECT_NE(before.find(" active=1 hp=10 "), std::string::npos) << before;
+				const std::string after = ActorLine(shots, "001258", id);
+				EXPECT_NE(after.find(" active=0 hp=0 "), std::string::npos) << after;
+			}
+			const std::string bottom = ActorLine(shots, "001258", "CDvdTower id=83 ");
+			EXPECT_NE(bottom.find(" y=1140.00 active=1 hp=30 "), std::string::npos) << bottom;
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
