@@ -1209,6 +1209,24 @@ const SSample kSamples[] = {
 		{"000200", "000280", "000370", "000640", "000680"}, nullptr,
 		{"CHoneycomb CHoneycombStateHurt", "CHoneycomb CHoneycombStateHatch", "CHoneycomb CHoneycombStateDead",
 			"CSwarm CSwarmStateFly", "CSwarm CSwarmStateTurn"}},
+	// The hive hit in the frame it hatches: its second swarm comes out at its heart, and the lash
+	// that meets it there takes 10 of its hit points and sets it wincing. A hatch that lets the hit
+	// go shows the hive idle with 20 hit points at 457.
+	{"TheThornHiveHatchSampleLashesTheHiveAsItHatches", "thorn_01", "thorn_hive_hatch.txt",
+		{"level: 8 entered", "level: hive 40 hatches a swarm with 0 of its 3 out",
+			"level: hive 40 hatches a swarm with 1 of its 3 out"},
+		{"died at"}, {"hatches a swarm with 1 of"}, {"000455", "000456", "000457"}, nullptr,
+		{"CHoneycomb CHoneycombStateHatch", "CHoneycomb CHoneycombStateHurt"},
+		[](const std::string& shots) {
+			const auto hive = [&shots](const char* frame) { return RecordedActor(shots, frame, "CHoneycomb id=40"); };
+			EXPECT_NE(hive("000455").find(" hp=20 state=CHoneycombStateIdle "), std::string::npos) << hive("000455");
+			EXPECT_NE(hive("000456").find(" hp=20 state=CHoneycombStateHatch "), std::string::npos) << hive("000456");
+			EXPECT_NE(hive("000457").find(" hp=10 state=CHoneycombStateHurt "), std::string::npos) << hive("000457");
+			// The new swarm at the hive's heart beside the first.
+			const std::string record = mwtest::ReadFile(shots + "/frame_000457.txt");
+			EXPECT_NE(record.find("CSwarm id=0 x=1399.92 y=1340.05 active=1 hp=4 state=CSwarmStateFly"), std::string::npos)
+				<< record;
+		}},
 
 	// Duzi whipped over the hook falls into the gap under its path; far below the view he turns into
 	// the monster, catches the hero (whose hit points drop), carries him back to the first back
@@ -1954,6 +1972,47 @@ const SSample kSamples[] = {
 			EXPECT_NE(spider("002398").find(" hp=30 state=CSpiderStateMove "), std::string::npos) << spider("002398");
 			EXPECT_NE(spider("002904").find(" hp=20 state=CSpiderStateMove anim=3 "), std::string::npos) << spider("002904");
 			EXPECT_NE(spider("002934").find(" hp=20 state=CSpiderStateMove "), std::string::npos) << spider("002934");
+		}},
+	// The spider hit as it spits: the first jumping lash meets it in its second spit before the drop
+	// leaves its jaws; it plays its hurt animation there and the series ends, one drop falling of the
+	// two. Left with 10 hit points by a later lash, it swings out over the standing hero and spits,
+	// and the lash that meets it in its second spit brings it down from the spit itself. A spit that
+	// drops on through its hurt shows two drops at 2175; one that a killing hit does not end shows it
+	// spitting on at 2711 with no hit points.
+	{"TheThornSpiderSpitSampleKillsTheSpiderInTheMiddleOfItsSpit", "thorn_01", "thorn_spider_spit.txt",
+		{"level: 8 entered", "level: maggot 44 spits its last spread", "level: queen 85 hatches 4 swarms"},
+		{"died at", "0 plasma shots"}, {}, {"002163", "002175", "002673", "002710", "002711", "002745"}, nullptr,
+		{"CSpider CSpiderStateAttack", "CSpider CSpiderStateDead"},
+		[](const std::string& shots) {
+			const auto spider = [&shots](const char* frame) { return RecordedActor(shots, frame, "CSpider id="); };
+			EXPECT_NE(spider("002163").find(" hp=20 state=CSpiderStateAttack anim=3 "), std::string::npos) << spider("002163");
+			const std::string hurt = mwtest::ReadFile(shots + "/frame_002175.txt");
+			int drops = 0;
+			for (size_t at = hurt.find("elect_spider_mucus"); at != std::string::npos; at = hurt.find("elect_spider_mucus", at + 1))
+				++drops;
+			EXPECT_EQ(drops, 1) << hurt;
+			EXPECT_NE(spider("002673").find(" hp=10 state=CSpiderStateAttack anim=5 "), std::string::npos) << spider("002673");
+			EXPECT_NE(spider("002710").find(" hp=10 state=CSpiderStateAttack anim=5 "), std::string::npos) << spider("002710");
+			EXPECT_NE(spider("002711").find(" hp=0 state=CSpiderStateDead "), std::string::npos) << spider("002711");
+			EXPECT_NE(spider("002745").find(" active=0 hp=0 "), std::string::npos) << spider("002745");
+		}},
+	// The spider comes back: the hero walks on past it until it leaves play, and back; it hangs again
+	// where it first hung and lowers itself on its thread, and the plasma bolt shot up under it kills
+	// it on its way down, where it falls straight from under its anchor. A spider that stays out of
+	// play once it has left, or a descent that a killing hit does not end, shows otherwise.
+	{"TheThornSpiderBackSampleMeetsTheSpiderAgainAndKillsItOnItsWayDown", "thorn_01", "thorn_spider_back.txt",
+		{"level: 8 entered", "level: queen 85 hatches 4 swarms", "level: HUD 0 shows 76% hit points, 10 lives, 0 plasma shots"},
+		{"died at"}, {}, {"002260", "002340", "002370", "002430", "002431", "002465"}, nullptr,
+		{"CSpider CSpiderStateFall", "CSpider CSpiderStateMove", "CSpider CSpiderStateDead"},
+		[](const std::string& shots) {
+			const auto spider = [&shots](const char* frame) { return RecordedActor(shots, frame, "CSpider id="); };
+			EXPECT_NE(spider("002260").find(" active=1 hp=30 "), std::string::npos) << spider("002260");
+			EXPECT_NE(spider("002340").find(" active=0 hp=30 "), std::string::npos) << spider("002340");
+			EXPECT_NE(spider("002370").find(" x=7700.00 y=1246.80 active=1 hp=30 state=CSpiderStateFall "), std::string::npos)
+				<< spider("002370");
+			EXPECT_NE(spider("002430").find(" active=1 hp=30 state=CSpiderStateFall "), std::string::npos) << spider("002430");
+			EXPECT_NE(spider("002431").find(" x=7700.00 y=1447.06 active=1 hp=0 state=CSpiderStateDead "), std::string::npos)
+				<< spider("002431");
 		}},
 	// The egg-laying cock's round before the launcher hurts it: the hero stands at the switch firing
 	// ahead while the cock walks at him, throws its eggs, lays one and takes off; then his lashes
