@@ -1657,7 +1657,7 @@ const SSample kSamples[] = {
 	// carries him to its foot. A shoot state that keeps him in its stop pose down the slope, or
 	// hands him to the wait state on it, shows otherwise.
 	{"TheSlideShootSampleSlidesOnOnceTheGunHasStopped", "heroCourse", "hero_slide_shoot.txt",
-		{"level: 6 entered", "level: player 0 leaves a slide at (738, 976)", "level: player 0 leaves a slide at (1111, 1184)"},
+		{"level: 6 entered", "level: player 0 leaves a slide at (739, 978)", "level: player 0 leaves a slide at (1112, 1184)"},
 		{"died at"}, {}, {"000108", "000116", "000132"}, nullptr, {"CWorm CWormStateShoot", "CWorm CWormStateSlide"},
 		[](const std::string& shots) {
 			const std::pair<const char*, const char*> hero[] = {
@@ -1673,6 +1673,22 @@ const SSample kSamples[] = {
 			"level: player 0 leaves a slide at ("},
 		{"died at"}, {"climbs a slide"}, {"000106", "000120", "000150", "000215"}, ExpectTheSlideClimbsAndEndsOnTheGround,
 		{"CWorm CWormStateSlide"}},
+	// The top of the slide: let go a step past the start block's edge (x 576), the hero stands on
+	// the block's corner; run on and let go on the slope, he slides down it by himself to stand at
+	// its foot. A slide whose corner he stops on holds him there in its pose, or lets him creep.
+	{"TheSlideEdgeSampleStandsOnTheBlocksCornerAndSlidesDownFromTheSlope", "heroCourse", "hero_slide_edge.txt",
+		{"level: 6 entered", "level: player 0 leaves a slide at ("}, {"died at"}, {"leaves a slide"},
+		{"000100", "000140", "000200"}, nullptr, {"CWorm CWormStateWait", "CWorm CWormStateSlide"},
+		[](const std::string& shots) {
+			const std::string edge = HeroLine(shots, "000100");
+			EXPECT_NE(edge.find(" state=CWormStateWait anim=4 "), std::string::npos) << edge;
+			EXPECT_LT(RecordedPlace(edge, "CWorm id=0").first, 600.0f) << edge;
+			const std::string sliding = HeroLine(shots, "000140");
+			EXPECT_NE(sliding.find(" state=CWormStateSlide anim=64 "), std::string::npos) << sliding;
+			const std::string foot = HeroLine(shots, "000200");
+			EXPECT_NE(foot.find(" state=CWormStateWait "), std::string::npos) << foot;
+			EXPECT_GT(RecordedPlace(foot, "CWorm id=0").first, 1076.0f - 28.0f) << foot;
+		}},
 	// The thorn level's slide platform: a running jump onto its slippery top, where the hero stands,
 	// runs along it and stops on it again.
 	{"TheSlidePlatformSampleStandsAndRunsOnItsSlipperyTop", "thorn_01", "thorn_slide_ground.txt",
@@ -1764,7 +1780,7 @@ const SSample kSamples[] = {
 	// that stopped him on the slope, or a jump that dropped the slope's speed, takes off from
 	// elsewhere, or not at all.
 	{"TheSlideShotSampleFiresSlidingAndJumpsOffCarryingTheSlopesSpeed", "heroCourse", "hero_slide_shot.txt",
-		{"level: 6 entered", "level: player 0 takes off with a speed offset of 759 px/s at (829, 1031)",
+		{"level: 6 entered", "level: player 0 takes off with a speed offset of 758 px/s at (830, 1032)",
 			"level: player 0 leaves a slide at ("},
 		{"died at"}, {"takes off with a speed offset"}, {"000110", "000120", "000140", "000170"}, nullptr,
 		{"CWorm CWormStateShoot", "CWorm CWormStateJump"}},
@@ -2190,14 +2206,14 @@ const SSample kSamples[] = {
 	// drops him, or a jump the line ignores lets him go elsewhere or not at all.
 	{"TheHangSampleGoesBackAlongTheLineLooksUpFiresAndLetsGo", "heroCourse", "hero_hang.txt",
 		{"level: 6 entered", "level: HUD 0 shows 100% hit points, 9 lives, 996 rounds",
-			"level: player 0 lets go of the hanging line at (1422, 1100)", "level: bonus 1 taken at (1400, 1140) by player 0"},
+			"level: player 0 lets go of the hanging line at (1424, 1100)", "level: bonus 1 taken at (1400, 1140) by player 0"},
 		{"died at"}, {"lets go of the hanging line"}, {"000216", "000262", "000276", "000340"}, nullptr,
 		{"CWorm CWormStateHang", "CWorm CWormStateShoot"},
 		[](const std::string& shots) {
 			const auto hero = [&shots](const char* frame) { return HeroLine(shots, frame); };
 			EXPECT_NE(hero("000216").find("state=CWormStateHang anim=54 "), std::string::npos) << hero("000216");
 			EXPECT_NE(hero("000262").find("state=CWormStateHang anim=55 "), std::string::npos) << hero("000262");
-			EXPECT_NE(hero("000276").find("x=1422.10 y=1100.12 active=1 hp=1000 state=CWormStateShoot anim=48 "), std::string::npos)
+			EXPECT_NE(hero("000276").find("x=1423.76 y=1100.12 active=1 hp=1000 state=CWormStateShoot anim=48 "), std::string::npos)
 				<< hero("000276");
 			EXPECT_NE(hero("000340").find("state=CWormStateWait "), std::string::npos) << hero("000340");
 		}},
@@ -3322,32 +3338,39 @@ const SSample kSamples[] = {
 	// on the ground and drop out of the firing at once, as from the line.
 	{"TheHangFireDropSampleLetsGoOfTheLineWhileTheGunFires", "heroCourse", "hero_hang_fire_drop.txt",
 		{"level: 6 entered", "level: HUD 0 shows 100% hit points, 9 lives, 997 rounds",
-			"level: player 0 lets go of the hanging line at (1542, 1100)"},
+			"level: player 0 lets go of the hanging line at (1544, 1100)"},
 		{"died at"}, {"lets go of the hanging line"}, {"000276", "000284", "000320", "000336"}, nullptr,
 		{"CWorm CWormStateHang", "CWorm CWormStateShoot"},
 		[](const std::string& shots) {
 			const std::string firing = HeroLine(shots, "000276"), dropping = HeroLine(shots, "000284"), down = HeroLine(shots, "000320");
 			const std::string standing = HeroLine(shots, "000336");
 			EXPECT_NE(standing.find(" y=1184.00 active=1 hp=1000 state=CWormStateShoot anim=35 "), std::string::npos) << standing;
-			EXPECT_NE(firing.find(" x=1542.10 y=1100.23 active=1 hp=1000 state=CWormStateShoot anim=48 "), std::string::npos) << firing;
+			EXPECT_NE(firing.find(" x=1543.76 y=1100.23 active=1 hp=1000 state=CWormStateShoot anim=48 "), std::string::npos) << firing;
 			EXPECT_NE(dropping.find("state=CWormStateJump anim=6 "), std::string::npos) << dropping;
 			EXPECT_GT(RecordedPlace(dropping, "CWorm id=0").second, 1110.0f) << dropping;
-			EXPECT_NE(down.find(" x=1542.10 y=1184.00 "), std::string::npos) << down;
+			EXPECT_NE(down.find(" x=1543.76 y=1184.00 "), std::string::npos) << down;
 			EXPECT_NE(down.find("state=CWormStateWait "), std::string::npos) << down;
 		}},
 	// Bitten to death hanging from the crate pile's top: the last bite finds him still hanging in
 	// its hold (hurt, anim 73) and kills him there, straight out of the hurt, where he hangs.
+	// The restart brings him back at the post standing (wait, anim 4), whatever he died in; the
+	// post's point lies inside the first crate pile, so he drops from it and his hands catch the
+	// pile's slope. A hero brought back in his hanging state or picture, or still where he died,
+	// shows otherwise.
 	{"TheBittenDeadSampleDiesOfTheDogsBitesHangingFromThePile", "scrapTown", "scrap_bitten_dead.txt",
 		{"level: HUD 0 shows 9% hit points, 10 lives, 1 plasma shots",
 			"level: every hero is down, the death sequence starts (lives left)",
-			"level: player 0 died at (3740, 1832) with 10 lives"},
-		{"lets go of the hanging line"}, {"died at"}, {"004496", "004500"}, nullptr,
+			"level: player 0 died at (3740, 1832) with 10 lives", "level: restart, player 0 at (2100, 1800) with 9 lives"},
+		{"lets go of the hanging line"}, {"died at", "restart, player 0"}, {"004496", "004500", "004568", "004584"}, nullptr,
 		{"CWorm CWormStateHang", "CWorm CWormStateHurt", "CWorm CWormStateDead"},
 		[](const std::string& shots) {
 			const std::string bitten = HeroLine(shots, "004496"), dead = HeroLine(shots, "004500");
 			EXPECT_NE(bitten.find(" x=3740.36 y=1832.23 active=1 hp=14 state=CWormStateHurt anim=73 "), std::string::npos) << bitten;
 			EXPECT_NE(dead.find(" x=3740.36 "), std::string::npos) << dead;
 			EXPECT_NE(dead.find(" hp=0 "), std::string::npos) << dead;
+			const std::string back = HeroLine(shots, "004568"), caught = HeroLine(shots, "004584");
+			EXPECT_NE(back.find(" x=2100.00 y=1800.43 active=1 hp=1000 state=CWormStateWait anim=4 "), std::string::npos) << back;
+			EXPECT_NE(caught.find(" x=2100.00 y=1880.13 active=1 hp=1000 state=CWormStateHang anim=43 "), std::string::npos) << caught;
 		}},
 	// The bottle monkey shot from its right backs off to the left end of its line, turns there and
 	// runs away to the right at its run-away speed, past the hero to the line's other end, and leaps

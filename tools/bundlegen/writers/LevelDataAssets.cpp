@@ -142,9 +142,11 @@ std::vector<PlayableLevelLayout> BundleLevelLayouts()
 			Polyline(kSlopeLine, {{kLineLeft, kLineY}, {kLineRight, kLineY}}),
 		};
 		// The slide's top slopes down from the block to the ground: the slide itself and, in the
-		// same triangle, the slippery ground that carries the hero down it or up it.
+		// same triangle, the slippery ground that carries the hero down it or up it. Its top corner
+		// lies a pixel under the block's: a hero stopped on the block's edge stands on the block,
+		// not on the slide's corner, whose slant under him would be too flat to slide down.
 		for (int i : {0, 1})
-			course.extraShapes[i].points = {{kStartBlockRight, kStartBlockTop}, {kSlideRight, kGround}, {kStartBlockRight, kGround}};
+			course.extraShapes[i].points = {{kStartBlockRight, kStartBlockTop + 1}, {kSlideRight, kGround}, {kStartBlockRight, kGround}};
 		// Drawn as ground, so that the hero is seen on it.
 		course.slopes = {{{kStartBlockRight, kStartBlockTop}, {kSlideRight, kGround}}};
 		levels.push_back(course);
