@@ -2657,6 +2657,32 @@ const SSample kSamples[] = {
 			EXPECT_EQ(gaps, expected) << out;
 		},
 		{"CMaggotPlatform CMaggotPlatformStateMove"}},
+	// The thorn level's wound with its three swarms out: standing a little short of it, the hero is
+	// stung by each swarm its eggs hatch, until three fly at once; the egg it spits then lands and
+	// hatches nothing (five eggs, four swarms). A wound that hatches with its pool full shows a fifth
+	// hatch.
+	{"TheThornWoundFullSampleHatchesNothingWhileItsThreeSwarmsFly", "thorn_01", "thorn_wound_full.txt",
+		{"level: 8 entered", "level: maggot 44 spits its last spread", "level: wound 84 hatches a swarm at (",
+			"level: wound 84 spits an egg"},
+		{"died at"}, {}, {"003100", "003140"},
+		[](const std::string& out) {
+			EXPECT_EQ(CountOf(out, "wound 84 spits an egg"), 5u) << out;
+			EXPECT_EQ(CountOf(out, "wound 84 hatches a swarm"), 4u) << out;
+		},
+		{"CVulnus CVulnusStateHatch", "CSwarm CSwarmStateFly"},
+		[](const std::string& shots) {
+			// Three of its swarms fly when its last egg comes down.
+			const std::string record = mwtest::ReadFile(shots + "/frame_003100.txt");
+			int flying = 0;
+			for (size_t at = record.find("CSwarm id=0 x="); at != std::string::npos; at = record.find("CSwarm id=0 x=", at + 1))
+			{
+				const std::string line = record.substr(at, record.find('\n', at) - at);
+				const float x = std::strtof(line.c_str() + 14, nullptr);
+				if (x > 4000.0f && x < 6000.0f && line.find(" active=1 ") != std::string::npos && line.find(" hp=0 ") == std::string::npos)
+					++flying;
+			}
+			EXPECT_EQ(flying, 3) << record;
+		}},
 	// The thorn level's wound lashed as it spits its first egg: the lash kills it in the middle of
 	// its spit. A wound that takes hits only while it waits outlives the lash.
 	{"TheThornWoundSampleKillsTheWoundAsItSpits", "thorn_01", "thorn_wound.txt",
