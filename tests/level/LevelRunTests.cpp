@@ -3796,6 +3796,32 @@ const SSample kSamples[] = {
 			const std::string bottom = ActorLine(shots, "001258", "CDvdTower id=83 ");
 			EXPECT_NE(bottom.find(" y=1140.00 active=1 hp=30 "), std::string::npos) << bottom;
 		}},
+	// A kick on the way up: the hero kicks right out of the middle of the shaft as the rope carries
+	// him back up, and the kick ends short of the wall while he still rises, which turns him to his
+	// rising picture (1) and leaves him where it ended. Down pressed while the kick carries him
+	// shifts nothing. A kick ending into the falling picture, one that stops his rise, or a shift
+	// taken in the middle of the kick, shows otherwise.
+	{"TheBungeeRiseKickSampleEndsTheKickIntoTheRisingPicture", "bungee_01", "bungee_rise_kick.txt",
+		{"level: 19 entered", "level: bungee player 0 stops at the rope's end at y 8801 in round 1",
+			"level: bungee player 0 kicks right in the air at (820, 8516) in round 1",
+			"level: bungee player 0's kick ends in the air at (1570, 5714) in round 1"},
+		{"hits the", "turns at the top", "try is over", "shifts"}, {"kick ends"}, {"000400", "000411", "000450"}, nullptr,
+		{"CBungeeWorm CWormStateBungee"},
+		[](const std::string& shots) {
+			const std::string kicking = ActorLine(shots, "000400", "CBungeeWorm id=0");
+			EXPECT_NE(kicking.find(" anim=8 "), std::string::npos) << kicking;
+			for (const char* frame : {"000411", "000450"})
+			{
+				const std::string risen = ActorLine(shots, frame, "CBungeeWorm id=0");
+				EXPECT_NE(risen.find(" x=1570.18 "), std::string::npos) << frame << ": " << risen;
+				EXPECT_NE(risen.find(" anim=1 "), std::string::npos) << frame << ": " << risen;
+			}
+			const auto y = [&shots](const char* frame) {
+				return RecordedPlace(mwtest::ReadFile(shots + "/frame_" + frame + ".txt"), "CBungeeWorm id=0").second;
+			};
+			EXPECT_GT(y("000400"), y("000411"));
+			EXPECT_GT(y("000411"), y("000450"));
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
