@@ -3587,6 +3587,29 @@ const SSample kSamples[] = {
 					<< frame << ": " << chunk;
 			}
 		}},
+	// The chunk struck by a box while it stands idle: the hero lashes the box onto the spring with the
+	// chunk walking back behind him, so that his whip misses it, and the chunk walks into the box as
+	// it comes down. Idle until that frame, it takes the blow's hit points at once and flinches. A
+	// chunk that took a box's hit points only while it spits would keep its 90 and never flinch.
+	{"TheChunkIdleBoxSampleStrikesTheIdleChunkWithTheBox", "chunkArena", "chunk_idle_box.txt",
+		{"level: 12 entered", "level: boss trigger 1 wakes actor 300", "level: chunk 300 hit by a box, 90 hit points left",
+			"level: chunk 300's box knocked at (16312, 1792)", "level: chunk 300's box knocked at (16468, 1792)",
+			"level: chunk 300's spring throws the box at (16510, 1740)", "level: chunk 300 hit by a box, 80 hit points left"},
+		{"hit by a box, 70", "misses it and falls", "died at"}, {"hit by a box, 80"},
+		{"003200", "003260", "003326", "003327", "003370"}, nullptr, {"CChunkManager CChunkStateBoxOrGun"},
+		[](const std::string& shots) {
+			const std::string lash = mwtest::ReadFile(shots + "/frame_003200.txt");
+			EXPECT_NE(ActorLine(shots, "003200", "CWorm id=0").find(" state=CWormStateWhip "), std::string::npos) << lash;
+			EXPECT_LT(RecordedPlace(lash, "CChunkManager id=300").first, RecordedPlace(lash, "CWorm id=0").first - 150.0f)
+				<< "the chunk behind the lashing hero, out of his whip's reach";
+			for (const char* frame : {"003200", "003260", "003326"})
+			{
+				const std::string chunk = ActorLine(shots, frame, "CChunkManager id=300");
+				EXPECT_NE(chunk.find(" hp=90 state=CChunkStateInit "), std::string::npos) << frame << ": " << chunk;
+			}
+			const std::string hit = ActorLine(shots, "003327", "CChunkManager id=300");
+			EXPECT_NE(hit.find(" hp=80 state=CChunkStateBoxOrGun "), std::string::npos) << hit;
+		}},
 	// A fire ball of the perched cat flying through a hero who jumps into its path: his body is no
 	// ground to it, so it flies on, lands where it lands when he stands (374, 1392) and rolls into the
 	// pillar; a ball in flight does not hurt. A ball that landed on any body it met would come down
