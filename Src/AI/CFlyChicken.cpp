@@ -121,7 +121,10 @@ void CFlyChicken::Activate()
 	// One record for the chicken's life in the level: coming back into view reuses it rather than
 	// piling up records.
 	if (m_gunBonus >= 0 && m_gunBonus < bonuses->GetDynamicBonusCount())
+	{
 		bonuses->GetDynamicBonus(m_gunBonus) = bonus;
+		level_trace("level: flying chicken %d woken again, its gun bonus %d hidden at it anew\n", m_ID, m_gunBonus);
+	}
 	else
 		m_gunBonus = bonuses->AddDynamicBonus(bonus);
 }

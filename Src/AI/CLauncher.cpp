@@ -300,7 +300,10 @@ void CLauncherBallState::Update(CStateMachine* machine)
 		}
 	}
 	if (ball->HasAttacker())
+	{
 		ball->DecreaseHP(ball->GetAttackerInfo(0).m_damage);
+		level_trace("level: launcher %d's ball hit, %d hit points left\n", launcher ? launcher->m_ID : -1, ball->GetHP());
+	}
 	if (ball->IsDead() || (single && ball->m_bHitFromAbove))
 	{
 		ball->InActivate();

@@ -1739,6 +1739,12 @@ const SSample kSamples[] = {
 			"level: launcher 50 has thrown for its time and stops"},
 		{"died at"}, {"has thrown for its time"}, {"000360", "000600", "001240"}, nullptr,
 		{"CAttachActor CLauncherBallState"}},
+	// A launcher's ball lashed down from the riding cage: the lash's hit takes its 10 hit points and
+	// breaks it. A ball deaf to hits would fly on through the whip.
+	{"TheLabLauncherLashSampleBreaksABallWithALash", "lab_01", "lab_launcher_lash.txt",
+		{"level: 9 entered", "level: boss trigger 4 wakes actor 50", "level: iron cage 15 sets off with every hero inside",
+			"level: launcher 50's ball hit, 0 hit points left"},
+		{"died at"}, {"ball hit"}, {"000664", "000668"}, nullptr, {"CAttachActor CLauncherBallState"}},
 	// The electric works with the gold fish tank leapt over at a run: past it the hero runs to the
 	// level's right wall and stands there while the level goes on, as only the tank's breaking ends
 	// it; walking back into the tank breaks it and wins the level. A level end past the tank wins
@@ -1761,6 +1767,16 @@ const SSample kSamples[] = {
 			EXPECT_EQ(CountAfter(out, "level: restart", "level: HUD 0 shows"), 1u) << "the restarted hero is hurt no more";
 		},
 		{"CFlyChicken CFlyChickenInitState"}},
+	// The flying chicken woken again after the hero's death: walked back to it from the level's
+	// start, it comes into view and its trigger wakes it, and it hides its gun bonus at itself anew
+	// in the record it took the first time rather than taking another one each time it wakes.
+	{"TheChickenAgainSampleWakesTheChickenAgainAfterTheRestart", "labBoss", "lab_chicken_again.txt",
+		{"level: 16 entered", "level: boss trigger 6 wakes actor 34", "level: player 0 died at (",
+			"level: restart, player 0 at (200, 1400) with 8 lives", "level: the hint of actor 31 closes",
+			"level: flying chicken 34 woken again, its gun bonus 0 hidden at it anew", "level: boss trigger 6 wakes actor 34",
+			"level: the hint of actor 34 closes"},
+		{"ends toward level", "flying chicken 34 hit"}, {"died at", "woken again"}, {"000700", "000703", "000818", "001000"},
+		nullptr, {"CFlyChicken CFlyChickenInitState"}},
 	// ratRun's raised gate met from below: the hero jumps under it as it drops back, his head meets
 	// its underside, which throws him back down, and the dropping gate hurts him. A ceiling that
 	// only stopped his rise would leave him up there as the gate came down.
