@@ -3796,6 +3796,14 @@ const SSample kSamples[] = {
 			const std::string bottom = ActorLine(shots, "001258", "CDvdTower id=83 ");
 			EXPECT_NE(bottom.find(" y=1140.00 active=1 hp=30 "), std::string::npos) << bottom;
 		}},
+	// The raven's duel won again on a saved game whose trophies hold the duel's: its defeat ends
+	// the level at once, with no trophy page, and the finished main level goes into the game. A
+	// defeat that took the held trophy for a new one opens its page and waits for a tap.
+	{"TheDuelAgainSampleWinsTheDuelWithItsTrophyHeldAndShowsNoTrophyPage", "zazuded", "duel_again.txt",
+		{"game: game.sav read: difficulty 1", "level: 0 entered", "level: raven boss 200 whipped while stunned, 0 hit points left",
+			"level: raven boss 200 defeated: achievement 2, on to level 2", "level: ends toward level 2 (won)",
+			"level: saved the finished main level", "level: next game state 8 (summary)", "level: 2 entered"},
+		{"died at", "trophy 2 shown", "achievement 2 won"}, {"ends toward level 2"}, {"000080", "000430", "000600", "000700", "001000"}, nullptr},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
@@ -3813,6 +3821,10 @@ TEST_P(SampleRun, PlaysItsLevelAsItsTraceTells)
 	mwtest::TempDir dir;
 	const std::string script = sample.script;
 	const std::string stem = script.substr(0, script.rfind('.'));
+	// A sample with a saved game of its own (samples/demo/saved/STEM/) starts on a copy of it.
+	const std::string saved = std::string(MW_SOURCE_DIR) + "/samples/demo/saved/" + stem;
+	if (fs::is_directory(saved))
+		fs::copy(saved, dir.file("docs"), fs::copy_options::recursive);
 	const shelltest::RunResult run = RunLevel(sample.level, dir.file("docs"),
 		WithFrameDigests({"--input", std::string(MW_SOURCE_DIR) + "/samples/demo/" + script, "--trace", "-",
 							 "--screenshot-dir", dir.file("shots"), "--states", dir.file("states.txt")},
