@@ -3804,6 +3804,20 @@ const SSample kSamples[] = {
 			"level: raven boss 200 defeated: achievement 2, on to level 2", "level: ends toward level 2 (won)",
 			"level: saved the finished main level", "level: next game state 8 (summary)", "level: 2 entered"},
 		{"died at", "trophy 2 shown", "achievement 2 won"}, {"ends toward level 2"}, {"000080", "000430", "000600", "000700", "001000"}, nullptr},
+	// The hanging refrigerator bumped from below: each of two jumps under it is one bump, a third
+	// of its 200 hit points, though his head touches its circle as well as the band under it. A
+	// refrigerator that took the circle's touch for a bump of its own loses two thirds to the first
+	// jump and falls at the second.
+	{"TheFridgeBumpSampleTakesAThirdOfTheRefrigeratorAJump", "oddJobs", "fridge_bump.txt", {"level: 11 entered"},
+		{"refrigerator 300 falls", "refrigerator 300 hit", "died at"}, {}, {"000200", "000280"}, nullptr, {},
+		[](const std::string& shots) {
+			const std::pair<const char*, const char*> bumps[] = {{"000200", " hp=133 "}, {"000280", " hp=66 "}};
+			for (const auto& [frame, hp] : bumps)
+			{
+				const std::string fridge = ActorLine(shots, frame, "CRefrigerator id=300 ");
+				EXPECT_NE(fridge.find(std::string(hp) + "state=CRefrigeratorStateWait "), std::string::npos) << frame << ": " << fridge;
+			}
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
