@@ -3861,6 +3861,28 @@ const SSample kSamples[] = {
 			EXPECT_GT(y("000400"), y("000411"));
 			EXPECT_GT(y("000411"), y("000450"));
 		}},
+	// The raven's duel won again on a saved game whose trophies hold the duel's: its defeat ends
+	// the level at once, with no trophy page, and the finished main level goes into the game. A
+	// defeat that took the held trophy for a new one opens its page and waits for a tap.
+	{"TheDuelAgainSampleWinsTheDuelWithItsTrophyHeldAndShowsNoTrophyPage", "zazuded", "duel_again.txt",
+		{"game: game.sav read: difficulty 1", "level: 0 entered", "level: raven boss 200 whipped while stunned, 0 hit points left",
+			"level: raven boss 200 defeated: achievement 2, on to level 2", "level: ends toward level 2 (won)",
+			"level: saved the finished main level", "level: next game state 8 (summary)", "level: 2 entered"},
+		{"died at", "trophy 2 shown", "achievement 2 won"}, {"ends toward level 2"}, {"000080", "000430", "000600", "000700", "001000"}, nullptr},
+	// The hanging refrigerator bumped from below: each of two jumps under it is one bump, a third
+	// of its 200 hit points, though his head touches its circle as well as the band under it. A
+	// refrigerator that took the circle's touch for a bump of its own loses two thirds to the first
+	// jump and falls at the second.
+	{"TheFridgeBumpSampleTakesAThirdOfTheRefrigeratorAJump", "oddJobs", "fridge_bump.txt", {"level: 11 entered"},
+		{"refrigerator 300 falls", "refrigerator 300 hit", "died at"}, {}, {"000200", "000280"}, nullptr, {},
+		[](const std::string& shots) {
+			const std::pair<const char*, const char*> bumps[] = {{"000200", " hp=133 "}, {"000280", " hp=66 "}};
+			for (const auto& [frame, hp] : bumps)
+			{
+				const std::string fridge = ActorLine(shots, frame, "CRefrigerator id=300 ");
+				EXPECT_NE(fridge.find(std::string(hp) + "state=CRefrigeratorStateWait "), std::string::npos) << frame << ": " << fridge;
+			}
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
@@ -3878,6 +3900,10 @@ TEST_P(SampleRun, PlaysItsLevelAsItsTraceTells)
 	mwtest::TempDir dir;
 	const std::string script = sample.script;
 	const std::string stem = script.substr(0, script.rfind('.'));
+	// A sample with a saved game of its own (samples/demo/saved/STEM/) starts on a copy of it.
+	const std::string saved = std::string(MW_SOURCE_DIR) + "/samples/demo/saved/" + stem;
+	if (fs::is_directory(saved))
+		fs::copy(saved, dir.file("docs"), fs::copy_options::recursive);
 	const shelltest::RunResult run = RunLevel(sample.level, dir.file("docs"),
 		WithFrameDigests({"--input", std::string(MW_SOURCE_DIR) + "/samples/demo/" + script, "--trace", "-",
 							 "--screenshot-dir", dir.file("shots"), "--states", dir.file("states.txt")},

@@ -200,6 +200,11 @@ def play(sample, program, bundle, tests, work, timeout):
             "--states", record, "--screenshot-dir", os.path.join(folder, "shots"), "--input", sample.script]
     if sample.level:
         args += ["--level", sample.level]
+    saved = os.path.join(DEMO, "saved", sample.name[:-4])
+    if os.path.isdir(saved):
+        # A sample with a saved game of its own starts on a copy of it (as level_run_tests does).
+        shutil.rmtree(os.path.join(folder, "save"), ignore_errors=True)
+        shutil.copytree(saved, os.path.join(folder, "save"))
     if sample.after:
         saves = os.path.join(work, sample.after.name[:-4], "save")
         if sample.name == "editor_reload.txt":
