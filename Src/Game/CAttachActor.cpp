@@ -6,6 +6,7 @@
 #include "CMySoundManager.h"
 #include "CSoundManager.h"
 #include "CWormBase.h"
+#include "DebugFlags.h"
 #include "Game.h"
 #include "GameClock.h"
 #include "GameGlobals.h"
@@ -187,7 +188,10 @@ void CAttachActor::CheckCollision(b2Fixture* shape, const ContactPoint* contact)
 				v.X = minRight;
 			const float dx = m_posX - 305.0f, dy = m_posY - 3776.0f;
 			if (dx * dx + dy * dy < 50.0f * 50.0f)
+			{
+				level_trace("level: a dung ball drops through the floor at (%.0f, %.0f)\n", m_posX, m_posY);
 				m_bMoving = false;
+			}
 		}
 		break;
 	case ATTACH_GROUND_ROLL:

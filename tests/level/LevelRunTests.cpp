@@ -2816,6 +2816,15 @@ const SSample kSamples[] = {
 		{"level: 17 entered", "level: organ wheel emitter 404 lets no wheel go with the view at (2170, 5804)",
 			"level: organ wheel of emitter 404 is gone at (3380, 9059)"},
 		{"died at"}, {"is gone at"}, {"001290", "001500", "001720"}, nullptr},
+	// The dung balls reach their drop point: each ball the emitter lets go lands under it and leaps
+	// on 340 px to the left at each bounce, and at its fourth bounce, on the drop point (305, 3776),
+	// it drops through the band (seen from the band a little to the right, where the balls fly high
+	// over the hero). A ball that missed the point would leap on and show no drop.
+	{"TheBallDropSampleDropsTheDungBallsThroughTheBandAtTheirDropPoint", "intestine", "intestine_ball_drop.txt",
+		{"level: 17 entered", "level: organ wheel emitter 402 sleeps under the lone hero standing on it",
+			"level: a dung ball drops through the floor at (305, 377", "level: a dung ball drops through the floor at (305, 377",
+			"level: a dung ball drops through the floor at (305, 377"},
+		{"died at"}, {}, {"000770", "000790", "000820"}, nullptr},
 	// The egg-laying cock hit by the launcher's ball while it takes off: after its hit it goes on
 	// with its take-off picture and its rise, where the hit found it.
 	{"TheCockTakeOffSampleHitsTheCockAsItTakesOff", "labBoss", "lab_cock_takeoff.txt",

@@ -44,9 +44,11 @@ constexpr int kWheelEmitterX = 200, kWheelEmitterY = 2150;
 //! point (447, 2473); the hole at its left end (0..400) leads down.
 constexpr int kBandTwoLeft = 400, kBandTwoLeftY = 2480, kBandTwoRightY = 2360;
 //! The dung balls' band, sloping down to the left through their drop point (305, 3776), 1 in 10,
-//! from the right wall to x 150; the hole left of it leads down. Their emitter above it.
+//! from the right wall to x 150; the hole left of it leads down. Their emitter above it: a ball
+//! lands under it and leaps 340 px to the left at each bounce, so that its fourth leap lands it on
+//! the drop point, where it drops through the band.
 constexpr int kBallBandLeft = 150;
-constexpr int kBallEmitterX = 1800, kBallEmitterY = 3300;
+constexpr int kBallEmitterX = 1665, kBallEmitterY = 3300;
 //! The ramp band, sloping down to the right from (0, 4300) to its lip (2120, 4482), on which
 //! the wheels come to the third ramp point (2086, 4479) and fly right over the gap the hero drops
 //! through (2120..2450) onto the landing band (2450, 4660) to (3250, 4720), off whose end they
