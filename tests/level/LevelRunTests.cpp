@@ -3747,6 +3747,13 @@ const SSample kSamples[] = {
 		{"checkpoint 1 reached"}, {"woken again"}, {"001553", "001556", "001700"},
 		[](const std::string& out) { EXPECT_EQ(CountOf(out, "boss trigger 11 wakes actor 100"), 2u) << out; },
 		{"CWorm CWormStateDead", "CGarbageTruckBoss CGarbageTruckManStamp"}},
+	// A trump dropped over the very end of a girder meets its side, not its top: it is pushed out
+	// sideways (right, clear of the girder), where a trump met from above would only be lifted onto
+	// the girder.
+	{"TheTruckSideSamplePushesTheTrumpSidewaysOffAGirdersEnd", "scrapTown", "truck_side.txt",
+		{"level: garbage truck 100 stamps, 80 hit points", "level: garbage truck 100 drops its trump at x 9290",
+			"level: garbage truck 100's trump meets the ground side on, pushed out to (9296, "},
+		{"died at"}, {"side on"}, {"001487", "001488", "001520"}, nullptr, {"CGarbageTruckBoss CGarbageTruckManStamp"}},
 	// The DVD stack's two lower towers lashed down in the middle of a round, after the bottom one
 	// has fired: the stack's place in the round moves down with the fallen tower, so the last
 	// tower takes its turn at once and the round ends. A place left where it was would end the
