@@ -816,12 +816,17 @@ bool CGarbageTrumpState::CheckCollision(CStateMachine* m, b2Fixture* shape, cons
 	const irr::core::vector2d<float> n = NormalTowardActor(shape, contact);
 	trump->m_bHitFromAbove = n.Y < 0.0f;
 	const float s = contact->separation;
-	const irr::core::vector2d<float> push = n.Y >= -0.5f ? n * s : irr::core::vector2d<float>(0.0f, n.Y * s);
+	// Met side on (the end of a girder), it is pushed out along the normal; from above, only up.
+	const bool side = n.Y >= -0.5f;
+	const irr::core::vector2d<float> push = side ? n * s : irr::core::vector2d<float>(0.0f, n.Y * s);
 	trump->GetV().Y = -trump->GetV().Y * trump->m_restitution;
 	trump->SetA(0.0f, 2000.0f);
 	trump->m_bMoving = false;
 	PlayOneShot("SFX/HONKHIT");
 	trump->SetPosition(trump->m_posX - push.X, trump->m_posY - push.Y, 0.0f);
+	if (side)
+		level_trace("level: garbage truck %d's trump meets the ground side on, pushed out to (%.0f, %.0f)\n", Owner(m)->m_ID,
+			trump->m_posX, trump->m_posY);
 	return true;
 }
 

@@ -3404,14 +3404,14 @@ const SSample kSamples[] = {
 		}},
 	// Bitten to death hanging from the crate pile's top: the last bite finds him still hanging in
 	// its hold (hurt, anim 73) and kills him there, straight out of the hurt, where he hangs.
-	// The restart brings him back at the post standing (wait, anim 4), whatever he died in; the
-	// post's point lies inside the first crate pile, so he drops from it and his hands catch the
-	// pile's slope. A hero brought back in his hanging state or picture, or still where he died,
-	// shows otherwise.
+	// The restart brings him back at the checkpoint trigger standing (wait, anim 4), whatever he
+	// died in: its point is on the ground short of the first crate pile, so he stays standing
+	// there. A hero brought back in his hanging state or picture, still where he died, or put
+	// inside the pile (he would drop and his hands catch its slope), shows otherwise.
 	{"TheBittenDeadSampleDiesOfTheDogsBitesHangingFromThePile", "scrapTown", "scrap_bitten_dead.txt",
 		{"level: HUD 0 shows 9% hit points, 10 lives, 1 plasma shots",
 			"level: every hero is down, the death sequence starts (lives left)",
-			"level: player 0 died at (3740, 1832) with 10 lives", "level: restart, player 0 at (2100, 1800) with 9 lives"},
+			"level: player 0 died at (3740, 1832) with 10 lives", "level: restart, player 0 at (1950, 1900) with 9 lives"},
 		{"lets go of the hanging line"}, {"died at", "restart, player 0"}, {"004496", "004500", "004568", "004584"}, nullptr,
 		{"CWorm CWormStateHang", "CWorm CWormStateHurt", "CWorm CWormStateDead"},
 		[](const std::string& shots) {
@@ -3419,9 +3419,12 @@ const SSample kSamples[] = {
 			EXPECT_NE(bitten.find(" x=3740.36 y=1832.23 active=1 hp=14 state=CWormStateHurt anim=73 "), std::string::npos) << bitten;
 			EXPECT_NE(dead.find(" x=3740.36 "), std::string::npos) << dead;
 			EXPECT_NE(dead.find(" hp=0 "), std::string::npos) << dead;
-			const std::string back = HeroLine(shots, "004568"), caught = HeroLine(shots, "004584");
-			EXPECT_NE(back.find(" x=2100.00 y=1800.43 active=1 hp=1000 state=CWormStateWait anim=4 "), std::string::npos) << back;
-			EXPECT_NE(caught.find(" x=2100.00 y=1880.13 active=1 hp=1000 state=CWormStateHang anim=43 "), std::string::npos) << caught;
+			for (const char* frame : {"004568", "004584"})
+			{
+				const std::string back = HeroLine(shots, frame);
+				EXPECT_NE(back.find(" x=1950.00 y=1884.00 active=1 hp=1000 state=CWormStateWait anim=4 "), std::string::npos)
+					<< frame << ": " << back;
+			}
 		}},
 	// The bottle monkey shot from its right backs off to the left end of its line, turns there and
 	// runs away to the right at its run-away speed, past the hero to the line's other end, and leaps
@@ -3790,11 +3793,18 @@ const SSample kSamples[] = {
 	{"TheTruckAgainSampleWakesTheTruckAgainAfterADeathBeforeThePost", "scrapTown", "truck_again.txt",
 		{"level: boss trigger 11 wakes actor 100", "level: garbage truck 100 stamps, 90 hit points",
 			"level: every hero is down, the death sequence starts (lives left)", "level: player 0 died at (10238, 1884) with 10 lives",
-			"level: restart, player 0 at (2100, 1800) with 9 lives", "level: submarine 30 boarded at (5500, 1900)",
+			"level: restart, player 0 at (1950, 1900) with 9 lives", "level: submarine 30 boarded at (5500, 1900)",
 			"level: boss trigger 11 wakes actor 100", "level: garbage truck 100 woken again, its gun bonus"},
 		{"checkpoint 1 reached"}, {"woken again"}, {"001553", "001556", "001700"},
 		[](const std::string& out) { EXPECT_EQ(CountOf(out, "boss trigger 11 wakes actor 100"), 2u) << out; },
 		{"CWorm CWormStateDead", "CGarbageTruckBoss CGarbageTruckManStamp"}},
+	// A trump dropped over the very end of a girder meets its side, not its top: it is pushed out
+	// sideways (right, clear of the girder), where a trump met from above would only be lifted onto
+	// the girder.
+	{"TheTruckSideSamplePushesTheTrumpSidewaysOffAGirdersEnd", "scrapTown", "truck_side.txt",
+		{"level: garbage truck 100 stamps, 80 hit points", "level: garbage truck 100 drops its trump at x 9290",
+			"level: garbage truck 100's trump meets the ground side on, pushed out to (9296, "},
+		{"died at"}, {"side on"}, {"001487", "001488", "001520"}, nullptr, {"CGarbageTruckBoss CGarbageTruckManStamp"}},
 	// The DVD stack's two lower towers lashed down in the middle of a round, after the bottom one
 	// has fired: the stack's place in the round moves down with the fallen tower, so the last
 	// tower takes its turn at once and the round ends. A place left where it was would end the

@@ -171,7 +171,9 @@ std::vector<std::pair<std::string, std::string> > BundleTriggerFiles()
 				// The view's left edge stays at the blocker's centre line or right of it: the first
 				// view shows the hero (kScrapTownStartX) a sixth of the screen from its left edge.
 				Trigger(CAMERA_LOCK, 0, 0, 2 * kScrapTownBlockerX, 2400, 1, {CameraLockElement("left", "blocker")}),
-				Trigger(CHECK_POINT, 2000, 1700, 2200, 1900, 2, {CheckPointElement(0)}),
+				// A restart puts the hero at the checkpoint's centre: on the ground, just short of
+				// the first crate pile's foot (2000), so that he stands there clear of the crates.
+				Trigger(CHECK_POINT, 1900, 1800, 2000, 2000, 2, {CheckPointElement(0)}),
 				Trigger(CLIMB_UP, 3000, 1600, 3200, 1900, 3, {ClimbDirElement(true)}),
 				Trigger(ROLL_UP, 3600, 1400, 3800, 1800, 4, {JumpParamElement(900)}),
 				Trigger(SWING, 4400, 1300, 4600, 1500, 5, {SwingParamElement(0)}),
