@@ -117,7 +117,7 @@ TEST(ProgramRun, TheSignInSampleSignsInThroughTheTermsToTheChatAndTheHub)
 	EXPECT_EQ(mwtest::ReadFile(c.dir.file("docs/gctime_amy")), "20240101");
 	// The hub's chat entry opens the chat screen, which asks for the friend list once.
 	EXPECT_NE(std::find(ids.begin() + static_cast<long>(chain.size()), ids.end(), 61), ids.end());
-	for (const char* frame : {"000910", "002500", "002710", "006000", "006700", "007500", "007700"})
+	for (const char* frame : {"000910", "002500", "002710", "002800", "003500", "004300", "004500"})
 		EXPECT_TRUE(mwtest::FileExists(c.dir.file(std::string("shots/frame_") + frame + ".png"))) << frame;
 	EXPECT_EQ(CompareShotRecords("community_signin", c.dir.file("shots")), "");
 }
@@ -141,7 +141,7 @@ TEST(ProgramRun, TheMessagesSampleWritesToItselfAndReadsTheMessage)
 	ASSERT_EQ(mail.size(), 1u);
 	EXPECT_EQ(mail[0].type, 2);
 	EXPECT_TRUE(mail[0].read);
-	for (const char* frame : {"006400", "007000", "007600", "008300"})
+	for (const char* frame : {"003200", "003800", "004400", "005100"})
 		EXPECT_TRUE(mwtest::FileExists(c.dir.file(std::string("shots/frame_") + frame + ".png"))) << frame;
 	EXPECT_EQ(CompareShotRecords("community_messages", c.dir.file("shots")), "");
 }

@@ -191,7 +191,7 @@ std::vector<FrameDigest> DigestsIn(const fs::path& path, std::string& error)
 std::string DigestDifference(const std::vector<FrameDigest>& run, const std::vector<FrameDigest>& pins,
 	const std::string& digestDir, const std::string& keepDir)
 {
-	// A wait for a server's line writes its one left-out line ("006110+ ~") only when it held a
+	// A wait for a server's line writes its one left-out line ("002910+ ~") only when it held a
 	// frame: where the answer came before the wait began, there is none. Such a line on one side
 	// alone is no difference.
 	auto serverWait = [](const FrameDigest& f) { return f.LeftOut() && !f.name.empty() && f.name.back() == '+'; };
