@@ -3902,6 +3902,31 @@ const SSample kSamples[] = {
 				EXPECT_NE(fridge.find(std::string(hp) + "state=CRefrigeratorStateWait "), std::string::npos) << frame << ": " << fridge;
 			}
 		}},
+	// The kennel dog's bonuses while it is between a quarter and a half of its 30 hit points: rounds
+	// from an unhurt hero bring it to 14 with none thrown; once the raven has pecked him, the hits
+	// to 12 and 10 throw one each, the hit to 8, with one left, throws none, and only the hit to 6,
+	// below a quarter, after a pause in which the hero takes the first bonus, throws the last. A dog
+	// that kept its last bonus back in the middle would never throw two there; one that let it go
+	// would throw it at 8, before the hero takes any.
+	{"TheDogHalfSampleThrowsTwoBonusesWhileTheKennelDogIsHalfDownAndKeepsTheLast", "scrapTown",
+		"scrap_dog_half.txt",
+		{"level: 1 entered", "level: HUD 0 shows 99% hit points", "level: dog 21 throws 1 hit-point bonus to its attacker, 2 left",
+			"level: dog 21 throws 1 hit-point bonus to its attacker, 1 left", "level: bonus 0 taken at (2043, 1862)",
+			"level: dog 21 throws 1 hit-point bonus to its attacker, 0 left"},
+		{"died at", "bonuses to its attacker"}, {"0 left"}, {"000470", "000800", "000945"},
+		[](const std::string& out) { EXPECT_EQ(CountOf(out, "dog 21 throws"), 3u) << out; },
+		{"CDog CDogHurt", "CDog CDogToDie"},
+		[](const std::string& shots) {
+			const std::pair<const char*, const char*> seen[] = {
+				{"000470", " hp=14 state=CDogHurt "}, {"000800", " hp=8 state=CDogWaiting "}, {"000945", " hp=0 state=CDogToDie "}};
+			for (const auto& [frame, dog] : seen)
+			{
+				const std::string line = ActorLine(shots, frame, "CDog id=21 ");
+				EXPECT_NE(line.find(dog), std::string::npos) << frame << ": " << line;
+			}
+			const std::string unhurt = HeroLine(shots, "000470");
+			EXPECT_NE(unhurt.find(" hp=1000 "), std::string::npos) << "hurt before the dog is down to 14: " << unhurt;
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
