@@ -3927,6 +3927,30 @@ const SSample kSamples[] = {
 			const std::string unhurt = HeroLine(shots, "000470");
 			EXPECT_NE(unhurt.find(" hp=1000 "), std::string::npos) << "hurt before the dog is down to 14: " << unhurt;
 		}},
+	// A hurt hero braked on the slide platform (its left slope from x 1820 up to its peak at 1900,
+	// its top about y 1440): a swarm stings him as he hops with his take-off speed nearly spent, so
+	// he drifts slowly right; he comes down on the left slope still hurt, the slope turns his drift
+	// into a slide to the left, the way his braking points, and the brake stops him dead there. A
+	// brake that let that slide go on would take him back down the slope, a pixel, before the
+	// slope's friction stops him.
+	{"TheThornHurtBrakeSampleStopsTheHurtHeroWhereHeLandsOnTheSlope", "thorn_01", "thorn_hurt_brake.txt",
+		{"level: 8 entered", "level: player 0 takes off with a speed offset of -500 px/s at (1850, 1433)",
+			"level: HUD 0 shows 99% hit points"},
+		{"died at"}, {}, {"000420", "002270", "002286", "002305"}, nullptr, {"CWorm CWormStateHurt"},
+		[](const std::string& shots) {
+			const std::string stung = HeroLine(shots, "002270"), landed = HeroLine(shots, "002286"), later = HeroLine(shots, "002305");
+			for (const std::string& hero : {stung, landed, later})
+				EXPECT_NE(hero.find("state=CWormStateHurt anim=10 "), std::string::npos) << hero;
+			const std::pair<float, float> air = RecordedPlace(stung, "CWorm"), down = RecordedPlace(landed, "CWorm"),
+										   after = RecordedPlace(later, "CWorm");
+			EXPECT_LT(air.second, 1400.0f) << "stung in the air: " << stung;
+			EXPECT_GT(down.first, air.first + 5.0f) << "drifting right: " << landed;
+			EXPECT_GT(down.first, 1820.0f) << landed;
+			EXPECT_LT(down.first, 1900.0f) << "on the left slope: " << landed;
+			EXPECT_NEAR(down.second, 1430.0f, 10.0f) << "on the gem's top: " << landed;
+			EXPECT_GE(after.first, down.first - 0.1f) << "braked where he landed, not sliding back: " << later;
+			EXPECT_LT(after.first, down.first + 0.5f) << later;
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
