@@ -624,6 +624,17 @@ std::string HeroLine(const std::string& shots, const char* frame)
 	return ActorLine(shots, frame, "CWorm id=0");
 }
 
+// How many swarms the shot record of `frame` lists with `what` in their line (" active=1 ").
+int SwarmsRecorded(const std::string& shots, const char* frame, const std::string& what)
+{
+	const std::string record = mwtest::ReadFile(shots + "/frame_" + frame + ".txt");
+	int count = 0;
+	for (size_t at = record.find("CSwarm id="); at != std::string::npos; at = record.find("CSwarm id=", at + 1))
+		if (record.substr(at, record.find('\n', at) - at).find(what) != std::string::npos)
+			++count;
+	return count;
+}
+
 // As the hero runs back past it, the lair's line fire stands off its start (2400) inside its span
 // toward the spout, where its last step left a flame: a line fire wrapping at every step stays at
 // its start, and one spreading the other way stands beyond it.
@@ -2289,18 +2300,10 @@ const SSample kSamples[] = {
 		{"died at", "queen 85 hit", "a swarm hit by"}, {"hatches 3 swarms"}, {"002560", "002570"}, nullptr,
 		{"CQueen CQueenStateHatch"},
 		[](const std::string& shots) {
-			const auto flying = [&shots](const char* frame) {
-				const std::string record = mwtest::ReadFile(shots + "/frame_" + frame + ".txt");
-				int count = 0;
-				for (size_t at = record.find("CSwarm id="); at != std::string::npos; at = record.find("CSwarm id=", at + 1))
-					if (record.substr(at, record.find('\n', at) - at).find(" active=1 ") != std::string::npos)
-						++count;
-				return count;
-			};
 			const std::string hatching = ActorLine(shots, "002560", "CQueen id=85");
 			EXPECT_NE(hatching.find(" state=CQueenStateHatch "), std::string::npos) << hatching;
-			EXPECT_EQ(flying("002560"), 1);
-			EXPECT_EQ(flying("002570"), 4);
+			EXPECT_EQ(SwarmsRecorded(shots, "002560", " active=1 "), 1);
+			EXPECT_EQ(SwarmsRecorded(shots, "002570", " active=1 "), 4);
 		}},
 	// The thorn queen hit by the plasma bolt while she hatches: the hit ends her hatch in her hurt,
 	// and her four swarms stay unhatched. A queen that finishes her hatch whatever hits her says
@@ -3950,6 +3953,45 @@ const SSample kSamples[] = {
 			EXPECT_NEAR(down.second, 1430.0f, 10.0f) << "on the gem's top: " << landed;
 			EXPECT_GE(after.first, down.first - 0.1f) << "braked where he landed, not sliding back: " << later;
 			EXPECT_LT(after.first, down.first + 0.5f) << later;
+		}},
+	// A death in the thorn level before the maggot's, and the restart at the post: the thorn
+	// platforms of the maggot's chain take the hero's last hit points while the queen, asleep in her
+	// arena, still has the 0 hit points of before the fight. The restart leaves her at 0 (the
+	// maggot's death gives her her 300 later; a queen given them back at the restart would have
+	// them early). Every swarm was dead at the death, and the restart revives the hive's three,
+	// within the view's margin, where they fly with no hatch of the hive.
+	{"TheThornChainDeathSampleRestartsBeforeTheMaggotsDeathWithTheQueenAtZero", "thorn_01", "thorn_chain_death.txt",
+		{"level: 8 entered", "level: the hint of actor 44 closes", "level: maggot platform 62 comes back with thorns",
+			"level: player 0 died at (", "level: restart, player 0 at (2100, 1700) with 9 lives"},
+		{"maggot 44 spits its last spread", "queen 85 wakes", "hive 40 hatches"}, {"died at"},
+		{"002400", "005100", "005185", "005260"}, nullptr, {"CSwarm CSwarmStateFly"},
+		[](const std::string& shots) {
+			EXPECT_EQ(SwarmsRecorded(shots, "005100", " active=1 "), 0) << "a swarm out before the death";
+			for (const char* frame : {"005100", "005185"})
+			{
+				const std::string queen = ActorLine(shots, frame, "CQueen id=85 ");
+				EXPECT_NE(queen.find(" active=0 hp=0 "), std::string::npos) << frame << ": " << queen;
+			}
+			EXPECT_NE(HeroLine(shots, "005185").find(" x=2100.00 "), std::string::npos) << HeroLine(shots, "005185");
+			EXPECT_EQ(SwarmsRecorded(shots, "005260", " active=1 hp=4 state=CSwarmStateFly "), 3) << "the hive's swarms revived by the restart";
+		}},
+	// The thorn queen's last hit points taken while her four swarms fly: she is left with 4, waits,
+	// prepares and hatches the four, and the lash that kills her comes while all four are in the
+	// air. Her death kills them, and in that frame each one's flight sees itself dead and ends in
+	// the swarm's dead state: they leave play with her. No swarm is hit or stings here, so that is
+	// the only way into the dead state; a flight blind to a death from outside never gets there.
+	{"TheThornQueenLastHatchSampleKillsHerWithHerFourSwarmsOut", "thorn_01", "thorn_queen_last_hatch.txt",
+		{"level: 8 entered", "level: queen 85 wakes with 300 hit points", "level: queen 85 hit, 4 hit points left",
+			"level: queen 85 hatches 4 swarms", "level: queen 85 dies"},
+		{"died at", "a swarm hit by"}, {"queen 85 hatches", "queen 85 dies"}, {"003760", "003797", "003798"}, nullptr,
+		{"CSwarm CSwarmStateDead"},
+		[](const std::string& shots) {
+			EXPECT_EQ(SwarmsRecorded(shots, "003797", " active=1 hp=4 state=CSwarmStateFly "), 4);
+			EXPECT_NE(ActorLine(shots, "003797", "CQueen id=85 ").find(" hp=4 state=CQueenStateIdle "), std::string::npos);
+			EXPECT_NE(ActorLine(shots, "003798", "CQueen id=85 ").find(" state=CQueenStateDead "), std::string::npos);
+			EXPECT_EQ(SwarmsRecorded(shots, "003798", " active=1 "), 0) << "a swarm flies on past her death";
+			for (const char* frame : {"003760", "003797"})
+				EXPECT_NE(HeroLine(shots, frame).find(" hp=900 "), std::string::npos) << "stung: " << HeroLine(shots, frame);
 		}},
 };
 
