@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 const float CEggCock::COCK_WALK_SPEED = 200.0f;
 const float CEggCock::COCK_FLY_SPEED_X = 500.0f;
@@ -63,6 +64,19 @@ void Rotate(CAttachActor* egg, float radians)
 CAttachActor* Egg(CStateMachine* machine)
 {
 	return static_cast<CAttachActor*>(CActorState::GetActor(machine));
+}
+
+// How a homing egg dives, told from its direction: one of the two fixed slants toward a hero far
+// to a side below it, or straight at the hero (up at one above it); empty before it dives.
+const char* DiveWay(const irr::core::vector2d<float>& d)
+{
+	if (d.X == 0.0f && d.Y == 0.0f)
+		return "";
+	if (d.Y > 0.0f && d.X == -d.Y)
+		return "down and to the left at 45 degrees";
+	if (d.Y > 0.0f && d.X == d.Y)
+		return "down and to the right at 45 degrees";
+	return d.Y < 0.0f ? "up at the hero above it" : "straight at the hero";
 }
 
 } // namespace
@@ -741,6 +755,11 @@ void CEggWeaponMissileState::Update(CStateMachine* machine)
 			{
 				const irr::core::vector2d<float> d =
 					DiveDirection(hero->m_posX - egg->m_posX, hero->m_posY + 20.0f - egg->m_posY);
+				// The egg's speed still points the way it dived in the frame before.
+				const char* way = DiveWay(d);
+				if (std::strcmp(way, DiveWay(egg->GetV())) != 0)
+					level_trace("level: the homing egg of actor %d dives %s at (%.0f, %.0f)\n", egg->m_pOwner->m_ID, way,
+						egg->m_posX, egg->m_posY);
 				egg->SetV(d * 600.0f);
 				Rotate(egg, 3.14159265f / 2.0f - DiveAngle(d.X, d.Y) * 3.14159265f / 180.0f);
 			}

@@ -3993,6 +3993,18 @@ const SSample kSamples[] = {
 			for (const char* frame : {"003760", "003797"})
 				EXPECT_NE(HeroLine(shots, frame).find(" hp=900 "), std::string::npos) << "stung: " << HeroLine(shots, frame);
 		}},
+	// The egg cock's homing egg diving at a hero who stands well to the left of the arena's end,
+	// further to the side than below it: it slants down to the left at 45 degrees, turns up at him
+	// while his jump takes him above it and slants down again as he falls back under it. An egg
+	// that flew straight at him from the start, or kept its slant under a hero above it, shows
+	// neither change of way.
+	{"TheCockDiveSampleSlantsTheHomingEggAtAHeroFarToItsLeftAndTurnsItUpAtHisJump", "labBoss", "lab_cock_dive.txt",
+		{"level: 16 entered", "level: the hint of actor 31 closes",
+			"level: the homing egg of actor 31 dives down and to the left at 45 degrees at (2286, 1089)",
+			"level: the homing egg of actor 31 dives up at the hero above it at (2116, 1259)",
+			"level: the homing egg of actor 31 dives down and to the left at 45 degrees at (1899, 1228)"},
+		{"died at", "dives straight at the hero", "dives down and to the right"}, {"dives up at the hero"},
+		{"000780", "000800", "000824", "000838"}, nullptr, {"CAttachActor CEggWeaponMissileState"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
