@@ -4005,6 +4005,16 @@ const SSample kSamples[] = {
 			"level: the homing egg of actor 31 dives down and to the left at 45 degrees at (1899, 1228)"},
 		{"died at", "dives straight at the hero", "dives down and to the right"}, {"dives up at the hero"},
 		{"000780", "000800", "000824", "000838"}, nullptr, {"CAttachActor CEggWeaponMissileState"}},
+	// The racing raven among the objects the hero has not reached: it turns back from a bubble
+	// ahead of it, and the bump of the tumbling hero pushes it down onto the rocks at the tunnel's
+	// bottom, where the next rock turns it up and down each frame until it flies into it and is
+	// slowed. A raven deaf to the rocks ahead, or one that flies through a rock it meets, fails here.
+	{"TheSpaceRavenRocksSampleTurnsTheRavenFromABubbleAndIntoARock", "space_1", "space_raven_rocks.txt",
+		{"level: 2 entered", "level: racing raven 301 turns away from a bonus, drifting up", "level: racing raven 301 bumps player 0",
+			"level: racing raven 301 dodges a rock, drifting up", "level: racing raven 301 dodges a rock, drifting down",
+			"level: racing raven 301 hits a rock at depth -6523"},
+		{"takes a speed ball", "ends toward"}, {"turns away from a bonus", "bumps player 0"}, {"000249", "000259"}, nullptr,
+		{"CSpaceZazUded CSpaceZazUdedStateFlyCollide"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
