@@ -4015,6 +4015,30 @@ const SSample kSamples[] = {
 			"level: racing raven 301 hits a rock at depth -6523"},
 		{"takes a speed ball", "ends toward"}, {"turns away from a bonus", "bumps player 0"}, {"000249", "000259"}, nullptr,
 		{"CSpaceZazUded CSpaceZazUdedStateFlyCollide"}},
+	// The bee over the small fan, hit from above by a round the fan's stream carries the hero up to
+	// fire down at it: the hit knocks it down and to the left, away from him (one knocked toward its
+	// attacker would fly up into him). Two rounds from under it knock it up until, after the second,
+	// it chases him along more than 300 px above the height it keeps over him: too far for its reach
+	// to bring it in, it waits only because it is nearly in line above him. A bee that never took
+	// that for ready would chase on over him.
+	{"TheElectBeeAboveSampleKnocksTheBeeDownFromAboveAndLinesItUpHighOverTheHero", "electWorks", "elect_bee_above.txt",
+		{"level: 15 entered", "level: electric bee 66 hit, knocked away at -50, 50 px/s",
+			"level: electric bee 66 gets over its hit and chases its hero", "level: electric bee 66 hit, knocked away at -50, -50 px/s",
+			"level: electric bee 66 gets over its hit and gets ready to dive", "level: electric bee 66 hit, knocked away at -50, -50 px/s",
+			"level: electric bee 66 gets over its hit and chases its hero"},
+		{"died at", "electric bee 66 killed", "set off"}, {"knocked away at -50, 50 px/s"}, {"000524", "000562", "000616", "000666", "000690"},
+		nullptr, {"CElectBee CElectBeeStateHurt", "CElectBee CElectBeeStateWait"},
+		[](const std::string& shots) {
+			const std::string hit = ActorLine(shots, "000524", "CElectBee id=66 ");
+			EXPECT_NE(hit.find(" state=CElectBeeStateHurt "), std::string::npos) << hit;
+			EXPECT_LT(RecordedPlace(HeroLine(shots, "000524"), "CWorm").second, RecordedPlace(hit, "CElectBee").second)
+				<< "the hero not above the bee he hits: " << HeroLine(shots, "000524");
+			const std::string bee = ActorLine(shots, "000690", "CElectBee id=66 ");
+			EXPECT_NE(bee.find(" state=CElectBeeStateWait "), std::string::npos) << bee;
+			const std::pair<float, float> b = RecordedPlace(bee, "CElectBee"), h = RecordedPlace(HeroLine(shots, "000690"), "CWorm");
+			EXPECT_GT(h.second - 150.0f - b.second, 300.0f) << "within its reach: " << bee;
+			EXPECT_LT(std::fabs(h.first - b.first), 80.0f) << "not in line above him: " << bee;
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
