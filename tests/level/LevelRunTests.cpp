@@ -4015,6 +4015,20 @@ const SSample kSamples[] = {
 			"level: racing raven 301 hits a rock at depth -6523"},
 		{"takes a speed ball", "ends toward"}, {"turns away from a bonus", "bumps player 0"}, {"000249", "000259"}, nullptr,
 		{"CSpaceZazUded CSpaceZazUdedStateFlyCollide"}},
+	// A try lost while the rival's rope is worn to its last step (9 of 9) but still holds, at 10
+	// hit points: the try the bite ends neither starts the round again nor fades the screen back
+	// in (the level restarts the round once the hero has left play, behind the dark screen). The
+	// line must end at the round: a try that starts the round again anyway, or a rival whose rope
+	// gives way on its own, fails here.
+	{"TheBungeeWornRivalSampleEndsTheTryWithoutStartingTheRoundAgain", "bungee_01", "bungee_worn_rival.txt",
+		{"level: 19 entered", "level: bungee round 1 won, round 2 begins",
+			"level: bungee rival 200 hits the right wall in round 2, 20 hit points left",
+			"level: bungee rival 200 hits the right wall in round 2, 10 hit points left",
+			"level: bungee player 0's rope is bitten through in round 2",
+			"level: bungee player 0's try is over in round 2\n"},
+		{"the round starts again", "rope gives way in round 2", "round 2 won", "died at"},
+		{"bitten through", "try is over"}, {"001620", "001650", "001900"}, nullptr,
+		{"CWeirdMouth CWeirdMouthStateRound2"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
