@@ -4039,6 +4039,19 @@ const SSample kSamples[] = {
 			EXPECT_GT(h.second - 150.0f - b.second, 300.0f) << "within its reach: " << bee;
 			EXPECT_LT(std::fabs(h.first - b.first), 80.0f) << "not in line above him: " << bee;
 		}},
+	// A try lost while the rival's rope is worn to its last step (9 of 9) but still holds, at 10
+	// hit points: the try the bite ends does not start the round again. The line must end at the
+	// round: a try that starts the round again anyway, or a rival whose rope gives way on its own,
+	// fails here.
+	{"TheBungeeWornRivalSampleEndsTheTryWithoutStartingTheRoundAgain", "bungee_01", "bungee_worn_rival.txt",
+		{"level: 19 entered", "level: bungee round 1 won, round 2 begins",
+			"level: bungee rival 200 hits the right wall in round 2, 20 hit points left",
+			"level: bungee rival 200 hits the right wall in round 2, 10 hit points left",
+			"level: bungee player 0's rope is bitten through in round 2",
+			"level: bungee player 0's try is over in round 2\n"},
+		{"the round starts again", "rope gives way in round 2", "round 2 won", "died at"},
+		{"bitten through", "try is over"}, {"001620", "001650", "001827"}, nullptr,
+		{"CWeirdMouth CWeirdMouthStateRound2"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
