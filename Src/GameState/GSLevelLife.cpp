@@ -23,6 +23,7 @@
 #include "Math.h"
 #include "Mouse.h"
 #include "Root.h"
+#include "ScreenFade.h"
 #include "UInterface.h"
 
 #include "SColor.h"
@@ -35,6 +36,7 @@ namespace
 constexpr float kRebirthDelayMs = 500.0f;
 constexpr int kStartLives = 9;
 constexpr int kRoundEndingMs = 1500;
+constexpr unsigned kRoundFadeInMs = 500; // as a try lifts the dark screen for its new round
 constexpr int kFlyAwayKind = 1024;
 constexpr float kFlyAwayLimitMs = 4000.0f; // the longest wait for the heroes to fly away
 constexpr unsigned kAchievementTimeLimitMs = 2700000; // 45 minutes over every main level
@@ -330,6 +332,7 @@ void GSLevel::ResetRound()
 	ResetTriggersWithRound();
 	if (m_pBonusManager)
 		m_pBonusManager->Reset();
+	bool back = false;
 	for (irr::u32 i = 0; i < m_mainPlayers.size(); ++i)
 	{
 		CWormBase* hero = m_mainPlayers[i];
@@ -341,7 +344,15 @@ void GSLevel::ResetRound()
 		}
 		hero->Reset();
 		ActivateActor(hero, true);
+		back = true;
 	}
+	// A try lifts the dark screen as it asks for the new round, but one that ends while the
+	// rival's rope is worn to its last step asks for none, and the level starts the round itself
+	// once no hero is left in play: the round that follows must not be played on a dark screen.
+	Root* root = Root::GetSingletonPtr();
+	if (back && root && root->m_application)
+		if (FadeInOut* fade = root->m_application->GetFade(); fade && fade->m_mode == FadeInOut::FADE_OUT)
+			fade->fadeIn(kRoundFadeInMs);
 }
 
 void GSLevel::EndRound()

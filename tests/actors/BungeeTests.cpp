@@ -343,6 +343,49 @@ TEST_F(BungeeDuel, AHalfCutEndsTheTryAndAsksForANewRound)
 	EXPECT_TRUE(rival->m_bActive);
 }
 
+// A new round comes back into view: the level's own round reset (a try that ended with the
+// rival's rope worn to its last step asks for no round and lifts no fade) lifts a screen the try
+// left dark. A fade the try has already turned, or none, is left as it is, and a duel that no hero
+// goes on with stays dark.
+TEST_F(BungeeDuel, ARoundResetLiftsTheScreenATryLeftDark)
+{
+	CBungeeWorm* hero = AddHero();
+	AddRival();
+	Step();
+	FadeInOut* fade = Root::GetSingletonPtr()->GetApplication()->GetFade();
+	ASSERT_NE(fade, nullptr);
+	struct Case
+	{
+		const char* name;
+		int mode; // the fade before the reset: 0 none, 1 lifting, 2 darkened
+		int lives;
+		int expectMode;
+		bool restarted; // the fade started again by the reset
+	};
+	const Case cases[] = {
+		{"a try left the screen dark", FadeInOut::FADE_OUT, 3, FadeInOut::FADE_IN, true},
+		{"the try lifts it itself", FadeInOut::FADE_IN, 3, FadeInOut::FADE_IN, false},
+		{"no fade", FadeInOut::FADE_IDLE, 3, FadeInOut::FADE_IDLE, false},
+		{"no hero left to go on", FadeInOut::FADE_OUT, 0, FadeInOut::FADE_OUT, false},
+	};
+	for (const Case& c : cases)
+	{
+		fade->reset();
+		if (c.mode == FadeInOut::FADE_OUT)
+			fade->fadeOut(1000);
+		else if (c.mode == FadeInOut::FADE_IN)
+			fade->fadeIn(500);
+		fade->m_timeLeft = -1; // run to its end
+		hero->m_bDisabled = true;
+		hero->m_lives = c.lives;
+		world.Level().ResetRound();
+		EXPECT_EQ(fade->m_mode, c.expectMode) << c.name;
+		EXPECT_EQ(fade->m_timeLeft == 500, c.restarted) << c.name;
+		EXPECT_EQ(hero->m_bActive, c.lives > 0) << c.name;
+	}
+	fade->reset();
+}
+
 TEST_F(BungeeDuel, TheRivalSwingsOnItsOwnMarksAndWaitsForTheHero)
 {
 	CBungeeWorm* hero = AddHero();

@@ -4042,7 +4042,8 @@ const SSample kSamples[] = {
 	// A try lost while the rival's rope is worn to its last step (9 of 9) but still holds, at 10
 	// hit points: the try the bite ends does not start the round again. The line must end at the
 	// round: a try that starts the round again anyway, or a rival whose rope gives way on its own,
-	// fails here.
+	// fails here. The level then starts the round itself and lifts the screen the try left dark: a
+	// round played on a dark screen (no fade drawn over the lifting frame) fails too.
 	{"TheBungeeWornRivalSampleEndsTheTryWithoutStartingTheRoundAgain", "bungee_01", "bungee_worn_rival.txt",
 		{"level: 19 entered", "level: bungee round 1 won, round 2 begins",
 			"level: bungee rival 200 hits the right wall in round 2, 20 hit points left",
@@ -4050,8 +4051,19 @@ const SSample kSamples[] = {
 			"level: bungee player 0's rope is bitten through in round 2",
 			"level: bungee player 0's try is over in round 2\n"},
 		{"the round starts again", "rope gives way in round 2", "round 2 won", "died at"},
-		{"bitten through", "try is over"}, {"001620", "001650", "001827"}, nullptr,
-		{"CWeirdMouth CWeirdMouthStateRound2"}},
+		{"bitten through", "try is over"}, {"001620", "001650", "001827", "001840", "001900"}, nullptr,
+		{"CWeirdMouth CWeirdMouthStateRound2"},
+		[](const std::string& shots) {
+			// The fade is drawn over the whole screen (no texture) while it lifts, and not at all
+			// once the screen is clear; a screen left dark draws none either, but clears to black.
+			const auto fades = [&shots](const char* frame) {
+				const std::string record = mwtest::ReadFile(shots + "/frame_" + frame + ".txt");
+				return CountOf(record, " tex=- dst=-44.4,0,524.4,320 ");
+			};
+			EXPECT_EQ(fades("001840"), 1u) << "the new round not lifting into view";
+			EXPECT_EQ(fades("001900"), 0u);
+			EXPECT_NE(ActorLine(shots, "001840", "CZovo id=200 ").find(" hp=100 "), std::string::npos) << "round started again";
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
