@@ -151,6 +151,7 @@ void CZovo::ResetToInitPos()
 	m_fDizzySpeed = 500.0f;
 	m_bDefeatReported = false;
 	m_bAgainstWall = false;
+	m_nShiftKept = 0;
 	SetPosition(kStartX, kStartY, 0.0f);
 }
 
@@ -744,6 +745,12 @@ void CZovoRoundState::Steer(CZovo* rival, CBungeeWorm* target, float aimY, float
 			rival->m_vel.Y = tvy - 200.0f;
 		else if (m_round == 1 && target->m_bUpHeld)
 			rival->m_vel.Y = tvy + 200.0f;
+		// In round 1 it keeps to the view, which follows the rope, not the hero's shift in it.
+		const int shift = rival->m_vel.Y < tvy ? 1 : (rival->m_vel.Y > tvy ? 2 : 0);
+		if (shift != 0 && shift != rival->m_nShiftKept)
+			level_trace("level: bungee rival %d keeps to the view as player %d shifts %s at (%.0f, %.0f) in round %d\n",
+				rival->m_ID, target->m_playerIndex, shift == 1 ? "down" : "up", x, y, Bungee::Round() + 1);
+		rival->m_nShiftKept = shift;
 	}
 	if (vy0 > 0.0f && y > aimY)
 		rival->m_vel.Y = tvy - 300.0f;

@@ -105,6 +105,9 @@ public:
 	bool m_bDefeatReported = false;
 	//! It was beyond a side wall in the last frame that checked (one trace line per stay).
 	bool m_bAgainstWall = false;
+	//! The hero's shift (1 down, 2 up) it last kept to the view through in round 1 (one trace line
+	//! per shift).
+	int m_nShiftKept = 0;
 
 private:
 	void TouchHero(CBungeeWorm* hero, int index);

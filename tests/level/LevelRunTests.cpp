@@ -4064,6 +4064,39 @@ const SSample kSamples[] = {
 			EXPECT_EQ(fades("001900"), 0u);
 			EXPECT_NE(ActorLine(shots, "001840", "CZovo id=200 ").find(" hp=100 "), std::string::npos) << "round started again";
 		}},
+	{"TheBungeeSnapKickSampleThrowsTheRopelessHeroOffTheWallAgain", "bungee_01", "bungee_snap_kick.txt",
+		{"level: 19 entered", "level: bungee player 0 hits the left wall in round 1, rope worn 8 of 9",
+			"level: bungee player 0 kicks left in the air at (474, 8479) in round 1",
+			"level: bungee player 0 hits the left wall in round 1, rope worn 9 of 9",
+			"level: bungee player 0's rope gives way in round 1",
+			"level: bungee player 0's try is over in round 1, the round starts again"},
+		{"died at", "bitten", "rival 200 hits", "round 1 won"}, {"gives way", "try is over"},
+		{"001314", "001315", "001316", "001340", "001365", "001440"}, nullptr, {"CBungeeWorm CWormStateBungee"},
+		[](const std::string& shots) {
+			const std::string kicking = ActorLine(shots, "001314", "CBungeeWorm id=0");
+			EXPECT_NE(kicking.find(" x=376.66 "), std::string::npos) << kicking;
+			// The rope gave way with him beyond the wall (x 400): still beyond it, in his falling
+			// picture, the next frame throws him off again at the full speed.
+			const std::string snapped = ActorLine(shots, "001315", "CBungeeWorm id=0");
+			EXPECT_NE(snapped.find(" x=396.63 "), std::string::npos) << snapped;
+			EXPECT_NE(snapped.find(" anim=23 "), std::string::npos) << snapped;
+			const std::string thrown = ActorLine(shots, "001316", "CBungeeWorm id=0");
+			EXPECT_NE(thrown.find(" x=417.79 "), std::string::npos) << "not thrown off the wall again: " << thrown;
+			// The throw ends after he has dropped into the mouth: he keeps its picture.
+			for (const char* frame : {"001340", "001365"})
+			{
+				const std::string mouth = ActorLine(shots, frame, "CBungeeWorm id=0");
+				EXPECT_NE(mouth.find(" y=9138.04 "), std::string::npos) << frame << ": " << mouth;
+				EXPECT_NE(mouth.find(" anim=12 "), std::string::npos) << frame << ": " << mouth;
+			}
+		}},
+	{"TheBungeeRivalViewSampleKeepsTheRivalToTheViewThroughTheHerosShifts", "bungee_01", "bungee_rival_view.txt",
+		{"level: 19 entered", "level: bungee player 0 shifts down from offset 50 in round 1",
+			"level: bungee rival 200 keeps to the view as player 0 shifts down at (1418, 1104) in round 1",
+			"level: bungee player 0 shifts up from offset -23 in round 1",
+			"level: bungee rival 200 keeps to the view as player 0 shifts up at (1349, 4226) in round 1"},
+		{"died at", "left wall"}, {"keeps to the view as player 0 shifts down", "keeps to the view as player 0 shifts up"},
+		{"000082", "000156"}, nullptr, {"CZovo CZovoStateBungee"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
