@@ -4064,6 +4064,27 @@ const SSample kSamples[] = {
 			EXPECT_EQ(fades("001900"), 0u);
 			EXPECT_NE(ActorLine(shots, "001840", "CZovo id=200 ").find(" hp=100 "), std::string::npos) << "round started again";
 		}},
+	// The snowman shot from below and to its left: with up and right held the gun fires up at a
+	// slant (the hero's slanting gun pose, anim 29) and the slanting rounds meet its body, each
+	// taking a hit point. A slanting aim that passed the snowman by, or rounds that flew over it,
+	// would leave its hit points whole.
+	{"TheSnowmanUpShotSampleHitsItWithRoundsSlantingUp", "inferno_2", "snowman_up_shot.txt",
+		{"level: 4 entered", "level: snowman 214 sinks", "level: snowman 214 rises at x 867",
+			"level: snowman 214 hit by attack kind 1, 29 hit points left",
+			"level: snowman 214 hit by attack kind 1, 23 hit points left",
+			"level: snowman 214 hit by attack kind 1, 15 hit points left"},
+		{"died at", "driven under", "attack kind 0", "14 hit points left"}, {}, {"000175", "000195"}, nullptr,
+		{"CWorm CWormStateShoot"},
+		[](const std::string& shots) {
+			const std::string hero = HeroLine(shots, "000175");
+			EXPECT_NE(hero.find(" state=CWormStateShoot anim=29 "), std::string::npos) << hero;
+			const std::string snowman = ActorLine(shots, "000175", "CSnowMan id=214 ");
+			EXPECT_NE(snowman.find(" hp=23 "), std::string::npos) << snowman;
+			EXPECT_LT(RecordedPlace(hero, "CWorm id=0").first + 50.0f, RecordedPlace(snowman, "CSnowMan id=214").first)
+				<< "not shooting from its left: " << snowman;
+			const std::string after = ActorLine(shots, "000195", "CSnowMan id=214 ");
+			EXPECT_NE(after.find(" hp=15 "), std::string::npos) << after;
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
