@@ -4085,6 +4085,30 @@ const SSample kSamples[] = {
 			const std::string after = ActorLine(shots, "000195", "CSnowMan id=214 ");
 			EXPECT_NE(after.find(" hp=15 "), std::string::npos) << after;
 		}},
+	// Left tapped for one frame as the hero slides down the hero course's slide: that frame turns
+	// him up the slope in his running pose (anim 1), which lifts him off it; let go in the next, he
+	// stays in the slide state rather than running on, stands braked where he is for a few frames
+	// and then slides down by himself to its foot (x 1076 less his half width). A tap taken for a
+	// run, or a slide state that let go of him, shows otherwise at once.
+	{"TheSlideTapSampleStandsBrakedOnTheSlopeAfterAOneFrameTap", "heroCourse", "hero_slide_tap.txt",
+		{"level: 6 entered", "level: player 0 leaves a slide at (805, 1013)", "level: player 0 leaves a slide at (1104, 1184)"},
+		{"died at", "climbs a slide"}, {}, {"000111", "000112", "000115", "000150", "000190"}, nullptr,
+		{"CWorm CWormStateSlide", "CWorm CWormStateWait"},
+		[](const std::string& shots) {
+			const std::string turned = HeroLine(shots, "000111");
+			EXPECT_NE(turned.find(" state=CWormStateSlide anim=1 "), std::string::npos) << turned;
+			const std::string tapped = HeroLine(shots, "000112");
+			EXPECT_NE(tapped.find(" state=CWormStateSlide "), std::string::npos) << tapped;
+			const std::string braked = HeroLine(shots, "000115");
+			EXPECT_NE(braked.find(" state=CWormStateWait "), std::string::npos) << braked;
+			EXPECT_FLOAT_EQ(RecordedPlace(braked, "CWorm id=0").first, RecordedPlace(tapped, "CWorm id=0").first) << braked;
+			const std::string sliding = HeroLine(shots, "000150");
+			EXPECT_NE(sliding.find(" state=CWormStateSlide "), std::string::npos) << sliding;
+			EXPECT_GT(RecordedPlace(sliding, "CWorm id=0").first, RecordedPlace(braked, "CWorm id=0").first + 100.0f) << sliding;
+			const std::string foot = HeroLine(shots, "000190");
+			EXPECT_NE(foot.find(" state=CWormStateWait "), std::string::npos) << foot;
+			EXPECT_GT(RecordedPlace(foot, "CWorm id=0").first, 1076.0f - 28.0f) << foot;
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
