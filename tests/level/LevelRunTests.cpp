@@ -4097,6 +4097,51 @@ const SSample kSamples[] = {
 			"level: bungee rival 200 keeps to the view as player 0 shifts up at (1349, 4226) in round 1"},
 		{"died at", "left wall"}, {"keeps to the view as player 0 shifts down", "keeps to the view as player 0 shifts up"},
 		{"000082", "000156"}, nullptr, {"CZovo CZovoStateBungee"}},
+	// The snowman shot from below and to its left: with up and right held the gun fires up at a
+	// slant (the hero's slanting gun pose, anim 29) and the slanting rounds meet its body, each
+	// taking a hit point. A slanting aim that passed the snowman by, or rounds that flew over it,
+	// would leave its hit points whole.
+	{"TheSnowmanUpShotSampleHitsItWithRoundsSlantingUp", "inferno_2", "snowman_up_shot.txt",
+		{"level: 4 entered", "level: snowman 214 sinks", "level: snowman 214 rises at x 867",
+			"level: snowman 214 hit by attack kind 1, 29 hit points left",
+			"level: snowman 214 hit by attack kind 1, 23 hit points left",
+			"level: snowman 214 hit by attack kind 1, 15 hit points left"},
+		{"died at", "driven under", "attack kind 0", "14 hit points left"}, {}, {"000175", "000195"}, nullptr,
+		{"CWorm CWormStateShoot"},
+		[](const std::string& shots) {
+			const std::string hero = HeroLine(shots, "000175");
+			EXPECT_NE(hero.find(" state=CWormStateShoot anim=29 "), std::string::npos) << hero;
+			const std::string snowman = ActorLine(shots, "000175", "CSnowMan id=214 ");
+			EXPECT_NE(snowman.find(" hp=23 "), std::string::npos) << snowman;
+			EXPECT_LT(RecordedPlace(hero, "CWorm id=0").first + 50.0f, RecordedPlace(snowman, "CSnowMan id=214").first)
+				<< "not shooting from its left: " << snowman;
+			const std::string after = ActorLine(shots, "000195", "CSnowMan id=214 ");
+			EXPECT_NE(after.find(" hp=15 "), std::string::npos) << after;
+		}},
+	// Left tapped for one frame as the hero slides down the hero course's slide: that frame turns
+	// him up the slope in his running pose (anim 1), which lifts him off it; let go in the next, he
+	// stays in the slide state rather than running on, stands braked where he is for a few frames
+	// and then slides down by himself to its foot (x 1076 less his half width). A tap taken for a
+	// run, or a slide state that let go of him, shows otherwise at once.
+	{"TheSlideTapSampleStandsBrakedOnTheSlopeAfterAOneFrameTap", "heroCourse", "hero_slide_tap.txt",
+		{"level: 6 entered", "level: player 0 leaves a slide at (805, 1013)", "level: player 0 leaves a slide at (1104, 1184)"},
+		{"died at", "climbs a slide"}, {}, {"000111", "000112", "000115", "000150", "000190"}, nullptr,
+		{"CWorm CWormStateSlide", "CWorm CWormStateWait"},
+		[](const std::string& shots) {
+			const std::string turned = HeroLine(shots, "000111");
+			EXPECT_NE(turned.find(" state=CWormStateSlide anim=1 "), std::string::npos) << turned;
+			const std::string tapped = HeroLine(shots, "000112");
+			EXPECT_NE(tapped.find(" state=CWormStateSlide "), std::string::npos) << tapped;
+			const std::string braked = HeroLine(shots, "000115");
+			EXPECT_NE(braked.find(" state=CWormStateWait "), std::string::npos) << braked;
+			EXPECT_FLOAT_EQ(RecordedPlace(braked, "CWorm id=0").first, RecordedPlace(tapped, "CWorm id=0").first) << braked;
+			const std::string sliding = HeroLine(shots, "000150");
+			EXPECT_NE(sliding.find(" state=CWormStateSlide "), std::string::npos) << sliding;
+			EXPECT_GT(RecordedPlace(sliding, "CWorm id=0").first, RecordedPlace(braked, "CWorm id=0").first + 100.0f) << sliding;
+			const std::string foot = HeroLine(shots, "000190");
+			EXPECT_NE(foot.find(" state=CWormStateWait "), std::string::npos) << foot;
+			EXPECT_GT(RecordedPlace(foot, "CWorm id=0").first, 1076.0f - 28.0f) << foot;
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
