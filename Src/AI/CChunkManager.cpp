@@ -582,7 +582,11 @@ void CChunkManager::KnockTrump(float vx, bool heroKnock)
 	if (heroKnock)
 		playSound("SFX/PYOONG");
 	else
+	{
 		PlayOneShot("SFX/PYOONG");
+		level_trace("level: chunk %d's thrown box knocks its trump away to the %s at (%d, %d)\n", m_ID,
+			vx < 0.0f ? "left" : "right", static_cast<int>(m_pTrump->m_posX), static_cast<int>(m_pTrump->m_posY));
+	}
 	m_pTrump->m_autoAimMask = 0;
 }
 

@@ -4142,6 +4142,17 @@ const SSample kSamples[] = {
 			EXPECT_NE(foot.find(" state=CWormStateWait "), std::string::npos) << foot;
 			EXPECT_GT(RecordedPlace(foot, "CWorm id=0").first, 1076.0f - 28.0f) << foot;
 		}},
+	// The chunk's thrown box meeting the trump its magnet carries over the spring, with the chunk
+	// away at its patrol's left end: the trump is knocked away to the left, off the box's side, and
+	// the box flies on and is lost. A thrown box that passed through the trump would leave it to be
+	// dropped on the hero, and one the trump stopped would never fall past the floor.
+	{"TheChunkBoxTrumpSampleKnocksTheCarriedTrumpAwayWithTheThrownBox", "chunkArena", "chunk_box_trump.txt",
+		{"level: 12 entered", "level: chunk 300 hit by a box, 90 hit points left",
+			"level: chunk 300's box knocked at (16468, 1792)", "level: chunk 300's spring throws the box at (16510, 1740)",
+			"level: chunk 300's thrown box knocks its trump away to the left at (16575, 1200)",
+			"level: chunk 300's thrown box misses it and falls at (16510, 1957)"},
+		{"hit by a box, 80", "died at"}, {"knocks its trump away", "misses it and falls"}, {"003085", "003126", "003168"},
+		nullptr, {}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
