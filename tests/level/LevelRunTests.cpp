@@ -4153,6 +4153,21 @@ const SSample kSamples[] = {
 			"level: chunk 300's thrown box misses it and falls at (16510, 1957)"},
 		{"hit by a box, 80", "died at"}, {"knocks its trump away", "misses it and falls"}, {"003085", "003126", "003168"},
 		nullptr, {}},
+	// The racing raven meeting the hero in his speed ball's burst, high on the left of the tunnel:
+	// it takes his burst speed for the bump, and its push carries him up against the tunnel's top
+	// end. On his way across the tunnel's bottom the rocks burst against the invincible hero
+	// without tumbling him: the first rock's is the one tumble.
+	{"TheSpaceRavenBurstSampleBumpsTheHeroAtBurstSpeedUpToTheTopEnd", "space_1", "space_raven_burst.txt",
+		{"level: 2 entered", "level: racing raven 301 bumps player 0\n", "level: racing raven 301 bumps player 0, faster than full speed"},
+		{"shielded", "ends toward"}, {"faster than full speed", "rocket tumbles"}, {"000268", "000276", "000290"}, nullptr,
+		{"CSpaceZazUded CSpaceZazUdedStateFlyCollide"}},
+	// The racing raven meeting the hero in his shielded phase: it leaves him unpushed and drifts
+	// off for the whole bump at its own full speed, up to the tunnel's top end. On the way the
+	// rocks of the tunnel's bottom burst against the shield without tumbling him.
+	{"TheSpaceRavenShieldedSampleBumpsTheShieldedHeroWithoutPushingHim", "space_1", "space_raven_shielded.txt",
+		{"level: 2 entered", "level: racing raven 301 bumps player 0\n", "level: racing raven 301 bumps player 0, shielded"},
+		{"faster than full speed", "ends toward"}, {"shielded", "rocket tumbles"}, {"000246", "000268", "000280"}, nullptr,
+		{"CSpaceZazUded CSpaceZazUdedStateFlyCollide", "CFlyWorm CWormStateFlyInvincible"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
