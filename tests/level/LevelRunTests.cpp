@@ -4064,6 +4064,18 @@ const SSample kSamples[] = {
 			EXPECT_EQ(fades("001900"), 0u);
 			EXPECT_NE(ActorLine(shots, "001840", "CZovo id=200 ").find(" hp=100 "), std::string::npos) << "round started again";
 		}},
+	// A bottle that reaches the ground in the frame it touches the hero hurts him and is gone: it
+	// does not also burst on the floor (no shatter line, no glass breaking).
+	{"TheBottleLandSampleHurtsTheHeroWithoutBurstingOnTheFloor", "labBoss", "lab_bottle_land.txt",
+		{"level: 16 entered", "level: bottle monkey 33's bottle hits player 0 125 px from where it left, as it lands",
+			"level: HUD 0 shows 99% hit points"},
+		{"shatters", "died at"}, {"bottle hits player"}, {"000240", "000249", "000251"}, nullptr, {},
+		[](const std::string& shots) {
+			// The frame of the hit (his cry starts in it) rings with no breaking glass.
+			const std::string hit = mwtest::ReadFile(shots + "/frame_000251.txt");
+			EXPECT_EQ(CountOf(hit, " name=SFX/OW5 "), 1u) << hit;
+			EXPECT_EQ(CountOf(hit, " name=SFX/GLASS3 "), 0u) << "the bottle burst on the floor too";
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
