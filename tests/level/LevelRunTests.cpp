@@ -4076,6 +4076,26 @@ const SSample kSamples[] = {
 			EXPECT_EQ(CountOf(hit, " name=SFX/OW5 "), 1u) << hit;
 			EXPECT_EQ(CountOf(hit, " name=SFX/GLASS3 "), 0u) << "the bottle burst on the floor too";
 		}},
+	// The first bee made to face right: shot from far off on its right, it chases the hero to the
+	// right over the hit; shot again from under it, it stings his jump as it dives and flies up
+	// and away the way it faces, to the right of him (a fly-up that ignored its facing would go
+	// left, as in elect_bee.txt).
+	{"TheBeeUpRightSampleStingsTheHeroAndFliesUpToTheRight", "electWorks", "elect_bee_up_right.txt",
+		{"level: 15 entered", "level: electric bee 62 hit, knocked away at -50, -50 px/s",
+			"level: electric bee 62 gets over its hit and chases its hero", "level: electric bee 62 hit, knocked away at 50, -50 px/s",
+			"level: electric bee 62 gets over its hit and gets ready to dive", "level: HUD 0 shows 99% hit points"},
+		{"died at", "electric bee 62 killed", "dives past"}, {}, {"000176", "000188", "000256", "000272", "000282", "000300"},
+		nullptr, {"CElectBee CElectBeeStateAttack", "CElectBee CElectBeeStateFlyUp"},
+		[](const std::string& shots) {
+			const auto bee = [&shots](const char* frame) {
+				return RecordedPlace(ActorLine(shots, frame, "CElectBee id=62 "), "CElectBee");
+			};
+			const float hero = RecordedPlace(ActorLine(shots, "000282", "CWorm id=0 "), "CWorm").first;
+			EXPECT_GT(bee("000282").first, bee("000272").first + 50.0f) << "not flying off to the right";
+			EXPECT_GT(bee("000282").first, hero + 50.0f);
+			EXPECT_LT(bee("000282").second, bee("000272").second - 50.0f) << "not flying up";
+			EXPECT_GT(bee("000300").first, bee("000282").first);
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
