@@ -4096,6 +4096,18 @@ const SSample kSamples[] = {
 			EXPECT_LT(bee("000282").second, bee("000272").second - 50.0f) << "not flying up";
 			EXPECT_GT(bee("000300").first, bee("000282").first);
 		}},
+	// The launcher stops at the end of its time with a ball still on its way: it stays awake (and
+	// stopped: its stop is told once) while the ball flies on, and sleeps once it is gone.
+	{"TheLauncherLastSampleLetsItsLastBallFlyOnAfterItStops", "lab_01", "lab_launcher_last.txt",
+		{"level: 9 entered", "level: boss trigger 4 wakes actor 50",
+			"level: launcher 50 has thrown for its time and stops, with balls still on their way"},
+		{"died at"}, {"has thrown for its time"}, {"000600", "001300", "001311", "001318", "001340"}, nullptr,
+		{"CAttachActor CLauncherBallState"},
+		[](const std::string& shots) {
+			for (const char* frame : {"001311", "001318"})
+				EXPECT_NE(ActorLine(shots, frame, "CLauncher id=50 ").find(" active=1 "), std::string::npos) << frame;
+			EXPECT_NE(ActorLine(shots, "001340", "CLauncher id=50 ").find(" active=0 "), std::string::npos);
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
