@@ -416,8 +416,8 @@ void CThrowBottleState::Update(CStateMachine* machine)
 			if (hero && bottle->IsCollisionWithHero(hero))
 			{
 				hero->AddAttacker(bottle, static_cast<int>(5 * CWeaponInfo::ENEMY_MULTIPLE), 2);
-				level_trace("level: bottle monkey %d's bottle hits player %d %.0f px from where it left\n", OwnerId(bottle),
-					hero->m_playerIndex, std::fabs(bottle->m_posX - bottle->m_initPos.X));
+				level_trace("level: bottle monkey %d's bottle hits player %d %.0f px from where it left%s\n", OwnerId(bottle),
+					hero->m_playerIndex, std::fabs(bottle->m_posX - bottle->m_initPos.X), bottle->m_bHitFromAbove ? ", as it lands" : "");
 				bottle->InActivate();
 				break;
 			}

@@ -79,7 +79,7 @@ void CJumpBrain::Update()
 			SetAnimation(ANIM_CROUCH, 1, true);
 			break;
 		case ANIM_CROUCH:
-			if (m_bGroundFlag)
+			if (m_bGroundFlag) // it springs only off the ground
 			{
 				SetAnimation(ANIM_JUMP, 1, true);
 				if (IsFace2Right())

@@ -206,7 +206,7 @@ void CLauncher::Update()
 		if (m_nElapsed > m_nLifeTime && !m_bDisabled)
 		{
 			m_bDisabled = true;
-			level_trace("level: launcher %d has thrown for its time and stops\n", m_ID);
+			level_trace("level: launcher %d has thrown for its time and stops%s\n", m_ID, BallsOnTheirWay() ? ", with balls still on their way" : "");
 		}
 		m_nVolleyTimer -= static_cast<int>(dt);
 		m_nSinceLastBall += dt;
@@ -310,4 +310,13 @@ void CLauncherBallState::Update(CStateMachine* machine)
 		ball->playSound("SFX/SPLOCH", false, false, false, 0);
 	}
 	CActorState::Update(machine);
+}
+
+// Balls thrown before the launcher stops fly on, and keep it awake until they are gone.
+bool CLauncher::BallsOnTheirWay() const
+{
+	for (const CAttachActor* ball : m_aBalls)
+		if (ball->m_bActive)
+			return true;
+	return false;
 }

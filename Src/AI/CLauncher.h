@@ -55,6 +55,8 @@ public:
 	void ResetSingleLauncher();
 	//! The ms since launch of one of this launcher's balls.
 	irr::u32& BallTimer(CAttachActor* ball);
+	//! Whether a ball it threw is still on its way.
+	bool BallsOnTheirWay() const;
 
 	CAttachActor* m_pBallTemplate;
 	std::vector<CAttachActor*> m_aBalls;

@@ -4168,6 +4168,50 @@ const SSample kSamples[] = {
 		{"level: 2 entered", "level: racing raven 301 bumps player 0\n", "level: racing raven 301 bumps player 0, shielded"},
 		{"faster than full speed", "ends toward"}, {"shielded", "rocket tumbles"}, {"000246", "000268", "000280"}, nullptr,
 		{"CSpaceZazUded CSpaceZazUdedStateFlyCollide", "CFlyWorm CWormStateFlyInvincible"}},
+	// A bottle that reaches the ground in the frame it touches the hero hurts him and is gone: it
+	// does not also burst on the floor (no shatter line, no glass breaking).
+	{"TheBottleLandSampleHurtsTheHeroWithoutBurstingOnTheFloor", "labBoss", "lab_bottle_land.txt",
+		{"level: 16 entered", "level: bottle monkey 33's bottle hits player 0 125 px from where it left, as it lands",
+			"level: HUD 0 shows 99% hit points"},
+		{"shatters", "died at"}, {"bottle hits player"}, {"000240", "000249", "000251"}, nullptr, {},
+		[](const std::string& shots) {
+			// The frame of the hit (his cry starts in it) rings with no breaking glass.
+			const std::string hit = mwtest::ReadFile(shots + "/frame_000251.txt");
+			EXPECT_EQ(CountOf(hit, " name=SFX/OW5 "), 1u) << hit;
+			EXPECT_EQ(CountOf(hit, " name=SFX/GLASS3 "), 0u) << "the bottle burst on the floor too";
+		}},
+	// The first bee made to face right: shot from far off on its right, it chases the hero to the
+	// right over the hit; shot again from under it, it stings his jump as it dives and flies up
+	// and away the way it faces, to the right of him (a fly-up that ignored its facing would go
+	// left, as in elect_bee.txt).
+	{"TheBeeUpRightSampleStingsTheHeroAndFliesUpToTheRight", "electWorks", "elect_bee_up_right.txt",
+		{"level: 15 entered", "level: electric bee 62 hit, knocked away at -50, -50 px/s",
+			"level: electric bee 62 gets over its hit and chases its hero", "level: electric bee 62 hit, knocked away at 50, -50 px/s",
+			"level: electric bee 62 gets over its hit and gets ready to dive", "level: HUD 0 shows 99% hit points"},
+		{"died at", "electric bee 62 killed", "dives past"}, {}, {"000176", "000188", "000256", "000272", "000282", "000300"},
+		nullptr, {"CElectBee CElectBeeStateAttack", "CElectBee CElectBeeStateFlyUp"},
+		[](const std::string& shots) {
+			const auto bee = [&shots](const char* frame) {
+				return RecordedPlace(ActorLine(shots, frame, "CElectBee id=62 "), "CElectBee");
+			};
+			const float hero = RecordedPlace(ActorLine(shots, "000282", "CWorm id=0 "), "CWorm").first;
+			EXPECT_GT(bee("000282").first, bee("000272").first + 50.0f) << "not flying off to the right";
+			EXPECT_GT(bee("000282").first, hero + 50.0f);
+			EXPECT_LT(bee("000282").second, bee("000272").second - 50.0f) << "not flying up";
+			EXPECT_GT(bee("000300").first, bee("000282").first);
+		}},
+	// The launcher stops at the end of its time with a ball still on its way: it stays awake (and
+	// stopped: its stop is told once) while the ball flies on, and sleeps once it is gone.
+	{"TheLauncherLastSampleLetsItsLastBallFlyOnAfterItStops", "lab_01", "lab_launcher_last.txt",
+		{"level: 9 entered", "level: boss trigger 4 wakes actor 50",
+			"level: launcher 50 has thrown for its time and stops, with balls still on their way"},
+		{"died at"}, {"has thrown for its time"}, {"000600", "001300", "001311", "001318", "001340"}, nullptr,
+		{"CAttachActor CLauncherBallState"},
+		[](const std::string& shots) {
+			for (const char* frame : {"001311", "001318"})
+				EXPECT_NE(ActorLine(shots, frame, "CLauncher id=50 ").find(" active=1 "), std::string::npos) << frame;
+			EXPECT_NE(ActorLine(shots, "001340", "CLauncher id=50 ").find(" active=0 "), std::string::npos);
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
