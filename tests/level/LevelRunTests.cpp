@@ -4113,6 +4113,26 @@ const SSample kSamples[] = {
 				EXPECT_LT(std::fabs(RecordedPlace(hero, "CWorm").first - 2400.0f), 10.0f) << "not over the board: " << hero;
 			}
 		}},
+	// The monster catching the hero high up at the level's left end, far left of its back position
+	// (x 800): carried right and up, it is high (y 200 or above) while still more than 80 px left of
+	// it, flies on right toward it and slows for the last 80 px, and spits him out 18 px short of
+	// it. A monster that flies a high carry away from its back position, or only to the left, never
+	// gets there.
+	{"TheDuziLeftCatchSampleFliesTheHighCarryRightToTheBackPosition", "planetEscort", "duzi_left_catch.txt",
+		{"level: 14 entered", "level: duzi 10 turns into the monster at (1092, 1179)",
+			"level: duzi 10 carries the caught heroes back toward x 800 from (158, 473)",
+			"level: duzi 10 spits the heroes out at (782, 200)"},
+		{"died at"}, {"spits the heroes out"}, {"000484", "000486", "000520", "000528", "000540", "000550"}, nullptr,
+		{"CDuzi CDuziChange", "CDuzi CDuziGrab"},
+		[](const std::string& shots) {
+			const std::pair<float, float> far = RecordedPlace(ActorLine(shots, "000528", "CDuzi id=10 "), "CDuzi");
+			const std::pair<float, float> near = RecordedPlace(ActorLine(shots, "000540", "CDuzi id=10 "), "CDuzi");
+			EXPECT_LE(far.second, 200.0f) << "not high yet";
+			EXPECT_LT(far.first, 720.0f) << "not far left of the back position when high";
+			EXPECT_LE(near.second, 200.0f);
+			EXPECT_GT(near.first, far.first + 30.0f) << "not flying right toward the back position";
+			EXPECT_LT(near.first, 780.0f);
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
