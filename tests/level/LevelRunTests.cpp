@@ -4212,6 +4212,75 @@ const SSample kSamples[] = {
 				EXPECT_NE(ActorLine(shots, frame, "CLauncher id=50 ").find(" active=1 "), std::string::npos) << frame;
 			EXPECT_NE(ActorLine(shots, "001340", "CLauncher id=50 ").find(" active=0 "), std::string::npos);
 		}},
+	// The organ boss lashed to death as it comes down on the hero: it dies 30 px over the floor,
+	// drops straight down and lies dying where it lands. A dead boss that splashes its landing acid
+	// (turning to its landing picture) as it lands, or one that drifts on past where it died, fails.
+	{"TheBossAirDeathSampleLandsTheDeadOrganBossWithoutASplash", "intestine", "intestine_boss_air_death.txt",
+		{"level: 17 entered", "level: boss trigger 1 wakes actor 400", "level: organ boss hit by attack kind 0, 5 hit points left",
+			"level: organ boss jumps left at its hero 273 px away", "level: organ boss hit by attack kind 0, 0 hit points left",
+			"level: ends toward level 18 (won"},
+		{"died at"}, {", 0 hit points left", "jumps left at its hero 273"}, {"003024", "003025", "003030", "003112"},
+		nullptr, {"COrganBoss COrganBossDead"},
+		[](const std::string& shots) {
+			const std::string falling = ActorLine(shots, "003024", "COrganBoss id=400 ");
+			EXPECT_NE(falling.find(" hp=5 "), std::string::npos) << falling;
+			EXPECT_NE(falling.find("state=COrganBossJump "), std::string::npos) << falling;
+			const float x = RecordedPlace(falling, "COrganBoss").first;
+			const std::string dead = ActorLine(shots, "003025", "COrganBoss id=400 ");
+			EXPECT_NE(dead.find("state=COrganBossDead "), std::string::npos) << dead;
+			EXPECT_LT(RecordedPlace(dead, "COrganBoss").second, 1150.0f) << "not in the air: " << dead;
+			const std::string landed = ActorLine(shots, "003030", "COrganBoss id=400 ");
+			EXPECT_NE(landed.find("state=COrganBossDead anim=7 "), std::string::npos) << "not dying as it lies: " << landed;
+			EXPECT_FLOAT_EQ(RecordedPlace(landed, "COrganBoss").second, 1172.0f) << "not on the floor: " << landed;
+			for (const std::string& line : {dead, landed})
+				EXPECT_NEAR(RecordedPlace(line, "COrganBoss").first, x, 0.5f) << "not straight down: " << line;
+		}},
+	// The spring board pressed by a hero the monster catches on it: the caught hero, hidden in the
+	// monster, has left the board, which springs back in the next frame although the monster holds
+	// him right over its middle. A board that waits for him to be carried off its length first, or
+	// one that stays pressed by a hero no longer there, fails here.
+	{"TheSpringCaughtSampleLetsTheBoardGoAsTheMonsterTakesTheHero", "planetEscort", "spring_caught.txt",
+		{"level: 14 entered", "level: plant 16 swallows the companion", "level: duzi 10 turns into the monster at (1700, 750)",
+			"level: duzi 10 carries the caught heroes back toward x 800 from (2406, 730)"},
+		{"died at"}, {"carries the caught heroes"}, {"001036", "001038", "001039", "001041"}, nullptr,
+		{"CDuzi CDuziGrab", "CSeesaw CSeesawStatePress"},
+		[](const std::string& shots) {
+			const std::pair<const char*, const char*> board[] = {{"001036", "state=CSeesawStatePress anim=1 "},
+				{"001038", "state=CSeesawStatePress anim=1 "}, {"001039", "state=CSeesawStatePress anim=2 "},
+				{"001041", "state=CSeesawStateInit anim=3 "}};
+			for (const auto& [frame, pose] : board)
+			{
+				const std::string line = ActorLine(shots, frame, "CSeesaw id=13 ");
+				EXPECT_NE(line.find(pose), std::string::npos) << frame << ": " << line;
+			}
+			EXPECT_NE(HeroLine(shots, "001036").find("state=CWormStateWait "), std::string::npos) << HeroLine(shots, "001036");
+			for (const char* frame : {"001038", "001039"})
+			{
+				const std::string hero = HeroLine(shots, frame);
+				EXPECT_NE(hero.find("state=CWormStateStandOnVehicle "), std::string::npos) << frame << ": " << hero;
+				EXPECT_LT(std::fabs(RecordedPlace(hero, "CWorm").first - 2400.0f), 10.0f) << "not over the board: " << hero;
+			}
+		}},
+	// The monster catching the hero high up at the level's left end, far left of its back position
+	// (x 800): carried right and up, it is high (y 200 or above) while still more than 80 px left of
+	// it, flies on right toward it and slows for the last 80 px, and spits him out 18 px short of
+	// it. A monster that flies a high carry away from its back position, or only to the left, never
+	// gets there.
+	{"TheDuziLeftCatchSampleFliesTheHighCarryRightToTheBackPosition", "planetEscort", "duzi_left_catch.txt",
+		{"level: 14 entered", "level: duzi 10 turns into the monster at (1092, 1179)",
+			"level: duzi 10 carries the caught heroes back toward x 800 from (158, 473)",
+			"level: duzi 10 spits the heroes out at (782, 200)"},
+		{"died at"}, {"spits the heroes out"}, {"000484", "000486", "000520", "000528", "000540", "000550"}, nullptr,
+		{"CDuzi CDuziChange", "CDuzi CDuziGrab"},
+		[](const std::string& shots) {
+			const std::pair<float, float> far = RecordedPlace(ActorLine(shots, "000528", "CDuzi id=10 "), "CDuzi");
+			const std::pair<float, float> near = RecordedPlace(ActorLine(shots, "000540", "CDuzi id=10 "), "CDuzi");
+			EXPECT_LE(far.second, 200.0f) << "not high yet";
+			EXPECT_LT(far.first, 720.0f) << "not far left of the back position when high";
+			EXPECT_LE(near.second, 200.0f);
+			EXPECT_GT(near.first, far.first + 30.0f) << "not flying right toward the back position";
+			EXPECT_LT(near.first, 780.0f);
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
