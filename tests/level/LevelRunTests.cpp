@@ -4281,6 +4281,17 @@ const SSample kSamples[] = {
 			EXPECT_GT(near.first, far.first + 30.0f) << "not flying right toward the back position";
 			EXPECT_LT(near.first, 780.0f);
 		}},
+	// The flying chicken puts its gun bonus out on its left when it faces right: the hero, a step
+	// to its left, is on his last hundred rounds as it is hit.
+	{"TheChickenBonusLeftSamplePutsTheGunBonusOutOnTheChickensLeft", "labBoss", "lab_chicken_bonus_left.txt",
+		{"level: 16 entered", "level: the hint of actor 34 closes", "level: flying chicken 34 hit by attack kind 1",
+			"level: flying chicken 34 puts out a gun bonus at (3184, 1127)"},
+		{"died at", "ends toward"}, {"puts out a gun bonus"}, {"002880", "003010"}, nullptr, {},
+		[](const std::string& shots) {
+			const std::pair<float, float> chicken = RecordedPlace(ActorLine(shots, "003010", "CFlyChicken id=34 "), "CFlyChicken");
+			EXPECT_GT(chicken.first, 3184.0f + 40.0f) << "the bonus is not out on the chicken's left";
+			EXPECT_GT(chicken.first, RecordedPlace(ActorLine(shots, "003010", "CWorm id=0 "), "CWorm").first);
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
