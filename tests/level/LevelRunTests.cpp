@@ -4292,6 +4292,42 @@ const SSample kSamples[] = {
 			EXPECT_GT(chicken.first, 3184.0f + 40.0f) << "the bonus is not out on the chicken's left";
 			EXPECT_GT(chicken.first, RecordedPlace(ActorLine(shots, "003010", "CWorm id=0 "), "CWorm").first);
 		}},
+	// The centipede's lunge cuts the hero in two a second time, after the restart its first cut
+	// brought: the two halves the first cut made are drawn again from where he stood and fly apart
+	// as they did. Halves that stayed where the first cut left them, or never flew apart again,
+	// would show otherwise.
+	{"TheThornCutAgainSampleCutsTheHeroInTwoAgainAfterTheRestart", "thorn_01", "thorn_cut_again.txt",
+		{"level: 8 entered", "level: restart, player 0 at (2100, 1700) with 9 lives",
+			"level: restart, player 0 at (2100, 1700) with 8 lives"},
+		{"ends toward level"}, {"the hint of actor 44 opens"}, {"002030", "002075", "003110", "003130", "003180"},
+		nullptr, {"CCentipede CCentipedeStateAttack", "CWorm CWormStateDead"},
+		[](const std::string& shots) {
+			const auto spread = [&shots](const char* frame) {
+				const auto halves = DrawnCentres(mwtest::ReadFile(shots + "/frame_" + frame + ".txt"), "data/2d/zov_hurt_05.png");
+				EXPECT_EQ(halves.size(), 4u) << frame;
+				float low = 1e9f, high = -1e9f;
+				for (const auto& centre : halves)
+					low = std::min(low, centre.first), high = std::max(high, centre.first);
+				return halves.empty() ? 0.0f : high - low;
+			};
+			EXPECT_GT(spread("002030"), 80.0f) << "the first cut's halves fly apart";
+			EXPECT_LT(spread("003110"), 20.0f) << "the second cut's halves start together where he stood";
+			EXPECT_GT(spread("003130"), 80.0f) << "the second cut's halves fly apart";
+			const std::pair<float, float> cut = RecordedPlace(ActorLine(shots, "003110", "CWorm id=0 "), "CWorm");
+			EXPECT_GT(cut.first, 6900.0f) << "cut at the centipede";
+		}},
+	// The arena's spring throwing a hero who holds the jump key: he leaves it at the fast throw's
+	// speed, 2200 px/s, not the 1600 of shadow_above.txt's throw, and in the 34 frames from 660 he
+	// rises over 600 px, where the plain throw carries him some 400 (to near y 1230).
+	{"TheSpringHighSampleThrowsTheHeroFasterWithJumpHeld", "chunkArena", "chunk_spring_high.txt",
+		{"level: 12 entered", "level: boss trigger 1 wakes actor 300", "level: chunk 300's spring throws player 0 at ("},
+		{"died at"}, {}, {"000660", "000694"}, nullptr, {},
+		[](const std::string& shots) {
+			const std::string high = HeroLine(shots, "000694");
+			EXPECT_NE(high.find(" state=CWormStateJump "), std::string::npos) << high;
+			EXPECT_LT(RecordedPlace(high, "CWorm").second, 1100.0f) << high;
+			EXPECT_LT(RecordedPlace(high, "CWorm").second, RecordedPlace(HeroLine(shots, "000660"), "CWorm").second - 500.0f);
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
