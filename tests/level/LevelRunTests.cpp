@@ -4328,6 +4328,24 @@ const SSample kSamples[] = {
 			EXPECT_LT(RecordedPlace(high, "CWorm").second, 1100.0f) << high;
 			EXPECT_LT(RecordedPlace(high, "CWorm").second, RecordedPlace(HeroLine(shots, "000660"), "CWorm").second - 500.0f);
 		}},
+	// The hero shifted down in the view as the rival drops after him in round 2: it aims at him
+	// then, not 100 px below him, and comes level with him as it chases. A rival that kept to the
+	// place below him would be about 50 px under him at 1450.
+	{"TheBungeeLowAimSampleBringsTheRivalLevelWithTheShiftedHero", "bungee_01", "bungee_low_aim.txt",
+		{"level: 19 entered", "level: bungee round 1 won, round 2 begins",
+			"level: bungee player 0 shifts down from offset 50 in round 2"},
+		{"died at", "try is over"}, {"shifts down"}, {"001430", "001450"}, nullptr, {"CZovo CZovoStateBungee2"},
+		[](const std::string& shots) {
+			const auto y = [&](const char* what) {
+				const std::string line = ActorLine(shots, "001450", what);
+				const size_t at = line.find(" y=");
+				return at == std::string::npos ? -1.0f : std::stof(line.substr(at + 3));
+			};
+			const float rival = y("CZovo id=200 "), hero = y("CBungeeWorm id=0 ");
+			ASSERT_GT(hero, 0.0f);
+			EXPECT_LE(rival, hero) << "the rival keeps below the hero";
+			EXPECT_GT(rival, hero - 100.0f) << "the rival is not level with the hero";
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
