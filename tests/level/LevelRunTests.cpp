@@ -4212,6 +4212,20 @@ const SSample kSamples[] = {
 				EXPECT_NE(ActorLine(shots, frame, "CLauncher id=50 ").find(" active=1 "), std::string::npos) << frame;
 			EXPECT_NE(ActorLine(shots, "001340", "CLauncher id=50 ").find(" active=0 "), std::string::npos);
 		}},
+	// The truck lashed while it stamps hops under the lash as it does standing idle: lifted off the
+	// ground and sent up, still in its stamp, before it jumps.
+	{"TheTruckStampLashSampleHopsTheStampingTruck", "scrapTown", "truck_stamp_lash.txt",
+		{"level: garbage truck 100 stamps, 80 hit points", "level: garbage truck 100 hops under the lash"},
+		{"died at", "garbage truck 100 jumps"}, {"hops under the lash"}, {"001374", "001378", "001382"}, nullptr,
+		{"CGarbageTruckBoss CGarbageTruckManStamp"},
+		[](const std::string& shots) {
+			const std::string before = ActorLine(shots, "001374", "CGarbageTruckBoss id=100 ");
+			const std::string hop = ActorLine(shots, "001378", "CGarbageTruckBoss id=100 ");
+			for (const std::string& truck : {before, hop})
+				EXPECT_NE(truck.find("state=CGarbageTruckManStamp "), std::string::npos) << truck;
+			EXPECT_LT(RecordedPlace(hop, "CGarbageTruckBoss").second, RecordedPlace(before, "CGarbageTruckBoss").second - 10.0f)
+				<< before << "\n" << hop;
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
