@@ -4226,6 +4226,14 @@ const SSample kSamples[] = {
 			EXPECT_LT(RecordedPlace(hop, "CGarbageTruckBoss").second, RecordedPlace(before, "CGarbageTruckBoss").second - 10.0f)
 				<< before << "\n" << hop;
 		}},
+	// The duel raven's hook lashed from the raven's left: it turns back the way it came, away to
+	// the right, and falls away without hurting the hero. A lash that left its course alone would
+	// send it on into him (flying left, a hurt to 99% hit points).
+	{"TheDuelWhipLeftSampleKnocksAHookBackToTheRight", "zazuded", "duel_whip_left.txt",
+		{"level: 0 entered", "level: raven boss 200's hook 0 knocked back by the whip, flying right",
+			"level: raven boss 200's hook 0 turns back up at the floor"},
+		{"died at", "level: HUD 0 shows 99% hit points", "flying left", "checkpoint 1 reached"}, {"knocked back by the whip"},
+		{"000144", "000150", "000160", "000175"}, nullptr, {"CWorm CWormStateWhip"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
