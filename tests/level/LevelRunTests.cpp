@@ -4346,6 +4346,28 @@ const SSample kSamples[] = {
 			EXPECT_LE(rival, hero) << "the rival keeps below the hero";
 			EXPECT_GT(rival, hero - 100.0f) << "the rival is not level with the hero";
 		}},
+	// The truck lashed while it stamps hops under the lash as it does standing idle: lifted off the
+	// ground and sent up, still in its stamp, before it jumps.
+	{"TheTruckStampLashSampleHopsTheStampingTruck", "scrapTown", "truck_stamp_lash.txt",
+		{"level: garbage truck 100 stamps, 80 hit points", "level: garbage truck 100 hops under the lash"},
+		{"died at", "garbage truck 100 jumps"}, {"hops under the lash"}, {"001374", "001378", "001382"}, nullptr,
+		{"CGarbageTruckBoss CGarbageTruckManStamp"},
+		[](const std::string& shots) {
+			const std::string before = ActorLine(shots, "001374", "CGarbageTruckBoss id=100 ");
+			const std::string hop = ActorLine(shots, "001378", "CGarbageTruckBoss id=100 ");
+			for (const std::string& truck : {before, hop})
+				EXPECT_NE(truck.find("state=CGarbageTruckManStamp "), std::string::npos) << truck;
+			EXPECT_LT(RecordedPlace(hop, "CGarbageTruckBoss").second, RecordedPlace(before, "CGarbageTruckBoss").second - 10.0f)
+				<< before << "\n" << hop;
+		}},
+	// The duel raven's hook lashed from the raven's left: it turns back the way it came, away to
+	// the right, and falls away without hurting the hero. A lash that left its course alone would
+	// send it on into him (flying left, a hurt to 99% hit points).
+	{"TheDuelWhipLeftSampleKnocksAHookBackToTheRight", "zazuded", "duel_whip_left.txt",
+		{"level: 0 entered", "level: raven boss 200's hook 0 knocked back by the whip, flying right",
+			"level: raven boss 200's hook 0 turns back up at the floor"},
+		{"died at", "level: HUD 0 shows 99% hit points", "flying left", "checkpoint 1 reached"}, {"knocked back by the whip"},
+		{"000144", "000150", "000160", "000175"}, nullptr, {"CWorm CWormStateWhip"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
