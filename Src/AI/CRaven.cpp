@@ -72,7 +72,7 @@ CState* ToPeck(CStateMachine* machine)
 		return nullptr;
 	// A hero whose on-ground flag has fallen (in the air), or pecked already by another raven, is
 	// left alone.
-	if (!hero->IsOnGround() || CWormStateHurt::hurtPoint != 0)
+	if (!hero->IsOnGround() || hero->IsBeingPecked())
 		return nullptr;
 	return CRavenStatePeck::GetSingletonPtr();
 }

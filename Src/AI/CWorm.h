@@ -215,6 +215,7 @@ public:
 	MAINPLAYER_REBIRTH_POINT* CreateRebirthPointData(MAINPLAYER_REBIRTH_POINT* point, bool allowed) override;
 	bool IsCanStand() const override;
 	bool IsOnGround() const override { return m_bCanStand; }
+	bool IsBeingPecked() const override { return m_bHurtStateByte; }
 	bool IsBare() const override { return m_bBare; }
 	bool IsWaitRunOrSquat() const override;
 

@@ -59,6 +59,9 @@ public:
 	//! ground and kept for a few frames after it leaves it, whatever it touches this frame. The
 	//! base: IsCanStand.
 	virtual bool IsOnGround() const { return IsCanStand(); }
+	//! The pecked flag: a raven's peck is running on the body (set while a peck hurts it, cleared
+	//! when its hurt ends). The base: never.
+	virtual bool IsBeingPecked() const { return false; }
 	//! Whether the hero has lost his suit.
 	virtual bool IsBare() const { return false; }
 	//! Whether the body waits, runs or squats: the states in which a transfer pad takes it.

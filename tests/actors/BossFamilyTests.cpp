@@ -141,9 +141,9 @@ TEST_F(BossFamilyWorld, RavenPecksAStandingHeroOnceAndNotAfterARestart)
 	hero->m_canStand = false;
 	EXPECT_EQ(normal->GeneralCheck(raven), nullptr);
 	hero->m_canStand = true;
-	CWormStateHurt::hurtPoint = 7;
+	hero->m_pecked = true;
 	EXPECT_EQ(normal->GeneralCheck(raven), nullptr);
-	CWormStateHurt::hurtPoint = 0;
+	hero->m_pecked = false;
 
 	raven->SetPosition(500.0f, 380.0f, 0.0f);
 	hero->m_attacks.clear();

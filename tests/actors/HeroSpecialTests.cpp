@@ -1306,3 +1306,39 @@ TEST(HeroLevelEdge, ShovedIntoTheFloorAtTheRightWallStaysInTheLevel)
 	EXPECT_NEAR(worm->m_posY, floor - 16.0f, 1.0f);
 	EXPECT_FALSE(worm->IsDead());
 }
+
+// A raven leaves a hero alone while a peck runs on him, and pecks him once that peck is over: the
+// hurt state keeps the finished peck's damage on its record until another hurt, but the hero's
+// pecked flag falls when the peck's hurt ends.
+TEST(HeroPecked, ARavenWaitsForAPeckToEndAndThenPecksTheHeroAgain)
+{
+	HeroLevel level(16);
+	CWorm* worm = level.worm;
+	ASSERT_NE(worm, nullptr);
+	level.world.WriteClassSprite(14, mwtest::WithoutPictures(bundle::MakeRavenSprite()));
+	auto* raven = level.world.Place<CRaven>({{CLASS_ID, 14}, {POSX, 3000}, {POSY, 100}, {RAVEN_PECK, 1}});
+	ASSERT_NE(raven, nullptr);
+	level.world.Step(3);
+	CWormStateHurt::hurtPoint = 0;
+	CWormStateHurt::TotalTime = 0;
+	const auto pecks = [&level, raven] {
+		const irr::core::vector2d<float> seat = CRaven::TargetPoint(level.worm);
+		raven->SetPosition(seat.X, seat.Y, 0.0f);
+		const bool peck = CRavenStateNormal::GetSingletonPtr()->GeneralCheck(raven) == CRavenStatePeck::GetSingletonPtr();
+		raven->SetPosition(3000.0f, 100.0f, 0.0f);
+		return peck;
+	};
+	ASSERT_TRUE(pecks()) << "a standing hero nobody pecks";
+
+	mwtest::Thing first(CRaven::TAG);
+	worm->AddAttacker(&first, 30, 5);
+	level.world.Step();
+	ASSERT_EQ(worm->GetCurrentState(), CWormStateHurt::GetSingletonPtr());
+	EXPECT_TRUE(worm->IsBeingPecked());
+	EXPECT_FALSE(pecks()) << "pecked already";
+
+	EXPECT_TRUE(level.StepUntil(CWormStateWait::GetSingletonPtr(), 300));
+	EXPECT_FALSE(worm->IsBeingPecked());
+	EXPECT_NE(CWormStateHurt::hurtPoint, 0) << "the finished peck stays on the hurt state's record";
+	EXPECT_TRUE(pecks()) << "the first peck is over";
+}

@@ -101,6 +101,7 @@ public:
 	float GetInvincibleTime() const override { return m_invincibleTime; }
 	bool IsHanging() const override { return m_hanging; }
 	bool IsInHangState() const override { return m_hanging; }
+	bool IsBeingPecked() const override { return m_pecked; }
 	//! Counts the calls and stands at the vehicle's position.
 	void AdjustPositionByActor(CActor* vehicle) override;
 
@@ -112,6 +113,7 @@ public:
 	bool m_hurting = false;
 	float m_invincibleTime = 0.0f;
 	bool m_hanging = false;
+	bool m_pecked = false;      //!< a raven's peck runs on him
 	int m_adjustedByVehicle = 0;
 	CMessagePool m_messages;
 	std::vector<MZ_MESSAGE_PACK> m_lastMessages; //!< the queue as it was at the end of the last update
