@@ -2,7 +2,6 @@
 
 #include "ActorFamily.h"
 #include "CWormBase.h"
-#include "CWormStates.h"
 #include "DebugFlags.h"
 #include "GameClock.h"
 #include "LuaScript.h"
