@@ -159,6 +159,9 @@ void CWormStateHurt::Enter(CStateMachine* machine)
 	{
 		v.X = 0.0f;
 		anim = ANIM_HURT;
+		if (type == TAG_OFFICE_WORK)
+			level_trace("level: office worker %d's touch hurts player %d at (%.0f, %.0f)\n", a->m_ID, hero->m_playerIndex,
+				hero->m_posX, hero->m_posY);
 	}
 	else if (type == TAG_GARBAGE_TRUCK_BOSS)
 	{

@@ -4368,6 +4368,20 @@ const SSample kSamples[] = {
 			"level: raven boss 200's hook 0 turns back up at the floor"},
 		{"died at", "level: HUD 0 shows 99% hit points", "flying left", "checkpoint 1 reached"}, {"knocked back by the whip"},
 		{"000144", "000150", "000160", "000175"}, nullptr, {"CWorm CWormStateWhip"}},
+	// The laboratory finished over ten seconds past its par time (180 s): the score is only what
+	// the hero took on the way (bonuses and hits), with no time bonus. Within those ten seconds the
+	// time left would be added; past them a sum that took it off would give a score below zero.
+	{"TheLaboratorySlowEndSampleScoresNoTimeBonus", "lab_01", "lab_slow_end.txt",
+		{"level: 9 entered", "level: ends toward level 10 (won",
+			"level: the finished main level is not saved: there is no saved game (score 2070, 200067 ms)"},
+		{"died at"}, {}, {"000600", "011905", "012110"}, nullptr},
+	// The office worker's own touch: the hero jumps over the money thrown at him and stands, and
+	// the worker walking his round walks into him. Not invincible from a money hit, he is hurt by
+	// the touch itself and takes his hurt pose where he stands.
+	{"TheOfficeWorkerTouchSampleHurtsTheStandingHero", "oddJobs", "odd_jobs_touch.txt",
+		{"level: 11 entered", "level: office worker 302's touch hurts player 0 at (1992, 1384)",
+			"level: HUD 0 shows 99% hit points"},
+		{"died at"}, {"touch hurts"}, {"000325", "000384"}, nullptr, {"CWorm CWormStateHurt"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
