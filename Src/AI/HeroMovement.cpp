@@ -355,7 +355,10 @@ void CWorm::StartJumpSpeedLinearAdjust(bool fromBuffer)
 		level_trace("level: player %d takes off with a speed offset of %.0f px/s at (%.0f, %.0f)\n", m_playerIndex, offset, m_posX, m_posY);
 	}
 	else
+	{
 		m_speedOffset = 0.0f;
+		level_trace("level: player %d takes off with no speed offset at (%.0f, %.0f)\n", m_playerIndex, m_posX, m_posY);
+	}
 }
 
 void CWorm::EndJumpSpeedLinearAdjust()
@@ -601,6 +604,15 @@ int HurtBoxDamagePercent()
 
 // Of two slide slopes seen in one frame: the one nearer to zero when both lean the same way,
 // else none.
+// A hero's height at the start of a frame on a roller, worked back from his height, speed and
+// acceleration after the frame's move of dt ms.
+float RollerFrameStartY(float y, float vy, float ay, float dt)
+{
+	const float t = dt / 1000.0f;
+	const float u = vy - ay * t;
+	return y - 0.5f * (u + vy) * t;
+}
+
 float MergeSlope(float a, float b)
 {
 	if (a == 0.0f || b == 0.0f || (a < 0.0f) != (b < 0.0f))
@@ -1004,7 +1016,13 @@ void CWorm::CheckCollision(b2Fixture* shape, const ContactPoint* contact)
 	else if (category & GROUND_ROLLER)
 	{
 		if (owner && owner->m_classID == static_cast<int>(CRoller::CLASS_ID_ROLLER) && v.Y >= 0.0f)
-			SetPosition(m_posX, RollerSinkY(*static_cast<CRoller*>(owner), m_posY, v.Y, m_acc.Y, dt), m_posZ);
+		{
+			const CRoller& roller = *static_cast<CRoller*>(owner);
+			const bool fromAbove = RollerFrameStartY(m_posY, v.Y, m_acc.Y, dt) <= roller.GetAxisY();
+			SetPosition(m_posX, RollerSinkY(roller, m_posY, v.Y, m_acc.Y, dt), m_posZ);
+			if (fromAbove)
+				level_trace("level: player %d falls into a roller from above its axis at (%.0f, %.0f)\n", m_playerIndex, m_posX, m_posY);
+		}
 	}
 }
 
@@ -1013,13 +1031,12 @@ float CWorm::RollerSinkY(const CRoller& roller, float y, float vy, float ay, flo
 	// Back to the height at the start of the frame, then down along the roller's round profile:
 	// slowly at its top, at the full fall speed one radius deep.
 	const float t = dt / 1000.0f;
-	const float u = vy - ay * t;
-	const float y0 = y - 0.5f * (u + vy) * t;
+	const float y0 = RollerFrameStartY(y, vy, ay, dt);
 	float h = y0 - roller.GetAxisY();
 	if (h <= 0.0f)
 	{
 		h = y - roller.GetAxisY();
-		if (h <= 0.0f)
+		if (h <= 0.0f) // still not below the axis after the move
 			h += 20.0f;
 	}
 	const float radius = roller.GetRadio();

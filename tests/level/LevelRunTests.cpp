@@ -4382,6 +4382,39 @@ const SSample kSamples[] = {
 		{"level: 11 entered", "level: office worker 302's touch hurts player 0 at (1992, 1384)",
 			"level: HUD 0 shows 99% hit points"},
 		{"died at"}, {"touch hurts"}, {"000325", "000384"}, nullptr, {"CWorm CWormStateHurt"}},
+	// The laboratory's roller (axis at y 980, its box from 1014) met from high above: a jump from
+	// its top falls back so fast that the frame he meets it started above the axis (977 at frame
+	// 1363). The sink then starts from where he meets it, near the top of the round profile: he
+	// settles a pixel lower (1364) and later sinks on through the box.
+	{"TheRollerDropSampleSettlesTheHeroOntoTheRollersTop", "lab_01", "roller_drop.txt",
+		{"level: 9 entered", "level: iron cage 15 sets off with every hero inside at (2400, 1400)",
+			"level: player 0 falls into a roller from above its axis at (3450, "},
+		{"died at", "fires on a roller"}, {}, {"001340", "001363", "001364", "001390"}, nullptr, {"CWorm CWormStateJump"},
+		[](const std::string& shots) {
+			const float high = RecordedPlace(HeroLine(shots, "001340"), "CWorm id=0").second;
+			const float above = RecordedPlace(HeroLine(shots, "001363"), "CWorm id=0").second;
+			const float met = RecordedPlace(HeroLine(shots, "001364"), "CWorm id=0").second;
+			const float later = RecordedPlace(HeroLine(shots, "001390"), "CWorm id=0").second;
+			EXPECT_LT(high, 900.0f) << "high above the roller";
+			EXPECT_LT(above, 980.0f) << "above the axis the frame before";
+			EXPECT_GT(met, above) << "settles onto the top";
+			EXPECT_LT(met, above + 3.0f) << "a pixel, not a fall's frame";
+			EXPECT_GT(later, 998.0f) << "sinks on through the roller";
+		}},
+	// A standing jump on the thorn level's slide platform: stopped on its left slope, the hero
+	// takes off with no speed from it, straight up, and lands where he left it. A jump that took a
+	// speed from the slope would drift him along it.
+	{"TheThornSlopeHopSampleJumpsStraightUpFromTheSlope", "thorn_01", "thorn_slope_hop.txt",
+		{"level: 8 entered", "level: player 0 takes off with no speed offset at (1858, 1432)"},
+		{"died at", "takes off with a speed offset"}, {"takes off with no speed offset"},
+		{"000300", "000320", "000340", "000360"}, nullptr, {"CWorm CWormStateJump"},
+		[](const std::string& shots) {
+			const std::pair<float, float> stood = RecordedPlace(HeroLine(shots, "000300"), "CWorm id=0");
+			for (const char* frame : {"000320", "000340", "000360"})
+				EXPECT_FLOAT_EQ(RecordedPlace(HeroLine(shots, frame), "CWorm id=0").first, stood.first) << frame;
+			EXPECT_LT(RecordedPlace(HeroLine(shots, "000340"), "CWorm id=0").second, stood.second - 200.0f) << "up in the jump";
+			EXPECT_NEAR(RecordedPlace(HeroLine(shots, "000360"), "CWorm id=0").second, stood.second, 1.0f) << "landed again";
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
