@@ -602,8 +602,6 @@ int HurtBoxDamagePercent()
 	return Game::m_curLevelSettings ? Game::m_curLevelSettings->m_hurtBoxDamagePercent : 100;
 }
 
-// Of two slide slopes seen in one frame: the one nearer to zero when both lean the same way,
-// else none.
 // A hero's height at the start of a frame on a roller, worked back from his height, speed and
 // acceleration after the frame's move of dt ms.
 float RollerFrameStartY(float y, float vy, float ay, float dt)
@@ -613,6 +611,8 @@ float RollerFrameStartY(float y, float vy, float ay, float dt)
 	return y - 0.5f * (u + vy) * t;
 }
 
+// Of two slide slopes seen in one frame: the one nearer to zero when both lean the same way,
+// else none.
 float MergeSlope(float a, float b)
 {
 	if (a == 0.0f || b == 0.0f || (a < 0.0f) != (b < 0.0f))
