@@ -4368,6 +4368,45 @@ const SSample kSamples[] = {
 			"level: raven boss 200's hook 0 turns back up at the floor"},
 		{"died at", "level: HUD 0 shows 99% hit points", "flying left", "checkpoint 1 reached"}, {"knocked back by the whip"},
 		{"000144", "000150", "000160", "000175"}, nullptr, {"CWorm CWormStateWhip"}},
+	// The bee over the small fan hit by a round from the large fan's stream before it has woken,
+	// the hero more than 500 px off. He drops back against the stream, so he is still out of its
+	// reach when it gets over the hit: it hovers again where it is. A bee that chased whoever hit
+	// it, or that flew up as if it had chased him, would leave its place.
+	{"TheBeeFarIdleSampleLeavesTheBeeHoveringOverAHitFromOutOfItsReach", "electWorks", "elect_bee_far_idle.txt",
+		{"level: 15 entered", "level: player 0 fires the gun in the fan's stream",
+			"level: electric bee 66 hit, knocked away at 50, -50 px/s", "level: electric bee 66 gets over its hit and idles"},
+		{"died at", "electric bee 66 gets over its hit and chases", "electric bee 66 gets over its hit and flies up"},
+		{"electric bee 66 hit"}, {"000437", "000446", "000456", "000476"}, nullptr, {"CElectBee CElectBeeStateHurt"},
+		[](const std::string& shots) {
+			const auto place = [&shots](const char* frame, const char* what) {
+				return RecordedPlace(ActorLine(shots, frame, what), what);
+			};
+			EXPECT_GT(place("000446", "CElectBee id=66 ").first - place("000446", "CWorm id=0 ").first, 500.0f)
+				<< "the hero came within the bee's reach";
+			for (const char* frame : {"000456", "000476"})
+			{
+				EXPECT_NE(ActorLine(shots, frame, "CElectBee id=66 ").find("state=CElectBeeStateIdle"), std::string::npos) << frame;
+				EXPECT_NEAR(place(frame, "CElectBee id=66 ").first, 3660.0f, 5.0f) << frame;
+			}
+		}},
+	// The same bee hit from as far off, but the stream carries the hero well within its reach
+	// while it gets over the hit. Never having chased him, it flies up first; it is at once far
+	// enough from him, but lower than where it would wait, so it chases him and then waits above
+	// him. A bee that took the hit as a chase would go for him at once.
+	{"TheBeeFarFlyUpSampleFliesUpOverAHitBeforeItEverChased", "electWorks", "elect_bee_far_flyup.txt",
+		{"level: 15 entered", "level: electric bee 66 hit, knocked away at 50, -50 px/s",
+			"level: electric bee 66 gets over its hit and flies up"},
+		{"died at", "electric bee 66 gets over its hit and chases", "electric bee 66 gets over its hit and idles"},
+		{"electric bee 66 hit"}, {"000438", "000448", "000452", "000460"}, nullptr,
+		{"CElectBee CElectBeeStateFlyUp"},
+		[](const std::string& shots) {
+			const std::string chase = ActorLine(shots, "000452", "CElectBee id=66 ");
+			EXPECT_NE(chase.find("state=CElectBeeStateChase"), std::string::npos) << chase;
+			const std::string wait = ActorLine(shots, "000460", "CElectBee id=66 ");
+			EXPECT_NE(wait.find("state=CElectBeeStateWait"), std::string::npos) << wait;
+			EXPECT_LT(RecordedPlace(wait, "CElectBee").second,
+				RecordedPlace(ActorLine(shots, "000460", "CWorm id=0 "), "CWorm").second - 150.0f);
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
