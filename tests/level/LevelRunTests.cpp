@@ -4407,6 +4407,20 @@ const SSample kSamples[] = {
 			EXPECT_LT(RecordedPlace(wait, "CElectBee").second,
 				RecordedPlace(ActorLine(shots, "000460", "CWorm id=0 "), "CWorm").second - 150.0f);
 		}},
+	// The laser camera's beam resting off at the top of its sweep: the hero runs through its line
+	// while it is off and is never hurt. A beam that hurt whoever stood in its line whether it
+	// shone or not would cost him a tenth of his hit points there.
+	{"TheLaserOffSampleLetsTheHeroThroughTheRestingBeamUnhurt", "electWorks", "elect_laser_off.txt",
+		{"level: 15 entered", "level: laser camera 63 fires", "level: laser camera 63 has swept up, its beam off",
+			"level: checkpoint 1 reached by player 0"},
+		{"died at", "HUD 0 shows 9", "HUD 0 shows 8", "swept down"}, {}, {"000300", "000336", "000340", "000380", "000450"},
+		nullptr, {"CLaserCamera CLaserCameraStateAttack"},
+		[](const std::string& shots) {
+			// The resting beam crosses the hero's height about 270 px left of the camera (x 2000).
+			const float hero = RecordedPlace(ActorLine(shots, "000340", "CWorm id=0 "), "CWorm id=0 ").first;
+			EXPECT_GT(hero, 1690.0f);
+			EXPECT_LT(hero, 1750.0f);
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
