@@ -4415,6 +4415,59 @@ const SSample kSamples[] = {
 			EXPECT_LT(RecordedPlace(HeroLine(shots, "000340"), "CWorm id=0").second, stood.second - 200.0f) << "up in the jump";
 			EXPECT_NEAR(RecordedPlace(HeroLine(shots, "000360"), "CWorm id=0").second, stood.second, 1.0f) << "landed again";
 		}},
+	// The bee over the small fan hit by a round from the large fan's stream before it has woken,
+	// the hero more than 500 px off. He drops back against the stream, so he is still out of its
+	// reach when it gets over the hit: it hovers again where it is. A bee that chased whoever hit
+	// it, or that flew up as if it had chased him, would leave its place.
+	{"TheBeeFarIdleSampleLeavesTheBeeHoveringOverAHitFromOutOfItsReach", "electWorks", "elect_bee_far_idle.txt",
+		{"level: 15 entered", "level: player 0 fires the gun in the fan's stream",
+			"level: electric bee 66 hit, knocked away at 50, -50 px/s", "level: electric bee 66 gets over its hit and idles"},
+		{"died at", "electric bee 66 gets over its hit and chases", "electric bee 66 gets over its hit and flies up"},
+		{"electric bee 66 hit"}, {"000437", "000446", "000456", "000476"}, nullptr, {"CElectBee CElectBeeStateHurt"},
+		[](const std::string& shots) {
+			const auto place = [&shots](const char* frame, const char* what) {
+				return RecordedPlace(ActorLine(shots, frame, what), what);
+			};
+			EXPECT_GT(place("000446", "CElectBee id=66 ").first - place("000446", "CWorm id=0 ").first, 500.0f)
+				<< "the hero came within the bee's reach";
+			for (const char* frame : {"000456", "000476"})
+			{
+				EXPECT_NE(ActorLine(shots, frame, "CElectBee id=66 ").find("state=CElectBeeStateIdle"), std::string::npos) << frame;
+				EXPECT_NEAR(place(frame, "CElectBee id=66 ").first, 3660.0f, 5.0f) << frame;
+			}
+		}},
+	// The same bee hit from as far off, but the stream carries the hero well within its reach
+	// while it gets over the hit. Never having chased him, it flies up first; it is at once far
+	// enough from him, but lower than where it would wait, so it chases him and then waits above
+	// him. A bee that took the hit as a chase would go for him at once.
+	{"TheBeeFarFlyUpSampleFliesUpOverAHitBeforeItEverChased", "electWorks", "elect_bee_far_flyup.txt",
+		{"level: 15 entered", "level: electric bee 66 hit, knocked away at 50, -50 px/s",
+			"level: electric bee 66 gets over its hit and flies up"},
+		{"died at", "electric bee 66 gets over its hit and chases", "electric bee 66 gets over its hit and idles"},
+		{"electric bee 66 hit"}, {"000438", "000448", "000452", "000460"}, nullptr,
+		{"CElectBee CElectBeeStateFlyUp"},
+		[](const std::string& shots) {
+			const std::string chase = ActorLine(shots, "000452", "CElectBee id=66 ");
+			EXPECT_NE(chase.find("state=CElectBeeStateChase"), std::string::npos) << chase;
+			const std::string wait = ActorLine(shots, "000460", "CElectBee id=66 ");
+			EXPECT_NE(wait.find("state=CElectBeeStateWait"), std::string::npos) << wait;
+			EXPECT_LT(RecordedPlace(wait, "CElectBee").second,
+				RecordedPlace(ActorLine(shots, "000460", "CWorm id=0 "), "CWorm").second - 150.0f);
+		}},
+	// The laser camera's beam resting off at the top of its sweep: the hero runs through its line
+	// while it is off and is never hurt. A beam that hurt whoever stood in its line whether it
+	// shone or not would cost him a tenth of his hit points there.
+	{"TheLaserOffSampleLetsTheHeroThroughTheRestingBeamUnhurt", "electWorks", "elect_laser_off.txt",
+		{"level: 15 entered", "level: laser camera 63 fires", "level: laser camera 63 has swept up, its beam off",
+			"level: checkpoint 1 reached by player 0"},
+		{"died at", "HUD 0 shows 9", "HUD 0 shows 8", "swept down"}, {}, {"000300", "000336", "000340", "000380", "000450"},
+		nullptr, {"CLaserCamera CLaserCameraStateAttack"},
+		[](const std::string& shots) {
+			// The resting beam crosses the hero's height about 270 px left of the camera (x 2000).
+			const float hero = RecordedPlace(ActorLine(shots, "000340", "CWorm id=0 "), "CWorm id=0 ").first;
+			EXPECT_GT(hero, 1690.0f);
+			EXPECT_LT(hero, 1750.0f);
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
