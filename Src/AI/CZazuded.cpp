@@ -64,7 +64,7 @@ CState* ToStun(CStateMachine* machine)
 	CZazuded* boss = Boss(machine);
 	return boss->HasAttacker() && boss->m_nAimTime > kStunGuard && boss->GetAttackerInfo(0).m_kind == 1
 			   ? CZazudedStun::GetSingletonPtr()
-			   : nullptr;
+			   : boss->ShotTooSoon();
 }
 
 CState* ToAimAfterShot(CStateMachine* machine)
@@ -650,3 +650,11 @@ void CZazudedFlee::Update(CStateMachine* machine)
 }
 
 void CZazudedFlee::Exit(CStateMachine*) {}
+
+CState* CZazuded::ShotTooSoon()
+{
+	// A round in the first second of aiming, after the duel begins or a stun wears off, is shrugged off.
+	if (HasAttacker() && m_nAimTime <= kStunGuard && GetAttackerInfo(0).m_kind == 1)
+		level_trace("level: raven boss %d shot %u ms into its aim, too soon to be stunned\n", m_ID, m_nAimTime);
+	return nullptr;
+}

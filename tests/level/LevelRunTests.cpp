@@ -4468,6 +4468,22 @@ const SSample kSamples[] = {
 			EXPECT_GT(hero, 1690.0f);
 			EXPECT_LT(hero, 1750.0f);
 		}},
+	// The duel raven shot as its stun wears off: a gun round stuns it only after a second of aiming,
+	// so the round that hits it 166 ms into its aim leaves it aiming, and it flies on at the hero. A
+	// raven stunned by any round while it aims would be stunned a second time.
+	{"TheDuelStunGuardSampleLeavesTheRavenShotTooSoonAfterItsStunAiming", "zazuded", "duel_stun_guard.txt",
+		{"level: 0 entered", "level: raven boss 200 stunned for 4000 ms", "level: raven boss 200's stun wears off",
+			"level: raven boss 200 shot 166 ms into its aim, too soon to be stunned"},
+		{"died at"}, {"stunned for", "too soon to be stunned"}, {"000380", "000420", "000460"}, nullptr,
+		{"CZazuded CZazudedStun", "CZazuded CZazudedAiming"},
+		[](const std::string& shots) {
+			EXPECT_NE(ActorLine(shots, "000380", "CZazuded id=200 ").find(" state=CZazudedStun "), std::string::npos);
+			for (const char* frame : {"000420", "000460"})
+			{
+				const std::string raven = ActorLine(shots, frame, "CZazuded id=200 ");
+				EXPECT_NE(raven.find(" active=1 hp=1 state=CZazudedAiming "), std::string::npos) << frame << ": " << raven;
+			}
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
