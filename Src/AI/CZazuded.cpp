@@ -62,9 +62,13 @@ CState* ToShoot(CStateMachine* machine)
 CState* ToStun(CStateMachine* machine)
 {
 	CZazuded* boss = Boss(machine);
-	return boss->HasAttacker() && boss->m_nAimTime > kStunGuard && boss->GetAttackerInfo(0).m_kind == 1
-			   ? CZazudedStun::GetSingletonPtr()
-			   : boss->ShotTooSoon();
+	if (!boss->HasAttacker() || boss->GetAttackerInfo(0).m_kind != 1)
+		return nullptr;
+	if (boss->m_nAimTime > kStunGuard)
+		return CZazudedStun::GetSingletonPtr();
+	// A round in the first second of aiming, after the duel begins or a stun wears off, is shrugged off.
+	level_trace("level: raven boss %d shot %u ms into its aim, too soon to be stunned\n", boss->m_ID, boss->m_nAimTime);
+	return nullptr;
 }
 
 CState* ToAimAfterShot(CStateMachine* machine)
@@ -650,11 +654,3 @@ void CZazudedFlee::Update(CStateMachine* machine)
 }
 
 void CZazudedFlee::Exit(CStateMachine*) {}
-
-CState* CZazuded::ShotTooSoon()
-{
-	// A round in the first second of aiming, after the duel begins or a stun wears off, is shrugged off.
-	if (HasAttacker() && m_nAimTime <= kStunGuard && GetAttackerInfo(0).m_kind == 1)
-		level_trace("level: raven boss %d shot %u ms into its aim, too soon to be stunned\n", m_ID, m_nAimTime);
-	return nullptr;
-}

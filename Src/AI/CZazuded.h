@@ -99,7 +99,6 @@ public:
 	std::vector<float> m_hookFloorY;
 	std::vector<irr::core::vector2d<float>> m_hookStart;
 	std::vector<int> m_hookFalling;
-	CState* ShotTooSoon(); //!< no stun: traces a gun round landing in the first second of aiming
 
 private:
 	void MoveHooks(irr::u32 ms);
