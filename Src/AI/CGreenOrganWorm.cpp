@@ -5,6 +5,7 @@
 #include "CEffect.h"
 #include "CWeaponInfo.h"
 #include "CWormBase.h"
+#include "DebugFlags.h"
 #include "GameClock.h"
 #include "LuaScript.h"
 #include "Math.h"
@@ -42,7 +43,7 @@ CActor* Nearest(CActor* actor)
 
 } // namespace
 
-CGreenOrganWorm::CGreenOrganWorm() : m_fWaitTimer(0.0f), m_bKilledByBody(false)
+CGreenOrganWorm::CGreenOrganWorm() : m_fWaitTimer(0.0f), m_bKilledByBody(false), m_sparedHeroes(0)
 {
 	m_type = TAG;
 	for (CAttachActor*& worm : m_apAttachWorm)
@@ -139,6 +140,7 @@ void CGreenOrganWorm::Reset()
 	CActor::Reset();
 	m_fWaitTimer = 0.0f;
 	m_autoAimMask = 0;
+	m_sparedHeroes = 0;
 }
 
 void CGreenOrganWorm::Draw()
@@ -197,11 +199,20 @@ bool CGreenOrganWorm::TryToAttack()
 {
 	bool hit = false;
 	for (int i = 0; i < MainPlayerCount(); ++i)
-		if (IsCollisionWithHero(i) && !MainPlayer(i)->IsCanAttackByBody())
+	{
+		const irr::u32 bit = 1u << i;
+		const bool touched = IsCollisionWithHero(i);
+		const bool spared = touched && MainPlayer(i)->IsCanAttackByBody();
+		if (touched && !spared)
 		{
 			AttackHero(MainPlayer(i), this, TOUCH_ATTACK_TYPE);
 			hit = true;
 		}
+		else if (spared && !(m_sparedHeroes & bit))
+			level_trace("level: green organ %d spares player %d, who carries a speed offset, at (%.0f, %.0f)\n", m_ID, i,
+				MainPlayer(i)->m_posX, MainPlayer(i)->m_posY);
+		m_sparedHeroes = spared ? (m_sparedHeroes | bit) : (m_sparedHeroes & ~bit);
+	}
 	return hit;
 }
 

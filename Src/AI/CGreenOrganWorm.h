@@ -65,6 +65,8 @@ public:
 	bool Release() override;
 
 	bool IsCollisionWithHero(int i);
+	//! Hurts every hero touching it, but for one carrying a speed offset (a jump off slide
+	//! ground), whom it spares.
 	bool TryToAttack();
 	CState* CheckAttack();
 	//! Lets the three worms out where the organ is.
@@ -78,6 +80,8 @@ public:
 	float m_fWaitTimer;
 	CAttachActor* m_apAttachWorm[WORMS];
 	bool m_bKilledByBody;
+	//! The heroes (a bit each) it spared in the last frame, so that a touch is traced once.
+	irr::u32 m_sparedHeroes;
 };
 
 namespace CAttachWormStaticFunc

@@ -4484,6 +4484,24 @@ const SSample kSamples[] = {
 				EXPECT_NE(raven.find(" active=1 hp=1 state=CZazudedAiming "), std::string::npos) << frame << ": " << raven;
 			}
 		}},
+	// The green organ spares a hero who carries a speed offset: led back a lunge at a time to the
+	// slide platform the maggot's death brought out, it waits at the platform's left end, and a jump
+	// off the slippery top toward it (a take-off with a speed offset) carries the hero through it
+	// unhurt. An organ that hurt every hero it touched would cost him hit points there.
+	{"TheThornOrganSpareSampleLetsAHeroWithASpeedOffsetThrough", "thorn_01", "thorn_organ_spare.txt",
+		{"level: 8 entered", "level: wound 84 dies",
+			"level: player 0 takes off with a speed offset of -500 px/s at (4270, 1390)",
+			"level: green organ 46 spares player 0, who carries a speed offset, at (4254, 1367)"},
+		{"died at", "level: HUD 0 shows 99% hit points"}, {"spares player 0"},
+		{"002060", "002222", "002288", "002292", "002362"}, nullptr, {},
+		[](const std::string& shots) {
+			const std::string through = HeroLine(shots, "002292"), landed = HeroLine(shots, "002362");
+			const std::string organ = ActorLine(shots, "002292", "CGreenOrganWorm id=46 ");
+			EXPECT_NE(through.find(" state=CWormStateJump "), std::string::npos) << through;
+			EXPECT_LT(std::fabs(RecordedPlace(through, "CWorm").first - RecordedPlace(organ, "CGreenOrganWorm").first), 40.0f)
+				<< through << "\n" << organ;
+			EXPECT_NE(landed.find(" hp=1000 state=CWormStateWait "), std::string::npos) << landed;
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
