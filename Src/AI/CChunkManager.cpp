@@ -508,6 +508,8 @@ void CChunkManager::Update()
 			m_bShotHit = true;
 		}
 	}
+	else if (HasAttacker())
+		level_trace("level: chunk %d lets a hit of kind %d pass, still reacting to the last\n", m_ID, GetAttackerInfo(0).m_kind);
 	if (m_pBox && m_pTrump && m_pMagnet && m_pSpring)
 	{
 		UpdateCrane();

@@ -4502,6 +4502,23 @@ const SSample kSamples[] = {
 				<< through << "\n" << organ;
 			EXPECT_NE(landed.find(" hp=1000 state=CWormStateWait "), std::string::npos) << landed;
 		}},
+	// The chunk's thrown box meeting its trump once the magnet has carried it left past the box's
+	// x: the trump is knocked away to the right, back the way it came. A knock that ignored which
+	// side of the box the trump is on would send it left, as in chunk_box_trump.txt.
+	{"TheChunkBoxTrumpRightSampleKnocksTheCarriedTrumpAwayToTheRight", "chunkArena", "chunk_box_trump_right.txt",
+		{"level: 12 entered", "level: chunk 300's box knocked at (16468, 1792)",
+			"level: chunk 300's spring throws the box at (16510, 1740)",
+			"level: chunk 300's thrown box knocks its trump away to the right at (16475, 1200)",
+			"level: chunk 300's thrown box misses it and falls at (16510, 1957)"},
+		{"away to the left", "hit by a box, 80", "died at"}, {"knocks its trump away", "misses it and falls"},
+		{"003100", "003150", "003186"}, nullptr, {}},
+	// The chunk lashed again while it still flinches from a lash: the second hit is let pass, and
+	// the chunk goes on from its one flinch to spitting its fish.
+	{"TheChunkWhipTwiceSampleLetsTheSecondLashPassInOneFlinch", "chunkArena", "chunk_whip_twice.txt",
+		{"level: 12 entered", "level: boss trigger 1 wakes actor 300",
+			"level: chunk 300 lets a hit of kind 0 pass, still reacting to the last", "level: HUD 0 shows 99% hit points"},
+		{"died at", "hit by a box"}, {"lets a hit"}, {"001178", "001190", "001226"}, nullptr,
+		{"CChunkManager CChunkStateBoxOrGun", "CChunkManager CChunkStateShoot"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
