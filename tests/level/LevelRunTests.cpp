@@ -2769,15 +2769,16 @@ const SSample kSamples[] = {
 		}},
 	// The bare hero at the rat run's start: squatting bare (anim 85), standing up (86) and down again
 	// at once; a jump where he stands (82) that a press of the whip leaves a jump; and the bare
-	// landing (83), with no armor under him. Poses of the suit, a squat that ignores a second press
-	// or a whip that works bare shows otherwise.
+	// landing (83), with no armor under him, which plays out and gives way to the bare stand (79).
+	// Poses of the suit, a squat that ignores a second press, a whip that works bare or a landing
+	// that never ends shows otherwise.
 	{"TheBareMovesSampleSquatsAgainJumpsAndLandsWithoutTheSuit", "ratRun", "rat_bare_moves.txt", {"level: 13 entered"},
-		{"died at", "puts on the armor"}, {}, {"000038", "000042", "000065", "000086"}, nullptr,
+		{"died at", "puts on the armor"}, {}, {"000038", "000042", "000065", "000086", "000100"}, nullptr,
 		{"CWorm CWormStateSquat", "CWorm CWormStateJump"},
 		[](const std::string& shots) {
 			const std::pair<const char*, const char*> poses[] = {{"000038", "state=CWormStateSquat anim=86 "},
 				{"000042", "state=CWormStateSquat anim=85 "}, {"000065", "state=CWormStateJump anim=82 "},
-				{"000086", "state=CWormStateWait anim=83 "}};
+				{"000086", "state=CWormStateWait anim=83 "}, {"000100", "state=CWormStateWait anim=79 "}};
 			for (const auto& [frame, pose] : poses)
 			{
 				const std::string hero = HeroLine(shots, frame);
