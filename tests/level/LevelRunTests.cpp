@@ -4369,6 +4369,22 @@ const SSample kSamples[] = {
 			"level: raven boss 200's hook 0 turns back up at the floor"},
 		{"died at", "level: HUD 0 shows 99% hit points", "flying left", "checkpoint 1 reached"}, {"knocked back by the whip"},
 		{"000144", "000150", "000160", "000175"}, nullptr, {"CWorm CWormStateWhip"}},
+	// The gun aimed down and ahead (anim 31), let go: its stop (32) plays out in the shoot state
+	// and leaves for the wait, and down still held turns the wait into a squat. A stop the shoot
+	// state did not know for one would keep him in it.
+	{"TheScrapGunDownSampleStopsTheDownAndAheadAimIntoTheWait", "scrapTown", "scrap_gun_down.txt",
+		{"level: 1 entered"}, {"died at"}, {}, {"000070", "000082", "000086", "000100"}, nullptr,
+		{"CWorm CWormStateShoot", "CWorm CWormStateSquat"},
+		[](const std::string& shots) {
+			const std::pair<const char*, const char*> poses[] = {{"000070", "state=CWormStateShoot anim=31 "},
+				{"000082", "state=CWormStateShoot anim=32 "}, {"000086", "state=CWormStateWait anim=4 "},
+				{"000100", "state=CWormStateSquat "}};
+			for (const auto& [frame, pose] : poses)
+			{
+				const std::string hero = HeroLine(shots, frame);
+				EXPECT_NE(hero.find(pose), std::string::npos) << frame << ": " << hero;
+			}
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
