@@ -2769,15 +2769,16 @@ const SSample kSamples[] = {
 		}},
 	// The bare hero at the rat run's start: squatting bare (anim 85), standing up (86) and down again
 	// at once; a jump where he stands (82) that a press of the whip leaves a jump; and the bare
-	// landing (83), with no armor under him. Poses of the suit, a squat that ignores a second press
-	// or a whip that works bare shows otherwise.
+	// landing (83), with no armor under him, which plays out and gives way to the bare stand (79).
+	// Poses of the suit, a squat that ignores a second press, a whip that works bare or a landing
+	// that never ends shows otherwise.
 	{"TheBareMovesSampleSquatsAgainJumpsAndLandsWithoutTheSuit", "ratRun", "rat_bare_moves.txt", {"level: 13 entered"},
-		{"died at", "puts on the armor"}, {}, {"000038", "000042", "000065", "000086"}, nullptr,
+		{"died at", "puts on the armor"}, {}, {"000038", "000042", "000065", "000086", "000100"}, nullptr,
 		{"CWorm CWormStateSquat", "CWorm CWormStateJump"},
 		[](const std::string& shots) {
 			const std::pair<const char*, const char*> poses[] = {{"000038", "state=CWormStateSquat anim=86 "},
 				{"000042", "state=CWormStateSquat anim=85 "}, {"000065", "state=CWormStateJump anim=82 "},
-				{"000086", "state=CWormStateWait anim=83 "}};
+				{"000086", "state=CWormStateWait anim=83 "}, {"000100", "state=CWormStateWait anim=79 "}};
 			for (const auto& [frame, pose] : poses)
 			{
 				const std::string hero = HeroLine(shots, frame);
@@ -4519,6 +4520,22 @@ const SSample kSamples[] = {
 			"level: chunk 300 lets a hit of kind 0 pass, still reacting to the last", "level: HUD 0 shows 99% hit points"},
 		{"died at", "hit by a box"}, {"lets a hit"}, {"001178", "001190", "001226"}, nullptr,
 		{"CChunkManager CChunkStateBoxOrGun", "CChunkManager CChunkStateShoot"}},
+	// The gun aimed down and ahead (anim 31), let go: its stop (32) plays out in the shoot state
+	// and leaves for the wait, and down still held turns the wait into a squat. A stop the shoot
+	// state did not know for one would keep him in it.
+	{"TheScrapGunDownSampleStopsTheDownAndAheadAimIntoTheWait", "scrapTown", "scrap_gun_down.txt",
+		{"level: 1 entered"}, {"died at"}, {}, {"000070", "000082", "000086", "000100"}, nullptr,
+		{"CWorm CWormStateShoot", "CWorm CWormStateSquat"},
+		[](const std::string& shots) {
+			const std::pair<const char*, const char*> poses[] = {{"000070", "state=CWormStateShoot anim=31 "},
+				{"000082", "state=CWormStateShoot anim=32 "}, {"000086", "state=CWormStateWait anim=4 "},
+				{"000100", "state=CWormStateSquat "}};
+			for (const auto& [frame, pose] : poses)
+			{
+				const std::string hero = HeroLine(shots, frame);
+				EXPECT_NE(hero.find(pose), std::string::npos) << frame << ": " << hero;
+			}
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
