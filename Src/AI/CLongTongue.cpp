@@ -183,6 +183,9 @@ CState* CLongTongueStaticFunc::IsJump(CStateMachine* machine)
 		if (CLongTongue::LONGTONGUE_ATTACK_RANGE < dx && dx < CLongTongue::LONGTONGUE_INOUT_GROUND &&
 			dy < CLongTongue::LONGTONGUE_INOUT_GROUND)
 			return CLongTongueStateJump::GetSingletonPtr();
+		if (CLongTongue::LONGTONGUE_ATTACK_RANGE < dx)
+			level_trace("level: long tongue %d's picture ends with player %d out of its reach (%d px across, %d px up or down)\n",
+				t->m_ID, hero->m_playerIndex, dx, dy);
 	}
 	return nullptr;
 }

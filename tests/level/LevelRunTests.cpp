@@ -4536,6 +4536,25 @@ const SSample kSamples[] = {
 				EXPECT_NE(hero.find(pose), std::string::npos) << frame << ": " << hero;
 			}
 		}},
+	// The long tongue, lashed back under, comes out again while the hero walks off: its coming-out
+	// picture ends in the very frame he steps 500 px away, and with him out of its reach it goes back
+	// under; a tongue that hopped or lashed at a hero that far, or that waited out its picture first,
+	// would stay out.
+	{"TheTongueLeaveSampleSendsTheTongueUnderAsItsPictureEndsWithTheHeroGone", "lab_01", "lab_tongue_leave.txt",
+		{"level: 9 entered", "level: long tongue 17 comes back out at (3700, 1400)",
+			"level: long tongue 17's picture ends with player 0 out of its reach (500 px across, 8 px up or down)"},
+		{"died at"}, {"out of its reach"}, {"001165", "001173", "001174", "001185"}, nullptr,
+		{"CLongTongue CLongTongueStateOut", "CLongTongue CLongTongueStateInGround"},
+		[](const std::string& shots) {
+			const std::pair<const char*, const char*> states[] = {{"001165", "state=CLongTongueStateOut anim=0 "},
+				{"001173", "state=CLongTongueStateOut anim=0 frame=2"}, {"001174", "state=CLongTongueStateInGround "},
+				{"001185", "state=CLongTongueStateInGround "}};
+			for (const auto& [frame, state] : states)
+			{
+				const std::string tongue = RecordedActor(shots, frame, "CLongTongue id=17 ");
+				EXPECT_NE(tongue.find(state), std::string::npos) << frame << ": " << tongue;
+			}
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
