@@ -4555,6 +4555,30 @@ const SSample kSamples[] = {
 				EXPECT_NE(tongue.find(state), std::string::npos) << frame << ": " << tongue;
 			}
 		}},
+	// The seesaw turned back in its swing by the hero alone, before Duzi has come up to it (he is
+	// still on the ground short of its left end): on over the centre as it swings left, and back
+	// as it swings right. Then the hero jumps off as it swings right, and it swings on to its right
+	// end and bounces back without him. A board that waited for the end of a swing, or stopped
+	// once he was off, shows otherwise.
+	{"TheSeesawAloneTurnsSampleTurnsTheBoardBackUnderTheHeroAloneAndSwingsOnWithoutHim", "planetEscort",
+		"seesaw_alone_turns.txt",
+		{"level: 14 entered", "level: seesaw 12 tips to the left under the hero at 1950",
+			"level: seesaw 12 tips to the right under the hero at 2009, turned back in its swing",
+			"level: seesaw 12 tips to the left under the hero at 1992, turned back in its swing",
+			"level: seesaw 12 bounces back from its left end", "level: seesaw 12 tips to the right under the hero at 2008",
+			"level: seesaw 12 bounces back from its right end"},
+		{"died at", "thrown by seesaw"}, {}, {"001006", "001012", "001019", "001031", "001040"}, nullptr,
+		{"CSeesaw CSeesawStateSway"},
+		[](const std::string& shots) {
+			for (const char* frame : {"001012", "001019"})
+			{
+				const std::string duzi = RecordedActor(shots, frame, "CDuzi id=10 ");
+				EXPECT_GT(RecordedPlace(duzi, "CDuzi").second, 785.0f) << "Duzi on the board already: " << duzi;
+			}
+			const std::string hero = HeroLine(shots, "001031");
+			EXPECT_NE(hero.find("state=CWormStateJump "), std::string::npos) << hero;
+			EXPECT_LT(RecordedPlace(hero, "CWorm").second, 700.0f) << "not off the board: " << hero;
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
