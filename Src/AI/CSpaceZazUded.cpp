@@ -327,8 +327,11 @@ CState* RivalBumpToNormal(CStateMachine* machine)
 	CSpaceZazUded* rival = Rival(machine);
 	if (!rival->HasEnded())
 		return nullptr;
+	const float bumpSpeed = rival->m_fSpeed;
 	if (rival->m_fSpeed < SpaceCfg::SPACE_ZAZUDED_MAX_SPEED)
 		rival->m_fSpeed = SpaceCfg::SPACE_ZAZUDED_MAX_SPEED;
+	level_trace("level: racing raven %d ends its bump at %d, flying on at %d\n", rival->m_ID,
+		static_cast<int>(-bumpSpeed), static_cast<int>(-rival->m_fSpeed));
 	return CSpaceZazUdedStateFlyNormal::GetSingletonPtr();
 }
 

@@ -4157,10 +4157,16 @@ const SSample kSamples[] = {
 	// The racing raven meeting the hero in his speed ball's burst, high on the left of the tunnel:
 	// it takes his burst speed for the bump, and its push carries him up against the tunnel's top
 	// end. On his way across the tunnel's bottom the rocks burst against the invincible hero
-	// without tumbling him: the first rock's is the one tumble.
+	// without tumbling him: the first rock's is the one tumble. The first bump ends at the hero's
+	// full speed, and the raven falls back to its own; the second takes his burst speed only for
+	// its first step, and ends at the raven's full speed, which it keeps.
 	{"TheSpaceRavenBurstSampleBumpsTheHeroAtBurstSpeedUpToTheTopEnd", "space_1", "space_raven_burst.txt",
-		{"level: 2 entered", "level: racing raven 301 bumps player 0\n", "level: racing raven 301 bumps player 0, faster than full speed"},
-		{"shielded", "ends toward"}, {"faster than full speed", "rocket tumbles"}, {"000268", "000276", "000290"}, nullptr,
+		{"level: 2 entered", "level: racing raven 301 bumps player 0\n",
+			"level: racing raven 301 ends its bump at 8000, flying on at 6000",
+			"level: racing raven 301 bumps player 0, faster than full speed",
+			"level: racing raven 301 ends its bump at 6000, flying on at 6000"},
+		{"shielded", "ends toward"}, {"faster than full speed", "rocket tumbles", "ends its bump at 6000"},
+		{"000268", "000276", "000290", "000304"}, nullptr,
 		{"CSpaceZazUded CSpaceZazUdedStateFlyCollide"}},
 	// The racing raven meeting the hero in his shielded phase: it leaves him unpushed and drifts
 	// off for the whole bump at its own full speed, up to the tunnel's top end. On the way the
