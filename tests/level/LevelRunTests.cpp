@@ -4585,6 +4585,30 @@ const SSample kSamples[] = {
 			EXPECT_NE(hero.find("state=CWormStateJump "), std::string::npos) << hero;
 			EXPECT_LT(RecordedPlace(hero, "CWorm").second, 700.0f) << "not off the board: " << hero;
 		}},
+	// The rival keeps within 2500 px of the hero it chases: left rising above a hero whose rope
+	// gave way on the way up, it turns back and drops after him at 3200 px/s.
+	{"TheBungeeRivalBackSampleTurnsTheRisingRivalBackAfterTheFallenHero", "bungee_01", "bungee_rival_back.txt",
+		{"level: 19 entered", "level: bungee player 0 hits the left wall in round 1, rope worn 8 of 9",
+			"level: bungee player 0 hits the left wall in round 1, rope worn 9 of 9",
+			"level: bungee player 0's rope gives way in round 1"},
+		{"died at", "bitten", "rival 200 hits", "round 1 won"}, {"gives way"},
+		{"001452", "001454", "001520", "001530", "001540", "001550", "001640"}, nullptr, {"CZovo CZovoStateBungee"},
+		[](const std::string& shots) {
+			const auto y = [&](const char* frame, const char* what) {
+				const std::string line = ActorLine(shots, frame, what);
+				const size_t at = line.find(" y=");
+				return at == std::string::npos ? -1.0f : std::stof(line.substr(at + 3));
+			};
+			const float rising = y("001520", "CZovo id=200 "), highest = y("001530", "CZovo id=200 ");
+			ASSERT_GT(rising, 0.0f);
+			EXPECT_LT(highest, rising) << "the rival rising on after the hero's rope gave way";
+			EXPECT_GT(y("001530", "CBungeeWorm id=0 ") - highest, 2000.0f) << "far above the fallen hero";
+			// Turned back: 534 px down in the ten frames (3200 px/s), the hero still far below.
+			const float back = y("001540", "CZovo id=200 "), later = y("001550", "CZovo id=200 ");
+			EXPECT_GT(back, highest) << "the rival not turned back";
+			EXPECT_NEAR(later - back, 534.0f, 2.0f) << "not dropping at 3200 px/s";
+			EXPECT_LE(y("001550", "CBungeeWorm id=0 ") - later, 2500.0f);
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
