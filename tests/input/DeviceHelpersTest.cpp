@@ -26,7 +26,10 @@ TEST(MotionSensor, IsKeptWithinHalfAUnitEitherWay)
 
 TEST(Accelerometer, FirstReadingIsZeroThenFollowsTheDevice)
 {
-	// The shell's launch slows the sensor down before the game's accelerometer exists.
+	// The shell's launch slows the sensor down before the game's accelerometer exists. The interval
+	// the test found is handed back at its end: taking the sensor over leaves it at 1/15 s whatever
+	// the pad's accelerometer switch says, which a later test would start from.
+	const double found = Platform_GetAccelerometerUpdateInterval();
 	Platform_SetAccelerometerUpdateInterval(3.0);
 	Platform_SetAcceleration(0.3, 0.2, 0.1);
 
@@ -43,6 +46,7 @@ TEST(Accelerometer, FirstReadingIsZeroThenFollowsTheDevice)
 	EXPECT_FLOAT_EQ(x, 0.6f);
 	EXPECT_FLOAT_EQ(y, 0.0f);
 	EXPECT_FLOAT_EQ(z, -0.8f);
+	Platform_SetAccelerometerUpdateInterval(found);
 }
 
 TEST(EnableAccelerometer, ActsOnlyWhenTheSwitchChanges)
