@@ -417,8 +417,12 @@ void CSpaceZazUdedStateFlyCollide::Update(CStateMachine* machine)
 	{
 		if (h)
 		{
-			h->m_fAngle = Clamp(h->m_fAngle + (rival->m_bPushDown ? -kBump : kBump));
+			const float was = h->m_fAngle, pushed = was + (rival->m_bPushDown ? -kBump : kBump);
+			h->m_fAngle = Clamp(pushed);
 			h->m_bSteerLocked = true;
+			if (h->m_fAngle != pushed && h->m_fAngle != was)
+				level_trace("level: racing raven %d pushes player %d to the end of his reach at %d degrees\n", rival->m_ID,
+					h->m_playerIndex, static_cast<int>(std::lround(h->m_fAngle * 180.0f / kPi)));
 		}
 	}
 	else if (f > 4)

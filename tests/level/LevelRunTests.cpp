@@ -4175,6 +4175,17 @@ const SSample kSamples[] = {
 		{"level: 2 entered", "level: racing raven 301 bumps player 0\n", "level: racing raven 301 bumps player 0, shielded"},
 		{"faster than full speed", "ends toward"}, {"shielded", "rocket tumbles"}, {"000246", "000268", "000280"}, nullptr,
 		{"CSpaceZazUded CSpaceZazUdedStateFlyCollide", "CFlyWorm CWormStateFlyInvincible"}},
+	// The racing raven catching the hero up at the right end of his reach, above him: its bump
+	// pushes him down against the end, which holds him at -15 degrees round the tunnel rather than
+	// letting the push carry him on past it (the push is traced once, where it meets the end).
+	{"TheSpaceRavenRightEndSamplePushesTheHeroAgainstTheEndOfHisReach", "space_1", "space_raven_right_end.txt",
+		{"level: 2 entered", "level: racing raven 301 bumps player 0\n",
+			"level: player 0's rocket tumbles, far from the tunnel's bottom, at 110 degrees",
+			"level: racing raven 301 bumps player 0\n",
+			"level: racing raven 301 pushes player 0 to the end of his reach at -15 degrees",
+			"level: racing raven 301 ends its bump at 8000, flying on at 6000"},
+		{"shielded", "faster than full speed", "ends toward"}, {"pushes player 0"}, {"000600", "000609", "000630", "000660"},
+		nullptr, {"CSpaceZazUded CSpaceZazUdedStateFlyCollide"}},
 	// A bottle that reaches the ground in the frame it touches the hero hurts him and is gone: it
 	// does not also burst on the floor (no shatter line, no glass breaking).
 	{"TheBottleLandSampleHurtsTheHeroWithoutBurstingOnTheFloor", "labBoss", "lab_bottle_land.txt",
