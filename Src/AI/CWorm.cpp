@@ -11,6 +11,7 @@
 #include "CTrigger.h"
 #include "CWormState.h"
 #include "CWormStates.h"
+#include "DebugFlags.h"
 #include "Game.h"
 #include "GameAssert.h"
 #include "GameClock.h"
@@ -1243,7 +1244,10 @@ void CWorm::EnableLockToLineAfterLeaveLine()
 	if (CLinePhysics* lines = Game::GetCurLinePhysics())
 		lines->UnlockActorToLine(this);
 	if (line->m_kind != 4)
+	{
+		level_trace("level: player %d lets go of a line of kind %d in the air at (%.0f, %.0f)\n", m_playerIndex, line->m_kind, m_posX, m_posY);
 		m_bRelockLine = true;
+	}
 }
 
 CWorm* CWorm::CastPointer(CStateMachine* machine)

@@ -231,7 +231,10 @@ void CWorm::UpdateInTheAir(bool falling, bool helicopterAllowed)
 		}
 		if (m_bBare && ((m_anim == ANIM_BARE_RISE && v.Y > 0.0f) || v.Y >= -static_cast<float>(WORM_BARE_JUMP_SPEED_Y) ||
 			v.Y >= static_cast<float>(WORM_MAX_FALL_SPEED_Y)))
+		{
+			level_trace("level: player %d falls bare at %.0f px/s at (%.0f, %.0f)\n", m_playerIndex, v.Y, m_posX, m_posY);
 			SetAnimation(ANIM_BARE_FALL, -1, false);
+		}
 		if ((m_bInTube && !lift) || launch)
 			playSound("SFX/TUBE");
 		m_bInTube = lift;

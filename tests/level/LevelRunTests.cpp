@@ -2785,6 +2785,32 @@ const SSample kSamples[] = {
 				EXPECT_NE(hero.find(pose), std::string::npos) << frame << ": " << hero;
 			}
 		}},
+	// A full bare jump: held all the way, he comes down as fast as he went up (1200 px/s), and that
+	// turns the bare jump (82) into the bare falling pose (92) in the frame before he lands; then
+	// the bare landing (83). A jump that never reaches that speed or a pose of the suit shows
+	// otherwise.
+	{"TheBareFallSampleTurnsAFullBareJumpIntoTheFallingPose", "ratRun", "rat_bare_fall.txt",
+		{"level: 13 entered", "level: player 0 falls bare at "}, {"died at", "puts on the armor"}, {"falls bare"},
+		{"000070", "000098", "000100"}, nullptr, {"CWorm CWormStateJump"},
+		[](const std::string& shots) {
+			const std::pair<const char*, const char*> poses[] = {{"000070", "state=CWormStateJump anim=82 "},
+				{"000098", "state=CWormStateJump anim=92 "}, {"000100", "state=CWormStateWait anim=83 "}};
+			for (const auto& [frame, pose] : poses)
+			{
+				const std::string hero = HeroLine(shots, frame);
+				EXPECT_NE(hero.find(pose), std::string::npos) << frame << ": " << hero;
+			}
+		}},
+	// A jump up through the pulley wheel's rolling line away from the wheel: the line is none to
+	// hang from, so the hero lets go of it in the air (kind 8) and comes down under it, the wheel
+	// left where it hangs.
+	{"TheLineJumpSampleLetsGoOfTheWheelsLineInTheAir", "ratRun", "rat_line_jump.txt",
+		{"level: 13 entered", "level: a hero puts on the armor 20", "level: player 0 lets go of a line of kind 8 in the air at ("},
+		{"died at", "carries a hero", "hangs"}, {}, {"000680", "000700", "000730"}, nullptr, {"CWorm CWormStateJump"},
+		[](const std::string& shots) {
+			const std::string landed = HeroLine(shots, "000730");
+			EXPECT_NE(landed.find("state=CWormStateWait "), std::string::npos) << landed;
+		}},
 	// Turning round on ratRun's pulley wheel: each press of left or right turns the hanging hero
 	// that way, and he hangs on as the wheel rolls. Presses the wheel ignores stop the trace.
 	{"TheWheelTurnSampleTurnsTheHangingHeroLeftAndRight", "ratRun", "rat_wheel_turn.txt",
