@@ -154,6 +154,9 @@ CState* CWormStaticFunc::IsHurt(CStateMachine* machine)
 CState* CWormStaticFunc::IsJump(CStateMachine* machine)
 {
 	CWorm* hero = CastPointer(machine);
+	if (Pressed(GAME_KEY_JUMP) && !hero->IsCanStand())
+		level_trace("level: player %d presses jump with no ground under him (under him a frame ago: %d) at (%.0f, %.0f)\n",
+			hero->m_playerIndex, static_cast<int>(hero->IsPreCanStand()), hero->m_posX, hero->m_posY);
 	if (Pressed(GAME_KEY_JUMP) && (hero->IsCanStand() || hero->IsPreCanStand()))
 		return Jump(hero, FLAG_TAKE_OFF);
 	if (hero->IsOnSuperJump())
@@ -172,7 +175,10 @@ CState* CWormStaticFunc::IsJump(CStateMachine* machine)
 
 CState* CWormStaticFunc::IsSquat(CStateMachine* machine)
 {
-	return Held(GAME_KEY_DOWN) && CastPointer(machine)->IsCanStand() ? CWormStateSquat::GetSingletonPtr() : nullptr;
+	CWorm* hero = CastPointer(machine);
+	if (Held(GAME_KEY_DOWN) && !hero->IsCanStand())
+		level_trace("level: player %d holds down with no ground under him at (%.0f, %.0f)\n", hero->m_playerIndex, hero->m_posX, hero->m_posY);
+	return Held(GAME_KEY_DOWN) && hero->IsCanStand() ? CWormStateSquat::GetSingletonPtr() : nullptr;
 }
 
 CState* CWormStaticFunc::IsFall(CStateMachine* machine)
@@ -365,6 +371,7 @@ int CWormStaticFunc::FireGun(CWorm* hero, CWormState* state, irr::core::vector2d
 {
 	irr::core::vector2d<float>& p = hero->m_shootDir;
 	const bool pZero = std::fabs(p.X) <= 0.01f && std::fabs(p.Y) <= 0.01f;
+	const irr::core::vector2d<float> was = p;
 	if (pZero || p == dir || (std::fabs(p.Y) <= 0.01f && std::fabs(dir.Y) <= 0.01f))
 		p = dir;
 	else
@@ -372,6 +379,9 @@ int CWormStaticFunc::FireGun(CWorm* hero, CWormState* state, irr::core::vector2d
 		const irr::core::vector2d<float> sum = p + dir;
 		p = sum.getLengthSQ() > 0.0f ? irr::core::vector2d<float>(sum).normalize() : dir;
 	}
+	if (!pZero && was.X == -dir.X && was.Y == -dir.Y)
+		level_trace("level: player %d's gun turns straight round from (%.0f, %.0f) to (%.0f, %.0f) at (%.0f, %.0f)\n",
+			hero->m_playerIndex, was.X, was.Y, p.X, p.Y, hero->m_posX, hero->m_posY);
 	// Rounds by the time shot so far, never more than are left.
 	const int shots = hero->TakeGunShots(ms);
 	if (shots > 0)

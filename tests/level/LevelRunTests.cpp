@@ -4579,6 +4579,49 @@ const SSample kSamples[] = {
 				EXPECT_NE(hero.find(pose), std::string::npos) << frame << ": " << hero;
 			}
 		}},
+	// The gun's aim turned straight round while it fires: ahead to the right and then to the left,
+	// straight up and then straight down, each in one frame. The aim takes the new way at once;
+	// blended with the old one, up and down would cancel out and leave it where it was.
+	{"TheScrapGunTurnSampleTurnsTheFiringAimStraightRound", "scrapTown", "scrap_gun_turn.txt",
+		{"level: 1 entered", "level: player 0's gun turns straight round from (1, 0) to (-1, 0) at (600, 1884)",
+			"level: player 0's gun turns straight round from (0, -1) to (0, 1) at (600, 1884)"},
+		{"died at"}, {"from (1, 0)", "from (0, -1)"}, {"000066", "000110", "000126"}, nullptr,
+		{"CWorm CWormStateShoot"},
+		[](const std::string& shots) {
+			// Fired ahead (anim 35), straight up (27) and straight down (33).
+			const std::pair<const char*, const char*> poses[] = {{"000066", "state=CWormStateShoot anim=35 "},
+				{"000110", "state=CWormStateShoot anim=27 "}, {"000126", "state=CWormStateShoot anim=33 "}};
+			for (const auto& [frame, pose] : poses)
+			{
+				const std::string hero = HeroLine(shots, frame);
+				EXPECT_NE(hero.find(pose), std::string::npos) << frame << ": " << hero;
+			}
+		}},
+	// Set down on the top of the wall he climbs with no ground under him, the hero gets no jump
+	// from a press in that first frame, nor a squat from down held: neither was there ground a
+	// frame ago. He drops on down, the press opening his helicopter glide (anim 67) as one in the
+	// air does; a take-off would lift him above the wall's top.
+	{"TheScrapClimbTopSampleGivesNoJumpOrSquatWithNoGroundUnderTheHero", "scrapTown", "scrap_climb_top.txt",
+		{"level: 1 entered", "level: player 0 presses jump with no ground under him (under him a frame ago: 0) at (3100, 1600)",
+			"level: player 0 holds down with no ground under him at (3100, 1600)"},
+		{"died at"}, {"presses jump with no ground", "holds down with no ground"}, {"000412", "000413", "000430", "000445"},
+		nullptr, {"CWorm CWormStateClimb", "CWorm CWormStateJump"},
+		[](const std::string& shots) {
+			const auto y = [&](const char* frame) {
+				const std::string line = HeroLine(shots, frame);
+				const size_t at = line.find(" y=");
+				return at == std::string::npos ? -1.0f : std::stof(line.substr(at + 3));
+			};
+			EXPECT_NE(HeroLine(shots, "000412").find("state=CWormStateWait "), std::string::npos);
+			const float top = y("000412");
+			ASSERT_GT(top, 0.0f);
+			for (const char* frame : {"000413", "000430", "000445"})
+			{
+				EXPECT_NE(HeroLine(shots, frame).find("state=CWormStateJump anim=67 "), std::string::npos) << frame;
+				EXPECT_GT(y(frame), top) << frame << ": lifted above the wall's top";
+			}
+			EXPECT_GT(y("000445"), y("000430")) << "not dropping";
+		}},
 	// The long tongue, lashed back under, comes out again while the hero walks off: its coming-out
 	// picture ends in the very frame he steps 500 px away, and with him out of its reach it goes back
 	// under; a tongue that hopped or lashed at a hero that far, or that waited out its picture first,
