@@ -1560,6 +1560,28 @@ const SSample kSamples[] = {
 			"level: submarine 30 turns back at the view's right edge"},
 		{"crashes", "died at", "lets its heroes out", "the level ends"}, {},
 		{"000400", "000700", "000756", "000790"}, nullptr, {"CSubmarine CSubmarineStateMove"}},
+	// The submarine boarded without its engines turned and fired straight up: let go, it coasts up
+	// a straight line and the water slows it to a stop, its x never changing. A submarine that
+	// took a speed with no sideways part for one at rest would rise on and never stop.
+	{"TheSubmarineStraightUpSampleCoastsToAStopOnAStraightLine", "underWater_1", "underwater_straight_up.txt",
+		{"level: 10 entered", "level: submarine 30 boarded at (900, 1700)"},
+		{"crashes", "died at", "turns back at", "docks at valve"}, {"boarded at"},
+		{"000170", "000200", "000230", "000260", "000290"}, nullptr, {"CSubmarine CSubmarineStateMove"},
+		[](const std::string& shots) {
+			const auto place = [&shots](const char* frame) {
+				return RecordedPlace(ActorLine(shots, frame, "CSubmarine id=30 "), "CSubmarine id=30");
+			};
+			for (const char* frame : {"000170", "000200", "000230", "000260", "000290"})
+				EXPECT_FLOAT_EQ(place(frame).first, 900.0f) << frame << ": the submarine left its straight line";
+			const float y170 = place("000170").second, y200 = place("000200").second, y230 = place("000230").second;
+			EXPECT_LT(y200, y170) << "not coasting up";
+			EXPECT_LT(y230, y200) << "not coasting up";
+			// 266 px/s at the let-go, slowed by 200 px/s each second: 108 px in the first half
+			// second, 58 in the next.
+			EXPECT_NEAR(y170 - y200, 108.0f, 2.0f);
+			EXPECT_NEAR(y200 - y230, 58.0f, 2.0f);
+			EXPECT_FLOAT_EQ(place("000260").second, place("000290").second) << "the submarine did not stop";
+		}},
 	// The raven's hooks let fall: the view running left keeps the raven inside it, the hooks that
 	// reach the floor turn back up, and their hits take the hero down; the duel starts again at
 	// the checkpoint.
