@@ -497,7 +497,7 @@ void CZovo::TouchHero(CBungeeWorm* p, int index)
 		else
 			m_fDizzySpeed = -m_fDizzySpeed;
 		level_trace("level: bungee rival %d turns dizzy at (%.0f, %.0f) in round %d%s\n", m_ID, m_posX, m_posY,
-			Bungee::Round() + 1, !away ? "" : (ahead <= kSpinLeft ? ", spinning away from the left side" : ", spinning away from the right side"));
+			Bungee::Round() + 1, away ? ", spinning away from the side" : "");
 		SetV(vx, vy0);
 		m_acc.X = 0.0f;
 		SetAnimation(ANIM_DIZZY, -1, true);
@@ -718,8 +718,9 @@ void CZovoRoundState::Dizziness(CZovo* rival, CBungeeWorm* target, float aimX, f
 			rival->m_vChasePoint.set(aimX, aimY);
 			if ((vy0 > 0.0f && y < target->m_posY - 300.0f) || (vy0 < 0.0f && y > target->m_posY + 300.0f))
 			{
+				const char* const side[] = {"below", "above"};
 				level_trace("level: bungee rival %d comes out of its dizziness %.0f px %s player %d and chases him in round %d\n",
-					rival->m_ID, std::fabs(target->m_posY - y), y < target->m_posY ? "above" : "below", target->m_playerIndex,
+					rival->m_ID, std::fabs(target->m_posY - y), side[static_cast<int>(y < target->m_posY)], target->m_playerIndex,
 					Bungee::Round() + 1);
 				rival->StartChasing(aimX, aimY);
 			}
