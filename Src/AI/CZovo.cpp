@@ -330,6 +330,8 @@ void CZovo::Restrict()
 		return;
 	if (m_posY <= 200.0f)
 	{
+		level_trace("level: bungee rival %d rises past the top of the shaft and drops back at (%.0f, %.0f) in round %d\n", m_ID,
+			m_posX, m_posY, Bungee::Round() + 1);
 		if (m_nPhase > 2)
 			SetAnimation(ANIM_FALL, -1, true);
 		SetV(0.0f, 500.0f);
@@ -354,7 +356,12 @@ void CZovo::Restrict()
 void CZovo::DripOne(float vy0)
 {
 	if (m_nDropCount >= 99)
+	{
+		// The slots are used round again from the first: its drop leaves where it was.
+		level_trace("level: bungee rival %d's drips start again from the first drop at (%.0f, %.0f) in round %d\n", m_ID,
+			m_posX, m_posY, Bungee::Round() + 1);
 		m_nDropCount = 0;
+	}
 	const int slot = m_nDropCount++;
 	AnimObject2D& drop = m_Drops[slot];
 	drop.SetAnimation((Math::Rand() & 1) ? ANIM_DROP_B : ANIM_DROP_A, -1, true);
@@ -484,10 +491,13 @@ void CZovo::TouchHero(CBungeeWorm* p, int index)
 		m_nDizzyTurns = 0;
 		float vx = (Math::Rand() % 3 == 0) ? 0.0f : m_fDizzySpeed;
 		const float ahead = m_posX + static_cast<float>(m_nDizzyTurnTime) * vx / 1000.0f;
-		if (ahead <= kSpinLeft || ahead >= kSpinRight)
+		const bool away = ahead <= kSpinLeft || ahead >= kSpinRight;
+		if (away)
 			vx = -vx;
 		else
 			m_fDizzySpeed = -m_fDizzySpeed;
+		level_trace("level: bungee rival %d turns dizzy at (%.0f, %.0f) in round %d%s\n", m_ID, m_posX, m_posY,
+			Bungee::Round() + 1, away ? ", spinning away from the side" : "");
 		SetV(vx, vy0);
 		m_acc.X = 0.0f;
 		SetAnimation(ANIM_DIZZY, -1, true);
@@ -681,7 +691,11 @@ void CZovoRoundState::Dizziness(CZovo* rival, CBungeeWorm* target, float aimX, f
 			vx = 0.0f;
 		const float ahead = rival->m_posX + static_cast<float>(rival->m_nDizzyTurnTime) * vx / 1000.0f;
 		if (ahead <= kSpinLeft || ahead >= kSpinRight)
+		{
 			vx = -vx;
+			level_trace("level: bungee rival %d's dizzy spin turns away from the %s side at (%.0f, %.0f) in round %d\n",
+				rival->m_ID, ahead <= kSpinLeft ? "left" : "right", rival->m_posX, rival->m_posY, Bungee::Round() + 1);
+		}
 		else
 			rival->m_fDizzySpeed = -rival->m_fDizzySpeed;
 		rival->SetV(vx, vy0);
@@ -703,7 +717,13 @@ void CZovoRoundState::Dizziness(CZovo* rival, CBungeeWorm* target, float aimX, f
 		{
 			rival->m_vChasePoint.set(aimX, aimY);
 			if ((vy0 > 0.0f && y < target->m_posY - 300.0f) || (vy0 < 0.0f && y > target->m_posY + 300.0f))
+			{
+				const char* const side[] = {"below", "above"};
+				level_trace("level: bungee rival %d comes out of its dizziness %.0f px %s player %d and chases him in round %d\n",
+					rival->m_ID, std::fabs(target->m_posY - y), side[static_cast<int>(y < target->m_posY)], target->m_playerIndex,
+					Bungee::Round() + 1);
 				rival->StartChasing(aimX, aimY);
+			}
 		}
 		const int p = rival->m_nPhase;
 		rival->SetAnimation(p == 0 || p == 1 || p == 2 || p == 6 ? CZovo::ANIM_FALL : CZovo::ANIM_RISE, -1, true);

@@ -4711,6 +4711,34 @@ const SSample kSamples[] = {
 			EXPECT_NEAR(later - back, 534.0f, 2.0f) << "not dropping at 3200 px/s";
 			EXPECT_LE(y("001550", "CBungeeWorm id=0 ") - later, 2500.0f);
 		}},
+	// Round 3 of the duel, the rival made dizzy four times: a dizzy spin heading into the left side
+	// turns back, a dizziness ending far below the hero sends it after him, its drips run past the
+	// hundredth drop and start again from the first, and, carried up past the top of the shaft while
+	// dizzy, it is stopped there and drops back instead of rising on out of the shaft.
+	{"TheBungeeDizzySampleKeepsTheDizzyRivalInsideTheShaft", "bungee_01", "bungee_dizzy.txt",
+		{"level: 19 entered", "level: bungee round 2 won, round 3 begins",
+			"level: bungee rival 200 turns dizzy at (1414, 6983) in round 3",
+			"level: bungee rival 200's dizzy spin turns away from the left side at (572, 3341) in round 3",
+			"level: bungee rival 200 comes out of its dizziness 356 px below player 0 and chases him in round 3",
+			"level: bungee rival 200's drips start again from the first drop at (601, 3793) in round 3",
+			"level: bungee rival 200 rises past the top of the shaft and drops back at (1202, 192) in round 3"},
+		{"died at", "duel won", "round 3 won"},
+		{"drips start again", "rises past the top"},
+		{"002510", "002992", "003227", "004415", "004417", "004425"}, nullptr, {"CZovo CZovoStateBungee3"},
+		[](const std::string& shots) {
+			const auto rival = [&](const char* frame) { return ActorLine(shots, frame, "CZovo id=200 "); };
+			const auto y = [&](const char* frame) {
+				const std::string line = rival(frame);
+				const size_t at = line.find(" y=");
+				return at == std::string::npos ? -1.0f : std::stof(line.substr(at + 3));
+			};
+			// Dizzy (anim 10) as its drips start again.
+			EXPECT_NE(rival("003227").find(" anim=10 "), std::string::npos) << rival("003227");
+			// Up to the top, stopped past it, then dropping back: it never rises above 200 px.
+			EXPECT_GT(y("004415"), 200.0f);
+			EXPECT_GT(y("004425"), y("004417")) << "the rival not dropping back";
+			EXPECT_GT(y("004417"), 180.0f) << "the rival rising on past the top";
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
