@@ -3248,6 +3248,34 @@ const SSample kSamples[] = {
 			EXPECT_NE(after.find("state=CWormStateHang "), std::string::npos) << after;
 			EXPECT_LT(RecordedPlace(after, "CWorm id=0").second, 1110.0f) << "still on the line: " << after;
 		}},
+	// Presses of the plasma gun while its shot is on its way: of the four plasma shots the treasure
+	// box's bonuses leave, the first press fires one; two presses while its firing pose plays and
+	// its beam shows fire nothing, and a press once it is gone fires the second. A gun that fired
+	// through its beam would leave one shot or none, and play its sound again in the pressed frames.
+	{"ThePlasmaPressesSampleFiresNothingWhileTheShotIsOnItsWay", "scrapTown", "scrap_plasma_presses.txt",
+		{"level: 1 entered", "level: HUD 0 shows 100% hit points, 10 lives, 4 plasma shots",
+			"level: HUD 0 shows 100% hit points, 10 lives, 3 plasma shots",
+			"level: HUD 0 shows 100% hit points, 10 lives, 2 plasma shots"},
+		{"0 plasma shots", "died at"}, {"100% hit points, 10 lives, 2 plasma shots"},
+		{"001430", "001456", "001476", "001500"},
+		[](const std::string& out) {
+			const std::string after = out.substr(out.find("10 lives, 4 plasma shots"));
+			EXPECT_EQ(after.find("1 plasma shots"), std::string::npos) << "a third shot fired:\n" << after;
+		},
+		{"CWorm CWormStateShoot"},
+		[](const std::string& shots) {
+			for (const char* frame : {"001456", "001476"})
+			{
+				const std::string hero = HeroLine(shots, frame);
+				EXPECT_NE(hero.find("state=CWormStateShoot anim=41 "), std::string::npos) << frame << ": " << hero;
+			}
+			// The first shot's sound still plays at the press of 1456; by 1476 it is over.
+			const std::string pressed = mwtest::ReadFile(shots + "/frame_001476.txt");
+			EXPECT_EQ(pressed.find("SFX/PLASMAGUN"), std::string::npos) << "no shot at the second press:\n" << pressed;
+			EXPECT_NE(HeroLine(shots, "001476").find(" frame=3"), std::string::npos) << "the firing pose at its end";
+			const std::string second = mwtest::ReadFile(shots + "/frame_001500.txt");
+			EXPECT_NE(second.find("SFX/PLASMAGUN"), std::string::npos) << "the second shot:\n" << second;
+		}},
 	// The submarine's hull broken by bumps: dived hard into the sea floor again and again with its
 	// engines held on, it loses ten hit points a hard bump, and the tenth crashes it long before
 	// its air runs out; the hero inside dies with it and starts again with a life less. A bump that
