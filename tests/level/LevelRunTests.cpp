@@ -4647,10 +4647,10 @@ const SSample kSamples[] = {
 				EXPECT_NE(hero.find(pose), std::string::npos) << frame << ": " << hero;
 			}
 		}},
-	// Set down on the top of the wall he climbs with no ground under him, the hero gets no jump
-	// from a press in that first frame, nor a squat from down held: neither was there ground a
-	// frame ago. He drops on down, the press opening his helicopter glide (anim 67) as one in the
-	// air does; a take-off would lift him above the wall's top.
+	// Set down on the top of the climb-up trigger he pulls himself up, where the town has no
+	// ground, the hero gets no jump from a press in that first frame, nor a squat from down held:
+	// neither was there ground a frame ago. He drops, the press opening his helicopter glide
+	// (anim 67) as one in the air does; a take-off would lift him above the trigger's top.
 	{"TheScrapClimbTopSampleGivesNoJumpOrSquatWithNoGroundUnderTheHero", "scrapTown", "scrap_climb_top.txt",
 		{"level: 1 entered", "level: player 0 presses jump with no ground under him (under him a frame ago: 0) at (3100, 1600)",
 			"level: player 0 holds down with no ground under him at (3100, 1600)"},
