@@ -814,7 +814,10 @@ void CWorm::CheckCollision(b2Fixture* shape, const ContactPoint* contact)
 			else if (v.Y >= 0.0f)
 				v.Y = 0.0f;
 			if (owner && owner->m_classID == CLASS_MAGGOT_PLATFORM && v.X != 0.0f)
+			{
+				level_trace("level: player %d runs on a rising maggot platform at (%.0f, %.0f)\n", m_playerIndex, m_posX, m_posY);
 				moveBy(-p.X, m.Y);
+			}
 			else
 				moveBy(m.X, m.Y);
 		}

@@ -4767,6 +4767,22 @@ const SSample kSamples[] = {
 			EXPECT_GT(y("004425"), y("004417")) << "the rival not dropping back";
 			EXPECT_GT(y("004417"), 180.0f) << "the rival rising on past the top";
 		}},
+	// A run along a maggot platform as a wave lifts it: the platform carries the hero up with it,
+	// but its drift to the left does not hold him back, so he covers his full running speed
+	// (500 px/s: 33 px in the four frames between the pins) while he rises.
+	{"TheThornChainRunSampleRunsAlongARisingPlatformAtHisOwnSpeed", "thorn_01", "thorn_chain_run.txt",
+		{"level: 8 entered", "level: the hint of actor 44 closes",
+			"level: player 0 runs on a rising maggot platform at (3681, 1444)"},
+		{"died at"}, {}, {"002090", "002094", "002098", "002126"}, nullptr,
+		{"CMaggotPlatform CMaggotPlatformStateMove"},
+		[](const std::string& shots) {
+			const auto place = [&](const char* frame) { return RecordedPlace(HeroLine(shots, frame), "CWorm id=0"); };
+			const std::pair<float, float> from = place("002094"), to = place("002098");
+			EXPECT_NE(HeroLine(shots, "002098").find(" state=CWormStateRun "), std::string::npos) << HeroLine(shots, "002098");
+			EXPECT_NEAR(to.first - from.first, 33.0f, 0.5f) << "held back or pushed on by the platform's drift";
+			EXPECT_LT(to.second, from.second - 5.0f) << "not carried up by the rising platform";
+			EXPECT_GT(place("002126").second, 1650.0f) << "still up on the chain";
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
