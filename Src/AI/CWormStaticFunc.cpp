@@ -544,6 +544,9 @@ CState* CWormStaticFunc::IsCanStandOnVehicle(CStateMachine* machine)
 		break;
 	case HERO_TAG_SUBMARINE:
 		ride = inAir && available;
+		if (!inAir)
+			level_trace("level: player %d turns down the ride submarine %d offers, not in a jump, at (%.0f, %.0f)\n",
+				hero->m_playerIndex, carrier->m_ID, hero->m_posX, hero->m_posY);
 		break;
 	default:
 		break;

@@ -4783,6 +4783,22 @@ const SSample kSamples[] = {
 			EXPECT_LT(to.second, from.second - 5.0f) << "not carried up by the rising platform";
 			EXPECT_GT(place("002126").second, 1650.0f) << "still up on the chain";
 		}},
+	// A carrier takes a hero only as he comes down on it from a jump: run straight through along
+	// the sea floor, the waiting submarine offers him a ride every frame he is inside it, and he
+	// turns each offer down and runs on. The submarine waits on, unused, where it lay.
+	{"TheUnderwaterPassSampleRunsThroughTheWaitingSubmarineWithoutBoardingIt", "underWater_1", "underwater_pass.txt",
+		{"level: 10 entered", "level: player 0 turns down the ride submarine 30 offers, not in a jump, at (758, 1684)"},
+		{"boarded", "died at"}, {}, {"000118", "000160"}, nullptr, {},
+		[](const std::string& shots) {
+			for (const char* frame : {"000118", "000160"})
+			{
+				const std::string sub = ActorLine(shots, frame, "CSubmarine id=30 ");
+				EXPECT_NE(sub.find(" x=900.00 y=1700.00 active=1 "), std::string::npos) << frame << ": " << sub;
+				EXPECT_NE(sub.find(" state=CSubmarineStateWait "), std::string::npos) << frame << ": " << sub;
+				EXPECT_NE(HeroLine(shots, frame).find(" state=CWormStateRun "), std::string::npos) << frame << ": " << HeroLine(shots, frame);
+			}
+			EXPECT_GT(RecordedPlace(HeroLine(shots, "000160"), "CWorm id=0").first, 1100.0f) << "held at the submarine";
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
