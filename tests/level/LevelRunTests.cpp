@@ -4799,6 +4799,21 @@ const SSample kSamples[] = {
 			}
 			EXPECT_GT(RecordedPlace(HeroLine(shots, "000160"), "CWorm id=0").first, 1100.0f) << "held at the submarine";
 		}},
+	// A jump pressed in the first frame off a ledge: the hero still runs, with no ground under his
+	// body, but his feet were on the ledge a frame ago and are just above the band below, so the
+	// press takes him off. A press that needs ground under his body lets him drop onto the band.
+	{"TheIntestineLedgeJumpSampleJumpsInTheFirstFrameOffTheLedge", "intestine", "intestine_ledge_jump.txt",
+		{"level: 17 entered",
+			"level: player 0 presses jump with no ground under him (under him a frame ago: 1) at (2892, 1184)"},
+		{"died at", "(under him a frame ago: 0)"}, {"presses jump with no ground"}, {"000064", "000066", "000080"},
+		nullptr, {},
+		[](const std::string& shots) {
+			const auto place = [&](const char* frame) { return RecordedPlace(HeroLine(shots, frame), "CWorm id=0"); };
+			EXPECT_NE(HeroLine(shots, "000064").find(" state=CWormStateRun "), std::string::npos) << HeroLine(shots, "000064");
+			EXPECT_NE(HeroLine(shots, "000066").find(" state=CWormStateJump "), std::string::npos) << HeroLine(shots, "000066");
+			EXPECT_LT(place("000066").second, place("000064").second - 20.0f) << "not taking off";
+			EXPECT_LT(place("000080").second, 1000.0f) << "no jump: dropped onto the band";
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
