@@ -4767,6 +4767,31 @@ const SSample kSamples[] = {
 			EXPECT_GT(y("004425"), y("004417")) << "the rival not dropping back";
 			EXPECT_GT(y("004417"), 180.0f) << "the rival rising on past the top";
 		}},
+	// The chunk lashed while it flinches from a box: struck idle by the box the spring threw, it takes
+	// the blow's hit points and flinches, and a lash landing in that flinch is let pass; the chunk
+	// goes on to spit with the box's blow alone taken. A chunk that let a lash pass only while it
+	// flinched from a lash or a shot would flinch anew from this one.
+	{"TheChunkBoxLashSampleLetsTheLashPassWhileTheChunkFlinchesFromTheBox", "chunkArena", "chunk_box_lash.txt",
+		{"level: 12 entered", "level: boss trigger 1 wakes actor 300", "level: chunk 300 hit by a box, 90 hit points left",
+			"level: chunk 300's spring throws the box at (16510, 1740)", "level: chunk 300 hit by a box, 80 hit points left",
+			"level: chunk 300 lets a hit of kind 0 pass, still reacting to the last"},
+		{"hit by a box, 70", "misses it and falls", "died at"}, {"lets a hit", "hit by a box, 80"},
+		{"003326", "003328", "003338", "003350"}, nullptr, {"CChunkManager CChunkStateBoxOrGun"},
+		[](const std::string& shots) {
+			const std::pair<const char*, const char*> chunk[] = {{"003326", " hp=90 state=CChunkStateInit "},
+				{"003328", " hp=80 state=CChunkStateBoxOrGun "}, {"003338", " hp=80 state=CChunkStateBoxOrGun "},
+				{"003350", " hp=80 state=CChunkStateShoot "}};
+			for (const auto& [frame, state] : chunk)
+			{
+				const std::string line = ActorLine(shots, frame, "CChunkManager id=300");
+				EXPECT_NE(line.find(state), std::string::npos) << frame << ": " << line;
+			}
+			for (const char* frame : {"003328", "003338"})
+			{
+				const std::string hero = ActorLine(shots, frame, "CWorm id=0");
+				EXPECT_NE(hero.find(" state=CWormStateWhip "), std::string::npos) << frame << ": " << hero;
+			}
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
