@@ -4792,6 +4792,23 @@ const SSample kSamples[] = {
 				EXPECT_NE(hero.find(" state=CWormStateWhip "), std::string::npos) << frame << ": " << hero;
 			}
 		}},
+	// A lash straight up from right under the swing point's centre: with his hand on neither side of
+	// it there is no way round it to swing, so it catches nothing and the hero stays standing where
+	// he lashed. A swing point that took any lash meeting it would swing him off to one side.
+	{"TheSwingCentreSampleCatchesNothingWithALashRightUnderTheCentre", "heroCourse", "hero_swing_centre.txt",
+		{"level: 6 entered", "level: player 0's lash meets the swing point at its centre (2980) and catches nothing"},
+		{"died at", "swings off"}, {}, {"000610", "000624", "000640", "000700"}, nullptr, {},
+		[](const std::string& shots) {
+			const std::pair<const char*, const char*> poses[] = {{"000610", " x=2980.50 y=1024.00 active=1 hp=1000 state=CWormStateWait "},
+				{"000624", " x=2980.50 y=1024.00 active=1 hp=1000 state=CWormStateWhip "},
+				{"000640", " x=2980.50 y=1024.00 active=1 hp=1000 state=CWormStateWhip "},
+				{"000700", " x=2980.50 y=1024.00 active=1 hp=1000 state=CWormStateWait "}};
+			for (const auto& [frame, pose] : poses)
+			{
+				const std::string hero = HeroLine(shots, frame);
+				EXPECT_NE(hero.find(pose), std::string::npos) << frame << ": " << hero;
+			}
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
