@@ -4809,6 +4809,27 @@ const SSample kSamples[] = {
 				EXPECT_NE(hero.find(pose), std::string::npos) << frame << ": " << hero;
 			}
 		}},
+	// The green organ sparing a hero with a speed offset over two frames running: a short hop off the
+	// slippery top keeps him low, inside the organ as he takes off and in the next frame. He is
+	// spared all the way through and told so once. An organ that forgot it had spared him would
+	// tell him again in the second frame.
+	{"TheThornOrganLowSampleSparesTheHeroOnceOverTwoFrames", "thorn_01", "thorn_organ_low.txt",
+		{"level: 8 entered", "level: wound 84 dies",
+			"level: player 0 takes off with a speed offset of -500 px/s at (4270, 1390)",
+			"level: green organ 46 spares player 0, who carries a speed offset, at (4254, 1367)"},
+		{"died at", "level: HUD 0 shows 99% hit points"}, {"spares player 0"}, {"002291", "002292", "002293", "002362"},
+		nullptr, {},
+		[](const std::string& shots) {
+			for (const char* frame : {"002291", "002292", "002293"})
+			{
+				const std::string hero = HeroLine(shots, frame);
+				EXPECT_NE(hero.find(" hp=1000 state=CWormStateJump "), std::string::npos) << frame << ": " << hero;
+			}
+			// Low in the short hop: 11 px up from the frame before, where the full jump rises 22.
+			const std::string low = HeroLine(shots, "002292");
+			EXPECT_GT(RecordedPlace(low, "CWorm").second, 1350.0f) << low;
+			EXPECT_NE(HeroLine(shots, "002362").find(" hp=1000 "), std::string::npos) << HeroLine(shots, "002362");
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
