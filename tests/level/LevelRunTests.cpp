@@ -4830,6 +4830,23 @@ const SSample kSamples[] = {
 			EXPECT_GT(RecordedPlace(low, "CWorm").second, 1350.0f) << low;
 			EXPECT_NE(HeroLine(shots, "002362").find(" hp=1000 "), std::string::npos) << HeroLine(shots, "002362");
 		}},
+	// The chunk's box lashed in the frame it comes to rest, while its picture still shows it rolling:
+	// the blow is lost and the box stays where it stopped, until a later lash knocks it on. A box
+	// that took a blow in that frame would roll on at once, a lash early.
+	{"TheChunkBoxRestSampleLosesTheLashThatLandsAsTheBoxStops", "chunkArena", "chunk_box_rest.txt",
+		{"level: 12 entered", "level: chunk 300's magnet drops the box at (15995, 1200)",
+			"level: chunk 300's box knocked at (15995, 1792)",
+			"level: chunk 300's box hit as it comes to rest, still rolling in its picture, at (16151, 1792)",
+			"level: chunk 300's box knocked at (16151, 1792)"},
+		{"died at", "knocked at (16307"}, {"comes to rest", "knocked at (16151"},
+		{"001340", "001368", "001369", "001385", "001420"}, nullptr, {},
+		[](const std::string& shots) {
+			for (const char* frame : {"001368", "001369"})
+			{
+				const std::string hero = HeroLine(shots, frame);
+				EXPECT_NE(hero.find(" state=CWormStateWhip "), std::string::npos) << frame << ": " << hero;
+			}
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
