@@ -596,11 +596,18 @@ void CChunkManager::UpdatePieceHits()
 {
 	if (!m_pBox || !m_pTrump)
 		return;
-	if (m_pBox->HasAttacker() && m_nBoxState == BOX_ON_FLOOR && m_pBox->m_anim == ANIM_BOX_FLOOR)
+	if (m_pBox->HasAttacker() && m_nBoxState == BOX_ON_FLOOR)
 	{
-		m_nBoxState = BOX_KNOCKED;
-		level_trace("level: chunk %d's box knocked at (%d, %d)\n", m_ID, static_cast<int>(m_pBox->m_posX),
-			static_cast<int>(m_pBox->m_posY));
+		if (m_pBox->m_anim == ANIM_BOX_FLOOR)
+		{
+			m_nBoxState = BOX_KNOCKED;
+			level_trace("level: chunk %d's box knocked at (%d, %d)\n", m_ID, static_cast<int>(m_pBox->m_posX),
+				static_cast<int>(m_pBox->m_posY));
+		}
+		else
+			// Its first frame at rest still shows it rolling: a blow then is lost.
+			level_trace("level: chunk %d's box hit as it comes to rest, still rolling in its picture, at (%d, %d)\n", m_ID,
+				static_cast<int>(m_pBox->m_posX), static_cast<int>(m_pBox->m_posY));
 	}
 	if (m_pTrump->m_visible && m_pTrump->HasAttacker())
 	{

@@ -3,6 +3,7 @@
 #include "CActor.h"
 #include "CMessagePool.h"
 #include "CWormBase.h"
+#include "DebugFlags.h"
 #include "Game.h"
 #include "GameClock.h"
 #include "RunningLevel.h"
@@ -131,11 +132,19 @@ void CTriggerSwing::Update()
 		if (!hero->HasAttackBox())
 			return;
 		const int s = SignOf(static_cast<int>(hero->m_posX) - cx);
-		if (IsColWithTrigger(hero->GetAttackBoxInWorld()) && s != 0)
+		if (!IsColWithTrigger(hero->GetAttackBoxInWorld()))
+			return;
+		if (s != 0)
 		{
 			hero->AddTrigger(this);
 			if (m_param == 1)
 				Game::SetAchievementCaribouMeet(hero->GetAchievementPlayer());
+		}
+		else
+		{
+			// Right under the centre his hand is on neither side of it: no way round to swing.
+			level_trace("level: player %d's lash meets the swing point at its centre (%d) and catches nothing\n",
+				hero->m_playerIndex, cx);
 		}
 	});
 }

@@ -4813,6 +4813,85 @@ const SSample kSamples[] = {
 			EXPECT_NE(HeroLine(shots, "000066").find(" state=CWormStateJump "), std::string::npos) << HeroLine(shots, "000066");
 			EXPECT_LT(place("000066").second, place("000064").second - 20.0f) << "not taking off";
 			EXPECT_LT(place("000080").second, 1000.0f) << "no jump: dropped onto the band";
+	// The chunk lashed while it flinches from a box: struck idle by the box the spring threw, it takes
+	// the blow's hit points and flinches, and a lash landing in that flinch is let pass; the chunk
+	// goes on to spit with the box's blow alone taken. A chunk that let a lash pass only while it
+	// flinched from a lash or a shot would flinch anew from this one.
+	{"TheChunkBoxLashSampleLetsTheLashPassWhileTheChunkFlinchesFromTheBox", "chunkArena", "chunk_box_lash.txt",
+		{"level: 12 entered", "level: boss trigger 1 wakes actor 300", "level: chunk 300 hit by a box, 90 hit points left",
+			"level: chunk 300's spring throws the box at (16510, 1740)", "level: chunk 300 hit by a box, 80 hit points left",
+			"level: chunk 300 lets a hit of kind 0 pass, still reacting to the last"},
+		{"hit by a box, 70", "misses it and falls", "died at"}, {"lets a hit", "hit by a box, 80"},
+		{"003326", "003328", "003338", "003350"}, nullptr, {"CChunkManager CChunkStateBoxOrGun"},
+		[](const std::string& shots) {
+			const std::pair<const char*, const char*> chunk[] = {{"003326", " hp=90 state=CChunkStateInit "},
+				{"003328", " hp=80 state=CChunkStateBoxOrGun "}, {"003338", " hp=80 state=CChunkStateBoxOrGun "},
+				{"003350", " hp=80 state=CChunkStateShoot "}};
+			for (const auto& [frame, state] : chunk)
+			{
+				const std::string line = ActorLine(shots, frame, "CChunkManager id=300");
+				EXPECT_NE(line.find(state), std::string::npos) << frame << ": " << line;
+			}
+			for (const char* frame : {"003328", "003338"})
+			{
+				const std::string hero = ActorLine(shots, frame, "CWorm id=0");
+				EXPECT_NE(hero.find(" state=CWormStateWhip "), std::string::npos) << frame << ": " << hero;
+			}
+		}},
+	// A lash straight up from right under the swing point's centre: with his hand on neither side of
+	// it there is no way round it to swing, so it catches nothing and the hero stays standing where
+	// he lashed. A swing point that took any lash meeting it would swing him off to one side.
+	{"TheSwingCentreSampleCatchesNothingWithALashRightUnderTheCentre", "heroCourse", "hero_swing_centre.txt",
+		{"level: 6 entered", "level: player 0's lash meets the swing point at its centre (2980) and catches nothing"},
+		{"died at", "swings off"}, {}, {"000610", "000624", "000640", "000700"}, nullptr, {},
+		[](const std::string& shots) {
+			const std::pair<const char*, const char*> poses[] = {{"000610", " x=2980.50 y=1024.00 active=1 hp=1000 state=CWormStateWait "},
+				{"000624", " x=2980.50 y=1024.00 active=1 hp=1000 state=CWormStateWhip "},
+				{"000640", " x=2980.50 y=1024.00 active=1 hp=1000 state=CWormStateWhip "},
+				{"000700", " x=2980.50 y=1024.00 active=1 hp=1000 state=CWormStateWait "}};
+			for (const auto& [frame, pose] : poses)
+			{
+				const std::string hero = HeroLine(shots, frame);
+				EXPECT_NE(hero.find(pose), std::string::npos) << frame << ": " << hero;
+			}
+		}},
+	// The green organ sparing a hero with a speed offset over two frames running: a short hop off the
+	// slippery top keeps him low, inside the organ as he takes off and in the next frame. He is
+	// spared all the way through and told so once. An organ that forgot it had spared him would
+	// tell him again in the second frame.
+	{"TheThornOrganLowSampleSparesTheHeroOnceOverTwoFrames", "thorn_01", "thorn_organ_low.txt",
+		{"level: 8 entered", "level: wound 84 dies",
+			"level: player 0 takes off with a speed offset of -500 px/s at (4270, 1390)",
+			"level: green organ 46 spares player 0, who carries a speed offset, at (4254, 1367)"},
+		{"died at", "level: HUD 0 shows 99% hit points"}, {"spares player 0"}, {"002291", "002292", "002293", "002362"},
+		nullptr, {},
+		[](const std::string& shots) {
+			for (const char* frame : {"002291", "002292", "002293"})
+			{
+				const std::string hero = HeroLine(shots, frame);
+				EXPECT_NE(hero.find(" hp=1000 state=CWormStateJump "), std::string::npos) << frame << ": " << hero;
+			}
+			// Low in the short hop: 11 px up from the frame before, where the full jump rises 22.
+			const std::string low = HeroLine(shots, "002292");
+			EXPECT_GT(RecordedPlace(low, "CWorm").second, 1350.0f) << low;
+			EXPECT_NE(HeroLine(shots, "002362").find(" hp=1000 "), std::string::npos) << HeroLine(shots, "002362");
+		}},
+	// The chunk's box lashed in the frame it comes to rest, while its picture still shows it rolling:
+	// the blow is lost and the box stays where it stopped, until a later lash knocks it on. A box
+	// that took a blow in that frame would roll on at once, a lash early.
+	{"TheChunkBoxRestSampleLosesTheLashThatLandsAsTheBoxStops", "chunkArena", "chunk_box_rest.txt",
+		{"level: 12 entered", "level: chunk 300's magnet drops the box at (15995, 1200)",
+			"level: chunk 300's box knocked at (15995, 1792)",
+			"level: chunk 300's box hit as it comes to rest, still rolling in its picture, at (16151, 1792)",
+			"level: chunk 300's box knocked at (16151, 1792)"},
+		{"died at", "knocked at (16307"}, {"comes to rest", "knocked at (16151"},
+		{"001340", "001368", "001369", "001385", "001420"}, nullptr, {},
+		[](const std::string& shots) {
+			for (const char* frame : {"001368", "001369"})
+			{
+				const std::string hero = HeroLine(shots, frame);
+				EXPECT_NE(hero.find(" state=CWormStateWhip "), std::string::npos) << frame << ": " << hero;
+			}
 		}},
 };
 
