@@ -4767,6 +4767,22 @@ const SSample kSamples[] = {
 			EXPECT_GT(y("004425"), y("004417")) << "the rival not dropping back";
 			EXPECT_GT(y("004417"), 180.0f) << "the rival rising on past the top";
 		}},
+	// The thorn level's maggot platform chain ridden as the hero fires: up on a plain platform he
+	// fires the plasma bolt and then holds the gun, and the platform carries him on through both.
+	// A hero the platform stopped carrying as he fires drops off it before the gun.
+	{"TheThornPlatformShootSampleRidesTheMaggotPlatformAsHeFires", "thorn_01", "thorn_platform_shoot.txt",
+		{"level: 8 entered", "level: the hint of actor 44 closes", "level: player 0 fires on a maggot platform at (",
+			"level: HUD 0 shows 100% hit points, 10 lives, 0 plasma shots", "level: player 0 fires on a maggot platform at ("},
+		{"died at"}, {}, {"002096", "002140", "002160", "002190"}, nullptr, {"CWorm CWormStateShoot"},
+		[](const std::string& shots) {
+			for (const char* frame : {"002096", "002140", "002160"})
+				EXPECT_NE(HeroLine(shots, frame).find(" state=CWormStateShoot "), std::string::npos) << frame << ": " << HeroLine(shots, frame);
+			// Carried left along the chain, 2.5 px a frame, as he fires the bolt and the gun.
+			const auto x = [&](const char* frame) { return RecordedPlace(HeroLine(shots, frame), "CWorm id=0").first; };
+			EXPECT_NEAR(x("002096") - x("002140"), 110.0f, 5.0f);
+			EXPECT_NEAR(x("002140") - x("002160"), 50.0f, 5.0f);
+			EXPECT_NE(HeroLine(shots, "002190").find(" hp=1000 state=CWormStateWait "), std::string::npos) << HeroLine(shots, "002190");
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
