@@ -4783,6 +4783,29 @@ const SSample kSamples[] = {
 			EXPECT_NEAR(x("002140") - x("002160"), 50.0f, 5.0f);
 			EXPECT_NE(HeroLine(shots, "002190").find(" hp=1000 state=CWormStateWait "), std::string::npos) << HeroLine(shots, "002190");
 		}},
+	// The floating hero fires out of his spin and out of his recovery: shoot held in the spin (a
+	// jump let go after a bite) fires in the floating pose, and held as he recovers from the next
+	// bite it keeps the recovery going, gun in hand, from where it was. A shooting state that keeps
+	// the spin's or the recovery's plain picture shows him firing in it.
+	{"TheSkySpinFireSampleFiresOutOfTheSpinAndTheRecovery", "skyFall", "sky_spin_fire.txt",
+		{"level: 7 entered", "level: treasure box 2 is empty and lets out an enemy",
+			"level: HUD 0 shows 90% hit points, 9 lives, 1000 rounds", "level: HUD 0 shows 90% hit points, 9 lives, 984 rounds",
+			"level: HUD 0 shows 80% hit points, 9 lives, 984 rounds", "level: HUD 0 shows 80% hit points, 9 lives, 983 rounds"},
+		{"died at", "70% hit points"}, {"is empty and lets out an enemy"}, {"000566", "000572", "000724", "000764"}, nullptr,
+		{"CWorm CZovFallStateShoot"},
+		[](const std::string& shots) {
+			const struct { const char* frame; const char* hero; } pictures[] = {
+				{"000566", " hp=900 state=CZovFallStateFly anim=67 "},   // the spin
+				{"000572", " hp=900 state=CZovFallStateShoot anim=99 "}, // firing, floating
+				{"000724", " hp=800 state=CZovFallStateShoot anim=96 "}, // firing, recovering
+				{"000764", " hp=800 state=CZovFallStateFly anim=98 "},   // floating
+			};
+			for (const auto& picture : pictures)
+			{
+				const std::string hero = HeroLine(shots, picture.frame);
+				EXPECT_NE(hero.find(picture.hero), std::string::npos) << picture.frame << ": " << hero;
+			}
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
