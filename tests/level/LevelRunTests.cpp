@@ -4806,6 +4806,28 @@ const SSample kSamples[] = {
 				EXPECT_NE(hero.find(picture.hero), std::string::npos) << picture.frame << ": " << hero;
 			}
 		}},
+	// A runner meets the small fan's stream, which blows straight up: running right with it lifts
+	// him over the fan, and running back left through it on the floor he keeps his running speed,
+	// where the large fan's slanting stream holds a runner against it; turned right again over the
+	// fan, he runs that frame and is lifted the next. A stream that held every runner facing
+	// against its side leaves him standing at the fan.
+	{"TheElectSmallFanBackSampleLetsTheRunnerThroughTheStraightStream", "electWorks", "elect_small_fan_back.txt",
+		{"level: 15 entered"}, {"died at", "fires the gun in the fan's stream"}, {}, {"000480", "000580", "000584", "000586", "000588"},
+		nullptr, {"CWorm CWormStateBlown"},
+		[](const std::string& shots) {
+			const auto state = [&](const char* frame, const char* what) {
+				EXPECT_NE(HeroLine(shots, frame).find(what), std::string::npos) << frame << ": " << HeroLine(shots, frame);
+			};
+			const auto x = [&](const char* frame) { return RecordedPlace(HeroLine(shots, frame), "CWorm id=0").first; };
+			state("000480", " state=CWormStateBlown ");
+			// Over the fan (3650) at 8.4 px a frame, his running speed.
+			state("000580", " state=CWormStateRun ");
+			state("000584", " state=CWormStateRun ");
+			EXPECT_NEAR(x("000580") - x("000584"), 33.5f, 1.0f);
+			EXPECT_NEAR(x("000584"), 3650.0f, 40.0f);
+			state("000586", " state=CWormStateRun ");
+			state("000588", " state=CWormStateBlown ");
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
