@@ -4828,6 +4828,25 @@ const SSample kSamples[] = {
 			state("000586", " state=CWormStateRun ");
 			state("000588", " state=CWormStateBlown ");
 		}},
+	// A lash in the small fan's stream, which is too weak to lift the hero off the floor: its pose,
+	// once played out, holds him in the blown lash while the stream has him on the floor, and he
+	// stands once he leaves its side. A blown lash that handed a hero with ground under him back to
+	// being blown shows him blown, not lashing, once the pose is over.
+	{"TheElectSmallFanLashSampleHoldsTheLashPoseOnTheFloorInTheStream", "electWorks", "elect_small_fan_lash.txt",
+		{"level: 15 entered"}, {"died at"}, {}, {"000476", "000500", "000520", "000540"}, nullptr, {"CWorm CWormStateBlownWhip"},
+		[](const std::string& shots) {
+			const struct { const char* frame; const char* hero; } pictures[] = {
+				{"000476", " y=1384.00 active=1 hp=900 state=CWormStateBlownWhip anim=14 "}, // the wind-up
+				{"000500", " y=1384.00 active=1 hp=900 state=CWormStateBlownWhip anim=18 "}, // the pose
+				{"000520", " y=1384.00 active=1 hp=900 state=CWormStateBlownWhip anim=18 "}, // played out
+				{"000540", " y=1384.00 active=1 hp=900 state=CWormStateWait "},
+			};
+			for (const auto& picture : pictures)
+			{
+				const std::string hero = HeroLine(shots, picture.frame);
+				EXPECT_NE(hero.find(picture.hero), std::string::npos) << picture.frame << ": " << hero;
+			}
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
