@@ -242,6 +242,9 @@ void CWormStateShoot::Enter(CStateMachine* machine)
 		else
 			level_trace("level: player %d fires on a roller at (%.0f, %.0f)\n", hero->m_playerIndex, hero->m_posX, hero->m_posY);
 	}
+	// On a maggot platform he fires as it carries him on.
+	if (hero->m_groundCategories & 0x400)
+		level_trace("level: player %d fires on a maggot platform at (%.0f, %.0f)\n", hero->m_playerIndex, hero->m_posX, hero->m_posY);
 	hero->StartShootFire();
 	hero->m_weaponInfo.ClearHitList();
 }

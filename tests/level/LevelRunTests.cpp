@@ -4813,6 +4813,7 @@ const SSample kSamples[] = {
 			EXPECT_NE(HeroLine(shots, "000066").find(" state=CWormStateJump "), std::string::npos) << HeroLine(shots, "000066");
 			EXPECT_LT(place("000066").second, place("000064").second - 20.0f) << "not taking off";
 			EXPECT_LT(place("000080").second, 1000.0f) << "no jump: dropped onto the band";
+		}},
 	// The chunk lashed while it flinches from a box: struck idle by the box the spring threw, it takes
 	// the blow's hit points and flinches, and a lash landing in that flinch is let pass; the chunk
 	// goes on to spit with the box's blow alone taken. A chunk that let a lash pass only while it
@@ -4891,6 +4892,86 @@ const SSample kSamples[] = {
 			{
 				const std::string hero = HeroLine(shots, frame);
 				EXPECT_NE(hero.find(" state=CWormStateWhip "), std::string::npos) << frame << ": " << hero;
+			}
+		}},
+	// The thorn level's maggot platform chain ridden as the hero fires: up on a plain platform he
+	// fires the plasma bolt and then holds the gun, and the platform carries him on through both.
+	// A hero the platform stopped carrying as he fires drops off it before the gun.
+	{"TheThornPlatformShootSampleRidesTheMaggotPlatformAsHeFires", "thorn_01", "thorn_platform_shoot.txt",
+		{"level: 8 entered", "level: the hint of actor 44 closes", "level: player 0 fires on a maggot platform at (",
+			"level: HUD 0 shows 100% hit points, 10 lives, 0 plasma shots", "level: player 0 fires on a maggot platform at ("},
+		{"died at"}, {}, {"002096", "002140", "002160", "002190"}, nullptr, {"CWorm CWormStateShoot"},
+		[](const std::string& shots) {
+			for (const char* frame : {"002096", "002140", "002160"})
+				EXPECT_NE(HeroLine(shots, frame).find(" state=CWormStateShoot "), std::string::npos) << frame << ": " << HeroLine(shots, frame);
+			// Carried left along the chain, 2.5 px a frame, as he fires the bolt and the gun.
+			const auto x = [&](const char* frame) { return RecordedPlace(HeroLine(shots, frame), "CWorm id=0").first; };
+			EXPECT_NEAR(x("002096") - x("002140"), 110.0f, 5.0f);
+			EXPECT_NEAR(x("002140") - x("002160"), 50.0f, 5.0f);
+			EXPECT_NE(HeroLine(shots, "002190").find(" hp=1000 state=CWormStateWait "), std::string::npos) << HeroLine(shots, "002190");
+		}},
+	// The floating hero fires out of his spin and out of his recovery: shoot held in the spin (a
+	// jump let go after a bite) fires in the floating pose, and held as he recovers from the next
+	// bite it keeps the recovery going, gun in hand, from where it was. A shooting state that keeps
+	// the spin's or the recovery's plain picture shows him firing in it.
+	{"TheSkySpinFireSampleFiresOutOfTheSpinAndTheRecovery", "skyFall", "sky_spin_fire.txt",
+		{"level: 7 entered", "level: treasure box 2 is empty and lets out an enemy",
+			"level: HUD 0 shows 90% hit points, 9 lives, 1000 rounds", "level: HUD 0 shows 90% hit points, 9 lives, 984 rounds",
+			"level: HUD 0 shows 80% hit points, 9 lives, 984 rounds", "level: HUD 0 shows 80% hit points, 9 lives, 983 rounds"},
+		{"died at", "70% hit points"}, {"is empty and lets out an enemy"}, {"000566", "000572", "000724", "000764"}, nullptr,
+		{"CWorm CZovFallStateShoot"},
+		[](const std::string& shots) {
+			const struct { const char* frame; const char* hero; } pictures[] = {
+				{"000566", " hp=900 state=CZovFallStateFly anim=67 "},   // the spin
+				{"000572", " hp=900 state=CZovFallStateShoot anim=99 "}, // firing, floating
+				{"000724", " hp=800 state=CZovFallStateShoot anim=96 "}, // firing, recovering
+				{"000764", " hp=800 state=CZovFallStateFly anim=98 "},   // floating
+			};
+			for (const auto& picture : pictures)
+			{
+				const std::string hero = HeroLine(shots, picture.frame);
+				EXPECT_NE(hero.find(picture.hero), std::string::npos) << picture.frame << ": " << hero;
+			}
+		}},
+	// A runner meets the small fan's stream, which blows straight up: running right with it lifts
+	// him over the fan, and running back left through it on the floor he keeps his running speed,
+	// where the large fan's slanting stream holds a runner against it; turned right again over the
+	// fan, he runs that frame and is lifted the next. A stream that held every runner facing
+	// against its side leaves him standing at the fan.
+	{"TheElectSmallFanBackSampleLetsTheRunnerThroughTheStraightStream", "electWorks", "elect_small_fan_back.txt",
+		{"level: 15 entered"}, {"died at", "fires the gun in the fan's stream"}, {}, {"000480", "000580", "000584", "000586", "000588"},
+		nullptr, {"CWorm CWormStateBlown"},
+		[](const std::string& shots) {
+			const auto state = [&](const char* frame, const char* what) {
+				EXPECT_NE(HeroLine(shots, frame).find(what), std::string::npos) << frame << ": " << HeroLine(shots, frame);
+			};
+			const auto x = [&](const char* frame) { return RecordedPlace(HeroLine(shots, frame), "CWorm id=0").first; };
+			state("000480", " state=CWormStateBlown ");
+			// Over the fan (3650) at 8.4 px a frame, his running speed.
+			state("000580", " state=CWormStateRun ");
+			state("000584", " state=CWormStateRun ");
+			EXPECT_NEAR(x("000580") - x("000584"), 33.5f, 1.0f);
+			EXPECT_NEAR(x("000584"), 3650.0f, 40.0f);
+			state("000586", " state=CWormStateRun ");
+			state("000588", " state=CWormStateBlown ");
+		}},
+	// A lash in the small fan's stream, which is too weak to lift the hero off the floor: its pose,
+	// once played out, holds him in the blown lash while the stream has him on the floor, and he
+	// stands once he leaves its side. A blown lash that handed a hero with ground under him back to
+	// being blown shows him blown, not lashing, once the pose is over.
+	{"TheElectSmallFanLashSampleHoldsTheLashPoseOnTheFloorInTheStream", "electWorks", "elect_small_fan_lash.txt",
+		{"level: 15 entered"}, {"died at"}, {}, {"000476", "000500", "000520", "000540"}, nullptr, {"CWorm CWormStateBlownWhip"},
+		[](const std::string& shots) {
+			const struct { const char* frame; const char* hero; } pictures[] = {
+				{"000476", " y=1384.00 active=1 hp=900 state=CWormStateBlownWhip anim=14 "}, // the wind-up
+				{"000500", " y=1384.00 active=1 hp=900 state=CWormStateBlownWhip anim=18 "}, // the pose
+				{"000520", " y=1384.00 active=1 hp=900 state=CWormStateBlownWhip anim=18 "}, // played out
+				{"000540", " y=1384.00 active=1 hp=900 state=CWormStateWait "},
+			};
+			for (const auto& picture : pictures)
+			{
+				const std::string hero = HeroLine(shots, picture.frame);
+				EXPECT_NE(hero.find(picture.hero), std::string::npos) << picture.frame << ": " << hero;
 			}
 		}},
 };
