@@ -4767,6 +4767,34 @@ const SSample kSamples[] = {
 			EXPECT_GT(y("004425"), y("004417")) << "the rival not dropping back";
 			EXPECT_GT(y("004417"), 180.0f) << "the rival rising on past the top";
 		}},
+	// All three towers of the DVD stack lashed down in one frame while the bottom one's disk is
+	// out: the round under way has no tower left to give its next shot, so it ends there, never
+	// counted as fired, and the stack is gone.
+	{"TheElectTowersLastSampleEndsTheStackWhenItsLastTowersFallMidRound", "electWorks", "elect_towers_last.txt",
+		{"level: 15 entered", "level: dvd stack 80 fired round 3", "level: dvd stack 80 moves by 300",
+			"level: dvd tower jumps to 4440, 1068", "level: dvd tower 83 destroyed", "level: dvd tower 82 destroyed",
+			"level: dvd tower 81 destroyed", "level: dvd stack 80 loses tower 83, which has fired this round",
+			"level: dvd stack 80 has no tower left", "level: dvd stack 80 loses its last tower in the middle of round 1"},
+		{"died at", "fired round 4"}, {"moves by", "has no tower left", "in the middle of round"},
+		{"001026", "001198", "001256", "001258"},
+		[](const std::string& out) {
+			const long fall = TraceTime(out, "level: dvd tower 81 destroyed");
+			EXPECT_EQ(TraceTime(out, "level: dvd stack 80 loses its last tower in the middle of round 1"), fall) << out;
+			EXPECT_EQ(out.find("fired round 1", out.find("moves by 300")), std::string::npos) << "a round counted after the move";
+		},
+		{},
+		[](const std::string& shots) {
+			for (const char* id : {"CDvdTower id=83 ", "CDvdTower id=82 ", "CDvdTower id=81 "})
+			{
+				EXPECT_NE(ActorLine(shots, "001026", id).find(" x=4140.00 "), std::string::npos) << ActorLine(shots, "001026", id);
+				EXPECT_NE(ActorLine(shots, "001026", id).find(" active=1 hp=10 "), std::string::npos) << ActorLine(shots, "001026", id);
+				EXPECT_NE(ActorLine(shots, "001256", id).find(" x=4440.00 "), std::string::npos) << ActorLine(shots, "001256", id);
+				EXPECT_NE(ActorLine(shots, "001256", id).find(" active=1 hp=10 "), std::string::npos) << ActorLine(shots, "001256", id);
+				EXPECT_NE(ActorLine(shots, "001258", id).find(" active=0 hp=0 "), std::string::npos) << ActorLine(shots, "001258", id);
+			}
+			const std::string stack = ActorLine(shots, "001258", "CDvdTowerManager id=80 ");
+			EXPECT_NE(stack.find(" active=0 "), std::string::npos) << "the stack not gone: " << stack;
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
