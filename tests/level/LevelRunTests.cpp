@@ -4795,6 +4795,27 @@ const SSample kSamples[] = {
 			const std::string stack = ActorLine(shots, "001258", "CDvdTowerManager id=80 ");
 			EXPECT_NE(stack.find(" active=0 "), std::string::npos) << "the stack not gone: " << stack;
 		}},
+	// The flying chicken pulled up by a hero high above it: its climb grows until it is held at its
+	// top speed, 150 px/s up, as its fall is held at 150 px/s down. A chicken held only on its way
+	// down would climb on faster, or be turned to fall.
+	{"TheChickenClimbSampleHoldsTheChickenAtItsTopSpeedUp", "labBoss", "lab_chicken_climb.txt",
+		{"level: 16 entered", "level: boss trigger 6 wakes actor 34", "level: the hint of actor 34 closes",
+			"level: flying chicken 34 climbs at its top speed at (3900, 1362)"},
+		{"died at", "flying chicken 34 hit"}, {"at (3900, 1362)"}, {"000724", "000736", "000740", "000748"},
+		nullptr, {},
+		[](const std::string& shots) {
+			const auto y = [&](const char* frame, const char* what) {
+				const std::string line = ActorLine(shots, frame, what);
+				const size_t at = line.find(" y=");
+				return at == std::string::npos ? -1.0f : std::stof(line.substr(at + 3));
+			};
+			ASSERT_GT(y("000736", "CFlyChicken id=34 "), 0.0f);
+			EXPECT_LT(y("000724", "CWorm id=0 ") + 250.0f, y("000724", "CFlyChicken id=34 ")) << "the hero far above the chicken";
+			// 150 px/s up: 10 px in the four frames (67 ms).
+			EXPECT_NEAR(y("000736", "CFlyChicken id=34 ") - y("000740", "CFlyChicken id=34 "), 10.0f, 0.3f);
+			EXPECT_LT(y("000748", "CFlyChicken id=34 "), y("000740", "CFlyChicken id=34 ")) << "the chicken not climbing on";
+			EXPECT_GT(y("000748", "CWorm id=0 "), y("000736", "CWorm id=0 ")) << "the hero not on his way down";
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
