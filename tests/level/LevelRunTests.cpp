@@ -4816,6 +4816,22 @@ const SSample kSamples[] = {
 			EXPECT_LT(y("000748", "CFlyChicken id=34 "), y("000740", "CFlyChicken id=34 ")) << "the chicken not climbing on";
 			EXPECT_GT(y("000748", "CWorm id=0 "), y("000736", "CWorm id=0 ")) << "the hero not on his way down";
 		}},
+	// The egg cock's homing egg diving at a hero well to its right: it slants down to the right at
+	// 45 degrees, turns up at him (still to its right) while his jump takes him above it, and slants
+	// down to the right again a frame later. An egg that took a hero up and to its right for one
+	// below it would fly on down, or up to the left, and meet him elsewhere.
+	{"TheCockDiveRightSampleTurnsTheHomingEggUpAtAHeroAboveAndToItsRight", "labBoss", "lab_cock_dive_right.txt",
+		{"level: 16 entered", "level: the hint of actor 34 closes",
+			"level: the homing egg of actor 31 dives down and to the right at 45 degrees at (2723, 1090)",
+			"level: the homing egg of actor 31 dives up at the hero above it at (2892, 1259)",
+			"level: the homing egg of actor 31 dives down and to the right at 45 degrees at (2902, 1259)"},
+		{"died at", "dives straight at the hero", "dives down and to the left"}, {"dives up at the hero"},
+		{"001728", "001732", "001736"}, nullptr, {"CAttachActor CEggWeaponMissileState"},
+		[](const std::string& shots) {
+			for (const char* frame : {"001728", "001732", "001736"})
+				EXPECT_NE(HeroLine(shots, frame).find(" x=3300.00 "), std::string::npos) << frame << ": " << HeroLine(shots, frame);
+			EXPECT_NE(HeroLine(shots, "001736").find(" state=CWormStateJump "), std::string::npos) << HeroLine(shots, "001736");
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
