@@ -480,7 +480,10 @@ void CDvdTowerManager::UpdateShoot(int n)
 			return;
 	}
 	if (n == 0)
+	{
+		level_trace("level: dvd stack %d loses its last tower in the middle of round %d\n", m_ID, m_nShootRounds + 1);
 		return;
+	}
 	int s = m_nShotIndex;
 	if (s < n && m_Towers[s > 0 ? s - 1 : 0]->m_bShotPending)
 		return;

@@ -326,7 +326,12 @@ void CFlyChickenInitState::Update(CStateMachine* machine)
 	CActorState::Update(machine);
 	const float cap = CFlyChicken::CHICKEN_PURSUE_V_Y_FAST;
 	if (std::fabs(v.Y) > cap)
+	{
 		v.Y = v.Y > 0.0f ? cap : -cap;
+		if (v.Y < 0.0f)
+			level_trace("level: flying chicken %d climbs at its top speed at (%.0f, %.0f)\n", chicken->m_ID,
+				static_cast<double>(chicken->m_posX), static_cast<double>(chicken->m_posY));
+	}
 	else if (std::isnan(v.Y))
 		v.Y = -cap;
 }

@@ -4974,6 +4974,71 @@ const SSample kSamples[] = {
 				EXPECT_NE(hero.find(picture.hero), std::string::npos) << picture.frame << ": " << hero;
 			}
 		}},
+	// All three towers of the DVD stack lashed down in one frame while the bottom one's disk is
+	// out: the round under way has no tower left to give its next shot, so it ends there, never
+	// counted as fired, and the stack is gone.
+	{"TheElectTowersLastSampleEndsTheStackWhenItsLastTowersFallMidRound", "electWorks", "elect_towers_last.txt",
+		{"level: 15 entered", "level: dvd stack 80 fired round 3", "level: dvd stack 80 moves by 300",
+			"level: dvd tower jumps to 4440, 1068", "level: dvd tower 83 destroyed", "level: dvd tower 82 destroyed",
+			"level: dvd tower 81 destroyed", "level: dvd stack 80 loses tower 83, which has fired this round",
+			"level: dvd stack 80 has no tower left", "level: dvd stack 80 loses its last tower in the middle of round 1"},
+		{"died at", "fired round 4"}, {"moves by", "has no tower left", "in the middle of round"},
+		{"001026", "001198", "001256", "001258"},
+		[](const std::string& out) {
+			const long fall = TraceTime(out, "level: dvd tower 81 destroyed");
+			EXPECT_EQ(TraceTime(out, "level: dvd stack 80 loses its last tower in the middle of round 1"), fall) << out;
+			EXPECT_EQ(out.find("fired round 1", out.find("moves by 300")), std::string::npos) << "a round counted after the move";
+		},
+		{},
+		[](const std::string& shots) {
+			for (const char* id : {"CDvdTower id=83 ", "CDvdTower id=82 ", "CDvdTower id=81 "})
+			{
+				EXPECT_NE(ActorLine(shots, "001026", id).find(" x=4140.00 "), std::string::npos) << ActorLine(shots, "001026", id);
+				EXPECT_NE(ActorLine(shots, "001026", id).find(" active=1 hp=10 "), std::string::npos) << ActorLine(shots, "001026", id);
+				EXPECT_NE(ActorLine(shots, "001256", id).find(" x=4440.00 "), std::string::npos) << ActorLine(shots, "001256", id);
+				EXPECT_NE(ActorLine(shots, "001256", id).find(" active=1 hp=10 "), std::string::npos) << ActorLine(shots, "001256", id);
+				EXPECT_NE(ActorLine(shots, "001258", id).find(" active=0 hp=0 "), std::string::npos) << ActorLine(shots, "001258", id);
+			}
+			const std::string stack = ActorLine(shots, "001258", "CDvdTowerManager id=80 ");
+			EXPECT_NE(stack.find(" active=0 "), std::string::npos) << "the stack not gone: " << stack;
+		}},
+	// The flying chicken pulled up by a hero high above it: its climb grows until it is held at its
+	// top speed, 150 px/s up, as its fall is held at 150 px/s down. A chicken held only on its way
+	// down would climb on faster, or be turned to fall.
+	{"TheChickenClimbSampleHoldsTheChickenAtItsTopSpeedUp", "labBoss", "lab_chicken_climb.txt",
+		{"level: 16 entered", "level: boss trigger 6 wakes actor 34", "level: the hint of actor 34 closes",
+			"level: flying chicken 34 climbs at its top speed at (3900, 1362)"},
+		{"died at", "flying chicken 34 hit"}, {"at (3900, 1362)"}, {"000724", "000736", "000740", "000748"},
+		nullptr, {},
+		[](const std::string& shots) {
+			const auto y = [&](const char* frame, const char* what) {
+				const std::string line = ActorLine(shots, frame, what);
+				const size_t at = line.find(" y=");
+				return at == std::string::npos ? -1.0f : std::stof(line.substr(at + 3));
+			};
+			ASSERT_GT(y("000736", "CFlyChicken id=34 "), 0.0f);
+			EXPECT_LT(y("000724", "CWorm id=0 ") + 250.0f, y("000724", "CFlyChicken id=34 ")) << "the hero far above the chicken";
+			// 150 px/s up: 10 px in the four frames (67 ms).
+			EXPECT_NEAR(y("000736", "CFlyChicken id=34 ") - y("000740", "CFlyChicken id=34 "), 10.0f, 0.3f);
+			EXPECT_LT(y("000748", "CFlyChicken id=34 "), y("000740", "CFlyChicken id=34 ")) << "the chicken not climbing on";
+			EXPECT_GT(y("000748", "CWorm id=0 "), y("000736", "CWorm id=0 ")) << "the hero not on his way down";
+		}},
+	// The egg cock's homing egg diving at a hero well to its right: it slants down to the right at
+	// 45 degrees, turns up at him (still to its right) while his jump takes him above it, and slants
+	// down to the right again a frame later. An egg that took a hero up and to its right for one
+	// below it would fly on down, or up to the left, and meet him elsewhere.
+	{"TheCockDiveRightSampleTurnsTheHomingEggUpAtAHeroAboveAndToItsRight", "labBoss", "lab_cock_dive_right.txt",
+		{"level: 16 entered", "level: the hint of actor 34 closes",
+			"level: the homing egg of actor 31 dives down and to the right at 45 degrees at (2723, 1090)",
+			"level: the homing egg of actor 31 dives up at the hero above it at (2892, 1259)",
+			"level: the homing egg of actor 31 dives down and to the right at 45 degrees at (2902, 1259)"},
+		{"died at", "dives straight at the hero", "dives down and to the left"}, {"dives up at the hero"},
+		{"001728", "001732", "001736"}, nullptr, {"CAttachActor CEggWeaponMissileState"},
+		[](const std::string& shots) {
+			for (const char* frame : {"001728", "001732", "001736"})
+				EXPECT_NE(HeroLine(shots, frame).find(" x=3300.00 "), std::string::npos) << frame << ": " << HeroLine(shots, frame);
+			EXPECT_NE(HeroLine(shots, "001736").find(" state=CWormStateJump "), std::string::npos) << HeroLine(shots, "001736");
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
