@@ -731,6 +731,8 @@ void CZovoRoundState::Dizziness(CZovo* rival, CBungeeWorm* target, float aimX, f
 			rival->m_nPhase = 0;
 		if (m_round != 1 && p == 7)
 		{
+			level_trace("level: bungee rival %d comes out of its dizziness at the bottom of the shaft and rises at (%.0f, %.0f) in round %d\n",
+				rival->m_ID, rival->m_posX, y, Bungee::Round() + 1);
 			rival->m_nPhase = 3;
 			rival->m_acc.Y = -2400.0f;
 		}

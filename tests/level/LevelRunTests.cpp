@@ -4767,6 +4767,31 @@ const SSample kSamples[] = {
 			EXPECT_GT(y("004425"), y("004417")) << "the rival not dropping back";
 			EXPECT_GT(y("004417"), 180.0f) << "the rival rising on past the top";
 		}},
+	{"TheBungeeDizzyBottomSampleLetsTheRivalClimbFromRestAtTheBottom", "bungee_01", "bungee_dizzy_bottom.txt",
+		{"level: 19 entered", "level: bungee round 2 won, round 3 begins",
+			"level: bungee rival 200 turns dizzy at (609, 1277) in round 3",
+			"level: bungee player 0 stops at the rope's end at y 8800 in round 3",
+			"level: bungee rival 200 comes out of its dizziness at the bottom of the shaft and rises at (650, 8899) in round 3"},
+		{"died at", "duel won", "round 3 won"}, {"at the bottom of the shaft"},
+		{"003415", "003427", "003440"}, nullptr, {"CZovo CZovoStateBungee3"},
+		[](const std::string& shots) {
+			const auto at = [&](const char* frame, const char* who, const char* what) {
+				const std::string line = ActorLine(shots, frame, who);
+				const size_t found = line.find(what);
+				return found == std::string::npos ? -1.0f : std::stof(line.substr(found + std::string(what).size()));
+			};
+			const auto rivalY = [&](const char* frame) { return at(frame, "CZovo id=200 ", " y="); };
+			const auto heroY = [&](const char* frame) { return at(frame, "CBungeeWorm id=0 ", " y="); };
+			// Dizzy (anim 10) at the bottom of the shaft, below the hero at the rope's end.
+			EXPECT_EQ(at("003415", "CZovo id=200 ", " anim="), 10.0f) << ActorLine(shots, "003415", "CZovo id=200 ");
+			EXPECT_GT(rivalY("003415"), 8890.0f);
+			// Out of its dizziness it climbs while he still waits at the rope's end.
+			EXPECT_GT(heroY("003427"), 8799.0f) << "the hero no longer at the bottom";
+			EXPECT_LT(rivalY("003427"), 8898.0f) << "the rival waiting at the bottom for the hero";
+			// From rest: he, rising a few frames later, is soon far above it.
+			EXPECT_LT(rivalY("003440"), rivalY("003427"));
+			EXPECT_GT(rivalY("003440") - heroY("003440"), 500.0f);
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
