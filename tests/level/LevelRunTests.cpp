@@ -4792,6 +4792,23 @@ const SSample kSamples[] = {
 			EXPECT_LT(rivalY("003440"), rivalY("003427"));
 			EXPECT_GT(rivalY("003440") - heroY("003440"), 500.0f);
 		}},
+	{"TheBungeeDizzyLeftSampleSpinsTheRivalAwayFromTheLeftSide", "bungee_01", "bungee_dizzy_left.txt",
+		{"level: 19 entered", "level: bungee round 2 won, round 3 begins",
+			"level: bungee rival 200 turns dizzy at (574, 516) in round 3, spinning away from the side"},
+		{"died at", "duel won", "round 3 won"}, {"turns dizzy at (574, 516)"}, {"003152", "003160"}, nullptr,
+		{"CZovo CZovoStateBungee3"},
+		[](const std::string& shots) {
+			const auto x = [&](const char* frame) {
+				const std::string line = ActorLine(shots, frame, "CZovo id=200 ");
+				const size_t at = line.find(" x=");
+				return at == std::string::npos ? -1.0f : std::stof(line.substr(at + 3));
+			};
+			// Dizzy (anim 10) near the left side, it spins off to the right, away from it.
+			EXPECT_NE(ActorLine(shots, "003152", "CZovo id=200 ").find(" anim=10 "), std::string::npos)
+				<< ActorLine(shots, "003152", "CZovo id=200 ");
+			EXPECT_LT(x("003152"), 600.0f);
+			EXPECT_GT(x("003160"), x("003152") + 50.0f) << "the dizzy rival not spinning away from the left side";
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
