@@ -4809,6 +4809,20 @@ const SSample kSamples[] = {
 			EXPECT_LT(x("003152"), 600.0f);
 			EXPECT_GT(x("003160"), x("003152") + 50.0f) << "the dizzy rival not spinning away from the left side";
 		}},
+	{"TheDuelLashAimSampleLeavesTheLashedAimingRavenUnstunned", "zazuded", "duel_lash_aim.txt",
+		{"level: 0 entered", "level: raven boss 200 stunned for 4000 ms", "level: raven boss 200's stun wears off",
+			"level: raven boss 200 hit by attack kind 0 as it aims, not stunned"},
+		{"died at", "too soon to be stunned"}, {"stunned for", "as it aims, not stunned"}, {"000400", "000426", "000445"},
+		nullptr, {"CZazuded CZazudedStun", "CZazuded CZazudedAiming"},
+		[](const std::string& shots) {
+			EXPECT_NE(ActorLine(shots, "000400", "CZazuded id=200 ").find(" state=CZazudedStun "), std::string::npos);
+			// Lashed as it aims, it aims on: only the gun's rounds stun it.
+			for (const char* frame : {"000426", "000445"})
+			{
+				const std::string raven = ActorLine(shots, frame, "CZazuded id=200 ");
+				EXPECT_NE(raven.find(" active=1 hp=1 state=CZazudedAiming "), std::string::npos) << frame << ": " << raven;
+			}
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
