@@ -341,7 +341,11 @@ void CZovo::Restrict()
 	else if (m_posY >= 9050.0f)
 	{
 		if (m_nPhase != 3 && m_nPhase != 4 && m_nPhase != 5)
+		{
+			level_trace("level: bungee rival %d sinks past the bottom of the shaft in phase %d and is sent up at (%.0f, %.0f) in round %d\n",
+				m_ID, m_nPhase, m_posX, m_posY, Bungee::Round() + 1);
 			SetAnimation(ANIM_RISE, -1, true);
+		}
 		SetV(0.0f, -1500.0f);
 		SetA(0.0f, -2400.0f);
 		m_nPhase = 3;

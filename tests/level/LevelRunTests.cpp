@@ -4823,6 +4823,27 @@ const SSample kSamples[] = {
 				EXPECT_NE(raven.find(" active=1 hp=1 state=CZazudedAiming "), std::string::npos) << frame << ": " << raven;
 			}
 		}},
+	{"TheBungeeRivalSinksSampleSendsTheDizzyRivalUpFromPastTheBottom", "bungee_01", "bungee_rival_sinks.txt",
+		{"level: 19 entered", "level: bungee round 2 won, round 3 begins",
+			"level: bungee rival 200 turns dizzy at (611, 1065) in round 3, spinning away from the side",
+			"level: bungee player 0's rope gives way in round 3",
+			"level: bungee rival 200 sinks past the bottom of the shaft in phase 7 and is sent up at (662, 9070) in round 3"},
+		{"died at", "duel won", "round 3 won"}, {"sinks past the bottom"}, {"003874", "003881", "003882", "003890"}, nullptr,
+		{"CZovo CZovoStateBungee3"},
+		[](const std::string& shots) {
+			const auto rival = [&](const char* frame) { return ActorLine(shots, frame, "CZovo id=200 "); };
+			const auto y = [&](const char* frame) {
+				const std::string line = rival(frame);
+				const size_t at = line.find(" y=");
+				return at == std::string::npos ? -1.0f : std::stof(line.substr(at + 3));
+			};
+			// Dizzy (anim 10) as it sinks; past the bottom it takes its rising picture (anim 8) and rises.
+			EXPECT_NE(rival("003874").find(" anim=10 "), std::string::npos) << rival("003874");
+			EXPECT_GT(y("003882"), 9050.0f);
+			for (const char* frame : {"003882", "003890"})
+				EXPECT_NE(rival(frame).find(" anim=8 "), std::string::npos) << frame << ": " << rival(frame);
+			EXPECT_LT(y("003890"), y("003882")) << "the rival not sent back up";
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
