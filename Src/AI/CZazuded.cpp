@@ -63,7 +63,13 @@ CState* ToStun(CStateMachine* machine)
 {
 	CZazuded* boss = Boss(machine);
 	if (!boss->HasAttacker() || boss->GetAttackerInfo(0).m_kind != 1)
+	{
+		// Only the gun's rounds stun it: a lash that reaches it as it aims or shoots leaves it be.
+		if (boss->HasAttacker())
+			level_trace("level: raven boss %d hit by attack kind %d as it aims, not stunned\n", boss->m_ID,
+				boss->GetAttackerInfo(0).m_kind);
 		return nullptr;
+	}
 	if (boss->m_nAimTime > kStunGuard)
 		return CZazudedStun::GetSingletonPtr();
 	// A round in the first second of aiming, after the duel begins or a stun wears off, is shrugged off.

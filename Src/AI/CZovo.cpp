@@ -341,7 +341,11 @@ void CZovo::Restrict()
 	else if (m_posY >= 9050.0f)
 	{
 		if (m_nPhase != 3 && m_nPhase != 4 && m_nPhase != 5)
+		{
+			level_trace("level: bungee rival %d sinks past the bottom of the shaft in phase %d and is sent up at (%.0f, %.0f) in round %d\n",
+				m_ID, m_nPhase, m_posX, m_posY, Bungee::Round() + 1);
 			SetAnimation(ANIM_RISE, -1, true);
+		}
 		SetV(0.0f, -1500.0f);
 		SetA(0.0f, -2400.0f);
 		m_nPhase = 3;
@@ -731,6 +735,8 @@ void CZovoRoundState::Dizziness(CZovo* rival, CBungeeWorm* target, float aimX, f
 			rival->m_nPhase = 0;
 		if (m_round != 1 && p == 7)
 		{
+			level_trace("level: bungee rival %d comes out of its dizziness at the bottom of the shaft and rises at (%.0f, %.0f) in round %d\n",
+				rival->m_ID, rival->m_posX, y, Bungee::Round() + 1);
 			rival->m_nPhase = 3;
 			rival->m_acc.Y = -2400.0f;
 		}

@@ -5039,6 +5039,83 @@ const SSample kSamples[] = {
 				EXPECT_NE(HeroLine(shots, frame).find(" x=3300.00 "), std::string::npos) << frame << ": " << HeroLine(shots, frame);
 			EXPECT_NE(HeroLine(shots, "001736").find(" state=CWormStateJump "), std::string::npos) << HeroLine(shots, "001736");
 		}},
+	{"TheBungeeDizzyBottomSampleLetsTheRivalClimbFromRestAtTheBottom", "bungee_01", "bungee_dizzy_bottom.txt",
+		{"level: 19 entered", "level: bungee round 2 won, round 3 begins",
+			"level: bungee rival 200 turns dizzy at (609, 1277) in round 3",
+			"level: bungee player 0 stops at the rope's end at y 8800 in round 3",
+			"level: bungee rival 200 comes out of its dizziness at the bottom of the shaft and rises at (650, 8899) in round 3"},
+		{"died at", "duel won", "round 3 won"}, {"at the bottom of the shaft"},
+		{"003415", "003427", "003440"}, nullptr, {"CZovo CZovoStateBungee3"},
+		[](const std::string& shots) {
+			const auto at = [&](const char* frame, const char* who, const char* what) {
+				const std::string line = ActorLine(shots, frame, who);
+				const size_t found = line.find(what);
+				return found == std::string::npos ? -1.0f : std::stof(line.substr(found + std::string(what).size()));
+			};
+			const auto rivalY = [&](const char* frame) { return at(frame, "CZovo id=200 ", " y="); };
+			const auto heroY = [&](const char* frame) { return at(frame, "CBungeeWorm id=0 ", " y="); };
+			// Dizzy (anim 10) at the bottom of the shaft, below the hero at the rope's end.
+			EXPECT_EQ(at("003415", "CZovo id=200 ", " anim="), 10.0f) << ActorLine(shots, "003415", "CZovo id=200 ");
+			EXPECT_GT(rivalY("003415"), 8890.0f);
+			// Out of its dizziness it climbs while he still waits at the rope's end.
+			EXPECT_GT(heroY("003427"), 8799.0f) << "the hero no longer at the bottom";
+			EXPECT_LT(rivalY("003427"), 8898.0f) << "the rival waiting at the bottom for the hero";
+			// From rest: he, rising a few frames later, is soon far above it.
+			EXPECT_LT(rivalY("003440"), rivalY("003427"));
+			EXPECT_GT(rivalY("003440") - heroY("003440"), 500.0f);
+		}},
+	{"TheBungeeDizzyLeftSampleSpinsTheRivalAwayFromTheLeftSide", "bungee_01", "bungee_dizzy_left.txt",
+		{"level: 19 entered", "level: bungee round 2 won, round 3 begins",
+			"level: bungee rival 200 turns dizzy at (574, 516) in round 3, spinning away from the side"},
+		{"died at", "duel won", "round 3 won"}, {"turns dizzy at (574, 516)"}, {"003152", "003160"}, nullptr,
+		{"CZovo CZovoStateBungee3"},
+		[](const std::string& shots) {
+			const auto x = [&](const char* frame) {
+				const std::string line = ActorLine(shots, frame, "CZovo id=200 ");
+				const size_t at = line.find(" x=");
+				return at == std::string::npos ? -1.0f : std::stof(line.substr(at + 3));
+			};
+			// Dizzy (anim 10) near the left side, it spins off to the right, away from it.
+			EXPECT_NE(ActorLine(shots, "003152", "CZovo id=200 ").find(" anim=10 "), std::string::npos)
+				<< ActorLine(shots, "003152", "CZovo id=200 ");
+			EXPECT_LT(x("003152"), 600.0f);
+			EXPECT_GT(x("003160"), x("003152") + 50.0f) << "the dizzy rival not spinning away from the left side";
+		}},
+	{"TheDuelLashAimSampleLeavesTheLashedAimingRavenUnstunned", "zazuded", "duel_lash_aim.txt",
+		{"level: 0 entered", "level: raven boss 200 stunned for 4000 ms", "level: raven boss 200's stun wears off",
+			"level: raven boss 200 hit by attack kind 0 as it aims, not stunned"},
+		{"died at", "too soon to be stunned"}, {"stunned for", "as it aims, not stunned"}, {"000400", "000426", "000445"},
+		nullptr, {"CZazuded CZazudedStun", "CZazuded CZazudedAiming"},
+		[](const std::string& shots) {
+			EXPECT_NE(ActorLine(shots, "000400", "CZazuded id=200 ").find(" state=CZazudedStun "), std::string::npos);
+			// Lashed as it aims, it aims on: only the gun's rounds stun it.
+			for (const char* frame : {"000426", "000445"})
+			{
+				const std::string raven = ActorLine(shots, frame, "CZazuded id=200 ");
+				EXPECT_NE(raven.find(" active=1 hp=1 state=CZazudedAiming "), std::string::npos) << frame << ": " << raven;
+			}
+		}},
+	{"TheBungeeRivalSinksSampleSendsTheDizzyRivalUpFromPastTheBottom", "bungee_01", "bungee_rival_sinks.txt",
+		{"level: 19 entered", "level: bungee round 2 won, round 3 begins",
+			"level: bungee rival 200 turns dizzy at (611, 1065) in round 3, spinning away from the side",
+			"level: bungee player 0's rope gives way in round 3",
+			"level: bungee rival 200 sinks past the bottom of the shaft in phase 7 and is sent up at (662, 9070) in round 3"},
+		{"died at", "duel won", "round 3 won"}, {"sinks past the bottom"}, {"003874", "003881", "003882", "003890"}, nullptr,
+		{"CZovo CZovoStateBungee3"},
+		[](const std::string& shots) {
+			const auto rival = [&](const char* frame) { return ActorLine(shots, frame, "CZovo id=200 "); };
+			const auto y = [&](const char* frame) {
+				const std::string line = rival(frame);
+				const size_t at = line.find(" y=");
+				return at == std::string::npos ? -1.0f : std::stof(line.substr(at + 3));
+			};
+			// Dizzy (anim 10) as it sinks; past the bottom it takes its rising picture (anim 8) and rises.
+			EXPECT_NE(rival("003874").find(" anim=10 "), std::string::npos) << rival("003874");
+			EXPECT_GT(y("003882"), 9050.0f);
+			for (const char* frame : {"003882", "003890"})
+				EXPECT_NE(rival(frame).find(" anim=8 "), std::string::npos) << frame << ": " << rival(frame);
+			EXPECT_LT(y("003890"), y("003882")) << "the rival not sent back up";
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
