@@ -1019,7 +1019,7 @@ void CWorm::CheckCollision(b2Fixture* shape, const ContactPoint* contact)
 			v.X = 0.0f;
 		}
 	}
-	else if (category & GROUND_ROLLER)
+	else if (category & GROUND_ROLLER) // the roller: the last of the bits the hero reacts to
 	{
 		if (owner && owner->m_classID == static_cast<int>(CRoller::CLASS_ID_ROLLER) && v.Y >= 0.0f)
 		{
