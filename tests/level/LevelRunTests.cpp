@@ -624,6 +624,17 @@ std::string HeroLine(const std::string& shots, const char* frame)
 	return ActorLine(shots, frame, "CWorm id=0");
 }
 
+// The hero's line in the shot record of each frame holds its text (a state, a picture, a place).
+template <size_t N>
+void ExpectTheHeroAt(const std::string& shots, const std::pair<const char*, const char*> (&poses)[N])
+{
+	for (const auto& [frame, pose] : poses)
+	{
+		const std::string hero = HeroLine(shots, frame);
+		EXPECT_NE(hero.find(pose), std::string::npos) << frame << ": " << hero;
+	}
+}
+
 // How many swarms the shot record of `frame` lists with `what` in their line (" active=1 ").
 int SwarmsRecorded(const std::string& shots, const char* frame, const std::string& what)
 {
@@ -2518,7 +2529,7 @@ const SSample kSamples[] = {
 		{"000496", "000510", "000580", "000636", "000670", "000706", "000736", "000952", "001092"}, nullptr,
 		{"CWorm CZovFallStateFly", "CWorm CZovFallStateShoot", "CGreenOrganWorm CGreenOrganWormStateOrganAttack"},
 		[](const std::string& shots) {
-			const struct { const char* frame; const char* hero; } pictures[] = {
+			const std::pair<const char*, const char*> pictures[] = {
 				{"000496", " hp=900 state=CZovFallStateFly anim=95 "},     // bitten
 				{"000510", " hp=900 state=CZovFallStateFly anim=67 "},     // the jump let go: the spin
 				{"000580", " hp=900 state=CZovFallStateFly anim=94 "},     // recovering
@@ -2528,10 +2539,7 @@ const SSample kSamples[] = {
 				{"000952", " hp=700 state=CZovFallStateShoot anim=97 "},   // bitten as he fires
 				{"001092", " hp=700 state=CZovFallStateFly anim=98 "},     // floating again
 			};
-			for (const auto& picture : pictures) {
-				const std::string hero = HeroLine(shots, picture.frame);
-				EXPECT_NE(hero.find(picture.hero), std::string::npos) << picture.frame << ": " << hero;
-			}
+			ExpectTheHeroAt(shots, pictures);
 			// The step taken in the knock-back carries him on past where he let go, and dies away.
 			const std::string drifting = HeroLine(shots, "000670");
 			EXPECT_NE(drifting.find(" x=1580.17 "), std::string::npos) << drifting;
@@ -2801,11 +2809,7 @@ const SSample kSamples[] = {
 			const std::pair<const char*, const char*> poses[] = {{"000038", "state=CWormStateSquat anim=86 "},
 				{"000042", "state=CWormStateSquat anim=85 "}, {"000065", "state=CWormStateJump anim=82 "},
 				{"000086", "state=CWormStateWait anim=83 "}, {"000100", "state=CWormStateWait anim=79 "}};
-			for (const auto& [frame, pose] : poses)
-			{
-				const std::string hero = HeroLine(shots, frame);
-				EXPECT_NE(hero.find(pose), std::string::npos) << frame << ": " << hero;
-			}
+			ExpectTheHeroAt(shots, poses);
 		}},
 	// A full bare jump: held all the way, he comes down as fast as he went up (1200 px/s), and that
 	// turns the bare jump (82) into the bare falling pose (92) in the frame before he lands; then
@@ -2817,11 +2821,7 @@ const SSample kSamples[] = {
 		[](const std::string& shots) {
 			const std::pair<const char*, const char*> poses[] = {{"000070", "state=CWormStateJump anim=82 "},
 				{"000098", "state=CWormStateJump anim=92 "}, {"000100", "state=CWormStateWait anim=83 "}};
-			for (const auto& [frame, pose] : poses)
-			{
-				const std::string hero = HeroLine(shots, frame);
-				EXPECT_NE(hero.find(pose), std::string::npos) << frame << ": " << hero;
-			}
+			ExpectTheHeroAt(shots, poses);
 		}},
 	// A jump up through the pulley wheel's rolling line away from the wheel: the line is none to
 	// hang from, so the hero lets go of it in the air (kind 8) and comes down under it, the wheel
@@ -2899,11 +2899,7 @@ const SSample kSamples[] = {
 		[](const std::string& shots) {
 			const std::pair<const char*, const char*> poses[] = {{"000450", "state=CWormStateRun "},
 				{"000470", "state=CWormStateWait "}, {"000704", "state=CWormStateWait "}, {"000764", "state=CWormStateWait "}};
-			for (const auto& [frame, pose] : poses)
-			{
-				const std::string hero = HeroLine(shots, frame);
-				EXPECT_NE(hero.find(pose), std::string::npos) << frame << ": " << hero;
-			}
+			ExpectTheHeroAt(shots, poses);
 			EXPECT_GT(RecordedPlace(HeroLine(shots, "000470"), "CWorm id=0").first, 3100.0f);
 			for (const char* frame : {"000704", "000764"})
 				EXPECT_EQ(RecordedPlace(HeroLine(shots, frame), "CWorm id=0").second, 1464.0f) << frame << ": on the girder";
@@ -4623,11 +4619,7 @@ const SSample kSamples[] = {
 			const std::pair<const char*, const char*> poses[] = {{"000070", "state=CWormStateShoot anim=31 "},
 				{"000082", "state=CWormStateShoot anim=32 "}, {"000086", "state=CWormStateWait anim=4 "},
 				{"000100", "state=CWormStateSquat "}};
-			for (const auto& [frame, pose] : poses)
-			{
-				const std::string hero = HeroLine(shots, frame);
-				EXPECT_NE(hero.find(pose), std::string::npos) << frame << ": " << hero;
-			}
+			ExpectTheHeroAt(shots, poses);
 		}},
 	// The gun's aim turned straight round while it fires: ahead to the right and then to the left,
 	// straight up and then straight down, each in one frame. The aim takes the new way at once;
@@ -4641,11 +4633,7 @@ const SSample kSamples[] = {
 			// Fired ahead (anim 35), straight up (27) and straight down (33).
 			const std::pair<const char*, const char*> poses[] = {{"000066", "state=CWormStateShoot anim=35 "},
 				{"000110", "state=CWormStateShoot anim=27 "}, {"000126", "state=CWormStateShoot anim=33 "}};
-			for (const auto& [frame, pose] : poses)
-			{
-				const std::string hero = HeroLine(shots, frame);
-				EXPECT_NE(hero.find(pose), std::string::npos) << frame << ": " << hero;
-			}
+			ExpectTheHeroAt(shots, poses);
 		}},
 	// Set down on the top of the climb-up trigger he pulls himself up, where the town has no
 	// ground, the hero gets no jump from a press in that first frame, nor a squat from down held:
@@ -4850,11 +4838,7 @@ const SSample kSamples[] = {
 				{"000624", " x=2980.50 y=1024.00 active=1 hp=1000 state=CWormStateWhip "},
 				{"000640", " x=2980.50 y=1024.00 active=1 hp=1000 state=CWormStateWhip "},
 				{"000700", " x=2980.50 y=1024.00 active=1 hp=1000 state=CWormStateWait "}};
-			for (const auto& [frame, pose] : poses)
-			{
-				const std::string hero = HeroLine(shots, frame);
-				EXPECT_NE(hero.find(pose), std::string::npos) << frame << ": " << hero;
-			}
+			ExpectTheHeroAt(shots, poses);
 		}},
 	// The green organ sparing a hero with a speed offset over two frames running: a short hop off the
 	// slippery top keeps him low, inside the organ as he takes off and in the next frame. He is
@@ -4921,17 +4905,13 @@ const SSample kSamples[] = {
 		{"died at", "70% hit points"}, {"is empty and lets out an enemy"}, {"000566", "000572", "000724", "000764"}, nullptr,
 		{"CWorm CZovFallStateShoot"},
 		[](const std::string& shots) {
-			const struct { const char* frame; const char* hero; } pictures[] = {
+			const std::pair<const char*, const char*> pictures[] = {
 				{"000566", " hp=900 state=CZovFallStateFly anim=67 "},   // the spin
 				{"000572", " hp=900 state=CZovFallStateShoot anim=99 "}, // firing, floating
 				{"000724", " hp=800 state=CZovFallStateShoot anim=96 "}, // firing, recovering
 				{"000764", " hp=800 state=CZovFallStateFly anim=98 "},   // floating
 			};
-			for (const auto& picture : pictures)
-			{
-				const std::string hero = HeroLine(shots, picture.frame);
-				EXPECT_NE(hero.find(picture.hero), std::string::npos) << picture.frame << ": " << hero;
-			}
+			ExpectTheHeroAt(shots, pictures);
 		}},
 	// A runner meets the small fan's stream, which blows straight up: running right with it lifts
 	// him over the fan, and running back left through it on the floor he keeps his running speed,
@@ -4962,17 +4942,13 @@ const SSample kSamples[] = {
 	{"TheElectSmallFanLashSampleHoldsTheLashPoseOnTheFloorInTheStream", "electWorks", "elect_small_fan_lash.txt",
 		{"level: 15 entered"}, {"died at"}, {}, {"000476", "000500", "000520", "000540"}, nullptr, {"CWorm CWormStateBlownWhip"},
 		[](const std::string& shots) {
-			const struct { const char* frame; const char* hero; } pictures[] = {
+			const std::pair<const char*, const char*> pictures[] = {
 				{"000476", " y=1384.00 active=1 hp=900 state=CWormStateBlownWhip anim=14 "}, // the wind-up
 				{"000500", " y=1384.00 active=1 hp=900 state=CWormStateBlownWhip anim=18 "}, // the pose
 				{"000520", " y=1384.00 active=1 hp=900 state=CWormStateBlownWhip anim=18 "}, // played out
 				{"000540", " y=1384.00 active=1 hp=900 state=CWormStateWait "},
 			};
-			for (const auto& picture : pictures)
-			{
-				const std::string hero = HeroLine(shots, picture.frame);
-				EXPECT_NE(hero.find(picture.hero), std::string::npos) << picture.frame << ": " << hero;
-			}
+			ExpectTheHeroAt(shots, pictures);
 		}},
 	// All three towers of the DVD stack lashed down in one frame while the bottom one's disk is
 	// out: the round under way has no tower left to give its next shot, so it ends there, never
