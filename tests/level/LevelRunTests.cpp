@@ -635,6 +635,18 @@ void ExpectTheHeroAt(const std::string& shots, const std::pair<const char*, cons
 	}
 }
 
+// The duel's raven stunned at `stunned`, and aiming again, unhurt, at each of `aiming`.
+void ExpectTheRavenStunnedThenAiming(const std::string& shots, const char* stunned,
+	std::initializer_list<const char*> aiming)
+{
+	EXPECT_NE(ActorLine(shots, stunned, "CZazuded id=200 ").find(" state=CZazudedStun "), std::string::npos);
+	for (const char* frame : aiming)
+	{
+		const std::string raven = ActorLine(shots, frame, "CZazuded id=200 ");
+		EXPECT_NE(raven.find(" active=1 hp=1 state=CZazudedAiming "), std::string::npos) << frame << ": " << raven;
+	}
+}
+
 // How many swarms the shot record of `frame` lists with `what` in their line (" active=1 ").
 int SwarmsRecorded(const std::string& shots, const char* frame, const std::string& what)
 {
@@ -4567,12 +4579,7 @@ const SSample kSamples[] = {
 		{"died at"}, {"stunned for", "too soon to be stunned"}, {"000380", "000420", "000460"}, nullptr,
 		{"CZazuded CZazudedStun", "CZazuded CZazudedAiming"},
 		[](const std::string& shots) {
-			EXPECT_NE(ActorLine(shots, "000380", "CZazuded id=200 ").find(" state=CZazudedStun "), std::string::npos);
-			for (const char* frame : {"000420", "000460"})
-			{
-				const std::string raven = ActorLine(shots, frame, "CZazuded id=200 ");
-				EXPECT_NE(raven.find(" active=1 hp=1 state=CZazudedAiming "), std::string::npos) << frame << ": " << raven;
-			}
+			ExpectTheRavenStunnedThenAiming(shots, "000380", {"000420", "000460"});
 		}},
 	// The green organ spares a hero who carries a speed offset: led back a lunge at a time to the
 	// slide platform the maggot's death brought out, it waits at the platform's left end, and a jump
@@ -5063,13 +5070,8 @@ const SSample kSamples[] = {
 		{"died at", "too soon to be stunned"}, {"stunned for", "as it aims, not stunned"}, {"000400", "000426", "000445"},
 		nullptr, {"CZazuded CZazudedStun", "CZazuded CZazudedAiming"},
 		[](const std::string& shots) {
-			EXPECT_NE(ActorLine(shots, "000400", "CZazuded id=200 ").find(" state=CZazudedStun "), std::string::npos);
 			// Lashed as it aims, it aims on: only the gun's rounds stun it.
-			for (const char* frame : {"000426", "000445"})
-			{
-				const std::string raven = ActorLine(shots, frame, "CZazuded id=200 ");
-				EXPECT_NE(raven.find(" active=1 hp=1 state=CZazudedAiming "), std::string::npos) << frame << ": " << raven;
-			}
+			ExpectTheRavenStunnedThenAiming(shots, "000400", {"000426", "000445"});
 		}},
 	{"TheBungeeRivalSinksSampleSendsTheDizzyRivalUpFromPastTheBottom", "bungee_01", "bungee_rival_sinks.txt",
 		{"level: 19 entered", "level: bungee round 2 won, round 3 begins",
