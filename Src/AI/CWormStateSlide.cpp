@@ -139,6 +139,10 @@ void CWormStateSlide::Update(CStateMachine* machine)
 					hero->SetV(0.0f, upMax);
 				hurt();
 			}
+			// Off the slippery ground (stepped onto the block at its top, say) he takes the
+			// sliding-down pose all the same and moves by hand.
+			level_trace("level: player %d takes the sliding-down pose off the slide's ground (up held: %d) at (%.0f, %.0f)\n",
+				hero->m_playerIndex, static_cast<int>(up), hero->m_posX, hero->m_posY);
 			hero->SetAnimation(ANIM_SLIDE_DOWN, -1, false);
 			hero->SetA(0.0f, G);
 			vx = 0.0f;

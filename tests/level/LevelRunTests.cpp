@@ -5094,6 +5094,22 @@ const SSample kSamples[] = {
 				EXPECT_NE(rival(frame).find(" anim=8 "), std::string::npos) << frame << ": " << rival(frame);
 			EXPECT_LT(y("003890"), y("003882")) << "the rival not sent back up";
 		}},
+	// Stepping off the slope onto the start block as left is let go, the hero is still in the slide
+	// for that frame, off its slippery ground: with down held and with up held alike he takes the
+	// sliding-down pose (64) where he stands, then stands on the block (and squats for down). A
+	// slide that kept carrying him by the slope's rules there would show no such frame.
+	{"TheSlideTopSampleTakesTheSlidingPoseOnTheBlockForAFrame", "heroCourse", "hero_slide_top.txt",
+		{"level: 6 entered", "level: player 0 takes the sliding-down pose off the slide's ground (up held: 0) at (573, 884)",
+			"level: player 0 takes the sliding-down pose off the slide's ground (up held: 1) at (579, 884)"},
+		{"died at"}, {"(up held: 0)", "(up held: 1)"}, {"000214", "000215", "000230", "000400", "000401"}, nullptr,
+		{"CWorm CWormStateSquat"},
+		[](const std::string& shots) {
+			const std::pair<const char*, const char*> poses[] = {{"000214", "x=572.76 y=884.00 active=1 hp=1000 state=CWormStateSlide anim=64 "},
+				{"000215", "x=572.76 y=884.00 active=1 hp=1000 state=CWormStateWait anim=4 "}, {"000230", "state=CWormStateSquat "},
+				{"000400", "x=579.04 y=884.17 active=1 hp=1000 state=CWormStateSlide anim=64 "},
+				{"000401", "x=579.04 y=884.17 active=1 hp=1000 state=CWormStateWait anim=4 "}};
+			ExpectTheHeroAt(shots, poses);
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
