@@ -860,6 +860,7 @@ void CWorm::CheckCollision(b2Fixture* shape, const ContactPoint* contact)
 		{
 			// A one-way wall lets the hero through along its normal.
 			m_groundCategories &= ~static_cast<irr::u32>(GROUND_SOLID);
+			level_trace("level: player %d passes through a one-way wall at (%.0f, %.0f)\n", m_playerIndex, m_posX, m_posY);
 			return;
 		}
 		if (wallHit)

@@ -5093,6 +5093,28 @@ const SSample kSamples[] = {
 			for (const char* frame : {"003882", "003890"})
 				EXPECT_NE(rival(frame).find(" anim=8 "), std::string::npos) << frame << ": " << rival(frame);
 			EXPECT_LT(y("003890"), y("003882")) << "the rival not sent back up";
+		}},	// ratRun's blue door pushes only to the right: a hero who flies over its trigger, so that it
+	// stays closed, passes through it from the left and is stopped by it from the right, 28 px (his
+	// body's radius) off its right side at 4040. A door that stops him from the left, lets him back
+	// through from the right, or sinks shows otherwise.
+	{"TheRatDoorThroughSampleLetsTheHeroThroughTheClosedDoorOneWayOnly", "ratRun", "rat_door_through.txt",
+		{"level: 13 entered", "level: wheel 25 let go at (", "level: player 0 passes through a one-way wall at ("},
+		{"died at", "wakes actor 31", "has sunk"}, {}, {"000800", "000822", "000970"}, nullptr, {},
+		[](const std::string& shots) {
+			const auto place = [&](const char* frame, const char* what) {
+				return RecordedPlace(mwtest::ReadFile(shots + "/frame_" + frame + ".txt"), what);
+			};
+			// His body (28 px round him) in the door's box (3960 to 4040) as he flies through it, well
+			// above the ground.
+			EXPECT_GT(place("000822", "CWorm id=0").first, 3960.0f - 28.0f);
+			EXPECT_LT(place("000822", "CWorm id=0").first, 4040.0f + 28.0f);
+			EXPECT_LT(place("000822", "CWorm id=0").second, 1300.0f);
+			// Walking back left, he stands against its right side; the door is closed where it stood.
+			EXPECT_NEAR(place("000970", "CWorm id=0").first, 4068.0f, 1.0f) << HeroLine(shots, "000970");
+			EXPECT_NE(HeroLine(shots, "000970").find("state=CWormStateWait "), std::string::npos) << HeroLine(shots, "000970");
+			const std::pair<float, float> door = place("000970", "CBlueDoor id=31");
+			EXPECT_EQ(door.first, 4000.0f);
+			EXPECT_EQ(door.second, 1500.0f);
 		}},
 	// Stepping off the slope onto the start block as left is let go, the hero is still in the slide
 	// for that frame, off its slippery ground: with down held and with up held alike he takes the
