@@ -5094,6 +5094,17 @@ const SSample kSamples[] = {
 				EXPECT_NE(rival(frame).find(" anim=8 "), std::string::npos) << frame << ": " << rival(frame);
 			EXPECT_LT(y("003890"), y("003882")) << "the rival not sent back up";
 		}},
+	// A round of the gun lost to the fire that burns the pillar: the fire's hit (50 hit points) meets
+	// the pillar after its update and the hero's next round (2) before the one after; of the two the
+	// pillar keeps the stronger and falls to it. A pillar that kept the later hit would take the
+	// round's 2 hit points in that frame and stand.
+	{"TheFireCatPillarRoundSampleLosesTheRoundToTheFiresStrongerHit", "fireCatBoss", "fire_cat_pillar_round.txt",
+		{"level: 5 entered", "level: fire cat 25 aims", "level: a fire ball lands at (374, 1392)",
+			"level: pillar 20 hit by attack kind 1, 30 hit points left",
+			"level: actor 20 keeps a hit of kind 2 (50 hit points) over a weaker one of kind 1 (2) before its update",
+			"level: pillar 20 hit by attack kind 2, 0 hit points left", "level: pillar 20 destroyed"},
+		{"died at", "pillar 20 hit by attack kind 1, 28 hit points left"}, {"keeps a hit", "pillar 20 destroyed"},
+		{"000498", "000501"}, nullptr},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
