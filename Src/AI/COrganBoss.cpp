@@ -285,9 +285,15 @@ void COrganBoss::ClampToArena()
 {
 	float x = m_posX, y = m_posY;
 	if (x < ARENA_LEFT)
+	{
+		level_trace("level: organ boss held at the arena's left edge from x %.0f at y %.0f\n", x, y);
 		x = ARENA_LEFT;
+	}
 	else if (x > ARENA_RIGHT)
+	{
+		level_trace("level: organ boss held at the arena's right edge from x %.0f at y %.0f\n", x, y);
 		x = ARENA_RIGHT;
+	}
 	if (y < ARENA_TOP)
 		y = ARENA_TOP;
 	else if (y > ARENA_BOTTOM)

@@ -4,6 +4,7 @@
 #include "ASprite.h"
 #include "CMySoundManager.h"
 #include "CWormBase.h"
+#include "DebugFlags.h"
 #include "Game.h"
 #include "GameAssert.h"
 #include "GameClock.h"
@@ -212,7 +213,12 @@ void CActor::SetPosition(float x, float y, float z)
 void CActor::AddAttacker(const AttackerInfo& info)
 {
 	if (m_attacker.m_pAttacker && info.m_damage < m_attacker.m_damage)
+	{
+		// Of the hits taken between two updates only the strongest counts.
+		level_trace("level: actor %d keeps a hit of kind %d (%d hit points) over a weaker one of kind %d (%d) before its update\n",
+			m_ID, m_attacker.m_kind, m_attacker.m_damage, info.m_kind, info.m_damage);
 		return;
+	}
 	m_attacker = info;
 }
 

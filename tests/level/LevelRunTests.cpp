@@ -5132,6 +5132,40 @@ const SSample kSamples[] = {
 				{"000401", "x=579.04 y=884.17 active=1 hp=1000 state=CWormStateWait anim=4 "}};
 			ExpectTheHeroAt(shots, poses);
 		}},
+	// A round of the gun lost to the fire that burns the pillar: the fire's hit (50 hit points) meets
+	// the pillar after its update and the hero's next round (2) before the one after; of the two the
+	// pillar keeps the stronger and falls to it. A pillar that kept the later hit would take the
+	// round's 2 hit points in that frame and stand.
+	{"TheFireCatPillarRoundSampleLosesTheRoundToTheFiresStrongerHit", "fireCatBoss", "fire_cat_pillar_round.txt",
+		{"level: 5 entered", "level: fire cat 25 aims", "level: a fire ball lands at (374, 1392)",
+			"level: pillar 20 hit by attack kind 1, 30 hit points left",
+			"level: actor 20 keeps a hit of kind 2 (50 hit points) over a weaker one of kind 1 (2) before its update",
+			"level: pillar 20 hit by attack kind 2, 0 hit points left", "level: pillar 20 destroyed"},
+		{"died at", "pillar 20 hit by attack kind 1, 28 hit points left"}, {"keeps a hit", "pillar 20 destroyed"},
+		{"000498", "000501"}, nullptr},
+	// The organ boss held at the arena's edges: a round high in its jump hurts it there, and it comes
+	// straight down at x 745, 255 px short of the hero by the arena's right wall. Its next jump, a
+	// short one of some 265 px, would carry it past the right edge (x 1000): held there, it lands on
+	// him. On the far side a round low in its long jump brings it down at x 275, and its short jump
+	// at the hero by the left wall is held at the left edge (x 14). A boss not held would come down
+	// past the ends of the arena's floor.
+	{"TheIntestineBossEdgeSampleHoldsTheOrganBossAtTheArenasEdges", "intestine", "intestine_boss_edge.txt",
+		{"level: 17 entered", "level: boss trigger 1 wakes actor 400", "level: the hint of actor 400 closes",
+			"level: organ boss jumps right at its hero 301 px away\n", "level: organ boss hit by attack kind 1, 299 hit points left",
+			"level: organ boss jumps right at its hero 254 px away\n", "level: organ boss held at the arena's right edge from x",
+			"level: organ boss jumps left at its hero 519 px away, a long jump",
+			"level: organ boss hit by attack kind 1, 298 hit points left", "level: organ boss jumps left at its hero 274 px away\n",
+			"level: organ boss held at the arena's left edge from x"},
+		{"died at"}, {}, {"002068", "002100", "002150", "002160", "002370", "002475", "002500", "002530"}, nullptr, {},
+		[](const std::string& shots) {
+			const auto boss = [&](const char* frame) { return RecordedPlace(ActorLine(shots, frame, "COrganBoss id=400"), "COrganBoss"); };
+			EXPECT_NEAR(boss("002100").first, 745.0f, 1.0f) << ActorLine(shots, "002100", "COrganBoss id=400");
+			EXPECT_FLOAT_EQ(boss("002160").first, 1000.0f) << ActorLine(shots, "002160", "COrganBoss id=400");
+			EXPECT_NEAR(boss("002475").first, 275.0f, 1.0f) << ActorLine(shots, "002475", "COrganBoss id=400");
+			EXPECT_FLOAT_EQ(boss("002530").first, 14.0f) << ActorLine(shots, "002530", "COrganBoss id=400");
+			EXPECT_NE(ActorLine(shots, "002160", "CWorm id=0").find(" state=CWormStateHurt "), std::string::npos)
+				<< ActorLine(shots, "002160", "CWorm id=0");
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
