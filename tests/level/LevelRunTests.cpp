@@ -5093,7 +5093,8 @@ const SSample kSamples[] = {
 			for (const char* frame : {"003882", "003890"})
 				EXPECT_NE(rival(frame).find(" anim=8 "), std::string::npos) << frame << ": " << rival(frame);
 			EXPECT_LT(y("003890"), y("003882")) << "the rival not sent back up";
-		}},	// ratRun's blue door pushes only to the right: a hero who flies over its trigger, so that it
+		}},
+	// ratRun's blue door pushes only to the right: a hero who flies over its trigger, so that it
 	// stays closed, passes through it from the left and is stopped by it from the right, 28 px (his
 	// body's radius) off its right side at 4040. A door that stops him from the left, lets him back
 	// through from the right, or sinks shows otherwise.
