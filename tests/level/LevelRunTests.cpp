@@ -5094,6 +5094,28 @@ const SSample kSamples[] = {
 				EXPECT_NE(rival(frame).find(" anim=8 "), std::string::npos) << frame << ": " << rival(frame);
 			EXPECT_LT(y("003890"), y("003882")) << "the rival not sent back up";
 		}},
+	// The long tongue's coming-out picture ends in the very frame the hero, jumping out of the
+	// roller's top 250 px across from it, rises past 500 px above it: out of its reach, it goes back
+	// under. A tongue that took only the distance across would hop after him from its hole.
+	{"TheTongueHighSampleSendsTheTongueUnderAsItsPictureEndsWithTheHeroFarAbove", "lab_01", "lab_tongue_high.txt",
+		{"level: 9 entered", "level: long tongue 17 comes back out at (3700, 1400)",
+			"level: long tongue 17's picture ends with player 0 out of its reach (250 px across, 504 px up or down)"},
+		{"died at"}, {"out of its reach"}, {"001130", "001165", "001173", "001174", "001190"}, nullptr,
+		{"CLongTongue CLongTongueStateOut", "CLongTongue CLongTongueStateInGround"},
+		[](const std::string& shots) {
+			const std::pair<const char*, const char*> states[] = {{"001130", "state=CLongTongueStateHurt "},
+				{"001165", "state=CLongTongueStateOut anim=0 "}, {"001173", "state=CLongTongueStateOut anim=0 frame=2"},
+				{"001174", "state=CLongTongueStateInGround "}};
+			for (const auto& [frame, state] : states)
+			{
+				const std::string tongue = RecordedActor(shots, frame, "CLongTongue id=17 ");
+				EXPECT_NE(tongue.find(state), std::string::npos) << frame << ": " << tongue;
+			}
+			const auto hero = [&](const char* frame) { return RecordedPlace(HeroLine(shots, frame), "CWorm id=0"); };
+			EXPECT_NEAR(hero("001173").first, 3450.0f, 1.0f) << "over the roller, 250 px across";
+			EXPECT_GT(hero("001173").second, 1392.0f - 510.0f);
+			EXPECT_LT(hero("001173").second, 1392.0f - 500.0f) << "over 500 px above the tongue";
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
