@@ -5116,6 +5116,22 @@ const SSample kSamples[] = {
 			EXPECT_GT(hero("001173").second, 1392.0f - 510.0f);
 			EXPECT_LT(hero("001173").second, 1392.0f - 500.0f) << "over 500 px above the tongue";
 		}},
+	// The large fan's stream leans 30 degrees to the right: a hero standing on the floor just left of
+	// the fan's foot is below the foot of its zone, and it leaves him be until he steps on into it.
+	// A stream that took only its width along its axis would blow him away where he stands.
+	{"TheFanFootSampleLeavesTheHeroBelowTheLeaningStreamBe", "electWorks", "elect_fan_foot.txt",
+		{"level: 15 entered", "level: player 0 takes off with a speed offset of 1101 px/s"},
+		{"died at", "fan 64 switched off", "fan button 69 pressed"}, {}, {"000400", "000440", "000470"}, nullptr,
+		{"CWorm CWormStateBlown"},
+		[](const std::string& shots) {
+			const std::string standing = HeroLine(shots, "000400");
+			EXPECT_NE(standing.find(" state=CWormStateWait "), std::string::npos) << standing;
+			const std::pair<float, float> at = RecordedPlace(standing, "CWorm id=0");
+			EXPECT_NEAR(at.first, 2816.0f, 4.0f) << "at the fan's foot, left of it";
+			EXPECT_NEAR(at.second, 1384.0f, 1.0f) << "on the floor";
+			const std::string blown = HeroLine(shots, "000440");
+			EXPECT_NE(blown.find(" state=CWormStateBlown "), std::string::npos) << blown;
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
