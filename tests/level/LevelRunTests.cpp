@@ -5167,6 +5167,44 @@ const SSample kSamples[] = {
 			EXPECT_NE(ActorLine(shots, "002160", "CWorm id=0").find(" state=CWormStateHurt "), std::string::npos)
 				<< ActorLine(shots, "002160", "CWorm id=0");
 		}},
+	// The long tongue's coming-out picture ends in the very frame the hero, jumping out of the
+	// roller's top 250 px across from it, rises past 500 px above it: out of its reach, it goes back
+	// under. A tongue that took only the distance across would hop after him from its hole.
+	{"TheTongueHighSampleSendsTheTongueUnderAsItsPictureEndsWithTheHeroFarAbove", "lab_01", "lab_tongue_high.txt",
+		{"level: 9 entered", "level: long tongue 17 comes back out at (3700, 1400)",
+			"level: long tongue 17's picture ends with player 0 out of its reach (250 px across, 504 px up or down)"},
+		{"died at"}, {"out of its reach"}, {"001130", "001165", "001173", "001174", "001190"}, nullptr,
+		{"CLongTongue CLongTongueStateOut", "CLongTongue CLongTongueStateInGround"},
+		[](const std::string& shots) {
+			const std::pair<const char*, const char*> states[] = {{"001130", "state=CLongTongueStateHurt "},
+				{"001165", "state=CLongTongueStateOut anim=0 "}, {"001173", "state=CLongTongueStateOut anim=0 frame=2"},
+				{"001174", "state=CLongTongueStateInGround "}};
+			for (const auto& [frame, state] : states)
+			{
+				const std::string tongue = RecordedActor(shots, frame, "CLongTongue id=17 ");
+				EXPECT_NE(tongue.find(state), std::string::npos) << frame << ": " << tongue;
+			}
+			const auto hero = [&](const char* frame) { return RecordedPlace(HeroLine(shots, frame), "CWorm id=0"); };
+			EXPECT_NEAR(hero("001173").first, 3450.0f, 1.0f) << "over the roller, 250 px across";
+			EXPECT_GT(hero("001173").second, 1392.0f - 510.0f);
+			EXPECT_LT(hero("001173").second, 1392.0f - 500.0f) << "over 500 px above the tongue";
+		}},
+	// The large fan's stream leans 30 degrees to the right: a hero standing on the floor just left of
+	// the fan's foot is below the foot of its zone, and it leaves him be until he steps on into it.
+	// A stream that took only its width along its axis would blow him away where he stands.
+	{"TheFanFootSampleLeavesTheHeroBelowTheLeaningStreamBe", "electWorks", "elect_fan_foot.txt",
+		{"level: 15 entered", "level: player 0 takes off with a speed offset of 1101 px/s"},
+		{"died at", "fan 64 switched off", "fan button 69 pressed"}, {}, {"000400", "000440", "000470"}, nullptr,
+		{"CWorm CWormStateBlown"},
+		[](const std::string& shots) {
+			const std::string standing = HeroLine(shots, "000400");
+			EXPECT_NE(standing.find(" state=CWormStateWait "), std::string::npos) << standing;
+			const std::pair<float, float> at = RecordedPlace(standing, "CWorm id=0");
+			EXPECT_NEAR(at.first, 2816.0f, 4.0f) << "at the fan's foot, left of it";
+			EXPECT_NEAR(at.second, 1384.0f, 1.0f) << "on the floor";
+			const std::string blown = HeroLine(shots, "000440");
+			EXPECT_NE(blown.find(" state=CWormStateBlown "), std::string::npos) << blown;
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
