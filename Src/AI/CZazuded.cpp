@@ -290,7 +290,11 @@ void CZazuded::MoveHooks(irr::u32 ms)
 					if ((heroLeft && dir.X < 0.0f) || (!heroLeft && dir.X > 0.0f))
 						dir.X = -dir.X;
 					if (std::fabs(dir.X) < 0.1f)
+					{
 						dir = heroLeft ? Unit(1.0f, 1.0f) : Unit(-1.0f, 1.0f);
+						level_trace("level: raven boss %d's hook %d, shot flying straight down, turns off to the %s at 45 degrees\n", m_ID,
+							static_cast<int>(i), heroLeft ? "right" : "left");
+					}
 					PlayOneShot("SFX/PYOONG");
 					m_hitEffect.SetPosition(hook->m_posX, hook->m_posY, 0.0f);
 					m_hitEffect.SetAnimation(0, 1, true);
@@ -640,6 +644,8 @@ void CZazudedFlee::Update(CStateMachine* machine)
 				boss->m_nFleeTime = 0;
 				boss->SetV(2000.0f * sx, 0.0f);
 				boss->SetA(-8000.0f * sx, 5000.0f * sy);
+				level_trace("level: raven boss %d thrown off to the %s and %s toward (%.0f, %.0f) from (%.0f, %.0f)\n", boss->m_ID,
+					sx < 0.0f ? "left" : "right", sy < 0.0f ? "up" : "down", point.X, point.Y, boss->m_posX, boss->m_posY);
 			}
 		}
 	}

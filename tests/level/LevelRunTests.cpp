@@ -5205,6 +5205,34 @@ const SSample kSamples[] = {
 			const std::string blown = HeroLine(shots, "000440");
 			EXPECT_NE(blown.find(" state=CWormStateBlown "), std::string::npos) << blown;
 		}},
+	// The duel raven's hook fired straight down at the hero, met by the gun's rounds aimed up: it
+	// cannot be turned back the way it came, so it turns off at 45 degrees. The raven whipped high
+	// in the air as its stunned drift carries it up is still above the aim point it is thrown
+	// toward when its flee start is over, so it is thrown off downward (a low death throws it up).
+	{"TheDuelHighDeathSampleTurnsAStraightHookAsideAndThrowsTheRavenDown", "zazuded", "duel_high_death.txt",
+		{"level: 0 entered", "level: raven boss 200's hook 6, shot flying straight down, turns off to the left at 45 degrees",
+			"level: raven boss 200's hook 6 shot away by the gun, flying left", "level: raven boss 200 stunned for 4000 ms",
+			"level: raven boss 200 whipped while stunned, 0 hit points left",
+			"level: raven boss 200 thrown off to the left and down toward (1233, 934) from (1948, 873)",
+			"level: raven boss 200 defeated"},
+		{"died at"}, {"shot flying straight down", "thrown off"},
+		{"001006", "001012", "001016", "001103", "001160", "001216", "001224", "001300"}, nullptr,
+		{"CZazuded CZazudedStun", "CZazuded CZazudedFlee"},
+		[](const std::string& shots) {
+			const auto place = [&](const char* frame, const char* what) {
+				return RecordedPlace(ActorLine(shots, frame, what), what);
+			};
+			const auto whipped = place("001103", "CZazuded id=200 "), high = place("001216", "CZazuded id=200 ");
+			const auto hero = place("001216", "CWorm id=0 ");
+			EXPECT_GT(hero.second - whipped.second, 250.0f) << "whipped high above the floor the hero stands on";
+			EXPECT_LT(high.second, whipped.second) << "its drift not carrying it up";
+			EXPECT_GT(hero.second - high.second, 250.0f);
+			// Thrown: to the left and down at once, then curving back right as it drops away.
+			const auto thrown = place("001224", "CZazuded id=200 "), away = place("001300", "CZazuded id=200 ");
+			EXPECT_LT(thrown.first, high.first);
+			EXPECT_GT(thrown.second, high.second) << "not thrown down";
+			EXPECT_GT(away.second, thrown.second);
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
