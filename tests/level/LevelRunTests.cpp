@@ -465,8 +465,8 @@ std::pair<float, float> RecordedPlace(const std::string& record, const std::stri
 	return {std::strtof(record.c_str() + x + 3, nullptr), std::strtof(record.c_str() + y + 3, nullptr)};
 }
 
-// The line of a pinned frame's record that names an actor ("CSpider id="), empty when it names none.
-std::string RecordedActor(const std::string& shots, const char* frame, const std::string& what)
+// An actor in the shot record of `frame`: its line, from `what` ("CWorm id=0") on; empty when it names none.
+std::string ActorLine(const std::string& shots, const char* frame, const std::string& what)
 {
 	const std::string record = mwtest::ReadFile(shots + "/frame_" + frame + ".txt");
 	const size_t at = record.find(what);
@@ -610,29 +610,29 @@ std::vector<long> TraceTimes(const std::string& out, const std::string& what)
 	return times;
 }
 
-// An actor in the shot record of `frame`: its line, from `what` ("CWorm id=0") on.
-std::string ActorLine(const std::string& shots, const char* frame, const std::string& what)
-{
-	const std::string record = mwtest::ReadFile(shots + "/frame_" + frame + ".txt");
-	const size_t at = record.find(what);
-	return at == std::string::npos ? std::string() : record.substr(at, record.find('\n', at) - at);
-}
-
 // The hero in the shot record of `frame`.
 std::string HeroLine(const std::string& shots, const char* frame)
 {
 	return ActorLine(shots, frame, "CWorm id=0");
 }
 
-// The hero's line in the shot record of each frame holds its text (a state, a picture, a place).
+// An actor's line in the shot record of each frame holds its text (a state, a picture, a place).
 template <size_t N>
-void ExpectTheHeroAt(const std::string& shots, const std::pair<const char*, const char*> (&poses)[N])
+void ExpectTheActorAt(const std::string& shots, const std::string& actor,
+	const std::pair<const char*, const char*> (&poses)[N])
 {
 	for (const auto& [frame, pose] : poses)
 	{
-		const std::string hero = HeroLine(shots, frame);
-		EXPECT_NE(hero.find(pose), std::string::npos) << frame << ": " << hero;
+		const std::string line = ActorLine(shots, frame, actor);
+		EXPECT_NE(line.find(pose), std::string::npos) << frame << ": " << line;
 	}
+}
+
+// The hero's line in the shot record of each frame holds its text.
+template <size_t N>
+void ExpectTheHeroAt(const std::string& shots, const std::pair<const char*, const char*> (&poses)[N])
+{
+	ExpectTheActorAt(shots, "CWorm id=0", poses);
 }
 
 // The duel's raven stunned at `stunned`, and aiming again, unhurt, at each of `aiming`.
@@ -1252,7 +1252,7 @@ const SSample kSamples[] = {
 		{"died at"}, {"hatches a swarm with 1 of"}, {"000455", "000456", "000457"}, nullptr,
 		{"CHoneycomb CHoneycombStateHatch", "CHoneycomb CHoneycombStateHurt"},
 		[](const std::string& shots) {
-			const auto hive = [&shots](const char* frame) { return RecordedActor(shots, frame, "CHoneycomb id=40"); };
+			const auto hive = [&shots](const char* frame) { return ActorLine(shots, frame, "CHoneycomb id=40"); };
 			EXPECT_NE(hive("000455").find(" hp=20 state=CHoneycombStateIdle "), std::string::npos) << hive("000455");
 			EXPECT_NE(hive("000456").find(" hp=20 state=CHoneycombStateHatch "), std::string::npos) << hive("000456");
 			EXPECT_NE(hive("000457").find(" hp=10 state=CHoneycombStateHurt "), std::string::npos) << hive("000457");
@@ -1718,11 +1718,7 @@ const SSample kSamples[] = {
 		[](const std::string& shots) {
 			const std::pair<const char*, const char*> hero[] = {
 				{"000108", " state=CWormStateShoot anim=36 "}, {"000116", " state=CWormStateSlide anim=64 "}, {"000132", " state=CWormStateWait "}};
-			for (const auto& [frame, what] : hero)
-			{
-				const std::string line = ActorLine(shots, frame, "CWorm id=0");
-				EXPECT_NE(line.find(what), std::string::npos) << frame << ": " << line;
-			}
+			ExpectTheHeroAt(shots, hero);
 		}},
 	{"TheSlideSampleSlidesClimbsAndSlidesDownToTheGround", "heroCourse", "hero_slide.txt",
 		{"level: 6 entered", "level: player 0 climbs a slide from (", "level: player 0 stops climbing a slide at (",
@@ -2038,7 +2034,7 @@ const SSample kSamples[] = {
 		{"died at", "0 plasma shots"}, {}, {"002170", "002195", "002345", "002395", "002420"}, nullptr,
 		{"CSpider CSpiderStateMove", "CSpider CSpiderStateAttack", "CSpider CSpiderStateDead"},
 		[](const std::string& shots) {
-			const auto spider = [&shots](const char* frame) { return RecordedActor(shots, frame, "CSpider id="); };
+			const auto spider = [&shots](const char* frame) { return ActorLine(shots, frame, "CSpider id="); };
 			EXPECT_NE(spider("002170").find(" hp=30 state=CSpiderStateAttack "), std::string::npos) << spider("002170");
 			EXPECT_NE(spider("002195").find(" hp=20 state=CSpiderStateMove "), std::string::npos) << spider("002195");
 			EXPECT_NE(spider("002345").find(" hp=10 state=CSpiderStateMove anim=3 "), std::string::npos) << spider("002345");
@@ -2054,8 +2050,8 @@ const SSample kSamples[] = {
 		{"died at", "venom hits player"}, {}, {"002398", "002904", "002934"}, nullptr,
 		{"CSpider CSpiderStateMove", "CWorm CWormStateHurt"},
 		[](const std::string& shots) {
-			const auto spider = [&shots](const char* frame) { return RecordedActor(shots, frame, "CSpider id="); };
-			const std::string hero = RecordedActor(shots, "002398", "CWorm id=0 ");
+			const auto spider = [&shots](const char* frame) { return ActorLine(shots, frame, "CSpider id="); };
+			const std::string hero = ActorLine(shots, "002398", "CWorm id=0 ");
 			EXPECT_NE(hero.find(" state=CWormStateHurt "), std::string::npos) << hero;
 			EXPECT_NE(spider("002398").find(" hp=30 state=CSpiderStateMove "), std::string::npos) << spider("002398");
 			EXPECT_NE(spider("002904").find(" hp=20 state=CSpiderStateMove anim=3 "), std::string::npos) << spider("002904");
@@ -2072,7 +2068,7 @@ const SSample kSamples[] = {
 		{"died at", "0 plasma shots"}, {}, {"002163", "002175", "002673", "002710", "002711", "002745"}, nullptr,
 		{"CSpider CSpiderStateAttack", "CSpider CSpiderStateDead"},
 		[](const std::string& shots) {
-			const auto spider = [&shots](const char* frame) { return RecordedActor(shots, frame, "CSpider id="); };
+			const auto spider = [&shots](const char* frame) { return ActorLine(shots, frame, "CSpider id="); };
 			EXPECT_NE(spider("002163").find(" hp=20 state=CSpiderStateAttack anim=3 "), std::string::npos) << spider("002163");
 			const std::string hurt = mwtest::ReadFile(shots + "/frame_002175.txt");
 			int drops = 0;
@@ -2093,7 +2089,7 @@ const SSample kSamples[] = {
 		{"died at"}, {}, {"002260", "002340", "002370", "002430", "002431", "002465"}, nullptr,
 		{"CSpider CSpiderStateFall", "CSpider CSpiderStateMove", "CSpider CSpiderStateDead"},
 		[](const std::string& shots) {
-			const auto spider = [&shots](const char* frame) { return RecordedActor(shots, frame, "CSpider id="); };
+			const auto spider = [&shots](const char* frame) { return ActorLine(shots, frame, "CSpider id="); };
 			EXPECT_NE(spider("002260").find(" active=1 hp=30 "), std::string::npos) << spider("002260");
 			EXPECT_NE(spider("002340").find(" active=0 hp=30 "), std::string::npos) << spider("002340");
 			EXPECT_NE(spider("002370").find(" x=7700.00 y=1246.80 active=1 hp=30 state=CSpiderStateFall "), std::string::npos)
@@ -2250,7 +2246,7 @@ const SSample kSamples[] = {
 		{"died at", "dies at", "attack kind 0"}, {"as he throws"}, {"000725", "000742", "000757", "000812"}, nullptr,
 		{"COfficeWork COfficeWorkStateShoot", "COfficeWork COfficeWorkStateHurt"},
 		[](const std::string& shots) {
-			const auto worker = [&shots](const char* frame) { return RecordedActor(shots, frame, "COfficeWork id=302 "); };
+			const auto worker = [&shots](const char* frame) { return ActorLine(shots, frame, "COfficeWork id=302 "); };
 			EXPECT_NE(worker("000725").find(" state=COfficeWorkStateShoot anim=4 "), std::string::npos) << worker("000725");
 			EXPECT_NE(worker("000742").find(" state=COfficeWorkStateHurt anim=1 "), std::string::npos) << worker("000742");
 			EXPECT_NE(worker("000757").find(" state=COfficeWorkStateHurt anim=2 "), std::string::npos) << worker("000757");
@@ -2994,7 +2990,7 @@ const SSample kSamples[] = {
 				EXPECT_GT(RecordedPlace(record, "CWorm id=0").first, RecordedPlace(record, "CGarbageTruckBoss id=100").first)
 					<< frame << "\n" << record;
 			}
-			const std::string running = RecordedActor(shots, "001645", "CGarbageTruckBoss id=100");
+			const std::string running = ActorLine(shots, "001645", "CGarbageTruckBoss id=100");
 			EXPECT_NE(running.find("state=CGarbageTruckRun "), std::string::npos) << running;
 			EXPECT_GT(RecordedPlace(running, "CGarbageTruckBoss").first, 10000.0f) << running;
 		}},
@@ -3019,7 +3015,7 @@ const SSample kSamples[] = {
 		{"000300", "000560", "000620"}, nullptr, {"CFlyWorm CWormStateFlyWin"},
 		[](const std::string& shots) {
 			// Left of the tunnel's axis while he races, at the winner's place right of it after the swing.
-			const std::string racing = RecordedActor(shots, "000300", "CFlyWorm"), won = RecordedActor(shots, "000620", "CFlyWorm");
+			const std::string racing = ActorLine(shots, "000300", "CFlyWorm"), won = ActorLine(shots, "000620", "CFlyWorm");
 			EXPECT_LT(RecordedPlace(racing, "CFlyWorm").first, 0.0f) << racing;
 			EXPECT_GT(RecordedPlace(won, "CFlyWorm").first, 0.0f) << won;
 		}},
@@ -3160,7 +3156,7 @@ const SSample kSamples[] = {
 		[](const std::string& shots) {
 			for (const char* frame : {"001200", "001260"})
 			{
-				const std::string tongue = RecordedActor(shots, frame, "CLongTongue id=17 ");
+				const std::string tongue = ActorLine(shots, frame, "CLongTongue id=17 ");
 				EXPECT_NE(tongue.find(" x=3700.00 "), std::string::npos) << frame << ": " << tongue;
 				EXPECT_NE(tongue.find("state=CLongTongueStateJump "), std::string::npos) << frame << ": " << tongue;
 				const std::string hero = HeroLine(shots, frame);
@@ -3785,7 +3781,7 @@ const SSample kSamples[] = {
 			const std::pair<const char*, bool> walks[] = {{"001053", true}, {"001068", true}, {"001130", false}};
 			for (const auto& [frame, left] : walks)
 			{
-				const std::string duzi = RecordedActor(shots, frame, "CDuzi id=10");
+				const std::string duzi = ActorLine(shots, frame, "CDuzi id=10");
 				EXPECT_NE(duzi.find(" state=CDuziMove "), std::string::npos) << frame << ": " << duzi;
 				const float x = RecordedPlace(duzi, "CDuzi id=10").first;
 				EXPECT_LT(std::fabs(x - 2000.0f), 100.0f) << frame << ": on the board\n" << duzi;
@@ -4007,11 +4003,7 @@ const SSample kSamples[] = {
 		[](const std::string& shots) {
 			const std::pair<const char*, const char*> seen[] = {
 				{"000470", " hp=14 state=CDogHurt "}, {"000800", " hp=8 state=CDogWaiting "}, {"000945", " hp=0 state=CDogToDie "}};
-			for (const auto& [frame, dog] : seen)
-			{
-				const std::string line = ActorLine(shots, frame, "CDog id=21 ");
-				EXPECT_NE(line.find(dog), std::string::npos) << frame << ": " << line;
-			}
+			ExpectTheActorAt(shots, "CDog id=21 ", seen);
 			const std::string unhurt = HeroLine(shots, "000470");
 			EXPECT_NE(unhurt.find(" hp=1000 "), std::string::npos) << "hurt before the dog is down to 14: " << unhurt;
 		}},
@@ -4350,11 +4342,7 @@ const SSample kSamples[] = {
 			const std::pair<const char*, const char*> board[] = {{"001036", "state=CSeesawStatePress anim=1 "},
 				{"001038", "state=CSeesawStatePress anim=1 "}, {"001039", "state=CSeesawStatePress anim=2 "},
 				{"001041", "state=CSeesawStateInit anim=3 "}};
-			for (const auto& [frame, pose] : board)
-			{
-				const std::string line = ActorLine(shots, frame, "CSeesaw id=13 ");
-				EXPECT_NE(line.find(pose), std::string::npos) << frame << ": " << line;
-			}
+			ExpectTheActorAt(shots, "CSeesaw id=13 ", board);
 			EXPECT_NE(HeroLine(shots, "001036").find("state=CWormStateWait "), std::string::npos) << HeroLine(shots, "001036");
 			for (const char* frame : {"001038", "001039"})
 			{
@@ -4680,11 +4668,7 @@ const SSample kSamples[] = {
 			const std::pair<const char*, const char*> states[] = {{"001165", "state=CLongTongueStateOut anim=0 "},
 				{"001173", "state=CLongTongueStateOut anim=0 frame=2"}, {"001174", "state=CLongTongueStateInGround "},
 				{"001185", "state=CLongTongueStateInGround "}};
-			for (const auto& [frame, state] : states)
-			{
-				const std::string tongue = RecordedActor(shots, frame, "CLongTongue id=17 ");
-				EXPECT_NE(tongue.find(state), std::string::npos) << frame << ": " << tongue;
-			}
+			ExpectTheActorAt(shots, "CLongTongue id=17 ", states);
 		}},
 	// The seesaw turned back in its swing by the hero alone, before Duzi has come up to it (he is
 	// still on the ground short of its left end): on over the centre as it swings left, and back
@@ -4703,7 +4687,7 @@ const SSample kSamples[] = {
 		[](const std::string& shots) {
 			for (const char* frame : {"001012", "001019"})
 			{
-				const std::string duzi = RecordedActor(shots, frame, "CDuzi id=10 ");
+				const std::string duzi = ActorLine(shots, frame, "CDuzi id=10 ");
 				EXPECT_GT(RecordedPlace(duzi, "CDuzi").second, 785.0f) << "Duzi on the board already: " << duzi;
 			}
 			const std::string hero = HeroLine(shots, "001031");
@@ -4823,11 +4807,7 @@ const SSample kSamples[] = {
 			const std::pair<const char*, const char*> chunk[] = {{"003326", " hp=90 state=CChunkStateInit "},
 				{"003328", " hp=80 state=CChunkStateBoxOrGun "}, {"003338", " hp=80 state=CChunkStateBoxOrGun "},
 				{"003350", " hp=80 state=CChunkStateShoot "}};
-			for (const auto& [frame, state] : chunk)
-			{
-				const std::string line = ActorLine(shots, frame, "CChunkManager id=300");
-				EXPECT_NE(line.find(state), std::string::npos) << frame << ": " << line;
-			}
+			ExpectTheActorAt(shots, "CChunkManager id=300", chunk);
 			for (const char* frame : {"003328", "003338"})
 			{
 				const std::string hero = ActorLine(shots, frame, "CWorm id=0");
@@ -5179,11 +5159,7 @@ const SSample kSamples[] = {
 			const std::pair<const char*, const char*> states[] = {{"001130", "state=CLongTongueStateHurt "},
 				{"001165", "state=CLongTongueStateOut anim=0 "}, {"001173", "state=CLongTongueStateOut anim=0 frame=2"},
 				{"001174", "state=CLongTongueStateInGround "}};
-			for (const auto& [frame, state] : states)
-			{
-				const std::string tongue = RecordedActor(shots, frame, "CLongTongue id=17 ");
-				EXPECT_NE(tongue.find(state), std::string::npos) << frame << ": " << tongue;
-			}
+			ExpectTheActorAt(shots, "CLongTongue id=17 ", states);
 			const auto hero = [&](const char* frame) { return RecordedPlace(HeroLine(shots, frame), "CWorm id=0"); };
 			EXPECT_NEAR(hero("001173").first, 3450.0f, 1.0f) << "over the roller, 250 px across";
 			EXPECT_GT(hero("001173").second, 1392.0f - 510.0f);
