@@ -321,6 +321,9 @@ void CFlyChickenInitState::Update(CStateMachine* machine)
 		}
 		else if (d.X * v.X > 0.0f)
 			chicken->SetAnimation(CFlyChicken::ANIM_FLY, -1, true);
+		else
+			level_trace("level: flying chicken %d has turned but still drifts away from the hero at (%.0f, %.0f)\n",
+				chicken->m_ID, static_cast<double>(chicken->m_posX), static_cast<double>(chicken->m_posY));
 	}
 	chicken->SetA(2.0f * d.X, 2.0f * d.Y);
 	CActorState::Update(machine);

@@ -5208,6 +5208,27 @@ const SSample kSamples[] = {
 			EXPECT_LT(thrown.first, high.first);
 			EXPECT_GT(thrown.second, high.second) << "not thrown down";
 			EXPECT_GT(away.second, thrown.second);
+		}},	// The flying chicken turning after a hero who runs back under it as it turns: its turn ends
+	// with its drift still carrying it away from him, so it stays turned, drifting on, until its
+	// drift comes round to him, and only then flies after him. A chicken that flew on at the end of
+	// its turn whichever way it drifts would leave out the line, and fly off away from the hero.
+	{"TheChickenBehindSampleEndsItsTurnDriftingAwayFromTheHero", "labBoss", "lab_chicken_behind.txt",
+		{"level: 16 entered", "level: the hint of actor 34 closes",
+			"level: flying chicken 34 has turned but still drifts away from the hero at (3499, 1272)"},
+		{"died at", "flying chicken 34 hit"}, {"at (3499, 1272)"}, {"000650", "000658", "000680"}, nullptr, {},
+		[](const std::string& shots) {
+			const auto place = [&](const char* frame, const char* what) {
+				return RecordedPlace(ActorLine(shots, frame, what), what);
+			};
+			const std::string turned = ActorLine(shots, "000658", "CFlyChicken id=34 ");
+			EXPECT_NE(turned.find(" anim=8 "), std::string::npos) << "not in its turn: " << turned;
+			const auto under = place("000650", "CFlyChicken id=34 "), drifting = place("000658", "CFlyChicken id=34 ");
+			const auto hero = place("000658", "CWorm id=0 ");
+			EXPECT_GT(drifting.first, under.first) << "not drifting on to the right";
+			EXPECT_LT(hero.first, drifting.first - 50.0f) << "the hero not behind it";
+			const std::string flying = ActorLine(shots, "000680", "CFlyChicken id=34 ");
+			EXPECT_NE(flying.find(" anim=7 "), std::string::npos) << "not flying after him again: " << flying;
+			EXPECT_LT(place("000680", "CFlyChicken id=34 ").first, drifting.first) << "not back on its way to him";
 		}},
 };
 
