@@ -5208,7 +5208,8 @@ const SSample kSamples[] = {
 			EXPECT_LT(thrown.first, high.first);
 			EXPECT_GT(thrown.second, high.second) << "not thrown down";
 			EXPECT_GT(away.second, thrown.second);
-		}},	// The flying chicken turning after a hero who runs back under it as it turns: its turn ends
+		}},
+	// The flying chicken turning after a hero who runs back under it as it turns: its turn ends
 	// with its drift still carrying it away from him, so it stays turned, drifting on, until its
 	// drift comes round to him, and only then flies after him. A chicken that flew on at the end of
 	// its turn whichever way it drifts would leave out the line, and fly off away from the hero.
@@ -5229,6 +5230,27 @@ const SSample kSamples[] = {
 			const std::string flying = ActorLine(shots, "000680", "CFlyChicken id=34 ");
 			EXPECT_NE(flying.find(" anim=7 "), std::string::npos) << "not flying after him again: " << flying;
 			EXPECT_LT(place("000680", "CFlyChicken id=34 ").first, drifting.first) << "not back on its way to him";
+		}},
+	// The rival at the top of the shaft takes the hero's speed as he rises to it: carried past the
+	// top at 613 px/s it is stopped there and drops back, but its first step down still leaves it
+	// past the top, where it is stopped again, now falling, and keeps its falling picture.
+	{"TheBungeeTopTwiceSampleStopsTheRivalPastTheTopAgainAsItDrops", "bungee_01", "bungee_top_twice.txt",
+		{"level: 19 entered", "level: bungee round 2 won, round 3 begins",
+			"level: bungee rival 200 rises past the top of the shaft and drops back at (1461, 190) in round 3",
+			"level: bungee rival 200 rises past the top of the shaft and drops back at (1461, 199) in round 3"},
+		{"died at", "duel won", "round 3 won"}, {}, {"004900", "004902", "004908"}, nullptr, {"CZovo CZovoStateBungee3"},
+		[](const std::string& shots) {
+			const auto rival = [&](const char* frame) { return ActorLine(shots, frame, "CZovo id=200 "); };
+			const auto y = [&](const char* frame) {
+				const std::string line = rival(frame);
+				const size_t at = line.find(" y=");
+				return at == std::string::npos ? -1.0f : std::stof(line.substr(at + 3));
+			};
+			EXPECT_LE(y("004902"), 200.0f) << "the rival not past the top";
+			EXPECT_GT(y("004908"), y("004902")) << "the rival not dropping back";
+			// Its falling picture (anim 9) from the first stop on.
+			for (const char* frame : {"004902", "004908"})
+				EXPECT_NE(rival(frame).find(" anim=9 "), std::string::npos) << frame << ": " << rival(frame);
 		}},
 };
 
