@@ -289,6 +289,8 @@ CState* CWormStateHurt::IsRavenOrBoxHurt(CStateMachine* machine)
 {
 	CWorm* hero = F::CastPointer(machine);
 	const int kind = hero->GetAttackerInfo(0).m_kind;
+	if (kind == KIND_PECK)
+		level_trace("level: player %d pecked while hurt at (%.0f, %.0f)\n", hero->m_playerIndex, hero->m_posX, hero->m_posY);
 	return kind == KIND_PECK || kind == KIND_GROUND ? CWormStateHurt::GetSingletonPtr() : nullptr;
 }
 

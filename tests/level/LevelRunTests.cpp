@@ -5252,6 +5252,20 @@ const SSample kSamples[] = {
 			for (const char* frame : {"004902", "004908"})
 				EXPECT_NE(rival(frame).find(" anim=9 "), std::string::npos) << frame << ": " << rival(frame);
 		}},
+	// A peck that comes while the hero is hurt takes him over at once: the dog's hop has him in
+	// the hurt pose (10) when the first raven starts its peck, and in the next frame he is in the
+	// pecked pose (72) without standing up in between.
+	{"ThePeckHurtSamplePecksTheHeroWhileTheDogsHopStillHurtsHim", "scrapTown", "scrap_peck_hurt.txt",
+		{"level: 1 entered", "level: player 0 pecked while hurt at (2425, 1884)"}, {"died at"}, {"pecked while hurt"},
+		{"000440", "000453", "000454", "000470"}, nullptr, {"CRaven CRavenStatePeck", "CDog CDogHopping"},
+		[](const std::string& shots) {
+			const std::pair<const char*, const char*> poses[] = {{"000440", "state=CWormStateHurt anim=10 "},
+				{"000453", "state=CWormStateHurt anim=10 "}, {"000454", "state=CWormStateHurt anim=72 "},
+				{"000470", "state=CWormStateHurt anim=72 "}};
+			ExpectTheHeroAt(shots, poses);
+			const std::string raven = ActorLine(shots, "000454", "CRaven id=201 ");
+			EXPECT_NE(raven.find(" state=CRavenStatePeck "), std::string::npos) << raven;
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
