@@ -5266,6 +5266,46 @@ const SSample kSamples[] = {
 			const std::string raven = ActorLine(shots, "000454", "CRaven id=201 ");
 			EXPECT_NE(raven.find(" state=CRavenStatePeck "), std::string::npos) << raven;
 		}},
+	// The floating hero takes the plasma bonus with the gun still held: from then on the gun is
+	// silent (no gun sound since the last shot before the bonus), and he keeps the firing pose
+	// (99), shoot held or let go, until a new press fires the bolt. A gun that fires on while he
+	// holds the plasma, or a press that does not fire the bolt, shows otherwise.
+	{"TheSkyGunPlasmaSampleSilencesTheHeldGunOnceThePlasmaIsTaken", "skyFall", "sky_gun_plasma.txt",
+		{"level: 7 entered", "level: bonus 4 taken at (1200, 3200) by player 0",
+			"level: HUD 0 shows 100% hit points, 9 lives, 1 plasma shots",
+			"level: HUD 0 shows 100% hit points, 9 lives, 0 plasma shots"},
+		{"died at"}, {"1 plasma shots", "0 plasma shots"}, {"000352", "000356", "000405", "000410"}, nullptr,
+		{"CWorm CZovFallStateShoot"},
+		[](const std::string& shots) {
+			// frame, whether the gun's sound was heard since the shot before, whether the plasma
+			// gun's was, whether the bolt is drawn
+			const struct
+			{
+				const char* frame;
+				bool gun;
+				bool plasma;
+				bool bolt;
+			} expected[] = {{"000352", true, false, false}, {"000356", false, false, false},
+				{"000405", false, false, false}, {"000410", false, true, true}};
+			for (const auto& shot : expected)
+			{
+				const std::string record = mwtest::ReadFile(shots + "/frame_" + shot.frame + ".txt");
+				EXPECT_EQ(record.find(" name=SFX/GUN1 ") != std::string::npos, shot.gun) << shot.frame;
+				EXPECT_EQ(record.find(" name=SFX/PLASMAGUN ") != std::string::npos, shot.plasma) << shot.frame;
+				EXPECT_EQ(record.find("tex=data/2d/lv_common/big_shot.png") != std::string::npos, shot.bolt) << shot.frame;
+				const std::string hero = HeroLine(shots, shot.frame);
+				EXPECT_NE(hero.find(" state=CZovFallStateShoot anim=99 "), std::string::npos) << shot.frame << ": " << hero;
+			}
+		}},
+};
+			for (const auto& shot : expected)
+			{
+				const std::string hero = HeroLine(shots, shot.frame);
+				EXPECT_NE(hero.find(shot.hero), std::string::npos) << shot.frame << ": " << hero;
+				const std::string record = mwtest::ReadFile(shots + "/frame_" + shot.frame + ".txt");
+				EXPECT_EQ(record.find("tex=data/2d/lv_common/big_shot.png") != std::string::npos, shot.bolt) << shot.frame;
+			}
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
