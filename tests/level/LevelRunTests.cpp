@@ -5297,7 +5297,29 @@ const SSample kSamples[] = {
 				EXPECT_NE(hero.find(" state=CZovFallStateShoot anim=99 "), std::string::npos) << shot.frame << ": " << hero;
 			}
 		}},
-};
+	// Shoot let go in the small fan's stream while the plasma bolt still flies: the press that
+	// frees the gun after the shot's pose and a frame of holding it start the gun's firing pose
+	// (48), which stays through the release, with no round fired, until the bolt is gone; only
+	// then does he stop firing and take the closing pose (49). A stream that drops the pose at the
+	// release shows the closing pose while the bolt is still drawn.
+	{"TheElectFanReleaseSampleKeepsTheGunsPoseInTheStreamWhileTheBoltFlies", "electWorks", "elect_fan_release.txt",
+		{"level: 15 entered", "level: HUD 0 shows 90% hit points, 10 lives, 0 plasma shots",
+			"level: HUD 0 shows 90% hit points, 10 lives, 1250 rounds",
+			"level: player 0 fires the gun in the fan's stream at (3679, 1384)",
+			"level: player 0 stops firing in the fan's stream at (3679, 1384)"},
+		{"died at", ", 1249 rounds"}, {"fires the gun in the fan's stream", "stops firing in the fan's stream"},
+		{"000558", "000559", "000560", "000562"}, nullptr, {"CWorm CWormStateBlownShoot"},
+		[](const std::string& shots) {
+			// frame, the hero's state and pose, whether the bolt is drawn
+			const struct
+			{
+				const char* frame;
+				const char* hero;
+				bool bolt;
+			} expected[] = {{"000558", " state=CWormStateBlownShoot anim=48 ", true},
+				{"000559", " state=CWormStateBlownShoot anim=48 ", true},
+				{"000560", " state=CWormStateBlownShoot anim=48 ", true},
+				{"000562", " state=CWormStateBlownShoot anim=49 ", false}};
 			for (const auto& shot : expected)
 			{
 				const std::string hero = HeroLine(shots, shot.frame);
