@@ -5,6 +5,7 @@
 #include "CWormStates.h"
 
 #include "CWorm.h"
+#include "DebugFlags.h"
 #include "Game.h"
 #include "GameClock.h"
 #include "Keyboard.h"
@@ -267,7 +268,20 @@ void CZovFallStateShoot::Update(CStateMachine* machine)
 		hero->m_shootDir = d;
 	}
 	else if (weapon.m_bPlasmaSpent)
-		hero->m_shootDir = d; // 4. the gun waits for a new press
+	{
+		// 4. The gun waits for a new press, which the fly state takes. A firing pose that plays on
+		// without end (the gun's, when the plasma bonus came while it fired, or the one a hit's
+		// recovery goes back to) would hold the hero here for the rest of the fall, the gun and
+		// the whip locked out: once the bolt is gone it ends into the plain pose, as firing ends.
+		hero->m_shootDir = d;
+		if (hero->m_loopCount < 0 && !F::IsPlasmaShotPlaying(hero))
+		{
+			static const int plainOf[3][2] = {{ANIM_HIT_FIRING, ANIM_HIT}, {ANIM_FLOAT_FIRING, ANIM_FLOAT}, {ANIM_RECOVER_FIRING, ANIM_RECOVER}};
+			level_trace("level: player %d ends the gun's endless firing pose after the last plasma shot at (%.0f, %.0f)\n",
+				hero->m_playerIndex, hero->m_posX, hero->m_posY);
+			hero->SetAnimation(Mapped(hero->m_anim, plainOf, 3), 1, false);
+		}
+	}
 	else if (((!F::Released(GAME_KEY_SHOOT) && F::Held(GAME_KEY_SHOOT)) || F::IsPlasmaShotPlaying(hero)) &&
 		weapon.m_remaining[WP_ATTACK_GUN] > 0)
 	{

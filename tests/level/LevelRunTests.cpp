@@ -5269,12 +5269,16 @@ const SSample kSamples[] = {
 	// The floating hero takes the plasma bonus with the gun still held: from then on the gun is
 	// silent (no gun sound since the last shot before the bonus), and he keeps the firing pose
 	// (99), shoot held or let go, until a new press fires the bolt. A gun that fires on while he
-	// holds the plasma, or a press that does not fire the bolt, shows otherwise.
+	// holds the plasma, or a press that does not fire the bolt, shows otherwise. Once the bolt is
+	// gone the endless firing pose ends into the floating one (a pose left endless held him in the
+	// shoot state for the rest of the fall, the gun and the whip locked out), and a new press frees
+	// the gun again.
 	{"TheSkyGunPlasmaSampleSilencesTheHeldGunOnceThePlasmaIsTaken", "skyFall", "sky_gun_plasma.txt",
 		{"level: 7 entered", "level: bonus 4 taken at (1200, 3200) by player 0",
 			"level: HUD 0 shows 100% hit points, 9 lives, 1 plasma shots",
-			"level: HUD 0 shows 100% hit points, 9 lives, 0 plasma shots"},
-		{"died at"}, {"1 plasma shots", "0 plasma shots"}, {"000352", "000356", "000405", "000410"}, nullptr,
+			"level: HUD 0 shows 100% hit points, 9 lives, 0 plasma shots",
+			"level: player 0 ends the gun's endless firing pose after the last plasma shot at (1200, "},
+		{"died at"}, {"1 plasma shots", "0 plasma shots"}, {"000352", "000356", "000405", "000410", "000480", "000520"}, nullptr,
 		{"CWorm CZovFallStateShoot"},
 		[](const std::string& shots) {
 			// frame, whether the gun's sound was heard since the shot before, whether the plasma
@@ -5285,8 +5289,13 @@ const SSample kSamples[] = {
 				bool gun;
 				bool plasma;
 				bool bolt;
-			} expected[] = {{"000352", true, false, false}, {"000356", false, false, false},
-				{"000405", false, false, false}, {"000410", false, true, true}};
+				const char* pose;
+			} expected[] = {{"000352", true, false, false, " state=CZovFallStateShoot anim=99 "},
+				{"000356", false, false, false, " state=CZovFallStateShoot anim=99 "},
+				{"000405", false, false, false, " state=CZovFallStateShoot anim=99 "},
+				{"000410", false, true, true, " state=CZovFallStateShoot anim=99 "},
+				{"000480", false, false, false, " state=CZovFallStateFly anim=98 "},
+				{"000520", true, false, false, " state=CZovFallStateShoot anim=99 "}};
 			for (const auto& shot : expected)
 			{
 				const std::string record = mwtest::ReadFile(shots + "/frame_" + shot.frame + ".txt");
@@ -5294,7 +5303,7 @@ const SSample kSamples[] = {
 				EXPECT_EQ(record.find(" name=SFX/PLASMAGUN ") != std::string::npos, shot.plasma) << shot.frame;
 				EXPECT_EQ(record.find("tex=data/2d/lv_common/big_shot.png") != std::string::npos, shot.bolt) << shot.frame;
 				const std::string hero = HeroLine(shots, shot.frame);
-				EXPECT_NE(hero.find(" state=CZovFallStateShoot anim=99 "), std::string::npos) << shot.frame << ": " << hero;
+				EXPECT_NE(hero.find(shot.pose), std::string::npos) << shot.frame << ": " << hero;
 			}
 		}},
 	// Shoot let go in the small fan's stream while the plasma bolt still flies: the press that
