@@ -5337,6 +5337,24 @@ const SSample kSamples[] = {
 				EXPECT_EQ(record.find("tex=data/2d/lv_common/big_shot.png") != std::string::npos, shot.bolt) << shot.frame;
 			}
 		}},
+	// A hit whose points still drain as the hero catches a ledge's edge kills him on it: the kennel
+	// dog's hop meets him in his jump at the climb-up trigger with 79 hit points left, he holds on
+	// (down held) and dies there. Leaving the ledge alive he would be set down on the trigger's top
+	// (3100, 1600); dead, he stays where he held on.
+	{"TheScrapLedgeDeathSampleLeavesTheHeroWhereHeDiesHoldingOn", "scrapTown", "scrap_ledge_death.txt",
+		{"level: 1 entered", "level: player 0 holds on to a ledge at (3076, 1676)",
+			"level: player 0 died at (3076, 1676) with 10 lives", "level: restart, player 0 at (1950, 1900) with 9 lives"},
+		{"pulls himself up", "(3100, 1600)"}, {"holds on to a ledge", "died at"},
+		{"001900", "001997", "002002", "002012", "002050", "002090"}, nullptr,
+		{"CWorm CWormStateClimb", "CWorm CWormStateDead", "CDog CDogHopping"},
+		[](const std::string& shots) {
+			const std::pair<const char*, const char*> poses[] = {{"001997", "state=CWormStateJump "},
+				{"002002", "x=3076.00 y=1676.00 active=1 hp=38 state=CWormStateClimb anim=26 "},
+				{"002012", "x=3076.00 y=1676.00 active=0 hp=0 "}};
+			ExpectTheHeroAt(shots, poses);
+			// Caught in the air: the hop took no hurt state, his points only started to drain.
+			EXPECT_NE(HeroLine(shots, "001997").find(" hp=79 "), std::string::npos) << HeroLine(shots, "001997");
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
