@@ -5266,6 +5266,35 @@ const SSample kSamples[] = {
 			const std::string raven = ActorLine(shots, "000454", "CRaven id=201 ");
 			EXPECT_NE(raven.find(" state=CRavenStatePeck "), std::string::npos) << raven;
 		}},
+	// The gun's rounds meeting a hook from the raven's left: the hook flying left at the hero is
+	// turned back the way it came, away to the right, as the whip's lash turns it.
+	{"TheDuelGunLeftSampleShootsAHookBackToTheRight", "zazuded", "duel_gun_left.txt",
+		{"level: 0 entered", "level: raven boss 200's hook 0 shot away by the gun, flying right",
+			"level: raven boss 200's hook 0 turns back up at the floor"},
+		{"died at", "level: HUD 0 shows 99% hit points", "flying left", "knocked back by the whip", "checkpoint 1 reached"},
+		{"shot away by the gun"}, {"000140", "000146", "000160", "000175"}, nullptr, {"CWorm CWormStateShoot"},
+		[](const std::string& shots) {
+			const auto hero = RecordedPlace(ActorLine(shots, "000146", "CWorm id=0 "), "CWorm id=0 ");
+			const auto raven = RecordedPlace(ActorLine(shots, "000146", "CZazuded id=200 "), "CZazuded id=200 ");
+			EXPECT_LT(hero.first, raven.first) << "the hero not left of the raven";
+		}},
+	// A hook fired straight down with the hero stepped to its left: the rounds cannot turn it back
+	// the way it came, so it turns off to the right at 45 degrees, away from him.
+	{"TheDuelStraightRightSampleTurnsAStraightHookOffToTheRight", "zazuded", "duel_straight_right.txt",
+		{"level: 0 entered", "level: raven boss 200's hook 6, shot flying straight down, turns off to the right at 45 degrees",
+			"level: raven boss 200's hook 6 shot away by the gun, flying right"},
+		{"died at", "turns off to the left"}, {"shot flying straight down"}, {"001006", "001012", "001016", "001030"},
+		nullptr, {"CZazuded CZazudedShoot", "CWorm CWormStateShoot"},
+		[](const std::string& shots) {
+			const auto place = [&](const char* frame, const char* what) {
+				return RecordedPlace(ActorLine(shots, frame, what), what);
+			};
+			// The hook leaves from the raven, a few px right of the hero's stand; his step left keeps
+			// him on its left when the rounds meet it.
+			const auto raven = place("001006", "CZazuded id=200 "), hero = place("001012", "CWorm id=0 ");
+			EXPECT_LT(hero.first, raven.first);
+			EXPECT_LT(raven.first - hero.first, 40.0f) << "the hook not fired straight down at him";
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
