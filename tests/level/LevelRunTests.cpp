@@ -5295,6 +5295,22 @@ const SSample kSamples[] = {
 			EXPECT_LT(hero.first, raven.first);
 			EXPECT_LT(raven.first - hero.first, 40.0f) << "the hook not fired straight down at him";
 		}},
+	// The rival sent down after a fallen hero while still in the rising part of its swing: it
+	// drops at 3200 px/s past the bottom of the shaft, where it is stopped and sent up again, as
+	// in any other part of its swing; left dropping it would sink on into the mouth.
+	{"TheBungeeRivalDeepSampleSendsTheDroppingRivalUpFromTheBottom", "bungee_01", "bungee_rival_deep.txt",
+		{"level: 19 entered", "level: bungee player 0's rope gives way in round 1",
+			"level: bungee rival 200, sent down on its way up, sinks past the bottom of the shaft in phase 4 and is sent up again at (1125, 9086) in round 1"},
+		{"died at", "bitten", "rival 200 hits", "round 1 won", "starts again"}, {"sent down on its way up"},
+		{"001640", "001656", "001658", "001675"}, nullptr, {"CZovo CZovoStateBungee"},
+		[](const std::string& shots) {
+			const auto y = [&](const char* frame) {
+				return RecordedPlace(ActorLine(shots, frame, "CZovo id=200 "), "CZovo id=200 ").second;
+			};
+			EXPECT_GE(y("001656"), 9050.0f) << "the rival not past the bottom of the shaft";
+			EXPECT_LT(y("001658"), y("001656")) << "not sent up";
+			EXPECT_LT(y("001675"), y("001658") - 300.0f) << "not rising on";
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
