@@ -346,6 +346,9 @@ void CZovo::Restrict()
 				m_ID, m_nPhase, m_posX, m_posY, Bungee::Round() + 1);
 			SetAnimation(ANIM_RISE, -1, true);
 		}
+		else if (m_nPhase != 3)
+			level_trace("level: bungee rival %d, sent down on its way up, sinks past the bottom of the shaft in phase %d and is sent up again at (%.0f, %.0f) in round %d\n",
+				m_ID, m_nPhase, m_posX, m_posY, Bungee::Round() + 1);
 		SetV(0.0f, -1500.0f);
 		SetA(0.0f, -2400.0f);
 		m_nPhase = 3;

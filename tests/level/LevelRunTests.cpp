@@ -5355,6 +5355,51 @@ const SSample kSamples[] = {
 			// Caught in the air: the hop took no hurt state, his points only started to drain.
 			EXPECT_NE(HeroLine(shots, "001997").find(" hp=79 "), std::string::npos) << HeroLine(shots, "001997");
 		}},
+	// The gun's rounds meeting a hook from the raven's left: the hook flying left at the hero is
+	// turned back the way it came, away to the right, as the whip's lash turns it.
+	{"TheDuelGunLeftSampleShootsAHookBackToTheRight", "zazuded", "duel_gun_left.txt",
+		{"level: 0 entered", "level: raven boss 200's hook 0 shot away by the gun, flying right",
+			"level: raven boss 200's hook 0 turns back up at the floor"},
+		{"died at", "level: HUD 0 shows 99% hit points", "flying left", "knocked back by the whip", "checkpoint 1 reached"},
+		{"shot away by the gun"}, {"000140", "000146", "000160", "000175"}, nullptr, {"CWorm CWormStateShoot"},
+		[](const std::string& shots) {
+			const auto hero = RecordedPlace(ActorLine(shots, "000146", "CWorm id=0 "), "CWorm id=0 ");
+			const auto raven = RecordedPlace(ActorLine(shots, "000146", "CZazuded id=200 "), "CZazuded id=200 ");
+			EXPECT_LT(hero.first, raven.first) << "the hero not left of the raven";
+		}},
+	// A hook fired straight down with the hero stepped to its left: the rounds cannot turn it back
+	// the way it came, so it turns off to the right at 45 degrees, away from him.
+	{"TheDuelStraightRightSampleTurnsAStraightHookOffToTheRight", "zazuded", "duel_straight_right.txt",
+		{"level: 0 entered", "level: raven boss 200's hook 6, shot flying straight down, turns off to the right at 45 degrees",
+			"level: raven boss 200's hook 6 shot away by the gun, flying right"},
+		{"died at", "turns off to the left"}, {"shot flying straight down"}, {"001006", "001012", "001016", "001030"},
+		nullptr, {"CZazuded CZazudedShoot", "CWorm CWormStateShoot"},
+		[](const std::string& shots) {
+			const auto place = [&](const char* frame, const char* what) {
+				return RecordedPlace(ActorLine(shots, frame, what), what);
+			};
+			// The hook leaves from the raven, a few px right of the hero's stand; his step left keeps
+			// him on its left when the rounds meet it.
+			const auto raven = place("001006", "CZazuded id=200 "), hero = place("001012", "CWorm id=0 ");
+			EXPECT_LT(hero.first, raven.first);
+			EXPECT_LT(raven.first - hero.first, 40.0f) << "the hook not fired straight down at him";
+		}},
+	// The rival sent down after a fallen hero while still in the rising part of its swing: it
+	// drops at 3200 px/s past the bottom of the shaft, where it is stopped and sent up again, as
+	// in any other part of its swing; left dropping it would sink on into the mouth.
+	{"TheBungeeRivalDeepSampleSendsTheDroppingRivalUpFromTheBottom", "bungee_01", "bungee_rival_deep.txt",
+		{"level: 19 entered", "level: bungee player 0's rope gives way in round 1",
+			"level: bungee rival 200, sent down on its way up, sinks past the bottom of the shaft in phase 4 and is sent up again at (1125, 9086) in round 1"},
+		{"died at", "bitten", "rival 200 hits", "round 1 won", "starts again"}, {"sent down on its way up"},
+		{"001640", "001656", "001658", "001675"}, nullptr, {"CZovo CZovoStateBungee"},
+		[](const std::string& shots) {
+			const auto y = [&](const char* frame) {
+				return RecordedPlace(ActorLine(shots, frame, "CZovo id=200 "), "CZovo id=200 ").second;
+			};
+			EXPECT_GE(y("001656"), 9050.0f) << "the rival not past the bottom of the shaft";
+			EXPECT_LT(y("001658"), y("001656")) << "not sent up";
+			EXPECT_LT(y("001675"), y("001658") - 300.0f) << "not rising on";
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
