@@ -5266,6 +5266,36 @@ const SSample kSamples[] = {
 			const std::string raven = ActorLine(shots, "000454", "CRaven id=201 ");
 			EXPECT_NE(raven.find(" state=CRavenStatePeck "), std::string::npos) << raven;
 		}},
+	// The seesaw at rest on its left end, tipped right by the hero with Duzi on its left half: the
+	// tip from rest hands Duzi its throw at once (its angle, 90 degrees less the board's 20, is the
+	// board's left end rising), and too near the centre to be thrown he rides the swing on; the
+	// board hands it again (at 110 degrees) as it comes to rest on its right end. A tip from rest
+	// that forgot Duzi on the rising half hands only the second.
+	{"TheSeesawDuziRideSampleHandsDuziTheThrowAsTheBoardTipsFromRest", "planetEscort", "seesaw_duzi_ride.txt",
+		{"level: 14 entered", "level: plant 16 stunned", "level: seesaw 12 tips to the left under the hero at 1950",
+			"level: seesaw 12 bounces back from its left end", "level: seesaw 12 tips to the right under the hero at 2009",
+			"level: duzi 10 rides seesaw 12's swing at 70 degrees, too near its centre to be thrown (factor -0.65)",
+			"level: seesaw 12 bounces back from its right end",
+			"level: duzi 10 rides seesaw 12's swing at 110 degrees, too near its centre to be thrown (factor -0.47)"},
+		{"died at", "thrown by seesaw", "plant 16 swallows"}, {"at 70 degrees"}, {"001030", "001046", "001054", "001068"},
+		nullptr, {"CSeesaw CSeesawStateSway"},
+		[](const std::string& shots) {
+			// Duzi walks on over the board's left half throughout, lifted with it as it swings right.
+			float lifted = 0.0f;
+			for (const char* frame : {"001030", "001046", "001054", "001068"})
+			{
+				const std::string duzi = ActorLine(shots, frame, "CDuzi id=10 ");
+				EXPECT_NE(duzi.find(" state=CDuziMove "), std::string::npos) << frame << ": " << duzi;
+				const std::pair<float, float> at = RecordedPlace(duzi, "CDuzi id=10");
+				EXPECT_GT(at.first, 1890.0f) << frame << ": on the board\n" << duzi;
+				EXPECT_LT(at.first, 2000.0f) << frame << ": on its left half\n" << duzi;
+				if (std::string(frame) == "001054")
+					lifted = at.second;
+			}
+			EXPECT_LT(lifted, 770.0f) << "Duzi not lifted by the rising half";
+			const std::string hero = HeroLine(shots, "001046");
+			EXPECT_GT(RecordedPlace(hero, "CWorm").first, 2000.0f) << hero;
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
