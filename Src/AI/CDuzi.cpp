@@ -107,7 +107,11 @@ bool SeesawThrow(CDuzi* duzi, const CSeesaw* seesaw)
 		const float r = angle * 0.017453292f;
 		const float vy = static_cast<float>(-(k * CDuzi::DUZI_SEESAW_SPEED_Y) * std::sin(static_cast<double>(r)));
 		if (vy > -200.0f)
+		{
+			level_trace("level: duzi %d rides seesaw %d's swing at %.0f degrees, too near its centre to be thrown (factor %.2f)\n",
+				duzi->m_ID, seesaw->m_ID, static_cast<double>(angle), static_cast<double>(seesaw->m_fThrowFactor));
 			return false;
+		}
 		const float vx = static_cast<float>(k * CDuzi::DUZI_SEESAW_SPEED_X * std::cos(static_cast<double>(r))) + CDuzi::DUZI_MOVE_SPEED_X;
 		duzi->SetV(vx, vy);
 	}

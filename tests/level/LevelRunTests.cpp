@@ -5400,6 +5400,74 @@ const SSample kSamples[] = {
 			EXPECT_LT(y("001658"), y("001656")) << "not sent up";
 			EXPECT_LT(y("001675"), y("001658") - 300.0f) << "not rising on";
 		}},
+	// The seesaw at rest on its left end, tipped right by the hero with Duzi on its left half: the
+	// tip from rest hands Duzi its throw at once (its angle, 90 degrees less the board's 20, is the
+	// board's left end rising), and too near the centre to be thrown he rides the swing on; the
+	// board hands it again (at 110 degrees) as it comes to rest on its right end. A tip from rest
+	// that forgot Duzi on the rising half hands only the second.
+	{"TheSeesawDuziRideSampleHandsDuziTheThrowAsTheBoardTipsFromRest", "planetEscort", "seesaw_duzi_ride.txt",
+		{"level: 14 entered", "level: plant 16 stunned", "level: seesaw 12 tips to the left under the hero at 1950",
+			"level: seesaw 12 bounces back from its left end", "level: seesaw 12 tips to the right under the hero at 2009",
+			"level: duzi 10 rides seesaw 12's swing at 70 degrees, too near its centre to be thrown (factor -0.65)",
+			"level: seesaw 12 bounces back from its right end",
+			"level: duzi 10 rides seesaw 12's swing at 110 degrees, too near its centre to be thrown (factor -0.47)"},
+		{"died at", "thrown by seesaw", "plant 16 swallows"}, {"at 70 degrees"}, {"001030", "001046", "001054", "001068"},
+		nullptr, {"CSeesaw CSeesawStateSway"},
+		[](const std::string& shots) {
+			// Duzi walks on over the board's left half throughout, lifted with it as it swings right.
+			float lifted = 0.0f;
+			for (const char* frame : {"001030", "001046", "001054", "001068"})
+			{
+				const std::string duzi = ActorLine(shots, frame, "CDuzi id=10 ");
+				EXPECT_NE(duzi.find(" state=CDuziMove "), std::string::npos) << frame << ": " << duzi;
+				const std::pair<float, float> at = RecordedPlace(duzi, "CDuzi id=10");
+				EXPECT_GT(at.first, 1890.0f) << frame << ": on the board\n" << duzi;
+				EXPECT_LT(at.first, 2000.0f) << frame << ": on its left half\n" << duzi;
+				if (std::string(frame) == "001054")
+					lifted = at.second;
+			}
+			EXPECT_LT(lifted, 770.0f) << "Duzi not lifted by the rising half";
+			const std::string hero = HeroLine(shots, "001046");
+			EXPECT_GT(RecordedPlace(hero, "CWorm").first, 2000.0f) << hero;
+		}},
+	// The seesaw swung back and forth by the hero with Duzi on its right half: a swing to the left
+	// turned back to the right hands Duzi no throw (his half is the one that sinks), and the swing
+	// to the right turned back to the left hands him one at once, at the board's angle short of its
+	// end (86 degrees), on the right half (a positive factor); too near the centre, he rides on.
+	{"TheSeesawDuziZigzagSampleHandsDuziTheThrowOnlyWhenHisHalfRises", "planetEscort", "seesaw_duzi_zigzag.txt",
+		{"level: 14 entered", "level: seesaw 12 tips to the right under the hero at 2009",
+			"level: seesaw 12 tips to the left under the hero at 1992",
+			"level: duzi 10 rides seesaw 12's swing at 110 degrees, too near its centre to be thrown (factor 0.24)",
+			"level: seesaw 12 tips to the right under the hero at 2009, turned back in its swing",
+			"level: seesaw 12 tips to the left under the hero at 1992, turned back in its swing",
+			"level: duzi 10 rides seesaw 12's swing at 86 degrees, too near its centre to be thrown (factor 0.33)",
+			"level: seesaw 12 bounces back from its left end"},
+		{"died at", "thrown by seesaw", "plant 16 swallows"}, {"at 86 degrees"}, {"001096", "001100", "001102", "001108"},
+		[](const std::string& out) {
+			// Nothing handed to Duzi as the left swing turns back to the right.
+			const size_t right = out.find("tips to the right under the hero at 2009, turned back in its swing");
+			const size_t left = out.find("tips to the left under the hero at 1992, turned back in its swing");
+			ASSERT_NE(right, std::string::npos);
+			ASSERT_NE(left, std::string::npos);
+			EXPECT_EQ(out.substr(right, left - right).find("rides seesaw"), std::string::npos) << out.substr(right, left - right);
+		},
+		{"CSeesaw CSeesawStateSway"},
+		[](const std::string& shots) {
+			for (const char* frame : {"001096", "001100", "001102", "001108"})
+			{
+				const std::string duzi = ActorLine(shots, frame, "CDuzi id=10 ");
+				EXPECT_NE(duzi.find(" state=CDuziMove "), std::string::npos) << frame << ": " << duzi;
+				const float x = RecordedPlace(duzi, "CDuzi id=10").first;
+				EXPECT_GT(x, 2000.0f) << frame << ": on the right half\n" << duzi;
+				EXPECT_LT(x, 2110.0f) << frame << ": on the board\n" << duzi;
+			}
+			const std::pair<const char*, bool> sides[] = {{"001096", true}, {"001100", false}, {"001102", true}};
+			for (const auto& [frame, left] : sides)
+			{
+				const std::string hero = HeroLine(shots, frame);
+				EXPECT_EQ(RecordedPlace(hero, "CWorm").first < 2000.0f, left) << frame << ": " << hero;
+			}
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
