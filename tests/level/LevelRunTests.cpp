@@ -5468,6 +5468,33 @@ const SSample kSamples[] = {
 				EXPECT_EQ(RecordedPlace(hero, "CWorm").first < 2000.0f, left) << frame << ": " << hero;
 			}
 		}},
+	// The gun let go on the hanging line while the plasma bolt still flies: a new press after the
+	// shot frees the gun, and he takes its hanging pose (48); let go while the bolt is on its way,
+	// he keeps that pose, and only once the bolt is gone takes the gun's closing pose (49). A gun
+	// that closed at once on the release shows the closing pose beside the bolt.
+	{"TheHangGunBoltSampleKeepsTheGunsPoseWhileTheBoltFlies", "heroCourse", "hero_hang_gun_bolt.txt",
+		{"level: 6 entered", "level: bonus 4 taken at (2000, 1140) by player 0", "10 lives, 1 plasma shots",
+			"10 lives, 0 plasma shots"},
+		{"died at"}, {"0 plasma shots"}, {"000355", "000357", "000359"}, nullptr,
+		{"CWorm CWormStateHang", "CWorm CWormStateShoot"},
+		[](const std::string& shots) {
+			// frame, the hero's state and pose, whether the bolt is drawn
+			const struct
+			{
+				const char* frame;
+				const char* hero;
+				bool bolt;
+			} expected[] = {{"000355", " state=CWormStateShoot anim=48 ", true},
+				{"000357", " state=CWormStateShoot anim=48 ", true}, {"000359", " state=CWormStateShoot anim=49 ", false}};
+			for (const auto& shot : expected)
+			{
+				const std::string hero = HeroLine(shots, shot.frame);
+				EXPECT_NE(hero.find(shot.hero), std::string::npos) << shot.frame << ": " << hero;
+				EXPECT_LT(RecordedPlace(hero, "CWorm id=0").second, 1110.0f) << shot.frame << ": on the line: " << hero;
+				const std::string record = mwtest::ReadFile(shots + "/frame_" + shot.frame + ".txt");
+				EXPECT_EQ(record.find("tex=data/2d/lv_common/big_shot.png") != std::string::npos, shot.bolt) << shot.frame;
+			}
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
