@@ -5266,6 +5266,45 @@ const SSample kSamples[] = {
 			const std::string raven = ActorLine(shots, "000454", "CRaven id=201 ");
 			EXPECT_NE(raven.find(" state=CRavenStatePeck "), std::string::npos) << raven;
 		}},
+	// A conveyor piece below the view stays in play until it is past the line where the belt takes
+	// it back (y 1800): the hero jumps up from the girder beyond the belt's lower end, the view rises
+	// after him, and the pieces riding down the band and dropping off its end go on below the view's
+	// bottom. A belt that took back every piece once it is below the view leaves no such line.
+	{"TheBeltBelowSampleKeepsThePiecesBelowTheViewInPlay", "scrapTown", "scrap_belt_below.txt",
+		{"level: 1 entered", "level: checkpoint 1 reached by player 0 at (12000, 1900)",
+			"level: conveyor belt 204's piece goes on below the view at ("},
+		{"died at"}, {}, {"002530", "002600", "002690"},
+		[](const std::string& out) {
+			const std::string what = "level: conveyor belt 204's piece goes on below the view at (";
+			int below = 0, offTheBand = 0;
+			for (size_t at = out.find(what); at != std::string::npos; at = out.find(what, at + 1))
+			{
+				const size_t comma = out.find(", ", at + what.size());
+				ASSERT_NE(comma, std::string::npos);
+				const int y = std::stoi(out.substr(comma + 2));
+				EXPECT_LE(y, 1800) << "a piece past the line that takes it back still in play";
+				++below;
+				if (y > 1640)
+					++offTheBand;
+			}
+			EXPECT_GT(below, 0);
+			EXPECT_GT(offTheBand, 0) << "no piece that has dropped off the band's end goes on below the view";
+		},
+		{"CWorm CWormStateJump"},
+		[](const std::string& shots) {
+			// On the girder over the spikes, and high in his jump with the view above the band's end.
+			const std::pair<const char*, const char*> poses[] = {{"002600", "state=CWormStateWait "}};
+			ExpectTheHeroAt(shots, poses);
+			EXPECT_NEAR(RecordedPlace(ActorLine(shots, "002600", "CWorm id=0 "), "CWorm").second, 1584.0f, 1.0f);
+			for (const char* frame : {"002530", "002690"})
+			{
+				const std::string record = mwtest::ReadFile(shots + "/frame_" + frame + ".txt");
+				const size_t at = record.find("camera x=");
+				ASSERT_NE(at, std::string::npos) << frame;
+				const float cameraY = std::stof(record.substr(record.find(" y=", at) + 3));
+				EXPECT_LT(cameraY + 360.0f, 1640.0f) << frame << ": the view's bottom not above the band's end";
+			}
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
