@@ -5305,6 +5305,31 @@ const SSample kSamples[] = {
 				EXPECT_LT(cameraY + 360.0f, 1640.0f) << frame << ": the view's bottom not above the band's end";
 			}
 		}},
+	// A bee that flies up after its hit goes back to hovering once its hero is out of its reach: the
+	// stream carries the hero a few px within the reach of the bee he hit from far off as it gets over
+	// the hit, and its first step up and away takes it out of reach again. A flight up that only
+	// ever ends above the hero would chase him instead.
+	{"TheBeeFlyUpIdleSampleHoversAgainWhenItsFirstStepUpLeavesTheHeroOutOfReach", "electWorks",
+		"elect_bee_flyup_idle.txt",
+		{"level: 15 entered", "level: electric bee 66 hit, knocked away at 50, -50 px/s",
+			"level: electric bee 66 gets over its hit and flies up",
+			"level: electric bee 66 has its hero out of reach and hovers again at ("},
+		{"died at", "bee 66 gets over its hit and idles", "bee 66 gets over its hit and chases"}, {"hovers again"},
+		{"000439", "000451", "000452", "000453"}, nullptr, {"CElectBee CElectBeeStateFlyUp"},
+		[](const std::string& shots) {
+			const auto across = [&](const char* frame) {
+				const float bee = RecordedPlace(ActorLine(shots, frame, "CElectBee id=66 "), "CElectBee").first;
+				const float hero = RecordedPlace(ActorLine(shots, frame, "CWorm id=0 "), "CWorm").first;
+				return bee - hero;
+			};
+			// Within its reach (500 px across) as it gets over the hit, out of it after its first step up,
+			// and hovering in the next frame.
+			const std::pair<const char*, const char*> states[] = {{"000451", "state=CElectBeeStateHurt "},
+				{"000452", "state=CElectBeeStateFlyUp "}, {"000453", "state=CElectBeeStateIdle "}};
+			ExpectTheActorAt(shots, "CElectBee id=66", states);
+			EXPECT_LT(across("000451"), 501.0f) << "the hero not within the bee's reach as it gets over the hit";
+			EXPECT_GE(across("000452"), 501.0f) << "its first step up not out of the hero's reach";
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
