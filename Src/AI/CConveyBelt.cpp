@@ -315,6 +315,10 @@ void CConveyStuffInitState::Update(CStateMachine* machine)
 		belt->PutAttachActorToPool(piece);
 		return;
 	}
+	// Below the view but not yet past the line where the belt takes it back: it stays in play.
+	if (piece->m_posY > viewBottom)
+		level_trace("level: conveyor belt %d's piece goes on below the view at (%d, %d)\n", belt->m_ID,
+			static_cast<int>(piece->m_posX), static_cast<int>(piece->m_posY));
 	if (piece->m_posY > band.UpperLeftCorner.Y && piece->m_posY < band.LowerRightCorner.Y)
 	{
 		piece->SetA(0.0f, 0.0f);

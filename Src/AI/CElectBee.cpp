@@ -318,7 +318,12 @@ CState* IdleToChase(CStateMachine* m)
 }
 CState* ToIdle(CStateMachine* m)
 {
-	return F::CastPointer(m)->CheckIdle() ? CElectBeeStateIdle::GetSingletonPtr() : nullptr;
+	CElectBee* bee = F::CastPointer(m);
+	if (!bee->CheckIdle())
+		return nullptr;
+	level_trace("level: electric bee %d has its hero out of reach and hovers again at (%.0f, %.0f)\n", bee->m_ID,
+		static_cast<double>(bee->m_posX), static_cast<double>(bee->m_posY));
+	return CElectBeeStateIdle::GetSingletonPtr();
 }
 CState* ChaseToWait(CStateMachine* m)
 {

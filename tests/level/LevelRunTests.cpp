@@ -5495,6 +5495,70 @@ const SSample kSamples[] = {
 				EXPECT_EQ(record.find("tex=data/2d/lv_common/big_shot.png") != std::string::npos, shot.bolt) << shot.frame;
 			}
 		}},
+	// A conveyor piece below the view stays in play until it is past the line where the belt takes
+	// it back (y 1800): the hero jumps up from the girder beyond the belt's lower end, the view rises
+	// after him, and the pieces riding down the band and dropping off its end go on below the view's
+	// bottom. A belt that took back every piece once it is below the view leaves no such line.
+	{"TheBeltBelowSampleKeepsThePiecesBelowTheViewInPlay", "scrapTown", "scrap_belt_below.txt",
+		{"level: 1 entered", "level: checkpoint 1 reached by player 0 at (12000, 1900)",
+			"level: conveyor belt 204's piece goes on below the view at ("},
+		{"died at"}, {}, {"002530", "002600", "002690"},
+		[](const std::string& out) {
+			const std::string what = "level: conveyor belt 204's piece goes on below the view at (";
+			int below = 0, offTheBand = 0;
+			for (size_t at = out.find(what); at != std::string::npos; at = out.find(what, at + 1))
+			{
+				const size_t comma = out.find(", ", at + what.size());
+				ASSERT_NE(comma, std::string::npos);
+				const int y = std::stoi(out.substr(comma + 2));
+				EXPECT_LE(y, 1800) << "a piece past the line that takes it back still in play";
+				++below;
+				if (y > 1640)
+					++offTheBand;
+			}
+			EXPECT_GT(below, 0);
+			EXPECT_GT(offTheBand, 0) << "no piece that has dropped off the band's end goes on below the view";
+		},
+		{"CWorm CWormStateJump"},
+		[](const std::string& shots) {
+			// On the girder over the spikes, and high in his jump with the view above the band's end.
+			const std::pair<const char*, const char*> poses[] = {{"002600", "state=CWormStateWait "}};
+			ExpectTheHeroAt(shots, poses);
+			EXPECT_NEAR(RecordedPlace(ActorLine(shots, "002600", "CWorm id=0 "), "CWorm").second, 1584.0f, 1.0f);
+			for (const char* frame : {"002530", "002690"})
+			{
+				const std::string record = mwtest::ReadFile(shots + "/frame_" + frame + ".txt");
+				const size_t at = record.find("camera x=");
+				ASSERT_NE(at, std::string::npos) << frame;
+				const float cameraY = std::stof(record.substr(record.find(" y=", at) + 3));
+				EXPECT_LT(cameraY + 360.0f, 1640.0f) << frame << ": the view's bottom not above the band's end";
+			}
+		}},
+	// A bee that flies up after its hit goes back to hovering once its hero is out of its reach: the
+	// stream carries the hero a few px within the reach of the bee he hit from far off as it gets over
+	// the hit, and its first step up and away takes it out of reach again. A flight up that only
+	// ever ends above the hero would chase him instead.
+	{"TheBeeFlyUpIdleSampleHoversAgainWhenItsFirstStepUpLeavesTheHeroOutOfReach", "electWorks",
+		"elect_bee_flyup_idle.txt",
+		{"level: 15 entered", "level: electric bee 66 hit, knocked away at 50, -50 px/s",
+			"level: electric bee 66 gets over its hit and flies up",
+			"level: electric bee 66 has its hero out of reach and hovers again at ("},
+		{"died at", "bee 66 gets over its hit and idles", "bee 66 gets over its hit and chases"}, {"hovers again"},
+		{"000439", "000451", "000452", "000453"}, nullptr, {"CElectBee CElectBeeStateFlyUp"},
+		[](const std::string& shots) {
+			const auto across = [&](const char* frame) {
+				const float bee = RecordedPlace(ActorLine(shots, frame, "CElectBee id=66 "), "CElectBee").first;
+				const float hero = RecordedPlace(ActorLine(shots, frame, "CWorm id=0 "), "CWorm").first;
+				return bee - hero;
+			};
+			// Within its reach (500 px across) as it gets over the hit, out of it after its first step up,
+			// and hovering in the next frame.
+			const std::pair<const char*, const char*> states[] = {{"000451", "state=CElectBeeStateHurt "},
+				{"000452", "state=CElectBeeStateFlyUp "}, {"000453", "state=CElectBeeStateIdle "}};
+			ExpectTheActorAt(shots, "CElectBee id=66", states);
+			EXPECT_LT(across("000451"), 501.0f) << "the hero not within the bee's reach as it gets over the hit";
+			EXPECT_GE(across("000452"), 501.0f) << "its first step up not out of the hero's reach";
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
