@@ -635,6 +635,27 @@ void ExpectTheHeroAt(const std::string& shots, const std::pair<const char*, cons
 	ExpectTheActorAt(shots, "CWorm id=0", poses);
 }
 
+// The hero's line at a frame, and whether the plasma bolt is drawn in it.
+struct SHeroAndBolt
+{
+	const char* frame;
+	const char* hero;
+	bool bolt;
+};
+
+// At each listed frame the hero's line holds its text and the bolt is drawn or not, as listed.
+template <size_t N>
+void ExpectTheHeroAndBoltAt(const std::string& shots, const SHeroAndBolt (&expected)[N])
+{
+	for (const auto& shot : expected)
+	{
+		const std::string hero = HeroLine(shots, shot.frame);
+		EXPECT_NE(hero.find(shot.hero), std::string::npos) << shot.frame << ": " << hero;
+		const std::string record = mwtest::ReadFile(shots + "/frame_" + shot.frame + ".txt");
+		EXPECT_EQ(record.find("tex=data/2d/lv_common/big_shot.png") != std::string::npos, shot.bolt) << shot.frame;
+	}
+}
+
 // The duel's raven stunned at `stunned`, and aiming again, unhurt, at each of `aiming`.
 void ExpectTheRavenStunnedThenAiming(const std::string& shots, const char* stunned,
 	std::initializer_list<const char*> aiming)
@@ -2478,21 +2499,9 @@ const SSample kSamples[] = {
 			"level: HUD 0 shows 100% hit points, 9 lives, 1000 rounds"},
 		{"died at", "999 rounds"}, {"0 plasma shots"}, {"000397", "000402", "000410"}, nullptr, {"CWorm CZovFallStateShoot"},
 		[](const std::string& shots) {
-			// frame, the hero's state and animation, whether the bolt is drawn
-			const struct
-			{
-				const char* frame;
-				const char* hero;
-				bool bolt;
-			} expected[] = {{"000397", " state=CZovFallStateShoot anim=99 ", true},
+			const SHeroAndBolt expected[] = {{"000397", " state=CZovFallStateShoot anim=99 ", true},
 				{"000402", " state=CZovFallStateShoot anim=99 ", true}, {"000410", " state=CZovFallStateShoot anim=98 ", false}};
-			for (const auto& shot : expected)
-			{
-				const std::string hero = HeroLine(shots, shot.frame);
-				EXPECT_NE(hero.find(shot.hero), std::string::npos) << shot.frame << ": " << hero;
-				const std::string record = mwtest::ReadFile(shots + "/frame_" + shot.frame + ".txt");
-				EXPECT_EQ(record.find("tex=data/2d/lv_common/big_shot.png") != std::string::npos, shot.bolt) << shot.frame;
-			}
+			ExpectTheHeroAndBoltAt(shots, expected);
 		}},
 	// The falling level's treasure box lashed by the floating hero: five bonuses, then a green organ
 	// worm let out, which his lash bursts as it lunges at him (he keeps all his hit points). A
@@ -5319,23 +5328,11 @@ const SSample kSamples[] = {
 		{"died at", ", 1249 rounds"}, {"fires the gun in the fan's stream", "stops firing in the fan's stream"},
 		{"000558", "000559", "000560", "000562"}, nullptr, {"CWorm CWormStateBlownShoot"},
 		[](const std::string& shots) {
-			// frame, the hero's state and pose, whether the bolt is drawn
-			const struct
-			{
-				const char* frame;
-				const char* hero;
-				bool bolt;
-			} expected[] = {{"000558", " state=CWormStateBlownShoot anim=48 ", true},
+			const SHeroAndBolt expected[] = {{"000558", " state=CWormStateBlownShoot anim=48 ", true},
 				{"000559", " state=CWormStateBlownShoot anim=48 ", true},
 				{"000560", " state=CWormStateBlownShoot anim=48 ", true},
 				{"000562", " state=CWormStateBlownShoot anim=49 ", false}};
-			for (const auto& shot : expected)
-			{
-				const std::string hero = HeroLine(shots, shot.frame);
-				EXPECT_NE(hero.find(shot.hero), std::string::npos) << shot.frame << ": " << hero;
-				const std::string record = mwtest::ReadFile(shots + "/frame_" + shot.frame + ".txt");
-				EXPECT_EQ(record.find("tex=data/2d/lv_common/big_shot.png") != std::string::npos, shot.bolt) << shot.frame;
-			}
+			ExpectTheHeroAndBoltAt(shots, expected);
 		}},
 	// A hit whose points still drain as the hero catches a ledge's edge kills him on it: the kennel
 	// dog's hop meets him in his jump at the climb-up trigger with 79 hit points left, he holds on
@@ -5478,21 +5475,13 @@ const SSample kSamples[] = {
 		{"died at"}, {"0 plasma shots"}, {"000355", "000357", "000359"}, nullptr,
 		{"CWorm CWormStateHang", "CWorm CWormStateShoot"},
 		[](const std::string& shots) {
-			// frame, the hero's state and pose, whether the bolt is drawn
-			const struct
-			{
-				const char* frame;
-				const char* hero;
-				bool bolt;
-			} expected[] = {{"000355", " state=CWormStateShoot anim=48 ", true},
+			const SHeroAndBolt expected[] = {{"000355", " state=CWormStateShoot anim=48 ", true},
 				{"000357", " state=CWormStateShoot anim=48 ", true}, {"000359", " state=CWormStateShoot anim=49 ", false}};
+			ExpectTheHeroAndBoltAt(shots, expected);
 			for (const auto& shot : expected)
 			{
 				const std::string hero = HeroLine(shots, shot.frame);
-				EXPECT_NE(hero.find(shot.hero), std::string::npos) << shot.frame << ": " << hero;
 				EXPECT_LT(RecordedPlace(hero, "CWorm id=0").second, 1110.0f) << shot.frame << ": on the line: " << hero;
-				const std::string record = mwtest::ReadFile(shots + "/frame_" + shot.frame + ".txt");
-				EXPECT_EQ(record.find("tex=data/2d/lv_common/big_shot.png") != std::string::npos, shot.bolt) << shot.frame;
 			}
 		}},
 	// A conveyor piece below the view stays in play until it is past the line where the belt takes
