@@ -73,11 +73,13 @@ class Sample:
 # The samples
 
 
-def level_samples():
-    """The level samples of tests/level/LevelRunTests.cpp's table: (level, script) in its order."""
-    text = open(os.path.join(ROOT, "tests", "level", "LevelRunTests.cpp"), encoding="utf-8").read()
+def level_samples(text=None):
+    """The level samples of tests/level/LevelRunTests.cpp's table: (level, script) in its order. An
+    entry may break its line after its name or its level."""
+    if text is None:
+        text = open(os.path.join(ROOT, "tests", "level", "LevelRunTests.cpp"), encoding="utf-8").read()
     table = text[text.index("const SSample kSamples[]"):]
-    return re.findall(r'\{"[A-Z]\w*", "(\w+)", "(\w+\.txt)",', table)
+    return re.findall(r'\{"[A-Z]\w*",\s*"(\w+)",\s*"(\w+\.txt)",', table)
 
 
 def documented_levels():

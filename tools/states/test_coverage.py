@@ -6,6 +6,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import coverage  # noqa: E402
+import report  # noqa: E402
 
 
 class FunctionNames(unittest.TestCase):
@@ -110,6 +111,24 @@ class Reasons(unittest.TestCase):
         self.assertIs(given[("Src/AI/CFoo.cpp", "line", 12)], first)
         self.assertIs(given[("Src/AI/CFoo.cpp", "line", 5)], second)
         self.assertIs(given[("Src/AI/CFoo.cpp", "branch", 3)], second)
+
+
+
+class SampleTable(unittest.TestCase):
+    def test_an_entry_broken_over_lines_keeps_its_level(self):
+        # A sample whose entry breaks its line is played in its level like the others, not from the
+        # game's start.
+        text = '''const SSample kSamples[] = {
+	{"TheFirstSample", "skyFall", "one.txt",
+		{"level: 7 entered"}},
+	{"TheSecondSampleWhoseNameIsLong", "planetEscort",
+		"two.txt",
+		{"level: 14 entered"}},
+	{"TheThirdSample",
+		"electWorks", "three.txt", {}},
+};'''
+        self.assertEqual(report.level_samples(text),
+                         [("skyFall", "one.txt"), ("planetEscort", "two.txt"), ("electWorks", "three.txt")])
 
 
 if __name__ == "__main__":
