@@ -289,6 +289,9 @@ void CZazuded::MoveHooks(irr::u32 ms)
 					irr::core::vector2d<float>& dir = m_hookDir[i];
 					if ((heroLeft && dir.X < 0.0f) || (!heroLeft && dir.X > 0.0f))
 						dir.X = -dir.X;
+					else if (std::fabs(dir.X) >= 0.1f)
+						level_trace("level: raven boss %d's hook %d, shot as it already flies away from player %d, keeps its way\n", m_ID,
+							static_cast<int>(i), hero->m_playerIndex);
 					if (std::fabs(dir.X) < 0.1f)
 					{
 						dir = heroLeft ? Unit(1.0f, 1.0f) : Unit(-1.0f, 1.0f);

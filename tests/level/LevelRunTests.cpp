@@ -5548,6 +5548,15 @@ const SSample kSamples[] = {
 			EXPECT_LT(across("000451"), 501.0f) << "the hero not within the bee's reach as it gets over the hit";
 			EXPECT_GE(across("000452"), 501.0f) << "its first step up not out of the hero's reach";
 		}},
+	// A hook fired at the hero on its left, shot once he has run on under it to its right: it already
+	// flies away from him, so the rounds leave its way as it is (down and to the left) rather than
+	// turning it round at him.
+	{"TheDuelGunBehindSampleLeavesAHookFlyingAwayOnItsWay", "zazuded", "duel_gun_behind.txt",
+		{"level: 0 entered", "level: raven boss 200's hook 0, shot as it already flies away from player 0, keeps its way",
+			"level: raven boss 200's hook 0 shot away by the gun, flying left",
+			"level: raven boss 200's hook 0 turns back up at the floor"},
+		{"died at", "level: HUD 0 shows 99% hit points", "flying right", "knocked back by the whip", "checkpoint 1 reached"},
+		{"already flies away"}, {"000154", "000156", "000170", "000190"}, nullptr, {"CWorm CWormStateShoot"}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
