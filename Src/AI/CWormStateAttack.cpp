@@ -397,7 +397,9 @@ CState* CWormStateShoot::IsWaitOrSlide(CStateMachine* machine)
 	else if (plasmaAnim)
 		done = hero->HasEnded() && !F::IsPlasmaShotPlaying(hero);
 	else
-		done = hero->m_weaponInfo.m_remaining[WP_ATTACK_PLASMA] > 0;
+		// With plasma left he stands ready for the next shot; a hanging hero keeps his line and hangs
+		// on it again once his pose has ended.
+		done = hero->m_weaponInfo.m_remaining[WP_ATTACK_PLASMA] > 0 && !hero->m_bHanging;
 	if (!done)
 		return nullptr;
 	// On slide ground the hero goes on sliding.

@@ -917,6 +917,35 @@ TEST(HeroByKeys, HangHandOverHand)
 	EXPECT_GT(worm->m_posX, 650.0f);
 }
 
+// A plasma shot fired from a hanging line, with plasma left for another and with none: either way
+// he fires from the line and, once his pose has ended, hangs on it again, as with the gun.
+TEST(HeroByKeys, HangingHeroFiresPlasmaAndHangsOnTheLineAgain)
+{
+	for (const int plasma : {1, 2})
+	{
+		SCOPED_TRACE(plasma);
+		StandingHero level;
+		CWorm* worm = level.worm;
+		const int lineY = 484 - CWorm::WORM_KEY_POINT_Y_OFFSET_SLOPE - 60;
+		level.world.Line(4, {{100, lineY}, {700, lineY}});
+		level.keys.PressKey(JUMP);
+		level.world.Step(3);
+		level.keys.ReleaseKey(JUMP);
+		ASSERT_TRUE(level.StepUntil(CWormStateHang::GetSingletonPtr(), 200)) << "caught on the way down";
+		level.world.Step(30);
+		const float y = worm->m_posY;
+		worm->m_weaponInfo.m_remaining[WP_ATTACK_PLASMA] = plasma;
+		level.keys.PressKey(SHOOT);
+		ASSERT_TRUE(level.StepUntil(CWormStateShoot::GetSingletonPtr(), 5));
+		level.keys.ReleaseKey(SHOOT);
+		EXPECT_EQ(worm->m_weaponInfo.m_remaining[WP_ATTACK_PLASMA], plasma - 1);
+		ASSERT_TRUE(level.StepUntil(CWormStateHang::GetSingletonPtr(), 60)) << "back on the line";
+		level.world.Step(30);
+		EXPECT_EQ(worm->GetCurrentState(), CWormStateHang::GetSingletonPtr());
+		EXPECT_NEAR(worm->m_posY, y, 1.0f);
+	}
+}
+
 // The submarine and the big mouth take the hero only in the air (the big mouth only while he falls
 // and it has room); the submarine carries him at its stand offset, its dive message hides him and
 // sinking with him kills him.
