@@ -5579,6 +5579,19 @@ const SSample kSamples[] = {
 				{"001834", " state=CZovFallStateShoot ", true}};
 			ExpectTheHeroAndBoltAt(shots, expected);
 		}},
+	// In a fan's stream the plasma shot is held back only while its own pose still plays: the hero
+	// stays in the small fan's stream until the stream's falling pose (6) has played out, and his
+	// press then fires the shot at once from the stream's firing pose (58). A pose that has ended
+	// taken for one still playing keeps the shot back and the HUD at one shot.
+	{"TheElectFanLatePlasmaSampleFiresThePlasmaShotAfterTheStreamsPoseIsOver", "electWorks", "elect_fan_late_plasma.txt",
+		{"level: 15 entered", "level: HUD 0 shows 100% hit points, 10 lives, 1 plasma shots",
+			"level: HUD 0 shows 90% hit points, 10 lives, 0 plasma shots"},
+		{"died at"}, {"0 plasma shots"}, {"000590", "000602", "000616"}, nullptr, {"CWorm CWormStateBlownShoot"},
+		[](const std::string& shots) {
+			const SHeroAndBolt expected[] = {{"000590", " state=CWormStateBlown anim=6 frame=1", false},
+				{"000602", " state=CWormStateBlownShoot anim=58 ", true}, {"000616", " state=CWormStateBlownShoot anim=58 ", true}};
+			ExpectTheHeroAndBoltAt(shots, expected);
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
