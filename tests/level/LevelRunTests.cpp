@@ -5557,6 +5557,50 @@ const SSample kSamples[] = {
 			"level: raven boss 200's hook 0 turns back up at the floor"},
 		{"died at", "level: HUD 0 shows 99% hit points", "flying right", "knocked back by the whip", "checkpoint 1 reached"},
 		{"already flies away"}, {"000154", "000156", "000170", "000190"}, nullptr, {"CWorm CWormStateShoot"}},
+	// Plasma shots carry from one part of a main level into the next: the course's shot, taken and
+	// kept, joins the falling level's own, and the floating hero holds two. A press while the first
+	// bolt still flies fires nothing; only the press after it is gone fires the second, some 830 ms
+	// after the first. A press taken while the bolt flies fires the second bolt 10 frames after it.
+	{"TheSkyPlasmaTwiceSampleFiresNothingWhileTheFirstBoltFlies", "heroCourse", "sky_plasma_twice.txt",
+		{"level: 6 entered", "level: bonus 4 taken at (2000, 1140) by player 0", "10 lives, 1 plasma shots",
+			"level: saved the heroes for the next part of the main level", "level: 7 entered",
+			"level: HUD 0 shows 100% hit points, 10 lives, 1 plasma shots", "level: bonus 4 taken at (1200, 3200) by player 0",
+			"level: HUD 0 shows 100% hit points, 10 lives, 2 plasma shots",
+			"level: HUD 0 shows 100% hit points, 10 lives, 1 plasma shots",
+			"level: HUD 0 shows 100% hit points, 10 lives, 0 plasma shots"},
+		{"died at"}, {"2 plasma shots", "0 plasma shots"}, {"001784", "001793", "001812", "001834"},
+		[](const std::string& out) {
+			const auto timeOf = [&out](const std::string& what, size_t from) {
+				const size_t at = out.find(what, from);
+				const size_t open = out.rfind('[', at);
+				return at == std::string::npos || open == std::string::npos ? -1L : std::strtol(out.c_str() + open + 1, nullptr, 10);
+			};
+			const size_t two = out.find("2 plasma shots");
+			ASSERT_NE(two, std::string::npos) << out;
+			const long first = timeOf("1 plasma shots", two), second = timeOf("0 plasma shots", two);
+			ASSERT_GT(first, 0L) << out;
+			EXPECT_GE(second - first, 500L) << "the press while the first bolt flew fired the second\n" << out;
+		},
+		{"CWorm CWormStateHang", "CWorm CZovFallStateShoot"},
+		[](const std::string& shots) {
+			const SHeroAndBolt expected[] = {{"001784", " state=CZovFallStateShoot ", true},
+				{"001793", " state=CZovFallStateShoot ", true}, {"001812", " state=CZovFallStateShoot ", false},
+				{"001834", " state=CZovFallStateShoot ", true}};
+			ExpectTheHeroAndBoltAt(shots, expected);
+		}},
+	// In a fan's stream the plasma shot is held back only while its own pose still plays: the hero
+	// stays in the small fan's stream until the stream's falling pose (6) has played out, and his
+	// press then fires the shot at once from the stream's firing pose (58). A pose that has ended
+	// taken for one still playing keeps the shot back and the HUD at one shot.
+	{"TheElectFanLatePlasmaSampleFiresThePlasmaShotAfterTheStreamsPoseIsOver", "electWorks", "elect_fan_late_plasma.txt",
+		{"level: 15 entered", "level: HUD 0 shows 100% hit points, 10 lives, 1 plasma shots",
+			"level: HUD 0 shows 90% hit points, 10 lives, 0 plasma shots"},
+		{"died at"}, {"0 plasma shots"}, {"000590", "000602", "000616"}, nullptr, {"CWorm CWormStateBlownShoot"},
+		[](const std::string& shots) {
+			const SHeroAndBolt expected[] = {{"000590", " state=CWormStateBlown anim=6 frame=1", false},
+				{"000602", " state=CWormStateBlownShoot anim=58 ", true}, {"000616", " state=CWormStateBlownShoot anim=58 ", true}};
+			ExpectTheHeroAndBoltAt(shots, expected);
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
