@@ -5548,6 +5548,30 @@ const SSample kSamples[] = {
 			EXPECT_LT(across("000451"), 501.0f) << "the hero not within the bee's reach as it gets over the hit";
 			EXPECT_GE(across("000452"), 501.0f) << "its first step up not out of the hero's reach";
 		}},
+	// A dead bee is put away once its debris has fallen out of the view, or a second and a half
+	// after its death at the latest: killed high above the view's centre, its debris thrown up is
+	// still falling in view then, and the bee goes all the same. A bee that waited for its debris
+	// alone would stay on past that.
+	{"TheBeeHighKillSamplePutsTheDeadBeeAwayWithItsDebrisStillInView", "electWorks", "elect_bee_high_kill.txt",
+		{"level: 15 entered", "level: electric bee 66 killed",
+			"level: electric bee 66 is gone at its time limit, with debris still in view"},
+		{"died at"}, {"electric bee 66 killed", "is gone at its time limit"}, {"000760", "000836", "000880", "000924", "000930"}, nullptr,
+		{"CElectBee CElectBeeStateDead"},
+		[](const std::string& shots) {
+			const std::string dead = ActorLine(shots, "000836", "CElectBee id=66 ");
+			EXPECT_NE(dead.find("state=CElectBeeStateDead "), std::string::npos) << dead;
+			// More than 287 px above the view's centre (y 1234, the hero on the ground).
+			EXPECT_LT(RecordedPlace(dead, "CElectBee").second, 1234.0f - 287.0f) << dead;
+			// Still there in the last frame of the 1.5 s, gone in the next shot; a piece of its
+			// debris (drawn turned) inside the view when it goes.
+			EXPECT_NE(ActorLine(shots, "000924", "CElectBee id=66 ").find(" active=1 "), std::string::npos)
+				<< ActorLine(shots, "000924", "CElectBee id=66 ");
+			EXPECT_NE(ActorLine(shots, "000930", "CElectBee id=66 ").find(" active=0 "), std::string::npos)
+				<< ActorLine(shots, "000930", "CElectBee id=66 ");
+			const std::string record = mwtest::ReadFile(shots + "/frame_000924.txt");
+			EXPECT_NE(record.find("tex=data/2d/lv_common/bonus.png src=300,52,252,52,300,100,252,100 dst="), std::string::npos)
+				<< record;
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
