@@ -657,6 +657,8 @@ bool CEggWeaponShotState::CheckCollision(CStateMachine* machine, b2Fixture* shap
 		egg->ResetVY();
 		lift = n.Y * s;
 	}
+	else
+		level_trace("level: a shot egg meets the ground side on at (%.0f, %.0f)\n", egg->m_posX, egg->m_posY);
 	if (!egg->m_bHitFromAbove)
 	{
 		float vx = egg->GetV().X;

@@ -579,8 +579,13 @@ void CElectBeeStateDead::Update(CStateMachine* machine)
 	if (bee->HasEnded())
 	{
 		bee->m_visible = false;
-		if (!bee->IsObjectsVisible() || bee->CheckTimeOut(kDeadAtTheLatest))
+		if (!bee->IsObjectsVisible())
 			bee->m_bDisabled = true;
+		else if (bee->CheckTimeOut(kDeadAtTheLatest))
+		{
+			level_trace("level: electric bee %d is gone at its time limit, with debris still in view\n", bee->m_ID);
+			bee->m_bDisabled = true;
+		}
 	}
 	CActorState::Update(machine);
 }

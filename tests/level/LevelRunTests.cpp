@@ -5601,6 +5601,78 @@ const SSample kSamples[] = {
 				{"000602", " state=CWormStateBlownShoot anim=58 ", true}, {"000616", " state=CWormStateBlownShoot anim=58 ", true}};
 			ExpectTheHeroAndBoltAt(shots, expected);
 		}},
+	// A dead bee is put away once its debris has fallen out of the view, or a second and a half
+	// after its death at the latest: killed high above the view's centre, its debris thrown up is
+	// still falling in view then, and the bee goes all the same. A bee that waited for its debris
+	// alone would stay on past that.
+	{"TheBeeHighKillSamplePutsTheDeadBeeAwayWithItsDebrisStillInView", "electWorks", "elect_bee_high_kill.txt",
+		{"level: 15 entered", "level: electric bee 66 killed",
+			"level: electric bee 66 is gone at its time limit, with debris still in view"},
+		{"died at"}, {"electric bee 66 killed", "is gone at its time limit"}, {"000760", "000836", "000880", "000924", "000930"}, nullptr,
+		{"CElectBee CElectBeeStateDead"},
+		[](const std::string& shots) {
+			const std::string dead = ActorLine(shots, "000836", "CElectBee id=66 ");
+			EXPECT_NE(dead.find("state=CElectBeeStateDead "), std::string::npos) << dead;
+			// More than 287 px above the view's centre (y 1234, the hero on the ground).
+			EXPECT_LT(RecordedPlace(dead, "CElectBee").second, 1234.0f - 287.0f) << dead;
+			// Still there in the last frame of the 1.5 s, gone in the next shot; a piece of its
+			// debris (drawn turned) inside the view when it goes.
+			EXPECT_NE(ActorLine(shots, "000924", "CElectBee id=66 ").find(" active=1 "), std::string::npos)
+				<< ActorLine(shots, "000924", "CElectBee id=66 ");
+			EXPECT_NE(ActorLine(shots, "000930", "CElectBee id=66 ").find(" active=0 "), std::string::npos)
+				<< ActorLine(shots, "000930", "CElectBee id=66 ");
+			const std::string record = mwtest::ReadFile(shots + "/frame_000924.txt");
+			EXPECT_NE(record.find("tex=data/2d/lv_common/bonus.png src=300,52,252,52,300,100,252,100 dst="), std::string::npos)
+				<< record;
+		}},
+	// A rolling shot egg is set down only by the ground under it: meeting the level's right wall
+	// side on, it rolls on into the wall rather than stopping or turning back. An egg that took the
+	// wall's face for ground would stop there or be lifted onto it.
+	{"TheEggWallSampleRollsTheCocksShotEggsOnIntoTheLevelsRightWall", "labBoss", "lab_egg_wall.txt",
+		{"level: 16 entered", "level: the hint of actor 34 closes", "level: a shot egg meets the ground side on at ("},
+		{"died at"}, {}, {"001518", "001608", "001698", "001716"},
+		[](const std::string& out) {
+			const std::pair<float, float> wall = TracedPlace(out, "a shot egg meets the ground side on at");
+			EXPECT_GT(wall.first, 4370.0f) << out;
+			EXPECT_LT(wall.first, 4410.0f) << out;
+			EXPECT_NEAR(wall.second, 1392.0f, 4.0f) << out;
+		},
+		{"CAttachActor CEggWeaponShotState"},
+		[](const std::string& shots) {
+			// The eggs rolling on the ground (the cock's sprite drawn 32 level px wide, its bottom at
+			// the ground): the one nearest the wall's face (x 4400) still short of it, then past it.
+			// Level places from the view's centre and the drawn place (2.25 level px a pixel).
+			const auto farthest = [&](const char* frame, bool leftEdge) {
+				const std::string record = mwtest::ReadFile(shots + "/frame_" + frame + ".txt");
+				const size_t camera = record.find("camera x=");
+				if (camera == std::string::npos)
+					return 0.0f;
+				const float cx = std::strtof(record.c_str() + camera + 9, nullptr);
+				const float cy = std::strtof(record.c_str() + record.find(" y=", camera) + 3, nullptr);
+				float most = 0.0f;
+				const std::string egg = "tex=data/2d/lv05/cock.png src=";
+				for (size_t at = record.find(egg); at != std::string::npos; at = record.find(egg, at + 1))
+				{
+					float d[4] = {};
+					const char* p = record.c_str() + record.find("dst=", at) + 4;
+					for (float& v : d)
+					{
+						char* end = nullptr;
+						v = std::strtof(p, &end);
+						p = end + 1;
+					}
+					const float x1 = cx + (d[0] - 240.0f) * 2.25f, x2 = cx + (d[2] - 240.0f) * 2.25f;
+					const float bottom = cy + (d[3] - 160.0f) * 2.25f;
+					if (x2 - x1 < 40.0f && std::fabs(bottom - 1392.0f) < 4.0f)
+						most = std::max(most, leftEdge ? x1 : x2);
+				}
+				return most;
+			};
+			EXPECT_GT(farthest("001698", false), 4300.0f);
+			EXPECT_LT(farthest("001698", false), 4400.0f) << "an egg already at the wall";
+			EXPECT_GT(farthest("001716", true), 4400.0f) << "the eggs stopped at the wall's face";
+			EXPECT_EQ(HeroLine(shots, "001716").find(" x=44"), std::string::npos) << HeroLine(shots, "001716");
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
