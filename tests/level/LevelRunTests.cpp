@@ -5673,6 +5673,26 @@ const SSample kSamples[] = {
 			EXPECT_GT(farthest("001716", true), 4400.0f) << "the eggs stopped at the wall's face";
 			EXPECT_EQ(HeroLine(shots, "001716").find(" x=44"), std::string::npos) << HeroLine(shots, "001716");
 		}},
+	// A plasma shot fired from the hanging line with another still kept: the lair's shot carried
+	// into the course and the course's own make two. He fires one from the line and, his firing pose
+	// over, hangs on it again as he does after his last one; a hero handed to the wait state by the
+	// kept shot would drop off the line to the ground (y 1184).
+	{"TheHangPlasmaKeptSampleFiresFromTheLineAndHangsOnIt", "fireCatBoss", "hang_plasma_kept.txt",
+		{"level: 5 entered", "level: ends toward level 6 (won", "level: 6 entered", "11 lives, 2 plasma shots",
+			"11 lives, 1 plasma shots"},
+		{"died at", "0 plasma shots"}, {"2 plasma shots"}, {"004790", "004803", "004820", "004840", "004860"}, nullptr,
+		{"CWorm CWormStateHang", "CWorm CWormStateShoot"},
+		[](const std::string& shots) {
+			const SHeroAndBolt expected[] = {{"004803", " state=CWormStateShoot anim=58 ", true},
+				{"004820", " state=CWormStateShoot anim=58 ", true}, {"004840", " state=CWormStateHang ", false},
+				{"004860", " state=CWormStateHang ", false}};
+			ExpectTheHeroAndBoltAt(shots, expected);
+			for (const auto& shot : expected)
+			{
+				const std::string hero = HeroLine(shots, shot.frame);
+				EXPECT_LT(RecordedPlace(hero, "CWorm id=0").second, 1110.0f) << shot.frame << ": on the line: " << hero;
+			}
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
