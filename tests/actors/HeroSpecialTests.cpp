@@ -893,18 +893,30 @@ TEST(HeroByKeys, HeroCourseSlideHoldsHimOnItsSlope)
 	}
 }
 
+namespace
+{
+
+// Lays a hanging line over the standing hero (x 100 to 700) and jumps him up past it: true when he
+// catches it on the way down.
+bool CatchALineOverhead(StandingHero& level)
+{
+	const int lineY = 484 - CWorm::WORM_KEY_POINT_Y_OFFSET_SLOPE - 60;
+	level.world.Line(4, {{100, lineY}, {700, lineY}});
+	level.keys.PressKey(JUMP);
+	level.world.Step(3);
+	level.keys.ReleaseKey(JUMP);
+	return level.StepUntil(CWormStateHang::GetSingletonPtr(), 200);
+}
+
+} // namespace
+
 // A hanging line: jumping past it, the hero grabs it on the way down; right moves him hand over
 // hand along it at the hang speed, and past its end he drops.
 TEST(HeroByKeys, HangHandOverHand)
 {
 	StandingHero level;
 	CWorm* worm = level.worm;
-	const int lineY = 484 - CWorm::WORM_KEY_POINT_Y_OFFSET_SLOPE - 60;
-	level.world.Line(4, {{100, lineY}, {700, lineY}});
-	level.keys.PressKey(JUMP);
-	level.world.Step(3);
-	level.keys.ReleaseKey(JUMP);
-	ASSERT_TRUE(level.StepUntil(CWormStateHang::GetSingletonPtr(), 200)) << "caught on the way down";
+	ASSERT_TRUE(CatchALineOverhead(level)) << "caught on the way down";
 	level.world.Step(30);
 	ASSERT_EQ(worm->GetCurrentState(), CWormStateHang::GetSingletonPtr());
 	const float x = worm->m_posX, y = worm->m_posY;
@@ -926,12 +938,7 @@ TEST(HeroByKeys, HangingHeroFiresPlasmaAndHangsOnTheLineAgain)
 		SCOPED_TRACE(plasma);
 		StandingHero level;
 		CWorm* worm = level.worm;
-		const int lineY = 484 - CWorm::WORM_KEY_POINT_Y_OFFSET_SLOPE - 60;
-		level.world.Line(4, {{100, lineY}, {700, lineY}});
-		level.keys.PressKey(JUMP);
-		level.world.Step(3);
-		level.keys.ReleaseKey(JUMP);
-		ASSERT_TRUE(level.StepUntil(CWormStateHang::GetSingletonPtr(), 200)) << "caught on the way down";
+		ASSERT_TRUE(CatchALineOverhead(level)) << "caught on the way down";
 		level.world.Step(30);
 		const float y = worm->m_posY;
 		worm->m_weaponInfo.m_remaining[WP_ATTACK_PLASMA] = plasma;
