@@ -656,6 +656,17 @@ void ExpectTheHeroAndBoltAt(const std::string& shots, const SHeroAndBolt (&expec
 	}
 }
 
+// At each listed frame the hero is on heroCourse's hanging line (y 1101), not dropped to the ground.
+template <size_t N>
+void ExpectTheHeroOnTheCoursesLineAt(const std::string& shots, const SHeroAndBolt (&expected)[N])
+{
+	for (const auto& shot : expected)
+	{
+		const std::string hero = HeroLine(shots, shot.frame);
+		EXPECT_LT(RecordedPlace(hero, "CWorm id=0").second, 1110.0f) << shot.frame << ": on the line: " << hero;
+	}
+}
+
 // The duel's raven stunned at `stunned`, and aiming again, unhurt, at each of `aiming`.
 void ExpectTheRavenStunnedThenAiming(const std::string& shots, const char* stunned,
 	std::initializer_list<const char*> aiming)
@@ -5478,11 +5489,7 @@ const SSample kSamples[] = {
 			const SHeroAndBolt expected[] = {{"000355", " state=CWormStateShoot anim=48 ", true},
 				{"000357", " state=CWormStateShoot anim=48 ", true}, {"000359", " state=CWormStateShoot anim=49 ", false}};
 			ExpectTheHeroAndBoltAt(shots, expected);
-			for (const auto& shot : expected)
-			{
-				const std::string hero = HeroLine(shots, shot.frame);
-				EXPECT_LT(RecordedPlace(hero, "CWorm id=0").second, 1110.0f) << shot.frame << ": on the line: " << hero;
-			}
+			ExpectTheHeroOnTheCoursesLineAt(shots, expected);
 		}},
 	// A conveyor piece below the view stays in play until it is past the line where the belt takes
 	// it back (y 1800): the hero jumps up from the girder beyond the belt's lower end, the view rises
@@ -5687,11 +5694,7 @@ const SSample kSamples[] = {
 				{"004820", " state=CWormStateShoot anim=58 ", true}, {"004840", " state=CWormStateHang ", false},
 				{"004860", " state=CWormStateHang ", false}};
 			ExpectTheHeroAndBoltAt(shots, expected);
-			for (const auto& shot : expected)
-			{
-				const std::string hero = HeroLine(shots, shot.frame);
-				EXPECT_LT(RecordedPlace(hero, "CWorm id=0").second, 1110.0f) << shot.frame << ": on the line: " << hero;
-			}
+			ExpectTheHeroOnTheCoursesLineAt(shots, expected);
 		}},
 };
 

@@ -113,7 +113,6 @@ class Reasons(unittest.TestCase):
         self.assertIs(given[("Src/AI/CFoo.cpp", "branch", 3)], second)
 
 
-
 class SampleTable(unittest.TestCase):
     def test_an_entry_broken_over_lines_keeps_its_level(self):
         # A sample whose entry breaks its line is played in its level like the others, not from the
