@@ -118,8 +118,10 @@ std::vector<PlayableLevelLayout> BundleLevelLayouts()
 	// The fire cat's lair is flat ground: nothing stands between its platform and the ground, so
 	// the platform rests where it is placed and drops straight down once the pillar falls, its fire
 	// balls fly clear down to the ground line, and the fought cat's throws land on the ground by
-	// the hero.
-	PlayableLevelLayout cat = Layout("fireCatBoss", 1, kFireCatLairWidth, 1600, 1400, 200, true, true, 0xFFFF7040);
+	// the hero. The hero starts where inferno_2's transfer sets him down, clear of the pillar's shape
+	// (x 147 to 290), which holds him like a wall; the bonuses keep their places.
+	PlayableLevelLayout cat = Layout("fireCatBoss", 1, kFireCatLairWidth, 1600, 1400, 400, true, true, 0xFFFF7040);
+	cat.bonusX = 800;
 	cat.checkpointX = 1600;
 	cat.treasureX = 2300;
 	levels.push_back(cat);
