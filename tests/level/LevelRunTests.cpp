@@ -5696,6 +5696,21 @@ const SSample kSamples[] = {
 			ExpectTheHeroAndBoltAt(shots, expected);
 			ExpectTheHeroOnTheCoursesLineAt(shots, expected);
 		}},
+	// The lair from its own start (the level select, a restart before its post): the hero stands
+	// still on the floor (1384) where he starts, clear of the pillar's shape, and a jump there rises
+	// freely. Started inside the shape, he sank into the floor, shook, and his jump bumped it at once.
+	{"TheLairStartSampleStandsTheHeroStillAndJumpsFreely", "fireCatBoss", "lair_start.txt", {"level: 5 entered"},
+		{"bumps a ceiling"}, {}, {"000040", "000041", "000066", "000120"}, nullptr, {}, [](const std::string& shots) {
+			for (const char* frame : {"000040", "000041", "000120"})
+			{
+				const std::string hero = HeroLine(shots, frame);
+				EXPECT_NE(hero.find(" y=1384.00 "), std::string::npos) << frame << ": " << hero;
+				EXPECT_NE(hero.find(" state=CWormStateWait "), std::string::npos) << frame << ": " << hero;
+			}
+			const std::string jump = HeroLine(shots, "000066");
+			EXPECT_NE(jump.find(" state=CWormStateJump "), std::string::npos) << jump;
+			EXPECT_LT(RecordedPlace(jump, "CWorm id=0").second, 1384.0f - 150.0f) << "risen freely\n" << jump;
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
