@@ -3435,9 +3435,9 @@ const SSample kSamples[] = {
 	// always starts its glances on one side, or always ends them in the plain aim, shows otherwise.
 	{"TheFireCatGlanceSampleStartsTheGlancesOnTheOtherSideAndNarrowsTheAim", "fireCatBoss", "fire_cat_glance.txt",
 		{"level: 5 entered", "level: fire cat 25 aims"}, {"died at", "pillar 20 destroyed"}, {"fire cat 25 aims"},
-		{"000160", "000340", "000405"}, nullptr, {"CFireCat CFireCatAiming"},
+		{"000170", "000340", "000405"}, nullptr, {"CFireCat CFireCatAiming"},
 		[](const std::string& shots) {
-			const std::pair<const char*, const char*> aims[] = {{"000160", " anim=18 "}, {"000340", " anim=14 "}, {"000405", " anim=15 "}};
+			const std::pair<const char*, const char*> aims[] = {{"000170", " anim=18 "}, {"000340", " anim=14 "}, {"000405", " anim=15 "}};
 			for (const auto& [frame, anim] : aims)
 			{
 				const std::string cat = ActorLine(shots, frame, "CFireCat id=25");
