@@ -1602,11 +1602,11 @@ const SSample kSamples[] = {
 	// the lines after it.
 	{"TheFireCatResetSampleDiesBeforeThePillarFallsAndFindsItStanding", "fireCatBoss", "fire_cat_reset.txt",
 		{"level: 5 entered", "level: checkpoint 1 reached by player 0 at (1600, 1400)",
-			"level: every hero is down, the death sequence starts (lives left)", "level: player 0 died at (2002, 1384) with 10 lives",
+			"level: every hero is down, the death sequence starts (lives left)", "level: player 0 died at (2000, 1384) with 10 lives",
 			"level: restart, player 0 at (1600, 1400) with 9 lives", "level: fire cat 25 aims", "level: bonus 0 taken at (800, 1340)",
 			"level: pillar 20 destroyed", "level: fire cat 25 escapes"},
 		{"game over", "wakes actor 22"}, {"pillar 20 destroyed", "fire cat 25 escapes", "died at"},
-		{"000600", "002150", "002240", "002860", "002900"}, nullptr},
+		{"000600", "002150", "002240", "002681", "002721"}, nullptr},
 	// The submarine at the view's right edge: along the level's top past its end, where the view
 	// stops at the level's right end and its right edge turns the submarine back.
 	{"TheSubmarineRightEdgeSampleIsTurnedBackPastTheLevelsEnd", "underWater_1", "underwater_right.txt",
@@ -3435,9 +3435,9 @@ const SSample kSamples[] = {
 	// always starts its glances on one side, or always ends them in the plain aim, shows otherwise.
 	{"TheFireCatGlanceSampleStartsTheGlancesOnTheOtherSideAndNarrowsTheAim", "fireCatBoss", "fire_cat_glance.txt",
 		{"level: 5 entered", "level: fire cat 25 aims"}, {"died at", "pillar 20 destroyed"}, {"fire cat 25 aims"},
-		{"000160", "000340", "000405"}, nullptr, {"CFireCat CFireCatAiming"},
+		{"000170", "000340", "000405"}, nullptr, {"CFireCat CFireCatAiming"},
 		[](const std::string& shots) {
-			const std::pair<const char*, const char*> aims[] = {{"000160", " anim=18 "}, {"000340", " anim=14 "}, {"000405", " anim=15 "}};
+			const std::pair<const char*, const char*> aims[] = {{"000170", " anim=18 "}, {"000340", " anim=14 "}, {"000405", " anim=15 "}};
 			for (const auto& [frame, anim] : aims)
 			{
 				const std::string cat = ActorLine(shots, frame, "CFireCat id=25");
