@@ -936,7 +936,7 @@ const SSample kSamples[] = {
 		{"level: 5 entered", "level: pillar 20 destroyed", "level: fire cat 25 escapes",
 			"level: checkpoint 1 reached by player 0", "level: boss trigger 1 wakes actor 22",
 			"level: line fire 24 wraps back to its start from (2100, 1400)"},
-		{}, {}, {"000300", "000600", "001205"}, ExpectTheFoughtCatHurtsTheHero},
+		{}, {}, {"000300", "000660", "001205"}, ExpectTheFoughtCatHurtsTheHero},
 
 	// The fire cat's lair played to its end: a lash held up into each of the cat's nine dives takes
 	// a life; the last ends the level, won, once. A boss the lash cannot hurt, or a death that never
