@@ -949,7 +949,7 @@ const SSample kSamples[] = {
 			lines.insert(lines.end(), {"level: ends toward level 6 (won", "level: next game state 8 (summary)"});
 			return lines;
 		}(),
-		{"died at"}, {"ends toward level"}, {"001172", "004140", "004465"}, nullptr},
+		{"died at"}, {"ends toward level"}, {"001178", "004060", "004354"}, nullptr},
 
 	// The thorn sample's maggot fight: the maggot's boss trigger opens its hint, which holds the
 	// level until a tap; from a little over 200 px the hero's plasma bolt and then his gun rounds
