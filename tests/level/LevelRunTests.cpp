@@ -5687,12 +5687,12 @@ const SSample kSamples[] = {
 	{"TheHangPlasmaKeptSampleFiresFromTheLineAndHangsOnIt", "fireCatBoss", "hang_plasma_kept.txt",
 		{"level: 5 entered", "level: ends toward level 6 (won", "level: 6 entered", "11 lives, 2 plasma shots",
 			"11 lives, 1 plasma shots"},
-		{"died at", "0 plasma shots"}, {"2 plasma shots"}, {"004790", "004803", "004820", "004840", "004860"}, nullptr,
+		{"died at", "0 plasma shots"}, {"2 plasma shots"}, {"004690", "004703", "004720", "004740", "004760"}, nullptr,
 		{"CWorm CWormStateHang", "CWorm CWormStateShoot"},
 		[](const std::string& shots) {
-			const SHeroAndBolt expected[] = {{"004803", " state=CWormStateShoot anim=58 ", true},
-				{"004820", " state=CWormStateShoot anim=58 ", true}, {"004840", " state=CWormStateHang ", false},
-				{"004860", " state=CWormStateHang ", false}};
+			const SHeroAndBolt expected[] = {{"004703", " state=CWormStateShoot anim=58 ", true},
+				{"004720", " state=CWormStateShoot anim=58 ", true}, {"004740", " state=CWormStateHang ", false},
+				{"004760", " state=CWormStateHang ", false}};
 			ExpectTheHeroAndBoltAt(shots, expected);
 			ExpectTheHeroOnTheCoursesLineAt(shots, expected);
 		}},
