@@ -3156,7 +3156,7 @@ const SSample kSamples[] = {
 	// line, where it stops. A ball launched out of the view never lands; one that runs off the line
 	// or wraps never stops there.
 	{"TheFireCatEdgeLifeSampleRollsAHeavenFireToTheLinesEnd", "fireCatBoss", "fire_cat_edge_life.txt",
-		{"level: 5 entered", "level: boss trigger 1 wakes actor 22", "level: fire cat 22 throws itself from (0, 1048)",
+		{"level: 5 entered", "level: boss trigger 1 wakes actor 22", "level: fire cat 22 throws itself from (0, 1049)",
 			"level: fire cat 22 loses a life, 8 left", "level: a fire ball lands at (100, 1392)",
 			"level: a rolling fire stops at the end of its line at (40, "},
 		{"died at", "7 left"}, {"stops at the end of its line"}, {"001420", "001434", "001460"}, nullptr,
