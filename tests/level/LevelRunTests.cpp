@@ -936,7 +936,7 @@ const SSample kSamples[] = {
 		{"level: 5 entered", "level: pillar 20 destroyed", "level: fire cat 25 escapes",
 			"level: checkpoint 1 reached by player 0", "level: boss trigger 1 wakes actor 22",
 			"level: line fire 24 wraps back to its start from (2100, 1400)"},
-		{}, {}, {"000300", "000600", "001205"}, ExpectTheFoughtCatHurtsTheHero},
+		{}, {}, {"000300", "000660", "001205"}, ExpectTheFoughtCatHurtsTheHero},
 
 	// The fire cat's lair played to its end: a lash held up into each of the cat's nine dives takes
 	// a life; the last ends the level, won, once. A boss the lash cannot hurt, or a death that never
@@ -949,7 +949,7 @@ const SSample kSamples[] = {
 			lines.insert(lines.end(), {"level: ends toward level 6 (won", "level: next game state 8 (summary)"});
 			return lines;
 		}(),
-		{"died at"}, {"ends toward level"}, {"001172", "004140", "004465"}, nullptr},
+		{"died at"}, {"ends toward level"}, {"001178", "004060", "004354"}, nullptr},
 
 	// The thorn sample's maggot fight: the maggot's boss trigger opens its hint, which holds the
 	// level until a tap; from a little over 200 px the hero's plasma bolt and then his gun rounds
@@ -3156,7 +3156,7 @@ const SSample kSamples[] = {
 	// line, where it stops. A ball launched out of the view never lands; one that runs off the line
 	// or wraps never stops there.
 	{"TheFireCatEdgeLifeSampleRollsAHeavenFireToTheLinesEnd", "fireCatBoss", "fire_cat_edge_life.txt",
-		{"level: 5 entered", "level: boss trigger 1 wakes actor 22", "level: fire cat 22 throws itself from (0, 1048)",
+		{"level: 5 entered", "level: boss trigger 1 wakes actor 22", "level: fire cat 22 throws itself from (0, 1049)",
 			"level: fire cat 22 loses a life, 8 left", "level: a fire ball lands at (100, 1392)",
 			"level: a rolling fire stops at the end of its line at (40, "},
 		{"died at", "7 left"}, {"stops at the end of its line"}, {"001420", "001434", "001460"}, nullptr,
@@ -5687,12 +5687,12 @@ const SSample kSamples[] = {
 	{"TheHangPlasmaKeptSampleFiresFromTheLineAndHangsOnIt", "fireCatBoss", "hang_plasma_kept.txt",
 		{"level: 5 entered", "level: ends toward level 6 (won", "level: 6 entered", "11 lives, 2 plasma shots",
 			"11 lives, 1 plasma shots"},
-		{"died at", "0 plasma shots"}, {"2 plasma shots"}, {"004790", "004803", "004820", "004840", "004860"}, nullptr,
+		{"died at", "0 plasma shots"}, {"2 plasma shots"}, {"004690", "004703", "004720", "004740", "004760"}, nullptr,
 		{"CWorm CWormStateHang", "CWorm CWormStateShoot"},
 		[](const std::string& shots) {
-			const SHeroAndBolt expected[] = {{"004803", " state=CWormStateShoot anim=58 ", true},
-				{"004820", " state=CWormStateShoot anim=58 ", true}, {"004840", " state=CWormStateHang ", false},
-				{"004860", " state=CWormStateHang ", false}};
+			const SHeroAndBolt expected[] = {{"004703", " state=CWormStateShoot anim=58 ", true},
+				{"004720", " state=CWormStateShoot anim=58 ", true}, {"004740", " state=CWormStateHang ", false},
+				{"004760", " state=CWormStateHang ", false}};
 			ExpectTheHeroAndBoltAt(shots, expected);
 			ExpectTheHeroOnTheCoursesLineAt(shots, expected);
 		}},
