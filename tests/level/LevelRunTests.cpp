@@ -1668,14 +1668,14 @@ const SSample kSamples[] = {
 		{"hit by a box", "spring throws the box", "died at"}, {"knocked back"}, {"001350", "001370", "001400", "002001"},
 		nullptr},
 	// The fire cat after a running hero: he has run beyond its reach while it sneaked, so it throws
-	// itself from its reach's end (3537, not from where it sneaked to); its next sneak would leave
+	// itself from its reach's end (3535, not from where it sneaked to); its next sneak would leave
 	// the view, which stops at the lair's end, and it throws from the view's right edge.
 	{"TheFireCatSneakSampleKeepsTheCatWithinReachAndView", "fireCatBoss", "fire_cat_sneak.txt",
 		{"level: 5 entered", "level: boss trigger 1 wakes actor 22",
-			"level: fire cat 22 throws itself from (3537, 1073), brought within reach",
-			"level: fire cat 22 sneaks toward (4400, 1008), held at the view's right edge",
-			"level: fire cat 22 throws itself from (4400, 1008)"},
-		{"died at", "loses a life"}, {}, {"001261", "001264", "001300"}, nullptr,
+			"level: fire cat 22 throws itself from (3535, 1064), brought within reach",
+			"level: fire cat 22 sneaks toward (4400, 987), held at the view's right edge",
+			"level: fire cat 22 throws itself from (4400, 988)"},
+		{"died at", "loses a life"}, {}, {"001160", "001264", "001300"}, nullptr,
 		{"CFireCat CFireCatSneaking", "CFireCat CFireCatThrowItself"}},
 	// The snowman's volleys: shot down to a third of its hit points, it throws three balls, and
 	// after three balls it throws again the moment it has risen. A stand time that ignored the
