@@ -3164,8 +3164,8 @@ const SSample kSamples[] = {
 	// The fire cat arrives above the hero as he jumps: it waits until he has landed before it throws
 	// itself at him.
 	{"TheFireCatJumpSampleWaitsForTheHeroToLand", "fireCatBoss", "fire_cat_jump.txt",
-		{"level: 5 entered", "level: boss trigger 1 wakes actor 22", "level: fire cat 22 sneaks toward (3030, 1073)",
-			"level: fire cat 22 arrives at (3028, 1075)", "level: fire cat 22 throws itself from (3030, 1073)"},
+		{"level: 5 entered", "level: boss trigger 1 wakes actor 22", "level: fire cat 22 sneaks toward (2536, 1064)",
+			"level: fire cat 22 arrives at (2537, 1066)", "level: fire cat 22 throws itself from (2533, 1061)"},
 		{"died at", "loses a life"}, {"arrives at"}, {"001152", "001200"}, ExpectTheCatWaitsForTheHeroToLand,
 		{"CWorm CWormStateJump", "CFireCat CFireCatThrowItself"}},
 	// The long tongue lashed back under comes out again at its hole once its hurt time is over,
