@@ -2264,10 +2264,10 @@ const SSample kSamples[] = {
 	// left the view sneaks and throws from farther left.
 	{"TheFireCatLeftSampleKeepsTheCatAtTheViewsLeftEdge", "fireCatBoss", "fire_cat_left.txt",
 		{"level: 5 entered", "level: boss trigger 1 wakes actor 22",
-			"level: fire cat 22 throws itself from (500, 1154), brought within reach",
-			"level: fire cat 22 sneaks toward (0, 1048), held at the view's left edge",
-			"level: fire cat 22 throws itself from (0, 1048)"},
-		{"died at", "loses a life", "right edge"}, {"held at the view's left edge"}, {"001110", "001403", "001405", "001440"},
+			"level: fire cat 22 throws itself from (500, 986), brought within reach",
+			"level: fire cat 22 sneaks toward (0, 1027), held at the view's left edge",
+			"level: fire cat 22 throws itself from (0, 1028)"},
+		{"died at", "loses a life", "right edge"}, {"held at the view's left edge"}, {"001110", "001443", "001445", "001480"},
 		nullptr, {"CFireCat CFireCatSneaking", "CFireCat CFireCatThrowItself"}, ExpectTheLineFireWithinItsSpan},
 	// The office worker shot in the middle of his throw: the shot stops the throw with the picture of
 	// a thrower hit (1) before the stunned one (2), and he throws again after. A shot that stunned a
