@@ -708,7 +708,7 @@ void ExpectTheLineFireWithinItsSpan(const std::string& shots)
 // are put to sleep before they are ever drawn.
 void ExpectTheHeavenFiresFallingInView(const std::string& shots)
 {
-	const std::string record = mwtest::ReadFile(shots + "/frame_001240.txt");
+	const std::string record = mwtest::ReadFile(shots + "/frame_001256.txt");
 	const std::vector<std::pair<float, float>> balls = DrawnCentres(record, "data/2d/lv03/effect_fire.png");
 	ASSERT_EQ(balls.size(), 2u) << record;
 	const bool leftFirst = balls[0].first < balls[1].first;
@@ -1372,12 +1372,12 @@ const SSample kSamples[] = {
 	// the first lash there leaves it eight lives: the restart gave it back the life it had lost.
 	{"TheFireCatFallSampleDiesInTheFightAndMeetsTheCatWithAllItsLives", "fireCatBoss", "fire_cat_fall.txt",
 		{"level: 5 entered", "level: pillar 20 destroyed", "level: boss trigger 1 wakes actor 22",
-			"level: fire cat 22 loses a life, 8 left", "level: a fire ball lands at (3435, 1392)",
-			"level: a fire ball lands at (2555, 1392)", "level: every hero is down, the death sequence starts (lives left)",
+			"level: fire cat 22 loses a life, 8 left", "level: a fire ball lands at (2553, 1392)",
+			"level: a fire ball lands at (3433, 1392)", "level: every hero is down, the death sequence starts (lives left)",
 			"level: restart, player 0 at (1600, 1400) with 9 lives", "level: boss trigger 1 wakes actor 22",
 			"level: the hint of actor 22 closes", "level: fire cat 22 loses a life, 8 left"},
 		{"7 left", "game over"}, {"pillar 20 destroyed", "fire cat 25 escapes", "died at"},
-		{"001172", "001240", "001560", "002826", "002900", "003372"}, nullptr, {}, ExpectTheHeavenFiresFallingInView},
+		{"001178", "001256", "001560", "002826", "002906", "003349"}, nullptr, {}, ExpectTheHeavenFiresFallingInView},
 	// A life lost in the rat run: the bare hero puts on the loose armor, whips the balloon down and
 	// the gate control, and stands under the raised gate, which hurts him each time it drops onto
 	// him until he dies before any checkpoint. The level starts again at its beginning with a life
