@@ -708,7 +708,7 @@ void ExpectTheLineFireWithinItsSpan(const std::string& shots)
 // are put to sleep before they are ever drawn.
 void ExpectTheHeavenFiresFallingInView(const std::string& shots)
 {
-	const std::string record = mwtest::ReadFile(shots + "/frame_001240.txt");
+	const std::string record = mwtest::ReadFile(shots + "/frame_001256.txt");
 	const std::vector<std::pair<float, float>> balls = DrawnCentres(record, "data/2d/lv03/effect_fire.png");
 	ASSERT_EQ(balls.size(), 2u) << record;
 	const bool leftFirst = balls[0].first < balls[1].first;
@@ -1372,12 +1372,12 @@ const SSample kSamples[] = {
 	// the first lash there leaves it eight lives: the restart gave it back the life it had lost.
 	{"TheFireCatFallSampleDiesInTheFightAndMeetsTheCatWithAllItsLives", "fireCatBoss", "fire_cat_fall.txt",
 		{"level: 5 entered", "level: pillar 20 destroyed", "level: boss trigger 1 wakes actor 22",
-			"level: fire cat 22 loses a life, 8 left", "level: a fire ball lands at (3435, 1392)",
-			"level: a fire ball lands at (2555, 1392)", "level: every hero is down, the death sequence starts (lives left)",
+			"level: fire cat 22 loses a life, 8 left", "level: a fire ball lands at (2553, 1392)",
+			"level: a fire ball lands at (3433, 1392)", "level: every hero is down, the death sequence starts (lives left)",
 			"level: restart, player 0 at (1600, 1400) with 9 lives", "level: boss trigger 1 wakes actor 22",
 			"level: the hint of actor 22 closes", "level: fire cat 22 loses a life, 8 left"},
 		{"7 left", "game over"}, {"pillar 20 destroyed", "fire cat 25 escapes", "died at"},
-		{"001172", "001240", "001560", "002826", "002900", "003372"}, nullptr, {}, ExpectTheHeavenFiresFallingInView},
+		{"001178", "001256", "001560", "002826", "002906", "003349"}, nullptr, {}, ExpectTheHeavenFiresFallingInView},
 	// A life lost in the rat run: the bare hero puts on the loose armor, whips the balloon down and
 	// the gate control, and stands under the raised gate, which hurts him each time it drops onto
 	// him until he dies before any checkpoint. The level starts again at its beginning with a life
@@ -1668,14 +1668,14 @@ const SSample kSamples[] = {
 		{"hit by a box", "spring throws the box", "died at"}, {"knocked back"}, {"001350", "001370", "001400", "002001"},
 		nullptr},
 	// The fire cat after a running hero: he has run beyond its reach while it sneaked, so it throws
-	// itself from its reach's end (3537, not from where it sneaked to); its next sneak would leave
+	// itself from its reach's end (3535, not from where it sneaked to); its next sneak would leave
 	// the view, which stops at the lair's end, and it throws from the view's right edge.
 	{"TheFireCatSneakSampleKeepsTheCatWithinReachAndView", "fireCatBoss", "fire_cat_sneak.txt",
 		{"level: 5 entered", "level: boss trigger 1 wakes actor 22",
-			"level: fire cat 22 throws itself from (3537, 1073), brought within reach",
-			"level: fire cat 22 sneaks toward (4400, 1008), held at the view's right edge",
-			"level: fire cat 22 throws itself from (4400, 1008)"},
-		{"died at", "loses a life"}, {}, {"001261", "001264", "001300"}, nullptr,
+			"level: fire cat 22 throws itself from (3535, 1064), brought within reach",
+			"level: fire cat 22 sneaks toward (4400, 987), held at the view's right edge",
+			"level: fire cat 22 throws itself from (4400, 988)"},
+		{"died at", "loses a life"}, {}, {"001160", "001264", "001300"}, nullptr,
 		{"CFireCat CFireCatSneaking", "CFireCat CFireCatThrowItself"}},
 	// The snowman's volleys: shot down to a third of its hit points, it throws three balls, and
 	// after three balls it throws again the moment it has risen. A stand time that ignored the
@@ -2264,10 +2264,10 @@ const SSample kSamples[] = {
 	// left the view sneaks and throws from farther left.
 	{"TheFireCatLeftSampleKeepsTheCatAtTheViewsLeftEdge", "fireCatBoss", "fire_cat_left.txt",
 		{"level: 5 entered", "level: boss trigger 1 wakes actor 22",
-			"level: fire cat 22 throws itself from (500, 1154), brought within reach",
-			"level: fire cat 22 sneaks toward (0, 1048), held at the view's left edge",
-			"level: fire cat 22 throws itself from (0, 1048)"},
-		{"died at", "loses a life", "right edge"}, {"held at the view's left edge"}, {"001110", "001403", "001405", "001440"},
+			"level: fire cat 22 throws itself from (500, 986), brought within reach",
+			"level: fire cat 22 sneaks toward (0, 1027), held at the view's left edge",
+			"level: fire cat 22 throws itself from (0, 1028)"},
+		{"died at", "loses a life", "right edge"}, {"held at the view's left edge"}, {"001110", "001443", "001445", "001480"},
 		nullptr, {"CFireCat CFireCatSneaking", "CFireCat CFireCatThrowItself"}, ExpectTheLineFireWithinItsSpan},
 	// The office worker shot in the middle of his throw: the shot stops the throw with the picture of
 	// a thrower hit (1) before the stunned one (2), and he throws again after. A shot that stunned a
@@ -3164,8 +3164,8 @@ const SSample kSamples[] = {
 	// The fire cat arrives above the hero as he jumps: it waits until he has landed before it throws
 	// itself at him.
 	{"TheFireCatJumpSampleWaitsForTheHeroToLand", "fireCatBoss", "fire_cat_jump.txt",
-		{"level: 5 entered", "level: boss trigger 1 wakes actor 22", "level: fire cat 22 sneaks toward (3030, 1073)",
-			"level: fire cat 22 arrives at (3028, 1075)", "level: fire cat 22 throws itself from (3030, 1073)"},
+		{"level: 5 entered", "level: boss trigger 1 wakes actor 22", "level: fire cat 22 sneaks toward (2536, 1064)",
+			"level: fire cat 22 arrives at (2537, 1066)", "level: fire cat 22 throws itself from (2533, 1061)"},
 		{"died at", "loses a life"}, {"arrives at"}, {"001152", "001200"}, ExpectTheCatWaitsForTheHeroToLand,
 		{"CWorm CWormStateJump", "CFireCat CFireCatThrowItself"}},
 	// The long tongue lashed back under comes out again at its hole once its hurt time is over,
