@@ -5711,6 +5711,15 @@ const SSample kSamples[] = {
 			EXPECT_NE(jump.find(" state=CWormStateJump "), std::string::npos) << jump;
 			EXPECT_LT(RecordedPlace(jump, "CWorm id=0").second, 1384.0f - 150.0f) << "risen freely\n" << jump;
 		}},
+	// The perched fire cat's first aim drawing its taunting mode opens with the taunt of picture 17,
+	// the other of its two (the glance sample meets picture 18). An aim that always took one taunt
+	// would show the other picture here.
+	{"TheFireCatTauntSampleOpensAnAimWithItsOtherTaunt", "fireCatBoss", "fire_cat_taunt.txt",
+		{"level: 5 entered", "level: fire cat 25 aims"}, {"died at"}, {"fire cat 25 aims"}, {"000080"}, nullptr,
+		{"CFireCat CFireCatAiming"}, [](const std::string& shots) {
+			const std::string cat = ActorLine(shots, "000080", "CFireCat id=25");
+			EXPECT_NE(cat.find(" state=CFireCatAiming anim=17 "), std::string::npos) << cat;
+		}},
 };
 
 void PrintTo(const SSample& sample, std::ostream* os)
